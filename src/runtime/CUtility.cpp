@@ -1,0 +1,5 @@
+#include "runtime/CUtility.h"
+
+CUtility::CUtility() = default;
+
+CUtility::~CUtility() = default;

@@ -1,0 +1,175 @@
+#pragma once
+// The terminal's one helper object: stateless text, number, time and byte-order
+// helpers that every window uses, plus the few values the helpers share.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+class CUtility {
+public:
+    CUtility();
+    virtual ~CUtility();
+
+    CUtility(const CUtility&) = delete;
+    CUtility& operator=(const CUtility&) = delete;
+
+    // ---- Exchange time and its texts -------------------------------------
+    // Exchange time: seconds since 1 January 1980 on the exchange's clock;
+    // + kExchEpochOffset gives Unix time.
+    static constexpr int64_t kExchEpochOffset = 315513000;
+    static constexpr int32_t kExpiryTimeOfDay = 52200;  // 14:30:00
+
+    // dateParts: two-digit year, month 1-12, day; timeParts: hour, minute,
+    // second, 0.
+    static void SplitExchTime(uint32_t t, int16_t& year, int16_t dateParts[3], int16_t timeParts[4]);
+    // DDMONYYYY into text (10 bytes); t = 0 is today by the current market's
+    // clock. 1, or 0 with the text unchanged when t cannot be converted.
+    int ExchTimeToDateText(int32_t t, char* text) const;
+    static void ExchTimeToDateTimeText(int32_t t, char* date, char* time);
+    static void ExchTimeToDateTimeTextSp(int32_t t, char* date, char* time, int spaced);
+    static void ExchTimeToDateTimeTextHM(int32_t t, char* date, char* time, int withSeconds);
+    // "HH:MM:SS" (9 bytes); t = 0 is the host clock's current time text.
+    static void ExchTimeToTimeText(int32_t t, char* text);
+    // dateParts: year, month, day; timeParts: hour, minute, second. Either
+    // text may be null or blank; then the parts in hand are used.
+    static int32_t DateTimeTextToExchTime(int16_t* dateParts, const char* date, int16_t* timeParts,
+                                          const char* time);
+    static int32_t ExpiryTextToExchTime(const char* date);
+    static int32_t AddExpiryTimeOfDay(int32_t t);
+    int32_t TimeTextToExchTime(const char* time) const;
+    int GetTodayExchTime(int32_t& out) const;
+    static int64_t ComputeHostOffset(int32_t t);
+    static void FormatCurrentTime(std::string& out, const char* format);
+    static std::string GetTodayText();
+    // Replaces a text that starts with a month abbreviation by its number "%02d".
+    static void MonthTextToNumber(std::string& text);
+    // Local time of day "%02d:%02d:%02d" of a Unix time; nothing for 0 or less.
+    static void TimeToTimeText(int64_t unixSeconds, char* text);
+
+    // Offset (host minus PC, seconds) of the current market's session; the
+    // session installs it. Without it the PC clock is today's clock.
+    std::function<int64_t()> CurrentMarketOffset;
+
+    // ---- Host byte order and record conversion ----------------------------
+    // Reverses n bytes in place; n outside 1..8 leaves the field untouched.
+    static void ReverseBytes(void* field, int n);
+    static void SwapHeaderBytes(void* message);
+    static void SwapBcastHeaderBytes(void* message);
+    static void SwapIndexBcastFields(void* message);
+    static void StampHeaderTime(uint8_t* hour, uint8_t* minute, uint8_t* second, uint8_t* hundredths);
+    static double BytesToDouble(const void* field);
+    // The host fields are passed by address, still in host (big-endian) order.
+    static void FormatAmount(const void* amount, std::string& text, int noBlank);
+    void AppendDouble(std::string& text, const void* field);
+    void AppendLong(std::string& text, const void* field);
+    void AppendShort(std::string& text, const void* field);
+    // Fill the two legs' contract texts of an order/trade request record.
+    static void FillSlipRecord(const void* legs, void* request);
+    static void FillSlipRecordNoSeries(const void* legs, void* request);
+
+    // ---- Character classes (1 or 0) ---------------------------------------
+    static int IsDigit(int c);
+    static int IsAlpha(int c);
+    static int IsAlphaNumeric(int c);
+    static int IsUpper(int c);
+    static int IsGraph(int c);
+    static int IsSpace(int c);
+
+    // ---- Fixed-width texts --------------------------------------------------
+    static constexpr int kPadLimit = 100;  // padding helpers stay below this
+
+    static void TrimRight(char* text);
+    static void TrimRightLen(char* text);
+    static void TrimRightStr(std::string& text);
+    static void TrimRightIfBlank(std::string& text);
+    static void TrimRightCopy(std::string& text);
+    static void TrimLeft(char* text);
+    static int CutAtBlank(char* text, int n);
+    static void PadLeft(std::string& text, int n);
+    // 1 when padded; 0 (text untouched) when n or the result would reach 100.
+    static int PadLeftText(char* text, int n);
+    static void Spaces(std::string& text, int n);
+    static void Zeros(std::string& text, int n);
+    static void AppendZeros(std::string& text, int from, int to);
+    static int PadRightText(char* text, int n);
+    static int IsBlankText(const char* text, int n);
+    static int GetTextLength(const std::string& text);
+    static std::string LastSevenChars(char* text);
+    static int CompareTrimmed(const char* first, const char* second);
+    static std::string ToCString(const char* text, int flag);
+    static void KeepDigits(std::string& text);
+    static int CountChar(const std::string& text, char ch);
+    static int MatchKeyword(std::string& text, UINT id);
+
+    // ---- Lists and fields ---------------------------------------------------
+    static std::string JoinWithCommas(const std::vector<std::string>& list);
+    static int SplitCsvFields(int index, const char* text, std::string& out, char delimiter);
+    static void SplitCommas(const std::string& text, std::vector<std::string>& array);
+    static void SplitCommasLine(const std::string& text, std::vector<std::string>& array);
+    static int SplitText(std::vector<std::string>& array, const std::string& text, char delimiter);
+    static void SplitAtPoint(std::string& before, std::string& after, const std::string& text);
+    static void JoinLongs(int32_t first, int32_t second, std::string& out);
+    static void MakeFileName(const char* name, const char* extension, std::string& buffer);
+    // The buffer's size bounds what is written or read: packing stops before
+    // a text that does not fit, unpacking at a text that is not terminated.
+    static int PackStrings(const std::vector<std::string>& array, char* buffer, int count, size_t bufferSize);
+    static int PackedStringsSize(const std::vector<std::string>& array, int count);
+    static int UnpackStrings(std::vector<std::string>& array, const char* buffer, int count, size_t bufferSize);
+
+    // ---- Numbers --------------------------------------------------------------
+    static int IsValidNumberText(const char* text, int maxIntegerDigits, int maxDecimalDigits);
+    static int IsValidIntegerText(const char* text, int maxDigits);
+    static int IsShortDigitText(const char* text);
+    static int ParseDouble(const char* text, double& value);
+    static int ParseLong(const char* text, int32_t& value);
+    // The text and caret of an edit control while the user types; returns 1
+    // when the text was changed.
+    static int FilterNumericText(std::string& text, int& caret, int maxIntegerDigits, int maxDecimalDigits);
+    static int FormatNumberInput(std::string& text, int maxIntegerDigits, int maxDecimalDigits, int allowSign,
+                                 int allowPoint);
+    static void ToImpliedDecimalText(std::string& text);
+    static void RoundProduct(double a, double b, int64_t& out);
+    static double Round4(double x);
+    static double RoundTo(double x, int n);
+    static int IntToText(int value, char* buffer, int len, int radix);
+    static int32_t TruncToLong(double x);
+    static double RoundToMultiple(double price, int64_t tick);
+    static void FormatHundredths(double x, char* buffer);
+    static void FormatWhole(double x, char* buffer);
+    static void FormatWholeInt(int32_t value, char* buffer);
+    static int CompareDouble7(double a, double b);
+    static int ComparePrice7(double a, double b);
+    static int ComparePrice7Signed(double a, double b);
+
+    // ---- Calendar ---------------------------------------------------------------
+    std::string AddWorkingDays(const std::string& date) const;
+    static int NormaliseDateText(const char* typed, char* out, int strictYear);
+    static int NormaliseTimeText(const char* typed, char* out);
+    static void ExpandMonthName(std::string& date);
+    static std::string FormatDateRange(int32_t first, int32_t second);
+    // 30/360 time of a date and time text (same arguments as DateTimeTextToExchTime).
+    static int32_t DateTextToExchTime(int16_t* dateParts, const char* date, int16_t* timeParts, const char* time);
+    static int32_t NextSixMonthDate(std::string& date, int16_t* parts);
+    static void FillDateList(const std::string& start, const std::string& end, std::vector<int32_t>& list);
+    static std::string AdjustDateBySixMonths(const std::string& dayMonth, const std::string& reference);
+    static double YearsBetween(const std::string& first, const std::string& second);
+    double YearsToExpiry(const std::string& date) const;
+    static void SecondsToMinSec(int16_t seconds, char* out);
+    static void SecondsToTimeText(int32_t seconds, char* out);
+    static int TimeTextToMinutes(const char* time);
+
+    // The exchange's holidays (midnights, exchange time), filled at logon.
+    std::vector<int32_t> HolidayList;
+    int HolidayListReceived = 0;
+
+    // Message pools and the pending-request queue
+    // ---- (declarations of the pooled-posting and pending-queue members) ----
+    // ---- end of message pools and the pending-request queue ----
+
+private:
+    int LineCounter = 0;  // shared by the line appenders' blank loop
+};
