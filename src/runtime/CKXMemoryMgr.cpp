@@ -1,0 +1,73 @@
+#include "runtime/CKXMemoryMgr.h"
+
+#include <atomic>
+#include <mutex>
+
+CKXMemoryMgr::CKXMemoryMgr() { CreatePools(); }
+
+CKXMemoryMgr::~CKXMemoryMgr() { DeleteAllPools(); }
+
+void CKXMemoryMgr::CreatePools() {
+    m_SmallPoolId = AddPool(128, -1)->GetPoolId();
+    m_MediumPoolId = AddPool(512, -1)->GetPoolId();
+    m_LargePoolId = AddPool(1024, -1)->GetPoolId();
+}
+
+CMsgPoolMgr* CKXMemoryMgr::AddPool(int32_t blockSize, int32_t maxCount) {
+    auto pool = std::make_unique<CMsgPoolMgr>(blockSize, maxCount);
+    CMsgPoolMgr* raw = pool.get();
+    m_Pools[raw->GetPoolId()] = std::move(pool);
+    return raw;
+}
+
+CMsgPoolMgr* CKXMemoryMgr::FindPool(int32_t poolId) const {
+    auto it = m_Pools.find(poolId);
+    return it == m_Pools.end() ? nullptr : it->second.get();
+}
+
+MSG_POOL_NODE* CKXMemoryMgr::GetBlock(size_t length) {
+    int32_t id;
+    if (length <= 128)
+        id = m_SmallPoolId;
+    else if (length <= 512)
+        id = m_MediumPoolId;
+    else if (length <= 1024)
+        id = m_LargePoolId;
+    else
+        return nullptr;
+    CMsgPoolMgr* pool = FindPool(id);
+    return pool ? pool->GetBlock() : nullptr;
+}
+
+int32_t CKXMemoryMgr::ReleaseBlock(MSG_POOL_NODE* node) {
+    if (!node) return 0;
+    int32_t id = node->pool_id;
+    if (CMsgPoolMgr* pool = FindPool(id)) pool->ReleaseBlock(node);
+    return id;
+}
+
+void CKXMemoryMgr::DeleteAllPools() { m_Pools.clear(); }
+
+namespace {
+std::mutex g_MemoryMgrLock;  // creation and deletion of the one manager
+std::atomic<CKXMemoryMgr*> g_MemoryMgr{nullptr};
+}  // namespace
+
+CKXMemoryMgr* GetMemoryManager() {
+    CKXMemoryMgr* mgr = g_MemoryMgr.load(std::memory_order_acquire);
+    if (mgr) return mgr;
+    std::lock_guard<std::mutex> lock(g_MemoryMgrLock);
+    mgr = g_MemoryMgr.load(std::memory_order_relaxed);
+    if (!mgr) {
+        mgr = new CKXMemoryMgr();
+        g_MemoryMgr.store(mgr, std::memory_order_release);
+    }
+    return mgr;
+}
+
+CKXMemoryMgr* PeekMemoryManager() { return g_MemoryMgr.load(std::memory_order_acquire); }
+
+void DeleteMemoryManager() {
+    std::lock_guard<std::mutex> lock(g_MemoryMgrLock);
+    delete g_MemoryMgr.exchange(nullptr, std::memory_order_acq_rel);
+}

@@ -1,0 +1,47 @@
+// The process-wide owner of the message buffer pools: one pool per size class
+// (128, 512 and 1024 bytes), found by pool id when a buffer comes back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "runtime/CMsgPoolMgr.h"
+
+class CKXMemoryMgr {
+public:
+    CKXMemoryMgr();
+    virtual ~CKXMemoryMgr();
+    CKXMemoryMgr(const CKXMemoryMgr&) = delete;
+    CKXMemoryMgr& operator=(const CKXMemoryMgr&) = delete;
+
+    // Only the constructor adds pools: the map is read without a lock later.
+    CMsgPoolMgr* AddPool(int32_t blockSize, int32_t maxCount);
+    CMsgPoolMgr* FindPool(int32_t poolId) const;
+    // A zeroed block of the smallest size class that holds length bytes;
+    // null above 1024 bytes or when the heap refuses.
+    MSG_POOL_NODE* GetBlock(size_t length);
+    // 0 for a null node; otherwise the node's pool id (the node is queued when
+    // that pool exists).
+    int32_t ReleaseBlock(MSG_POOL_NODE* node);
+
+    int32_t GetSmallPoolId() const { return m_SmallPoolId; }
+    int32_t GetMediumPoolId() const { return m_MediumPoolId; }
+    int32_t GetLargePoolId() const { return m_LargePoolId; }
+
+private:
+    void CreatePools();
+    void DeleteAllPools();
+
+    std::map<int32_t, std::unique_ptr<CMsgPoolMgr>> m_Pools;
+    int32_t m_SmallPoolId = 0;
+    int32_t m_MediumPoolId = 0;
+    int32_t m_LargePoolId = 0;
+};
+
+// The one memory manager of the process. GetMemoryManager creates it on first
+// use; the session object deletes it when it is destroyed.
+CKXMemoryMgr* GetMemoryManager();
+CKXMemoryMgr* PeekMemoryManager();
+void DeleteMemoryManager();
