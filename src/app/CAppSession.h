@@ -1,0 +1,141 @@
+// The one session object of a terminal run: the shared state that windows and
+// threads coordinate through (thread table, window registry, object table,
+// connection windows, receiver tables, per-thread database flags, screen
+// metrics) and the utility object. Every subsystem reaches it directly.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/CObjectTable.h"
+#include "app/CWindowRegistry.h"
+#include "app/RouteEntry.h"
+#include "app/SessionRecords.h"
+#include "platform/base/WinTypes.h"
+#include "runtime/CUtility.h"
+#include "runtime/SessionLink.h"
+
+class CAppSession : public CSessionLink {
+public:
+    CAppSession();
+    ~CAppSession() override;
+    CAppSession(const CAppSession&) = delete;
+    CAppSession& operator=(const CAppSession&) = delete;
+
+    CUtility& GetUtility() { return m_Utility; }
+
+    // ---- Small operations -------------------------------------------------
+    static std::string GetMarketSuffix(int market);  // "CD" for 1, else ""
+    static int GetMarketId(const std::string& name);  // 1 for "CD", else -1
+    static std::string GetBookTypeName(int index);     // texts 61537-61541
+    static int GetBookTypeIndex(const std::string& name);
+    // Scale factors and default rectangle for a screen of width x height.
+    void ComputeScreenScale(int width, int height);
+    int GetSharedFocusFlag() const { return m_SharedFocusFlag; }
+    int SetSharedFocusFlag(int value);
+
+    // ---- Receiver tables and window-kind bitmaps --------------------------
+    static int GetRoutingWord(int kind);
+    static uint32_t GetRoutingBit(int kind);
+    void BuildRoutingTables();
+    void BuildRestrictedKinds(int restrictionClass);
+    // The row of a code in one table (binary search), or null.
+    const ROUTE_ENTRY* FindRoute(int table, int16_t code) const;
+    // Every kind that receives a message of the code, table by table and bit
+    // by bit in ascending order, as the connection windows route it.
+    std::vector<int> GetReceiverKinds(int16_t code) const;
+    bool IsKindRestricted(int restrictionClass, int kind) const;
+    const ROUTE_ENTRY* GetRouteTable(int table) const { return m_RouteTables[table]; }
+    int GetRouteCount(int table) const { return m_RouteCounts[table]; }
+    const uint32_t* GetRestrictedKinds(int restrictionClass) const { return m_RestrictedKinds[restrictionClass]; }
+
+    // ---- Window registry, z-order and focus history -----------------------
+    CWnd* TakeFreeWindow(int kind, int limit) { return g_WindowList.TakeFreeWindow(kind, limit); }
+    // Level 1-254 keeps the frame in the list, highest level first; 0 is
+    // ignored. Used on the main UI thread only.
+    void UpdateZOrder(CWnd* frame, uint8_t level);
+    void RemoveFromZOrder(CWnd* frame);
+    const std::vector<WNDZORDER>& GetZOrderList() const { return m_ZOrderList; }
+    void ClearZOrderList() { m_ZOrderList.clear(); }
+
+    // ---- CSessionLink -------------------------------------------------------
+    void SetThread(int slot, CWinThread* thread) override;
+    CWinThread* GetThread(int slot) const override;
+    void SetThreadId(int slot, DWORD threadId) override;
+    int GetThreadIndex(DWORD threadId) const override;
+    CWnd* GetMainFrame() const override { return m_pMainFrame.load(); }
+    int RegisterWindow(int kind, CWnd* window, DWORD threadId, int shown) override;
+    bool SetRegistryEntry(int kind, int index, CWnd* window, DWORD threadId) override;
+    CWnd* ReleaseRegistryEntry(int kind, int index) override;
+    CWnd* GetRegisteredWindow(int kind, int index) const override;
+    OBJECT_TABLE_ENTRY GetObjectEntry(int slot) const override { return g_ModelessTable.Get(slot); }
+    void SetObjectEntry(int slot, const OBJECT_TABLE_ENTRY& entry) override { g_ModelessTable.Set(slot, entry); }
+    OBJECT_TABLE_ENTRY ClearObjectEntry(int slot) override { return g_ModelessTable.Clear(slot); }
+    void SetConnectionWindow(int entry, CWnd* window, DWORD threadId) override;
+    CWnd* GetConnectionWindow(int entry) const override { return g_ConnectionWindows.GetWindow(entry); }
+    void SetPrintHandler(CWnd* handler) override { m_pPrintHandler.store(handler); }
+    BROADCAST_SETTINGS GetBroadcastSettings() const override;
+    void SetBroadcastMarketId(int market, int id) override;
+    int GetCommonDbFlag(int thread) const override;
+    void SetCommonDbFlag(int thread, int value) override;
+    int GetUserDbFlag(int thread, int market) const override;
+    void SetUserDbFlag(int thread, int market, int value) override;
+    int OpenCommonDB(int market) override;
+    int OpenIndividualDB(int market) override;
+    int CloseCommonDB() override;
+    int CloseIndividualDB(int market) override;
+
+    void SetMainFrame(CWnd* frame) { m_pMainFrame.store(frame); }
+    void SetBroadcastSettings(const BROADCAST_SETTINGS& settings);
+    int GetBroadcastMarketIdOf(int market) const;
+    CWnd* GetPrintHandler() const { return m_pPrintHandler.load(); }
+
+    // ---- Shared tables (used directly by the Parts that name them) --------
+    // g_WindowList with its counts (g_WindowCount is g_WindowList.Count(kind)).
+    CWindowRegistry g_WindowList;
+    CObjectTable g_ModelessTable;
+    CConnectionTable g_ConnectionWindows;
+
+    // ---- Scalars -------------------------------------------------------------
+    float m_ScreenScaleX = 1.0f;
+    float m_ScreenScaleY = 1.0f;
+    float m_ThemeScaleX = 1.0f;
+    float m_ThemeScaleY = 1.0f;
+    RECT m_DefaultWindowRect{};
+    int m_OptionChainFlag = 0;
+    int m_FocusHistoryRecording = 0;
+    int m_MarketKeys[2] = {4, 6};
+
+private:
+    static bool ValidThread(int thread) { return thread >= 0 && thread < kThreadSlots; }
+    static bool ValidMarket(int market) { return market == 0 || market == 1; }
+
+    CUtility m_Utility;
+    std::array<std::atomic<CWinThread*>, kThreadSlots> g_ThreadArray{};
+    std::array<std::atomic<DWORD>, kThreadSlots> m_ThreadIds{};
+    std::atomic<CWnd*> m_pMainFrame{nullptr};
+    std::atomic<CWnd*> m_pPrintHandler{nullptr};
+
+    // Per-thread database flags: each is written by its own thread only.
+    std::array<std::atomic<int32_t>, kThreadSlots> m_CommonDbOpen{};
+    std::array<std::atomic<int32_t>, kThreadSlots * 2> m_UserDbOpen{};  // thread * 2 + market
+
+    mutable std::mutex m_BroadcastLock;  // settings and ids: read by thread 1, written by the shell
+    BROADCAST_SETTINGS m_BroadcastSettings;
+    int32_t g_BroadcastMarketIds[2] = {0, 0};
+
+    ROUTE_ENTRY m_RouteTables[kRouteTableCount][kRouteTableRows]{};
+    int32_t m_RouteCounts[kRouteTableCount]{};
+    uint32_t m_RestrictedKinds[kRestrictionClasses][3]{};
+
+    std::vector<WNDZORDER> m_ZOrderList;
+    int m_SharedFocusFlag = 1;
+};
+
+// The session of this run (null before it is constructed or after it is gone).
+CAppSession* GetAppSession();

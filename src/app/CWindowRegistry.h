@@ -1,0 +1,52 @@
+// The window registry: per window kind the open windows of that kind with
+// their owning thread. Windows register and unregister on their own threads
+// while connection windows read it on theirs, so every operation takes the
+// registry's lock; no operation calls out while holding it.
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "app/SessionRecords.h"
+#include "app/WindowKinds.h"
+
+class CWindowRegistry {
+public:
+    CWindowRegistry();
+
+    static int Capacity(int kind);  // 0 for a kind outside 0..80
+    int Count(int kind) const;
+
+    // Enters the window in the first empty entry of its kind and raises the
+    // count; returns the entry's index, or -1 when the kind is full or invalid.
+    int Register(int kind, CWnd* window, DWORD threadId, int shown = 1);
+    // Removes the window's entry, moving the later entries of its kind down;
+    // false when it is not registered under that kind.
+    bool Unregister(int kind, CWnd* window);
+    // Writes entry `index` (free flag cleared); the count is raised when the
+    // entry was empty.
+    bool SetEntry(int kind, int index, CWnd* window, DWORD threadId);
+    // Takes the window out of entry `index` for its destruction: the entry's
+    // window becomes null and the count drops by one. Null when it was empty.
+    CWnd* ReleaseEntry(int kind, int index);
+
+    CWnd* GetWindow(int kind, int index) const;
+    bool GetEntry(int kind, int index, TASK_INFO& out) const;
+    bool SetFreeFlag(int kind, int index, int flag);
+    bool SetShown(int kind, int index, int shown);
+    bool SetHeight(int kind, int index, int32_t height);
+    int FindIndex(int kind, const CWnd* window) const;
+    // The registered entries of a kind (non-empty entries in index order).
+    std::vector<TASK_INFO> Entries(int kind) const;
+    // Among the first `limit` entries of the kind, the first whose free flag
+    // is set: its flag is cleared and its window returned; null when none.
+    CWnd* TakeFreeWindow(int kind, int limit);
+
+private:
+    static bool ValidIndex(int kind, int index);
+
+    mutable std::mutex m_Lock;
+    std::array<std::vector<TASK_INFO>, kWindowKindCount> m_Lists;
+    std::array<int, kWindowKindCount> m_Counts{};
+};

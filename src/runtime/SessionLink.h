@@ -1,0 +1,79 @@
+// What the worker threads, their thread windows and the pooled posting need
+// of the session object: its thread table, window registry, object table,
+// connection windows, broadcast settings and per-thread database contexts.
+// The session implements it and installs itself; tests install a fake.
+#pragma once
+
+#include <string>
+
+#include "app/SessionRecords.h"
+#include "platform/base/WinTypes.h"
+
+class CWnd;
+class CWinThread;
+
+// The selected connection profile's broadcast values and each market's
+// broadcast line.
+struct BROADCAST_SETTINGS {
+    std::string primaryProtocol;      // PrimaryMarketProtocol: "UDP", "X25" ...
+    std::string secondaryProtocol;    // SecondaryMarketProtocol
+    std::string primaryCallDataUdp;   // PrimaryMarketCallDataUDP
+    std::string secondaryCallDataUdp; // SecondaryMarketCallDataUDP
+    char lineLetter[2] = {'P', 'P'};  // per market: 'P' primary, 'S' secondary line
+    int marketId[2] = {4, 6};         // the market id configured for key 0 and key 1
+};
+
+class CSessionLink {
+public:
+    virtual ~CSessionLink() = default;
+
+    // Thread table: slot 0 the main UI thread, 1 to 6 the workers.
+    virtual void SetThread(int slot, CWinThread* thread) = 0;
+    virtual CWinThread* GetThread(int slot) const = 0;
+    // The system thread id of a slot, recorded by the thread itself once it runs.
+    virtual void SetThreadId(int slot, DWORD threadId) = 0;
+    virtual int GetThreadIndex(DWORD threadId) const = 0;  // -1 when none
+    virtual CWnd* GetMainFrame() const = 0;
+
+    // Window registry.
+    virtual int RegisterWindow(int kind, CWnd* window, DWORD threadId, int shown) = 0;
+    virtual bool SetRegistryEntry(int kind, int index, CWnd* window, DWORD threadId) = 0;
+    virtual CWnd* ReleaseRegistryEntry(int kind, int index) = 0;
+    virtual CWnd* GetRegisteredWindow(int kind, int index) const = 0;
+
+    // Object table of single-instance modeless windows.
+    virtual OBJECT_TABLE_ENTRY GetObjectEntry(int slot) const = 0;
+    virtual void SetObjectEntry(int slot, const OBJECT_TABLE_ENTRY& entry) = 0;
+    virtual OBJECT_TABLE_ENTRY ClearObjectEntry(int slot) = 0;
+
+    // Connection windows and the print thread handler.
+    virtual void SetConnectionWindow(int entry, CWnd* window, DWORD threadId) = 0;
+    virtual CWnd* GetConnectionWindow(int entry) const = 0;
+    virtual void SetPrintHandler(CWnd* handler) = 0;
+
+    virtual BROADCAST_SETTINGS GetBroadcastSettings() const = 0;
+    virtual void SetBroadcastMarketId(int market, int id) = 0;
+
+    // Per-thread database flags and the calling thread's open and close.
+    virtual int GetCommonDbFlag(int thread) const = 0;
+    virtual void SetCommonDbFlag(int thread, int value) = 0;
+    virtual int GetUserDbFlag(int thread, int market) const = 0;
+    virtual void SetUserDbFlag(int thread, int market, int value) = 0;
+    virtual int OpenCommonDB(int market) = 0;
+    virtual int OpenIndividualDB(int market) = 0;
+    virtual int CloseCommonDB() = 0;
+    virtual int CloseIndividualDB(int market) = 0;
+};
+
+// The installed session (null when none).
+CSessionLink* GetSessionLink();
+void SetSessionLink(CSessionLink* link);
+
+// What pooled posting reads of an interactive connection window: its market
+// and whether its transport is the TCP link (which has a send allowance).
+class CInteractiveLinkInfo {
+public:
+    virtual ~CInteractiveLinkInfo() = default;
+    virtual int GetMarketIndex() const = 0;  // 0 CM, 1 CD
+    virtual int IsTcpLink() const = 0;       // 1 TCP, 0 X.25
+};
