@@ -112,3 +112,19 @@ TEST(CAppSession, ZOrderKeepsHigherLevelsFirstAndNewestFirstAmongEquals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CAppSession, BookTypeNamesAndIndexes) {
+    const char* names[] = {"ALL", "NORMAL", "ODDLOT", "RETDEBT", "AUCTION"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(CAppSession::GetBookTypeName(i), names[i]);
+        EXPECT_EQ(CAppSession::GetBookTypeIndex(names[i]), i);
+    }
+    EXPECT_EQ(CAppSession::GetBookTypeName(5), "");
+    EXPECT_EQ(CAppSession::GetBookTypeName(-1), "");
+    EXPECT_EQ(CAppSession::GetBookTypeIndex("Auction"), -1);
+    EXPECT_EQ(CAppSession::GetBookTypeIndex(""), -1);
+}
+
+}  // namespace
