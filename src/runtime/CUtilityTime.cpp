@@ -1,0 +1,202 @@
+// Exchange time and its date and time texts.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "runtime/CSysTime.h"
+#include "runtime/CUtility.h"
+#include "runtime/DateText.h"
+#include "runtime/ExchangeClock.h"
+#include "runtime/RuntimeTexts.h"
+
+namespace {
+
+constexpr uint32_t kYear2000 = 631152000;  // 1 January 2000 in exchange time
+
+// The texts have fixed widths; the copy never writes more than the width's buffer.
+void CopyOut(char* out, size_t size, const char* text) {
+    const size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+void CUtility::SplitExchTime(uint32_t t, int16_t& year, int16_t dateParts[3], int16_t timeParts[4]) {
+    tzset();
+    int century = t < kYear2000 ? 1900 : 2000;
+    uint32_t u = t + static_cast<uint32_t>(kExchEpochOffset);
+    if (u < t) {
+        // The sum overflowed: the time shown is 1 January 1980, with its century.
+        u = static_cast<uint32_t>(kExchEpochOffset);
+        century = 1900;
+    }
+    std::tm tm{};
+    if (!runtime::ExchangeLocalTime(u, tm)) tm = std::tm{};
+    int yy = tm.tm_year;
+    if (yy >= 100) yy -= 100;
+    year = static_cast<int16_t>(century + yy);
+    dateParts[0] = static_cast<int16_t>(yy);
+    dateParts[1] = static_cast<int16_t>(tm.tm_mon + 1);
+    dateParts[2] = static_cast<int16_t>(tm.tm_mday);
+    int hour = tm.tm_hour;
+    if (tm.tm_isdst > 0 && --hour == -1) hour = 0;
+    timeParts[0] = static_cast<int16_t>(hour);
+    timeParts[1] = static_cast<int16_t>(tm.tm_min);
+    timeParts[2] = static_cast<int16_t>(tm.tm_sec);
+    timeParts[3] = 0;
+}
+
+int CUtility::ExchTimeToDateText(int32_t t, char* text) const {
+    std::tm tm{};
+    bool ok;
+    if (t != 0) {
+        ok = runtime::ExchangeLocalTime(int64_t{t} + kExchEpochOffset, tm);
+    } else {
+        const int64_t offset = CurrentMarketOffset ? CurrentMarketOffset() : 0;
+        ok = runtime::ExchangeLocalTime(runtime::PcTimeNow() + offset, tm);
+    }
+    if (!ok || text == nullptr) return 0;
+    // An int32 exchange time lies between 1912 and 2048, so the text is always 9 characters.
+    const bool from2000 = tm.tm_year >= 100;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d%3s%s%02d", tm.tm_mday, runtime::MonthAbbrev(tm.tm_mon + 1),
+                  from2000 ? "20" : "19", from2000 ? tm.tm_year - 100 : tm.tm_year);
+    CopyOut(text, 10, buf);
+    return 1;
+}
+
+void CUtility::ExchTimeToDateTimeText(int32_t t, char* date, char* time) {
+    ExchTimeToDateTimeTextSp(t, date, time, 0);
+}
+
+void CUtility::ExchTimeToDateTimeTextSp(int32_t t, char* date, char* time, int spaced) {
+    int16_t year, d[3], tp[4];
+    SplitExchTime(static_cast<uint32_t>(t), year, d, tp);
+    char buf[64];
+    if (date != nullptr) {
+        std::snprintf(buf, sizeof buf, spaced != 0 ? "%02d %3s %04d" : "%02d%3s%04d", d[2],
+                      runtime::MonthAbbrev(d[1]), year);
+        CopyOut(date, spaced != 0 ? 12 : 10, buf);
+    }
+    if (time != nullptr) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tp[0], tp[1], tp[2]);
+        CopyOut(time, 9, buf);
+    }
+}
+
+void CUtility::ExchTimeToDateTimeTextHM(int32_t t, char* date, char* time, int withSeconds) {
+    int16_t year, d[3], tp[4];
+    SplitExchTime(static_cast<uint32_t>(t), year, d, tp);
+    char buf[64];
+    if (date != nullptr) {
+        std::snprintf(buf, sizeof buf, "%02d %3s %04d", d[2], runtime::MonthAbbrev(d[1]), year);
+        CopyOut(date, 12, buf);
+    }
+    if (time != nullptr) {
+        if (withSeconds != 0) {
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tp[0], tp[1], tp[2]);
+            CopyOut(time, 9, buf);
+        } else {
+            std::snprintf(buf, sizeof buf, "%02d:%02d", tp[0], tp[1]);
+            CopyOut(time, 6, buf);
+        }
+    }
+}
+
+void CUtility::ExchTimeToTimeText(int32_t t, char* text) {
+    if (text == nullptr) return;
+    if (t == 0) {
+        CopyOut(text, 9, GetSysTime().GetTimeText().c_str());
+        return;
+    }
+    std::tm tm{};
+    if (!runtime::ExchangeLocalTime(int64_t{t} + kExchEpochOffset, tm)) return;
+    int hour = tm.tm_hour;
+    if (tm.tm_isdst > 0 && --hour == -1) hour = 23;  // the date is left as it is
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour, tm.tm_min, tm.tm_sec);
+    CopyOut(text, 9, buf);
+}
+
+int32_t CUtility::DateTimeTextToExchTime(int16_t* dateParts, const char* date, int16_t* timeParts,
+                                         const char* time) {
+    const runtime::DateFields f = runtime::ParseDateTimeText(dateParts, date, timeParts, time);
+    // 64-bit sum: the seconds from 1970 no longer fit 32 bits after January 2038.
+    const int64_t days = runtime::DaysFrom1970(f.year, f.month, f.day);
+    const int64_t v = days * 86400 + f.secondsOfDay - 315532800;
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+int32_t CUtility::ExpiryTextToExchTime(const char* date) {
+    int16_t parts[3] = {1980, 1, 1};
+    return AddExpiryTimeOfDay(DateTimeTextToExchTime(parts, date, nullptr, nullptr));
+}
+
+int32_t CUtility::AddExpiryTimeOfDay(int32_t t) {
+    return static_cast<int32_t>(static_cast<uint32_t>(t) + static_cast<uint32_t>(kExpiryTimeOfDay));
+}
+
+int32_t CUtility::TimeTextToExchTime(const char* time) const {
+    char today[10] = {};
+    ExchTimeToDateText(0, today);
+    int16_t parts[3] = {1980, 1, 1};
+    const int32_t midnight = DateTimeTextToExchTime(parts, today, nullptr, nullptr);
+    const std::string s = time != nullptr ? time : "";
+    const int h = std::atoi(runtime::Mid(s, 0, 2).c_str());
+    const int m = std::atoi(runtime::Mid(s, 3, 2).c_str());
+    const int sec = std::atoi(runtime::Mid(s, 6, 2).c_str());
+    return static_cast<int32_t>(static_cast<uint32_t>(midnight) + static_cast<uint32_t>(h * 3600 + m * 60 + sec));
+}
+
+int CUtility::GetTodayExchTime(int32_t& out) const {
+    char today[10] = {};
+    if (ExchTimeToDateText(0, today) == 0) return 0;
+    int16_t parts[3] = {1980, 1, 1};
+    out = DateTimeTextToExchTime(parts, today, nullptr, nullptr);
+    return 1;
+}
+
+int64_t CUtility::ComputeHostOffset(int32_t t) {
+    const int64_t now = runtime::PcTimeNow();
+    int64_t offset = (int64_t{t} + kExchEpochOffset) - now;
+    std::tm tm{};
+    if (runtime::ExchangeLocalTime(now, tm) && tm.tm_isdst > 0) offset -= 3600;
+    return offset;
+}
+
+void CUtility::FormatCurrentTime(std::string& out, const char* format) {
+    out.clear();
+    if (format == nullptr) return;
+    std::tm tm{};
+    if (!runtime::ExchangeLocalTime(runtime::PcTimeNow(), tm)) return;
+    char buf[256];
+    const size_t n = std::strftime(buf, sizeof buf, format, &tm);
+    out.assign(buf, n);
+}
+
+std::string CUtility::GetTodayText() {
+    std::tm tm{};
+    if (!runtime::ExchangeLocalTime(runtime::PcTimeNow(), tm)) return std::string();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100);
+    return buf;
+}
+
+void CUtility::MonthTextToNumber(std::string& text) {
+    const int m = runtime::MonthFromAbbrev(text.c_str());
+    if (m == 0) return;
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02d", m);
+    text = buf;
+}
+
+void CUtility::TimeToTimeText(int64_t unixSeconds, char* text) {
+    if (unixSeconds <= 0 || text == nullptr) return;
+    std::tm tm{};
+    if (!runtime::ExchangeLocalTime(unixSeconds, tm)) return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    CopyOut(text, 9, buf);
+}

@@ -1,0 +1,78 @@
+#include "runtime/DateText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/RuntimeTexts.h"
+
+namespace runtime {
+
+std::string Mid(const std::string& s, size_t pos, size_t n) {
+    if (pos >= s.size()) return std::string();
+    return s.substr(pos, n);
+}
+
+static bool Present(const char* text) { return text != nullptr && text[0] != ' ' && text[0] != '\0'; }
+
+DateFields ParseDateTimeText(int16_t* dateParts, const char* date, int16_t* timeParts, const char* time) {
+    DateFields f;
+    if (Present(date)) {
+        const std::string s = date;
+        const int month = MonthFromAbbrev(Mid(s, 2, 3).c_str());
+        char mm[4];
+        std::snprintf(mm, sizeof mm, "%02d", month);
+        // Joined to YYYYMMDD and read as one number, as the text is typed.
+        const std::string joined = Mid(s, 5, 4) + mm + Mid(s, 0, 2);
+        const long long n = std::strtoll(joined.c_str(), nullptr, 10);
+        f.year = static_cast<int>(n / 10000);
+        f.month = static_cast<int>(n / 100 % 100);
+        f.day = static_cast<int>(n % 100);
+        if (dateParts != nullptr) {
+            dateParts[0] = static_cast<int16_t>(f.year);
+            dateParts[1] = static_cast<int16_t>(f.month);
+            dateParts[2] = static_cast<int16_t>(f.day);
+        }
+    } else if (dateParts != nullptr) {
+        f.year = dateParts[0];
+        f.month = dateParts[1];
+        f.day = dateParts[2];
+    }
+    if (Present(time)) {
+        const std::string s = time;
+        const int h = std::atoi(Mid(s, 0, 2).c_str());
+        const int m = std::atoi(Mid(s, 3, 2).c_str());
+        const int sec = s.size() == 8 ? std::atoi(Mid(s, 6, 2).c_str()) : 0;
+        f.secondsOfDay = int64_t{h} * 3600 + m * 60 + sec;
+        if (timeParts != nullptr) {
+            timeParts[0] = static_cast<int16_t>(h);
+            timeParts[1] = static_cast<int16_t>(m);
+            timeParts[2] = static_cast<int16_t>(sec);
+        }
+    }
+    return f;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+int64_t DaysFrom1970(int year, int month, int day) {
+    int64_t days = 0;
+    for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+    for (int y = year; y < 1970; ++y) days -= IsLeapYear(y) ? 366 : 365;
+    for (int m = 1; m < month && m <= 12; ++m) days += DaysInMonth(year, m);
+    return days + day - 1;
+}
+
+int64_t Time360(const DateFields& f) {
+    const int day = f.day == 31 ? 30 : f.day;
+    return int64_t{f.year - 1970} * 31104000 + int64_t{f.month - 1} * 30 * 86400 + int64_t{day - 1} * 86400 +
+           f.secondsOfDay - 311040000;
+}
+
+}  // namespace runtime
