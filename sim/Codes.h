@@ -1,0 +1,77 @@
+// Transaction codes and header offsets of the host messages the simulator speaks.
+#pragma once
+
+#include <cstdint>
+
+namespace hostsim {
+
+enum : uint16_t {
+    kTcLogonReq = 2300,
+    kTcLogonReply = 2301,
+    kTcDealerLogonReq = 2310,
+    kTcDealerLogonReply = 2311,
+    kTcSystemStatusReq = 1600,
+    kTcSystemStatusReply = 1601,
+    kTcSystemInfoReq = 1110,
+    kTcSystemInfoReply = 1111,
+    kTcLdbUpdateReq = 7300,
+    kTcLdbUpdateWrapper = 7304,
+    kTcContractUpdate = 7305,
+    kTcParticipantUpdate = 7306,
+    kTcLdbUpdateHeader = 7307,
+    kTcLdbUpdateTrailer = 7308,
+    kTcSpreadUpdate = 7309,
+    kTcSecurityStatusUpdate = 7320,
+    kTcInstrumentUpdate = 7324,
+    kTcAssetUpdate = 7325,
+    kTcIndexMapUpdate = 7326,
+    kTcHolidayReq = 5326,
+    kTcHolidayReply = 5327,
+    kTcUserLimitsReq = 5133,
+    kTcUserLimitsReply = 5134,
+    kTcMsgDownloadReq = 7000,
+    kTcMsgDownloadStart = 7011,
+    kTcMsgDownloadData = 7021,
+    kTcMsgDownloadEnd = 7031,
+    kTcInvitation = 15000,
+    kTcCompressed = 7777,
+    kTcGeneralMessage = 6501,
+    kTcMarketOpen = 6511,
+    kTcMarketClose = 6521,
+    kTcContractText = 6581,
+    kTcMarketByOrder = 7200,
+    kTcMarketPicture = 7208,
+    kTcAssetPrice = 7213,
+    kTcOtcMarketByPrice = 7214,
+};
+
+// Error codes the host answers with.
+enum : uint16_t {
+    kErrInvalidUser = 16001,
+    kErrSystem = 16003,
+    kErrShortReply = 16004,
+    kErrPasswordExpired = 16053,
+};
+
+// HOST_MSG_HEADER offsets (40 bytes, big-endian fields).
+enum : size_t {
+    kHdrTime = 4,
+    kHdrMark = 8,
+    kHdrCode = 10,
+    kHdrError = 12,
+    kHdrSendTime = 14,
+    kHdrSequence = 22,  // 8 bytes, one big-endian 64-bit number
+    kHdrStreamText = 30,
+    kHdrStream = 37,
+    kHdrLength = 38,
+    kHeaderSize = 40,
+};
+
+constexpr size_t kMaxMessage = 1001;       // largest message the gateway frames
+constexpr size_t kMaxDatagram = 1024;      // largest broadcast datagram
+constexpr size_t kFrameOverhead = 22;      // length, sequence and digest
+constexpr size_t kLogonPlainLength = 278;  // plain 2300/2301/2311
+constexpr size_t kShortReplyPlainLength = 182;
+constexpr int64_t kHostUnits = 10000000;   // prices are sent times 10^7
+
+}  // namespace hostsim

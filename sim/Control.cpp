@@ -1,0 +1,95 @@
+#include "sim/Control.h"
+
+#include <cstdint>
+#include <sstream>
+
+namespace hostsim {
+
+size_t RestFrom(const std::string& verb) {
+    if (verb == "message" || verb == "history") return 2;      // message STREAM TEXT
+    if (verb == "status") return 3;                            // status open|close TYPE TEXT
+    if (verb == "contract-text") return 2;                     // contract-text TOKEN TEXT
+    if (verb == "refuse") return 3;                            // refuse USER CODE TEXT
+    if (verb == "after") return 2;                             // after MS COMMAND
+    return 1000;
+}
+
+bool ParseCommand(const std::string& line, Command& cmd, size_t restFrom) {
+    cmd = Command{};
+    size_t pos = 0;
+    std::vector<std::string> words;
+    size_t restPos = std::string::npos;
+    while (pos < line.size()) {
+        while (pos < line.size() && isspace(static_cast<unsigned char>(line[pos]))) ++pos;
+        if (pos >= line.size()) break;
+        if (words.size() == restFrom) {
+            restPos = pos;
+            break;
+        }
+        size_t end = pos;
+        while (end < line.size() && !isspace(static_cast<unsigned char>(line[end]))) ++end;
+        words.push_back(line.substr(pos, end - pos));
+        if (words.size() == 1) restFrom = std::min(restFrom, RestFrom(words[0]));
+        pos = end;
+    }
+    if (words.empty() || words[0][0] == '#') return false;
+    cmd.verb = words[0];
+    cmd.args.assign(words.begin() + 1, words.end());
+    if (restPos != std::string::npos) {
+        cmd.rest = line.substr(restPos);
+        while (!cmd.rest.empty() && (cmd.rest.back() == '\r' || cmd.rest.back() == '\n' || cmd.rest.back() == ' '))
+            cmd.rest.pop_back();
+    }
+    return true;
+}
+
+bool ParsePrice(const std::string& text, int32_t& hostUnits) {
+    int64_t whole = 0, frac = 0;
+    int decimals = 0;
+    bool dot = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !dot) {
+            dot = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (dot) {
+                if (++decimals > 7) return false;
+                frac = frac * 10 + (c - '0');
+            } else {
+                whole = whole * 10 + (c - '0');
+                if (whole > 214) return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    while (decimals++ < 7) frac *= 10;
+    int64_t v = whole * 10000000 + frac;
+    if (!digits || v <= 0 || v > INT32_MAX) return false;
+    hostUnits = int32_t(v);
+    return true;
+}
+
+const char* ControlHelp() {
+    return "commands:\n"
+           "  message STREAM TEXT        send a general message (6501) to logged-on terminals; kept for downloads\n"
+           "  history STREAM TEXT        keep a general message for downloads without sending it\n"
+           "  send STREAM HEX            send a whole host message given in hex; kept for downloads\n"
+           "  price TOKEN PRICE          set the last price of a contract or asset (e.g. 83.2525)\n"
+           "  status open|close TYPE [TEXT]  broadcast a market status change for market type TYPE (5 = all)\n"
+           "  contract-text TOKEN TEXT   broadcast a contract text (6581)\n"
+           "  fault gap|digest|split|drop|bad-block|broadcast-count   inject one fault\n"
+           "  listen on|off              accept or refuse new connections\n"
+           "  refuse USER CODE [TEXT]    refuse the user's logons with an error code; 'refuse USER off' ends it\n"
+           "  expire USER                the user's password has expired\n"
+           "  short USER on|off          answer the user's logons with the short reply (16004)\n"
+           "  blocks on|off              pack the logon updates into compressed 7777 blocks\n"
+           "  rate N                     broadcast N datagrams per second (0 = only the idle datagram)\n"
+           "  broadcast                  send one datagram now\n"
+           "  invite N                   send an invitation of N frames to every connection\n"
+           "  dump FILE                  write the transcript of every frame and datagram to FILE\n"
+           "  after MS COMMAND           run COMMAND MS milliseconds from now\n"
+           "  quit                       stop the simulator\n";
+}
+
+}  // namespace hostsim

@@ -1,0 +1,265 @@
+#include "sim/Conversation.h"
+
+#include <openssl/crypto.h>
+
+#include "sim/Codes.h"
+#include "sim/LdbUpdates.h"
+#include "sim/Messages.h"
+
+namespace hostsim {
+
+uint32_t HostState::Now() const { return clock ? clock() : ExchangeTimeNow(); }
+
+uint32_t Conversation::AddressChecksum(const std::string& text, uint32_t start) {
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        table[i] = c;
+    }
+    uint32_t v = start;
+    for (unsigned char b : text) v = (v >> 8) ^ table[(v ^ b) & 0xFF];
+    return v;
+}
+
+Reply Conversation::Stamped(Bytes m, int stream, bool packable) {
+    host_.log.Stamp(m, stream);
+    return Reply{std::move(m), packable};
+}
+
+std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::string>& notes) {
+    if (msg.size() < kHeaderSize || MsgLength(msg) != msg.size()) {
+        notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) + " differs from " +
+                        std::to_string(msg.size()) + " received bytes");
+        return {};
+    }
+    uint16_t code = MsgCode(msg);
+    switch (code) {
+        case kTcLogonReq: return OnLogon(msg, notes);
+        case kTcDealerLogonReq: return OnDealerLogon(msg, notes);
+        default: break;
+    }
+    if (!loggedOn_ || dealerPending_) {
+        notes.push_back("fault: code " + std::to_string(code) + " before the logon was accepted");
+        return {Stamped(BuildErrorReply(uint16_t(code + 1), kErrInvalidUser, "User is not logged on.", host_.Now()))};
+    }
+    switch (code) {
+        case kTcSystemStatusReq: return OnSystemStatus(msg, notes);
+        case kTcLdbUpdateReq: return OnLdbUpdate(msg);
+        case kTcSystemInfoReq: return OnSystemInfo();
+        case kTcHolidayReq: return OnHolidays();
+        case kTcUserLimitsReq: return OnUserLimits(msg);
+        case kTcMsgDownloadReq: return OnDownload(msg, notes);
+        default:
+            notes.push_back("unhandled code " + std::to_string(code));
+            return {};
+    }
+}
+
+Bytes Conversation::UserReplyBody(uint16_t code, const UserEntry& u, uint32_t t) {
+    Bytes m = NewMessage(code, kLogonPlainLength, t);
+    PutI32(m, 40, u.id);
+    PutText(m, 76, 26, u.name);
+    PutText(m, 106, 5, u.member);
+    m[111] = 0;
+    PutI16(m, 112, int16_t(u.id % 10000));
+    PutU32(m, 118, t - t % 86400);  // the host's database date
+    PutText(m, 123, 50, host_.config.memberName);
+    m[173] = ' ';
+    PutI16(m, 174, u.type);
+    PutU64(m, 176, host_.config.downloadPoint);
+    PutText(m, 184, 14, "");
+    m[198] = 'A';
+    m[200] = 0x80;  // eligible for the normal market
+    PutI16(m, 202, 0);
+    PutText(m, 205, 25, u.name);
+    return m;
+}
+
+Reply Conversation::LogonReply(Bytes plain, std::vector<std::string>& notes) {
+    host_.log.Stamp(plain, 1, /*fresh=*/true);
+    auto key = host_.keys.ReplyKeyText(plain.data() + 22);
+    Bytes body(plain.begin() + kHeaderSize, plain.end()), enc;
+    int padding = 0;
+    if (EncryptLogonBody(body, enc, 2048, padding, key.data()) != kCipherOk) notes.push_back("fault: cipher failed");
+    OPENSSL_cleanse(key.data(), key.size());
+    OPENSSL_cleanse(body.data(), body.size());
+    Bytes m(plain.begin(), plain.begin() + kHeaderSize);
+    m.insert(m.end(), enc.begin(), enc.end());
+    PutU16(m, kHdrLength, uint16_t(m.size()));
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return Reply{std::move(m), false};
+}
+
+std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::string>& notes) {
+    uint32_t t = host_.Now();
+    auto refuse = [&](uint16_t err, const std::string& text, size_t plainLength = kLogonPlainLength) {
+        notes.push_back("logon refused: " + std::to_string(err) + " " + text);
+        Bytes m = NewMessage(kTcLogonReply, plainLength, t, err);
+        PutText(m, 54, 128, text);
+        loggedOn_ = false;
+        return std::vector<Reply>{LogonReply(std::move(m), notes)};
+    };
+    if (msg.size() != 280) {
+        notes.push_back("fault: logon request of " + std::to_string(msg.size()) + " bytes, 280 expected");
+        return refuse(kErrSystem, "System Error was encountered.Please call the exchange.");
+    }
+    Bytes body(msg.begin() + kHeaderSize, msg.end());
+    auto key = host_.keys.RequestKeyText();
+    int rc = DecryptLogonBody(body, 0, key.data());
+    OPENSSL_cleanse(key.data(), key.size());
+    if (rc != kCipherOk) return refuse(kErrSystem, "System Error was encountered.Please call the exchange.");
+    Bytes req(msg.begin(), msg.begin() + kHeaderSize);
+    req.insert(req.end(), body.begin(), body.end());
+    OPENSSL_cleanse(body.data(), body.size());
+    int32_t id = GetI32(req, 40);
+    std::string password = GetText(req, 52, 8);
+    std::string newPassword = GetText(req, 68, 8);
+    std::string member = GetText(req, 106, 5);
+    int16_t type = GetI16(req, 174);
+    localAddress_ = GetText(req, 184, 14);
+    OPENSSL_cleanse(req.data(), req.size());
+
+    UserEntry* u = host_.config.FindUser(id);
+    if (!u) return refuse(kErrInvalidUser, "Invalid User Id.");
+    if (u->shortReply) return refuse(kErrShortReply, "User is already logged on.", kShortReplyPlainLength);
+    if (u->refuseCode) return refuse(u->refuseCode, u->refuseText);
+    if (member != u->member) return refuse(kErrInvalidUser, "Invalid Trading Member Id.");
+    if (type != 0 && type != u->type) return refuse(kErrInvalidUser, "Invalid User Type.");
+    // A user who never changed it still has the default initial password,
+    // which is only good for setting a new one.
+    bool initial = u->password.empty();
+    const std::string& current = initial ? host_.config.defaultInitialPassword : u->password;
+    if (current.empty() || password != current) return refuse(kErrInvalidUser, "Invalid Password.");
+    if (!newPassword.empty()) {
+        if (newPassword == current) return refuse(kErrInvalidUser, "New Password should be different from the Old Password.");
+        u->password = newPassword;
+        u->expired = false;
+        notes.push_back("password of user " + std::to_string(id) + " changed");
+    } else if (initial || u->expired) {
+        return refuse(kErrPasswordExpired, "Password has expired. Please change the password.");
+    }
+    loggedOn_ = true;
+    userId_ = id;
+    userType_ = u->type;
+    member_ = u->member;
+    logonTime_ = t;
+    dealerPending_ = userType_ == 1 || userType_ == 2;
+    notes.push_back("user " + std::to_string(id) + " logged on, type " + std::to_string(userType_));
+    return {LogonReply(UserReplyBody(kTcLogonReply, *u, t), notes)};
+}
+
+std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std::string>& notes) {
+    uint32_t t = host_.Now();
+    auto refuse = [&](const std::string& text) {
+        notes.push_back("dealer logon refused: " + text);
+        Bytes m = NewMessage(kTcDealerLogonReply, kLogonPlainLength, t, kErrInvalidUser);
+        PutText(m, 54, 128, text);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (msg.size() != kLogonPlainLength) return refuse("Invalid dealer logon request.");
+    if (!loggedOn_ || !dealerPending_) return refuse("Dealer logon is only for control users.");
+    int32_t dealerId = GetI32(msg, 40);
+    UserEntry* d = host_.config.FindUser(dealerId);
+    if (!d || d->member != member_ || d->type == 1 || d->type == 2) return refuse("Invalid Dealer Id.");
+    dealerPending_ = false;
+    notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));
+    return {Stamped(UserReplyBody(kTcDealerLogonReply, *d, t))};
+}
+
+std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<std::string>& notes) {
+    uint32_t sent = GetU32(msg, kHdrTime);
+    uint32_t want = AddressChecksum(localAddress_, logonTime_);
+    if (sent != want) {
+        notes.push_back("fault: system status checksum " + std::to_string(sent) + " where " + std::to_string(want) +
+                        " was due");
+        return {Stamped(BuildErrorReply(kTcSystemStatusReply, kErrSystem,
+                                        "System Error was encountered.Please call the exchange.", host_.Now()))};
+    }
+    const HostConfig& c = host_.config;
+    Bytes m = NewMessage(kTcSystemStatusReply, 218, host_.Now());
+    // Header byte 8: the number of message streams, or a blank for one.
+    m[kHdrMark] = c.streams == 1 ? ' ' : uint8_t(c.streams);
+    m[kHdrMark + 1] = ' ';
+    for (int i = 0; i < 4; ++i) {
+        PutI16(m, 40 + 2 * i, c.marketStatus[i]);
+        PutI16(m, 48 + 2 * i, 0);
+        PutI16(m, 56 + 2 * i, 0);
+    }
+    for (int i = 0; i < 8; ++i) PutI16(m, 70 + 2 * i, 1);
+    PutI16(m, 86, c.timeoutPeriod);
+    m[98] = 0x02;
+    PutI32(m, 102, 700);  // interest rate value
+    return {Stamped(std::move(m))};
+}
+
+std::vector<Reply> Conversation::OnLdbUpdate(const Bytes& msg) {
+    UpdateTimes times;
+    times.contracts = GetU32(msg, 40);
+    times.participants = GetU32(msg, 44);
+    times.instruments = GetU32(msg, 48);
+    times.assets = GetU32(msg, 52);
+    uint32_t t = host_.Now();
+    std::vector<Reply> out;
+    out.push_back(Stamped(NewMessage(kTcLdbUpdateHeader, kHeaderSize, t)));
+    for (Bytes& inner : BuildLdbUpdates(host_.master, times, t)) {
+        // The inner message keeps its own header; only the wrapper is stamped.
+        out.push_back(Stamped(WrapUpdate(inner, t), 1, true));
+    }
+    out.push_back(Stamped(NewMessage(kTcLdbUpdateTrailer, kHeaderSize, t)));
+    return out;
+}
+
+std::vector<Reply> Conversation::OnSystemInfo() {
+    struct Entry { int16_t code; const char* text; int32_t value; };
+    const Entry entries[] = {{1, "MAX ORDER VALUE", 1000000000}, {2, "MAX ORDER QTY", 1000000}, {3, "PRICE BAND", 500}};
+    size_t n = sizeof entries / sizeof entries[0];
+    Bytes m = NewMessage(kTcSystemInfoReply, 42 + 22 * n, host_.Now());
+    PutU16(m, 40, uint16_t(n));
+    for (size_t i = 0; i < n; ++i) {
+        size_t off = 42 + 22 * i;
+        PutI16(m, off, entries[i].code);
+        PutText(m, off + 2, 15, entries[i].text);
+        PutI32(m, off + 18, entries[i].value);
+    }
+    return {Stamped(std::move(m))};
+}
+
+std::vector<Reply> Conversation::OnHolidays() {
+    const auto& h = host_.config.holidays;
+    Bytes m = NewMessage(kTcHolidayReply, 42 + 6 * h.size(), host_.Now());
+    PutU16(m, 40, uint16_t(h.size()));
+    for (size_t i = 0; i < h.size(); ++i) PutU32(m, 42 + 6 * i, h[i]);
+    return {Stamped(std::move(m))};
+}
+
+std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg) {
+    Bytes m = NewMessage(kTcUserLimitsReply, 66, host_.Now());
+    PutText(m, 40, 5, GetText(msg, 40, 5));
+    PutI32(m, 46, GetI32(msg, 46));
+    PutF64(m, 50, host_.config.userLimits[0]);
+    PutF64(m, 58, host_.config.userLimits[1]);
+    return {Stamped(std::move(m))};
+}
+
+std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::string>& notes) {
+    uint8_t digit = msg[kHdrMark];
+    int stream = 1;
+    if (digit >= '1' && digit <= '9') stream = digit - '0';
+    else if (digit != ' ') notes.push_back("fault: download request with stream byte " + std::to_string(digit));
+    if (stream > host_.config.streams)
+        notes.push_back("fault: download of stream " + std::to_string(stream) + " of " +
+                        std::to_string(host_.config.streams));
+    uint64_t start = GetU64(msg, 40);
+    uint32_t t = host_.Now();
+    std::vector<Reply> out;
+    out.push_back(Stamped(NewMessage(kTcMsgDownloadStart, kHeaderSize, t), stream));
+    auto kept = host_.log.After(stream, start);
+    for (const Bytes& m : kept) out.push_back(Stamped(WrapDownload(m, t), stream, true));
+    out.push_back(Stamped(NewMessage(kTcMsgDownloadEnd, kHeaderSize, t), stream));
+    notes.push_back("download of stream " + std::to_string(stream) + " after " + std::to_string(start) + ": " +
+                    std::to_string(kept.size()) + " messages");
+    return out;
+}
+
+}  // namespace hostsim

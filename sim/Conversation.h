@@ -1,0 +1,77 @@
+// The host's side of one connection's conversation: logon (2300/2301, the
+// dealer step 2310/2311), system status (1600/1601), local-database update
+// (7300), system information (1110/1111), holidays (5326/5327), user limits
+// (5133/5134) and message download (7000). Pure: a request in, the stamped
+// replies out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/HostConfig.h"
+#include "sim/LogonCipher.h"
+#include "sim/MasterData.h"
+#include "sim/MessageLog.h"
+#include "sim/Wire.h"
+
+namespace hostsim {
+
+// What every connection shares: settings, users, keys, master data and the
+// numbering of messages.
+struct HostState {
+    HostConfig config;
+    KeyConfig keys;
+    MasterData master;
+    MessageLog log;
+    uint32_t (*clock)() = nullptr;  // exchange time now; null = the real clock
+    uint32_t Now() const;
+};
+
+struct Reply {
+    Bytes message;
+    bool packable = false;  // may travel inside a 7777 block
+};
+
+class Conversation {
+public:
+    explicit Conversation(HostState& host) : host_(host) {}
+
+    // Answers one message of the terminal. `notes` receives what the host
+    // noticed (faults, refusals, steps), one line each.
+    std::vector<Reply> OnMessage(const Bytes& msg, std::vector<std::string>& notes);
+
+    bool LoggedOn() const { return loggedOn_; }
+    int32_t UserId() const { return userId_; }
+    uint32_t LogonTime() const { return logonTime_; }
+
+    // The reflected CRC-32 without inversion, as the 1600 request carries it.
+    static uint32_t AddressChecksum(const std::string& text, uint32_t start);
+
+private:
+    std::vector<Reply> OnLogon(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnDealerLogon(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnSystemStatus(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnLdbUpdate(const Bytes& msg);
+    std::vector<Reply> OnSystemInfo();
+    std::vector<Reply> OnHolidays();
+    std::vector<Reply> OnUserLimits(const Bytes& msg);
+    std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
+
+    Reply Stamped(Bytes m, int stream = 1, bool packable = false);
+    // 2301 with a plain body of `plainLength` bytes, enciphered under the
+    // reply key taken from its own header bytes 22-28.
+    Reply LogonReply(Bytes plain, std::vector<std::string>& notes);
+    Bytes UserReplyBody(uint16_t code, const UserEntry& u, uint32_t t);
+
+    HostState& host_;
+    bool loggedOn_ = false;
+    bool dealerPending_ = false;
+    int32_t userId_ = 0;
+    int16_t userType_ = 0;
+    std::string member_;
+    std::string localAddress_;
+    uint32_t logonTime_ = 0;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,161 @@
+#include "sim/HostConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "sim/Messages.h"
+
+namespace hostsim {
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+std::vector<std::string> SplitComma(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    std::string f;
+    while (std::getline(ss, f, ',')) out.push_back(Trim(f));
+    return out;
+}
+bool ToLong(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = strtol(s.c_str(), &end, 10);
+    return *end == 0;
+}
+std::string Resolve(const std::string& baseDir, const std::string& p) {
+    if (p.empty() || p[0] == '/' || baseDir.empty()) return p;
+    return baseDir + "/" + p;
+}
+bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
+    size_t c = v.rfind(':');
+    long p = 0;
+    if (c == std::string::npos || !ToLong(v.substr(c + 1), p) || p < 0 || p > 65535) return false;
+    host = v.substr(0, c);
+    port = int(p);
+    return true;
+}
+}  // namespace
+
+UserEntry* HostConfig::FindUser(int32_t id) {
+    for (UserEntry& u : users)
+        if (u.id == id) return &u;
+    return nullptr;
+}
+
+bool HostConfig::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read configuration " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    size_t slash = path.rfind('/');
+    return Parse(ss.str(), slash == std::string::npos ? "." : path.substr(0, slash), error);
+}
+
+bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        size_t eq = t.find('=');
+        auto bad = [&](const std::string& why) {
+            error = "configuration line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        if (eq == std::string::npos) return bad("expected name = value");
+        std::string n = Trim(t.substr(0, eq)), v = Trim(t.substr(eq + 1));
+        long num = 0;
+        if (n == "listen") {
+            if (!ParseEndpoint(v, listenAddress, listenPort)) return bad("listen needs address:port");
+        } else if (n == "keys") {
+            keyFile = Resolve(baseDir, v);
+        } else if (n == "default_initial_password") {
+            if (v.size() > 8) return bad("the default initial password has at most 8 characters");
+            defaultInitialPassword = v;
+        } else if (n == "streams") {
+            if (!ToLong(v, num) || num < 1 || num > 9) return bad("streams must be 1 to 9");
+            streams = int(num);
+        } else if (n == "download_point") {
+            downloadPoint = strtoull(v.c_str(), nullptr, 10);
+        } else if (n == "market_status") {
+            auto f = SplitComma(v);
+            if (f.size() != 4) return bad("market_status needs four values");
+            for (int i = 0; i < 4; ++i) {
+                if (!ToLong(f[i], num)) return bad("market_status values are numbers");
+                marketStatus[i] = int16_t(num);
+            }
+        } else if (n == "timeout_period") {
+            if (!ToLong(v, num)) return bad("timeout_period is a number");
+            timeoutPeriod = int16_t(num);
+        } else if (n == "user") {
+            // id, password, member, type, name [, expired]
+            auto f = SplitComma(v);
+            if (f.size() < 5) return bad("user needs id, password, member, type, name");
+            UserEntry u;
+            long id = 0, type = 0;
+            if (!ToLong(f[0], id) || !ToLong(f[3], type) || type < 0 || type > 6) return bad("bad user id or type");
+            if (f[1].size() > 8 || f[2].size() > 5) return bad("password has at most 8 characters, member id 5");
+            u.id = int32_t(id);
+            u.password = f[1];
+            u.member = f[2];
+            u.type = int16_t(type);
+            u.name = f[4];
+            for (size_t i = 5; i < f.size(); ++i) {
+                if (f[i] == "expired") u.expired = true;
+                else return bad("unknown user flag " + f[i]);
+            }
+            users.push_back(u);
+        } else if (n == "holiday") {
+            int y = 0, m = 0, d = 0;
+            if (sscanf(v.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return bad("holiday is YYYY-MM-DD");
+            struct tm tmv {};
+            tmv.tm_year = y - 1900;
+            tmv.tm_mon = m - 1;
+            tmv.tm_mday = d;
+            tmv.tm_isdst = -1;
+            holidays.push_back(ExchangeTimeFromUnix(int64_t(mktime(&tmv))));
+        } else if (n == "member_name") {
+            memberName = v;
+        } else if (n == "broadcast") {
+            if (!ParseEndpoint(v, broadcastGroup, broadcastPort)) return bad("broadcast needs group:port");
+        } else if (n == "broadcast_interface") {
+            broadcastInterface = v;
+        } else if (n == "broadcast_ttl") {
+            if (!ToLong(v, num) || num < 0 || num > 255) return bad("broadcast_ttl is 0 to 255");
+            broadcastTtl = int(num);
+        } else if (n == "broadcast_stream_id") {
+            if (!ToLong(v, num) || num < -128 || num > 127) return bad("broadcast_stream_id is a signed byte");
+            broadcastStreamId = int8_t(num);
+        } else if (n == "broadcast_rate") {
+            broadcastRate = strtod(v.c_str(), nullptr);
+            if (broadcastRate < 0) return bad("broadcast_rate may not be negative");
+        } else if (n == "interactive_blocks") {
+            interactiveBlocks = v == "1" || v == "yes" || v == "on";
+        } else if (n == "master") {
+            masterFolder = Resolve(baseDir, v);
+        } else if (n == "seed") {
+            if (!ToLong(v, num)) return bad("seed is a number");
+            seed = uint32_t(num);
+        } else if (n == "scenario") {
+            std::ifstream sf(Resolve(baseDir, v));
+            if (!sf) return bad("cannot read scenario " + v);
+            std::string sl;
+            while (std::getline(sf, sl)) scenario.push_back(sl);
+        } else {
+            return bad("unknown name " + n);
+        }
+    }
+    return true;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,58 @@
+// The simulator's configuration: gateway and broadcast addresses, the logon
+// users, the key configuration file and the market's settings. A text file of
+// "name = value" lines (see sim/README.md).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct UserEntry {
+    int32_t id = 0;
+    std::string password;  // empty: the user still has the default initial password
+    std::string member;
+    int16_t type = 0;
+    std::string name;
+    bool expired = false;
+    // A scripted refusal of this user's next logons (0 = none).
+    uint16_t refuseCode = 0;
+    std::string refuseText;
+    bool shortReply = false;
+};
+
+struct HostConfig {
+    std::string listenAddress = "127.0.0.1";
+    int listenPort = 0;
+    std::string keyFile;
+    std::string defaultInitialPassword;
+    int streams = 1;                 // message streams of the download (1..9)
+    uint64_t downloadPoint = 0;      // message download point sent in 2301
+    int16_t marketStatus[4] = {2, 2, 2, 2};  // open in every market type
+    int16_t timeoutPeriod = 600;
+    std::vector<UserEntry> users;
+    std::vector<uint32_t> holidays;  // exchange times
+    double userLimits[2] = {10000000.0, 5000000.0};
+    std::string memberName = "Demo Trading Member";
+
+    std::string broadcastGroup = "239.255.42.1";
+    int broadcastPort = 0;
+    std::string broadcastInterface = "127.0.0.1";
+    int broadcastTtl = 0;
+    int8_t broadcastStreamId = 1;
+    double broadcastRate = 2.0;      // datagrams per second
+    bool interactiveBlocks = false;  // pack logon updates into 7777 blocks
+
+    std::string masterFolder;        // empty: generate the master data
+    uint32_t seed = 1;
+    std::vector<std::string> scenario;  // control lines run at start
+
+    // Reads the file; relative paths in it are taken from the file's folder.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, const std::string& baseDir, std::string& error);
+
+    UserEntry* FindUser(int32_t id);
+};
+
+}  // namespace hostsim

@@ -1,0 +1,233 @@
+#include "sim/MarketFeed.h"
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+
+namespace hostsim {
+
+namespace {
+constexpr int32_t kTick = 25000;  // 0.0025 in host units
+constexpr size_t kPictureRecords = 3;
+}
+
+MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed)
+    : md_(md), streamId_(streamId), streamNumber_(streamNumber), rng_(seed) {
+    for (const Contract& c : md.contracts) {
+        Quote q;
+        q.last = q.open = q.high = q.low = q.close = c.basePrice;
+        q.bid = c.basePrice - kTick;
+        q.ask = c.basePrice + kTick;
+        q.bidQty = q.askQty = 100;
+        q.status = c.status[0];
+        quotes_[c.token] = q;
+    }
+    for (const Asset& a : md.assets) {
+        Quote& q = quotes_[a.token];
+        if (!q.last) q.last = q.open = q.high = q.low = q.close = a.price;
+        q.bid = q.last - kTick;
+        q.ask = q.last + kTick;
+    }
+}
+
+const Quote* MarketFeed::QuoteOf(int32_t token) const {
+    auto it = quotes_.find(token);
+    return it == quotes_.end() ? nullptr : &it->second;
+}
+
+bool MarketFeed::SetPrice(int32_t token, int32_t price) {
+    auto it = quotes_.find(token);
+    if (it == quotes_.end() || price <= 0) return false;
+    Quote& q = it->second;
+    q.last = price;
+    q.high = std::max(q.high, price);
+    q.low = q.low ? std::min(q.low, price) : price;
+    q.bid = price - kTick;
+    q.ask = price + kTick;
+    return true;
+}
+
+void MarketFeed::Queue(Bytes message) { queued_.push_back(std::move(message)); }
+
+void MarketFeed::Move() {
+    std::uniform_int_distribution<int> step(-2, 2);
+    for (auto& [token, q] : quotes_) {
+        if (rng_() % 3) continue;
+        int32_t p = q.last + step(rng_) * kTick;
+        if (p <= kTick) p = kTick * 2;
+        SetPrice(token, p);
+        q.volume += int32_t(rng_() % 50 + 1);
+        q.bidQty = int32_t(rng_() % 500 + 1);
+        q.askQty = int32_t(rng_() % 500 + 1);
+    }
+}
+
+Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t t) const {
+    Bytes m = NewMessage(kTcMarketPicture, 42 + 214 * tokens.size(), t);
+    PutU16(m, 40, uint16_t(tokens.size()));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        size_t r = 42 + 214 * i;
+        const Quote* q = QuoteOf(tokens[i]);
+        if (!q) continue;
+        PutI32(m, r + 0, tokens[i]);
+        PutI16(m, r + 4, 1);  // book type: regular lot
+        PutI16(m, r + 6, q->status);
+        PutI32(m, r + 8, q->volume);
+        PutI32(m, r + 12, q->last);
+        m[r + 16] = q->last >= q->close ? 0x80 : 0x40;
+        for (int k = 0; k < 5; ++k) {
+            size_t b = r + 56 + 12 * k, s = r + 56 + 12 * (5 + k);
+            PutI32(m, b, q->bidQty + k * 10);
+            PutI32(m, b + 4, q->bid - k * kTick);
+            PutI16(m, b + 8, int16_t(k + 1));
+            PutI32(m, s, q->askQty + k * 10);
+            PutI32(m, s + 4, q->ask + k * kTick);
+            PutI16(m, s + 8, int16_t(k + 1));
+        }
+        PutI32(m, r + 198, q->close);
+        PutI32(m, r + 202, q->open);
+        PutI32(m, r + 206, q->high);
+        PutI32(m, r + 210, q->low);
+    }
+    return m;
+}
+
+Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
+    Bytes m = NewMessage(kTcMarketByOrder, 410, t);
+    const Quote* q = QuoteOf(token);
+    if (!q) return m;
+    PutI32(m, 40, token);
+    PutI16(m, 44, 1);
+    PutI16(m, 46, q->status);
+    PutI32(m, 48, q->volume);
+    PutI32(m, 52, q->last);
+    m[56] = 0x80;
+    for (int k = 0; k < 10; ++k) {  // orders: five buys then five sells
+        size_t e = 96 + 18 * k;
+        bool buy = k < 5;
+        PutI32(m, e, (buy ? q->bidQty : q->askQty) / (k % 5 + 1) + 1);
+        PutI32(m, e + 4, buy ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
+        PutU64(m, e + 8, uint64_t(token) * 1000 + uint64_t(k));
+    }
+    for (int k = 0; k < 5; ++k) {  // price levels
+        PutI32(m, 276 + 10 * k, q->bidQty + k * 10);
+        PutI32(m, 280 + 10 * k, q->bid - k * kTick);
+        PutI16(m, 284 + 10 * k, int16_t(k + 1));
+        PutI32(m, 326 + 10 * k, q->askQty + k * 10);
+        PutI32(m, 330 + 10 * k, q->ask + k * kTick);
+        PutI16(m, 334 + 10 * k, int16_t(k + 1));
+    }
+    PutF64(m, 376, q->bidQty * 5.0);
+    PutF64(m, 384, q->askQty * 5.0);
+    PutI32(m, 394, q->close);
+    PutI32(m, 398, q->open);
+    PutI32(m, 402, q->high);
+    PutI32(m, 406, q->low);
+    return m;
+}
+
+Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
+    Bytes m = NewMessage(kTcAssetPrice, 76, t);
+    const Quote* q = QuoteOf(a.token);
+    PutI32(m, 40, a.token);
+    if (q) {
+        PutI32(m, 44, q->bid);
+        PutI32(m, 48, q->ask);
+        PutI32(m, 52, q->last);
+        PutI32(m, 72, q->close);
+    }
+    PutText(m, 66, 6, a.name.substr(0, 6));
+    return m;
+}
+
+Bytes MarketFeed::BuildOtcMarketByPrice(const Asset& a, uint32_t t) const {
+    Bytes m = NewMessage(kTcOtcMarketByPrice, 254, t);
+    const Quote* q = QuoteOf(a.token);
+    PutI32(m, 40, a.token);
+    for (int k = 0; k < 10 && q; ++k) {
+        size_t e = 54 + 20 * k;
+        bool bid = k < 5;
+        PutI32(m, e, 1000000 * (k % 5 + 1));                              // quantity
+        PutI32(m, e + 4, bid ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
+        PutI32(m, e + 8, 650 + k);                                         // yield
+        PutI32(m, e + 12, k % 5 + 1);                                      // quotes
+        PutI32(m, e + 16, 0);
+    }
+    return m;
+}
+
+Bytes MarketFeed::BuildMarketStatus(uint16_t code, int16_t marketType, const std::string& text, uint32_t t) const {
+    std::string s = text.substr(0, 200);
+    Bytes m = NewMessage(code, 80 + s.size(), t);
+    PutText(m, kHdrMark, 2, "  ");
+    PutI16(m, 74, marketType);
+    m[76] = s.empty() ? 0 : 0x80;
+    PutU16(m, 78, uint16_t(s.size()));
+    PutText(m, 80, s.size(), s);
+    return m;
+}
+
+Bytes MarketFeed::BuildContractText(int32_t token, const std::string& text, uint32_t t) const {
+    std::string s = text.substr(0, 200);
+    Bytes m = NewMessage(kTcContractText, 82 + s.size(), t);
+    PutI32(m, 40, token);
+    const Contract* c = md_.FindContract(token);
+    PutText(m, 50, 10, c ? c->symbol : "");
+    PutI16(m, 72, 0);
+    m[74] = 'P';
+    PutText(m, 75, 3, "AUC");
+    m[78] = s.empty() ? 0 : 0x80;
+    PutU16(m, 80, uint16_t(s.size()));
+    PutText(m, 82, s.size(), s);
+    return m;
+}
+
+std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
+    std::vector<SubMessage> subs;
+    size_t used = 4;
+    auto add = [&](Bytes m, bool compress) {
+        for (bool c : {compress, !compress}) {
+            SubMessage s{m, c};
+            size_t n = SubMessageSize(s);
+            if (used + n <= kMaxDatagram) {
+                StampBroadcastStream(s.message, streamNumber_);
+                // Stamping changes the bytes; size again.
+                n = SubMessageSize(s);
+                if (used + n > kMaxDatagram) continue;
+                used += n;
+                subs.push_back(std::move(s));
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!queued_.empty()) {
+        if (!add(queued_.front(), false)) break;
+        queued_.pop_front();
+    }
+    if (!subs.empty()) return subs;
+    std::vector<int32_t> tokens;
+    for (const Contract& c : md_.contracts)
+        if (c.token >= 1001) tokens.push_back(c.token);
+    if (tokens.empty()) return subs;
+    // One market picture of a few contracts, then one other message in turn.
+    std::vector<int32_t> pick;
+    for (size_t k = 0; k < kPictureRecords; ++k) pick.push_back(tokens[(cursor_ + k) % tokens.size()]);
+    cursor_ = (cursor_ + kPictureRecords) % tokens.size();
+    add(BuildMarketPicture(pick, t), round_ % 2 == 0);
+    const Asset* asset = md_.assets.empty() ? nullptr : &md_.assets[round_ % md_.assets.size()];
+    switch (round_ % 4) {
+        case 0: add(BuildMarketByOrder(pick[0], t), true); break;
+        case 1: if (asset) add(BuildAssetPrice(*asset, t), false); break;
+        case 2: if (asset) add(BuildOtcMarketByPrice(*asset, t), true); break;
+        case 3: if (asset) add(BuildAssetPrice(*asset, t), true); break;
+    }
+    ++round_;
+    return subs;
+}
+
+Bytes MarketFeed::NextDatagram(uint32_t t) {
+    Move();
+    return BuildDatagram(streamId_, NextBatch(t));
+}
+
+}  // namespace hostsim

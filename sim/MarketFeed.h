@@ -1,0 +1,64 @@
+// The broadcast feed: prices that move for every contract, sent as market
+// pictures (7208), market by order (7200), market status (6511/6521), asset
+// prices (7213), OTC market by price (7214) and contract texts (6581) in
+// datagrams of at most 1024 bytes, some sub-messages LZO-compressed.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/MasterData.h"
+#include "sim/Packing.h"
+#include "sim/Wire.h"
+
+namespace hostsim {
+
+struct Quote {
+    int32_t last = 0, open = 0, high = 0, low = 0, close = 0;
+    int32_t bid = 0, ask = 0, bidQty = 0, askQty = 0;
+    int32_t volume = 0;
+    int16_t status = 2;
+};
+
+class MarketFeed {
+public:
+    MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed);
+
+    // The next datagram of the feed, with the market moved one step.
+    Bytes NextDatagram(uint32_t exchTime);
+    // Sets a contract's (or an asset's) last price in host units; false when
+    // the token is unknown.
+    bool SetPrice(int32_t token, int32_t price);
+    // Queues a message to go out in the next datagram.
+    void Queue(Bytes message);
+    // Market status broadcasts of every market type (6511 open, 6521 close).
+    Bytes BuildMarketStatus(uint16_t code, int16_t marketType, const std::string& text, uint32_t exchTime) const;
+    Bytes BuildContractText(int32_t token, const std::string& text, uint32_t exchTime) const;
+
+    Bytes BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t exchTime) const;
+    Bytes BuildMarketByOrder(int32_t token, uint32_t exchTime) const;
+    Bytes BuildAssetPrice(const Asset& a, uint32_t exchTime) const;
+    Bytes BuildOtcMarketByPrice(const Asset& a, uint32_t exchTime) const;
+
+    const Quote* QuoteOf(int32_t token) const;
+    int8_t StreamId() const { return streamId_; }
+
+private:
+    void Move();
+    std::vector<SubMessage> NextBatch(uint32_t exchTime);
+
+    const MasterData& md_;
+    int8_t streamId_;
+    int streamNumber_;
+    std::mt19937 rng_;
+    std::map<int32_t, Quote> quotes_;  // contracts and assets by token
+    std::deque<Bytes> queued_;
+    size_t cursor_ = 0;
+    uint64_t round_ = 0;
+};
+
+}  // namespace hostsim

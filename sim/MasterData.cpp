@@ -1,0 +1,274 @@
+#include "sim/MasterData.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace hostsim {
+
+namespace {
+
+std::vector<std::string> SplitBars(const std::string& line, std::string& tail) {
+    std::vector<std::string> cols;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = line.find('|', start);
+        if (bar == std::string::npos) break;
+        cols.push_back(line.substr(start, bar - start));
+        start = bar + 1;
+    }
+    tail = line.substr(start);
+    while (!tail.empty() && (tail.back() == '\r' || tail.back() == '\n')) tail.pop_back();
+    return cols;
+}
+
+std::string Cut(const std::string& s, size_t n) {
+    std::string t = s.substr(0, n);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+long Num(const std::string& s) { return strtol(s.c_str(), nullptr, 10); }
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& present, std::string& error) {
+    std::ifstream in(path);
+    present = static_cast<bool>(in);
+    if (!in) return true;
+    std::string header;
+    std::getline(in, header);
+    if (header.compare(0, 6, "VRANCD") != 0) {
+        error = path + ": header is not VRANCD";
+        return false;
+    }
+    std::string l;
+    while (std::getline(in, l))
+        if (l.find('|') != std::string::npos) lines.push_back(l);
+    return true;
+}
+
+}  // namespace
+
+const Contract* MasterData::FindContract(int32_t token) const {
+    for (const Contract& c : contracts)
+        if (c.token == token) return &c;
+    return nullptr;
+}
+
+void MasterData::Generate(uint32_t baseTime) {
+    contracts.clear();
+    spreads.clear();
+    participants.clear();
+    assets.clear();
+    struct Pair { const char* name; int32_t price; };
+    const Pair pairs[] = {{"USDINR", 832500000}, {"EURINR", 902500000}, {"GBPINR", 1051250000}, {"JPYINR", 556250000}};
+    int32_t next = 1001;
+    for (int a = 0; a < 4; ++a) {
+        Asset as;
+        as.token = a + 1;
+        as.name = pairs[a].name;
+        as.price = pairs[a].price;
+        as.volatility = 650;
+        as.rate = 700;
+        as.updateTime = baseTime - 86400;
+        assets.push_back(as);
+        // The asset's own contract line (tokens below 1001 name assets).
+        Contract ac;
+        ac.token = as.token;
+        ac.assetToken = as.token;
+        ac.instrument = "FUTCUR";
+        ac.symbol = as.name;
+        ac.series = "GS";
+        ac.optionType = "XX";
+        ac.status[3] = 2;
+        ac.updateTime = baseTime - 86400;
+        ac.basePrice = as.price;
+        contracts.push_back(ac);
+        int32_t firstFuture = 0;
+        for (int m = 1; m <= 3; ++m) {
+            Contract f;
+            f.token = next++;
+            f.assetToken = as.token;
+            f.instrument = "FUTCUR";
+            f.symbol = as.name;
+            f.series = "XX";
+            f.expiry = baseTime + uint32_t(m) * 30u * 86400u;
+            f.optionType = "XX";
+            f.updateTime = baseTime - 86400 + uint32_t(f.token);
+            f.basePrice = as.price + m * 250000;
+            contracts.push_back(f);
+            if (m == 1) firstFuture = f.token;
+            else spreads.push_back({firstFuture, f.token, f.updateTime, false});
+        }
+        for (int k = -1; k <= 1; ++k)
+            for (const char* ot : {"CE", "PE"}) {
+                Contract o;
+                o.token = next++;
+                o.assetToken = as.token;
+                o.instrument = "OPTCUR";
+                o.symbol = as.name;
+                o.series = "XX";
+                o.expiry = baseTime + 30u * 86400u;
+                o.strike = (as.price / 2500000) * 2500000 + k * 2500000;
+                o.optionType = ot;
+                o.updateTime = baseTime - 86400 + uint32_t(o.token);
+                o.basePrice = 5000000;
+                contracts.push_back(o);
+            }
+    }
+    participants.push_back({"PART00000001", "First Clearing Participant", 'A', baseTime - 86400, false});
+    participants.push_back({"PART00000002", "Second Clearing Participant", 'A', baseTime - 86400, false});
+    GenerateDerived(baseTime);
+}
+
+void MasterData::GenerateDerived(uint32_t baseTime) {
+    instruments = {{1, "FUTCUR", "Currency Futures", baseTime - 86400},
+                   {2, "OPTCUR", "Currency Options", baseTime - 86400},
+                   {3, "FUTIRC", "Interest Rate Futures", baseTime - 86400}};
+    indexMaps.clear();
+    for (const Asset& a : assets) indexMaps.push_back({a.name + " REFERENCE RATE", a.name, 1, a.token});
+    for (Asset& a : assets)
+        if (!a.price)
+            for (const Contract& c : contracts)
+                if (c.token == a.token) a.price = c.basePrice;
+}
+
+bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::string& error) {
+    Generate(baseTime);
+    std::vector<std::string> lines;
+    bool present = false;
+    if (!ReadLines(folder + "/cd_contract.txt", lines, present, error)) return false;
+    if (present) {
+        contracts.clear();
+        assets.clear();
+        for (const std::string& l : lines) {
+            std::string tail;
+            auto c = SplitBars(l, tail);
+            if (c.size() < 9) continue;
+            Contract k;
+            k.token = int32_t(Num(c[0]));
+            k.assetToken = int32_t(Num(c[1]));
+            k.instrument = Cut(c[2], 6);
+            k.symbol = Cut(c[3], 10);
+            k.series = Cut(c[4], 2);
+            k.expiry = uint32_t(Num(c[6]));
+            k.strike = int32_t(Num(c[7]));
+            k.optionType = Cut(c[8], 2);
+            if (c.size() > 10) k.caLevel = int16_t(Num(c[10]));
+            if (c.size() > 47) k.updateTime = uint32_t(Num(c[47]));
+            k.deleted = !tail.empty() && tail[0] == 'Y';
+            if (k.token < 1001) {
+                k.series = "GS";
+                k.status[3] = 2;
+                Asset a;
+                a.token = k.token;
+                a.name = k.symbol;
+                a.updateTime = k.updateTime;
+                assets.push_back(a);
+            }
+            contracts.push_back(k);
+        }
+        // Prices start from each asset's generated level when it is known.
+        for (Contract& k : contracts) {
+            int32_t base = 800000000;
+            for (const Asset& a : assets)
+                if (a.token == k.assetToken) base = a.price ? a.price : base;
+            k.basePrice = k.optionType == "CE" || k.optionType == "PE" ? 5000000 : base;
+        }
+    }
+    lines.clear();
+    if (!ReadLines(folder + "/cd_spd_contract.txt", lines, present, error)) return false;
+    if (present) {
+        spreads.clear();
+        // The spread file names its legs by descriptor; match them to tokens.
+        for (const std::string& l : lines) {
+            std::string tail;
+            auto c = SplitBars(l, tail);
+            if (c.size() < 15) continue;
+            auto find = [&](const std::string& sym, uint32_t exp, int32_t strike, const std::string& ot) {
+                for (const Contract& k : contracts)
+                    if (k.symbol == Cut(sym, 10) && k.expiry == exp && k.strike == strike && k.optionType == Cut(ot, 2))
+                        return k.token;
+                return 0;
+            };
+            SpreadContract s;
+            s.token1 = find(c[3], uint32_t(Num(c[5])), int32_t(Num(c[6])), c[7]);
+            s.token2 = find(c[10], uint32_t(Num(c[12])), int32_t(Num(c[13])), c[14]);
+            s.deleted = !tail.empty() && tail[0] == 'Y';
+            s.updateTime = baseTime - 86400;
+            if (s.token1 && s.token2) spreads.push_back(s);
+        }
+    }
+    lines.clear();
+    if (!ReadLines(folder + "/cd_participant.txt", lines, present, error)) return false;
+    if (present) {
+        participants.clear();
+        for (const std::string& l : lines) {
+            std::string tail;
+            auto c = SplitBars(l, tail);
+            if (c.size() < 4) continue;
+            Participant p;
+            p.id = Cut(c[0], 12);
+            p.name = Cut(c[1], 25);
+            p.status = c[2].empty() ? ' ' : c[2][0];
+            p.deleted = !c[3].empty() && c[3][0] == 'Y';
+            p.updateTime = uint32_t(Num(tail.substr(0, 10)));
+            participants.push_back(p);
+        }
+    }
+    GenerateDerived(baseTime);
+    return true;
+}
+
+bool MasterData::WriteFolder(const std::string& folder, std::string& error) const {
+    auto open = [&](const std::string& name, std::ofstream& out) {
+        out.open(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        if (!out) error = "cannot write " + folder + "/" + name;
+        return static_cast<bool>(out);
+    };
+    std::ofstream c;
+    if (!open("cd_contract.txt", c)) return false;
+    c << "VRANCD contract master\r\n";
+    for (const Contract& k : contracts) {
+        std::vector<std::string> col(68);
+        col[0] = std::to_string(k.token);
+        col[1] = std::to_string(k.assetToken);
+        col[2] = k.instrument;
+        col[3] = k.symbol;
+        col[4] = k.series;
+        col[5] = k.series;
+        col[6] = std::to_string(k.expiry);
+        col[7] = std::to_string(k.strike);
+        col[8] = k.optionType;
+        col[9] = "4";
+        col[10] = std::to_string(k.caLevel);
+        col[13] = k.token < 1001 ? "4" : "1";
+        col[23] = k.token < 1001 ? "2" : "1";
+        col[47] = std::to_string(k.updateTime);
+        for (const std::string& s : col) c << s << '|';
+        c << (k.deleted ? 'Y' : 'N') << "\r\n";
+    }
+    std::ofstream s;
+    if (!open("cd_spd_contract.txt", s)) return false;
+    s << "VRANCD spread master\r\n";
+    for (const SpreadContract& sp : spreads) {
+        const Contract* a = FindContract(sp.token1);
+        const Contract* b = FindContract(sp.token2);
+        if (!a || !b) continue;
+        std::vector<std::string> col(28);
+        col[0] = std::to_string(sp.token1);
+        col[1] = std::to_string(sp.token2);
+        col[2] = a->instrument; col[3] = a->symbol; col[4] = a->series;
+        col[5] = std::to_string(a->expiry); col[6] = std::to_string(a->strike); col[7] = a->optionType;
+        col[9] = b->instrument; col[10] = b->symbol; col[11] = b->series;
+        col[12] = std::to_string(b->expiry); col[13] = std::to_string(b->strike); col[14] = b->optionType;
+        for (const std::string& x : col) s << x << '|';
+        s << (sp.deleted ? 'Y' : 'N') << "\r\n";
+    }
+    std::ofstream p;
+    if (!open("cd_participant.txt", p)) return false;
+    p << "VRANCD participant master\r\n";
+    for (const Participant& x : participants)
+        p << x.id << '|' << x.name << '|' << x.status << '|' << (x.deleted ? 'Y' : 'N') << '|' << x.updateTime << "\r\n";
+    return true;
+}
+
+}  // namespace hostsim

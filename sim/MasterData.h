@@ -1,0 +1,92 @@
+// The exchange's master data as the host holds it: contracts, spreads,
+// participants, instruments, assets and index maps. Read from the master
+// files the terminal loads, or generated; what the files do not carry
+// (instruments, statuses, index maps) is always generated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct Contract {
+    int32_t token = 0;
+    int32_t assetToken = 0;
+    std::string instrument;  // 6
+    std::string symbol;      // 10
+    std::string series;      // 2
+    uint32_t expiry = 0;     // exchange time
+    int32_t strike = 0;      // host units
+    std::string optionType;  // 2 ("XX" for futures)
+    int16_t caLevel = 0;
+    int16_t status[4] = {1, 1, 1, 1};
+    uint32_t updateTime = 0;
+    int32_t basePrice = 0;   // host units; where the feed's prices start
+    bool deleted = false;
+};
+
+struct SpreadContract {
+    int32_t token1 = 0, token2 = 0;
+    uint32_t updateTime = 0;
+    bool deleted = false;
+};
+
+struct Participant {
+    std::string id;    // 12
+    std::string name;  // 25
+    char status = 'A';
+    uint32_t updateTime = 0;
+    bool deleted = false;
+};
+
+struct Instrument {
+    int16_t id = 0;
+    std::string name;         // 6
+    std::string description;  // 26
+    uint32_t updateTime = 0;
+};
+
+struct Asset {
+    int32_t token = 0;
+    std::string name;  // 10
+    int decimals = 4;
+    int32_t volatility = 0;
+    int32_t rate = 0;
+    int16_t kind = 1;
+    int32_t price = 0;  // host units
+    uint32_t updateTime = 0;
+};
+
+struct IndexMap {
+    std::string name;  // 26
+    std::string text;  // 10
+    uint8_t flag = 0;
+    int32_t value = 0;
+};
+
+class MasterData {
+public:
+    std::vector<Contract> contracts;
+    std::vector<SpreadContract> spreads;
+    std::vector<Participant> participants;
+    std::vector<Instrument> instruments;
+    std::vector<Asset> assets;
+    std::vector<IndexMap> indexMaps;
+
+    // A small market of currency futures and options on four assets,
+    // expiring after `baseTime` (an exchange time).
+    void Generate(uint32_t baseTime);
+    // Reads cd_contract.txt, cd_spd_contract.txt and cd_participant.txt of
+    // `folder` (those present); then generates instruments and index maps.
+    bool LoadFolder(const std::string& folder, uint32_t baseTime, std::string& error);
+    // Writes the three master files in the format the terminal loads.
+    bool WriteFolder(const std::string& folder, std::string& error) const;
+
+    const Contract* FindContract(int32_t token) const;
+
+private:
+    void GenerateDerived(uint32_t baseTime);
+};
+
+}  // namespace hostsim

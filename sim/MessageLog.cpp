@@ -1,0 +1,55 @@
+#include "sim/MessageLog.h"
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+
+namespace hostsim {
+
+uint64_t MessageLog::NoNulAbove(uint64_t v) {
+    // Byte 0 is the most significant. The first NUL among bytes 0-6 becomes 1
+    // and the bytes after it the smallest allowed values: the result is the
+    // smallest number >= v whose bytes 0-6 are all non-zero.
+    for (int i = 0; i < 7; ++i) {
+        int shift = 8 * (7 - i);
+        if (((v >> shift) & 0xFF) == 0) {
+            v |= uint64_t(1) << shift;
+            for (int j = i + 1; j < 7; ++j) v = (v & ~(uint64_t(0xFF) << (8 * (7 - j)))) | (uint64_t(1) << (8 * (7 - j)));
+            v &= ~uint64_t(0xFF);
+            break;
+        }
+    }
+    return v;
+}
+
+uint64_t MessageLog::Next(int stream, bool fresh) {
+    if (!ValidStream(stream)) stream = 1;
+    uint64_t& last = last_[stream - 1];
+    uint64_t step = 1;
+    if (fresh) step = (uint64_t(std::uniform_int_distribution<uint32_t>(1, 0xFFFFFF)(rng_)) << 8);
+    uint64_t v = NoNulAbove(last + step);
+    last = v;
+    return v;
+}
+
+uint64_t MessageLog::Stamp(Bytes& m, int stream, bool fresh) {
+    if (!ValidStream(stream)) stream = 1;
+    uint64_t v = Next(stream, fresh);
+    StampInteractive(m, v, stream);
+    return v;
+}
+
+void MessageLog::Keep(const Bytes& m) {
+    int stream = m.size() > kHdrStream ? m[kHdrStream] : 1;
+    if (!ValidStream(stream)) return;
+    kept_[stream - 1].push_back(m);
+}
+
+std::vector<Bytes> MessageLog::After(int stream, uint64_t after) const {
+    std::vector<Bytes> out;
+    if (!ValidStream(stream)) return out;
+    for (const Bytes& m : kept_[stream - 1])
+        if (GetU64(m, kHdrSequence) > after) out.push_back(m);
+    return out;
+}
+
+}  // namespace hostsim

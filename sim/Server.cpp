@@ -1,0 +1,624 @@
+#include "sim/Server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "sim/Codes.h"
+#include "sim/Control.h"
+#include "sim/Messages.h"
+#include "sim/Packing.h"
+
+namespace hostsim {
+
+namespace {
+
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+std::string Hex(const Bytes& b) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    s.reserve(b.size() * 2);
+    for (uint8_t x : b) {
+        s += d[x >> 4];
+        s += d[x & 15];
+    }
+    return s;
+}
+
+bool FromHex(const std::string& h, Bytes& out) {
+    if (h.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < h.size(); i += 2) {
+        char* end = nullptr;
+        std::string two = h.substr(i, 2);
+        long v = strtol(two.c_str(), &end, 16);
+        if (*end) return false;
+        out.push_back(uint8_t(v));
+    }
+    return true;
+}
+
+bool ToInt(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = strtol(s.c_str(), &end, 10);
+    return *end == 0;
+}
+
+}  // namespace
+
+Server::Server(HostState& host) : host_(host) {
+    if (pipe(wakeFds_) == 0) {
+        SetNonBlocking(wakeFds_[0]);
+        SetNonBlocking(wakeFds_[1]);
+    }
+    start_ = NowMs();
+}
+
+Server::~Server() {
+    for (auto& [id, c] : conns_) close(c.fd);
+    for (auto& ch : controls_)
+        if (ch.fd > 0) close(ch.fd);
+    CloseListener();
+    if (udpFd_ >= 0) close(udpFd_);
+    if (controlListenFd_ >= 0) {
+        close(controlListenFd_);
+        unlink(controlPath_.c_str());
+    }
+    for (int fd : wakeFds_)
+        if (fd >= 0) close(fd);
+}
+
+uint64_t Server::NowMs() const {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Server::Note(const std::string& text) {
+    if (log_) log_(text);
+}
+
+void Server::Record(const std::string& channel, const Bytes& b) {
+    transcript_.push_back({NowMs() - start_, channel, b});
+}
+
+bool Server::OpenListener(std::string& error) {
+    listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (listenFd_ < 0) {
+        error = std::string("socket: ") + strerror(errno);
+        return false;
+    }
+    int one = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port_ ? port_ : host_.config.listenPort));
+    if (inet_pton(AF_INET, host_.config.listenAddress.c_str(), &a.sin_addr) != 1) {
+        error = "bad listen address " + host_.config.listenAddress;
+        CloseListener();
+        return false;
+    }
+    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listenFd_, 8) != 0) {
+        error = std::string("cannot listen: ") + strerror(errno);
+        CloseListener();
+        return false;
+    }
+    socklen_t len = sizeof a;
+    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    SetNonBlocking(listenFd_);
+    return true;
+}
+
+void Server::CloseListener() {
+    if (listenFd_ >= 0) close(listenFd_);
+    listenFd_ = -1;
+}
+
+bool Server::Start(std::string& error) {
+    if (!OpenListener(error)) return false;
+    feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
+    if (host_.config.broadcastPort > 0) {
+        udpFd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        if (udpFd_ < 0) {
+            error = std::string("udp socket: ") + strerror(errno);
+            return false;
+        }
+        in_addr ifc{};
+        if (inet_pton(AF_INET, host_.config.broadcastInterface.c_str(), &ifc) == 1)
+            setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_IF, &ifc, sizeof ifc);
+        unsigned char loop = 1, ttl = uint8_t(host_.config.broadcastTtl);
+        setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
+        setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
+        SetNonBlocking(udpFd_);
+    }
+    for (const std::string& line : host_.config.scenario) {
+        Command c;
+        if (!ParseCommand(line, c, 1000)) continue;
+        std::string answer = Execute(line);
+        if (answer.rfind("error", 0) == 0) {
+            error = "scenario: " + line + ": " + answer;
+            return false;
+        }
+    }
+    return true;
+}
+
+int Server::BroadcastPort() const { return host_.config.broadcastPort; }
+
+void Server::Stop() {
+    char c = 'x';
+    if (write(wakeFds_[1], &c, 1) < 0) {
+        // The pipe is full, so a wake is already pending.
+    }
+}
+
+void Server::AddControl(int fd) {
+    if (fd != 0) SetNonBlocking(fd);
+    controls_.push_back({fd, {}});
+}
+
+bool Server::ListenControl(const std::string& path, std::string& error) {
+    controlListenFd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (path.size() >= sizeof a.sun_path) {
+        error = "control socket path too long";
+        return false;
+    }
+    std::strcpy(a.sun_path, path.c_str());
+    unlink(path.c_str());
+    if (bind(controlListenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(controlListenFd_, 4) != 0) {
+        error = std::string("control socket: ") + strerror(errno);
+        return false;
+    }
+    // Only the simulator's own user may drive it.
+    chmod(path.c_str(), 0600);
+    controlPath_ = path;
+    SetNonBlocking(controlListenFd_);
+    return true;
+}
+
+void Server::Accept() {
+    int fd = accept(listenFd_, nullptr, nullptr);
+    if (fd < 0) return;
+    SetNonBlocking(fd);
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    Connection c;
+    c.fd = fd;
+    c.id = nextId_++;
+    c.talk = std::make_unique<Conversation>(host_);
+    int id = c.id;
+    conns_.emplace(id, std::move(c));
+    Note("connection " + std::to_string(id) + " accepted");
+    SendInvitation(conns_.at(id), invitationCount_);
+}
+
+void Server::CloseConnection(int id, const std::string& why) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    close(it->second.fd);
+    conns_.erase(it);
+    Note("connection " + std::to_string(id) + " closed: " + why);
+}
+
+void Server::SendFrameOf(Connection& c, const Bytes& message) {
+    if (fault_.gap) {
+        c.writer.SkipSequence();
+        fault_.gap = false;
+        Note("fault: sequence gap");
+    }
+    Bytes frame = c.writer.Frame(message);
+    if (frame.empty()) {
+        Note("fault: message of " + std::to_string(message.size()) + " bytes cannot be framed");
+        return;
+    }
+    if (fault_.digest) {
+        frame[6] ^= 0xFF;
+        fault_.digest = false;
+        Note("fault: bad digest");
+    }
+    Record("tcp#" + std::to_string(c.id) + " out", frame);
+    if (fault_.split) {
+        fault_.split = false;
+        Note("fault: frame split across writes");
+        c.out.push_back({Bytes(frame.begin(), frame.begin() + 2), 0});
+        c.out.push_back({Bytes(frame.begin() + 2, frame.end()), NowMs() + 50});
+        return;
+    }
+    c.out.push_back({std::move(frame), 0});
+}
+
+void Server::SendInvitation(Connection& c, uint16_t count) {
+    c.granted = count;
+    SendFrameOf(c, BuildInvitation(count));
+    Flush(c);
+}
+
+void Server::SendMessages(Connection& c, const std::vector<Reply>& replies) {
+    size_t i = 0;
+    while (i < replies.size()) {
+        const Reply& r = replies[i];
+        if (fault_.badBlock) {
+            fault_.badBlock = false;
+            Bytes block = BuildCompressedBlock({r.message});
+            if (block.empty()) {
+                block.assign(14, 0);
+                PutU16(block, 6, 1);
+                PutU16(block, 10, kTcCompressed);
+            } else {
+                block.resize(block.size() - 3);  // without the stream's end marker
+            }
+            while (block.size() < kHeaderSize) block.push_back(0xFF);
+            PutU16(block, 12, uint16_t(block.size()));
+            Note("fault: compressed block that does not decompress");
+            SendFrameOf(c, block);
+            ++i;
+            continue;
+        }
+        if (host_.config.interactiveBlocks && r.packable) {
+            // Pack as many consecutive packable messages as one block holds.
+            std::vector<Bytes> group;
+            Bytes best;
+            size_t j = i;
+            while (j < replies.size() && replies[j].packable) {
+                group.push_back(replies[j].message);
+                Bytes b = BuildCompressedBlock(group);
+                if (b.empty()) {
+                    group.pop_back();
+                    break;
+                }
+                best = std::move(b);
+                ++j;
+            }
+            if (!best.empty()) {
+                SendFrameOf(c, best);
+                i = j;
+                continue;
+            }
+        }
+        SendFrameOf(c, r.message);
+        ++i;
+    }
+    Flush(c);
+}
+
+void Server::Flush(Connection& c) {
+    uint64_t now = NowMs();
+    while (!c.out.empty()) {
+        Chunk& ch = c.out.front();
+        if (ch.notBefore > now) return;
+        ssize_t n = send(c.fd, ch.bytes.data(), ch.bytes.size(), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            CloseConnection(c.id, std::string("write failed: ") + strerror(errno));
+            return;
+        }
+        ch.bytes.erase(ch.bytes.begin(), ch.bytes.begin() + n);
+        if (!ch.bytes.empty()) return;
+        c.out.pop_front();
+        // A chunk of its own is a write of its own: the next one waits for
+        // the next turn of the loop.
+        if (!c.out.empty() && c.out.front().notBefore) return;
+    }
+}
+
+void Server::OnReadable(Connection& c) {
+    uint8_t buf[4096];
+    ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+    if (n == 0) {
+        CloseConnection(c.id, "closed by the terminal");
+        return;
+    }
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+        CloseConnection(c.id, std::string("read failed: ") + strerror(errno));
+        return;
+    }
+    Record("tcp#" + std::to_string(c.id) + " in", Bytes(buf, buf + n));
+    std::vector<ReceivedFrame> frames;
+    std::string fault;
+    bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
+    int id = c.id;
+    for (ReceivedFrame& f : frames) {
+        if (!f.sequenceOk || !f.digestOk) Note("fault on connection " + std::to_string(id) + ": " + fault);
+        if (--c.granted < 0) Note("fault: frame sent beyond the invitation's allowance");
+        std::vector<std::string> notes;
+        std::vector<Reply> replies = c.talk->OnMessage(f.message, notes);
+        for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
+        SendMessages(c, replies);
+        if (!conns_.count(id)) return;
+        SendInvitation(c, invitationCount_);
+        if (!conns_.count(id)) return;
+    }
+    if (!ok) CloseConnection(id, fault);
+}
+
+void Server::SendDatagram() {
+    if (udpFd_ < 0 || !feed_) return;
+    Bytes d = feed_->NextDatagram(host_.Now());
+    if (d.size() < 4) return;
+    if (fault_.broadcastCount) {
+        fault_.broadcastCount = false;
+        PutU16(d, 2, uint16_t(GetU16(d, 2) + 1));
+        Note("fault: datagram count larger than its bytes");
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(host_.config.broadcastPort));
+    inet_pton(AF_INET, host_.config.broadcastGroup.c_str(), &a.sin_addr);
+    sendto(udpFd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    Record("udp out", d);
+    lastDatagram_ = NowMs();
+}
+
+void Server::DeliverToAll(Bytes message, int stream, bool keep) {
+    host_.log.Stamp(message, stream);
+    if (keep) host_.log.Keep(message);
+    for (auto& [id, c] : conns_)
+        if (c.talk->LoggedOn()) SendMessages(c, {Reply{message, false}});
+}
+
+std::string Server::DumpTranscript(const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) return "error cannot write " + path;
+    for (const TranscriptEntry& e : transcript_)
+        out << e.ms << ' ' << e.channel << ' ' << e.bytes.size() << ' ' << Hex(e.bytes) << '\n';
+    return "ok " + std::to_string(transcript_.size()) + " entries";
+}
+
+std::string Server::Execute(const std::string& line) {
+    Command c;
+    if (!ParseCommand(line, c, 1000)) return "ok";
+    const auto& a = c.args;
+    long v = 0;
+    auto stream = [&](const std::string& s, int& out) {
+        return ToInt(s, v) && MessageLog::ValidStream(int(v)) && (out = int(v), true);
+    };
+    if (c.verb == "help") return std::string("ok\n") + ControlHelp();
+    if (c.verb == "message" || c.verb == "history") {
+        int s = 0;
+        if (a.empty() || !stream(a[0], s) || c.rest.empty()) return "error usage: " + c.verb + " STREAM TEXT";
+        Bytes m = BuildGeneralMessage(c.rest, host_.Now());
+        if (c.verb == "history") {
+            host_.log.Stamp(m, s);
+            host_.log.Keep(m);
+        } else {
+            DeliverToAll(std::move(m), s, true);
+        }
+        return "ok";
+    }
+    if (c.verb == "send") {
+        int s = 0;
+        Bytes m;
+        if (a.size() != 2 || !stream(a[0], s) || !FromHex(a[1], m) || m.size() < kHeaderSize || m.size() > kMaxMessage)
+            return "error usage: send STREAM HEX (a whole message of 40 to 1001 bytes)";
+        PutU16(m, kHdrLength, uint16_t(m.size()));
+        DeliverToAll(std::move(m), s, true);
+        return "ok";
+    }
+    if (c.verb == "price") {
+        int32_t p = 0;
+        if (a.size() != 2 || !ToInt(a[0], v) || !ParsePrice(a[1], p)) return "error usage: price TOKEN PRICE";
+        if (!feed_ || !feed_->SetPrice(int32_t(v), p)) return "error unknown token " + a[0];
+        return "ok";
+    }
+    if (c.verb == "status") {
+        if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
+            return "error usage: status open|close TYPE [TEXT]";
+        std::string text = c.rest.empty() ? (a[0] == "open" ? "Market is now open." : "Market is now closed.") : c.rest;
+        feed_->Queue(feed_->BuildMarketStatus(a[0] == "open" ? kTcMarketOpen : kTcMarketClose, int16_t(v), text,
+                                              host_.Now()));
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "contract-text") {
+        if (a.empty() || !ToInt(a[0], v) || c.rest.empty()) return "error usage: contract-text TOKEN TEXT";
+        feed_->Queue(feed_->BuildContractText(int32_t(v), c.rest, host_.Now()));
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "fault") {
+        if (a.size() != 1) return "error usage: fault KIND";
+        const std::string& k = a[0];
+        if (k == "gap") fault_.gap = true;
+        else if (k == "digest") fault_.digest = true;
+        else if (k == "split") fault_.split = true;
+        else if (k == "bad-block") fault_.badBlock = true;
+        else if (k == "broadcast-count") fault_.broadcastCount = true;
+        else if (k == "drop") {
+            std::vector<int> ids;
+            for (auto& [id, conn] : conns_) ids.push_back(id);
+            for (int id : ids) CloseConnection(id, "dropped on command");
+            return "ok " + std::to_string(ids.size()) + " dropped";
+        } else {
+            return "error unknown fault " + k;
+        }
+        return "ok";
+    }
+    if (c.verb == "listen") {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: listen on|off";
+        if (a[0] == "off") {
+            CloseListener();
+            listening_ = false;
+        } else if (listenFd_ < 0) {
+            std::string err;
+            if (!OpenListener(err)) return "error " + err;
+            listening_ = true;
+        }
+        return "ok";
+    }
+    if (c.verb == "refuse" || c.verb == "expire" || c.verb == "short") {
+        if (a.empty() || !ToInt(a[0], v)) return "error usage: " + c.verb + " USER ...";
+        UserEntry* u = host_.config.FindUser(int32_t(v));
+        if (!u) return "error unknown user " + a[0];
+        if (c.verb == "expire") {
+            u->expired = true;
+        } else if (c.verb == "short") {
+            if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "error usage: short USER on|off";
+            u->shortReply = a[1] == "on";
+        } else if (a.size() >= 2 && a[1] == "off") {
+            u->refuseCode = 0;
+            u->refuseText.clear();
+        } else {
+            if (a.size() < 2 || !ToInt(a[1], v) || v <= 0 || v > 65535) return "error usage: refuse USER CODE [TEXT]";
+            u->refuseCode = uint16_t(v);
+            u->refuseText = c.rest;
+        }
+        return "ok";
+    }
+    if (c.verb == "blocks") {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: blocks on|off";
+        host_.config.interactiveBlocks = a[0] == "on";
+        return "ok";
+    }
+    if (c.verb == "rate") {
+        double r = a.size() == 1 ? strtod(a[0].c_str(), nullptr) : -1;
+        if (r < 0 || r > 100000) return "error usage: rate N (0 to 100000 per second)";
+        host_.config.broadcastRate = r;
+        nextBroadcast_ = NowMs();
+        return "ok";
+    }
+    if (c.verb == "broadcast") {
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "invite") {
+        if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 32767) return "error usage: invite N";
+        invitationCount_ = uint16_t(v);
+        for (auto& [id, conn] : conns_) SendInvitation(conn, invitationCount_);
+        return "ok";
+    }
+    if (c.verb == "dump") {
+        if (a.size() != 1) return "error usage: dump FILE";
+        return DumpTranscript(a[0]);
+    }
+    if (c.verb == "after") {
+        if (a.empty() || !ToInt(a[0], v) || v < 0 || c.rest.empty()) return "error usage: after MS COMMAND";
+        scheduled_.emplace(NowMs() + uint64_t(v), c.rest);
+        return "ok";
+    }
+    if (c.verb == "quit") {
+        running_ = false;
+        return "ok";
+    }
+    return "error unknown command " + c.verb + " (try help)";
+}
+
+void Server::OnControlReadable(ControlChannel& ch) {
+    char buf[4096];
+    ssize_t n = read(ch.fd, buf, sizeof buf);
+    if (n <= 0) {
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (ch.fd > 0) close(ch.fd);
+        ch.fd = -1;
+        return;
+    }
+    ch.pending.append(buf, size_t(n));
+    size_t nl;
+    while ((nl = ch.pending.find('\n')) != std::string::npos) {
+        std::string line = ch.pending.substr(0, nl);
+        ch.pending.erase(0, nl + 1);
+        std::string answer = Execute(line) + "\n";
+        int outFd = ch.fd == 0 ? 1 : ch.fd;
+        if (write(outFd, answer.data(), answer.size()) < 0) {
+            // The peer went away; its end is seen at the next read.
+        }
+        if (ch.fd < 0) break;
+    }
+}
+
+void Server::Run() {
+    running_ = true;
+    nextBroadcast_ = NowMs();
+    lastDatagram_ = NowMs();
+    while (running_) {
+        uint64_t now = NowMs();
+        // Due work first: scheduled commands, broadcasts, delayed writes.
+        while (!scheduled_.empty() && scheduled_.begin()->first <= now) {
+            std::string line = scheduled_.begin()->second;
+            scheduled_.erase(scheduled_.begin());
+            Note("scheduled: " + line + " -> " + Execute(line));
+        }
+        double rate = host_.config.broadcastRate;
+        if (udpFd_ >= 0) {
+            if (rate > 0 && now >= nextBroadcast_) {
+                // Catch up in bursts when the rate is above what the loop turns.
+                uint64_t interval = uint64_t(1000.0 / rate);
+                int burst = 0;
+                while (now >= nextBroadcast_ && burst++ < 1000) {
+                    SendDatagram();
+                    nextBroadcast_ += interval ? interval : 1;
+                }
+                if (now >= nextBroadcast_) nextBroadcast_ = now;
+            }
+            // The feed is never idle for the terminal's 45-second watchdog.
+            if (now - lastDatagram_ >= 30000) SendDatagram();
+        }
+        for (auto& [id, c] : conns_) Flush(c);
+
+        std::vector<pollfd> fds;
+        std::vector<int> connIds;
+        fds.push_back({wakeFds_[0], POLLIN, 0});
+        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+        size_t controlBase = fds.size();
+        for (auto& ch : controls_) fds.push_back({ch.fd, POLLIN, 0});
+        if (controlListenFd_ >= 0) fds.push_back({controlListenFd_, POLLIN, 0});
+        size_t connBase = fds.size();
+        int timeout = 1000;
+        for (auto& [id, c] : conns_) {
+            short ev = POLLIN;
+            if (!c.out.empty()) {
+                if (c.out.front().notBefore > now) timeout = std::min<int>(timeout, int(c.out.front().notBefore - now));
+                else ev |= POLLOUT;
+            }
+            fds.push_back({c.fd, ev, 0});
+            connIds.push_back(id);
+        }
+        if (udpFd_ >= 0) {
+            if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
+        }
+        if (!scheduled_.empty())
+            timeout = std::min<int>(timeout, scheduled_.begin()->first > now ? int(scheduled_.begin()->first - now) : 0);
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+
+        if (fds[0].revents & POLLIN) {
+            char tmp[64];
+            while (read(wakeFds_[0], tmp, sizeof tmp) > 0) {
+            }
+            break;
+        }
+        if (listenFd_ >= 0 && fds[1].revents & POLLIN) Accept();
+        for (size_t i = 0; i < controls_.size(); ++i)
+            if (fds[controlBase + i].revents & (POLLIN | POLLHUP)) OnControlReadable(controls_[i]);
+        if (controlListenFd_ >= 0 && fds[controlBase + controls_.size()].revents & POLLIN) {
+            int fd = accept(controlListenFd_, nullptr, nullptr);
+            if (fd >= 0) AddControl(fd);
+        }
+        std::erase_if(controls_, [](const ControlChannel& ch) { return ch.fd < 0; });
+        for (size_t i = 0; i < connIds.size(); ++i) {
+            auto it = conns_.find(connIds[i]);
+            if (it == conns_.end()) continue;
+            short re = fds[connBase + i].revents;
+            if (re & (POLLIN | POLLHUP | POLLERR)) OnReadable(it->second);
+            it = conns_.find(connIds[i]);
+            if (it != conns_.end() && (re & POLLOUT)) Flush(it->second);
+        }
+    }
+    running_ = false;
+}
+
+}  // namespace hostsim

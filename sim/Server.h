@@ -1,0 +1,111 @@
+// The simulator's event loop: the gateway's TCP port, the broadcast sender,
+// the control channels, faults on command and the transcript. One thread;
+// poll(2) over every descriptor.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/Conversation.h"
+#include "sim/Framing.h"
+#include "sim/MarketFeed.h"
+
+namespace hostsim {
+
+struct TranscriptEntry {
+    uint64_t ms;          // since the start
+    std::string channel;  // "tcp#N in", "tcp#N out", "udp out"
+    Bytes bytes;
+};
+
+class Server {
+public:
+    explicit Server(HostState& host);
+    ~Server();
+
+    // Opens the gateway port and the broadcast sender; false with a reason.
+    bool Start(std::string& error);
+    // Runs until `quit` or Stop().
+    void Run();
+    // Thread-safe: ends Run() soon.
+    void Stop();
+
+    // Control channels: lines are read from `fd` and answered on it (or on
+    // stdout when `fd` is 0). The server closes them at the end.
+    void AddControl(int fd);
+    bool ListenControl(const std::string& socketPath, std::string& error);
+    // Runs one control line at once (used by the scenario); returns the answer.
+    std::string Execute(const std::string& line);
+
+    int GatewayPort() const { return port_; }
+    int BroadcastPort() const;
+    void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
+
+private:
+    struct Chunk {
+        Bytes bytes;
+        uint64_t notBefore = 0;
+    };
+    struct Connection {
+        int fd = -1;
+        int id = 0;
+        FrameReader reader;
+        FrameWriter writer;
+        std::unique_ptr<Conversation> talk;
+        std::deque<Chunk> out;
+        int granted = 0;
+    };
+    struct ControlChannel {
+        int fd = -1;
+        std::string pending;
+    };
+    struct Pending {
+        bool gap = false, digest = false, split = false, badBlock = false, broadcastCount = false;
+    };
+
+    bool OpenListener(std::string& error);
+    void CloseListener();
+    void Accept();
+    void OnReadable(Connection& c);
+    void Flush(Connection& c);
+    void CloseConnection(int id, const std::string& why);
+    void SendMessages(Connection& c, const std::vector<Reply>& replies);
+    void SendFrameOf(Connection& c, const Bytes& message);
+    void SendInvitation(Connection& c, uint16_t count);
+    void SendDatagram();
+    void OnControlReadable(ControlChannel& ch);
+    void Note(const std::string& text);
+    void Record(const std::string& channel, const Bytes& b);
+    uint64_t NowMs() const;
+    std::string DumpTranscript(const std::string& path);
+    void DeliverToAll(Bytes message, int stream, bool keep);
+
+    HostState& host_;
+    std::unique_ptr<MarketFeed> feed_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    int udpFd_ = -1;
+    int wakeFds_[2] = {-1, -1};
+    int controlListenFd_ = -1;
+    std::string controlPath_;
+    std::map<int, Connection> conns_;
+    std::vector<ControlChannel> controls_;
+    int nextId_ = 1;
+    bool running_ = false;
+    bool listening_ = true;
+    Pending fault_;
+    std::vector<TranscriptEntry> transcript_;
+    std::multimap<uint64_t, std::string> scheduled_;
+    uint64_t start_ = 0;
+    uint64_t nextBroadcast_ = 0;
+    uint64_t lastDatagram_ = 0;
+    uint16_t invitationCount_ = 10;
+    std::function<void(const std::string&)> log_;
+};
+
+}  // namespace hostsim
