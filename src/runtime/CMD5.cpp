@@ -1,0 +1,61 @@
+#include "runtime/CMD5.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <cstring>
+
+struct CMD5::State {
+    EVP_MD_CTX* ctx = nullptr;
+    ~State() { EVP_MD_CTX_free(ctx); }
+};
+
+bool CMD5::Init(State& state) {
+    if (state.ctx == nullptr) state.ctx = EVP_MD_CTX_new();
+    return state.ctx != nullptr && EVP_DigestInit_ex(state.ctx, EVP_md5(), nullptr) == 1;
+}
+
+bool CMD5::Update(State& state, uint8_t byte) { return EVP_DigestUpdate(state.ctx, &byte, 1) == 1; }
+
+bool CMD5::Final(State& state, uint8_t digest[16]) {
+    unsigned int n = 0;
+    return EVP_DigestFinal_ex(state.ctx, digest, &n) == 1 && n == 16;
+}
+
+int CMD5::ComputeOrVerify(const void* data, int length, uint8_t digest[16], int mode) const {
+    if (length < 0 || length > kMaxLength || digest == nullptr || (data == nullptr && length > 0)) return -1;
+    uint8_t input[kMaxLength];
+    uint8_t given[16];
+    if (length > 0) std::memcpy(input, data, static_cast<size_t>(length));
+    std::memcpy(given, digest, sizeof given);
+
+    uint8_t computed[16];
+    State state;
+    bool ok = Init(state);
+    for (int i = 0; ok && i < length; ++i) ok = Update(state, input[i]);
+    ok = ok && Final(state, computed);
+    OPENSSL_cleanse(input, sizeof input);  // the input may be a password
+    if (!ok) return -1;
+
+    if (mode == kModeVerify) return CRYPTO_memcmp(computed, given, sizeof computed) == 0 ? 3 : -2;
+    std::memcpy(digest, computed, sizeof computed);
+    return 1;
+}
+
+void CMD5::DigestPassword(const char* password, uint8_t digest[16]) const {
+    char buffer[kPasswordLength + 1] = {};
+    if (password != nullptr) std::memcpy(buffer, password, strnlen(password, kPasswordLength));
+    ComputeOrVerify(buffer, sizeof buffer, digest, kModeCompute);
+    OPENSSL_cleanse(buffer, sizeof buffer);
+}
+
+int CMD5::CheckPassword(const char* password, const uint8_t digest[16]) const {
+    if (digest == nullptr) return 0;
+    char buffer[kPasswordLength + 1] = {};
+    if (password != nullptr) std::memcpy(buffer, password, strnlen(password, kPasswordLength));
+    uint8_t expected[16];
+    std::memcpy(expected, digest, sizeof expected);
+    const int r = ComputeOrVerify(buffer, sizeof buffer, expected, kModeVerify);
+    OPENSSL_cleanse(buffer, sizeof buffer);
+    return r == 3 ? 1 : 0;
+}
