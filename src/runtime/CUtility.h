@@ -168,6 +168,41 @@ public:
 
     // Message pools and the pending-request queue
     // ---- (declarations of the pooled-posting and pending-queue members) ----
+    // Data crosses windows and threads in pooled buffers posted as the LPARAM
+    // of a message (wParam: length in the high word, argument in the low
+    // word); the receiver frees it with FreeMessage(lParam, 1).
+    struct MSG_POOL_NODE* CopyToPooledBuffer(const void* data, size_t length);
+    // 1 when posted; 0 when the window is not live, the data exceeds 1024
+    // bytes or the post fails (then the buffer and the send allowance are
+    // given back).
+    int PostPooledMessage(HWND window, UINT message, WORD argument, const void* data, size_t length);
+    // Kind 1: a pooled node; kind 0: a plain heap block (std::malloc).
+    static int LockMessage(LPARAM handle, void** pointer, int kind);
+    static void FreeMessage(LPARAM handle, int kind);
+    static void DummyRelease(struct MSG_POOL_NODE* /*node*/) {}
+    // 1: send now; 0: not now (parked when asked to); -1: it had to be parked
+    // but could not be (over 1024 bytes, no memory, or no such market).
+    int CanSendOrQueue(const void* request, class CPendingMsgQ* queue, size_t length, int market, int queueIfBlocked);
+    // Sends parked requests while the allowance lasts; 0 when a post failed
+    // (that request stays first in the queue), else 1.
+    int FlushPendingQueue(class CPendingMsgQ* queue, int market);
+
+    // Send allowance of the TCP interactive links, CM (0) and CD (1): set by
+    // each invitation, lowered by each request posted. Several threads change
+    // it, so it is read and written through these accessors only (atomically).
+    int16_t GetSendAllowance(int market) const;
+    void SetSendAllowance(int market, int16_t value);
+    // Set by the order entry window when it hands an order over for sending;
+    // cleared when the CD queue has been emptied.
+    int32_t GetOrderEntryWaiting() const;
+    void SetOrderEntryWaiting(int32_t value);
+
+private:
+    int16_t AddSendAllowance(int market, int16_t delta);
+    int16_t SendAllowance[2] = {0, 0};
+    int32_t OrderEntryWaiting = 0;
+
+public:
     // ---- end of message pools and the pending-request queue ----
 
 private:
