@@ -99,3 +99,11 @@ using HBITMAP = HBITMAP__*;
 struct HICON__;
 using HICON = HICON__*;
 using HCURSOR = HICON;
+
+// --- Window handles (platform/window) ---------------------------------------
+// A module handle is only carried through window creation; a menu handle names
+// a menu, or a child window's id when passed at creation.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+struct HMENU__;
+using HMENU = HMENU__*;

@@ -1,0 +1,121 @@
+// The default handling of system messages, and the display notification.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window/Internal.h"
+
+using namespace platform::detail;
+
+namespace platform::detail {
+
+void Notify(HWND hwnd, WindowChange what) {
+    if (DisplayPump* pump = GetDisplayPump()) pump->WindowChanged(hwnd, what);
+}
+
+}  // namespace platform::detail
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_NCCALCSIZE: {
+            RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+            if (!r) return 0;
+            std::lock_guard<std::mutex> lock(WindowLock());
+            Wnd* w = Lookup(hwnd);
+            if (!w) return 0;
+            *r = DefaultClientFromWindow(*r, w->style, w->exStyle, w->menu != nullptr && !(w->style & WS_CHILD));
+            return 0;
+        }
+        case WM_SETTEXT: {
+            {
+                std::lock_guard<std::mutex> lock(WindowLock());
+                Wnd* w = Lookup(hwnd);
+                if (!w) return FALSE;
+                w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            }
+            Notify(hwnd, platform::WindowChange::kText);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            char* buf = reinterpret_cast<char*>(lParam);
+            const int max = static_cast<int>(wParam);
+            if (!buf || max <= 0) return 0;
+            std::lock_guard<std::mutex> lock(WindowLock());
+            Wnd* w = Lookup(hwnd);
+            if (!w) return 0;
+            const int n = std::min(max - 1, static_cast<int>(w->text.size()));
+            memcpy(buf, w->text.data(), static_cast<size_t>(n));
+            buf[n] = '\0';
+            return n;
+        }
+        case WM_GETTEXTLENGTH: {
+            std::lock_guard<std::mutex> lock(WindowLock());
+            Wnd* w = Lookup(hwnd);
+            return w ? static_cast<LRESULT>(w->text.size()) : 0;
+        }
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_ERASEBKGND: {
+            HBRUSH brush = GetClassBackground(hwnd);
+            if (!brush) return 0;
+            RECT rc{};
+            GetClientRect(hwnd, &rc);
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            if (auto* hooks = platform::GetPaintHooks(); hooks && dc) hooks->FillBackground(dc, rc, brush);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGED: {
+            const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!wp) return 0;
+            RECT client{};
+            POINT origin{0, 0};
+            DWORD style = 0;
+            {
+                std::lock_guard<std::mutex> lock(WindowLock());
+                Wnd* w = Lookup(hwnd);
+                if (!w) return 0;
+                client = w->client;
+                origin = POINT{w->rect.left + client.left, w->rect.top + client.top};
+                style = w->style;
+            }
+            if (!(wp->flags & SWP_NOMOVE)) {
+                SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+            }
+            if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+                const WPARAM kind = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                                                                   : SIZE_RESTORED;
+                SendMessage(hwnd, WM_SIZE, kind,
+                            MAKELPARAM(static_cast<WORD>(client.right - client.left),
+                                       static_cast<WORD>(client.bottom - client.top)));
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+                HWND f = GetFocus();
+                if (!f || (f != hwnd && !IsChild(hwnd, f))) SetFocus(hwnd);
+            }
+            return 0;
+        case WM_NCACTIVATE:
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_MOUSEACTIVATE:
+            return 1;  // activate
+        case WM_NCHITTEST:
+            return 1;  // client area
+        default:
+            return 0;
+    }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}

@@ -1,0 +1,66 @@
+// How a display backend plugs into the window layer. The layer itself never
+// touches a screen; with no pump and no paint hooks everything works headless.
+//
+// Loop: the main thread's wait (GetMessage/WaitMessage/PeekMessage) also polls
+// the pump's WakeFd() for POLLIN and calls Pump() when it is readable, and
+// before every blocking wait (so events queued without a descriptor are taken
+// too). Pump() turns display events into posted or sent window messages. The
+// wait never blocks longer than PollTimeoutMs() when that is >= 0.
+//
+// Window changes: WindowChanged is called on the thread that made the change,
+// outside the layer's locks; the backend serialises what it keeps.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+struct MSG;
+
+namespace platform {
+
+enum class WindowChange {
+    kCreated,
+    kDestroyed,
+    kShown,
+    kHidden,
+    kMoved,      // position or size
+    kZOrder,
+    kText,
+    kStyle,
+    kInvalidated,
+    kActivated,
+    kFocus,
+    kCapture,
+};
+
+class DisplayPump {
+public:
+    virtual ~DisplayPump() = default;
+    virtual int WakeFd() { return -1; }
+    virtual void Pump() = 0;
+    virtual int PollTimeoutMs() { return -1; }
+    virtual void WindowChanged(HWND /*hwnd*/, WindowChange /*what*/) {}
+};
+
+// Installed once on the main thread (the thread that calls it); nullptr removes it.
+void SetDisplayPump(DisplayPump* pump);
+DisplayPump* GetDisplayPump();
+
+// Device contexts for BeginPaint/EndPaint and the class-brush erase of
+// DefWindowProc(WM_ERASEBKGND). Without hooks BeginPaint returns a null HDC
+// and the erase reports done whenever the class has a brush.
+class PaintHooks {
+public:
+    virtual ~PaintHooks() = default;
+    virtual HDC BeginPaintDC(HWND hwnd, const RECT& paint) = 0;
+    virtual void EndPaintDC(HWND hwnd, HDC hdc) = 0;
+    virtual void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) = 0;
+};
+void SetPaintHooks(PaintHooks* hooks);
+PaintHooks* GetPaintHooks();
+
+// TranslateMessage forwards here (keyboard translation); returns whether it
+// translated. nullptr = no translation.
+using MessageTranslator = BOOL (*)(const MSG* msg);
+void SetMessageTranslator(MessageTranslator translator);
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// Shared state of the window layer's implementation: the window table, the
+// per-thread queues and the one lock that guards windows and classes.
+// Lock order: WindowLock() before any queue's mutex; never the reverse.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window/DisplayHook.h"
+#include "platform/window/FdWatch.h"
+#include "platform/window/Window.h"
+
+namespace platform::detail {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASS wc{};
+};
+
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool done = false;
+    struct ThreadQueue* sender = nullptr;
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    uint64_t period = 0;
+    uint64_t due = 0;
+    TIMERPROC proc = nullptr;
+};
+
+struct FdEntry {
+    int id = 0;
+    int fd = -1;
+    short events = 0;
+    FdCallback cb;
+};
+
+// One per thread that made a window or called a message function. Fields
+// under `mutex` are touched by every thread that posts or sends here; the rest
+// only by the owning thread.
+struct ThreadQueue {
+    ThreadQueue();
+    ~ThreadQueue();
+
+    DWORD threadId = 0;
+    int wakeFd = -1;
+
+    std::mutex mutex;
+    std::deque<MSG> posted;
+    std::deque<SentMessage*> sent;
+    std::vector<Timer> timers;
+    bool alive = true;
+    bool waiting = false;
+    bool quit = false;
+    int quitCode = 0;
+
+    // Owning thread only.
+    std::vector<FdEntry> fds;
+    int inSend = 0;
+    unsigned sinceFdPoll = 0;
+    DWORD lastMessageTime = 0;
+    std::vector<HWND> paintList;  // guarded by WindowLock()
+};
+
+// Wakes the queue's thread if it waits; caller holds q.mutex.
+void WakeLocked(ThreadQueue& q);
+
+struct Wnd {
+    HWND handle = nullptr;
+    ThreadQueue* queue = nullptr;  // owner; valid while the window lives
+    DWORD threadId = 0;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    HWND parent = nullptr;  // WS_CHILD windows
+    HWND owner = nullptr;   // owned popups / top-levels
+    std::vector<HWND> children;  // z-order, topmost first
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect{};          // in the parent's client coordinates (screen for top-levels)
+    RECT client{};        // client area relative to the window's top-left corner
+    RECT normal{};        // restore rectangle while minimised or maximised
+    bool hasNormal = false;
+    LONG_PTR id = 0;
+    HMENU menu = nullptr;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    void* object = nullptr;
+    std::vector<uint8_t> extra;
+    bool hasUpdate = false;
+    bool erase = false;
+    RECT update{};        // client coordinates
+    bool destroying = false;
+    bool inPaintList = false;
+};
+
+std::mutex& WindowLock();
+Wnd* Lookup(HWND hwnd);              // caller holds WindowLock()
+ThreadQueue& CurrentQueue();         // creates the calling thread's queue
+ThreadQueue* CurrentQueueIfAny();
+DWORD CurrentThreadId();
+
+// Windows owned by a thread, oldest first (caller holds the lock).
+std::vector<HWND> ThreadWindowsLocked(DWORD threadId);
+// Top-level windows, topmost first (guarded by WindowLock()).
+std::vector<HWND>& TopLevels();
+// The sibling list that holds the window (caller holds the lock).
+std::vector<HWND>& SiblingsOf(Wnd* w);
+
+// Private messages of the layer, handled before any window procedure.
+constexpr UINT kMsgDestroy = kFirstPrivateMessage + 1;  // DestroyWindow asked by another thread
+
+// Calls the window's procedure on the calling thread (no locks held).
+LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Input state cleanup when a window goes away (caller holds the lock).
+void ForgetInputStateLocked(HWND hwnd);
+// Drops the window's timers and queued messages from its owner queue.
+void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd);
+// Frees the slot; the handle is invalid afterwards (caller holds the lock).
+void FreeWindowLocked(Wnd* w);
+
+// Client-area insets of a frame with these styles.
+RECT DefaultClientFromWindow(const RECT& window, DWORD style, DWORD exStyle, bool hasMenu);
+// Recomputes the client area through WM_NCCALCSIZE (no locks held).
+void RecalcClient(HWND hwnd);
+
+bool IsVisibleLocked(Wnd* w);
+void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children);
+void Notify(HWND hwnd, WindowChange what);
+
+}  // namespace platform::detail

@@ -1,0 +1,584 @@
+// Per-thread message queues: post, send (blocking across threads while still
+// serving sends to the waiting thread), retrieval in priority order (sent,
+// posted, quit, paint, timers) and the loop's wait over the queue's wake
+// descriptor, watched descriptors and the display.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+
+#include "platform/window/Clock.h"
+#include "platform/window/Internal.h"
+
+namespace platform::detail {
+namespace {
+
+std::atomic<size_t> g_postLimit{50000};
+std::atomic<int> g_nextWatchId{1};
+
+// Every live queue, so clock changes can wake them and thread ids resolve.
+std::unordered_map<DWORD, ThreadQueue*>& Queues() {
+    static auto* m = new std::unordered_map<DWORD, ThreadQueue*>;
+    return *m;  // guarded by WindowLock()
+}
+
+void DrainWake(int fd) {
+    uint64_t v;
+    while (read(fd, &v, sizeof v) > 0) {
+    }
+}
+
+void Signal(int fd) {
+    const uint64_t one = 1;
+    ssize_t r = write(fd, &one, sizeof one);
+    (void)r;  // a full counter already means "wake"
+}
+
+// Ends the queue with its thread: remaining windows are destroyed on this
+// thread, waiting senders get 0, and the queue leaves the table.
+struct QueueHolder {
+    ThreadQueue* q = nullptr;
+    ~QueueHolder() {
+        if (!q) return;
+        std::vector<HWND> left;
+        {
+            std::lock_guard<std::mutex> lock(WindowLock());
+            left = ThreadWindowsLocked(q->threadId);
+        }
+        for (HWND h : left) DestroyWindow(h);
+        {
+            std::lock_guard<std::mutex> lock(WindowLock());
+            // Anything left (a window that refused to die) is dropped silently.
+            for (HWND h : ThreadWindowsLocked(q->threadId)) {
+                if (Wnd* w = Lookup(h)) {
+                    auto& sib = SiblingsOf(w);
+                    sib.erase(std::remove(sib.begin(), sib.end(), h), sib.end());
+                    for (HWND c : w->children) {
+                        if (Wnd* cw = Lookup(c)) cw->parent = nullptr;
+                    }
+                    ForgetInputStateLocked(h);
+                    FreeWindowLocked(w);
+                }
+            }
+            Queues().erase(q->threadId);
+            std::lock_guard<std::mutex> ql(q->mutex);
+            q->alive = false;
+            for (SentMessage* sm : q->sent) {
+                std::lock_guard<std::mutex> sl(sm->sender->mutex);
+                sm->result = 0;
+                sm->done = true;
+                WakeLocked(*sm->sender);
+            }
+            q->sent.clear();
+        }
+        delete q;
+        q = nullptr;
+    }
+};
+
+thread_local QueueHolder t_holder;
+
+bool MatchesFilter(const MSG& m, HWND hwnd, UINT fmin, UINT fmax) {
+    if (hwnd && m.hwnd != hwnd) return false;
+    if (fmin == 0 && fmax == 0) return true;
+    return m.message >= fmin && m.message <= fmax;
+}
+
+DWORD NowTick() { return static_cast<DWORD>(GetClock()->TickMs()); }
+
+// Completes a message sent from another thread.
+void HandleSent(ThreadQueue& me, SentMessage* sm) {
+    ++me.inSend;
+    LRESULT r = 0;
+    if (sm->msg == kMsgDestroy) {
+        r = DestroyWindow(sm->hwnd);
+    } else {
+        r = CallWindow(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
+    }
+    --me.inSend;
+    std::lock_guard<std::mutex> lock(sm->sender->mutex);
+    sm->result = r;
+    sm->done = true;
+    WakeLocked(*sm->sender);
+}
+
+// Handles every message sent to this thread; true if any was.
+bool ServeSent(ThreadQueue& me) {
+    bool any = false;
+    for (;;) {
+        SentMessage* sm;
+        {
+            std::lock_guard<std::mutex> lock(me.mutex);
+            if (me.sent.empty()) return any;
+            sm = me.sent.front();
+            me.sent.pop_front();
+        }
+        HandleSent(me, sm);
+        any = true;
+    }
+}
+
+void RunFdCallbacks(ThreadQueue& me, const std::vector<pollfd>& pfds, size_t first, const std::vector<int>& ids) {
+    for (size_t i = first; i < pfds.size(); ++i) {
+        if (!pfds[i].revents) continue;
+        const int id = ids[i - first];
+        auto it = std::find_if(me.fds.begin(), me.fds.end(), [id](const FdEntry& e) { return e.id == id; });
+        if (it == me.fds.end()) continue;  // removed by an earlier callback
+        FdCallback cb = it->cb;             // the entry may go away inside the call
+        cb(pfds[i].fd, pfds[i].revents);
+    }
+}
+
+bool IsPumpThread(ThreadQueue& me);
+
+// Polls the queue's wake descriptor, the watched descriptors and (on the
+// display thread) the display for at most timeoutMs (-1 = until woken).
+void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
+    std::vector<pollfd> pfds;
+    std::vector<int> ids;
+    pfds.push_back(pollfd{me.wakeFd, POLLIN, 0});
+    DisplayPump* pump = IsPumpThread(me) ? GetDisplayPump() : nullptr;
+    size_t first = 1;
+    if (pump && withFds) {
+        const int fd = pump->WakeFd();
+        if (fd >= 0) {
+            pfds.push_back(pollfd{fd, POLLIN, 0});
+            first = 2;
+        }
+        const int t = pump->PollTimeoutMs();
+        if (t >= 0 && (timeoutMs < 0 || t < timeoutMs)) timeoutMs = t;
+    }
+    if (withFds) {
+        for (const FdEntry& e : me.fds) {
+            pfds.push_back(pollfd{e.fd, e.events, 0});
+            ids.push_back(e.id);
+        }
+    }
+    const int n = poll(pfds.data(), pfds.size(), timeoutMs);
+    {
+        std::lock_guard<std::mutex> lock(me.mutex);
+        me.waiting = false;
+    }
+    if (pfds[0].revents) DrainWake(me.wakeFd);
+    if (n > 0 && withFds) RunFdCallbacks(me, pfds, first, ids);
+    me.sinceFdPoll = 0;
+}
+
+// A due timer as a WM_TIMER message; reschedules it when `remove`.
+bool TakeTimer(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, bool remove, MSG* out, int* nextDueMs) {
+    const uint64_t now = GetClock()->TickMs();
+    std::lock_guard<std::mutex> lock(me.mutex);
+    uint64_t soonest = UINT64_MAX;
+    for (Timer& t : me.timers) {
+        MSG m{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {0, 0}};
+        if (!MatchesFilter(m, hwnd, fmin, fmax)) continue;
+        if (t.due <= now) {
+            if (remove) {
+                // Keep the phase; missed periods coalesce into this one message.
+                const uint64_t missed = (now - t.due) / t.period + 1;
+                t.due += missed * t.period;
+            }
+            *out = m;
+            return true;
+        }
+        soonest = std::min(soonest, t.due);
+    }
+    if (nextDueMs) {
+        *nextDueMs = soonest == UINT64_MAX ? -1 : static_cast<int>(std::min<uint64_t>(soonest - now, 1u << 30));
+    }
+    return false;
+}
+
+// A window of this thread with something to paint, as a WM_PAINT message.
+bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
+    if (fmin || fmax) {
+        if (WM_PAINT < fmin || WM_PAINT > fmax) return false;
+    }
+    std::lock_guard<std::mutex> lock(WindowLock());
+    auto& list = me.paintList;
+    for (size_t i = 0; i < list.size();) {
+        Wnd* w = Lookup(list[i]);
+        if (!w || !w->hasUpdate) {
+            if (w) w->inPaintList = false;
+            list.erase(list.begin() + static_cast<long>(i));
+            continue;
+        }
+        if ((!hwnd || hwnd == list[i]) && IsVisibleLocked(w)) {
+            *out = MSG{list[i], WM_PAINT, 0, 0, NowTick(), {0, 0}};
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+
+// The heart of GetMessage/PeekMessage.
+bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block) {
+    ThreadQueue& me = CurrentQueue();
+    const bool remove = (flags & PM_REMOVE) != 0;
+    for (;;) {
+        ServeSent(me);
+        if (IsPumpThread(me)) {
+            if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
+        }
+        // Watched descriptors get a turn now and then even under a flood of posts.
+        if (!me.fds.empty() && ++me.sinceFdPoll >= 64) Wait(me, 0, true);
+        {
+            std::lock_guard<std::mutex> lock(me.mutex);
+            if (!me.sent.empty()) continue;
+            for (auto it = me.posted.begin(); it != me.posted.end(); ++it) {
+                if (!MatchesFilter(*it, hwnd, fmin, fmax)) continue;
+                *out = *it;
+                if (remove) me.posted.erase(it);
+                me.lastMessageTime = out->time;
+                return true;
+            }
+            if (me.quit) {
+                *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(me.quitCode), 0, NowTick(), {0, 0}};
+                if (remove) me.quit = false;
+                return true;
+            }
+            me.waiting = block;  // set before the remaining checks so no wake is lost
+        }
+        if (TakePaint(me, hwnd, fmin, fmax, out)) {
+            me.lastMessageTime = out->time;
+            std::lock_guard<std::mutex> lock(me.mutex);
+            me.waiting = false;
+            return true;
+        }
+        int nextDue = -1;
+        if (TakeTimer(me, hwnd, fmin, fmax, remove, out, &nextDue)) {
+            me.lastMessageTime = out->time;
+            std::lock_guard<std::mutex> lock(me.mutex);
+            me.waiting = false;
+            return true;
+        }
+        if (!block) {
+            const bool pollNow = !me.fds.empty();
+            if (pollNow) {
+                Wait(me, 0, true);
+                // A callback may have posted: look once more, without waiting.
+                std::lock_guard<std::mutex> lock(me.mutex);
+                if (me.posted.empty() && me.sent.empty()) return false;
+                continue;
+            }
+            return false;
+        }
+        // A clock that moves only when told wakes us itself.
+        const int timeout = GetClock()->IsReal() ? nextDue : -1;
+        Wait(me, timeout, true);
+    }
+}
+
+// Which thread pumps the display.
+std::atomic<DWORD> g_pumpThread{0};
+std::atomic<DisplayPump*> g_pump{nullptr};
+std::atomic<PaintHooks*> g_paintHooks{nullptr};
+std::atomic<MessageTranslator> g_translator{nullptr};
+
+bool IsPumpThread(ThreadQueue& me) { return g_pump.load() != nullptr && me.threadId == g_pumpThread.load(); }
+
+}  // namespace
+
+ThreadQueue::ThreadQueue() { wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+ThreadQueue::~ThreadQueue() {
+    if (wakeFd >= 0) close(wakeFd);
+}
+
+void WakeLocked(ThreadQueue& q) {
+    if (q.waiting) {
+        q.waiting = false;
+        Signal(q.wakeFd);
+    }
+}
+
+ThreadQueue& CurrentQueue() {
+    if (!t_holder.q) {
+        auto* q = new ThreadQueue;
+        q->threadId = CurrentThreadId();
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Queues()[q->threadId] = q;
+        t_holder.q = q;
+    }
+    return *t_holder.q;
+}
+
+ThreadQueue* CurrentQueueIfAny() { return t_holder.q; }
+
+void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd) {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+                   q.timers.end());
+    q.posted.erase(
+        std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+        q.posted.end());
+}
+
+LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WNDPROC proc;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(hwnd);
+        if (!w) return 0;
+        proc = w->proc;
+    }
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace platform::detail
+
+using namespace platform::detail;
+using platform::GetClock;
+using platform::MessageTranslator;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
+    const DWORD now = NowTick();
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return FALSE;
+    ThreadQueue& q = *w->queue;
+    std::lock_guard<std::mutex> ql(q.mutex);
+    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}});
+    WakeLocked(q);
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const DWORD now = NowTick();
+    std::lock_guard<std::mutex> lock(WindowLock());
+    auto it = Queues().find(threadId);
+    if (it == Queues().end()) return FALSE;
+    ThreadQueue& q = *it->second;
+    std::lock_guard<std::mutex> ql(q.mutex);
+    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    q.posted.push_back(MSG{nullptr, msg, wParam, lParam, now, {0, 0}});
+    WakeLocked(q);
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ThreadQueue* mine = CurrentQueueIfAny();
+    SentMessage sm;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(hwnd);
+        if (!w) return 0;
+        if (w->queue != mine && mine) {
+            std::lock_guard<std::mutex> ql(w->queue->mutex);
+            if (!w->queue->alive) return 0;
+            sm = SentMessage{hwnd, msg, wParam, lParam, 0, false, mine};
+            w->queue->sent.push_back(&sm);
+            WakeLocked(*w->queue);
+        }
+    }
+    if (!sm.sender) {
+        if (mine) return CallWindow(hwnd, msg, wParam, lParam);
+        CurrentQueue();  // the sender is woken through its own queue
+        return SendMessage(hwnd, msg, wParam, lParam);
+    }
+    // Blocked: serve messages sent to this thread, so two threads may send to
+    // each other, until the reply arrives (or the receiver's thread ends).
+    for (;;) {
+        ServeSent(*mine);
+        {
+            std::lock_guard<std::mutex> lock(mine->mutex);
+            if (sm.done) return sm.result;
+            if (!mine->sent.empty()) continue;
+            mine->waiting = true;
+        }
+        Wait(*mine, -1, false);
+    }
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!msg) return FALSE;
+    Retrieve(msg, hwnd, filterMin, filterMax, PM_REMOVE, true);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) return FALSE;
+    return Retrieve(msg, hwnd, filterMin, filterMax, removeFlags, false) ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+    ThreadQueue& me = CurrentQueue();
+    ServeSent(me);
+    {
+        std::lock_guard<std::mutex> lock(me.mutex);
+        if (!me.posted.empty() || !me.sent.empty() || me.quit) return TRUE;
+        me.waiting = true;
+    }
+    MSG m;
+    bool ready = TakePaint(me, nullptr, 0, 0, &m);
+    int nextDue = -1;
+    if (!ready) ready = TakeTimer(me, nullptr, 0, 0, false, &m, &nextDue);
+    if (!ready) Wait(me, GetClock()->IsReal() ? nextDue : -1, true);
+    std::lock_guard<std::mutex> lock(me.mutex);
+    me.waiting = false;
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg || !msg->hwnd) return 0;
+    ThreadQueue* mine = CurrentQueueIfAny();
+    WNDPROC proc;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(msg->hwnd);
+        if (!w || w->queue != mine) return 0;
+        proc = w->proc;
+    }
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a timer procedure this thread registered is ever called.
+        TIMERPROC tp = reinterpret_cast<TIMERPROC>(msg->lParam);
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(mine->mutex);
+            for (const Timer& t : mine->timers) {
+                if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == tp) known = true;
+            }
+        }
+        if (!known) return 0;
+        tp(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    mine->lastMessageTime = msg->time;
+    return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    MessageTranslator t = g_translator.load();
+    return t ? t(msg) : FALSE;
+}
+
+void PostQuitMessage(int exitCode) {
+    ThreadQueue& me = CurrentQueue();
+    std::lock_guard<std::mutex> lock(me.mutex);
+    me.quit = true;
+    me.quitCode = exitCode;
+}
+
+BOOL InSendMessage() {
+    ThreadQueue* me = CurrentQueueIfAny();
+    return me && me->inSend > 0 ? TRUE : FALSE;
+}
+
+DWORD GetMessageTime() {
+    ThreadQueue* me = CurrentQueueIfAny();
+    return me ? me->lastMessageTime : 0;
+}
+
+// --- Timers ------------------------------------------------------------------
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    static std::atomic<UINT_PTR> nextThreadTimer{0x7FFF0000};
+    const uint64_t period = std::max<uint64_t>(elapseMs, USER_TIMER_MINIMUM);
+    const uint64_t now = GetClock()->TickMs();
+    ThreadQueue* q;
+    std::unique_lock<std::mutex> lock(WindowLock());
+    if (hwnd) {
+        Wnd* w = Lookup(hwnd);
+        if (!w) return 0;
+        q = w->queue;
+    } else {
+        lock.unlock();
+        q = &CurrentQueue();
+        lock.lock();
+        id = nextThreadTimer.fetch_add(1);
+    }
+    std::lock_guard<std::mutex> ql(q->mutex);
+    if (!q->alive) return 0;
+    for (Timer& t : q->timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.period = period;
+            t.due = now + period;
+            t.proc = proc;
+            WakeLocked(*q);
+            return id ? id : 1;
+        }
+    }
+    q->timers.push_back(Timer{hwnd, id, period, now + period, proc});
+    WakeLocked(*q);
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    ThreadQueue* q;
+    std::lock_guard<std::mutex> lock(WindowLock());
+    if (hwnd) {
+        Wnd* w = Lookup(hwnd);
+        if (!w) return FALSE;
+        q = w->queue;
+    } else {
+        q = CurrentQueueIfAny();
+        if (!q) return FALSE;
+    }
+    std::lock_guard<std::mutex> ql(q->mutex);
+    auto it = std::find_if(q->timers.begin(), q->timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == q->timers.end()) return FALSE;
+    q->timers.erase(it);
+    return TRUE;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(platform::GetClock()->TickMs()); }
+ULONGLONG GetTickCount64() { return platform::GetClock()->TickMs(); }
+
+namespace platform {
+
+void SetPostQueueLimit(size_t limit) { g_postLimit.store(limit); }
+size_t GetPostQueueLimit() { return g_postLimit.load(); }
+bool HasMessageQueue() { return CurrentQueueIfAny() != nullptr; }
+
+void WakeAllLoops() {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    for (auto& [id, q] : Queues()) {
+        std::lock_guard<std::mutex> ql(q->mutex);
+        WakeLocked(*q);
+    }
+}
+
+int WatchFd(int fd, short events, FdCallback cb) {
+    if (fd < 0 || !cb) return -1;
+    ThreadQueue& me = CurrentQueue();
+    const int id = g_nextWatchId.fetch_add(1);
+    me.fds.push_back(FdEntry{id, fd, events, std::move(cb)});
+    return id;
+}
+
+bool SetFdEvents(int watchId, short events) {
+    ThreadQueue* me = CurrentQueueIfAny();
+    if (!me) return false;
+    for (FdEntry& e : me->fds) {
+        if (e.id == watchId) {
+            e.events = events;
+            return true;
+        }
+    }
+    return false;
+}
+
+void UnwatchFd(int watchId) {
+    ThreadQueue* me = CurrentQueueIfAny();
+    if (!me) return;
+    me->fds.erase(
+        std::remove_if(me->fds.begin(), me->fds.end(), [watchId](const FdEntry& e) { return e.id == watchId; }),
+        me->fds.end());
+}
+
+void SetDisplayPump(DisplayPump* pump) {
+    g_pumpThread.store(pump ? CurrentQueue().threadId : 0);
+    g_pump.store(pump);
+}
+DisplayPump* GetDisplayPump() { return g_pump.load(); }
+void SetPaintHooks(PaintHooks* hooks) { g_paintHooks.store(hooks); }
+PaintHooks* GetPaintHooks() { return g_paintHooks.load(); }
+void SetMessageTranslator(MessageTranslator translator) { g_translator.store(translator); }
+
+}  // namespace platform
