@@ -1,0 +1,124 @@
+#include "platform/dbengine/Database.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "platform/dbengine/DbEngine.h"
+
+namespace platform::dbengine {
+namespace {
+
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+// Keeps each open database alive while tasks reference it.
+std::map<std::string, std::shared_ptr<Database>>& Held() {
+    static std::map<std::string, std::shared_ptr<Database>> h;
+    return h;
+}
+
+std::string Canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf)) return buf;
+    return path;
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::Open(const std::string& folder, const std::string& name, int& status,
+                                         std::string& error) {
+    std::string canon = Canonical(folder);
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto held = Held().find(canon);
+    if (held != Held().end()) {
+        ++held->second->refs_;
+        status = S_OKAY;
+        return held->second;
+    }
+    std::string dbdName = FindEntryNoCase(canon, name + ".dbd");
+    std::shared_ptr<Database> db(new Database());
+    db->folder_ = canon;
+    if (dbdName.empty() || !Dictionary::ReadFile(canon + "/" + dbdName, db->dict_, error)) {
+        if (dbdName.empty()) error = "no dictionary " + name + ".dbd in " + canon;
+        status = S_NODB;
+        return nullptr;
+    }
+    size_t n = db->dict_.Files().size();
+    db->locks_ = std::make_unique<LockTable>(db->dict_);
+    db->stores_.resize(n);
+    db->storePtr_ = std::make_unique<std::atomic<Store*>[]>(n);
+    for (size_t i = 0; i < n; ++i) {
+        db->storePtr_[i].store(nullptr);
+        const FileDef& f = db->dict_.Files()[i];
+        if (f.isKey) continue;
+        std::string entry = FindEntryNoCase(canon, f.name);
+        if (entry.empty()) continue;  // missing data files read as empty
+        db->stores_[i] = Store::Open(canon, canon + "/" + entry, db->dict_, f, false, status, error);
+        if (!db->stores_[i]) return nullptr;
+        db->storePtr_[i].store(db->stores_[i].get());
+    }
+    db->refs_ = 1;
+    Held()[canon] = db;
+    status = S_OKAY;
+    return db;
+}
+
+void Database::Close(std::shared_ptr<Database>& db) {
+    if (!db) return;
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    if (--db->refs_ == 0) {
+        Held().erase(db->folder_);
+    }
+    db.reset();
+}
+
+std::shared_ptr<Database> Database::FindByStorePath(const std::string& nativePath, int& fileIndex) {
+    std::string canon = Canonical(nativePath);
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (auto& [folder, db] : Held()) {
+        if (canon.size() <= folder.size() + 1 || canon.compare(0, folder.size(), folder) != 0 ||
+            canon[folder.size()] != '/')
+            continue;
+        std::string leaf = canon.substr(folder.size() + 1);
+        const auto& files = db->dict_.Files();
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i].isKey) continue;
+            Store* s = db->storePtr_[i].load();
+            std::string path = s ? s->Path() : folder + "/" + files[i].name;
+            if (Canonical(path) == canon || strcasecmp(files[i].name.c_str(), leaf.c_str()) == 0) {
+                fileIndex = static_cast<int>(i);
+                return db;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string Database::StorePath(int fileIndex) const {
+    Store* s = storePtr_[fileIndex].load();
+    if (s) return s->Path();
+    const FileDef& f = dict_.Files()[fileIndex];
+    std::string entry = FindEntryNoCase(folder_, f.name);
+    return folder_ + "/" + (entry.empty() ? f.name : entry);
+}
+
+Store* Database::StoreOf(int fileIndex, bool create, int& status, std::string& error) {
+    status = S_OKAY;
+    if (Store* s = storePtr_[fileIndex].load()) return s;
+    if (!create) return nullptr;
+    std::lock_guard<std::mutex> lock(storeMutex_);
+    if (Store* s = storePtr_[fileIndex].load()) return s;
+    const FileDef& f = dict_.Files()[fileIndex];
+    auto store = Store::Open(folder_, StorePath(fileIndex), dict_, f, true, status, error);
+    if (!store) return nullptr;
+    stores_[fileIndex] = std::move(store);
+    storePtr_[fileIndex].store(stores_[fileIndex].get());
+    return stores_[fileIndex].get();
+}
+
+}  // namespace platform::dbengine

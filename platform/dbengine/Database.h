@@ -1,0 +1,48 @@
+// A database folder opened in this process: its dictionary, its stores and
+// its lock table, shared (reference-counted) by every task that opens it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dbengine/Dictionary.h"
+#include "platform/dbengine/LockTable.h"
+#include "platform/dbengine/Store.h"
+
+namespace platform::dbengine {
+
+class Database {
+public:
+    // Opens the database folder (or shares it when already open); status
+    // is an engine status. Data files that are missing count as empty.
+    static std::shared_ptr<Database> Open(const std::string& folder, const std::string& name, int& status,
+                                          std::string& error);
+    // Drops one task's reference; the stores close with the last one.
+    static void Close(std::shared_ptr<Database>& db);
+    // The open store whose file is nativePath, if any (for the file hook).
+    static std::shared_ptr<Database> FindByStorePath(const std::string& nativePath, int& fileIndex);
+
+    const Dictionary& Dict() const { return dict_; }
+    LockTable& Locks() { return *locks_; }
+    const std::string& Folder() const { return folder_; }
+
+    // The store of a data file (by index into Dict().Files()); null when the
+    // file does not exist yet and create is false.
+    Store* StoreOf(int fileIndex, bool create, int& status, std::string& error);
+    std::string StorePath(int fileIndex) const;
+
+private:
+    Database() = default;
+    std::string folder_;  // canonical native folder
+    Dictionary dict_;
+    std::unique_ptr<LockTable> locks_;
+    std::mutex storeMutex_;
+    std::vector<std::unique_ptr<Store>> stores_;
+    std::unique_ptr<std::atomic<Store*>[]> storePtr_;
+    int refs_ = 0;  // guarded by the registry mutex
+};
+
+}  // namespace platform::dbengine

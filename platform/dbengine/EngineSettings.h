@@ -1,0 +1,23 @@
+// Process-wide settings of the database engine, read when a lock is waited
+// for or a store is opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::dbengine {
+
+// How long d_reclock (and an implicit write lock) waits before S_LOCKED.
+void SetLockWaitMs(int ms);  // default 10000
+int LockWaitMs();
+
+// Fixed map size of every store opened afterwards; a store that fills it
+// answers S_MAPFULL.
+void SetMapSizeBytes(size_t bytes);  // default 1 GiB
+size_t MapSizeBytes();
+
+// Where DisplayErrorNow sends its text (default: standard error).
+using ErrorDisplay = void (*)(const char* text);
+void SetErrorDisplay(ErrorDisplay display);
+
+}  // namespace platform::dbengine

@@ -1,0 +1,357 @@
+#include "platform/dbengine/Store.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/dbengine/DbEngine.h"
+#include "platform/dbengine/EngineSettings.h"
+#include "platform/dbengine/KeyCodec.h"
+
+namespace platform::dbengine {
+namespace {
+
+const char kDescriptorMagic[] = "vran-keyfile 1";
+
+MDB_val Val(const std::string& s) { return MDB_val{s.size(), const_cast<char*>(s.data())}; }
+
+std::string RecordDbName(int32_t type) { return "r" + std::to_string(type); }
+std::string KeyDbName(int32_t key) { return "k" + std::to_string(key); }
+
+std::string NewIdentity() {
+    std::random_device rd;
+    char buf[33];
+    for (int i = 0; i < 4; ++i) std::snprintf(buf + 8 * i, 9, "%08x", static_cast<unsigned>(rd()));
+    return std::string(buf, 32);
+}
+
+bool ReadMeta(MDB_txn* txn, MDB_dbi meta, const std::string& name, std::string& out) {
+    MDB_val k = Val(name), v;
+    if (mdb_get(txn, meta, &k, &v) != MDB_SUCCESS) return false;
+    out.assign(static_cast<const char*>(v.mv_data), v.mv_size);
+    return true;
+}
+
+int WriteMeta(MDB_txn* txn, MDB_dbi meta, const std::string& name, const std::string& value) {
+    MDB_val k = Val(name), v = Val(value);
+    return mdb_put(txn, meta, &k, &v, 0);
+}
+
+// Copies every entry of one sub-database of the source into dst.
+int CopyEntries(MDB_txn* srcTxn, MDB_dbi src, MDB_txn* dstTxn, MDB_dbi dst) {
+    MDB_cursor* c = nullptr;
+    int rc = mdb_cursor_open(srcTxn, src, &c);
+    if (rc) return rc;
+    MDB_val k, v;
+    for (rc = mdb_cursor_get(c, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(c, &k, &v, MDB_NEXT)) {
+        int prc = mdb_put(dstTxn, dst, &k, &v, MDB_APPEND);
+        if (prc) {
+            mdb_cursor_close(c);
+            return prc;
+        }
+    }
+    mdb_cursor_close(c);
+    return rc == MDB_NOTFOUND ? MDB_SUCCESS : rc;
+}
+
+}  // namespace
+
+std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+    std::string exact = folder + "/" + name;
+    struct stat st;
+    if (::stat(exact.c_str(), &st) == 0) return name;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return {};
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+int Store::StatusOf(int mdbError) {
+    switch (mdbError) {
+        case MDB_SUCCESS: return S_OKAY;
+        case MDB_MAP_FULL: return S_MAPFULL;
+        case MDB_NOTFOUND: return S_NOTFOUND;
+        default: return S_IOERR;
+    }
+}
+
+std::unique_ptr<Store> Store::Open(const std::string& folder, const std::string& path, const Dictionary& dict,
+                                   const FileDef& file, bool create, int& status, std::string& error) {
+    std::unique_ptr<Store> s(new Store());
+    s->folder_ = folder;
+    s->path_ = path;
+    s->file_ = file;
+    s->dict_ = &dict;
+    for (const auto& r : dict.Records())
+        if (r.dataFile == file.number) {
+            s->types_.push_back(&r);
+            s->keysOf_[r.type];
+        }
+    for (const auto& k : dict.Keys()) {
+        const RecordDef* r = dict.FindRecord(k.recordType);
+        if (r && r->dataFile == file.number) {
+            s->keys_.push_back(&k);
+            s->keysOf_[k.recordType].push_back(&k);
+        }
+    }
+    status = s->Prepare(create, error);
+    if (status != S_OKAY) return nullptr;
+    return s;
+}
+
+Store::~Store() {
+    if (env_) mdb_env_close(env_);
+}
+
+int Store::Prepare(bool create, std::string& error) {
+    struct stat st;
+    bool existed = ::stat(path_.c_str(), &st) == 0;
+    if (!existed && !create) {
+        error = "missing store " + path_;
+        return S_IOERR;
+    }
+    int rc = mdb_env_create(&env_);
+    if (rc == MDB_SUCCESS) rc = mdb_env_set_maxdbs(env_, static_cast<MDB_dbi>(types_.size() + keys_.size() + 2));
+    if (rc == MDB_SUCCESS) rc = mdb_env_set_mapsize(env_, MapSizeBytes());
+    if (rc == MDB_SUCCESS) rc = mdb_env_set_maxreaders(env_, 1022);
+    unsigned flags = MDB_NOSUBDIR | MDB_NOTLS;
+    if (file_.durability == Durability::MetaNoSync) flags |= MDB_NOMETASYNC;
+    if (rc == MDB_SUCCESS) rc = mdb_env_open(env_, path_.c_str(), flags, 0644);
+    if (rc != MDB_SUCCESS) {
+        error = path_ + ": " + mdb_strerror(rc);
+        return StatusOf(rc) == S_MAPFULL ? S_MAPFULL : S_IOERR;
+    }
+    MDB_txn* txn = nullptr;
+    rc = mdb_txn_begin(env_, nullptr, 0, &txn);
+    if (rc == MDB_SUCCESS) rc = mdb_dbi_open(txn, "m", MDB_CREATE, &meta_);
+    for (const RecordDef* r : types_) {
+        MDB_dbi d = 0;
+        if (rc == MDB_SUCCESS) rc = mdb_dbi_open(txn, RecordDbName(r->type).c_str(), MDB_CREATE, &d);
+        recDbi_[r->type] = d;
+    }
+    for (const KeyDef* k : keys_) {
+        MDB_dbi d = 0;
+        if (rc == MDB_SUCCESS) rc = mdb_dbi_open(txn, KeyDbName(k->number).c_str(), MDB_CREATE, &d);
+        keyDbi_[k->number] = d;
+    }
+    if (rc == MDB_SUCCESS && !ReadMeta(txn, meta_, "id", identity_)) {
+        identity_ = NewIdentity();
+        rc = WriteMeta(txn, meta_, "id", identity_);
+        // A fresh store: its keys are empty and match their definitions.
+        for (const KeyDef* k : keys_)
+            if (rc == MDB_SUCCESS) rc = WriteMeta(txn, meta_, KeyDbName(k->number), Dictionary::KeySignature(*k));
+    }
+    if (rc == MDB_SUCCESS) {
+        rc = mdb_txn_commit(txn);
+        txn = nullptr;
+    }
+    if (txn) mdb_txn_abort(txn);
+    if (rc != MDB_SUCCESS) {
+        error = path_ + ": " + mdb_strerror(rc);
+        return StatusOf(rc) == S_MAPFULL ? S_MAPFULL : S_IOERR;
+    }
+    return VerifyKeys(error);
+}
+
+int Store::VerifyKeys(std::string& error) {
+    // Group this store's keys by key file and compare each with its descriptor.
+    std::map<int16_t, std::vector<const KeyDef*>> byFile;
+    for (const KeyDef* k : keys_) byFile[k->keyFile].push_back(k);
+    bool rewrite = false;
+    std::vector<const KeyDef*> stale;
+    MDB_txn* txn = nullptr;
+    int rc = mdb_txn_begin(env_, nullptr, MDB_RDONLY, &txn);
+    if (rc) {
+        error = mdb_strerror(rc);
+        return S_IOERR;
+    }
+    for (const auto& [fileNo, keys] : byFile) {
+        const FileDef* f = dict_->FindFile(fileNo);
+        std::string entry = FindEntryNoCase(folder_, f->name);
+        std::map<std::string, std::string> lines;  // signature -> store identity
+        if (!entry.empty()) {
+            std::ifstream in(folder_ + "/" + entry);
+            std::string line;
+            if (std::getline(in, line) && line == kDescriptorMagic) {
+                while (std::getline(in, line)) {
+                    auto sp = line.find(' ');
+                    if (sp != std::string::npos) lines[line.substr(sp + 1)] = line.substr(0, sp);
+                }
+            }
+        }
+        for (const KeyDef* k : keys) {
+            std::string sig = Dictionary::KeySignature(*k), built;
+            bool storeOk = ReadMeta(txn, meta_, KeyDbName(k->number), built) && built == sig;
+            auto it = lines.find(sig);
+            bool descOk = it != lines.end() && it->second == identity_;
+            if (!storeOk || !descOk) stale.push_back(k);
+            if (!descOk || lines.size() != keys.size()) rewrite = true;
+        }
+    }
+    mdb_txn_abort(txn);
+    if (!stale.empty()) {
+        rc = mdb_txn_begin(env_, nullptr, 0, &txn);
+        for (const KeyDef* k : stale) {
+            if (rc) break;
+            rc = RebuildKey(txn, *k);
+        }
+        if (rc == MDB_SUCCESS)
+            rc = mdb_txn_commit(txn);
+        else if (txn)
+            mdb_txn_abort(txn);
+        if (rc) {
+            error = path_ + ": " + mdb_strerror(rc);
+            return StatusOf(rc) == S_MAPFULL ? S_MAPFULL : S_IOERR;
+        }
+    }
+    if (rewrite && !WriteDescriptors(error)) return S_IOERR;
+    return S_OKAY;
+}
+
+bool Store::WriteDescriptors(std::string& error) {
+    std::map<int16_t, std::vector<const KeyDef*>> byFile;
+    for (const KeyDef* k : keys_) byFile[k->keyFile].push_back(k);
+    for (const auto& [fileNo, keys] : byFile) {
+        const FileDef* f = dict_->FindFile(fileNo);
+        std::string entry = FindEntryNoCase(folder_, f->name);
+        std::string target = folder_ + "/" + (entry.empty() ? f->name : entry);
+        std::string tmp = target + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << kDescriptorMagic << '\n';
+            for (const KeyDef* k : keys) out << identity_ << ' ' << Dictionary::KeySignature(*k) << '\n';
+            out.flush();
+            if (!out) {
+                error = "cannot write " + tmp;
+                std::remove(tmp.c_str());
+                return false;
+            }
+        }
+        if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+            error = "cannot write " + target;
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id) {
+    std::string name = "n" + std::to_string(type), v;
+    uint64_t next = 1;
+    if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
+    id = next;
+    std::string nv;
+    AppendRecordId(next + 1, nv);
+    return WriteMeta(txn, meta_, name, nv);
+}
+
+int Store::Empty(MDB_txn* txn) {
+    for (const auto& [type, dbi] : recDbi_)
+        if (int rc = mdb_drop(txn, dbi, 0)) return rc;
+    for (const auto& [key, dbi] : keyDbi_)
+        if (int rc = mdb_drop(txn, dbi, 0)) return rc;
+    return MDB_SUCCESS;
+}
+
+int Store::RebuildKey(MDB_txn* txn, const KeyDef& key) {
+    MDB_dbi kd = keyDbi_.at(key.number);
+    MDB_dbi rd = recDbi_.at(key.recordType);
+    const RecordDef* rec = dict_->FindRecord(key.recordType);
+    int rc = mdb_drop(txn, kd, 0);
+    if (rc) return rc;
+    MDB_cursor* c = nullptr;
+    rc = mdb_cursor_open(txn, rd, &c);
+    if (rc) return rc;
+    MDB_val k, v;
+    std::string enc;
+    std::vector<uint8_t> record(rec->size);
+    MDB_val empty{0, nullptr};
+    for (rc = mdb_cursor_get(c, &k, &v, MDB_FIRST); rc == MDB_SUCCESS; rc = mdb_cursor_get(c, &k, &v, MDB_NEXT)) {
+        std::fill(record.begin(), record.end(), 0);
+        std::memcpy(record.data(), v.mv_data, std::min<size_t>(v.mv_size, record.size()));
+        enc.clear();
+        EncodeKeyFromRecord(key, record.data(), enc);
+        if (key.unique) {
+            // A value held twice cannot enter a unique key: the first record keeps it.
+            MDB_cursor* kc = nullptr;
+            int krc = mdb_cursor_open(txn, kd, &kc);
+            if (krc) break;
+            std::string probe = enc;
+            AppendRecordId(0, probe);
+            MDB_val pk = Val(probe), pv;
+            krc = mdb_cursor_get(kc, &pk, &pv, MDB_SET_RANGE);
+            bool taken = krc == MDB_SUCCESS && pk.mv_size == enc.size() + 8 &&
+                         std::memcmp(pk.mv_data, enc.data(), enc.size()) == 0;
+            mdb_cursor_close(kc);
+            if (taken) continue;
+        }
+        enc.append(static_cast<const char*>(k.mv_data), 8);
+        MDB_val ek = Val(enc);
+        int prc = mdb_put(txn, kd, &ek, &empty, 0);
+        if (prc) {
+            mdb_cursor_close(c);
+            return prc;
+        }
+    }
+    mdb_cursor_close(c);
+    if (rc != MDB_NOTFOUND && rc != MDB_SUCCESS) return rc;
+    return WriteMeta(txn, meta_, KeyDbName(key.number), Dictionary::KeySignature(key));
+}
+
+int Store::ReplaceFrom(MDB_txn* txn, const std::string& sourcePath) {
+    MDB_env* src = nullptr;
+    int rc = mdb_env_create(&src);
+    if (rc == MDB_SUCCESS) rc = mdb_env_set_maxdbs(src, static_cast<MDB_dbi>(types_.size() + keys_.size() + 2));
+    if (rc == MDB_SUCCESS) rc = mdb_env_set_mapsize(src, MapSizeBytes());
+    // The source is a closed file nobody writes, so it is read without the lock file.
+    if (rc == MDB_SUCCESS) rc = mdb_env_open(src, sourcePath.c_str(), MDB_NOSUBDIR | MDB_RDONLY | MDB_NOLOCK, 0644);
+    MDB_txn* stxn = nullptr;
+    if (rc == MDB_SUCCESS) rc = mdb_txn_begin(src, nullptr, MDB_RDONLY, &stxn);
+    MDB_dbi smeta = 0;
+    if (rc == MDB_SUCCESS) rc = mdb_dbi_open(stxn, "m", 0, &smeta);
+    std::string id;
+    if (rc == MDB_SUCCESS && !ReadMeta(stxn, smeta, "id", id)) rc = MDB_INVALID;
+    if (rc == MDB_SUCCESS) rc = Empty(txn);
+    if (rc == MDB_SUCCESS) rc = mdb_drop(txn, meta_, 0);
+    if (rc == MDB_SUCCESS) rc = CopyEntries(stxn, smeta, txn, meta_);
+    for (const auto& [type, dbi] : recDbi_) {
+        MDB_dbi s = 0;
+        if (rc) break;
+        int orc = mdb_dbi_open(stxn, RecordDbName(type).c_str(), 0, &s);
+        if (orc == MDB_SUCCESS) rc = CopyEntries(stxn, s, txn, dbi);
+    }
+    for (const auto& [key, dbi] : keyDbi_) {
+        MDB_dbi s = 0;
+        if (rc) break;
+        int orc = mdb_dbi_open(stxn, KeyDbName(key).c_str(), 0, &s);
+        if (orc == MDB_SUCCESS) rc = CopyEntries(stxn, s, txn, dbi);
+    }
+    // Keys the source built to another definition are rebuilt here.
+    for (const KeyDef* k : keys_) {
+        if (rc) break;
+        std::string built;
+        if (!ReadMeta(txn, meta_, KeyDbName(k->number), built) || built != Dictionary::KeySignature(*k))
+            rc = RebuildKey(txn, *k);
+    }
+    if (stxn) mdb_txn_abort(stxn);
+    if (src) mdb_env_close(src);
+    if (rc == MDB_SUCCESS) identity_ = id;
+    return rc;
+}
+
+}  // namespace platform::dbengine

@@ -1,0 +1,77 @@
+// One data file of a database: an LMDB store in single-file mode holding the
+// records of its record types and the entries of every key on them, and the
+// descriptor files that stand for those keys beside it.
+#pragma once
+
+#include <lmdb.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dbengine/Dictionary.h"
+
+namespace platform::dbengine {
+
+class Store {
+public:
+    // Opens (or, with create, makes) the store at path. Keys whose
+    // descriptor is missing or does not match are rebuilt. status is an
+    // engine status.
+    static std::unique_ptr<Store> Open(const std::string& folder, const std::string& path, const Dictionary& dict,
+                                       const FileDef& file, bool create, int& status, std::string& error);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    MDB_env* Env() const { return env_; }
+    const std::string& Path() const { return path_; }
+    const FileDef& File() const { return file_; }
+    MDB_dbi RecordDbi(int32_t type) const { return recDbi_.at(type); }
+    MDB_dbi KeyDbi(int32_t key) const { return keyDbi_.at(key); }
+    const std::vector<const RecordDef*>& Types() const { return types_; }
+    const std::vector<const KeyDef*>& KeysOf(int32_t type) const { return keysOf_.at(type); }
+
+    // Raised after every commit, so readers know their snapshot is old.
+    std::atomic<uint64_t>& Generation() { return generation_; }
+
+    // Takes the next record id of a type inside a write transaction.
+    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id);
+    // Removes every record and key entry (ids keep counting up).
+    int Empty(MDB_txn* txn);
+    int RebuildKey(MDB_txn* txn, const KeyDef& key);
+    // Rewrites the descriptor files of this store's keys.
+    bool WriteDescriptors(std::string& error);
+    // Replaces the whole contents with those of another store file inside
+    // txn (the identity comes along, so copied descriptors still match).
+    int ReplaceFrom(MDB_txn* txn, const std::string& sourcePath);
+
+    static int StatusOf(int mdbError);
+
+private:
+    Store() = default;
+    int Prepare(bool create, std::string& error);
+    int VerifyKeys(std::string& error);
+
+    std::string folder_;
+    std::string path_;
+    FileDef file_;
+    const Dictionary* dict_ = nullptr;
+    MDB_env* env_ = nullptr;
+    MDB_dbi meta_ = 0;
+    std::unordered_map<int32_t, MDB_dbi> recDbi_;
+    std::unordered_map<int32_t, MDB_dbi> keyDbi_;
+    std::vector<const RecordDef*> types_;
+    std::vector<const KeyDef*> keys_;
+    std::unordered_map<int32_t, std::vector<const KeyDef*>> keysOf_;
+    std::string identity_;
+    std::atomic<uint64_t> generation_{1};
+};
+
+// Looks a name up in a folder without regard to case; empty when absent.
+std::string FindEntryNoCase(const std::string& folder, const std::string& name);
+
+}  // namespace platform::dbengine

@@ -1,0 +1,193 @@
+#include "platform/dbengine/TaskOps.h"
+
+#include "platform/dbengine/EngineSettings.h"
+
+namespace platform::dbengine {
+
+int Report(DB_TASK* task, int status, const std::string& detail) {
+    if (status < 0 && task && task->errproc) {
+        std::string msg = d_errorstr(status);
+        if (!detail.empty()) msg += ": " + detail;
+        task->errproc(status, msg.c_str());
+    }
+    return status;
+}
+
+TaskDb* GetDb(DB_TASK* task, int16_t dbn, int& status) {
+    if (!task) {
+        status = S_NOTASK;
+        return nullptr;
+    }
+    if (dbn < 0 || static_cast<size_t>(dbn) >= task->dbs.size() || !task->dbs[dbn]) {
+        status = Report(task, S_INVDB, "database number " + std::to_string(dbn));
+        return nullptr;
+    }
+    status = S_OKAY;
+    return task->dbs[dbn].get();
+}
+
+void CloseCursors(FileHandle& fh) {
+    for (auto& [dbi, c] : fh.cursors) mdb_cursor_close(c);
+    fh.cursors.clear();
+}
+
+MDB_cursor* Cursor(FileHandle& fh, MDB_txn* txn, MDB_dbi dbi) {
+    for (auto& [d, c] : fh.cursors)
+        if (d == dbi) return c;
+    MDB_cursor* c = nullptr;
+    if (mdb_cursor_open(txn, dbi, &c) != MDB_SUCCESS) return nullptr;
+    fh.cursors.emplace_back(dbi, c);
+    return c;
+}
+
+int ReadTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
+    int status = S_OKAY;
+    std::string error;
+    txn = nullptr;
+    store = d.db->StoreOf(fileIndex, false, status, error);
+    if (!store) return S_OKAY;
+    FileHandle& fh = d.files[fileIndex];
+    if (fh.wtxn) {
+        txn = fh.wtxn;
+        return S_OKAY;
+    }
+    uint64_t gen = store->Generation().load(std::memory_order_acquire);
+    if (fh.rtxn && fh.rlive && fh.rgen == gen) {
+        txn = fh.rtxn;
+        return S_OKAY;
+    }
+    CloseCursors(fh);
+    int rc;
+    if (fh.rtxn) {
+        if (fh.rlive) mdb_txn_reset(fh.rtxn);
+        rc = mdb_txn_renew(fh.rtxn);
+        if (rc != MDB_SUCCESS) {
+            mdb_txn_abort(fh.rtxn);
+            fh.rtxn = nullptr;
+        }
+    } else {
+        rc = mdb_txn_begin(store->Env(), nullptr, MDB_RDONLY, &fh.rtxn);
+    }
+    fh.rlive = rc == MDB_SUCCESS;
+    ++fh.serial;
+    if (rc != MDB_SUCCESS) return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
+    fh.rgen = gen;
+    txn = fh.rtxn;
+    return S_OKAY;
+}
+
+int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
+    int status = S_OKAY;
+    std::string error;
+    txn = nullptr;
+    if (d.task->inTrans && d.task->trFailed) return Report(d.task, S_TRFAILED);
+    store = d.db->StoreOf(fileIndex, true, status, error);
+    if (!store) return Report(d.task, status, error);
+    FileHandle& fh = d.files[fileIndex];
+    ++fh.serial;
+    if (fh.wtxn) {
+        txn = fh.wtxn;
+        return S_OKAY;
+    }
+    CloseCursors(fh);
+    if (fh.rlive) {
+        mdb_txn_reset(fh.rtxn);
+        fh.rlive = false;
+    }
+    // Cannot block: the task's write lock makes it the file's only writer.
+    int rc = mdb_txn_begin(store->Env(), nullptr, 0, &fh.wtxn);
+    if (rc != MDB_SUCCESS) {
+        fh.wtxn = nullptr;
+        return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
+    }
+    txn = fh.wtxn;
+    return S_OKAY;
+}
+
+int CommitFile(TaskDb& d, int fileIndex) {
+    FileHandle& fh = d.files[fileIndex];
+    if (!fh.wtxn) return S_OKAY;
+    CloseCursors(fh);
+    int rc = mdb_txn_commit(fh.wtxn);
+    fh.wtxn = nullptr;
+    ++fh.serial;
+    int status = S_OKAY;
+    std::string error;
+    if (Store* s = d.db->StoreOf(fileIndex, false, status, error))
+        s->Generation().fetch_add(1, std::memory_order_release);
+    return rc == MDB_SUCCESS ? S_OKAY : Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
+}
+
+void AbortFile(TaskDb& d, int fileIndex) {
+    FileHandle& fh = d.files[fileIndex];
+    if (!fh.wtxn) return;
+    CloseCursors(fh);
+    mdb_txn_abort(fh.wtxn);
+    fh.wtxn = nullptr;
+    ++fh.serial;
+}
+
+int FailWrite(TaskDb& d, int fileIndex, int mdbError) {
+    AbortFile(d, fileIndex);
+    if (d.task->inTrans) d.task->trFailed = true;
+    return Report(d.task, Store::StatusOf(mdbError), mdb_strerror(mdbError));
+}
+
+int FinishWrite(TaskDb& d, int fileIndex, int status) {
+    if (d.task->inTrans) return status;
+    if (status != S_OKAY) {
+        AbortFile(d, fileIndex);
+        return status;
+    }
+    return CommitFile(d, fileIndex);
+}
+
+void EndCall(TaskDb& d) {
+    if (!d.held.empty()) return;
+    for (auto& fh : d.files) {
+        if (fh.rlive) {
+            CloseCursors(fh);
+            mdb_txn_reset(fh.rtxn);
+            fh.rlive = false;
+            ++fh.serial;
+        }
+    }
+}
+
+void DropTaskDb(TaskDb& d) {
+    for (size_t i = 0; i < d.files.size(); ++i) {
+        FileHandle& fh = d.files[i];
+        AbortFile(d, static_cast<int>(i));
+        CloseCursors(fh);
+        if (fh.rtxn) mdb_txn_abort(fh.rtxn);
+        fh.rtxn = nullptr;
+        fh.rlive = false;
+    }
+    for (const auto& [type, mode] : d.held) d.db->Locks().Release(&d, type);
+    d.held.clear();
+}
+
+ImplicitLocks::~ImplicitLocks() {
+    for (const auto& [type, hadShared] : taken_) {
+        if (hadShared)
+            d_.db->Locks().Downgrade(&d_, type);
+        else
+            d_.db->Locks().Release(&d_, type);
+    }
+}
+
+int ImplicitLocks::Need(int32_t type) {
+    auto it = d_.held.find(type);
+    if (it != d_.held.end() && it->second == 'w') return S_OKAY;
+    for (const auto& t : taken_)
+        if (t.first == type) return S_OKAY;
+    bool hadShared = it != d_.held.end();
+    if (!d_.db->Locks().Acquire(&d_, type, 'w', LockWaitMs())) return S_LOCKED;
+    if (d_.task->inTrans)
+        d_.held[type] = 'w';  // freed with the transaction
+    else
+        taken_.emplace_back(type, hadShared);
+    return S_OKAY;
+}
+
+}  // namespace platform::dbengine

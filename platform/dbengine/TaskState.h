@@ -1,0 +1,60 @@
+// What one task keeps per open database: its snapshot and writer per data
+// file, its position on each key and in storage order, its current record and
+// the locks it holds.
+#pragma once
+
+#include <lmdb.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/dbengine/Database.h"
+#include "platform/dbengine/DbEngine.h"
+
+namespace platform::dbengine {
+
+struct FileHandle {
+    MDB_txn* rtxn = nullptr;  // kept across calls, renewed when the store moved on
+    bool rlive = false;
+    uint64_t rgen = 0;
+    MDB_txn* wtxn = nullptr;  // the task's open write transaction on this store
+    // Changes whenever the transaction in use changes or the task writes, so
+    // cached cursor positions are known to be stale.
+    uint64_t serial = 1;
+    std::vector<std::pair<MDB_dbi, MDB_cursor*>> cursors;  // of the transaction in use
+};
+
+// A position survives across calls as the entry's bytes (key value and
+// record id); the cursor is only a cache of it.
+struct KeyPos {
+    bool valid = false;
+    bool on = false;  // on the entry at point; else in the gap before it
+    std::string point;
+    uint64_t serial = 0;
+};
+
+struct TaskDb {
+    DB_TASK* task = nullptr;
+    std::shared_ptr<Database> db;
+    std::vector<FileHandle> files;  // by index into the dictionary's files
+    std::unordered_map<int32_t, KeyPos> keys;
+    int32_t curType = 0;  // 0: no current record
+    uint64_t curId = 0;
+    int32_t scanType = 0;  // storage-order position; 0: none
+    uint64_t scanId = 0;
+    uint64_t scanSerial = 0;
+    std::unordered_map<int32_t, char> held;  // record type -> 'r' or 'w'
+};
+
+}  // namespace platform::dbengine
+
+struct DB_TASK {
+    ERRORPROC errproc = nullptr;
+    std::vector<std::unique_ptr<platform::dbengine::TaskDb>> dbs;  // index = database number
+    bool inTrans = false;
+    bool trFailed = false;
+};

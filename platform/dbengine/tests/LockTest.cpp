@@ -1,0 +1,133 @@
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "platform/dbengine/tests/TestDb.h"
+
+namespace dbtest {
+namespace {
+
+using Locks = EngineTest;
+using Clock = std::chrono::steady_clock;
+
+TEST_F(Locks, SharedLocksShareExclusiveLocksExclude) {
+    SetLockWaitMs(30);
+    DB_TASK* a = Open();
+    DB_TASK* b = Open();
+    ASSERT_EQ(d_reclock(kItem, "r", a, 0), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "r", a, 0), S_OKAY);  // re-requesting a held lock
+    EXPECT_EQ(d_reclock(kItem, "r", b, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "w", a, 0), S_LOCKED);  // another reader is there
+    ASSERT_EQ(d_recfree(kItem, b, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "w", a, 0), S_OKAY);  // upgrade as the only reader
+    EXPECT_EQ(d_reclock(kItem, "x", a, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "r", b, 0), S_LOCKED);
+    EXPECT_EQ(d_reclock(kPair, "x", b, 0), S_OKAY);  // another type, another file
+    EXPECT_EQ(d_reclock(kItem, "q", b, 0), S_BADLOCK);
+    ASSERT_EQ(d_recfree(kItem, a, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "r", b, 0), S_OKAY);
+    EXPECT_EQ(ErrorCount(), 1);  // only the bad mode; refusals are ordinary answers
+}
+
+TEST_F(Locks, AWaitIsGrantedWhenTheHolderFreesAndRefusedAfterTheBound) {
+    DB_TASK* a = Open();
+    DB_TASK* b = Open();
+    ASSERT_EQ(d_reclock(kItem, "w", a, 0), S_OKAY);
+    std::promise<void> waiting;
+    auto result = std::async(std::launch::async, [&] {
+        waiting.set_value();
+        return d_reclock(kItem, "r", b, 0);
+    });
+    waiting.get_future().wait();
+    EXPECT_EQ(result.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);  // it blocks
+    ASSERT_EQ(d_recfree(kItem, a, 0), S_OKAY);
+    EXPECT_EQ(result.get(), S_OKAY);
+
+    SetLockWaitMs(120);
+    auto start = Clock::now();
+    EXPECT_EQ(d_reclock(kItem, "w", a, 0), S_LOCKED);
+    auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+TEST_F(Locks, FreeAllUndoesAPartialLockAll) {
+    SetLockWaitMs(20);
+    DB_TASK* a = Open();
+    DB_TASK* b = Open();
+    ASSERT_EQ(d_reclock(kPair, "r", b, 0), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "w", a, 0), S_OKAY);
+    ASSERT_EQ(d_reclock(kPair, "w", a, 0), S_LOCKED);
+    ASSERT_EQ(d_freeall(a, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "w", b, 0), S_OKAY);
+}
+
+TEST_F(Locks, AWriteTakesTheFileOnlyUnderAWriteLockSoNobodyHangs) {
+    SetLockWaitMs(200);
+    DB_TASK* a = Open();
+    DB_TASK* b = Open();
+    // B reads pairs under a shared lock; A writes items and then wants pairs.
+    ASSERT_EQ(d_reclock(kPair, "r", b, 0), S_OKAY);
+    ASSERT_EQ(d_trbegin("a", a), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "w", a, 0), S_OKAY);
+    ASSERT_EQ(Add(a, MakeItem(1)), S_OKAY);
+    auto aWants = std::async(std::launch::async, [&] { return d_reclock(kPair, "w", a, 0); });
+    // Meanwhile B wants to write A's file, without a lock of its own.
+    auto start = Clock::now();
+    int bWrite = Add(b, MakeItem(2));
+    int aLock = aWants.get();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(bWrite == S_LOCKED || aLock == S_LOCKED) << bWrite << " " << aLock;
+    EXPECT_EQ(d_trend(a), S_OKAY);
+    d_recfree(kPair, b, 0);
+    EXPECT_EQ(WalkTokens(b, kToken).front(), 1);
+}
+
+TEST_F(Locks, TwoDatabasesLockedInOppositeOrdersEndWithARefusal) {
+    MakeDatabase("Second");
+    SetLockWaitMs(200);
+    DB_TASK* a1 = Open("TestDb");
+    DB_TASK* a2 = Open("Second");
+    DB_TASK* b1 = Open("TestDb");
+    DB_TASK* b2 = Open("Second");
+    ASSERT_EQ(d_reclock(kItem, "w", a1, 0), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "w", b2, 0), S_OKAY);
+    auto a = std::async(std::launch::async, [&] { return d_reclock(kItem, "w", a2, 0); });
+    auto b = std::async(std::launch::async, [&] { return d_reclock(kItem, "w", b1, 0); });
+    int ra = a.get(), rb = b.get();
+    EXPECT_TRUE(ra == S_LOCKED || rb == S_LOCKED);
+}
+
+TEST_F(Locks, UnlockedReadsAreSafeAgainstAConcurrentWriter) {
+    DB_TASK* writer = Open();
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        DB_TASK* r = nullptr;
+        d_opentask(&r);
+        ASSERT_EQ(d_open("TestDb", "s", r), S_OKAY);
+        Item it{};
+        while (!done.load()) {
+            int32_t last = INT32_MIN;
+            for (int s = d_keyfrst(kToken, r, 0); s == S_OKAY; s = d_keynext(kToken, r, 0)) {
+                if (d_recread(&it, r, 0) == S_OKAY) {
+                    EXPECT_GT(it.token, last);
+                    last = it.token;
+                }
+            }
+        }
+        d_closetask(r);
+    });
+    for (int32_t k = 0; k < 400; ++k) {
+        ASSERT_EQ(Add(writer, MakeItem(k)), S_OKAY);
+        if (k % 3 == 0) {
+            ASSERT_EQ(d_keyfind(kToken, &k, writer, 0), S_OKAY);
+            ASSERT_EQ(d_delete(writer, 0), S_OKAY);
+        }
+    }
+    done = true;
+    reader.join();
+}
+
+}  // namespace
+}  // namespace dbtest
