@@ -1,0 +1,394 @@
+// The simulator over real sockets: a scripted client logs on through the
+// gateway, downloads two streams, sees every scripted fault, and a listener
+// decodes the broadcast feed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+#include "sim/Packing.h"
+#include "sim/Server.h"
+#include "sim/tests/TestClient.h"
+
+using namespace hostsim;
+using hostsim::test::InFrame;
+using hostsim::test::Request;
+using hostsim::test::TestClient;
+
+namespace {
+
+const char kConfig[] =
+    "default_initial_password = init1234\n"
+    "streams = 2\n"
+    "broadcast_rate = 0\n"
+    "user = 1001, pass1001, MEM01, 0, Dealer One\n"
+    "user = 2001, ctrl2001, MEM01, 1, Control User\n"
+    "holiday = 2026-12-25\n";
+
+// A multicast listener on an ephemeral port of a group of its own.
+struct Listener {
+    int fd = -1;
+    int port = 0;
+    std::string group;
+    Listener() {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        group = "239.255." + std::to_string(1 + getpid() % 250) + "." + std::to_string(1 + port % 250);
+        ip_mreq m{};
+        inet_pton(AF_INET, group.c_str(), &m.imr_multiaddr);
+        inet_pton(AF_INET, "127.0.0.1", &m.imr_interface);
+        setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m);
+    }
+    ~Listener() { close(fd); }
+    bool Receive(Bytes& d, int ms = 3000) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return false;
+        d.assign(2048, 0);
+        ssize_t n = recv(fd, d.data(), d.size(), 0);
+        if (n < 0) return false;
+        d.resize(size_t(n));
+        return true;
+    }
+};
+
+struct Gateway : ::testing::Test {
+    HostState host;
+    Listener listener;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+    int control[2] = {-1, -1};
+    std::unique_ptr<TestClient> client;
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(host.config.Parse(kConfig, ".", err)) << err;
+        host.config.listenPort = 0;
+        host.config.broadcastGroup = listener.group;
+        host.config.broadcastPort = listener.port;
+        ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
+        host.master.Generate(ExchangeTimeNow());
+        server = std::make_unique<Server>(host);
+        ASSERT_TRUE(server->Start(err)) << err;
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
+        server->AddControl(control[1]);
+        loop = std::thread([this] { server->Run(); });
+        client = std::make_unique<TestClient>(host.keys);
+        ASSERT_TRUE(client->Connect(server->GatewayPort()));
+    }
+    void TearDown() override {
+        client.reset();
+        server->Stop();
+        loop.join();
+        server.reset();
+        close(control[0]);
+    }
+    std::string Command(const std::string& line) {
+        std::string l = line + "\n";
+        EXPECT_EQ(write(control[0], l.data(), l.size()), ssize_t(l.size()));
+        std::string answer;
+        char c;
+        pollfd p{control[0], POLLIN, 0};
+        while (poll(&p, 1, 3000) > 0 && read(control[0], &c, 1) == 1 && c != '\n') answer += c;
+        return answer;
+    }
+    InFrame Ask(const Bytes& m) {
+        EXPECT_TRUE(client->Send(m));
+        InFrame f;
+        EXPECT_TRUE(client->Receive(f)) << "no answer to " << MsgCode(m);
+        return f;
+    }
+    // Collects replies up to and including one of `last`.
+    std::vector<InFrame> AskUntil(const Bytes& m, uint16_t last) {
+        EXPECT_TRUE(client->Send(m));
+        std::vector<InFrame> out;
+        InFrame f;
+        while (client->Receive(f)) {
+            out.push_back(f);
+            if (MsgCode(f.message) == last) break;
+        }
+        return out;
+    }
+    uint32_t LogonOk() {
+        InFrame f = Ask(client->LogonRequest(1001, "pass1001", "MEM01"));
+        Bytes plain;
+        EXPECT_EQ(MsgCode(f.message), kTcLogonReply);
+        EXPECT_TRUE(client->DecipherLogonReply(f.message, plain));
+        EXPECT_EQ(MsgError(plain), 0);
+        return GetU32(f.message, kHdrTime);
+    }
+    Bytes SystemStatus(uint32_t logonTime) {
+        Bytes m(218, ' ');
+        std::fill(m.begin(), m.begin() + 40, 0);
+        m[9] = 'P';
+        PutU16(m, kHdrCode, kTcSystemStatusReq);
+        PutU16(m, kHdrLength, 218);
+        PutU32(m, kHdrTime, Conversation::AddressChecksum("10.0.0.5", logonTime));
+        return m;
+    }
+    Bytes Download(char digit, uint64_t after) {
+        Bytes req = Request(kTcMsgDownloadReq, 48);
+        req[8] = uint8_t(digit);
+        req[9] = ' ';
+        PutU64(req, 40, after);
+        return req;
+    }
+};
+
+}  // namespace
+
+TEST_F(Gateway, FullLogonAndTwoStreamDownload) {
+    InFrame inv;
+    ASSERT_TRUE(client->ReceiveAny(inv));
+    EXPECT_EQ(MsgCode(inv.message), kTcInvitation) << "the host invites right after the accept";
+    EXPECT_EQ(inv.sequence, 1u);
+    EXPECT_GT(client->allowance, 0);
+
+    uint32_t t = LogonOk();
+    InFrame sys = Ask(SystemStatus(t));
+    ASSERT_EQ(MsgCode(sys.message), kTcSystemStatusReply);
+    EXPECT_EQ(MsgError(sys.message), 0);
+    EXPECT_EQ(sys.message[8], 2);
+
+    auto updates = AskUntil(Request(kTcLdbUpdateReq, 82), kTcLdbUpdateTrailer);
+    ASSERT_GE(updates.size(), 3u);
+    EXPECT_EQ(MsgCode(updates.front().message), kTcLdbUpdateHeader);
+    EXPECT_EQ(MsgCode(updates.back().message), kTcLdbUpdateTrailer);
+    EXPECT_EQ(MsgCode(Ask(Request(kTcSystemInfoReq, 40)).message), kTcSystemInfoReply);
+    EXPECT_EQ(MsgCode(Ask(Request(kTcHolidayReq, 50)).message), kTcHolidayReply);
+    EXPECT_EQ(MsgCode(Ask(Request(kTcUserLimitsReq, 50)).message), kTcUserLimitsReply);
+
+    // Scripted messages for both streams, and one sent live.
+    EXPECT_EQ(Command("history 1 first of stream one"), "ok");
+    EXPECT_EQ(Command("history 2 first of stream two"), "ok");
+    EXPECT_EQ(Command("message 2 live on stream two"), "ok");
+    InFrame live;
+    ASSERT_TRUE(client->Receive(live));
+    EXPECT_EQ(MsgCode(live.message), kTcGeneralMessage);
+    EXPECT_EQ(live.message[kHdrStream], 2);
+
+    std::set<std::string> texts;
+    for (char s : {'1', '2'}) {
+        auto r = AskUntil(Download(s, 0), kTcMsgDownloadEnd);
+        ASSERT_GE(r.size(), 2u);
+        EXPECT_EQ(MsgCode(r.front().message), kTcMsgDownloadStart);
+        EXPECT_EQ(MsgCode(r.back().message), kTcMsgDownloadEnd);
+        for (const InFrame& f : r) {
+            EXPECT_TRUE(f.sequenceOk && f.digestOk);
+            EXPECT_EQ(f.message[kHdrStream], s - '0');
+            if (MsgCode(f.message) != kTcMsgDownloadData) continue;
+            Bytes inner(f.message.begin() + 40, f.message.end());
+            texts.insert(GetText(inner, 80, GetU16(inner, 78)));
+        }
+    }
+    EXPECT_EQ(texts, (std::set<std::string>{"first of stream one", "first of stream two", "live on stream two"}));
+    // Resuming after the highest stored number of stream 2 gives nothing.
+    auto again = AskUntil(Download('2', GetU64(live.message, kHdrSequence)), kTcMsgDownloadEnd);
+    EXPECT_EQ(again.size(), 2u);
+    // Every frame the host sent was numbered in turn and digested.
+    EXPECT_GT(client->invitations, 5u);
+}
+
+TEST_F(Gateway, LogonUpdatesInCompressedBlocks) {
+    uint32_t t = LogonOk();
+    Ask(SystemStatus(t));
+    EXPECT_EQ(Command("blocks on"), "ok");
+    auto r = AskUntil(Request(kTcLdbUpdateReq, 82), kTcLdbUpdateTrailer);
+    size_t blocks = 0, wrapped = 0;
+    for (const InFrame& f : r) {
+        EXPECT_LE(f.message.size(), kMaxMessage);
+        if (MsgCode(f.message) != kTcCompressed) continue;
+        ++blocks;
+        EXPECT_EQ(GetU16(f.message, 12), f.message.size()) << "bytes 12-13 equal the framed length";
+        std::vector<Bytes> inner;
+        std::string err;
+        ASSERT_TRUE(UnpackCompressedBlock(f.message, inner, err)) << err;
+        EXPECT_EQ(inner.size(), GetU16(f.message, 6));
+        for (const Bytes& m : inner) {
+            EXPECT_EQ(MsgCode(m), kTcLdbUpdateWrapper);
+            ++wrapped;
+        }
+    }
+    EXPECT_GT(blocks, 0u);
+    EXPECT_GT(wrapped, blocks) << "blocks hold several messages";
+}
+
+TEST_F(Gateway, InteractiveFaults) {
+    LogonOk();
+    InFrame f;
+    EXPECT_EQ(Command("fault gap"), "ok");
+    f = Ask(Request(kTcSystemInfoReq, 40));
+    EXPECT_FALSE(f.sequenceOk);
+    EXPECT_TRUE(f.digestOk);
+
+    EXPECT_EQ(Command("fault digest"), "ok");
+    f = Ask(Request(kTcSystemInfoReq, 40));
+    EXPECT_TRUE(f.sequenceOk);
+    EXPECT_FALSE(f.digestOk);
+
+    EXPECT_EQ(Command("fault bad-block"), "ok");
+    f = Ask(Request(kTcSystemInfoReq, 40));
+    EXPECT_EQ(MsgCode(f.message), kTcCompressed);
+    EXPECT_EQ(GetU16(f.message, 12), f.message.size());
+    EXPECT_GE(f.message.size(), kHeaderSize);
+    std::vector<Bytes> inner;
+    std::string err;
+    EXPECT_FALSE(UnpackCompressedBlock(f.message, inner, err));
+
+    // The invitation after the last reply is still on its way: take it first.
+    InFrame inv;
+    ASSERT_TRUE(client->ReceiveAny(inv));
+    ASSERT_EQ(MsgCode(inv.message), kTcInvitation);
+    EXPECT_EQ(Command("fault split"), "ok");
+    ASSERT_TRUE(client->Send(Request(kTcSystemInfoReq, 40)));
+    Bytes raw;
+    auto reads = client->ReadRaw(2, raw);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], 2u) << "the length field arrives alone";
+    size_t total = GetU16(raw, 0);
+    raw.clear();
+    reads = client->ReadRaw(total - 2, raw);
+    EXPECT_EQ(raw.size(), total - 2);
+
+    EXPECT_EQ(Command("fault drop"), "ok 1 dropped");
+    EXPECT_TRUE(client->WaitClosed());
+}
+
+TEST_F(Gateway, RefusesConnectionsOnCommand) {
+    EXPECT_EQ(Command("listen off"), "ok");
+    TestClient other(host.keys);
+    EXPECT_FALSE(other.Connect(server->GatewayPort()));
+    EXPECT_EQ(Command("listen on"), "ok");
+    TestClient third(host.keys);
+    EXPECT_TRUE(third.Connect(server->GatewayPort()));
+    InFrame inv;
+    EXPECT_TRUE(third.ReceiveAny(inv));
+    EXPECT_EQ(MsgCode(inv.message), kTcInvitation);
+}
+
+TEST_F(Gateway, ScriptedRefusalsReachTheClient) {
+    EXPECT_EQ(Command("expire 1001"), "ok");
+    InFrame f = Ask(client->LogonRequest(1001, "pass1001", "MEM01"));
+    EXPECT_EQ(MsgError(f.message), kErrPasswordExpired);
+    EXPECT_EQ(Command("refuse 1001 16100 Trading member is suspended."), "ok");
+    f = Ask(client->LogonRequest(1001, "pass1001", "MEM01", "newpw001"));
+    Bytes plain;
+    ASSERT_TRUE(client->DecipherLogonReply(f.message, plain));
+    EXPECT_EQ(MsgError(plain), 16100);
+    EXPECT_EQ(GetText(plain, 54, 128), "Trading member is suspended.");
+    EXPECT_EQ(Command("refuse 1001 off"), "ok");
+    EXPECT_EQ(Command("short 1001 on"), "ok");
+    f = Ask(client->LogonRequest(1001, "pass1001", "MEM01"));
+    EXPECT_EQ(f.message.size(), 184u);
+    EXPECT_TRUE(client->DecipherLogonReply(f.message, plain));
+    EXPECT_EQ(Command("short 1001 off"), "ok");
+    // The dealer step of a control user.
+    f = Ask(client->LogonRequest(2001, "ctrl2001", "MEM01"));
+    ASSERT_TRUE(client->DecipherLogonReply(f.message, plain));
+    EXPECT_EQ(GetI16(plain, 174), 1);
+    Bytes d = Request(kTcDealerLogonReq, 278);
+    PutI32(d, 40, 1001);
+    f = Ask(d);
+    EXPECT_EQ(MsgCode(f.message), kTcDealerLogonReply);
+    EXPECT_EQ(MsgError(f.message), 0);
+    EXPECT_EQ(GetText(f.message, 76, 26), "Dealer One");
+}
+
+TEST_F(Gateway, BroadcastFeedDecodes) {
+    EXPECT_EQ(Command("status open 5"), "ok");
+    EXPECT_EQ(Command("contract-text 1001 Auction for the December future"), "ok");
+    EXPECT_EQ(Command("price 1001 83.5000"), "ok");
+    EXPECT_EQ(Command("price 99999 1"), "error unknown token 99999");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Command("broadcast"), "ok");
+    std::set<uint16_t> codes;
+    size_t compressed = 0, plain = 0;
+    for (int i = 0; i < 10; ++i) {
+        Bytes d;
+        ASSERT_TRUE(listener.Receive(d)) << i;
+        EXPECT_LE(d.size(), kMaxDatagram);
+        EXPECT_EQ(int8_t(d[0]), host.config.broadcastStreamId);
+        std::vector<Bytes> msgs;
+        std::string err;
+        ASSERT_TRUE(SplitDatagram(d, msgs, err)) << err;
+        size_t pos = 4;
+        for (int k = 0; k < GetI16(d, 2); ++k) {
+            size_t l = GetU16(d, pos);
+            (l ? compressed : plain)++;
+            pos += l ? 2 + l : 2 + 8 + MsgLength(msgs[size_t(k)]);
+        }
+        for (const Bytes& m : msgs) {
+            codes.insert(MsgCode(m));
+            EXPECT_EQ(GetText(m, kHdrStreamText, 7), "1");
+            if (MsgCode(m) == kTcMarketPicture) {
+                uint16_t n = GetU16(m, 40);
+                EXPECT_EQ(m.size(), 42u + 214u * n);
+                for (uint16_t r = 0; r < n; ++r) {
+                    size_t off = 42 + 214 * r;
+                    EXPECT_LT(GetI32(m, off + 60), GetI32(m, off + 120)) << "best buy below best sell";
+                    if (GetI32(m, off) == 1001) {
+                        EXPECT_NEAR(GetI32(m, off + 12), 835000000, 5 * 25000);
+                    }
+                }
+            }
+        }
+    }
+    for (uint16_t c : {kTcMarketPicture, kTcMarketByOrder, kTcAssetPrice, kTcOtcMarketByPrice, kTcMarketOpen,
+                       kTcContractText})
+        EXPECT_TRUE(codes.count(c)) << c;
+    EXPECT_GT(compressed, 0u);
+    EXPECT_GT(plain, 0u);
+
+    EXPECT_EQ(Command("fault broadcast-count"), "ok");
+    EXPECT_EQ(Command("broadcast"), "ok");
+    Bytes d;
+    ASSERT_TRUE(listener.Receive(d));
+    std::vector<Bytes> msgs;
+    std::string err;
+    EXPECT_FALSE(SplitDatagram(d, msgs, err));
+}
+
+TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
+    LogonOk();
+    EXPECT_EQ(Command("broadcast"), "ok");
+    Bytes d;
+    ASSERT_TRUE(listener.Receive(d));
+    char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/t.txt";
+    std::string answer = Command("dump " + path);
+    EXPECT_EQ(answer.rfind("ok ", 0), 0u) << answer;
+    std::ifstream in(path);
+    std::string line;
+    std::set<std::string> channels;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string ms, chan, dir;
+        ls >> ms >> chan;
+        if (chan.rfind("tcp", 0) == 0) ls >> dir, chan += " " + dir;
+        else ls >> dir, chan += " " + dir;
+        channels.insert(chan.substr(0, 3) + " " + dir);
+    }
+    EXPECT_TRUE(channels.count("tcp in"));
+    EXPECT_TRUE(channels.count("tcp out"));
+    EXPECT_TRUE(channels.count("udp out"));
+    std::remove(path.c_str());
+    rmdir(tmpl);
+    EXPECT_EQ(Command("bogus"), "error unknown command bogus (try help)");
+}
