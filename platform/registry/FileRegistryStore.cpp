@@ -13,10 +13,6 @@
 namespace platform {
 namespace {
 
-long long MtimeNs(const struct stat& st) {
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-}
-
 bool ReadWhole(const std::string& path, std::string& out, bool& missing) {
     missing = false;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -81,20 +77,18 @@ FileRegistryStore::FileRegistryStore(std::string folder, std::string baseName, R
 
 bool FileRegistryStore::Load() {
     std::string path = FilePath();
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) return false;
-        root_ = RegKey{};
-        loaded_ = true;
-        size_ = -1;
-        ino_ = 0;
-        return true;
-    }
-    if (loaded_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ && MtimeNs(st) == mtimeNs_)
-        return true;  // nobody replaced it since we read or wrote it
+    // The file is read whole every time: it is small, and comparing its bytes
+    // notices a change by another process however close in time it came.
     std::string text;
     bool missing = false;
-    if (!ReadWhole(path, text, missing)) return false;
+    if (!ReadWhole(path, text, missing)) {
+        if (!missing) return false;
+        root_ = RegKey{};
+        text_.clear();
+        loaded_ = true;
+        return true;
+    }
+    if (loaded_ && text == text_) return true;
     RegKey fresh;
     std::string why;
     if (!ParseRegistryText(text, fresh, why)) {
@@ -105,28 +99,23 @@ bool FileRegistryStore::Load() {
         if (rename(path.c_str(), aside.c_str()) != 0) return false;
         if (reporter_) reporter_("registry file " + path + " is damaged (" + why + "); kept as " + aside);
         root_ = RegKey{};
+        text_.clear();
         loaded_ = true;
-        size_ = -1;
-        ino_ = 0;
         return true;
     }
     root_ = std::move(fresh);
+    text_ = std::move(text);
     loaded_ = true;
-    dev_ = st.st_dev;
-    ino_ = st.st_ino;
-    size_ = st.st_size;
-    mtimeNs_ = MtimeNs(st);
     return true;
 }
 
 bool FileRegistryStore::Save() {
     std::string path = FilePath();
     std::string tmp = path + ".tmp";
+    std::string text = FormatRegistryText(root_);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    bool ok = WriteAllFd(fd, FormatRegistryText(root_)) && fsync(fd) == 0;
-    struct stat st;
-    ok = ok && fstat(fd, &st) == 0;
+    bool ok = WriteAllFd(fd, text) && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
     if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
         unlink(tmp.c_str());
@@ -138,10 +127,7 @@ bool FileRegistryStore::Save() {
         fsync(dfd);  // the rename itself reaches the disk
         close(dfd);
     }
-    dev_ = st.st_dev;
-    ino_ = st.st_ino;
-    size_ = st.st_size;
-    mtimeNs_ = MtimeNs(st);
+    text_ = std::move(text);
     return true;
 }
 

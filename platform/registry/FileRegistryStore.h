@@ -1,10 +1,8 @@
 // A RegistryStore kept in one text file, shared with other processes: every
 // call takes an exclusive lock on a side file, re-reads the file when another
-// process replaced it, and writes a change through a temporary file that is
+// process changed it, and writes a change through a temporary file that is
 // flushed and renamed over the old one.
 #pragma once
-
-#include <sys/types.h>
 
 #include <functional>
 #include <mutex>
@@ -50,11 +48,7 @@ private:
     std::mutex mutex_;  // threads of this process meet here
     RegKey root_;
     bool loaded_ = false;
-    // Identity of the file the tree was read from.
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
-    off_t size_ = -1;
-    long long mtimeNs_ = 0;
+    std::string text_;  // the file's bytes that root_ was read from or written as
 };
 
 }  // namespace platform
