@@ -2,13 +2,17 @@
 
 #include <ctime>
 
+#include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/ExchangeClock.h"
 
 CSysTime::CSysTime() {
+    // A thread timer without a window: it ticks on the constructing thread.
+    TimerId = SetTimer(nullptr, 0, 1000, &CSysTime::TimerProc);
 }
 
 CSysTime::~CSysTime() {
+    if (TimerId != 0) KillTimer(nullptr, TimerId);
 }
 
 void CSysTime::SetHostTime(int32_t exchangeTime) {
@@ -58,7 +62,10 @@ void CSysTime::OnTimerTick() {
 }
 
 void CSysTime::PaintTime(const std::string& timeText) {
+    if (MainFrame == nullptr || !IsWindow(MainFrame)) return;
     CaptionText = std::string(12, ' ') + DateText + std::string(4, ' ') + timeText;
+    // The frame paints its caption strip (where it reads CaptionText) on this message.
+    SendMessage(MainFrame, WM_NCPAINT, 1, 0);
 }
 
 CSysTime& GetSysTime() {

@@ -1,17 +1,17 @@
 #include "runtime/ExchangeClock.h"
 
-#include <chrono>
-
 #include "platform/sys/ExchangeTime.h"
+#include "platform/window/Clock.h"
 
 namespace runtime {
 
-int64_t PcTimeMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+// The same clock as the timers', so that a test clock moves both.
+int64_t PcTimeMs() { return platform::GetClock()->WallTimeMs(); }
 
-int64_t PcTimeNow() { return platform::WallClockSeconds(); }
+int64_t PcTimeNow() {
+    const int64_t ms = PcTimeMs();
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
 
 bool ExchangeLocalTime(int64_t unixTime, std::tm& out) { return platform::LocalExchangeTime(unixTime, out); }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/window/Window.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/tests/ExchangeZoneFixture.h"
@@ -173,7 +174,7 @@ TEST_F(ExchTimeText, HostOffsetAndPcTexts) {
     char text[16] = "unchanged";
     CUtility::TimeToTimeText(0, text);
     EXPECT_STREQ(text, "unchanged");
-    CUtility::TimeToTimeText(wallClock, text);
+    CUtility::TimeToTimeText(WallSeconds(), text);
     EXPECT_STREQ(text, "09:08:07");
 }
 
@@ -186,25 +187,73 @@ TEST_F(ExchTimeText, MonthTextToNumberKnowsOnlyTheStoredNames) {
     EXPECT_EQ(s, "mar");
 }
 
-TEST_F(ExchTimeText, HostClockTicksOnlyOnANewSecond) {
-    SetLocalNow(2010, 3, 4, 9, 8, 7);
-    CSysTime clock;
-    const int32_t host = CUtility::DateTimeTextToExchTime(nullptr, "04MAR2010", nullptr, "10:00:00");
-    clock.SetHostTime(host);
-    EXPECT_EQ(clock.ComputeHostTime(), int64_t{host} + CUtility::kExchEpochOffset);
-    clock.OnTimerTick();
-    EXPECT_EQ(clock.GetTimeText(), "10:00:00");
-    EXPECT_EQ(clock.GetHostTime(), int64_t{host} + CUtility::kExchEpochOffset);
-    EXPECT_EQ(clock.GetCaptionText(), std::string(12, ' ') + "04 Mar 2010" + std::string(4, ' ') + "10:00:00");
-    wallClock += 1;
-    clock.OnTimerTick();
-    EXPECT_EQ(clock.GetTimeText(), "10:00:01");
+namespace {
+
+// A main frame that counts the caption repaints the host clock asks for.
+int g_captionPaints = 0;
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCPAINT) ++g_captionPaints;
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+HWND MakeFrame() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.lpszClassName = "S1aClockFrame";
+    RegisterClass(&wc);
+    return CreateWindowEx(0, "S1aClockFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                          nullptr);
 }
 
-TEST_F(ExchTimeText, TimeTextOfZeroIsTheHostClocksText) {
-    GetSysTime().OnTimerTick();
+}  // namespace
+
+TEST_F(ExchTimeText, HostClockTicksOnlyOnANewSecond) {
+    SetLocalNow(2010, 3, 4, 9, 8, 7);
+    CSysTime host;
+    const int32_t logon = CUtility::DateTimeTextToExchTime(nullptr, "04MAR2010", nullptr, "10:00:00");
+    host.SetHostTime(logon);
+    EXPECT_EQ(host.ComputeHostTime(), int64_t{logon} + CUtility::kExchEpochOffset);
+    HWND frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    host.SetMainFrame(frame);
+    g_captionPaints = 0;
+    host.OnTimerTick();
+    EXPECT_EQ(host.GetTimeText(), "10:00:00");
+    EXPECT_EQ(host.GetHostTime(), int64_t{logon} + CUtility::kExchEpochOffset);
+    EXPECT_EQ(host.GetCaptionText(), std::string(12, ' ') + "04 Mar 2010" + std::string(4, ' ') + "10:00:00");
+    EXPECT_EQ(g_captionPaints, 1);
+    host.OnTimerTick();  // the same second: nothing changes
+    EXPECT_EQ(g_captionPaints, 1);
+    clock.Advance(1000);
+    host.OnTimerTick();
+    EXPECT_EQ(host.GetTimeText(), "10:00:01");
+    EXPECT_EQ(g_captionPaints, 2);
+    DestroyWindow(frame);
+    clock.Advance(1000);
+    host.OnTimerTick();  // no frame: the time moves on, nothing is painted
+    EXPECT_EQ(host.GetTimeText(), "10:00:02");
+    EXPECT_EQ(g_captionPaints, 2);
+}
+
+TEST_F(ExchTimeText, TheOneHostClockTicksFromTheMessageLoop) {
+    SetLocalNow(2010, 3, 4, 9, 8, 7);
+    CSysTime& host = GetSysTime();
+    host.SetHostTime(CUtility::DateTimeTextToExchTime(nullptr, "04MAR2010", nullptr, "09:08:07"));
+    // Move the clock a second at a time and pump until the timer has ticked, with a bound.
+    MSG msg;
+    for (int i = 0; i < 20 && host.GetHostTime() != WallSeconds(); ++i) {
+        clock.Advance(1000);
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.lParam != 0)
+                reinterpret_cast<TIMERPROC>(msg.lParam)(nullptr, WM_TIMER, msg.wParam, msg.time);  // a thread timer
+            else
+                DispatchMessage(&msg);
+        }
+    }
+    ASSERT_EQ(host.GetHostTime(), WallSeconds());
+    char expect[16] = {};
+    CUtility::TimeToTimeText(WallSeconds(), expect);
+    EXPECT_EQ(host.GetTimeText(), expect);
     char text[16] = {};
-    CUtility::ExchTimeToTimeText(0, text);
-    EXPECT_EQ(std::string(text), GetSysTime().GetTimeText());
-    EXPECT_EQ(std::strlen(text), 8u);
+    CUtility::ExchTimeToTimeText(0, text);  // time 0: the host clock's text
+    EXPECT_STREQ(text, expect);
 }
