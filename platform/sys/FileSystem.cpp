@@ -280,6 +280,8 @@ bool MoveFile(const std::string& from, const std::string& to, bool replace) {
     return Ok();
 }
 
+bool ExpandCopyFile(const std::string& from, const std::string& to) { return CopyFile(from, to, false); }
+
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     if (MatchFrom(pattern.c_str(), name.c_str())) return true;
     // "x.*" also matches "x", and "x." matches a name without an extension.

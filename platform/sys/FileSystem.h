@@ -32,6 +32,10 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 // Renames or moves a file or folder; across file systems the file is copied
 // then deleted. Fails when the destination exists unless replace is set.
 bool MoveFile(const std::string& from, const std::string& to, bool replace = false);
+// The expanding copy of report files: the program only ever copies files it
+// wrote itself, which are never compressed, so this is a plain copy that
+// replaces the destination.
+bool ExpandCopyFile(const std::string& from, const std::string& to);
 
 struct FindEntry {
     std::string name;  // as stored, without the folder

@@ -1,6 +1,7 @@
 #include "platform/sys/Help.h"
 
 #include <mutex>
+#include <thread>
 
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
@@ -13,8 +14,15 @@ std::mutex gOpenerMutex;
 std::function<bool(const std::string&)> gOpener;
 
 bool DesktopOpen(const std::string& nativePath) {
-    // The opener runs on its own; waiting for it would hold the caller's thread.
-    return StartProcess({"xdg-open", nativePath}) > 0;
+    int pid = StartProcess({"xdg-open", nativePath});
+    if (pid <= 0) return false;
+    // The opener runs on its own; a detached waiter collects it so that no
+    // finished child stays behind, and the caller's thread is not held.
+    std::thread([pid] {
+        int code = 0;
+        WaitProcess(pid, code);
+    }).detach();
+    return true;
 }
 
 }  // namespace

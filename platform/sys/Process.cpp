@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 
 extern char** environ;
 
@@ -64,6 +66,12 @@ std::string ExecutablePath() {
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "";
     return std::string(buf, static_cast<size_t>(n));
+}
+
+bool OsVersion(int& major, int& minor) {
+    struct utsname u;
+    if (uname(&u) != 0) return false;
+    return std::sscanf(u.release, "%d.%d", &major, &minor) == 2;
 }
 
 }  // namespace platform

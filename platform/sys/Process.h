@@ -21,5 +21,8 @@ int CurrentProcessId();
 uint32_t CurrentThreadId();
 // The full native path of this program's executable.
 std::string ExecutablePath();
+// The version of the running system (the kernel's release, "6.1.0-..." gives
+// 6 and 1); false when it cannot be read.
+bool OsVersion(int& major, int& minor);
 
 }  // namespace platform

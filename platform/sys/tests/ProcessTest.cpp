@@ -34,6 +34,9 @@ TEST(Process, ArgumentsReachTheProgramUnchanged) {
     EXPECT_EQ(exitCode, 128 + SIGTERM);
     EXPECT_EQ(platform::CurrentProcessId(), getpid());
     EXPECT_TRUE(std::filesystem::exists(platform::ExecutablePath()));
+    int major = -1, minor = -1;
+    EXPECT_TRUE(platform::OsVersion(major, minor));
+    EXPECT_GT(major, 0);
 }
 
 TEST(Help, OpensAnExistingHelpFileOnly) {
