@@ -78,25 +78,32 @@ void Database::Close(std::shared_ptr<Database>& db) {
 }
 
 std::shared_ptr<Database> Database::FindByStorePath(const std::string& nativePath, int& fileIndex) {
-    std::string canon = Canonical(nativePath);
+    // The file itself may not exist yet: canonicalise its folder.
+    size_t slash = nativePath.find_last_of('/');
+    if (slash == std::string::npos) return nullptr;
+    std::string dir = Canonical(slash == 0 ? "/" : nativePath.substr(0, slash));
+    std::string leaf = nativePath.substr(slash + 1);
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    for (auto& [folder, db] : Held()) {
-        if (canon.size() <= folder.size() + 1 || canon.compare(0, folder.size(), folder) != 0 ||
-            canon[folder.size()] != '/')
-            continue;
-        std::string leaf = canon.substr(folder.size() + 1);
-        const auto& files = db->dict_.Files();
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (files[i].isKey) continue;
-            Store* s = db->storePtr_[i].load();
-            std::string path = s ? s->Path() : folder + "/" + files[i].name;
-            if (Canonical(path) == canon || strcasecmp(files[i].name.c_str(), leaf.c_str()) == 0) {
-                fileIndex = static_cast<int>(i);
-                return db;
-            }
+    auto it = Held().find(dir);
+    if (it == Held().end()) return nullptr;
+    const auto& files = it->second->dict_.Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].isKey && strcasecmp(files[i].name.c_str(), leaf.c_str()) == 0) {
+            fileIndex = static_cast<int>(i);
+            return it->second;
         }
     }
     return nullptr;
+}
+
+bool Database::HoldsOpenDatabase(const std::string& nativePath) {
+    std::string canon = Canonical(nativePath);
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    for (const auto& [folder, db] : Held())
+        if (folder == canon || (folder.size() > canon.size() && folder.compare(0, canon.size(), canon) == 0 &&
+                                (canon == "/" || folder[canon.size()] == '/')))
+            return true;
+    return false;
 }
 
 std::string Database::StorePath(int fileIndex) const {

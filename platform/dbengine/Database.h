@@ -22,8 +22,11 @@ public:
                                           std::string& error);
     // Drops one task's reference; the stores close with the last one.
     static void Close(std::shared_ptr<Database>& db);
-    // The open store whose file is nativePath, if any (for the file hook).
+    // The open database whose data file is nativePath, if any (for the
+    // file hook); fileIndex names the file.
     static std::shared_ptr<Database> FindByStorePath(const std::string& nativePath, int& fileIndex);
+    // Is nativePath an open database's folder or a folder above one?
+    static bool HoldsOpenDatabase(const std::string& nativePath);
 
     const Dictionary& Dict() const { return dict_; }
     LockTable& Locks() { return *locks_; }

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/dbengine/EngineFileHook.h"
 #include "platform/dbengine/EngineSettings.h"
 #include "platform/dbengine/TaskOps.h"
+#include "platform/sys/Paths.h"
 
 using namespace platform::dbengine;
 
@@ -46,20 +48,32 @@ void SetMapSizeBytes(size_t bytes) { g_mapSize.store(bytes); }
 size_t MapSizeBytes() { return g_mapSize.load(); }
 }  // namespace platform::dbengine
 
+// The document root is a drive path of the program ("D:\\VRANCDDB-QWX\\");
+// an absolute native folder is taken as it is.
 int d_tfsinitEx(const char* docroot, const TFS_PARAMS* /*params*/, TFS_HANDLE* handle, int /*type*/) {
     if (!docroot || !*docroot || !handle) return S_INVPARAM;
-    std::string root = docroot;
-    while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
-    std::lock_guard<std::mutex> lock(g_rootMutex);
-    g_root = root;
+    std::string root;
+    if (!platform::ResolvePath(docroot, root)) {
+        if (docroot[0] != '/') return S_INVPARAM;
+        root = docroot;
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    {
+        std::lock_guard<std::mutex> lock(g_rootMutex);
+        g_root = root;
+    }
     *handle = new TFS_ROOT{root};
+    platform::RegisterFileHook(&TheFileHook());
     return S_OKAY;
 }
 
 int d_tfsterm(TFS_HANDLE handle) {
     if (!handle) return S_INVPARAM;
     std::lock_guard<std::mutex> lock(g_rootMutex);
-    if (g_root == handle->folder) g_root.clear();
+    if (g_root == handle->folder) {
+        g_root.clear();
+        platform::RegisterFileHook(nullptr);
+    }
     delete handle;
     return S_OKAY;
 }

@@ -313,6 +313,8 @@ int Store::RebuildKey(MDB_txn* txn, const KeyDef& key) {
     return WriteMeta(txn, meta_, KeyDbName(key.number), Dictionary::KeySignature(key));
 }
 
+int Store::SnapshotTo(const std::string& path) { return mdb_env_copy2(env_, path.c_str(), 0); }
+
 int Store::ReplaceFrom(MDB_txn* txn, const std::string& sourcePath) {
     MDB_env* src = nullptr;
     int rc = mdb_env_create(&src);

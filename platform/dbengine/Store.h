@@ -48,6 +48,8 @@ public:
     // Replaces the whole contents with those of another store file inside
     // txn (the identity comes along, so copied descriptors still match).
     int ReplaceFrom(MDB_txn* txn, const std::string& sourcePath);
+    // Writes a consistent snapshot of the store to a new file.
+    int SnapshotTo(const std::string& path);
 
     static int StatusOf(int mdbError);
 
