@@ -116,6 +116,11 @@ TEST_F(RegistryTest, SizesAndShortBuffersFollowTheSystemRules) {
     EXPECT_EQ(RegQueryValueEx(k, "Absent", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteValue(k, "nozero"), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteValue(k, "NoZero"), ERROR_FILE_NOT_FOUND);
+    HKEY bad = nullptr;
+    std::string longName(256, 'k');
+    EXPECT_EQ(RegCreateKeyEx(k, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &bad, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(bad, nullptr);
     RegCloseKey(k);
     EXPECT_EQ(RegQueryValueEx(k, "x", nullptr, &type, nullptr, &size), ERROR_INVALID_HANDLE);
 }

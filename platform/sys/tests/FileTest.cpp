@@ -93,6 +93,33 @@ TEST_F(FileTest, OffsetsCountTheBytesOnDisk) {
     EXPECT_EQ(platform::FGetc(f.get()), 'a');
 }
 
+TEST_F(FileTest, CrLfAcrossTheBufferEdge) {
+    // The CR lands on the last byte of one disk read and the LF on the first of the next.
+    std::string first(4095, 'X');
+    platform::CrtFile* w = platform::FOpen("D:\\big.txt", "w");
+    ASSERT_NE(w, nullptr);
+    platform::FPuts((first + "\nsecond\n").c_str(), w);
+    for (int i = 0; i < 2000; ++i) platform::FPuts("row\n", w);
+    ASSERT_EQ(platform::FClose(w), 0);
+    EXPECT_EQ(Disk("big.txt").size(), 4096u + 1 + 8 + 2000 * 5);
+    platform::CrtFilePtr f(platform::FOpen("D:\\big.txt", "r"));
+    ASSERT_TRUE(f);
+    std::vector<char> line(8192);
+    ASSERT_NE(platform::FGets(line.data(), static_cast<int>(line.size()), f.get()), nullptr);
+    EXPECT_EQ(std::string(line.data()), first + "\n");
+    EXPECT_EQ(platform::FTell(f.get()), 4097);
+    ASSERT_NE(platform::FGets(line.data(), static_cast<int>(line.size()), f.get()), nullptr);
+    EXPECT_STREQ(line.data(), "second\n");
+    int rows = 0;
+    while (platform::FGets(line.data(), static_cast<int>(line.size()), f.get())) {
+        EXPECT_STREQ(line.data(), "row\n");
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2000);
+    EXPECT_TRUE(platform::FEof(f.get()));
+    EXPECT_FALSE(platform::FError(f.get()));
+}
+
 TEST_F(FileTest, ReadWriteAndAppendModes) {
     // "r+" writes over bytes in place, at the reader's position.
     PutDisk("rw.dat", "0123456789");
