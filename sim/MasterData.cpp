@@ -114,8 +114,8 @@ void MasterData::Generate(uint32_t baseTime) {
                 contracts.push_back(o);
             }
     }
-    participants.push_back({"PART00000001", "First Clearing Participant", 'A', baseTime - 86400, false});
-    participants.push_back({"PART00000002", "Second Clearing Participant", 'A', baseTime - 86400, false});
+    participants.push_back({"PART00000001", "First Clearing Member", 'A', baseTime - 86400, false});
+    participants.push_back({"PART00000002", "Second Clearing Member", 'A', baseTime - 86400, false});
     GenerateDerived(baseTime);
 }
 

@@ -404,8 +404,10 @@ std::string Server::Execute(const std::string& line) {
     if (c.verb == "send") {
         int s = 0;
         Bytes m;
-        if (a.size() != 2 || !stream(a[0], s) || !FromHex(a[1], m) || m.size() < kHeaderSize || m.size() > kMaxMessage)
-            return "error usage: send STREAM HEX (a whole message of 40 to 1001 bytes)";
+        // A kept message must still fit in a frame inside its 7021.
+        if (a.size() != 2 || !stream(a[0], s) || !FromHex(a[1], m) || m.size() < kHeaderSize ||
+            m.size() > kMaxMessage - kHeaderSize)
+            return "error usage: send STREAM HEX (a whole message of 40 to 961 bytes)";
         PutU16(m, kHdrLength, uint16_t(m.size()));
         DeliverToAll(std::move(m), s, true);
         return "ok";
@@ -490,6 +492,7 @@ std::string Server::Execute(const std::string& line) {
         if (r < 0 || r > 100000) return "error usage: rate N (0 to 100000 per second)";
         host_.config.broadcastRate = r;
         nextBroadcast_ = NowMs();
+        nextBroadcastUs_ = double(nextBroadcast_) * 1000.0;
         return "ok";
     }
     if (c.verb == "broadcast") {
@@ -544,6 +547,7 @@ void Server::OnControlReadable(ControlChannel& ch) {
 void Server::Run() {
     running_ = true;
     nextBroadcast_ = NowMs();
+    nextBroadcastUs_ = double(nextBroadcast_) * 1000.0;
     lastDatagram_ = NowMs();
     while (running_) {
         uint64_t now = NowMs();
@@ -556,14 +560,18 @@ void Server::Run() {
         double rate = host_.config.broadcastRate;
         if (udpFd_ >= 0) {
             if (rate > 0 && now >= nextBroadcast_) {
-                // Catch up in bursts when the rate is above what the loop turns.
-                uint64_t interval = uint64_t(1000.0 / rate);
+                // Due datagrams go out in a burst, counted in microseconds so
+                // that high rates are met on average; a burst is bounded so
+                // that the gateway is still served at the machine's limit.
+                double interval = 1000000.0 / rate;
+                uint64_t nowUs = now * 1000;
                 int burst = 0;
-                while (now >= nextBroadcast_ && burst++ < 1000) {
+                while (nextBroadcastUs_ <= double(nowUs) && burst++ < 2000) {
                     SendDatagram();
-                    nextBroadcast_ += interval ? interval : 1;
+                    nextBroadcastUs_ += interval;
                 }
-                if (now >= nextBroadcast_) nextBroadcast_ = now;
+                if (nextBroadcastUs_ < double(nowUs)) nextBroadcastUs_ = double(nowUs);
+                nextBroadcast_ = uint64_t(nextBroadcastUs_ / 1000.0);
             }
             // The feed is never idle for the terminal's 45-second watchdog.
             if (now - lastDatagram_ >= 30000) SendDatagram();

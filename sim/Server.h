@@ -103,6 +103,7 @@ private:
     std::multimap<uint64_t, std::string> scheduled_;
     uint64_t start_ = 0;
     uint64_t nextBroadcast_ = 0;
+    double nextBroadcastUs_ = 0;
     uint64_t lastDatagram_ = 0;
     uint16_t invitationCount_ = 10;
     std::function<void(const std::string&)> log_;

@@ -1,12 +1,17 @@
 // The simulator's encoders and decoders: cipher, key configuration, framing,
 // compressed blocks, datagrams, message numbering and the control language.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "sim/Codes.h"
 #include "sim/Control.h"
 #include "sim/Conversation.h"
 #include "sim/Framing.h"
 #include "sim/LogonCipher.h"
+#include "sim/MasterData.h"
 #include "sim/Messages.h"
 #include "sim/MessageLog.h"
 #include "sim/Packing.h"
@@ -248,4 +253,43 @@ TEST(Control, PricesAndCommands) {
     EXPECT_EQ(c.rest, "fault drop");
     EXPECT_FALSE(ParseCommand("   # note", c, 1000));
     EXPECT_FALSE(ParseCommand("", c, 1000));
+}
+
+TEST(MasterData, FilesWrittenAreReadBack) {
+    MasterData md;
+    md.Generate(1482000000);
+    char tmpl[] = "/tmp/hostsim-master-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string err;
+    ASSERT_TRUE(md.WriteFolder(tmpl, err)) << err;
+    MasterData back;
+    ASSERT_TRUE(back.LoadFolder(tmpl, 1482000000, err)) << err;
+    ASSERT_EQ(back.contracts.size(), md.contracts.size());
+    for (size_t i = 0; i < md.contracts.size(); ++i) {
+        const Contract &a = md.contracts[i], &b = back.contracts[i];
+        EXPECT_EQ(a.token, b.token);
+        EXPECT_EQ(a.symbol, b.symbol);
+        EXPECT_EQ(a.instrument, b.instrument);
+        EXPECT_EQ(a.expiry, b.expiry);
+        EXPECT_EQ(a.strike, b.strike);
+        EXPECT_EQ(a.optionType, b.optionType);
+        EXPECT_EQ(a.updateTime, b.updateTime);
+    }
+    ASSERT_EQ(back.spreads.size(), md.spreads.size());
+    EXPECT_EQ(back.spreads[0].token1, md.spreads[0].token1);
+    EXPECT_EQ(back.spreads[0].token2, md.spreads[0].token2);
+    ASSERT_EQ(back.participants.size(), md.participants.size());
+    EXPECT_EQ(back.participants[1].name, md.participants[1].name);
+    EXPECT_EQ(back.assets.size(), md.assets.size());
+    EXPECT_FALSE(back.instruments.empty());
+    EXPECT_FALSE(back.indexMaps.empty());
+    // A file made for another edition is refused.
+    {
+        std::ofstream bad(std::string(tmpl) + "/cd_participant.txt", std::ios::trunc);
+        bad << "OTHER1\nP|Name|A|N|0\n";
+    }
+    EXPECT_FALSE(back.LoadFolder(tmpl, 1482000000, err));
+    for (const char* f : {"cd_contract.txt", "cd_spd_contract.txt", "cd_participant.txt"})
+        std::remove((std::string(tmpl) + "/" + f).c_str());
+    rmdir(tmpl);
 }

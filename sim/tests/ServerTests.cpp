@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -75,7 +76,15 @@ struct Gateway : ::testing::Test {
     std::thread loop;
     int control[2] = {-1, -1};
     std::unique_ptr<TestClient> client;
+    std::mutex logMutex;
     std::vector<std::string> log;
+
+    bool Logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const std::string& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     void SetUp() override {
         std::string err;
@@ -86,6 +95,10 @@ struct Gateway : ::testing::Test {
         ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
         host.master.Generate(ExchangeTimeNow());
         server = std::make_unique<Server>(host);
+        server->SetLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back(line);
+        });
         ASSERT_TRUE(server->Start(err)) << err;
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
         server->AddControl(control[1]);
@@ -391,4 +404,47 @@ TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
     std::remove(path.c_str());
     rmdir(tmpl);
     EXPECT_EQ(Command("bogus"), "error unknown command bogus (try help)");
+}
+
+TEST_F(Gateway, TerminalFaultsAreLogged) {
+    LogonOk();
+    EXPECT_FALSE(Logged("fault on connection"));
+    Bytes m = Request(kTcSystemInfoReq, 40);
+    auto handMade = [&](uint32_t sequence) {
+        Bytes f(62, 0);  // digest left zero
+        PutU16(f, 0, 62);
+        PutU32(f, 2, sequence);
+        std::copy(m.begin(), m.end(), f.begin() + 22);
+        return f;
+    };
+    struct Case { uint32_t sequence; const char* note; } cases[] = {
+        {5, "sequence 5 where 1 was due"},
+        {1, "digest mismatch in frame 1"},
+    };
+    for (const Case& c : cases) {
+        TestClient other(host.keys);
+        ASSERT_TRUE(other.Connect(server->GatewayPort()));
+        ASSERT_TRUE(other.SendRaw(handMade(c.sequence)));
+        InFrame reply;
+        ASSERT_TRUE(other.Receive(reply)) << c.note;  // the host answers after it noted the fault
+        EXPECT_TRUE(Logged(c.note)) << c.note;
+    }
+}
+
+TEST(GatewayStart, ScenarioRunsAtStartAndRefusesBadLines) {
+    HostState host;
+    std::string err;
+    ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
+    host.master.Generate(ExchangeTimeNow());
+    host.config.scenario = {"# kept for the first download", "history 1 waiting since yesterday", "", "rate 5"};
+    {
+        Server server(host);
+        ASSERT_TRUE(server.Start(err)) << err;
+        EXPECT_EQ(host.log.After(1, 0).size(), 1u);
+        EXPECT_EQ(host.config.broadcastRate, 5.0);
+    }
+    host.config.scenario = {"price 1001 nonsense"};
+    Server server(host);
+    EXPECT_FALSE(server.Start(err));
+    EXPECT_NE(err.find("price 1001 nonsense"), std::string::npos) << err;
 }

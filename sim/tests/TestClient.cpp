@@ -49,6 +49,10 @@ bool TestClient::Send(const Bytes& message) {
     return send(fd_, f.data(), f.size(), MSG_NOSIGNAL) == ssize_t(f.size());
 }
 
+bool TestClient::SendRaw(const Bytes& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
 bool TestClient::Fill(int ms) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, ms) <= 0) return false;

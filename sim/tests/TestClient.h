@@ -29,6 +29,8 @@ public:
     void Close();
     // Frames and writes one message.
     bool Send(const Bytes& message);
+    // Writes bytes as they are (hand-made frames).
+    bool SendRaw(const Bytes& bytes);
     // The next frame that is not an invitation, waiting at most `ms`.
     bool Receive(InFrame& f, int ms = 3000);
     // The next frame of any kind, invitations included.
