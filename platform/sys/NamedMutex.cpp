@@ -25,7 +25,8 @@ bool PrivateFolder(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
-// Names become file names: letters, digits, '-', '_' and '.' stay, anything else is escaped.
+// Names become file names: letters, digits, '-' and '_' stay, anything else is
+// escaped, so no name can climb out of the folder.
 std::string FileNameFor(const std::string& name) {
     std::string out = "mutex-";
     char buf[4];

@@ -91,6 +91,23 @@ TEST_F(FileSystemTest, CopyMoveDeleteAndAttributes) {
     EXPECT_EQ(platform::DriveType("A:\\"), static_cast<UINT>(platform::kDriveNoRootDir));
 }
 
+TEST_F(FileSystemTest, MoveAcrossFileSystemsCopiesThenDeletes) {
+    std::string other = "/dev/shm/fsmove-XXXXXX";
+    struct stat a, b;
+    if (stat("/dev/shm", &b) != 0 || stat(tmp_.path.c_str(), &a) != 0 || a.st_dev == b.st_dev ||
+        !mkdtemp(other.data()))
+        GTEST_SKIP() << "no second file system";
+    platform::SetDriveMap({{'D', tmp_.path + "/D"}, {'E', other}});
+    Put("m.txt", "moved");
+    EXPECT_TRUE(platform::MoveFile("D:\\m.txt", "E:\\m.txt"));
+    EXPECT_FALSE(OnDisk("m.txt"));
+    std::ifstream in(other + "/m.txt");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "moved");
+    fs::remove_all(other);
+}
+
 TEST_F(FileSystemTest, WildcardListing) {
     for (const char* n : {"ORD01.DAT", "ord02.dat", "Ord10.txt", "noext", "x.y.dat"}) Put(std::string("L/") + n, "");
     fs::create_directories(tmp_.path + "/D/L/Sub.dat");
