@@ -68,11 +68,11 @@ Server::Server(HostState& host) : host_(host) {
 }
 
 Server::~Server() {
-    for (auto& [id, c] : conns_) close(c.fd);
+    for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
     CloseListener();
-    if (udpFd_ >= 0) close(udpFd_);
+    sender_.Close();
     if (controlListenFd_ >= 0) {
         close(controlListenFd_);
         unlink(controlPath_.c_str());
@@ -95,35 +95,19 @@ void Server::Record(const std::string& channel, const Bytes& b) {
 }
 
 bool Server::OpenListener(std::string& error) {
-    listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (listenFd_ < 0) {
-        error = std::string("socket: ") + strerror(errno);
+    int port = port_ ? port_ : host_.config.listenPort;
+    if (!listener_.Listen(host_.config.listenAddress.c_str(), uint16_t(port))) {
+        error = "cannot listen on " + host_.config.listenAddress + ":" + std::to_string(port) + " (error " +
+                std::to_string(WSAGetLastError()) + ")";
         return false;
     }
-    int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port_ ? port_ : host_.config.listenPort));
-    if (inet_pton(AF_INET, host_.config.listenAddress.c_str(), &a.sin_addr) != 1) {
-        error = "bad listen address " + host_.config.listenAddress;
-        CloseListener();
-        return false;
-    }
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listenFd_, 8) != 0) {
-        error = std::string("cannot listen: ") + strerror(errno);
-        CloseListener();
-        return false;
-    }
-    socklen_t len = sizeof a;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    SetNonBlocking(listenFd_);
+    port_ = listener_.Port();
+    listenFd_ = listener_.NativeFd();
     return true;
 }
 
 void Server::CloseListener() {
-    if (listenFd_ >= 0) close(listenFd_);
+    listener_.Close();
     listenFd_ = -1;
 }
 
@@ -131,18 +115,11 @@ bool Server::Start(std::string& error) {
     if (!OpenListener(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     if (host_.config.broadcastPort > 0) {
-        udpFd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        if (udpFd_ < 0) {
-            error = std::string("udp socket: ") + strerror(errno);
+        if (!sender_.Open(host_.config.broadcastInterface.c_str(), host_.config.broadcastTtl, /*loop=*/true)) {
+            error = "cannot open the broadcast sender (error " + std::to_string(WSAGetLastError()) + ")";
             return false;
         }
-        in_addr ifc{};
-        if (inet_pton(AF_INET, host_.config.broadcastInterface.c_str(), &ifc) == 1)
-            setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_IF, &ifc, sizeof ifc);
-        unsigned char loop = 1, ttl = uint8_t(host_.config.broadcastTtl);
-        setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
-        setsockopt(udpFd_, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
-        SetNonBlocking(udpFd_);
+        feedOpen_ = true;
     }
     for (const std::string& line : host_.config.scenario) {
         Command c;
@@ -192,13 +169,15 @@ bool Server::ListenControl(const std::string& path, std::string& error) {
 }
 
 void Server::Accept() {
-    int fd = accept(listenFd_, nullptr, nullptr);
-    if (fd < 0) return;
-    SetNonBlocking(fd);
+    SOCKET accepted = listener_.Accept(0);
+    if (accepted == INVALID_SOCKET) return;
+    unsigned long nonBlocking = 1;
+    ioctlsocket(accepted, FIONBIO, &nonBlocking);
     int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sock::setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
     Connection c;
-    c.fd = fd;
+    c.sock = accepted;
+    c.fd = sock::NativeFd(accepted);
     c.id = nextId_++;
     c.talk = std::make_unique<Conversation>(host_);
     int id = c.id;
@@ -210,7 +189,7 @@ void Server::Accept() {
 void Server::CloseConnection(int id, const std::string& why) {
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
-    close(it->second.fd);
+    closesocket(it->second.sock);
     conns_.erase(it);
     Note("connection " + std::to_string(id) + " closed: " + why);
 }
@@ -301,10 +280,11 @@ void Server::Flush(Connection& c) {
     while (!c.out.empty()) {
         Chunk& ch = c.out.front();
         if (ch.notBefore > now) return;
-        ssize_t n = send(c.fd, ch.bytes.data(), ch.bytes.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-            CloseConnection(c.id, std::string("write failed: ") + strerror(errno));
+        int n = sock::send(c.sock, reinterpret_cast<const char*>(ch.bytes.data()), int(ch.bytes.size()), 0);
+        if (n == SOCKET_ERROR) {
+            int err = WSAGetLastError();
+            if (err == WSAEWOULDBLOCK) return;
+            CloseConnection(c.id, "write failed (error " + std::to_string(err) + ")");
             return;
         }
         ch.bytes.erase(ch.bytes.begin(), ch.bytes.begin() + n);
@@ -318,14 +298,15 @@ void Server::Flush(Connection& c) {
 
 void Server::OnReadable(Connection& c) {
     uint8_t buf[4096];
-    ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+    int n = sock::recv(c.sock, reinterpret_cast<char*>(buf), int(sizeof buf), 0);
     if (n == 0) {
         CloseConnection(c.id, "closed by the terminal");
         return;
     }
-    if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-        CloseConnection(c.id, std::string("read failed: ") + strerror(errno));
+    if (n == SOCKET_ERROR) {
+        int err = WSAGetLastError();
+        if (err == WSAEWOULDBLOCK) return;
+        CloseConnection(c.id, "read failed (error " + std::to_string(err) + ")");
         return;
     }
     Record("tcp#" + std::to_string(c.id) + " in", Bytes(buf, buf + n));
@@ -348,7 +329,7 @@ void Server::OnReadable(Connection& c) {
 }
 
 void Server::SendDatagram() {
-    if (udpFd_ < 0 || !feed_) return;
+    if (!feedOpen_ || !feed_) return;
     Bytes d = feed_->NextDatagram(host_.Now());
     if (d.size() < 4) return;
     if (fault_.broadcastCount) {
@@ -356,11 +337,9 @@ void Server::SendDatagram() {
         PutU16(d, 2, uint16_t(GetU16(d, 2) + 1));
         Note("fault: datagram count larger than its bytes");
     }
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(host_.config.broadcastPort));
-    inet_pton(AF_INET, host_.config.broadcastGroup.c_str(), &a.sin_addr);
-    sendto(udpFd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (sender_.SendTo(host_.config.broadcastGroup.c_str(), uint16_t(host_.config.broadcastPort), d.data(),
+                       int(d.size())) == SOCKET_ERROR)
+        Note("datagram not sent (error " + std::to_string(WSAGetLastError()) + ")");
     Record("udp out", d);
     lastDatagram_ = NowMs();
 }
@@ -558,7 +537,7 @@ void Server::Run() {
             Note("scheduled: " + line + " -> " + Execute(line));
         }
         double rate = host_.config.broadcastRate;
-        if (udpFd_ >= 0) {
+        if (feedOpen_) {
             if (rate > 0 && now >= nextBroadcast_) {
                 // Due datagrams go out in a burst, counted in microseconds so
                 // that high rates are met on average; a burst is bounded so
@@ -596,7 +575,7 @@ void Server::Run() {
             fds.push_back({c.fd, ev, 0});
             connIds.push_back(id);
         }
-        if (udpFd_ >= 0) {
+        if (feedOpen_) {
             if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
         }
         if (!scheduled_.empty())

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Multicast.h"
+#include "platform/net/Sockets.h"
+#include "platform/net/TcpListener.h"
 #include "sim/Conversation.h"
 #include "sim/Framing.h"
 #include "sim/MarketFeed.h"
@@ -52,7 +55,8 @@ private:
         uint64_t notBefore = 0;
     };
     struct Connection {
-        int fd = -1;
+        SOCKET sock = INVALID_SOCKET;
+        int fd = -1;  // for poll(2)
         int id = 0;
         FrameReader reader;
         FrameWriter writer;
@@ -87,9 +91,11 @@ private:
 
     HostState& host_;
     std::unique_ptr<MarketFeed> feed_;
+    platform::net::TcpListener listener_;
     int listenFd_ = -1;
     int port_ = 0;
-    int udpFd_ = -1;
+    platform::net::MulticastSender sender_;
+    bool feedOpen_ = false;
     int wakeFds_[2] = {-1, -1};
     int controlListenFd_ = -1;
     std::string controlPath_;
