@@ -55,6 +55,10 @@ bool MulticastReceiver::Open(const MulticastConfig& config, HWND hwnd, UINT msg)
         sock::setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&join), sizeof(join)) != 0) {
         return FailAndClose(s);
     }
+    sockaddr_in bound{};
+    int boundLen = sizeof(bound);
+    if (sock::getsockname(s, reinterpret_cast<sockaddr*>(&bound), &boundLen) != 0) return FailAndClose(s);
+    port_ = ntohs(bound.sin_port);
     int size = config.receiveBuffer;
     sock::setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof(size));
     int len = sizeof(granted_);
@@ -94,6 +98,7 @@ int MulticastReceiver::ReadBatch(int maxDatagrams, const DatagramFn& fn) {
 void MulticastReceiver::Close() {
     if (socket_ != INVALID_SOCKET) closesocket(socket_);
     socket_ = INVALID_SOCKET;
+    port_ = 0;
 }
 
 MulticastSender::~MulticastSender() { Close(); }

@@ -42,11 +42,14 @@ public:
     void Close();
 
     SOCKET Handle() const { return socket_; }
+    // The bound port (host order): the configured one, or the one taken for port 0.
+    uint16_t Port() const { return port_; }
     int GrantedReceiveBuffer() const { return granted_; }
     uint64_t RefusedSenders() const { return refused_; }
 
 private:
     SOCKET socket_ = INVALID_SOCKET;
+    uint16_t port_ = 0;
     uint32_t allowedSender_ = 0;  // network order; 0 = any
     bool checkSender_ = false;
     int granted_ = 0;
