@@ -107,3 +107,8 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+
+// --- Memory and object handles (platform/display) ---------------------------
+// Global memory handles are plain heap blocks (clipboard data).
+using HANDLE = void*;
+using HGLOBAL = HANDLE;
