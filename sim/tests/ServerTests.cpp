@@ -7,9 +7,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -447,4 +449,36 @@ TEST(GatewayStart, ScenarioRunsAtStartAndRefusesBadLines) {
     Server server(host);
     EXPECT_FALSE(server.Start(err));
     EXPECT_NE(err.find("price 1001 nonsense"), std::string::npos) << err;
+}
+
+TEST_F(Gateway, LocalControlSocket) {
+    char tmpl[] = "/tmp/hostsim-control-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/control";
+    // The listening socket is made while the loop runs on its own thread, so
+    // the test first stops it and starts it again.
+    server->Stop();
+    loop.join();
+    std::string err;
+    ASSERT_TRUE(server->ListenControl(path, err)) << err;
+    loop = std::thread([this] { server->Run(); });
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strcpy(a.sun_path, path.c_str());
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const char cmd[] = "history 3 kept through the socket\n";
+    ASSERT_EQ(write(s, cmd, sizeof cmd - 1), ssize_t(sizeof cmd - 1));
+    std::string answer;
+    char c;
+    pollfd p{s, POLLIN, 0};
+    while (poll(&p, 1, 3000) > 0 && read(s, &c, 1) == 1 && c != '\n') answer += c;
+    EXPECT_EQ(answer, "ok");
+    close(s);
+    server->Stop();
+    loop.join();
+    EXPECT_EQ(host.log.After(3, 0).size(), 1u);
+    loop = std::thread([this] { server->Run(); });
+    unlink(path.c_str());
+    rmdir(tmpl);
 }
