@@ -12,14 +12,24 @@
 namespace platform::dbengine {
 namespace {
 
-std::mutex& RegistryMutex() {
-    static std::mutex m;
+// Recursive: a database is destroyed under it, also when the last reference
+// goes inside a registry call. So a store is never opened a second time in
+// the process while its old environment is still being closed.
+std::recursive_mutex& RegistryMutex() {
+    static std::recursive_mutex m;
     return m;
 }
-// Keeps each open database alive while tasks reference it.
+using Guard = std::lock_guard<std::recursive_mutex>;
+// Each database open in some task.
 std::map<std::string, std::shared_ptr<Database>>& Held() {
     static std::map<std::string, std::shared_ptr<Database>> h;
     return h;
+}
+// Databases no task holds but someone (the file hook) still uses: a new open
+// takes them up again rather than opening their stores twice.
+std::map<std::string, std::weak_ptr<Database>>& Alive() {
+    static std::map<std::string, std::weak_ptr<Database>> a;
+    return a;
 }
 
 std::string Canonical(const std::string& path) {
@@ -33,15 +43,29 @@ std::string Canonical(const std::string& path) {
 std::shared_ptr<Database> Database::Open(const std::string& folder, const std::string& name, int& status,
                                          std::string& error) {
     std::string canon = Canonical(folder);
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Guard lock(RegistryMutex());
     auto held = Held().find(canon);
     if (held != Held().end()) {
         ++held->second->refs_;
         status = S_OKAY;
         return held->second;
     }
+    auto alive = Alive().find(canon);
+    if (alive != Alive().end()) {
+        if (auto old = alive->second.lock()) {
+            old->refs_ = 1;
+            Held()[canon] = old;
+            status = S_OKAY;
+            return old;
+        }
+    }
     std::string dbdName = FindEntryNoCase(canon, name + ".dbd");
-    std::shared_ptr<Database> db(new Database());
+    std::shared_ptr<Database> db(new Database(), [](Database* p) {
+        Guard destroying(RegistryMutex());
+        auto it = Alive().find(p->folder_);
+        if (it != Alive().end() && it->second.expired()) Alive().erase(it);
+        delete p;
+    });
     db->folder_ = canon;
     if (dbdName.empty() || !Dictionary::ReadFile(canon + "/" + dbdName, db->dict_, error)) {
         if (dbdName.empty()) error = "no dictionary " + name + ".dbd in " + canon;
@@ -64,13 +88,14 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
     }
     db->refs_ = 1;
     Held()[canon] = db;
+    Alive()[canon] = db;
     status = S_OKAY;
     return db;
 }
 
 void Database::Close(std::shared_ptr<Database>& db) {
     if (!db) return;
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Guard lock(RegistryMutex());
     if (--db->refs_ == 0) {
         Held().erase(db->folder_);
     }
@@ -83,7 +108,7 @@ std::shared_ptr<Database> Database::FindByStorePath(const std::string& nativePat
     if (slash == std::string::npos) return nullptr;
     std::string dir = Canonical(slash == 0 ? "/" : nativePath.substr(0, slash));
     std::string leaf = nativePath.substr(slash + 1);
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Guard lock(RegistryMutex());
     auto it = Held().find(dir);
     if (it == Held().end()) return nullptr;
     const auto& files = it->second->dict_.Files();
@@ -98,7 +123,7 @@ std::shared_ptr<Database> Database::FindByStorePath(const std::string& nativePat
 
 bool Database::HoldsOpenDatabase(const std::string& nativePath) {
     std::string canon = Canonical(nativePath);
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Guard lock(RegistryMutex());
     for (const auto& [folder, db] : Held())
         if (folder == canon || (folder.size() > canon.size() && folder.compare(0, canon.size(), canon) == 0 &&
                                 (canon == "/" || folder[canon.size()] == '/')))

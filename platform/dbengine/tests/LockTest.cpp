@@ -131,3 +131,59 @@ TEST_F(Locks, UnlockedReadsAreSafeAgainstAConcurrentWriter) {
 
 }  // namespace
 }  // namespace dbtest
+
+namespace dbtest {
+namespace {
+
+TEST_F(Locks, SevenThreadsWithSharedAndOwnDatabasesOpenAndWriteAtOnce) {
+    MakeDatabase("User1");
+    MakeDatabase("User2");
+    constexpr int kThreads = 7, kRounds = 60;
+    std::atomic<int> failures{0};
+    auto work = [&](int n) {
+        // Each thread: the common database, and a user database that its
+        // two market contexts may both name.
+        DB_TASK *common = nullptr, *cm = nullptr, *cd = nullptr;
+        d_opentask(&common);
+        d_opentask(&cm);
+        d_opentask(&cd);
+        const char* user = n % 2 ? "User1" : "User2";
+        if (d_open("TestDb", "s", common) || d_open(user, "s", cm) || d_open(user, "s", cd)) ++failures;
+        for (int i = 0; i < kRounds; ++i) {
+            Item it = MakeItem(n * 1000 + i, "t", static_cast<int16_t>(n), i);
+            DB_TASK* t = i % 3 == 0 ? common : (i % 3 == 1 ? cm : cd);
+            if (d_trbegin("w", t) || d_reclock(kItem, "w", t, 0) || d_fillnew(kItem, &it, t, 0) || d_trend(t))
+                ++failures;
+            if (d_reclock(kItem, "r", t, 0) == S_OKAY) {
+                int seen = 0;
+                for (int s = d_keyfrst(kNameSide, t, 0); s == S_OKAY && seen < 20; s = d_keynext(kNameSide, t, 0))
+                    ++seen;
+                d_recfree(kItem, t, 0);
+            } else {
+                ++failures;
+            }
+            if (i % 10 == 0) {  // a short-lived database opened and closed again
+                DB_TASK* tmp = nullptr;
+                d_opentask(&tmp);
+                if (d_open("User1", "s", tmp) != S_OKAY) ++failures;
+                d_keyfrst(kToken, tmp, 0);
+                d_closetask(tmp);
+            }
+        }
+        d_closetask(common);
+        d_closetask(cm);
+        d_closetask(cd);
+    };
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n) threads.emplace_back(work, n);
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
+    DB_TASK* c = Open("TestDb");
+    DB_TASK* u1 = Open("User1");
+    DB_TASK* u2 = Open("User2");
+    size_t total = WalkTokens(c, kToken).size() + WalkTokens(u1, kToken).size() + WalkTokens(u2, kToken).size();
+    EXPECT_EQ(total, size_t(kThreads * kRounds));
+}
+
+}  // namespace
+}  // namespace dbtest
