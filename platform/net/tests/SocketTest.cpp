@@ -1,11 +1,13 @@
 // TCP sockets against a local server, with notifications posted to a window
 // and polled in this thread's message loop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "NetTestWindow.h"
 #include "platform/net/Sockets.h"
@@ -265,4 +267,47 @@ TEST(SocketLibrary, StartupAndErrorNumbers) {
     in_addr a{htonl(0x0A000102)};
     EXPECT_STREQ(inet_ntoa(a), "10.0.1.2");
     EXPECT_EQ(htons(0x1234), 0x3412);
+}
+
+TEST_F(TcpFixture, ClientOpenSequenceWithOptionsAndLocalBind) {
+    // create, options, bind to a local address with any port, select, connect
+    client = sock::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(client, INVALID_SOCKET);
+    struct Option {
+        int level, name, value;
+    };
+    const Option options[] = {{SOL_SOCKET, SO_REUSEADDR, 1},
+                              {IPPROTO_TCP, TCP_NODELAY, 65536},
+                              {SOL_SOCKET, SO_RCVBUF, 65536},
+                              {SOL_SOCKET, SO_SNDBUF, 65536}};
+    for (const Option& o : options)
+        EXPECT_EQ(sock::setsockopt(client, o.level, o.name, reinterpret_cast<const char*>(&o.value), sizeof(int)), 0)
+            << o.name;
+    int nodelay = 0;
+    int len = sizeof(nodelay);
+    ASSERT_EQ(sock::getsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<char*>(&nodelay), &len), 0);
+    EXPECT_NE(nodelay, 0);
+    sockaddr_in local{};
+    ASSERT_TRUE(platform::net::MakeAddress("127.0.0.1", 0, local));
+    ASSERT_EQ(sock::bind(client, reinterpret_cast<const sockaddr*>(&local), sizeof(local)), 0);
+    ASSERT_EQ(WSAAsyncSelect(client, window.Handle(), kSocketMsg, FD_READ | FD_CONNECT | FD_CLOSE), 0);
+    window.PumpPending();
+    EXPECT_TRUE(window.Notes().empty()) << "an unconnected socket reports nothing";
+    int r = StartConnect(client, listener.Port());
+    ASSERT_TRUE(r == 0 || WSAGetLastError() == WSAEWOULDBLOCK);
+    server = listener.Accept(5000);
+    ASSERT_NE(server, INVALID_SOCKET);
+    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
+    EXPECT_EQ(Error(window.Notes()[0]), 0);
+}
+
+TEST_F(TcpFixture, CloseFromAnotherThreadLeavesTheDescriptorToThePollingThread) {
+    Connect(FD_READ | FD_CONNECT | FD_CLOSE);
+    int fd = sock::NativeFd(client);
+    std::thread([s = client] { EXPECT_EQ(closesocket(s), 0); }).join();
+    client = INVALID_SOCKET;
+    EXPECT_EQ(sock::NativeFd(client), -1);
+    // Until this thread's loop drops its watch, the number stays taken.
+    ASSERT_TRUE(window.PumpUntil([&] { return fcntl(fd, F_GETFD) == -1; }));
+    EXPECT_EQ(window.Count(kSocketMsg, FD_CLOSE), 0u) << "a closed socket reports nothing";
 }
