@@ -92,6 +92,10 @@ void Server::Note(const std::string& text) {
 
 void Server::Record(const std::string& channel, const Bytes& b) {
     transcript_.push_back({NowMs() - start_, channel, b});
+    while (transcript_.size() > transcriptLimit_) {
+        transcript_.pop_front();
+        ++transcriptDropped_;
+    }
 }
 
 bool Server::OpenListener(std::string& error) {
@@ -354,6 +358,7 @@ void Server::DeliverToAll(Bytes message, int stream, bool keep) {
 std::string Server::DumpTranscript(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "error cannot write " + path;
+    if (transcriptDropped_) out << "# " << transcriptDropped_ << " older entries were not kept\n";
     for (const TranscriptEntry& e : transcript_)
         out << e.ms << ' ' << e.channel << ' ' << e.bytes.size() << ' ' << Hex(e.bytes) << '\n';
     return "ok " + std::to_string(transcript_.size()) + " entries";

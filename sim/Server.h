@@ -48,6 +48,7 @@ public:
     int GatewayPort() const { return port_; }
     int BroadcastPort() const;
     void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
+    void SetTranscriptLimit(size_t entries) { transcriptLimit_ = entries ? entries : 1; }
 
 private:
     struct Chunk {
@@ -105,7 +106,10 @@ private:
     bool running_ = false;
     bool listening_ = true;
     Pending fault_;
-    std::vector<TranscriptEntry> transcript_;
+    // The newest frames and datagrams; a long load test keeps only the last ones.
+    std::deque<TranscriptEntry> transcript_;
+    size_t transcriptLimit_ = 200000;
+    uint64_t transcriptDropped_ = 0;
     std::multimap<uint64_t, std::string> scheduled_;
     uint64_t start_ = 0;
     uint64_t nextBroadcast_ = 0;

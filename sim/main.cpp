@@ -37,6 +37,7 @@ const char kUsage[] =
     "  --port-file FILE         write the gateway's port number to FILE once listening\n"
     "  --blocks                 pack the logon updates into compressed 7777 blocks\n"
     "  --seed N                 seed of the moving prices\n"
+    "  --transcript-limit N     keep the newest N frames and datagrams for 'dump' (default 200000)\n"
     "  --quiet                  do not log what happens on standard error\n"
     "  --help                   show this text and the control commands\n"
     "\n";
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     double rate = -1;
     int streams = 0;
     long seed = -1;
+    long transcriptLimit = 0;
     bool useStdin = true, blocks = false, quiet = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         else if (a == "--control-socket") value(controlSocket);
         else if (a == "--port-file") value(portFile);
         else if (a == "--seed") { value(v); seed = atol(v.c_str()); }
+        else if (a == "--transcript-limit") { value(v); transcriptLimit = atol(v.c_str()); }
         else if (a == "--no-stdin") useStdin = false;
         else if (a == "--blocks") blocks = true;
         else if (a == "--quiet") quiet = true;
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
     }
 
     hostsim::Server server(host);
+    if (transcriptLimit > 0) server.SetTranscriptLimit(size_t(transcriptLimit));
     if (!quiet)
         server.SetLogSink([](const std::string& s) {
             time_t t = time(nullptr);

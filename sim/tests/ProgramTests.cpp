@@ -35,7 +35,7 @@ TEST(Program, HelpDocumentsEveryOption) {
     std::string help = ReadOutput(std::string(HOSTSIM_PROGRAM) + " --help");
     for (const char* opt : {"--config", "--keys", "--listen", "--broadcast ", "--broadcast-interface", "--rate",
                             "--streams", "--master", "--write-master", "--scenario", "--control-socket", "--no-stdin",
-                            "--port-file", "--blocks", "--seed", "--quiet", "--help"})
+                            "--port-file", "--blocks", "--seed", "--transcript-limit", "--quiet", "--help"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
     for (const char* cmd : {"message", "history", "send", "price", "status", "contract-text", "fault", "listen",
                             "refuse", "expire", "short", "blocks", "rate", "broadcast", "invite", "dump", "after",

@@ -482,3 +482,21 @@ TEST_F(Gateway, LocalControlSocket) {
     unlink(path.c_str());
     rmdir(tmpl);
 }
+
+TEST_F(Gateway, TranscriptKeepsOnlyTheNewestEntries) {
+    server->Stop();
+    loop.join();
+    server->SetTranscriptLimit(3);
+    loop = std::thread([this] { server->Run(); });
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Command("broadcast"), "ok");
+    char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/t.txt";
+    EXPECT_EQ(Command("dump " + path), "ok 3 entries");
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("# ", 0), 0u) << first;
+    std::remove(path.c_str());
+    rmdir(tmpl);
+}
