@@ -43,12 +43,7 @@ struct QueueHolder {
     ThreadQueue* q = nullptr;
     ~QueueHolder() {
         if (!q) return;
-        std::vector<HWND> left;
-        {
-            std::lock_guard<std::mutex> lock(WindowLock());
-            left = ThreadWindowsLocked(q->threadId);
-        }
-        for (HWND h : left) DestroyWindow(h);
+        platform::DestroyThreadWindows();
         {
             std::lock_guard<std::mutex> lock(WindowLock());
             // Anything left (a window that refused to die) is dropped silently.
@@ -531,6 +526,21 @@ DWORD GetTickCount() { return static_cast<DWORD>(platform::GetClock()->TickMs())
 ULONGLONG GetTickCount64() { return platform::GetClock()->TickMs(); }
 
 namespace platform {
+
+void DestroyThreadWindows() {
+    ThreadQueue* q = CurrentQueueIfAny();
+    if (!q) return;
+    std::vector<HWND> left;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        left = ThreadWindowsLocked(q->threadId);
+    }
+    // Parents first, so each subtree goes in its proper order.
+    for (HWND h : left) {
+        if (GetAncestor(h, GA_PARENT) == nullptr || !IsWindow(GetAncestor(h, GA_PARENT))) DestroyWindow(h);
+    }
+    for (HWND h : left) DestroyWindow(h);
+}
 
 void SetPostQueueLimit(size_t limit) { g_postLimit.store(limit); }
 size_t GetPostQueueLimit() { return g_postLimit.load(); }

@@ -71,6 +71,7 @@ struct STYLESTRUCT {
     DWORD styleOld;
     DWORD styleNew;
 };
+using LPSTYLESTRUCT = STYLESTRUCT*;
 
 struct MINMAXINFO {
     POINT ptReserved;
@@ -247,6 +248,15 @@ void* GetWindowObject(HWND hwnd);
 
 // The screen size that maximised top-level windows and GetSystemMetrics report.
 void SetScreenSize(int width, int height);
+
+// Called once, on this thread, for the next window the calling thread creates:
+// right after its handle exists and before any message reaches it (the
+// framework binds its window object and routes the window through itself).
+using CreateHook = void (*)(HWND hwnd, void* context);
+void SetCreateHookForNextWindow(CreateHook hook, void* context);
+
+// Destroys every window the calling thread still owns (a thread about to end).
+void DestroyThreadWindows();
 
 // True when the calling thread already has a message queue.
 bool HasMessageQueue();

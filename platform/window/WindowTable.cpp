@@ -46,6 +46,9 @@ std::string Lower(const char* s) {
 
 std::atomic<DWORD> g_nextThreadId{1};
 
+thread_local platform::CreateHook t_createHook = nullptr;
+thread_local void* t_createContext = nullptr;
+
 }  // namespace
 
 std::mutex& WindowLock() {
@@ -189,6 +192,10 @@ UINT RegisterWindowMessage(LPCSTR name) {
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
     ThreadQueue& q = CurrentQueue();
+    // The hook belongs to this creation only, even if it fails.
+    const platform::CreateHook hook = t_createHook;
+    void* const hookContext = t_createContext;
+    t_createHook = nullptr;
     HWND hwnd;
     {
         std::lock_guard<std::mutex> lock(WindowLock());
@@ -248,6 +255,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             tops.insert(pos, hwnd);
         }
     }
+    if (hook) hook(hwnd, hookContext);
     Notify(hwnd, platform::WindowChange::kCreated);
 
     CREATESTRUCT cs{};
@@ -611,6 +619,11 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
 }
 
 namespace platform {
+
+void SetCreateHookForNextWindow(CreateHook hook, void* context) {
+    t_createHook = hook;
+    t_createContext = context;
+}
 
 void SetWindowObject(HWND hwnd, void* object) {
     std::lock_guard<std::mutex> lock(WindowLock());

@@ -1,0 +1,9 @@
+// The application framework in one include.
+#pragma once
+
+#include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/framework/CWinThread.h"
+#include "platform/framework/CWnd.h"
+#include "platform/framework/MessageMap.h"
