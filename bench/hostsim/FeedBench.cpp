@@ -1,0 +1,40 @@
+// How fast the simulator makes its traffic: broadcast datagrams (the ceiling
+// of a load test's rate) and framed logon updates.
+#include <benchmark/benchmark.h>
+
+#include "sim/Framing.h"
+#include "sim/LdbUpdates.h"
+#include "sim/MarketFeed.h"
+#include "sim/Messages.h"
+#include "sim/Packing.h"
+
+using namespace hostsim;
+
+static void BM_NextDatagram(benchmark::State& state) {
+    MasterData md;
+    md.Generate(1482000000);
+    MarketFeed feed(md, 1, 1, 7);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Bytes d = feed.NextDatagram(1482000000);
+        bytes += d.size();
+        benchmark::DoNotOptimize(d.data());
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NextDatagram);
+
+static void BM_FramedLogonUpdates(benchmark::State& state) {
+    MasterData md;
+    md.Generate(1482000000);
+    for (auto _ : state) {
+        FrameWriter w;
+        size_t n = 0;
+        for (const Bytes& m : BuildLdbUpdates(md, UpdateTimes{}, 1482000000)) n += w.Frame(WrapUpdate(m, 0)).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_FramedLogonUpdates);
+
+BENCHMARK_MAIN();
