@@ -50,6 +50,7 @@ struct Entry {
     bool acceptReady = false;
     bool acceptPosted = false;
     bool writeWanted = false;
+    bool hangup = false;  // poll reports an error or hang-up that only a read clears
     bool closeSeen = false;
     bool closePosted = false;
     int closeError = 0;
@@ -148,6 +149,7 @@ void Observe(Entry& e, short revents) {
         return;
     }
     if (!e.connected || e.closeSeen) return;
+    if (revents & (POLLERR | POLLHUP)) e.hangup = true;
     if (revents & (POLLIN | POLLERR | POLLHUP)) {
         char byte;
         ssize_t n = ::recv(e.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -205,6 +207,7 @@ short Interest(const Entry& e) {
     } else if (e.type == SOCK_DGRAM) {
         if (!e.dataReady) ev |= POLLIN;
     } else if (e.connected && !e.closeSeen) {
+        if (e.hangup && e.dataReady) return 0;  // nothing to wait for until the data are read
         if (!e.dataReady) ev |= POLLIN;
         if (e.writeWanted && (e.events & FD_WRITE)) ev |= POLLOUT;
     }
@@ -290,6 +293,7 @@ void AfterRead(const std::shared_ptr<Entry>& e, ssize_t n) {
         std::lock_guard<std::mutex> lock(g_mutex);
         e->dataReady = false;
         e->readPosted = false;
+        e->hangup = false;
         if (n == 0 && e->type == SOCK_STREAM && e->connected) e->closeSeen = true;
     }
     Settle(e);
