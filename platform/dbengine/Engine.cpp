@@ -160,6 +160,10 @@ void ReleaseWriteLocks(DB_TASK* task) {
                 d->db->Locks().Release(d.get(), it->first);
                 it = d->held.erase(it);
             } else {
+                if (it->second == 'u') {
+                    d->db->Locks().Downgrade(d.get(), it->first);
+                    it->second = 'r';
+                }
                 ++it;
             }
         }
@@ -223,9 +227,10 @@ int d_reclock(int32_t record, const char* mode, DB_TASK* task, int16_t dbn) {
     if (m != "r" && m != "w" && m != "x") return Report(task, S_BADLOCK, m);
     char want = m == "r" ? 'r' : 'w';
     auto it = d->held.find(record);
-    if (it != d->held.end() && (it->second == 'w' || want == 'r')) return S_OKAY;
+    if (it != d->held.end() && (IsExclusive(it->second) || want == 'r')) return S_OKAY;
     if (!d->db->Locks().Acquire(d, record, want, LockWaitMs())) return S_LOCKED;
-    d->held[record] = want;
+    bool upgrade = it != d->held.end();
+    d->held[record] = upgrade && task->inTrans ? 'u' : want;
     return S_OKAY;
 }
 
@@ -236,7 +241,10 @@ int d_recfree(int32_t record, DB_TASK* task, int16_t dbn) {
     if (!d->db->Dict().FindRecord(record)) return Report(task, S_INVREC, std::to_string(record));
     auto it = d->held.find(record);
     if (it == d->held.end()) return S_OKAY;
-    if (it->second == 'w' && task->inTrans) return S_OKAY;  // kept to the end of the transaction
+    if (IsExclusive(it->second) && task->inTrans) {
+        it->second = 'w';  // kept to the end of the transaction, then freed
+        return S_OKAY;
+    }
     d->db->Locks().Release(d, record);
     d->held.erase(it);
     EndCall(*d);
@@ -248,7 +256,8 @@ int d_freeall(DB_TASK* task, int16_t dbn) {
     TaskDb* d = GetDb(task, dbn, status);
     if (!d) return status;
     for (auto it = d->held.begin(); it != d->held.end();) {
-        if (it->second == 'w' && task->inTrans) {
+        if (IsExclusive(it->second) && task->inTrans) {
+            it->second = 'w';
             ++it;
             continue;
         }

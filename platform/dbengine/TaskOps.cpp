@@ -178,13 +178,13 @@ ImplicitLocks::~ImplicitLocks() {
 
 int ImplicitLocks::Need(int32_t type) {
     auto it = d_.held.find(type);
-    if (it != d_.held.end() && it->second == 'w') return S_OKAY;
+    if (it != d_.held.end() && IsExclusive(it->second)) return S_OKAY;
     for (const auto& t : taken_)
         if (t.first == type) return S_OKAY;
     bool hadShared = it != d_.held.end();
     if (!d_.db->Locks().Acquire(&d_, type, 'w', LockWaitMs())) return S_LOCKED;
     if (d_.task->inTrans)
-        d_.held[type] = 'w';  // freed with the transaction
+        d_.held[type] = hadShared ? 'u' : 'w';  // until the transaction ends
     else
         taken_.emplace_back(type, hadShared);
     return S_OKAY;

@@ -47,8 +47,12 @@ struct TaskDb {
     int32_t scanType = 0;  // storage-order position; 0: none
     uint64_t scanId = 0;
     uint64_t scanSerial = 0;
-    std::unordered_map<int32_t, char> held;  // record type -> 'r' or 'w'
+    // Record type -> 'r' shared, 'w' exclusive, or 'u' exclusive taken over a
+    // shared lock, which turns shared again when the transaction ends.
+    std::unordered_map<int32_t, char> held;
 };
+
+inline bool IsExclusive(char mode) { return mode == 'w' || mode == 'u'; }
 
 }  // namespace platform::dbengine
 

@@ -101,6 +101,13 @@ TEST_F(Files, TheFileHookKeepsOpenStoresConsistent) {
     EXPECT_EQ(WalkTokens(t, kToken), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(WalkTokens(t, kPrice).size(), 3u);
 
+    // A rename onto the open store does the same and takes the source away.
+    ASSERT_EQ(Add(t, MakeItem(8)), S_OKAY);
+    ASSERT_TRUE(platform::CopyFile("Q:\\Backup\\item.dat", "Q:\\Backup\\again.dat", false));
+    ASSERT_TRUE(platform::MoveFile("Q:\\Backup\\again.dat", "Q:\\TestDb\\item.dat", true));
+    EXPECT_EQ(WalkTokens(t, kToken), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::exists(root_ + "/Backup/again.dat"));
+
     // Refused while a task holds the file's records locked.
     SetLockWaitMs(30);
     DB_TASK* holder = Open();

@@ -67,6 +67,18 @@ TEST_F(Transactions, WriteLocksLastUntilTheEndOfTheTransaction) {
     EXPECT_EQ(d_reclock(kPair, "w", other, 0), S_LOCKED);
     ASSERT_EQ(d_recfree(kPair, t, 0), S_OKAY);
     EXPECT_EQ(d_reclock(kPair, "w", other, 0), S_OKAY);
+    ASSERT_EQ(d_recfree(kPair, other, 0), S_OKAY);
+    // A shared lock taken over for a write in a transaction is shared again after it.
+    ASSERT_EQ(d_reclock(kItem, "r", t, 0), S_OKAY);
+    ASSERT_EQ(d_trbegin("z", t), S_OKAY);
+    ASSERT_EQ(Add(t, MakeItem(1)), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "r", other, 0), S_LOCKED);
+    ASSERT_EQ(d_trend(t), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "r", other, 0), S_OKAY);
+    EXPECT_EQ(d_recfree(kItem, other, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "w", other, 0), S_LOCKED);
+    ASSERT_EQ(d_recfree(kItem, t, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kItem, "w", other, 0), S_OKAY);
 }
 
 TEST_F(Transactions, EmptyingFilesInsideAndOutsideATransaction) {
