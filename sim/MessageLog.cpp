@@ -25,7 +25,9 @@ uint64_t MessageLog::Next(int stream, bool fresh) {
     if (!ValidStream(stream)) stream = 1;
     uint64_t& last = last_[stream - 1];
     uint64_t step = 1;
-    if (fresh) step = (uint64_t(std::uniform_int_distribution<uint32_t>(1, 0xFFFFFF)(rng_)) << 8);
+    // A jump of up to 2^48 changes bytes 23-28; the numbers last for 2^15
+    // such jumps before byte 22 runs out.
+    if (fresh) step = std::uniform_int_distribution<uint64_t>(1, 0xFFFFFFFFFFull)(rng_) << 8;
     uint64_t v = NoNulAbove(last + step);
     last = v;
     return v;

@@ -288,3 +288,14 @@ TEST_F(Host, RequestsBeforeLogonAreRefused) {
     PutU16(m, kHdrLength, 44);
     EXPECT_TRUE(Ask(m).empty());
 }
+
+TEST_F(Host, ConsecutiveLogonRepliesUseDifferentKeys) {
+    auto a = Ask(client->LogonRequest(1001, "pass1001", "MEM01"));
+    auto b = Ask(client->LogonRequest(1001, "pass1001", "MEM01"));
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_GT(GetU64(b[0].message, kHdrSequence), GetU64(a[0].message, kHdrSequence));
+    EXPECT_NE(host.keys.ReplyKeyText(a[0].message.data() + 22), host.keys.ReplyKeyText(b[0].message.data() + 22));
+    // Same plain body, different keys: different bytes on the wire.
+    EXPECT_NE(Bytes(a[0].message.begin() + 40, a[0].message.end()), Bytes(b[0].message.begin() + 40, b[0].message.end()));
+}
