@@ -102,6 +102,6 @@ int d_recread(void* buffer, DB_TASK* task, int16_t dbn);
 const char* d_errorname(int status);
 const char* d_errorstr(int status);
 
-// Shows an engine error to the user (printf-style text). The first two
+// Shows an engine error to the user in a message box (printf-style text). The first two
 // arguments are the status and flags of the failing call; they are not shown.
 void DisplayErrorNow(int status, int flags, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -20,7 +20,7 @@ namespace {
 std::mutex g_rootMutex;
 std::string g_root;  // native document root; empty before d_tfsinitEx
 std::atomic<int> g_lockWaitMs{10000};
-std::atomic<size_t> g_mapSize{size_t(1) << 30};
+std::atomic<size_t> g_mapSize{size_t(4) << 30};
 
 std::string Root() {
     std::lock_guard<std::mutex> lock(g_rootMutex);

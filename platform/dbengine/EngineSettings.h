@@ -13,10 +13,10 @@ int LockWaitMs();
 
 // Fixed map size of every store opened afterwards; a store that fills it
 // answers S_MAPFULL.
-void SetMapSizeBytes(size_t bytes);  // default 1 GiB
+void SetMapSizeBytes(size_t bytes);  // default 4 GiB
 size_t MapSizeBytes();
 
-// Where DisplayErrorNow sends its text (default: standard error).
+// Where DisplayErrorNow sends its text (default: an error message box).
 using ErrorDisplay = void (*)(const char* text);
 void SetErrorDisplay(ErrorDisplay display);
 

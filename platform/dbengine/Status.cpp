@@ -5,6 +5,7 @@
 
 #include "platform/dbengine/DbEngine.h"
 #include "platform/dbengine/EngineSettings.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const StatusText* Find(int status) {
     return nullptr;
 }
 
-void DefaultDisplay(const char* text) { std::fputs(text, stderr); }
+void DefaultDisplay(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); }
 
 std::atomic<platform::dbengine::ErrorDisplay> g_display{DefaultDisplay};
 

@@ -1,5 +1,7 @@
 #include <climits>
 
+#include "platform/window/MessageBox.h"
+
 #include "platform/dbengine/tests/TestDb.h"
 
 namespace dbtest {
@@ -230,6 +232,11 @@ TEST_F(Navigation, UnknownNumbersAreRealErrors) {
     EXPECT_EQ(ErrorCount(), 4);
     EXPECT_STREQ(d_errorname(S_LOCKED), "S_LOCKED");
     EXPECT_STRNE(d_errorstr(S_NOTFOUND), d_errorstr(S_NOMATCH));
+
+    platform::MessageBoxService::Instance().Clear();
+    DisplayErrorNow(0, 0, "Error-Initializing TFS (%s - %s ) \n", d_errorname(S_IOERR), d_errorstr(S_IOERR));
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              (std::vector<std::string>{"Error-Initializing TFS (S_IOERR - database file error ) \n"}));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ protected:
         for (DB_TASK* t : tasks_) d_closetask(t);
         d_tfsterm(tfs_);
         SetLockWaitMs(10000);
-        SetMapSizeBytes(size_t(1) << 30);
+        SetMapSizeBytes(size_t(4) << 30);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
