@@ -199,6 +199,7 @@ void Server::CloseConnection(int id, const std::string& why) {
 }
 
 void Server::SendFrameOf(Connection& c, const Bytes& message) {
+    if (c.broken) return;
     if (fault_.gap) {
         c.writer.SkipSequence();
         fault_.gap = false;
@@ -215,6 +216,13 @@ void Server::SendFrameOf(Connection& c, const Bytes& message) {
         Note("fault: bad digest");
     }
     Record("tcp#" + std::to_string(c.id) + " out", frame);
+    // A terminal that stops reading is not served without bound.
+    size_t queued = 0;
+    for (const Chunk& ch : c.out) queued += ch.bytes.size();
+    if (queued > kMaxQueuedBytes) {
+        c.stalled = true;
+        return;
+    }
     if (fault_.split) {
         fault_.split = false;
         Note("fault: frame split across writes");
@@ -226,6 +234,7 @@ void Server::SendFrameOf(Connection& c, const Bytes& message) {
 }
 
 void Server::SendInvitation(Connection& c, uint16_t count) {
+    if (c.stalled) return;
     c.granted = count;
     SendFrameOf(c, BuildInvitation(count));
     Flush(c);
@@ -276,10 +285,25 @@ void Server::SendMessages(Connection& c, const std::vector<Reply>& replies) {
         SendFrameOf(c, r.message);
         ++i;
     }
+    if (c.stalled) MarkBroken(c, "the terminal does not read its replies");
     Flush(c);
 }
 
+void Server::MarkBroken(Connection& c, const std::string& why) {
+    if (c.broken) return;
+    c.broken = true;
+    c.brokenWhy = why;
+}
+
+void Server::Reap() {
+    std::vector<std::pair<int, std::string>> dead;
+    for (auto& [id, c] : conns_)
+        if (c.broken) dead.emplace_back(id, c.brokenWhy);
+    for (auto& [id, why] : dead) CloseConnection(id, why);
+}
+
 void Server::Flush(Connection& c) {
+    if (c.broken) return;
     uint64_t now = NowMs();
     while (!c.out.empty()) {
         Chunk& ch = c.out.front();
@@ -288,7 +312,7 @@ void Server::Flush(Connection& c) {
         if (n == SOCKET_ERROR) {
             int err = WSAGetLastError();
             if (err == WSAEWOULDBLOCK) return;
-            CloseConnection(c.id, "write failed (error " + std::to_string(err) + ")");
+            MarkBroken(c, "write failed (error " + std::to_string(err) + ")");
             return;
         }
         ch.bytes.erase(ch.bytes.begin(), ch.bytes.begin() + n);
@@ -304,13 +328,13 @@ void Server::OnReadable(Connection& c) {
     uint8_t buf[4096];
     int n = sock::recv(c.sock, reinterpret_cast<char*>(buf), int(sizeof buf), 0);
     if (n == 0) {
-        CloseConnection(c.id, "closed by the terminal");
+        MarkBroken(c, "closed by the terminal");
         return;
     }
     if (n == SOCKET_ERROR) {
         int err = WSAGetLastError();
         if (err == WSAEWOULDBLOCK) return;
-        CloseConnection(c.id, "read failed (error " + std::to_string(err) + ")");
+        MarkBroken(c, "read failed (error " + std::to_string(err) + ")");
         return;
     }
     Record("tcp#" + std::to_string(c.id) + " in", Bytes(buf, buf + n));
@@ -325,11 +349,10 @@ void Server::OnReadable(Connection& c) {
         std::vector<Reply> replies = c.talk->OnMessage(f.message, notes);
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
         SendMessages(c, replies);
-        if (!conns_.count(id)) return;
         SendInvitation(c, invitationCount_);
-        if (!conns_.count(id)) return;
+        if (c.broken) return;
     }
-    if (!ok) CloseConnection(id, fault);
+    if (!ok) MarkBroken(c, fault);
 }
 
 void Server::SendDatagram() {
@@ -515,6 +538,7 @@ void Server::OnControlReadable(ControlChannel& ch) {
         return;
     }
     ch.pending.append(buf, size_t(n));
+    if (ch.pending.size() > 65536 && ch.pending.find('\n') == std::string::npos) ch.pending.clear();
     size_t nl;
     while ((nl = ch.pending.find('\n')) != std::string::npos) {
         std::string line = ch.pending.substr(0, nl);
@@ -561,6 +585,7 @@ void Server::Run() {
             if (now - lastDatagram_ >= 30000) SendDatagram();
         }
         for (auto& [id, c] : conns_) Flush(c);
+        Reap();
 
         std::vector<pollfd> fds;
         std::vector<int> connIds;
@@ -606,9 +631,9 @@ void Server::Run() {
             if (it == conns_.end()) continue;
             short re = fds[connBase + i].revents;
             if (re & (POLLIN | POLLHUP | POLLERR)) OnReadable(it->second);
-            it = conns_.find(connIds[i]);
-            if (it != conns_.end() && (re & POLLOUT)) Flush(it->second);
+            if (re & POLLOUT) Flush(it->second);
         }
+        Reap();
     }
     running_ = false;
 }

@@ -64,7 +64,11 @@ private:
         std::unique_ptr<Conversation> talk;
         std::deque<Chunk> out;
         int granted = 0;
+        bool stalled = false;  // too much unsent: the connection is closed
+        bool broken = false;   // closed at the next safe point of the loop
+        std::string brokenWhy;
     };
+    static constexpr size_t kMaxQueuedBytes = 8u << 20;
     struct ControlChannel {
         int fd = -1;
         std::string pending;
@@ -79,6 +83,8 @@ private:
     void OnReadable(Connection& c);
     void Flush(Connection& c);
     void CloseConnection(int id, const std::string& why);
+    void MarkBroken(Connection& c, const std::string& why);
+    void Reap();
     void SendMessages(Connection& c, const std::vector<Reply>& replies);
     void SendFrameOf(Connection& c, const Bytes& message);
     void SendInvitation(Connection& c, uint16_t count);
