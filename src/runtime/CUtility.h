@@ -18,6 +18,7 @@ public:
     CUtility& operator=(const CUtility&) = delete;
 
     // ---- Exchange time and its texts -------------------------------------
+    // Caller buffers: a date text takes 10 bytes (12 when spaced), a time text 9.
     // Exchange time: seconds since 1 January 1980 on the exchange's clock;
     // + kExchEpochOffset gives Unix time.
     static constexpr int64_t kExchEpochOffset = 315513000;
@@ -138,6 +139,7 @@ public:
     static int IntToText(int value, char* buffer, int len, int radix);
     static int32_t TruncToLong(double x);
     static double RoundToMultiple(double price, int64_t tick);
+    // Buffers of 11 bytes; "***" for values whose text would not fit the field.
     static void FormatHundredths(double x, char* buffer);
     static void FormatWhole(double x, char* buffer);
     static void FormatWholeInt(int32_t value, char* buffer);
@@ -158,11 +160,12 @@ public:
     static std::string AdjustDateBySixMonths(const std::string& dayMonth, const std::string& reference);
     static double YearsBetween(const std::string& first, const std::string& second);
     double YearsToExpiry(const std::string& date) const;
-    static void SecondsToMinSec(int16_t seconds, char* out);
-    static void SecondsToTimeText(int32_t seconds, char* out);
+    static void SecondsToMinSec(int16_t seconds, char* out);   // out: 8 bytes
+    static void SecondsToTimeText(int32_t seconds, char* out);  // out: 9 bytes
     static int TimeTextToMinutes(const char* time);
 
-    // The exchange's holidays (midnights, exchange time), filled at logon.
+    // The exchange's holidays (midnights, exchange time) and whether the list
+    // was received; the logon code fills them, AddWorkingDays skips them.
     std::vector<int32_t> HolidayList;
     int HolidayListReceived = 0;
 
