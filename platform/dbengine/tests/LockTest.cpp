@@ -84,6 +84,21 @@ TEST_F(Locks, AWriteTakesTheFileOnlyUnderAWriteLockSoNobodyHangs) {
     EXPECT_EQ(WalkTokens(b, kToken).front(), 1);
 }
 
+TEST_F(Locks, AnExclusiveLockMakesItsHolderTheOnlyWriterOfTheWholeFile) {
+    SetLockWaitMs(30);
+    DB_TASK* a = Open();
+    DB_TASK* b = Open();
+    ASSERT_EQ(d_reclock(kItem, "w", a, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kNote, "r", b, 0), S_OKAY);  // reading the other type goes on
+    ASSERT_EQ(d_recfree(kNote, b, 0), S_OKAY);
+    EXPECT_EQ(d_reclock(kNote, "w", b, 0), S_LOCKED);  // writing the same file waits for A
+    int32_t n = 5;
+    EXPECT_EQ(d_fillnew(kNote, &n, b, 0), S_LOCKED);
+    EXPECT_EQ(d_fillnew(kNote, &n, a, 0), S_OKAY);  // A holds the file's writer
+    ASSERT_EQ(d_recfree(kItem, a, 0), S_OKAY);
+    EXPECT_EQ(d_fillnew(kNote, &n, b, 0), S_OKAY);
+}
+
 TEST_F(Locks, TwoDatabasesLockedInOppositeOrdersEndWithARefusal) {
     MakeDatabase("Second");
     SetLockWaitMs(200);

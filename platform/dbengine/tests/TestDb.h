@@ -21,6 +21,7 @@ using namespace platform::dbengine;
 
 constexpr int32_t kItem = 10000;   // in "item.dat"
 constexpr int32_t kPair = 10001;   // in "pair.dat"
+constexpr int32_t kNote = 10002;   // in "item.dat" beside the items, no keys
 constexpr int32_t kToken = 1;      // item: token, unique
 constexpr int32_t kNameSide = 2;   // item: name, side, price (duplicates)
 constexpr int32_t kPrice = 3;      // item: price (duplicates)
@@ -73,6 +74,8 @@ inline Dictionary TestDictionary() {
         .AddRecord(kPair, sizeof(Pair), kPairFile)
         .AddField(kPair, "a", 0, FieldType::Int32, 4)
         .AddField(kPair, "b", 4, FieldType::Int32, 4)
+        .AddRecord(kNote, 4, kItemFile)
+        .AddField(kNote, "n", 0, FieldType::Int32, 4)
         .AddKey(kToken, kItem, kTokenFile, true, {"token"})
         .AddKey(kNameSide, kItem, kNameFile, false, {"name", "side", "price"})
         .AddKey(kPrice, kItem, kPriceFile, false, {"price"})
