@@ -420,17 +420,11 @@ BOOL WaitMessage() {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg || !msg->hwnd) return 0;
+    if (!msg) return 0;
     ThreadQueue* mine = CurrentQueueIfAny();
-    WNDPROC proc;
-    {
-        std::lock_guard<std::mutex> lock(WindowLock());
-        Wnd* w = Lookup(msg->hwnd);
-        if (!w || w->queue != mine) return 0;
-        proc = w->proc;
-    }
+    if (!mine) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
-        // Only a timer procedure this thread registered is ever called.
+        // Only a timer procedure this thread registered for that timer is ever called.
         TIMERPROC tp = reinterpret_cast<TIMERPROC>(msg->lParam);
         bool known = false;
         {
@@ -442,6 +436,14 @@ LRESULT DispatchMessage(const MSG* msg) {
         if (!known) return 0;
         tp(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
+    }
+    if (!msg->hwnd) return 0;
+    WNDPROC proc;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(msg->hwnd);
+        if (!w || w->queue != mine) return 0;
+        proc = w->proc;
     }
     mine->lastMessageTime = msg->time;
     return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);

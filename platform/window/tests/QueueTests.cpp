@@ -1,0 +1,238 @@
+// Posting, sending across threads, ordering, handle validity and queue limits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "TestSupport.h"
+
+using wintest::kDefault;
+using wintest::MakeWindow;
+using wintest::PumpUntil;
+using wintest::Worker;
+
+namespace {
+
+constexpr UINT kMsgA = WM_USER + 1;
+constexpr UINT kMsgSend = WM_USER + 2;
+constexpr UINT kMsgKick = WM_USER + 3;
+
+TEST(Queue, PostsFromOneThreadArriveInOrder) {
+    std::vector<WPARAM> got;
+    HWND w = MakeWindow([&](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg != kMsgA) return kDefault;
+        got.push_back(wp);
+        return 0;
+    });
+    ASSERT_TRUE(w);
+    constexpr int kCount = 2000;
+    {
+        Worker poster;
+        poster.Call([&] {
+            for (int i = 0; i < kCount; ++i) ASSERT_TRUE(PostMessage(w, kMsgA, static_cast<WPARAM>(i), 0));
+        });
+        ASSERT_TRUE(PumpUntil([&] { return got.size() == kCount; }));
+    }
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(got[static_cast<size_t>(i)], static_cast<WPARAM>(i));
+    DestroyWindow(w);
+}
+
+TEST(Queue, SentMessagesAreHandledBeforeEarlierPostedOnes) {
+    std::vector<std::string> order;
+    HWND mainWnd = MakeWindow([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == kMsgA) order.push_back("posted");
+        if (msg == kMsgSend) order.push_back("sent");
+        return msg == kMsgA || msg == kMsgSend ? 0 : kDefault;
+    });
+    Worker worker;
+    HWND workerWnd = nullptr;
+    worker.Call([&] {
+        workerWnd = MakeWindow([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != kMsgKick) return kDefault;
+            // Posted first, sent second: the send must still be served first.
+            PostMessage(mainWnd, kMsgA, 0, 0);
+            PostMessage(mainWnd, kMsgA, 0, 0);
+            SendMessage(mainWnd, kMsgSend, 0, 0);
+            return 7;
+        }, WS_POPUP);
+    });
+    EXPECT_EQ(SendMessage(workerWnd, kMsgKick, 0, 0), 7);
+    ASSERT_TRUE(PumpUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"sent", "posted", "posted"}));
+    worker.Stop();
+    DestroyWindow(mainWnd);
+}
+
+// Each handler sends to the other thread's window with depth - 1 and adds its depth.
+TEST(Queue, TwoThreadsSendToEachOtherThreeDeepWithoutDeadlock) {
+    HWND mainWnd = nullptr;
+    HWND workerWnd = nullptr;
+    std::vector<DWORD> handledOn;
+    std::mutex mu;
+    auto nested = [&](HWND* other) {
+        return [&, other](HWND, UINT msg, WPARAM depth, LPARAM) -> LRESULT {
+            if (msg != kMsgSend) return kDefault;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                handledOn.push_back(GetCurrentThreadId());
+            }
+            if (depth == 1) return 1;
+            return static_cast<LRESULT>(depth) + SendMessage(*other, kMsgSend, depth - 1, 0);
+        };
+    };
+    mainWnd = MakeWindow(nested(&workerWnd));
+    Worker worker;
+    worker.Call([&] { workerWnd = MakeWindow(nested(&mainWnd), WS_POPUP); });
+    EXPECT_EQ(SendMessage(workerWnd, kMsgSend, 4, 0), 4 + 3 + 2 + 1);
+    ASSERT_EQ(handledOn.size(), 4u);
+    EXPECT_EQ(handledOn[0], worker.ThreadId());
+    EXPECT_EQ(handledOn[1], GetCurrentThreadId());
+    EXPECT_EQ(handledOn[2], worker.ThreadId());
+    EXPECT_EQ(handledOn[3], GetCurrentThreadId());
+    worker.Stop();
+    DestroyWindow(mainWnd);
+}
+
+TEST(Queue, WorkerCreatesChildOfMainWindowThroughBlockingSend) {
+    HWND frame = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    std::atomic<DWORD> postHandledOn{0};
+    const DWORD mainTid = GetCurrentThreadId();
+    Worker worker;
+    HWND creator = nullptr;
+    worker.Call([&] {
+        creator = MakeWindow([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != kMsgKick) return kDefault;
+            HWND child = MakeWindow([&](HWND, UINT m, WPARAM, LPARAM) -> LRESULT {
+                if (m != kMsgA) return kDefault;
+                postHandledOn = GetCurrentThreadId();
+                PostThreadMessage(mainTid, WM_NULL, 0, 0);  // wake the main pump
+                return 0;
+            }, WS_CHILD, frame, RECT{0, 0, 10, 10}, 0, 0xE900);
+            return reinterpret_cast<LRESULT>(child);
+        }, WS_POPUP);
+    });
+    HWND child = reinterpret_cast<HWND>(SendMessage(creator, kMsgKick, 0, 0));
+    // Usable at once: valid, linked, owned by the worker, its messages handled there.
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), frame);
+    EXPECT_EQ(GetDlgItem(frame, 0xE900), child);
+    EXPECT_EQ(GetWindowThreadProcessId(child, nullptr), worker.ThreadId());
+    EXPECT_TRUE(PostMessage(child, kMsgA, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return postHandledOn.load() != 0; }));
+    EXPECT_EQ(postHandledOn.load(), worker.ThreadId());
+    worker.Stop();
+    EXPECT_FALSE(IsWindow(child));  // ended with its thread
+    DestroyWindow(frame);
+}
+
+TEST(Queue, StaleHandleIsNeverMistakenForANewWindow) {
+    HWND old = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    ASSERT_TRUE(DestroyWindow(old));
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_FALSE(PostMessage(old, kMsgA, 0, 0));
+    EXPECT_EQ(SendMessage(old, kMsgA, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(old));
+    // Enough windows to reuse every freed slot.
+    std::vector<HWND> fresh;
+    for (int i = 0; i < 300; ++i) {
+        fresh.push_back(MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }));
+        EXPECT_NE(fresh.back(), old);
+        DestroyWindow(fresh.back());
+    }
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_FALSE(PostMessage(old, kMsgA, 0, 0));
+}
+
+TEST(Queue, PostToThreadWithoutQueueFails) {
+    std::atomic<DWORD> tid{0};
+    std::thread bare([&] { tid = GetCurrentThreadId(); });
+    bare.join();
+    EXPECT_FALSE(PostThreadMessage(tid.load(), kMsgA, 0, 0));
+    EXPECT_FALSE(PostThreadMessage(0xFFFFFFF0u, kMsgA, 0, 0));
+}
+
+TEST(Queue, PostingPastTheLimitFails) {
+    const size_t saved = platform::GetPostQueueLimit();
+    EXPECT_GE(saved, 50000u);
+    HWND w = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    platform::SetPostQueueLimit(5);
+    int accepted = 0;
+    for (int i = 0; i < 8; ++i) accepted += PostMessage(w, kMsgA, 0, 0) ? 1 : 0;
+    EXPECT_EQ(accepted, 5);
+    EXPECT_FALSE(PostThreadMessage(GetCurrentThreadId(), kMsgA, 0, 0));
+    platform::SetPostQueueLimit(saved);
+    DestroyWindow(w);  // drops what is still queued for it
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, kMsgA, kMsgA, PM_REMOVE));
+}
+
+TEST(Queue, DefaultLimitHoldsFiftyThousandPosts) {
+    HWND w = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    for (int i = 0; i < 50000; ++i) ASSERT_TRUE(PostMessage(w, kMsgA, 0, 0)) << i;
+    DestroyWindow(w);
+}
+
+TEST(Queue, ThreadMessagesAndQuit) {
+    ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), kMsgA, 5, 6));
+    PostQuitMessage(3);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.hwnd, nullptr);
+    EXPECT_EQ(m.message, kMsgA);
+    EXPECT_EQ(m.wParam, 5u);
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST(Queue, PeekCanLeaveAMessageAndFilterByRange) {
+    PostThreadMessage(GetCurrentThreadId(), kMsgA, 1, 0);
+    PostThreadMessage(GetCurrentThreadId(), kMsgKick, 2, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, kMsgKick, kMsgKick, PM_NOREMOVE));
+    EXPECT_EQ(m.wParam, 2u);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, kMsgKick, kMsgKick, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kMsgA);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST(Queue, SendToWindowWhoseThreadEndedReturnsAtOnce) {
+    HWND orphan = nullptr;
+    std::promise<void> created;
+    std::promise<void> release;
+    std::thread t([&] {
+        orphan = MakeWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 42; }, WS_POPUP);
+        created.set_value();
+        release.get_future().wait();  // never pumps
+    });
+    created.get_future().wait();
+    // A sender blocked on a thread that ends without answering gets 0.
+    std::atomic<LRESULT> blockedResult{-1};
+    std::thread sender([&] { blockedResult = SendMessage(orphan, kMsgA, 0, 0); });
+    // Whether the send is queued before the thread ends or arrives after, it gets 0:
+    // the window would answer 42 but its thread never serves it.
+    release.set_value();
+    t.join();
+    sender.join();
+    EXPECT_EQ(blockedResult.load(), 0);
+    EXPECT_FALSE(IsWindow(orphan));
+    EXPECT_EQ(SendMessage(orphan, kMsgA, 0, 0), 0);
+}
+
+TEST(Queue, CrossThreadSendReturnsHandlerResultAndRunsOnOwner) {
+    Worker worker;
+    HWND w = nullptr;
+    worker.Call([&] {
+        w = MakeWindow([](HWND, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (msg != kMsgA) return kDefault;
+            return static_cast<LRESULT>(wp) * 10 + lp + (InSendMessage() ? 1000 : 0);
+        }, WS_POPUP);
+    });
+    EXPECT_EQ(SendMessage(w, kMsgA, 4, 2), 1042);
+    EXPECT_FALSE(InSendMessage());
+    worker.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "TestSupport.h"
+
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/window/FdWatch.h"
+
+namespace wintest {
+namespace {
+
+std::mutex g_mutex;
+std::map<HWND, Handler>& Handlers() {
+    static auto* m = new std::map<HWND, Handler>;
+    return *m;
+}
+
+LRESULT CALLBACKProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        auto* h = static_cast<Handler*>(cs->lpCreateParams);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Handlers()[hwnd] = h ? *h : Handler{};
+    }
+    Handler h;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = Handlers().find(hwnd);
+        if (it != Handlers().end()) h = it->second;
+    }
+    LRESULT r = kDefault;
+    if (h) r = h(hwnd, msg, wParam, lParam);
+    if (r == kDefault) r = DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Handlers().erase(hwnd);
+    }
+    return r;
+}
+
+LPCSTR DefaultClass() {
+    static LPCSTR name = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &CALLBACKProc;
+        wc.lpszClassName = "WinTest";
+        RegisterClass(&wc);
+        return "WinTest";
+    }();
+    return name;
+}
+
+constexpr UINT kCallMessage = WM_APP + 77;
+
+}  // namespace
+
+LPCSTR ClassWithBrush(LPCSTR name, UINT style, HBRUSH brush) {
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = &CALLBACKProc;
+    wc.hbrBackground = brush;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);  // a second registration fails harmlessly
+    return name;
+}
+
+HWND MakeWindow(Handler handler, DWORD style, HWND parent, RECT rect, DWORD exStyle, int id, LPCSTR className) {
+    return CreateWindowEx(exStyle, className ? className : DefaultClass(), "", style, rect.left, rect.top,
+                          rect.right - rect.left, rect.bottom - rect.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, &handler);
+}
+
+bool PumpUntil(const std::function<bool()>& cond, int timeoutMs) {
+    const int tfd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    itimerspec spec{};
+    spec.it_value.tv_sec = timeoutMs / 1000;
+    spec.it_value.tv_nsec = (timeoutMs % 1000) * 1000000L;
+    timerfd_settime(tfd, 0, &spec, nullptr);
+    bool expired = false;
+    const int watch = platform::WatchFd(tfd, POLLIN, [&](int, short) { expired = true; });
+    bool ok = false;
+    for (;;) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(m.wParam));
+                break;
+            }
+            DispatchMessage(&m);
+            if (cond()) break;
+        }
+        if (cond()) {
+            ok = true;
+            break;
+        }
+        if (expired) break;
+        WaitMessage();
+    }
+    platform::UnwatchFd(watch);
+    close(tfd);
+    return ok;
+}
+
+Worker::Worker() {
+    std::promise<void> ready;
+    thread_ = std::thread([this, &ready] {
+        tid_ = GetCurrentThreadId();
+        control_ = MakeWindow(
+            [](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
+                if (msg != kCallMessage) return kDefault;
+                (*reinterpret_cast<const std::function<void()>*>(lParam))();
+                return 1;
+            },
+            WS_POPUP);
+        ready.set_value();
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        platform::DestroyThreadWindows();
+        done_ = true;
+        PostThreadMessage(stopper_.load(), WM_NULL, 0, 0);  // wakes the joining thread's pump
+    });
+    ready.get_future().wait();
+}
+
+Worker::~Worker() { Stop(); }
+
+void Worker::Call(const std::function<void()>& fn) {
+    SendMessage(control_, kCallMessage, 0, reinterpret_cast<LPARAM>(&fn));
+}
+
+void Worker::Stop() {
+    if (!thread_.joinable()) return;
+    stopper_ = GetCurrentThreadId();
+    PostThreadMessage(tid_, WM_QUIT, 0, 0);
+    // The worker's teardown may send to this thread; serve it until the worker is done.
+    PumpUntil([this] { return done_.load(); }, 10000);
+    thread_.join();
+}
+
+}  // namespace wintest
