@@ -82,6 +82,7 @@ Server::~Server() {
 }
 
 uint64_t Server::NowMs() const {
+    if (clock_) return clock_();
     using namespace std::chrono;
     return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

@@ -49,6 +49,8 @@ public:
     int BroadcastPort() const;
     void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
     void SetTranscriptLimit(size_t entries) { transcriptLimit_ = entries ? entries : 1; }
+    // Milliseconds of a steady clock; tests set their own before Run().
+    void SetClock(std::function<uint64_t()> nowMs) { clock_ = std::move(nowMs); }
 
 private:
     struct Chunk {
@@ -123,6 +125,7 @@ private:
     uint64_t lastDatagram_ = 0;
     uint16_t invitationCount_ = 10;
     std::function<void(const std::string&)> log_;
+    std::function<uint64_t()> clock_;
 };
 
 }  // namespace hostsim

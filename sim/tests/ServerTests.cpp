@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -499,4 +500,22 @@ TEST_F(Gateway, TranscriptKeepsOnlyTheNewestEntries) {
     EXPECT_EQ(first.rfind("# ", 0), 0u) << first;
     std::remove(path.c_str());
     rmdir(tmpl);
+}
+
+TEST_F(Gateway, IdleFeedStillSendsWithin45Seconds) {
+    static std::atomic<uint64_t> fakeMs{1000000};
+    server->Stop();
+    loop.join();
+    server->SetClock([] { return fakeMs.load(); });
+    loop = std::thread([this] { server->Run(); });
+    EXPECT_EQ(Command("listen on"), "ok");  // the loop has started on the fake clock
+    Bytes d;
+    EXPECT_FALSE(listener.Receive(d, 50)) << "rate 0: nothing while the feed is fresh";
+    fakeMs += 44000;
+    EXPECT_EQ(Command("listen on"), "ok");  // one more turn of the loop
+    ASSERT_TRUE(listener.Receive(d));
+    std::vector<Bytes> msgs;
+    std::string err;
+    EXPECT_TRUE(SplitDatagram(d, msgs, err)) << err;
+    EXPECT_FALSE(msgs.empty());
 }
