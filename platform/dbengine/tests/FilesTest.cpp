@@ -33,6 +33,21 @@ TEST_F(Files, OpenNeedsTheFolderAndItsDictionaryButNotItsDataFiles) {
     d_closetask(t);
 }
 
+TEST_F(Files, TheDocumentRootIsSetAndReleasedByTheFileServerCalls) {
+    platform::SetDriveMap({{'Q', root_}});
+    TFS_HANDLE bad = nullptr;
+    EXPECT_EQ(d_tfsinitEx("Z:\\VRANCDDB-QWX\\", nullptr, &bad, 0), S_INVPARAM);  // no such drive
+    EXPECT_EQ(d_tfsterm(tfs_), S_OKAY);
+    tfs_ = nullptr;
+    DB_TASK* t = nullptr;
+    ASSERT_EQ(d_opentask(&t), S_OKAY);
+    EXPECT_EQ(d_open("TestDb", "s", t), S_NOTINIT);
+    ASSERT_EQ(d_tfsinitEx("Q:\\", nullptr, &tfs_, 0), S_OKAY);
+    EXPECT_EQ(d_open("TestDb", "s", t), S_OKAY);
+    d_closetask(t);
+    platform::ResetDriveMap();
+}
+
 TEST_F(Files, ReopenAfterCloseAndTheSameDatabaseInTwoTasksOfOneThread) {
     DB_TASK* t = Open();
     for (int32_t k : {3, 1, 2}) ASSERT_EQ(Add(t, MakeItem(k)), S_OKAY);

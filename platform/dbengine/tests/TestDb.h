@@ -121,7 +121,7 @@ protected:
     }
     void TearDown() override {
         for (DB_TASK* t : tasks_) d_closetask(t);
-        d_tfsterm(tfs_);
+        if (tfs_) d_tfsterm(tfs_);
         SetLockWaitMs(10000);
         SetMapSizeBytes(size_t(4) << 30);
         std::error_code ec;
