@@ -1,6 +1,9 @@
 // Records and keys: creating, rewriting and deleting the current record,
 // positioning on keys and walking in storage order.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/dbengine/KeyCodec.h"
 #include "platform/dbengine/TaskOps.h"
