@@ -62,6 +62,20 @@ public:
     void RemoveFromZOrder(CWnd* frame);
     const std::vector<WNDZORDER>& GetZOrderList() const { return m_ZOrderList; }
     void ClearZOrderList() { m_ZOrderList.clear(); }
+    // Posts to a registered window when the entry holds a live window; else 0.
+    BOOL PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam);
+    CWnd* GetMarketWatch() const;  // entry 0 of kind 7, or null
+    bool IsMarketWatchUsable() const;
+    int EnableMarketWatch(int flag);
+    // Sends the option chain its re-placement request while it is shown.
+    LRESULT NotifyOptionChain();
+    // The main frame's list of window objects: add at the head or the tail,
+    // or remove; 0 for a window that is not a live window.
+    int TrackWindow(CWnd* window, int toFront, int remove);
+    const std::list<CWnd*>& GetTrackedWindows() const { return m_TrackedWindows; }
+    // A live framework window object.
+    static bool IsValidWindow(const CWnd* window);
+    static bool IsWindowShown(const CWnd* window);
 
     // ---- CSessionLink -------------------------------------------------------
     void SetThread(int slot, CWinThread* thread) override;
@@ -73,11 +87,14 @@ public:
     bool SetRegistryEntry(int kind, int index, CWnd* window, DWORD threadId) override;
     CWnd* ReleaseRegistryEntry(int kind, int index) override;
     CWnd* GetRegisteredWindow(int kind, int index) const override;
+    HWND GetRegisteredWindowHandle(int kind, int index) const override;
     OBJECT_TABLE_ENTRY GetObjectEntry(int slot) const override { return g_ModelessTable.Get(slot); }
     void SetObjectEntry(int slot, const OBJECT_TABLE_ENTRY& entry) override { g_ModelessTable.Set(slot, entry); }
     OBJECT_TABLE_ENTRY ClearObjectEntry(int slot) override { return g_ModelessTable.Clear(slot); }
     void SetConnectionWindow(int entry, CWnd* window, DWORD threadId) override;
     CWnd* GetConnectionWindow(int entry) const override { return g_ConnectionWindows.GetWindow(entry); }
+    HWND GetConnectionWindowHandle(int entry) const override;
+    CInteractiveLinkInfo* GetInteractiveLinkInfo(HWND window) const override;
     void SetPrintHandler(CWnd* handler) override { m_pPrintHandler.store(handler); }
     BROADCAST_SETTINGS GetBroadcastSettings() const override;
     void SetBroadcastMarketId(int market, int id) override;
@@ -134,6 +151,7 @@ private:
     uint32_t m_RestrictedKinds[kRestrictionClasses][3]{};
 
     std::vector<WNDZORDER> m_ZOrderList;
+    std::list<CWnd*> m_TrackedWindows;
     int m_SharedFocusFlag = 1;
 };
 

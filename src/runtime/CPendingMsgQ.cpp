@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/window/MessageBox.h"
+
 
 CPendingMsgQ::~CPendingMsgQ() {
     if (GetCount() != 0) DeleteList();
@@ -13,6 +15,7 @@ bool CPendingMsgQ::AddMessageToPendingList(const PENDING_MSG_RECORD& record) {
     try {
         m_Blocks.push_back(record);
     } catch (const std::bad_alloc&) {
+        AfxMessageBox("Error in allocating memory in AddMessageToPendingList ");
         return false;
     }
     return true;

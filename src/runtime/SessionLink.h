@@ -11,6 +11,7 @@
 
 class CWnd;
 class CWinThread;
+class CInteractiveLinkInfo;
 
 // The selected connection profile's broadcast values and each market's
 // broadcast line.
@@ -40,6 +41,7 @@ public:
     virtual bool SetRegistryEntry(int kind, int index, CWnd* window, DWORD threadId) = 0;
     virtual CWnd* ReleaseRegistryEntry(int kind, int index) = 0;
     virtual CWnd* GetRegisteredWindow(int kind, int index) const = 0;
+    virtual HWND GetRegisteredWindowHandle(int kind, int index) const = 0;
 
     // Object table of single-instance modeless windows.
     virtual OBJECT_TABLE_ENTRY GetObjectEntry(int slot) const = 0;
@@ -49,6 +51,10 @@ public:
     // Connection windows and the print thread handler.
     virtual void SetConnectionWindow(int entry, CWnd* window, DWORD threadId) = 0;
     virtual CWnd* GetConnectionWindow(int entry) const = 0;
+    virtual HWND GetConnectionWindowHandle(int entry) const = 0;
+    // The interactive connection behind a window handle, or null when the
+    // window is not one.
+    virtual CInteractiveLinkInfo* GetInteractiveLinkInfo(HWND window) const = 0;
     virtual void SetPrintHandler(CWnd* handler) = 0;
 
     virtual BROADCAST_SETTINGS GetBroadcastSettings() const = 0;

@@ -1,0 +1,78 @@
+#include <algorithm>
+
+#include "app/CAppSession.h"
+#include "app/WindowKinds.h"
+#include "host/WindowMessages.h"
+#include "platform/framework/CWnd.h"
+
+// Operations of the session on the windows of its registry and tables.
+
+bool CAppSession::IsValidWindow(const CWnd* window) { return window && ::IsWindow(window->GetSafeHwnd()); }
+
+bool CAppSession::IsWindowShown(const CWnd* window) {
+    return IsValidWindow(window) && ::IsWindowVisible(window->GetSafeHwnd());
+}
+
+HWND CAppSession::GetRegisteredWindowHandle(int kind, int index) const {
+    CWnd* w = g_WindowList.GetWindow(kind, index);
+    return w ? w->GetSafeHwnd() : nullptr;
+}
+
+HWND CAppSession::GetConnectionWindowHandle(int entry) const {
+    CWnd* w = g_ConnectionWindows.GetWindow(entry);
+    return w ? w->GetSafeHwnd() : nullptr;
+}
+
+CInteractiveLinkInfo* CAppSession::GetInteractiveLinkInfo(HWND window) const {
+    if (!::IsWindow(window)) return nullptr;
+    // Only the windows of the connection table are connection windows.
+    for (int entry = 0; entry < kConnectionWindowEntries; ++entry) {
+        CWnd* w = g_ConnectionWindows.GetWindow(entry);
+        if (w && w->GetSafeHwnd() == window) return dynamic_cast<CInteractiveLinkInfo*>(w);
+    }
+    return nullptr;
+}
+
+BOOL CAppSession::PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (kind < 0 || kind >= kWindowKindCount || index < 0 || index >= CWindowRegistry::Capacity(kind)) return 0;
+    CWnd* w = g_WindowList.GetWindow(kind, index);
+    if (!IsValidWindow(w)) return 0;
+    return ::PostMessage(w->GetSafeHwnd(), message, wParam, lParam);
+}
+
+CWnd* CAppSession::GetMarketWatch() const { return g_WindowList.GetWindow(kKindMarketWatch, 0); }
+
+bool CAppSession::IsMarketWatchUsable() const {
+    CWnd* mw = GetMarketWatch();
+    return IsValidWindow(mw) && ::IsWindowEnabled(mw->GetSafeHwnd()) && ::IsWindowVisible(mw->GetSafeHwnd());
+}
+
+int CAppSession::EnableMarketWatch(int flag) {
+    CWnd* mw = GetMarketWatch();
+    if (!IsValidWindow(mw)) return 0;
+    ::EnableWindow(mw->GetSafeHwnd(), flag == 1);
+    return 1;
+}
+
+LRESULT CAppSession::NotifyOptionChain() {
+    CWnd* chain = g_WindowList.GetWindow(kKindOptionChain, 0);
+    if (!IsWindowShown(chain)) return 0;
+    return ::SendMessage(chain->GetSafeHwnd(), WM_OC_REPOSITION, 0, 0);
+}
+
+int CAppSession::TrackWindow(CWnd* window, int toFront, int remove) {
+    if (!IsValidWindow(window)) return 0;
+    auto it = std::find(m_TrackedWindows.begin(), m_TrackedWindows.end(), window);
+    if (remove) {
+        if (it == m_TrackedWindows.end()) return 0;
+        m_TrackedWindows.erase(it);
+        return 1;
+    }
+    if (it == m_TrackedWindows.end()) {
+        if (toFront)
+            m_TrackedWindows.push_front(window);
+        else
+            m_TrackedWindows.push_back(window);
+    }
+    return 1;
+}
