@@ -25,6 +25,7 @@ CAppSession::CAppSession() {
 }
 
 CAppSession::~CAppSession() {
+    DeleteOwnedWindows();
     CAppSession* self = this;
     g_AppSession.compare_exchange_strong(self, nullptr);
     if (GetSessionLink() == this) SetSessionLink(nullptr);

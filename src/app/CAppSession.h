@@ -129,6 +129,7 @@ public:
     int m_MarketKeys[2] = {4, 6};
 
 private:
+    void DeleteOwnedWindows();
     static bool ValidThread(int thread) { return thread >= 0 && thread < kThreadSlots; }
     static bool ValidMarket(int market) { return market == 0 || market == 1; }
 

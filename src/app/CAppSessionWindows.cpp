@@ -76,3 +76,14 @@ int CAppSession::TrackWindow(CWnd* window, int toFront, int remove) {
     }
     return 1;
 }
+
+void CAppSession::DeleteOwnedWindows() {
+    // The interactive, unused and broadcast entries and the print handler
+    // belong to the session; the report links belong to the logon view.
+    for (int entry = kConnInteractiveCM; entry <= kConnBroadcast; ++entry) {
+        CWnd* w = g_ConnectionWindows.GetWindow(entry);
+        g_ConnectionWindows.SetWindow(entry, nullptr, 0);
+        delete w;
+    }
+    delete m_pPrintHandler.exchange(nullptr);
+}
