@@ -519,3 +519,24 @@ TEST_F(Gateway, IdleFeedStillSendsWithin45Seconds) {
     EXPECT_TRUE(SplitDatagram(d, msgs, err)) << err;
     EXPECT_FALSE(msgs.empty());
 }
+
+TEST_F(Gateway, SendTakesAWholeMessageInHex) {
+    LogonOk();
+    Bytes m = NewMessage(6501, 44);
+    PutU16(m, 40, 0);
+    std::string hex;
+    char two[3];
+    for (uint8_t b : m) {
+        snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    EXPECT_EQ(Command("send 3 " + hex), "ok");
+    InFrame f;
+    ASSERT_TRUE(client->Receive(f));
+    EXPECT_EQ(MsgCode(f.message), 6501);
+    EXPECT_EQ(f.message[kHdrStream], 3);
+    EXPECT_EQ(host.log.After(3, 0).size(), 1u);
+    EXPECT_EQ(Command("send 3 +f" + hex.substr(2)).rfind("error", 0), 0u);
+    EXPECT_EQ(Command("send 3 " + hex.substr(0, 40)).rfind("error", 0), 0u) << "shorter than a header";
+    EXPECT_EQ(Command("send 0 " + hex).rfind("error", 0), 0u) << "streams are 1 to 9";
+}

@@ -1,0 +1,176 @@
+// The control commands of the simulator: what each line of the scenario file
+// or of a control channel does to the running host.
+#include <cctype>
+#include <string>
+
+#include "sim/Codes.h"
+#include "sim/Control.h"
+#include "sim/Messages.h"
+#include "sim/Server.h"
+
+namespace hostsim {
+
+namespace {
+
+bool FromHex(const std::string& h, Bytes& out) {
+    if (h.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < h.size(); i += 2) {
+        if (!isxdigit(static_cast<unsigned char>(h[i])) || !isxdigit(static_cast<unsigned char>(h[i + 1])))
+            return false;
+        out.push_back(uint8_t(std::stoi(h.substr(i, 2), nullptr, 16)));
+    }
+    return true;
+}
+
+bool ToInt(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = strtol(s.c_str(), &end, 10);
+    return *end == 0;
+}
+
+}  // namespace
+
+std::string Server::Execute(const std::string& line) {
+    Command c;
+    if (!ParseCommand(line, c, 1000)) return "ok";
+    const auto& a = c.args;
+    long v = 0;
+    auto stream = [&](const std::string& s, int& out) {
+        return ToInt(s, v) && MessageLog::ValidStream(int(v)) && (out = int(v), true);
+    };
+    if (c.verb == "help") return std::string("ok\n") + ControlHelp();
+    if (c.verb == "message" || c.verb == "history") {
+        int s = 0;
+        if (a.empty() || !stream(a[0], s) || c.rest.empty()) return "error usage: " + c.verb + " STREAM TEXT";
+        Bytes m = BuildGeneralMessage(c.rest, host_.Now());
+        if (c.verb == "history") {
+            host_.log.Stamp(m, s);
+            host_.log.Keep(m);
+        } else {
+            DeliverToAll(std::move(m), s, true);
+        }
+        return "ok";
+    }
+    if (c.verb == "send") {
+        int s = 0;
+        Bytes m;
+        // A kept message must still fit in a frame inside its 7021.
+        if (a.size() != 2 || !stream(a[0], s) || !FromHex(a[1], m) || m.size() < kHeaderSize ||
+            m.size() > kMaxMessage - kHeaderSize)
+            return "error usage: send STREAM HEX (a whole message of 40 to 961 bytes)";
+        PutU16(m, kHdrLength, uint16_t(m.size()));
+        DeliverToAll(std::move(m), s, true);
+        return "ok";
+    }
+    if (c.verb == "price") {
+        int32_t p = 0;
+        if (a.size() != 2 || !ToInt(a[0], v) || !ParsePrice(a[1], p)) return "error usage: price TOKEN PRICE";
+        if (!feed_ || !feed_->SetPrice(int32_t(v), p)) return "error unknown token " + a[0];
+        return "ok";
+    }
+    if (c.verb == "status") {
+        if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
+            return "error usage: status open|close TYPE [TEXT]";
+        std::string text = c.rest.empty() ? (a[0] == "open" ? "Market is now open." : "Market is now closed.") : c.rest;
+        feed_->Queue(feed_->BuildMarketStatus(a[0] == "open" ? kTcMarketOpen : kTcMarketClose, int16_t(v), text,
+                                              host_.Now()));
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "contract-text") {
+        if (a.empty() || !ToInt(a[0], v) || c.rest.empty()) return "error usage: contract-text TOKEN TEXT";
+        feed_->Queue(feed_->BuildContractText(int32_t(v), c.rest, host_.Now()));
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "fault") {
+        if (a.size() != 1) return "error usage: fault KIND";
+        const std::string& k = a[0];
+        if (k == "gap") fault_.gap = true;
+        else if (k == "digest") fault_.digest = true;
+        else if (k == "split") fault_.split = true;
+        else if (k == "bad-block") fault_.badBlock = true;
+        else if (k == "broadcast-count") fault_.broadcastCount = true;
+        else if (k == "drop") {
+            std::vector<int> ids;
+            for (auto& [id, conn] : conns_) ids.push_back(id);
+            for (int id : ids) CloseConnection(id, "dropped on command");
+            return "ok " + std::to_string(ids.size()) + " dropped";
+        } else {
+            return "error unknown fault " + k;
+        }
+        return "ok";
+    }
+    if (c.verb == "listen") {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: listen on|off";
+        if (a[0] == "off") {
+            CloseListener();
+            listening_ = false;
+        } else if (listenFd_ < 0) {
+            std::string err;
+            if (!OpenListener(err)) return "error " + err;
+            listening_ = true;
+        }
+        return "ok";
+    }
+    if (c.verb == "refuse" || c.verb == "expire" || c.verb == "short") {
+        if (a.empty() || !ToInt(a[0], v)) return "error usage: " + c.verb + " USER ...";
+        UserEntry* u = host_.config.FindUser(int32_t(v));
+        if (!u) return "error unknown user " + a[0];
+        if (c.verb == "expire") {
+            u->expired = true;
+        } else if (c.verb == "short") {
+            if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "error usage: short USER on|off";
+            u->shortReply = a[1] == "on";
+        } else if (a.size() >= 2 && a[1] == "off") {
+            u->refuseCode = 0;
+            u->refuseText.clear();
+        } else {
+            if (a.size() < 2 || !ToInt(a[1], v) || v <= 0 || v > 65535) return "error usage: refuse USER CODE [TEXT]";
+            u->refuseCode = uint16_t(v);
+            u->refuseText = c.rest;
+        }
+        return "ok";
+    }
+    if (c.verb == "blocks") {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: blocks on|off";
+        host_.config.interactiveBlocks = a[0] == "on";
+        return "ok";
+    }
+    if (c.verb == "rate") {
+        double r = a.size() == 1 ? strtod(a[0].c_str(), nullptr) : -1;
+        if (r < 0 || r > 100000) return "error usage: rate N (0 to 100000 per second)";
+        host_.config.broadcastRate = r;
+        nextBroadcast_ = NowMs();
+        nextBroadcastUs_ = double(nextBroadcast_) * 1000.0;
+        return "ok";
+    }
+    if (c.verb == "broadcast") {
+        SendDatagram();
+        return "ok";
+    }
+    if (c.verb == "invite") {
+        if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 32767) return "error usage: invite N";
+        invitationCount_ = uint16_t(v);
+        for (auto& [id, conn] : conns_) SendInvitation(conn, invitationCount_);
+        return "ok";
+    }
+    if (c.verb == "dump") {
+        if (a.size() != 1) return "error usage: dump FILE";
+        return DumpTranscript(a[0]);
+    }
+    if (c.verb == "after") {
+        if (a.empty() || !ToInt(a[0], v) || v < 0 || c.rest.empty()) return "error usage: after MS COMMAND";
+        scheduled_.emplace(NowMs() + uint64_t(v), c.rest);
+        return "ok";
+    }
+    if (c.verb == "quit") {
+        running_ = false;
+        return "ok";
+    }
+    return "error unknown command " + c.verb + " (try help)";
+}
+
+}  // namespace hostsim
