@@ -85,6 +85,7 @@ void CWinThread::ThreadMain(CWinThread* thread) {
     CWnd::DeleteTempMap();
     if (thread->m_bAutoDelete) delete thread;
     t_thread = nullptr;
+    platform::EndThreadMessageQueue();  // posts fail from here on, before anyone hears of the end
     exit->Signal(code);
 }
 

@@ -41,7 +41,8 @@ void Signal(int fd) {
 // thread, waiting senders get 0, and the queue leaves the table.
 struct QueueHolder {
     ThreadQueue* q = nullptr;
-    ~QueueHolder() {
+    ~QueueHolder() { Shutdown(); }
+    void Shutdown() {
         if (!q) return;
         platform::DestroyThreadWindows();
         {
@@ -345,6 +346,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
     const DWORD now = NowTick();
+    if (threadId == CurrentThreadId()) CurrentQueue();  // posting to oneself makes one's queue
     std::lock_guard<std::mutex> lock(WindowLock());
     auto it = Queues().find(threadId);
     if (it == Queues().end()) return FALSE;
@@ -528,6 +530,8 @@ DWORD GetTickCount() { return static_cast<DWORD>(platform::GetClock()->TickMs())
 ULONGLONG GetTickCount64() { return platform::GetClock()->TickMs(); }
 
 namespace platform {
+
+void EndThreadMessageQueue() { t_holder.Shutdown(); }
 
 void DestroyThreadWindows() {
     ThreadQueue* q = CurrentQueueIfAny();

@@ -258,6 +258,11 @@ void SetCreateHookForNextWindow(CreateHook hook, void* context);
 // Destroys every window the calling thread still owns (a thread about to end).
 void DestroyThreadWindows();
 
+// Ends the calling thread's queue now: its windows are destroyed, senders
+// waiting on it get 0 and later posts to the thread fail. Happens by itself when
+// the thread exits; a thread that signals its end to others calls it first.
+void EndThreadMessageQueue();
+
 // True when the calling thread already has a message queue.
 bool HasMessageQueue();
 // Number of live windows (for leak checks in tests).

@@ -1,0 +1,207 @@
+// UI threads: thread messages through the map, idle processing, a thread that
+// ends from its window's WM_NCDESTROY and a new one in its slot, the app object.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/framework/Framework.h"
+
+namespace {
+
+constexpr UINT kCreateThing = WM_USER + 234;   // a thread message
+constexpr UINT kDestroySelf = WM_USER + 243;   // to the thread window
+constexpr UINT kAsk = WM_USER + 250;
+
+std::atomic<CWinThread*> g_slots[7];
+
+// The hidden window of a worker thread; ending it ends the thread.
+class CHiddenWnd : public CWnd {
+public:
+    int number = 0;
+    std::atomic<int> things{0};
+
+protected:
+    afx_msg LRESULT OnCreateThing(WPARAM w, LPARAM) {
+        things += static_cast<int>(w);
+        return 1;
+    }
+    afx_msg LRESULT OnDestroySelf(WPARAM, LPARAM) {
+        DestroyWindow();
+        return 1;
+    }
+    afx_msg LRESULT OnAsk(WPARAM, LPARAM) { return number * 100 + things.load(); }
+    afx_msg void OnNcDestroy() {
+        CWnd::OnNcDestroy();
+        g_slots[number] = nullptr;
+        AfxEndThread(0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHiddenWnd, CWnd)
+    ON_MESSAGE(kCreateThing, OnCreateThing)
+    ON_MESSAGE(kDestroySelf, OnDestroySelf)
+    ON_MESSAGE(kAsk, OnAsk)
+    ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+
+class CTestThread : public CWinThread {
+public:
+    CTestThread(int n, HWND frame) : number_(n), frame_(frame) { wnd.number = n; }
+    BOOL InitInstance() override {
+        return wnd.CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "Thread Window", WS_CHILD, 0, 0, 0, 0,
+                            frame_, reinterpret_cast<HMENU>(static_cast<uintptr_t>(m_nThreadID)));
+    }
+    BOOL OnIdle(LONG count) override {
+        {
+            std::lock_guard<std::mutex> lock(idleMutex);
+            idleCalls.push_back(count);
+        }
+        idleCv.notify_all();
+        return CWinThread::OnIdle(count);
+    }
+    CHiddenWnd wnd;
+    std::mutex idleMutex;
+    std::condition_variable idleCv;
+    std::vector<LONG> idleCalls;
+
+protected:
+    // Thread messages are passed on to the thread window with a send.
+    afx_msg void OnCreateThingMsg(WPARAM w, LPARAM l) { wnd.SendMessage(kCreateThing, w, l); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int number_;
+    HWND frame_;
+};
+
+BEGIN_MESSAGE_MAP(CTestThread, CWinThread)
+    ON_THREAD_MESSAGE(kCreateThing, OnCreateThingMsg)
+END_MESSAGE_MAP()
+
+HWND WaitForChild(CTestThread& t, HWND frame) {
+    std::unique_lock<std::mutex> lock(t.idleMutex);
+    t.idleCv.wait_for(lock, std::chrono::seconds(5), [&] { return !t.idleCalls.empty(); });
+    return GetWindow(frame, GW_CHILD);
+}
+
+TEST(UiThread, ThreadMessagesIdleAndEndFromNcDestroyThenANewThreadInTheSlot) {
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+
+    auto* t = new CTestThread(4, frame.m_hWnd);
+    g_slots[4] = t;
+    ASSERT_TRUE(t->CreateThread(0, 0, nullptr));
+    const DWORD tid = t->m_nThreadID;
+    auto exit = t->ExitState();
+    // Posted at once after the start: the queue already exists.
+    ASSERT_TRUE(PostThreadMessage(tid, kCreateThing, 3, 0));
+    // The window exists once InitInstance has run, before the first idle call.
+    HWND threadWnd = WaitForChild(*t, frame.m_hWnd);
+    ASSERT_TRUE(threadWnd);
+    EXPECT_EQ(GetWindowThreadProcessId(threadWnd, nullptr), tid);
+    EXPECT_EQ(GetDlgCtrlID(threadWnd), static_cast<int>(tid));
+    EXPECT_FALSE(IsWindowVisible(threadWnd));
+    {
+        // Idle processing follows the handled thread message.
+        std::unique_lock<std::mutex> lock(t->idleMutex);
+        ASSERT_TRUE(t->idleCv.wait_for(lock, std::chrono::seconds(5), [&] { return t->wnd.things == 3; }));
+    }
+    EXPECT_EQ(SendMessage(threadWnd, kAsk, 0, 0), 403);
+
+    {
+        // Idle processing ran with counts 0 and 1 and then stopped asking.
+        std::unique_lock<std::mutex> lock(t->idleMutex);
+        ASSERT_TRUE(t->idleCv.wait_for(lock, std::chrono::seconds(5), [&] {
+            return std::count(t->idleCalls.begin(), t->idleCalls.end(), 1) >= 1;
+        }));
+        EXPECT_EQ(std::count(t->idleCalls.begin(), t->idleCalls.end(), 2), 0);
+    }
+
+    EXPECT_EQ(SendMessage(threadWnd, kDestroySelf, 0, 0), 1);
+    ASSERT_TRUE(exit->Wait(5000));
+    EXPECT_EQ(exit->ExitCode(), 0);
+    EXPECT_EQ(g_slots[4].load(), nullptr);
+    EXPECT_FALSE(IsWindow(threadWnd));
+    EXPECT_EQ(SendMessage(threadWnd, kAsk, 0, 0), 0);
+    EXPECT_FALSE(PostThreadMessage(tid, kCreateThing, 1, 0));
+
+    // Slot 4 again, with a fresh thread.
+    auto* t2 = new CTestThread(4, frame.m_hWnd);
+    g_slots[4] = t2;
+    ASSERT_TRUE(t2->CreateThread());
+    auto exit2 = t2->ExitState();
+    ASSERT_TRUE(PostThreadMessage(t2->m_nThreadID, kCreateThing, 5, 0));
+    HWND w2 = WaitForChild(*t2, frame.m_hWnd);
+    ASSERT_TRUE(w2);
+    EXPECT_NE(w2, threadWnd);
+    {
+        std::unique_lock<std::mutex> lock(t2->idleMutex);
+        ASSERT_TRUE(t2->idleCv.wait_for(lock, std::chrono::seconds(5), [&] { return t2->wnd.things == 5; }));
+    }
+    EXPECT_EQ(SendMessage(w2, kAsk, 0, 0), 405);
+    // Destroying the frame destroys the worker's child on the worker, which ends it.
+    frame.DestroyWindow();
+    ASSERT_TRUE(exit2->Wait(5000));
+    EXPECT_EQ(g_slots[4].load(), nullptr);
+}
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp("Test Terminal") {}
+    BOOL InitInstance() override {
+        auto* main = new CWnd;
+        main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0);
+        m_pMainWnd = main;
+        mainWnd = main;
+        PostQuitMessage(5);
+        return TRUE;
+    }
+    int ExitInstance() override {
+        exitCalled = true;
+        return CWinApp::ExitInstance();
+    }
+    CWnd* mainWnd = nullptr;
+    bool exitCalled = false;
+};
+
+TEST(UiThread, ApplicationRunsOnTheMainThreadAndWorkersSeeItsMainWindow) {
+    auto app = std::make_unique<CTestApp>();
+    EXPECT_EQ(AfxGetApp(), app.get());
+    EXPECT_EQ(AfxGetThread(), app.get());
+    EXPECT_STREQ(AfxGetAppName(), "Test Terminal");
+    EXPECT_EQ(AfxWinMain(), 5);
+    EXPECT_TRUE(app->exitCalled);
+    EXPECT_EQ(AfxGetMainWnd(), app->mainWnd);
+
+    // A worker thread without its own main window reports the application's.
+    struct CPeek : CWinThread {
+        BOOL InitInstance() override {
+            seen = AfxGetMainWnd();
+            return FALSE;  // ends at once
+        }
+        std::atomic<CWnd*> seen{nullptr};
+    };
+    auto* peek = new CPeek;
+    peek->m_bAutoDelete = FALSE;
+    peek->CreateThread();
+    ASSERT_TRUE(peek->ExitState()->Wait(5000));
+    EXPECT_EQ(peek->seen.load(), app->mainWnd);
+    delete peek;
+
+    platform::MessageBoxService::Instance().Clear();
+    app->mainWnd->MessageBox("Can not open more windows of this type");
+    const auto log = platform::MessageBoxService::Instance().Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Test Terminal");
+    EXPECT_EQ(log[0].owner, app->mainWnd->m_hWnd);
+    platform::MessageBoxService::Instance().Clear();
+
+    app->mainWnd->DestroyWindow();
+    delete app->mainWnd;
+    EXPECT_EQ(app->m_pMainWnd, nullptr);  // cleared when its window ended
+}
+
+}  // namespace
