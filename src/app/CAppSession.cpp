@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 
 namespace {
@@ -17,6 +18,8 @@ CAppSession::CAppSession() {
     for (auto& f : m_UserDbOpen) f.store(0);
     BuildRoutingTables();
     for (int c = 0; c < kRestrictionClasses; ++c) BuildRestrictedKinds(c);
+    m_UsableScreenHeight = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYCAPTION) - 2;
+    m_FocusHistoryRecording = 0;
     m_SharedFocusFlag = 1;
     m_OptionChainFlag = 0;
     GetMemoryManager();
@@ -44,6 +47,8 @@ void CAppSession::ComputeScreenScale(int width, int height) {
     m_DefaultWindowRect.right = static_cast<LONG>(802.0f * m_ScreenScaleX);
     m_DefaultWindowRect.bottom = static_cast<LONG>(static_cast<float>(height) - 36.0f * m_ScreenScaleY);
 }
+
+void CAppSession::ComputeScreenScale() { ComputeScreenScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
 
 int CAppSession::SetSharedFocusFlag(int value) {
     int old = m_SharedFocusFlag;

@@ -36,6 +36,8 @@ public:
     static int GetBookTypeIndex(const std::string& name);
     // Scale factors and default rectangle for a screen of width x height.
     void ComputeScreenScale(int width, int height);
+    void ComputeScreenScale();  // for the current screen
+    int m_UsableScreenHeight = 0;
     int GetSharedFocusFlag() const { return m_SharedFocusFlag; }
     int SetSharedFocusFlag(int value);
 
@@ -73,6 +75,17 @@ public:
     // or remove; 0 for a window that is not a live window.
     int TrackWindow(CWnd* window, int toFront, int remove);
     const std::list<CWnd*>& GetTrackedWindows() const { return m_TrackedWindows; }
+    // Focus history of the frames (main UI thread only): a frame that is shown
+    // or focused is appended while recording is on.
+    void AddToFocusHistory(HWND frame);
+    const std::vector<HWND>& GetFocusHistory() const { return m_FocusHistory; }
+    void ClearFocusHistory() { m_FocusHistory.clear(); }
+    // Gives the focus to the frame shown before `hwnd`, which is being hidden
+    // or closed, and drops `hwnd` from the history.
+    void RestoreFocusAfterHide(HWND hwnd);
+    // The working window: the option chain while it is the working window and
+    // usable, else the first market watch; else the main frame.
+    void FocusMainWindow();
     // A live framework window object.
     static bool IsValidWindow(const CWnd* window);
     static bool IsWindowShown(const CWnd* window);
@@ -153,6 +166,7 @@ private:
 
     std::vector<WNDZORDER> m_ZOrderList;
     std::list<CWnd*> m_TrackedWindows;
+    std::vector<HWND> m_FocusHistory;
     int m_SharedFocusFlag = 1;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CAppSession.h"
+#include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 
 namespace {
@@ -125,6 +126,19 @@ TEST(CAppSession, BookTypeNamesAndIndexes) {
     EXPECT_EQ(CAppSession::GetBookTypeName(-1), "");
     EXPECT_EQ(CAppSession::GetBookTypeIndex("Auction"), -1);
     EXPECT_EQ(CAppSession::GetBookTypeIndex(""), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CAppSession, ScreenScaleOfTheCurrentScreen) {
+    platform::SetScreenSize(1024, 768);
+    CAppSession s;
+    s.ComputeScreenScale();
+    EXPECT_FLOAT_EQ(s.m_ScreenScaleX, 1.28f);
+    EXPECT_EQ(s.m_DefaultWindowRect.bottom, 721);
+    EXPECT_EQ(s.m_UsableScreenHeight, 768 - GetSystemMetrics(SM_CYCAPTION) - 2);
 }
 
 }  // namespace
