@@ -179,6 +179,7 @@ public:
     // bytes or the post fails (then the buffer and the send allowance are
     // given back).
     int PostPooledMessage(HWND window, UINT message, WORD argument, const void* data, size_t length);
+    int PostPooledMessage(class CWnd* window, UINT message, WORD argument, const void* data, size_t length);
     // Kind 1: a pooled node; kind 0: a plain heap block (std::malloc).
     static int LockMessage(LPARAM handle, void** pointer, int kind);
     static void FreeMessage(LPARAM handle, int kind);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/WindowMessages.h"
+#include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CUtility.h"
@@ -69,6 +70,10 @@ int CUtility::PostPooledMessage(HWND window, UINT message, WORD argument, const 
     FreeMessage(reinterpret_cast<LPARAM>(node), 1);
     if (lowered >= 0) AddSendAllowance(lowered, 1);
     return 0;
+}
+
+int CUtility::PostPooledMessage(CWnd* window, UINT message, WORD argument, const void* data, size_t length) {
+    return window ? PostPooledMessage(window->GetSafeHwnd(), message, argument, data, length) : 0;
 }
 
 int CUtility::LockMessage(LPARAM handle, void** pointer, int kind) {

@@ -71,7 +71,8 @@ TEST_F(PooledPostingTest, RefusedPostsTakeNoBuffer) {
     HWND gone = CreateRecordingWindow(false);
     DestroyWindow(gone);
     EXPECT_EQ(util.PostPooledMessage(gone, 1300, 0, "abc", 3), 0);
-    EXPECT_EQ(util.PostPooledMessage(nullptr, 1300, 0, "abc", 3), 0);
+    EXPECT_EQ(util.PostPooledMessage(static_cast<HWND>(nullptr), 1300, 0, "abc", 3), 0);
+    EXPECT_EQ(util.PostPooledMessage(static_cast<CWnd*>(nullptr), 1300, 0, "abc", 3), 0);
     EXPECT_EQ(PoolOf(3)->GetAllocatedCount(), 0);
     PumpPending();
     EXPECT_TRUE(RecordedMessages().empty());
