@@ -3,6 +3,7 @@
 // Lock order: WindowLock() before any queue's mutex; never the reverse.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -106,6 +107,9 @@ struct Wnd {
 };
 
 std::mutex& WindowLock();
+// Moves whenever a window is freed or a procedure replaced, so a thread may
+// cache the procedure of its own window between the two.
+std::atomic<uint64_t>& WindowEpoch();
 Wnd* Lookup(HWND hwnd);              // caller holds WindowLock()
 ThreadQueue& CurrentQueue();         // creates the calling thread's queue
 ThreadQueue* CurrentQueueIfAny();

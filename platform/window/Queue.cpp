@@ -4,6 +4,7 @@
 // descriptor, watched descriptors and the display.
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,16 @@ bool MatchesFilter(const MSG& m, HWND hwnd, UINT fmin, UINT fmax) {
 }
 
 DWORD NowTick() { return static_cast<DWORD>(GetClock()->TickMs()); }
+
+// Message time stamps: the coarse system tick is plenty and far cheaper to read
+// on every post; a test clock is read as it is.
+DWORD StampTick() {
+    Clock* c = GetClock();
+    if (!c->IsReal()) return static_cast<DWORD>(c->TickMs());
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<DWORD>(static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+}
 
 // Completes a message sent from another thread.
 void HandleSent(ThreadQueue& me, SentMessage* sm) {
@@ -216,19 +227,31 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
     ThreadQueue& me = CurrentQueue();
     const bool remove = (flags & PM_REMOVE) != 0;
     for (;;) {
-        ServeSent(me);
         if (IsPumpThread(me)) {
             if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
         }
         // Watched descriptors get a turn now and then even under a flood of posts.
         if (!me.fds.empty() && ++me.sinceFdPoll >= 64) Wait(me, 0, true);
         {
-            std::lock_guard<std::mutex> lock(me.mutex);
-            if (!me.sent.empty()) continue;
+            std::unique_lock<std::mutex> lock(me.mutex);
+            if (!me.sent.empty()) {
+                // Sent messages first, each outside the lock.
+                SentMessage* sm = me.sent.front();
+                me.sent.pop_front();
+                lock.unlock();
+                HandleSent(me, sm);
+                continue;
+            }
             for (auto it = me.posted.begin(); it != me.posted.end(); ++it) {
                 if (!MatchesFilter(*it, hwnd, fmin, fmax)) continue;
                 *out = *it;
-                if (remove) me.posted.erase(it);
+                if (remove) {
+                    if (it == me.posted.begin()) {
+                        me.posted.pop_front();
+                    } else {
+                        me.posted.erase(it);
+                    }
+                }
                 me.lastMessageTime = out->time;
                 return true;
             }
@@ -332,7 +355,7 @@ using platform::MessageTranslator;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
-    const DWORD now = NowTick();
+    const DWORD now = StampTick();
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
@@ -345,7 +368,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const DWORD now = NowTick();
+    const DWORD now = StampTick();
     if (threadId == CurrentThreadId()) CurrentQueue();  // posting to oneself makes one's queue
     std::lock_guard<std::mutex> lock(WindowLock());
     auto it = Queues().find(threadId);
@@ -440,12 +463,23 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
+    // Only this thread frees its windows, so its last procedure stays good
+    // until the epoch moves.
+    thread_local HWND cachedWnd = nullptr;
+    thread_local WNDPROC cachedProc = nullptr;
+    thread_local uint64_t cachedEpoch = 0;
+    const uint64_t epoch = WindowEpoch().load(std::memory_order_acquire);
     WNDPROC proc;
-    {
+    if (msg->hwnd == cachedWnd && epoch == cachedEpoch) {
+        proc = cachedProc;
+    } else {
         std::lock_guard<std::mutex> lock(WindowLock());
         Wnd* w = Lookup(msg->hwnd);
         if (!w || w->queue != mine) return 0;
         proc = w->proc;
+        cachedWnd = msg->hwnd;
+        cachedProc = proc;
+        cachedEpoch = WindowEpoch().load(std::memory_order_relaxed);
     }
     mine->lastMessageTime = msg->time;
     return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);

@@ -56,6 +56,11 @@ std::mutex& WindowLock() {
     return *m;
 }
 
+std::atomic<uint64_t>& WindowEpoch() {
+    static std::atomic<uint64_t> epoch{1};
+    return epoch;
+}
+
 DWORD CurrentThreadId() {
     thread_local DWORD id = g_nextThreadId.fetch_add(1);
     return id;
@@ -109,6 +114,7 @@ void FreeWindowLocked(Wnd* w) {
     ++s.generation;
     t.freeSlots.push_back(static_cast<uint32_t>(index));
     --t.count;
+    WindowEpoch().fetch_add(1);
     delete w;
 }
 
@@ -393,6 +399,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         case GWLP_WNDPROC:
             old = reinterpret_cast<LONG_PTR>(w->proc);
             if (value) w->proc = reinterpret_cast<WNDPROC>(value);
+            WindowEpoch().fetch_add(1);
             return old;
         case GWLP_HINSTANCE:
             old = reinterpret_cast<LONG_PTR>(w->instance);
