@@ -272,8 +272,10 @@ TEST_F(WorkerThreadsTest, ConnectionRequestsCreateTheConnectionWindows) {
     link.broadcast.primaryProtocol = "X25";
     link.broadcast.secondaryProtocol = "X25";
     CKorvThread::PostConnectionRequests();
+    // Each window is entered in the table just before it is created.
     ASSERT_TRUE(PumpUntil([this] {
-        return link.GetConnectionWindow(kConnBroadcast) && link.GetConnectionWindow(kConnInteractiveCM) &&
+        return IsWindow(link.GetConnectionWindowHandle(kConnBroadcast)) &&
+               IsWindow(link.GetConnectionWindowHandle(kConnInteractiveCD)) &&
                IsWindow(link.GetConnectionWindowHandle(kConnInteractiveCM));
     }));
     EXPECT_EQ(OwnerOf(link.GetConnectionWindow(kConnBroadcast)), ThreadId(1));
