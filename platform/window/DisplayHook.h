@@ -1,11 +1,11 @@
 // How a display backend plugs into the window layer. The layer itself never
 // touches a screen; with no pump and no paint hooks everything works headless.
 //
-// Loop: the main thread's wait (GetMessage/WaitMessage/PeekMessage) also polls
-// the pump's WakeFd() for POLLIN and calls Pump() when it is readable, and
-// before every blocking wait (so events queued without a descriptor are taken
-// too). Pump() turns display events into posted or sent window messages. The
-// wait never blocks longer than PollTimeoutMs() when that is >= 0.
+// Loop: on the thread that installed the pump, every retrieval (GetMessage,
+// PeekMessage, each turn of their wait) first calls Pump(), so it must be cheap
+// when nothing is pending; the wait also polls WakeFd() for POLLIN and never
+// blocks longer than PollTimeoutMs() when that is >= 0. Pump() turns display
+// events into posted or sent window messages.
 //
 // Window changes: WindowChanged is called on the thread that made the change,
 // outside the layer's locks; the backend serialises what it keeps.

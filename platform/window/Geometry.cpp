@@ -91,6 +91,10 @@ void RecalcClient(HWND hwnd) {
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     if (!rect) return FALSE;
+    if (!hwnd) {
+        *rect = RECT{0, 0, g_screenWidth.load(), g_screenHeight.load()};
+        return TRUE;
+    }
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
@@ -101,6 +105,10 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     if (!rect) return FALSE;
+    if (!hwnd) {
+        *rect = RECT{0, 0, g_screenWidth.load(), g_screenHeight.load()};
+        return TRUE;
+    }
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
@@ -266,9 +274,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 zordered = true;
             }
         }
-        const UINT cs = w->cls->wc.style;
         redrawOnSize = sized && !(wp.flags & SWP_NOREDRAW);
-        (void)cs;
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED)) RecalcClient(hwnd);
     if (wp.flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (wp.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -306,14 +312,12 @@ BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     bool wasVisible;
-    DWORD style;
     bool child;
     {
         std::lock_guard<std::mutex> lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         wasVisible = (w->style & WS_VISIBLE) != 0;
-        style = w->style;
         child = w->parent != nullptr;
     }
     const bool show = cmd != SW_HIDE;
@@ -367,7 +371,6 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (show && !wasVisible) InvalidateLocked(w, nullptr, true, true);
         if (!show && wasVisible) ForgetInputStateLocked(hwnd);
     }
-    (void)style;
     if (show != wasVisible) Notify(hwnd, show ? platform::WindowChange::kShown : platform::WindowChange::kHidden);
     if (place) {
         SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,

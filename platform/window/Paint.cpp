@@ -126,7 +126,6 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
         sendErase = erase && w->hasUpdate && w->erase;
     }
     if (sendErase) {
-        PAINTSTRUCT ps{};
         // The erase happens now, through a paint context the hooks lend.
         HDC dc = nullptr;
         if (auto* hooks = platform::GetPaintHooks()) dc = hooks->BeginPaintDC(hwnd, rect ? *rect : RECT{});
@@ -135,7 +134,6 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
             if (Wnd* w = Lookup(hwnd)) w->erase = false;
         }
         if (auto* hooks = platform::GetPaintHooks()) hooks->EndPaintDC(hwnd, dc);
-        (void)ps;
     }
     return result;
 }

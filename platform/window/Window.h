@@ -173,6 +173,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 
 // --- Geometry ----------------------------------------------------------------
+// A null window stands for the desktop (GetDesktopWindow): the screen.
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);   // screen coordinates
 BOOL GetClientRect(HWND hwnd, LPRECT rect);   // (0, 0, width, height)
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
@@ -218,7 +219,7 @@ BOOL BringWindowToTop(HWND hwnd);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);  // all descendants
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);                      // top-level, z-order
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
-HWND GetDesktopWindow();
+HWND GetDesktopWindow();   // nullptr: the desktop has no window of its own
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 
 constexpr UINT GA_PARENT = 1;
