@@ -268,6 +268,17 @@ TEST_F(WorkerThreadsTest, ThreadFourRestartsWithTheSameNumberWhileTheOthersRun) 
     EXPECT_EQ(link.GetThreadIndex(ThreadId(4)), 4);
 }
 
+TEST_F(WorkerThreadsTest, DestroyingTheThreadWindowEndsTheThreadAndClearsItsSlot) {
+    auto exit = link.GetThread(6)->ExitState();
+    HWND wnd = ThreadWnd(6);
+    EXPECT_EQ(SendMessage(wnd, WM_THREAD_DESTROY, 0, 0), 1);
+    EXPECT_EQ(link.GetThread(6), nullptr);  // cleared before the send returned
+    EXPECT_TRUE(exit->Wait(10000));
+    EXPECT_EQ(exit->ExitCode(), 0);
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_NE(link.GetThread(5), nullptr);
+}
+
 TEST_F(WorkerThreadsTest, ConnectionRequestsCreateTheConnectionWindows) {
     link.broadcast.primaryProtocol = "X25";
     link.broadcast.secondaryProtocol = "X25";
