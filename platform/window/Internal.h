@@ -13,6 +13,7 @@
 
 #include "platform/window/DisplayHook.h"
 #include "platform/window/FdWatch.h"
+#include "platform/window/MessageRing.h"
 #include "platform/window/Window.h"
 
 namespace platform::detail {
@@ -58,7 +59,7 @@ struct ThreadQueue {
     int wakeFd = -1;
 
     std::mutex mutex;
-    std::deque<MSG> posted;
+    MessageRing posted;
     std::deque<SentMessage*> sent;
     std::vector<Timer> timers;
     bool alive = true;

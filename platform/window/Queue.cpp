@@ -242,16 +242,10 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
                 HandleSent(me, sm);
                 continue;
             }
-            for (auto it = me.posted.begin(); it != me.posted.end(); ++it) {
-                if (!MatchesFilter(*it, hwnd, fmin, fmax)) continue;
-                *out = *it;
-                if (remove) {
-                    if (it == me.posted.begin()) {
-                        me.posted.pop_front();
-                    } else {
-                        me.posted.erase(it);
-                    }
-                }
+            for (size_t i = 0; i < me.posted.size(); ++i) {
+                if (!MatchesFilter(me.posted[i], hwnd, fmin, fmax)) continue;
+                *out = me.posted[i];
+                if (remove) me.posted.erase(i);
                 me.lastMessageTime = out->time;
                 return true;
             }
@@ -331,9 +325,7 @@ void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd) {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                    q.timers.end());
-    q.posted.erase(
-        std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-        q.posted.end());
+    q.posted.remove_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
 }
 
 LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
