@@ -1,0 +1,412 @@
+// The running display: the pump the main thread's loop calls, the paint
+// contexts for BeginPaint and GetDC, window surfaces and shapes.
+#include "platform/display/Core.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/GdiCalls.h"
+#include "platform/window/DisplayHook.h"
+#include "platform/window/Window.h"
+
+namespace platform::display {
+
+namespace {
+
+using gfx::MemorySurface;
+using gfx::Region;
+
+constexpr const char* kServiceClass = "VranDisplayService";
+
+struct DisplayState : DisplayPump, PaintHooks {
+    std::unique_ptr<Backend> backend;
+    DWORD thread = 0;
+    HWND service = nullptr;
+    UINT runMsg = 0;
+    int wakeFd = -1;
+
+    // Surfaces, shapes and contexts are used by every UI thread.
+    std::mutex mutex;
+    std::map<HWND, std::shared_ptr<MemorySurface>> surfaces;
+    std::map<HWND, Region> regions;
+    std::set<HWND> dirty;
+    std::set<HWND> tops;
+    std::set<HDC> contexts;
+
+    int WakeFd() override { return wakeFd; }
+    void Pump() override;
+    int PollTimeoutMs() override;
+    void WindowChanged(HWND hwnd, WindowChange what) override;
+    HDC BeginPaintDC(HWND hwnd, const RECT& paint) override;
+    void EndPaintDC(HWND hwnd, HDC hdc) override;
+    void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) override;
+};
+
+// Set and cleared on the display thread; read by others under no lock, as a
+// pointer that stays valid until Stop (which the display thread calls last).
+std::atomic<DisplayState*> g_state{nullptr};
+
+DisplayState* State() { return g_state.load(); }
+
+LRESULT ServiceProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DisplayState* s = State();
+    if (s && msg == s->runMsg) {
+        reinterpret_cast<void (*)(HWND)>(wParam)(reinterpret_cast<HWND>(lParam));
+        return 1;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void SyncNative(HWND top) {
+    if (DisplayState* s = State()) s->backend->Sync(top);
+}
+
+void ForgetNative(HWND top) {
+    if (DisplayState* s = State()) s->backend->Forget(top);
+}
+
+std::shared_ptr<MemorySurface> EnsureSurface(DisplayState* s, HWND hwnd) {
+    RECT wr{};
+    if (!GetWindowRect(hwnd, &wr)) return nullptr;
+    int w = std::max<int>(1, wr.right - wr.left), h = std::max<int>(1, wr.bottom - wr.top);
+    std::lock_guard lock(s->mutex);
+    auto& surf = s->surfaces[hwnd];
+    if (!surf) surf = std::make_shared<MemorySurface>(w, h);
+    else if (surf->Width() != w || surf->Height() != h) surf->Resize(w, h);
+    return surf;
+}
+
+HDC MakeContext(DisplayState* s, HWND hwnd, bool client, const RECT* paint) {
+    auto surf = EnsureSurface(s, hwnd);
+    if (!surf) return nullptr;
+    POINT origin{0, 0};
+    Region clip = Region::FromRect(0, 0, surf->Width(), surf->Height());
+    if (client) {
+        origin = core::ClientOffset(hwnd);
+        RECT cr{};
+        GetClientRect(hwnd, &cr);
+        RECT area = cr;
+        if (paint && paint->right > paint->left && paint->bottom > paint->top) {
+            area = RECT{std::max(cr.left, paint->left), std::max(cr.top, paint->top), std::min(cr.right, paint->right),
+                        std::min(cr.bottom, paint->bottom)};
+        }
+        clip = Region::FromRect(area.left + origin.x, area.top + origin.y, area.right + origin.x,
+                                area.bottom + origin.y);
+    }
+    if (auto shape = core::WindowRegion(hwnd)) clip = Region::Combine(clip, *shape, Region::Op::And);
+    auto* dc = new CDC;
+    dc->AttachTarget(surf, origin, &clip);
+    std::lock_guard lock(s->mutex);
+    s->contexts.insert(dc->GetSafeHdc());
+    return dc->GetSafeHdc();
+}
+
+bool FreeContext(DisplayState* s, HDC hdc) {
+    {
+        std::lock_guard lock(s->mutex);
+        if (!s->contexts.erase(hdc)) return false;
+    }
+    delete CDC::FromHandle(hdc);
+    return true;
+}
+
+void DisplayState::Pump() {
+    if (wakeFd >= 0) {
+        uint64_t v;
+        while (read(wakeFd, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
+        }
+    }
+    backend->PollEvents();
+    core::ReleaseStaleKeys();
+    core::CheckHover();
+    if (!backend->WantsPresent()) {
+        std::lock_guard lock(mutex);
+        dirty.clear();
+        return;
+    }
+    std::set<HWND> todo;
+    {
+        std::lock_guard lock(mutex);
+        todo.swap(dirty);
+    }
+    for (HWND top : todo) {
+        if (!IsWindow(top) || !IsWindowVisible(top)) continue;
+        auto picture = Compose(top);
+        if (picture) backend->Present(top, *picture);
+    }
+}
+
+int DisplayState::PollTimeoutMs() {
+    int t = backend->PollTimeoutMs();
+    int h = core::HoverTimeoutMs();
+    if (h >= 0 && (t < 0 || h < t)) t = h;
+    return t;
+}
+
+void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
+    if (hwnd == service || !hwnd) return;
+    switch (what) {
+        case WindowChange::kDestroyed: {
+            bool top;
+            {
+                std::lock_guard lock(mutex);
+                surfaces.erase(hwnd);
+                regions.erase(hwnd);
+                dirty.erase(hwnd);
+                top = tops.erase(hwnd) > 0;
+            }
+            core::ForgetInput(hwnd);
+            if (top) core::RunOnDisplayThread(&ForgetNative, hwnd);
+            return;
+        }
+        case WindowChange::kInvalidated:
+        case WindowChange::kCapture:
+            return;
+        default:
+            break;
+    }
+    if (core::IsTopLevel(hwnd) &&
+        (what == WindowChange::kCreated || what == WindowChange::kShown || what == WindowChange::kHidden ||
+         what == WindowChange::kMoved || what == WindowChange::kText || what == WindowChange::kStyle ||
+         what == WindowChange::kZOrder)) {
+        {
+            std::lock_guard lock(mutex);
+            tops.insert(hwnd);
+        }
+        core::RunOnDisplayThread(&SyncNative, hwnd);
+    }
+    if (what == WindowChange::kMoved) {
+        bool had;
+        {
+            std::lock_guard lock(mutex);
+            had = surfaces.count(hwnd) > 0;
+        }
+        if (had) EnsureSurface(this, hwnd);
+    }
+    core::MarkDirty(core::TopOf(hwnd));
+}
+
+HDC DisplayState::BeginPaintDC(HWND hwnd, const RECT& paint) { return MakeContext(this, hwnd, true, &paint); }
+
+void DisplayState::EndPaintDC(HWND hwnd, HDC hdc) {
+    if (hdc) FreeContext(this, hdc);
+    core::MarkDirty(core::TopOf(hwnd));
+}
+
+void DisplayState::FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) { ::FillRect(hdc, &rect, brush); }
+
+std::string ChooseBackend(const std::string& asked) {
+    std::string name = asked;
+    if (name.empty()) {
+        const char* env = std::getenv("VRAN_DISPLAY");
+        name = env ? env : "";
+    }
+    if (name.empty()) {
+        const char* x = std::getenv("DISPLAY");
+        const char* w = std::getenv("WAYLAND_DISPLAY");
+        name = ((x && *x) || (w && *w)) ? "sdl" : "headless";
+    }
+    return name;
+}
+
+}  // namespace
+
+namespace core {
+
+Backend* CurrentBackend() {
+    DisplayState* s = State();
+    return s ? s->backend.get() : nullptr;
+}
+
+bool OnDisplayThread() {
+    DisplayState* s = State();
+    return s && GetCurrentThreadId() == s->thread;
+}
+
+void RunOnDisplayThread(void (*fn)(HWND), HWND arg) {
+    DisplayState* s = State();
+    if (!s) return;
+    if (GetCurrentThreadId() == s->thread) {
+        fn(arg);
+        return;
+    }
+    SendMessage(s->service, s->runMsg, reinterpret_cast<WPARAM>(fn), reinterpret_cast<LPARAM>(arg));
+}
+
+void Wake() {
+    DisplayState* s = State();
+    if (!s || s->wakeFd < 0) return;
+    uint64_t one = 1;
+    ssize_t n = write(s->wakeFd, &one, sizeof one);
+    (void)n;
+}
+
+bool IsTopLevel(HWND hwnd) {
+    return IsWindow(hwnd) && !(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD);
+}
+
+HWND TopOf(HWND hwnd) {
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    return root ? root : hwnd;
+}
+
+void MarkDirty(HWND top) {
+    DisplayState* s = State();
+    if (!s || !top) return;
+    {
+        std::lock_guard lock(s->mutex);
+        s->dirty.insert(top);
+    }
+    if (!OnDisplayThread()) Wake();
+}
+
+std::optional<Region> WindowRegion(HWND hwnd) {
+    DisplayState* s = State();
+    if (!s) return std::nullopt;
+    std::lock_guard lock(s->mutex);
+    auto it = s->regions.find(hwnd);
+    if (it == s->regions.end()) return std::nullopt;
+    return it->second;
+}
+
+POINT ClientOffset(HWND hwnd) {
+    RECT wr{};
+    GetWindowRect(hwnd, &wr);
+    POINT p{0, 0};
+    ClientToScreen(hwnd, &p);
+    return POINT{p.x - wr.left, p.y - wr.top};
+}
+
+}  // namespace core
+
+bool Start(const std::string& backendName) {
+    if (State()) return true;
+    std::string name = ChooseBackend(backendName);
+    std::unique_ptr<Backend> backend;
+    if (name == "headless") backend = MakeHeadlessBackend();
+    else if (name == "sdl") backend = MakeSdlBackend();
+    if (!backend || !backend->Init()) return false;
+
+    auto* s = new DisplayState;
+    s->backend = std::move(backend);
+    s->thread = GetCurrentThreadId();
+    s->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    s->runMsg = RegisterWindowMessage("VranDisplayRun");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &ServiceProc;
+    wc.lpszClassName = kServiceClass;
+    RegisterClass(&wc);
+    g_state.store(s);
+    s->service = CreateWindowEx(0, kServiceClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    SetDisplayPump(s);
+    SetPaintHooks(s);
+    SetMessageTranslator(&core::TranslateKey);
+    return true;
+}
+
+void Stop() {
+    DisplayState* s = State();
+    if (!s) return;
+    SetMessageTranslator(nullptr);
+    SetPaintHooks(nullptr);
+    SetDisplayPump(nullptr);
+    if (s->service) DestroyWindow(s->service);
+    g_state.store(nullptr);
+    std::set<HWND> tops;
+    {
+        std::lock_guard lock(s->mutex);
+        tops = s->tops;
+    }
+    s->backend.reset();
+    if (s->wakeFd >= 0) close(s->wakeFd);
+    delete s;
+}
+
+bool IsRunning() { return State() != nullptr; }
+
+std::string BackendName() {
+    Backend* b = core::CurrentBackend();
+    return b ? b->Name() : "";
+}
+
+void SetScreenSize(int width, int height) { platform::SetScreenSize(width, height); }
+
+std::shared_ptr<MemorySurface> WindowSurface(HWND hwnd) {
+    DisplayState* s = State();
+    if (!s || !IsWindow(hwnd)) return nullptr;
+    return EnsureSurface(s, hwnd);
+}
+
+bool HasNativeWindow(HWND hwnd) {
+    Backend* b = core::CurrentBackend();
+    return b && b->HasNative(hwnd);
+}
+
+bool SaveNativeScreenshot(HWND top, const std::string& nativePath) {
+    Backend* b = core::CurrentBackend();
+    auto shot = b ? b->Screenshot(top) : nullptr;
+    return shot && shot->SavePng(nativePath);
+}
+
+}  // namespace platform::display
+
+using platform::display::State;
+
+HDC GetDC(HWND hwnd) {
+    auto* s = State();
+    if (!s) return nullptr;
+    if (!hwnd) {
+        // The screen: a context on a surface of the screen's size that nothing shows.
+        auto* dc = new CDC;
+        dc->AttachTarget(std::make_shared<platform::gfx::MemorySurface>(GetSystemMetrics(SM_CXSCREEN),
+                                                                        GetSystemMetrics(SM_CYSCREEN)));
+        std::lock_guard lock(s->mutex);
+        s->contexts.insert(dc->GetSafeHdc());
+        return dc->GetSafeHdc();
+    }
+    if (!IsWindow(hwnd)) return nullptr;
+    return platform::display::MakeContext(s, hwnd, true, nullptr);
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    auto* s = State();
+    if (!s || !IsWindow(hwnd)) return nullptr;
+    return platform::display::MakeContext(s, hwnd, false, nullptr);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    auto* s = State();
+    if (!s || !dc) return 0;
+    if (!platform::display::FreeContext(s, dc)) return 0;
+    if (hwnd) platform::display::core::MarkDirty(platform::display::core::TopOf(hwnd));
+    return 1;
+}
+
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
+    auto* s = State();
+    if (!s || !IsWindow(hwnd)) return 0;
+    {
+        std::lock_guard lock(s->mutex);
+        if (auto r = platform::gfx::FindRegion(rgn)) s->regions[hwnd] = r->region;
+        else s->regions.erase(hwnd);
+    }
+    // The window owns the region from now on.
+    if (rgn) DeleteObject(rgn);
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+    platform::display::core::MarkDirty(platform::display::core::TopOf(hwnd));
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN rgn) {
+    auto shape = platform::display::core::WindowRegion(hwnd);
+    auto dest = platform::gfx::FindRegion(rgn);
+    if (!shape || !dest) return RGN_ERROR;
+    dest->region = *shape;
+    return dest->region.Kind();
+}

@@ -1,0 +1,45 @@
+// The display core shared by the backends: the running state, the surfaces of
+// the windows, and the input entry points the backends call.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/display/Backend.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Region.h"
+#include "platform/window/Window.h"
+
+namespace platform::display::core {
+
+// The running backend, or null; only the display thread changes it.
+Backend* CurrentBackend();
+bool OnDisplayThread();
+// Runs fn on the display thread: directly there, else through a message sent
+// to the core's window, which the display thread serves even while it is
+// blocked in a send of its own.
+void RunOnDisplayThread(void (*fn)(HWND), HWND arg);
+// Wakes the display thread's wait.
+void Wake();
+
+HWND TopOf(HWND hwnd);
+bool IsTopLevel(HWND hwnd);
+// Marks a top-level window for presenting on the next pump.
+void MarkDirty(HWND top);
+std::optional<gfx::Region> WindowRegion(HWND hwnd);
+// Window-relative offset of the client area.
+POINT ClientOffset(HWND hwnd);
+
+// Input (display thread).
+void OnKey(UINT vk, bool down, int extended, bool repeat);
+void OnMouseMove(int x, int y);
+void OnMouseButton(MouseButton b, bool down, int x, int y);
+void OnMouseWheel(int delta, int x, int y);
+void CheckHover();
+int HoverTimeoutMs();
+void ReleaseStaleKeys();
+void ForgetInput(HWND hwnd);
+BOOL TranslateKey(const MSG* msg);
+
+}  // namespace platform::display::core

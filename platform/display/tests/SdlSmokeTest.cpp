@@ -1,0 +1,65 @@
+// The sdl backend on a real display (Xvfb in CI) or, without one, on SDL's
+// dummy video driver: a window is shown, painted, presented and captured.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/Display.h"
+#include "platform/display/Sound.h"
+#include "platform/gfx/CDC.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) {
+            CDC* cdc = CDC::FromHandle(dc);
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            cdc->FillSolidRect(&rc, RGB(0, 128, 255));
+            cdc->SetBkMode(TRANSPARENT);
+            cdc->DrawText("Market Watch", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+TEST(SdlSmoke, ShowsPaintsAndSavesAScreenshot) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!platform::display::Start("sdl")) GTEST_SKIP() << "SDL cannot start here";
+    ASSERT_EQ(platform::display::BackendName(), "sdl");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.lpszClassName = "VranSdlSmoke";
+    RegisterClass(&wc);
+    HWND w = CreateWindowEx(0, "VranSdlSmoke", "Smoke", WS_POPUP | WS_VISIBLE, 20, 20, 240, 120, nullptr, nullptr,
+                            nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(platform::display::HasNativeWindow(w));
+    for (int i = 0; i < 200; ++i) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/vran_sdl_smoke.png";
+    ASSERT_TRUE(platform::display::SaveNativeScreenshot(w, path));
+    auto composed = platform::display::Compose(w);
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(composed->Pixel(2, 2), RGB(0, 128, 255));
+    MessageBeep(0);  // no audio device: skipped, never a failure
+    DestroyWindow(w);
+    platform::display::Stop();
+}
