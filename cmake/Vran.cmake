@@ -16,7 +16,8 @@ endfunction()
 # Builds a GoogleTest executable and registers its cases with CTest. Each case
 # carries the label of the folder that owns the tests (the path of the folder
 # above tests/, such as "platform/window"), so `ctest -L platform/window` runs
-# one folder's tests.
+# one folder's tests. The sanitizer options (leak suppressions for system
+# libraries' caches) are set by scripts/test for the sanitizer run.
 function(vran_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -29,6 +30,5 @@ function(vran_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT})
 endfunction()
