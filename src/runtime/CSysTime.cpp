@@ -69,6 +69,8 @@ void CSysTime::PaintTime(const std::string& timeText) {
 }
 
 CSysTime& GetSysTime() {
-    static CSysTime clock;
-    return clock;
+    // Never destroyed: the clock runs to the end of the process, and at exit
+    // the thread's message queue that holds its timer is already gone.
+    static CSysTime* const clock = new CSysTime;
+    return *clock;
 }
