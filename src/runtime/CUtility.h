@@ -134,6 +134,7 @@ public:
                                  int allowPoint);
     static void ToImpliedDecimalText(std::string& text);
     static void RoundProduct(double a, double b, int64_t& out);
+    static void RoundProduct(double a, double b, int32_t& out);  // held to the 32-bit range
     static double Round4(double x);
     static double RoundTo(double x, int n);
     static int IntToText(int value, char* buffer, int len, int radix);

@@ -222,6 +222,12 @@ void CUtility::RoundProduct(double a, double b, int64_t& out) {
     out = static_cast<int64_t>(whole) + (p - whole >= 0.5 ? 1 : 0);
 }
 
+void CUtility::RoundProduct(double a, double b, int32_t& out) {
+    int64_t wide = 0;
+    RoundProduct(a, b, wide);
+    out = static_cast<int32_t>(wide > INT32_MAX ? INT32_MAX : (wide < INT32_MIN ? INT32_MIN : wide));
+}
+
 double CUtility::Round4(double x) {
     const double r = std::floor(std::fabs(x) * 10000.0 + 0.5) / 10000.0;
     return x < 0 ? -r : r;

@@ -130,6 +130,11 @@ TEST(Rounding, TableOfCases) {
     EXPECT_EQ(out, 6);
     CUtility::RoundProduct(-2.5, 3.0, out);
     EXPECT_EQ(out, -7);
+    int32_t narrow = 0;
+    CUtility::RoundProduct(1e6, 1e6, narrow);
+    EXPECT_EQ(narrow, INT32_MAX);
+    CUtility::RoundProduct(0.5, 1.0, narrow);
+    EXPECT_EQ(narrow, 1);
     EXPECT_EQ(CUtility::TruncToLong(-12.9), -12);
     EXPECT_EQ(CUtility::TruncToLong(1e20), INT32_MAX);
 }
