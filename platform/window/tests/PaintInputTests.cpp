@@ -1,6 +1,7 @@
 // Paint generation and invalidation; focus, activation, capture and enable.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "TestSupport.h"
@@ -168,6 +169,55 @@ TEST(Input, ActivationAnnouncesOldAndNew) {
     EXPECT_EQ(GetFocus(), a);  // the default handling focuses the activated window
     DestroyWindow(a);
     DestroyWindow(b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Paint, InvalidatingAnotherThreadsWindowPaintsItOnItsOwnThread) {
+    std::atomic<DWORD> paintedOn{0};
+    const DWORD mainTid = GetCurrentThreadId();
+    wintest::Worker worker;
+    HWND w = nullptr;
+    worker.Call([&] {
+        w = MakeWindow([&](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != WM_PAINT) return kDefault;
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            EndPaint(h, &ps);
+            if (ps.rcPaint.right == 3) {
+                paintedOn = GetCurrentThreadId();
+                PostThreadMessage(mainTid, WM_NULL, 0, 0);
+            }
+            return 0;
+        }, WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 10, 10});
+        UpdateWindow(w);  // the first, whole-window paint is done with
+    });
+    RECT r{0, 0, 3, 3};
+    InvalidateRect(w, &r, FALSE);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return paintedOn.load() != 0; }));
+    EXPECT_EQ(paintedOn.load(), worker.ThreadId());
+    worker.Stop();
+}
+
+TEST(Relations, ReparentingRefusesCyclesAndEnumerationCoversDescendants) {
+    HWND root = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    HWND a = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }, WS_CHILD, root);
+    HWND a1 = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }, WS_CHILD, a);
+    HWND b = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }, WS_CHILD, root);
+    EXPECT_EQ(SetParent(a, a1), nullptr);  // a would become its own ancestor
+    EXPECT_EQ(GetParent(a), root);
+    EXPECT_EQ(SetParent(a1, b), a);
+    EXPECT_EQ(GetParent(a1), b);
+    std::vector<HWND> all;
+    EnumChildWindows(root, [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&all));
+    EXPECT_EQ(all, (std::vector<HWND>{a, b, a1}));
+    DestroyWindow(root);
+    EXPECT_FALSE(IsWindow(a1));
 }
 
 }  // namespace
