@@ -369,7 +369,7 @@ struct DescendantSend {
     HWND parent;
     bool deep;
 };
-BOOL CALLBACK_SendToChild(HWND h, LPARAM p) {
+BOOL SendToChild(HWND h, LPARAM p) {
     auto* d = reinterpret_cast<DescendantSend*>(p);
     if (d->deep || ::GetParent(h) == d->parent) ::SendMessage(h, d->message, d->wParam, d->lParam);
     return TRUE;
@@ -378,7 +378,7 @@ BOOL CALLBACK_SendToChild(HWND h, LPARAM p) {
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
     DescendantSend d{message, wParam, lParam, m_hWnd, deep != FALSE};
-    ::EnumChildWindows(m_hWnd, &CALLBACK_SendToChild, reinterpret_cast<LPARAM>(&d));
+    ::EnumChildWindows(m_hWnd, &SendToChild, reinterpret_cast<LPARAM>(&d));
 }
 
 BOOL CWnd::ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }

@@ -116,7 +116,7 @@ ThreadQueue& CurrentQueue();         // creates the calling thread's queue
 ThreadQueue* CurrentQueueIfAny();
 DWORD CurrentThreadId();
 
-// Windows owned by a thread, oldest first (caller holds the lock).
+// Windows owned by a thread, in table order (caller holds the lock).
 std::vector<HWND> ThreadWindowsLocked(DWORD threadId);
 // Top-level windows, topmost first (guarded by WindowLock()).
 std::vector<HWND>& TopLevels();

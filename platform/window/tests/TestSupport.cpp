@@ -18,7 +18,7 @@ std::map<HWND, Handler>& Handlers() {
     return *m;
 }
 
-LRESULT CALLBACKProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT LambdaProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         auto* h = static_cast<Handler*>(cs->lpCreateParams);
@@ -44,7 +44,7 @@ LRESULT CALLBACKProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LPCSTR DefaultClass() {
     static LPCSTR name = [] {
         WNDCLASS wc{};
-        wc.lpfnWndProc = &CALLBACKProc;
+        wc.lpfnWndProc = &LambdaProc;
         wc.lpszClassName = "WinTest";
         RegisterClass(&wc);
         return "WinTest";
@@ -59,7 +59,7 @@ constexpr UINT kCallMessage = WM_APP + 77;
 LPCSTR ClassWithBrush(LPCSTR name, UINT style, HBRUSH brush) {
     WNDCLASS wc{};
     wc.style = style;
-    wc.lpfnWndProc = &CALLBACKProc;
+    wc.lpfnWndProc = &LambdaProc;
     wc.hbrBackground = brush;
     wc.lpszClassName = name;
     RegisterClass(&wc);  // a second registration fails harmlessly

@@ -89,19 +89,19 @@ TEST_F(TimerTest, NeverStarvesPostedMessages) {
 }
 
 std::atomic<int> g_callbackCount{0};
-void CALLBACKTimer(HWND, UINT msg, UINT_PTR, DWORD) {
+void CountingTimerProc(HWND, UINT msg, UINT_PTR, DWORD) {
     if (msg == WM_TIMER) ++g_callbackCount;
 }
 
 TEST_F(TimerTest, CallbackTimerWithoutWindow) {
     g_callbackCount = 0;
-    const UINT_PTR id = SetTimer(nullptr, 0, 30, &CALLBACKTimer);
+    const UINT_PTR id = SetTimer(nullptr, 0, 30, &CountingTimerProc);
     ASSERT_NE(id, 0u);
     clock_.Advance(30);
     EXPECT_EQ(Drain(), 1);
     EXPECT_EQ(g_callbackCount.load(), 1);
     // A forged WM_TIMER naming an unregistered procedure calls nothing.
-    MSG forged{nullptr, WM_TIMER, 99, reinterpret_cast<LPARAM>(&CALLBACKTimer), 0, {0, 0}};
+    MSG forged{nullptr, WM_TIMER, 99, reinterpret_cast<LPARAM>(&CountingTimerProc), 0, {0, 0}};
     DispatchMessage(&forged);
     EXPECT_TRUE(KillTimer(nullptr, id));
     clock_.Advance(100);
