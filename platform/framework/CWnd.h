@@ -104,6 +104,8 @@ public:
     void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
     void ValidateRect(LPCRECT rect);
     void UpdateWindow();
+    // Off: the window is not painted until turned on again (callers then invalidate).
+    void SetRedraw(BOOL redraw = TRUE);
     BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN rgn = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 

@@ -54,6 +54,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Wnd* w = Lookup(hwnd);
             return w ? static_cast<LRESULT>(w->text.size()) : 0;
         }
+        case WM_SETREDRAW: {
+            std::lock_guard<std::mutex> lock(WindowLock());
+            if (Wnd* w = Lookup(hwnd)) w->noRedraw = wParam == FALSE;
+            return 0;
+        }
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;

@@ -105,6 +105,7 @@ struct Wnd {
     RECT update{};        // client coordinates
     bool destroying = false;
     bool inPaintList = false;
+    bool noRedraw = false;  // WM_SETREDRAW FALSE: no paint until turned on again
 };
 
 std::mutex& WindowLock();

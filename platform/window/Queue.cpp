@@ -213,7 +213,7 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
             list.erase(list.begin() + static_cast<long>(i));
             continue;
         }
-        if ((!hwnd || hwnd == list[i]) && IsVisibleLocked(w)) {
+        if ((!hwnd || hwnd == list[i]) && !w->noRedraw && IsVisibleLocked(w)) {
             *out = MSG{list[i], WM_PAINT, 0, 0, NowTick(), {0, 0}};
             return true;
         }

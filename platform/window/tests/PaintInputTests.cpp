@@ -63,6 +63,12 @@ TEST(Paint, OnlyInvalidVisibleWindowsGetWmPaintAfterPostedMessages) {
     EXPECT_EQ(paints, 3);
     EXPECT_EQ(Drain(), 0);
 
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(w, nullptr, FALSE);
+    EXPECT_EQ(Drain(), 0);
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(Drain(), 1);  // the region waited for it
+
     ShowWindow(w, SW_HIDE);
     InvalidateRect(w, nullptr, FALSE);
     EXPECT_EQ(Drain(), 0);
