@@ -31,6 +31,10 @@ std::optional<gfx::Region> WindowRegion(HWND hwnd);
 // Window-relative offset of the client area.
 POINT ClientOffset(HWND hwnd);
 
+// The hit-test code of a point by the window's frame alone: caption, borders
+// (sizing ones for thick frames), client.
+LRESULT FrameHitTest(HWND hwnd, POINT screen);
+
 // Input (display thread).
 void OnKey(UINT vk, bool down, int extended, bool repeat);
 void OnMouseMove(int x, int y);

@@ -85,6 +85,8 @@ HWND HitAmong(HWND first, POINT pt, LRESULT* hit) {
         }
         LRESULT code = SendMessage(w, WM_NCHITTEST, 0, PackPoint(pt));
         if (code == HTTRANSPARENT) continue;
+        // A plain "client" answer for a point on the frame means the frame.
+        if (code == HTCLIENT && !Contains(client, cp)) code = core::FrameHitTest(w, pt);
         *hit = code;
         return w;
     }
@@ -147,6 +149,42 @@ HWND Target(POINT pt, LRESULT* hit) {
 }  // namespace
 
 namespace core {
+
+LRESULT FrameHitTest(HWND hwnd, POINT pt) {
+    RECT wr{}, client{};
+    GetWindowRect(hwnd, &wr);
+    GetClientRect(hwnd, &client);
+    POINT cp = pt;
+    ScreenToClient(hwnd, &cp);
+    if (Contains(client, cp)) return HTCLIENT;
+    if (!Contains(wr, pt)) return HTNOWHERE;
+    DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    int frame = (style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
+                : (style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME)
+                : (style & WS_BORDER)   ? GetSystemMetrics(SM_CXBORDER)
+                                        : 0;
+    int x = pt.x - wr.left, y = pt.y - wr.top, w = wr.right - wr.left, h = wr.bottom - wr.top;
+    bool left = x < frame, right = x >= w - frame, top = y < frame, bottom = y >= h - frame;
+    if (style & WS_THICKFRAME) {
+        if (top && left) return HTTOPLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+    } else if (left || right || top || bottom) {
+        return HTBORDER;
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION && y < frame + GetSystemMetrics(SM_CYCAPTION)) {
+        int cap = GetSystemMetrics(SM_CYCAPTION);
+        if ((style & WS_SYSMENU) && x >= w - frame - cap) return HTCLOSE;
+        return HTCAPTION;
+    }
+    if (GetMenu(hwnd)) return HTMENU;
+    return HTBORDER;
+}
 
 void OnMouseMove(int x, int y) {
     POINT pt = ClampToClip(POINT{x, y});

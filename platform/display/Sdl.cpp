@@ -142,6 +142,8 @@ public:
             if (!sw) return;
             it = windows_.emplace(top, sw).first;
             ids_[SDL_GetWindowID(sw)] = top;
+            // The window manager moves and sizes the window by our own frame.
+            SDL_SetWindowHitTest(sw, &SdlBackend::HitTest, this);
         }
         SDL_Window* sw = it->second;
         char title[256] = {};
@@ -253,6 +255,26 @@ public:
     }
 
 private:
+    static SDL_HitTestResult HitTest(SDL_Window* win, const SDL_Point* area, void* data) {
+        auto* self = static_cast<SdlBackend*>(data);
+        auto it = self->ids_.find(SDL_GetWindowID(win));
+        if (it == self->ids_.end()) return SDL_HITTEST_NORMAL;
+        RECT r{};
+        GetWindowRect(it->second, &r);
+        switch (core::FrameHitTest(it->second, POINT{r.left + area->x, r.top + area->y})) {
+            case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
+            case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
+            case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
+            case HTTOP: return SDL_HITTEST_RESIZE_TOP;
+            case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+            case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+            case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+            case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+            case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+            default: return SDL_HITTEST_NORMAL;
+        }
+    }
+
     bool OpenAudio(const SDL_AudioSpec& spec) {
         if (audio_ && spec.freq == spec_.freq && spec.format == spec_.format && spec.channels == spec_.channels)
             return true;
@@ -309,6 +331,15 @@ private:
                     case SDL_WINDOWEVENT_CLOSE: PostMessage(top, WM_CLOSE, 0, 0); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(top); break;
                     case SDL_WINDOWEVENT_EXPOSED: core::MarkDirty(top); break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        // Moved by the window manager: the window follows.
+                        SetWindowPos(top, nullptr, e.window.data1, e.window.data2, 0, 0,
+                                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SetWindowPos(top, nullptr, 0, 0, e.window.data1, e.window.data2,
+                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                        break;
                     default: break;
                 }
                 break;

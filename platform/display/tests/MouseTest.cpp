@@ -106,3 +106,26 @@ TEST_F(Mouse, LeaveHoverCaptureAndClip) {
     ClipCursor(nullptr);
     platform::SetClock(nullptr);
 }
+
+TEST_F(Mouse, FramePartsGiveNonClientMessages) {
+    HWND frame = CreateWindowEx(0, kClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+    PumpAll();
+    ClearLog();
+    RECT wr;
+    GetWindowRect(frame, &wr);
+    POINT client{0, 0};
+    ClientToScreen(frame, &client);
+    int capY = (wr.top + client.y) / 2;  // half way down the caption
+    InjectMouseButton(MouseButton::kLeft, true, wr.left + 40, capY);
+    InjectMouseButton(MouseButton::kLeft, false, wr.left + 40, capY);
+    InjectMouseButton(MouseButton::kLeft, true, wr.left + 1, wr.top + 100);
+    InjectMouseButton(MouseButton::kLeft, false, wr.left + 1, wr.top + 100);
+    PumpUntil([&] { return Messages(frame, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN).size() == 2; });
+    auto nc = Messages(frame, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN);
+    ASSERT_EQ(nc.size(), 2u);
+    EXPECT_EQ(static_cast<LRESULT>(nc[0].wp), HTCAPTION);
+    EXPECT_EQ(static_cast<LRESULT>(nc[1].wp), HTLEFT);
+    EXPECT_EQ(GET_X_LPARAM(nc[0].lp), wr.left + 40);  // screen coordinates
+    EXPECT_TRUE(Messages(frame, WM_LBUTTONDOWN, WM_LBUTTONDOWN).empty());
+}
