@@ -1,0 +1,75 @@
+#include "localdb/CRDMDB.h"
+
+#include <cstring>
+
+#include "localdb/LdbServices.h"
+
+namespace {
+CLdbServices* g_services = nullptr;  // set once at start, before the threads run
+}
+
+namespace localdb {
+CLdbServices* GetServices() { return g_services; }
+void SetServices(CLdbServices* services) { g_services = services; }
+}  // namespace localdb
+
+LDB_DB_CONTEXT* CRDMDB::GetDbContext(int16_t market) { return localdb::ThreadContexts().Get(market); }
+
+int CRDMDB::OpenDatabase(int16_t dbn, const char* name, const char* mode, int16_t market, LDB_DB_CONTEXT* ctx) {
+    if (!ctx) ctx = GetDbContext(market);
+    if (!ctx || !name) return kLdbNotFound;
+    // A task left behind by an earlier failed open would keep its database
+    // referenced for the life of the process.
+    if (ctx->task) {
+        m_Engine.CloseTask(ctx);
+        ctx->task = nullptr;
+    }
+    m_Engine.OpenTask(&ctx->task);
+    int16_t r = m_Engine.OpenDb(name, mode, ctx->task);
+    std::memset(ctx->name, 0, sizeof ctx->name);
+    std::strncpy(ctx->name, name, sizeof ctx->name - 1);
+    ctx->dbn = dbn;
+    return r == 0 ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::CloseDatabase(int16_t market, LDB_DB_CONTEXT* ctx) {
+    if (!ctx) ctx = GetDbContext(market);
+    if (!ctx) return 1;
+    int16_t r = m_Engine.CloseDb(ctx->dbn, ctx);
+    if (ctx->task) {
+        r = m_Engine.CloseTask(ctx);
+        ctx->task = nullptr;
+    }
+    return r ? 1 : 0;
+}
+
+int CRDMDB::InitializeTFS(const char* documentRoot) { return CRDMAppDatabase::TfsInit(documentRoot); }
+
+int CRDMDB::TerminateTFS() { return CRDMAppDatabase::TfsTerm(); }
+
+int CRDMDB::BeginTransaction(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    return ctx ? m_Engine.TrBegin(ctx) : kLdbBadMarket;
+}
+
+int CRDMDB::EndTransaction(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    return ctx ? m_Engine.TrEnd(ctx) : kLdbBadMarket;
+}
+
+int CRDMDB::AbortTransaction(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    return ctx ? m_Engine.TrAbort(ctx) : kLdbBadMarket;
+}
+
+int CRDMDB::LockRecordType(int32_t record, const char* mode, int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    if (!ctx) return kLdbBadMarket;
+    return m_Engine.RecLock(record, ctx->dbn, mode, ctx);
+}
+
+int CRDMDB::FreeRecordLock(int32_t record, int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    if (!ctx) return kLdbBadMarket;
+    return m_Engine.RecFree(record, ctx->dbn, ctx);
+}

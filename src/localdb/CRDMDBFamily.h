@@ -1,0 +1,78 @@
+#pragma once
+// Small building blocks the record-family operations share: one positioned
+// read under a read lock of its record type, and one write transaction under
+// a write lock, so each operation states only its search and its codes.
+
+#include <cstring>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/TransactionScope.h"
+
+namespace localdb {
+
+enum class Seek { kExact, kGE, kGT, kLE, kLT, kKeyFirst, kKeyLast, kRecFirst };
+enum class Found { kYes, kNo, kLockRefused };
+
+// Positions with `seek` on `key` (record type `record` for kRecFirst) and
+// reads into `buf`, all without taking a lock.
+inline int16_t SeekRead(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Seek seek, int32_t record, int32_t key,
+                        const void* value, void* buf) {
+    switch (seek) {
+    case Seek::kExact: return e.FindRead(c->dbn, key, value, buf, c);
+    case Seek::kGE: return e.FindGERead(c->dbn, key, value, buf, c);
+    case Seek::kGT: return e.FindGTRead(c->dbn, key, value, buf, c);
+    case Seek::kLE: return e.FindLERead(c->dbn, key, value, buf, c);
+    case Seek::kLT: return e.FindLTRead(c->dbn, key, value, buf, c);
+    case Seek::kKeyFirst:
+        if (e.KeyFirst(c->dbn, key, c)) return 1;
+        return e.RecRead(c->dbn, buf, c);
+    case Seek::kKeyLast:
+        if (e.KeyLast(c->dbn, key, c)) return 1;
+        return e.RecRead(c->dbn, buf, c);
+    case Seek::kRecFirst: return e.RecFirstRead(record, c->dbn, buf, c);
+    }
+    return 1;
+}
+
+// One read under a read lock of the record type, freed whatever the outcome.
+inline Found LockedRead(CRDMDB& db, int16_t market, int32_t record, Seek seek, int32_t key, const void* value,
+                        void* buf) {
+    LDB_DB_CONTEXT* c = db.GetDbContext(market);
+    if (!c) return Found::kLockRefused;
+    ReadLockScope lock(db.Engine(), c, record);
+    if (!lock.Held()) return Found::kLockRefused;
+    return SeekRead(db.Engine(), c, seek, record, key, value, buf) == 0 ? Found::kYes : Found::kNo;
+}
+
+// The answer for each outcome of a read.
+inline int Answer(Found f, int found, int missing, int refused) {
+    return f == Found::kYes ? found : (f == Found::kNo ? missing : refused);
+}
+
+// Runs `body(engine, ctx)` inside a transaction holding the write lock of
+// `record`. A refused lock (or a transaction that cannot begin) aborts and
+// answers `refused`; otherwise the transaction is ended and body's answer
+// returned.
+template <class Body>
+int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body body) {
+    LDB_DB_CONTEXT* c = db.GetDbContext(market);
+    if (!c) return refused;
+    TransactionScope tx(db.Engine(), c);
+    if (!tx.Begun() || !tx.Lock(record)) return refused;
+    int r = body(db.Engine(), c);
+    tx.End();
+    return r;
+}
+
+// Copies a text into a fixed field: zero-filled, at most size - 1 characters.
+inline void SetText(char* dest, size_t size, const char* text) {
+    std::memset(dest, 0, size);
+    if (!text) return;
+    size_t n = strnlen(text, size - 1);
+    std::memcpy(dest, text, n);
+}
+
+// The text of a fixed field (stops at its width when it is not zero-ended).
+inline std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+}  // namespace localdb
