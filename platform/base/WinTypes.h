@@ -107,6 +107,7 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+using ULONG_PTR = uintptr_t;
 
 // --- Memory and object handles (platform/display) ---------------------------
 // Global memory handles are plain heap blocks (clipboard data).

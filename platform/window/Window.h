@@ -116,6 +116,10 @@ int GetClassName(HWND hwnd, LPSTR buf, int max);
 HBRUSH GetClassBackground(HWND hwnd);
 UINT GetClassStyle(HWND hwnd);
 UINT RegisterWindowMessage(LPCSTR name);
+// Class attributes of a window's class (GCLP_*, GCL_STYLE); a change applies to
+// every window of the class.
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 
 // --- Creation and destruction ------------------------------------------------
 // The window belongs to the calling thread; for WS_CHILD windows `menu` carries

@@ -182,6 +182,55 @@ UINT GetClassStyle(HWND hwnd) {
     return w ? w->cls->wc.style : 0;
 }
 
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return 0;
+    const WNDCLASS& wc = w->cls->wc;
+    switch (index) {
+        case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(wc.hbrBackground);
+        case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(wc.hCursor);
+        case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(wc.hIcon);
+        case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(wc.lpfnWndProc);
+        case GCL_STYLE: return wc.style;
+        default: return 0;
+    }
+}
+
+ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return 0;
+    WNDCLASS& wc = w->cls->wc;
+    ULONG_PTR old = 0;
+    switch (index) {
+        case GCLP_HBRBACKGROUND:
+            old = reinterpret_cast<ULONG_PTR>(wc.hbrBackground);
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(value);
+            break;
+        case GCLP_HCURSOR:
+            old = reinterpret_cast<ULONG_PTR>(wc.hCursor);
+            wc.hCursor = reinterpret_cast<HCURSOR>(value);
+            break;
+        case GCLP_HICON:
+            old = reinterpret_cast<ULONG_PTR>(wc.hIcon);
+            wc.hIcon = reinterpret_cast<HICON>(value);
+            break;
+        case GCLP_WNDPROC:
+            // New windows of the class get it; existing ones keep their procedure.
+            old = reinterpret_cast<ULONG_PTR>(wc.lpfnWndProc);
+            if (value) wc.lpfnWndProc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GCL_STYLE:
+            old = wc.style;
+            wc.style = static_cast<UINT>(value);
+            break;
+        default:
+            break;
+    }
+    return old;
+}
+
 UINT RegisterWindowMessage(LPCSTR name) {
     if (!name || !*name) return 0;
     std::lock_guard<std::mutex> lock(WindowLock());

@@ -205,3 +205,24 @@ TEST(Geometry, TextClassAndIds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Classes, ClassAttributesChangeForEveryWindowOfTheClass) {
+    static int brushA;
+    static int brushB;
+    LPCSTR cls = wintest::ClassWithBrush("WinTestClassLong", CS_DBLCLKS, reinterpret_cast<HBRUSH>(&brushA));
+    HWND w1 = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }, WS_POPUP, nullptr, RECT{0, 0, 1, 1},
+                         0, 0, cls);
+    HWND w2 = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; }, WS_POPUP, nullptr, RECT{0, 0, 1, 1},
+                         0, 0, cls);
+    EXPECT_EQ(SetClassLongPtr(w1, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(&brushB)),
+              reinterpret_cast<ULONG_PTR>(&brushA));
+    EXPECT_EQ(GetClassBackground(w2), reinterpret_cast<HBRUSH>(&brushB));
+    EXPECT_EQ(GetClassLongPtr(w2, GCL_STYLE), static_cast<ULONG_PTR>(CS_DBLCLKS));
+    EXPECT_EQ(GetClassLongPtr(nullptr, GCL_STYLE), 0u);
+    DestroyWindow(w1);
+    DestroyWindow(w2);
+}
+
+}  // namespace
