@@ -144,10 +144,23 @@ bool IsPumpThread(ThreadQueue& me);
 // Polls the queue's wake descriptor, the watched descriptors and (on the
 // display thread) the display for at most timeoutMs (-1 = until woken).
 void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
+    DisplayPump* const pumpHere = IsPumpThread(me) ? GetDisplayPump() : nullptr;
+    if (!withFds || (me.fds.empty() && !pumpHere)) {
+        // Only the queue's own descriptor: no lists to build.
+        pollfd one{me.wakeFd, POLLIN, 0};
+        poll(&one, 1, timeoutMs);
+        {
+            std::lock_guard<std::mutex> lock(me.mutex);
+            me.waiting = false;
+        }
+        if (one.revents) DrainWake(me.wakeFd);
+        me.sinceFdPoll = 0;
+        return;
+    }
     std::vector<pollfd> pfds;
     std::vector<int> ids;
     pfds.push_back(pollfd{me.wakeFd, POLLIN, 0});
-    DisplayPump* pump = IsPumpThread(me) ? GetDisplayPump() : nullptr;
+    DisplayPump* pump = pumpHere;
     size_t first = 1;
     if (pump && withFds) {
         const int fd = pump->WakeFd();
