@@ -434,6 +434,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL WaitMessage() {
     ThreadQueue& me = CurrentQueue();
     ServeSent(me);
+    if (IsPumpThread(me)) {
+        if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
+    }
     {
         std::lock_guard<std::mutex> lock(me.mutex);
         if (!me.posted.empty() || !me.sent.empty() || me.quit) return TRUE;
