@@ -435,7 +435,7 @@ BOOL WaitMessage() {
     ThreadQueue& me = CurrentQueue();
     ServeSent(me);
     if (IsPumpThread(me)) {
-        if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
+        if (platform::DisplayPump* pump = platform::GetDisplayPump()) pump->Pump();
     }
     {
         std::lock_guard<std::mutex> lock(me.mutex);
