@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@ using gfx::MemorySurface;
 using gfx::Region;
 
 constexpr const char* kServiceClass = "VranDisplayService";
+constexpr auto kFrame = std::chrono::milliseconds(15);
 
 struct DisplayState : DisplayPump, PaintHooks {
     std::unique_ptr<Backend> backend;
@@ -38,6 +40,8 @@ struct DisplayState : DisplayPump, PaintHooks {
     std::set<HWND> dirty;
     std::set<HWND> tops;
     std::set<HDC> contexts;
+    // Presenting is paced: a burst of paints shows once per frame.
+    std::chrono::steady_clock::time_point lastPresent{};
 
     int WakeFd() override { return wakeFd; }
     void Pump() override;
@@ -130,11 +134,15 @@ void DisplayState::Pump() {
         dirty.clear();
         return;
     }
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPresent < kFrame) return;
     std::set<HWND> todo;
     {
         std::lock_guard lock(mutex);
         todo.swap(dirty);
     }
+    if (todo.empty()) return;
+    lastPresent = now;
     for (HWND top : todo) {
         if (!IsWindow(top) || !IsWindowVisible(top)) continue;
         auto picture = Compose(top);
@@ -144,6 +152,17 @@ void DisplayState::Pump() {
 
 int DisplayState::PollTimeoutMs() {
     int t = backend->PollTimeoutMs();
+    bool pending;
+    {
+        std::lock_guard lock(mutex);
+        pending = !dirty.empty() && backend->WantsPresent();
+    }
+    if (pending) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        kFrame - (std::chrono::steady_clock::now() - lastPresent)).count();
+        int f = static_cast<int>(std::max<long long>(0, left));
+        if (t < 0 || f < t) t = f;
+    }
     int h = core::HoverTimeoutMs();
     if (h >= 0 && (t < 0 || h < t)) t = h;
     return t;

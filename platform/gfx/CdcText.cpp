@@ -46,7 +46,9 @@ void CDC::DrawTextLine(cairo_t* cr, int x, int y, std::string_view line, int und
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     platform::gfx::SetSourceColour(cr, s_.textColour);
-    cairo_move_to(cr, x, y + f.tm.tmAscent - baseline);
+    cairo_translate(cr, x, y + f.tm.tmAscent - baseline);
+    if (f.xScale != 1.0) cairo_scale(cr, f.xScale, 1.0);
+    cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     cairo_new_path(cr);

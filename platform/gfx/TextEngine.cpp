@@ -95,7 +95,7 @@ PangoLayout* NewLayout(const FontInfo& font, const std::string& utf8) {
     }
     if (utf8.find('\t') != std::string::npos) {
         // Tab stops every eight average characters.
-        int step = std::max(1, static_cast<int>(font.tm.tmAveCharWidth) * 8);
+        int step = std::max(1, static_cast<int>(std::lround(font.tm.tmAveCharWidth * 8 / font.xScale)));
         PangoTabArray* tabs = pango_tab_array_new(32, TRUE);
         for (int i = 0; i < 32; ++i) pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, step * (i + 1));
         pango_layout_set_tabs(layout, tabs);
@@ -105,12 +105,12 @@ PangoLayout* NewLayout(const FontInfo& font, const std::string& utf8) {
     return layout;
 }
 
-Shaped Measure(PangoLayout* layout) {
+Shaped Measure(PangoLayout* layout, double xScale) {
     Shaped s;
     s.layout = layout;
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    s.width = logical.width;
+    s.width = xScale == 1.0 ? logical.width : static_cast<int>(std::lround(logical.width * xScale));
     s.baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
     return s;
 }
@@ -221,6 +221,11 @@ const FontInfo& Resolve(const FontObject& font) {
         }
     }
     if (pf) g_object_unref(pf);
+    if (lf.lfWidth > 0 && tm.tmAveCharWidth > 0) {
+        info.xScale = static_cast<double>(lf.lfWidth) / tm.tmAveCharWidth;
+        tm.tmAveCharWidth = lf.lfWidth;
+        tm.tmMaxCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(tm.tmMaxCharWidth * info.xScale)));
+    }
     tm.tmWeight = weight;
     tm.tmItalic = lf.lfItalic ? 1 : 0;
     tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
@@ -246,7 +251,7 @@ Shaped Shape(const FontInfo& font, uint64_t serial, std::string_view cp1252) {
         e.lru.splice(e.lru.begin(), e.lru, it->second);
         return it->second->shaped;
     }
-    Shaped s = Measure(NewLayout(font, ToUtf8(cp1252)));
+    Shaped s = Measure(NewLayout(font, ToUtf8(cp1252)), font.xScale);
     e.lru.push_front({key, s});
     e.index.emplace(std::move(key), e.lru.begin());
     if (e.lru.size() > kCacheLimit) {

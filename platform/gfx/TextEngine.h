@@ -23,6 +23,7 @@ struct FontInfo {
     PangoFontDescription* desc = nullptr;
     TEXTMETRIC tm{};
     int emPx = 0;
+    double xScale = 1.0;  // a requested average width narrows or widens the glyphs
     bool underline = false;
     bool strikeOut = false;
 };
@@ -32,7 +33,7 @@ const FontInfo& Resolve(const FontObject& font);
 // owned by the cache and valid until the next Shape call on this thread.
 struct Shaped {
     PangoLayout* layout = nullptr;
-    int width = 0;
+    int width = 0;     // scaled by the font's xScale
     int baseline = 0;  // pixels from the layout's top to its baseline
 };
 Shaped Shape(const FontInfo& font, uint64_t serial, std::string_view cp1252);

@@ -8,6 +8,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Sound.h"
 #include "platform/gfx/CDC.h"
+#include "platform/gfx/Images.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -46,16 +47,23 @@ TEST(SdlSmoke, ShowsPaintsAndSavesAScreenshot) {
                             nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(platform::display::HasNativeWindow(w));
-    for (int i = 0; i < 200; ++i) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/vran_sdl_smoke.png";
+    // Pump until the screen window shows the painted pixels (presents are paced).
+    bool shown = false;
+    for (int i = 0; i < 2000000 && !shown; ++i) {
         MSG m;
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }
+        if (i % 1000 == 0) {
+            ASSERT_TRUE(platform::display::SaveNativeScreenshot(w, path));
+            auto shot = platform::gfx::LoadImageFile(path);
+            shown = shot && shot->Pixel(2, 2) == RGB(0, 128, 255);
+        }
     }
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/vran_sdl_smoke.png";
-    ASSERT_TRUE(platform::display::SaveNativeScreenshot(w, path));
+    EXPECT_TRUE(shown);
     auto composed = platform::display::Compose(w);
     ASSERT_TRUE(composed);
     EXPECT_EQ(composed->Pixel(2, 2), RGB(0, 128, 255));

@@ -101,6 +101,29 @@ TEST(Text, MetricsAreStableAndGrowWithHeight) {
     dc.SelectStockObject(SYSTEM_FONT);
 }
 
+TEST(Text, RequestedWidthNarrowsTheText) {
+    CMemoryDC dc(300, 40);
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont natural, narrow;
+    natural.CreateFontIndirect(&lf);
+    lf.lfWidth = 4;
+    narrow.CreateFontIndirect(&lf);
+    dc.SelectObject(&natural);
+    int wide = dc.GetTextExtent("Order Entry").cx;
+    dc.SelectObject(&narrow);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmAveCharWidth, 4);
+    int thin = dc.GetTextExtent("Order Entry").cx;
+    EXPECT_LT(thin, wide * 3 / 4);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(0, 0, "Order Entry");
+    EXPECT_LE(InkOf(dc, {0, 0, 300, 40}).right, thin + 2);
+    dc.SelectStockObject(SYSTEM_FONT);
+}
+
 TEST(Text, FontRecordsReadBack) {
     CFont f;
     MakeFont(f, -13, "Courier New", FW_BOLD, true);
