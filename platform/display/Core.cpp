@@ -75,13 +75,28 @@ void ForgetNative(HWND top) {
     if (DisplayState* s = State()) s->backend->Forget(top);
 }
 
+// A window's pixels; as a device it reports the screen, as window contexts do.
+class WindowPixels : public MemorySurface {
+public:
+    using MemorySurface::MemorySurface;
+    int DeviceCaps(int index) const override {
+        switch (index) {
+            case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
+            case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+            case HORZSIZE: return GetSystemMetrics(SM_CXSCREEN) * 254 / (Dpi() * 10);
+            case VERTSIZE: return GetSystemMetrics(SM_CYSCREEN) * 254 / (Dpi() * 10);
+            default: return MemorySurface::DeviceCaps(index);
+        }
+    }
+};
+
 std::shared_ptr<MemorySurface> EnsureSurface(DisplayState* s, HWND hwnd) {
     RECT wr{};
     if (!GetWindowRect(hwnd, &wr)) return nullptr;
     int w = std::max<int>(1, wr.right - wr.left), h = std::max<int>(1, wr.bottom - wr.top);
     std::lock_guard lock(s->mutex);
     auto& surf = s->surfaces[hwnd];
-    if (!surf) surf = std::make_shared<MemorySurface>(w, h);
+    if (!surf) surf = std::make_shared<WindowPixels>(w, h);
     else if (surf->Width() != w || surf->Height() != h) surf->Resize(w, h);
     return surf;
 }
@@ -383,8 +398,8 @@ HDC GetDC(HWND hwnd) {
     if (!hwnd) {
         // The screen: a context on a surface of the screen's size that nothing shows.
         auto* dc = new CDC;
-        dc->AttachTarget(std::make_shared<platform::gfx::MemorySurface>(GetSystemMetrics(SM_CXSCREEN),
-                                                                        GetSystemMetrics(SM_CYSCREEN)));
+        dc->AttachTarget(std::make_shared<platform::display::WindowPixels>(GetSystemMetrics(SM_CXSCREEN),
+                                                                          GetSystemMetrics(SM_CYSCREEN)));
         std::lock_guard lock(s->mutex);
         s->contexts.insert(dc->GetSafeHdc());
         return dc->GetSafeHdc();

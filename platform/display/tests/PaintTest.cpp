@@ -149,6 +149,10 @@ TEST_F(Painting, DeviceContextsOutsidePaint) {
     RECT r{0, 0, 10, 10};
     CBrush red(kRed);
     CDC::FromHandle(dc)->FillRect(&r, &red);
+    // A window's context reports the screen as its device.
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 768);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
     EXPECT_EQ(ReleaseDC(top, dc), 1);
     EXPECT_EQ(ReleaseDC(top, dc), 0);  // only once
     POINT origin{0, 0};
