@@ -117,6 +117,8 @@ public:
         audioOk_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::SetScreenSize(bounds.w, bounds.h);
+        // Characters come from the key translation, not from SDL's text input.
+        SDL_StopTextInput();
         return true;
     }
     void Forget(HWND top) override {
@@ -138,7 +140,14 @@ public:
         bool visible = IsWindowVisible(top) != FALSE;
         if (it == windows_.end()) {
             if (!visible) return;  // made when first shown
-            SDL_Window* sw = SDL_CreateWindow("", r.left, r.top, w, h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+            Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+            DWORD style = static_cast<DWORD>(GetWindowLong(top, GWL_STYLE));
+            DWORD ex = static_cast<DWORD>(GetWindowLong(top, GWL_EXSTYLE));
+            // Owned pop-ups (menus, lists, tips) stay out of the task bar.
+            if ((style & WS_POPUP) && GetWindow(top, GW_OWNER)) flags |= SDL_WINDOW_SKIP_TASKBAR;
+            if (ex & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_UTILITY;
+            if (ex & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+            SDL_Window* sw = SDL_CreateWindow("", r.left, r.top, w, h, flags);
             if (!sw) return;
             it = windows_.emplace(top, sw).first;
             ids_[SDL_GetWindowID(sw)] = top;
