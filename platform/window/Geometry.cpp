@@ -41,16 +41,16 @@ RECT MaximisedRect(Wnd* w) {
 
 namespace platform::detail {
 
+int FrameThickness(DWORD style, DWORD exStyle) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
 RECT DefaultClientFromWindow(const RECT& window, DWORD style, DWORD exStyle, bool hasMenu) {
     RECT c = window;
-    int frame = 0;
-    if (style & WS_THICKFRAME) {
-        frame = GetSystemMetrics(SM_CXFRAME);
-    } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-        frame = GetSystemMetrics(SM_CXDLGFRAME);
-    } else if (style & WS_BORDER) {
-        frame = GetSystemMetrics(SM_CXBORDER);
-    }
+    int frame = FrameThickness(style, exStyle);
     if (exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
     if (exStyle & WS_EX_STATICEDGE) frame += GetSystemMetrics(SM_CXBORDER);
     c.left += frame;

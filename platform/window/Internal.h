@@ -137,10 +137,15 @@ void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd);
 // Frees the slot; the handle is invalid afterwards (caller holds the lock).
 void FreeWindowLocked(Wnd* w);
 
+// The outer border's thickness (sizing, dialog or thin border), without edges.
+int FrameThickness(DWORD style, DWORD exStyle);
 // Client-area insets of a frame with these styles.
 RECT DefaultClientFromWindow(const RECT& window, DWORD style, DWORD exStyle, bool hasMenu);
 // Recomputes the client area through WM_NCCALCSIZE (no locks held).
 void RecalcClient(HWND hwnd);
+
+// WM_NCHITTEST's default for a screen point (no locks held).
+LRESULT DefaultHitTest(HWND hwnd, POINT screen);
 
 bool IsVisibleLocked(Wnd* w);
 void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children);
