@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/CDC.h"
@@ -233,4 +236,67 @@ TEST(Shapes, HandleCallsAndSystemColourBrushes) {
     HDC mem = CreateCompatibleDC(h);
     EXPECT_TRUE(DeleteDC(mem));
     EXPECT_FALSE(DeleteDC(h));  // not one made by CreateCompatibleDC
+}
+
+TEST(Shapes, PolygonsHatchesAndEdges) {
+    CMemoryDC dc(60, 60);
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    CPen none(PS_NULL, 1, 0);
+    dc.SelectObject(&none);
+    // A star drawn with crossing edges: the middle is empty in alternate mode only.
+    const POINT star[] = {{30, 2}, {48, 56}, {2, 20}, {58, 20}, {12, 56}};
+    dc.Polygon(star, 5);
+    EXPECT_EQ(dc.GetPixel(30, 32), kWhite);
+    EXPECT_EQ(dc.GetPixel(30, 10), kRed);
+    dc.SetPolyFillMode(WINDING);
+    dc.Polygon(star, 5);
+    EXPECT_EQ(dc.GetPixel(30, 32), kRed);
+
+    CMemoryDC h(16, 16);
+    CBrush hatch(HS_HORIZONTAL, kBlue);
+    h.SetBkMode(TRANSPARENT);
+    RECT all{0, 0, 16, 16};
+    h.FillRect(&all, &hatch);
+    int blue = 0;
+    for (int y = 0; y < 16; ++y) blue += h.GetPixel(3, y) == kBlue;
+    EXPECT_EQ(blue, 2);  // one line in every eight rows
+    EXPECT_EQ(h.GetPixel(3, 3), kWhite);
+
+    CMemoryDC e(20, 20);
+    RECT box{0, 0, 20, 20};
+    e.Draw3dRect(&box, kRed, kBlue);
+    EXPECT_EQ(e.GetPixel(0, 10), kRed);
+    EXPECT_EQ(e.GetPixel(10, 0), kRed);
+    EXPECT_EQ(e.GetPixel(19, 10), kBlue);
+    EXPECT_EQ(e.GetPixel(10, 19), kBlue);
+    EXPECT_EQ(e.GetPixel(10, 10), kWhite);
+    RECT edge{2, 2, 18, 18};
+    EXPECT_TRUE(e.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+    EXPECT_EQ(edge.left, 4);
+    EXPECT_EQ(edge.bottom, 16);
+}
+
+TEST(Shapes, OneSurfaceDrawnByTwoThreads) {
+    // A chart worker draws while another thread reads the same pixels.
+    auto surface = std::make_shared<platform::gfx::MemorySurface>(200, 100);
+    std::thread worker([&] {
+        CDC dc;
+        dc.AttachTarget(surface);
+        CPen pen(PS_SOLID, 2, kBlue);
+        dc.SelectObject(&pen);
+        for (int i = 0; i < 200; ++i) {
+            dc.MoveTo(0, i % 100);
+            dc.LineTo(199, 99 - i % 100);
+            dc.TextOut(i % 150, 40, "1234.50");
+        }
+    });
+    CDC reader;
+    reader.AttachTarget(surface);
+    COLORREF last = 0;
+    for (int i = 0; i < 2000; ++i) last = reader.GetPixel(i % 200, i % 100);
+    worker.join();
+    EXPECT_NE(last, CLR_INVALID);
+    EXPECT_TRUE(surface->SavePng((std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                                 "/vran_gfx_threads.png"));
 }
