@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxStringBox.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWinThread.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Framework.h"
+#include "platform/sys/StringTable.h"
 
 namespace {
 
@@ -268,6 +269,24 @@ TEST(AfxTypes, RectArithmetic) {
     r.DeflateRect(5, 5);
     EXPECT_EQ(r, CRect(15, 25, 105, 65));
     EXPECT_EQ(CPoint(MAKELPARAM(static_cast<WORD>(-3), 4)), CPoint(-3, 4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AfxStringBox, ShowsTheStringTableText) {
+    platform::AddTestString(61001, "Can not open more windows of this type");
+    auto& svc = platform::MessageBoxService::Instance();
+    svc.Clear();
+    svc.PushAnswer(IDCANCEL);
+    EXPECT_EQ(AfxMessageBox(61001u, MB_OKCANCEL), IDCANCEL);
+    const auto log = svc.Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "Can not open more windows of this type");
+    EXPECT_EQ(log[0].helpId, 61001u);
+    svc.Clear();
+    platform::ClearTestStrings();
 }
 
 }  // namespace
