@@ -1,0 +1,127 @@
+#include "platform/controls/Control.h"
+
+#include <vector>
+
+#include "platform/gfx/GdiCalls.h"
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/SysColors.h"
+
+namespace platform::controls {
+
+namespace {
+// The object pointer lives in the window's first extra bytes; a marker in
+// the next ones tells our windows from others that reuse the slot.
+constexpr int kObjectSlot = 0;
+constexpr int kMarkerSlot = static_cast<int>(sizeof(LONG_PTR));
+constexpr LONG_PTR kMarker = 0x56524E43;  // a fixed tag
+}  // namespace
+
+bool RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle) {
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, name, &wc)) return true;
+    wc.style = classStyle | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = static_cast<int>(2 * sizeof(LONG_PTR));
+    wc.lpszClassName = name;
+    return RegisterClass(&wc) != 0;
+}
+
+Control* ControlFromWindow(HWND hwnd) {
+    if (!IsWindow(hwnd) || GetWindowLongPtr(hwnd, kMarkerSlot) != kMarker) return nullptr;
+    return reinterpret_cast<Control*>(GetWindowLongPtr(hwnd, kObjectSlot));
+}
+
+LRESULT DispatchToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Control* (*make)(HWND)) {
+    if (msg == WM_NCCREATE) {
+        Control* c = make(hwnd);
+        SetWindowLongPtr(hwnd, kObjectSlot, reinterpret_cast<LONG_PTR>(c));
+        SetWindowLongPtr(hwnd, kMarkerSlot, kMarker);
+        return c->Handle(msg, wParam, lParam);
+    }
+    Control* c = ControlFromWindow(hwnd);
+    if (!c) return DefWindowProc(hwnd, msg, wParam, lParam);
+    const LRESULT r = c->Handle(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtr(hwnd, kObjectSlot, 0);
+        SetWindowLongPtr(hwnd, kMarkerSlot, 0);
+        delete c;
+    }
+    return r;
+}
+
+LRESULT Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SETFONT:
+            font_ = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) Redraw();
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_ERASEBKGND:
+            return 1;  // Paint fills the whole client area
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(hwnd_, &ps);
+            if (dc) Paint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            if (wParam) Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ENABLE:
+            Redraw();
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT r = DefWindowProc(hwnd_, msg, wParam, lParam);
+            Redraw();
+            return r;
+        }
+        default:
+            return DefWindowProc(hwnd_, msg, wParam, lParam);
+    }
+}
+
+void Control::Command(UINT code) const {
+    HWND target = NotifyTarget();
+    if (target) SendMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), static_cast<WORD>(code)),
+                            reinterpret_cast<LPARAM>(hwnd_));
+}
+
+LRESULT Control::Notify(NMHDR& hdr, UINT code) const {
+    hdr.hwndFrom = hwnd_;
+    hdr.idFrom = static_cast<UINT_PTR>(Id());
+    hdr.code = code;
+    HWND target = NotifyTarget();
+    return target ? SendMessage(target, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+}
+
+HBRUSH Control::CtlColor(UINT msg, HDC dc) const {
+    const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+    SetTextColor(dc, GetSysColor(Enabled() ? (window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT) : COLOR_GRAYTEXT));
+    SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    HBRUSH brush = nullptr;
+    if (HWND target = NotifyTarget())
+        brush = reinterpret_cast<HBRUSH>(SendMessage(target, msg, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(hwnd_)));
+    return brush ? brush : GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+HFONT Control::Font() const {
+    return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+std::string Control::Text() const {
+    const int n = GetWindowTextLength(hwnd_);
+    std::vector<char> buf(static_cast<size_t>(n) + 1, '\0');
+    GetWindowText(hwnd_, buf.data(), n + 1);
+    return std::string(buf.data());
+}
+
+RECT Control::Client() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    return r;
+}
+
+}  // namespace platform::controls
