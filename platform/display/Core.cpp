@@ -396,10 +396,10 @@ HDC GetDC(HWND hwnd) {
     auto* s = State();
     if (!s) return nullptr;
     if (!hwnd) {
-        // The screen: a context on a surface of the screen's size that nothing shows.
+        // The screen: asked for its capabilities and fonts; what is drawn on it is not shown.
+        static auto screen = std::make_shared<platform::display::WindowPixels>(1, 1);
         auto* dc = new CDC;
-        dc->AttachTarget(std::make_shared<platform::display::WindowPixels>(GetSystemMetrics(SM_CXSCREEN),
-                                                                          GetSystemMetrics(SM_CYSCREEN)));
+        dc->AttachTarget(screen);
         std::lock_guard lock(s->mutex);
         s->contexts.insert(dc->GetSafeHdc());
         return dc->GetSafeHdc();

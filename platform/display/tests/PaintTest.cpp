@@ -165,6 +165,12 @@ TEST_F(Painting, DeviceContextsOutsidePaint) {
     EXPECT_EQ(At(top, cx + 12, cy + 12), kWhite);
     COLORREF caption = At(top, cx + 5, 5);
     EXPECT_TRUE(caption == GetSysColor(COLOR_ACTIVECAPTION) || caption == GetSysColor(COLOR_INACTIVECAPTION));
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1024);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(screen, &tm));
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
     EXPECT_TRUE(platform::display::SaveWindowPng(top, TempPng("vran_display_frame.png")));
     EXPECT_TRUE(platform::display::SaveScreenPng(TempPng("vran_display_screen.png")));
 }
