@@ -2,9 +2,13 @@
 // the transaction counter and the error log entry.
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <unistd.h>
 
 #include "LdbTestDb.h"
+#include "platform/window/MessageBox.h"
 
 using namespace ldbtest;
 
@@ -192,6 +196,48 @@ TEST_F(WrapperTest, LockAllRefusedPartWayReleasesWhatItTook) {
         db_.Engine().RecFree(REC_COM_SECURITY, 0, own);
         db_.CloseDatabase(-1, nullptr);
     });
+}
+
+// Runs in a folder of its own, since the log lies in the current directory.
+class ErrorLogTest : public WrapperTest {
+protected:
+    void SetUp() override {
+        WrapperTest::SetUp();
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        saved_ = buf;
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(saved_.c_str()), 0);
+        WrapperTest::TearDown();
+    }
+    std::string saved_;
+};
+
+TEST_F(ErrorLogTest, EngineErrorsAreAppendedToTheApplicationLog) {
+    LDB_DB_CONTEXT* c = db_.GetDbContext(-1);
+    EXPECT_EQ(db_.Engine().RecLock(99999, 0, "r", c), 1);
+    EXPECT_EQ(db_.Engine().InitFile(999, 0, c), 1);
+    std::ifstream in(root_ + "/appln.log", std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Two entries, each opening with a line break and ending with one (CR LF
+    // in the text-mode log).
+    size_t first = log.find("\r\n ERROR: Time: ");
+    ASSERT_EQ(first, 0u) << log;
+    EXPECT_NE(log.find("\r\n ERROR: Time: ", 1), std::string::npos) << log;
+    EXPECT_NE(log.find("  Date: "), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+}
+
+TEST_F(ErrorLogTest, UnwritableLogIsReportedToTheUser) {
+    std::filesystem::create_directory(root_ + "/appln.log");
+    platform::MessageBoxService::Instance().Clear();
+    LDB_DB_CONTEXT* c = db_.GetDbContext(-1);
+    EXPECT_EQ(db_.Engine().RecLock(99999, 0, "r", c), 1);
+    auto texts = platform::MessageBoxService::Instance().Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Error opening Application Log File.");
 }
 
 TEST(ErrorLogEntry, PadsFieldsWithBlanks) {
