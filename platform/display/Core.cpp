@@ -178,8 +178,8 @@ int DisplayState::PollTimeoutMs() {
         int f = static_cast<int>(std::max<long long>(0, left));
         if (t < 0 || f < t) t = f;
     }
-    int h = core::HoverTimeoutMs();
-    if (h >= 0 && (t < 0 || h < t)) t = h;
+    for (int h : {core::HoverTimeoutMs(), core::StaleKeysTimeoutMs()})
+        if (h >= 0 && (t < 0 || h < t)) t = h;
     return t;
 }
 

@@ -43,6 +43,7 @@ void OnMouseWheel(int delta, int x, int y);
 void CheckHover();
 int HoverTimeoutMs();
 void ReleaseStaleKeys();
+int StaleKeysTimeoutMs();  // -1 when no key waits
 void ForgetInput(HWND hwnd);
 BOOL TranslateKey(const MSG* msg);
 

@@ -243,6 +243,19 @@ void ReleaseStaleKeys() {
         if (t.waiting && now - t.since > kStale) ReleaseLocked(t);
 }
 
+int StaleKeysTimeoutMs() {
+    auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(g_mutex);
+    long long best = -1;
+    for (auto& [tid, t] : g_threads) {
+        if (!t.waiting) continue;
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(kStale - (now - t.since)).count() + 1;
+        left = std::max<long long>(0, left);
+        if (best < 0 || left < best) best = left;
+    }
+    return static_cast<int>(best);
+}
+
 }  // namespace core
 
 void InjectKey(UINT vk, bool down, int extended) { core::OnKey(vk, down, extended, false); }

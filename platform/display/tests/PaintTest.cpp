@@ -88,13 +88,24 @@ TEST_F(Painting, InvalidatingGivesOnePaintOnTheOwnersThread) {
     ClearLog();
     SetWindowLongPtr(w, GWLP_USERDATA, static_cast<LONG_PTR>(kRed));
     RECT part{0, 0, 20, 20};
-    InvalidateRect(w, &part, TRUE);
-    InvalidateRect(w, &part, TRUE);
+    InvalidateRect(w, &part, TRUE);  // from another thread
     ASSERT_TRUE(PumpUntil([&] { return At(w, 5, 5) == kRed; }, 100000));
-    worker.Run([] {});  // let the worker finish what it has queued
+    worker.Run([] {});  // a later paint would come before or after these
+    worker.Run([] {});
     auto all = Messages(w, WM_PAINT, WM_PAINT);
     EXPECT_EQ(Paints(all, w), 1u);
     for (const auto& l : all) EXPECT_EQ(l.thread, worker.Id());
+    // Two invalidations before the owner paints make one paint.
+    ClearLog();
+    worker.Run([&] {
+        RECT a{0, 0, 5, 5}, b{10, 10, 15, 15};
+        InvalidateRect(w, &a, TRUE);
+        InvalidateRect(w, &b, TRUE);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return Paints(Messages(w, WM_PAINT, WM_PAINT), w) >= 1; }, 100000));
+    worker.Run([] {});
+    worker.Run([] {});
+    EXPECT_EQ(Paints(Messages(w, WM_PAINT, WM_PAINT), w), 1u);
     EXPECT_EQ(At(w, 30, 30), kGreen);  // outside the invalid part nothing was drawn
     worker.Run([&] { DestroyWindow(w); });
 }
