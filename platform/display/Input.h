@@ -3,31 +3,11 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/window/WindowConstants.h"
 
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 
-// WM_NCHITTEST results.
-constexpr LRESULT HTERROR = -2;
-constexpr LRESULT HTTRANSPARENT = -1;
-constexpr LRESULT HTNOWHERE = 0;
-constexpr LRESULT HTCLIENT = 1;
-constexpr LRESULT HTCAPTION = 2;
-constexpr LRESULT HTSYSMENU = 3;
-constexpr LRESULT HTMENU = 5;
-constexpr LRESULT HTHSCROLL = 6;
-constexpr LRESULT HTVSCROLL = 7;
-constexpr LRESULT HTMINBUTTON = 8;
-constexpr LRESULT HTMAXBUTTON = 9;
-constexpr LRESULT HTLEFT = 10;
-constexpr LRESULT HTRIGHT = 11;
-constexpr LRESULT HTTOP = 12;
-constexpr LRESULT HTTOPLEFT = 13;
-constexpr LRESULT HTTOPRIGHT = 14;
-constexpr LRESULT HTBOTTOM = 15;
-constexpr LRESULT HTBOTTOMLEFT = 16;
-constexpr LRESULT HTBOTTOMRIGHT = 17;
-constexpr LRESULT HTBORDER = 18;
-constexpr LRESULT HTCLOSE = 20;
+// The WM_NCHITTEST results (HTCLIENT ...) are in platform/window/WindowConstants.h.
 
 // Mouse-message wParam flags.
 constexpr WPARAM MK_LBUTTON = 0x0001;
