@@ -121,7 +121,7 @@ private:
     bool pressed_ = false;
     int pressItem_ = -1;
     POINT pressPt_{0, 0};
-    std::vector<CImageList*> dragImages_;
+    LRESULT customDraw_ = CDRF_DODEFAULT;  // what the parent asked for at the start of this paint
 };
 
 }  // namespace platform::controls

@@ -1,0 +1,14 @@
+#include "platform/controls/CommonControls.h"
+
+#include <mutex>
+
+namespace platform::controls {
+
+bool RegisterCommonControlClasses() {
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
+    bool ok = RegisterListViewClass();
+    return ok;
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,80 @@
+#include "platform/controls/DragImage.h"
+
+#include <mutex>
+#include <set>
+
+#include "platform/window/Window.h"
+
+namespace platform::controls {
+namespace {
+std::mutex g_mutex;
+std::set<CImageList*> g_made;  // lists made here, freed by ImageList_Destroy
+DragState g_drag;
+}  // namespace
+
+HIMAGELIST NewDragImageList(int width, int height) {
+    auto* list = new CImageList;
+    if (!list->Create(width, height, ILC_COLOR32, 1, 1)) {
+        delete list;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_made.insert(list);
+    return list->GetSafeHandle();
+}
+
+const DragState& CurrentDrag() { return g_drag; }
+
+}  // namespace platform::controls
+
+using platform::controls::g_drag;
+
+BOOL ImageList_Destroy(HIMAGELIST list) {
+    if (!list) return FALSE;
+    CImageList* obj = CImageList::FromHandle(list);
+    {
+        std::lock_guard<std::mutex> lock(platform::controls::g_mutex);
+        if (g_drag.list == list) g_drag = platform::controls::DragState{};
+        if (platform::controls::g_made.erase(obj) == 0) return obj->DeleteImageList();
+    }
+    delete obj;
+    return TRUE;
+}
+
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int dxHotspot, int dyHotspot) {
+    if (!list || g_drag.active) return FALSE;
+    g_drag = platform::controls::DragState{};
+    g_drag.active = true;
+    g_drag.list = list;
+    g_drag.index = index;
+    g_drag.hotspot = POINT{dxHotspot, dyHotspot};
+    return TRUE;
+}
+
+BOOL ImageList_DragEnter(HWND lock, int x, int y) {
+    if (!g_drag.active) return FALSE;
+    g_drag.lock = lock;
+    g_drag.pos = POINT{x, y};
+    g_drag.shown = true;
+    return TRUE;
+}
+
+BOOL ImageList_DragMove(int x, int y) {
+    if (!g_drag.active) return FALSE;
+    g_drag.pos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL ImageList_DragLeave(HWND lock) {
+    if (!g_drag.active || lock != g_drag.lock) return FALSE;
+    g_drag.shown = false;
+    return TRUE;
+}
+
+BOOL ImageList_DragShowNolock(BOOL show) {
+    if (!g_drag.active) return FALSE;
+    g_drag.shown = show != FALSE;
+    return TRUE;
+}
+
+void ImageList_EndDrag() { g_drag = platform::controls::DragState{}; }
