@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
@@ -40,6 +41,7 @@ struct DisplayState : DisplayPump, PaintHooks {
     std::set<HWND> dirty;
     std::set<HWND> tops;
     std::set<HDC> contexts;
+    std::map<HWND, bool> captionActive;  // how each frame was last painted
     // Presenting is paced: a burst of paints shows once per frame.
     std::chrono::steady_clock::time_point lastPresent{};
 
@@ -90,14 +92,35 @@ public:
     }
 };
 
+// The default frame, then WM_NCPAINT so the window may draw over it.
+void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf) {
+    core::PaintFrame(hwnd, surf);
+    {
+        std::lock_guard lock(s->mutex);
+        s->captionActive[hwnd] = core::CaptionActive(hwnd);
+    }
+    PostMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
 std::shared_ptr<MemorySurface> EnsureSurface(DisplayState* s, HWND hwnd) {
     RECT wr{};
     if (!GetWindowRect(hwnd, &wr)) return nullptr;
     int w = std::max<int>(1, wr.right - wr.left), h = std::max<int>(1, wr.bottom - wr.top);
-    std::lock_guard lock(s->mutex);
-    auto& surf = s->surfaces[hwnd];
-    if (!surf) surf = std::make_shared<WindowPixels>(w, h);
-    else if (surf->Width() != w || surf->Height() != h) surf->Resize(w, h);
+    std::shared_ptr<MemorySurface> surf;
+    bool changed = false;
+    {
+        std::lock_guard lock(s->mutex);
+        auto& slot = s->surfaces[hwnd];
+        if (!slot) {
+            slot = std::make_shared<WindowPixels>(w, h);
+            changed = true;
+        } else if (slot->Width() != w || slot->Height() != h) {
+            slot->Resize(w, h);
+            changed = true;
+        }
+        surf = slot;
+    }
+    if (changed) RepaintFrame(s, hwnd, surf);
     return surf;
 }
 
@@ -192,6 +215,7 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
                 std::lock_guard lock(mutex);
                 surfaces.erase(hwnd);
                 regions.erase(hwnd);
+                captionActive.erase(hwnd);
                 dirty.erase(hwnd);
                 top = tops.erase(hwnd) > 0;
             }
@@ -222,6 +246,38 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
             had = surfaces.count(hwnd) > 0;
         }
         if (had) EnsureSurface(this, hwnd);
+    }
+    if (what == WindowChange::kText || what == WindowChange::kStyle) {
+        std::shared_ptr<MemorySurface> surf;
+        {
+            std::lock_guard lock(mutex);
+            auto it = surfaces.find(hwnd);
+            if (it != surfaces.end()) surf = it->second;
+        }
+        if (surf) RepaintFrame(this, hwnd, surf);
+    }
+    if (what == WindowChange::kActivated || what == WindowChange::kFocus) {
+        // Captions whose active look no longer matches are painted again.
+        std::vector<std::pair<HWND, std::shared_ptr<MemorySurface>>> redo;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& [h, wasActive] : captionActive) {
+                auto it = surfaces.find(h);
+                if (it != surfaces.end()) redo.emplace_back(h, it->second);
+            }
+        }
+        for (auto& [h, surf] : redo) {
+            bool now = core::CaptionActive(h);
+            bool before;
+            {
+                std::lock_guard lock(mutex);
+                before = captionActive[h];
+            }
+            if (now != before) {
+                RepaintFrame(this, h, surf);
+                core::MarkDirty(core::TopOf(h));
+            }
+        }
     }
     core::MarkDirty(core::TopOf(hwnd));
 }

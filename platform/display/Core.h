@@ -31,6 +31,10 @@ std::optional<gfx::Region> WindowRegion(HWND hwnd);
 // Window-relative offset of the client area.
 POINT ClientOffset(HWND hwnd);
 
+// Paints the default frame into the window's surface.
+void PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface);
+bool CaptionActive(HWND hwnd);
+
 // The hit-test code of a point by the window's frame alone: caption, borders
 // (sizing ones for thick frames), client.
 LRESULT FrameHitTest(HWND hwnd, POINT screen);
