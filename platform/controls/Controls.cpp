@@ -10,7 +10,8 @@ bool RegisterControls() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
-        ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass();
+        ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
+             RegisterListBoxClass() && RegisterComboBoxClass();
     });
     return ok;
 }

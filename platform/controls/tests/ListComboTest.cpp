@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Harness.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/window/Clock.h"
+
+using namespace ctltest;
+namespace vk = platform::controls::vk;
+
+namespace {
+
+std::string TextOf(HWND h) {
+    char buf[256] = {};
+    GetWindowText(h, buf, sizeof buf);
+    return buf;
+}
+
+void Add(HWND h, UINT msg, std::initializer_list<const char*> items) {
+    for (const char* s : items) SendMessage(h, msg, 0, reinterpret_cast<LPARAM>(s));
+}
+
+struct ListTest : ::testing::Test {
+    ServicesScope scope;
+    Parent parent{400, 400};
+};
+
+TEST_F(ListTest, SortedInsertDataAndFind) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL, 0, 0, 100, 80, 50);
+    Add(lb, LB_ADDSTRING, {"pear", "Apple", "fig", "apricot"});
+    char buf[32];
+    const char* order[] = {"Apple", "apricot", "fig", "pear"};
+    for (int i = 0; i < 4; ++i) {
+        SendMessage(lb, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        EXPECT_STREQ(buf, order[i]);
+    }
+    SendMessage(lb, LB_SETITEMDATA, 2, 77);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 2, 0), 77);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("AP")), 0);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 0, reinterpret_cast<LPARAM>("ap")), 1);   // after the start
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 1, reinterpret_cast<LPARAM>("ap")), 0);   // wraps round
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("FIG")), 2);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("fi")), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(ListTest, UserSelectionNotifiesProgramSelectionDoesNot) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 200, 51);
+    Add(lb, LB_ADDSTRING, {"a", "b", "c", "d"});
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(parent.CommandCodes(51).empty());
+    const int h = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    Key(lb, vk::kDown);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
+    Click(lb, 5, h / 2);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
+    Click(lb, 5, h / 2);  // the same item again: no change
+    DoubleClick(lb, 5, 3 * h + 2);
+    Key(lb, vk::kHome);
+    Type(lb, "c");
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
+    const std::vector<UINT> want = {LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK,
+                                    LBN_SELCHANGE, LBN_SELCHANGE};
+    std::vector<UINT> got = parent.CommandCodes(51);
+    // The focus arrives with the first click.
+    EXPECT_EQ(got.size(), want.size()) << Describe(parent.notes);
+    EXPECT_EQ(std::count(got.begin(), got.end(), LBN_DBLCLK), 1);
+}
+
+TEST_F(ListTest, MultipleSelection) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY | LBS_MULTIPLESEL, 0, 0, 100, 200, 52);
+    Add(lb, LB_ADDSTRING, {"a", "b", "c"});
+    const int h = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    Click(lb, 5, 2);
+    Click(lb, 5, 2 * h + 2);
+    EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 2);
+    int sel[4] = {};
+    EXPECT_EQ(SendMessage(lb, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(sel)), 2);
+    EXPECT_EQ(sel[0], 0);
+    EXPECT_EQ(sel[1], 2);
+    Click(lb, 5, 2);
+    EXPECT_EQ(SendMessage(lb, LB_GETSEL, 0, 0), 0);
+    SendMessage(lb, LB_SETSEL, TRUE, -1);
+    EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 3);
+}
+
+TEST_F(ListTest, OwnerDrawFixedItems) {
+    parent.onOther = [](UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
+        if (msg != WM_MEASUREITEM) return -1;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
+        return TRUE;
+    };
+    std::vector<DRAWITEMSTRUCT> draws;
+    parent.onDrawItem = [&](DRAWITEMSTRUCT* d) { draws.push_back(*d); };
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_OWNERDRAWFIXED, 0, 0, 100, 100, 53);
+    SendMessage(lb, LB_ADDSTRING, 0, 111);
+    SendMessage(lb, LB_ADDSTRING, 0, 222);
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 20);
+    Render(lb);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1].CtlType, ODT_LISTBOX);
+    EXPECT_EQ(draws[1].itemID, 1u);
+    EXPECT_EQ(draws[1].itemData, 222u);
+    EXPECT_TRUE(draws[1].itemState & ODS_SELECTED);
+    EXPECT_FALSE(draws[0].itemState & ODS_SELECTED);
+    EXPECT_EQ(draws[1].rcItem.top, 20);
+}
+
+TEST_F(ListTest, RendersSelectionHighlighted) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 60, 54);
+    Add(lb, LB_ADDSTRING, {"first", "second"});
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    auto s = Render(lb);
+    SavePng(*s, "listbox");
+    const int h = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GT(CountColour(*s, RECT{0, h, 100, 2 * h}, GetSysColor(COLOR_HIGHLIGHT)), 200);
+    EXPECT_EQ(CountColour(*s, RECT{0, 0, 100, h}, GetSysColor(COLOR_HIGHLIGHT)), 0);
+    EXPECT_GT(CountDark(*s, RECT{0, 0, 100, h}), 10);  // "first"
+}
+
+struct ComboTest : ListTest {
+    HWND MakeCombo(DWORD kind, int y = 10) {
+        HWND c = parent.Make(WC_COMBOBOX, "", kind | WS_VSCROLL | WS_TABSTOP, 10, y, 150, 200, 60);
+        Add(c, CB_ADDSTRING, {"EURINR", "GBPINR", "JPYINR", "USDINR", "USDJPY"});
+        return c;
+    }
+    HWND Popup(HWND) {
+        // The dropped list is the combo's only owned popup window.
+        HWND found = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM lp) -> BOOL {
+            char cls[32] = {};
+            GetClassName(h, cls, sizeof cls);
+            if (std::string(cls) == WC_COMBOLBOX) *reinterpret_cast<HWND*>(lp) = h;
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+};
+
+TEST_F(ComboTest, SearchAndSelectByString) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("usd")), 3);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRING, 3, reinterpret_cast<LPARAM>("usd")), 4);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRING, 4, reinterpret_cast<LPARAM>("usd")), 3);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("jpyinr")), 2);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("JPY")), CB_ERR);
+    EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("gb")), 1);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(c), "GBPINR");
+    char buf[16] = {};
+    EXPECT_EQ(SendMessage(c, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(buf)), 6);
+    EXPECT_STREQ(buf, "USDJPY");
+    EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("zz")), CB_ERR);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    SendMessage(c, CB_SETITEMDATA, 4, 99);
+    EXPECT_EQ(SendMessage(c, CB_GETITEMDATA, 4, 0), 99);
+    EXPECT_TRUE(parent.CommandCodes(60).empty());  // nothing the user did
+    SendMessage(c, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ComboTest, TypeAheadSelects) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);
+    SetFocus(c);
+    parent.notes.clear();
+    Type(c, "us");
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 3);
+    Type(c, "dj");  // "usdj"
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 4);
+    clock.Advance(2000);
+    Type(c, "g");
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    clock.Advance(2000);
+    Type(c, "uu");  // a repeated letter steps
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(parent.CommandCodes(60), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE,
+                                                          CBN_SELCHANGE}));
+    platform::SetClock(nullptr);
+}
+
+TEST_F(ComboTest, KeyboardDropsChoosesAndCloses) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);
+    SetFocus(c);
+    parent.notes.clear();
+    Key(c, vk::kDown);  // closed: moves the selection
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+    Key(c, vk::kF4);
+    EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    HWND list = Popup(c);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(IsWindowVisible(list));
+    Key(c, vk::kDown);
+    Key(c, vk::kReturn);
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    SendMessage(c, WM_SYSKEYDOWN, vk::kDown, 0x20000000);  // Alt+Down
+    EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    Key(c, vk::kEscape);
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    const std::vector<UINT> want = {CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK,     CBN_CLOSEUP,
+                                    CBN_DROPDOWN,  CBN_SELENDCANCEL, CBN_CLOSEUP};
+    EXPECT_EQ(parent.CommandCodes(60), want) << Describe(parent.notes);
+}
+
+TEST_F(ComboTest, MouseDropsAndChooses) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);
+    parent.notes.clear();
+    Click(c, 140, 8);
+    HWND list = Popup(c);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(IsWindowVisible(list));
+    RECT cr{}, lr{};
+    GetWindowRect(c, &cr);
+    GetWindowRect(list, &lr);
+    EXPECT_GE(lr.top, cr.top + 10);  // below the field
+    EXPECT_EQ(GetCapture(), list);
+    const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    SendMessage(list, WM_MOUSEMOVE, 0, MAKELPARAM(5, static_cast<WORD>(2 * h + 2)));
+    Click(list, 5, 2 * h + 2);
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(c), "JPYINR");
+    // A click outside the list dismisses it and keeps the choice.
+    Click(c, 140, 8);
+    SendMessage(list, WM_LBUTTONDOWN, 1, MAKELPARAM(static_cast<WORD>(-50), static_cast<WORD>(-50)));
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    const std::vector<UINT> want = {CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP,
+                                    CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP};
+    EXPECT_EQ(parent.CommandCodes(60), want) << Describe(parent.notes);
+}
+
+TEST_F(ComboTest, DropsAboveNearTheScreenBottom) {
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, 0);
+    SetWindowPos(c, nullptr, 10, screen - 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT cr{}, lr{};
+    GetWindowRect(c, &cr);
+    GetWindowRect(Popup(c), &lr);
+    EXPECT_LE(lr.bottom, cr.top);
+}
+
+TEST_F(ComboTest, EditableComboForwardsEditChangesAndLimit) {
+    HWND c = MakeCombo(CBS_DROPDOWN);
+    SendMessage(c, CB_LIMITTEXT, 4, 0);
+    HWND edit = GetWindow(c, GW_CHILD);
+    ASSERT_TRUE(edit);
+    SetFocus(c);
+    EXPECT_EQ(GetFocus(), edit);
+    parent.notes.clear();
+    Type(edit, "abcdef");
+    EXPECT_EQ(TextOf(c), "abcd");
+    Key(edit, vk::kDown);  // the arrows pick items
+    EXPECT_EQ(TextOf(c), "EURINR");
+    SetFocus(parent.hwnd());
+    std::vector<UINT> got = parent.CommandCodes(60);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], CBN_EDITUPDATE);
+    EXPECT_EQ(got[1], CBN_EDITCHANGE);
+    EXPECT_EQ(std::count(got.begin(), got.end(), CBN_SELCHANGE), 1);
+    EXPECT_EQ(got.back(), CBN_KILLFOCUS);
+}
+
+TEST_F(ComboTest, RendersSelectedText) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);
+    SendMessage(c, CB_SETCURSEL, 3, 0);
+    SetWindowPos(c, nullptr, 0, 0, 150, 22, SWP_NOMOVE | SWP_NOZORDER);
+    auto s = Render(c);
+    SavePng(*s, "combo");
+    EXPECT_GT(CountDark(*s, RECT{4, 4, 80, 18}), 20);          // "USDINR"
+    EXPECT_GT(CountDark(*s, RECT{130, 4, 148, 18}), 4);        // the arrow
+}
+
+}  // namespace
