@@ -10,6 +10,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/window/Clock.h"
+#include "platform/window/NonClient.h"
 #include "platform/window/Window.h"
 
 namespace platform::display {
@@ -151,38 +152,33 @@ HWND Target(POINT pt, LRESULT* hit) {
 namespace core {
 
 LRESULT FrameHitTest(HWND hwnd, POINT pt) {
-    RECT wr{}, client{};
+    // The same parts the window layer's default hit test uses.
+    NonClientParts p;
+    if (!GetNonClientParts(hwnd, &p)) return HTNOWHERE;
+    RECT wr{};
     GetWindowRect(hwnd, &wr);
-    GetClientRect(hwnd, &client);
-    POINT cp = pt;
-    ScreenToClient(hwnd, &cp);
-    if (Contains(client, cp)) return HTCLIENT;
-    if (!Contains(wr, pt)) return HTNOWHERE;
-    DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-    int frame = (style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
-                : (style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME)
-                : (style & WS_BORDER)   ? GetSystemMetrics(SM_CXBORDER)
-                                        : 0;
-    int x = pt.x - wr.left, y = pt.y - wr.top, w = wr.right - wr.left, h = wr.bottom - wr.top;
-    bool left = x < frame, right = x >= w - frame, top = y < frame, bottom = y >= h - frame;
-    if (style & WS_THICKFRAME) {
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
-    } else if (left || right || top || bottom) {
-        return HTBORDER;
-    }
-    if ((style & WS_CAPTION) == WS_CAPTION && y < frame + GetSystemMetrics(SM_CYCAPTION)) {
-        int cap = GetSystemMetrics(SM_CYCAPTION);
-        if ((style & WS_SYSMENU) && x >= w - frame - cap) return HTCLOSE;
-        return HTCAPTION;
-    }
-    if (GetMenu(hwnd)) return HTMENU;
+    POINT w{pt.x - wr.left, pt.y - wr.top};
+    if (!Contains(p.window, w)) return HTNOWHERE;
+    if (Contains(p.client, w)) return HTCLIENT;
+    if (Contains(p.closeButton, w)) return HTCLOSE;
+    if (Contains(p.maxButton, w)) return HTMAXBUTTON;
+    if (Contains(p.minButton, w)) return HTMINBUTTON;
+    if (Contains(p.sysMenu, w)) return HTSYSMENU;
+    if (Contains(p.caption, w)) return HTCAPTION;
+    if (Contains(p.menuBar, w)) return HTMENU;
+    if (Contains(p.vScroll, w)) return HTVSCROLL;
+    if (Contains(p.hScroll, w)) return HTHSCROLL;
+    if (!p.sizable) return p.frame > 0 ? HTBORDER : HTNOWHERE;
+    bool left = w.x < p.frame, right = w.x >= p.window.right - p.frame;
+    bool top = w.y < p.frame, bottom = w.y >= p.window.bottom - p.frame;
+    if (top && left) return HTTOPLEFT;
+    if (top && right) return HTTOPRIGHT;
+    if (bottom && left) return HTBOTTOMLEFT;
+    if (bottom && right) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
     return HTBORDER;
 }
 
