@@ -11,7 +11,7 @@ bool RegisterControls() {
     static bool ok = false;
     std::call_once(once, [] {
         ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
-             RegisterListBoxClass() && RegisterComboBoxClass();
+             RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass();
     });
     return ok;
 }

@@ -1,0 +1,35 @@
+// The menus' own records behind their handles, shared by the menu calls, the
+// popup tracker and the accelerators.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/Menu.h"
+
+namespace platform::controls {
+
+struct MenuItemData {
+    UINT flags = 0;  // MF_ bits: separator, popup, grayed, disabled, checked, default, breaks
+    UINT id = 0;
+    HMENU sub = nullptr;
+    std::string text;  // with '&' before the mnemonic and '\t' before the key name
+};
+
+struct MenuData {
+    bool bar = false;
+    std::vector<MenuItemData> items;
+};
+
+// nullptr for a handle that is not a live menu.
+MenuData* MenuFromHandle(HMENU menu);
+// The item by command id (searching popups too) or by position, with the menu
+// that holds it and its index there; nullptr when absent.
+MenuItemData* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* index);
+// The popup (at any depth) that holds the command, with its position in its parent.
+bool FindCommandPopup(HMENU menu, UINT command, HMENU* popup, int* indexInParent);
+bool ItemSelectable(const MenuItemData& item);
+// The mnemonic letter (lower case) of a text, 0 when none.
+char Mnemonic(const std::string& text);
+
+}  // namespace platform::controls
