@@ -64,6 +64,13 @@ const struct {
     {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE},
 };
 
+// A press and release flips a key's toggle state.
+void ToggleOn(UINT vk) {
+    if (GetKeyState(static_cast<int>(vk)) & 1) return;
+    SetKeyDown(vk, true);
+    SetKeyDown(vk, false);
+}
+
 bool MapKey(SDL_Scancode sc, UINT* vk, int* ext) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
         *vk = 'A' + (sc - SDL_SCANCODE_A);
@@ -119,6 +126,10 @@ public:
         if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::SetScreenSize(bounds.w, bounds.h);
         // Characters come from the key translation, not from SDL's text input.
         SDL_StopTextInput();
+        // Num Lock and Caps Lock start as the keyboard has them.
+        SDL_Keymod mods = SDL_GetModState();
+        if (mods & KMOD_NUM) ToggleOn(VK_NUMLOCK);
+        if (mods & KMOD_CAPS) ToggleOn(VK_CAPITAL);
         return true;
     }
     void Forget(HWND top) override {
