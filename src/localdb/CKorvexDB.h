@@ -9,6 +9,7 @@
 #include <string>
 
 #include "localdb/CommonRecords.h"
+#include "localdb/ContractFamilyTypes.h"
 #include "localdb/LdbContext.h"
 #include "localdb/UserRecords.h"
 
@@ -56,4 +57,9 @@ public:
     virtual int InitializeTmpOrdInfo(int16_t market) = 0;
     virtual int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) = 0;
     virtual int InitializeAtLogon(int16_t market) = 0;
+
+    // ---- Contracts, instruments, spreads, participants, assets, market data
+#define LDB_SLOT(decl) virtual decl = 0;
+#include "localdb/ContractSlots.inc"
+#undef LDB_SLOT
 };

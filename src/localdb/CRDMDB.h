@@ -41,6 +41,11 @@ public:
     int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) override;
     int InitializeAtLogon(int16_t market) override;
 
+    // ---- Contracts, instruments, spreads, participants, assets, market data
+#define LDB_SLOT(decl) decl override;
+#include "localdb/ContractSlots.inc"
+#undef LDB_SLOT
+
 protected:
     // Empties a list of files on a context; the result of the last call.
     int16_t InitFiles(const int16_t* files, size_t count, LDB_DB_CONTEXT* ctx);

@@ -125,19 +125,18 @@ std::vector<std::string> ContractColumns(const Contract& c) {
     col[10] = "0";                      // corporate-action level
     col[11] = "N";
     col[12] = "1";
-    col[13] = asset ? "83.5" : "1";
+    col[13] = asset ? "4" : "1";  // on asset lines: the price decimals
     for (int m = 0; m < 4; ++m) {      // market status, eligibility, spare flag
         col[14 + 3 * m] = m == 0 ? "1" : "2";
         col[15 + 3 * m] = "1";
         col[16 + 3 * m] = "N";
     }
     col[23] = asset ? "2" : "1";
-    for (int i = 26; i < 29; ++i) col[i] = Num(1000 + i);
-    col[28] = asset ? "1000" : "29";
-    col[29] = Num(10000 + c.token % 97);  // price parameters copied into spread legs
-    col[30] = Num(20000 + c.token % 89);
-    col[31] = Num(30000 + c.token % 83);
-    col[32] = "33";
+    for (int i = 26; i < 30; ++i) col[i] = Num(1000 + i);
+    col[28] = asset ? "1000" : "1028";  // on asset lines: the multiplier
+    col[30] = Num(10000 + c.token % 97);  // price parameters copied into spread legs
+    col[31] = Num(20000 + c.token % 89);
+    col[32] = Num(30000 + c.token % 83);
     col[33] = "1.25";
     col[34] = "2500.75";
     col[35] = "36.5";
