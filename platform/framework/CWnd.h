@@ -11,6 +11,7 @@
 #include "platform/window/Window.h"
 
 class CDC;
+class CDataExchange;
 class CScrollBar;
 
 #ifndef afx_msg
@@ -145,6 +146,24 @@ public:
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+
+    // Data exchange between members and controls: save = TRUE reads and
+    // validates the controls; FALSE when the exchange failed.
+    virtual void DoDataExchange(CDataExchange* dx);
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    // The dialog-item helpers, on the child with that id.
+    void SetDlgItemText(int id, LPCSTR text);
+    int GetDlgItemText(int id, LPSTR buf, int max) const;
+    int GetDlgItemText(int id, std::string& text) const;
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    // The tool under a point of the client area (tooltips): its id, or -1.
+    virtual INT_PTR OnToolHitTest(CPoint point, void* toolInfo) const;
     // The thread that owns the window (0 when there is none).
     DWORD GetWindowThreadId() const;
 
