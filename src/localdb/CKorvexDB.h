@@ -13,6 +13,12 @@
 #include "localdb/LdbContext.h"
 #include "localdb/UserRecords.h"
 
+// The client, portfolio, position, limit and message families.
+#include <map>
+#include <vector>
+
+#include "localdb/ClientTypes.h"
+
 class CKorvexDB {
 public:
     virtual ~CKorvexDB() = default;
@@ -57,6 +63,11 @@ public:
     virtual int InitializeTmpOrdInfo(int16_t market) = 0;
     virtual int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) = 0;
     virtual int InitializeAtLogon(int16_t market) = 0;
+
+    // ---- Clients, portfolios, short descriptors, positions, limits, messages
+#define LDB_SLOT(decl) virtual decl = 0;
+#include "localdb/UserDataSlots.inc"
+#undef LDB_SLOT
 
     // ---- Contracts, instruments, spreads, participants, assets, market data
 #define LDB_SLOT(decl) virtual decl = 0;

@@ -41,6 +41,11 @@ public:
     int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) override;
     int InitializeAtLogon(int16_t market) override;
 
+    // ---- Clients, portfolios, short descriptors, positions, limits, messages
+#define LDB_SLOT(decl) decl override;
+#include "localdb/UserDataSlots.inc"
+#undef LDB_SLOT
+
     // ---- Contracts, instruments, spreads, participants, assets, market data
 #define LDB_SLOT(decl) decl override;
 #include "localdb/ContractSlots.inc"

@@ -1,0 +1,241 @@
+// The message store (10000) of the user databases: every line of the message
+// area, ordered by time, transaction code and host sequence.
+#include <cstdlib>
+#include <cstring>
+
+#include "localdb/FamilyServices.h"
+#include "localdb/FamilyWalk.h"
+
+using namespace localdb;
+
+namespace {
+
+struct SeqKey {  // key 27
+    uint32_t high;
+    uint32_t low;
+};
+struct StreamSeqKey {  // key 29
+    int16_t stream;
+    uint32_t high;
+    uint32_t low;
+};
+static_assert(sizeof(StreamSeqKey) == 12);
+
+bool NoSequence(const ldb_message_info& m) {
+    return m.host_sequence_low == 0xFFFFFFFFu && m.host_sequence_high == 0xFFFFFFFFu;
+}
+
+int32_t PagingKey() { return SequenceNumberMode() ? KEY_MSG_HOST_SEQUENCE : KEY_MSG_TIME; }
+
+int LineCount(const ldb_message_info& m) { return m.line_count < 0 ? 0 : (m.line_count > 4 ? 4 : m.line_count); }
+
+std::string Line(const ldb_message_info& m, int i) { return FieldText(m.lines[i], sizeof m.lines[i]); }
+
+}  // namespace
+
+int CRDMDB::AddMessage(const ldb_message_info& record, int16_t market) {
+    return AddMessageRecord(record, market, 1);
+}
+
+// A message that cannot be stored is reported, never answered as stored.
+int CRDMDB::AddMessageRecord(const ldb_message_info& record, int16_t market, int /*lockFlag*/) {
+    ldb_message_info r = record;
+    r.market_index = market;
+    return WriteLocked(*this, market, REC_USR_MESSAGE, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        return e.FillNew(REC_USR_MESSAGE, c->dbn, &r, c) == 0 ? kLdbOk : 1;
+    });
+}
+
+int CRDMDB::GetFirstMsgTime(int32_t& out, int16_t market) {
+    ldb_message_info m{};
+    Found f = LockedRead(*this, market, REC_USR_MESSAGE, Seek::kKeyFirst, KEY_MSG_TIME, nullptr, &m);
+    if (f == Found::kYes) out = m.message_time;
+    return f == Found::kYes ? 0 : 1;
+}
+
+int CRDMDB::GetLastMsgTime(int32_t& out, int16_t market) {
+    ldb_message_info m{};
+    Found f = LockedRead(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, KEY_MSG_TIME, nullptr, &m);
+    if (f == Found::kYes) out = m.message_time;
+    return f == Found::kYes ? 0 : 1;
+}
+
+int CRDMDB::GetLastMsgSeqNo(uint32_t out[2], int16_t market) {
+    bool found = false;
+    WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, KEY_MSG_TIME, nullptr, Step::kPrev,
+                                 [&](const ldb_message_info& m) {
+                                     if (NoSequence(m)) return true;
+                                     out[0] = m.host_sequence_low;
+                                     out[1] = m.host_sequence_high;
+                                     found = true;
+                                     return false;
+                                 });
+    return found ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::GetLastSeqNo(uint32_t out[2], int16_t stream, int16_t market) {
+    const StreamSeqKey k{stream, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kLE, KEY_MSG_STREAM_SEQUENCE, &k,
+                                           Step::kPrev, [&](const ldb_message_info& m) {
+                                               if (m.market_index != market) return true;
+                                               if (m.stream != stream) return false;
+                                               if (NoSequence(m)) return true;
+                                               out[0] = m.host_sequence_low;
+                                               out[1] = m.host_sequence_high;
+                                               return false;
+                                           });
+    return f == Found::kLockRefused ? 1 : 0;
+}
+
+int CRDMDB::GetLastSeqNoForDwnloadReq(uint32_t out[2], int16_t market) {
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, KEY_MSG_HOST_SEQUENCE,
+                                           nullptr, Step::kPrev, [&](const ldb_message_info& m) {
+                                               if (m.market_index != market || m.stream == -1 || NoSequence(m))
+                                                   return true;
+                                               out[0] = m.host_sequence_low;
+                                               out[1] = m.host_sequence_high;
+                                               return false;
+                                           });
+    return f == Found::kLockRefused ? 1 : 0;
+}
+
+int CRDMDB::AnyNewMessage(int32_t messageTime, int16_t market) {
+    LDB_DB_CONTEXT* c = GetDbContext(market);
+    if (!c) return 0;
+    ReadLockScope lock(m_Engine, c, REC_USR_MESSAGE);
+    if (!lock.Held()) return 0;
+    ldb_message_info m{};
+    if (m_Engine.FindRead(c->dbn, KEY_MSG_TIME, &messageTime, &m, c) != 0) return 0;
+    return m_Engine.NextRead(c->dbn, KEY_MSG_TIME, &m, c) == 0 ? 1 : 0;
+}
+
+int CRDMDB::AnyNewMessage(uint32_t sequenceLow, uint32_t sequenceHigh, int16_t market) {
+    LDB_DB_CONTEXT* c = GetDbContext(market);
+    if (!c) return 0;
+    ReadLockScope lock(m_Engine, c, REC_USR_MESSAGE);
+    if (!lock.Held()) return 0;
+    const SeqKey k{sequenceHigh, sequenceLow};
+    ldb_message_info m{};
+    if (m_Engine.FindRead(c->dbn, KEY_MSG_HOST_SEQUENCE, &k, &m, c) != 0) return 0;
+    return m_Engine.NextRead(c->dbn, KEY_MSG_HOST_SEQUENCE, &m, c) == 0 ? 1 : 0;
+}
+
+int CRDMDB::IsMsgRecordPresent(const char* timeText, int16_t market, int lockFlag) {
+    const int32_t t = int32_t(std::strtoll(timeText ? timeText : "0", nullptr, 10));
+    LDB_DB_CONTEXT* c = GetDbContext(market);
+    if (!c) return 1;
+    ldb_message_info m{};
+    if (!lockFlag) return m_Engine.FindRead(c->dbn, KEY_MSG_TIME, &t, &m, c) == 0 ? 0 : 1;
+    return LockedRead(*this, market, REC_USR_MESSAGE, Seek::kExact, KEY_MSG_TIME, &t, &m) == Found::kYes ? 0 : 1;
+}
+
+int CRDMDB::IsMsgPresent(const char* timeText, int16_t market) {
+    const int32_t t = int32_t(std::strtoll(timeText ? timeText : "0", nullptr, 10));
+    ldb_message_info m{};
+    return Answer(LockedRead(*this, market, REC_USR_MESSAGE, Seek::kExact, KEY_MSG_TIME, &t, &m), 0, 1,
+                  kLdbNotFound);
+}
+
+int CRDMDB::ReadLDBMessages(const READ_MSG_REQUEST& q) {
+    LDB_DB_CONTEXT* c = GetDbContext(q.market);
+    if (!c) return 0;
+    ReadLockScope lock(m_Engine, c, REC_USR_MESSAGE);
+    if (!lock.Held()) return 0;
+    const bool bySequence = SequenceNumberMode();
+    const int32_t key = PagingKey();
+    const SeqKey seq{q.position_sequence_high, q.position_sequence_low};
+    ldb_message_info m{};
+    int16_t s = 1;
+    switch (q.mode) {
+    case 3: s = m_Engine.KeyFirst(c->dbn, key, c); break;
+    case 4: s = m_Engine.KeyLast(c->dbn, key, c); break;
+    case 1:
+    case 2:
+        s = bySequence ? m_Engine.KeyFind(c->dbn, key, &seq, c) : m_Engine.KeyFind(c->dbn, key, &q.position_time, c);
+        break;
+    default: return 0;
+    }
+    if (s != 0) return 0;
+    s = m_Engine.RecRead(c->dbn, &m, c);
+    if (s == 0 && !bySequence && (q.mode == 1 || q.mode == 2)) {
+        // Several messages can share one time: start at exactly the given one.
+        while (s == 0 && m.message_time == q.position_time &&
+               !(m.host_sequence_low == q.position_sequence_low && m.host_sequence_high == q.position_sequence_high))
+            s = m_Engine.NextRead(c->dbn, key, &m, c);
+        if (s != 0 || m.message_time != q.position_time) return 0;
+    }
+    const bool forwards = q.mode == 2 || q.mode == 3;
+    int delivered = 0;
+    bool filled = false;
+    while (s == 0 && delivered <= q.page_size) {
+        if (PassesMessageFilter(m)) {
+            MessageData d;
+            d.message_time = m.message_time;
+            d.sequence_low = m.host_sequence_low;
+            d.sequence_high = m.host_sequence_high;
+            d.line_count = int16_t(LineCount(m));
+            for (int i = 0; i < d.line_count; ++i) {
+                d.lines[i] = Line(m, i);
+                if (++delivered == q.page_size) {
+                    d.page_end_line = i;
+                    filled = true;
+                }
+            }
+            if (q.elements) q.elements->push_back(d);
+            if (filled) break;
+        }
+        s = forwards ? m_Engine.NextRead(c->dbn, key, &m, c) : m_Engine.PrevRead(c->dbn, key, &m, c);
+    }
+    if (q.mode == 1 && q.top_reached) {
+        if (!filled) {
+            *q.top_reached = 1;
+        } else {
+            ldb_message_info earlier{};
+            if (m_Engine.PrevRead(c->dbn, key, &earlier, c) != 0) *q.top_reached = 1;
+        }
+    }
+    return delivered;
+}
+
+int CRDMDB::GetAllFilteredMsgLines(std::vector<std::string>& out, int16_t market) {
+    int appended = 0;
+    return WriteLocked(*this, market, REC_USR_MESSAGE, 0, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        WalkHeld<ldb_message_info>(e, c, REC_USR_MESSAGE, Seek::kKeyFirst, PagingKey(), nullptr, Step::kNext,
+                                   [&](const ldb_message_info& m) {
+                                       if (!PassesMessageFilter(m)) return true;
+                                       for (int i = 0; i < LineCount(m); ++i, ++appended) out.push_back(Line(m, i));
+                                       return true;
+                                   });
+        return appended;
+    });
+}
+
+int CRDMDB::GetLatestMsgLines(std::vector<std::string>& first, std::vector<std::string>& second, int limit,
+                              int16_t market) {
+    const size_t n = limit < 0 ? 0 : size_t(limit);
+    bool full = n == 0;
+    WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, PagingKey(), nullptr, Step::kPrev,
+                                 [&](const ldb_message_info& m) {
+                                     std::vector<std::string>& pane = PassesOnlineFilter(m) ? second : first;
+                                     for (int i = LineCount(m) - 1; i >= 0 && pane.size() < n; --i)
+                                         pane.push_back(Line(m, i));
+                                     full = first.size() >= n && second.size() >= n;
+                                     return !full;
+                                 });
+    return full ? 0 : 1;
+}
+
+int CRDMDB::ReadMultipleMessages(std::map<std::string, int>& keys, int16_t transactionCode, int16_t market,
+                                 std::vector<std::string>& out) {
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kGE, KEY_MSG_TRANSACTION_CODE,
+                                           &transactionCode, Step::kNext, [&](const ldb_message_info& m) {
+                                               if (m.market_index != market) return true;
+                                               const std::string k = FieldText(m.message_key, sizeof m.message_key);
+                                               if (keys.count(k)) return true;
+                                               const int index = int(keys.size());
+                                               keys.emplace(k, index);
+                                               out.push_back(k);
+                                               return true;
+                                           });
+    return f == Found::kYes ? 1 : -1;
+}
