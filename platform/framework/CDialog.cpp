@@ -104,6 +104,17 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case DM_SETDEFID:
             m_defId = static_cast<UINT>(wParam);
             return TRUE;
+        case WM_NEXTDLGCTL: {
+            // lParam TRUE: wParam is the control; else wParam 0 = next, 1 = previous.
+            if (lParam) {
+                if (::IsWindow(reinterpret_cast<HWND>(wParam))) GotoDlgCtrl(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+            } else if (wParam) {
+                PrevDlgCtrl();
+            } else {
+                NextDlgCtrl();
+            }
+            return 0;
+        }
         case WM_SETFONT:
             OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
             return 0;
