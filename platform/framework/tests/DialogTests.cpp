@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -294,7 +296,9 @@ private:
 
 template <class Pred>
 bool PumpUntil(Pred done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
+    // Bounded by real time: the other thread needs the scheduler, not our clock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
