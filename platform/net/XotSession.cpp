@@ -144,6 +144,9 @@ void Session::End(EndReason reason) {
 
 void Session::HandleData(const Packet& p) {
     if (p.ps != vr_) return Fail(kDiagInvalidPs);
+    // Beyond the window we last opened: a peer that ignores flow control
+    // would otherwise queue messages here without bound.
+    if (((vr_ - ackedPr_) & 7) >= static_cast<unsigned>(flow_.window)) return Fail(kDiagInvalidPs);
     if (!AcceptPr(p.pr)) return Fail(kDiagInvalidPr);
     if (partial_.size() + p.data.size() > options_.maxMessage) return Fail(kDiagTooLong);
     partial_.insert(partial_.end(), p.data.begin(), p.data.end());

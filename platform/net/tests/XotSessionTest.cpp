@@ -148,3 +148,20 @@ TEST_F(CallFixture, LinkLossAndTooLongMessages) {
     uint8_t byte = 0;
     EXPECT_FALSE(caller.Send(&byte, 1));
 }
+
+TEST_F(CallFixture, DataBeyondTheReceiveWindowClearsTheCall) {
+    Connect();
+    // A peer that ignores the window: every packet in sequence, none allowed
+    // after the seventh unacknowledged one.
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < 20; ++i) {
+        Packet p;
+        p.kind = PacketKind::Data;
+        p.ps = static_cast<uint8_t>(i & 7);
+        p.data = {static_cast<uint8_t>(i)};
+        AppendFrame(stream, EncodePacket(p));
+    }
+    called.Feed(stream.data(), stream.size());
+    EXPECT_EQ(called.GetEndReason(), Session::EndReason::ProtocolError);
+    EXPECT_LE(called.QueuedMessages(), 7u);
+}
