@@ -1,4 +1,4 @@
-// Translation of errno values into the Win32 socket error numbers the
+// Translation of errno values into the classic socket API's error numbers the
 // connection code compares against.
 #include <cerrno>
 

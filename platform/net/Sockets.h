@@ -1,5 +1,5 @@
-// Win32-style sockets over Linux sockets: socket handles that are never reused,
-// Win32 error numbers (10035 would block, 10061 refused, ...), and event
+// Sockets in the classic desktop API's style over Linux sockets: socket handles that are never reused,
+// that API's error numbers (10035 would block, 10061 refused, ...), and event
 // notification by window messages posted from the owning thread's message loop.
 //
 // Calls that share a name with a POSIX function live in namespace `sock`
@@ -155,7 +155,7 @@ int NativeFd(SOCKET s);
 
 namespace platform::net {
 
-// The Win32 error number for an errno value (EAGAIN -> WSAEWOULDBLOCK ...).
+// The classic socket API's error number for an errno value (EAGAIN -> WSAEWOULDBLOCK ...).
 int WsaErrorFromErrno(int err);
 
 // Makes the next WSAStartup fail with `error` (0 = succeed again), for tests

@@ -93,7 +93,7 @@ std::string Join(const std::string& base, const char* sub) {
     return base.empty() ? std::string(sub) : base + "\\" + sub;
 }
 
-// Copies data into a caller's buffer as the Win32 calls do.
+// Copies data into a caller's buffer as the classic registry calls do.
 LONG Deliver(const std::vector<BYTE>& bytes, BYTE* data, DWORD* dataSize) {
     DWORD need = static_cast<DWORD>(bytes.size());
     if (!dataSize) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;

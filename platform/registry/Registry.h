@@ -1,6 +1,6 @@
 // The registry: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE as trees of keys with
 // named string, number and binary values, kept in readable text files under
-// the user's configuration folder and changed atomically. The Win32-style calls
+// the user's configuration folder and changed atomically. The classic-API-style calls
 // below are what the terminal's code uses; platform::RegistryStore is the
 // store underneath.
 //

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// Installs (or re-targets) the handler. folder is a Windows-style path
+// Installs (or re-targets) the handler. folder is a drive-letter path
 // resolved now; an unresolvable folder makes the dump go to the current
 // directory. False when the handler could not be installed.
 bool InstallCrashHandler(const std::string& folder, const std::string& prefix);

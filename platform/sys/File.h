@@ -1,4 +1,4 @@
-// Files with the semantics of the Windows C runtime, opened through the path
+// Files with the semantics of the classic desktop C runtime, opened through the path
 // translation. Text mode (the default, or "t") writes CR LF for each LF, reads
 // CR LF as LF and ends a read at 0x1A; offsets (FTell/FSeek) always count the
 // bytes on disk. Binary mode ("b") passes bytes through. Modes: "r", "w", "a",

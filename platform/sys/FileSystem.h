@@ -1,4 +1,4 @@
-// Folders and whole-file operations on Windows-style paths: create, delete a
+// Folders and whole-file operations on drive-letter paths: create, delete a
 // tree, copy, move, existence, wildcard listing, the read-only attribute,
 // free space and drive type. Every call goes through ResolvePath, and copy,
 // rename and delete of a store the database engine holds open go through its

@@ -1,4 +1,4 @@
-// Translation of the program's Windows-style paths ("D:\VRANCDDB-QWX\User12",
+// Translation of the program's drive-letter paths ("D:\VRANCDDB-QWX\User12",
 // ".\appln.log") into native paths below the folders that stand for the drive
 // letters. This is the only place where such a path meets the file system.
 #pragma once

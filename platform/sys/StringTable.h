@@ -6,7 +6,7 @@
 //     7026  "&Help"
 //     0x1F40 "Tab\there, quote \", backslash \\, byte \x80"
 // The id is decimal or 0x-hex (0 .. 65535); the text is in double quotes with
-// the escapes \" \\ \n \r \t \xHH. Texts are held as Windows-1252 bytes: the
+// the escapes \" \\ \n \r \t \xHH. Texts are held as code page 1252 bytes: the
 // build converts the file's UTF-8 and refuses characters outside that set.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Build tool: reads every strings.txt of the project, checks the ids, and
-// writes the C++ source of the string table (texts as Windows-1252 bytes).
+// writes the C++ source of the string table (texts as code page 1252 bytes).
 // Usage: vran_strgen <output.cpp> <strings.txt>...
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@ struct Entry {
     std::string where;
 };
 
-// Windows-1252 bytes 0x80..0x9F and the characters they stand for (0 = unused).
+// Code page 1252 bytes 0x80..0x9F and the characters they stand for (0 = unused).
 const uint32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -111,7 +111,7 @@ bool ParseText(const std::string& s, size_t i, std::string& out, std::string& wh
         }
         char b;
         if (!ToCp1252(cp, b)) {
-            why = "character outside Windows-1252";
+            why = "character outside code page 1252";
             return false;
         }
         out += b;

@@ -65,7 +65,7 @@ TEST(StringTableBuild, RefusesDuplicatesAndBadLines) {
         "70000 \"too big\"\n",
         "12 no quotes\n",
         "13 \"unterminated\n",
-        "14 \"\xE2\x98\x83\"\n",    // outside Windows-1252
+        "14 \"\xE2\x98\x83\"\n",    // outside code page 1252
         "15 \"bad \\q escape\"\n",
         "x1 \"bad id\"\n",
     };
