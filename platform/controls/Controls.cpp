@@ -11,7 +11,8 @@ bool RegisterControls() {
     static bool ok = false;
     std::call_once(once, [] {
         ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
-             RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass();
+             RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass() &&
+             RegisterToolTipClass() && RegisterUpDownClass() && RegisterTrackBarClass() && RegisterProgressClass();
     });
     return ok;
 }

@@ -11,6 +11,7 @@
 #include "localdb/CommonRecords.h"
 #include "localdb/ContractFamilyTypes.h"
 #include "localdb/LdbContext.h"
+#include "localdb/OrderQueryTypes.h"
 #include "localdb/UserRecords.h"
 
 // The client, portfolio, position, limit and message families.
@@ -63,6 +64,11 @@ public:
     virtual int InitializeTmpOrdInfo(int16_t market) = 0;
     virtual int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) = 0;
     virtual int InitializeAtLogon(int16_t market) = 0;
+
+    // ---- Orders, trades, spread and auction orders, post-trade, SUOQL, sequences
+#define LDB_SLOT(...) virtual __VA_ARGS__ = 0;
+#include "localdb/OrderFamilySlots.inc"
+#undef LDB_SLOT
 
     // ---- Clients, portfolios, short descriptors, positions, limits, messages
 #define LDB_SLOT(decl) virtual decl = 0;

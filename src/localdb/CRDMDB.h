@@ -41,6 +41,13 @@ public:
     int UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t market) override;
     int InitializeAtLogon(int16_t market) override;
 
+    // ---- Orders, trades, spread and auction orders, post-trade, SUOQL, sequences
+#define LDB_SLOT(...) __VA_ARGS__ override;
+#include "localdb/OrderFamilySlots.inc"
+#undef LDB_SLOT
+    // Builds the stop-loss key 8069 value from an outstanding-order criteria block.
+    static void FillIndexForStopLossBookFO(ORDER_STOP_LOSS_KEY* out, const ORDER_CRITERIA_KEY* criteria);
+
     // ---- Clients, portfolios, short descriptors, positions, limits, messages
 #define LDB_SLOT(decl) decl override;
 #include "localdb/UserDataSlots.inc"

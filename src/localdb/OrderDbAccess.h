@@ -129,9 +129,11 @@ int16_t RewritePositioned(DbSteps& s, int32_t rec, const void* data, size_t size
 // Fixed-width text helpers of the walks.
 inline bool SameText(const char* a, const char* b, size_t n) { return std::strncmp(a, b, n) == 0; }
 template <size_t N>
-void SetText(char (&field)[N], const char* text) {
+void CopyFixed(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
+    if (text != nullptr) std::memcpy(field, text, strnlen(text, N - 1));
 }
+// Equal at seven decimals, as order numbers are compared.
+bool SameAt7(double a, double b);
 
 }  // namespace localdb

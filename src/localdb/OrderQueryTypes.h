@@ -485,6 +485,8 @@ public:
     virtual void WriteAppErrorLog(const char* line) = 0;
     // Price decimals of a symbol (7 when unknown).
     virtual int GetPriceDecimals(const char* symbol) = 0;
+    // An expiry date as the contract texts show it (DDMONYYYY).
+    virtual std::string ExpiryDateText(int32_t exchTime) = 0;
     // The logged-on member id (its broker id).
     virtual std::string GetMemberId() = 0;
     // The main window, owner of the database's message boxes.

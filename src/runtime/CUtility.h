@@ -72,6 +72,17 @@ public:
     static void FillSlipRecord(const void* legs, void* request);
     static void FillSlipRecordNoSeries(const void* legs, void* request);
 
+    // ---- Host order and trade conversions ----------------------------------
+    // Fill an order (auction order) record from a host order message whose
+    // header is already in PC order; the message itself is left unchanged.
+    // The auction form answers its value of the record's offset 290.
+    void HostOrderToDisplay(const void* message, struct ldb_order_info* record);
+    int HostTradeToDisplay(const void* message, struct ldb_auction_order_info* record);
+    // Where the conversions read an order's stored current version (market
+    // 1); set by whoever creates the local database object.
+    class CKorvexDB* OrderStore = nullptr;
+    // ---- end of the host order and trade conversions ----
+
     // ---- Character classes (1 or 0) ---------------------------------------
     static int IsDigit(int c);
     static int IsAlpha(int c);

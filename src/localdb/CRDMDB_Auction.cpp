@@ -1,0 +1,431 @@
+// Auction order versions and fills (user record 10022): writes, single reads,
+// the previous-trades navigation and pager, lists, and the capital-market
+// outstanding-order pager.
+#include <cstring>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/OrderDbAccess.h"
+#include "platform/window/MessageBox.h"
+
+using namespace localdb;
+
+namespace {
+
+constexpr int32_t kRec = REC_USR_AUCTION_ORDER;
+constexpr int16_t kSystemCancelCM = 16535;
+constexpr int16_t kSystemCancelCD = 16677;
+
+using Rec = ldb_auction_order_info;
+
+int ReadExact(CRDMDB& db, int32_t key, const void* value, Rec* out, int16_t market, int missing) {
+    DbSteps s(db, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    Rec row{};
+    if (s.Find(key, value, &row) != 0) return missing;
+    *out = row;
+    return kLdbOk;
+}
+
+int RewriteByIndexB(CRDMDB& db, const ORDER_INDEX_B_KEY* key, const Rec* record, int16_t market, int refused) {
+    DbSteps s(db, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return refused;
+    Rec found{};
+    if (s.Find(KEY_AUC_INDEX_B, key, &found) != 0 || s.Write(record) != 0) {
+        t.End();
+        return kLdbOrderNotWritten;
+    }
+    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+}  // namespace
+
+int CRDMDB::AddAuctionOrdTrdLDB(const Rec* record, int16_t market) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbOrderNotWritten;
+    const int16_t r = s.FillNew(kRec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::AddAuctionOrdConOutLDB(const Rec* record, int16_t market, int lockFlag) {
+    DbSteps s(*this, market);
+    if (lockFlag == 1 && s.Lock(kRec, "x") != 0) return kLdbOrderNotWritten;
+    const int16_t r = s.FillNew(kRec, record);
+    if (lockFlag == 1) s.Free(kRec);
+    return r == 0 ? kLdbOk : 1;
+}
+
+int CRDMDB::AddAuctionOrderInfoLDB(int16_t market, const Rec* record) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return 1;
+    const int16_t r = s.FillNew(kRec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : 1;
+}
+
+int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDEX_B_KEY key, int flag,
+                                int16_t market) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbOrderNotWritten;
+    Rec found{};
+    if (s.Find(KEY_AUC_INDEX_B, &key, &found) != 0) {
+        t.End();
+        return kLdbOrderNotWritten;
+    }
+    found.row_kind = source->row_kind;
+    if (flag == 1) {
+        found.status = source->status;
+        found.quantity = source->quantity;
+        found.sort_price = source->sort_price;
+    }
+    s.Write(&found);
+    const int16_t r = s.FillNew(kRec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::AddAuctionOrdRejLDB(const Rec* record, ORDER_INDEX_B_KEY key, int16_t hostError, int16_t market) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbOrderNotWritten;
+    Rec found{};
+    if (s.Find(KEY_AUC_INDEX_B, &key, &found) == 0) {
+        const bool systemCancel = (hostError == kSystemCancelCM && market == LDB_MARKET_CM) ||
+                                  (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
+        if (systemCancel && (found.status == 1 || found.status == 3)) {
+            found.row_kind = 0;
+            found.status = 6;
+            s.Write(&found);
+        } else if (found.status == 1) {
+            found.row_kind = 0;
+            s.Write(&found);
+        }
+    }
+    const int16_t r = s.FillNew(kRec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::RewriteAuctionOrdTrdLDB(ORDER_INDEX_B_KEY key, const Rec* record, int16_t market) {
+    return RewriteByIndexB(*this, &key, record, market, 1);
+}
+
+int CRDMDB::RewriteAuctionOrdTrdLDB(const ORDER_INDEX_B_KEY* key, const Rec* record, int16_t market, int lockFlag) {
+    if (lockFlag == 1) return RewriteByIndexB(*this, key, record, market, kLdbOrderNotWritten);
+    DbSteps s(*this, market);
+    return RewritePositioned(s, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::RewriteAuctionOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
+    DbSteps s(*this, block->market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return 1;
+    Rec found{};
+    if (s.Find(KEY_AUC_INDEX_L, &block->key, &found) != 0 || s.Write(block->record) != 0) {
+        t.End();
+        return 1;
+    }
+    return t.End() == 0 ? kLdbOk : 1;
+}
+
+int CRDMDB::ReadAuctionOrderTrade(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
+    return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
+}
+
+int CRDMDB::ReadAuctionOrderTradeByKey(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
+    return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
+}
+
+int CRDMDB::ReadAuctionOrderTradeIndexB(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market, int lockFlag) {
+    if (lockFlag != 0) return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
+    DbSteps s(*this, market);
+    ForgetPositionedRead(s.Context(), kRec);
+    Rec row{};
+    if (s.Find(KEY_AUC_INDEX_B, key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    NotePositionedRead(s.Context(), kRec, &row, sizeof row);
+    return kLdbOk;
+}
+
+int CRDMDB::ReadAuctionOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, Rec* out, int16_t market) {
+    return ReadExact(*this, KEY_AUC_INDEX_L, key, out, market, 1);
+}
+
+int CRDMDB::ReadAuctionTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, Rec* out) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    if (s.FindLE(KEY_AUC_INDEX_B, &key, out) != 0) return kLdbNotFound;
+    while (out->fill_number != key.fill_number)
+        if (s.Prev(KEY_AUC_INDEX_B, out) != 0) return 1;
+    return kLdbOk;
+}
+
+int CRDMDB::ReadAuctionTrdInfoLE(ORDER_INDEX_B_KEY key, Rec* out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    Rec row{};
+    if (s.FindLE(KEY_AUC_INDEX_B, &key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::ReadTrdIdxFillNoAuction(int16_t market, int32_t fillNumber, Rec* out1, Rec* out2, int16_t* flag) {
+    *flag = 0;
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
+    Rec first{};
+    if (s.FindGE(KEY_AUC_FILL, &start, &first) != 0) return kLdbNotFound;
+    *out1 = first;
+    Rec row{};
+    while (s.Next(KEY_AUC_FILL, &row) == 0) {
+        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
+            *out2 = row;
+            *flag = 1;
+            break;
+        }
+    }
+    return kLdbOk;
+}
+
+int CRDMDB::ReadOrderTrade(Rec* out, int16_t market) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbNotFound;
+    Rec row{};
+    if (s.Read(&row) != 0) return kLdbNotFound;  // aborted by the scope
+    *out = row;
+    t.End();
+    return kLdbOk;
+}
+
+namespace {
+
+template <typename Move>
+int StepRead(CRDMDB& db, int16_t market, Rec* out, Move move) {
+    DbSteps s(db, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    Rec row{};
+    if (move(s, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+}  // namespace
+
+int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
+    return StepRead(*this, market, out, [key](DbSteps& s, Rec* r) { return s.FindGT(KEY_AUC_PREV_TRADES, key, r); });
+}
+
+int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
+    return StepRead(*this, market, out, [key](DbSteps& s, Rec* r) { return s.FindLT(KEY_AUC_PREV_TRADES, key, r); });
+}
+
+int CRDMDB::GetTradeNext(Rec* out, int16_t market) {
+    return StepRead(*this, market, out, [](DbSteps& s, Rec* r) { return s.Next(KEY_AUC_PREV_TRADES, r); });
+}
+
+int CRDMDB::GetTradePrev(Rec* out, int16_t market) {
+    return StepRead(*this, market, out, [](DbSteps& s, Rec* r) { return s.Prev(KEY_AUC_PREV_TRADES, r); });
+}
+
+int CRDMDB::GetAllAuctionData(std::vector<Rec>& out) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    Rec row{};
+    int16_t r = s.First(KEY_AUC_ALL, &row);
+    if (r != 0) return 1;  // empty; the lock is freed by the scope
+    for (; r == 0; r = s.Next(KEY_AUC_ALL, &row)) out.push_back(row);
+    return lock.Free();
+}
+
+int CRDMDB::GetAuctionOrderTradeInfo(AuctionRecordList& out, int16_t market) {
+    out.clear();
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    Rec row{};
+    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) out.push_back(std::make_unique<Rec>(row));
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
+int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t market) {
+    if (type != 1 && type != 2) return kLdbNotFound;
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    const size_t before = out.size();
+    Rec row{};
+    if (type == 1) {
+        for (int16_t r = s.First(KEY_AUC_INDEX_B, &row); r == 0; r = s.Next(KEY_AUC_INDEX_B, &row))
+            if (row.row_kind == 1 && row.order_number != 0) out.push_back(row.order_number);
+    } else {
+        const ORDER_FILL_KEY start{1, 2, {}, 0};
+        bool any = false;
+        int32_t previous = 0;
+        for (int16_t r = s.FindGE(KEY_AUC_FILL, &start, &row); r == 0; r = s.Next(KEY_AUC_FILL, &row)) {
+            if (any && row.fill_number == previous) continue;
+            out.push_back(row.fill_number);
+            previous = row.fill_number;
+            any = true;
+        }
+    }
+    return out.size() > before ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::ReadOfflnPrintAuctionOrder(OrderRecordList& out, const int32_t selection[4], int type, int16_t market,
+                                       double first, double last) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    const size_t before = out.size();
+    Rec row{};
+    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) {
+        bool keep = false;
+        if (type == 1) {
+            if (row.order_number < first || row.order_number > last || row.row_kind == 2) continue;
+            keep = (row.status == 1 && selection[0]) || (row.status == 2 && selection[1]) ||
+                   (row.status == 5 && selection[2]) || (row.status == 6 && selection[3]);
+        } else if (type == 2) {
+            if (row.fill_number < first || row.fill_number > last || row.row_kind == 1) continue;
+            keep = (row.status == 11 && selection[0]) || (row.status == 12 && selection[1]) ||
+                   (row.status == 13 && selection[2]) || (row.status == 14 && selection[3]);
+        }
+        if (!keep) continue;
+        auto block = std::make_unique<ldb_order_info>();  // the slip printer reads order records
+        std::memcpy(block.get(), &row, sizeof row);
+        out.push_back(std::move(block));
+    }
+    return out.size() > before ? kLdbOk : kLdbNotFound;
+}
+
+namespace {
+
+// The key 22065 value of a record: where a backward page starts.
+ORDER_PREV_TRADES_KEY PrevTradesKeyOf(const Rec& r) {
+    ORDER_PREV_TRADES_KEY k{};
+    std::memcpy(k.instrument_name, r.instrument_name, sizeof k.instrument_name);
+    std::memcpy(k.symbol, r.symbol, sizeof k.symbol);
+    std::memcpy(k.series, r.series, sizeof k.series);
+    k.expiry_date = r.expiry_date;
+    k.strike_price = r.strike_price;
+    std::memcpy(k.option_type, r.option_type, sizeof k.option_type);
+    k.ca_level = r.ca_level;
+    k.market_type = r.market_type;
+    k.row_kind = r.row_kind;
+    k.fill_time = r.fill_time;
+    k.fill_number = r.fill_number;
+    k.status = r.status;
+    return k;
+}
+
+}  // namespace
+
+int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTradesWindow* window, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    if (direction < 0 || direction > 5) return lock.Free();
+    const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
+    auto firstMove = [&]() {
+        const ORDER_PREV_TRADES_KEY start = backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
+        return backward ? s.FindLT(KEY_AUC_PREV_TRADES, &start, buffer) : s.FindGT(KEY_AUC_PREV_TRADES, &start, buffer);
+    };
+    int16_t r = firstMove();
+    for (;;) {
+        const int hook = r == 0 ? window->OnRow(buffer, direction, 0) : window->OnEnd(direction, buffer);
+        if (hook == 1) break;
+        if (hook == 3) {
+            r = firstMove();
+            continue;
+        }
+        if (r != 0 || window->StateCounter() >= 4) break;
+        r = backward ? s.Prev(KEY_AUC_PREV_TRADES, buffer) : s.Next(KEY_AUC_PREV_TRADES, buffer);
+    }
+    return lock.Free();
+}
+
+int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, Rec* buffer, IAuctionFillTotals* totals,
+                                  int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    for (int16_t r = s.Find(KEY_AUC_INDEX_G, key, buffer); r == 0; r = s.Next(KEY_AUC_INDEX_G, buffer)) {
+        if (!totals->Match(key, buffer)) continue;
+        if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
+        FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
+        t.quantity += buffer->fill_quantity;
+        t.value += buffer->fill_quantity * (buffer->fill_price / 10000000.0);
+        t.average_price = t.quantity != 0 ? t.value / t.quantity : 0;  // no fill quantity: no average
+        t.count += 1;
+    }
+    return lock.Free();
+}
+
+int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criteria, void* rowOutput, int pageSize,
+                                 int listIndex, IAuctionOutstandingWindow* window, Rec* firstRows, Rec* lastRows,
+                                 int mode, const int32_t* flags) {
+    if (listIndex != 1 && listIndex != 2) return kLdbNotFound;
+    const int index = listIndex - 1;
+    int32_t key = KEY_AUC_OUTSTANDING;
+    AUCTION_OUTSTANDING_FROM_KEY from{};
+    from.criteria = *criteria;
+    if (mode == 3) {
+        key = KEY_AUC_OUTSTANDING_FROM;
+        if (direction == 3 || direction == 4) {
+            const Rec& row = direction == 3 ? lastRows[index] : firstRows[index];
+            from.order_number = row.order_number;
+            from.order_key_part = row.order_key_part;
+        }
+    }
+    const bool backward = direction == 4 || direction == 5;
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) {
+        COrderDbServices* services = GetOrderDbServices();
+        MessageBox(services ? services->MainWindow() : nullptr, "Error while locking record in Outstanding Orders",
+                   "VRAN-FXD", MB_OK | MB_ICONERROR);
+        return kLdbLockRefused;
+    }
+    Rec rec{};
+    int16_t moved = 1;
+    if (backward)
+        moved = s.FindLT(key, &from, &rec);
+    else if (direction >= 1 && direction <= 3)
+        moved = s.FindGT(key, &from, &rec);
+    // Going back from the previous page's first row: rows of the start
+    // value's activity time before that row belong to this page.
+    if (direction == 4) {
+        while (moved == 0 && rec.activity_time == criteria->activity_time) {
+            if (firstRows[index].order_number > rec.order_number) {
+                moved = s.Next(key, &rec);
+                continue;
+            }
+            if (!flags[index]) moved = s.Prev(key, &rec);
+            break;
+        }
+    }
+    int count = 0;
+    int stop = 0;
+    while (moved == 0) {
+        if (window->PageRowTest(criteria, &rec, listIndex, &stop, direction)) {
+            window->AddRow(&rec, listIndex, rowOutput);
+            if (count == 0) firstRows[index] = rec;
+            lastRows[index] = rec;
+            ++count;
+        }
+        if (count >= pageSize || stop) break;
+        moved = backward ? s.Prev(key, &rec) : s.Next(key, &rec);
+    }
+    return moved == 0 ? kLdbOk : kLdbNotFound;
+}

@@ -1,0 +1,344 @@
+// Outstanding-order queries: the paging of the outstanding-order windows over
+// the outstanding-order keys, their totals and the stepping to the
+// neighbouring contract with open orders. The windows' hooks decide which
+// rows belong; these walks only position, step, count, copy and total.
+#include <cstdio>
+#include <cstring>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/OrderDbAccess.h"
+#include "platform/sys/StringTable.h"
+#include "platform/window/MessageBox.h"
+
+using namespace localdb;
+
+namespace {
+
+constexpr const char kLockText[] = "Error while locking record in Outstanding Orders";
+constexpr const char kCaptionFO[] = "VRAN-FXD";
+constexpr const char kCaptionCM[] = "Korvex";
+constexpr int kMsgNoOutstanding = 65090, kMsgFirstPage = 65088, kMsgEndOfList = 61235;
+
+int LockRefused(const char* caption) {
+    COrderDbServices* services = GetOrderDbServices();
+    MessageBox(services ? services->MainWindow() : nullptr, kLockText, caption, MB_OK | MB_ICONERROR);
+    return kLdbLockRefused;
+}
+
+bool Backward(int direction) { return direction == 4 || direction == 5; }
+
+// The key a walk uses and its start value: the stop-loss book walks key
+// 8069 (or 22067 for auction records), the other books the criteria key.
+struct WalkKey {
+    int32_t key;
+    union {
+        ORDER_CRITERIA_KEY criteria;
+        ORDER_STOP_LOSS_KEY stopLoss;
+        AUCTION_OUTSTANDING_FROM_KEY auctionFrom;
+    } value;
+    int32_t activityTime;
+};
+
+WalkKey OrderWalkKey(const ORDER_CRITERIA_KEY* criteria, int16_t bookFilter) {
+    WalkKey w{};
+    if (bookFilter == 3) {
+        w.key = KEY_ORD_STOP_LOSS;
+        CRDMDB::FillIndexForStopLossBookFO(&w.value.stopLoss, criteria);
+    } else {
+        w.key = KEY_ORD_OUTSTANDING;
+        w.value.criteria = *criteria;
+    }
+    w.activityTime = criteria->activity_time;
+    return w;
+}
+
+WalkKey AuctionWalkKey(const ORDER_CRITERIA_KEY* criteria, int16_t bookFilter) {
+    WalkKey w{};
+    if (bookFilter == 3) {
+        w.key = KEY_AUC_OUTSTANDING_FROM;
+        w.value.auctionFrom.criteria = *criteria;  // from the criteria's first possible order
+    } else {
+        w.key = KEY_AUC_OUTSTANDING;
+        w.value.criteria = *criteria;
+    }
+    w.activityTime = criteria->activity_time;
+    return w;
+}
+
+template <typename Record>
+int16_t FirstMove(DbSteps& s, int direction, const WalkKey& w, Record* rec) {
+    if (Backward(direction)) return s.FindLT(w.key, &w.value, rec);
+    if (direction >= 1 && direction <= 3) return s.FindGT(w.key, &w.value, rec);
+    return 1;
+}
+
+template <typename Record>
+int16_t Step(DbSteps& s, int direction, int32_t key, Record* rec) {
+    return Backward(direction) ? s.Prev(key, rec) : s.Next(key, rec);
+}
+
+// One page of a side: the loop both pagers share.
+template <typename Record, typename Window>
+int Page(DbSteps& s, const WalkKey& w, int direction, const ORDER_CRITERIA_KEY* criteria, void* rowOutput,
+         int pageSize, int index, Window* window, Record* firstRows, Record* lastRows, const int32_t* atStart) {
+    Record rec{};
+    int16_t moved = FirstMove(s, direction, w, &rec);
+    // Going back from a boundary row shared by other rows of its time: the
+    // rows of that time before the stored first row belong to this page.
+    if (direction == 4) {
+        while (moved == 0 && rec.activity_time == w.activityTime) {
+            if (firstRows[index].order_number > rec.order_number) {
+                moved = s.Next(w.key, &rec);
+                continue;
+            }
+            if (!atStart[index]) moved = s.Prev(w.key, &rec);
+            break;
+        }
+    }
+    int count = 0;
+    int stop = 0;
+    while (moved == 0) {
+        if (window->PageRowTest(criteria, &rec, index + 1, &stop, direction)) {
+            window->AddRow(&rec, index + 1, rowOutput);
+            if (count == 0) firstRows[index] = rec;
+            lastRows[index] = rec;
+            ++count;
+        }
+        if (count >= pageSize || stop) break;
+        moved = Step(s, direction, w.key, &rec);
+    }
+    return moved == 0 ? kLdbOk : kLdbNotFound;
+}
+
+}  // namespace
+
+void CRDMDB::FillIndexForStopLossBookFO(ORDER_STOP_LOSS_KEY* out, const ORDER_CRITERIA_KEY* criteria) {
+    std::memset(out, 0, sizeof *out);
+    std::memcpy(out->instrument_name, criteria->instrument_name, sizeof out->instrument_name);
+    std::memcpy(out->symbol, criteria->symbol, sizeof out->symbol);
+    CopyFixed(out->series, "XX");
+    out->expiry_date = criteria->expiry_date;
+    out->strike_price = criteria->strike_price;
+    std::memcpy(out->option_type, criteria->option_type, sizeof out->option_type);
+    out->ca_level = criteria->ca_level;
+    out->book_type = criteria->book_type;
+    out->buy_sell = criteria->buy_sell;
+    out->signed_trigger_price = criteria->signed_price;
+    out->activity_time = criteria->activity_time;
+}
+
+int CRDMDB::GetAllFOLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criteria, void* rowOutput, int pageSize,
+                                 int side, IOutstandingOrderWindow* window, ldb_order_info* firstRows,
+                                 ldb_order_info* lastRows, int16_t bookFilter, int /*unused*/,
+                                 const int32_t* atStart) {
+    if (side != 1 && side != 2) return kLdbNotFound;
+    const int index = side - 1;
+    WalkKey w = OrderWalkKey(criteria, bookFilter);
+    if (bookFilter == 3 && (direction == 3 || direction == 4)) {
+        const ldb_order_info& from = direction == 3 ? lastRows[index] : firstRows[index];
+        w.value.stopLoss.order_number = from.order_number;
+        w.value.stopLoss.order_key_part = from.order_key_part;
+    }
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionFO);
+    return Page(s, w, direction, criteria, rowOutput, pageSize, index, window, firstRows, lastRows, atStart);
+}
+
+namespace {
+
+template <typename KeyValue>
+int SingleStep(CRDMDB& db, int16_t market, int32_t key, int direction, const KeyValue* value, ldb_order_info* out,
+               const char* caption) {
+    DbSteps s(db, market);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return LockRefused(caption);
+    ldb_order_info row{};
+    int16_t r = 1;
+    if (Backward(direction))
+        r = s.FindLT(key, value, &row);
+    else if (direction >= 1 && direction <= 3)
+        r = s.FindGT(key, value, &row);
+    if (r != 0) row = ldb_order_info{};
+    *out = row;
+    return r == 0 ? kLdbOk : kLdbNotFound;
+}
+
+}  // namespace
+
+int CRDMDB::GetFOLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criteria, ldb_order_info* out) {
+    return SingleStep(*this, LDB_MARKET_CD, KEY_ORD_OUTSTANDING, direction, criteria, out, kCaptionFO);
+}
+
+int CRDMDB::GetFOLDBOORecords(int direction, const ORDER_STOP_LOSS_KEY* key, ldb_order_info* out) {
+    return SingleStep(*this, LDB_MARKET_CD, KEY_ORD_STOP_LOSS, direction, key, out, kCaptionFO);
+}
+
+int CRDMDB::GetCMLDBOORecords(int direction, const ORDER_CM_OUTSTANDING_KEY* key, ldb_order_info* out) {
+    return SingleStep(*this, LDB_MARKET_CM, KEY_ORD_CM_OUTSTANDING, direction, key, out, kCaptionCM);
+}
+
+namespace {
+
+template <typename Record, typename Window>
+void AddTotals(DbSteps& s, const WalkKey& w, const ORDER_CRITERIA_KEY* criteria, double totals[2],
+               Window* window) {
+    Record rec{};
+    for (int16_t r = s.FindGT(w.key, &w.value, &rec); r == 0; r = s.Next(w.key, &rec)) {
+        int stop = 0;
+        if (window->TotalsRowTest(criteria, &rec, &stop)) {
+            if (rec.buy_sell == 1) totals[0] += rec.quantity_remaining;
+            if (rec.buy_sell == 2) totals[1] += rec.quantity_remaining;
+        } else if (stop) {
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int CRDMDB::GetFOOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
+                          IOutstandingOrderWindow* window) {
+    const WalkKey w = OrderWalkKey(criteria, bookFilter);
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionFO);
+    AddTotals<ldb_order_info>(s, w, criteria, totals, window);
+    return kLdbOk;
+}
+
+int CRDMDB::GetCMOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
+                          IAuctionOutstandingWindow* window) {
+    const WalkKey w = AuctionWalkKey(criteria, bookFilter);
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_AUCTION_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionCM);
+    AddTotals<ldb_auction_order_info>(s, w, criteria, totals, window);
+    return kLdbOk;
+}
+
+namespace {
+
+int EndOfListMessage(int direction) {
+    switch (direction) {
+    case 1: return kMsgNoOutstanding;
+    case 2: return kMsgFirstPage;
+    case 3: return kMsgEndOfList;
+    }
+    return 0;
+}
+
+template <size_t N>
+void PutText(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+template <typename Record>
+void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
+    std::memset(text, 0, sizeof *text);
+    if (auction) text->auction_mark = 'A';
+    std::memcpy(text->instrument_name, rec.instrument_name, sizeof text->instrument_name);
+    std::memcpy(text->symbol, rec.symbol, sizeof text->symbol);
+    PutText(text->series, auction ? "GS" : "XX");
+    COrderDbServices* services = GetOrderDbServices();
+    if (!auction && services) PutText(text->expiry_text, services->ExpiryDateText(rec.expiry_date).c_str());
+    char strike[32];
+    if (auction) {
+        // The strike's digits with a decimal point before the last two.
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%03d", rec.strike_price);
+        const size_t n = std::strlen(digits);
+        std::snprintf(strike, sizeof strike, "%.*s.%s", int(n - 2), digits, digits + n - 2);
+    } else if (rec.strike_price == -1) {
+        std::snprintf(strike, sizeof strike, "-1");
+    } else {
+        const int decimals = services ? services->GetPriceDecimals(rec.symbol) : 7;
+        std::snprintf(strike, sizeof strike, "%.*f", decimals, rec.strike_price / 10000000.0);
+    }
+    PutText(text->strike_text, strike);
+    std::memcpy(text->option_type, rec.option_type, sizeof text->option_type);
+    char ca[16];
+    std::snprintf(ca, sizeof ca, "%d", rec.ca_level);
+    PutText(text->ca_level_text, ca);
+}
+
+// Steps from the start in the block's direction until the window's contract
+// test stops at a record of another contract.
+template <typename Record, typename Block, typename FirstMoveFn>
+int StepToContract(DbSteps& s, int32_t key, Block* block, bool auction, FirstMoveFn firstMove) {
+    char* filter = block->window->OptionTypeFilter();
+    if (block->direction == 1) std::memcpy(filter, block->criteria.option_type, 3);
+    Record rec{};
+    bool first = true;
+    for (;;) {
+        if (!block->window->ContractTest(&block->criteria, &rec, filter)) {
+            FillContractText(block->text, rec, auction);
+            return kLdbOk;
+        }
+        int16_t r = 1;
+        if (block->direction >= 1 && block->direction <= 3) {
+            if (first)
+                r = firstMove(&rec);
+            else
+                r = block->direction == 2 ? s.Prev(key, &rec) : s.Next(key, &rec);
+        }
+        first = false;
+        if (r != 0) {
+            if (block->message_id) *block->message_id = EndOfListMessage(block->direction);
+            return kLdbNothing;
+        }
+    }
+}
+
+}  // namespace
+
+int CRDMDB::GetNewSecurityFO(NEW_SECURITY_BLOCK* block) {
+    const WalkKey w = OrderWalkKey(&block->criteria, block->book_filter);
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionFO);
+    return StepToContract<ldb_order_info>(s, w.key, block, false, [&](ldb_order_info* rec) {
+        return block->direction == 2 ? s.FindLT(w.key, &w.value, rec) : s.FindGT(w.key, &w.value, rec);
+    });
+}
+
+int CRDMDB::GetNewSecurityCMAuction(NEW_SECURITY_AUCTION_BLOCK* block) {
+    const int32_t key = block->book_filter == 3 ? KEY_AUC_OUTSTANDING_FROM : KEY_AUC_OUTSTANDING;
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_AUCTION_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionFO);
+    // The auction walks start from the ends of the key, not from the criteria.
+    return StepToContract<ldb_auction_order_info>(s, key, block, true, [&](ldb_auction_order_info* rec) {
+        return block->direction == 2 ? s.Last(key, rec) : s.First(key, rec);
+    });
+}
+
+int CRDMDB::GetNewSecurityCM(int direction, const ORDER_CM_OUTSTANDING_KEY* key, OO_CONTRACT_TEXT* /*text*/,
+                             int* messageId) {
+    DbSteps s(*this, LDB_MARKET_CM);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return LockRefused(kCaptionCM);
+    ldb_order_info rec{};
+    int16_t r = 1;
+    if (direction == 2)
+        r = s.FindLT(KEY_ORD_CM_OUTSTANDING, key, &rec);
+    else if (direction == 1 || direction == 3)
+        r = s.FindGT(KEY_ORD_CM_OUTSTANDING, key, &rec);
+    while (r == 0) r = direction == 2 ? s.Prev(KEY_ORD_CM_OUTSTANDING, &rec) : s.Next(KEY_ORD_CM_OUTSTANDING, &rec);
+    if (messageId) *messageId = EndOfListMessage(direction);
+    return kLdbNothing;
+}
+
+int CRDMDB::GetDisplayRecordsForOutOrdVList(std::vector<ldb_order_info>& out) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, REC_USR_ORDER);
+    if (!lock.Held()) return kLdbLockRefused;
+    const int16_t current = 1;
+    ldb_order_info row{};
+    for (int16_t r = s.Find(KEY_ORD_ROW_KIND, &current, &row); r == 0 && row.row_kind == 1;
+         r = s.Next(KEY_ORD_ROW_KIND, &row)) {
+        if (row.status != 4 && row.status != 5 && row.status != 6) out.push_back(row);
+    }
+    return lock.Free();
+}

@@ -1,0 +1,200 @@
+// Spread, two-leg and three-leg order versions (user record 10010).
+#include <cstring>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/OrderDbAccess.h"
+
+using namespace localdb;
+
+namespace {
+
+constexpr int32_t kRec = REC_USR_SPD_ORDER;
+
+bool IsOpen(int16_t activity) { return activity >= 1 && activity <= 3; }
+
+int RewriteByNumber(CRDMDB& db, const SPD_ORDER_NUMBER_KEY& key, const ldb_spd_order_info* record, int16_t market) {
+    DbSteps s(db, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbLockRefused;
+    ldb_spd_order_info found{};
+    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &found) != 0 || s.Write(record) != 0) return kLdbOrderNotWritten;
+    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int ReadByNumber(CRDMDB& db, const SPD_ORDER_NUMBER_KEY& key, ldb_spd_order_info* out, int16_t market) {
+    DbSteps s(db, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    ldb_spd_order_info row{};
+    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+bool SameContracts(const ldb_spd_order_info& r, const SPD_CONTRACTS_KEY& k) {
+    return SameText(r.leg1_instrument, k.leg1_instrument, 7) && SameText(r.leg1_symbol, k.leg1_symbol, 11) &&
+           r.leg1_expiry == k.leg1_expiry && r.leg1_strike == k.leg1_strike &&
+           SameText(r.leg1_option_type, k.leg1_option_type, 3) && SameText(r.leg2_instrument, k.leg2_instrument, 7) &&
+           SameText(r.leg2_symbol, k.leg2_symbol, 11) && r.leg2_expiry == k.leg2_expiry &&
+           r.leg2_strike == k.leg2_strike && SameText(r.leg2_option_type, k.leg2_option_type, 3);
+}
+
+}  // namespace
+
+int CRDMDB::AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) {
+    DbSteps s(*this, market);
+    WriteTxn t(s, kRec);
+    if (!t.Open()) return kLdbLockRefused;
+    if (s.FillNew(kRec, record) != 0) return kLdbOrderNotWritten;  // aborted by the scope
+    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::AddSpdOrdTrdLDB(const ldb_spd_order_info* record, int16_t market, int lockFlag) {
+    DbSteps s(*this, market);
+    if (lockFlag == 1 && s.Lock(kRec, "w") != 0) return kLdbLockRefused;
+    const int16_t r = s.FillNew(kRec, record);
+    if (lockFlag == 1) s.Free(kRec);
+    return r == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::RewriteSpdOrdTrdLDBByOrderNo(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record, int16_t market) {
+    return RewriteByNumber(*this, key, record, market);
+}
+
+int CRDMDB::RewriteSpdOrdTrdLDB(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record, int16_t market,
+                                int lockFlag) {
+    if (lockFlag == 1) return RewriteByNumber(*this, key, record, market);
+    DbSteps s(*this, market);
+    return RewritePositioned(s, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+int CRDMDB::ReadSpdOrderTrade(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market) {
+    return ReadByNumber(*this, key, out, market);
+}
+
+int CRDMDB::ReadSpdOrderTradeIndexB(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market, int lockFlag) {
+    if (lockFlag != 0) return ReadByNumber(*this, key, out, market);
+    DbSteps s(*this, market);
+    ForgetPositionedRead(s.Context(), kRec);
+    ldb_spd_order_info row{};
+    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    NotePositionedRead(s.Context(), kRec, &row, sizeof row);
+    return kLdbOk;
+}
+
+int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList& out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    ldb_spd_order_info row{};
+    if (s.FindGE(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    do {
+        if (row.current_flag == 1 && IsOpen(row.activity)) {
+            auto open = std::make_unique<ldb_spd_order_info>();  // zeroed: only two fields are meant
+            open->order_number = row.order_number;
+            open->activity = row.activity;
+            out.push_back(std::move(open));
+        }
+    } while (s.Next(KEY_SPD_ORDER_NUMBER, &row) == 0);
+    return kLdbOk;
+}
+
+int CRDMDB::GetOrderInfo_SPD(double orderNumber, const void* secondHalf, ldb_spd_order_info* out, int16_t market) {
+    SPD_ORDER_NUMBER_KEY key{};
+    key.order_number = orderNumber;
+    std::memcpy(&key.current_flag, secondHalf, sizeof key.current_flag);
+    return ReadByNumber(*this, key, out, market);
+}
+
+int CRDMDB::GetSpreadInfo(SpdRecordList& out) {
+    out.clear();
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    ldb_spd_order_info row{};
+    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row))
+        out.push_back(std::make_unique<ldb_spd_order_info>(row));
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
+int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
+    block->out->clear();
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    ldb_spd_order_info row{};
+    for (int16_t r = s.FindGE(KEY_SPD_CONTRACTS, &block->contracts, &row); r == 0 && SameContracts(row, block->contracts);
+         r = s.Next(KEY_SPD_CONTRACTS, &row)) {
+        if (row.order_kind == 1 && row.activity >= 1 && row.activity <= 5)
+            block->out->push_back(std::make_unique<ldb_spd_order_info>(row));
+    }
+    return block->out->empty() ? kLdbNotFound : kLdbOk;
+}
+
+int CRDMDB::GetSpdDisplayRecordsForOutOrdVList(std::vector<ldb_spd_order_info>& out) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const SPD_ORDER_NUMBER_KEY start{-1.0, 1, {}};
+    ldb_spd_order_info row{};
+    for (int16_t r = s.FindGE(KEY_SPD_ORDER_NUMBER, &start, &row); r == 0; r = s.Next(KEY_SPD_ORDER_NUMBER, &row)) {
+        if (row.current_flag == 1 && row.order_kind == 1 && IsOpen(row.activity)) out.push_back(row);
+    }
+    return lock.Free();
+}
+
+int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
+    DbSteps s(*this, criteria.market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    // The criteria's contract pair laid out as key 10090, so the walk starts
+    // at the pair's first possible key; every field is tested again below.
+    SPD_OUTSTANDING_KEY start{};
+    SPD_CONTRACTS_KEY& pair = start.contracts;
+    std::memcpy(pair.leg1_instrument, criteria.leg1_instrument, 7);
+    std::memcpy(pair.leg1_symbol, criteria.leg1_symbol, 11);
+    pair.leg1_expiry = criteria.leg1_expiry;
+    pair.leg1_strike = criteria.leg1_strike;
+    std::memcpy(pair.leg1_option_type, criteria.leg1_option_type, 3);
+    std::memcpy(pair.leg2_instrument, criteria.leg2_instrument, 7);
+    std::memcpy(pair.leg2_symbol, criteria.leg2_symbol, 11);
+    pair.leg2_expiry = criteria.leg2_expiry;
+    pair.leg2_strike = criteria.leg2_strike;
+    std::memcpy(pair.leg2_option_type, criteria.leg2_option_type, 3);
+    const bool allClient = SameText(criteria.account_criterion, "ALL CLIENT", 11);
+    const bool all = SameText(criteria.account_criterion, "ALL", 11);
+    ldb_spd_order_info row{};
+    for (int16_t r = s.FindGT(KEY_SPD_OUTSTANDING, &start, &row); r == 0; r = s.Next(KEY_SPD_OUTSTANDING, &row)) {
+        if (!SameContracts(row, pair)) continue;
+        bool account;
+        if (allClient)
+            account = !SameText(row.account_number, row.broker_id, sizeof row.broker_id);
+        else if (all)
+            account = true;
+        else
+            account = SameText(row.account_number, criteria.account_number, 11) ||
+                      SameText(row.account_number, criteria.account_criterion, 11);
+        if (account && IsOpen(row.activity) && row.current_flag == 1 && row.order_kind == 1 &&
+            row.leg2.buy_sell == criteria.leg2_buy_sell)
+            criteria.out->push_back(row);
+    }
+    return 1;
+}
+
+int CRDMDB::ReadOfflnPrintSpdOrder(SpdRecordList& out, const int32_t selection[4], int16_t market, double first,
+                                   double last) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    const size_t before = out.size();
+    ldb_spd_order_info row{};
+    for (int16_t r = s.First(KEY_SPD_ORDER_NUMBER, &row); r == 0; r = s.Next(KEY_SPD_ORDER_NUMBER, &row)) {
+        if (row.order_number < first) continue;
+        if (row.order_number > last) break;
+        const bool take = (row.activity == 1 && selection[0]) || (row.activity == 2 && selection[1]) ||
+                          (row.activity == 5 && selection[2]) || (row.activity == 6 && selection[3]);
+        if (take) out.push_back(std::make_unique<ldb_spd_order_info>(row));
+    }
+    return out.size() > before ? kLdbOk : kLdbNotFound;
+}

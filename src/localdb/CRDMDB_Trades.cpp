@@ -1,0 +1,470 @@
+// Trade queries over the fill rows of the order record: the previous-trades
+// navigation and pager, fill totals, the fill lists of the portfolio monitor
+// and net position, order selections, multi-leg fills and the activity log.
+#include <cstring>
+#include <strings.h>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/OrderDbAccess.h"
+
+using namespace localdb;
+
+namespace {
+
+constexpr int32_t kRec = REC_USR_ORDER;
+
+bool IsListedFill(int16_t status) { return status == 11 || status == 12 || status == 18; }
+
+// A given-up fill awaiting or refused approval shows its broker in place of
+// its participant.
+ldb_order_info ShownWithBroker(const ldb_order_info& row) {
+    ldb_order_info r = row;
+    if (r.giveup_state == 'P' || r.giveup_state == 'R') {
+        std::memset(r.participant_code, 0, sizeof r.participant_code);
+        std::memcpy(r.participant_code, r.broker_id, sizeof r.broker_id);
+    }
+    return r;
+}
+
+std::string Trimmed(const char* text, size_t width) {
+    std::string s(text, strnlen(text, width));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+template <typename Record>
+int PositionedRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiveTxn,
+                   int16_t (*move)(DbSteps&, Record*)) {
+    DbSteps s(db, market);
+    if (exclusiveTxn) {
+        WriteTxn t(s, rec);
+        if (!t.Open()) return kLdbNotFound;
+        Record row{};
+        if (move(s, &row) != 0) {
+            t.Abort();
+            return kLdbNotFound;
+        }
+        *out = row;
+        t.End();
+        return kLdbOk;
+    }
+    ReadLock lock(s, rec);
+    if (!lock.Held()) return kLdbNotFound;
+    Record row{};
+    if (move(s, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+}  // namespace
+
+int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    ldb_order_info row{};
+    if (s.FindGT(KEY_ORD_PREV_TRADES, key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    ldb_order_info row{};
+    if (s.FindLT(KEY_ORD_PREV_TRADES, key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::GetTradeNext(ldb_order_info* out, int16_t market) {
+    return PositionedRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
+        return s.Next(KEY_ORD_PREV_TRADES, r);
+    });
+}
+
+int CRDMDB::GetTradePrev(ldb_order_info* out, int16_t market) {
+    return PositionedRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
+        return s.Prev(KEY_ORD_PREV_TRADES, r);
+    });
+}
+
+int CRDMDB::ReadOrderTrade(ldb_order_info* out, int16_t market) {
+    return PositionedRead<ldb_order_info>(*this, market, kRec, out, true,
+                                          [](DbSteps& s, ldb_order_info* r) { return s.Read(r); });
+}
+
+namespace {
+
+// The previous-trades pager over key 8067 (or 22065) with the window's hooks.
+// startOf builds the start value of a first move in the given direction.
+template <typename Record, typename Window, typename StartOf>
+void PrevTradesPager(DbSteps& s, int32_t key, int direction, Record* buffer, Window* window, StartOf startOf) {
+    if (direction < 0 || direction > 5) return;
+    const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
+    auto firstMove = [&]() {
+        const ORDER_PREV_TRADES_KEY start = startOf(backward);
+        return backward ? s.FindLT(key, &start, buffer) : s.FindGT(key, &start, buffer);
+    };
+    int16_t r = firstMove();
+    for (;;) {
+        const int hook = r == 0 ? window->OnRow(buffer, direction, 0) : window->OnEnd(direction, buffer);
+        if (hook == 1) break;
+        if (hook == 3) {
+            r = firstMove();
+            continue;
+        }
+        if (r != 0 || window->StateCounter() >= 4) break;
+        r = backward ? s.Prev(key, buffer) : s.Next(key, buffer);
+    }
+}
+
+template <typename Record, typename Totals>
+void AddFillTotals(DbSteps& s, int32_t key, const ORDER_INDEX_G_KEY* value, Record* buffer, Totals* totals) {
+    for (int16_t r = s.Find(key, value, buffer); r == 0; r = s.Next(key, buffer)) {
+        if (!totals->Match(value, buffer)) continue;
+        if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
+        FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
+        t.quantity += buffer->fill_quantity;
+        t.value += buffer->fill_quantity * (buffer->fill_price / 10000000.0);
+        t.average_price = t.quantity != 0 ? t.value / t.quantity : 0;  // no fill quantity: no average
+        t.count += 1;
+    }
+}
+
+}  // namespace
+
+int CRDMDB::GetDisplayRecordsFromDB(int direction, ldb_order_info* buffer, IPrevTradesWindow* window,
+                                    int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    PrevTradesPager(s, KEY_ORD_PREV_TRADES, direction, buffer, window,
+                    [window](bool) { return *window->StartKey(); });
+    return lock.Free();
+}
+
+int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, ldb_order_info* buffer, IFillTotals* totals,
+                                  int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    AddFillTotals(s, KEY_ORD_INDEX_G, key, buffer, totals);
+    return lock.Free();
+}
+
+int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
+    COrderDbServices* services = GetOrderDbServices();
+    std::string member = services ? services->GetMemberId() : std::string();
+    member = Trimmed(member.substr(0, 5).c_str(), 5);
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const int16_t fills = 2;
+    ldb_order_info row{};
+    for (int16_t r = s.Find(KEY_ORD_ROW_KIND, &fills, &row); r == 0 && row.row_kind == 2;
+         r = s.Next(KEY_ORD_ROW_KIND, &row)) {
+        if (row.status != 13 && Trimmed(row.broker_id, sizeof row.broker_id) == member) out.push_back(row);
+    }
+    return lock.Free();
+}
+
+int CRDMDB::ReadTrdIdxFillNo(int16_t market, int32_t fillNumber, ldb_order_info* out1, ldb_order_info* out2,
+                             int16_t* flag) {
+    *flag = 0;
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
+    ldb_order_info first{};
+    if (s.FindGE(KEY_ORD_FILL, &start, &first) != 0) return kLdbNotFound;
+    *out1 = first;
+    ldb_order_info row{};
+    while (s.Next(KEY_ORD_FILL, &row) == 0) {
+        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
+            *out2 = row;
+            *flag = 1;
+            break;
+        }
+    }
+    return kLdbOk;
+}
+
+int CRDMDB::GetAllTradesData(std::vector<ldb_order_info>& out) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    ldb_order_info row{};
+    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row))
+        if (row.row_kind == 2 && IsListedFill(row.status)) out.push_back(ShownWithBroker(row));
+    return lock.Free();
+}
+
+int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    ORDER_KIND_PRO_ACC_KEY start{};
+    start.row_kind = block->row_kind;
+    start.pro_client = block->pro_client;
+    std::memcpy(start.account_number, block->account_number, sizeof start.account_number - 1);
+    const bool anyAccount = block->account_number[0] == '\0';
+    ldb_order_info row{};
+    for (int16_t r = s.FindGE(KEY_ORD_KIND_PRO_ACC, &start, &row); r == 0; r = s.Next(KEY_ORD_KIND_PRO_ACC, &row)) {
+        if (row.row_kind != block->row_kind || row.pro_client != block->pro_client) break;
+        if (!anyAccount && !SameText(row.account_number, start.account_number, sizeof row.account_number)) break;
+        if (row.row_kind == 2 && IsListedFill(row.status)) block->out->push_back(ShownWithBroker(row));
+    }
+    return lock.Free();
+}
+
+int CRDMDB::GetAllLatestTrdes(const ORDER_KIND_STATUS_FILL_KEY* key, std::vector<ldb_order_info>& out,
+                              int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    const size_t before = out.size();
+    ldb_order_info row{};
+    for (int16_t r = s.FindGE(KEY_ORD_KIND_STATUS_FILL, key, &row); r == 0;
+         r = s.Next(KEY_ORD_KIND_STATUS_FILL, &row)) {
+        if (row.row_kind == 2 && (row.status < 13 || row.status > 16)) out.push_back(row);
+    }
+    return out.size() > before ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    ldb_order_info row{};
+    if (s.Find(KEY_ORD_INDEX_G, key, &row) == 0) {
+        out.push_back(row);
+        const bool fillsOfMarket = key->market_type == 1 && key->row_kind == 2;
+        while (fillsOfMarket && s.Next(KEY_ORD_INDEX_G, &row) == 0) {
+            if (!SameText(row.instrument_name, key->instrument_name, sizeof row.instrument_name) ||
+                !SameText(row.symbol, key->symbol, sizeof row.symbol) ||
+                !SameText(row.series, key->series, sizeof row.series) ||
+                !SameText(row.option_type, key->option_type, sizeof row.option_type) ||
+                row.expiry_date != key->expiry_date || row.strike_price != key->strike_price)
+                break;
+            if (IsListedFill(row.status)) out.push_back(row);
+        }
+    }
+    return lock.Free();
+}
+
+int CRDMDB::FillAccountFromGiveUp(std::vector<ldb_order_info>& rows) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    for (ldb_order_info& element : rows) {
+        const ORDER_KIND_STATUS_FILL_KEY approved{2, 17, element.fill_number};
+        ldb_order_info row{};
+        if (s.Find(KEY_ORD_KIND_STATUS_FILL, &approved, &row) != 0) continue;
+        std::memcpy(element.account_number, row.account_number, sizeof element.account_number);
+        element.pro_client = row.pro_client;
+    }
+    return lock.Free();
+}
+
+namespace {
+
+constexpr int kEndOfContract = 8;
+
+int RowsFrom(CRDMDB& db, const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out, int16_t market,
+             bool strictlyAbove) {
+    DbSteps s(db, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    ldb_order_info row{};
+    const int16_t r = strictlyAbove ? s.FindGT(KEY_ORD_INDEX_G, key, &row) : s.Find(KEY_ORD_INDEX_G, key, &row);
+    if (r != 0) return kEndOfContract;
+    do out.push_back(row);
+    while (s.Next(KEY_ORD_INDEX_G, &row) == 0);
+    return kLdbNotFound;
+}
+
+}  // namespace
+
+int CRDMDB::GetMultipleOrdInfo(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out, int16_t market) {
+    return RowsFrom(*this, key, out, market, false);
+}
+
+int CRDMDB::GetNetPosDetails(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out, int16_t market) {
+    return RowsFrom(*this, key, out, market, true);
+}
+
+int CRDMDB::GetMultipleOrderTradeStatus(std::vector<ldb_order_info>& out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbOk;
+    ldb_order_info row{};
+    while (s.Next(KEY_ORD_INDEX_G, &row) == 0) out.push_back(row);
+    return kEndOfContract;
+}
+
+namespace {
+
+bool IsSelectedFill(int16_t status) { return status == 11 || status == 12 || status == 17 || status == 18; }
+
+bool Matches(const char* wanted, const char* row, size_t width) {
+    return wanted[0] == '\0' || SameText(wanted, row, width);
+}
+
+}  // namespace
+
+int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return 1;
+    ORDER_KIND_ACC_PART_KEY start{};
+    start.row_kind = block->row_kind;
+    std::memcpy(start.account_number, block->account_number, sizeof start.account_number);
+    std::memcpy(start.participant_code, block->participant_code, sizeof start.participant_code);
+    start.account_number[sizeof start.account_number - 1] = '\0';
+    start.participant_code[sizeof start.participant_code - 1] = '\0';
+    ldb_order_info row{};
+    for (int16_t r = s.FindGE(KEY_ORD_KIND_ACC_PART, &start, &row); r == 0; r = s.Next(KEY_ORD_KIND_ACC_PART, &row)) {
+        if (Matches(start.account_number, row.account_number, sizeof row.account_number) &&
+            Matches(start.participant_code, row.participant_code, sizeof row.participant_code) &&
+            IsSelectedFill(row.status))
+            (*block->map)[row.order_number] = 1.0;
+    }
+    return kLdbOk;
+}
+
+int CRDMDB::GetOrderNoFormAccCPCode(const CONTRACT_ACC_CP_BLOCK* block) {
+    DbSteps s(*this, LDB_MARKET_CD);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const ORDER_STOP_LOSS_KEY& k = block->key;
+    char account[11] = {}, participant[13] = {};
+    CopyFixed(account, block->account_number.c_str());
+    CopyFixed(participant, block->participant_code.c_str());
+    ldb_order_info row{};
+    for (int16_t r = s.FindGE(KEY_ORD_STOP_LOSS, &k, &row); r == 0; r = s.Next(KEY_ORD_STOP_LOSS, &row)) {
+        const bool strikeOk = row.strike_price == k.strike_price || (row.strike_price == -1 && k.strike_price == 0);
+        const bool optionOk = strncasecmp(row.option_type, k.option_type, sizeof row.option_type) == 0 ||
+                              (SameText(row.option_type, "XX", 3) && k.option_type[0] == '\0');
+        if (SameText(row.instrument_name, k.instrument_name, sizeof row.instrument_name) &&
+            strncasecmp(row.symbol, k.symbol, sizeof row.symbol) == 0 && row.expiry_date == k.expiry_date &&
+            strikeOk && optionOk && Matches(account, row.account_number, sizeof account) &&
+            Matches(participant, row.participant_code, sizeof participant) && row.row_kind == 2 &&
+            IsSelectedFill(row.status))
+            (*block->map)[row.order_number] = 1.0;
+    }
+    return kLdbOk;
+}
+
+int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder, ORDER_INDEX_B_KEY key,
+                            IMultiLegStatusWindow* window, int16_t market) {
+    int32_t strike = 0;
+    std::memcpy(&strike, static_cast<const uint8_t*>(multiLegOrder) + 48, sizeof strike);
+    const int contractOnly = strike == -1 ? 1 : 0;
+    double all[3] = {}, confirmed[3] = {};
+    bool listed = false;
+    {
+        DbSteps s(*this, market);
+        ReadLock lock(s, kRec);
+        if (!lock.Held()) return kLdbNotFound;
+        ldb_order_info row{};
+        int16_t r = s.FindGE(KEY_ORD_INDEX_B, &key, &row);
+        while (r == 0 && row.order_number == key.order_number && row.row_kind == 2) {
+            LEG_TRD entry{};
+            entry.fill_number = row.fill_number;
+            const int leg = window->IsLeg1(&row, contractOnly) ? 0 : (window->IsLeg2(&row, contractOnly) ? 1 : 2);
+            all[leg] += row.fill_quantity;
+            if (row.status == 11)
+                confirmed[leg] += row.fill_quantity;
+            else
+                window->OnFillHistory(&row, &confirmed[leg]);
+            static const char* const kLabels[3] = {"LEG1", "LEG2", "LEG3"};
+            CopyFixed(entry.leg, kLabels[leg]);
+            entry.fill_quantity = row.fill_quantity;
+            entry.fill_price = row.fill_price;
+            entry.fill_time = row.fill_time;
+            std::memcpy(entry.activity_code, row.activity_code, sizeof row.activity_code);
+            if (SameText(row.activity_code, "TC", 3)) all[leg] -= row.fill_quantity;
+            out.push_back(entry);
+            listed = true;
+            r = s.Next(KEY_ORD_INDEX_B, &row);
+        }
+    }
+    window->FinishLeg1(out, multiLegOrder, all[0], confirmed[0]);
+    window->FinishLeg2(out, multiLegOrder, all[1], confirmed[1], confirmed[0]);
+    window->FinishLeg3(out, multiLegOrder, all[2], confirmed[2]);
+    return listed ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t market, IActivityLog* log) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) {
+        log->rowCounter = 0;
+        return kLdbNotFound;
+    }
+    int accepted = 0;
+    ldb_order_info row{};
+    int16_t r = forward ? s.FindGT(KEY_ORD_ACTIVITY, &key, &row) : s.FindLT(KEY_ORD_ACTIVITY, &key, &row);
+    while (r == 0) {
+        const ORDER_ACTIVITY_KEY copy = key;
+        const int hook = log->OnRow(&row, &copy);
+        if (hook == 2) break;
+        if (hook == 1) {
+            ++accepted;
+            log->runningTotal += forward ? 1 : -1;
+            if (accepted >= 4) break;
+        }
+        r = forward ? s.Next(KEY_ORD_ACTIVITY, &row) : s.Prev(KEY_ORD_ACTIVITY, &row);
+    }
+    log->rowCounter = accepted;
+    return kLdbOk;
+}
+
+int CRDMDB::GetTradesFromFillNo(const ORDER_FILL_KEY* key, std::vector<ldb_order_info>& out, int16_t market) {
+    if (market != LDB_MARKET_CM) return market;
+    DbSteps s(*this, market);
+    ReadLock lock(s, kRec);
+    if (!lock.Held()) return kLdbNotFound;
+    const size_t before = out.size();
+    ldb_order_info row{};
+    for (int16_t r = s.FindGE(KEY_ORD_FILL, key, &row); r == 0; r = s.Next(KEY_ORD_FILL, &row)) out.push_back(row);
+    return out.size() > before ? kLdbOk : kLdbNotFound;
+}
+
+// ---- Unlocked order lookups: no lock, no transaction ----------------------------
+
+int CRDMDB::GetLTOrder(ORDER_ACTIVITY_KEY key, ldb_order_info* out, int16_t market) {
+    DbSteps s(*this, market);
+    ldb_order_info row{};
+    if (s.FindLT(KEY_ORD_ACTIVITY, &key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_order_info* out, int16_t market) {
+    DbSteps s(*this, market);
+    ldb_order_info row{};
+    if (s.Find(KEY_ORD_INDEX_G, key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_auction_order_info* out, int16_t market) {
+    DbSteps s(*this, market);
+    ldb_auction_order_info row{};
+    if (s.Find(KEY_AUC_INDEX_G, key, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::IsCompEmpty(ldb_watch_composition* out, int16_t market) {
+    DbSteps s(*this, market);
+    ReadLock lock(s, REC_USR_WATCH_COMPOSITION);
+    if (!lock.Held()) return kLdbLockRefused;
+    ldb_watch_composition row{};
+    if (s.RecFirst(REC_USR_WATCH_COMPOSITION, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}

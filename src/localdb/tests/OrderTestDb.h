@@ -1,0 +1,180 @@
+// A user database of the CD market open on the test thread, a fake of the
+// services the order families ask for, and builders of order rows and of
+// the host protocol's journal steps (supersede the current version, add the
+// next one) as the order and trade store makes them.
+#pragma once
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "localdb/OrderQueryTypes.h"
+#include "localdb/tests/LdbTestDb.h"
+#include "platform/dbengine/EngineSettings.h"
+#include "platform/window/MessageBox.h"
+
+namespace ordertest {
+
+class FakeOrderServices : public COrderDbServices {
+public:
+    void WriteAppErrorLog(const char* line) override { log.push_back(line); }
+    int GetPriceDecimals(const char*) override { return 4; }
+    std::string ExpiryDateText(int32_t t) override { return "D" + std::to_string(t); }
+    std::string GetMemberId() override { return member; }
+    HWND MainWindow() override { return nullptr; }
+    std::vector<std::string> log;
+    std::string member = "MEMB1";
+};
+
+constexpr int32_t kExpiry = 1000000;
+
+// Copies a text into a zero-filled fixed field.
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+inline ldb_order_info Order(double number, int16_t buySell, int32_t price, int32_t time, int16_t status = 1,
+                            const char* symbol = "USDINR") {
+    ldb_order_info r{};
+    r.status = status;
+    r.row_kind = 1;
+    r.order_number = number;
+    Put(r.instrument_name, "FUTCUR");
+    Put(r.symbol, symbol);
+    Put(r.series, "XX");
+    r.expiry_date = kExpiry;
+    r.strike_price = -1;
+    Put(r.option_type, "XX");
+    r.quantity = 100;
+    r.quantity_remaining = 100;
+    r.signed_price = buySell == 1 ? -price : price;
+    r.buy_sell = buySell;
+    r.book_type = 1;
+    r.market_type = 1;
+    r.entry_time = time;
+    r.activity_time = time;
+    Put(r.broker_id, "MEMB1");
+    Put(r.account_number, "ACC1");
+    return r;
+}
+
+inline ORDER_INDEX_B_KEY Current(double number) {
+    ORDER_INDEX_B_KEY k{};
+    k.order_number = number;
+    k.row_kind = 1;
+    return k;
+}
+
+inline ORDER_CRITERIA_KEY Criteria(int16_t buySell, const char* symbol = "USDINR") {
+    ORDER_CRITERIA_KEY c{};
+    Put(c.instrument_name, "FUTCUR");
+    Put(c.symbol, symbol);
+    Put(c.series, "XX");
+    c.expiry_date = kExpiry;
+    c.strike_price = -1;
+    Put(c.option_type, "XX");
+    c.buy_sell = buySell;
+    c.signed_price = buySell == 1 ? static_cast<int32_t>(0x80000001u) : 0;
+    c.book_type = 1;
+    return c;
+}
+
+class OrderDbTest : public ldbtest::LdbTest {
+protected:
+    void SetUp() override {
+        ldbtest::LdbTest::SetUp();
+        OpenUser(1);
+        localdb::SetOrderDbServices(&orderServices_);
+        platform::MessageBoxService::Instance().Clear();
+    }
+    void TearDown() override {
+        localdb::SetOrderDbServices(nullptr);
+        ldbtest::LdbTest::TearDown();
+    }
+
+    // One event of an order as the trade store records it: under one
+    // transaction and the write lock, read the current version (flag 0),
+    // rewrite it as superseded (flag 0), add the fill row if any and the next
+    // version.
+    int Record(const ldb_order_info& next, const ldb_order_info* fill = nullptr) {
+        if (db_.BeginTransaction(1) != 0) return -100;
+        if (db_.LockRecordType(REC_USR_ORDER, "w", 1) != 0) {
+            db_.AbortTransaction(1);
+            return -101;
+        }
+        const ORDER_INDEX_B_KEY key = Current(next.order_number);
+        ldb_order_info current{};
+        int r = db_.ReadOrderTradeIndexB(&key, &current, 1, 0);
+        if (r == 0) {
+            current.row_kind = 0;
+            r = db_.RewriteOrdTrdLDB_Ptr_sIndexB(&key, &current, 1, 0);
+        }
+        if (r == 0 && fill) r = db_.AddOrdConOutLDB(fill, 1, 0);
+        if (r == 0) r = db_.AddOrdConOutLDB(&next, 1, 0);
+        if (r == 0)
+            db_.EndTransaction(1);
+        else
+            db_.AbortTransaction(1);
+        return r;
+    }
+
+    ldb_order_info CurrentVersion(double number) {
+        ldb_order_info out{};
+        const ORDER_INDEX_B_KEY key = Current(number);
+        EXPECT_EQ(db_.ReadOrderTradeByOrderNo(&key, &out, 1), 0) << number;
+        return out;
+    }
+
+    // Every row of an order in key 8065 order: versions, then fill rows.
+    std::vector<ldb_order_info> Rows(double number) {
+        std::vector<ldb_order_info> out;
+        for (const auto& r : All<ldb_order_info>(1, REC_USR_ORDER))
+            if (r.order_number == number) out.push_back(r);
+        return out;
+    }
+
+    // Holds the write lock of a record type on another thread until released.
+    class LockHolder {
+    public:
+        LockHolder(CRDMDB& db, int32_t rec, int16_t market = 1) {
+            thread_ = std::thread([this, &db, rec, market] {
+                db.OpenDatabase(0, ldbtest::UserDbName().c_str(), "s", market, nullptr);
+                db.BeginTransaction(market);
+                db.LockRecordType(rec, "w", market);
+                {
+                    std::unique_lock<std::mutex> l(m_);
+                    held_ = true;
+                    cv_.notify_all();
+                    cv_.wait(l, [this] { return release_; });
+                }
+                db.AbortTransaction(market);
+                db.CloseDatabase(market, nullptr);
+            });
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return held_; });
+        }
+        ~LockHolder() {
+            {
+                std::lock_guard<std::mutex> l(m_);
+                release_ = true;
+            }
+            cv_.notify_all();
+            thread_.join();
+        }
+
+    private:
+        std::mutex m_;
+        std::condition_variable cv_;
+        bool held_ = false, release_ = false;
+        std::thread thread_;
+    };
+
+    FakeOrderServices orderServices_;
+};
+
+}  // namespace ordertest
