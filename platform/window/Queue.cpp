@@ -239,6 +239,7 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
 bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block) {
     ThreadQueue& me = CurrentQueue();
     const bool remove = (flags & PM_REMOVE) != 0;
+    bool polledOnce = false;  // a peek polls the watched descriptors once, then answers
     for (;;) {
         if (IsPumpThread(me)) {
             if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
@@ -283,12 +284,11 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
             return true;
         }
         if (!block) {
-            const bool pollNow = !me.fds.empty();
-            if (pollNow) {
+            if (!me.fds.empty() && !polledOnce) {
+                polledOnce = true;
                 Wait(me, 0, true);
                 // A callback may have posted: look once more, without waiting.
-                std::lock_guard<std::mutex> lock(me.mutex);
-                if (me.posted.empty() && me.sent.empty()) return false;
+                // Only once, since messages outside the filter stay queued.
                 continue;
             }
             return false;

@@ -4,6 +4,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "TestSupport.h"
 #include "platform/window/DisplayHook.h"
 #include "platform/window/FdWatch.h"
@@ -58,6 +60,33 @@ TEST(FdWatch, WritableInterestCanBeSwitchedOff) {
     platform::UnwatchFd(id);
     close(fds[0]);
     close(fds[1]);
+}
+
+TEST(FdWatch, FilteredPeekReturnsWhileAnotherMessageWaits) {
+    std::thread t([] {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], "x", 1), 1);  // stays readable
+        int calls = 0;
+        const int id = platform::WatchFd(fds[0], POLLIN, [&](int, short) {
+            // A peek that never gives up keeps polling; past a bound the other
+            // message goes, so the test ends either way.
+            if (++calls == 100) {
+                MSG drop;
+                PeekMessage(&drop, nullptr, WM_USER, WM_USER, PM_REMOVE);
+            }
+        });
+        ASSERT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0));
+        MSG m;
+        EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+        EXPECT_LT(calls, 100);
+        EXPECT_TRUE(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));  // still queued
+        platform::UnwatchFd(id);
+        close(fds[0]);
+        close(fds[1]);
+        platform::EndThreadMessageQueue();
+    });
+    t.join();
 }
 
 class FakePump : public platform::DisplayPump {
