@@ -1,0 +1,111 @@
+// The contract master upload of 50,000 generated contracts beside bare engine
+// inserts of the same records, one transaction per record as the upload
+// writes them. Goal: the upload at most twice the bare inserts.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "localdb/CRDMDB.h"
+#include "localdb/CUploadLDB.h"
+#include "localdb/Dictionaries.h"
+#include "localdb/InitialFiles.h"
+#include "localdb/KorvexUploadTarget.h"
+#include "localdb/MasterLineParser.h"
+#include "platform/sys/Paths.h"
+#include "tools/mastergen/MasterGen.h"
+
+namespace {
+
+constexpr int kContracts = 50000;
+
+struct Fixture {
+    std::string root;
+    std::string drive;
+    CRDMDB db;
+    std::vector<ldb_security_info> records;
+
+    Fixture() {
+        char tmpl[] = "/tmp/masterupload-bench-XXXXXX";
+        root = mkdtemp(tmpl);
+        drive = root + "/drive";
+        std::filesystem::create_directories(drive);
+        platform::SetDriveMap({{'B', drive}});
+        std::string error;
+        localdb::WriteEmptyCommonDatabase(root, error);
+        db.InitializeTFS(root.c_str());
+        db.OpenDatabase(0, localdb::kCommonDbName, "s", -1, nullptr);
+        mastergen::Options o;
+        o.assets = 20;
+        o.contracts = kContracts;
+        mastergen::WriteMasterFiles(drive, o, error);
+        // The same records, built from the same lines.
+        mastergen::MasterSet set = mastergen::Generate(o);
+        for (const auto* list : {&set.assets, &set.contracts})
+            for (const auto& c : *list) {
+                CONTRACT_FILE_LINE line;
+                CUploadLDB::ParseContractLine(mastergen::JoinLine(mastergen::ContractColumns(c), "N"), &line);
+                ldb_security_info s{};
+                db.LoadDBObjectContract(&s, &line);
+                records.push_back(s);
+            }
+    }
+    ~Fixture() {
+        db.CloseDatabase(-1, nullptr);
+        db.TerminateTFS();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    void Empty() {
+        LDB_DB_CONTEXT* c = db.GetDbContext(-1);
+        db.Engine().TrBegin(c);
+        db.Engine().LockAllCommon(c);
+        db.Engine().InitFile(localdb::COM_FILE_SECURITY, c->dbn, c);
+        db.Engine().InitFile(localdb::COM_FILE_ASSET, c->dbn, c);
+        db.Engine().TrEnd(c);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_UploadContractFile(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Empty();
+        state.ResumeTiming();
+        KorvexUploadTarget target(f.db);
+        CUploadLDB up(target, 'B');
+        benchmark::DoNotOptimize(up.UploadContractFile());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(f.records.size()));
+}
+BENCHMARK(BM_UploadContractFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_BareInserts(benchmark::State& state) {
+    Fixture& f = Shared();
+    CRDMAppDatabase& e = f.db.Engine();
+    LDB_DB_CONTEXT* c = f.db.GetDbContext(-1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Empty();
+        state.ResumeTiming();
+        for (const ldb_security_info& s : f.records) {
+            e.TrBegin(c);
+            e.RecLock(REC_COM_SECURITY, c->dbn, "w", c);
+            e.FillNew(REC_COM_SECURITY, c->dbn, &s, c);
+            e.TrEnd(c);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(f.records.size()));
+}
+BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
