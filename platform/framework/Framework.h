@@ -11,3 +11,4 @@
 #include "platform/framework/CWinThread.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/MessageMap.h"
+#include "platform/framework/PropertySheet.h"
