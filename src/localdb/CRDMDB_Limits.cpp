@@ -217,11 +217,12 @@ int CRDMDB::UpdateOrderPriceLimit(const ldb_user_price_limit& entered) {
     int check = 0;
     if (!anyContract) {
         check = 1;  // nothing to compute the limit against
-    } else if (entered.minimum == 0 || entered.maximum == 0 ||
-               (IsPercent(entered) && (lastLower == 0 || lastUpper == 0))) {
+    } else if (entered.minimum == 0 || entered.maximum == 0) {
         check = 1;
     } else if (IsPercent(entered) && (entered.minimum >= hundred || entered.maximum >= hundred)) {
-        check = 2;
+        check = 2;  // before the computed prices, which a 100 % limit takes to zero
+    } else if (IsPercent(entered) && (lastLower == 0 || lastUpper == 0)) {
+        check = 1;
     } else {
         const int32_t lo = IsPercent(entered) ? lastLower : entered.minimum;
         const int32_t hi = IsPercent(entered) ? lastUpper : entered.maximum;

@@ -1,0 +1,146 @@
+#include "FamilyTestDb.h"
+
+using namespace familytest;
+
+namespace {
+
+class MessagesTest : public FamilyTest {
+protected:
+    // A message of `lines` lines "t<time>/<line>" with a host sequence.
+    void Store(int32_t time, uint32_t seq, int lines, const char* key = "", int16_t stream = 1) {
+        ldb_message_info m{};
+        m.message_time = time;
+        m.host_sequence_low = seq;
+        m.host_sequence_high = seq == 0xFFFFFFFFu ? 0xFFFFFFFFu : 0;
+        Put(m.message_key, key);
+        m.line_count = int16_t(lines);
+        for (int i = 0; i < lines; ++i)
+            std::snprintf(m.lines[i], sizeof m.lines[i], "t%d/%d", int(time), i);
+        m.stream = stream;
+        ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    }
+    int Page(int mode, int32_t time, uint32_t seq, int size, std::vector<MessageData>& out, int32_t* top = nullptr) {
+        READ_MSG_REQUEST q;
+        q.position_time = time;
+        q.position_sequence_low = seq;
+        q.page_size = size;
+        q.elements = &out;
+        q.top_reached = top;
+        q.mode = mode;
+        q.market = 1;
+        return db_.ReadLDBMessages(q);
+    }
+};
+
+TEST_F(MessagesTest, PageEndInsideAMessageKeepsTheWholeMessage) {
+    Store(100, 1, 2);
+    Store(200, 2, 3);
+    Store(300, 3, 1);
+    std::vector<MessageData> out;
+    EXPECT_EQ(Page(3, 0, 0, 3, out), 5);  // the second message fills the page at its first line
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].page_end_line, -1);
+    EXPECT_EQ(out[1].page_end_line, 0);
+    EXPECT_EQ(out[1].line_count, 3);
+    EXPECT_EQ(out[1].lines[2], "t200/2");
+}
+
+TEST_F(MessagesTest, PagingFromTheSecondOfTwoEqualTimesStartsAtIt) {
+    Store(100, 1, 1);
+    Store(200, 2, 1);
+    Store(200, 3, 1);
+    Store(300, 4, 1);
+    std::vector<MessageData> out;
+    EXPECT_EQ(Page(2, 200, 3, 10, out), 2);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].sequence_low, 3u);
+    EXPECT_EQ(out[1].sequence_low, 4u);
+}
+
+TEST_F(MessagesTest, PagingOlderFromTheOldestSetsTopReached) {
+    Store(100, 1, 1);
+    Store(200, 2, 1);
+    std::vector<MessageData> out;
+    int32_t top = 0;
+    EXPECT_EQ(Page(1, 100, 1, 1, out, &top), 1);  // filled exactly, nothing earlier
+    EXPECT_EQ(top, 1);
+    out.clear();
+    top = 0;
+    EXPECT_EQ(Page(1, 200, 2, 1, out, &top), 1);
+    EXPECT_EQ(top, 0);
+}
+
+TEST_F(MessagesTest, FilteredMessagesAreSkipped) {
+    Store(100, 1, 1, "HIDE");
+    Store(200, 2, 1, "SHOW");
+    services_.hiddenKeys = {"HIDE"};
+    std::vector<MessageData> out;
+    EXPECT_EQ(Page(4, 0, 0, 10, out), 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].message_time, 200);
+    std::vector<std::string> lines;
+    EXPECT_EQ(db_.GetAllFilteredMsgLines(lines, 1), 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"t200/0"});
+}
+
+TEST_F(MessagesTest, LastSequenceNumbersIgnoreTheProgramsOwnMessages) {
+    Store(100, 5, 1, "", 1);
+    Store(200, 0xFFFFFFFFu, 1, "", -1);
+    Store(300, 9, 1, "", -1);  // a local notice numbered after the last received
+    uint32_t seq[2] = {0, 0};
+    EXPECT_EQ(db_.GetLastSeqNoForDwnloadReq(seq, 1), 0);
+    EXPECT_EQ(seq[0], 5u);
+    EXPECT_EQ(db_.GetLastMsgSeqNo(seq, 1), 0);
+    EXPECT_EQ(seq[0], 9u);
+    int32_t t = 0;
+    EXPECT_EQ(db_.GetFirstMsgTime(t, 1), 0);
+    EXPECT_EQ(t, 100);
+    EXPECT_EQ(db_.GetLastMsgTime(t, 1), 0);
+    EXPECT_EQ(t, 300);
+    EXPECT_EQ(db_.AnyNewMessage(int32_t(200), 1), 1);
+    EXPECT_EQ(db_.AnyNewMessage(int32_t(300), 1), 0);
+    EXPECT_EQ(db_.IsMsgPresent("200", 1), 0);
+    EXPECT_EQ(db_.IsMsgPresent("250", 1), 1);
+}
+
+TEST_F(MessagesTest, LatestLinesFillBothPanesNewestFirst) {
+    Store(100, 1, 2, "ONL");
+    Store(200, 2, 2, "OFF");
+    services_.onlineKeys = {"ONL"};
+    std::vector<std::string> first, second;
+    EXPECT_EQ(db_.GetLatestMsgLines(first, second, 2, 1), 0);
+    EXPECT_EQ(first, (std::vector<std::string>{"t200/1", "t200/0"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"t100/1", "t100/0"}));
+    first.clear();
+    second.clear();
+    EXPECT_EQ(db_.GetLatestMsgLines(first, second, 3, 1), 1);
+}
+
+TEST_F(MessagesTest, AMessageRefusedItsLockIsReportedNotLost) {
+    ldb_message_info m{};
+    m.message_time = 1;
+    WithTypeHeldElsewhere(1, REC_USR_MESSAGE, [&] { EXPECT_EQ(db_.AddMessage(m, 1), kLdbLockRefused); });
+    EXPECT_EQ(db_.AddMessage(m, 1), 0);
+    auto all = All<ldb_message_info>(1, REC_USR_MESSAGE);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].market_index, 1);
+}
+
+TEST_F(MessagesTest, MessageKeysOfATransactionCodeListedOnce) {
+    ldb_message_info m{};
+    m.transaction_code = 6501;
+    for (const char* k : {"ALPHA", "BETA", "ALPHA"}) {
+        Put(m.message_key, k);
+        ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    }
+    m.transaction_code = 6600;
+    Put(m.message_key, "LATER");
+    ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    std::map<std::string, int> keys{{"BETA", 0}};
+    std::vector<std::string> out;
+    EXPECT_EQ(db_.ReadMultipleMessages(keys, 6501, 1, out), 1);
+    EXPECT_EQ(out, (std::vector<std::string>{"ALPHA", "LATER"}));
+    EXPECT_EQ(keys["ALPHA"], 1);
+}
+
+}  // namespace
