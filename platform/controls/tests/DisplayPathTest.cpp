@@ -1,0 +1,87 @@
+// The controls on the headless display: painted through BeginPaint as the
+// screen composes them, and driven by injected keys through the message loop.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "platform/controls/DisplayServices.h"
+#include "platform/display/Display.h"
+
+using namespace ctltest;
+
+namespace {
+
+struct DisplayPath : ::testing::Test {
+    platform::controls::DisplayServices services;
+    void SetUp() override {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::ResetKeyboard();
+        platform::controls::SetControlServices(&services);
+    }
+    void TearDown() override {
+        platform::controls::SetControlServices(nullptr);
+        parent.reset();
+        platform::display::Stop();
+    }
+    void Pump() {
+        MSG m;
+        for (int i = 0; i < 1000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    std::unique_ptr<Parent> parent = std::make_unique<Parent>(300, 200);
+};
+
+TEST_F(DisplayPath, ControlsPaintThroughTheScreen) {
+    HWND edit = parent->Make(WC_EDIT, "Typed text", ES_AUTOHSCROLL, 10, 10, 150, 22, 1);
+    HWND button = parent->Make(WC_BUTTON, "Submit", BS_PUSHBUTTON, 10, 40, 80, 24, 2);
+    HWND list = parent->Make(WC_LISTBOX, "", LBS_NOTIFY, 10, 70, 100, 60, 3);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    (void)edit;
+    (void)button;
+    Pump();
+    auto screen = platform::display::Compose(parent->hwnd());
+    ASSERT_TRUE(screen);
+    SavePng(*screen, "display_path");
+    POINT origin{0, 0};
+    ClientToScreen(parent->hwnd(), &origin);
+    RECT pr{};
+    GetWindowRect(parent->hwnd(), &pr);
+    const int ox = origin.x - pr.left, oy = origin.y - pr.top;
+    EXPECT_GT(CountDark(*screen, RECT{ox + 12, oy + 12, ox + 80, oy + 30}), 20);                      // edit text
+    EXPECT_GT(CountColour(*screen, RECT{ox + 12, oy + 42, ox + 88, oy + 62}, GetSysColor(COLOR_BTNFACE)), 200);
+    EXPECT_GT(CountColour(*screen, RECT{ox + 10, oy + 70, ox + 110, oy + 84}, GetSysColor(COLOR_HIGHLIGHT)), 100);
+}
+
+TEST_F(DisplayPath, InjectedKeysReachTheFocusedEdit) {
+    HWND edit = parent->Make(WC_EDIT, "", ES_AUTOHSCROLL | ES_UPPERCASE, 10, 10, 150, 22, 1);
+    SetFocus(edit);
+    for (UINT vk : {0x41u, 0x42u, 0x31u}) platform::display::InjectKeyPress(vk);  // A B 1
+    Pump();
+    char buf[16] = {};
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "AB1");
+    // Shift+Left then Ctrl+C through the real key state and clipboard.
+    // (Pumped key by key: a key's handler reads the key state of its moment.)
+    platform::display::InjectKey(VK_SHIFT, true);
+    Pump();
+    platform::display::InjectKeyPress(VK_LEFT);
+    Pump();
+    platform::display::InjectKey(VK_SHIFT, false);
+    platform::display::InjectKey(VK_CONTROL, true);
+    Pump();
+    platform::display::InjectKeyPress(0x43);
+    Pump();
+    platform::display::InjectKey(VK_CONTROL, false);
+    Pump();
+    DWORD s = 0, e = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    EXPECT_EQ(s, 2u);
+    EXPECT_EQ(e, 3u);
+    std::string clip;
+    ASSERT_TRUE(platform::display::GetClipboardText(clip));
+    EXPECT_EQ(clip, "1");
+}
+
+}  // namespace
