@@ -32,3 +32,55 @@ struct ASSET_INIT_SOURCE {
 };
 static_assert(sizeof(ASSET_INIT_SOURCE) == 96);
 static_assert(offsetof(ASSET_INIT_SOURCE, has_interest_rate) == 88);
+
+// ---- Host updates of contracts, spreads, instruments and participants ----
+
+struct HOST_CONTRACT_UPDATE {
+    ldb_security_info contract;
+    int32_t delete_flag;  // 1 = delete
+    char reserved[4];     // the record's 8-byte alignment
+};
+static_assert(sizeof(HOST_CONTRACT_UPDATE) == 304);
+static_assert(offsetof(HOST_CONTRACT_UPDATE, delete_flag) == 296);
+
+struct HOST_SPREAD_UPDATE {
+    ldb_spdcontract_info spread;
+    int32_t delete_flag;  // non-zero = delete
+};
+static_assert(sizeof(HOST_SPREAD_UPDATE) == 156);
+
+struct HOST_INSTRUMENT_UPDATE {
+    int16_t search_id;
+    char reserved1[2];
+    int32_t update_time;
+    int16_t instrument_id;
+    char reserved2[2];
+    char instrument_name[8];
+    char instrument_desc[28];
+    int32_t delete_flag;
+};
+static_assert(sizeof(HOST_INSTRUMENT_UPDATE) == 52);
+static_assert(offsetof(HOST_INSTRUMENT_UPDATE, instrument_desc) == 20);
+
+struct HOST_PARTICIPANT_UPDATE {
+    int32_t search_market;
+    char search_id[16];
+    char participant_id[13];
+    char participant_name[26];
+    char participant_status;
+    int32_t update_time;
+    char participant_flag;
+    char reserved[3];
+    int32_t participant_market;
+    int32_t delete_flag;
+};
+static_assert(sizeof(HOST_PARTICIPANT_UPDATE) == 76);
+static_assert(offsetof(HOST_PARTICIPANT_UPDATE, update_time) == 60);
+static_assert(offsetof(HOST_PARTICIPANT_UPDATE, participant_market) == 68);
+
+// One contract's market status words: normal, odd lot, spot, auction.
+struct SECURITY_STATUS_ITEM {
+    int32_t token;
+    int16_t status[4];
+};
+static_assert(sizeof(SECURITY_STATUS_ITEM) == 12);
