@@ -8,6 +8,7 @@ bool RegisterCommonControlClasses() {
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
     bool ok = RegisterListViewClass();
+    ok = RegisterToolbarClass() && ok;
     return ok;
 }
 

@@ -32,4 +32,13 @@ bool ItemSelectable(const MenuItemData& item);
 // The mnemonic letter (lower case) of a text, 0 when none.
 char Mnemonic(const std::string& text);
 
+// Resources declared with RegisterMenuResource / RegisterAcceleratorResource.
+HMENU BuildMenuResource(UINT id);
+bool AcceleratorResource(UINT id, std::vector<ACCEL>& out);
+
+// The window's system menu when it has been made (nullptr otherwise).
+HMENU ExistingSystemMenu(HWND hwnd);
+// Runs a popup (Menu tracking); answers the chosen command, 0 when none.
+UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner, bool systemMenu);
+
 }  // namespace platform::controls
