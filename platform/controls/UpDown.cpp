@@ -21,9 +21,15 @@ namespace {
 constexpr UINT_PTR kRepeatTimer = 1;
 
 std::string WithThousands(int v) {
-    std::string digits = std::to_string(std::abs(static_cast<long long>(v)));
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return v < 0 ? "-" + digits : digits;
+    // Built front to back rather than by inserting into the digits, which
+    // g++ 12 at -O2 misreads as an overlapping copy.
+    const std::string digits = std::to_string(std::abs(static_cast<long long>(v)));
+    std::string out = v < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 class UpDown : public Control {
