@@ -57,6 +57,12 @@ private:
     void Chosen(int index);
     bool StepKey(UINT key);
     void TypeAhead(char c);
+    // Text the combo puts in its edit is not the user's edit change.
+    void SetEditText(const std::string& text) {
+        settingEdit_ = true;
+        SetWindowText(edit_, text.c_str());
+        settingEdit_ = false;
+    }
     bool OwnsFocus(HWND h) const { return h && (h == hwnd_ || h == edit_ || h == list_); }
 
     HWND edit_ = nullptr;
@@ -66,6 +72,7 @@ private:
     int droppedWidth_ = 0;
     int itemHeight_ = 0;
     bool focus_ = false;
+    bool settingEdit_ = false;
     std::string typed_;
     DWORD typedAt_ = 0;
 };
@@ -132,7 +139,7 @@ void ComboBox::Select(int i, bool notify) {
     if (i >= Count()) i = -1;
     List(LB_SETCURSEL, static_cast<WPARAM>(i));
     if (edit_) {
-        SetWindowText(edit_, i >= 0 ? ItemText(i).c_str() : "");
+        SetEditText(i >= 0 ? ItemText(i) : "");
         SendMessage(edit_, EM_SETSEL, 0, -1);
     }
     Redraw();
@@ -264,6 +271,7 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const HWND from = reinterpret_cast<HWND>(lParam);
             const UINT code = HIWORD(wParam);
             if (from == edit_ && edit_) {
+                if (settingEdit_ && (code == EN_CHANGE || code == EN_UPDATE)) return 0;
                 if (code == EN_CHANGE) Command(CBN_EDITCHANGE);
                 else if (code == EN_UPDATE) Command(CBN_EDITUPDATE);
                 else if (code == EN_SETFOCUS && !focus_) {
@@ -273,7 +281,7 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             } else if (from == list_ && Kind() == CBS_SIMPLE) {
                 if (code == LBN_SELCHANGE) {
                     const int i = Cur();
-                    if (edit_) SetWindowText(edit_, i >= 0 ? ItemText(i).c_str() : "");
+                    if (edit_) SetEditText(i >= 0 ? ItemText(i) : "");
                     Command(CBN_SELCHANGE);
                 } else if (code == LBN_DBLCLK) {
                     Command(CBN_DBLCLK);
@@ -291,7 +299,7 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case CB_RESETCONTENT:
             List(LB_RESETCONTENT);
-            if (edit_) SetWindowText(edit_, "");
+            if (edit_) SetEditText("");
             Redraw();
             return CB_OKAY;
         case CB_GETCOUNT: return List(LB_GETCOUNT);

@@ -38,7 +38,9 @@ void Edit::Changed() {
     UpdateScrollBar();
     ScrollToCaret();
     Redraw();
-    // The parent hears of the change before the new text shows, then after.
+    // The parent hears of the change before the new text shows, then after;
+    // the text a window is made with is not a change.
+    if (creating_) return;
     Command(EN_UPDATE);
     Command(EN_CHANGE);
 }
@@ -372,7 +374,9 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (cs && cs->lpszName && *cs->lpszName) {
                 anchor_ = 0;
                 caret_ = static_cast<int>(text_.size());
+                creating_ = true;
                 Replace(cs->lpszName, Source::kSetText);
+                creating_ = false;
             }
             return 0;
         }

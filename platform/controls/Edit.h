@@ -56,6 +56,7 @@ private:
     bool modified_ = false;
     bool mouseSelecting_ = false;
     bool canUndo_ = false;
+    bool creating_ = false;
     std::string undoText_;
     int undoAnchor_ = 0;
     int undoCaret_ = 0;

@@ -25,6 +25,13 @@ constexpr UINT_PTR kPopTimer = 2;
 constexpr int kMargin = 3;
 constexpr int kBalloonMargin = 8;
 
+// Copies at most size - 1 characters and a terminating zero.
+void CopyText(char* out, const std::string& text, size_t size) {
+    const size_t n = std::min(text.size(), size - 1);
+    memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
 class ToolTip : public Control {
 public:
     explicit ToolTip(HWND hwnd) : Control(hwnd) {}
@@ -109,7 +116,7 @@ void ToolTip::FillInfo(const Tool& t, TOOLINFO* ti) const {
     ti->lParam = t.lParam;
     if (ti->lpszText && ti->lpszText != LPSTR_TEXTCALLBACK) {
         if (t.callback) ti->lpszText = LPSTR_TEXTCALLBACK;
-        else strcpy(ti->lpszText, t.text.c_str());  // the caller's buffer holds 80 characters by contract
+        else CopyText(ti->lpszText, t.text, 80);  // the caller's buffer holds 80 characters by contract
     }
 }
 
@@ -306,7 +313,7 @@ LRESULT ToolTip::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const Tool* t = Find(ti);
             if (!t) return FALSE;
             if (msg == TTM_GETTEXT) {
-                if (ti->lpszText) strcpy(ti->lpszText, t->text.c_str());
+                if (ti->lpszText) CopyText(ti->lpszText, t->text, wParam ? static_cast<size_t>(wParam) : 80);
                 return TRUE;
             }
             FillInfo(*t, ti);

@@ -62,6 +62,9 @@ TEST_F(EditTest, TypingFollowsStyleAndLimit) {
 }
 
 TEST_F(EditTest, EachChangeSendsUpdateThenChange) {
+    Make(ES_AUTOHSCROLL, "made with text");
+    EXPECT_TRUE(parent.CommandCodes(7).empty());  // creation is not a change
+    parent.notes.clear();
     HWND e = Make(ES_AUTOHSCROLL);
     SetFocus(e);
     Type(e, "ab");

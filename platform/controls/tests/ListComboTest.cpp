@@ -252,6 +252,10 @@ TEST_F(ComboTest, EditableComboForwardsEditChangesAndLimit) {
     SendMessage(c, CB_LIMITTEXT, 4, 0);
     HWND edit = GetWindow(c, GW_CHILD);
     ASSERT_TRUE(edit);
+    SendMessage(c, CB_SETCURSEL, 2, 0);  // the program's choice: no edit change reported
+    EXPECT_EQ(TextOf(c), "JPYINR");
+    EXPECT_TRUE(parent.CommandCodes(60).empty()) << Describe(parent.notes);
+    SendMessage(c, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetFocus(c);
     EXPECT_EQ(GetFocus(), edit);
     parent.notes.clear();
