@@ -246,6 +246,20 @@ void ApplyWatch(const std::shared_ptr<Entry>& e) {
     std::lock_guard<std::mutex> lock(g_mutex);
     e->watchId = watchId;
     e->watching = watchId ? want : 0;
+    if (Find(handle) == e) return;
+    // Closed by another thread while the watch was changing. A closer that saw
+    // no watch closed the descriptor itself: drop the new watch. A closer that
+    // saw one left the descriptor to this loop: close it here if no watch is
+    // left to wake on it.
+    auto orphan = g_orphans.find(handle);
+    if (orphan == g_orphans.end()) {
+        if (watchId > 0) platform::UnwatchFd(watchId);
+        e->watchId = 0;
+        e->watching = 0;
+    } else if (watchId == 0) {
+        g_orphans.erase(orphan);
+        ::close(e->fd);
+    }
 }
 
 void Deliver(const std::vector<Post>& posts) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -310,4 +311,45 @@ TEST_F(TcpFixture, CloseFromAnotherThreadLeavesTheDescriptorToThePollingThread) 
     // Until this thread's loop drops its watch, the number stays taken.
     ASSERT_TRUE(window.PumpUntil([&] { return fcntl(fd, F_GETFD) == -1; }));
     EXPECT_EQ(window.Count(kSocketMsg, FD_CLOSE), 0u) << "a closed socket reports nothing";
+}
+
+namespace {
+
+size_t OpenDescriptors() {
+    size_t n = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Another thread closes sockets while their owner changes the selection: every
+// descriptor is closed in the end, whichever side wins each time.
+TEST(SocketRace, CloseFromAnotherThreadWhileTheOwnerReselects) {
+    RecordingWindow window;
+    window.PumpPending(1);
+    const size_t before = OpenDescriptors();
+    std::atomic<SOCKET> target{INVALID_SOCKET};
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+        while (!stop.load()) {
+            SOCKET s = target.exchange(INVALID_SOCKET);
+            if (s != INVALID_SOCKET) closesocket(s);
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        SOCKET s = sock::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        ASSERT_NE(s, INVALID_SOCKET);
+        ASSERT_EQ(WSAAsyncSelect(s, window.Handle(), kSocketMsg, FD_READ), 0);
+        target.store(s);
+        WSAAsyncSelect(s, window.Handle(), kSocketMsg, 0);  // may find it closed already
+        while (target.load() != INVALID_SOCKET) {
+        }
+        window.PumpPending(1);
+    }
+    stop.store(true);
+    closer.join();
+    window.PumpPending(5);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
