@@ -394,16 +394,21 @@ LRESULT Toolbar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: {
             Relay(msg, wParam, lParam);
             const POINT p = PointOf(lParam);
+            // Letting the capture go resets the press, so the press is read first.
+            const int was = pressed_;
+            const bool dragging = dragIndex_ >= 0;
+            const int dragged = dragIndex_;
+            const bool over = Valid(was) && (buttons_[static_cast<size_t>(was)].fsState & TBSTATE_PRESSED) != 0 &&
+                              HitButton(p) == was;
             if (GetCapture() == hwnd_) ReleaseCapture();
-            if (dragIndex_ >= 0) {
+            pressed_ = -1;
+            if (dragging) {
+                dragIndex_ = dragged;
                 Dropped(p);
                 return 0;
             }
-            const int was = pressed_;
-            pressed_ = -1;
             if (!Valid(was)) return 0;
             TBBUTTON& b = buttons_[static_cast<size_t>(was)];
-            const bool over = (b.fsState & TBSTATE_PRESSED) != 0 && HitButton(p) == was;
             b.fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
             InvalidateButton(was);
             NotifyBar(TBN_ENDDRAG, b.idCommand, &b);
