@@ -84,3 +84,23 @@ struct SECURITY_STATUS_ITEM {
     int16_t status[4];
 };
 static_assert(sizeof(SECURITY_STATUS_ITEM) == 12);
+
+// ---- Index lists and graphs ---------------------------------------------
+
+struct INDEX_TOKEN {
+    char index_name[24];
+    int32_t token;
+};
+static_assert(sizeof(INDEX_TOKEN) == 28);
+
+// What the index operations use of an index window's list entry.
+struct INDEX_DATA {
+    char index_name[24];
+    int32_t valid;  // 1 = valid
+};
+
+struct GRAPHPOINT {
+    float value;
+    int32_t time;  // seconds since 1970
+};
+static_assert(sizeof(GRAPHPOINT) == 8);

@@ -1,0 +1,106 @@
+// Index broadcasts, the main index's second record, index values for the
+// graphs and the index map renames.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "localdb/tests/LdbTestDb.h"
+
+namespace {
+
+class IndicesTest : public ldbtest::LdbTest {
+protected:
+    void SetUp() override {
+        LdbTest::SetUp();
+        OpenCommon();
+    }
+    // An index broadcast: header (time at 4), count at 40, 72-byte entries.
+    static std::vector<uint8_t> Bcast(int32_t time, const std::vector<std::pair<std::string, int32_t>>& entries) {
+        std::vector<uint8_t> m(42 + 72 * entries.size(), 0);
+        memcpy(m.data() + 4, &time, 4);
+        int16_t n = int16_t(entries.size());
+        memcpy(m.data() + 40, &n, 2);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            uint8_t* e = m.data() + 42 + 72 * i;
+            memset(e, ' ', 21);
+            memcpy(e, entries[i].first.data(), entries[i].first.size());
+            memcpy(e + 22, &entries[i].second, 4);
+        }
+        return m;
+    }
+    std::vector<ldb_index_info> Named(const char* name) {
+        std::vector<ldb_index_info> out;
+        for (auto& r : All<ldb_index_info>(-1, REC_COM_INDEX))
+            if (strncmp(r.index_name, name, 22) == 0) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(IndicesTest, TheMainIndexGainsItsSecondRecordOnce) {
+    ldb_index_info master{};
+    master.index_token = 26000;
+    ldbtest::SetText(master.index_name, "Mirab Composite");
+    ASSERT_EQ(db_.InitialiseIndexDB(&master), 0);
+    EXPECT_EQ(db_.IsIndexInfoConsistent(), 1);
+    auto b = Bcast(50, {{"Mirab Composite", 111}, {"Other Index", 7}});
+    ASSERT_EQ(db_.UpdtIndexOnBcast(b.data(), b.size()), 0);
+    auto main = Named("Mirab Composite");
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[0].index_value, 111);
+    EXPECT_EQ(main[1].index_value, 111);
+    EXPECT_EQ(main[0].update_time + main[1].update_time, 100);
+    EXPECT_EQ(Named("Other Index").size(), 1u);
+    EXPECT_EQ(Named("Other Index")[0].index_token, -1);
+    b = Bcast(60, {{"Mirab Composite", 222}});
+    ASSERT_EQ(db_.UpdtIndexOnBcast(b.data(), b.size()), 0);
+    main = Named("Mirab Composite");
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[0].index_value + main[1].index_value, 444);
+    EXPECT_EQ(db_.IsIndexInfoConsistent(), 0);
+    ldb_index_info out{};
+    EXPECT_EQ(db_.GetIndexInfo(26000, &out), 0);
+    EXPECT_EQ(out.index_value, 222);
+}
+
+TEST_F(IndicesTest, BroadcastCountsAreCheckedAgainstTheLength) {
+    auto b = Bcast(50, {{"A", 1}, {"B", 2}});
+    int16_t lie = 500;
+    memcpy(b.data() + 40, &lie, 2);
+    ASSERT_EQ(db_.UpdtIndexOnBcast(b.data(), b.size()), 0);
+    EXPECT_EQ(Count(-1, REC_COM_INDEX, sizeof(ldb_index_info)), 2u);
+    EXPECT_EQ(db_.UpdtIndexOnBcast(b.data(), 30), -2);
+}
+
+TEST_F(IndicesTest, ValuesGraphPointsAndMapRenames) {
+    EXPECT_EQ(db_.AddIndexValuesToLDB("IDX   ", 123456789, 1000), 0);
+    EXPECT_EQ(db_.AddIndexValuesToLDB("IDX", 5, 2000), 0);  // already stored: unchanged
+    std::vector<GRAPHPOINT> points;
+    int32_t n = -1;
+    EXPECT_EQ(db_.GetIndexGraphPoints("IDX", points, &n), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_FLOAT_EQ(points[0].value, 12.345679f);
+    EXPECT_EQ(points[0].time, 1000 + 315513000);
+
+    ldb_index_info master{};
+    master.index_token = 5;
+    ldbtest::SetText(master.index_name, "SHORT");
+    ASSERT_EQ(db_.InitialiseIndexDB(&master), 0);
+    ldb_bcmp_info nomatch{};
+    ldbtest::SetText(nomatch.bcast_name, "NOTHING");
+    ldbtest::SetText(nomatch.changed_name, "NONE");
+    ASSERT_EQ(db_.UpdateBcastMapTable(&nomatch), 0);
+    EXPECT_EQ(db_.ApplyBcastMapToIndexInfo(), -2);
+    ldb_bcmp_info m{};
+    memcpy(m.bcast_name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 26);  // 26 characters and a zero
+    ldbtest::SetText(m.changed_name, "SHORT");
+    ASSERT_EQ(db_.UpdateBcastMapTable(&m), 0);
+    EXPECT_EQ(db_.ApplyBcastMapToIndexInfo(), 0);
+    ldb_index_info r{};
+    ASSERT_EQ(db_.GetIndexInfo(5, &r), 0);
+    EXPECT_EQ(std::string(r.index_name, 22), "ABCDEFGHIJKLMNOPQRSTUV");
+    ldb_bcmp_info back{};
+    EXPECT_EQ(db_.ReadBcastMapInfo("SHORT", &back), 0);
+    EXPECT_EQ(db_.ReadBcastMapInfo("ZZZ", &back), 1);
+}
+
+}  // namespace
