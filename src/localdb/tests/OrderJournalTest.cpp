@@ -242,9 +242,6 @@ TEST_F(OrderJournalTest, SingleReadsAndWalks) {
     EXPECT_EQ(open[0]->symbol[0], '\0');
 
     // Modification and cancellation texts: the first later event counts.
-    platform::AddTestString(65110, "REJ");
-    platform::AddTestString(65111, "MOD");
-    platform::AddTestString(65112, "CXL");
     ORDER_INDEX_B_KEY first{};
     first.order_number = 8002;
     first.row_kind = 0;
@@ -273,7 +270,6 @@ TEST_F(OrderJournalTest, SingleReadsAndWalks) {
 
     ASSERT_EQ(db_.UpdateTmpOrdInfo(1), 0);
     EXPECT_EQ(Count(1, REC_USR_TMP_ORDER, sizeof(ldb_order_info)), All<ldb_order_info>(1, REC_USR_ORDER).size());
-    platform::ClearTestStrings();
 }
 
 }  // namespace
