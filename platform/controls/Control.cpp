@@ -1,4 +1,5 @@
 #include "platform/controls/Control.h"
+#include "platform/controls/ScrollBars.h"
 
 #include <vector>
 
@@ -40,6 +41,8 @@ LRESULT DispatchToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Con
     }
     Control* c = ControlFromWindow(hwnd);
     if (!c) return DefWindowProc(hwnd, msg, wParam, lParam);
+    LRESULT frame = 0;
+    if (FrameScrollBarMessage(hwnd, msg, wParam, lParam, &frame)) return frame;
     const LRESULT r = c->Handle(msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtr(hwnd, kObjectSlot, 0);

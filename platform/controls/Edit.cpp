@@ -306,7 +306,7 @@ void Edit::SetTopLine(int line) {
 }
 
 void Edit::UpdateScrollBar() {
-    if (!Multiline() || !(Style() & WS_VSCROLL)) return;
+    if (!Multiline() || !vscroll_) return;
     const RECT rc = Client();
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
     si.nMax = static_cast<int>(LineStarts().size()) - 1;
@@ -370,6 +370,7 @@ void Edit::ScrollToCaret() {
 LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: {
+            vscroll_ = (Style() & WS_VSCROLL) != 0;
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (cs && cs->lpszName && *cs->lpszName) {
                 anchor_ = 0;

@@ -57,6 +57,7 @@ private:
     bool mouseSelecting_ = false;
     bool canUndo_ = false;
     bool creating_ = false;
+    bool vscroll_ = false;  // made with a vertical bar
     std::string undoText_;
     int undoAnchor_ = 0;
     int undoCaret_ = 0;

@@ -105,7 +105,8 @@ void ListBox::EnsureVisible(int index) {
 }
 
 void ListBox::UpdateScrollBar() {
-    if (!(Style() & WS_VSCROLL)) return;
+    // The bar comes and goes with the items; whether the list has one at all is its style at creation.
+    if (!vscroll_) return;
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count() - 1),
                   static_cast<UINT>(Visible()), top_, 0};
     if (Style() & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
@@ -146,6 +147,8 @@ void ListBox::OnChar(char c) {
 LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
+            vscroll_ = (Style() & WS_VSCROLL) != 0;
+            UpdateScrollBar();
             if (Style() & LBS_OWNERDRAWFIXED) {
                 MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(Id()), 0, 0,
                                       static_cast<UINT>(LineHeight(Font()) + 2), 0};

@@ -52,6 +52,7 @@ private:
     bool tracking_ = false;
     HWND combo_ = nullptr;
     bool comboPressed_ = false;
+    bool vscroll_ = false;
 };
 
 }  // namespace platform::controls

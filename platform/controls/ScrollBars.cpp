@@ -11,6 +11,8 @@
 #include "platform/controls/ScrollBars.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/display/Display.h"
+#include "platform/window/NonClient.h"
 
 namespace platform::controls {
 
@@ -175,18 +177,11 @@ bool RegisterScrollBarClass() {
 // --- Frame bars ----------------------------------------------------------------------
 
 bool WindowScrollBarRect(HWND hwnd, int bar, RECT& out) {
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
-    const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (!(style & bit)) return false;
-    RECT wr{}, cr{};
-    GetWindowRect(hwnd, &wr);
-    GetClientRect(hwnd, &cr);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    const int left = origin.x - wr.left, top = origin.y - wr.top;
-    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
-    if (bar == SB_VERT) out = RECT{left + cr.right, top, left + cr.right + cx, top + cr.bottom};
-    else out = RECT{left, top + cr.bottom, left + cr.right, top + cr.bottom + cy};
+    platform::NonClientParts parts{};
+    if (!platform::GetNonClientParts(hwnd, &parts)) return false;
+    const RECT& r = bar == SB_VERT ? parts.vScroll : parts.hScroll;
+    if (r.right <= r.left || r.bottom <= r.top) return false;
+    out = r;
     return true;
 }
 
@@ -237,6 +232,80 @@ bool WindowScrollBarMouse(HWND hwnd, UINT msg, POINT screenPt) {
         m.MouseUp(r, p, emitFor(bar));
     }
     return true;
+}
+
+namespace {
+constexpr UINT_PTR kFrameRepeatTimer = 0xFB5C;  // far from the small ids windows pick
+constexpr LRESULT kHitHScroll = 6;
+constexpr LRESULT kHitVScroll = 7;
+
+bool FrameTracking(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(g_barsLock);
+    auto it = Bars().find(hwnd);
+    return it != Bars().end() && it->second.capturedBar >= 0;
+}
+
+void RepaintFrameBars(HWND hwnd) {
+    if (HDC dc = GetWindowDC(hwnd)) {
+        PaintWindowScrollBars(hwnd, dc);
+        ReleaseDC(hwnd, dc);
+    }
+}
+}  // namespace
+
+bool FrameScrollBarMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    if (!(style & (WS_VSCROLL | WS_HSCROLL)) && !FrameTracking(hwnd)) return false;
+    *result = 0;
+    switch (msg) {
+        case WM_NCPAINT:
+            *result = DefWindowProc(hwnd, msg, wParam, lParam);
+            RepaintFrameBars(hwnd);
+            return true;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: {
+            if (static_cast<LRESULT>(wParam) != kHitVScroll && static_cast<LRESULT>(wParam) != kHitHScroll) return false;
+            if (!WindowScrollBarMouse(hwnd, WM_NCLBUTTONDOWN, PointOf(lParam))) return true;
+            SetTimer(hwnd, kFrameRepeatTimer, 400, nullptr);
+            RepaintFrameBars(hwnd);
+            return true;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: {
+            if (!FrameTracking(hwnd)) return false;
+            POINT p = PointOf(lParam);
+            ClientToScreen(hwnd, &p);
+            WindowScrollBarMouse(hwnd, msg, p);
+            if (msg == WM_LBUTTONUP) KillTimer(hwnd, kFrameRepeatTimer);
+            RepaintFrameBars(hwnd);
+            return true;
+        }
+        case WM_TIMER: {
+            if (wParam != kFrameRepeatTimer) return false;
+            SetTimer(hwnd, kFrameRepeatTimer, 50, nullptr);
+            FrameBars& fb = BarsOf(hwnd);
+            if (fb.capturedBar < 0) {
+                KillTimer(hwnd, kFrameRepeatTimer);
+                return true;
+            }
+            const int bar = fb.capturedBar;
+            RECT r{};
+            WindowScrollBarRect(hwnd, bar, r);
+            (bar == SB_VERT ? fb.vert : fb.horz).Repeat(r, [hwnd, bar](UINT code, int pos) {
+                SendMessage(hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                            MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+            });
+            return true;
+        }
+        case WM_CAPTURECHANGED: {
+            if (!FrameTracking(hwnd) || reinterpret_cast<HWND>(lParam) == hwnd) return false;
+            BarsOf(hwnd).capturedBar = -1;
+            KillTimer(hwnd, kFrameRepeatTimer);
+            return false;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace platform::controls

@@ -77,5 +77,10 @@ void PaintWindowScrollBars(HWND hwnd, HDC windowDc);
 // Non-client mouse on a frame bar (point in screen coordinates): sends the
 // window WM_HSCROLL/WM_VSCROLL as the bar is clicked, dragged and let go.
 bool WindowScrollBarMouse(HWND hwnd, UINT msg, POINT screenPt);
+// The default handling of a window's frame bars, for any window procedure to
+// call before its own: WM_NCPAINT draws them over the frame, a press on a bar
+// (WM_NCLBUTTONDOWN with HTVSCROLL/HTHSCROLL), the mouse it then captures and
+// the repeat of a held arrow scroll. True when it took the message (*result).
+bool FrameScrollBarMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 }  // namespace platform::controls

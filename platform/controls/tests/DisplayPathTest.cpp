@@ -2,6 +2,8 @@
 // screen composes them, and driven by injected keys through the message loop.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Harness.h"
 #include "platform/controls/DisplayServices.h"
 #include "platform/display/Display.h"
@@ -82,6 +84,30 @@ TEST_F(DisplayPath, InjectedKeysReachTheFocusedEdit) {
     std::string clip;
     ASSERT_TRUE(platform::display::GetClipboardText(clip));
     EXPECT_EQ(clip, "1");
+}
+
+TEST_F(DisplayPath, FrameScrollBarOfAListScrollsAndPaints) {
+    HWND list = parent->Make(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL, 10, 10, 120, 100, 4);
+    for (int i = 0; i < 30; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    Pump();
+    RECT bar{}, wr{};
+    ASSERT_TRUE(platform::controls::WindowScrollBarRect(list, SB_VERT, bar)) << std::hex << GetWindowLongPtr(list, GWL_STYLE);
+    GetWindowRect(list, &wr);
+    const int x = wr.left + (bar.left + bar.right) / 2, y = wr.top + bar.bottom - 4;  // the down arrow
+    platform::display::InjectMouseMove(x, y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
+    Pump();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+    auto screen = platform::display::Compose(parent->hwnd());
+    SavePng(*screen, "display_framebar");
+    RECT pr{};
+    GetWindowRect(parent->hwnd(), &pr);
+    const RECT onScreen{wr.left - pr.left + bar.left, wr.top - pr.top + bar.top, wr.left - pr.left + bar.right,
+                        wr.top - pr.top + bar.bottom};
+    EXPECT_GT(CountDark(*screen, onScreen), 20);  // arrows and the thumb's edges
 }
 
 }  // namespace
