@@ -104,3 +104,14 @@ struct GRAPHPOINT {
     int32_t time;  // seconds since 1970
 };
 static_assert(sizeof(GRAPHPOINT) == 8);
+
+// ---- OTC market by price as its reader returns it ----------------------
+
+struct OTC_MBP_VIEW {
+    int32_t asset_token;
+    char instrument_name[7];
+    char symbol[11];
+    char reserved[2];
+    int32_t levels[10][5];  // the values at 0, 4, 8, 16 and 20 of each level
+};
+static_assert(sizeof(OTC_MBP_VIEW) == 224);
