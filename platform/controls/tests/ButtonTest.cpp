@@ -120,6 +120,21 @@ TEST_F(ButtonTest, RendersFaceTextAndCheck) {
     EXPECT_GT(CountDark(*after, square), CountDark(*before, square) + 10);
 }
 
+TEST_F(ButtonTest, RendersRadioAndGroupBox) {
+    HWND group = parent.Make(WC_BUTTON, "Side", BS_GROUPBOX, 0, 0, 150, 80, 3);
+    HWND radio = parent.Make(WC_BUTTON, "Buy", BS_AUTORADIOBUTTON, 0, 90, 100, 20, 4);
+    auto g = Render(group);
+    SavePng(*g, "groupbox");
+    EXPECT_GT(CountDark(*g, RECT{8, 0, 40, 14}), 10);                        // the caption
+    EXPECT_GT(CountColour(*g, RECT{0, 20, 3, 70}, GetSysColor(COLOR_3DSHADOW)), 20);  // the etched frame
+    auto off = Render(radio);
+    SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
+    auto on = Render(radio);
+    SavePng(*on, "radio");
+    const RECT circle{0, 3, 13, 17};
+    EXPECT_GT(CountDark(*on, circle), CountDark(*off, circle) + 5);  // the dot
+}
+
 TEST_F(ButtonTest, StaticNotifiesOnlyWithNotifyStyle) {
     HWND quiet = parent.Make(WC_STATIC, "label", SS_LEFT, 0, 0, 80, 20, 41);
     HWND loud = parent.Make(WC_STATIC, "label", SS_LEFT | SS_NOTIFY, 0, 20, 80, 20, 42);

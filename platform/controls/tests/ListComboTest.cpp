@@ -272,6 +272,25 @@ TEST_F(ComboTest, EditableComboForwardsEditChangesAndLimit) {
     EXPECT_EQ(got.back(), CBN_KILLFOCUS);
 }
 
+TEST_F(ComboTest, SimpleComboListsBelowItsEdit) {
+    HWND c = MakeCombo(CBS_SIMPLE);
+    HWND edit = nullptr, list = nullptr;
+    for (HWND k = GetWindow(c, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassName(k, cls, sizeof cls);
+        (std::string(cls) == WC_EDIT ? edit : list) = k;
+    }
+    ASSERT_TRUE(edit && list);
+    EXPECT_TRUE(IsWindowVisible(list));
+    const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    Click(list, 5, h + 2);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(TextOf(edit), "GBPINR");
+    EXPECT_EQ(parent.CommandCodes(60), std::vector<UINT>{CBN_SELCHANGE});
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);  // nothing drops
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(ComboTest, RendersSelectedText) {
     HWND c = MakeCombo(CBS_DROPDOWNLIST);
     SendMessage(c, CB_SETCURSEL, 3, 0);

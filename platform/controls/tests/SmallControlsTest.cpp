@@ -170,6 +170,14 @@ TEST_F(Fixture, SpinStepsTheBuddyAndAsksFirst) {
     EXPECT_EQ(Scrolls()[2].pos, 1000);
 }
 
+TEST_F(Fixture, SpinRendersBothArrows) {
+    HWND spin = parent.Make(UPDOWN_CLASS, "", 0, 0, 0, 16, 24, 74);
+    auto s = Render(spin);
+    SavePng(*s, "spin");
+    EXPECT_GT(CountDark(*s, RECT{3, 2, 13, 11}), 4);   // up
+    EXPECT_GT(CountDark(*s, RECT{3, 13, 13, 22}), 4);  // down
+}
+
 TEST_F(Fixture, SpinClampsOrWraps) {
     HWND spin = parent.Make(UPDOWN_CLASS, "", UDS_WRAP, 0, 0, 16, 20, 72);
     SendMessage(spin, UDM_SETRANGE, 0, MAKELPARAM(3, 1));  // upper 3, lower 1
