@@ -87,7 +87,9 @@ int Restore(CRDMDB& db, const ClientTable& t, const std::vector<ldb_client_info>
     if (!tx.Begun() || !tx.Lock(t.record)) return 1;
     for (const ldb_client_info& r : list) {
         const ldb_client_info n = Normalized(r);
-        db.Engine().FillNew(t.record, c->dbn, &n, c);
+        if (db.Engine().FillNew(t.record, c->dbn, &n, c) != 0)
+            LogRejectedRecord(t.record == REC_COM_CLIENT ? "client" : "debarred client",
+                              FieldText(n.account_number, 11) + "/" + FieldText(n.broker_id, 6));
     }
     return tx.End();
 }

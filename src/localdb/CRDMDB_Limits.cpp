@@ -111,7 +111,7 @@ int CRDMDB::RestoreOrdDefault(ldb_ord_default_info& record, int16_t market) {
     if (!c) return 1;
     TransactionScope tx(m_Engine, c);
     if (!tx.Begun() || !tx.Lock(REC_USR_ORD_DEFAULT)) return 1;
-    m_Engine.FillNew(REC_USR_ORD_DEFAULT, c->dbn, &record, c);
+    if (m_Engine.FillNew(REC_USR_ORD_DEFAULT, c->dbn, &record, c) != 0) LogRejectedRecord("order defaults", "");
     return tx.End();
 }
 
@@ -458,7 +458,9 @@ int CRDMDB::RestoreTransactionCost(const std::vector<ldb_transaction_cost_inst>&
     if (!c) return 1;
     TransactionScope tx(m_Engine, c);
     if (!tx.Begun() || records.empty() || !tx.Lock(REC_USR_TRANSACTION_COST)) return 1;
-    for (const ldb_transaction_cost_inst& r : records) m_Engine.FillNew(REC_USR_TRANSACTION_COST, c->dbn, &r, c);
+    for (const ldb_transaction_cost_inst& r : records)
+        if (m_Engine.FillNew(REC_USR_TRANSACTION_COST, c->dbn, &r, c) != 0)
+            LogRejectedRecord("transaction cost", FieldText(r.instrument_name, sizeof r.instrument_name));
     return tx.End();
 }
 

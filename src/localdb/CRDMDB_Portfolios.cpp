@@ -70,14 +70,22 @@ ldb_security_info ContractElement(const ldb_security_info& s, bool withOffsets) 
 }
 
 // Creates records in one transaction; the end status, or 1 when refused.
+std::string Describe(const ldb_portf_info& r) {
+    return FieldText(r.portfolio_name, sizeof r.portfolio_name) + "/" + std::to_string(r.token);
+}
+std::string Describe(const ldb_shortdescriptor_info& r) {
+    return FieldText(r.descriptor, sizeof r.descriptor) + "/" + std::to_string(r.token);
+}
+
 template <class R, class Skip>
-int RestoreAll(CRDMDB& db, int16_t market, int32_t record, const std::vector<R>& list, Skip skip) {
+int RestoreAll(CRDMDB& db, int16_t market, int32_t record, const char* what, const std::vector<R>& list,
+               Skip skip) {
     LDB_DB_CONTEXT* c = db.GetDbContext(market);
     if (!c) return 1;
     TransactionScope tx(db.Engine(), c);
     if (!tx.Begun() || !tx.Lock(record)) return 1;
     for (const R& r : list)
-        if (!skip(r)) db.Engine().FillNew(record, c->dbn, &r, c);
+        if (!skip(r) && db.Engine().FillNew(record, c->dbn, &r, c) != 0) LogRejectedRecord(what, Describe(r));
     return tx.End();
 }
 
@@ -168,7 +176,7 @@ int CRDMDB::OnPortfResponce(int count, PORTF_RESPONSE_ENTRY* entries, int16_t ma
 }
 
 int CRDMDB::RestorePortfolios(const std::vector<ldb_portf_info>& entries, int16_t market) {
-    return RestoreAll(*this, market, REC_USR_PORTF, entries,
+    return RestoreAll(*this, market, REC_USR_PORTF, "portfolio entry", entries,
                       [&](const ldb_portf_info& r) { return market == 1 && r.kind == 'E'; });
 }
 
@@ -401,7 +409,8 @@ int CRDMDB::PurgeSecDes(int16_t market) {
 }
 
 int CRDMDB::RestoreSecDes(const std::vector<ldb_shortdescriptor_info>& records, int16_t market) {
-    return RestoreAll(*this, market, REC_USR_SHORTDESC, records, [](const ldb_shortdescriptor_info&) { return false; });
+    return RestoreAll(*this, market, REC_USR_SHORTDESC, "short descriptor", records,
+                      [](const ldb_shortdescriptor_info&) { return false; });
 }
 
 // ---- Short descriptor reads ---------------------------------------------------------

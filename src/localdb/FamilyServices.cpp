@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "localdb/CRDMAppDatabase.h"
 #include "platform/sys/ExchangeTime.h"
 
 std::atomic<int> g_DebarredClientsPresent{0};
@@ -62,6 +63,11 @@ int32_t TodayExchTime() {
 bool ContractPrices(const ldb_security_info& contract, CONTRACT_PRICE_RANGE& out) {
     CLdbFamilyServices* s = GetFamilyServices();
     return s ? s->ContractPrices(contract, out) : false;
+}
+
+void LogRejectedRecord(const char* what, const std::string& id) {
+    std::string text = std::string("Restore left out ") + (what ? what : "a record") + " " + id;
+    CRDMAppDatabase::RDMErrHandler(0, text.data());
 }
 
 bool SequenceNumberMode() { return g_sequenceMode.load(); }

@@ -55,6 +55,10 @@ bool ContractPrices(const ldb_security_info& contract, CONTRACT_PRICE_RANGE& out
 bool SequenceNumberMode();
 void SetSequenceNumberMode(bool on);
 
+// Writes to the application log that a restore left a record out (the
+// engine refused it, as for a key that exists), so none is dropped unseen.
+void LogRejectedRecord(const char* what, const std::string& id);
+
 // Exchange time (seconds since 1 January 1980) of a DDMONYYYY date at
 // midnight; false when the text is no such date.
 bool DateTextToExchTime(const char* text, int32_t& out);

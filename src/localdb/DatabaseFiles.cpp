@@ -1,0 +1,286 @@
+#include "localdb/DatabaseFiles.h"
+
+#include <cstring>
+
+#include "localdb/Dictionaries.h"
+#include "platform/base/WinErrors.h"
+#include "platform/sys/File.h"
+#include "platform/sys/FileSystem.h"
+
+namespace {
+
+const char kRoot[] = ":\\VRANCDDB-QWX\\";
+const char kTempCommon[] = "TempComVranCDDB";
+const std::vector<std::string> kClientFiles = {"ldbclientinfo.dat", "ldbclientinfoaccname.ka",
+                                               "ldbclientinfoacc.kb"};
+const std::vector<std::string> kDebarredFiles = {"ldbdebarredcliinfo.dat", "ldbdebarredclientinfoaccname.ki",
+                                                 "ldbdebarredclientinfoacc.kj"};
+
+std::string Drive(char letter) { return std::string(1, letter); }
+
+// A user id in a path: decimal, at most five digits.
+std::string UserIdText(int id) {
+    std::string s = std::to_string(id < 0 ? -id : id);
+    return s.size() > 5 ? s.substr(s.size() - 5) : s;
+}
+
+// Creates a folder; true when it was made or already exists.
+bool EnsureFolder(const std::string& path) {
+    return platform::CreateFolder(path) || platform::LastFileError() == ERROR_ALREADY_EXISTS ||
+           platform::FolderExists(path);
+}
+
+bool HasEntries(const std::string& folder) { return !platform::FindFiles(folder + "*.*").empty(); }
+
+// Reads every record of a type in storage order from a context.
+template <class R>
+std::vector<R> ReadAll(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t record, bool firstOnly = false) {
+    std::vector<R> out;
+    if (e.RecLock(record, c->dbn, "r", c) != 0) return out;
+    R r{};
+    for (int16_t s = e.RecFirstRead(record, c->dbn, &r, c); s == 0; s = e.RecNextRead(c->dbn, &r, c)) {
+        out.push_back(r);
+        if (firstOnly) break;
+    }
+    e.RecFree(record, c->dbn, c);
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CDatabaseFiles::CommonBackupFiles() {
+    static const std::vector<std::string> files = {
+        "ComVranCDDB.dbd", "ldbhilo.dat", "ldbhilo.ka", "ldbmkt.dat", "ldbmkt.ke", "ldbmkt.kf", "ldboi.dat",
+        "ldboi.ko", "ldbonoff.dat", "ldbpar.dat", "ldbpar.ks", "ldbpar.kt", "ldbpar.ku", "ldbrpt1.dat", "ldbrpt1.kx",
+        "ldbrpt2.dat", "ldbrpt2.ky", "ldbrpt3.dat", "ldbrpt3.kz", "ldbsec.dat", "ldbsec.kep", "ldbsec.kp",
+        "ldbsec.kq", "ldbsec.kr", "ldbsec.ku", "ldbsec.kv", "ldbSpMkt.dat", "ldbSpMkt.kt", "ldbstatus.dat",
+        "ldbindex.dat", "ldbind.ki", "ldbind.kj", "ldbind.kk", "ldbind.kl", "ldbbcmp.dat", "ldbind.kb", "ldbind.kc",
+        "ldbseccompname.kt", "ldbasset.dat", "ldbasset.kp", "ldbasset.kq", "ldbasset.kr", "ldbsym.kt",
+        "ldbspdcontractinfo.dat", "ldbspdconttok.kt", "ldbspdcontcomptok.ku", "ldbspdconcomExpDate.kw",
+        "ldbspdconttok2.kt", "ldbccilmkt.dat", "ldbccilmkt.ka"};
+    return files;
+}
+
+std::string CDatabaseFiles::BackupName(const std::string& file) {
+    if (file == "ComVranCDDB.dbd") return "ComVranCDDB.bak";
+    if (file.compare(0, 3, "ldb") == 0) return "Bak" + file.substr(3);
+    return file;
+}
+
+const std::vector<std::string>& CDatabaseFiles::UserFiles() {
+    static const std::vector<std::string> files = {
+        "IdvVranCDDB.dbd", "ldbimvol.dat", "ldbimvol.ka", "ldbmsg.dat", "ldbmsg.ka", "ldbmsg.kb", "ldbmsg.kc",
+        "ldbmsg.ke", "ldbmsg.ks", "ldbmsgfilter.dat", "ldbmsgfilter.ka", "ldbportf.dat", "ldbportf.kp",
+        "ldbportf.kq", "ldbportf.kr", "ldbshortdesc.dat", "ldbshortdesc.ka", "ldbshortdesc.kb", "ldbshortdesc.kc",
+        "ldbuserinfo.dat", "ldbuserinfoflag.ka", "ldbuserinfoseq.kb", "ldbwatchcomp.dat", "ldbwatchcompline.km",
+        "ldbwatchcomprecord.kn", "ldbwatchinfo.dat", "ldbwatchinforecord.ko", "ldbord.dat", "ldbord.ka", "ldbord.kb",
+        "ldbord.kc", "ldbord.kd", "ldbord.kg", "ldbord.kh", "ldbord.ki", "ldbord.kz", "ldbord.kj", "ldbord.kl",
+        "ldbord.kk", "ldbtmpord.dat", "ldbtmp.ka", "ldbtmp.kb", "ldbtmp.kc", "ldbtmp.kd", "ldbtmp.kg", "ldbtmp.kh",
+        "ldbtmp.ki", "ldbtmp.kj", "ldbtmp.kz", "ldbspdord.dat", "ldbspdordinstsymb1.ka", "ldbspdordinstsymb2.ka",
+        "ldbspdordinstsymb12.ka", "ldbspdordnumltstus.ks", "ldbspdordltstusordtyp.ka", "ldbexpl.dat", "ldbexpl.ka",
+        "ldbexpl.kb", "ldbexpl.kc", "ldbexpl.kd", "ldbgvup.dat", "ldbgvup.ka", "ldbgvup.kb", "ldbgvup.kk",
+        "ldbopnp.dat", "ldbopnp.ka", "ldbopnp.kb", "ldborddef.dat", "ldbordentlim.dat", "ldboel.kc",
+        "ldbordentrylim.dat", "ldbordentl.ka", "ldbordentl.kb", "ldbcmmkt.dat", "ldbcmmkt.kv", "ldbopnppro.dat",
+        "ldbopnppro.ka", "ldbopnppro.kb", "ldbsuoql.dat", "ldbsuoqlsym.ka", "ldbsqltm.dat", "ldbsuoqltmlohi.ka",
+        "ldbintseqno.dat", "ldbseqnolohi.ka", "ldbord.km", "ldbauctionord.dat", "ldbauctionord.ka",
+        "ldbauctionord.kb", "ldbauctionord.kc", "ldbauctionord.kd", "ldbauctionord.kg", "ldbauctionord.ki",
+        "ldbauctionord.kz", "ldbauctionord.kj", "ldbauctionord.kl", "ldbauctionord.km", "ldbord.kn",
+        "ldbassetvolforintrate.dat", "ldbassetvolforintrate.ka", "ldbnetposinfo.dat", "ldbnetposinfo.ka",
+        "ldbord.ko", "ldbord.kp", "ldbtransactioncostinst.dat", "ldbtransactioncostinst.ka", "ldbmsg.kf",
+        "ldbseqnoinfo.dat"};
+    return files;
+}
+
+std::string CDatabaseFiles::RootFolder(int market) { return Drive(env_.LogDrive(market)) + kRoot; }
+std::string CDatabaseFiles::UserFolder(int market) {
+    return RootFolder(market) + "User" + UserIdText(env_.UserId(market)) + "\\";
+}
+std::string CDatabaseFiles::CommonFolder(int market) { return RootFolder(market) + "ComVranCDDB\\"; }
+std::string CDatabaseFiles::BackupFolder(int market) { return Drive(env_.LogDrive(market)) + ":\\VranCDDB-QWX\\BACKUP\\"; }
+std::string CDatabaseFiles::InstallerFolder() { return Drive(env_.BackupDrive()) + ":\\BackUpCDDB-QWX\\"; }
+
+int CDatabaseFiles::CreateUserDatabase(int market) {
+    const std::string root = RootFolder(market);
+    if (!platform::CreateFolder(root) && platform::LastFileError() != ERROR_ALREADY_EXISTS) {
+        env_.ShowMessage(root);
+        return 0;
+    }
+    const std::string user = UserFolder(market);
+    if (platform::FolderExists(user) && HasEntries(user)) return 1;
+    if (!EnsureFolder(user)) return 0;
+    const std::string initial = root + "INITIAL\\";
+    for (const std::string& name : UserFiles()) {
+        if (!platform::FileExists(initial + name)) continue;
+        platform::CopyFile(initial + name, user + name, true);  // never over a file already there
+    }
+    const std::string dict = "User" + UserIdText(env_.UserId(market)) + ".dbd";
+    if (platform::FileExists(user + "IdvVranCDDB.dbd") && !platform::FileExists(user + dict))
+        platform::MoveFile(user + "IdvVranCDDB.dbd", user + dict);
+    return 2;
+}
+
+int CDatabaseFiles::CreateUserFolders() {
+    const int market = env_.CurrentMarket();
+    std::string base = Drive(env_.LogDrive(market)) + ":\\VranCDData-QWX\\";
+    std::vector<std::string> folders = {base};
+    std::string marketFolder = base;
+    if (market == 1) {
+        marketFolder += "CD\\";
+        folders.push_back(marketFolder);
+    }
+    folders.push_back(marketFolder + "User" + UserIdText(env_.UserId(market)) + "\\");
+    folders.push_back(base + "Images\\");
+    folders.push_back(base + "Colour\\");
+    for (const std::string& f : folders)
+        if (!platform::CreateFolder(f) && platform::LastFileError() != ERROR_ALREADY_EXISTS) return 0;
+    return 1;
+}
+
+int CDatabaseFiles::CloseCommonDB(int market) {
+    env_.OpenCommonDatabase();
+    if (db_.HasContracts() == kLdbNotFound) return 1;  // an empty database is never backed up
+    if (!env_.CloseCommonDatabase()) env_.ShowMessage("Error while closing  common database");
+    const std::string backup = BackupFolder(market);
+    if (!platform::CreateFolderTree(backup)) return 1;
+    // The mark goes first and comes back last, so a set left part-way by a
+    // failed or interrupted backup is never restored.
+    platform::DeleteFile(backup + kBackupCompleteMark);
+    if (platform::FileExists(backup + kBackupCompleteMark)) return 1;
+    // Files of the set that this database has no store for (report tables,
+    // keys no record uses) are not part of its backup; the mark lists the
+    // files written, and a restore needs every one of them.
+    const std::string common = CommonFolder(market);
+    std::string manifest;
+    for (const std::string& name : CommonBackupFiles()) {
+        if (!platform::FileExists(common + name)) continue;
+        if (!platform::CopyFile(common + name, backup + BackupName(name), false)) return 1;
+        manifest += name + "\n";
+    }
+    platform::CrtFilePtr mark(platform::FOpen(backup + kBackupCompleteMark, "wb"));
+    if (!mark || platform::FPuts(manifest.c_str(), mark.get()) < 0 || platform::FCommit(mark.get()) != 0) {
+        mark.reset();
+        platform::DeleteFile(backup + kBackupCompleteMark);
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<std::string> CDatabaseFiles::CompletedBackupSet(int market) {
+    std::vector<std::string> names;
+    platform::CrtFilePtr mark(platform::FOpen(BackupFolder(market) + kBackupCompleteMark, "rb"));
+    if (!mark) return names;
+    char line[256];
+    while (platform::FGets(line, sizeof line, mark.get())) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        for (const std::string& known : CommonBackupFiles())
+            if (known == name) names.push_back(name);  // only names of the set, never a path
+    }
+    return names;
+}
+
+int CDatabaseFiles::RefreshDatabases(int market) {
+    env_.MarkRefreshDone();
+    const std::string backup = BackupFolder(market);
+    const std::vector<std::string> set = CompletedBackupSet(market);
+    if (set.empty()) return 1;  // no backup, or one that never completed
+    for (const std::string& name : set) {
+        platform::CrtFilePtr f(platform::FOpen(backup + BackupName(name), "rb"));
+        if (!f) return 1;
+    }
+    if (!env_.CloseCommonDatabase()) env_.ShowMessage("Error while closing  common database");
+    const std::string common = CommonFolder(market);
+    for (const std::string& name : set)
+        if (!platform::CopyFile(backup + BackupName(name), common + name, false)) return 2;
+    if (!env_.IsCommonOpen() && !env_.OpenCommonDatabase()) {
+        env_.ShowMessage("Error while opening  common database");
+        return 1;
+    }
+    if (!env_.IsUserOpen(market) && !env_.OpenUserDatabase(market)) {
+        env_.ShowMessage("Error while opening  Individual database");
+        return 1;
+    }
+    if (db_.HasContracts() == kLdbNotFound) {
+        for (const std::string& name : CommonBackupFiles()) platform::DeleteFile(backup + BackupName(name));
+        platform::DeleteFile(backup + kBackupCompleteMark);
+        return 1;
+    }
+    db_.InitParticipantsIfEmpty();
+    db_.SetCommonStatusFlag();
+    return 0;
+}
+
+void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vector<std::string>& files,
+                                     bool debarred) {
+    const std::string installer = InstallerFolder();
+    if (!platform::FileExists(installer + files[0])) return;
+    const std::string temp = RootFolder(market) + kTempCommon + "\\";
+    if (EnsureFolder(temp)) {
+        platform::CopyFile(installer + "ComVranCDDB.dbd", temp + kTempCommon + ".dbd", false);
+        for (const std::string& f : files) platform::CopyFile(installer + f, temp + f, false);
+
+        CRDMDB tempDb;
+        LDB_DB_CONTEXT ctx;
+        if (tempDb.OpenDatabase(0, kTempCommon, "s", LDB_MARKET_EXPLICIT, &ctx) == kLdbOk) {
+            std::vector<ldb_client_info> list;
+            for (const ldb_client_info& r : ReadAll<ldb_client_info>(tempDb.Engine(), &ctx, record)) {
+                ldb_client_info copy{};
+                std::memcpy(copy.account_number, r.account_number, sizeof copy.account_number);
+                std::memcpy(copy.client_name, r.client_name, sizeof copy.client_name);
+                std::memcpy(copy.participant_id, r.participant_id, sizeof copy.participant_id);
+                std::memcpy(copy.broker_id, r.broker_id, sizeof copy.broker_id);
+                copy.market_index = r.market_index;
+                std::memcpy(copy.pan, r.pan, sizeof copy.pan);
+                list.push_back(copy);
+            }
+            if (!list.empty()) debarred ? db_.RestoreDebClients(list) : db_.RestoreClients(list);
+            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
+        } else if (ctx.task) {
+            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
+        }
+    }
+    // The installer's files are taken in once.
+    for (const std::string& f : files) platform::DeleteFile(installer + f);
+    if (debarred) platform::DeleteFile(installer + "ComVranCDDB.dbd");
+    platform::DeleteFolderTree(temp);
+}
+
+void CDatabaseFiles::PreserveClientMaster(int market) { PreserveClients(market, REC_COM_CLIENT, kClientFiles, false); }
+
+void CDatabaseFiles::PreserveDebarredClients(int market) {
+    PreserveClients(market, REC_COM_DEBARREDCLI, kDebarredFiles, true);
+}
+
+void CDatabaseFiles::BackupIndividualDB(int market) {
+    const std::string id = UserIdText(env_.UserId(market));
+    const std::string retained = InstallerFolder() + (market == 1 ? "CD\\" : "CM\\") + "User" + id;
+    if (!platform::FolderExists(retained)) return;
+    env_.SetRestoredSettingsFlag();
+    const std::string tempName = "TempUser" + id;
+    const std::string temp = RootFolder(market) + tempName;
+    platform::DeleteFolderTree(temp);  // a temporary folder left by an earlier run
+    if (platform::MoveFile(retained, temp, false)) {
+        platform::CopyFile(temp + "\\User" + id + ".dbd", temp + "\\" + tempName + ".dbd", false);
+        platform::DeleteFile(temp + "\\User" + id + ".dbd");
+        CRDMDB tempDb;
+        LDB_DB_CONTEXT ctx;
+        if (tempDb.OpenDatabase(0, tempName.c_str(), "s", LDB_MARKET_EXPLICIT, &ctx) == kLdbOk) {
+            CRDMAppDatabase& e = tempDb.Engine();
+            auto defaults = ReadAll<ldb_ord_default_info>(e, &ctx, REC_USR_ORD_DEFAULT, true);
+            if (!defaults.empty()) db_.RestoreOrdDefault(defaults[0], int16_t(market));
+            auto secDes = ReadAll<ldb_shortdescriptor_info>(e, &ctx, REC_USR_SHORTDESC);
+            if (!secDes.empty()) db_.RestoreSecDes(secDes, int16_t(market));
+            auto portfolios = ReadAll<ldb_portf_info>(e, &ctx, REC_USR_PORTF);
+            if (!portfolios.empty()) db_.RestorePortfolios(portfolios, int16_t(market));
+            auto costs = ReadAll<ldb_transaction_cost_inst>(e, &ctx, REC_USR_TRANSACTION_COST);
+            if (!costs.empty()) db_.RestoreTransactionCost(costs, int16_t(market));
+            auto seq = ReadAll<ldb_unique_seq_info>(e, &ctx, REC_USR_UNIQUE_SEQ, true);
+            if (!seq.empty()) db_.RestoreUniqueSeqNo(&seq[0].value, int16_t(market));
+            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
+        } else if (ctx.task) {
+            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
+        }
+    }
+    platform::DeleteFolderTree(retained);
+    platform::DeleteFolderTree(temp);
+}

@@ -1,0 +1,72 @@
+// The database files on the database drive: a user's database created from
+// the pristine copies in INITIAL, the user data folders, the common
+// database's backup set written and restored, and the client master, the
+// debarred clients and a retained user database taken in once through
+// temporary databases. Copies of a store open in this process go through the
+// engine's file hook, so a backup is a consistent snapshot and a restore
+// replaces live contents in one transaction.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "localdb/CRDMDB.h"
+
+// What the file routines ask of the terminal: drives and the user id from
+// the connection profiles and settings, the session's open and close of the
+// calling thread's databases, a warning box and two session marks.
+class CDbFilesEnv {
+public:
+    virtual ~CDbFilesEnv() = default;
+    virtual char LogDrive(int market) = 0;  // the market's connection profile
+    virtual char BackupDrive() = 0;         // "BackUPDrive" of "Application Settings", default 'A'
+    virtual int UserId(int market) = 0;
+    virtual int CurrentMarket() = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual bool IsCommonOpen() = 0;
+    virtual bool OpenCommonDatabase() = 0;
+    virtual bool CloseCommonDatabase() = 0;
+    virtual bool IsUserOpen(int market) = 0;
+    virtual bool OpenUserDatabase(int market) = 0;
+    virtual void MarkRefreshDone() = 0;
+    virtual void SetRestoredSettingsFlag() = 0;
+};
+
+class CDatabaseFiles {
+public:
+    CDatabaseFiles(CRDMDB& db, CDbFilesEnv& env) : db_(db), env_(env) {}
+
+    // 1 the user folder holds files, 2 created and filled, 0 no access to the root.
+    int CreateUserDatabase(int market);
+    // 1, or 0 when a folder cannot be created.
+    int CreateUserFolders();
+    // The backup of the common database: 0 written, 1 not.
+    int CloseCommonDB(int market);
+    // The restore from the backup set: 0 restored and reopened, 1 or 2 not.
+    int RefreshDatabases(int market);
+    void PreserveClientMaster(int market);
+    void PreserveDebarredClients(int market);
+    void BackupIndividualDB(int market);
+
+    // The common backup set: file names and their backup names.
+    static const std::vector<std::string>& CommonBackupFiles();
+    static std::string BackupName(const std::string& file);
+    static const std::vector<std::string>& UserFiles();
+    // Written when a backup set is complete, listing its files; a restore needs it.
+    static constexpr const char kBackupCompleteMark[] = "BackupComplete.mrk";
+    // The files of the completed backup set; empty when there is none.
+    std::vector<std::string> CompletedBackupSet(int market);
+
+    // Paths ("L:\VRANCDDB-QWX\" ...), each ending in '\'.
+    std::string RootFolder(int market);
+    std::string UserFolder(int market);
+    std::string CommonFolder(int market);
+    std::string BackupFolder(int market);
+    std::string InstallerFolder();
+
+private:
+    void PreserveClients(int market, int32_t record, const std::vector<std::string>& files, bool debarred);
+
+    CRDMDB& db_;
+    CDbFilesEnv& env_;
+};

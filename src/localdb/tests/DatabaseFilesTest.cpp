@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "localdb/DatabaseFiles.h"
+#include "localdb/Dictionaries.h"
+#include "localdb/InitialFiles.h"
+#include "platform/dbengine/EngineSettings.h"
+#include "platform/sys/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUser = 812;
+
+class FakeEnv : public CDbFilesEnv {
+public:
+    explicit FakeEnv(CRDMDB& db) : db_(db) {}
+    char LogDrive(int) override { return 'L'; }
+    char BackupDrive() override { return 'A'; }
+    int UserId(int) override { return kUser; }
+    int CurrentMarket() override { return 1; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool IsCommonOpen() override { return db_.GetDbContext(-1)->task != nullptr; }
+    bool OpenCommonDatabase() override { return db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) == 0; }
+    bool CloseCommonDatabase() override { return !IsCommonOpen() || db_.CloseDatabase(-1, nullptr) == 0; }
+    bool IsUserOpen(int m) override { return db_.GetDbContext(int16_t(m))->task != nullptr; }
+    bool OpenUserDatabase(int m) override {
+        return db_.OpenDatabase(0, ("User" + std::to_string(kUser)).c_str(), "s", int16_t(m), nullptr) == 0;
+    }
+    void MarkRefreshDone() override { refreshMarked = true; }
+    void SetRestoredSettingsFlag() override { restoredSettings = true; }
+
+    std::vector<std::string> messages;
+    bool refreshMarked = false, restoredSettings = false;
+
+private:
+    CRDMDB& db_;
+};
+
+// Drive L holds the database root, drive A the installer's backup folder.
+class DatabaseFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "ldbfiles-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        tmp_ = buf.data();
+        fs::create_directories(tmp_ + "/L/VRANCDDB-QWX");
+        fs::create_directories(tmp_ + "/A/BackUpCDDB-QWX");
+        root_ = tmp_ + "/L/VRANCDDB-QWX";
+        installer_ = tmp_ + "/A/BackUpCDDB-QWX";
+        platform::SetDriveMap({{'L', tmp_ + "/L"}, {'A', tmp_ + "/A"}});
+        ASSERT_EQ(db_.InitializeTFS(root_.c_str()), 0);
+        std::string error;
+        ASSERT_TRUE(localdb::WriteInitialUserDatabase(root_, error)) << error;
+        ASSERT_TRUE(localdb::WriteEmptyCommonDatabase(root_, error)) << error;
+        platform::dbengine::SetLockWaitMs(10000);
+    }
+    void TearDown() override {
+        CloseAll();
+        db_.TerminateTFS();
+        platform::ResetDriveMap();
+        std::error_code ec;
+        fs::remove_all(tmp_, ec);
+    }
+    void CloseAll() {
+        for (int16_t m : {int16_t(-1), int16_t(0), int16_t(1)})
+            if (db_.GetDbContext(m)->task) db_.CloseDatabase(m, nullptr);
+    }
+    void OpenBoth() {
+        ASSERT_TRUE(env_.OpenCommonDatabase());
+        ASSERT_TRUE(env_.OpenUserDatabase(1));
+    }
+    template <class R>
+    int Add(int16_t market, int32_t type, const R& rec) {
+        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
+        CRDMAppDatabase& e = db_.Engine();
+        if (e.TrBegin(c) || e.RecLock(type, c->dbn, "w", c)) return 1;
+        int r = e.FillNew(type, c->dbn, &rec, c);
+        e.TrEnd(c);
+        return r;
+    }
+    template <class R>
+    std::vector<R> All(int16_t market, int32_t type) {
+        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
+        CRDMAppDatabase& e = db_.Engine();
+        std::vector<R> out;
+        if (e.RecLock(type, c->dbn, "r", c)) return out;
+        R rec;
+        for (int s = e.RecFirstRead(type, c->dbn, &rec, c); s == 0; s = e.RecNextRead(c->dbn, &rec, c))
+            out.push_back(rec);
+        e.RecFree(type, c->dbn, c);
+        return out;
+    }
+    void AddContracts(int n) {
+        for (int i = 0; i < n; ++i) {
+            ldb_security_info s{};
+            s.token = 5000 + i;
+            std::memcpy(s.instrument_name, "FUTCUR", 6);
+            ASSERT_EQ(Add(-1, REC_COM_SECURITY, s), 0);
+        }
+    }
+    static ldb_client_info Client(const char* acc) {
+        ldb_client_info c{};
+        std::memcpy(c.account_number, acc, strlen(acc));
+        std::memcpy(c.broker_id, "22222", 5);
+        return c;
+    }
+    std::string UserDir() { return root_ + "/User" + std::to_string(kUser); }
+
+    std::string tmp_, root_, installer_;
+    CRDMDB db_;
+    FakeEnv env_{db_};
+    CDatabaseFiles files_{db_, env_};
+};
+
+TEST_F(DatabaseFilesTest, UserDatabaseIsMadeFromInitialOnce) {
+    fs::create_directories(UserDir());  // an empty folder is filled
+    EXPECT_EQ(files_.CreateUserDatabase(1), 2);
+    EXPECT_TRUE(fs::exists(UserDir() + "/User812.dbd"));
+    EXPECT_FALSE(fs::exists(UserDir() + "/IdvVranCDDB.dbd"));
+    EXPECT_TRUE(fs::exists(UserDir() + "/ldbseqnoinfo.dat"));
+    OpenBoth();
+    ldb_portf_info e{};
+    std::memcpy(e.portfolio_name, "KEEP", 4);
+    ASSERT_EQ(db_.AddPortfRecord(e, 1), 0);
+    CloseAll();
+    EXPECT_EQ(files_.CreateUserDatabase(1), 1);  // a folder with files is left alone
+    OpenBoth();
+    EXPECT_EQ(All<ldb_portf_info>(1, REC_USR_PORTF).size(), 1u);
+}
+
+TEST_F(DatabaseFilesTest, FilesAlreadyInTheUserFolderAreNotOverwritten) {
+    // A partly filled folder answers 1 and keeps its files; an empty folder
+    // with one file already copied keeps that file when filled.
+    fs::create_directories(UserDir());
+    std::ofstream(UserDir() + "/ldbimvol.dat") << "mine";
+    EXPECT_EQ(files_.CreateUserDatabase(1), 1);
+    std::ifstream in(UserDir() + "/ldbimvol.dat");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "mine");
+}
+
+TEST_F(DatabaseFilesTest, UserDataFoldersAreCreated) {
+    EXPECT_EQ(files_.CreateUserFolders(), 1);
+    EXPECT_TRUE(fs::is_directory(tmp_ + "/L/VranCDData-QWX/CD/User812"));
+    EXPECT_TRUE(fs::is_directory(tmp_ + "/L/VranCDData-QWX/Images"));
+    EXPECT_TRUE(fs::is_directory(tmp_ + "/L/VranCDData-QWX/Colour"));
+    EXPECT_EQ(files_.CreateUserFolders(), 1);
+}
+
+TEST_F(DatabaseFilesTest, AnEmptyCommonDatabaseIsNeverBackedUp) {
+    EXPECT_EQ(files_.CloseCommonDB(1), 1);
+    EXPECT_FALSE(fs::exists(root_ + "/BACKUP"));
+}
+
+// Backup while another thread reads, damage, restore, every record back.
+TEST_F(DatabaseFilesTest, BackupUnderAReaderThenRestoreOverDamagedFiles) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    AddContracts(40);
+
+    std::atomic<bool> stop{false}, reading{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        CRDMDB other;
+        ASSERT_EQ(other.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+        LDB_DB_CONTEXT* c = other.GetDbContext(-1);
+        ldb_security_info s{};
+        while (!stop) {
+            if (other.Engine().RecLock(REC_COM_SECURITY, c->dbn, "r", c) == 0) {
+                for (int r = other.Engine().RecFirstRead(REC_COM_SECURITY, c->dbn, &s, c); r == 0;
+                     r = other.Engine().RecNextRead(c->dbn, &s, c)) {
+                }
+                other.Engine().RecFree(REC_COM_SECURITY, c->dbn, c);
+                ++reads;
+            }
+            reading = true;
+        }
+        other.CloseDatabase(-1, nullptr);
+    });
+    for (int i = 0; i < 100000 && !reading; ++i) std::this_thread::yield();
+    EXPECT_EQ(files_.CloseCommonDB(1), 0);
+    stop = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_TRUE(fs::exists(root_ + "/BACKUP/" + CDatabaseFiles::kBackupCompleteMark));
+    EXPECT_TRUE(fs::exists(root_ + "/BACKUP/Baksec.dat"));
+    EXPECT_TRUE(fs::exists(root_ + "/BACKUP/ComVranCDDB.bak"));
+
+    CloseAll();
+    {  // damage the live contract file
+        std::ofstream out(root_ + "/ComVranCDDB/ldbsec.dat", std::ios::binary | std::ios::trunc);
+        out << "garbage that is no store";
+    }
+    EXPECT_EQ(files_.RefreshDatabases(1), 0);
+    EXPECT_TRUE(env_.refreshMarked);
+    ASSERT_TRUE(env_.IsCommonOpen());
+    EXPECT_EQ(All<ldb_security_info>(-1, REC_COM_SECURITY).size(), 40u);
+}
+
+TEST_F(DatabaseFilesTest, AnInterruptedBackupIsNeverRestored) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    AddContracts(3);
+    ASSERT_EQ(files_.CloseCommonDB(1), 0);
+    // A backup that stopped part-way leaves no mark.
+    fs::remove(root_ + "/BACKUP/" + CDatabaseFiles::kBackupCompleteMark);
+    OpenBoth();
+    EXPECT_EQ(files_.RefreshDatabases(1), 1);
+    EXPECT_TRUE(env_.IsCommonOpen());  // nothing was closed
+}
+
+TEST_F(DatabaseFilesTest, AMissingBackupFileRefusesTheRestoreBeforeClosingAnything) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    AddContracts(3);
+    ASSERT_EQ(files_.CloseCommonDB(1), 0);
+    fs::remove(root_ + "/BACKUP/Bakhilo.ka");
+    OpenBoth();
+    EXPECT_EQ(files_.RefreshDatabases(1), 1);
+    EXPECT_TRUE(env_.IsCommonOpen());
+}
+
+// The installer's client files are taken in once, then gone.
+TEST_F(DatabaseFilesTest, InstallerClientFilesAreTakenInOnce) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    ASSERT_EQ(db_.AddClient(Client("C1")), 0);
+    ASSERT_EQ(db_.AddClient(Client("C2")), 0);
+    CloseAll();
+    for (const char* f : {"ComVranCDDB.dbd", "ldbclientinfo.dat", "ldbclientinfoaccname.ka", "ldbclientinfoacc.kb"})
+        fs::copy_file(root_ + "/ComVranCDDB/" + f, installer_ + "/" + f);
+    OpenBoth();
+    ASSERT_EQ(db_.DeleteClient(Client("C1")), 0);
+    ASSERT_EQ(db_.DeleteClient(Client("C2")), 0);
+    ASSERT_EQ(db_.AddClient(Client("C2")), 0);  // already present: left out of the restore, logged
+
+    files_.PreserveClientMaster(1);
+    files_.PreserveDebarredClients(1);  // no debarred files: nothing
+    EXPECT_EQ(All<ldb_client_info>(-1, REC_COM_CLIENT).size(), 2u);
+    EXPECT_FALSE(fs::exists(installer_ + "/ldbclientinfo.dat"));
+    EXPECT_TRUE(fs::exists(installer_ + "/ComVranCDDB.dbd"));  // kept for the debarred clients
+    EXPECT_FALSE(fs::exists(root_ + "/TempComVranCDDB"));
+
+    files_.PreserveClientMaster(1);  // a second logon finds nothing to take in
+    EXPECT_EQ(All<ldb_client_info>(-1, REC_COM_CLIENT).size(), 2u);
+}
+
+TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    ldb_portf_info p{};
+    std::memcpy(p.portfolio_name, "MINE", 4);
+    p.kind = 'U';
+    ASSERT_EQ(db_.AddPortfRecord(p, 1), 0);
+    ASSERT_EQ(db_.AddOrRewriteSecDes(1, 77, "SD77", 1), 0);
+    ldb_unique_seq_info seq{4242};
+    ASSERT_EQ(Add(1, REC_USR_UNIQUE_SEQ, seq), 0);
+    CloseAll();
+    // The user database is retained by an installer, and a fresh one made.
+    fs::create_directories(installer_ + "/CD");
+    fs::rename(UserDir(), installer_ + "/CD/User812");
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    EXPECT_TRUE(All<ldb_portf_info>(1, REC_USR_PORTF).empty());
+
+    files_.BackupIndividualDB(1);
+    EXPECT_TRUE(env_.restoredSettings);
+    EXPECT_EQ(All<ldb_portf_info>(1, REC_USR_PORTF).size(), 1u);
+    EXPECT_EQ(All<ldb_shortdescriptor_info>(1, REC_USR_SHORTDESC).size(), 1u);
+    auto seqs = All<ldb_unique_seq_info>(1, REC_USR_UNIQUE_SEQ);
+    ASSERT_FALSE(seqs.empty());
+    EXPECT_EQ(seqs[0].value, 4242);
+    EXPECT_TRUE(All<ldb_transaction_cost_inst>(1, REC_USR_TRANSACTION_COST).empty());
+    EXPECT_FALSE(fs::exists(installer_ + "/CD/User812"));
+    EXPECT_FALSE(fs::exists(root_ + "/TempUser812"));
+}
+
+}  // namespace
