@@ -272,13 +272,32 @@ LRESULT CThreadWnd::OnDestroySelf(WPARAM, LPARAM) {
     return 1;
 }
 
+void CThreadWnd::CloseOwnDatabases(CSessionLink* link) {
+    const int n = m_nThreadNumber;
+    if (n < 1) return;
+    // The contexts belong to this thread and end with it, open or not; the
+    // flags must not tell a later thread of this number that they are open.
+    for (int market = 0; market < 2; ++market) {
+        if (!link->GetUserDbFlag(n, market)) continue;
+        link->CloseIndividualDB(market);
+        link->SetUserDbFlag(n, market, 0);
+    }
+    if (link->GetCommonDbFlag(n)) {
+        link->CloseCommonDB();
+        link->SetCommonDbFlag(n, 0);
+    }
+}
+
 void CThreadWnd::OnNcDestroy() {
     CWnd::OnNcDestroy();
     CWinThread* self = AfxGetThread();
     if (CSessionLink* link = GetSessionLink()) {
         // A new thread may already hold the slot only after this one is gone,
         // but never clear a slot that is not ours.
-        if (link->GetThread(m_nThreadNumber) == self) link->SetThread(m_nThreadNumber, nullptr);
+        if (link->GetThread(m_nThreadNumber) == self) {
+            CloseOwnDatabases(link);
+            link->SetThread(m_nThreadNumber, nullptr);
+        }
     }
     AfxEndThread(0, TRUE);
 }

@@ -41,4 +41,6 @@ protected:
 private:
     void CreateHandlerWindow(CWnd* object, LPCSTR name, UINT childId, LPCSTR className);
     void CreateModeless(int kind);
+    // Closes the database contexts this thread still has open and clears its flags.
+    void CloseOwnDatabases(CSessionLink* link);
 };

@@ -268,6 +268,29 @@ TEST_F(WorkerThreadsTest, ThreadFourRestartsWithTheSameNumberWhileTheOthersRun) 
     EXPECT_EQ(link.GetThreadIndex(ThreadId(4)), 4);
 }
 
+// A thread's database contexts end with it: the restarted thread 4 must open
+// its own instead of taking the old thread's flags for open contexts.
+TEST_F(WorkerThreadsTest, RestartedThreadOpensItsOwnDatabases) {
+    EXPECT_EQ(Send(4, WM_THREAD_OPEN_COMMON_DB, 1), 1);
+    EXPECT_EQ(Send(4, WM_THREAD_OPEN_INDIVIDUAL_DB, 1), 1);
+    ASSERT_EQ(link.GetCommonDbFlag(4), 1);
+    ASSERT_EQ(link.GetUserDbFlag(4, 1), 1);
+
+    auto oldExit = link.GetThread(4)->ExitState();
+    CKorvThread::RestartThread(4);
+    EXPECT_TRUE(oldExit->Wait(10000));
+    EXPECT_EQ(link.closeCalls, 1);  // closed on the old thread before it ended
+    EXPECT_EQ(link.closeUserCalls, 1);
+    EXPECT_EQ(link.GetCommonDbFlag(4), 0);
+    EXPECT_EQ(link.GetUserDbFlag(4, 1), 0);
+
+    EXPECT_EQ(Send(4, WM_THREAD_OPEN_COMMON_DB, 1), 1);
+    EXPECT_EQ(Send(4, WM_THREAD_OPEN_INDIVIDUAL_DB, 1), 1);
+    EXPECT_EQ(link.openCalls, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}));
+    EXPECT_EQ(link.openUserCalls, (std::vector<std::pair<int, int>>{{4, 1}, {4, 1}}));
+    EXPECT_EQ(link.GetCommonDbFlag(4), 1);
+}
+
 TEST_F(WorkerThreadsTest, DestroyingTheThreadWindowEndsTheThreadAndClearsItsSlot) {
     auto exit = link.GetThread(6)->ExitState();
     HWND wnd = ThreadWnd(6);
