@@ -1,4 +1,4 @@
-// Drawing pieces shared by the controls' classic look: 3-D frames, text in a
+// Drawing helpers shared by the controls' classic look: 3-D frames, text in a
 // rectangle, arrows, check marks, and text measuring outside of painting.
 #pragma once
 
