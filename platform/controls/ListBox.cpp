@@ -128,6 +128,11 @@ void ListBox::OnKey(UINT key) {
             return;
         default: return;
     }
+    if (Style() & LBS_EXTENDEDSEL) {
+        // The arrows select the item they reach; with Shift, the run from the anchor.
+        ExtendedClick(target, Services().IsKeyDown(vk::kShift), false);
+        return;
+    }
     if (Multi()) {
         cur_ = target;
         EnsureVisible(target);
@@ -135,6 +140,22 @@ void ListBox::OnKey(UINT key) {
         return;
     }
     SetCur(target, true);
+}
+
+void ListBox::ExtendedClick(int index, bool shift, bool ctrl) {
+    if (index < 0 || index >= Count()) return;
+    if (ctrl) {
+        anchor_ = index;
+        ToggleAt(index, true);
+        return;
+    }
+    if (!shift || anchor_ < 0) anchor_ = index;
+    const int lo = std::min(anchor_, index), hi = std::max(anchor_, index);
+    for (int i = 0; i < Count(); ++i) items_[static_cast<size_t>(i)].selected = i >= lo && i <= hi;
+    cur_ = index;
+    EnsureVisible(index);
+    Redraw();
+    Notify(LBN_SELCHANGE);
 }
 
 void ListBox::OnChar(char c) {
@@ -316,6 +337,10 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!HasFocus()) SetFocus(hwnd_);
             const int i = ItemFromY(p.y);
             if (i < 0) return 0;
+            if (Style() & LBS_EXTENDEDSEL) {
+                ExtendedClick(i, (wParam & 0x0004) != 0 /*MK_SHIFT*/, (wParam & 0x0008) != 0 /*MK_CONTROL*/);
+                return 0;
+            }
             if (Multi()) {
                 ToggleAt(i, true);
                 return 0;

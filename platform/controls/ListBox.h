@@ -42,11 +42,13 @@ private:
     void UpdateScrollBar();
     void Notify(UINT code) { if (Style() & LBS_NOTIFY) Command(code); }
     void OnKey(UINT key);
+    void ExtendedClick(int index, bool shift, bool ctrl);
     void OnChar(char c);
     int ItemHeight() const;
 
     std::vector<Item> items_;
     int cur_ = -1;      // the selection (single) or the caret (multiple)
+    int anchor_ = -1;   // where a Shift range starts (extended selection)
     int top_ = 0;
     int itemHeight_ = 0;  // 0 = from the font
     bool tracking_ = false;

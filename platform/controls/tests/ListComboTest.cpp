@@ -86,6 +86,32 @@ TEST_F(ListTest, MultipleSelection) {
     EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 3);
 }
 
+TEST_F(ListTest, ExtendedSelectionRunsAndToggles) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY | LBS_EXTENDEDSEL, 0, 0, 100, 200, 55);
+    Add(lb, LB_ADDSTRING, {"a", "b", "c", "d", "e"});
+    const int h = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    auto at = [&](int i) { return MAKELPARAM(5, static_cast<WORD>(i * h + 2)); };
+    auto selected = [&] {
+        int sel[8] = {};
+        const int n = static_cast<int>(SendMessage(lb, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(sel)));
+        return std::vector<int>(sel, sel + n);
+    };
+    SendMessage(lb, WM_LBUTTONDOWN, 1, at(1));
+    SendMessage(lb, WM_LBUTTONDOWN, 1 | 0x0004, at(3));  // Shift: the run from the anchor
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+    SendMessage(lb, WM_LBUTTONDOWN, 1 | 0x0008, at(2));  // Ctrl: one item in or out
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+    SendMessage(lb, WM_LBUTTONDOWN, 1, at(4));           // plain: that item alone
+    EXPECT_EQ(selected(), std::vector<int>{4});
+    scope.services.SetKeyDown(vk::kShift, true);
+    Key(lb, vk::kUp);
+    scope.services.SetKeyDown(vk::kShift, false);
+    EXPECT_EQ(selected(), (std::vector<int>{3, 4}));
+    int changes = 0;
+    for (UINT code : parent.CommandCodes(55)) changes += code == LBN_SELCHANGE;
+    EXPECT_EQ(changes, 5);
+}
+
 TEST_F(ListTest, OwnerDrawFixedItems) {
     parent.onOther = [](UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
         if (msg != WM_MEASUREITEM) return -1;
