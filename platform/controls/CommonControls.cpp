@@ -9,6 +9,8 @@ bool RegisterCommonControlClasses() {
     std::lock_guard<std::mutex> lock(m);
     bool ok = RegisterListViewClass();
     ok = RegisterToolbarClass() && ok;
+    ok = RegisterMonthCalClass() && ok;
+    ok = RegisterDateTimePickerClass() && ok;
     return ok;
 }
 

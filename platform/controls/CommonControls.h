@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/BarDefs.h"
+#include "platform/controls/DateDefs.h"
 #include "platform/controls/DragImage.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/controls/Menu.h"
