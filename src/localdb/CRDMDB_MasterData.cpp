@@ -142,22 +142,42 @@ void CRDMDB::LoadDBObjectCrossCurrContract(ldb_crosscurrency_info* out, const CR
     CopyField(s.cc_symbol, sizeof s.cc_symbol, TextTrimmed(b, 100, 11));
 }
 
-// ---- Contract lines ------------------------------------------------------------
+// ---- Contract and security lines ------------------------------------------------
 
-int CRDMDB::UpdateContractData(int32_t /*token*/, CONTRACT_FILE_LINE* line, int lookup, platform::CrtFile* log) {
-    if (!line || (lookup != 0 && lookup != -1 && lookup != -2)) return 0;
-    const char* b = line->bytes;
-    const bool del = b[masterline::kContractDeleteFlag] == 'Y';
+namespace {
+
+// What differs between the contract and the capital-market security lines.
+struct LineRules {
+    int deleteFlag;
+    int timeStamp;
+    int timeWidth;
+    int readSymbol, readSeries;  // line texts named in the read-failure log
+    const char* caption;
+    const char* deleteFailed;
+    const char* readFailed;
+};
+
+const LineRules kContractRules = {masterline::kContractDeleteFlag, masterline::kContractUpdateTime, 11, 21, 32,
+                                  "VRAN-FXD", "Error in Deleting record and updating database",
+                                  "Error in reading Contract from database"};
+const LineRules kSecurityRules = {307, 297, 10, 6, 17, "Korvex", "Error in deleting security record in Database",
+                                  "Error in record Security from database"};
+
+template <class Build>
+int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup, platform::CrtFile* log,
+                   Build build) {
+    if (lookup != 0 && lookup != -1 && lookup != -2) return 0;
+    const bool del = b[rules.deleteFlag] == 'Y';
     int32_t token = Decimal(b, 0, 7);
     if (lookup != 0) {
         if (del) return 0;
         ldb_security_info s{};
-        LoadDBObjectContract(&s, line);
-        int r = WriteLocked(*this, kCommon, REC_COM_SECURITY, kLdbLockRefused,
+        build(s, true);
+        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused,
                             [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_SECURITY, c->dbn, &s, c)); });
         if (r == kLdbLockRefused) return r;
         if (r != 0) {
-            Box("Error in Adding Record in  Database", "VRAN-FXD");
+            Box("Error in Adding Record in  Database", rules.caption);
             Log(log, "\nError in Adding Record. Program Aborted.\n ");
             Log(log, "\nLast Record Read was " + SymbolSeries(s));
             return r;
@@ -166,18 +186,18 @@ int CRDMDB::UpdateContractData(int32_t /*token*/, CONTRACT_FILE_LINE* line, int 
         return 0;
     }
     ldb_security_info stored{};
-    Found f = LockedRead(*this, kCommon, REC_COM_SECURITY, Seek::kExact, KEY_SEC_TOKEN, &token, &stored);
+    Found f = LockedRead(db, kCommon, REC_COM_SECURITY, Seek::kExact, KEY_SEC_TOKEN, &token, &stored);
     if (f == Found::kLockRefused) return kLdbLockRefused;
     if (del) {
         if (f != Found::kYes) return 0;
-        int r = WriteLocked(*this, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
             ldb_security_info cur{};
             if (e.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &cur, c) != 0) return -1;
             return -int(e.Delete(c->dbn, c));
         });
         if (r == kLdbLockRefused) return r;
         if (r != 0) {
-            Box("Error in Deleting record and updating database", "VRAN-FXD");
+            Box(rules.deleteFailed, rules.caption);
             Log(log, "\nError in Deleting Record. Program Aborted. " + SymbolSeries(stored));
             return r;
         }
@@ -185,26 +205,115 @@ int CRDMDB::UpdateContractData(int32_t /*token*/, CONTRACT_FILE_LINE* line, int 
         return 0;
     }
     if (f != Found::kYes) {
-        Box("Error in reading Contract from database", "VRAN-FXD");
-        Log(log, "\nError in Reading from LDB. Program Aborted.Record " + Text(b, 21, 11) + " " + Text(b, 32, 3));
+        Box(rules.readFailed, rules.caption);
+        Log(log, "\nError in Reading from LDB. Program Aborted.Record " + Text(b, rules.readSymbol, 11) + " " +
+                     Text(b, rules.readSeries, 3));
         return -1;
     }
     // Only a newer master line replaces the stored contract.
-    if (stored.update_time >= Decimal(b, masterline::kContractUpdateTime, 11)) return 0;
-    LoadDBObjectContract(&stored, line);
-    int r = WriteLocked(*this, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    if (stored.update_time >= Decimal(b, rules.timeStamp, rules.timeWidth)) return 0;
+    build(stored, false);
+    int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_security_info cur{};
         if (e.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &cur, c) != 0) return -1;
         return -int(e.RecWrite(c->dbn, &stored, c));
     });
     if (r == kLdbLockRefused) return r;
     if (r != 0) {
-        Box("Error in Updating Database", "VRAN-FXD");
+        Box("Error in Updating Database", rules.caption);
         Log(log, "\nError in Rewriting Record. Program Aborted.Record " + SymbolSeries(stored));
         return r;
     }
     Log(log, SymbolSeries(stored) + " Updated in LDB.\n");
     return 0;
+}
+
+}  // namespace
+
+int CRDMDB::UpdateContractData(int32_t /*token*/, CONTRACT_FILE_LINE* line, int lookup, platform::CrtFile* log) {
+    if (!line) return 0;
+    return UpdateFromLine(*this, line->bytes, kContractRules, lookup, log,
+                          [&](ldb_security_info& s, bool) { LoadDBObjectContract(&s, line); });
+}
+
+int CRDMDB::UpdateSecurityData(int32_t /*token*/, SECURITY_FILE_LINE* line, int lookup, platform::CrtFile* log) {
+    if (!line) return 0;
+    return UpdateFromLine(*this, line->bytes, kSecurityRules, lookup, log, [&](ldb_security_info& s, bool added) {
+        LoadDBObjectSecurity(&s, line);
+        if (added) {
+            // The security line carries no multiplier, precision or master
+            // symbol: a new record takes the capital market's defaults.
+            s.price_multiplier = 1000;
+            s.price_precision = 2;
+            memcpy(s.master_symbol, s.symbol, sizeof s.master_symbol);
+        }
+    });
+}
+
+namespace {
+// A corporate-action code from two flag bytes.
+char CaCode(char low, char high) { return char('0' + (low == '1' ? 1 : 0) + (high == '1' ? 2 : 0)); }
+}  // namespace
+
+void CRDMDB::LoadDBObjectSecurity(ldb_security_info* out, const SECURITY_FILE_LINE* line) {
+    if (!out || !line) return;
+    const char* b = line->bytes;
+    ldb_security_info& s = *out;
+    s.token = Decimal(b, 0, 6);
+    s.asset_token = 0;
+    static const char* const kTypes[] = {"EQUITY", "PREFSH", "DEBNTR", "WARRNT", "MISC"};
+    int32_t type = Decimal(b, 20, 2);
+    CopyField(s.instrument_name, sizeof s.instrument_name, type >= 0 && type <= 4 ? kTypes[type] : "XXXX");
+    CopyField(s.symbol, sizeof s.symbol, TextTrimmed(b, 6, 11));
+    CopyField(s.series, sizeof s.series, TextTrimmed(b, 17, 3));
+    s.expiry_date = -1;
+    s.strike_price = -1;
+    memcpy(s.option_type, "XX\0 ", 4);
+    memset(s.series_extra, 0, sizeof s.series_extra);
+    memset(s.permitted_code, 0, sizeof s.permitted_code);
+    memset(s.master_text_65, 0, sizeof s.master_text_65);
+    memset(s.master_text_66, 0, sizeof s.master_text_66);
+    s.reserved2[0] = 0;  // the eighth byte cleared with the seven of master_text_66
+    s.ca_level = 0;
+    s.master_long_29 = 0;
+    s.price_param_1 = 0;
+    for (int m = 0; m < 4; ++m) {
+        s.market_state[m].status = int16_t(Decimal(b, 58 + 3 * m, 2));
+        s.market_state[m].eligibility = b[60 + 3 * m];
+        s.market_state[m].nul = '\0';
+    }
+    s.master_short_12 = int16_t(Decimal(b, 43, 2));
+    s.master_short_13 = int16_t(Decimal(b, 116, 5));
+    CopyField(s.master_text_52, sizeof s.master_text_52, Text(b, 45, 13));
+    s.master_long_26 = Decimal(b, 121, 11);
+    s.master_long_27 = Decimal(b, 132, 11);
+    s.master_long_28 = Decimal(b, 143, 11);
+    s.price_param_2 = Decimal(b, 70, 10);
+    s.price_param_3 = Decimal(b, 80, 10);
+    s.master_double_33 = Real(b, 22, 21);
+    s.master_long_34 = int32_t(Real(b, 154, 6));
+    s.master_long_35 = int32_t(Real(b, 240, 6));
+    s.master_long_36_43[0] = Decimal(b, 160, 11);
+    s.master_long_36_43[1] = Decimal(b, 171, 11);
+    s.master_long_36_43[2] = Decimal(b, 182, 11);
+    s.master_long_36_43[3] = Decimal(b, 204, 11);  // offsets 124, 128, 132
+    s.master_long_36_43[4] = Decimal(b, 215, 11);
+    s.master_long_36_43[5] = Decimal(b, 226, 11);
+    s.master_long_36_43[6] = s.master_long_36_43[7] = 0;  // offsets 136, 140
+    s.master_long_48 = s.master_long_49 = s.master_long_51 = 0;
+    s.ex_date = Decimal(b, 193, 11);
+    s.master_long_45 = Decimal(b, 246, 10);
+    s.master_long_46 = Decimal(b, 256, 10);
+    s.update_time = Decimal(b, 297, 10);
+    s.security_flags = SEC_FLAGS_ALL;
+    CopyField(s.contract_name, sizeof s.contract_name, TextNoBlanks(b, 90, 26));
+    CopyField(s.master_text_58, sizeof s.master_text_58, TextNoBlanks(b, 272, 25));
+    memset(s.master_chars_59, ' ', sizeof s.master_chars_59);
+    s.master_long_67 = Decimal(b, 308, 11);
+    s.ca_flags[0] = CaCode(b[271], b[270]);
+    s.ca_flags[1] = CaCode(b[269], b[266]);
+    s.ca_flags[2] = CaCode(b[267], b[268]);
+    s.ca_flags[3] = CaCode(b[239], b[238]);
 }
 
 // ---- Participants ----------------------------------------------------------------
@@ -327,6 +436,37 @@ int CRDMDB::InitParticipantsIfEmpty() {
     m_Engine.InitFile(COM_FILE_PARTICIPANT, c->dbn, c);
     tx.End();
     return kLdbNotFound;
+}
+
+// ---- A spread line on its own ---------------------------------------------------
+
+int CRDMDB::UpdateSpdContractData(int /*unused1*/, int /*unused2*/, SPDCONTRACT_FILE_LINE* line, int lookup,
+                                  int /*unused3*/, int32_t lineNumber) {
+    if (!line || (lookup != 0 && lookup != -1 && lookup != -2)) return 0;
+    const bool del = line->bytes[masterline::kSpdDeleteFlag] == 'Y';
+    SPD_LEG_TOKENS_KEY k{Decimal(line->bytes, 0, 7), Decimal(line->bytes, 7, 7)};
+    if (lookup == 0 && !del) return 0;  // an existing spread stays as it is
+    if (lookup != 0 && del) return 0;
+    if (lookup == 0) {
+        ldb_spdcontract_info stored{};
+        if (LockedRead(*this, kCommon, REC_COM_SPDCONTRACT, Seek::kExact, KEY_SPD_LEG_TOKENS, &k, &stored) ==
+            Found::kLockRefused)
+            return kLdbLockRefused;
+        int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+            ldb_spdcontract_info cur{};
+            if (e.FindRead(c->dbn, KEY_SPD_LEG_TOKENS, &k, &cur, c) != 0) return -1;
+            return -int(e.Delete(c->dbn, c));
+        });
+        if (r != 0 && r != kLdbLockRefused) Box("Error in Deleting record and updating database", "Vran-FXD");
+        return r;
+    }
+    ldb_spdcontract_info s{};
+    LoadDBObjectSpdContract(&s, line);
+    s.spread_seq = lineNumber;
+    int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused,
+                        [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_SPDCONTRACT, c->dbn, &s, c)); });
+    if (r != 0 && r != kLdbLockRefused) Box("Error in Adding Record in  Database", "Vran-FXD");
+    return r;
 }
 
 // ---- Spread and cross-currency tables ------------------------------------------------

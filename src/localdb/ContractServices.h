@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "localdb/CommonRecords.h"
 
@@ -19,6 +20,11 @@ public:
     virtual void AppendErrorLog(const std::string& text) = 0;
     // The session's instrument map: the name's id, -1 when it was removed.
     virtual void SetInstrumentId(const std::string& name, int32_t id) = 0;
+    // The session's sorted expiries and the two symbol list boxes: spread
+    // names and expiry dates.
+    virtual void SetExpiries(const std::vector<int32_t>& /*sorted*/) {}
+    virtual void FillSymbolLists(const std::vector<std::string>& /*spreadNames*/,
+                                 const std::vector<int32_t>& /*expiries*/) {}
 };
 
 namespace localdb {

@@ -51,3 +51,11 @@ constexpr int kContractDeleteFlag = 502;
 constexpr int kContractMasterSymbol = 503;
 constexpr int kSpdDeleteFlag = 239;
 }  // namespace masterline
+
+// A line of the capital-market security master in its fixed-position form:
+// the builder of the contract record reads it by byte position (the last
+// field, a number at 308, ends at 319).
+struct SECURITY_FILE_LINE {
+    char bytes[320];
+};
+static_assert(sizeof(SECURITY_FILE_LINE) == 320);
