@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,61 @@ TEST_F(DatabaseFilesTest, BackupUnderAReaderThenRestoreOverDamagedFiles) {
     EXPECT_TRUE(env_.refreshMarked);
     ASSERT_TRUE(env_.IsCommonOpen());
     EXPECT_EQ(All<ldb_security_info>(-1, REC_COM_SECURITY).size(), 40u);
+}
+
+// A restore while another thread keeps the common database open replaces
+// the live contents under it; that thread then reads the restored records.
+TEST_F(DatabaseFilesTest, RestoreUnderAnotherThreadsOpenDatabase) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    AddContracts(5);
+    ASSERT_EQ(files_.CloseCommonDB(1), 0);
+    OpenBoth();
+    AddContracts(0);
+    ldb_security_info extra{};
+    extra.token = 9999;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, extra), 0);  // written after the backup: gone after the restore
+    ASSERT_EQ(All<ldb_security_info>(-1, REC_COM_SECURITY).size(), 6u);
+
+    std::mutex m;
+    std::condition_variable cv;
+    int stage = 0;  // 1 the other thread has it open, 2 the restore is done
+    size_t seenAfter = 0;
+    std::thread other([&] {
+        CRDMDB db;
+        const bool opened = db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) == 0;
+        {
+            std::lock_guard<std::mutex> g(m);
+            stage = 1;
+        }
+        cv.notify_all();
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return stage == 2; });
+        g.unlock();
+        if (!opened) return;
+        LDB_DB_CONTEXT* c = db.GetDbContext(-1);
+        ldb_security_info s{};
+        if (db.Engine().RecLock(REC_COM_SECURITY, c->dbn, "r", c) == 0) {
+            for (int r = db.Engine().RecFirstRead(REC_COM_SECURITY, c->dbn, &s, c); r == 0;
+                 r = db.Engine().RecNextRead(c->dbn, &s, c))
+                ++seenAfter;
+            db.Engine().RecFree(REC_COM_SECURITY, c->dbn, c);
+        }
+        db.CloseDatabase(-1, nullptr);
+    });
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return stage == 1; });
+    }
+    EXPECT_EQ(files_.RefreshDatabases(1), 0);
+    {
+        std::lock_guard<std::mutex> g(m);
+        stage = 2;
+    }
+    cv.notify_all();
+    other.join();
+    EXPECT_EQ(seenAfter, 5u);
+    EXPECT_EQ(All<ldb_security_info>(-1, REC_COM_SECURITY).size(), 5u);
 }
 
 TEST_F(DatabaseFilesTest, AnInterruptedBackupIsNeverRestored) {
