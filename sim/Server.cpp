@@ -365,6 +365,9 @@ std::string Server::DumpTranscript(const std::string& path) {
     if (transcriptDropped_) out << "# " << transcriptDropped_ << " older entries were not kept\n";
     for (const TranscriptEntry& e : transcript_)
         out << e.ms << ' ' << e.channel << ' ' << e.bytes.size() << ' ' << Hex(e.bytes) << '\n';
+    // A full disk shows only when the buffered lines reach the file.
+    out.flush();
+    if (!out) return "error cannot write " + path;
     return "ok " + std::to_string(transcript_.size()) + " entries";
 }
 

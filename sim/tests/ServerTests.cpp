@@ -407,6 +407,10 @@ TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
     std::remove(path.c_str());
     rmdir(tmpl);
     EXPECT_EQ(Command("bogus"), "error unknown command bogus (try help)");
+    // A transcript that could not be written whole is not reported as written.
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(Command("dump /dev/full").rfind("error", 0), 0u);
+    }
 }
 
 TEST_F(Gateway, TerminalFaultsAreLogged) {
