@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/framework/CMenu.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWnd.h"
 
@@ -164,6 +165,7 @@ BOOL CWinThread::OnIdle(LONG count) {
         }
     } else if (count == 1) {
         CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
     }
     return count < 1 ? TRUE : FALSE;
 }

@@ -1,0 +1,340 @@
+// Frames: an MDI frame with three children (activation order, cascade and
+// tile geometry, maximise and restore, close), command routing from the view
+// to the application, update handlers over menus, accelerators and toolbars,
+// and control bars docked, floated and shown by command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/framework/Framework.h"
+
+namespace {
+
+constexpr UINT kCmdView = 40001;   // handled by the view and the frame
+constexpr UINT kCmdFrame = 40002;  // handled by the frame only
+constexpr UINT kCmdApp = 40003;    // handled by the application only
+constexpr UINT kCmdChild = 40004;  // handled by the child frame
+
+std::vector<std::string> g_log;
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+protected:
+    afx_msg void OnViewCmd() { g_log.push_back("view"); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(kCmdView, OnViewCmd)
+END_MESSAGE_MAP()
+
+class CTestChild : public CMDIChildWnd {
+public:
+    std::string name;
+    std::vector<std::string>* activations = nullptr;
+
+protected:
+    afx_msg void OnChildCmd() { g_log.push_back("child " + name); }
+    afx_msg void OnMDIActivate(BOOL activate, CWnd* a, CWnd* d) {
+        CMDIChildWnd::OnMDIActivate(activate, a, d);
+        if (activations) activations->push_back((activate ? "+" : "-") + name);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestChild, CMDIChildWnd)
+    ON_COMMAND(kCmdChild, OnChildCmd)
+    ON_WM_MDIACTIVATE()
+END_MESSAGE_MAP()
+
+class CTestMain : public CMDIFrameWnd {
+public:
+    bool frameEnabled = true;
+
+protected:
+    afx_msg void OnViewCmd() { g_log.push_back("frame view-cmd"); }
+    afx_msg void OnFrameCmd() { g_log.push_back("frame"); }
+    afx_msg void OnUpdateFrameCmd(CCmdUI* ui) { ui->Enable(frameEnabled); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestMain, CMDIFrameWnd)
+    ON_COMMAND(kCmdView, OnViewCmd)
+    ON_COMMAND(kCmdFrame, OnFrameCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFrame, OnUpdateFrameCmd)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp("Terminal") {}
+
+protected:
+    afx_msg void OnAppCmd() { g_log.push_back("app"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+    ON_COMMAND(kCmdApp, OnAppCmd)
+END_MESSAGE_MAP()
+
+void Pump() {
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        CWinThread* t = AfxGetThread();
+        if (t && t->PreTranslateMessage(&msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::controls::SetControlServices(&services);
+        platform::controls::RegisterControls();
+        g_log.clear();
+        main = new CTestMain;
+        ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+        app.m_pMainWnd = main;
+        for (const char* name : {"one", "two", "three"}) {
+            auto* c = new CTestChild;
+            c->name = name;
+            c->activations = &activations;
+            CCreateContext ctx;
+            ctx.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+            ASSERT_TRUE(c->Create(nullptr, name, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                  main, &ctx));
+            children.push_back(c);
+        }
+    }
+    void TearDown() override {
+        if (::IsWindow(mainHwnd())) main->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        platform::controls::SetControlServices(nullptr);
+    }
+    HWND mainHwnd() const { return main ? main->m_hWnd : nullptr; }
+    CRect ChildRect(CWnd* c) const {
+        CRect r;
+        c->GetWindowRect(&r);
+        main->Client().ScreenToClient(&r);
+        return r;
+    }
+    std::string ActiveName() const {
+        auto* a = dynamic_cast<CTestChild*>(main->MDIGetActive());
+        return a ? a->name : "";
+    }
+
+    platform::controls::MemoryServices services;
+    CTestApp app;
+    CTestMain* main = nullptr;
+    std::vector<CTestChild*> children;
+    std::vector<std::string> activations;
+};
+
+TEST_F(FrameTest, ChildrenActivateInOrderAndNextCycles) {
+    EXPECT_EQ(ActiveName(), "three");
+    EXPECT_EQ(activations, (std::vector<std::string>{"+one", "-one", "+two", "-two", "+three"}));
+    activations.clear();
+    main->MDIActivate(children[0]);
+    EXPECT_EQ(ActiveName(), "one");
+    EXPECT_EQ(activations, (std::vector<std::string>{"-three", "+one"}));
+    // The active child is on top of its siblings.
+    EXPECT_EQ(::GetWindow(main->m_hWndMDIClient, GW_CHILD), children[0]->m_hWnd);
+    main->MDINext();
+    EXPECT_EQ(ActiveName(), "three");  // the one behind it in activation order
+    main->MDIPrev();
+    EXPECT_EQ(ActiveName(), "one");  // the one sent to the back comes forward again
+    main->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    EXPECT_EQ(ActiveName(), "three");
+}
+
+TEST_F(FrameTest, CascadeAndTileGeometry) {
+    CRect client;
+    main->Client().GetClientRect(&client);
+    main->MDICascade();
+    const int step = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME);
+    // Back to front in activation order: one, two, three (active) on top at the last step.
+    EXPECT_EQ(ChildRect(children[0]).TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(ChildRect(children[1]).TopLeft(), CPoint(step, step));
+    EXPECT_EQ(ChildRect(children[2]).TopLeft(), CPoint(2 * step, 2 * step));
+    EXPECT_EQ(ChildRect(children[2]).BottomRight(), client.BottomRight());
+    EXPECT_EQ(::GetWindow(main->m_hWndMDIClient, GW_CHILD), children[2]->m_hWnd);
+
+    main->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    std::vector<CRect> cols;
+    for (CTestChild* c : children) cols.push_back(ChildRect(c));
+    std::sort(cols.begin(), cols.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    EXPECT_EQ(cols[0].left, 0);
+    EXPECT_EQ(cols[0].right, cols[1].left);
+    EXPECT_EQ(cols[1].right, cols[2].left);
+    EXPECT_EQ(cols[2].right, client.right);
+    for (const CRect& r : cols) EXPECT_EQ(r.Height(), client.Height());
+
+    main->MDITile(MDITILE_HORIZONTAL);
+    std::vector<CRect> rows;
+    for (CTestChild* c : children) rows.push_back(ChildRect(c));
+    std::sort(rows.begin(), rows.end(), [](const CRect& a, const CRect& b) { return a.top < b.top; });
+    EXPECT_EQ(rows[0].top, 0);
+    EXPECT_EQ(rows[2].bottom, client.bottom);
+    for (const CRect& r : rows) EXPECT_EQ(r.Width(), client.Width());
+}
+
+TEST_F(FrameTest, MaximiseRestoreAndHandOverOnActivation) {
+    CTestChild* two = children[1];
+    const CRect before = ChildRect(two);
+    main->MDIMaximize(two);
+    BOOL maximised = FALSE;
+    EXPECT_EQ(main->MDIGetActive(&maximised), two);
+    EXPECT_TRUE(maximised);
+    CRect client;
+    main->Client().GetClientRect(&client);
+    EXPECT_EQ(ChildRect(two), client);  // the child fills the MDI client
+    // Another child activated while maximised takes the maximised state.
+    main->MDIActivate(children[0]);
+    EXPECT_TRUE(children[0]->IsZoomed());
+    EXPECT_FALSE(two->IsZoomed());
+    EXPECT_EQ(ChildRect(two), before);
+    main->MDIRestore(children[0]);
+    EXPECT_FALSE(children[0]->IsZoomed());
+}
+
+TEST_F(FrameTest, ClosingAChildActivatesTheNextAndRemovesItFromTheWindowMenu) {
+    main->MDIActivate(children[0]);
+    main->MDIActivate(children[1]);  // order: two, one, three
+    children[1]->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(main->Client().Children().size(), 2u);
+    EXPECT_EQ(ActiveName(), "one");
+    children[0]->MDIDestroy();
+    EXPECT_EQ(ActiveName(), "three");
+}
+
+TEST_F(FrameTest, CommandsRouteFromTheViewToTheApplication) {
+    struct Case {
+        UINT id;
+        const char* handledBy;
+    };
+    const Case cases[] = {
+        {kCmdView, "view"},             // the view takes it; the frame's handler is not called
+        {kCmdChild, "child three"},     // the active child frame
+        {kCmdFrame, "frame"},           // the main frame
+        {kCmdApp, "app"},               // the application last
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        main->SendMessage(WM_COMMAND, c.id);
+        EXPECT_EQ(g_log, std::vector<std::string>{c.handledBy}) << c.id;
+    }
+    g_log.clear();
+    EXPECT_FALSE(main->OnCmdMsg(49999, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST_F(FrameTest, DisabledByItsUpdateHandlerStopsMenuAccelAndToolbar) {
+    // Menu: the popup's items are updated before it opens.
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, kCmdView, "View");
+    popup.AppendMenu(MF_STRING, kCmdFrame, "Frame");
+    popup.AppendMenu(MF_STRING, 49999, "Nobody");
+    main->frameEnabled = false;
+    main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    EXPECT_FALSE(popup.GetMenuState(kCmdView, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(popup.GetMenuState(kCmdFrame, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(popup.GetMenuState(49999, MF_BYCOMMAND) & MF_GRAYED);  // no handler
+    main->frameEnabled = true;
+    main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.m_hMenu), 0);
+    EXPECT_FALSE(popup.GetMenuState(kCmdFrame, MF_BYCOMMAND) & MF_GRAYED);
+
+    // Accelerator: the key becomes the command only while it is enabled.
+    ACCEL accel{FVIRTKEY, static_cast<WORD>(platform::controls::vk::kF4 + 1), static_cast<WORD>(kCmdFrame)};
+    main->m_hAccelTable = ::CreateAcceleratorTable(&accel, 1);
+    for (bool enabled : {false, true}) {
+        g_log.clear();
+        main->frameEnabled = enabled;
+        ::PostMessage(main->m_hWnd, WM_KEYDOWN, platform::controls::vk::kF4 + 1, 0);
+        Pump();
+        EXPECT_EQ(g_log.size(), enabled ? 1u : 0u) << enabled;
+    }
+    ::DestroyAcceleratorTable(main->m_hAccelTable);
+    main->m_hAccelTable = nullptr;
+
+    // Toolbar: updated when idle.
+    auto* bar = new CToolBar;
+    ASSERT_TRUE(bar->Create(main));
+    const UINT ids[] = {kCmdView, 0, kCmdFrame};
+    bar->SetButtons(ids, 3);
+    main->frameEnabled = false;
+    main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(bar->IsButtonEnabled(kCmdView));
+    EXPECT_FALSE(bar->IsButtonEnabled(kCmdFrame));
+    // A command from a disabled menu item is refused too.
+    g_log.clear();
+    main->SendMessage(WM_COMMAND, kCmdFrame);
+    EXPECT_TRUE(g_log.empty());
+    bar->DestroyWindow();
+    delete bar;
+}
+
+TEST_F(FrameTest, ToolbarDocksFloatsAndHidesByCommand) {
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    const UINT ids[] = {kCmdView, kCmdFrame};
+    bar.SetButtons(ids, 2);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    main->EnableDocking(CBRS_ALIGN_ANY);
+    main->DockControlBar(&bar);
+    CRect frameClient, barRect, clientRect;
+    main->GetClientRect(&frameClient);
+    auto placeOf = [&](CWnd& w) {
+        CRect r;
+        w.GetWindowRect(&r);
+        main->ScreenToClient(&r);
+        return r;
+    };
+    barRect = placeOf(bar);
+    clientRect = placeOf(main->Client());
+    EXPECT_EQ(barRect, CRect(0, 0, frameClient.right, bar.m_nThickness));
+    EXPECT_EQ(clientRect.top, bar.m_nThickness);
+    EXPECT_EQ(clientRect.bottom, frameClient.bottom);
+
+    main->DockControlBar(&bar, AFX_IDW_DOCKBAR_BOTTOM);
+    EXPECT_EQ(placeOf(bar).bottom, frameClient.bottom);
+    EXPECT_EQ(placeOf(main->Client()).top, 0);
+
+    // Hidden and shown again by its command, with the check mark following.
+    main->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_EQ(placeOf(main->Client()).bottom, frameClient.bottom);
+    CCmdUI ui;
+    ui.m_nID = ID_VIEW_TOOLBAR;
+    ui.DoUpdate(main, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    main->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(bar.IsVisible());
+    ui.DoUpdate(main, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 1);
+
+    // Floating at a point: the pane takes the whole client; docking brings it back.
+    main->FloatControlBar(&bar, CPoint(300, 200));
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_EQ(placeOf(main->Client()), frameClient);
+    CRect floatRect;
+    bar.m_pFloatWnd->GetWindowRect(&floatRect);
+    EXPECT_EQ(floatRect.TopLeft(), CPoint(300, 200));
+    main->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(placeOf(main->Client()).top, bar.m_nThickness);
+    bar.DestroyWindow();
+}
+
+TEST_F(FrameTest, PrintCommandsRunTheViewsCycleThroughTheRunner) {
+    std::vector<std::string> runs;
+    platform::fw::SetPrintRunner([&](CView&, CPrintInfo& info) {
+        runs.push_back(info.m_bPreview ? "preview" : info.m_bDirect ? "direct" : "print");
+    });
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) main->SendMessage(WM_COMMAND, id);
+    platform::fw::SetPrintRunner(nullptr);
+    EXPECT_EQ(runs, (std::vector<std::string>{"print", "direct", "preview"}));
+}
+
+}  // namespace
