@@ -224,6 +224,12 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         if (!out) error = "cannot write " + folder + "/" + name;
         return static_cast<bool>(out);
     };
+    // Write errors (a full disk) show only once the buffered lines reach the file.
+    auto written = [&](const std::string& name, std::ofstream& out) {
+        out.flush();
+        if (!out) error = "cannot write " + folder + "/" + name;
+        return static_cast<bool>(out);
+    };
     std::ofstream c;
     if (!open("cd_contract.txt", c)) return false;
     c << "VRANCD contract master\r\n";
@@ -246,6 +252,7 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         for (const std::string& s : col) c << s << '|';
         c << (k.deleted ? 'Y' : 'N') << "\r\n";
     }
+    if (!written("cd_contract.txt", c)) return false;
     std::ofstream s;
     if (!open("cd_spd_contract.txt", s)) return false;
     s << "VRANCD spread master\r\n";
@@ -263,12 +270,13 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         for (const std::string& x : col) s << x << '|';
         s << (sp.deleted ? 'Y' : 'N') << "\r\n";
     }
+    if (!written("cd_spd_contract.txt", s)) return false;
     std::ofstream p;
     if (!open("cd_participant.txt", p)) return false;
     p << "VRANCD participant master\r\n";
     for (const Participant& x : participants)
         p << x.id << '|' << x.name << '|' << x.status << '|' << (x.deleted ? 'Y' : 'N') << '|' << x.updateTime << "\r\n";
-    return true;
+    return written("cd_participant.txt", p);
 }
 
 }  // namespace hostsim

@@ -289,6 +289,15 @@ TEST(MasterData, FilesWrittenAreReadBack) {
         bad << "OTHER1\nP|Name|A|N|0\n";
     }
     EXPECT_FALSE(back.LoadFolder(tmpl, 1482000000, err));
+    // A master file that could not be written whole is a failure.
+    if (access("/dev/full", W_OK) == 0) {
+        std::string full = std::string(tmpl) + "/cd_contract.txt";
+        std::remove(full.c_str());
+        ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+        err.clear();
+        EXPECT_FALSE(md.WriteFolder(tmpl, err));
+        EXPECT_NE(err.find("cd_contract.txt"), std::string::npos) << err;
+    }
     for (const char* f : {"cd_contract.txt", "cd_spd_contract.txt", "cd_participant.txt"})
         std::remove((std::string(tmpl) + "/" + f).c_str());
     rmdir(tmpl);
