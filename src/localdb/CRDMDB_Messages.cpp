@@ -33,17 +33,27 @@ std::string Line(const ldb_message_info& m, int i) { return FieldText(m.lines[i]
 
 }  // namespace
 
-int CRDMDB::AddMessage(const ldb_message_info& record, int16_t market) {
-    return AddMessageRecord(record, market, 1);
-}
+namespace {
 
-// A message that cannot be stored is reported, never answered as stored.
-int CRDMDB::AddMessageRecord(const ldb_message_info& record, int16_t market, int /*lockFlag*/) {
+// Creates the record with its market set; `refused` answers a refused lock.
+int StoreMessage(CRDMDB& db, const ldb_message_info& record, int16_t market, int refused) {
     ldb_message_info r = record;
     r.market_index = market;
-    return WriteLocked(*this, market, REC_USR_MESSAGE, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    return WriteLocked(db, market, REC_USR_MESSAGE, refused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         return e.FillNew(REC_USR_MESSAGE, c->dbn, &r, c) == 0 ? kLdbOk : 1;
     });
+}
+
+}  // namespace
+
+// A message whose lock is refused is not stored: that is answered as such,
+// never as stored.
+int CRDMDB::AddMessage(const ldb_message_info& record, int16_t market) {
+    return StoreMessage(*this, record, market, kLdbLockRefused);
+}
+
+int CRDMDB::AddMessageRecord(const ldb_message_info& record, int16_t market, int /*lockFlag*/) {
+    return StoreMessage(*this, record, market, 1);
 }
 
 int CRDMDB::GetFirstMsgTime(int32_t& out, int16_t market) {

@@ -324,7 +324,7 @@ int CRDMDB::ReadAllExchPortfsFull(std::vector<ldb_portf_info>& out, int16_t mark
                                              if (r.kind == 'E') out.push_back(r);
                                              return true;
                                          });
-    return Answer(f, kLdbNotFound, 4, kLdbLockRefused);
+    return Answer(f, kLdbNotFound, 4, kLdbOk);
 }
 
 int CRDMDB::GetPortfUpdateTime(int32_t& out, int16_t market) {
