@@ -47,6 +47,9 @@ public:
 #undef LDB_SLOT
     // Builds the stop-loss key 8069 value from an outstanding-order criteria block.
     static void FillIndexForStopLossBookFO(ORDER_STOP_LOSS_KEY* out, const ORDER_CRITERIA_KEY* criteria);
+    // The instrument's number for the transaction-cost operations; -1 when
+    // the name is not a valid instrument.
+    int32_t GetInstrumentId(const char* name);
 
     // ---- Clients, portfolios, short descriptors, positions, limits, messages
 #define LDB_SLOT(decl) decl override;

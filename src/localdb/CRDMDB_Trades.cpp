@@ -432,39 +432,3 @@ int CRDMDB::GetTradesFromFillNo(const ORDER_FILL_KEY* key, std::vector<ldb_order
     for (int16_t r = s.FindGE(KEY_ORD_FILL, key, &row); r == 0; r = s.Next(KEY_ORD_FILL, &row)) out.push_back(row);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
-
-// ---- Unlocked order lookups: no lock, no transaction ----------------------------
-
-int CRDMDB::GetLTOrder(ORDER_ACTIVITY_KEY key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ldb_order_info row{};
-    if (s.FindLT(KEY_ORD_ACTIVITY, &key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}
-
-int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_G, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}
-
-int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_auction_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ldb_auction_order_info row{};
-    if (s.Find(KEY_AUC_INDEX_G, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}
-
-int CRDMDB::IsCompEmpty(ldb_watch_composition* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, REC_USR_WATCH_COMPOSITION);
-    if (!lock.Held()) return kLdbLockRefused;
-    ldb_watch_composition row{};
-    if (s.RecFirst(REC_USR_WATCH_COMPOSITION, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}

@@ -310,3 +310,25 @@ TEST_F(OrderFamiliesTest, ContractWidePriceUpdateStopsAtTheContractsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrderFamiliesTest, SmallFrameReads) {
+    OpenCommon();
+    EXPECT_EQ(db_.GetInstrumentId("NOSUCH"), -1);
+    ldb_instrument_info inst{};
+    inst.instrument_id = 7;
+    Put(inst.instrument_name, "FUTCUR");
+    ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, inst), 0);
+    EXPECT_EQ(db_.GetInstrumentId("FUTCUR"), 7);
+
+    ldb_watch_composition comp{};
+    EXPECT_EQ(db_.IsCompEmpty(&comp, 1), kLdbNotFound);
+    comp.watch_number = 3;
+    ASSERT_EQ(Add(1, REC_USR_WATCH_COMPOSITION, comp), 0);  // the read lock was freed
+    ldb_watch_composition first{};
+    EXPECT_EQ(db_.IsCompEmpty(&first, 1), 0);
+    EXPECT_EQ(first.watch_number, 3);
+}
+
+}  // namespace
