@@ -180,6 +180,33 @@ int CRDMDB::GetMBOInfo(int32_t token, int32_t book, ldb_market_info* out) {
     return Answer(f, 0, kLdbNotFound, kLdbNotFound);
 }
 
+int CRDMDB::GetMBPInfoFO(int32_t token, int32_t book, MBP_INFO_FO* out) {
+    ldb_market_info m{};
+    Found f = ReadBook(*this, token, book, m);
+    if (f == Found::kYes && out) {
+        out->token = m.token;
+        out->book_type = m.book_type;
+        out->trading_status = m.trading_status;
+        out->volume_traded = m.volume_traded;
+        out->last_traded_price = m.last_traded_price;
+        out->net_change_indicator = m.net_change_indicator;
+        out->net_price_change = m.net_price_change;
+        out->last_trade_quantity = m.last_trade_quantity;
+        out->last_trade_time = m.last_trade_time;
+        out->average_trade_price = m.average_trade_price;
+        for (int i = 0; i < 10; ++i) {
+            memcpy(out->depth[i].quantity, &m.price_depth[i].quantity, 4);
+            memcpy(out->depth[i].price, &m.price_depth[i].price, 4);
+            memcpy(out->depth[i].orders, &m.price_depth[i].orders, 2);
+        }
+        out->total_buy_quantity = m.total_buy_quantity;
+        out->total_sell_quantity = m.total_sell_quantity;
+        out->high_price = m.high_price;
+        out->low_price = m.low_price;
+    }
+    return Answer(f, 0, kLdbNotFound, kLdbNotFound);
+}
+
 int CRDMDB::GetPrvTrdStatusInfo(const MKT_TOKEN_BOOK_AUCTION_KEY* key, ldb_market_info* out) {
     if (!key) return kLdbNotFound;
     ldb_market_info m{};

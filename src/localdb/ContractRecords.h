@@ -115,3 +115,35 @@ struct OTC_MBP_VIEW {
     int32_t levels[10][5];  // the values at 0, 4, 8, 16 and 20 of each level
 };
 static_assert(sizeof(OTC_MBP_VIEW) == 224);
+
+// ---- The derivatives market-by-price record as GetMBPInfoFO fills it -----
+
+// One depth entry of 10 bytes, its values as the market information keeps
+// them (in the host's byte order).
+struct MBP_DEPTH_ENTRY {
+    char quantity[4];
+    char price[4];
+    char orders[2];
+};
+static_assert(sizeof(MBP_DEPTH_ENTRY) == 10);
+
+struct MBP_INFO_FO {
+    int32_t token;
+    int16_t book_type;
+    int16_t trading_status;
+    int32_t volume_traded;
+    int32_t last_traded_price;
+    char net_change_indicator;
+    char reserved1[3];
+    int32_t net_price_change;
+    int32_t last_trade_quantity;
+    int32_t last_trade_time;
+    int32_t average_trade_price;
+    MBP_DEPTH_ENTRY depth[10];  // five buy, then five sell
+    double total_buy_quantity;
+    double total_sell_quantity;
+    int32_t high_price;
+    int32_t low_price;
+};
+static_assert(sizeof(MBP_INFO_FO) == 160);
+static_assert(offsetof(MBP_INFO_FO, depth) == 36 && offsetof(MBP_INFO_FO, total_buy_quantity) == 136);

@@ -54,6 +54,13 @@ TEST_F(MarketDataTest, FullAndOrderUpdatesKeepEachOthersBlocks) {
     EXPECT_EQ(m.order_depth[5].entry[0], 9);
     EXPECT_EQ(m.price_depth[0].price, 109);  // the market-by-price block stays
     EXPECT_EQ(m.update_time, 1234);
+    MBP_INFO_FO mbp{};
+    EXPECT_EQ(db_.GetMBPInfoFO(1001, 1, &mbp), 0);
+    EXPECT_EQ(mbp.last_traded_price, 999);
+    int32_t price;
+    memcpy(&price, mbp.depth[0].price, 4);
+    EXPECT_EQ(price, 109);
+    EXPECT_EQ(db_.GetMBPInfoFO(1001, 2, &mbp), -2);
     ldb_market_info best{};
     EXPECT_EQ(db_.GetBestTraderid(1001, 1, &best), 0);
     EXPECT_EQ(best.order_depth[0].entry[0], 7);
