@@ -11,6 +11,9 @@ bool RegisterCommonControlClasses() {
     ok = RegisterToolbarClass() && ok;
     ok = RegisterMonthCalClass() && ok;
     ok = RegisterDateTimePickerClass() && ok;
+    ok = RegisterIpAddressClass() && ok;
+    ok = RegisterTabClass() && ok;
+    ok = RegisterStatusBarClass() && ok;
     return ok;
 }
 
