@@ -110,7 +110,7 @@ void ComboBox::Create() {
     } else {
         // A popup owned by the combo box: its notifications come back here.
         list_ = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_COMBOLBOX, "", WS_POPUP | WS_BORDER | lbStyle, 0, 0,
-                               10, 10, hwnd_, nullptr, nullptr, nullptr);
+                               10, 10, hwnd_, nullptr, nullptr, hwnd_);
         SendMessage(list_, kLbmSetComboMode, reinterpret_cast<WPARAM>(hwnd_), 0);
     }
     if (HasEdit()) {
@@ -267,6 +267,29 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (list_) SendMessage(list_, WM_SETFONT, wParam, lParam);
             return Control::Handle(msg, wParam, lParam);
         case kCbmListChosen: Chosen(static_cast<int>(static_cast<intptr_t>(wParam))); return 0;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSTATIC:
+            // The parent colours the combo's edit and list as the combo's own.
+            if (HWND p = NotifyTarget()) return SendMessage(p, msg, wParam, lParam);
+            return 0;
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM: {
+            // The list's owner-drawn items are the combo's items to its parent.
+            HWND p = NotifyTarget();
+            if (!p || !lParam) return FALSE;
+            if (msg == WM_MEASUREITEM) {
+                auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+                mis->CtlType = ODT_COMBOBOX;
+                mis->CtlID = static_cast<UINT>(Id());
+            } else {
+                auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                dis->CtlType = ODT_COMBOBOX;
+                dis->CtlID = static_cast<UINT>(Id());
+                dis->hwndItem = hwnd_;
+            }
+            return SendMessage(p, msg, static_cast<WPARAM>(Id()), lParam);
+        }
         case WM_COMMAND: {
             const HWND from = reinterpret_cast<HWND>(lParam);
             const UINT code = HIWORD(wParam);

@@ -29,7 +29,7 @@ protected:
     DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongPtr(hwnd_, GWL_EXSTYLE)); }
     int Id() const { return GetDlgCtrlID(hwnd_); }
     // The window notifications go to: the parent of a child, else the owner.
-    HWND NotifyTarget() const { return GetParent(hwnd_); }
+    virtual HWND NotifyTarget() const { return GetParent(hwnd_); }
     void Command(UINT code) const;                    // WM_COMMAND(id, code) to the parent
     LRESULT Notify(NMHDR& hdr, UINT code) const;     // WM_NOTIFY to the parent
     // Asks the parent for the colours (WM_CTLCOLOR*); sets them on dc and

@@ -167,7 +167,9 @@ void ListBox::OnChar(char c) {
 
 LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE:
+        case WM_CREATE: {
+            const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (cs && cs->lpCreateParams && (Style() & WS_POPUP)) combo_ = static_cast<HWND>(cs->lpCreateParams);
             vscroll_ = (Style() & WS_VSCROLL) != 0;
             UpdateScrollBar();
             if (Style() & LBS_OWNERDRAWFIXED) {
@@ -177,6 +179,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 itemHeight_ = static_cast<int>(mis.itemHeight);
             }
             return 0;
+        }
         case kLbmSetComboMode:
             combo_ = reinterpret_cast<HWND>(wParam);
             return 0;

@@ -21,6 +21,10 @@ public:
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc) override;
 
+protected:
+    // A combo box's dropped list tells the combo box, not the window that owns the popup.
+    HWND NotifyTarget() const override { return combo_ ? combo_ : Control::NotifyTarget(); }
+
 private:
     struct Item {
         std::string text;

@@ -317,6 +317,30 @@ TEST_F(ComboTest, SimpleComboListsBelowItsEdit) {
     EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
 }
 
+TEST_F(ComboTest, OwnerDrawnItemsAndColoursGoToTheComboParent) {
+    std::vector<DRAWITEMSTRUCT> draws;
+    parent.onDrawItem = [&](DRAWITEMSTRUCT* d) { draws.push_back(*d); };
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+    int colourAsks = 0;
+    parent.onOther = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != WM_CTLCOLORLISTBOX) return -1;
+        ++colourAsks;
+        return reinterpret_cast<LRESULT>(brush);
+    };
+    HWND c = parent.Make(WC_COMBOBOX, "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 10, 10, 150, 200, 61);
+    SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = Popup(c);
+    ASSERT_TRUE(list);
+    Render(list);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(draws[0].CtlID, 61u);
+    EXPECT_EQ(draws[0].hwndItem, c);
+    EXPECT_EQ(colourAsks, 1);
+    DeleteObject(brush);
+}
+
 TEST_F(ComboTest, RendersSelectedText) {
     HWND c = MakeCombo(CBS_DROPDOWNLIST);
     SendMessage(c, CB_SETCURSEL, 3, 0);
