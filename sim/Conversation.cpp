@@ -163,6 +163,9 @@ std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std
     UserEntry* d = host_.config.FindUser(dealerId);
     if (!d || d->member != member_ || d->type == 1 || d->type == 2) return refuse("Invalid Dealer Id.");
     dealerPending_ = false;
+    // The terminal stores this reply like the logon reply: its time stamp
+    // becomes the logon time that the 1600 checksum starts from.
+    logonTime_ = t;
     notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));
     return {Stamped(UserReplyBody(kTcDealerLogonReply, *d, t))};
 }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kNow = 1482000000;  // a fixed exchange time
 uint32_t FixedClock() { return kNow; }
+uint32_t LaterClock() { return kNow + 7; }  // the user typed the dealer id meanwhile
 
 const char kConfig[] =
     "default_initial_password = init1234\n"
@@ -56,13 +57,18 @@ struct Host : ::testing::Test {
         return plain;
     }
     Bytes SystemStatusRequest(const std::string& localAddress = "10.0.0.5") {
+        return SystemStatusRequestAt(talk->LogonTime(), localAddress);
+    }
+    // As the terminal builds it: the checksum starts from the time stamp of
+    // the logon reply it stored last.
+    Bytes SystemStatusRequestAt(uint32_t logonTime, const std::string& localAddress = "10.0.0.5") {
         Bytes m(218, ' ');
         std::fill(m.begin(), m.begin() + 40, 0);
         m[8] = ' ';
         m[9] = 'P';
         PutU16(m, kHdrCode, kTcSystemStatusReq);
         PutU16(m, kHdrLength, 218);
-        PutU32(m, kHdrTime, Conversation::AddressChecksum(localAddress, talk->LogonTime()));
+        PutU32(m, kHdrTime, Conversation::AddressChecksum(localAddress, logonTime));
         return m;
     }
 };
@@ -160,13 +166,15 @@ TEST_F(Host, ControlUserNeedsTheDealerStep) {
     EXPECT_EQ(MsgCode(r[0].message), kTcDealerLogonReply);
     EXPECT_EQ(MsgError(r[0].message), kErrInvalidUser);
     PutI32(d, 40, 1001);
+    host.clock = LaterClock;
     r = Ask(d);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(MsgError(r[0].message), 0);
     EXPECT_EQ(r[0].message.size(), 278u) << "not enciphered";
     EXPECT_EQ(GetI32(r[0].message, 40), 1001);
     EXPECT_EQ(GetI16(r[0].message, 174), 0);
-    EXPECT_EQ(MsgError(Ask(SystemStatusRequest())[0].message), 0);
+    // The terminal keeps the 2311's time stamp as its logon time.
+    EXPECT_EQ(MsgError(Ask(SystemStatusRequestAt(GetU32(r[0].message, kHdrTime)))[0].message), 0);
 }
 
 TEST_F(Host, SystemStatusChecksTheAddressChecksum) {
