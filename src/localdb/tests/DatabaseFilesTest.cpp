@@ -313,6 +313,23 @@ TEST_F(DatabaseFilesTest, InstallerClientFilesAreTakenInOnce) {
     EXPECT_EQ(All<ldb_client_info>(-1, REC_COM_CLIENT).size(), 2u);
 }
 
+TEST_F(DatabaseFilesTest, InstallerDebarredClientsAreTakenInWithTheDictionary) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    ASSERT_EQ(db_.AddDebarredClient(Client("D1")), 0);
+    CloseAll();
+    for (const char* f : {"ComVranCDDB.dbd", "ldbdebarredcliinfo.dat", "ldbdebarredclientinfoaccname.ki",
+                          "ldbdebarredclientinfoacc.kj"})
+        fs::copy_file(root_ + "/ComVranCDDB/" + f, installer_ + "/" + f);
+    OpenBoth();
+    ASSERT_EQ(db_.DeleteDebarredClient(Client("D1")), 0);
+    ASSERT_EQ(db_.IsDebarredClient("D1", "22222"), kLdbNotFound);
+    files_.PreserveClientMaster(1);  // no client master files: nothing
+    files_.PreserveDebarredClients(1);
+    EXPECT_EQ(db_.IsDebarredClient("D1", "22222"), kLdbExists);
+    EXPECT_TRUE(fs::is_empty(installer_));
+}
+
 TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
     ASSERT_EQ(files_.CreateUserDatabase(1), 2);
     OpenBoth();
