@@ -1,0 +1,123 @@
+// Fill lists, both sides of a fill, and the previous-trades pager's hooks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "localdb/tests/OrderTestDb.h"
+
+using namespace ordertest;
+
+namespace {
+
+class TradeQueriesTest : public OrderDbTest {
+protected:
+    ldb_order_info AddFill(double order, int16_t side, int32_t fillNumber, int16_t status, const char* broker = "MEMB1") {
+        ldb_order_info f = Order(order, side, 100, 10, 4);
+        f.row_kind = 2;
+        f.status = status;
+        f.fill_number = fillNumber;
+        f.fill_time = fillNumber;
+        f.fill_quantity = 10;
+        Put(f.broker_id, broker);
+        EXPECT_EQ(db_.AddOrdTrdLDB(&f, 1), 0);
+        return f;
+    }
+};
+
+TEST_F(TradeQueriesTest, FillListsLeaveOutWhatTheyShould) {
+    ldb_order_info version = Order(1, 1, 100, 10);
+    ASSERT_EQ(db_.AddOrdTrdLDB(&version, 1), 0);
+    AddFill(1, 1, 1, 11);
+    AddFill(1, 1, 2, 12);
+    AddFill(1, 1, 3, 13);
+    AddFill(1, 1, 4, 15);
+    AddFill(1, 1, 5, 17);
+    AddFill(1, 1, 6, 11, "OTHER");
+
+    std::vector<ldb_order_info> latest;
+    const ORDER_KIND_STATUS_FILL_KEY from{2, 0, 0};
+    EXPECT_EQ(db_.GetAllLatestTrdes(&from, latest, 1), 0);
+    std::vector<int32_t> numbers;
+    for (const auto& r : latest) numbers.push_back(r.fill_number);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 6, 2, 5}));  // key order: status, then fill number
+
+    std::vector<ldb_order_info> mine;
+    db_.GetDisplayRecordsForPrvTrdVList(mine);
+    numbers.clear();
+    for (const auto& r : mine) numbers.push_back(r.fill_number);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 4, 5}));  // no cancelled fill, no other broker
+
+    std::vector<ldb_order_info> rows;
+    ORDER_INDEX_G_KEY nothing{};
+    EXPECT_EQ(db_.GetMultipleOrdInfo(&nothing, rows, 1), 8);
+    EXPECT_TRUE(rows.empty());
+
+    const ORDER_FILL_KEY fk{1, 2, {}, 0};
+    EXPECT_EQ(db_.GetTradesFromFillNo(&fk, rows, 1), 1);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(TradeQueriesTest, BothSidesOfOneFill) {
+    ldb_order_info buy = AddFill(10, 1, 50, 11);
+    Put(buy.buy_participant_code, "PB");
+    ldb_order_info sell = AddFill(11, 2, 50, 11);
+    Put(sell.sell_participant_code, "PS");
+    // Give each side its own participant code.
+    for (auto* r : {&buy, &sell}) {
+        ORDER_INDEX_B_KEY key{};
+        key.order_number = r->order_number;
+        key.row_kind = 2;
+        key.fill_time = r->fill_time;
+        key.fill_number = r->fill_number;
+        ASSERT_EQ(db_.RewriteOrdTrdLDBByOrderNo(&key, r, 1), 0);
+    }
+    ldb_order_info one{}, two{};
+    int16_t flag = 0;
+    EXPECT_EQ(db_.ReadTrdIdxFillNo(1, 50, &one, &two, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_NE(one.buy_sell, two.buy_sell);
+
+    ldb_order_info out{};
+    EXPECT_EQ(db_.UpdateTrdIdxFillNoLastTrdStatus(50, &flag, &out, 1), 0);
+    EXPECT_EQ(flag, 3);
+    for (const auto& r : All<ldb_order_info>(1, REC_USR_ORDER)) {
+        EXPECT_STREQ(r.buy_participant_code, "PB") << r.order_number;
+        EXPECT_STREQ(r.sell_participant_code, "PS") << r.order_number;
+    }
+
+    AddFill(12, 1, 60, 11);
+    EXPECT_EQ(db_.CopyTrdParticipantsByFillNo(60, &flag, &out, 1), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(db_.UpdateTrdIdxFillNoLastTrdStatus(61, &flag, &out, 1), 1);
+}
+
+// Records what the pager hands it; restarts once from the end hook.
+class FakePrevTrades : public IPrevTradesWindow {
+public:
+    const ORDER_PREV_TRADES_KEY* StartKey() override { return &start; }
+    int ReverseFlag() override { return 0; }
+    int StateCounter() override { return static_cast<int>(rows.size()) >= 10 ? 4 : 0; }
+    int OnRow(ldb_order_info* r, int, int) override {
+        rows.push_back(r->fill_number);
+        return 0;
+    }
+    int OnEnd(int direction, ldb_order_info*) override {
+        ends.push_back(direction);
+        return ends.size() == 1 ? 3 : 0;
+    }
+    ORDER_PREV_TRADES_KEY start{};
+    std::vector<int32_t> rows;
+    std::vector<int> ends;
+};
+
+TEST_F(TradeQueriesTest, PreviousTradesPagerCallsItsHooks) {
+    AddFill(20, 1, 1, 11);
+    AddFill(20, 1, 2, 11);
+    FakePrevTrades window;
+    ldb_order_info buffer{};
+    EXPECT_EQ(db_.GetDisplayRecordsFromDB(0, &buffer, &window, 1), 0);
+    EXPECT_EQ(window.rows, (std::vector<int32_t>{1, 2, 1, 2}));  // restarted once at the end
+    EXPECT_EQ(window.ends, (std::vector<int>{0, 0}));
+}
+
+}  // namespace
