@@ -165,10 +165,11 @@ int CUploadNp::Upload(const std::string& path) {
         const size_t n = platform::FRead(line, 1, kLineBytes, file_.get());
         if (n == 0) break;
         int64_t contentEnd = 0, next = 0;
-        // A line shorter than its width (its line feed comes early or the file
-        // ends) is never read as a record.
-        const char* lf = static_cast<const char*>(std::memchr(line, '\n', n));
-        if (n < size_t(kLineBytes) || (lf && lf - line < kLineBytes - 1) || !CheckLineFormat(line)) {
+        // A line that is not exactly its width (its line feed comes early or
+        // late, or the file ends) is never read as a record: the next line
+        // starts after its own line feed.
+        const bool whole = n == size_t(kLineBytes) && line[kLineBytes - 2] == '\r' && line[kLineBytes - 1] == '\n';
+        if (!whole || !CheckLineFormat(line)) {
             SetError(548, "Invalid data record format");
             SkipToLineEnd(start, contentEnd, next);
             char text[16];

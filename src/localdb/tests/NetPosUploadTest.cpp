@@ -127,6 +127,19 @@ TEST_F(NetPosUploadTest, AShortLineInTheMiddleGetsItsCodeAtItsOwnEnd) {
     EXPECT_EQ(db_.GetOpNpInfo(3001, "C1", r, 1), 0);
 }
 
+TEST_F(NetPosUploadTest, ALongLineIsRejectedAndTheNextLineReadFromItsStart) {
+    const std::string good = Line("C1", "FUTCUR", "USDINR", "29DEC2026", "", "", "10", "0", "1");
+    const std::string longLine = good + "EXTRA";
+    Write(longLine + "\r\n" + good + "\r\n");
+    CUploadNp up(db_);
+    EXPECT_EQ(up.Upload("Q:\\pos.txt"), 1);
+    const std::string after = Read();
+    EXPECT_EQ(after.substr(longLine.size() - 4, 6), ",548\r\n");
+    EXPECT_EQ(after.substr(longLine.size() + 2), good + "\r\n");  // the good line untouched
+    ldb_opnp_info r{};
+    EXPECT_EQ(db_.GetOpNpInfo(3001, "C1", r, 1), 0);
+}
+
 TEST_F(NetPosUploadTest, AFileThatCannotBeOpenedCountsMinusOne) {
     CUploadNp up(db_);
     EXPECT_EQ(up.Upload("Q:\\missing.txt"), -1);
