@@ -113,3 +113,12 @@ using ULONG_PTR = uintptr_t;
 // Global memory handles are plain heap blocks (clipboard data).
 using HANDLE = void*;
 using HGLOBAL = HANDLE;
+
+// --- Result codes of object-style calls (platform/framework) -----------------
+using HRESULT = int32_t;
+using SCODE = HRESULT;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
