@@ -1,7 +1,7 @@
 // The controls' services over the display: the real key state and the
-// system clipboard. The edit's context menu is shown by the menu function the
-// program sets (the popup menus live beside the controls). Header only: the
-// program that installs it links platform_display.
+// system clipboard, the controls' default. The edit's context menu is shown
+// by the menu function the program sets (the popup menus live beside the
+// controls); without one the menu is not shown.
 #pragma once
 
 #include <functional>

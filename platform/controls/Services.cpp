@@ -1,5 +1,7 @@
 #include "platform/controls/Services.h"
 
+#include "platform/controls/DisplayServices.h"
+
 namespace platform::controls {
 
 bool MemoryServices::IsKeyDown(UINT vk) {
@@ -32,8 +34,8 @@ namespace {
 // The services are set up once, on the main thread, before windows exist.
 ControlServices* g_services = nullptr;
 
-MemoryServices& BuiltIn() {
-    static MemoryServices s;
+ControlServices& BuiltIn() {
+    static DisplayServices s;
     return s;
 }
 }  // namespace

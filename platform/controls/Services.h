@@ -1,7 +1,7 @@
 // What the controls need from the display layer and nothing else: the state of
 // the modifier keys, clipboard text and a popup menu for the edit's context
-// menu. The default keeps the clipboard in memory and reports no key down; the
-// program installs one over the display, tests install their own.
+// menu. The default reads the display's key state and clipboard
+// (DisplayServices.h); tests install in-memory ones.
 #pragma once
 
 #include <map>
@@ -51,7 +51,7 @@ private:
     std::vector<MenuEntry> lastMenu_;
 };
 
-// nullptr restores the built-in in-memory services.
+// nullptr restores the built-in services over the display.
 void SetControlServices(ControlServices* services);
 ControlServices& Services();
 
