@@ -96,7 +96,9 @@ std::string CDatabaseFiles::UserFolder(int market) {
     return RootFolder(market) + "User" + UserIdText(env_.UserId(market)) + "\\";
 }
 std::string CDatabaseFiles::CommonFolder(int market) { return RootFolder(market) + "ComVranCDDB\\"; }
-std::string CDatabaseFiles::BackupFolder(int market) { return Drive(env_.LogDrive(market)) + ":\\VranCDDB-QWX\\BACKUP\\"; }
+std::string CDatabaseFiles::BackupFolder(int market) {
+    return Drive(env_.LogDrive(market)) + ":\\VranCDDB-QWX\\BACKUP\\";
+}
 std::string CDatabaseFiles::InstallerFolder() { return Drive(env_.BackupDrive()) + ":\\BackUpCDDB-QWX\\"; }
 
 int CDatabaseFiles::CreateUserDatabase(int market) {
