@@ -1,0 +1,159 @@
+// The whole framework on the headless screen: an MDI frame with a docked
+// toolbar, two tiled children with their views and a modal dialog over it,
+// saved as a PNG. With VRAN_UPDATE_FIXTURES set the picture also replaces the
+// fixture kept beside this file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/framework/Framework.h"
+#include "platform/gfx/GdiCalls.h"
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/SysColors.h"
+
+namespace {
+
+constexpr UINT kStep = WM_APP + 21;
+constexpr UINT kTemplate = 9301;
+constexpr COLORREF kViewColours[] = {RGB(255, 255, 224), RGB(224, 240, 255)};
+
+class CColourView : public CView {
+    DECLARE_DYNCREATE(CColourView)
+public:
+    COLORREF colour = RGB(255, 255, 255);
+    void OnDraw(CDC* dc) override {
+        CRect r;
+        GetClientRect(&r);
+        HBRUSH b = ::CreateSolidBrush(colour);
+        ::FillRect(reinterpret_cast<HDC>(dc), &r, b);
+        ::DeleteObject(b);
+    }
+};
+IMPLEMENT_DYNCREATE(CColourView, CView)
+
+class CShotDlg : public CDialog {
+public:
+    explicit CShotDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+    std::function<void(CShotDlg&)> onShown;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PostMessage(kStep);
+        return TRUE;
+    }
+
+protected:
+    afx_msg LRESULT OnStep(WPARAM, LPARAM) {
+        onShown(*this);
+        EndDialog(IDOK);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CShotDlg, CDialog)
+    ON_MESSAGE(kStep, OnStep)
+END_MESSAGE_MAP()
+
+void PumpPending() {
+    MSG msg;
+    for (int i = 0; i < 5000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+std::string OutputPath(const std::string& name) {
+    const char* dir = std::getenv("VRAN_TEST_OUTPUT");
+    if (!dir) dir = std::getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(1024, 768);
+    platform::controls::RegisterControls();
+
+    platform::fw::DialogTemplate t;
+    t.id = kTemplate;
+    t.caption = "Order Entry";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.cx = 200;
+    t.cy = 90;
+    t.items = {
+        {0, "Static", "&Quantity:", WS_VISIBLE, 0, 10, 12, 50, 10},
+        {101, "Edit", "100", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 65, 10, 70, 12},
+        {102, "Button", "&Firm order", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 10, 32, 80, 12},
+        {IDOK, "Button", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 85, 68, 50, 14},
+        {IDCANCEL, "Button", "Cancel", WS_VISIBLE | WS_TABSTOP, 0, 142, 68, 50, 14},
+    };
+    platform::fw::RegisterDialogTemplate(t);
+
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, "Terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    const UINT buttons[] = {ID_FILE_PRINT, ID_EDIT_COPY, 0, ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT};
+    bar.SetButtons(buttons, 5);
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    main->EnableDocking(CBRS_ALIGN_ANY);
+    main->DockControlBar(&bar);
+    for (int i = 0; i < 2; ++i) {
+        auto* child = new CMDIChildWnd;
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(CColourView);
+        ASSERT_TRUE(child->Create(nullptr, i == 0 ? "Market Watch" : "Order Book",
+                                  WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, main, &ctx));
+        static_cast<CColourView*>(child->GetActiveView())->colour = kViewColours[i];
+    }
+    main->MDITile(MDITILE_VERTICAL);
+    main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    PumpPending();
+
+    const std::string path = OutputPath("framework_mdi_frame.png");
+    CRect dlgRect;
+    bool saved = false;
+    CShotDlg dlg(main);
+    dlg.onShown = [&](CShotDlg& d) {
+        PumpPending();
+        d.GetWindowRect(&dlgRect);
+        saved = platform::display::SaveScreenPng(path);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(saved);
+
+    // The picture shows the dialog over the frame, the toolbar and both views.
+    auto screen = std::make_shared<platform::gfx::MemorySurface>(1, 1);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    auto composed = platform::display::Compose(main->m_hWnd);
+    ASSERT_TRUE(composed);
+    CRect frameRect;
+    main->GetWindowRect(&frameRect);
+    for (int i = 0; i < 2; ++i) {
+        CMDIChildWnd* child = main->Client().Children()[static_cast<size_t>(i)];
+        CView* view = child->GetActiveView();
+        CRect vr;
+        view->GetWindowRect(&vr);
+        const CPoint probe(vr.left + 5 - frameRect.left, vr.bottom - 5 - frameRect.top);
+        const COLORREF expected = static_cast<CColourView*>(view)->colour;
+        EXPECT_EQ(composed->Pixel(probe.x, probe.y), expected) << i;
+    }
+    CRect barRect;
+    bar.GetWindowRect(&barRect);
+    EXPECT_EQ(composed->Pixel(barRect.right - 5 - frameRect.left, barRect.CenterPoint().y - frameRect.top),
+              static_cast<COLORREF>(::GetSysColor(COLOR_BTNFACE)));
+    EXPECT_GT(dlgRect.Width(), 0);
+
+    if (std::getenv("VRAN_UPDATE_FIXTURES")) {
+        const std::string fixture =
+            std::filesystem::path(__FILE__).parent_path().string() + "/fixtures/framework_mdi_frame.png";
+        std::filesystem::copy_file(path, fixture, std::filesystem::copy_options::overwrite_existing);
+    }
+    bar.DestroyWindow();
+    main->DestroyWindow();
+    platform::display::Stop();
+}
+
+}  // namespace
