@@ -1,13 +1,13 @@
-// The controls' services over the display: the real key state and the
-// system clipboard, the controls' default. The edit's context menu is shown
-// by the menu function the program sets (the popup menus live beside the
-// controls); without one the menu is not shown.
+// The controls' services over the display: the real key state, the system
+// clipboard and popup menus; the controls' default. A program may set its own
+// menu function in place of the popup menu.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/controls/Menu.h"
 #include "platform/controls/Services.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Keys.h"
@@ -25,7 +25,15 @@ public:
     }
     bool GetClipboardText(std::string& out) override { return platform::display::GetClipboardText(out); }
     UINT TrackPopupMenu(HWND owner, POINT screen, const std::vector<MenuEntry>& entries) override {
-        return menu_ ? menu_(owner, screen, entries) : 0;
+        if (menu_) return menu_(owner, screen, entries);
+        HMENU menu = CreatePopupMenu();
+        for (const auto& e : entries)
+            AppendMenu(menu, e.command ? (MF_STRING | (e.enabled ? 0 : MF_GRAYED)) : MF_SEPARATOR, e.command,
+                       e.command ? e.text.c_str() : nullptr);
+        const BOOL chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
+                                             owner, nullptr);
+        DestroyMenu(menu);
+        return static_cast<UINT>(chosen);
     }
     void SetMenuFunction(MenuFunction menu) { menu_ = std::move(menu); }
 

@@ -111,3 +111,26 @@ TEST_F(DisplayPath, FrameScrollBarOfAListScrollsAndPaints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayPath, EditContextMenuIsAPopupMenu) {
+    HWND edit = parent->Make(WC_EDIT, "menu text", ES_AUTOHSCROLL, 10, 10, 150, 22, 1);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    // The menu runs its own loop; a key queued before it opens chooses from it.
+    for (int i = 0; i < 3; ++i) platform::display::InjectKeyPress(VK_DOWN);  // Undo (greyed), Cut, Copy
+    platform::display::InjectKeyPress(VK_RETURN);
+    POINT pt{20, 20};
+    ClientToScreen(edit, &pt);
+    SendMessage(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    Pump();
+    std::string clip;
+    ASSERT_TRUE(platform::display::GetClipboardText(clip));
+    EXPECT_EQ(clip, "menu text");
+    char buf[32] = {};
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "menu text");
+}
+
+}  // namespace
