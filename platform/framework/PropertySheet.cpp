@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/controls/ControlDefs.h"
+#include "platform/gfx/GdiCalls.h"
+#include "platform/gfx/SysColors.h"
 #include "platform/sys/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -14,6 +16,8 @@ BEGIN_MESSAGE_MAP(CPropertyPage, CDialog)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 // --- Pages ---------------------------------------------------------------------
@@ -354,4 +358,55 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+// --- The tab strip ---------------------------------------------------------------
+
+std::vector<RECT> CPropertySheet::TabRects() const {
+    std::vector<RECT> tabs;
+    if (IsWizard() || !m_hWnd) return tabs;
+    const SIZE u = platform::fw::DialogBaseUnits(m_sheetTemplate.fontFace, m_sheetTemplate.fontPoints);
+    const int height = m_pageRect.top - (7 * u.cy) / 8;
+    int x = m_pageRect.left;
+    for (const CPropertyPage* p : m_pages) {
+        const int w = static_cast<int>(p->Title().size()) * u.cx + 2 * u.cx;
+        tabs.push_back(RECT{x, m_pageRect.top - height, x + w, m_pageRect.top});
+        x += w;
+    }
+    return tabs;
+}
+
+void CPropertySheet::OnPaint() {
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const std::vector<RECT> tabs = TabRects();
+    if (dc && !tabs.empty()) {
+        ::SetBkMode(dc, 1);  // transparent
+        RECT frame{m_pageRect.left - 2, m_pageRect.top, m_pageRect.right + 2, m_pageRect.bottom + 2};
+        ::DrawEdge(dc, &frame, 0x0005 /* raised */, 0x000F);
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            RECT r = tabs[i];
+            const bool active = static_cast<int>(i) == m_active;
+            if (!active) r.top += 2;
+            ::DrawEdge(dc, &r, 0x0005, 0x0001 | 0x0002 | 0x0004);  // left, top, right
+            if (active) {
+                RECT join{r.left + 1, r.bottom - 1, r.right - 1, r.bottom + 1};
+                ::FillRect(dc, &join, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1)));
+            }
+            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+            const std::string& title = m_pages[i]->Title();
+            ::DrawText(dc, title.c_str(), static_cast<int>(title.size()), &r, 0x0001 | 0x0004 | 0x0020);
+        }
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CPropertySheet::OnLButtonDown(UINT, CPoint pt) {
+    const std::vector<RECT> tabs = TabRects();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (CRect(tabs[i]).PtInRect(pt)) {
+            SetActivePage(static_cast<int>(i));
+            return;
+        }
+    }
 }

@@ -122,9 +122,14 @@ public:
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
+    // The tab of each page above the page area (empty in wizard mode), client coordinates.
+    std::vector<RECT> TabRects() const;
+
 protected:
     // Ends a modal sheet, or destroys a modeless one.
     void Finish(int result);
+    afx_msg void OnPaint();
+    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
 
 private:
     void BuildTemplate(bool modeless, DWORD style);

@@ -158,6 +158,27 @@ TEST_F(PropertySheetTest, StartPageCancelAndEnterFromAPage) {
     EXPECT_EQ(log, (std::vector<std::string>{"set General", "ok General"}));
 }
 
+TEST_F(PropertySheetTest, ClickingATabActivatesItsPage) {
+    CTestPage general(7001, log), users(7003, log);
+    CScriptSheet sheet;
+    sheet.AddPage(&general);
+    sheet.AddPage(&users);
+    int active = -1;
+    size_t tabs = 0;
+    sheet.steps = {[&](CScriptSheet& s) {
+                       const std::vector<RECT> r = s.TabRects();
+                       tabs = r.size();
+                       const POINT c{(r[1].left + r[1].right) / 2, (r[1].top + r[1].bottom) / 2};
+                       s.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
+                       active = s.GetActiveIndex();
+                   },
+                   [](CScriptSheet& s) { s.Click(IDCANCEL); }};
+    sheet.DoModal();
+    EXPECT_EQ(tabs, 2u);
+    EXPECT_EQ(active, 1);
+    EXPECT_FALSE(::IsWindow(general.m_hWnd));
+}
+
 TEST_F(PropertySheetTest, InvalidPageDataKeepsThePageAndTheSheet) {
     CTestPage general(7001, log), users(7003, log);
     CScriptSheet sheet;
