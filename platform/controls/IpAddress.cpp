@@ -35,7 +35,7 @@ private:
         return a;
     }
     void UpdateText() {
-        char buf[32];
+        char buf[48];  // room for four full-width ints, as the compiler counts
         std::snprintf(buf, sizeof buf, "%d.%d.%d.%d", std::max(0, fields_[0]), std::max(0, fields_[1]),
                       std::max(0, fields_[2]), std::max(0, fields_[3]));
         DefWindowProc(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Blank() ? "0.0.0.0" : buf));
