@@ -2,13 +2,13 @@
 // the characters TranslateMessage posts after a key-down.
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
 
 #include "platform/display/Core.h"
 #include "platform/display/Keys.h"
+#include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 
 namespace platform::display {
@@ -81,19 +81,25 @@ struct Held {
 struct ThreadKeys {
     bool waiting = false;
     Held awaited{};
-    std::chrono::steady_clock::time_point since;
+    uint64_t since = 0;  // message-clock milliseconds
     std::deque<Held> held;
+    // Key-downs let go before the thread translated them: their characters
+    // are still due when it does (oldest first, a few kept).
+    std::deque<Held> untranslated;
 };
 std::mutex g_mutex;  // the display thread posts, UI threads translate
 std::map<DWORD, ThreadKeys> g_threads;
-constexpr auto kStale = std::chrono::milliseconds(50);
+constexpr uint64_t kStaleMs = 50;
+constexpr size_t kUntranslatedKept = 32;
+
+uint64_t Now() { return platform::GetClock()->TickMs(); }
 
 void PostHeld(ThreadKeys& t, const Held& h) {
     PostMessage(h.hwnd, h.msg, h.wp, h.lp);
     if (h.ch) {
         t.waiting = true;
         t.awaited = h;
-        t.since = std::chrono::steady_clock::now();
+        t.since = Now();
     }
 }
 
@@ -226,31 +232,44 @@ BOOL TranslateKey(const MSG* m) {
     if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
     std::lock_guard lock(g_mutex);
     auto it = g_threads.find(GetCurrentThreadId());
-    if (it == g_threads.end() || !it->second.waiting) return FALSE;
+    if (it == g_threads.end()) return FALSE;
     ThreadKeys& t = it->second;
-    if (t.awaited.hwnd != m->hwnd || t.awaited.lp != m->lParam || t.awaited.wp != m->wParam) return FALSE;
-    PostMessage(m->hwnd, m->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(t.awaited.ch),
-                m->lParam);
-    ReleaseLocked(t);
-    return TRUE;
+    UINT charMsg = m->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    auto same = [m](const Held& h) { return h.hwnd == m->hwnd && h.lp == m->lParam && h.wp == m->wParam; };
+    if (t.waiting && same(t.awaited)) {
+        PostMessage(m->hwnd, charMsg, static_cast<WPARAM>(t.awaited.ch), m->lParam);
+        ReleaseLocked(t);
+        return TRUE;
+    }
+    for (auto u = t.untranslated.begin(); u != t.untranslated.end(); ++u) {
+        if (!same(*u)) continue;
+        PostMessage(m->hwnd, charMsg, static_cast<WPARAM>(u->ch), m->lParam);
+        t.untranslated.erase(u);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void ReleaseStaleKeys() {
     // A key-down nobody translated (an accelerator took it) lets the rest go after a moment.
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = Now();
     std::lock_guard lock(g_mutex);
-    for (auto& [tid, t] : g_threads)
-        if (t.waiting && now - t.since > kStale) ReleaseLocked(t);
+    for (auto& [tid, t] : g_threads) {
+        if (!t.waiting || now - t.since <= kStaleMs) continue;
+        t.untranslated.push_back(t.awaited);
+        if (t.untranslated.size() > kUntranslatedKept) t.untranslated.pop_front();
+        ReleaseLocked(t);
+    }
 }
 
 int StaleKeysTimeoutMs() {
-    auto now = std::chrono::steady_clock::now();
+    uint64_t now = Now();
     std::lock_guard lock(g_mutex);
     long long best = -1;
     for (auto& [tid, t] : g_threads) {
         if (!t.waiting) continue;
-        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(kStale - (now - t.since)).count() + 1;
-        left = std::max<long long>(0, left);
+        long long waited = static_cast<long long>(now - t.since);
+        long long left = std::max<long long>(0, static_cast<long long>(kStaleMs) - waited + 1);
         if (best < 0 || left < best) best = left;
     }
     return static_cast<int>(best);

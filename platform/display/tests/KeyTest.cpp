@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "platform/window/Clock.h"
 
 using platform::display::InjectKey;
 using platform::display::InjectKeyPress;
@@ -143,4 +144,22 @@ TEST_F(Keys, HeldKeysFollowAnUntranslatedKeyDown) {
     auto chars = Messages(wnd, WM_CHAR, WM_CHAR);
     ASSERT_EQ(chars.size(), 1u);
     EXPECT_EQ(chars[0].wp, static_cast<WPARAM>('w'));
+}
+
+TEST_F(Keys, KeysTypedWhileTheThreadIsBusyKeepTheirCharacters) {
+    // The thread does not get to its queue before the held keys go out; each
+    // key-down it then translates still yields its own character, in order.
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    struct Restore {
+        ~Restore() { platform::SetClock(nullptr); }
+    } restore;
+    InjectKeyPress('A');
+    InjectKeyPress('B');
+    clock.Advance(1000);
+    PumpUntil([&] { return Messages(wnd, WM_CHAR, WM_CHAR).size() == 2; }, 200);
+    auto chars = Messages(wnd, WM_CHAR, WM_CHAR);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wp, static_cast<WPARAM>('a'));
+    EXPECT_EQ(chars[1].wp, static_cast<WPARAM>('b'));
 }
