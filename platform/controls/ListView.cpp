@@ -870,6 +870,15 @@ void ListView::PaintRow(HDC dc, int i, const RECT& client) {
                 content.left += kImageSize + 2;
             }
         }
+        if (col > 0 && small_ && (exStyle_ & LVS_EX_SUBITEMIMAGES)) {
+            const int img = ItemImage(i, static_cast<int>(col));
+            if (img >= 0) {
+                CImageList::FromHandle(small_)->Draw(
+                    CDC::FromHandle(dc), img, POINT{content.left + 2, content.top + (content.bottom - content.top - kImageSize) / 2},
+                    ILD_TRANSPARENT);
+                content.left += kImageSize + 3;
+            }
+        }
         const std::string t = (col == 0 && OwnerData()) ? t0 : ItemText(i, static_cast<int>(col));
         if (selCell && !fullRow) {
             RECT label = content;

@@ -86,6 +86,37 @@ private:
         NMHDR done{};
         Notify(done, TCN_SELCHANGE);
     }
+    // Tips: one tool per tab, its text asked of the parent by the tab's index.
+    void SyncTools() {
+        if (!tips_) return;
+        for (int k = 0; k < toolCount_; ++k) {
+            TOOLINFO ti{};
+            ti.cbSize = sizeof ti;
+            ti.hwnd = hwnd_;
+            ti.uId = static_cast<UINT_PTR>(k);
+            SendMessage(tips_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+        }
+        for (int k = 0; k < Count(); ++k) {
+            TOOLINFO ti{};
+            ti.cbSize = sizeof ti;
+            ti.hwnd = hwnd_;
+            ti.uId = static_cast<UINT_PTR>(k);
+            ti.rect = ItemRect(k);
+            ti.lpszText = LPSTR_TEXTCALLBACK;
+            SendMessage(tips_, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+        }
+        toolCount_ = Count();
+    }
+    void Relay(UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (!tips_) return;
+        MSG m{hwnd_, msg, wParam, lParam, 0, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+        SendMessage(tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    }
+    void Changed() {
+        SyncTools();
+        Redraw();
+    }
+
     void PaintItem(HDC dc, int i) {
         RECT r = ItemRect(i);
         const bool sel = i == cur_;
@@ -153,6 +184,8 @@ private:
     SIZE padding_{6, 3};
     int minWidth_ = 0;
     HIMAGELIST images_ = nullptr;
+    HWND tips_ = nullptr;
+    int toolCount_ = 0;
 };
 
 void Tab::Paint(HDC dc) {
@@ -170,10 +203,32 @@ void Tab::Paint(HDC dc) {
 
 LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_CREATE:
+            if (Style() & TCS_TOOLTIPS)
+                tips_ = CreateWindowEx(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_, nullptr,
+                                       nullptr, nullptr);
+            return 0;
+        case WM_DESTROY:
+            if (tips_ && IsWindow(tips_)) DestroyWindow(tips_);
+            tips_ = nullptr;
+            return 0;
+        case WM_SIZE: SyncTools(); return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            Relay(msg, wParam, lParam);
+            return 0;
+        case WM_NOTIFY: {
+            // The tip's text comes from the parent, which sees the tab's index as the id.
+            auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+            HWND target = NotifyTarget();
+            if (hdr && tips_ && hdr->hwndFrom == tips_ && target) return SendMessage(target, WM_NOTIFY, hdr->idFrom, lParam);
+            return 0;
+        }
         case WM_GETDLGCODE: return DLGC_WANTARROWS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: Redraw(); return 0;
         case WM_LBUTTONDOWN: {
+            Relay(msg, wParam, lParam);
             const int hit = HitTest(PointOf(lParam));
             if ((Style() & TCS_FOCUSONBUTTONDOWN) && !(Style() & TCS_FOCUSNEVER)) SetFocus(hwnd_);
             Choose(hit);
@@ -208,7 +263,7 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             items_.insert(items_.begin() + at, it);
             if (cur_ >= at) ++cur_;
             if (cur_ < 0) cur_ = 0;  // the first tab is chosen as soon as there is one
-            Redraw();
+            Changed();
             return at;
         }
         case TCM_SETITEM:
@@ -222,7 +277,7 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (t->mask & TCIF_PARAM) it.lParam = t->lParam;
                 if (t->mask & TCIF_IMAGE) it.image = t->iImage;
                 if (t->mask & TCIF_STATE) it.state = (it.state & ~t->dwStateMask) | (t->dwState & t->dwStateMask);
-                Redraw();
+                Changed();
                 return TRUE;
             }
             if ((t->mask & TCIF_TEXT) && t->pszText && t->cchTextMax > 0) {
@@ -243,13 +298,13 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (cur_ == i) cur_ = -1;
             else if (cur_ > i) --cur_;
             if (focus_ >= Count()) focus_ = -1;
-            Redraw();
+            Changed();
             return TRUE;
         }
         case TCM_DELETEALLITEMS:
             items_.clear();
             cur_ = focus_ = -1;
-            Redraw();
+            Changed();
             return TRUE;
         case TCM_GETCURSEL: return cur_;
         case TCM_SETCURSEL: {
@@ -295,7 +350,7 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case TCM_SETITEMSIZE: {
             const SIZE old = itemSize_;
             itemSize_ = SIZE{LOWORD(lParam), HIWORD(lParam)};
-            Redraw();
+            Changed();
             return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(old.cx), static_cast<WORD>(old.cy)));
         }
         case TCM_SETPADDING: padding_ = SIZE{LOWORD(lParam), HIWORD(lParam)}; Redraw(); return 0;
@@ -313,8 +368,12 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(old);
         }
         case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(images_);
-        case TCM_GETTOOLTIPS: return 0;
-        case TCM_SETTOOLTIPS: return 0;
+        case TCM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tips_);
+        case TCM_SETTOOLTIPS:
+            tips_ = reinterpret_cast<HWND>(wParam);
+            toolCount_ = 0;
+            SyncTools();
+            return 0;
         case TCM_SETITEMEXTRA: return TRUE;
         case TCM_DESELECTALL: return 0;
         default:

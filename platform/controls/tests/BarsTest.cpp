@@ -95,6 +95,32 @@ TEST_F(BarsFixture, TabChangesAskTheParentFirst) {
     EXPECT_EQ(display.right, 300);
 }
 
+TEST_F(BarsFixture, TabTipsAskTheParentByIndex) {
+    HWND tab = parent.Make(WC_TABCONTROL, "", TCS_TOOLTIPS, 0, 0, 300, 60, 9);
+    AddTab(tab, "One", 1);
+    AddTab(tab, "Two", 2);
+    HWND tips = reinterpret_cast<HWND>(SendMessage(tab, TCM_GETTOOLTIPS, 0, 0));
+    if (!tips) GTEST_SKIP() << "no tooltip class";
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+    std::vector<UINT_PTR> asked;
+    parent.onNotify = [&](NMHDR* hdr) -> LRESULT {
+        if (hdr->code == TTN_GETDISPINFO) {
+            asked.push_back(hdr->idFrom);
+            reinterpret_cast<NMTTDISPINFO*>(hdr)->lpszText = const_cast<char*>("Second tab");
+        }
+        return 0;
+    };
+    NMTTDISPINFO di{};
+    di.hdr.hwndFrom = tips;
+    di.hdr.idFrom = 1;
+    di.hdr.code = TTN_GETDISPINFO;
+    SendMessage(tab, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&di));
+    EXPECT_EQ(asked, (std::vector<UINT_PTR>{1}));
+    EXPECT_STREQ(di.lpszText, "Second tab");
+    SendMessage(tab, TCM_DELETEITEM, 0, 0);
+    EXPECT_EQ(SendMessage(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
 TEST_F(BarsFixture, OwnerDrawnVerticalTabs) {
     std::vector<UINT> drawn;
     parent.onDrawItem = [&](DRAWITEMSTRUCT* dis) {
