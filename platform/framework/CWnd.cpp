@@ -123,6 +123,12 @@ static LPCSTR DefaultClass() {
 
 CWnd::CWnd() = default;
 
+// The place values themselves, not the header's constants, whose initialisation may come later.
+const CWnd CWnd::wndTop(reinterpret_cast<HWND>(static_cast<intptr_t>(0)));
+const CWnd CWnd::wndBottom(reinterpret_cast<HWND>(static_cast<intptr_t>(1)));
+const CWnd CWnd::wndTopMost(reinterpret_cast<HWND>(static_cast<intptr_t>(-1)));
+const CWnd CWnd::wndNoTopMost(reinterpret_cast<HWND>(static_cast<intptr_t>(-2)));
+
 CWnd::~CWnd() {
     if (!m_hWnd || m_temporary) return;
     const HWND h = m_hWnd;
@@ -549,3 +555,15 @@ void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 void CWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
 void CWnd::OnStyleChanged(int, LPSTYLESTRUCT) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
+void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnNcMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnSizing(UINT, LPRECT) { Default(); }
+void CWnd::OnMoving(UINT, LPRECT) { Default(); }
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }

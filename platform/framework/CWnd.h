@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/controls/ControlTypes.h"
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/window/MessageBox.h"
@@ -37,6 +38,12 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
+
+    // Z-order places for SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
     HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The bound object of a handle, or a temporary one for this thread that
@@ -212,10 +219,25 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg void OnStyleChanged(int styleType, LPSTYLESTRUCT styles);
+    // Owner drawing, the frame's own non-client area, sizing and moving limits.
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg BOOL OnNcActivate(BOOL active);
+    afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT hitTest, CPoint point);
+    afx_msg void OnNcMouseMove(UINT hitTest, CPoint point);
+    afx_msg void OnSizing(UINT side, LPRECT rect);
+    afx_msg void OnMoving(UINT side, LPRECT rect);
+    afx_msg int OnMouseActivate(CWnd* top, UINT hitTest, UINT message);
+    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
+    afx_msg void OnCaptureChanged(CWnd* wnd);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure this window had before the framework took it
 
 private:
+    // One of the z-order places: never bound to a window.
+    explicit CWnd(HWND place) : m_hWnd(place), m_temporary(true) {}
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend void AfxBindOnCreate(HWND hwnd, void* context);
     bool m_temporary = false;

@@ -291,3 +291,30 @@ protected:                                          \
             return 0;)
 #define ON_WM_STYLECHANGED() \
     AFX_WM_(WM_STYLECHANGED, AFX_THIS_->OnStyleChanged(static_cast<int>(wParam), reinterpret_cast<LPSTYLESTRUCT>(lParam)); return 0;)
+
+#define ON_WM_DRAWITEM()                                                                                  \
+    AFX_WM_(WM_DRAWITEM, AFX_THIS_->OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); \
+            return TRUE;)
+#define ON_WM_MEASUREITEM()                                                                             \
+    AFX_WM_(WM_MEASUREITEM,                                                                             \
+            AFX_THIS_->OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); \
+            return TRUE;)
+#define ON_WM_NCHITTEST() AFX_WM_(WM_NCHITTEST, return AFX_THIS_->OnNcHitTest(AFX_PT_);)
+#define ON_WM_NCACTIVATE() AFX_WM_(WM_NCACTIVATE, return AFX_THIS_->OnNcActivate(static_cast<BOOL>(wParam));)
+#define ON_WM_NCLBUTTONDOWN() \
+    AFX_WM_(WM_NCLBUTTONDOWN, AFX_THIS_->OnNcLButtonDown(static_cast<UINT>(wParam), AFX_PT_); return 0;)
+#define ON_WM_NCLBUTTONDBLCLK() \
+    AFX_WM_(WM_NCLBUTTONDBLCLK, AFX_THIS_->OnNcLButtonDblClk(static_cast<UINT>(wParam), AFX_PT_); return 0;)
+#define ON_WM_NCMOUSEMOVE() \
+    AFX_WM_(WM_NCMOUSEMOVE, AFX_THIS_->OnNcMouseMove(static_cast<UINT>(wParam), AFX_PT_); return 0;)
+#define ON_WM_SIZING() \
+    AFX_WM_(WM_SIZING, AFX_THIS_->OnSizing(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)); return TRUE;)
+#define ON_WM_MOVING() \
+    AFX_WM_(WM_MOVING, AFX_THIS_->OnMoving(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)); return TRUE;)
+#define ON_WM_MOUSEACTIVATE()                                                                                     \
+    AFX_WM_(WM_MOUSEACTIVATE, return AFX_THIS_->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
+                                                                LOWORD(lParam), HIWORD(lParam));)
+#define ON_WM_ACTIVATEAPP() \
+    AFX_WM_(WM_ACTIVATEAPP, AFX_THIS_->OnActivateApp(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam)); return 0;)
+#define ON_WM_CAPTURECHANGED() \
+    AFX_WM_(WM_CAPTURECHANGED, AFX_THIS_->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))); return 0;)

@@ -338,3 +338,25 @@ TEST_F(FrameTest, PrintCommandsRunTheViewsCycleThroughTheRunner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowPlaces, SetWindowPosTakesTheZOrderPlaces) {
+    CWnd parent, a, b;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(a.CreateEx(0, AfxRegisterWndClass(0), "a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent.m_hWnd,
+                           reinterpret_cast<HMENU>(1)));
+    ASSERT_TRUE(b.CreateEx(0, AfxRegisterWndClass(0), "b", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent.m_hWnd,
+                           reinterpret_cast<HMENU>(2)));
+    b.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(::GetWindow(parent.m_hWnd, GW_CHILD), b.m_hWnd);
+    b.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(::GetWindow(parent.m_hWnd, GW_CHILD), a.m_hWnd);
+    b.SetWindowPos(&a, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);  // behind a, and moved
+    CRect r;
+    b.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    EXPECT_EQ(r.TopLeft(), CPoint(5, 6));
+}
+
+}  // namespace
