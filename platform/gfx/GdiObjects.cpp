@@ -1,8 +1,9 @@
 #include "platform/gfx/GdiObjects.h"
 
-#include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace platform::gfx {
@@ -20,7 +21,26 @@ Registry& Objects() {
     return *r;
 }
 
-std::atomic<uint64_t> g_fontSerial{1};
+// Fonts with the same record share one serial, so the per-thread text
+// engines keep one entry (and one set of shaped lines) for every font a
+// window makes again in each paint. Bounded by the distinct records in use.
+uint64_t FontSerial(const LOGFONT& lf) {
+    static std::mutex m;
+    static auto* serials = new std::map<std::string, uint64_t>;  // never destroyed, like the registry
+    static uint64_t next = 1;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    std::lock_guard lock(m);
+    auto [it, added] = serials->emplace(std::move(key), next);
+    if (added) ++next;
+    return it->second;
+}
+
+// The record as kept: the face name ends at its first NUL, with nothing after it.
+void TidyFaceName(LOGFONT& lf) {
+    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    size_t n = std::strlen(lf.lfFaceName);
+    std::memset(lf.lfFaceName + n, 0, LF_FACESIZE - n);
+}
 
 HGDIOBJ MakeStock(int id) {
     std::shared_ptr<GdiObject> obj;
@@ -55,7 +75,7 @@ HGDIOBJ MakeStock(int id) {
         case DEFAULT_GUI_FONT: {
             auto f = std::make_shared<FontObject>();
             f->font = StockLogFont(id);
-            f->serial = g_fontSerial++;
+            f->serial = FontSerial(f->font);
             obj = f;
             break;
         }
@@ -178,8 +198,8 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
     if (!font) return nullptr;
     auto f = std::make_shared<FontObject>();
     f->font = *font;
-    f->font.lfFaceName[LF_FACESIZE - 1] = '\0';
-    f->serial = g_fontSerial++;
+    TidyFaceName(f->font);
+    f->serial = FontSerial(f->font);
     return static_cast<HFONT>(AddObject(f));
 }
 

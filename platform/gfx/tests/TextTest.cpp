@@ -142,6 +142,30 @@ TEST(Text, FontRecordsReadBack) {
     EXPECT_EQ(back.lfHeight, -16);  // 12 points at 96 dpi
 }
 
+TEST(Text, AFontMadeAgainIsTheSameFontToTheTextEngine) {
+    // Windows that make their fonts in every paint must not grow the text
+    // engine, nor miss its shaped-text cache.
+    using platform::gfx::FontObject;
+    using platform::gfx::ObjKind;
+    namespace text = platform::gfx::text;
+    LOGFONT lf{};
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "Arial");
+    const text::FontInfo* first = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        lf.lfFaceName[20] = static_cast<char>('x' + i);  // bytes past the name's end do not count
+        CFont f;
+        ASSERT_TRUE(f.CreateFontIndirect(&lf));
+        const auto& info = text::Resolve(*platform::gfx::Find<FontObject>(f, ObjKind::Font));
+        if (!first) first = &info;
+        EXPECT_EQ(&info, first);
+    }
+    lf.lfWeight = FW_BOLD;
+    CFont bold;
+    ASSERT_TRUE(bold.CreateFontIndirect(&lf));
+    EXPECT_NE(&text::Resolve(*platform::gfx::Find<FontObject>(bold, ObjKind::Font)), first);
+}
+
 TEST(Text, CentredAndRightAlignedWithEllipsis) {
     CMemoryDC dc(300, 120);
     CFont f;
