@@ -70,10 +70,19 @@ private:
         if ((rangeFlags_ & GDTR_MAX) && CompareDates(d, max_) > 0) d = MakeDate(max_.wYear, max_.wMonth, max_.wDay);
         return d;
     }
+    // Notifications go to the window that was the parent at creation, even
+    // after the calendar is moved under another parent to escape clipping.
+    LRESULT Send(NMHDR& hdr, UINT code) {
+        hdr.hwndFrom = hwnd_;
+        hdr.idFrom = static_cast<UINT_PTR>(Id());
+        hdr.code = code;
+        HWND target = IsWindow(owner_) ? owner_ : NotifyTarget();
+        return target ? SendMessage(target, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
+    }
     void Notify(UINT code) {
         NMSELCHANGE nm{};
         nm.stSelStart = nm.stSelEnd = sel_;
-        Control::Notify(nm.nmhdr, code);
+        Send(nm.nmhdr, code);
     }
     void MoveTo(SYSTEMTIME d, bool select) {
         d = Clamp(d);
@@ -84,6 +93,7 @@ private:
         if (select && IsWindow(hwnd_)) Notify(MCN_SELECT);
     }
 
+    HWND owner_ = nullptr;
     SYSTEMTIME sel_{};
     SYSTEMTIME today_{};
     SYSTEMTIME min_{}, max_{};
@@ -143,6 +153,7 @@ void MonthCal::Paint(HDC dc) {
 LRESULT MonthCal::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: {
+            owner_ = NotifyTarget();
             // Made without a size, the calendar takes the size it needs.
             RECT r = Client();
             if (r.right == 0 || r.bottom == 0) {
@@ -168,6 +179,14 @@ LRESULT MonthCal::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 case vk::kReturn: Notify(MCN_SELECT); return 0;
                 default: return 0;
             }
+        }
+        case WM_LBUTTONDBLCLK: {
+            // The second click of a double click picks the day again, then says so.
+            Handle(WM_LBUTTONDOWN, wParam, lParam);
+            if (!IsWindow(hwnd_)) return 0;
+            NMHDR hdr{};
+            Send(hdr, NM_DBLCLK);
+            return 0;
         }
         case WM_LBUTTONDOWN: {
             if (!HasFocus() && !(GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd_);
@@ -272,6 +291,6 @@ LRESULT MonthCal::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool RegisterMonthCalClass() { return RegisterControlClass(MONTHCAL_CLASS, &ControlProc<MonthCal>, 0); }
+bool RegisterMonthCalClass() { return RegisterControlClass(MONTHCAL_CLASS, &ControlProc<MonthCal>, CS_DBLCLKS); }
 
 }  // namespace platform::controls

@@ -152,6 +152,26 @@ TEST_F(DateFixture, CalendarKeysStepAcrossMonthAndYearEnds) {
     EXPECT_FALSE(SendMessage(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&outside)));
 }
 
+TEST_F(DateFixture, CalendarKeepsReportingToItsFirstParent) {
+    HWND cal = parent.Make(MONTHCAL_CLASS, "", WS_BORDER, 10, 10, 0, 0, 1005);
+    Parent other(300, 300);
+    std::vector<UINT> otherCodes;
+    other.onNotify = [&](NMHDR* hdr) -> LRESULT {
+        otherCodes.push_back(hdr->code);
+        return 0;
+    };
+    SetParent(cal, other.hwnd());  // moved so that it is not clipped, as a popup under an edit is
+    RECT need{};
+    SendMessage(cal, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need));
+    const int x = need.right / 2, y = need.bottom / 2 + 5;  // a day in the grid
+    DoubleClick(cal, x, y);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), MCN_SELECT), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), NM_DBLCLK), codes.end());
+    EXPECT_TRUE(otherCodes.empty());
+    other.onNotify = nullptr;
+    DestroyWindow(cal);
+}
+
 TEST_F(DateFixture, PickerCustomFormatFieldsAndText) {
     HWND dtp = parent.Make(DATETIMEPICK_CLASS, "", 0, 10, 10, 120, 22, 2);
     ASSERT_NE(dtp, nullptr);
