@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/ScrollBars.h"
+#include "platform/window/DefaultProcFilter.h"
 
 namespace platform::controls {
 
@@ -10,9 +13,14 @@ bool RegisterControls() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
+        // Every window with WS_VSCROLL/WS_HSCROLL gets working frame scroll
+        // bars from the default procedure, not only the controls.
+        platform::SetDefaultProcFilter(&FrameScrollBarMessage);
         ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
              RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass() &&
              RegisterToolTipClass() && RegisterUpDownClass() && RegisterTrackBarClass() && RegisterProgressClass();
+        // --- Added with the list view, tab, calendar, date-time, IP-address, toolbar and status bar ---
+        ok = RegisterCommonControlClasses() && ok;
     });
     return ok;
 }

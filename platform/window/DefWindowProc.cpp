@@ -1,7 +1,9 @@
 // The default handling of system messages, and the display notification.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "platform/window/DefaultProcFilter.h"
 #include "platform/window/Internal.h"
 
 using namespace platform::detail;
@@ -14,7 +16,44 @@ void Notify(HWND hwnd, WindowChange what) {
 
 }  // namespace platform::detail
 
+namespace {
+
+std::atomic<platform::DefaultProcFilter> g_filter{nullptr};
+
+// The message the filter is handling on this thread: the filter may itself
+// fall back on DefWindowProc for it, which must then not offer it again.
+struct FilterFrame {
+    HWND hwnd;
+    UINT msg;
+    const FilterFrame* outer;
+};
+thread_local const FilterFrame* t_filtering = nullptr;
+
+bool InFilter(HWND hwnd, UINT msg) {
+    for (const FilterFrame* f = t_filtering; f; f = f->outer) {
+        if (f->hwnd == hwnd && f->msg == msg) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace platform {
+
+void SetDefaultProcFilter(DefaultProcFilter filter) { g_filter.store(filter); }
+DefaultProcFilter GetDefaultProcFilter() { return g_filter.load(); }
+
+}  // namespace platform
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (platform::DefaultProcFilter filter = g_filter.load(); filter && !InFilter(hwnd, msg)) {
+        const FilterFrame frame{hwnd, msg, t_filtering};
+        t_filtering = &frame;
+        LRESULT result = 0;
+        const bool handled = filter(hwnd, msg, wParam, lParam, &result);
+        t_filtering = frame.outer;
+        if (handled) return result;
+    }
     switch (msg) {
         case WM_NCCREATE:
             return TRUE;

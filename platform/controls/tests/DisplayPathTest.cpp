@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "platform/controls/DisplayServices.h"
@@ -131,6 +132,47 @@ TEST_F(DisplayPath, EditContextMenuIsAPopupMenu) {
     char buf[32] = {};
     GetWindowText(edit, buf, sizeof buf);
     EXPECT_STREQ(buf, "menu text");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<UINT> g_plainScrollCodes;
+
+LRESULT PlainScrollProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_VSCROLL) {
+        g_plainScrollCodes.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A window of the program's own class (a grid, a view) gets frame scroll bars
+// from the default procedure alone.
+TEST_F(DisplayPath, PlainWindowGetsFrameScrollBarsFromTheDefaultProcedure) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainScrollProc;
+    wc.lpszClassName = "PlainScrollHost";
+    RegisterClass(&wc);
+    HWND plain = CreateWindowEx(0, "PlainScrollHost", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 120, 100,
+                                parent->hwnd(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(plain);
+    SetScrollRange(plain, SB_VERT, 0, 10, TRUE);
+    Pump();
+    g_plainScrollCodes.clear();
+    RECT bar{}, wr{};
+    ASSERT_TRUE(platform::controls::WindowScrollBarRect(plain, SB_VERT, bar));
+    GetWindowRect(plain, &wr);
+    const int x = wr.left + (bar.left + bar.right) / 2, y = wr.top + bar.bottom - 4;  // the down arrow
+    platform::display::InjectMouseMove(x, y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
+    Pump();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
+    Pump();
+    ASSERT_FALSE(g_plainScrollCodes.empty());
+    EXPECT_EQ(g_plainScrollCodes.front(), static_cast<UINT>(SB_LINEDOWN));
+    DestroyWindow(plain);
 }
 
 }  // namespace
