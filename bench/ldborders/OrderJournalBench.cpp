@@ -1,9 +1,9 @@
 // Order confirmations written as the trade store writes them (an entry, then
 // two fills, each fill superseding the current version and adding the fill
 // row and the next version in one transaction), every transaction synced,
-// beside the engine's bare synced commit of one order row. Both count
-// commits as items, so their rates compare directly (goal: the journal
-// within 1.5x of the bare rate).
+// beside the engine's bare synced commit of one order row. Items are synced
+// commits, so the rates compare directly (goal: the journal within 1.5x of
+// the bare rate); a third run writes each whole confirmation as one commit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -68,10 +68,9 @@ ldb_order_info Entry(double no) {
     return r;
 }
 
-// One fill: supersede the current version, add the fill row and the next version.
-void Fill(CRDMDB& db, ldb_order_info& v, int32_t fillNumber) {
-    db.BeginTransaction(1);
-    db.LockRecordType(REC_USR_ORDER, "w", 1);
+// One fill inside the caller's transaction: supersede the current version,
+// add the fill row and the next version.
+void FillSteps(CRDMDB& db, ldb_order_info& v, int32_t fillNumber) {
     ORDER_INDEX_B_KEY key{};
     key.order_number = v.order_number;
     key.row_kind = 1;
@@ -88,6 +87,13 @@ void Fill(CRDMDB& db, ldb_order_info& v, int32_t fillNumber) {
     v.quantity_remaining -= 50;
     v.status = v.quantity_remaining > 0 ? 3 : 4;
     db.AddOrdConOutLDB(&v, 1, 0);
+}
+
+// One fill in a synced transaction of its own.
+void Fill(CRDMDB& db, ldb_order_info& v, int32_t fillNumber) {
+    db.BeginTransaction(1);
+    db.LockRecordType(REC_USR_ORDER, "w", 1);
+    FillSteps(db, v, fillNumber);
     db.EndTransaction(1);
 }
 
@@ -105,6 +111,24 @@ void BM_ConfirmationJournal(benchmark::State& state) {
     state.counters["confirmations"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ConfirmationJournal)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The whole confirmation (entry and both fills) as one synced transaction.
+void BM_ConfirmationOneTransaction(benchmark::State& state) {
+    BenchDb b;
+    double no = 1;
+    int32_t fillNumber = 1;
+    for (auto _ : state) {
+        ldb_order_info v = Entry(no++);
+        b.db.BeginTransaction(1);
+        b.db.LockRecordType(REC_USR_ORDER, "w", 1);
+        b.db.AddOrdConOutLDB(&v, 1, 0);
+        FillSteps(b.db, v, fillNumber++);
+        FillSteps(b.db, v, fillNumber++);
+        b.db.EndTransaction(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConfirmationOneTransaction)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BareSyncedCommit(benchmark::State& state) {
     BenchDb b;
