@@ -38,7 +38,9 @@ BOOL CMDIClientWnd::Create(CWnd* frame, HMENU windowMenu) {
 CMDIChildWnd* CMDIClientWnd::GetActive() const { return active_; }
 
 void CMDIClientWnd::Add(CMDIChildWnd* child) {
-    if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
+    if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
+    children_.push_back(child);
+    created_.push_back(child);
     UpdateWindowMenu();
 }
 
@@ -46,6 +48,7 @@ void CMDIClientWnd::Remove(CMDIChildWnd* child) {
     const bool wasActive = active_ == child;
     const bool wasMax = child->m_hWnd && child->IsZoomed();
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    created_.erase(std::remove(created_.begin(), created_.end(), child), created_.end());
     if (wasActive) {
         active_ = nullptr;
         // The one behind it in activation order takes its place.
@@ -187,7 +190,7 @@ void CMDIClientWnd::UpdateWindowMenu() {
     if (children_.empty()) return;
     ::AppendMenu(m_hWindowMenu, MF_SEPARATOR, 0, nullptr);
     int n = 0;
-    for (CMDIChildWnd* c : children_) {
+    for (CMDIChildWnd* c : created_) {
         if (!c->m_hWnd || n > 8) continue;
         std::string title;
         c->GetWindowText(title);
@@ -287,7 +290,7 @@ void CMDIFrameWnd::OnWindowArrange() { MDIIconArrange(); }
 void CMDIFrameWnd::OnWindowNext() { MDINext(); }
 void CMDIFrameWnd::OnWindowPick(UINT id) {
     const size_t n = id - AFX_IDM_FIRST_MDICHILD;
-    const auto& list = m_wndClient.Children();
+    const auto& list = m_wndClient.CreationOrder();
     if (n < list.size()) MDIActivate(list[n]);
 }
 

@@ -19,6 +19,8 @@ public:
     BOOL Create(CWnd* frame, HMENU windowMenu);
     CMDIChildWnd* GetActive() const;
     const std::vector<CMDIChildWnd*>& Children() const { return children_; }
+    // In the order they were made: the window menu's order.
+    const std::vector<CMDIChildWnd*>& CreationOrder() const { return created_; }
     void Activate(CMDIChildWnd* child);
     void Next(bool previous);
     void Cascade();
@@ -36,6 +38,7 @@ private:
     std::vector<CMDIChildWnd*> Arrangeable() const;
     void UpdateWindowMenu();
     std::vector<CMDIChildWnd*> children_;  // activation order, the active one first
+    std::vector<CMDIChildWnd*> created_;
     CMDIChildWnd* active_ = nullptr;
 };
 

@@ -360,3 +360,39 @@ TEST(WindowPlaces, SetWindowPosTakesTheZOrderPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowMenu, ListsTheChildrenAndPicksOne) {
+    using platform::controls::RegisterMenuResource;
+    const UINT kMenu = 9401;
+    RegisterMenuResource(kMenu, {{MF_POPUP, 0, "&File", {{MF_STRING, ID_APP_EXIT, "E&xit", {}}}},
+                                 {MF_POPUP, 0, "&Window", {{MF_STRING, ID_WINDOW_CASCADE, "&Cascade", {}}}},
+                                 {MF_POPUP, 0, "&Help", {{MF_STRING, 0xE140, "&About", {}}}}});
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr,
+                             reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(kMenu))));
+    for (const char* name : {"Orders", "Trades"}) {
+        auto* c = new CMDIChildWnd;
+        ASSERT_TRUE(c->Create(nullptr, name, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, main));
+    }
+    HMENU window = ::GetSubMenu(::GetMenu(main->m_hWnd), 1);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < ::GetMenuItemCount(window); ++i) {
+        char text[64] = {};
+        ::GetMenuString(window, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.push_back(text);
+    }
+    // In the order they were made, the active one checked.
+    EXPECT_EQ(items, (std::vector<std::string>{"&Cascade", "", "&1 Orders", "&2 Trades"}));
+    EXPECT_TRUE(::GetMenuState(window, AFX_IDM_FIRST_MDICHILD + 1, MF_BYCOMMAND) & MF_CHECKED);
+    main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD);
+    std::string title;
+    main->MDIGetActive()->GetWindowText(title);
+    EXPECT_EQ(title, "Orders");
+    EXPECT_TRUE(::GetMenuState(window, AFX_IDM_FIRST_MDICHILD, MF_BYCOMMAND) & MF_CHECKED);
+    main->DestroyWindow();
+}
+
+}  // namespace
