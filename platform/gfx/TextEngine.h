@@ -1,6 +1,6 @@
 // Fonts and shaped text for the device contexts: face names resolved through
 // fontconfig, metrics of a font, and a per-thread cache of shaped lines.
-// Texts are single-byte (Windows-1252) up to this border and UTF-8 beyond it.
+// Texts are single-byte (code page 1252) up to this border and UTF-8 beyond it.
 #pragma once
 
 #include <pango/pangocairo.h>

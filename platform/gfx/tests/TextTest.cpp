@@ -143,7 +143,7 @@ TEST(Text, FontRecordsReadBack) {
 }
 
 TEST(Text, AFontMadeAgainIsTheSameFontToTheTextEngine) {
-    // Windows that make their fonts in every paint must not grow the text
+    // A window that makes its fonts in every paint must not grow the text
     // engine, nor miss its shaped-text cache.
     using platform::gfx::FontObject;
     using platform::gfx::ObjKind;
