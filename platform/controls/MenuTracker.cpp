@@ -13,6 +13,7 @@
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/window/DefaultProcFilter.h"
 #include "platform/window/NonClient.h"
 
 namespace platform::controls {
@@ -626,6 +627,31 @@ bool MenuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             return true;
         default:
             return false;
+    }
+}
+
+namespace {
+DefaultProcFilter g_nextFilter = nullptr;
+
+bool MenuFilter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    HWND target = hwnd;
+    const bool key = msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_SYSCHAR || msg == WM_KEYDOWN;
+    if (key && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) target = GetAncestor(hwnd, GA_ROOT);
+    if ((key || msg == WM_NCLBUTTONDOWN || msg == WM_SYSCOMMAND) && target &&
+        MenuDefaultHandling(target, msg, wParam, lParam, result))
+        return true;
+    return g_nextFilter ? g_nextFilter(hwnd, msg, wParam, lParam, result) : false;
+}
+}  // namespace
+
+void SetMenuKeyHandling(bool on) {
+    const DefaultProcFilter current = GetDefaultProcFilter();
+    if (on && current != &MenuFilter) {
+        g_nextFilter = current;
+        SetDefaultProcFilter(&MenuFilter);
+    } else if (!on && current == &MenuFilter) {
+        SetDefaultProcFilter(g_nextFilter);
+        g_nextFilter = nullptr;
     }
 }
 

@@ -266,6 +266,19 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     EXPECT_EQ(parent.CommandCodes(2).size(), 1u);
     EXPECT_EQ(initPopups, (std::vector<HMENU>{view, file, view}));
 
+    // Installed in the default procedure, the menu keys of a child reach its frame's bar.
+    platform::controls::SetMenuKeyHandling(true);
+    HWND child = parent.Make(WC_STATIC, "x", 0, 0, 0, 10, 10, 77);
+    PostKey(vk::kReturn);
+    SendMessage(child, WM_SYSCHAR, 'f', 1L << 29);
+    Pump();
+    EXPECT_EQ(parent.CommandCodes(1).size(), 1u);
+    platform::controls::SetMenuKeyHandling(false);
+    PostKey(vk::kEscape);  // nothing opens now: the key stays queued for the window
+    SendMessage(child, WM_SYSCHAR, 'f', 1L << 29);
+    MSG left{};
+    EXPECT_TRUE(PeekMessage(&left, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+
     // The bar draws its items.
     auto surface = std::make_shared<platform::gfx::MemorySurface>(300, 19, false, RGB(255, 0, 255));
     CDC dc;
