@@ -57,14 +57,29 @@ std::string ToCp1252(const std::string& utf8) {
     return out;
 }
 
-bool ReadSystem(std::string& out) {
-    auto* b = platform::display::core::CurrentBackend();
+// The system clipboard belongs to the backend, which is only called on the
+// display thread; other UI threads reach it through a sent request.
+struct SystemRequest {
     std::string utf8;
-    if (b && b->GetClipboard(utf8)) {
-        out = ToCp1252(utf8);
-        return true;
-    }
-    return false;
+    bool ok = false;
+};
+
+void WriteOnDisplay(HWND arg) {
+    auto* r = reinterpret_cast<SystemRequest*>(arg);
+    if (auto* b = platform::display::core::CurrentBackend()) r->ok = b->SetClipboard(r->utf8);
+}
+
+void ReadOnDisplay(HWND arg) {
+    auto* r = reinterpret_cast<SystemRequest*>(arg);
+    if (auto* b = platform::display::core::CurrentBackend()) r->ok = b->GetClipboard(r->utf8);
+}
+
+bool ReadSystem(std::string& out) {
+    SystemRequest r;
+    platform::display::core::RunOnDisplayThread(&ReadOnDisplay, reinterpret_cast<HWND>(&r));
+    if (!r.ok) return false;
+    out = ToCp1252(r.utf8);
+    return true;
 }
 
 }  // namespace
@@ -164,7 +179,9 @@ void SetClipboardText(const std::string& cp1252, HWND owner) {
         g_have = true;
         if (owner) g_owner = owner;
     }
-    if (auto* b = core::CurrentBackend()) b->SetClipboard(gfx::text::ToUtf8(cp1252));
+    SystemRequest r;
+    r.utf8 = gfx::text::ToUtf8(cp1252);
+    core::RunOnDisplayThread(&WriteOnDisplay, reinterpret_cast<HWND>(&r));
 }
 
 bool GetClipboardText(std::string& out) {
