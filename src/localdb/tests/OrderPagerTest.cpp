@@ -109,6 +109,34 @@ TEST_F(OrderPagerTest, PagesBestPriceFirstOnBothSides) {
     EXPECT_EQ(totals[1], 2 + 300);
 }
 
+TEST_F(OrderPagerTest, StopLossPreviousPageAroundRowsOfOneTime) {
+    // Three stop-loss buys with one trigger price and one time: key 8069
+    // orders them by order number.
+    for (double no : {1.0, 2.0, 3.0}) {
+        ldb_order_info v = Order(no, 1, 100, 50);
+        v.book_type = 3;
+        v.signed_trigger_price = -90;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&v, 1), 0);
+    }
+    ORDER_CRITERIA_KEY c = Criteria(1);
+    c.book_type = 3;
+    c.signed_price = -90;
+    c.activity_time = 50;
+    first_[0] = Order(3, 1, 100, 50);
+    for (int32_t atStart : {0, 1}) {
+        const int32_t flags[2] = {atStart, 0};
+        std::vector<ldb_order_info> rows;
+        db_.GetAllFOLDBOORecords(4, &c, &rows, 5, 1, &window_, first_, last_, 3, 0, flags);
+        std::vector<double> numbers;
+        for (const auto& r : rows) numbers.push_back(r.order_number);
+        if (atStart)
+            EXPECT_EQ(numbers, (std::vector<double>{3, 2, 1}));
+        else
+            EXPECT_EQ(numbers, (std::vector<double>{2, 1}));
+        first_[0] = Order(3, 1, 100, 50);
+    }
+}
+
 TEST_F(OrderPagerTest, StepsToTheNeighbouringContract) {
     Add(1, 1, 100, 10, "EURINR");
     Add(2, 2, 100, 10, "USDINR");
