@@ -131,9 +131,10 @@ void PaintMenuBar(HWND hwnd, HDC windowDc, const RECT& bar);
 bool MenuDefaultHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Opens the menu bar's item at index (keyboard navigation from there on).
 void TrackMenuBar(HWND hwnd, int index);
-// Puts MenuDefaultHandling into every window's default procedure (ahead of the
-// filter already there), with a child's menu keys going to its top-level
-// window; false takes it out again. The program turns it on at start-up.
-void SetMenuKeyHandling(bool on);
+// Puts the menu bar into every window's default procedure, ahead of the filter
+// already there: MenuDefaultHandling (a child's menu keys go to its top-level
+// window) and the bar's items drawn on WM_NCPAINT. false takes it out again.
+// The program turns it on at start-up.
+void SetMenuBarHandling(bool on);
 
 }  // namespace platform::controls

@@ -10,6 +10,7 @@
 #include "platform/controls/Drawing.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/MenuModel.h"
+#include "platform/display/Display.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/SysColors.h"
@@ -248,7 +249,27 @@ private:
         done_ = true;
     }
 
+    // A command item of the bar itself (not a popup) runs when chosen.
+    void ChooseBarItem(int index) {
+        MenuData* bar = MenuFromHandle(bar_);
+        if (!bar || index < 0 || index >= static_cast<int>(bar->items.size())) return;
+        const MenuItemData& it = bar->items[static_cast<size_t>(index)];
+        if (it.flags & MF_POPUP) {
+            OpenBarItem(index);
+            return;
+        }
+        result_ = (it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) ? 0 : it.id;
+        done_ = true;
+    }
+
     void Key(UINT key) {
+        if (levels_.empty()) {
+            // On the bar with no popup open (a command item, or a grayed popup).
+            if (key == vk::kEscape || key == vk::kMenu || key == vk::kF10) done_ = true;
+            else if (bar_ && (key == vk::kLeft || key == vk::kRight)) StepBar(key == vk::kRight ? 1 : -1);
+            else if (bar_ && (key == vk::kReturn || key == vk::kDown)) ChooseBarItem(barIndex_);
+            return;
+        }
         switch (key) {
             case vk::kEscape:
                 if (levels_.size() > 1) CloseFrom(levels_.size() - 1);
@@ -346,7 +367,10 @@ private:
         if (kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN || kind == WM_MBUTTONDOWN) {
             for (size_t i = 0; bar_ && i < barRects_.size(); ++i)
                 if (Contains(barRects_[i], pt)) {
-                    if (static_cast<int>(i) == barIndex_) done_ = true;
+                    MenuData* bar = MenuFromHandle(bar_);
+                    const bool popup = bar && (bar->items[i].flags & MF_POPUP);
+                    if (!popup) ChooseBarItem(static_cast<int>(i));
+                    else if (static_cast<int>(i) == barIndex_) done_ = true;
                     else OpenBarItem(static_cast<int>(i));
                     return;
                 }
@@ -634,6 +658,16 @@ namespace {
 DefaultProcFilter g_nextFilter = nullptr;
 
 bool MenuFilter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (msg == WM_NCPAINT && GetMenu(hwnd)) {
+        // The frame is drawn; the bar's items go over its menu-bar strip.
+        NonClientParts parts{};
+        if (GetNonClientParts(hwnd, &parts) && parts.menuBar.right > parts.menuBar.left) {
+            if (HDC dc = GetWindowDC(hwnd)) {
+                PaintMenuBar(hwnd, dc, parts.menuBar);
+                ReleaseDC(hwnd, dc);
+            }
+        }
+    }
     HWND target = hwnd;
     const bool key = msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_SYSCHAR || msg == WM_KEYDOWN;
     if (key && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) target = GetAncestor(hwnd, GA_ROOT);
@@ -644,7 +678,7 @@ bool MenuFilter(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
 }
 }  // namespace
 
-void SetMenuKeyHandling(bool on) {
+void SetMenuBarHandling(bool on) {
     const DefaultProcFilter current = GetDefaultProcFilter();
     if (on && current != &MenuFilter) {
         g_nextFilter = current;

@@ -251,6 +251,34 @@ TEST_F(Golden, EveryControlOnAPlainParent) {
     Check("all_controls");
 }
 
+TEST_F(Golden, MenuBarDrawnOnTheFrame) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "&Open");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenu(bar, MF_STRING | MF_GRAYED, 2, "&Help");
+    platform::controls::SetMenuBarHandling(true);
+    SetMenu(parent->hwnd(), bar);
+    DrawMenuBar(parent->hwnd());
+    Pump();
+    auto screen = platform::display::Compose(parent->hwnd());
+    platform::controls::SetMenuBarHandling(false);
+    ASSERT_TRUE(screen);
+    SavePng(*screen, "menu_bar");
+    RECT win{};
+    GetWindowRect(parent->hwnd(), &win);
+    POINT origin{0, 0};
+    ClientToScreen(parent->hwnd(), &origin);
+    const int barBottom = origin.y - win.top;
+    ASSERT_GE(barBottom, GetSystemMetrics(SM_CYMENU));
+    // "File" in dark text, "Help" in grey, on the menu colour.
+    const RECT strip{0, barBottom - GetSystemMetrics(SM_CYMENU), 120, barBottom};
+    EXPECT_GT(CountDark(*screen, strip), 15);
+    EXPECT_GT(CountColour(*screen, strip, GetSysColor(COLOR_MENU)), 500);
+    SetMenu(parent->hwnd(), nullptr);
+    DestroyMenu(bar);
+}
+
 TEST_F(Golden, PopupMenu) {
     HMENU menu = CreatePopupMenu();
     HMENU sub = CreatePopupMenu();

@@ -247,6 +247,7 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     AppendMenu(view, MF_STRING, 3, "&Status bar");
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    AppendMenu(bar, MF_STRING, 9, "&Run");
     SetMenu(parent.hwnd(), bar);
 
     // Alt+V, then Down to the second item.
@@ -266,14 +267,22 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     EXPECT_EQ(parent.CommandCodes(2).size(), 1u);
     EXPECT_EQ(initPopups, (std::vector<HMENU>{view, file, view}));
 
+    // A command item on the bar itself runs from the keyboard too.
+    PostKey(vk::kRight);
+    PostKey(vk::kRight);
+    PostKey(vk::kReturn);
+    EXPECT_TRUE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSCHAR, 'f', 1L << 29, &r));
+    Pump();
+    EXPECT_EQ(parent.CommandCodes(9).size(), 1u);
+
     // Installed in the default procedure, the menu keys of a child reach its frame's bar.
-    platform::controls::SetMenuKeyHandling(true);
+    platform::controls::SetMenuBarHandling(true);
     HWND child = parent.Make(WC_STATIC, "x", 0, 0, 0, 10, 10, 77);
     PostKey(vk::kReturn);
     SendMessage(child, WM_SYSCHAR, 'f', 1L << 29);
     Pump();
     EXPECT_EQ(parent.CommandCodes(1).size(), 1u);
-    platform::controls::SetMenuKeyHandling(false);
+    platform::controls::SetMenuBarHandling(false);
     PostKey(vk::kEscape);  // nothing opens now: the key stays queued for the window
     SendMessage(child, WM_SYSCHAR, 'f', 1L << 29);
     MSG left{};
