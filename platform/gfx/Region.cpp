@@ -44,33 +44,49 @@ Spans CombineSpans(const Spans& a, const Spans& b, Region::Op op) {
     return out;
 }
 
+// Shapes are rasterised only within this distance of the origin: no screen
+// reaches further, and points computed from data may lie anywhere.
+constexpr int kRasterLimit = 16000;  // twice this stays within an image surface's width
+constexpr int kStripRows = 256;  // rows rasterised at a time, to bound the memory
+
 // Rows of the pixels whose centres the path covers, over the box [x0,x1)x[y0,y1).
 Region Rasterize(int x0, int y0, int x1, int y1, bool winding,
                  const std::function<void(cairo_t*)>& path, Region (*fromRows)(int, const std::vector<Spans>&)) {
+    x0 = std::max(x0, -kRasterLimit);
+    y0 = std::max(y0, -kRasterLimit);
+    x1 = std::min(x1, kRasterLimit);
+    y1 = std::min(y1, kRasterLimit);
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return Region();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_translate(cr, -x0, -y0);
-    path(cr);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
     std::vector<Spans> rows(h);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            if (row[x] < 128) continue;
-            int start = x;
-            while (x < w && row[x] >= 128) ++x;
-            rows[y].push_back({x0 + start, x0 + x});
+    for (int top = 0; top < h; top += kStripRows) {
+        int sh = std::min(kStripRows, h - top);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, sh);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return Region();
         }
+        cairo_t* cr = cairo_create(s);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_translate(cr, -x0, -(y0 + top));
+        path(cr);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < sh; ++y) {
+            const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
+            for (int x = 0; x < w; ++x) {
+                if (row[x] < 128) continue;
+                int start = x;
+                while (x < w && row[x] >= 128) ++x;
+                rows[top + y].push_back({x0 + start, x0 + x});
+            }
+        }
+        cairo_surface_destroy(s);
     }
-    cairo_surface_destroy(s);
     return fromRows(y0, rows);
 }
 

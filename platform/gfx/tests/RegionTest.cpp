@@ -87,3 +87,16 @@ TEST(RegionHandles, CombineOffsetAndDelete) {
     EXPECT_FALSE(DeleteObject(h));
     EXPECT_EQ(OffsetRgn(h, 1, 1), RGN_ERROR);
 }
+
+TEST(Region, ShapesFarBeyondAnyScreenAreMadeNearIt) {
+    // Points computed from data can lie far outside; the part near the screen is what counts.
+    const POINT tri[3] = {{0, 0}, {100000, 0}, {0, 100000}};
+    Region poly = Region::Polygon(tri, 3, false);
+    EXPECT_TRUE(poly.Contains(10, 10));
+    EXPECT_TRUE(poly.Contains(5000, 3000));
+    EXPECT_FALSE(poly.Contains(-1, 10));
+    Region ellipse = Region::Ellipse(-50000, -50000, 50000, 50000);
+    EXPECT_TRUE(ellipse.Contains(0, 0));
+    EXPECT_TRUE(ellipse.Contains(1023, 767));
+    EXPECT_FALSE(ellipse.Empty());
+}
