@@ -326,3 +326,96 @@ TEST_F(OrderPagerTest, MultiLegFillsByLeg) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capital-market window over auction rows: open versions of its symbol.
+class FakeAuctionWindow : public IAuctionOutstandingWindow {
+public:
+    int PageRowTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int side, int* stop,
+                    int) override {
+        if (std::strcmp(c->symbol, r->symbol) != 0 || r->buy_sell != side) {
+            *stop = 1;
+            return 0;
+        }
+        return r->row_kind == 1;
+    }
+    void AddRow(const ldb_auction_order_info* r, int, void* out) override {
+        static_cast<std::vector<double>*>(out)->push_back(r->order_number);
+    }
+    int TotalsRowTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int* stop) override {
+        if (std::strcmp(c->symbol, r->symbol) != 0) {
+            *stop = 1;
+            return 0;
+        }
+        return r->row_kind == 1;
+    }
+    int ContractTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, const char*) override {
+        return r->row_kind == 0 || std::strcmp(c->symbol, r->symbol) == 0;
+    }
+    char* OptionTypeFilter() override { return filter; }
+    char filter[3] = {};
+};
+
+ldb_auction_order_info AuctionRow(double no, const char* symbol, int16_t side, int32_t price) {
+    ldb_auction_order_info r{};
+    r.status = 1;
+    r.row_kind = 1;
+    r.order_number = no;
+    Put(r.instrument_name, "EQ");
+    Put(r.symbol, symbol);
+    Put(r.series, "GS");
+    r.expiry_date = -1;
+    r.strike_price = 1234;
+    r.buy_sell = side;
+    r.signed_price = side == 1 ? -price : price;
+    r.quantity_remaining = 10;
+    r.book_type = 7;
+    r.market_type = 4;
+    return r;
+}
+
+TEST_F(OrderPagerTest, AuctionPagesTotalsAndContractStepping) {
+    for (const auto& r : {AuctionRow(1, "ABC", 1, 100), AuctionRow(2, "ABC", 1, 101), AuctionRow(3, "ABC", 2, 99),
+                          AuctionRow(4, "XYZ", 1, 50)})
+        ASSERT_EQ(db_.AddAuctionOrdTrdLDB(&r, 1), 0);
+    ORDER_CRITERIA_KEY c{};
+    Put(c.instrument_name, "EQ");
+    Put(c.symbol, "ABC");
+    Put(c.series, "GS");
+    c.expiry_date = -1;
+    c.strike_price = 1234;
+    c.buy_sell = 1;
+    c.signed_price = static_cast<int32_t>(0x80000001u);
+    c.book_type = 7;
+
+    FakeAuctionWindow window;
+    ldb_auction_order_info first[2] = {}, last[2] = {};
+    const int32_t flags[2] = {0, 0};
+    std::vector<double> rows;
+    EXPECT_EQ(db_.GetAllCMLDBOORecords(1, &c, &rows, 5, 1, &window, first, last, 1, flags), 0);
+    EXPECT_EQ(rows, (std::vector<double>{2, 1}));  // best buy first
+    EXPECT_EQ(last[0].order_number, 1);
+
+    double totals[2] = {};
+    EXPECT_EQ(db_.GetCMOOTotals(&c, totals, 7, &window), 0);
+    EXPECT_EQ(totals[0], 20);
+    EXPECT_EQ(totals[1], 10);
+
+    NEW_SECURITY_AUCTION_BLOCK block{};
+    block.direction = 1;
+    block.criteria = c;
+    OO_CONTRACT_TEXT text{};
+    int message = 0;
+    block.text = &text;
+    block.message_id = &message;
+    block.window = &window;
+    block.book_filter = 7;
+    ASSERT_EQ(db_.GetNewSecurityCMAuction(&block), 0);
+    EXPECT_EQ(text.auction_mark, 'A');
+    EXPECT_STREQ(text.symbol, "XYZ");
+    EXPECT_STREQ(text.series, "GS");
+    EXPECT_STREQ(text.strike_text, "12.34");
+}
+
+}  // namespace
