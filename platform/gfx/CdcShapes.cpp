@@ -1,5 +1,7 @@
 // Lines, shapes, rectangles, regions and pixels, with pens, brushes and raster modes.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/SysColors.h"
@@ -40,6 +42,31 @@ void LinePixels(int x0, int y0, int x1, int y1, std::vector<POINT>& out) {
             y0 += sy;
         }
     }
+}
+
+// Segments longer than this are first cut to the area that can be drawn, so a
+// point computed far off (from data) costs no more than the visible part.
+constexpr int64_t kExactLength = 1 << 15;
+
+// Cuts the segment a-b to the box; false when none of it is inside.
+bool ClipSegment(POINT& a, POINT& b, const RECT& box) {
+    double x0 = a.x, y0 = a.y, dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left, box.right - x0, y0 - box.top, box.bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    a = {static_cast<LONG>(std::lround(x0 + t0 * dx)), static_cast<LONG>(std::lround(y0 + t0 * dy))};
+    b = {static_cast<LONG>(std::lround(x0 + t1 * dx)), static_cast<LONG>(std::lround(y0 + t1 * dy))};
+    return true;
 }
 
 // On and off lengths of the styled one-pixel pens.
@@ -211,8 +238,16 @@ void CDC::StrokePixels(cairo_t* cr, const std::vector<POINT>& pts, bool closed) 
     int style = static_cast<int>(pen.lopnStyle & PS_STYLE_MASK);
     if (style == PS_NULL || pts.size() < 2) return;
     std::vector<POINT> pixels;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) LinePixels(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pixels);
-    if (closed) LinePixels(pts.back().x, pts.back().y, pts.front().x, pts.front().y, pixels);
+    RECT area = EffectiveClip().Box();
+    DPtoLP(&area);
+    area = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
+    auto segment = [&](POINT a, POINT b) {
+        int64_t len = std::max(std::abs(static_cast<int64_t>(b.x) - a.x), std::abs(static_cast<int64_t>(b.y) - a.y));
+        if (len > kExactLength && !ClipSegment(a, b, area)) return;
+        LinePixels(a.x, a.y, b.x, b.y, pixels);
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+    if (closed) segment(pts.back(), pts.front());
     std::vector<int> pattern = PenPattern(style);
     if (!pattern.empty()) {
         std::vector<POINT> on;

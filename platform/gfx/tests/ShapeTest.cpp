@@ -93,6 +93,21 @@ TEST(Shapes, LinesLeaveOutTheirEndAndDotsAlternate) {
     EXPECT_EQ(dc.GetPixel(0, 9), kWhite);
 }
 
+TEST(Shapes, LinesToPointsFarOutsideDrawTheirVisiblePart) {
+    CMemoryDC dc(64, 64);
+    dc.MoveTo(5, 40);
+    dc.LineTo(5, -2000000000);
+    EXPECT_EQ(dc.GetPixel(5, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(5, 40), kBlack);  // the start is drawn
+    EXPECT_EQ(dc.GetPixel(5, 41), kWhite);
+    EXPECT_EQ(dc.GetPixel(4, 20), kWhite);
+    const POINT far[3] = {{-1000000000, 10}, {1000000000, 10}, {1000000000, 20}};
+    dc.Polyline(far, 3);
+    EXPECT_EQ(dc.GetPixel(0, 10), kBlack);
+    EXPECT_EQ(dc.GetPixel(63, 10), kBlack);
+    EXPECT_EQ(dc.GetPixel(30, 11), kWhite);
+}
+
 TEST(Shapes, NotXorDrawnTwiceRestores) {
     CMemoryDC dc(48, 48);
     // A background with detail, so a wrong mode cannot cancel out by chance.
