@@ -54,9 +54,10 @@ void CDC::AttachTarget(std::shared_ptr<DrawTarget> target, POINT origin, const R
     if (target_ && !SameLogFont(target_->DefaultFont(), platform::gfx::StockLogFont(SYSTEM_FONT))) {
         LOGFONT lf = target_->DefaultFont();
         HFONT f = ::CreateFontIndirect(&lf);
+        if (defaultFontH_) ::DeleteObject(defaultFontH_);
+        defaultFontH_ = f;  // its handle lives with the context, so it can be selected back
         s_.fontH = f;
         s_.font = platform::gfx::Find<FontObject>(f, ObjKind::Font);
-        ::DeleteObject(f);  // the context keeps the object alive while selected
     }
 }
 
@@ -76,6 +77,10 @@ BOOL CDC::DeleteDC() {
     bool had = target_ != nullptr;
     target_.reset();
     bitmap_.reset();
+    if (defaultFontH_) {
+        ::DeleteObject(defaultFontH_);
+        defaultFontH_ = nullptr;
+    }
     return had;
 }
 

@@ -208,6 +208,7 @@ private:
     std::shared_ptr<platform::gfx::DrawTarget> target_;
     std::shared_ptr<platform::gfx::BitmapObject> bitmap_;  // memory contexts
     HGDIOBJ bitmapH_ = nullptr;
+    HGDIOBJ defaultFontH_ = nullptr;  // the target's own default font, when it has one
     POINT origin_{0, 0};
     std::optional<platform::gfx::Region> systemClip_;
     State s_;

@@ -166,6 +166,30 @@ TEST(Text, AFontMadeAgainIsTheSameFontToTheTextEngine) {
     EXPECT_NE(&text::Resolve(*platform::gfx::Find<FontObject>(bold, ObjKind::Font)), first);
 }
 
+TEST(Text, ATargetsOwnDefaultFontCanBeSelectedBack) {
+    // A target with a default font of its own (printers have one).
+    class LargeDefault : public platform::gfx::MemorySurface {
+    public:
+        using MemorySurface::MemorySurface;
+        LOGFONT DefaultFont() const override {
+            LOGFONT lf = platform::gfx::StockLogFont(DEFAULT_GUI_FONT);
+            lf.lfHeight = -40;
+            return lf;
+        }
+    };
+    CDC dc;
+    dc.AttachTarget(std::make_shared<LargeDefault>(200, 60));
+    ASSERT_NE(dc.GetCurrentFont(), nullptr);
+    CFont small;
+    MakeFont(small, -10, "Arial");
+    CFont* old = dc.SelectObject(&small);
+    ASSERT_NE(old, nullptr);
+    dc.SelectObject(old);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_GT(tm.tmHeight, 30);
+}
+
 TEST(Text, CentredAndRightAlignedWithEllipsis) {
     CMemoryDC dc(300, 120);
     CFont f;
