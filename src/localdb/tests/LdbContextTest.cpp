@@ -10,11 +10,18 @@ using namespace ldbtest;
 namespace {
 
 TEST_F(LdbTest, EachThreadSeesOnlyItsOwnContexts) {
+    // The main thread's table lives as long as the process, so an earlier
+    // open in the same process has renamed its contexts: the names a table
+    // starts with are checked on a new one.
+    LdbContextTable fresh;
+    EXPECT_STREQ(fresh.Get(1)->name, "IdvVranCDDB");
+    EXPECT_STREQ(fresh.Get(0)->name, "IdvVranCDDB");
+    EXPECT_STREQ(fresh.Get(-1)->name, "ComVranCDDB");
     LDB_DB_CONTEXT* mainCd = db_.GetDbContext(1);
     ASSERT_NE(mainCd, nullptr);
-    EXPECT_STREQ(mainCd->name, "IdvVranCDDB");
-    EXPECT_STREQ(db_.GetDbContext(-1)->name, "ComVranCDDB");
+    EXPECT_EQ(mainCd->task, nullptr);
     EXPECT_NE(db_.GetDbContext(0), mainCd);
+    EXPECT_NE(db_.GetDbContext(-1), mainCd);
     OpenUser(1);
 
     LDB_DB_CONTEXT* workerCd = nullptr;
