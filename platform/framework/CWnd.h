@@ -242,3 +242,12 @@ private:
     friend void AfxBindOnCreate(HWND hwnd, void* context);
     bool m_temporary = false;
 };
+
+// The dialog-item calls on a handle.
+BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text);
+UINT GetDlgItemText(HWND dlg, int id, LPSTR buf, int max);
+BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned);
+BOOL CheckDlgButton(HWND dlg, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dlg, int id);
+LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM lParam);

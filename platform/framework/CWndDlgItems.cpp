@@ -79,3 +79,49 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, void*) const {
     }
     return -1;
 }
+
+BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text) {
+    HWND h = ::GetDlgItem(dlg, id);
+    return h ? ::SetWindowText(h, text ? text : "") : FALSE;
+}
+
+UINT GetDlgItemText(HWND dlg, int id, LPSTR buf, int max) {
+    HWND h = ::GetDlgItem(dlg, id);
+    if (!h) {
+        if (buf && max > 0) buf[0] = '\0';
+        return 0;
+    }
+    return static_cast<UINT>(::GetWindowText(h, buf, max));
+}
+
+BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned) {
+    char buf[24];
+    if (isSigned) {
+        snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
+    } else {
+        snprintf(buf, sizeof buf, "%u", value);
+    }
+    return SetDlgItemText(dlg, id, buf);
+}
+
+UINT GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned) {
+    CWnd* w = CWnd::FromHandle(dlg);
+    return w ? w->GetDlgItemInt(id, translated, isSigned) : 0;
+}
+
+BOOL CheckDlgButton(HWND dlg, int id, UINT check) {
+    HWND h = ::GetDlgItem(dlg, id);
+    if (!h) return FALSE;
+    ::SendMessage(h, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dlg, int id) {
+    HWND h = ::GetDlgItem(dlg, id);
+    return h ? static_cast<UINT>(::SendMessage(h, BM_GETCHECK, 0, 0)) : 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND h = ::GetDlgItem(dlg, id);
+    return h ? ::SendMessage(h, message, wParam, lParam) : 0;
+}
