@@ -167,6 +167,7 @@ void DisplayState::Pump() {
     backend->PollEvents();
     core::ReleaseStaleKeys();
     core::CheckHover();
+    core::ShowCursorShape();
     if (!backend->WantsPresent()) {
         std::lock_guard lock(mutex);
         dirty.clear();

@@ -49,6 +49,8 @@ int HoverTimeoutMs();
 void ReleaseStaleKeys();
 int StaleKeysTimeoutMs();  // -1 when no key waits
 void ForgetInput(HWND hwnd);
+// Shows the shape SetCursor last chose, when the backend shows another (display thread).
+void ShowCursorShape();
 BOOL TranslateKey(const MSG* msg);
 
 }  // namespace platform::display::core

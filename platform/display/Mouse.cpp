@@ -36,6 +36,7 @@ struct MouseState {
     UINT hoverMs = kHoverMs;
     uint64_t lastMoveTick = 0;
     HCURSOR cursor = nullptr;
+    HCURSOR shown = nullptr;  // the shape the backend shows
     int showCount = 0;
 };
 std::mutex g_mutex;  // TrackMouseEvent and cursor calls come from any UI thread
@@ -116,8 +117,11 @@ POINT ClampToClip(POINT p) {
 }
 
 void SetCursorFor(HWND w, LRESULT hit, UINT msg) {
-    if (SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg))))
+    if (SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msg)))) {
+        // The window may belong to another thread, whose SetCursor could not reach the backend.
+        core::ShowCursorShape();
         return;
+    }
     WNDCLASS wc{};
     char name[128] = {};
     GetClassName(w, name, sizeof name);
@@ -150,6 +154,16 @@ HWND Target(POINT pt, LRESULT* hit) {
 }  // namespace
 
 namespace core {
+
+void ShowCursorShape() {
+    HCURSOR want;
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_mouse.cursor == g_mouse.shown) return;
+        want = g_mouse.shown = g_mouse.cursor;
+    }
+    if (auto* b = CurrentBackend()) b->SetCursorShape(CursorShapeId(want));
+}
 
 LRESULT FrameHitTest(HWND hwnd, POINT pt) {
     // The same parts the window layer's default hit test uses.
@@ -377,10 +391,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
         old = g_mouse.cursor;
         g_mouse.cursor = cursor;
     }
-    if (old != cursor && platform::display::core::OnDisplayThread()) {
-        if (auto* b = platform::display::core::CurrentBackend())
-            b->SetCursorShape(platform::display::CursorShapeId(cursor));
-    }
+    // The backend is only called on the display thread; other threads' shapes
+    // are shown by its next pump.
+    if (platform::display::core::OnDisplayThread()) platform::display::core::ShowCursorShape();
+    else if (old != cursor) platform::display::core::Wake();
     return old;
 }
 
