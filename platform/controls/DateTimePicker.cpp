@@ -144,7 +144,9 @@ private:
             default: break;
         }
         const std::string keep = typed_;
+        const HWND self = hwnd_;  // the parent may destroy the picker on the change
         Set(d);
+        if (!IsWindow(self)) return;
         typed_ = keep;
         // Full, or no further digit could make a valid value.
         const int next = v * 10;
@@ -172,7 +174,9 @@ private:
         SendMessage(calendar_, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&st_));
         if (mcFont_) SendMessage(calendar_, WM_SETFONT, reinterpret_cast<WPARAM>(mcFont_), FALSE);
         NMHDR hdr{};
+        const HWND self = hwnd_;
         Notify(hdr, DTN_DROPDOWN);
+        if (!IsWindow(self)) return;
         if (calendar_) ShowWindow(calendar_, SW_SHOWNOACTIVATE);
     }
     void CloseUp(bool accept) {
@@ -183,7 +187,9 @@ private:
         const bool have = accept && SendMessage(cal, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&picked));
         DestroyWindow(cal);
         NMHDR hdr{};
+        const HWND self = hwnd_;
         Notify(hdr, DTN_CLOSEUP);
+        if (!IsWindow(self)) return;
         if (have) {
             picked.wHour = st_.wHour;
             picked.wMinute = st_.wMinute;

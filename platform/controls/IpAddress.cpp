@@ -47,7 +47,9 @@ private:
         NMIPADDRESS nm{};
         nm.iField = field;
         nm.iValue = value;
+        const HWND self = hwnd_;  // the parent may destroy the control while it answers
         Notify(nm.hdr, IPN_FIELDCHANGED);
+        if (!IsWindow(self)) return;
         if (nm.iValue >= 0) nm.iValue = std::clamp(nm.iValue, lo_[field], hi_[field]);
         fields_[field] = nm.iValue < 0 ? -1 : nm.iValue;
         UpdateText();
@@ -119,7 +121,9 @@ LRESULT IpAddress::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 const int base = (typed_ == 0 || fields_[cur_] < 0) ? 0 : fields_[cur_];
                 const int v = base * 10 + (ch - '0');
                 ++typed_;
+                const HWND self = hwnd_;
                 UserSet(cur_, v);
+                if (!IsWindow(self)) return 0;
                 // Three digits, or a value no further digit could extend, ends the field.
                 if (typed_ >= 3 || v * 10 > hi_[cur_]) Next();
             } else if (ch == '.' || ch == ' ') {
@@ -143,7 +147,12 @@ LRESULT IpAddress::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 case vk::kRight: if (cur_ < 3) ++cur_; break;
                 case vk::kHome: cur_ = 0; break;
                 case vk::kEnd: cur_ = 3; break;
-                case vk::kDelete: UserSet(cur_, -1); break;
+                case vk::kDelete: {
+                    const HWND self = hwnd_;
+                    UserSet(cur_, -1);
+                    if (!IsWindow(self)) return 0;
+                    break;
+                }
                 default: return 0;
             }
             typed_ = 0;

@@ -362,8 +362,9 @@ bool ListView::ApplyState(int i, UINT newState, const POINT* action) {
     const UINT old = GetState(i);
     if (old == newState) return true;
     const POINT pt = action ? *action : POINT{0, 0};
+    const HWND self = hwnd_;
     if (!OwnerData() && NotifyList(LVN_ITEMCHANGING, i, 0, newState, old, LVIF_STATE, pt) != 0) return false;
-    if (!Valid(i)) return false;
+    if (!IsWindow(self) || !Valid(i)) return false;
     if (newState & LVIS_FOCUSED) {
         const int was = focus_;
         focus_ = i;
@@ -378,9 +379,9 @@ bool ListView::ApplyState(int i, UINT newState, const POINT* action) {
     } else {
         items_[static_cast<size_t>(i)].state = stored;
     }
-    NotifyList(LVN_ITEMCHANGED, i, 0, newState, old, LVIF_STATE, pt);
     RedrawRow(i);
-    return true;
+    NotifyList(LVN_ITEMCHANGED, i, 0, newState, old, LVIF_STATE, pt);
+    return IsWindow(self) != FALSE;
 }
 
 bool ListView::SetState(int i, UINT state, UINT mask) {
@@ -396,25 +397,34 @@ bool ListView::SetState(int i, UINT state, UINT mask) {
                 it = it->second ? std::next(it) : ownerStates_.erase(it);
             }
             if ((mask & LVIS_FOCUSED) && !(state & LVIS_FOCUSED)) focus_ = -1;
-            NotifyList(LVN_ITEMCHANGED, -1, 0, state & mask, 0, LVIF_STATE, POINT{0, 0});
             Redraw();
+            NotifyList(LVN_ITEMCHANGED, -1, 0, state & mask, 0, LVIF_STATE, POINT{0, 0});
             return true;
         }
         bool all = true;
+        const HWND self = hwnd_;
         for (int k = 0; k < Count(); ++k) {
             if ((state & mask & LVIS_FOCUSED)) continue;  // only one item holds the focus
             if ((GetState(k) & mask) != (state & mask)) all = SetState(k, state, mask) && all;
+            if (!IsWindow(self)) return false;
         }
         return all;
     }
     if (!Valid(i)) return false;
     const UINT next = (GetState(i) & ~mask) | (state & mask);
+    const HWND self = hwnd_;
     if (SingleSel() && (next & LVIS_SELECTED) && !(GetState(i) & LVIS_SELECTED)) {
-        for (int k = NextItem(-1, LVNI_SELECTED); k >= 0; k = NextItem(k, LVNI_SELECTED))
+        for (int k = NextItem(-1, LVNI_SELECTED); k >= 0; k = NextItem(k, LVNI_SELECTED)) {
             if (k != i) ApplyState(k, GetState(k) & ~LVIS_SELECTED, nullptr);
+            if (!IsWindow(self)) return false;
+        }
     }
-    if ((next & LVIS_FOCUSED) && focus_ != i && Valid(focus_)) ApplyState(focus_, GetState(focus_) & ~LVIS_FOCUSED, nullptr);
-    return ApplyState(i, next, nullptr);
+    if ((next & LVIS_FOCUSED) && focus_ != i && Valid(focus_)) {
+        ApplyState(focus_, GetState(focus_) & ~LVIS_FOCUSED, nullptr);
+        if (!IsWindow(self)) return false;
+    }
+    if (!Valid(i)) return false;
+    return ApplyState(i, (GetState(i) & ~mask) | (state & mask), nullptr);
 }
 
 int ListView::NextItem(int start, UINT flags) const {
@@ -450,21 +460,33 @@ void ListView::Select(int i, bool additive, bool range, bool toggle) {
     if (!Valid(i)) return;
     if (SingleSel()) additive = range = toggle = false;
     if (toggle) {
+        const HWND self = hwnd_;
         SetState(i, (GetState(i) & LVIS_SELECTED) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+        if (!IsWindow(self)) return;
         SetFocusItem(i);
+        if (!IsWindow(self)) return;
         mark_ = i;
         return;
     }
     const int anchor = (range && Valid(mark_)) ? mark_ : i;
     const int lo = std::min(anchor, i), hi = std::max(anchor, i);
+    // Each change is reported; a parent that destroys the list meanwhile ends the walk.
+    const HWND self = hwnd_;
     if (!additive) {
         std::vector<int> drop;
         for (int k = NextItem(-1, LVNI_SELECTED); k >= 0; k = NextItem(k, LVNI_SELECTED))
             if (k < lo || k > hi) drop.push_back(k);
-        for (int k : drop) SetState(k, 0, LVIS_SELECTED);
+        for (int k : drop) {
+            SetState(k, 0, LVIS_SELECTED);
+            if (!IsWindow(self)) return;
+        }
     }
-    for (int k = lo; k <= hi; ++k) SetState(k, LVIS_SELECTED, LVIS_SELECTED);
+    for (int k = lo; k <= hi; ++k) {
+        SetState(k, LVIS_SELECTED, LVIS_SELECTED);
+        if (!IsWindow(self)) return;
+    }
     SetFocusItem(i);
+    if (!IsWindow(self)) return;
     if (!range) mark_ = i;
 }
 
@@ -691,8 +713,10 @@ LRESULT ListView::OnHeaderNotify(NMHDR* hdr) {
 void ListView::OnKeyDown(UINT key) {
     NMLVKEYDOWN kd{};
     kd.wVKey = static_cast<WORD>(key);
+    // The parent may close its window on a key; nothing of this object is used then.
+    const HWND self = hwnd_;
     Notify(kd.hdr, LVN_KEYDOWN);
-    if (!IsWindow(hwnd_) || Count() == 0) return;
+    if (!IsWindow(self) || Count() == 0) return;
     const bool shift = Services().IsKeyDown(vk::kShift);
     const bool ctrl = Services().IsKeyDown(vk::kControl);
     const int page = std::max(1, VisibleRows() - 1);
@@ -723,8 +747,9 @@ void ListView::OnKeyDown(UINT key) {
 }
 
 void ListView::OnButtonDown(POINT p, bool right, bool dbl) {
-    if (!HasFocus()) SetFocus(hwnd_);
-    if (!IsWindow(hwnd_)) return;
+    const HWND self = hwnd_;
+    if (!HasFocus()) SetFocus(self);
+    if (!IsWindow(self)) return;
     UINT flags = 0;
     int sub = -1;
     const int item = HitTest(p, &flags, &sub);
@@ -738,13 +763,15 @@ void ListView::OnButtonDown(POINT p, bool right, bool dbl) {
     }
     if (item >= 0 && (flags & LVHT_ONITEMSTATEICON) && (exStyle_ & LVS_EX_CHECKBOXES)) {
         ToggleCheck(item);
+        if (!IsWindow(self)) return;
         SetFocusItem(item);
+        if (!IsWindow(self)) return;
         NotifyActivate(dbl ? NM_DBLCLK : NM_CLICK, item, sub, p);
         return;
     }
     if (dbl) {
         NotifyActivate(NM_DBLCLK, item, sub, p);
-        if (item >= 0) NotifyActivate(LVN_ITEMACTIVATE, item, sub, p);
+        if (item >= 0 && IsWindow(self)) NotifyActivate(LVN_ITEMACTIVATE, item, sub, p);
         return;
     }
     if (item >= 0) {
@@ -755,6 +782,7 @@ void ListView::OnButtonDown(POINT p, bool right, bool dbl) {
     } else if (!ctrl && !shift) {
         SetState(-1, 0, LVIS_SELECTED);
     }
+    if (!IsWindow(self)) return;
     pressed_ = true;
     pressItem_ = item;
     pressPt_ = p;
@@ -774,7 +802,9 @@ void ListView::OnButtonUp(POINT p) {
     pressed_ = false;
     if (GetCapture() == hwnd_) ReleaseCapture();
     const bool mods = Services().IsKeyDown(vk::kControl) || Services().IsKeyDown(vk::kShift);
+    const HWND self = hwnd_;
     if (Valid(pressItem_) && !mods && SelectedCount() > 1) Select(pressItem_, false, false, false);
+    if (!IsWindow(self)) return;
     int sub = -1;
     HitTest(p, nullptr, &sub);
     NotifyActivate(NM_CLICK, pressItem_, sub, p);

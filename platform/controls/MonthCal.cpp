@@ -89,8 +89,9 @@ private:
         const bool changed = CompareDates(d, sel_) != 0;
         sel_ = d;
         Redraw();
+        const HWND self = hwnd_;  // a parent may destroy a popup calendar on its notifications
         if (changed) Notify(MCN_SELCHANGE);
-        if (select && IsWindow(hwnd_)) Notify(MCN_SELECT);
+        if (select && IsWindow(self)) Notify(MCN_SELECT);
     }
 
     HWND owner_ = nullptr;
@@ -182,8 +183,9 @@ LRESULT MonthCal::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_LBUTTONDBLCLK: {
             // The second click of a double click picks the day again, then says so.
+            const HWND self = hwnd_;
             Handle(WM_LBUTTONDOWN, wParam, lParam);
-            if (!IsWindow(hwnd_)) return 0;
+            if (!IsWindow(self)) return 0;
             NMHDR hdr{};
             Send(hdr, NM_DBLCLK);
             return 0;

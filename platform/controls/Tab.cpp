@@ -78,8 +78,9 @@ private:
     void Choose(int i) {
         if (!Valid(i) || i == cur_) return;
         NMHDR hdr{};
+        const HWND self = hwnd_;  // the parent may destroy the strip while it answers
         if (Notify(hdr, TCN_SELCHANGING)) return;
-        if (!Valid(i)) return;
+        if (!IsWindow(self) || !Valid(i)) return;
         cur_ = i;
         focus_ = i;
         Redraw();
@@ -230,8 +231,10 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN: {
             Relay(msg, wParam, lParam);
             const int hit = HitTest(PointOf(lParam));
+            const HWND self = hwnd_;
             if ((Style() & TCS_FOCUSONBUTTONDOWN) && !(Style() & TCS_FOCUSNEVER)) SetFocus(hwnd_);
             Choose(hit);
+            if (!IsWindow(self)) return 0;
             NMHDR hdr{};
             Notify(hdr, NM_CLICK);
             return 0;
@@ -244,7 +247,9 @@ LRESULT Tab::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: {
             NMTCKEYDOWN kd{};
             kd.wVKey = static_cast<WORD>(wParam);
+            const HWND self = hwnd_;
             Notify(kd.hdr, TCN_KEYDOWN);
+            if (!IsWindow(self)) return 0;
             const bool back = wParam == vk::kLeft || wParam == vk::kUp;
             const bool fwd = wParam == vk::kRight || wParam == vk::kDown;
             if ((back || fwd) && Count() > 0) Choose(std::clamp(cur_ + (fwd ? 1 : -1), 0, Count() - 1));

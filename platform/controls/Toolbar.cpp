@@ -108,8 +108,9 @@ private:
     }
     bool Delete(int i) {
         if (!Valid(i)) return false;
+        const HWND self = hwnd_;
         NotifyBar(TBN_DELETINGBUTTON, i, &buttons_[static_cast<size_t>(i)]);
-        if (!Valid(i)) return false;
+        if (!IsWindow(self) || !Valid(i)) return false;
         buttons_.erase(buttons_.begin() + i);
         if (hot_ >= Count()) hot_ = -1;
         Changed();
@@ -169,16 +170,16 @@ private:
         if (!Valid(from)) return;
         const RECT c = Client();
         const TBBUTTON button = buttons_[static_cast<size_t>(from)];
+        const HWND self = hwnd_;
         if (!Contains(c, p)) {
-            if (NotifyBar(TBN_QUERYDELETE, from, &button) && Valid(from)) {
-                Delete(from);
+            if (NotifyBar(TBN_QUERYDELETE, from, &button) && IsWindow(self) && Valid(from) && Delete(from) &&
+                IsWindow(self))
                 NotifyBar(TBN_TOOLBARCHANGE, -1, nullptr);
-            }
             return;
         }
         int to = DropIndex(p);
         if (to == from || to == from + 1) return;  // dropped where it already is
-        if (!NotifyBar(TBN_QUERYINSERT, to, &button) || !Valid(from)) return;
+        if (!NotifyBar(TBN_QUERYINSERT, to, &button) || !IsWindow(self) || !Valid(from)) return;
         if (to > from) --to;
         MoveButton(from, std::min(to, Count() - 1));
         NotifyBar(TBN_TOOLBARCHANGE, -1, nullptr);
@@ -375,8 +376,9 @@ LRESULT Toolbar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             Relay(msg, wParam, lParam);
             const POINT p = PointOf(lParam);
             const int hit = HitButton(p);
+            const HWND self = hwnd_;  // the parent may close the bar's frame on a notification
             if (msg == WM_LBUTTONDBLCLK) NotifyMouse(NM_DBLCLK, hit, p);
-            if (!Valid(hit)) return 0;
+            if (!IsWindow(self) || !Valid(hit)) return 0;
             if (Services().IsKeyDown(vk::kShift) && (Style() & CCS_ADJUSTABLE)) {
                 dragIndex_ = hit;  // rearranging: the button follows the mouse until it is let go
                 SetCapture(hwnd_);
@@ -385,6 +387,7 @@ LRESULT Toolbar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             TBBUTTON& b = buttons_[static_cast<size_t>(hit)];
             if (IsSep(b) || !(b.fsState & TBSTATE_ENABLED)) return 0;
             NotifyBar(TBN_BEGINDRAG, b.idCommand, &b);
+            if (!IsWindow(self) || !Valid(hit)) return 0;
             pressed_ = hit;
             b.fsState |= TBSTATE_PRESSED;
             InvalidateButton(hit);
@@ -411,8 +414,9 @@ LRESULT Toolbar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             TBBUTTON& b = buttons_[static_cast<size_t>(was)];
             b.fsState &= static_cast<BYTE>(~TBSTATE_PRESSED);
             InvalidateButton(was);
+            const HWND self = hwnd_;
             NotifyBar(TBN_ENDDRAG, b.idCommand, &b);
-            if (over && Valid(was)) Click(was);
+            if (over && IsWindow(self) && Valid(was)) Click(was);
             return 0;
         }
         case WM_CAPTURECHANGED:

@@ -233,3 +233,83 @@ TEST_F(BarsFixture, IpAddressFieldsNumberAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parents commonly close a window from a notification (a double click that
+// picks, Enter in a list, a popup calendar closed on a double click): the
+// control must not touch itself afterwards.
+struct DestroyFixture : ::testing::Test {
+    ServicesScope services;
+    Parent parent{400, 300};
+    HWND victim = nullptr;
+    UINT destroyOn = 0;
+    void SetUp() override {
+        platform::controls::RegisterCommonControlClasses();
+        parent.onNotify = [this](NMHDR* hdr) -> LRESULT {
+            if (hdr->code == destroyOn && IsWindow(victim)) DestroyWindow(victim);
+            return 0;
+        };
+    }
+    void TearDown() override { parent.onNotify = nullptr; }
+};
+
+TEST_F(DestroyFixture, ControlsDestroyedFromTheirOwnNotifications) {
+    struct Case {
+        const char* cls;
+        DWORD style;
+        UINT code;
+        void (*act)(HWND);
+    };
+    const Case cases[] = {
+        {WC_LISTVIEW, LVS_REPORT, NM_DBLCLK, [](HWND w) { DoubleClick(w, 20, 30); }},
+        {WC_LISTVIEW, LVS_REPORT, LVN_KEYDOWN, [](HWND w) { Key(w, platform::controls::vk::kDown); }},
+        {WC_LISTVIEW, LVS_REPORT, LVN_ITEMCHANGED, [](HWND w) { Click(w, 20, 30); }},
+        {MONTHCAL_CLASS, 0, NM_DBLCLK, [](HWND w) { DoubleClick(w, 80, 90); }},
+        {MONTHCAL_CLASS, 0, MCN_SELCHANGE, [](HWND w) { Key(w, platform::controls::vk::kRight); }},
+        {WC_TABCONTROL, 0, TCN_SELCHANGE, [](HWND w) { Key(w, platform::controls::vk::kRight); }},
+        {WC_TABCONTROL, 0, TCN_SELCHANGING, [](HWND w) { Key(w, platform::controls::vk::kRight); }},
+        {DATETIMEPICK_CLASS, 0, DTN_DATETIMECHANGE, [](HWND w) { Type(w, "1"); }},
+        {DATETIMEPICK_CLASS, 0, DTN_DROPDOWN, [](HWND w) { Key(w, platform::controls::vk::kF4); }},
+        {WC_IPADDRESS, 0, IPN_FIELDCHANGED, [](HWND w) { Type(w, "12"); }},
+        {TOOLBARCLASSNAME, 0, NM_DBLCLK, [](HWND w) { SendMessage(w, WM_LBUTTONDBLCLK, 1, MAKELPARAM(10, 10)); }},
+        {TOOLBARCLASSNAME, 0, TBN_BEGINDRAG, [](HWND w) { SendMessage(w, WM_LBUTTONDOWN, 1, MAKELPARAM(10, 10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(static_cast<int>(c.code)));
+        victim = parent.Make(c.cls, "", c.style, 0, 0, 300, 200, 50);
+        ASSERT_NE(victim, nullptr);
+        if (std::string(c.cls) == WC_LISTVIEW) {
+            LVCOLUMN col{};
+            col.mask = LVCF_WIDTH;
+            col.cx = 100;
+            SendMessage(victim, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+            for (int i = 0; i < 5; ++i) {
+                LVITEM it{};
+                it.mask = LVIF_TEXT;
+                it.iItem = i;
+                it.pszText = const_cast<char*>("row");
+                SendMessage(victim, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
+            }
+        } else if (std::string(c.cls) == WC_TABCONTROL) {
+            for (const char* t : {"a", "b"}) {
+                TCITEM it{};
+                it.mask = TCIF_TEXT;
+                it.pszText = const_cast<char*>(t);
+                SendMessage(victim, TCM_INSERTITEM, 5, reinterpret_cast<LPARAM>(&it));
+            }
+        } else if (std::string(c.cls) == TOOLBARCLASSNAME) {
+            TBBUTTON b{};
+            b.idCommand = 1;
+            b.fsState = TBSTATE_ENABLED;
+            SendMessage(victim, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&b));
+        }
+        destroyOn = c.code;
+        SetFocus(victim);
+        c.act(victim);
+        EXPECT_FALSE(IsWindow(victim));
+        if (IsWindow(victim)) DestroyWindow(victim);
+    }
+}
+
+}  // namespace
