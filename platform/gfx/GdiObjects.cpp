@@ -100,8 +100,13 @@ GdiObject::~GdiObject() {
 }
 
 HGDIOBJ AddObject(std::shared_ptr<GdiObject> obj) {
-    HGDIOBJ h = obj.get();
+    // Handles are never given out twice (an object's address would be, as soon
+    // as it is freed), so a handle deleted twice cannot reach a later object.
+    // They start above the small numbers that stand for system colour brushes.
+    static uintptr_t next = 0x10000;
     std::lock_guard lock(Objects().mutex);
+    HGDIOBJ h = reinterpret_cast<HGDIOBJ>(next);
+    next += 0x10;
     Objects().objects.emplace(h, std::move(obj));
     return h;
 }

@@ -100,3 +100,20 @@ TEST(Region, ShapesFarBeyondAnyScreenAreMadeNearIt) {
     EXPECT_TRUE(ellipse.Contains(1023, 767));
     EXPECT_FALSE(ellipse.Empty());
 }
+
+TEST(RegionHandles, AHandleDeletedAgainLeavesLaterObjectsAlone) {
+    // A region handed over (as to a window shape) is deleted by its new owner;
+    // the wrapper that made it deletes it once more. Later objects must not
+    // answer to the old handle.
+    for (int i = 0; i < 20; ++i) {
+        HRGN handedOver = CreateRectRgn(0, 0, 10, 10);
+        ASSERT_TRUE(DeleteObject(handedOver));
+        HRGN later = CreateRectRgn(0, 0, 20, 20);
+        EXPECT_NE(later, handedOver);
+        EXPECT_FALSE(DeleteObject(handedOver));
+        RECT box{};
+        EXPECT_EQ(GetRgnBox(later, &box), SIMPLEREGION);
+        EXPECT_EQ(box.right, 20);
+        DeleteObject(later);
+    }
+}
