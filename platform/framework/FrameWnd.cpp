@@ -88,6 +88,7 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
         return FALSE;
     }
     m_hAccelTable = ::LoadAccelerators(nullptr, id);
+    m_ownAccelTable = m_hAccelTable != nullptr;
     return TRUE;
 }
 
@@ -191,6 +192,17 @@ void CFrameWnd::OnDestroy() {
     for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
     m_listControlBars.clear();
     m_pViewActive = nullptr;
+    // The menu bar goes with the window: the frame's own one, even when another is shown now.
+    HMENU attached = ::GetMenu(m_hWnd);
+    if (m_hMenuDefault && ::IsMenu(m_hMenuDefault)) attached = m_hMenuDefault;
+    if (attached) {
+        ::SetMenu(m_hWnd, nullptr);
+        if (::IsMenu(attached)) ::DestroyMenu(attached);
+    }
+    m_hMenuDefault = nullptr;
+    if (m_ownAccelTable && m_hAccelTable) ::DestroyAcceleratorTable(m_hAccelTable);
+    m_hAccelTable = nullptr;
+    m_ownAccelTable = false;
     CWnd::OnDestroy();
 }
 

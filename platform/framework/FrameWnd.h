@@ -136,6 +136,7 @@ protected:
     std::vector<CControlBar*> m_listControlBars;
     bool m_inRecalcLayout = false;
     CCreateContext* m_pCreateContext = nullptr;
+    bool m_ownAccelTable = false;  // loaded by LoadFrame: freed with the window
 };
 
 #define ON_WM_INITMENUPOPUP()                                                                                 \

@@ -346,6 +346,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
         return FALSE;
     }
     m_hAccelTable = ::LoadAccelerators(nullptr, id);
+    m_ownAccelTable = m_hAccelTable != nullptr;
     return TRUE;
 }
 

@@ -392,7 +392,9 @@ TEST(WindowMenu, ListsTheChildrenAndPicksOne) {
     main->MDIGetActive()->GetWindowText(title);
     EXPECT_EQ(title, "Orders");
     EXPECT_TRUE(::GetMenuState(window, AFX_IDM_FIRST_MDICHILD, MF_BYCOMMAND) & MF_CHECKED);
+    HMENU bar = ::GetMenu(main->m_hWnd);
     main->DestroyWindow();
+    EXPECT_FALSE(::IsMenu(bar));  // the menu bar goes with its frame
 }
 
 }  // namespace
