@@ -148,6 +148,7 @@ namespace {
 
 // What differs between the contract and the capital-market security lines.
 struct LineRules {
+    int tokenWidth;  // the token field ends where the next field begins
     int deleteFlag;
     int timeStamp;
     int timeWidth;
@@ -157,10 +158,10 @@ struct LineRules {
     const char* readFailed;
 };
 
-const LineRules kContractRules = {masterline::kContractDeleteFlag, masterline::kContractUpdateTime, 11, 21, 32,
+const LineRules kContractRules = {7, masterline::kContractDeleteFlag, masterline::kContractUpdateTime, 11, 21, 32,
                                   "VRAN-FXD", "Error in Deleting record and updating database",
                                   "Error in reading Contract from database"};
-const LineRules kSecurityRules = {307, 297, 10, 6, 17, "Korvex", "Error in deleting security record in Database",
+const LineRules kSecurityRules = {6, 307, 297, 10, 6, 17, "Korvex", "Error in deleting security record in Database",
                                   "Error in record Security from database"};
 
 template <class Build>
@@ -168,7 +169,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
                    Build build) {
     if (lookup != 0 && lookup != -1 && lookup != -2) return 0;
     const bool del = b[rules.deleteFlag] == 'Y';
-    int32_t token = Decimal(b, 0, 7);
+    int32_t token = Decimal(b, 0, rules.tokenWidth);
     if (lookup != 0) {
         if (del) return 0;
         ldb_security_info s{};

@@ -82,6 +82,25 @@ TEST_F(SecurityLinesTest, SecurityLinesBuildCapitalMarketContracts) {
     EXPECT_EQ(std::string(flags, 8), "        ");
 }
 
+// A six-digit token fills its field up to the symbol, so the symbol's first
+// character (a digit here) follows it with no end between them.
+TEST_F(SecurityLinesTest, SixDigitTokenBeforeADigitSymbol) {
+    SECURITY_FILE_LINE l = Line("0");
+    Put(l, 0, "123456");
+    Put(l, 6, "3SYMBOL");
+    ASSERT_EQ(db_.UpdateSecurityData(0, &l, -2, nullptr), 0);
+    ldb_security_info s{};
+    ASSERT_EQ(db_.GetSecurityInfoByToken(123456, &s), 0);
+    Put(l, 297, "600");
+    Put(l, 6, "3RENAMED");
+    EXPECT_EQ(db_.UpdateSecurityData(0, &l, 0, nullptr), 0);
+    ASSERT_EQ(db_.GetSecurityInfoByToken(123456, &s), 0);
+    EXPECT_STREQ(s.symbol, "3RENAMED");
+    l.bytes[307] = 'Y';
+    EXPECT_EQ(db_.UpdateSecurityData(0, &l, 0, nullptr), 0);
+    EXPECT_EQ(db_.IsSecurityValid(123456), -2);
+}
+
 TEST_F(SecurityLinesTest, SpreadLinesOnTheirOwn) {
     SPDCONTRACT_FILE_LINE l;
     CUploadLDB::ParseSpdContractLine("1001|1002|FUTCUR|SYM|XX|100|-1|XX|0|FUTCUR|SYM|XX|200|-1|XX|0|1|2|3|4|5|6|7|8|9|10|11|1|N",
