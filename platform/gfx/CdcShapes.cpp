@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/SysColors.h"
@@ -238,12 +239,17 @@ void CDC::StrokePixels(cairo_t* cr, const std::vector<POINT>& pts, bool closed) 
     int style = static_cast<int>(pen.lopnStyle & PS_STYLE_MASK);
     if (style == PS_NULL || pts.size() < 2) return;
     std::vector<POINT> pixels;
-    RECT area = EffectiveClip().Box();
-    DPtoLP(&area);
-    area = {area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
+    std::optional<RECT> area;  // found only for long segments
     auto segment = [&](POINT a, POINT b) {
         int64_t len = std::max(std::abs(static_cast<int64_t>(b.x) - a.x), std::abs(static_cast<int64_t>(b.y) - a.y));
-        if (len > kExactLength && !ClipSegment(a, b, area)) return;
+        if (len > kExactLength) {
+            if (!area) {
+                RECT box = EffectiveClip().Box();
+                DPtoLP(&box);
+                area = RECT{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+            }
+            if (!ClipSegment(a, b, *area)) return;
+        }
         LinePixels(a.x, a.y, b.x, b.y, pixels);
     };
     for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
