@@ -52,7 +52,7 @@ inline int Answer(Found f, int found, int missing, int refused) {
 // Runs `body(engine, ctx)` inside a transaction holding the write lock of
 // `record`. A refused lock (or a transaction that cannot begin) aborts and
 // answers `refused`; otherwise the transaction is ended and body's answer
-// returned.
+// returned, or `refused` when the end does not commit.
 template <class Body>
 int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body body) {
     LDB_DB_CONTEXT* c = db.GetDbContext(market);
@@ -60,7 +60,9 @@ int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body bo
     TransactionScope tx(db.Engine(), c);
     if (!tx.Begun() || !tx.Lock(record)) return refused;
     int r = body(db.Engine(), c);
-    tx.End();
+    // A transaction that does not commit (a write inside it failed, or the
+    // commit itself) has written nothing, whatever body answered.
+    if (tx.End() != 0) return refused;
     return r;
 }
 

@@ -71,6 +71,22 @@ TEST_F(IndicesTest, BroadcastCountsAreCheckedAgainstTheLength) {
     EXPECT_EQ(db_.UpdtIndexOnBcast(b.data(), 30), -2);
 }
 
+// A broadcast too large for the store rolls its whole transaction back: that
+// is answered as a failure, never as stored.
+TEST_F(IndicesTest, ABroadcastThatCannotBeStoredIsAFailure) {
+    struct MapSize {
+        ~MapSize() { platform::dbengine::SetMapSizeBytes(size_t(4) << 30); }
+    } restore;
+    platform::dbengine::SetMapSizeBytes(256 * 1024);
+    db_.CloseDatabase(-1, nullptr);
+    OpenCommon();
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (int i = 0; i < 5000; ++i) entries.push_back({"Index " + std::to_string(i), i});
+    auto b = Bcast(50, entries);
+    EXPECT_NE(db_.UpdtIndexOnBcast(b.data(), b.size()), 0);
+    EXPECT_EQ(Count(-1, REC_COM_INDEX, sizeof(ldb_index_info)), 0u);
+}
+
 TEST_F(IndicesTest, ValuesGraphPointsAndMapRenames) {
     EXPECT_EQ(db_.AddIndexValuesToLDB("IDX   ", 123456789, 1000), 0);
     EXPECT_EQ(db_.AddIndexValuesToLDB("IDX", 5, 2000), 0);  // already stored: unchanged
