@@ -88,10 +88,18 @@ void DrawButtonFace(HDC dc, RECT r, bool down) {
 }
 
 namespace {
+// One per thread: windows of every UI thread measure text. Freed when its
+// thread ends, since UI threads come and go (a restarted worker).
+struct ThreadScratchDC {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~ThreadScratchDC() {
+        if (dc) DeleteDC(dc);
+    }
+};
+
 HDC ScratchDC() {
-    // One per thread: windows of every UI thread measure text.
-    thread_local HDC dc = CreateCompatibleDC(nullptr);
-    return dc;
+    thread_local ThreadScratchDC scratch;
+    return scratch.dc;
 }
 }  // namespace
 
