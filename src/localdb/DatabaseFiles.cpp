@@ -217,6 +217,7 @@ void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vect
     const std::string installer = InstallerFolder();
     if (!platform::FileExists(installer + files[0])) return;
     const std::string temp = RootFolder(market) + kTempCommon + "\\";
+    bool takenIn = false;
     if (EnsureFolder(temp)) {
         platform::CopyFile(installer + "ComVranCDDB.dbd", temp + kTempCommon + ".dbd", false);
         for (const std::string& f : files) platform::CopyFile(installer + f, temp + f, false);
@@ -235,15 +236,19 @@ void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vect
                 std::memcpy(copy.pan, r.pan, sizeof copy.pan);
                 list.push_back(copy);
             }
-            if (!list.empty()) debarred ? db_.RestoreDebClients(list) : db_.RestoreClients(list);
+            takenIn = list.empty() || (debarred ? db_.RestoreDebClients(list) : db_.RestoreClients(list)) == 0;
             tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
         } else if (ctx.task) {
             tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
         }
     }
-    // The installer's files are taken in once.
-    for (const std::string& f : files) platform::DeleteFile(installer + f);
-    if (debarred) platform::DeleteFile(installer + "ComVranCDDB.dbd");
+    // The installer's files are taken in once; files that could not be taken
+    // in (a refused lock, a temporary database that did not open) stay for
+    // the next logon instead of losing their clients.
+    if (takenIn) {
+        for (const std::string& f : files) platform::DeleteFile(installer + f);
+        if (debarred) platform::DeleteFile(installer + "ComVranCDDB.dbd");
+    }
     platform::DeleteFolderTree(temp);
 }
 

@@ -313,6 +313,60 @@ TEST_F(DatabaseFilesTest, InstallerClientFilesAreTakenInOnce) {
     EXPECT_EQ(All<ldb_client_info>(-1, REC_COM_CLIENT).size(), 2u);
 }
 
+// Client files that could not be taken in stay for the next logon.
+TEST_F(DatabaseFilesTest, InstallerClientFilesStayWhenTheirRestoreIsRefused) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    ASSERT_EQ(db_.AddClient(Client("C1")), 0);
+    CloseAll();
+    for (const char* f : {"ComVranCDDB.dbd", "ldbclientinfo.dat", "ldbclientinfoaccname.ka", "ldbclientinfoacc.kb"})
+        fs::copy_file(root_ + "/ComVranCDDB/" + f, installer_ + "/" + f);
+    OpenBoth();
+    ASSERT_EQ(db_.DeleteClient(Client("C1")), 0);
+
+    std::mutex m;
+    std::condition_variable cv;
+    int stage = 0;  // 1 the client type is held, 2 let it go
+    std::thread holder([&] {
+        CRDMDB db;
+        LDB_DB_CONTEXT* c = db.GetDbContext(-1);
+        bool held = db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) == 0 && db.Engine().TrBegin(c) == 0 &&
+                    db.Engine().RecLock(REC_COM_CLIENT, c->dbn, "w", c) == 0;
+        {
+            std::lock_guard<std::mutex> g(m);
+            stage = held ? 1 : -1;
+        }
+        cv.notify_all();
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return stage == 2; });
+        g.unlock();
+        if (held) db.Engine().TrAbort(c);
+        db.CloseDatabase(-1, nullptr);
+    });
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return stage != 0; });
+    }
+    const bool held = stage == 1;
+    platform::dbengine::SetLockWaitMs(50);
+    if (held) files_.PreserveClientMaster(1);
+    platform::dbengine::SetLockWaitMs(10000);
+    {
+        std::lock_guard<std::mutex> g(m);
+        stage = 2;
+    }
+    cv.notify_all();
+    holder.join();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(fs::exists(installer_ + "/ldbclientinfo.dat"));
+    EXPECT_FALSE(fs::exists(root_ + "/TempComVranCDDB"));
+    EXPECT_EQ(db_.IsClientPresent("C1", "22222"), kLdbNotFound);
+
+    files_.PreserveClientMaster(1);  // the next logon takes them in
+    EXPECT_EQ(db_.IsClientPresent("C1", "22222"), kLdbExists);
+    EXPECT_FALSE(fs::exists(installer_ + "/ldbclientinfo.dat"));
+}
+
 TEST_F(DatabaseFilesTest, InstallerDebarredClientsAreTakenInWithTheDictionary) {
     ASSERT_EQ(files_.CreateUserDatabase(1), 2);
     OpenBoth();
