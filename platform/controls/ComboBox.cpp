@@ -50,6 +50,7 @@ private:
     RECT ButtonRect() const;
     std::string ItemText(int i) const;
     void Create();
+    void FitField();
     void Layout();
     // Selects item i and shows its text; notify sends CBN_SELCHANGE.
     void Select(int i, bool notify);
@@ -70,6 +71,7 @@ private:
     bool dropped_ = false;
     int dropSel_ = -1;       // the selection when the list dropped
     int droppedWidth_ = 0;
+    int listHeight_ = 0;     // height asked for below the field: the dropped list's
     int itemHeight_ = 0;
     bool focus_ = false;
     bool settingEdit_ = false;
@@ -122,7 +124,22 @@ void ComboBox::Create() {
         g_editProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
     }
+    FitField();
     Layout();
+}
+
+// A dropping combo is only as high as its field: the height it is given beyond
+// that is the dropped list's, so nothing of the combo covers what lies below.
+void ComboBox::FitField() {
+    if (Kind() == CBS_SIMPLE) return;
+    const int field = LineHeight(Font()) + 8;
+    const int h = Client().bottom;
+    if (h <= field) return;
+    listHeight_ = h - field;
+    RECT wr{};
+    GetWindowRect(hwnd_, &wr);
+    SetWindowPos(hwnd_, nullptr, 0, 0, wr.right - wr.left, (wr.bottom - wr.top) - (h - field),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ComboBox::Layout() {
@@ -157,7 +174,8 @@ void ComboBox::Drop(bool show) {
         RECT wr{};
         GetWindowRect(hwnd_, &wr);
         const int ih = static_cast<int>(List(LB_GETITEMHEIGHT));
-        const int rows = std::clamp(Count(), 1, 8);
+        const int fit = listHeight_ > ih ? std::max(1, (listHeight_ - 2) / std::max(1, ih)) : 8;
+        const int rows = std::clamp(Count(), 1, std::min(8, fit));
         const int h = rows * ih + 2;
         const int w = std::max<int>(droppedWidth_, wr.right - wr.left);
         int y = wr.top + FieldHeight();
@@ -261,11 +279,18 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (list_ && Kind() != CBS_SIMPLE) DestroyWindow(list_);
             list_ = nullptr;
             return 0;
-        case WM_SIZE: Layout(); return 0;
-        case WM_SETFONT:
+        case WM_SIZE:
+            FitField();
+            Layout();
+            return 0;
+        case WM_SETFONT: {
             if (edit_) SendMessage(edit_, WM_SETFONT, wParam, lParam);
             if (list_) SendMessage(list_, WM_SETFONT, wParam, lParam);
-            return Control::Handle(msg, wParam, lParam);
+            const LRESULT r = Control::Handle(msg, wParam, lParam);
+            FitField();
+            Layout();
+            return r;
+        }
         case kCbmListChosen: Chosen(static_cast<int>(static_cast<intptr_t>(wParam))); return 0;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

@@ -262,6 +262,27 @@ TEST_F(ComboTest, MouseDropsAndChooses) {
     EXPECT_EQ(parent.CommandCodes(60), want) << Describe(parent.notes);
 }
 
+TEST_F(ComboTest, DroppingKindsKeepOnlyTheirFieldTheRestIsTheListsHeight) {
+    HWND c = MakeCombo(CBS_DROPDOWNLIST);  // asked for 200 high
+    const LONG field = static_cast<LONG>(SendMessage(c, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    RECT rc{};
+    GetClientRect(c, &rc);
+    EXPECT_EQ(rc.bottom, field);
+    SetWindowPos(c, nullptr, 0, 0, 150, 60, SWP_NOMOVE | SWP_NOZORDER);  // a new height is the list's again
+    GetClientRect(c, &rc);
+    EXPECT_EQ(rc.bottom, field);
+    const int ih = static_cast<int>(SendMessage(Popup(c), LB_GETITEMHEIGHT, 0, 0));
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT lr{};
+    GetWindowRect(Popup(c), &lr);
+    EXPECT_LE(lr.bottom - lr.top, 60 - field);
+    EXPECT_GE(lr.bottom - lr.top, ih);
+    SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+    HWND simple = parent.Make(WC_COMBOBOX, "", CBS_SIMPLE, 10, 10, 150, 120, 62);
+    GetClientRect(simple, &rc);
+    EXPECT_EQ(rc.bottom, 120);  // the simple kind's list is part of it
+}
+
 TEST_F(ComboTest, DropsAboveNearTheScreenBottom) {
     const int screen = GetSystemMetrics(SM_CYSCREEN);
     HWND c = MakeCombo(CBS_DROPDOWNLIST, 0);
