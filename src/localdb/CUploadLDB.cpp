@@ -36,7 +36,12 @@ bool ReadLine(platform::CrtFile* f, std::string& line) {
 
 bool FlagOk(char c) { return c == 'Y' || c == 'N' || c == ' '; }
 
+// A lookup answers 0 (found) or -1/-2 (not found); anything else failed.
 bool Acceptable(int r) { return r == 0 || r == -1 || r == -2; }
+
+// A writer answers 0 when its record was written or left as it was; every
+// other answer (a negated engine status, a refused lock) is a record lost.
+bool Written(int r) { return r == 0; }
 
 }  // namespace
 
@@ -229,7 +234,7 @@ int CUploadLDB::UploadContractFile() {
             asset.updateTime = Decimal(line.bytes, kContractUpdateTime, 11);
             asset.pricePrecision = static_cast<int16_t>(Real(line.bytes, kContractCol14, 5));
             asset.priceMultiplier = Decimal(line.bytes, kContractCol29, 11);
-            if (!Acceptable(m_target.WriteAsset(asset))) {
+            if (!Written(m_target.WriteAsset(asset))) {
                 Log("Error in Updating the  Database of Contract for Asset Record.Program Aborted.");
                 ErrorBox("Error in Updating the Database for Asset Record", "VRAN-FXD");
                 return 0;
@@ -240,7 +245,7 @@ int CUploadLDB::UploadContractFile() {
             Log("\nError in Positioning.Could not open Contrct File.Program Aborted.");
             return 0;
         }
-        if (!Acceptable(m_target.UpdateContract(token, &line, found, m_log))) {
+        if (!Written(m_target.UpdateContract(token, &line, found, m_log))) {
             Log("Error in Updating the  Database of Contract.Program Aborted.");
             ErrorBox("Error in Updating the Database", "VRAN-FXD");
             return 0;
@@ -263,7 +268,7 @@ int CUploadLDB::UploadSpdContractFile() {
             return 0;
         }
         int r = m_target.AddSpread(&line, sequence++);
-        if (!Acceptable(r)) {
+        if (!Written(r)) {
             Log("Error in Updating the  Database of Contract.Program Aborted.");
             ErrorBox("Error in Updating the Database", "Vran-FXD");
             return 0;
@@ -282,7 +287,7 @@ int CUploadLDB::UploadCrossCurrContractFile() {
     while (ReadLine(f.get(), text)) {
         if (!ParseCrossCurrContractLine(text, &line)) continue;
         int r = m_target.AddCrossCurrency(&line, sequence++);
-        if (!Acceptable(r)) {
+        if (!Written(r)) {
             Log("Error in Updating the  Database of Contract.Program Aborted.");
             ErrorBox("Error in Updating the Database", "Vran-FXD");
             return 0;

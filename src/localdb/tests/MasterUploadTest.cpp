@@ -348,8 +348,8 @@ TEST_F(UploadTest, AssetLinesLoadOnlyWithColumn24Two) {
 
 TEST_F(UploadTest, WriterFailuresStopWithTheirTexts) {
     mastergen::Options o;
-    o.assets = 1;
-    o.contracts = 3;
+    o.assets = 2;
+    o.contracts = 6;
     std::string error;
     ASSERT_TRUE(mastergen::WriteMasterFiles(dir, o, error));
     struct Case { int read, asset; int expectCalls; const char* log; const char* box; };
@@ -371,16 +371,31 @@ TEST_F(UploadTest, WriterFailuresStopWithTheirTexts) {
         EXPECT_NE(Log().find(c.log), std::string::npos) << c.log;
         EXPECT_EQ(Boxes().size(), c.box ? 1u : 0u);
     }
-    // The participant writer's every non-zero answer is a failure; -2 from a
-    // contract writer is not.
+    // A writer's every non-zero answer is a record it did not write: the
+    // file stops with its texts instead of reporting the file loaded.
+    for (int written : {-1, -2}) {
+        FakeTarget t;
+        t.writeResult = written;
+        {
+            CUploadLDB up(t, 'Q');
+            EXPECT_EQ(up.UploadParticipantFile(1), 0);
+            EXPECT_EQ(up.UploadContractFile(), 0) << written;
+            EXPECT_EQ(up.UploadSpdContractFile(), 0) << written;
+            EXPECT_EQ(up.UploadCrossCurrContractFile(), 0) << written;
+        }
+        const std::string log = Log();
+        EXPECT_NE(log.find("Error in Updating the  Database of Participant.Program Aborted."), std::string::npos);
+        EXPECT_NE(log.find("Error in Updating the  Database of Contract.Program Aborted."), std::string::npos);
+        EXPECT_EQ(log.find("COMPLETED SUCCESSFULLY"), std::string::npos) << written;
+    }
     FakeTarget t;
-    t.writeResult = -2;
+    t.assetResult = -2;  // an asset record that was not written
     {
         CUploadLDB up(t, 'Q');
-        EXPECT_EQ(up.UploadParticipantFile(1), 0);
-        EXPECT_EQ(up.UploadContractFile(), 1);
+        EXPECT_EQ(up.UploadContractFile(), 0);
     }
-    EXPECT_NE(Log().find("Error in Updating the  Database of Participant.Program Aborted."), std::string::npos);
+    EXPECT_NE(Log().find("Error in Updating the  Database of Contract for Asset Record.Program Aborted."),
+              std::string::npos);
 }
 
 TEST_F(UploadTest, SpreadSequenceSkipsLinesWithoutSeparators) {
