@@ -9,6 +9,7 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/Drawing.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/display/Display.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
@@ -135,6 +136,18 @@ public:
             case WM_ENABLE:
                 if (!wParam && (Style() & BS_NOTIFY)) Command(BN_DISABLE);
                 return Control::Handle(msg, wParam, lParam);
+            case WM_NCHITTEST:
+                // A group box's buttons often lie above it in the z-order and within it: the mouse goes to them.
+                if (Type() == BS_GROUPBOX) return HTTRANSPARENT;
+                return Control::Handle(msg, wParam, lParam);
+            case WM_CREATE:
+            case WM_SIZE:
+            case WM_SETFONT:
+            case WM_SETTEXT: {
+                const LRESULT r = Control::Handle(msg, wParam, lParam);
+                if (Type() == BS_GROUPBOX) ShapeGroup();
+                return r;
+            }
             default:
                 return Control::Handle(msg, wParam, lParam);
         }
@@ -293,6 +306,23 @@ private:
             f.bottom = f.top + h + 2;
             DrawFocusRect(dc, &f);
         }
+    }
+
+    // A group box is only its frame and caption: its inside shows the windows below it.
+    void ShapeGroup() {
+        const RECT rc = Client();
+        const int h = LineHeight(Font());
+        HRGN shape = CreateRectRgn(0, h / 2, rc.right, rc.bottom);
+        HRGN part = CreateRectRgn(2, h / 2 + 2, rc.right - 2, rc.bottom - 2);
+        CombineRgn(shape, shape, part, RGN_DIFF);
+        DeleteObject(part);
+        const std::string text = Text();
+        if (!text.empty()) {
+            part = CreateRectRgn(8, 0, 8 + TextWidth(Font(), text) + 4, h);
+            CombineRgn(shape, shape, part, RGN_OR);
+            DeleteObject(part);
+        }
+        if (!SetWindowRgn(hwnd_, shape, TRUE)) DeleteObject(shape);  // no screen to shape it on
     }
 
     void PaintGroup(HDC dc) {

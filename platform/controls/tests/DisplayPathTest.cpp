@@ -57,6 +57,31 @@ TEST_F(DisplayPath, ControlsPaintThroughTheScreen) {
     EXPECT_GT(CountColour(*screen, RECT{ox + 10, oy + 70, ox + 110, oy + 84}, GetSysColor(COLOR_HIGHLIGHT)), 100);
 }
 
+TEST_F(DisplayPath, GroupBoxMadeBeforeItsButtonsLeavesThemSeenAndClickable) {
+    HWND group = parent->Make(WC_BUTTON, "Side", BS_GROUPBOX, 10, 10, 160, 70, 1);
+    HWND radio = parent->Make(WC_BUTTON, "Buy", BS_AUTORADIOBUTTON, 20, 35, 80, 20, 2);
+    (void)group;
+    Pump();
+    auto screen = platform::display::Compose(parent->hwnd());
+    ASSERT_TRUE(screen);
+    SavePng(*screen, "group_over_radio");
+    POINT origin{0, 0};
+    ClientToScreen(parent->hwnd(), &origin);
+    RECT pr{};
+    GetWindowRect(parent->hwnd(), &pr);
+    const int ox = origin.x - pr.left, oy = origin.y - pr.top;
+    EXPECT_GT(CountDark(*screen, RECT{ox + 20, oy + 35, ox + 100, oy + 55}), 20);  // circle and caption
+    EXPECT_GT(CountDark(*screen, RECT{ox + 18, oy + 10, ox + 50, oy + 24}), 10);   // the group's caption
+    POINT at{30, 45};
+    ClientToScreen(parent->hwnd(), &at);
+    platform::display::InjectMouseMove(at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, at.x, at.y);
+    Pump();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, at.x, at.y);
+    Pump();
+    EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(DisplayPath, InjectedKeysReachTheFocusedEdit) {
     HWND edit = parent->Make(WC_EDIT, "", ES_AUTOHSCROLL | ES_UPPERCASE, 10, 10, 150, 22, 1);
     SetFocus(edit);
