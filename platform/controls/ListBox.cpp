@@ -348,7 +348,9 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 ToggleAt(i, true);
                 return 0;
             }
+            const HWND self = hwnd_;  // the parent may destroy the list when it hears of the change
             SetCur(i, true);
+            if (!IsWindow(self)) return 0;
             tracking_ = true;
             SetCapture(hwnd_);
             return 0;
@@ -371,11 +373,10 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: {
             const POINT p = PointOf(lParam);
             if (combo_) {
-                if (comboPressed_ && Contains(Client(), p)) {
-                    comboPressed_ = false;
-                    SendMessage(combo_, kCbmListChosen, static_cast<WPARAM>(ItemFromY(p.y)), 0);
-                }
+                const bool chosen = comboPressed_ && Contains(Client(), p);
                 comboPressed_ = false;
+                // Last: the combo's parent may destroy the combo, and this list with it, on the choice.
+                if (chosen) SendMessage(combo_, kCbmListChosen, static_cast<WPARAM>(ItemFromY(p.y)), 0);
                 return 0;
             }
             if (tracking_) {
@@ -388,8 +389,9 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (combo_) return Handle(WM_LBUTTONDOWN, wParam, lParam);
             const int i = ItemFromY(GET_Y_LPARAM(lParam));
             if (i >= 0) {
+                const HWND self = hwnd_;
                 if (!Multi()) SetCur(i, true);
-                Notify(LBN_DBLCLK);
+                if (IsWindow(self)) Notify(LBN_DBLCLK);
             }
             return 0;
         }

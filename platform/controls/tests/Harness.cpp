@@ -52,6 +52,7 @@ LRESULT Parent::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_COMMAND:
             self->notes.push_back({msg, LOWORD(wParam), HIWORD(wParam), 0});
+            if (self->onCommand) self->onCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_NOTIFY: {
             auto* hdr = reinterpret_cast<NMHDR*>(lParam);

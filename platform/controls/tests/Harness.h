@@ -35,6 +35,7 @@ public:
     std::function<LRESULT(NMHDR*)> onNotify;
     std::function<void(DRAWITEMSTRUCT*)> onDrawItem;
     std::function<LRESULT(UINT msg, WPARAM, LPARAM)> onOther;  // any other message; return -1 for default
+    std::function<void(int id, UINT code)> onCommand;           // after a WM_COMMAND is noted
     std::vector<UINT> CommandCodes(int id) const;
 
 private:

@@ -135,6 +135,23 @@ TEST_F(ListTest, OwnerDrawFixedItems) {
     EXPECT_EQ(draws[1].rcItem.top, 20);
 }
 
+TEST_F(ListTest, ParentMayDestroyTheListWhenTheSelectionChanges) {
+    for (UINT how : {static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_LBUTTONDBLCLK)}) {
+        HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 80, 50);
+        Add(lb, LB_ADDSTRING, {"one", "two", "three"});
+        parent.onCommand = [&](int id, UINT code) {
+            if (id == 50 && code == LBN_SELCHANGE && IsWindow(lb)) DestroyWindow(lb);
+        };
+        SendMessage(lb, how, 1, MAKELPARAM(5, 5));
+        EXPECT_FALSE(IsWindow(lb)) << how;
+        const std::vector<UINT> codes = parent.CommandCodes(50);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), static_cast<UINT>(LBN_SELCHANGE)) << how;  // nothing after it
+        parent.onCommand = nullptr;
+        parent.notes.clear();
+    }
+}
+
 TEST_F(ListTest, RendersSelectionHighlighted) {
     HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 60, 54);
     Add(lb, LB_ADDSTRING, {"first", "second"});
