@@ -169,8 +169,10 @@ void ComboBox::Select(int i, bool notify) {
 
 void ComboBox::Drop(bool show) {
     if (Kind() == CBS_SIMPLE || show == dropped_) return;
+    const HWND self = hwnd_;  // the parent may destroy the combo when it hears of it
     if (show) {
         Command(CBN_DROPDOWN);  // before the list shows, so the parent may fill it
+        if (!IsWindow(self)) return;
         RECT wr{};
         GetWindowRect(hwnd_, &wr);
         const int ih = static_cast<int>(List(LB_GETITEMHEIGHT));
@@ -189,22 +191,28 @@ void ComboBox::Drop(bool show) {
         dropped_ = false;
         if (GetCapture() == list_) ReleaseCapture();
         ShowWindow(list_, SW_HIDE);
+        Redraw();
         Command(CBN_CLOSEUP);
+        return;
     }
     Redraw();
 }
 
 void ComboBox::Chosen(int index) {
+    const HWND self = hwnd_;  // the parent may destroy the combo at any of these notifications
     if (index >= 0) {
         const bool changed = index != dropSel_;
         Select(index, false);
         if (changed) Command(CBN_SELCHANGE);
+        if (!IsWindow(self)) return;
         Command(CBN_SELENDOK);
     } else {
         List(LB_SETCURSEL, static_cast<WPARAM>(dropSel_));
         Command(CBN_SELENDCANCEL);
     }
+    if (!IsWindow(self)) return;
     Drop(false);
+    if (!IsWindow(self)) return;
     if (!OwnsFocus(GetFocus())) SetFocus(edit_ ? edit_ : hwnd_);
 }
 
@@ -267,7 +275,9 @@ bool ComboBox::EditKey(UINT msg, UINT key) {
 
 void ComboBox::EditLostFocus(HWND newFocus) {
     if (OwnsFocus(newFocus)) return;
+    const HWND self = hwnd_;
     if (dropped_) Chosen(-1);
+    if (!IsWindow(self)) return;
     focus_ = false;
     Command(CBN_KILLFOCUS);
 }
@@ -454,7 +464,9 @@ LRESULT ComboBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const POINT p = PointOf(lParam);
             if (Kind() == CBS_SIMPLE) return 0;
             if (Kind() == CBS_DROPDOWNLIST || Contains(ButtonRect(), p)) {
+                const HWND self = hwnd_;
                 if (!OwnsFocus(GetFocus())) SetFocus(edit_ ? edit_ : hwnd_);
+                if (!IsWindow(self)) return 0;  // the parent destroyed it on CBN_SETFOCUS
                 if (dropped_) Chosen(-1);
                 else Drop(true);
             }

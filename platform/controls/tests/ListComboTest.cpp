@@ -300,6 +300,42 @@ TEST_F(ComboTest, DroppingKindsKeepOnlyTheirFieldTheRestIsTheListsHeight) {
     EXPECT_EQ(rc.bottom, 120);  // the simple kind's list is part of it
 }
 
+TEST_F(ComboTest, ParentMayDestroyTheComboFromItsNotifications) {
+    struct Case {
+        UINT destroyOn;
+        bool mouse;  // the choice made by a click in the dropped list, else by the keys
+    };
+    const Case cases[] = {{CBN_SELCHANGE, false}, {CBN_SELCHANGE, true}, {CBN_SELENDOK, false},
+                          {CBN_CLOSEUP, false},   {CBN_DROPDOWN, true},  {CBN_SETFOCUS, true}};
+    for (const Case& k : cases) {
+        HWND c = MakeCombo(CBS_DROPDOWNLIST);
+        HWND list = Popup(c);
+        ASSERT_TRUE(list);
+        if (!k.mouse) {
+            SetFocus(c);
+            Key(c, vk::kF4);
+        }
+        parent.onCommand = [&](int id, UINT code) {
+            if (id == 60 && code == k.destroyOn && IsWindow(c)) DestroyWindow(c);
+        };
+        if (k.mouse) {
+            Click(c, 140, 8);
+            const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+            if (IsWindow(list)) Click(list, 5, 2 * h + 2);
+        } else {
+            Key(c, vk::kDown);
+            if (IsWindow(c)) Key(c, vk::kReturn);
+        }
+        EXPECT_FALSE(IsWindow(c)) << k.destroyOn;
+        const std::vector<UINT> codes = parent.CommandCodes(60);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), k.destroyOn);  // nothing after it
+        parent.onCommand = nullptr;
+        parent.notes.clear();
+        SetFocus(parent.hwnd());
+    }
+}
+
 TEST_F(ComboTest, DropsAboveNearTheScreenBottom) {
     const int screen = GetSystemMetrics(SM_CYSCREEN);
     HWND c = MakeCombo(CBS_DROPDOWNLIST, 0);
