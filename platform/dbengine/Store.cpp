@@ -23,8 +23,16 @@ const char kDescriptorMagic[] = "vran-keyfile 1";
 
 MDB_val Val(const std::string& s) { return MDB_val{s.size(), const_cast<char*>(s.data())}; }
 
-std::string RecordDbName(int32_t type) { return "r" + std::to_string(type); }
-std::string KeyDbName(int32_t key) { return "k" + std::to_string(key); }
+// A one-letter prefix and a number, built without operator+ (g++ 12 at -O3
+// warns falsely about a one-character literal prefix).
+std::string Named(char prefix, int32_t n) {
+    char buf[16];
+    int len = std::snprintf(buf, sizeof buf, "%c%d", prefix, static_cast<int>(n));
+    return std::string(buf, static_cast<size_t>(len));
+}
+
+std::string RecordDbName(int32_t type) { return Named('r', type); }
+std::string KeyDbName(int32_t key) { return Named('k', key); }
 
 std::string NewIdentity() {
     std::random_device rd;
@@ -252,7 +260,7 @@ bool Store::WriteDescriptors(std::string& error) {
 }
 
 int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id) {
-    std::string name = "n" + std::to_string(type), v;
+    std::string name = Named('n', type), v;
     uint64_t next = 1;
     if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
     id = next;
