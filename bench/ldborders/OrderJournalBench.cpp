@@ -4,9 +4,13 @@
 // beside the engine's bare synced commit of one order row. Items are synced
 // commits, so the rates compare directly (goal: the journal within 1.5x of
 // the bare rate); a third run writes each whole confirmation as one commit.
+// The runs above follow one another, so a disk shared with other work can
+// make one of them look several times slower than it is; the last run takes
+// its ratios from both kinds of commit interleaved in one store and one loop.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -130,21 +134,81 @@ void BM_ConfirmationOneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfirmationOneTransaction)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The engine's own synced commit of one order row, under the same
+// durability as the journal (the same store).
+void BareCommit(CRDMDB& db, double no) {
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = db.GetDbContext(1);
+    const ldb_order_info v = Entry(no);
+    e.TrBegin(c);
+    e.RecLock(REC_USR_ORDER, c->dbn, "w", c);
+    e.FillNew(REC_USR_ORDER, c->dbn, &v, c);
+    e.TrEnd(c);
+}
+
 void BM_BareSyncedCommit(benchmark::State& state) {
     BenchDb b;
-    CRDMAppDatabase& e = b.db.Engine();
-    LDB_DB_CONTEXT* c = b.db.GetDbContext(1);
     double no = 1;
-    for (auto _ : state) {
-        const ldb_order_info v = Entry(no++);
-        e.TrBegin(c);
-        e.RecLock(REC_USR_ORDER, c->dbn, "w", c);
-        e.FillNew(REC_USR_ORDER, c->dbn, &v, c);
-        e.TrEnd(c);
-    }
+    for (auto _ : state) BareCommit(b.db, no++);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareSyncedCommit)->Iterations(30000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Each iteration: three bare commits, one confirmation as three commits and
+// one as a single commit, in rotating order, each timed apart, all in the
+// same synced store. The bare rows take order numbers far from the journal's
+// so its lookups never meet them. Reported: the mean wall time of a journal
+// commit and of a bare commit and their ratio (goal: at most 1.5), and a
+// whole one-commit confirmation against one bare commit.
+void BM_JournalBesideBare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchDb b;
+    double no = 1, bareNo = 1e9;
+    int32_t fillNumber = 1;
+    Clock::duration journal{}, oneTxn{}, bare{};
+    auto bareRun = [&] {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 3; ++i) BareCommit(b.db, bareNo++);
+        bare += Clock::now() - t0;
+    };
+    auto journalRun = [&] {
+        const auto t0 = Clock::now();
+        ldb_order_info v = Entry(no++);
+        if (b.db.AddOrdTrdLDB(&v, 1) != 0) state.SkipWithError("entry not written");
+        Fill(b.db, v, fillNumber++);
+        Fill(b.db, v, fillNumber++);
+        journal += Clock::now() - t0;
+    };
+    auto oneTxnRun = [&] {
+        const auto t0 = Clock::now();
+        ldb_order_info v = Entry(no++);
+        b.db.BeginTransaction(1);
+        b.db.LockRecordType(REC_USR_ORDER, "w", 1);
+        b.db.AddOrdConOutLDB(&v, 1, 0);
+        FillSteps(b.db, v, fillNumber++);
+        FillSteps(b.db, v, fillNumber++);
+        b.db.EndTransaction(1);
+        oneTxn += Clock::now() - t0;
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        switch (turn) {
+            case 0: bareRun(); journalRun(); oneTxnRun(); break;
+            case 1: journalRun(); oneTxnRun(); bareRun(); break;
+            default: oneTxnRun(); bareRun(); journalRun(); break;
+        }
+        turn = (turn + 1) % 3;
+    }
+    const double n = double(state.iterations());
+    const double journalUs = std::chrono::duration<double, std::micro>(journal).count() / (3 * n);
+    const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / (3 * n);
+    const double oneTxnUs = std::chrono::duration<double, std::micro>(oneTxn).count() / n;
+    state.counters["bare_us_per_commit"] = bareUs;
+    state.counters["journal_us_per_commit"] = journalUs;
+    state.counters["journal_to_bare"] = bareUs > 0 ? journalUs / bareUs : 0;
+    state.counters["one_txn_confirmation_to_bare"] = bareUs > 0 ? oneTxnUs / bareUs : 0;
+}
+BENCHMARK(BM_JournalBesideBare)->Iterations(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
