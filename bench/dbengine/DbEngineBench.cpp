@@ -287,8 +287,10 @@ BENCHMARK(BM_Engine_Find);
 BENCHMARK(BM_Bare_Find);
 BENCHMARK(BM_Engine_NextWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_NextWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_SyncedCommit);
-BENCHMARK(BM_Bare_SyncedCommit);
+// Real time: a synced commit spends most of its time waiting for the disk,
+// which CPU time leaves out.
+BENCHMARK(BM_Engine_SyncedCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_SyncedCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
