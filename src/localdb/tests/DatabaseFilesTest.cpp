@@ -12,6 +12,7 @@
 #include "localdb/DatabaseFiles.h"
 #include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
+#include "localdb/tests/DbRootTest.h"
 #include "platform/dbengine/EngineSettings.h"
 #include "platform/sys/Paths.h"
 
@@ -47,23 +48,17 @@ private:
 };
 
 // Drive L holds the database root, drive A the installer's backup folder.
-class DatabaseFilesTest : public ::testing::Test {
+class DatabaseFilesTest : public dbtest::DbRootTest {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ldbfiles-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        tmp_ = buf.data();
+        tmp_ = dbtest::MakeTempFolder("ldbfiles");
+        ASSERT_FALSE(tmp_.empty());
         fs::create_directories(tmp_ + "/L/VRANCDDB-QWX");
         fs::create_directories(tmp_ + "/A/BackUpCDDB-QWX");
         root_ = tmp_ + "/L/VRANCDDB-QWX";
         installer_ = tmp_ + "/A/BackUpCDDB-QWX";
         platform::SetDriveMap({{'L', tmp_ + "/L"}, {'A', tmp_ + "/A"}});
-        ASSERT_EQ(db_.InitializeTFS(root_.c_str()), 0);
-        std::string error;
-        ASSERT_TRUE(localdb::WriteInitialUserDatabase(root_, error)) << error;
-        ASSERT_TRUE(localdb::WriteEmptyCommonDatabase(root_, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(StartRoot());
         platform::dbengine::SetLockWaitMs(10000);
     }
     void TearDown() override {
@@ -73,34 +68,9 @@ protected:
         std::error_code ec;
         fs::remove_all(tmp_, ec);
     }
-    void CloseAll() {
-        for (int16_t m : {int16_t(-1), int16_t(0), int16_t(1)})
-            if (db_.GetDbContext(m)->task) db_.CloseDatabase(m, nullptr);
-    }
     void OpenBoth() {
         ASSERT_TRUE(env_.OpenCommonDatabase());
         ASSERT_TRUE(env_.OpenUserDatabase(1));
-    }
-    template <class R>
-    int Add(int16_t market, int32_t type, const R& rec) {
-        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
-        CRDMAppDatabase& e = db_.Engine();
-        if (e.TrBegin(c) || e.RecLock(type, c->dbn, "w", c)) return 1;
-        int r = e.FillNew(type, c->dbn, &rec, c);
-        e.TrEnd(c);
-        return r;
-    }
-    template <class R>
-    std::vector<R> All(int16_t market, int32_t type) {
-        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
-        CRDMAppDatabase& e = db_.Engine();
-        std::vector<R> out;
-        if (e.RecLock(type, c->dbn, "r", c)) return out;
-        R rec;
-        for (int s = e.RecFirstRead(type, c->dbn, &rec, c); s == 0; s = e.RecNextRead(c->dbn, &rec, c))
-            out.push_back(rec);
-        e.RecFree(type, c->dbn, c);
-        return out;
     }
     void AddContracts(int n) {
         for (int i = 0; i < n; ++i) {
@@ -118,8 +88,7 @@ protected:
     }
     std::string UserDir() { return root_ + "/User" + std::to_string(kUser); }
 
-    std::string tmp_, root_, installer_;
-    CRDMDB db_;
+    std::string tmp_, installer_;
     FakeEnv env_{db_};
     CDatabaseFiles files_{db_, env_};
 };

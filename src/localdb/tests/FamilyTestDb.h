@@ -21,6 +21,7 @@
 #include "localdb/Dictionaries.h"
 #include "localdb/FamilyServices.h"
 #include "localdb/InitialFiles.h"
+#include "localdb/tests/DbRootTest.h"
 #include "platform/dbengine/EngineSettings.h"
 
 namespace familytest {
@@ -51,18 +52,12 @@ public:
     std::map<int32_t, CONTRACT_PRICE_RANGE> prices;
 };
 
-class FamilyTest : public ::testing::Test {
+class FamilyTest : public dbtest::DbRootTest {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ldbfamily-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        root_ = buf.data();
-        ASSERT_EQ(db_.InitializeTFS(root_.c_str()), 0);
-        std::string error;
-        ASSERT_TRUE(localdb::WriteInitialUserDatabase(root_, error)) << error;
-        ASSERT_TRUE(localdb::WriteEmptyCommonDatabase(root_, error)) << error;
+        root_ = dbtest::MakeTempFolder("ldbfamily");
+        ASSERT_FALSE(root_.empty());
+        ASSERT_NO_FATAL_FAILURE(StartRoot());
         MakeUserDatabase();
         localdb::SetFamilyServices(&services_);
         localdb::SetSequenceNumberMode(false);
@@ -79,41 +74,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
-    void MakeUserDatabase() {
-        namespace fs = std::filesystem;
-        fs::path user = fs::path(root_) / UserDbName();
-        fs::create_directories(user);
-        for (const auto& e : fs::directory_iterator(fs::path(root_) / localdb::kInitialFolder))
-            fs::copy_file(e.path(), user / e.path().filename());
-        fs::rename(user / "IdvVranCDDB.dbd", user / (UserDbName() + ".dbd"));
-    }
-    void CloseAll() {
-        for (int16_t m : {int16_t(-1), int16_t(0), int16_t(1)})
-            if (db_.GetDbContext(m)->task) db_.CloseDatabase(m, nullptr);
-    }
-
-    // Adds a record in its own transaction on the calling thread's context.
-    template <class R>
-    int Add(int16_t market, int32_t type, const R& rec) {
-        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
-        CRDMAppDatabase& e = db_.Engine();
-        if (e.TrBegin(c) || e.RecLock(type, c->dbn, "w", c)) return 1;
-        int r = e.FillNew(type, c->dbn, &rec, c);
-        e.TrEnd(c);
-        return r;
-    }
-    template <class R>
-    std::vector<R> All(int16_t market, int32_t type) {
-        LDB_DB_CONTEXT* c = db_.GetDbContext(market);
-        CRDMAppDatabase& e = db_.Engine();
-        std::vector<R> out;
-        if (e.RecLock(type, c->dbn, "r", c)) return out;
-        R rec;
-        for (int s = e.RecFirstRead(type, c->dbn, &rec, c); s == 0; s = e.RecNextRead(c->dbn, &rec, c))
-            out.push_back(rec);
-        e.RecFree(type, c->dbn, c);
-        return out;
-    }
+    void MakeUserDatabase() { CopyInitialTo(UserDbName()); }
 
     // Holds the write lock of a record type on another thread (its own
     // context) while fn runs here, with short lock waits so refusals are quick.
@@ -157,16 +118,10 @@ protected:
         other.join();
     }
 
-    std::string root_;
-    CRDMDB db_;
     FakeFamilyServices services_;
 };
 
-template <size_t N>
-void Put(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text, strnlen(text, N - 1));
-}
+using dbtest::Put;
 
 inline ldb_client_info Client(const char* acc, const char* name, const char* broker, const char* part = "",
                               const char* pan = "PAN_EXEMPT", int32_t market = 1) {

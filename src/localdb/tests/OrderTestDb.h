@@ -31,12 +31,7 @@ public:
 
 constexpr int32_t kExpiry = 1000000;
 
-// Copies a text into a zero-filled fixed field.
-template <size_t N>
-void Put(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text, strnlen(text, N - 1));
-}
+using dbtest::Put;
 
 inline ldb_order_info Order(double number, int16_t buySell, int32_t price, int32_t time, int16_t status = 1,
                             const char* symbol = "USDINR") {
