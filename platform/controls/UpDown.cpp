@@ -108,6 +108,14 @@ public:
                 Scroll(SB_ENDSCROLL);
                 Redraw();
                 return 0;
+            case WM_CAPTURECHANGED:
+                // Another window took the mouse (a message box, a menu): the button is no longer held.
+                if (pressed_ && reinterpret_cast<HWND>(lParam) != hwnd_) {
+                    pressed_ = false;
+                    KillTimer(hwnd_, kRepeatTimer);
+                    Redraw();
+                }
+                return 0;
             case WM_KEYDOWN:
                 if (wParam == vk::kUp || wParam == vk::kDown) {
                     Step(wParam == vk::kUp ? 1 : -1);

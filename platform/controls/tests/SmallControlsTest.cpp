@@ -191,6 +191,19 @@ TEST_F(Fixture, SpinClampsOrWraps) {
     EXPECT_EQ(SendMessage(plain, UDM_GETPOS32, 0, 0), 5);
 }
 
+TEST_F(Fixture, SpinStopsRepeatingWhenItLosesTheMouse) {
+    HWND spin = parent.Make(UPDOWN_CLASS, "", 0, 0, 0, 16, 20, 75);
+    SendMessage(spin, UDM_SETRANGE32, 0, 100);
+    SendMessage(spin, UDM_SETPOS32, 0, 10);
+    SendMessage(spin, WM_LBUTTONDOWN, 1, MAKELPARAM(8, 2));
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 11);
+    SetCapture(parent.hwnd());  // e.g. a message box the step brought up
+    SendMessage(spin, WM_TIMER, 1, 0);
+    SendMessage(spin, WM_TIMER, 1, 0);
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 11);
+    ReleaseCapture();
+}
+
 TEST_F(Fixture, SliderKeysDragAndReleasedCapture) {
     HWND slider = parent.Make(TRACKBAR_CLASS, "", TBS_HORZ, 0, 0, 216, 30, 1120);
     SendMessage(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 200));
