@@ -128,6 +128,13 @@ public:
                     Notify(hdr, NM_RELEASEDCAPTURE);
                 }
                 return 0;
+            case WM_CAPTURECHANGED:
+                // Another window took the mouse: the thumb no longer follows it.
+                if ((dragging_ || paging_) && reinterpret_cast<HWND>(lParam) != hwnd_) {
+                    dragging_ = paging_ = false;
+                    Redraw();
+                }
+                return 0;
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 Redraw();

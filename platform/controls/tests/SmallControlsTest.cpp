@@ -231,6 +231,20 @@ TEST_F(Fixture, SliderKeysDragAndReleasedCapture) {
     EXPECT_GT(CountDark(*s, RECT{0, 0, 216, 30}), 50);  // channel, ticks, thumb edges
 }
 
+TEST_F(Fixture, SliderLetsGoOfTheThumbWhenItLosesTheMouse) {
+    HWND slider = parent.Make(TRACKBAR_CLASS, "", TBS_HORZ, 0, 0, 216, 30, 1121);
+    SendMessage(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 200));
+    SendMessage(slider, TBM_SETPOS, TRUE, 100);
+    RECT thumb{};
+    SendMessage(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    const int cx = (thumb.left + thumb.right) / 2, cy = (thumb.top + thumb.bottom) / 2;
+    SendMessage(slider, WM_LBUTTONDOWN, 1, MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)));
+    SetCapture(parent.hwnd());
+    SendMessage(slider, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(cx + 50), static_cast<WORD>(cy)));
+    EXPECT_EQ(SendMessage(slider, TBM_GETPOS, 0, 0), 100);
+    ReleaseCapture();
+}
+
 TEST_F(Fixture, ProgressStepsWrapAndRenders) {
     HWND bar = parent.Make(PROGRESS_CLASS, "", PBS_SMOOTH, 0, 0, 204, 20, 80);
     SendMessage(bar, PBM_SETRANGE32, 0, 50);
