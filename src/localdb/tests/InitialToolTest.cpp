@@ -9,6 +9,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/Dictionaries.h"
+#include "localdb/tests/DbRootTest.h"
 #include "platform/dbengine/Dictionary.h"
 
 namespace fs = std::filesystem;
@@ -16,11 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(InitialTool, WritesBothDatabasesThatTheEngineOpens) {
-    std::string tmpl = (fs::temp_directory_path() / "ldbtool-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    fs::path root = fs::path(buf.data()) / "VRANCDDB-QWX";
+    const std::string tmp = dbtest::MakeTempFolder("ldbtool");
+    ASSERT_FALSE(tmp.empty());
+    fs::path root = fs::path(tmp) / "VRANCDDB-QWX";
     std::string cmd = std::string(VRAN_LDB_INITIAL) + " '" + root.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
@@ -48,7 +47,7 @@ TEST(InitialTool, WritesBothDatabasesThatTheEngineOpens) {
     EXPECT_EQ(db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
     EXPECT_EQ(db.CloseDatabase(-1, nullptr), 0);
     db.TerminateTFS();
-    fs::remove_all(buf.data());
+    fs::remove_all(tmp);
 }
 
 TEST(Dictionaries, RecordSizesAndFileNumbersHold) {

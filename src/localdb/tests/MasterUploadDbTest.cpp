@@ -8,6 +8,7 @@
 #include "localdb/CUploadLDB.h"
 #include "localdb/KorvexUploadTarget.h"
 #include "localdb/tests/LdbTestDb.h"
+#include "localdb/tests/SampleContract.h"
 #include "platform/sys/Paths.h"
 #include "runtime/CUtility.h"
 #include "platform/window/MessageBox.h"
@@ -47,17 +48,7 @@ protected:
         return out;
     }
     static mastergen::Contract Contract(int32_t token, int32_t updateTime) {
-        mastergen::Contract c;
-        c.token = token;
-        c.assetToken = 1;
-        c.instrument = "FUTCUR";
-        c.symbol = "CUR0001";
-        c.series = "XX";
-        c.expiry = 1200000000;
-        c.strike = -1;
-        c.optionType = "XX";
-        c.updateTime = updateTime;
-        return c;
+        return uploadtest::SampleContract(token, updateTime);
     }
     std::string drive_;
 };

@@ -11,6 +11,7 @@
 
 #include "localdb/CUploadLDB.h"
 #include "localdb/MasterLineParser.h"
+#include "localdb/tests/SampleContract.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
@@ -113,19 +114,7 @@ protected:
     std::string dir;
 };
 
-mastergen::Contract SampleContract(int32_t token) {
-    mastergen::Contract c;
-    c.token = token;
-    c.assetToken = 1;
-    c.instrument = "FUTCUR";
-    c.symbol = "CUR0001";
-    c.series = "XX";
-    c.expiry = 1200000000;
-    c.strike = -1;
-    c.optionType = "XX";
-    c.updateTime = 1100000000;
-    return c;
-}
+using uploadtest::SampleContract;
 
 // ---- Parsing ---------------------------------------------------------------
 
