@@ -161,33 +161,19 @@ TEST_F(WrapperTest, FreeAllAfterLockAllLeavesNothingLocked) {
 
 TEST_F(WrapperTest, LockAllRefusedPartWayReleasesWhatItTook) {
     // Another thread holds the last type of the common order.
-    std::mutex m;
-    std::condition_variable cv;
-    int stage = 0;
-    std::thread holder([&] {
-        db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr);
-        LDB_DB_CONTEXT* own = db_.GetDbContext(-1);
-        db_.Engine().RecLock(REC_COM_CROSSCURRENCY, 0, "x", own);
-        std::unique_lock<std::mutex> lock(m);
-        stage = 1;
-        cv.notify_all();
-        cv.wait(lock, [&] { return stage == 2; });
-        db_.Engine().RecFree(REC_COM_CROSSCURRENCY, 0, own);
-        db_.CloseDatabase(-1, nullptr);
-    });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return stage == 1; });
-    }
+    dbtest::HeldOnOtherThread holder(
+        [&] {
+            db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr);
+            db_.Engine().RecLock(REC_COM_CROSSCURRENCY, 0, "x", db_.GetDbContext(-1));
+        },
+        [&] {
+            db_.Engine().RecFree(REC_COM_CROSSCURRENCY, 0, db_.GetDbContext(-1));
+            db_.CloseDatabase(-1, nullptr);
+        });
     platform::dbengine::SetLockWaitMs(50);
     LDB_DB_CONTEXT* c = db_.GetDbContext(-1);
     EXPECT_EQ(db_.Engine().LockAllCommon(c), 1);
-    {
-        std::lock_guard<std::mutex> lock(m);
-        stage = 2;
-    }
-    cv.notify_all();
-    holder.join();
+    holder.Release();
     // The first type of the order is free again for another thread.
     OnOtherThread([&] {
         db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr);

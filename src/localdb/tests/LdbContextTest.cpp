@@ -1,7 +1,5 @@
 // Each thread sees only its own contexts; transactions and record-type locks
 // grouped by a caller; the -44 checks.
-#include <condition_variable>
-#include <mutex>
 
 #include "LdbTestDb.h"
 
@@ -81,36 +79,14 @@ TEST_F(LdbTest, RefusedWriteLockLeavesNoTransactionOpen) {
     OpenUser(1);
     ASSERT_EQ(db_.SetUpdateTime(100, 1), -2);  // creates the record
     // Another thread holds the logon record's type.
-    std::mutex m;
-    std::condition_variable cv;
-    int stage = 0;
-    std::thread holder([&] {
-        db_.OpenDatabase(0, UserDbName().c_str(), "s", 1, nullptr);
-        db_.BeginTransaction(1);
-        db_.LockRecordType(REC_USR_LOGON, "w", 1);
-        std::unique_lock<std::mutex> lock(m);
-        stage = 1;
-        cv.notify_all();
-        cv.wait(lock, [&] { return stage == 2; });
-        db_.AbortTransaction(1);
-        db_.CloseDatabase(1, nullptr);
-    });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return stage == 1; });
-    }
+    LockHolder holder(db_, REC_USR_LOGON);
     platform::dbengine::SetLockWaitMs(50);
     EXPECT_EQ(db_.UpdateUserStatus('N', 200, 1), -2);
     EXPECT_EQ(db_.SetLogonStatusFlag(0, 1), -2);
     // No transaction was left open: a new one begins at once.
     EXPECT_EQ(db_.BeginTransaction(1), 0);
     EXPECT_EQ(db_.AbortTransaction(1), 0);
-    {
-        std::lock_guard<std::mutex> lock(m);
-        stage = 2;
-    }
-    cv.notify_all();
-    holder.join();
+    holder.Release();
     platform::dbengine::SetLockWaitMs(10000);
     auto recs = All<ldb_user_logon_info>(1, REC_USR_LOGON);
     ASSERT_EQ(recs.size(), 1u);

@@ -1,8 +1,6 @@
 // The user logon record: password verifier, update time and status flag.
-#include <condition_variable>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 #include "LdbTestDb.h"
 #include "localdb/PasswordVerifier.h"
@@ -95,36 +93,14 @@ TEST_F(LdbTest, SetUpdateTimeCreatesTheRecordAndThenRewritesIt) {
 TEST_F(LdbTest, RefusedLockIsToldApartFromAMissingRecord) {
     OpenUser(1);
     ASSERT_EQ(db_.AddPassword("held", 1), 0);
-    std::mutex m;
-    std::condition_variable cv;
-    int stage = 0;
-    std::thread holder([&] {
-        db_.OpenDatabase(0, UserDbName().c_str(), "s", 1, nullptr);
-        db_.BeginTransaction(1);
-        db_.LockRecordType(REC_USR_LOGON, "w", 1);
-        std::unique_lock<std::mutex> lock(m);
-        stage = 1;
-        cv.notify_all();
-        cv.wait(lock, [&] { return stage == 2; });
-        db_.AbortTransaction(1);
-        db_.CloseDatabase(1, nullptr);
-    });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return stage == 1; });
-    }
+    LockHolder holder(db_, REC_USR_LOGON);
     platform::dbengine::SetLockWaitMs(50);
     std::string verifier;
     EXPECT_EQ(db_.ReadPassword(verifier, 1), -3);
     EXPECT_TRUE(verifier.empty());
     EXPECT_EQ(db_.AddPassword("other", 1), -2);
     EXPECT_EQ(db_.WritePassword("other", 1), -2);
-    {
-        std::lock_guard<std::mutex> lock(m);
-        stage = 2;
-    }
-    cv.notify_all();
-    holder.join();
+    holder.Release();
     platform::dbengine::SetLockWaitMs(10000);
     ASSERT_EQ(db_.ReadPassword(verifier, 1), 0);
     EXPECT_TRUE(localdb::CheckPasswordVerifier("held", verifier));

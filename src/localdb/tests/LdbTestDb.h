@@ -89,6 +89,23 @@ protected:
     FakeServices services_{db_};
 };
 
+// Holds the write lock of a record type of the user database, inside a
+// transaction, on another thread (its own context) until released.
+class LockHolder : public dbtest::HeldOnOtherThread {
+public:
+    LockHolder(CRDMDB& db, int32_t rec, int16_t market = 1)
+        : HeldOnOtherThread(
+              [&db, rec, market] {
+                  db.OpenDatabase(0, UserDbName().c_str(), "s", market, nullptr);
+                  db.BeginTransaction(market);
+                  db.LockRecordType(rec, "w", market);
+              },
+              [&db, market] {
+                  db.AbortTransaction(market);
+                  db.CloseDatabase(market, nullptr);
+              }) {}
+};
+
 // Zero-filled record with a text copied into a field.
 template <size_t N>
 void SetText(char (&field)[N], const char* text) {

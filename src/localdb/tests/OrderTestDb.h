@@ -4,11 +4,8 @@
 // next one) as the order and trade store makes them.
 #pragma once
 
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "localdb/OrderQueryTypes.h"
@@ -133,41 +130,7 @@ protected:
         return out;
     }
 
-    // Holds the write lock of a record type on another thread until released.
-    class LockHolder {
-    public:
-        LockHolder(CRDMDB& db, int32_t rec, int16_t market = 1) {
-            thread_ = std::thread([this, &db, rec, market] {
-                db.OpenDatabase(0, ldbtest::UserDbName().c_str(), "s", market, nullptr);
-                db.BeginTransaction(market);
-                db.LockRecordType(rec, "w", market);
-                {
-                    std::unique_lock<std::mutex> l(m_);
-                    held_ = true;
-                    cv_.notify_all();
-                    cv_.wait(l, [this] { return release_; });
-                }
-                db.AbortTransaction(market);
-                db.CloseDatabase(market, nullptr);
-            });
-            std::unique_lock<std::mutex> l(m_);
-            cv_.wait(l, [this] { return held_; });
-        }
-        ~LockHolder() {
-            {
-                std::lock_guard<std::mutex> l(m_);
-                release_ = true;
-            }
-            cv_.notify_all();
-            thread_.join();
-        }
-
-    private:
-        std::mutex m_;
-        std::condition_variable cv_;
-        bool held_ = false, release_ = false;
-        std::thread thread_;
-    };
+    using LockHolder = ldbtest::LockHolder;
 
     FakeOrderServices orderServices_;
 };
