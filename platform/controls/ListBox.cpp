@@ -408,6 +408,10 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 default: break;
             }
             return 0;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse: the selection no longer follows it.
+            if (reinterpret_cast<HWND>(lParam) != hwnd_) tracking_ = false;
+            return 0;
         case WM_MOUSEWHEEL:
             SetTop(top_ - 3 * static_cast<SHORT>(HIWORD(wParam)) / 120);
             return 0;

@@ -152,6 +152,17 @@ TEST_F(ListTest, ParentMayDestroyTheListWhenTheSelectionChanges) {
     }
 }
 
+TEST_F(ListTest, SelectionStopsFollowingTheMouseOnceAnotherWindowTakesIt) {
+    HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 80, 51);
+    Add(lb, LB_ADDSTRING, {"one", "two", "three"});
+    const int h = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+    SendMessage(lb, WM_LBUTTONDOWN, 1, MAKELPARAM(5, 2));
+    SetCapture(parent.hwnd());
+    SendMessage(lb, WM_MOUSEMOVE, 0, MAKELPARAM(5, static_cast<WORD>(2 * h + 2)));
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
+    ReleaseCapture();
+}
+
 TEST_F(ListTest, RendersSelectionHighlighted) {
     HWND lb = parent.Make(WC_LISTBOX, "", LBS_NOTIFY, 0, 0, 100, 60, 54);
     Add(lb, LB_ADDSTRING, {"first", "second"});
