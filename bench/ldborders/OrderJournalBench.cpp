@@ -4,7 +4,7 @@
 // beside the engine's bare synced commit of one order row. Items are synced
 // commits, so the rates compare directly (goal: the journal within 1.5x of
 // the bare rate); a third run writes each whole confirmation as one commit.
-// The runs above follow one another, so a disk shared with other work can
+// These three runs follow one another, so a disk shared with other work can
 // make one of them look several times slower than it is; the last run takes
 // its ratios from both kinds of commit interleaved in one store and one loop.
 #include <benchmark/benchmark.h>
