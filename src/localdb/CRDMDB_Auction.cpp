@@ -5,6 +5,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/OrderDbAccess.h"
+#include "localdb/TradeWalks.h"
 #include "platform/window/MessageBox.h"
 
 using namespace localdb;
@@ -177,65 +178,31 @@ int CRDMDB::ReadAuctionTrdInfoLE(ORDER_INDEX_B_KEY key, Rec* out, int16_t market
 }
 
 int CRDMDB::ReadTrdIdxFillNoAuction(int16_t market, int32_t fillNumber, Rec* out1, Rec* out2, int16_t* flag) {
-    *flag = 0;
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbLockRefused;
-    const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
-    Rec first{};
-    if (s.FindGE(KEY_AUC_FILL, &start, &first) != 0) return kLdbNotFound;
-    *out1 = first;
-    Rec row{};
-    while (s.Next(KEY_AUC_FILL, &row) == 0) {
-        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
-            *out2 = row;
-            *flag = 1;
-            break;
-        }
-    }
-    return kLdbOk;
+    return ReadFillPair(*this, market, kRec, KEY_AUC_FILL, fillNumber, out1, out2, flag);
 }
 
 int CRDMDB::ReadOrderTrade(Rec* out, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbNotFound;
-    Rec row{};
-    if (s.Read(&row) != 0) return kLdbNotFound;  // aborted by the scope
-    *out = row;
-    t.End();
-    return kLdbOk;
+    return StepRead(*this, market, kRec, out, true, [](DbSteps& s, Rec* r) { return s.Read(r); });
 }
-
-namespace {
-
-template <typename Move>
-int StepRead(CRDMDB& db, int16_t market, Rec* out, Move move) {
-    DbSteps s(db, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    Rec row{};
-    if (move(s, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}
-
-}  // namespace
 
 int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
-    return StepRead(*this, market, out, [key](DbSteps& s, Rec* r) { return s.FindGT(KEY_AUC_PREV_TRADES, key, r); });
+    return StepRead(*this, market, kRec, out, false,
+                          [key](DbSteps& s, Rec* r) { return s.FindGT(KEY_AUC_PREV_TRADES, key, r); });
 }
 
 int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
-    return StepRead(*this, market, out, [key](DbSteps& s, Rec* r) { return s.FindLT(KEY_AUC_PREV_TRADES, key, r); });
+    return StepRead(*this, market, kRec, out, false,
+                          [key](DbSteps& s, Rec* r) { return s.FindLT(KEY_AUC_PREV_TRADES, key, r); });
 }
 
 int CRDMDB::GetTradeNext(Rec* out, int16_t market) {
-    return StepRead(*this, market, out, [](DbSteps& s, Rec* r) { return s.Next(KEY_AUC_PREV_TRADES, r); });
+    return StepRead(*this, market, kRec, out, false,
+                          [](DbSteps& s, Rec* r) { return s.Next(KEY_AUC_PREV_TRADES, r); });
 }
 
 int CRDMDB::GetTradePrev(Rec* out, int16_t market) {
-    return StepRead(*this, market, out, [](DbSteps& s, Rec* r) { return s.Prev(KEY_AUC_PREV_TRADES, r); });
+    return StepRead(*this, market, kRec, out, false,
+                          [](DbSteps& s, Rec* r) { return s.Prev(KEY_AUC_PREV_TRADES, r); });
 }
 
 int CRDMDB::GetAllAuctionData(std::vector<Rec>& out) {
@@ -335,23 +302,9 @@ int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTrad
     DbSteps s(*this, market);
     ReadLock lock(s, kRec);
     if (!lock.Held()) return 1;
-    if (direction < 0 || direction > 5) return lock.Free();
-    const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
-    auto firstMove = [&]() {
-        const ORDER_PREV_TRADES_KEY start = backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
-        return backward ? s.FindLT(KEY_AUC_PREV_TRADES, &start, buffer) : s.FindGT(KEY_AUC_PREV_TRADES, &start, buffer);
-    };
-    int16_t r = firstMove();
-    for (;;) {
-        const int hook = r == 0 ? window->OnRow(buffer, direction, 0) : window->OnEnd(direction, buffer);
-        if (hook == 1) break;
-        if (hook == 3) {
-            r = firstMove();
-            continue;
-        }
-        if (r != 0 || window->StateCounter() >= 4) break;
-        r = backward ? s.Prev(KEY_AUC_PREV_TRADES, buffer) : s.Next(KEY_AUC_PREV_TRADES, buffer);
-    }
+    PrevTradesPager(s, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
+        return backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
+    });
     return lock.Free();
 }
 
@@ -360,15 +313,7 @@ int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, Rec* buffer, IAu
     DbSteps s(*this, market);
     ReadLock lock(s, kRec);
     if (!lock.Held()) return 1;
-    for (int16_t r = s.Find(KEY_AUC_INDEX_G, key, buffer); r == 0; r = s.Next(KEY_AUC_INDEX_G, buffer)) {
-        if (!totals->Match(key, buffer)) continue;
-        if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
-        FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
-        t.quantity += buffer->fill_quantity;
-        t.value += buffer->fill_quantity * (buffer->fill_price / 10000000.0);
-        t.average_price = t.quantity != 0 ? t.value / t.quantity : 0;  // no fill quantity: no average
-        t.count += 1;
-    }
+    AddFillTotals(s, KEY_AUC_INDEX_G, key, buffer, totals);
     return lock.Free();
 }
 

@@ -6,6 +6,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/OrderDbAccess.h"
+#include "localdb/TradeWalks.h"
 
 using namespace localdb;
 
@@ -32,108 +33,36 @@ std::string Trimmed(const char* text, size_t width) {
     return s;
 }
 
-template <typename Record>
-int PositionedRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiveTxn,
-                   int16_t (*move)(DbSteps&, Record*)) {
-    DbSteps s(db, market);
-    if (exclusiveTxn) {
-        WriteTxn t(s, rec);
-        if (!t.Open()) return kLdbNotFound;
-        Record row{};
-        if (move(s, &row) != 0) {
-            t.Abort();
-            return kLdbNotFound;
-        }
-        *out = row;
-        t.End();
-        return kLdbOk;
-    }
-    ReadLock lock(s, rec);
-    if (!lock.Held()) return kLdbNotFound;
-    Record row{};
-    if (move(s, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
-}
-
 }  // namespace
 
 int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    ldb_order_info row{};
-    if (s.FindGT(KEY_ORD_PREV_TRADES, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [key](DbSteps& s, ldb_order_info* r) {
+        return s.FindGT(KEY_ORD_PREV_TRADES, key, r);
+    });
 }
 
 int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    ldb_order_info row{};
-    if (s.FindLT(KEY_ORD_PREV_TRADES, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [key](DbSteps& s, ldb_order_info* r) {
+        return s.FindLT(KEY_ORD_PREV_TRADES, key, r);
+    });
 }
 
 int CRDMDB::GetTradeNext(ldb_order_info* out, int16_t market) {
-    return PositionedRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
         return s.Next(KEY_ORD_PREV_TRADES, r);
     });
 }
 
 int CRDMDB::GetTradePrev(ldb_order_info* out, int16_t market) {
-    return PositionedRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
         return s.Prev(KEY_ORD_PREV_TRADES, r);
     });
 }
 
 int CRDMDB::ReadOrderTrade(ldb_order_info* out, int16_t market) {
-    return PositionedRead<ldb_order_info>(*this, market, kRec, out, true,
+    return StepRead<ldb_order_info>(*this, market, kRec, out, true,
                                           [](DbSteps& s, ldb_order_info* r) { return s.Read(r); });
 }
-
-namespace {
-
-// The previous-trades pager over key 8067 (or 22065) with the window's hooks.
-// startOf builds the start value of a first move in the given direction.
-template <typename Record, typename Window, typename StartOf>
-void PrevTradesPager(DbSteps& s, int32_t key, int direction, Record* buffer, Window* window, StartOf startOf) {
-    if (direction < 0 || direction > 5) return;
-    const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
-    auto firstMove = [&]() {
-        const ORDER_PREV_TRADES_KEY start = startOf(backward);
-        return backward ? s.FindLT(key, &start, buffer) : s.FindGT(key, &start, buffer);
-    };
-    int16_t r = firstMove();
-    for (;;) {
-        const int hook = r == 0 ? window->OnRow(buffer, direction, 0) : window->OnEnd(direction, buffer);
-        if (hook == 1) break;
-        if (hook == 3) {
-            r = firstMove();
-            continue;
-        }
-        if (r != 0 || window->StateCounter() >= 4) break;
-        r = backward ? s.Prev(key, buffer) : s.Next(key, buffer);
-    }
-}
-
-template <typename Record, typename Totals>
-void AddFillTotals(DbSteps& s, int32_t key, const ORDER_INDEX_G_KEY* value, Record* buffer, Totals* totals) {
-    for (int16_t r = s.Find(key, value, buffer); r == 0; r = s.Next(key, buffer)) {
-        if (!totals->Match(value, buffer)) continue;
-        if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
-        FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
-        t.quantity += buffer->fill_quantity;
-        t.value += buffer->fill_quantity * (buffer->fill_price / 10000000.0);
-        t.average_price = t.quantity != 0 ? t.value / t.quantity : 0;  // no fill quantity: no average
-        t.count += 1;
-    }
-}
-
-}  // namespace
 
 int CRDMDB::GetDisplayRecordsFromDB(int direction, ldb_order_info* buffer, IPrevTradesWindow* window,
                                     int16_t market) {
@@ -172,23 +101,7 @@ int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
 
 int CRDMDB::ReadTrdIdxFillNo(int16_t market, int32_t fillNumber, ldb_order_info* out1, ldb_order_info* out2,
                              int16_t* flag) {
-    *flag = 0;
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbLockRefused;
-    const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
-    ldb_order_info first{};
-    if (s.FindGE(KEY_ORD_FILL, &start, &first) != 0) return kLdbNotFound;
-    *out1 = first;
-    ldb_order_info row{};
-    while (s.Next(KEY_ORD_FILL, &row) == 0) {
-        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
-            *out2 = row;
-            *flag = 1;
-            break;
-        }
-    }
-    return kLdbOk;
+    return ReadFillPair(*this, market, kRec, KEY_ORD_FILL, fillNumber, out1, out2, flag);
 }
 
 int CRDMDB::GetAllTradesData(std::vector<ldb_order_info>& out) {

@@ -1,0 +1,97 @@
+// Reads and walks that the order record's fill rows and the auction record's
+// share: both carry the same fill fields under keys of their own, so each
+// family states only its record type and keys.
+#pragma once
+
+#include "localdb/CRDMDB.h"
+#include "localdb/OrderDbAccess.h"
+
+namespace localdb {
+
+// One positioning move (`move` reads into the row) under a read lock, or
+// under a write transaction that is ended only when the move found a row.
+template <typename Record, typename Move>
+int StepRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiveTxn, Move move) {
+    DbSteps s(db, market);
+    if (exclusiveTxn) {
+        WriteTxn t(s, rec);
+        if (!t.Open()) return kLdbNotFound;
+        Record row{};
+        if (move(s, &row) != 0) {
+            t.Abort();
+            return kLdbNotFound;
+        }
+        *out = row;
+        t.End();
+        return kLdbOk;
+    }
+    ReadLock lock(s, rec);
+    if (!lock.Held()) return kLdbNotFound;
+    Record row{};
+    if (move(s, &row) != 0) return kLdbNotFound;
+    *out = row;
+    return kLdbOk;
+}
+
+// The previous-trades pager over a prev-trades key with the window's hooks.
+// startOf builds the start value of a first move in the given direction.
+template <typename Record, typename Window, typename StartOf>
+void PrevTradesPager(DbSteps& s, int32_t key, int direction, Record* buffer, Window* window, StartOf startOf) {
+    if (direction < 0 || direction > 5) return;
+    const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
+    auto firstMove = [&]() {
+        const ORDER_PREV_TRADES_KEY start = startOf(backward);
+        return backward ? s.FindLT(key, &start, buffer) : s.FindGT(key, &start, buffer);
+    };
+    int16_t r = firstMove();
+    for (;;) {
+        const int hook = r == 0 ? window->OnRow(buffer, direction, 0) : window->OnEnd(direction, buffer);
+        if (hook == 1) break;
+        if (hook == 3) {
+            r = firstMove();
+            continue;
+        }
+        if (r != 0 || window->StateCounter() >= 4) break;
+        r = backward ? s.Prev(key, buffer) : s.Next(key, buffer);
+    }
+}
+
+// Buy and sell totals of the fills the totals accept along an index-G key.
+template <typename Record, typename Totals>
+void AddFillTotals(DbSteps& s, int32_t key, const ORDER_INDEX_G_KEY* value, Record* buffer, Totals* totals) {
+    for (int16_t r = s.Find(key, value, buffer); r == 0; r = s.Next(key, buffer)) {
+        if (!totals->Match(value, buffer)) continue;
+        if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
+        FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
+        t.quantity += buffer->fill_quantity;
+        t.value += buffer->fill_quantity * (buffer->fill_price / 10000000.0);
+        t.average_price = t.quantity != 0 ? t.value / t.quantity : 0;  // no fill quantity: no average
+        t.count += 1;
+    }
+}
+
+// The first fill row of a fill number (out1) and, when there is one, the
+// other side of the same fill (out2, flag 1), along a fill key.
+template <typename Record>
+int ReadFillPair(CRDMDB& db, int16_t market, int32_t rec, int32_t key, int32_t fillNumber, Record* out1,
+                 Record* out2, int16_t* flag) {
+    *flag = 0;
+    DbSteps s(db, market);
+    ReadLock lock(s, rec);
+    if (!lock.Held()) return kLdbLockRefused;
+    const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
+    Record first{};
+    if (s.FindGE(key, &start, &first) != 0) return kLdbNotFound;
+    *out1 = first;
+    Record row{};
+    while (s.Next(key, &row) == 0) {
+        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
+            *out2 = row;
+            *flag = 1;
+            break;
+        }
+    }
+    return kLdbOk;
+}
+
+}  // namespace localdb
