@@ -41,8 +41,9 @@ void Edit::Changed() {
     // The parent hears of the change before the new text shows, then after;
     // the text a window is made with is not a change.
     if (creating_) return;
+    const HWND self = hwnd_;  // the parent may destroy the edit when it hears of the change
     Command(EN_UPDATE);
-    Command(EN_CHANGE);
+    if (IsWindow(self)) Command(EN_CHANGE);
 }
 
 bool Edit::Replace(std::string insert, Source source) {
@@ -80,7 +81,11 @@ bool Edit::Replace(std::string insert, Source source) {
             }
         }
     }
-    if (maxed) Command(EN_MAXTEXT);
+    if (maxed) {
+        const HWND self = hwnd_;
+        Command(EN_MAXTEXT);
+        if (!IsWindow(self)) return false;
+    }
     if (insert.empty() && start == end && source != Source::kSetText) return !maxed;
 
     if (source == Source::kSetText) {

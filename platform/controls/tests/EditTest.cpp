@@ -77,6 +77,23 @@ TEST_F(EditTest, EachChangeSendsUpdateThenChange) {
     EXPECT_EQ(TextOf(e), "b");
 }
 
+TEST_F(EditTest, ParentMayDestroyTheEditWhenItHearsOfAChange) {
+    for (UINT code : {static_cast<UINT>(EN_UPDATE), static_cast<UINT>(EN_MAXTEXT)}) {
+        HWND e = Make(ES_AUTOHSCROLL);
+        SendMessage(e, EM_LIMITTEXT, 1, 0);
+        parent.notes.clear();
+        parent.onCommand = [&](int id, UINT c) {
+            if (id == 7 && c == code && IsWindow(e)) DestroyWindow(e);
+        };
+        Type(e, code == EN_MAXTEXT ? "ab" : "a");
+        EXPECT_FALSE(IsWindow(e)) << code;
+        const std::vector<UINT> codes = parent.CommandCodes(7);
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), code);  // nothing after it
+        parent.onCommand = nullptr;
+    }
+}
+
 TEST_F(EditTest, LimitStopsTypingAndPasteButNotSetText) {
     HWND e = Make(ES_AUTOHSCROLL);
     SendMessage(e, EM_LIMITTEXT, 4, 0);
