@@ -1,6 +1,7 @@
 // Fill lists, both sides of a fill, and the previous-trades pager's hooks.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "localdb/tests/OrderTestDb.h"
@@ -92,16 +93,17 @@ TEST_F(TradeQueriesTest, BothSidesOfOneFill) {
 }
 
 // Records what the pager hands it; restarts once from the end hook.
-class FakePrevTrades : public IPrevTradesWindow {
+template <class Record>
+class FakePrevTradesT : public IPrevTradesWindowT<Record> {
 public:
     const ORDER_PREV_TRADES_KEY* StartKey() override { return &start; }
     int ReverseFlag() override { return 0; }
     int StateCounter() override { return static_cast<int>(rows.size()) >= 10 ? 4 : 0; }
-    int OnRow(ldb_order_info* r, int, int) override {
+    int OnRow(Record* r, int, int) override {
         rows.push_back(r->fill_number);
         return 0;
     }
-    int OnEnd(int direction, ldb_order_info*) override {
+    int OnEnd(int direction, Record*) override {
         ends.push_back(direction);
         return ends.size() == 1 ? 3 : 0;
     }
@@ -109,6 +111,7 @@ public:
     std::vector<int32_t> rows;
     std::vector<int> ends;
 };
+using FakePrevTrades = FakePrevTradesT<ldb_order_info>;
 
 TEST_F(TradeQueriesTest, PreviousTradesPagerCallsItsHooks) {
     AddFill(20, 1, 1, 11);
@@ -118,6 +121,80 @@ TEST_F(TradeQueriesTest, PreviousTradesPagerCallsItsHooks) {
     EXPECT_EQ(db_.GetDisplayRecordsFromDB(0, &buffer, &window, 1), 0);
     EXPECT_EQ(window.rows, (std::vector<int32_t>{1, 2, 1, 2}));  // restarted once at the end
     EXPECT_EQ(window.ends, (std::vector<int>{0, 0}));
+}
+
+// The auction record holds the order record's fields at the same places.
+static_assert(offsetof(ldb_auction_order_info, confirmation_text_292) ==
+              offsetof(ldb_order_info, confirmation_text_292));
+ldb_auction_order_info AsAuction(const ldb_order_info& o) {
+    ldb_auction_order_info a{};
+    std::memcpy(&a, &o, offsetof(ldb_auction_order_info, confirmation_text_292));
+    return a;
+}
+
+class CountAllAuction : public IAuctionFillTotals {
+public:
+    int Match(const ORDER_INDEX_G_KEY*, const ldb_auction_order_info*) override { return 1; }
+};
+
+TEST_F(TradeQueriesTest, AuctionFillsPageTotalAndPairUnderTheirOwnKeys) {
+    auto fill = [&](int16_t side, int32_t number, int32_t price) {
+        ldb_order_info o = Order(30, side, 100, 10, 4);
+        o.row_kind = 2;
+        o.status = 11;
+        o.fill_number = number;
+        o.fill_time = number;
+        o.fill_quantity = 10;
+        o.fill_price = price;
+        ldb_auction_order_info a = AsAuction(o);
+        EXPECT_EQ(db_.AddAuctionOrdTrdLDB(&a, 1), 0);
+        return a;
+    };
+    fill(1, 1, 20000000);  // 2.0
+    fill(1, 2, 40000000);
+    ldb_auction_order_info beyond = fill(2, 2, 40000000);  // the other side of fill 2
+    beyond.fill_number = beyond.fill_time = 3;
+
+    ldb_auction_order_info one{}, two{};
+    int16_t flag = 9;
+    EXPECT_EQ(db_.ReadTrdIdxFillNoAuction(1, 2, &one, &two, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(one.fill_number, 2);
+    EXPECT_EQ(two.fill_number, 2);
+    EXPECT_NE(one.buy_sell, two.buy_sell);
+    EXPECT_EQ(db_.ReadTrdIdxFillNoAuction(1, 9, &one, &two, &flag), kLdbNotFound);
+
+    // Backward from a row past the last: each first move starts at the buffer's own key.
+    FakePrevTradesT<ldb_auction_order_info> window;
+    ldb_auction_order_info buffer = beyond;
+    EXPECT_EQ(db_.GetDisplayRecordsFromDB(1, &buffer, &window, 1), 0);
+    EXPECT_EQ(window.rows, (std::vector<int32_t>{2, 2, 1}));
+    EXPECT_EQ(window.ends, (std::vector<int>{1, 1}));  // the restart starts below the last row read
+
+    ORDER_INDEX_G_KEY key{};
+    Put(key.instrument_name, "FUTCUR");
+    Put(key.symbol, "USDINR");
+    Put(key.series, "XX");
+    key.expiry_date = kExpiry;
+    key.strike_price = -1;
+    Put(key.option_type, "XX");
+    key.market_type = 1;
+    key.row_kind = 2;
+    CountAllAuction totals;
+    EXPECT_EQ(db_.GetTotalRecordsFromDB(&key, &buffer, &totals, 1), 0);
+    EXPECT_EQ(totals.buy.quantity, 20);
+    EXPECT_DOUBLE_EQ(totals.buy.value, 60);
+    EXPECT_DOUBLE_EQ(totals.buy.average_price, 3);
+    EXPECT_EQ(totals.buy.count, 2);
+    EXPECT_EQ(totals.sell.count, 1);
+    EXPECT_DOUBLE_EQ(totals.sell.average_price, 4);
+
+    ldb_auction_order_info read{};
+    ORDER_PREV_TRADES_KEY from{};
+    EXPECT_EQ(db_.GetTradeGT(&from, &read, 1), 0);
+    EXPECT_EQ(read.fill_number, 1);
+    EXPECT_EQ(db_.GetTradeNext(&read, 1), 0);
+    EXPECT_EQ(read.fill_number, 2);
 }
 
 }  // namespace
