@@ -315,13 +315,16 @@ LRESULT Header::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: {
             const POINT p = PointOf(lParam);
             const int item = active_;
+            const HWND self = hwnd_;  // the owner may destroy the header when it hears
             switch (mode_) {
                 case Mode::kTrack: {
                     HDITEM hi{};
                     hi.mask = HDI_WIDTH;
                     hi.cxy = std::max(0, trackStartWidth_ + (p.x - trackStartX_));
                     Send(HDN_ENDTRACK, item, 0, &hi);
-                    if (hi.cxy != items_[static_cast<size_t>(item)].width) ChangeItem(item, hi);
+                    // The owner may have rebuilt its columns, or destroyed the header, meanwhile.
+                    if (!IsWindow(self)) return 0;
+                    if (item < Count() && hi.cxy != items_[static_cast<size_t>(item)].width) ChangeItem(item, hi);
                     break;
                 }
                 case Mode::kPress:
@@ -334,13 +337,18 @@ LRESULT Header::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                     hi.mask = HDI_ORDER;
                     hi.iOrder = pos;
                     if (!Send(HDN_ENDDRAG, item, 0, &hi)) {
-                        order_.erase(std::find(order_.begin(), order_.end(), item));
-                        order_.insert(order_.begin() + std::clamp(pos, 0, static_cast<int>(order_.size())), item);
+                        if (!IsWindow(self)) return 0;
+                        const auto at = std::find(order_.begin(), order_.end(), item);
+                        if (at != order_.end()) {
+                            order_.erase(at);
+                            order_.insert(order_.begin() + std::clamp(pos, 0, static_cast<int>(order_.size())), item);
+                        }
                     }
                     break;
                 }
                 case Mode::kNone: return 0;
             }
+            if (!IsWindow(self)) return 0;
             EndMouse();
             return 0;
         }

@@ -80,6 +80,35 @@ TEST_F(HeaderTest, ClicksAndDoubleClicks) {
     EXPECT_EQ(Codes(), want);
 }
 
+TEST_F(HeaderTest, OwnerMayDestroyTheHeaderOrItsItemsWhenItHears) {
+    // Columns rebuilt when a track ends.
+    parent.onNotify = [this](NMHDR* h) -> LRESULT {
+        seen.emplace_back(h->code, -1);
+        if (h->code == HDN_ENDTRACK)
+            while (SendMessage(header, HDM_GETITEMCOUNT, 0, 0) > 0) SendMessage(header, HDM_DELETEITEM, 0, 0);
+        return 0;
+    };
+    Mouse(WM_LBUTTONDOWN, 100);
+    Mouse(WM_LBUTTONUP, 140);
+    EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // The whole header gone on a click.
+    HDITEM one{};
+    one.mask = HDI_WIDTH;
+    one.cxy = 100;
+    SendMessage(header, HDM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&one));
+    seen.clear();
+    parent.onNotify = [this](NMHDR* h) -> LRESULT {
+        seen.emplace_back(h->code, -1);
+        if (h->code == HDN_ITEMCLICK) DestroyWindow(header);
+        return 0;
+    };
+    Mouse(WM_LBUTTONDOWN, 50);
+    Mouse(WM_LBUTTONUP, 50);
+    EXPECT_FALSE(IsWindow(header));
+    EXPECT_EQ(Codes(), std::vector<UINT>{HDN_ITEMCLICK});
+}
+
 TEST_F(HeaderTest, DragReordersAndReportsTheNewOrder) {
     std::vector<int> orderAtRelease;
     auto inner = parent.onNotify;
