@@ -221,10 +221,6 @@ TEST_F(OrderPagerTest, ActivityLogPagesFourRowsAtATime) {
     EXPECT_EQ(db_.GetLTOrder(low, &below, 1), kLdbNotFound);  // nothing below every key
 }
 
-class CountAll : public IFillTotals {
-public:
-    int Match(const ORDER_INDEX_G_KEY*, const ldb_order_info*) override { return 1; }
-};
 
 TEST_F(OrderPagerTest, FillTotalsAverageOnlyWhatWasFilled) {
     ldb_order_info f = Order(1, 1, 100, 10);
@@ -243,16 +239,8 @@ TEST_F(OrderPagerTest, FillTotalsAverageOnlyWhatWasFilled) {
     f.fill_quantity = 0;
     ASSERT_EQ(db_.AddOrdTrdLDB(&f, 1), 0);
 
-    ORDER_INDEX_G_KEY key{};
-    Put(key.instrument_name, "FUTCUR");
-    Put(key.symbol, "USDINR");
-    Put(key.series, "XX");
-    key.expiry_date = kExpiry;
-    key.strike_price = -1;
-    Put(key.option_type, "XX");
-    key.market_type = 1;
-    key.row_kind = 2;
-    CountAll totals;
+    const ORDER_INDEX_G_KEY key = ContractFills();
+    CountAll<ldb_order_info> totals;
     ldb_order_info buffer{};
     EXPECT_EQ(db_.GetTotalRecordsFromDB(&key, &buffer, &totals, 1), 0);
     EXPECT_EQ(totals.buy.quantity, 40);

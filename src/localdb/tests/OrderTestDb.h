@@ -76,6 +76,27 @@ inline ORDER_CRITERIA_KEY Criteria(int16_t buySell, const char* symbol = "USDINR
     return c;
 }
 
+// The fill rows of the contract Order builds, along an index-G key.
+inline ORDER_INDEX_G_KEY ContractFills() {
+    ORDER_INDEX_G_KEY key{};
+    Put(key.instrument_name, "FUTCUR");
+    Put(key.symbol, "USDINR");
+    Put(key.series, "XX");
+    key.expiry_date = kExpiry;
+    key.strike_price = -1;
+    Put(key.option_type, "XX");
+    key.market_type = 1;
+    key.row_kind = 2;
+    return key;
+}
+
+// Fill totals that take every row.
+template <class Record>
+class CountAll : public IFillTotalsT<Record> {
+public:
+    int Match(const ORDER_INDEX_G_KEY*, const Record*) override { return 1; }
+};
+
 class OrderDbTest : public ldbtest::LdbTest {
 protected:
     void SetUp() override {

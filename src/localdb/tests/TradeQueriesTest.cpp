@@ -132,11 +132,6 @@ ldb_auction_order_info AsAuction(const ldb_order_info& o) {
     return a;
 }
 
-class CountAllAuction : public IAuctionFillTotals {
-public:
-    int Match(const ORDER_INDEX_G_KEY*, const ldb_auction_order_info*) override { return 1; }
-};
-
 TEST_F(TradeQueriesTest, AuctionFillsPageTotalAndPairUnderTheirOwnKeys) {
     auto fill = [&](int16_t side, int32_t number, int32_t price) {
         ldb_order_info o = Order(30, side, 100, 10, 4);
@@ -171,16 +166,8 @@ TEST_F(TradeQueriesTest, AuctionFillsPageTotalAndPairUnderTheirOwnKeys) {
     EXPECT_EQ(window.rows, (std::vector<int32_t>{2, 2, 1}));
     EXPECT_EQ(window.ends, (std::vector<int>{1, 1}));  // the restart starts below the last row read
 
-    ORDER_INDEX_G_KEY key{};
-    Put(key.instrument_name, "FUTCUR");
-    Put(key.symbol, "USDINR");
-    Put(key.series, "XX");
-    key.expiry_date = kExpiry;
-    key.strike_price = -1;
-    Put(key.option_type, "XX");
-    key.market_type = 1;
-    key.row_kind = 2;
-    CountAllAuction totals;
+    const ORDER_INDEX_G_KEY key = ContractFills();
+    CountAll<ldb_auction_order_info> totals;
     EXPECT_EQ(db_.GetTotalRecordsFromDB(&key, &buffer, &totals, 1), 0);
     EXPECT_EQ(totals.buy.quantity, 20);
     EXPECT_DOUBLE_EQ(totals.buy.value, 60);
