@@ -76,6 +76,26 @@ int WalkFrom(CRDMDB& db, int32_t key, Seek seek, const void* value, Visit visit,
     return kLdbOk;
 }
 
+// Walks the contracts whose name begins with `name`, in name order, handing
+// each to `visit`; kLdbNotFound when the walk found no first record.
+template <class Visit>
+int WalkNamePrefix(CRDMDB& db, const char* name, Visit visit) {
+    char key[26] = {};
+    SetText(key, sizeof key, name);
+    size_t n = strlen(key);
+    bool started = false;
+    int r = WalkFrom(
+        db, KEY_SEC_CONTRACT_NAME, Seek::kGE, key,
+        [&](const ldb_security_info& s) {
+            if (strncmp(s.contract_name, key, n) != 0) return false;
+            visit(s);
+            return true;
+        },
+        &started);
+    if (r != kLdbOk) return r;
+    return started ? kLdbOk : kLdbNotFound;
+}
+
 }  // namespace
 
 int CRDMDB::GetMultipleSecurity(CONTRACT_DESC /*unused*/, SecurityList& list) {
@@ -95,20 +115,7 @@ int CRDMDB::GetMultipleSecurity(CONTRACT_DESC /*unused*/, SecurityList& list, in
 }
 
 int CRDMDB::GetMultipleSecurity(const char* name, SecurityList& list) {
-    char key[26] = {};
-    SetText(key, sizeof key, name);
-    size_t n = strlen(key);
-    bool started = false;
-    int r = WalkFrom(
-        *this, KEY_SEC_CONTRACT_NAME, Seek::kGE, key,
-        [&](const ldb_security_info& s) {
-            if (strncmp(s.contract_name, key, n) != 0) return false;
-            list.push_back(ListSubset(s));
-            return true;
-        },
-        &started);
-    if (r != kLdbOk) return r;
-    return started ? kLdbOk : kLdbNotFound;
+    return WalkNamePrefix(*this, name, [&](const ldb_security_info& s) { list.push_back(ListSubset(s)); });
 }
 
 namespace {
@@ -150,20 +157,9 @@ int CRDMDB::GetMultipleSecBySelection(CONTRACT_DESC selection, SecurityList& lis
 
 int CRDMDB::GetMultipleSecBySelection(const char* name, CONTRACT_DESC selection, SecurityList& list) {
     CONTRACT_DESC k = SelectionKey(selection);
-    char key[26] = {};
-    SetText(key, sizeof key, name);
-    size_t n = strlen(key);
-    bool started = false;
-    int r = WalkFrom(
-        *this, KEY_SEC_CONTRACT_NAME, Seek::kGE, key,
-        [&](const ldb_security_info& s) {
-            if (strncmp(s.contract_name, key, n) != 0) return false;
-            if (Selected(k, s)) list.push_back(SelectionElement(s));
-            return true;
-        },
-        &started);
-    if (r != kLdbOk) return r;
-    return started ? kLdbOk : kLdbNotFound;
+    return WalkNamePrefix(*this, name, [&](const ldb_security_info& s) {
+        if (Selected(k, s)) list.push_back(SelectionElement(s));
+    });
 }
 
 int CRDMDB::GetMultipleSecRecord(CONTRACT_DESC /*unused*/, SecurityList& list, int stop) {

@@ -161,6 +161,20 @@ TEST_F(ContractsTest, SelectionsWithWildcards) {
     EXPECT_EQ(byName[0]->token, 1001);
     EXPECT_EQ(byName[0]->expiry_date, 100);
     EXPECT_EQ(byName[0]->update_time, 0);  // only the list fields are filled
+    SecurityList none;
+    db_.GetMultipleSecurity("NOSUCH", none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(db_.GetMultipleSecurity("ZZZ", none), -2);  // nothing at or after the name
+    // A name prefix and a selection together.
+    CONTRACT_DESC puts{};
+    SetText(puts.instrument_name, "OPTCUR");
+    SetText(puts.symbol, "USDX");
+    SetText(puts.option_type, "PE");
+    SecurityList named;
+    EXPECT_EQ(db_.GetMultipleSecBySelection("USDX100", puts, named), 0);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0]->token, 1002);
+    EXPECT_EQ(db_.GetMultipleSecBySelection("ZZZ", puts, named), -2);
 
     SecurityList strikes;
     CONTRACT_DESC key{};
