@@ -135,6 +135,7 @@ HWND GetCapture() {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool wasDisabled;
     bool loseFocus = false;
+    HWND capture = nullptr;  // the window or a descendant holding the mouse
     {
         std::lock_guard<std::mutex> lock(WindowLock());
         Wnd* w = Lookup(hwnd);
@@ -146,10 +147,21 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         } else {
             w->style |= WS_DISABLED;
             loseFocus = g_focus == hwnd;
+            for (Wnd* c = g_capture ? Lookup(g_capture) : nullptr; c; c = c->parent ? Lookup(c->parent) : nullptr) {
+                if (c->handle == hwnd) {
+                    capture = g_capture;
+                    break;
+                }
+            }
         }
     }
     if (loseFocus) SetFocus(nullptr);
-    if (!enable && GetCapture() == hwnd) ReleaseCapture();
+    if (capture) {
+        // A disabled window takes no input: whatever inside it follows the
+        // mouse (a drag, a repeating arrow) is told to stop, then loses it.
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture() == capture) ReleaseCapture();
+    }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     Notify(hwnd, platform::WindowChange::kStyle);
     return wasDisabled ? TRUE : FALSE;

@@ -136,6 +136,32 @@ TEST(Input, FocusMovesWithKillAndSetFocusMessages) {
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+// A modal dialog disables its owner: a control inside the owner that holds the
+// mouse (a header being dragged) is told to stop and loses the capture.
+TEST(Input, DisablingAWindowCancelsTheCaptureOfItsDescendants) {
+    std::vector<UINT> childGot;
+    HWND frame = MakeWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return kDefault; }, WS_POPUP);
+    HWND child = MakeWindow(
+        [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_CANCELMODE || msg == WM_CAPTURECHANGED) childGot.push_back(msg);
+            return kDefault;
+        },
+        WS_CHILD | WS_VISIBLE, frame);
+    SetCapture(child);
+    EnableWindow(frame, FALSE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(childGot, (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED}));
+    // A capture outside the disabled window is left alone.
+    HWND other = MakeWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return kDefault; }, WS_POPUP);
+    SetCapture(other);
+    EnableWindow(frame, TRUE);
+    EnableWindow(frame, FALSE);
+    EXPECT_EQ(GetCapture(), other);
+    ReleaseCapture();
+    DestroyWindow(other);
+    DestroyWindow(frame);
+}
+
 TEST(Input, CaptureChangesAreAnnounced) {
     std::vector<std::pair<char, LPARAM>> got;
     auto rec = [&](char who) {
