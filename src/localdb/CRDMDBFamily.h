@@ -44,6 +44,16 @@ inline Found LockedRead(CRDMDB& db, int16_t market, int32_t record, Seek seek, i
     return SeekRead(db.Engine(), c, seek, record, key, value, buf) == 0 ? Found::kYes : Found::kNo;
 }
 
+// The same into a record of the caller's type, copied to `out` (when given)
+// only when it was found.
+template <class R>
+Found ReadInto(CRDMDB& db, int16_t market, int32_t record, Seek seek, int32_t key, const void* value, R* out) {
+    R r{};
+    Found f = LockedRead(db, market, record, seek, key, value, &r);
+    if (f == Found::kYes && out) *out = r;
+    return f;
+}
+
 // The answer for each outcome of a read.
 inline int Answer(Found f, int found, int missing, int refused) {
     return f == Found::kYes ? found : (f == Found::kNo ? missing : refused);

@@ -38,16 +38,12 @@ void SymbolKey(const char* symbol, char out[11]) {
 int CRDMDB::GetInstrumentInfo(const char* name, ldb_instrument_info* out) {
     char key[8] = {};
     SetText(key, 7, name);
-    ldb_instrument_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_INSTRUMENT, Seek::kExact, KEY_INSTRUMENT_NAME, key, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_INSTRUMENT, Seek::kExact, KEY_INSTRUMENT_NAME, key, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
 int CRDMDB::GetInstrumentById(int16_t id, ldb_instrument_info* out) {
-    ldb_instrument_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_INSTRUMENT, Seek::kExact, KEY_INSTRUMENT_ID, &id, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_INSTRUMENT, Seek::kExact, KEY_INSTRUMENT_ID, &id, out);
     return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
 }
 

@@ -50,9 +50,7 @@ void CopyEntry(ldb_index_info& r, const uint8_t* e, int32_t headerTime) {
 }  // namespace
 
 int CRDMDB::GetIndexInfo(int32_t token, ldb_index_info* out) {
-    ldb_index_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_INDEX, Seek::kExact, KEY_INDEX_TOKEN, &token, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_INDEX, Seek::kExact, KEY_INDEX_TOKEN, &token, out);
     return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
 }
 
@@ -262,18 +260,14 @@ int CRDMDB::GetIndexGraphPoints(const char* name, std::vector<GRAPHPOINT>& point
 // ---- Industries, sectors and sub-sectors ---------------------------------------
 
 int CRDMDB::ReadIndustryIndexFirstRecord(ldb_industry_info* out) {
-    ldb_industry_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_INDUSTRY, Seek::kKeyFirst, KEY_INDUSTRY_NAME, nullptr, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_INDUSTRY, Seek::kKeyFirst, KEY_INDUSTRY_NAME, nullptr, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadIndustryRecordGT(const char* name, ldb_industry_info* out) {
     char key[22] = {};
     SetText(key, sizeof key, name);
-    ldb_industry_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_INDUSTRY, Seek::kGT, KEY_INDUSTRY_NAME, key, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_INDUSTRY, Seek::kGT, KEY_INDUSTRY_NAME, key, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
@@ -281,9 +275,7 @@ namespace {
 template <class R>
 int ReadNames(CRDMDB& db, int32_t record, int32_t key, Seek seek, const R* value, R* out) {
     if (!value) return 1;
-    R r{};
-    Found f = LockedRead(db, kCommon, record, seek, key, value, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(db, kCommon, record, seek, key, value, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 }  // namespace
@@ -323,25 +315,19 @@ int CRDMDB::UpdateBcastMapTable(const ldb_bcmp_info* entry) {
 int CRDMDB::ReadBcastMapInfo(const char* changedName, ldb_bcmp_info* out) {
     char key[11] = {};
     SetText(key, sizeof key, changedName);
-    ldb_bcmp_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_BCMP, Seek::kExact, KEY_BCMP_CHANGED_NAME, key, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_BCMP, Seek::kExact, KEY_BCMP_CHANGED_NAME, key, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadBcastMapRecord(const char* bcastName, ldb_bcmp_info* out) {
     char key[27] = {};
     SetText(key, sizeof key, bcastName);
-    ldb_bcmp_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_BCMP, Seek::kExact, KEY_BCMP_BCAST_NAME, key, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_BCMP, Seek::kExact, KEY_BCMP_BCAST_NAME, key, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadFirstBcastMapInfo(ldb_bcmp_info* out) {
-    ldb_bcmp_info r{};
-    Found f = LockedRead(*this, kCommon, REC_COM_BCMP, Seek::kKeyFirst, KEY_BCMP_CHANGED_NAME, nullptr, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, kCommon, REC_COM_BCMP, Seek::kKeyFirst, KEY_BCMP_CHANGED_NAME, nullptr, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 

@@ -291,9 +291,7 @@ int CRDMDB::AddCMMktInfoRecord(const ldb_cm_mkt_info* record, int16_t market) {
 }
 
 int CRDMDB::ReadCMMktInfoByToken(int32_t token, ldb_cm_mkt_info* out, int16_t market) {
-    ldb_cm_mkt_info r{};
-    Found f = LockedRead(*this, market, REC_USR_CM_MKT, Seek::kExact, KEY_CM_MKT_TOKEN, &token, &r);
-    if (f == Found::kYes && out) *out = r;
+    const Found f = ReadInto(*this, market, REC_USR_CM_MKT, Seek::kExact, KEY_CM_MKT_TOKEN, &token, out);
     return Answer(f, 0, 1, kLdbLockRefused);
 }
 
