@@ -8,10 +8,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -79,43 +78,28 @@ protected:
     // Holds the write lock of a record type on another thread (its own
     // context) while fn runs here, with short lock waits so refusals are quick.
     void WithTypeHeldElsewhere(int16_t market, int32_t type, const std::function<void()>& fn) {
-        std::mutex m;
-        std::condition_variable cv;
-        bool held = false, done = false;
-        std::thread other([&] {
-            const std::string name = market == -1 ? std::string("ComVranCDDB") : UserDbName();
-            CRDMDB other;
-            const bool opened = other.OpenDatabase(0, name.c_str(), "s", market, nullptr) == 0;
-            LDB_DB_CONTEXT* c = other.GetDbContext(market);
-            const bool locked =
-                opened && other.Engine().TrBegin(c) == 0 && other.Engine().RecLock(type, c->dbn, "w", c) == 0;
-            {
-                std::lock_guard<std::mutex> g(m);
-                held = true;
-            }
-            cv.notify_all();
-            std::unique_lock<std::mutex> g(m);
-            cv.wait(g, [&] { return done; });
-            g.unlock();
-            if (opened) {
-                other.Engine().TrAbort(c);
-                other.CloseDatabase(market, nullptr);
-            }
-            EXPECT_TRUE(locked);
-        });
-        {
-            std::unique_lock<std::mutex> g(m);
-            cv.wait(g, [&] { return held; });
-        }
+        std::unique_ptr<CRDMDB> other;
+        bool opened = false, locked = false;
+        dbtest::HeldOnOtherThread hold(
+            [&] {
+                const std::string name = market == -1 ? std::string("ComVranCDDB") : UserDbName();
+                other = std::make_unique<CRDMDB>();
+                opened = other->OpenDatabase(0, name.c_str(), "s", market, nullptr) == 0;
+                LDB_DB_CONTEXT* c = other->GetDbContext(market);
+                locked = opened && other->Engine().TrBegin(c) == 0 &&
+                         other->Engine().RecLock(type, c->dbn, "w", c) == 0;
+            },
+            [&] {
+                if (opened) {
+                    other->Engine().TrAbort(other->GetDbContext(market));
+                    other->CloseDatabase(market, nullptr);
+                }
+                EXPECT_TRUE(locked);
+                other.reset();
+            });
         platform::dbengine::SetLockWaitMs(20);
         fn();
         platform::dbengine::SetLockWaitMs(10000);
-        {
-            std::lock_guard<std::mutex> g(m);
-            done = true;
-        }
-        cv.notify_all();
-        other.join();
     }
 
     FakeFamilyServices services_;
