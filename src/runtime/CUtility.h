@@ -141,6 +141,9 @@ public:
     // The text and caret of an edit control while the user types; returns 1
     // when the text was changed.
     static int FilterNumericText(std::string& text, int& caret, int maxIntegerDigits, int maxDecimalDigits);
+    // The same on a live edit control, called while the user types: its text
+    // is corrected silently and the caret put back.
+    static void FilterNumericInput(HWND edit, int maxIntegerDigits, int maxDecimalDigits);
     static int FormatNumberInput(std::string& text, int maxIntegerDigits, int maxDecimalDigits, int allowSign,
                                  int allowPoint);
     static void ToImpliedDecimalText(std::string& text);
