@@ -13,8 +13,6 @@ using namespace localdb;
 namespace {
 
 constexpr int32_t kRec = REC_USR_AUCTION_ORDER;
-constexpr int16_t kSystemCancelCM = 16535;
-constexpr int16_t kSystemCancelCD = 16677;
 
 using Rec = ldb_auction_order_info;
 
@@ -29,43 +27,21 @@ int ReadExact(CRDMDB& db, int32_t key, const void* value, Rec* out, int16_t mark
 }
 
 int RewriteByIndexB(CRDMDB& db, const ORDER_INDEX_B_KEY* key, const Rec* record, int16_t market, int refused) {
-    DbSteps s(db, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return refused;
-    Rec found{};
-    if (s.Find(KEY_AUC_INDEX_B, key, &found) != 0 || s.Write(record) != 0) {
-        t.End();
-        return kLdbOrderNotWritten;
-    }
-    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return RewriteFound(db, market, kRec, KEY_AUC_INDEX_B, key, record, refused, kLdbOrderNotWritten);
 }
 
 }  // namespace
 
 int CRDMDB::AddAuctionOrdTrdLDB(const Rec* record, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbOrderNotWritten;
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return AddInTxn(*this, market, kRec, record, kLdbOrderNotWritten);
 }
 
 int CRDMDB::AddAuctionOrdConOutLDB(const Rec* record, int16_t market, int lockFlag) {
-    DbSteps s(*this, market);
-    if (lockFlag == 1 && s.Lock(kRec, "x") != 0) return kLdbOrderNotWritten;
-    const int16_t r = s.FillNew(kRec, record);
-    if (lockFlag == 1) s.Free(kRec);
-    return r == 0 ? kLdbOk : 1;
+    return AddInCallersTxn(*this, market, kRec, record, lockFlag);
 }
 
 int CRDMDB::AddAuctionOrderInfoLDB(int16_t market, const Rec* record) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return 1;
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : 1;
+    return AddInTxn(*this, market, kRec, record, 1);
 }
 
 int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDEX_B_KEY key, int flag,
@@ -91,25 +67,7 @@ int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDE
 }
 
 int CRDMDB::AddAuctionOrdRejLDB(const Rec* record, ORDER_INDEX_B_KEY key, int16_t hostError, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbOrderNotWritten;
-    Rec found{};
-    if (s.Find(KEY_AUC_INDEX_B, &key, &found) == 0) {
-        const bool systemCancel = (hostError == kSystemCancelCM && market == LDB_MARKET_CM) ||
-                                  (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
-        if (systemCancel && (found.status == 1 || found.status == 3)) {
-            found.row_kind = 0;
-            found.status = 6;
-            s.Write(&found);
-        } else if (found.status == 1) {
-            found.row_kind = 0;
-            s.Write(&found);
-        }
-    }
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return AddRejection(*this, market, kRec, KEY_AUC_INDEX_B, &key, record, hostError);
 }
 
 int CRDMDB::RewriteAuctionOrdTrdLDB(ORDER_INDEX_B_KEY key, const Rec* record, int16_t market) {
@@ -118,20 +76,12 @@ int CRDMDB::RewriteAuctionOrdTrdLDB(ORDER_INDEX_B_KEY key, const Rec* record, in
 
 int CRDMDB::RewriteAuctionOrdTrdLDB(const ORDER_INDEX_B_KEY* key, const Rec* record, int16_t market, int lockFlag) {
     if (lockFlag == 1) return RewriteByIndexB(*this, key, record, market, kLdbOrderNotWritten);
-    DbSteps s(*this, market);
-    return RewritePositioned(s, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return RewriteNoted(*this, market, kRec, record);
 }
 
 int CRDMDB::RewriteAuctionOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
-    DbSteps s(*this, block->market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return 1;
-    Rec found{};
-    if (s.Find(KEY_AUC_INDEX_L, &block->key, &found) != 0 || s.Write(block->record) != 0) {
-        t.End();
-        return 1;
-    }
-    return t.End() == 0 ? kLdbOk : 1;
+    return RewriteFound(*this, block->market, kRec, KEY_AUC_INDEX_L, &block->key,
+                        static_cast<const Rec*>(block->record), 1, 1);
 }
 
 int CRDMDB::ReadAuctionOrderTrade(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {

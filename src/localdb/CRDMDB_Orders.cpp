@@ -4,6 +4,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/OrderDbAccess.h"
+#include "localdb/TradeWalks.h"
 #include "platform/sys/StringTable.h"
 
 using namespace localdb;
@@ -11,84 +12,33 @@ using namespace localdb;
 namespace {
 
 constexpr int32_t kRec = REC_USR_ORDER;
-constexpr int16_t kSystemCancelCM = 16535;
-constexpr int16_t kSystemCancelCD = 16677;
 
 bool IsOpenStatus(int16_t status) { return status >= 1 && status <= 3; }
 
 }  // namespace
 
 int CRDMDB::AddOrdTrdLDB(const ldb_order_info* record, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbOrderNotWritten;
-    if (s.FillNew(kRec, record) != 0) {
-        t.End();
-        return kLdbOrderNotWritten;
-    }
-    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return AddInTxn(*this, market, kRec, record, kLdbOrderNotWritten);
 }
 
 int CRDMDB::AddOrdConOutLDB(const ldb_order_info* record, int16_t market, int lockFlag) {
-    DbSteps s(*this, market);
-    if (lockFlag == 1 && s.Lock(kRec, "x") != 0) return kLdbOrderNotWritten;
-    const int16_t r = s.FillNew(kRec, record);
-    if (lockFlag == 1) s.Free(kRec);
-    return r == 0 ? kLdbOk : 1;
+    return AddInCallersTxn(*this, market, kRec, record, lockFlag);
 }
 
 int CRDMDB::AddOrderInfoLDB(int16_t market, const ldb_order_info* record) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return 1;
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : 1;
+    return AddInTxn(*this, market, kRec, record, 1);
 }
 
 int CRDMDB::AddOrdRejLDB(const ldb_order_info* record, const ORDER_INDEX_B_KEY* key, int16_t hostError,
                          int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbOrderNotWritten;
-    ldb_order_info found{};
-    if (s.Find(KEY_ORD_INDEX_B, key, &found) == 0) {
-        const bool systemCancel =
-            (hostError == kSystemCancelCM && market == LDB_MARKET_CM) || (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
-        if (systemCancel && (found.status == 1 || found.status == 3)) {
-            found.row_kind = 0;
-            found.status = 6;
-            s.Write(&found);
-        } else if (found.status == 1) {
-            found.row_kind = 0;
-            s.Write(&found);
-        }
-    }
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return AddRejection(*this, market, kRec, KEY_ORD_INDEX_B, key, record, hostError);
 }
 
 namespace {
 
-// Own transaction, exact lookup of key 8065, overwrite: 0, `refused` when
-// the lock was refused, -4 when the row is missing or the write failed.
 int RewriteByIndexB(CRDMDB& db, const ORDER_INDEX_B_KEY* key, const ldb_order_info* record, int16_t market,
                     int refused) {
-    DbSteps s(db, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return refused;
-    ldb_order_info found{};
-    if (s.Find(KEY_ORD_INDEX_B, key, &found) != 0 || s.Write(record) != 0) {
-        t.End();
-        return kLdbOrderNotWritten;
-    }
-    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
-}
-
-int RewriteNoted(CRDMDB& db, const ldb_order_info* record, int16_t market) {
-    DbSteps s(db, market);
-    return RewritePositioned(s, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return RewriteFound(db, market, kRec, KEY_ORD_INDEX_B, key, record, refused, kLdbOrderNotWritten);
 }
 
 }  // namespace
@@ -100,7 +50,7 @@ int CRDMDB::RewriteOrdTrdLDBByOrderNo(const ORDER_INDEX_B_KEY* key, const ldb_or
 int CRDMDB::RewriteOrdTrdLDB_Ptr_sIndexB(const ORDER_INDEX_B_KEY* key, const ldb_order_info* record,
                                          int16_t market, int lockFlag) {
     if (lockFlag == 1) return RewriteByIndexB(*this, key, record, market, kLdbOrderNotWritten);
-    return RewriteNoted(*this, record, market);
+    return RewriteNoted(*this, market, kRec, record);
 }
 
 int CRDMDB::RewriteOrdTrdLDB(ORDER_INDEX_B_KEY key, const ldb_order_info* record, int16_t market) {
@@ -109,19 +59,12 @@ int CRDMDB::RewriteOrdTrdLDB(ORDER_INDEX_B_KEY key, const ldb_order_info* record
 
 int CRDMDB::RewriteOrdTrdLDB(ORDER_INDEX_B_KEY key, const ldb_order_info* record, int16_t market, int lockFlag) {
     if (lockFlag == 1) return RewriteByIndexB(*this, &key, record, market, 1);
-    return RewriteNoted(*this, record, market);
+    return RewriteNoted(*this, market, kRec, record);
 }
 
 int CRDMDB::RewriteOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
-    DbSteps s(*this, block->market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return 1;
-    ldb_order_info found{};
-    if (s.Find(KEY_ORD_INDEX_L, &block->key, &found) != 0 || s.Write(block->record) != 0) {
-        t.End();
-        return 1;
-    }
-    return t.End() == 0 ? kLdbOk : 1;
+    return RewriteFound(*this, block->market, kRec, KEY_ORD_INDEX_L, &block->key,
+                        static_cast<const ldb_order_info*>(block->record), 1, 1);
 }
 
 namespace {

@@ -1,12 +1,87 @@
-// Reads and walks that the order record's fill rows and the auction record's
-// share: both carry the same fill fields under keys of their own, so each
-// family states only its record type and keys.
+// Writes, reads and walks that the order record and the auction record
+// share: both carry the same order and fill fields under keys of their own,
+// so each family states only its record type, keys and answer codes.
 #pragma once
 
 #include "localdb/CRDMDB.h"
 #include "localdb/OrderDbAccess.h"
 
 namespace localdb {
+
+// A new row under an own transaction: 0, or `failed` when the lock was
+// refused, the row was not added or the transaction did not end.
+template <typename Record>
+int AddInTxn(CRDMDB& db, int16_t market, int32_t rec, const Record* record, int failed) {
+    DbSteps s(db, market);
+    WriteTxn t(s, rec);
+    if (!t.Open()) return failed;
+    const int16_t r = s.FillNew(rec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : failed;
+}
+
+// A new row inside the caller's transaction; lock flag 1 takes and frees
+// the record lock around it. 0, 1 when not added, -4 when the lock was refused.
+template <typename Record>
+int AddInCallersTxn(CRDMDB& db, int16_t market, int32_t rec, const Record* record, int lockFlag) {
+    DbSteps s(db, market);
+    if (lockFlag == 1 && s.Lock(rec, "x") != 0) return kLdbOrderNotWritten;
+    const int16_t r = s.FillNew(rec, record);
+    if (lockFlag == 1) s.Free(rec);
+    return r == 0 ? kLdbOk : 1;
+}
+
+// A host rejection: the rejected order's current version is superseded (and
+// marked rejected when the host cancelled it for the system), then the
+// rejection row is added, all in one transaction.
+template <typename Record, typename Key>
+int AddRejection(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, const Key* key, const Record* record,
+                 int16_t hostError) {
+    constexpr int16_t kSystemCancelCM = 16535;
+    constexpr int16_t kSystemCancelCD = 16677;
+    DbSteps s(db, market);
+    WriteTxn t(s, rec);
+    if (!t.Open()) return kLdbOrderNotWritten;
+    Record found{};
+    if (s.Find(indexB, key, &found) == 0) {
+        const bool systemCancel = (hostError == kSystemCancelCM && market == LDB_MARKET_CM) ||
+                                  (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
+        if (systemCancel && (found.status == 1 || found.status == 3)) {
+            found.row_kind = 0;
+            found.status = 6;
+            s.Write(&found);
+        } else if (found.status == 1) {
+            found.row_kind = 0;
+            s.Write(&found);
+        }
+    }
+    const int16_t r = s.FillNew(rec, record);
+    const int16_t e = t.End();
+    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+// Own transaction, exact lookup, overwrite: 0, `refused` when the lock was
+// refused, `failed` when the row is missing or the write failed.
+template <typename Record, typename Key>
+int RewriteFound(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const Key* value, const Record* record,
+                 int refused, int failed) {
+    DbSteps s(db, market);
+    WriteTxn t(s, rec);
+    if (!t.Open()) return refused;
+    Record found{};
+    if (s.Find(key, value, &found) != 0 || s.Write(record) != 0) {
+        t.End();
+        return failed;
+    }
+    return t.End() == 0 ? kLdbOk : failed;
+}
+
+// The lock-flag-0 rewrite of the row a lock-flag-0 read left current.
+template <typename Record>
+int RewriteNoted(CRDMDB& db, int16_t market, int32_t rec, const Record* record) {
+    DbSteps s(db, market);
+    return RewritePositioned(s, rec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
 
 // One positioning move (`move` reads into the row) under a read lock, or
 // under a write transaction that is ended only when the move found a row.
