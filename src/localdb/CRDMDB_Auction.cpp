@@ -16,16 +16,6 @@ constexpr int32_t kRec = REC_USR_AUCTION_ORDER;
 
 using Rec = ldb_auction_order_info;
 
-int ReadExact(CRDMDB& db, int32_t key, const void* value, Rec* out, int16_t market, int missing) {
-    DbSteps s(db, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbLockRefused;
-    Rec row{};
-    if (s.Find(key, value, &row) != 0) return missing;
-    *out = row;
-    return kLdbOk;
-}
-
 int RewriteByIndexB(CRDMDB& db, const ORDER_INDEX_B_KEY* key, const Rec* record, int16_t market, int refused) {
     return RewriteFound(db, market, kRec, KEY_AUC_INDEX_B, key, record, refused, kLdbOrderNotWritten);
 }
@@ -85,26 +75,24 @@ int CRDMDB::RewriteAuctionOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
 }
 
 int CRDMDB::ReadAuctionOrderTrade(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
-    return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
+                         kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionOrderTradeByKey(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
-    return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
+                         kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionOrderTradeIndexB(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market, int lockFlag) {
-    if (lockFlag != 0) return ReadExact(*this, KEY_AUC_INDEX_B, key, out, market, kLdbNotFound);
-    DbSteps s(*this, market);
-    ForgetPositionedRead(s.Context(), kRec);
-    Rec row{};
-    if (s.Find(KEY_AUC_INDEX_B, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    NotePositionedRead(s.Context(), kRec, &row, sizeof row);
-    return kLdbOk;
+    if (lockFlag != 0)
+        return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
+                             kLdbLockRefused);
+    return NotedRowRead(*this, market, kRec, KEY_AUC_INDEX_B, key, out);
 }
 
 int CRDMDB::ReadAuctionOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, Rec* out, int16_t market) {
-    return ReadExact(*this, KEY_AUC_INDEX_L, key, out, market, 1);
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_L, key, out, kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, Rec* out) {
@@ -118,13 +106,7 @@ int CRDMDB::ReadAuctionTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, Rec* o
 }
 
 int CRDMDB::ReadAuctionTrdInfoLE(ORDER_INDEX_B_KEY key, Rec* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return 1;
-    Rec row{};
-    if (s.FindLE(KEY_AUC_INDEX_B, &key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    return kLdbOk;
+    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_AUC_INDEX_B, &key, out, kLdbOk, kLdbNotFound, 1);
 }
 
 int CRDMDB::ReadTrdIdxFillNoAuction(int16_t market, int32_t fillNumber, Rec* out1, Rec* out2, int16_t* flag) {
@@ -167,13 +149,7 @@ int CRDMDB::GetAllAuctionData(std::vector<Rec>& out) {
 }
 
 int CRDMDB::GetAuctionOrderTradeInfo(AuctionRecordList& out, int16_t market) {
-    out.clear();
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    Rec row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) out.push_back(std::make_unique<Rec>(row));
-    return out.empty() ? kLdbNotFound : kLdbOk;
+    return AllRows(*this, market, kRec, out);
 }
 
 int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t market) {
@@ -187,15 +163,7 @@ int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t 
         for (int16_t r = s.First(KEY_AUC_INDEX_B, &row); r == 0; r = s.Next(KEY_AUC_INDEX_B, &row))
             if (row.row_kind == 1 && row.order_number != 0) out.push_back(row.order_number);
     } else {
-        const ORDER_FILL_KEY start{1, 2, {}, 0};
-        bool any = false;
-        int32_t previous = 0;
-        for (int16_t r = s.FindGE(KEY_AUC_FILL, &start, &row); r == 0; r = s.Next(KEY_AUC_FILL, &row)) {
-            if (any && row.fill_number == previous) continue;
-            out.push_back(row.fill_number);
-            previous = row.fill_number;
-            any = true;
-        }
+        AddFillNumbers<Rec>(s, KEY_AUC_FILL, out);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
@@ -208,17 +176,7 @@ int CRDMDB::ReadOfflnPrintAuctionOrder(OrderRecordList& out, const int32_t selec
     const size_t before = out.size();
     Rec row{};
     for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) {
-        bool keep = false;
-        if (type == 1) {
-            if (row.order_number < first || row.order_number > last || row.row_kind == 2) continue;
-            keep = (row.status == 1 && selection[0]) || (row.status == 2 && selection[1]) ||
-                   (row.status == 5 && selection[2]) || (row.status == 6 && selection[3]);
-        } else if (type == 2) {
-            if (row.fill_number < first || row.fill_number > last || row.row_kind == 1) continue;
-            keep = (row.status == 11 && selection[0]) || (row.status == 12 && selection[1]) ||
-                   (row.status == 13 && selection[2]) || (row.status == 14 && selection[3]);
-        }
-        if (!keep) continue;
+        if (!OfflinePrintTakes(row, selection, type, first, last)) continue;
         auto block = std::make_unique<ldb_order_info>();  // the slip printer reads order records
         std::memcpy(block.get(), &row, sizeof row);
         out.push_back(std::move(block));

@@ -67,86 +67,50 @@ int CRDMDB::RewriteOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
                         static_cast<const ldb_order_info*>(block->record), 1, 1);
 }
 
-namespace {
-
-enum class Pos { kExact, kGE, kGT, kLE, kLT };
-
-int16_t Position(DbSteps& s, Pos pos, int32_t key, const void* value, void* out) {
-    switch (pos) {
-    case Pos::kExact: return s.Find(key, value, out);
-    case Pos::kGE: return s.FindGE(key, value, out);
-    case Pos::kGT: return s.FindGT(key, value, out);
-    case Pos::kLE: return s.FindLE(key, value, out);
-    case Pos::kLT: return s.FindLT(key, value, out);
-    }
-    return 1;
-}
-
-// One positioned read of an order row under the read lock; the row is copied
-// out only when found.
-int LockedOrderRead(CRDMDB& db, int16_t market, Pos pos, int32_t key, const void* value, ldb_order_info* out,
-                    int found, int missing, int refused) {
-    DbSteps s(db, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return refused;
-    ldb_order_info row{};
-    if (Position(s, pos, key, value, &row) != 0) return missing;
-    *out = row;
-    return found;
-}
-
-}  // namespace
-
 int CRDMDB::ReadOrderTradeByOrderNo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
                            kLdbLockRefused);
 }
 
 int CRDMDB::ReadOrderTradeIndexB(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market, int lockFlag) {
     if (lockFlag != 0)
-        return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
+        return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
                                kLdbLockRefused);
-    DbSteps s(*this, market);
-    ForgetPositionedRead(s.Context(), kRec);
-    ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_B, key, &row) != 0) return kLdbNotFound;
-    *out = row;
-    NotePositionedRead(s.Context(), kRec, &row, sizeof row);
-    return kLdbOk;
+    return NotedRowRead(*this, market, kRec, KEY_ORD_INDEX_B, key, out);
 }
 
 int CRDMDB::GetOrderInfo(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
                            kLdbLockRefused);
 }
 
 int CRDMDB::GetOrderInfo(ORDER_INDEX_G_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kLE, KEY_ORD_INDEX_G, &key, out, kLdbOk, kLdbNotFound,
+    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_ORD_INDEX_G, &key, out, kLdbOk, kLdbNotFound,
                            kLdbLockRefused);
 }
 
 int CRDMDB::GetGEOrder(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kGE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
+    return LockedRowRead(*this, market, kRec, RowSeek::kGE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
                            kLdbLockRefused);
 }
 
 int CRDMDB::GetGTOrder(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kGT, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
+    return LockedRowRead(*this, market, kRec, RowSeek::kGT, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
                            kLdbLockRefused);
 }
 
 int CRDMDB::GetLDBOrderStatusInfo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
                            kLdbLockRefused);
 }
 
 int CRDMDB::GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kGT, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
+    return LockedRowRead(*this, market, kRec, RowSeek::kGT, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
                            kLdbLockRefused);
 }
 
 int CRDMDB::ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kLE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound, 1);
+    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound, 1);
 }
 
 int CRDMDB::ReadTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, ldb_order_info* out) {
@@ -162,16 +126,17 @@ int CRDMDB::ReadTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, ldb_order_inf
 }
 
 int CRDMDB::ReadOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_L, key, out, kLdbOk, 1, kLdbLockRefused);
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_L, key, out, kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadTrdIdxFillNoRec(const ORDER_FILL_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_FILL, key, out, kLdbOk, 1, kLdbLockRefused);
+    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_FILL, key, out, kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::CheckForDuplicateTrade(ORDER_INDEX_L_KEY key, int16_t market) {
     ldb_order_info row{};
-    const int r = LockedOrderRead(*this, market, Pos::kExact, KEY_ORD_INDEX_L, &key, &row, 1, 0, kLdbLockRefused);
+    const int r = LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_L, &key, &row,
+                                1, 0, kLdbLockRefused);
     if (r == 1) {
         if (COrderDbServices* services = GetOrderDbServices()) services->WriteAppErrorLog("Error# 2222");
     }
@@ -447,14 +412,7 @@ int CRDMDB::UpdateTmpOrdInfo(int16_t market) {
 }
 
 int CRDMDB::GetOrderTradeInfo(OrderRecordList& out, int16_t market) {
-    out.clear();
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    ldb_order_info row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row))
-        out.push_back(std::make_unique<ldb_order_info>(row));
-    return out.empty() ? kLdbNotFound : kLdbOk;
+    return AllRows(*this, market, kRec, out);
 }
 
 int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t market) {
@@ -469,16 +427,7 @@ int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t mar
     } else if (type == 2) {
         ReadLock lock(s, kRec);
         if (!lock.Held()) return kLdbNotFound;
-        const ORDER_FILL_KEY start{1, 2, {}, 0};
-        ldb_order_info row{};
-        bool any = false;
-        int32_t previous = 0;
-        for (int16_t r = s.FindGE(KEY_ORD_FILL, &start, &row); r == 0; r = s.Next(KEY_ORD_FILL, &row)) {
-            if (any && row.fill_number == previous) continue;
-            out.push_back(row.fill_number);
-            previous = row.fill_number;
-            any = true;
-        }
+        AddFillNumbers<ldb_order_info>(s, KEY_ORD_FILL, out);
     } else if (type == -1) {
         ReadLock lock(s, REC_USR_SPD_ORDER);
         if (!lock.Held()) return kLdbNotFound;
@@ -499,17 +448,7 @@ int CRDMDB::ReadOfflnPrintOrder(OrderRecordList& out, const int32_t switches[4],
     const size_t before = out.size();
     ldb_order_info row{};
     for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) {
-        bool keep = false;
-        if (type == 1) {
-            if (row.order_number < first || row.order_number > last || row.row_kind == 2) continue;
-            keep = (row.status == 1 && switches[0]) || (row.status == 2 && switches[1]) ||
-                   (row.status == 5 && switches[2]) || (row.status == 6 && switches[3]);
-        } else if (type == 2) {
-            if (row.fill_number < first || row.fill_number > last || row.row_kind == 1) continue;
-            keep = (row.status == 11 && switches[0]) || (row.status == 12 && switches[1]) ||
-                   (row.status == 13 && switches[2]) || (row.status == 14 && switches[3]);
-        }
-        if (keep) out.push_back(std::make_unique<ldb_order_info>(row));
+        if (OfflinePrintTakes(row, switches, type, first, last)) out.push_back(std::make_unique<ldb_order_info>(row));
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }

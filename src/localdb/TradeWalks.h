@@ -3,6 +3,9 @@
 // so each family states only its record type, keys and answer codes.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "localdb/CRDMDB.h"
 #include "localdb/OrderDbAccess.h"
 
@@ -81,6 +84,91 @@ template <typename Record>
 int RewriteNoted(CRDMDB& db, int16_t market, int32_t rec, const Record* record) {
     DbSteps s(db, market);
     return RewritePositioned(s, rec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
+enum class RowSeek { kExact, kGE, kGT, kLE, kLT };
+
+inline int16_t SeekRow(DbSteps& s, RowSeek seek, int32_t key, const void* value, void* out) {
+    switch (seek) {
+    case RowSeek::kExact: return s.Find(key, value, out);
+    case RowSeek::kGE: return s.FindGE(key, value, out);
+    case RowSeek::kGT: return s.FindGT(key, value, out);
+    case RowSeek::kLE: return s.FindLE(key, value, out);
+    case RowSeek::kLT: return s.FindLT(key, value, out);
+    }
+    return 1;
+}
+
+// One positioned read of a row under the read lock; the row is copied out
+// only when found.
+template <typename Record>
+int LockedRowRead(CRDMDB& db, int16_t market, int32_t rec, RowSeek seek, int32_t key, const void* value,
+                  Record* out, int found, int missing, int refused) {
+    DbSteps s(db, market);
+    ReadLock lock(s, rec);
+    if (!lock.Held()) return refused;
+    Record row{};
+    if (SeekRow(s, seek, key, value, &row) != 0) return missing;
+    *out = row;
+    return found;
+}
+
+// The lock-flag-0 exact read: no lock, and the row found is noted for the
+// caller's following lock-flag-0 rewrite.
+template <typename Record>
+int NotedRowRead(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const void* value, Record* out) {
+    DbSteps s(db, market);
+    ForgetPositionedRead(s.Context(), rec);
+    Record row{};
+    if (s.Find(key, value, &row) != 0) return kLdbNotFound;
+    *out = row;
+    NotePositionedRead(s.Context(), rec, &row, sizeof row);
+    return kLdbOk;
+}
+
+// Every row of the record type, in storage order, replacing `out`.
+template <typename Record>
+int AllRows(CRDMDB& db, int16_t market, int32_t rec, std::vector<std::unique_ptr<Record>>& out) {
+    out.clear();
+    DbSteps s(db, market);
+    ReadLock lock(s, rec);
+    if (!lock.Held()) return kLdbNotFound;
+    Record row{};
+    for (int16_t r = s.RecFirst(rec, &row); r == 0; r = s.RecNext(&row)) out.push_back(std::make_unique<Record>(row));
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
+// Each fill number once, in fill-key order, from the first fill row on.
+template <typename Record>
+void AddFillNumbers(DbSteps& s, int32_t fillKey, std::vector<double>& out) {
+    const ORDER_FILL_KEY start{1, 2, {}, 0};
+    Record row{};
+    bool any = false;
+    int32_t previous = 0;
+    for (int16_t r = s.FindGE(fillKey, &start, &row); r == 0; r = s.Next(fillKey, &row)) {
+        if (any && row.fill_number == previous) continue;
+        out.push_back(row.fill_number);
+        previous = row.fill_number;
+        any = true;
+    }
+}
+
+// Whether the offline slip print takes a row: type 1 order versions in the
+// order-number range, type 2 fills in the fill-number range, each of the
+// four statuses of its type only when its switch is on.
+template <typename Record>
+bool OfflinePrintTakes(const Record& row, const int32_t switches[4], int type, double first, double last) {
+    if (type == 1) {
+        if (row.order_number < first || row.order_number > last || row.row_kind == 2) return false;
+        return (row.status == 1 && switches[0]) || (row.status == 2 && switches[1]) ||
+               (row.status == 5 && switches[2]) || (row.status == 6 && switches[3]);
+    }
+    if (type == 2) {
+        if (row.fill_number < first || row.fill_number > last || row.row_kind == 1) return false;
+        return (row.status == 11 && switches[0]) || (row.status == 12 && switches[1]) ||
+               (row.status == 13 && switches[2]) || (row.status == 14 && switches[3]);
+    }
+    return false;
 }
 
 // One positioning move (`move` reads into the row) under a read lock, or
