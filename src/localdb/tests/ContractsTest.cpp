@@ -239,3 +239,75 @@ TEST_F(ContractsTest, InstrumentsByNameAndId) {
 }
 
 }  // namespace
+
+// Each by-token reader copies only its own fields into the caller's record
+// and answers its own code for a token that is not there.
+TEST_F(ContractsTest, TokenReadsCopyOnlyTheirFields) {
+    ldb_security_info stored = Contract(1001, "OPTCUR", "USDX", "XX", 100, 500, "CE");
+    stored.asset_token = 7;
+    stored.master_long_28 = 28;
+    stored.master_long_67 = 67;
+    Put(stored);
+    using Reader = int (CRDMDB::*)(int32_t, ldb_security_info*);
+    struct Case {
+        const char* name;
+        Reader read;
+        int missing;
+        bool token, strike, asset, value28, value67, updateTime;
+    };
+    const Case cases[] = {
+        {"GetSecurityInfoByToken", &CRDMDB::GetSecurityInfoByToken, -2, true, true, true, true, true, true},
+        {"GetContractInfo", &CRDMDB::GetContractInfo, -1, true, true, true, true, true, true},
+        {"GetSecInfo", &CRDMDB::GetSecInfo, 1, true, true, false, false, false, false},
+        {"ReadContractSummaryByToken", &CRDMDB::ReadContractSummaryByToken, -2, true, true, false, false, false, false},
+        {"GetSecInfoByToken", &CRDMDB::GetSecInfoByToken, -2, false, true, true, true, false, false},
+        {"GetAssetTokenWithStrike", &CRDMDB::GetAssetTokenWithStrike, -2, false, true, true, false, false, false},
+        {"GetSecurityData", &CRDMDB::GetSecurityData, -2, false, true, false, false, false, false},
+        {"ReadSecurityInfo", &CRDMDB::ReadSecurityInfo, 1, true, false, false, false, true, false},
+        {"ReadContractTailValue", &CRDMDB::ReadContractTailValue, -2, false, false, false, false, true, false},
+    };
+    constexpr int32_t kUntouched = -77;
+    for (const Case& c : cases) {
+        ldb_security_info out{};
+        out.token = out.strike_price = out.asset_token = kUntouched;
+        out.master_long_28 = out.master_long_67 = out.update_time = kUntouched;
+        EXPECT_EQ((db_.*c.read)(1001, &out), 0) << c.name;
+        EXPECT_EQ(out.token, c.token ? 1001 : kUntouched) << c.name;
+        EXPECT_EQ(out.strike_price, c.strike ? 500 : kUntouched) << c.name;
+        EXPECT_EQ(out.asset_token, c.asset ? 7 : kUntouched) << c.name;
+        EXPECT_EQ(out.master_long_28, c.value28 ? 28 : kUntouched) << c.name;
+        EXPECT_EQ(out.master_long_67, c.value67 ? 67 : kUntouched) << c.name;
+        EXPECT_EQ(out.update_time, c.updateTime ? 1001 : kUntouched) << c.name;
+        EXPECT_EQ((db_.*c.read)(4242, &out), c.missing) << c.name;
+        EXPECT_EQ((db_.*c.read)(1001, nullptr), 0) << c.name;
+    }
+    ldb_security_info out{};
+    EXPECT_EQ(db_.GetSecurityDataFromToken(1001, &out, 1), 0);
+    EXPECT_EQ(out.master_long_28, 28);
+    EXPECT_STREQ(out.symbol, "USDX");
+    EXPECT_STREQ(out.instrument_name, "OPTCUR");
+    EXPECT_EQ(out.expiry_date, 100);
+}
+
+// The descriptor reads at the nearest level at or below: the status read
+// clears the caller's record first, the net-position read answers -2 alike.
+TEST_F(ContractsTest, DescriptorReadsAtOrBelowTheLevel) {
+    Put(Contract(1001, "OPTCUR", "USDX", "XX", 100, 500, "CE", 1));
+    const CONTRACT_DESC at3 = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 3));
+    const CONTRACT_DESC at0 = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 0));
+    ldb_security_info out{};
+    EXPECT_EQ(db_.LDBSecurityStatusInfo(&at3, &out), 0);
+    EXPECT_EQ(out.token, 1001);
+    out.token = 5;
+    EXPECT_EQ(db_.LDBSecurityStatusInfo(&at0, &out), -2);
+    EXPECT_EQ(out.token, 0);
+    EXPECT_EQ(db_.LDBSecurityStatusInfo(nullptr, &out), -2);
+    out = {};
+    EXPECT_EQ(db_.GetSecurityStatus(&at3, &out), 0);
+    EXPECT_EQ(out.token, 1001);
+    EXPECT_EQ(db_.GetSecurityStatus(nullptr, &out), -2);
+    out = {};
+    EXPECT_EQ(db_.GetSecurityForNetPos(at3, &out), 0);
+    EXPECT_EQ(out.token, 1001);
+    EXPECT_EQ(db_.GetSecurityForNetPos(at0, &out), -2);
+}
