@@ -15,6 +15,39 @@ Found ReadByToken(CRDMDB& db, int32_t token, ldb_security_info& s) {
     return LockedRead(db, kCommon, REC_COM_SECURITY, Seek::kExact, KEY_SEC_TOKEN, &token, &s);
 }
 
+// Reads the contract of a token and, when found and `out` is given, lets
+// `copy` take the fields the caller asks for; answers 0 / missing / refused.
+template <class Copy>
+int CopyByToken(CRDMDB& db, int32_t token, ldb_security_info* out, int missing, int refused, Copy copy) {
+    ldb_security_info s{};
+    const Found f = ReadByToken(db, token, s);
+    if (f == Found::kYes && out) copy(s, *out);
+    return Answer(f, 0, missing, refused);
+}
+
+void CopyWhole(const ldb_security_info& s, ldb_security_info& out) { out = s; }
+
+// The token and the descriptor fields that name a contract.
+void CopyContractName(const ldb_security_info& s, ldb_security_info& out) {
+    out.token = s.token;
+    memcpy(out.instrument_name, s.instrument_name, sizeof s.instrument_name);
+    memcpy(out.symbol, s.symbol, sizeof s.symbol);
+    memcpy(out.series, s.series, sizeof s.series);
+    out.expiry_date = s.expiry_date;
+    out.strike_price = s.strike_price;
+    memcpy(out.option_type, s.option_type, sizeof s.option_type);
+}
+
+void CopyAssetAndStrike(const ldb_security_info& s, ldb_security_info& out) {
+    out.asset_token = s.asset_token;
+    out.strike_price = s.strike_price;
+}
+
+void CopyAssetStrikeAndValue(const ldb_security_info& s, ldb_security_info& out) {
+    CopyAssetAndStrike(s, out);
+    out.master_long_28 = s.master_long_28;
+}
+
 SEC_SYMBOL_SERIES_KEY SymbolSeriesKey(const char* symbol, const char* series) {
     SEC_SYMBOL_SERIES_KEY k{};
     SetText(k.symbol, sizeof k.symbol, symbol);
@@ -77,30 +110,18 @@ int CRDMDB::HasInstruments() {
 // ---- Contracts by token ----------------------------------------------------
 
 int CRDMDB::GetSecurityInfoByToken(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) *out = s;
-    return Answer(f, 0, kLdbNotFound, kLdbNotFound);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbNotFound, CopyWhole);
 }
 
 // A refused lock answers -3, not "found": the upload decides between add and
 // rewrite on this answer.
 int CRDMDB::GetContractInfo(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) *out = s;
-    return Answer(f, 0, kLdbNothing, kLdbLockRefused);
+    return CopyByToken(*this, token, out, kLdbNothing, kLdbLockRefused, CopyWhole);
 }
 
 namespace {
 void CopySecInfo(const ldb_security_info& s, ldb_security_info* out, bool precisionForm) {
-    out->token = s.token;
-    memcpy(out->instrument_name, s.instrument_name, sizeof s.instrument_name);
-    memcpy(out->symbol, s.symbol, sizeof s.symbol);
-    memcpy(out->series, s.series, sizeof s.series);
-    out->expiry_date = s.expiry_date;
-    out->strike_price = s.strike_price;
-    memcpy(out->option_type, s.option_type, sizeof s.option_type);
+    CopyContractName(s, *out);
     out->security_flags = s.security_flags;
     if (precisionForm) {
         out->price_precision = s.price_precision;
@@ -112,10 +133,8 @@ void CopySecInfo(const ldb_security_info& s, ldb_security_info* out, bool precis
 }  // namespace
 
 int CRDMDB::GetSecInfo(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) CopySecInfo(s, out, false);
-    return Answer(f, 0, 1, kLdbLockRefused);
+    return CopyByToken(*this, token, out, 1, kLdbLockRefused,
+                       [](const ldb_security_info& s, ldb_security_info& o) { CopySecInfo(s, &o, false); });
 }
 
 int CRDMDB::GetSecInfobLock(int32_t token, ldb_security_info* out, int lockFlag) {
@@ -134,52 +153,24 @@ int CRDMDB::GetSecInfobLock(int32_t token, ldb_security_info* out, int lockFlag)
 }
 
 int CRDMDB::ReadContractSummaryByToken(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        out->token = s.token;
-        memcpy(out->instrument_name, s.instrument_name, sizeof s.instrument_name);
-        memcpy(out->symbol, s.symbol, sizeof s.symbol);
-        memcpy(out->series, s.series, sizeof s.series);
-        out->expiry_date = s.expiry_date;
-        out->strike_price = s.strike_price;
-        memcpy(out->option_type, s.option_type, sizeof s.option_type);
-    }
-    return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbLockRefused, CopyContractName);
 }
 
 int CRDMDB::GetSecInfoByToken(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        out->asset_token = s.asset_token;
-        out->strike_price = s.strike_price;
-        out->master_long_28 = s.master_long_28;
-    }
-    return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbLockRefused, CopyAssetStrikeAndValue);
 }
 
 int CRDMDB::GetAssetTokenWithStrike(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        out->asset_token = s.asset_token;
-        out->strike_price = s.strike_price;
-    }
-    return Answer(f, 0, kLdbNotFound, kLdbNotFound);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbNotFound, CopyAssetAndStrike);
 }
 
 int CRDMDB::GetSecurityDataFromToken(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        out->asset_token = s.asset_token;
-        out->strike_price = s.strike_price;
-        out->master_long_28 = s.master_long_28;
-        memcpy(out->option_type, s.option_type, sizeof s.option_type);
-        memcpy(out->symbol, s.symbol, sizeof s.symbol);
-    }
-    return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbLockRefused,
+                       [](const ldb_security_info& s, ldb_security_info& o) {
+                           CopyAssetStrikeAndValue(s, o);
+                           memcpy(o.option_type, s.option_type, sizeof s.option_type);
+                           memcpy(o.symbol, s.symbol, sizeof s.symbol);
+                       });
 }
 
 int CRDMDB::GetSecurityDataFromToken(int32_t token, ldb_security_info* out, int withExpiry) {
@@ -194,37 +185,30 @@ int CRDMDB::GetSecurityDataFromToken(int32_t token, ldb_security_info* out, int 
 }
 
 int CRDMDB::GetSecurityData(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        memcpy(out->instrument_name, s.instrument_name, sizeof s.instrument_name);
-        memcpy(out->symbol, s.symbol, sizeof s.symbol);
-        memcpy(out->series, s.series, sizeof s.series);
-        memcpy(out->option_type, s.option_type, sizeof s.option_type);
-        out->expiry_date = s.expiry_date;
-        out->strike_price = s.strike_price;
-        memcpy(out->contract_name, s.contract_name, sizeof s.contract_name);
-        for (int i = 0; i < 4; ++i) out->market_state[i].status = s.market_state[i].status;
-    }
-    return Answer(f, 0, kLdbNotFound, kLdbNotFound);
+    auto copy = [](const ldb_security_info& s, ldb_security_info& o) {
+        memcpy(o.instrument_name, s.instrument_name, sizeof s.instrument_name);
+        memcpy(o.symbol, s.symbol, sizeof s.symbol);
+        memcpy(o.series, s.series, sizeof s.series);
+        memcpy(o.option_type, s.option_type, sizeof s.option_type);
+        o.expiry_date = s.expiry_date;
+        o.strike_price = s.strike_price;
+        memcpy(o.contract_name, s.contract_name, sizeof s.contract_name);
+        for (int i = 0; i < 4; ++i) o.market_state[i].status = s.market_state[i].status;
+    };
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbNotFound, copy);
 }
 
 int CRDMDB::ReadSecurityInfo(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) {
-        out->token = s.token;
-        out->master_long_67 = s.master_long_67;
-        out->price_precision = s.price_precision;
-    }
-    return Answer(f, 0, 1, kLdbLockRefused);
+    return CopyByToken(*this, token, out, 1, kLdbLockRefused, [](const ldb_security_info& s, ldb_security_info& o) {
+        o.token = s.token;
+        o.master_long_67 = s.master_long_67;
+        o.price_precision = s.price_precision;
+    });
 }
 
 int CRDMDB::ReadContractTailValue(int32_t token, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadByToken(*this, token, s);
-    if (f == Found::kYes && out) out->master_long_67 = s.master_long_67;
-    return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
+    return CopyByToken(*this, token, out, kLdbNotFound, kLdbLockRefused,
+                       [](const ldb_security_info& s, ldb_security_info& o) { o.master_long_67 = s.master_long_67; });
 }
 
 int16_t CRDMDB::GetSecurityFlags(int32_t token) {
@@ -278,42 +262,45 @@ namespace {
 Found ReadAtOrBelow(CRDMDB& db, CONTRACT_DESC key, ldb_security_info& s) {
     return LockedRead(db, kCommon, REC_COM_SECURITY, Seek::kLE, KEY_SEC_CONTRACT_DESC, &key, &s);
 }
+
+// The same, copied to `out` (when given) only when found.
+Found ReadAtOrBelowInto(CRDMDB& db, const CONTRACT_DESC& key, ldb_security_info* out) {
+    ldb_security_info s{};
+    const Found f = ReadAtOrBelow(db, key, s);
+    if (f == Found::kYes && out) *out = s;
+    return f;
+}
+
+// The contract the descriptor names, at its level or the nearest below:
+// 0 with `out` filled, not-found when none is the same contract, or refused.
+int ReadSameContract(CRDMDB& db, const CONTRACT_DESC& desc, ldb_security_info* out) {
+    ldb_security_info s{};
+    const Found f = ReadAtOrBelow(db, desc, s);
+    if (f == Found::kLockRefused) return kLdbLockRefused;
+    if (f == Found::kNo || !db.IsSameContract(desc, s)) return kLdbNotFound;
+    if (out) *out = s;
+    return kLdbOk;
+}
 }  // namespace
 
 int CRDMDB::LDBReadContract(CONTRACT_DESC desc, ldb_security_info* out) {
     if (desc.ca_level < 0 || desc.ca_level > 99) desc.ca_level = 99;
-    ldb_security_info s{};
-    Found f = ReadAtOrBelow(*this, desc, s);
-    if (f == Found::kLockRefused) return kLdbLockRefused;
-    if (f == Found::kNo || !IsSameContract(desc, s)) return kLdbNotFound;
-    if (out) *out = s;
-    return kLdbOk;
+    return ReadSameContract(*this, desc, out);
 }
 
 int CRDMDB::LDBSecurityStatusInfo(const CONTRACT_DESC* desc, ldb_security_info* out) {
     if (!desc) return kLdbNotFound;
     if (out) memset(out, 0, sizeof *out);
-    ldb_security_info s{};
-    Found f = ReadAtOrBelow(*this, *desc, s);
-    if (f == Found::kLockRefused) return kLdbLockRefused;
-    if (f == Found::kNo || !IsSameContract(*desc, s)) return kLdbNotFound;
-    if (out) *out = s;
-    return kLdbOk;
+    return ReadSameContract(*this, *desc, out);
 }
 
 int CRDMDB::GetSecurityStatus(const CONTRACT_DESC* desc, ldb_security_info* out) {
     if (!desc) return kLdbNotFound;
-    ldb_security_info s{};
-    Found f = ReadAtOrBelow(*this, *desc, s);
-    if (f == Found::kYes && out) *out = s;
-    return Answer(f, 0, kLdbNotFound, kLdbNotFound);
+    return Answer(ReadAtOrBelowInto(*this, *desc, out), 0, kLdbNotFound, kLdbNotFound);
 }
 
 int CRDMDB::GetSecurityForNetPos(CONTRACT_DESC desc, ldb_security_info* out) {
-    ldb_security_info s{};
-    Found f = ReadAtOrBelow(*this, desc, s);
-    if (f == Found::kYes && out) *out = s;
-    return Answer(f, 0, kLdbNotFound, kLdbLockRefused);
+    return Answer(ReadAtOrBelowInto(*this, desc, out), 0, kLdbNotFound, kLdbLockRefused);
 }
 
 int CRDMDB::ReadSecurityInfoByInstru(const CONTRACT_DESC* desc, ldb_security_info* out) {
