@@ -46,18 +46,25 @@ SPD_LIST_KEY SpreadKey(const SPD_LIST_KEY& sel) {
     return k;
 }
 
+// The instrument, symbol and expiry of both legs, which the spread and the
+// cross-currency records name alike.
+template <class Pair>
+void CopyLegs(Pair& e, const Pair& s) {
+    memcpy(e.leg1_instrument, s.leg1_instrument, sizeof s.leg1_instrument);
+    memcpy(e.leg2_instrument, s.leg2_instrument, sizeof s.leg2_instrument);
+    memcpy(e.leg1_symbol, s.leg1_symbol, sizeof s.leg1_symbol);
+    memcpy(e.leg2_symbol, s.leg2_symbol, sizeof s.leg2_symbol);
+    e.leg1_expiry = s.leg1_expiry;
+    e.leg2_expiry = s.leg2_expiry;
+}
+
 std::unique_ptr<ldb_spdcontract_info> SpreadElement(const ldb_spdcontract_info& s, bool full) {
     auto e = std::make_unique<ldb_spdcontract_info>();
     memset(e.get(), 0, sizeof *e);
     e->leg1_token = s.leg1_token;
     e->leg2_token = s.leg2_token;
     e->spread_seq = s.spread_seq;
-    memcpy(e->leg1_instrument, s.leg1_instrument, sizeof s.leg1_instrument);
-    memcpy(e->leg2_instrument, s.leg2_instrument, sizeof s.leg2_instrument);
-    memcpy(e->leg1_symbol, s.leg1_symbol, sizeof s.leg1_symbol);
-    memcpy(e->leg2_symbol, s.leg2_symbol, sizeof s.leg2_symbol);
-    e->leg1_expiry = s.leg1_expiry;
-    e->leg2_expiry = s.leg2_expiry;
+    CopyLegs(*e, s);
     if (full) {
         memcpy(e->spread_pairs, s.spread_pairs, sizeof s.spread_pairs);
         memcpy(e->spread_values, s.spread_values, sizeof s.spread_values);
@@ -74,12 +81,7 @@ std::unique_ptr<ldb_crosscurrency_info> CrossElement(const ldb_crosscurrency_inf
     e->cc_token = s.cc_token;
     e->cc_token2 = s.cc_token2;
     e->cc_seq = s.cc_seq;
-    memcpy(e->leg1_instrument, s.leg1_instrument, sizeof s.leg1_instrument);
-    memcpy(e->leg2_instrument, s.leg2_instrument, sizeof s.leg2_instrument);
-    memcpy(e->leg1_symbol, s.leg1_symbol, sizeof s.leg1_symbol);
-    memcpy(e->leg2_symbol, s.leg2_symbol, sizeof s.leg2_symbol);
-    e->leg1_expiry = s.leg1_expiry;
-    e->leg2_expiry = s.leg2_expiry;
+    CopyLegs(*e, s);
     memcpy(e->cc_name, s.cc_name, sizeof s.cc_name);
     memcpy(e->cc_symbol, s.cc_symbol, sizeof s.cc_symbol);
     return e;
