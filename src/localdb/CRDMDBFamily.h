@@ -84,6 +84,21 @@ inline void SetText(char* dest, size_t size, const char* text) {
     std::memcpy(dest, text, n);
 }
 
+// Copies the six fields that name a contract (instrument, symbol, series,
+// expiry, strike, option type) between records and keys that carry them
+// with the same widths.
+template <class To, class From>
+void CopyContractFields(To& to, const From& from) {
+    static_assert(sizeof to.instrument_name == sizeof from.instrument_name && sizeof to.symbol == sizeof from.symbol &&
+                  sizeof to.series == sizeof from.series && sizeof to.option_type == sizeof from.option_type);
+    std::memcpy(to.instrument_name, from.instrument_name, sizeof to.instrument_name);
+    std::memcpy(to.symbol, from.symbol, sizeof to.symbol);
+    std::memcpy(to.series, from.series, sizeof to.series);
+    to.expiry_date = from.expiry_date;
+    to.strike_price = from.strike_price;
+    std::memcpy(to.option_type, from.option_type, sizeof to.option_type);
+}
+
 // The text of a fixed field (stops at its width when it is not zero-ended).
 inline std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
+#include "localdb/CRDMDBFamily.h"
 #include "localdb/OrderDbAccess.h"
 #include "localdb/TradeWalks.h"
 #include "platform/window/MessageBox.h"
@@ -189,12 +190,7 @@ namespace {
 // The key 22065 value of a record: where a backward page starts.
 ORDER_PREV_TRADES_KEY PrevTradesKeyOf(const Rec& r) {
     ORDER_PREV_TRADES_KEY k{};
-    std::memcpy(k.instrument_name, r.instrument_name, sizeof k.instrument_name);
-    std::memcpy(k.symbol, r.symbol, sizeof k.symbol);
-    std::memcpy(k.series, r.series, sizeof k.series);
-    k.expiry_date = r.expiry_date;
-    k.strike_price = r.strike_price;
-    std::memcpy(k.option_type, r.option_type, sizeof k.option_type);
+    CopyContractFields(k, r);
     k.ca_level = r.ca_level;
     k.market_type = r.market_type;
     k.row_kind = r.row_kind;

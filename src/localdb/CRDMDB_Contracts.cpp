@@ -30,12 +30,7 @@ void CopyWhole(const ldb_security_info& s, ldb_security_info& out) { out = s; }
 // The token and the descriptor fields that name a contract.
 void CopyContractName(const ldb_security_info& s, ldb_security_info& out) {
     out.token = s.token;
-    memcpy(out.instrument_name, s.instrument_name, sizeof s.instrument_name);
-    memcpy(out.symbol, s.symbol, sizeof s.symbol);
-    memcpy(out.series, s.series, sizeof s.series);
-    out.expiry_date = s.expiry_date;
-    out.strike_price = s.strike_price;
-    memcpy(out.option_type, s.option_type, sizeof s.option_type);
+    CopyContractFields(out, s);
 }
 
 void CopyAssetAndStrike(const ldb_security_info& s, ldb_security_info& out) {

@@ -55,12 +55,7 @@ bool IsContract(CRDMAppDatabase& e, LDB_DB_CONTEXT* common, int32_t token, ldb_s
 ldb_security_info ContractElement(const ldb_security_info& s, bool withOffsets) {
     ldb_security_info r{};
     r.token = s.token;
-    std::memcpy(r.instrument_name, s.instrument_name, sizeof r.instrument_name);
-    std::memcpy(r.symbol, s.symbol, sizeof r.symbol);
-    std::memcpy(r.series, s.series, sizeof r.series);
-    r.expiry_date = s.expiry_date;
-    r.strike_price = s.strike_price;
-    std::memcpy(r.option_type, s.option_type, sizeof r.option_type);
+    CopyContractFields(r, s);
     if (withOffsets) {
         r.price_param_2 = s.price_param_2;        // offset 88
         r.master_double_33 = s.master_double_33;  // offset 96

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
+#include "localdb/CRDMDBFamily.h"
 #include "localdb/OrderDbAccess.h"
 
 using namespace localdb;
@@ -306,12 +307,7 @@ int CRDMDB::UpdateOrdersOnContractToken(int32_t token, int16_t marketType, int16
 
 int CRDMDB::UpdateOrdersOnContractDesc(CONTRACT_DESC_UPDATE block) {
     CONTRACT_DESC desc{};
-    std::memcpy(desc.instrument_name, block.instrument_name, sizeof desc.instrument_name);
-    std::memcpy(desc.symbol, block.symbol, sizeof desc.symbol);
-    std::memcpy(desc.series, block.series, sizeof desc.series);
-    desc.expiry_date = block.expiry_date;
-    desc.strike_price = block.strike_price;
-    std::memcpy(desc.option_type, block.option_type, sizeof desc.option_type);
+    CopyContractFields(desc, block);
     desc.ca_level = block.ca_level;
     auto find = [&desc](DbSteps& s, ldb_security_info* out) { return s.Find(KEY_SEC_CONTRACT_DESC, &desc, out); };
     return UpdateOrdersOfContract(*this, find, block.market_type, block.row_kind, block.price, block.market, true);
