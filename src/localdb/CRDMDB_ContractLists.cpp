@@ -243,12 +243,7 @@ int CRDMDB::ReadMultipleSec(int32_t firstToken, SecurityList& list, const uint8_
         if (r == 0) {
             auto e = std::make_unique<ldb_security_info>();
             memset(e.get(), 0, sizeof *e);
-            memcpy(e->instrument_name, s.instrument_name, sizeof s.instrument_name);
-            memcpy(e->symbol, s.symbol, sizeof s.symbol);
-            memcpy(e->series, s.series, sizeof s.series);
-            e->expiry_date = s.expiry_date;
-            e->strike_price = s.strike_price;
-            memcpy(e->option_type, s.option_type, sizeof s.option_type);
+            CopyContractFields(*e, s);
             e->master_double_33 = s.master_double_33;
             e->token = s.token;
             list.push_back(std::move(e));
