@@ -97,6 +97,26 @@ int CRDMDB::LoadMarketInfo(int32_t token, int32_t book, ldb_market_info* out) {
     return GetMarketInfoByToken(token, book, out);
 }
 
+namespace {
+
+// The token, book, status and last-trade fields that the market record and
+// the depth block both carry.
+template <class To>
+void CopyTradeSummary(To& out, const ldb_market_info& m) {
+    out.token = m.token;
+    out.book_type = m.book_type;
+    out.trading_status = m.trading_status;
+    out.volume_traded = m.volume_traded;
+    out.last_traded_price = m.last_traded_price;
+    out.net_change_indicator = m.net_change_indicator;
+    out.net_price_change = m.net_price_change;
+    out.last_trade_quantity = m.last_trade_quantity;
+    out.last_trade_time = m.last_trade_time;
+    out.average_trade_price = m.average_trade_price;
+}
+
+}  // namespace
+
 int CRDMDB::GetMarketInfoByToken2(int32_t token, ldb_market_info* out) {
     ldb_market_info m{};
     Found f = ReadFirstOfToken(*this, token, m);
@@ -110,16 +130,7 @@ int CRDMDB::GetMarketInfo(int32_t token, ldb_market_info* out) {
     if (f == Found::kYes && out) {
         // Every named field but the update time, the spare number, the texts
         // and the two depth blocks.
-        out->token = m.token;
-        out->book_type = m.book_type;
-        out->volume_traded = m.volume_traded;
-        out->last_traded_price = m.last_traded_price;
-        out->trading_status = m.trading_status;
-        out->net_change_indicator = m.net_change_indicator;
-        out->net_price_change = m.net_price_change;
-        out->last_trade_quantity = m.last_trade_quantity;
-        out->last_trade_time = m.last_trade_time;
-        out->average_trade_price = m.average_trade_price;
+        CopyTradeSummary(*out, m);
         out->close_price = m.close_price;
         out->open_price = m.open_price;
         out->high_price = m.high_price;
@@ -184,16 +195,7 @@ int CRDMDB::GetMBPInfoFO(int32_t token, int32_t book, MBP_INFO_FO* out) {
     ldb_market_info m{};
     Found f = ReadBook(*this, token, book, m);
     if (f == Found::kYes && out) {
-        out->token = m.token;
-        out->book_type = m.book_type;
-        out->trading_status = m.trading_status;
-        out->volume_traded = m.volume_traded;
-        out->last_traded_price = m.last_traded_price;
-        out->net_change_indicator = m.net_change_indicator;
-        out->net_price_change = m.net_price_change;
-        out->last_trade_quantity = m.last_trade_quantity;
-        out->last_trade_time = m.last_trade_time;
-        out->average_trade_price = m.average_trade_price;
+        CopyTradeSummary(*out, m);
         for (int i = 0; i < 10; ++i) {
             memcpy(out->depth[i].quantity, &m.price_depth[i].quantity, 4);
             memcpy(out->depth[i].price, &m.price_depth[i].price, 4);
