@@ -20,8 +20,7 @@ namespace {
 using namespace ctltest;
 
 std::string GoldenPath(const std::string& name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/golden/" + name + ".png";
+    return std::string(VRAN_GOLDEN_DIR) + "/" + name + ".png";
 }
 
 // Pixels whose colour differs by more than a small amount in any channel
