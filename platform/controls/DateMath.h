@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "platform/controls/DateDefs.h"
+#include "platform/sys/CivilDate.h"
 
 namespace platform::controls {
 
-int DaysInMonth(int year, int month);
-// Days since 1970-01-01 of a calendar date, and back.
-long DaysFromCivil(int year, int month, int day);
-void CivilFromDays(long days, int& year, int& month, int& day);
+// DaysInMonth and the day counts are platform/sys's (CivilDate.h).
 int DayOfWeek(int year, int month, int day);  // 0 = Sunday
 // True for a date with month 1..12, a day in the month and a time of day in range.
 bool ValidDate(const SYSTEMTIME& st);

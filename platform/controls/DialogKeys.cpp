@@ -7,6 +7,7 @@
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/controls/Mnemonic.h"
 #include "platform/controls/Services.h"
 #include "platform/window/MessageBox.h"
 
@@ -35,18 +36,6 @@ std::string TextOf(HWND h) {
     return buf;
 }
 
-char Mnemonic(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
 void FocusControl(HWND h) {
     SetFocus(h);
     if (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(h, EM_SETSEL, 0, -1);
@@ -63,7 +52,7 @@ void PressDefault(HWND dlg, HWND focus) {
     SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-bool Mnemonic(HWND dlg, char key) {
+bool GoToMnemonic(HWND dlg, char key) {
     key = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
     const auto kids = Children(dlg);
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -167,7 +156,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
     }
     if (msg->message == WM_SYSCHAR || (msg->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))) {
         const char key = static_cast<char>(msg->wParam);
-        if (std::isalnum(static_cast<unsigned char>(key)) && Mnemonic(dlg, key)) return TRUE;
+        if (std::isalnum(static_cast<unsigned char>(key)) && GoToMnemonic(dlg, key)) return TRUE;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/controls/Menu.h"
+#include "platform/controls/Mnemonic.h"
 
 namespace platform::controls {
 
@@ -29,8 +30,6 @@ MenuItemData* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int
 // The popup (at any depth) that holds the command, with its position in its parent.
 bool FindCommandPopup(HMENU menu, UINT command, HMENU* popup, int* indexInParent);
 bool ItemSelectable(const MenuItemData& item);
-// The mnemonic letter (lower case) of a text, 0 when none.
-char Mnemonic(const std::string& text);
 
 // Resources declared with RegisterMenuResource / RegisterAcceleratorResource.
 HMENU BuildMenuResource(UINT id);

@@ -143,6 +143,22 @@ int FindRecordContext(DB_TASK* task, int32_t type, int16_t dbn, RecordContext& r
     return S_OKAY;
 }
 
+// Ends a step of the storage-order walk of type: on the record the cursor
+// answered (rc, its key k), or off the walk when there is none.
+int ScanLanded(DB_TASK* task, TaskDb& d, const FileHandle& fh, int32_t type, int rc, const MDB_val& k) {
+    if (rc == MDB_NOTFOUND) {
+        d.scanType = 0;
+        EndCall(d);
+        return S_NOTFOUND;
+    }
+    if (rc != MDB_SUCCESS) return Report(task, Store::StatusOf(rc), mdb_strerror(rc));
+    d.scanType = d.curType = type;
+    d.scanId = d.curId = ReadRecordId(k.mv_data);
+    d.scanSerial = fh.serial;
+    EndCall(d);
+    return S_OKAY;
+}
+
 // Copies a stored record into a zero-filled buffer of the record's size.
 void Load(const MDB_val& v, const RecordDef& rec, std::vector<uint8_t>& out) {
     out.assign(rec.size, 0);
@@ -213,17 +229,7 @@ int d_recfrst(int32_t record, DB_TASK* task, int16_t dbn) {
     MDB_cursor* c = Cursor(fh, txn, store->RecordDbi(record));
     if (!c) return Report(task, S_IOERR, "cursor");
     MDB_val k, v;
-    int rc = mdb_cursor_get(c, &k, &v, MDB_FIRST);
-    if (rc == MDB_NOTFOUND) {
-        EndCall(d);
-        return S_NOTFOUND;
-    }
-    if (rc != MDB_SUCCESS) return Report(task, Store::StatusOf(rc), mdb_strerror(rc));
-    d.scanType = d.curType = record;
-    d.scanId = d.curId = ReadRecordId(k.mv_data);
-    d.scanSerial = fh.serial;
-    EndCall(d);
-    return S_OKAY;
+    return ScanLanded(task, d, fh, record, mdb_cursor_get(c, &k, &v, MDB_FIRST), k);
 }
 
 int d_recnext(DB_TASK* task, int16_t dbn) {
@@ -257,17 +263,7 @@ int d_recnext(DB_TASK* task, int16_t dbn) {
         k = Val(from);
         rc = mdb_cursor_get(c, &k, &v, MDB_SET_RANGE);
     }
-    if (rc == MDB_NOTFOUND) {
-        d.scanType = 0;
-        EndCall(d);
-        return S_NOTFOUND;
-    }
-    if (rc != MDB_SUCCESS) return Report(task, Store::StatusOf(rc), mdb_strerror(rc));
-    d.scanType = d.curType = type;
-    d.scanId = d.curId = ReadRecordId(k.mv_data);
-    d.scanSerial = fh.serial;
-    EndCall(d);
-    return S_OKAY;
+    return ScanLanded(task, d, fh, type, rc, k);
 }
 
 int d_recread(void* buffer, DB_TASK* task, int16_t dbn) {

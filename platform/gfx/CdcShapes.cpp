@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "platform/gfx/CDC.h"
+#include "platform/gfx/ShapePaths.h"
 #include "platform/gfx/SysColors.h"
 
 using platform::gfx::BrushObject;
 using platform::gfx::ObjKind;
 using platform::gfx::Region;
+using platform::gfx::RoundRectPath;
 
 namespace {
 
@@ -99,27 +101,6 @@ void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
     cairo_scale(cr, w / 2, h / 2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_close_path(cr);
-}
-
-void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, double ew, double eh) {
-    double rx = std::min(ew, r - l) / 2, ry = std::min(eh, b - t) / 2;
-    if (rx <= 0 || ry <= 0) {
-        cairo_rectangle(cr, l, t, r - l, b - t);
-        return;
-    }
-    auto corner = [&](double cx, double cy, double a0) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, a0, a0 + M_PI / 2);
-        cairo_restore(cr);
-    };
-    cairo_new_sub_path(cr);
-    corner(r - rx, t + ry, -M_PI / 2);
-    corner(r - rx, b - ry, 0);
-    corner(l + rx, b - ry, M_PI / 2);
-    corner(l + rx, t + ry, M_PI);
     cairo_close_path(cr);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/gfx/GdiDefs.h"
+#include "platform/gfx/ShapePaths.h"
 
 namespace platform::gfx {
 
@@ -115,26 +116,8 @@ Region Region::FromRows(int top, const std::vector<std::vector<Span>>& rows) {
 Region Region::RoundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    double rx = std::min(std::abs(ellipseW), right - left) / 2.0;
-    double ry = std::min(std::abs(ellipseH), bottom - top) / 2.0;
     return Rasterize(left, top, right, bottom, true, [&](cairo_t* cr) {
-        if (rx <= 0 || ry <= 0) {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
-            return;
-        }
-        auto corner = [&](double cx, double cy, double a0) {
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, a0, a0 + M_PI / 2);
-            cairo_restore(cr);
-        };
-        cairo_new_path(cr);
-        corner(right - rx, top + ry, -M_PI / 2);
-        corner(right - rx, bottom - ry, 0);
-        corner(left + rx, bottom - ry, M_PI / 2);
-        corner(left + rx, top + ry, M_PI);
-        cairo_close_path(cr);
+        RoundRectPath(cr, left, top, right, bottom, std::abs(ellipseW), std::abs(ellipseH));
     }, &Region::FromRows);
 }
 

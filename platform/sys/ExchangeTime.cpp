@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/sys/CivilDate.h"
 #include "platform/sys/SysFolders.h"
 
 namespace platform {
@@ -27,16 +28,6 @@ std::optional<int64_t> Zone() {
         if (it != settings.end() && !it->second.empty() && ParseUtcOffset(it->second, off)) gFixedOffset = off;
     }
     return gFixedOffset;
-}
-
-// Days from 1970-01-01 to y-m-d of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ int64_t UnixFromLocalExchangeTime(const std::tm& local) {
     int64_t month = local.tm_mon;
     year += month >= 0 ? month / 12 : -((11 - month) / 12);
     month = ((month % 12) + 12) % 12;
-    int64_t days = DaysFromCivil(year, month + 1, 1) + (local.tm_mday - 1);
+    int64_t days = DaysFromCivil(year, static_cast<int>(month) + 1, 1) + (local.tm_mday - 1);
     return days * 86400 + local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec - *zone;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "localdb/FamilyWalk.h"
+#include "platform/sys/CivilDate.h"
 
 using namespace localdb;
 
@@ -25,18 +26,10 @@ int ListAnswer(Found f) {
 std::string DateText(int32_t t) {
     static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    int64_t days = int64_t(uint32_t(t)) / 86400 + 3652;  // from 1970
-    days += 719468;
-    const int64_t era = days / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = int(doy - (153 * mp + 2) / 5 + 1);
-    const int m = int(mp < 10 ? mp + 3 : mp - 9);
-    const int64_t y = yoe + era * 400 + (m <= 2);
+    int y = 0, m = 0, d = 0;
+    platform::CivilFromDays(int64_t(uint32_t(t)) / 86400 + 3652, y, m, d);  // days from 1970
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%s%04lld", d, kMonths[m - 1], static_cast<long long>(y));
+    std::snprintf(buf, sizeof buf, "%02d%s%04d", d, kMonths[m - 1], y);
     return buf;
 }
 

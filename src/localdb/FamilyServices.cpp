@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "localdb/CRDMAppDatabase.h"
+#include "platform/sys/CivilDate.h"
 #include "platform/sys/ExchangeTime.h"
 
 std::atomic<int> g_DebarredClientsPresent{0};
@@ -14,15 +15,6 @@ namespace {
 
 std::atomic<CLdbFamilyServices*> g_family{nullptr};
 std::atomic<bool> g_sequenceMode{false};
-
-int64_t DaysFrom1970(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 constexpr int64_t k1980 = 315532800;  // 1 January 1980 in seconds since 1970
 
@@ -57,7 +49,7 @@ int32_t TodayExchTime() {
     if (CLdbFamilyServices* s = GetFamilyServices()) return s->TodayExchTime();
     std::tm now{};
     if (!platform::LocalExchangeTimeNow(now)) return 0;
-    return int32_t(DaysFrom1970(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday) * 86400 - k1980);
+    return int32_t(platform::DaysFromCivil(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday) * 86400 - k1980);
 }
 
 bool ContractPrices(const ldb_security_info& contract, CONTRACT_PRICE_RANGE& out) {
@@ -89,7 +81,7 @@ bool DateTextToExchTime(const char* text, int32_t& out) {
     const int day = (text[0] - '0') * 10 + (text[1] - '0');
     const int year = (text[5] - '0') * 1000 + (text[6] - '0') * 100 + (text[7] - '0') * 10 + (text[8] - '0');
     if (month == 0 || day < 1 || day > 31 || year < 1980) return false;
-    out = int32_t(uint32_t(DaysFrom1970(year, month, day) * 86400 - k1980));
+    out = int32_t(uint32_t(platform::DaysFromCivil(year, month, day) * 86400 - k1980));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sys/CivilDate.h"
 #include "runtime/RuntimeTexts.h"
 
 namespace runtime {
@@ -53,20 +54,10 @@ DateFields ParseDateTimeText(int16_t* dateParts, const char* date, int16_t* time
     return f;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 int64_t DaysFrom1970(int year, int month, int day) {
-    int64_t days = 0;
-    for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
-    for (int y = year; y < 1970; ++y) days -= IsLeapYear(y) ? 366 : 365;
-    for (int m = 1; m < month && m <= 12; ++m) days += DaysInMonth(year, m);
-    return days + day - 1;
+    // A month past 12 is the first of the next year, one below 1 the first of the year.
+    if (month > 12) return platform::DaysFromCivil(int64_t{year} + 1, 1, day);
+    return platform::DaysFromCivil(year, month < 1 ? 1 : month, day);
 }
 
 int64_t Time360(const DateFields& f) {

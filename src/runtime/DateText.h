@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sys/CivilDate.h"
+
 namespace runtime {
 
 // The part of s from pos, at most n characters ("" past the end).
@@ -23,9 +25,11 @@ struct DateFields {
 // month, day) and the time is 0. The parts read are written back to the arrays.
 DateFields ParseDateTimeText(int16_t* dateParts, const char* date, int16_t* timeParts, const char* time);
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
-// Days from 1 January 1970 to the date; months beyond 12 count as 12.
+// The calendar is platform/sys's: DaysInMonth is 0 for a month outside 1..12.
+using platform::DaysInMonth;
+using platform::IsLeapYear;
+// Days from 1 January 1970 to the date; a month beyond 12 counts as the first
+// month of the next year, one below 1 as the first month.
 int64_t DaysFrom1970(int year, int month, int day);
 // Seconds since 1 January 1980 on twelve 30-day months, a day of 31 counting as 30.
 int64_t Time360(const DateFields& f);
