@@ -77,6 +77,7 @@ struct Held {
     WPARAM wp;
     LPARAM lp;
     int ch;
+    KeyboardSnapshot keys;  // the key state right after this key
 };
 struct ThreadKeys {
     bool waiting = false;
@@ -95,7 +96,7 @@ constexpr size_t kUntranslatedKept = 32;
 uint64_t Now() { return platform::GetClock()->TickMs(); }
 
 void PostHeld(ThreadKeys& t, const Held& h) {
-    PostMessage(h.hwnd, h.msg, h.wp, h.lp);
+    platform::PostInputMessage(h.hwnd, h.msg, h.wp, h.lp, h.keys);
     if (h.ch) {
         t.waiting = true;
         t.awaited = h;
@@ -191,8 +192,17 @@ void SetKeyDown(UINT vk, bool down) {
     pair(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
 }
 
+BYTE LiveKeyState(UINT vk) { return g_keys[vk & 0xFF].load(); }
+
+KeyboardSnapshot LiveKeyboard() {
+    KeyboardSnapshot s;
+    for (size_t i = 0; i < s.size(); ++i) s[i] = g_keys[i].load();
+    return s;
+}
+
 void ResetKeyboard() {
     for (auto& k : g_keys) k.store(0);
+    platform::ForgetThreadKeyState();
     std::lock_guard lock(g_mutex);
     g_threads.clear();
 }
@@ -221,7 +231,7 @@ void OnKey(UINT vk, bool down, int extended, bool repeat) {
     if (!down) lp |= static_cast<LPARAM>(1u << 31);
     int ch = down ? CharForKey(kc.vk, kc.extended) : 0;
     DWORD tid = GetWindowThreadProcessId(target, nullptr);
-    Held h{target, msg, kc.vk, lp, ch};
+    Held h{target, msg, kc.vk, lp, ch, LiveKeyboard()};
     std::lock_guard lock(g_mutex);
     ThreadKeys& t = g_threads[tid];
     if (t.waiting) t.held.push_back(h);
@@ -286,18 +296,26 @@ void InjectKeyPress(UINT vk, int extended) {
 
 }  // namespace platform::display
 
+namespace {
+// The calling thread's key state as of its last input message, else the live one.
+BYTE KeyAsOfMessage(UINT vk) {
+    if (const platform::KeyboardSnapshot* keys = platform::ThreadKeyState()) return (*keys)[vk & 0xFF];
+    return platform::display::LiveKeyState(vk);
+}
+}  // namespace
+
 SHORT GetKeyState(int vk) {
-    BYTE b = platform::display::g_keys[static_cast<UINT>(vk) & 0xFF].load();
+    BYTE b = KeyAsOfMessage(static_cast<UINT>(vk));
     return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
 }
 
 SHORT GetAsyncKeyState(int vk) {
-    BYTE b = platform::display::g_keys[static_cast<UINT>(vk) & 0xFF].load();
+    BYTE b = platform::display::LiveKeyState(static_cast<UINT>(vk));
     return static_cast<SHORT>((b & 0x80) ? 0x8000 : 0);
 }
 
 BOOL GetKeyboardState(BYTE* state) {
     if (!state) return FALSE;
-    for (int i = 0; i < 256; ++i) state[i] = platform::display::g_keys[i].load();
+    for (int i = 0; i < 256; ++i) state[i] = KeyAsOfMessage(static_cast<UINT>(i));
     return TRUE;
 }

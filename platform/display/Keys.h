@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/window/DisplayHook.h"
 
 constexpr UINT VK_LBUTTON = 0x01;
 constexpr UINT VK_RBUTTON = 0x02;
@@ -88,6 +89,9 @@ constexpr LPARAM KF_ALTDOWN_BIT = 1 << 29;
 constexpr LPARAM KF_REPEAT_BIT = 1 << 30;
 
 // Negative (high bit set) while the key is down; bit 0 is the toggle state.
+// GetKeyState and GetKeyboardState answer the keys as of the last key or button
+// message the calling thread took from its queue (the live state on a thread
+// that has taken none yet); GetAsyncKeyState answers the keys as they are now.
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL GetKeyboardState(BYTE* state256);
@@ -109,6 +113,11 @@ KeyCode KeyCodeFor(UINT vk, int extended = -1);
 int CharForKey(UINT vk, bool extended);
 // Sets the physical state of a key (backends and tests); left/right codes included.
 void SetKeyDown(UINT vk, bool down);
+// The physical state of a key now (bit 7 down, bit 0 toggled).
+BYTE LiveKeyState(UINT vk);
+// The physical state of every key, as input messages carry it.
+KeyboardSnapshot LiveKeyboard();
+// All keys up and untoggled, the calling thread's key state forgotten.
 void ResetKeyboard();
 
 }  // namespace platform::display

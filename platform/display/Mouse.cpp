@@ -44,14 +44,24 @@ MouseState g_mouse;
 
 uint64_t Now() { return platform::GetClock()->TickMs(); }
 
+// The buttons and keys down now, as a mouse message's flags.
 WPARAM KeyFlags() {
     WPARAM f = 0;
-    if (GetKeyState(VK_LBUTTON) < 0) f |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0) f |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) < 0) f |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) < 0) f |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) f |= MK_CONTROL;
+    auto down = [](UINT vk) { return (LiveKeyState(vk) & 0x80) != 0; };
+    if (down(VK_LBUTTON)) f |= MK_LBUTTON;
+    if (down(VK_RBUTTON)) f |= MK_RBUTTON;
+    if (down(VK_MBUTTON)) f |= MK_MBUTTON;
+    if (down(VK_SHIFT)) f |= MK_SHIFT;
+    if (down(VK_CONTROL)) f |= MK_CONTROL;
     return f;
+}
+
+// Button messages carry the key state, so a handler's GetKeyState answers it as of the click.
+BOOL PostPointer(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    constexpr UINT kButtons = WM_MBUTTONDBLCLK - WM_MOUSEMOVE;  // the non-client ones sit at the same offsets
+    const bool button = (msg > WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) ||
+                        (msg > WM_NCMOUSEMOVE && msg <= WM_NCMOUSEMOVE + kButtons);
+    return button ? platform::PostInputMessage(w, msg, wp, lp, LiveKeyboard()) : PostMessage(w, msg, wp, lp);
 }
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
@@ -136,10 +146,10 @@ void PostMouse(HWND w, UINT msg, LRESULT hit, POINT screen) {
     if (hit == HTCLIENT || GetCapture() == w) {
         POINT cp = screen;
         ScreenToClient(w, &cp);
-        PostMessage(w, msg, KeyFlags(), PackPoint(cp));
+        PostPointer(w, msg, KeyFlags(), PackPoint(cp));
     } else if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
         // WM_NCMOUSEMOVE and the non-client buttons sit at the same offsets.
-        PostMessage(w, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PackPoint(screen));
+        PostPointer(w, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PackPoint(screen));
     }
 }
 

@@ -66,7 +66,7 @@ const struct {
 
 // A press and release flips a key's toggle state.
 void ToggleOn(UINT vk) {
-    if (GetKeyState(static_cast<int>(vk)) & 1) return;
+    if (LiveKeyState(vk) & 1) return;
     SetKeyDown(vk, true);
     SetKeyDown(vk, false);
 }

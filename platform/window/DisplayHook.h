@@ -11,6 +11,8 @@
 // outside the layer's locks; the backend serialises what it keeps.
 #pragma once
 
+#include <array>
+
 #include "platform/base/WinTypes.h"
 
 struct MSG;
@@ -62,5 +64,18 @@ PaintHooks* GetPaintHooks();
 // translated. nullptr = no translation.
 using MessageTranslator = BOOL (*)(const MSG* msg);
 void SetMessageTranslator(MessageTranslator translator);
+
+// Key and button input: the backend posts each input message with the key
+// state as it was right after that input (bit 7 down, bit 0 toggled, per
+// virtual key). A thread takes that state over when it removes the message
+// from its queue, so GetKeyState inside the handler answers the keys as of
+// that message, however late the thread gets to it.
+using KeyboardSnapshot = std::array<BYTE, 256>;
+BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot& keys);
+// The key state as of the last input message the calling thread took from its
+// queue; null before its first one.
+const KeyboardSnapshot* ThreadKeyState();
+// Forgets the calling thread's key state (a fresh keyboard).
+void ForgetThreadKeyState();
 
 }  // namespace platform

@@ -33,6 +33,12 @@ struct SentMessage {
     struct ThreadQueue* sender = nullptr;
 };
 
+// The key state that came with a queued input message.
+struct InputKeys {
+    uint32_t id = 0;
+    KeyboardSnapshot keys{};
+};
+
 struct Timer {
     HWND hwnd = nullptr;
     UINT_PTR id = 0;
@@ -60,6 +66,7 @@ struct ThreadQueue {
 
     std::mutex mutex;
     MessageRing posted;
+    std::deque<InputKeys> inputKeys;  // of the input messages in `posted`, oldest first
     std::deque<SentMessage*> sent;
     std::vector<Timer> timers;
     bool alive = true;
@@ -72,6 +79,8 @@ struct ThreadQueue {
     int inSend = 0;
     unsigned sinceFdPoll = 0;
     DWORD lastMessageTime = 0;
+    KeyboardSnapshot keyState{};  // as of the last input message taken
+    bool hasKeyState = false;
     std::vector<HWND> paintList;  // guarded by WindowLock()
 };
 

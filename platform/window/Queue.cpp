@@ -235,6 +235,43 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
     return false;
 }
 
+// The thread takes over the key state that came with an input message it
+// removed; the states of older input messages go with it (caller holds me.mutex).
+void TakeKeyStateLocked(ThreadQueue& me, uint32_t input) {
+    auto it = std::find_if(me.inputKeys.begin(), me.inputKeys.end(),
+                           [input](const InputKeys& k) { return k.id == input; });
+    if (it == me.inputKeys.end()) return;  // dropped as too old: keep the last one
+    me.keyState = it->keys;
+    me.hasKeyState = true;
+    me.inputKeys.erase(me.inputKeys.begin(), it + 1);
+}
+
+// Input messages a queue keeps key states for; older ones leave the thread's
+// state as it is when they are taken.
+constexpr size_t kInputKeysKept = 1024;
+std::atomic<uint32_t> g_nextInputId{1};
+
+// Posts to a window's queue, with the key state of its input when `keys` is set.
+BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot* keys) {
+    const DWORD now = StampTick();
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return FALSE;
+    ThreadQueue& q = *w->queue;
+    std::lock_guard<std::mutex> ql(q.mutex);
+    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    uint32_t input = 0;
+    if (keys) {
+        input = g_nextInputId.fetch_add(1);
+        if (input == 0) input = g_nextInputId.fetch_add(1);  // 0 means "no input"
+        if (q.inputKeys.size() >= kInputKeysKept) q.inputKeys.pop_front();
+        q.inputKeys.push_back(InputKeys{input, *keys});
+    }
+    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input);
+    WakeLocked(q);
+    return TRUE;
+}
+
 // The heart of GetMessage/PeekMessage.
 bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block) {
     ThreadQueue& me = CurrentQueue();
@@ -259,7 +296,11 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
             for (size_t i = 0; i < me.posted.size(); ++i) {
                 if (!MatchesFilter(me.posted[i], hwnd, fmin, fmax)) continue;
                 *out = me.posted[i];
-                if (remove) me.posted.erase(i);
+                if (remove) {
+                    const uint32_t input = me.posted.InputAt(i);
+                    me.posted.erase(i);
+                    if (input) TakeKeyStateLocked(me, input);
+                }
                 me.lastMessageTime = out->time;
                 return true;
             }
@@ -360,16 +401,7 @@ using platform::MessageTranslator;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
-    const DWORD now = StampTick();
-    std::lock_guard<std::mutex> lock(WindowLock());
-    Wnd* w = Lookup(hwnd);
-    if (!w) return FALSE;
-    ThreadQueue& q = *w->queue;
-    std::lock_guard<std::mutex> ql(q.mutex);
-    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
-    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}});
-    WakeLocked(q);
-    return TRUE;
+    return PostToWindow(hwnd, msg, wParam, lParam, nullptr);
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -638,5 +670,18 @@ DisplayPump* GetDisplayPump() { return g_pump.load(); }
 void SetPaintHooks(PaintHooks* hooks) { g_paintHooks.store(hooks); }
 PaintHooks* GetPaintHooks() { return g_paintHooks.load(); }
 void SetMessageTranslator(MessageTranslator translator) { g_translator.store(translator); }
+
+BOOL PostInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot& keys) {
+    return PostToWindow(hwnd, msg, wParam, lParam, &keys);
+}
+
+const KeyboardSnapshot* ThreadKeyState() {
+    ThreadQueue* me = CurrentQueueIfAny();
+    return me && me->hasKeyState ? &me->keyState : nullptr;
+}
+
+void ForgetThreadKeyState() {
+    if (ThreadQueue* me = CurrentQueueIfAny()) me->hasKeyState = false;
+}
 
 }  // namespace platform

@@ -93,16 +93,15 @@ TEST_F(Keys, ExtendedKeysAreToldApart) {
 
 TEST_F(Keys, RightAndLeftControlKeepTheirOwnState) {
     InjectKey(VK_RCONTROL, true);
-    EXPECT_LT(GetKeyState(VK_RCONTROL), 0);
-    EXPECT_GE(GetKeyState(VK_LCONTROL), 0);
-    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_RCONTROL), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_LCONTROL), 0);
     EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);
     InjectKey(VK_LCONTROL, true);
     InjectKey(VK_RCONTROL, false);
-    EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
-    EXPECT_LT(GetKeyState(VK_CONTROL), 0);  // the left one is still down
+    EXPECT_GE(GetAsyncKeyState(VK_RCONTROL), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);  // the left one is still down
     InjectKey(VK_LCONTROL, false);
-    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
     PumpUntil([&] { return Messages(wnd, WM_KEYUP, WM_KEYUP).size() == 2; });
     auto downs = Messages(wnd, WM_KEYDOWN, WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 2u);
@@ -162,4 +161,75 @@ TEST_F(Keys, KeysTypedWhileTheThreadIsBusyKeepTheirCharacters) {
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(chars[0].wp, static_cast<WPARAM>('a'));
     EXPECT_EQ(chars[1].wp, static_cast<WPARAM>('b'));
+}
+
+namespace {
+// What GetKeyState answered for the watched keys inside each key and button handler.
+struct Seen {
+    UINT msg;
+    std::vector<bool> down;  // one per watched key
+};
+std::vector<Seen> g_seen;
+std::vector<UINT> g_watched;
+WNDPROC g_baseProc = nullptr;
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
+        Seen s{msg, {}};
+        for (UINT vk : g_watched) s.down.push_back(GetKeyState(static_cast<int>(vk)) < 0);
+        g_seen.push_back(s);
+    }
+    return g_baseProc(hwnd, msg, wp, lp);
+}
+}  // namespace
+
+TEST_F(Keys, KeyStateIsAsOfTheMessageBeingHandled) {
+    // The thread gets to its queue only after the input is over (a busy UI
+    // thread): each handler still reads the keys as they were at its message,
+    // while the live state already says up.
+    using platform::display::InjectMouseButton;
+    using platform::display::MouseButton;
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        std::vector<UINT> watched;
+        std::vector<Seen> expected;
+    };
+    const std::vector<Case> cases = {
+        {"right-Ctrl tap",
+         [] {
+             InjectKey(VK_RCONTROL, true);
+             InjectKey(VK_RCONTROL, false);
+         },
+         {VK_RCONTROL, VK_CONTROL, VK_LCONTROL},
+         {{WM_KEYDOWN, {true, true, false}}, {WM_KEYUP, {false, false, false}}}},
+        {"Shift-click",
+         [] {
+             InjectKey(VK_SHIFT, true);
+             InjectMouseButton(MouseButton::kLeft, true, 50, 50);
+             InjectMouseButton(MouseButton::kLeft, false, 50, 50);
+             InjectKey(VK_SHIFT, false);
+         },
+         {VK_SHIFT, VK_LBUTTON},
+         {{WM_KEYDOWN, {true, false}},
+          {WM_LBUTTONDOWN, {true, true}},
+          {WM_LBUTTONUP, {true, false}},
+          {WM_KEYUP, {false, false}}}},
+    };
+    g_baseProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+    for (const Case& c : cases) {
+        g_seen.clear();
+        g_watched = c.watched;
+        c.input();
+        for (UINT vk : c.watched) EXPECT_GE(GetAsyncKeyState(static_cast<int>(vk)), 0) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return g_seen.size() == c.expected.size(); })) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(g_seen[i].msg, c.expected[i].msg) << c.name << " #" << i;
+            EXPECT_EQ(g_seen[i].down, c.expected[i].down) << c.name << " #" << i;
+        }
+        // Once the thread took the last message, its state is the live one again.
+        for (UINT vk : c.watched) EXPECT_GE(GetKeyState(static_cast<int>(vk)), 0) << c.name;
+    }
+    SetWindowLongPtr(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_baseProc));
 }
