@@ -32,3 +32,43 @@ function(vran_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${label}" TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# vran_string_table(NAME strings.txt...)
+# The string table of a program: the given texts, checked and compiled by
+# vran_strgen (tools/strgen) into an object library NAME. Linked into a program
+# it installs itself before main(); libraries never link it, so platform/ holds
+# no texts of src/.
+function(vran_string_table name)
+  set(files ${ARGN})
+  list(SORT files)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND vran_strgen ${out} ${files}
+    DEPENDS vran_strgen ${files}
+    COMMENT "Collecting the string table ${name}"
+    VERBATIM)
+  add_library(${name} OBJECT ${out})
+  target_link_libraries(${name} PRIVATE platform_sys)
+endfunction()
+
+# vran_include_rules()
+# Fails the build when a file includes across a layer the wrong way: platform/
+# including src/ or sim/, src/ including sim/, sim/ including src/, src/common
+# or src/localdb/records including anything else of src/, src/runtime anything
+# of src/ but those two. Runs again whenever a source file changes.
+function(vran_include_rules)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.inc
+       ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.inc
+       ${PROJECT_SOURCE_DIR}/sim/*.h ${PROJECT_SOURCE_DIR}/sim/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/include-rules.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the layers' include rules"
+    VERBATIM)
+  add_custom_target(vran_include_rules ALL DEPENDS ${stamp})
+endfunction()

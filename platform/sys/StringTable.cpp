@@ -17,19 +17,29 @@ std::mutex gTestMutex;
 std::map<UINT, std::unique_ptr<std::string>> gTestTexts;
 std::vector<std::unique_ptr<std::string>> gRetired;
 
+// The program's table; constant-initialised, so it is empty (not garbage)
+// whatever order the static initialisers run in.
+const detail::StringEntry* gEntries = nullptr;
+size_t gEntryCount = 0;
+
 const char* Find(UINT id) {
     {
         std::lock_guard<std::mutex> lock(gTestMutex);
         auto it = gTestTexts.find(id);
         if (it != gTestTexts.end()) return it->second->c_str();
     }
-    const detail::StringEntry* begin = detail::kStringEntries;
-    const detail::StringEntry* end = begin + detail::kStringEntryCount;
+    const detail::StringEntry* begin = gEntries;
+    const detail::StringEntry* end = begin + gEntryCount;
     auto it = std::lower_bound(begin, end, id, [](const detail::StringEntry& e, UINT v) { return e.id < v; });
     return (it != end && it->id == id) ? it->text : nullptr;
 }
 
 }  // namespace
+
+void detail::InstallStringEntries(const StringEntry* entries, size_t count) {
+    gEntries = entries;
+    gEntryCount = count;
+}
 
 bool LoadString(UINT id, std::string& out) {
     const char* t = Find(id);

@@ -1,4 +1,6 @@
-// The compiled-in texts of the string table, sorted by id (generated at build time).
+// The compiled-in texts of the string table, sorted by id. The program gathers
+// its subsystems' texts into one generated table (tools/strgen) that installs
+// itself here before main() runs; without one the table holds only test texts.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,7 @@ struct StringEntry {
     unsigned id;
     const char* text;
 };
-extern const StringEntry kStringEntries[];
-extern const size_t kStringEntryCount;
+// entries: sorted by id, valid for the life of the program.
+void InstallStringEntries(const StringEntry* entries, size_t count);
 
 }  // namespace platform::detail

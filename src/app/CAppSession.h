@@ -15,7 +15,7 @@
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
 #include "app/RouteEntry.h"
-#include "app/SessionRecords.h"
+#include "common/SessionRecords.h"
 #include "platform/base/WinTypes.h"
 #include "runtime/CUtility.h"
 #include "runtime/SessionLink.h"

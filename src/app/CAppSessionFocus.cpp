@@ -2,7 +2,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CFocusFrame.h"
-#include "app/WindowKinds.h"
+#include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 
 // The focus history: frames in the order they were last shown or focused, so

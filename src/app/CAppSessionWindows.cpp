@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "app/CAppSession.h"
-#include "app/WindowKinds.h"
-#include "host/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "platform/framework/CWnd.h"
 
 // Operations of the session on the windows of its registry and tables.

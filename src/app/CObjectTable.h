@@ -6,7 +6,7 @@
 #include <array>
 #include <mutex>
 
-#include "app/SessionRecords.h"
+#include "common/SessionRecords.h"
 
 class CObjectTable {
 public:

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/SessionRecords.h"
-#include "app/WindowKinds.h"
+#include "common/SessionRecords.h"
+#include "common/WindowKinds.h"
 
 class CWindowRegistry {
 public:

@@ -9,17 +9,17 @@
 #include <cstdint>
 #include <string>
 
-#include "localdb/CommonRecords.h"
-#include "localdb/ContractFamilyTypes.h"
 #include "localdb/LdbContext.h"
 #include "localdb/OrderQueryTypes.h"
-#include "localdb/UserRecords.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/ContractFamilyTypes.h"
+#include "localdb/records/UserRecords.h"
 
 // The client, portfolio, position, limit and message families.
 #include <map>
 #include <vector>
 
-#include "localdb/ClientTypes.h"
+#include "localdb/records/ClientTypes.h"
 
 class CKorvexDB {
 public:

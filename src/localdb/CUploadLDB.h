@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "localdb/MasterFileLines.h"
 #include "localdb/MasterUploadTarget.h"
+#include "localdb/records/MasterFileLines.h"
 #include "platform/sys/File.h"
 
 class CUploadLDB {

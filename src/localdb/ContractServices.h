@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "localdb/CommonRecords.h"
+#include "localdb/records/CommonRecords.h"
 
 class CContractServices {
 public:

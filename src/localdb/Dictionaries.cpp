@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "localdb/CommonRecords.h"
-#include "localdb/UserRecords.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
 
 using platform::dbengine::Dictionary;
 using platform::dbengine::Durability;

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "localdb/ClientTypes.h"
-#include "localdb/CommonRecords.h"
-#include "localdb/UserRecords.h"
+#include "localdb/records/ClientTypes.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
 
 class CLdbFamilyServices {
 public:

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "localdb/MasterFileLines.h"
+#include "localdb/records/MasterFileLines.h"
 
 namespace masterline {
 

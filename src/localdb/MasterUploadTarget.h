@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "localdb/MasterFileLines.h"
+#include "localdb/records/MasterFileLines.h"
 
 namespace platform {
 class CrtFile;

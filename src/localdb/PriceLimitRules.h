@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "localdb/ClientTypes.h"
-#include "localdb/UserRecords.h"
+#include "localdb/records/ClientTypes.h"
+#include "localdb/records/UserRecords.h"
 
 namespace localdb {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "host/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "runtime/SessionLink.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "runtime/CThreadWnd.h"
 
-#include "app/SessionRecords.h"
-#include "app/WindowKinds.h"
-#include "app/WndCreateInfo.h"
-#include "host/WindowMessages.h"
+#include "common/SessionRecords.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "common/WndCreateInfo.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/window/MessageBox.h"
 

@@ -9,6 +9,10 @@
 
 #include "platform/base/WinTypes.h"
 
+struct ORDER_INDEX_B_KEY;
+struct ldb_order_info;
+struct ldb_auction_order_info;
+
 class CUtility {
 public:
     CUtility();
@@ -78,9 +82,11 @@ public:
     // The auction form answers its value of the record's offset 290.
     void HostOrderToDisplay(const void* message, struct ldb_order_info* record);
     int HostTradeToDisplay(const void* message, struct ldb_auction_order_info* record);
-    // Where the conversions read an order's stored current version (market
-    // 1); set by whoever creates the local database object.
-    class CKorvexDB* OrderStore = nullptr;
+    // How the conversions read an order's stored current version (market 1):
+    // 0 when found. Installed by whoever creates the local database object;
+    // unset, a conversion keeps the message's times.
+    std::function<int(const ORDER_INDEX_B_KEY& key, ldb_order_info& out)> ReadStoredOrder;
+    std::function<int(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out)> ReadStoredAuctionOrder;
     // ---- end of the host order and trade conversions ----
 
     // ---- Character classes (1 or 0) ---------------------------------------

@@ -2,8 +2,7 @@
 // confirmations) into the local order records the order and trade store keeps.
 #include <cstring>
 
-#include "localdb/CKorvexDB.h"
-#include "localdb/UserRecords.h"
+#include "localdb/records/UserRecords.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -208,8 +207,8 @@ void CUtility::HostOrderToDisplay(const void* message, ldb_order_info* record) {
     CopyText(r.confirmation_text_292, message, kMsgText240, 10, false);
     std::memcpy(r.confirmation_value_304, At(message, kMsgValue256), 8);
     ReverseBytes(r.confirmation_value_304, 8);
-    FillTimes(message, r, [this](ORDER_INDEX_B_KEY& key, ldb_order_info& out) {
-        return OrderStore ? OrderStore->ReadOrderTradeByOrderNo(&key, &out, 1) : -2;
+    FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_order_info& out) {
+        return ReadStoredOrder ? ReadStoredOrder(key, out) : -2;
     });
 }
 
@@ -220,8 +219,8 @@ int CUtility::HostTradeToDisplay(const void* message, ldb_auction_order_info* re
     std::memcpy(r.series, "GS", 3);
     r.expiry_date = -1;
     r.order_key_part = static_cast<int16_t>(HostLong(message, kMsgGoodTill) & 0xFFFF);
-    FillTimes(message, r, [this](ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
-        return OrderStore ? OrderStore->ReadAuctionOrderTrade(&key, &out, 1) : -2;
+    FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
+        return ReadStoredAuctionOrder ? ReadStoredAuctionOrder(key, out) : -2;
     });
     return v290;
 }

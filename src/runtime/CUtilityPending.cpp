@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "app/WindowKinds.h"
-#include "host/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "platform/window/Window.h"
 #include "runtime/CPendingMsgQ.h"
 #include "runtime/CUtility.h"

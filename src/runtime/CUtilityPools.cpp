@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"

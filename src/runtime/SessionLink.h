@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/SessionRecords.h"
+#include "common/SessionRecords.h"
 #include "platform/base/WinTypes.h"
 
 class CWnd;

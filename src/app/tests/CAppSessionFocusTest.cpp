@@ -5,7 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CFocusFrame.h"
-#include "app/WindowKinds.h"
+#include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/CAppSession.h"
-#include "app/WindowKinds.h"
-#include "host/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/framework/CWnd.h"
 #include "runtime/CKorvThread.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "localdb/StoredOrderReader.h"
 #include "localdb/tests/OrderTestDb.h"
 #include "runtime/CUtility.h"
 
@@ -74,7 +75,7 @@ protected:
 };
 
 TEST_F(HostConvertTest, OrderMessageFillsTheOrderRow) {
-    util_.OrderStore = &db_;
+    localdb::InstallStoredOrderReader(util_, db_);
     const HostMessage m = BuyOrder(2073, 3, 0x0110);
     ldb_order_info r{};
     util_.HostOrderToDisplay(m.Data(), &r);
@@ -116,7 +117,7 @@ TEST_F(HostConvertTest, OrderMessageFillsTheOrderRow) {
 }
 
 TEST_F(HostConvertTest, LaterMessagesKeepTheStoredTimes) {
-    util_.OrderStore = &db_;
+    localdb::InstallStoredOrderReader(util_, db_);
     ldb_order_info stored = Order(1234567.0, 1, 1000, 50);
     stored.entry_time = 111;
     stored.version_time = 222;
@@ -144,7 +145,7 @@ TEST_F(HostConvertTest, LaterMessagesKeepTheStoredTimes) {
 }
 
 TEST_F(HostConvertTest, AuctionMessageFillsTheAuctionRow) {
-    util_.OrderStore = &db_;
+    localdb::InstallStoredOrderReader(util_, db_);
     ldb_auction_order_info stored{};
     stored.row_kind = 1;
     stored.order_number = 1234567.0;

@@ -6,9 +6,9 @@
 
 #include "FakeSessionLink.h"
 #include "TestWindows.h"
-#include "app/WindowKinds.h"
-#include "app/WndCreateInfo.h"
-#include "host/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "common/WndCreateInfo.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CKXMemoryMgr.h"

@@ -6,8 +6,8 @@
 
 #include "FakeSessionLink.h"
 #include "TestWindows.h"
-#include "app/WindowKinds.h"
-#include "host/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CPendingMsgQ.h"
 #include "runtime/CUtility.h"

@@ -5,7 +5,7 @@
 
 #include "FakeSessionLink.h"
 #include "TestWindows.h"
-#include "host/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CUtility.h"
 

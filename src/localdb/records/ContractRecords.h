@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "localdb/CommonRecords.h"
+#include "localdb/records/CommonRecords.h"
 
 // Source of WriteSecInfo: the token and the market-type flags to store.
 struct SEC_FLAGS_SOURCE {

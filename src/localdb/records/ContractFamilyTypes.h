@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "localdb/ContractRecords.h"
-#include "localdb/MasterFileLines.h"
+#include "localdb/records/ContractRecords.h"
+#include "localdb/records/MasterFileLines.h"
 
 namespace platform {
 class CrtFile;

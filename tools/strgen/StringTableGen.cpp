@@ -1,4 +1,4 @@
-// Build tool: reads every strings.txt of the project, checks the ids, and
+// Build tool: reads the strings.txt files a program gathers, checks the ids, and
 // writes the C++ source of the string table (texts as code page 1252 bytes).
 // Usage: vran_strgen <output.cpp> <strings.txt>...
 #include <cstdint>
@@ -191,11 +191,15 @@ int main(int argc, char** argv) {
     std::ostringstream o;
     o << "// Generated from the strings.txt files of the project; do not edit.\n"
          "#include \"platform/sys/StringTableData.h\"\n\n"
-         "namespace platform::detail {\n\n"
+         "namespace platform::detail {\nnamespace {\n\n"
          "const StringEntry kStringEntries[] = {\n";
     for (const auto& [id, e] : entries) o << "    {" << id << "u, " << Literal(e.text) << "},\n";
     if (entries.empty()) o << "    {0u, nullptr},\n";
-    o << "};\nconst size_t kStringEntryCount = " << entries.size() << ";\n\n}  // namespace platform::detail\n";
+    o << "};\n\n"
+         "// The program links this file as an object of its own, so the table is in\n"
+         "// place before main() runs.\n"
+         "[[maybe_unused]] const bool kInstalled = (InstallStringEntries(kStringEntries, "
+      << entries.size() << "), true);\n\n}  // namespace\n}  // namespace platform::detail\n";
     std::string tmp = std::string(argv[1]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
