@@ -1,5 +1,6 @@
 #include "sim/HostConfig.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -141,6 +142,17 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (broadcastRate < 0) return bad("broadcast_rate may not be negative");
         } else if (n == "interactive_blocks") {
             interactiveBlocks = v == "1" || v == "yes" || v == "on";
+        } else if (n == "order_number_base") {
+            double d = strtod(v.c_str(), nullptr);
+            // Order numbers travel as doubles: whole numbers up to 2^53.
+            if (!(d >= 1) || d > 9.0e15) return bad("order_number_base is 1 to 9000000000000000");
+            orderNumberBase = std::floor(d);
+        } else if (n == "fill_number_base") {
+            if (!ToLong(v, num) || num < 1 || num > 2000000000) return bad("fill_number_base is 1 to 2000000000");
+            fillNumberBase = int32_t(num);
+        } else if (n == "order_stream") {
+            if (!ToLong(v, num) || num < 1 || num > 9) return bad("order_stream must be 1 to 9");
+            orderStream = int(num);
         } else if (n == "master") {
             masterFolder = Resolve(baseDir, v);
         } else if (n == "seed") {

@@ -44,6 +44,12 @@ struct HostConfig {
     double broadcastRate = 2.0;      // datagrams per second
     bool interactiveBlocks = false;  // pack logon updates into 7777 blocks
 
+    // The order side: the host's first order and fill numbers and the
+    // message stream of the confirmations.
+    double orderNumberBase = 1000000000000001.0;
+    int32_t fillNumberBase = 100001;
+    int orderStream = 1;
+
     std::string masterFolder;        // empty: generate the master data
     uint32_t seed = 1;
     std::vector<std::string> scenario;  // control lines run at start

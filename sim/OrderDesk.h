@@ -1,0 +1,141 @@
+// The host's order and trade desk: it answers every order, trade and inquiry
+// request of a logged-on user with its reply, runs the order book behind
+// them, and queues the confirmations and trades each user is to receive.
+// The control commands of the order side (quote, fill, cancel, reject, ...)
+// act on it too. Pure: no sockets; the server stamps, keeps and delivers
+// what it queues.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/Control.h"
+#include "sim/HostConfig.h"
+#include "sim/MasterData.h"
+#include "sim/OrderBook.h"
+#include "sim/OrderRequests.h"
+
+namespace hostsim {
+
+// Who sent a request: the logged-on user of the connection.
+struct OrderSession {
+    int32_t user = 0;
+    int16_t type = 0;  // 4 corporate manager, 5 branch manager: the member's orders
+    std::string member;
+};
+
+// A message for users of the host (never empty), kept for their downloads.
+struct OrderMessage {
+    std::vector<int32_t> users;
+    Bytes message;
+    bool confirmation = true;  // a confirmation or trade (not a reply)
+};
+
+class OrderDesk {
+public:
+    OrderDesk(HostConfig& config, const MasterData& master);
+
+    // Answers one request of the order and trade side: the replies for the
+    // connection that sent it; what follows goes to the outbox. Layout
+    // faults are added to `notes`, each also counted in `faults`.
+    std::vector<Bytes> OnRequest(const OrderSession& s, const Bytes& msg, uint32_t now,
+                                 std::vector<std::string>& notes);
+
+    // Runs a control command of the order side; false when the verb is not
+    // one of them.
+    bool Execute(const Command& c, uint32_t now, std::string& answer);
+
+    // The messages queued since the last call, oldest first.
+    std::vector<OrderMessage> TakeOutbox();
+    // Contract prices that trades moved since the last call (token, price).
+    std::vector<std::pair<int32_t, int32_t>> TakePriceMoves();
+
+    // The next burst messages, at most `max` of them; true while the burst
+    // goes on.
+    bool BurstPending() const { return burstLeft_ > 0; }
+    size_t BurstStep(size_t max, uint32_t now);
+    size_t BurstTotal() const { return burstTotal_; }
+
+    // A booked order or fill in a message of `code` (the emit command's
+    // order=N and fill=N): empty when the code takes no such record or the
+    // order or fill does not exist.
+    Bytes OrderMessageOf(uint16_t code, double order, uint32_t now) const;
+    Bytes FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const;
+
+    const OrderBook& Book() const { return book_; }
+    OrderBook& Book() { return book_; }
+    int faults = 0;
+
+private:
+    struct Rejection {
+        uint16_t error = 0;
+        int16_t reason = 0;
+        int count = 1;
+        std::string text;
+    };
+    struct Auction {
+        int16_t number = 0, side = 1, settlement = 0, competitor = 0, solicitor = 0;
+        int32_t token = 0;
+    };
+    struct TradeRequest {
+        TradeModFields request;
+        OrderSession session;
+    };
+    struct Fault {
+        bool duplicate = false, duplicateTrade = false, shortMessage = false, unknownOrder = false;
+    };
+
+    std::vector<Bytes> OnOrderEntry(const OrderSession& s, const Bytes& msg, uint32_t now);
+    std::vector<Bytes> OnModifyOrCancel(const OrderSession& s, const Bytes& msg, uint32_t now);
+    std::vector<Bytes> OnMassCancel(const OrderSession& s, const Bytes& msg, uint32_t now);
+    std::vector<Bytes> OnSpread(const OrderSession& s, const Bytes& msg, uint32_t now);
+    std::vector<Bytes> OnTradeRequest(const OrderSession& s, const Bytes& msg, uint32_t now);
+    std::vector<Bytes> OnInquiry(const OrderSession& s, const Bytes& msg, uint32_t now);
+
+    void OnBookEvent(const BookEvent& e);
+    bool MayActOn(const OrderSession& s, const BookOrder& o) const;
+    bool Stale(const BookOrder& o, const OrderFields& req) const;
+    bool MassCancelMatches(const OrderFields& f, const OrderSession& s, const BookOrder& o) const;
+    bool TakeRejection(uint16_t code, Rejection& r);
+    Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
+
+    // Records and messages of the book's orders and fills.
+    OrderFields RecordOf(const BookOrder& o, uint16_t code, uint32_t now, uint16_t error = 0) const;
+    Bytes SpreadRecordOf(const BookOrder& o, uint16_t code, uint16_t error = 0) const;
+    TradeFields TradeOf(const FillSide& f, uint16_t code, uint32_t now) const;
+    TradeModFields TradeModOf(const FillSide& f, uint16_t code) const;
+    void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true);
+    void QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser = 0);
+    void QueueEvents(const std::vector<BookEvent>& events, uint32_t now, int32_t alsoUser = 0);
+    BookOrder OrderFromRequest(const OrderFields& f, const OrderSession& s) const;
+    void CancelOrder(BookOrder& o, uint16_t error, bool byExchange, uint32_t now, int32_t alsoUser);
+
+    bool ExecuteTrade(const Command& c, uint32_t now, std::string& answer);
+    std::string DumpBook(const std::string& path) const;
+    std::string LastRequest(const std::string& code) const;
+
+    HostConfig& config_;
+    const MasterData& master_;
+    OrderBook book_;
+    std::vector<OrderMessage> outbox_;
+    std::vector<std::pair<int32_t, int32_t>> moves_;
+    std::map<uint16_t, Rejection> rejections_;
+    std::map<int16_t, Auction> auctions_;
+    std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
+    std::map<int32_t, int32_t> lastSequence_;        // local sequence number per user
+    std::map<uint16_t, Bytes> lastRequest_;          // by code; 0 = the last of any code
+    Fault fault_;
+    size_t burstLeft_ = 0, burstTotal_ = 0, burstDone_ = 0;
+    int32_t burstUser_ = 0, burstToken_ = 0;
+    double burstOrder_ = 0;
+    int burstPhase_ = 0;
+    // While a request is answered: who sent it (also told of what follows),
+    // and the reply code whose reply the book's first event builds.
+    int32_t actingUser_ = 0;
+    uint16_t replyCode_ = 0;
+    Bytes reply_;
+};
+
+}  // namespace hostsim
