@@ -50,6 +50,17 @@ void CAppSession::ComputeScreenScale(int width, int height) {
 
 void CAppSession::ComputeScreenScale() { ComputeScreenScale(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
 
+int CAppSession::GetLoggedOnMarketCount() const {
+    int count = 0;
+    for (const CMarketSession& m : m_MarketSessions)
+        if (m.m_LoggedOn.load() != 0) ++count;
+    return count;
+}
+
+void CAppSession::RecordBroadcastUnavailable(int market) {
+    if (market == 0 || market == 1) m_BroadcastUnavailable.fetch_or(market == 0 ? 1 : 2);
+}
+
 int CAppSession::SetSharedFocusFlag(int value) {
     int old = m_SharedFocusFlag;
     m_SharedFocusFlag = value;

@@ -15,6 +15,7 @@
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
 #include "app/RouteEntry.h"
+#include "common/CMarketSession.h"
 #include "common/SessionRecords.h"
 #include "platform/base/WinTypes.h"
 #include "runtime/CUtility.h"
@@ -55,6 +56,27 @@ public:
     const ROUTE_ENTRY* GetRouteTable(int table) const { return m_RouteTables[table]; }
     int GetRouteCount(int table) const { return m_RouteCounts[table]; }
     const uint32_t* GetRestrictedKinds(int restrictionClass) const { return m_RestrictedKinds[restrictionClass]; }
+
+    const int32_t* GetRouteCounts() const { return m_RouteCounts; }
+
+    // ---- Market sessions and connection state -------------------------------
+    // One record per market (0 CM, 1 CD), for the whole run.
+    CMarketSession& GetMarketSession(int market) { return m_MarketSessions[market == 1 ? 1 : 0]; }
+    const CMarketSession& GetMarketSession(int market) const { return m_MarketSessions[market == 1 ? 1 : 0]; }
+    // The records whose logged-on flag is set.
+    int GetLoggedOnMarketCount() const;
+    // The markets whose broadcast was not up when their logon ended: 1 CM,
+    // 2 CD, 3 both. Written by the broadcast window's thread, read and
+    // cleared by the logon view.
+    void RecordBroadcastUnavailable(int market);
+    int GetBroadcastUnavailableMask() const { return m_BroadcastUnavailable.load(); }
+    void ClearBroadcastUnavailableMask() { m_BroadcastUnavailable.store(0); }
+    // Raised while a lost interactive link is handled: settings are then not
+    // asked about again.
+    std::atomic<int32_t> m_ConnectionLost{0};
+    // Raised by the main frame from taking the logon state until its logon
+    // progress is done; broadcasts are dropped meanwhile.
+    std::atomic<int32_t> m_LoadingFlag{0};
 
     // ---- Window registry, z-order and focus history -----------------------
     CWnd* TakeFreeWindow(int kind, int limit) { return g_WindowList.TakeFreeWindow(kind, limit); }
@@ -163,6 +185,9 @@ private:
     ROUTE_ENTRY m_RouteTables[kRouteTableCount][kRouteTableRows]{};
     int32_t m_RouteCounts[kRouteTableCount]{};
     uint32_t m_RestrictedKinds[kRestrictionClasses][3]{};
+
+    CMarketSession m_MarketSessions[2];
+    std::atomic<int32_t> m_BroadcastUnavailable{0};
 
     std::vector<WNDZORDER> m_ZOrderList;
     std::list<CWnd*> m_TrackedWindows;

@@ -7,7 +7,44 @@
 
 // Requests to the host and data from it (pooled buffers; wParam high word is
 // the data length).
-constexpr UINT WM_SEND_TO_HOST = 1224;
+constexpr UINT WM_SEND_TO_HOST = 1224;  // low word: send mode (0, 2, or 1274 for reports)
+constexpr UINT WM_HOST_DATA = 1225;     // low word: low byte market, high byte source
+constexpr UINT kSendModeReport = 1274;  // a send mode of WM_SEND_TO_HOST, not a message
+
+// Logon and the connection windows.
+constexpr UINT WM_LOGON_STATE = 1226;
+constexpr UINT WM_LOGON_STEP = 1227;
+constexpr UINT WM_MSG_AREA_TEXT = 1229;  // to the message server: low word 256 + market
+constexpr UINT WM_CLOSE_CONNECTION = 1231;
+constexpr UINT WM_REROUTE = 1232;
+constexpr UINT WM_BCAST_STARTED = 1233;  // wParam market
+constexpr UINT WM_X25_EVENT = 1242;
+constexpr UINT WM_CONNECTION_LOST = 1243;
+constexpr UINT WM_UDP_EVENT = 1244;
+constexpr UINT WM_LOGON_DONE = 1245;
+constexpr UINT WM_CONTRACTS_DROPPED = 1247;
+constexpr UINT WM_VIEW_REQUEST = 1250;
+constexpr UINT WM_REPORT_LOGON = 1273;        // lParam: the report logon record, owned by the receiver
+constexpr UINT WM_REPORT_STATUS = 1276;
+constexpr UINT WM_REPORT_LOGON_REPLY = 1277;
+constexpr UINT WM_COLOURS_CHANGED = 1280;
+constexpr UINT WM_HOST_NOT_AVAILABLE = 1285;
+constexpr UINT WM_SET_OPACITY = 1289;
+constexpr UINT WM_ORDER_CANCEL_RESULT = 1290;
+constexpr UINT WM_SOCKET_EVENT = 1291;
+constexpr UINT WM_LIST_RELOAD = 1293;
+constexpr UINT WM_ORDER_BOOK_CHANGED = 1307;
+constexpr UINT WM_MW_RELOAD_RATES = 1312;  // to the kind-24 window after the asset update
+constexpr UINT WM_MW_ORDER_UPDATE = 1315;
+constexpr UINT WM_GET_TRADED_QTY = 1316;
+constexpr UINT WM_REBUILD_TRADED_QTY = 1317;
+constexpr UINT WM_MW_REFRESH = 1318;
+
+// Market watch and market-by-order handlers.
+constexpr UINT WM_MW_SUBSCRIBE = 1268;
+constexpr UINT WM_MW_UNSUBSCRIBE = 1269;
+constexpr UINT WM_MBO_REGISTER = 1270;
+constexpr UINT WM_MBO_UPDATE = 1271;
 
 // Requests handled by the thread window of every worker UI thread. 1258 and
 // 1259 are also posted as thread messages to the worker threads themselves.
@@ -33,3 +70,7 @@ constexpr UINT WM_ORDERS_RELEASED = 1386;
 // Posted by a TCP interactive link when an invitation renews the send
 // allowance: wParam market index, lParam the allowance.
 constexpr UINT WM_INVITATION = 1629;
+constexpr UINT WM_UPLOAD_PROGRESS = 1630;
+
+// The print thread handler's jobs take 2024 to 2033 (their owner names each).
+constexpr UINT WM_PRINT_JOB = 2024;

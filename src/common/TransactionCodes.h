@@ -1,0 +1,49 @@
+// Host transaction codes of the connection, logon and message subsystems,
+// each defined once. The codes that the host and the terminal exchange are
+// 16-bit signed values at header offset 10.
+#pragma once
+
+#include <cstdint>
+
+// Link control.
+constexpr int16_t TC_COMPRESSED = 7777;   // a block of LZO-compressed host messages
+constexpr int16_t TC_INVITATION = 15000;  // the host's send allowance (bytes 40-41)
+
+// Logon.
+constexpr int16_t TC_LOGON_REQ = 2300;
+constexpr int16_t TC_LOGON_REPLY = 2301;
+constexpr int16_t TC_DEALER_LOGON_REQ = 2310;
+constexpr int16_t TC_DEALER_LOGON_REPLY = 2311;
+constexpr int16_t TC_SYSTEM_STATUS_REQ = 1600;
+constexpr int16_t TC_SYSTEM_STATUS_REPLY = 1601;
+constexpr int16_t TC_SYSTEM_INFO_REQ = 1110;
+constexpr int16_t TC_SYSTEM_INFO_REPLY = 1111;
+constexpr int16_t TC_HOLIDAY_LIST_REQ = 5326;
+constexpr int16_t TC_HOLIDAY_LIST_REPLY = 5327;
+constexpr int16_t TC_USER_LIMITS_REQ = 5133;
+constexpr int16_t TC_USER_LIMITS_REPLY = 5134;
+constexpr int16_t TC_SYSTEM_INFO_BCAST = 7203;
+constexpr int16_t TC_SYSTEM_STATUS_BCAST = 7206;
+constexpr int16_t TC_SYSTEM_STATUS_UPDATE = 7321;
+
+// The local-database update after the system reply: request, header,
+// wrapper of each update message, trailer, and the update messages.
+constexpr int16_t TC_LDB_UPDATE_REQ = 7300;
+constexpr int16_t TC_LDB_UPDATE_WRAPPER = 7304;
+constexpr int16_t TC_LDB_UPDATE_HEADER = 7307;
+constexpr int16_t TC_LDB_UPDATE_TRAILER = 7308;
+constexpr int16_t TC_CONTRACT_UPDATE = 7305;
+constexpr int16_t TC_CONTRACT_UPDATE_2 = 7340;
+constexpr int16_t TC_PARTICIPANT_UPDATE = 7306;
+constexpr int16_t TC_SPD_CONTRACT_UPDATE = 7309;
+constexpr int16_t TC_SPD_CONTRACT_UPDATE_2 = 7341;
+constexpr int16_t TC_SECURITY_STATUS_UPDATE = 7320;
+constexpr int16_t TC_INSTRUMENT_UPDATE = 7324;
+constexpr int16_t TC_ASSET_UPDATE = 7325;
+constexpr int16_t TC_INDEX_MAP_UPDATE = 7326;
+
+// Message download after logon.
+constexpr int16_t TC_MSG_DOWNLOAD_REQ = 7000;
+constexpr int16_t TC_MSG_DOWNLOAD_START = 7011;
+constexpr int16_t TC_MSG_DOWNLOAD_DATA = 7021;
+constexpr int16_t TC_MSG_DOWNLOAD_END = 7031;

@@ -1,0 +1,215 @@
+#include "host/CNetworkWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "host/CNetworkProtocol.h"
+#include "host/HostLinkServices.h"
+#include "host/HostTexts.h"
+#include "host/HostWire.h"
+#include "common/WindowMessages.h"
+
+namespace {
+
+// The codes whose messages are delivered in order, as the constructor
+// writes them (sorted afterwards).
+constexpr int16_t kOrderedCodes[CNetworkWindow::kOrderedCodeCount] = {
+    2044, 1741, 2001, 2011, 2021, 2005, 2007, 2003, 2071, 2081, 2041, 5446, 9002, 9004, 2077, 2078, 2170,
+    2212, 2222, 2012, 2231, 2282, 2287, 2292, 2073, 2075, 2074, 2042, 2072, 2286, 2288, 2008, 2076, 5442,
+    5447, 6013, 5295, 1701, 1711, 1721, 1731, 2061, 5123, 5125, 5717, 5127, 5129, 5731, 5733, 2101, 2124,
+    2107, 2130, 2127, 2119, 2133, 2136, 2154, 1723, 1725, 2103, 2125, 2109, 2131, 2128, 2121, 2134, 2137,
+    2155, 2105, 2126, 2111, 2132, 2129, 2123, 2135, 2138, 2156, 5303, 5327, 5294, 29024};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CNetworkWindow, CWnd)
+    ON_MESSAGE(WM_TIMER, OnTimerMsg)
+    ON_MESSAGE(WM_CREATE, OnCreateMsg)
+    ON_MESSAGE(WM_SEND_TO_HOST, OnSendToHostMsg)
+    ON_MESSAGE(WM_LOGON_STATE, OnLogonStateMsg)
+    ON_MESSAGE(WM_CLOSE_CONNECTION, OnCloseConnectionMsg)
+    ON_MESSAGE(WM_REROUTE, OnReRouteMsg)
+    ON_MESSAGE(WM_X25_EVENT, OnX25EventMsg)
+    ON_MESSAGE(WM_CONNECTION_LOST, OnConnectionLostMsg)
+    ON_MESSAGE(WM_UDP_EVENT, OnUdpEventMsg)
+    ON_MESSAGE(WM_SOCKET_EVENT, OnSocketEventMsg)
+END_MESSAGE_MAP()
+
+CNetworkWindow::CNetworkWindow(int market, CAppSession* session) : m_MarketIndex(market), m_pSession(session) {
+    InitOrderedCodes();
+}
+
+CNetworkWindow::~CNetworkWindow() = default;
+
+void CNetworkWindow::InitOrderedCodes() { std::memcpy(m_OrderedCodes, kOrderedCodes, sizeof(m_OrderedCodes)); }
+
+void CNetworkWindow::SortOrderedCodes() { std::sort(m_OrderedCodes, m_OrderedCodes + kOrderedCodeCount); }
+
+bool CNetworkWindow::IsOrderedCode(int16_t code) const {
+    return std::binary_search(m_OrderedCodes, m_OrderedCodes + kOrderedCodeCount, code);
+}
+
+// ---- message map -> virtual operations ----------------------------------------
+
+LRESULT CNetworkWindow::OnTimerMsg(WPARAM wParam, LPARAM) {
+    OnTimer(static_cast<UINT_PTR>(wParam));
+    return 0;
+}
+LRESULT CNetworkWindow::OnCreateMsg(WPARAM, LPARAM lParam) {
+    return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+}
+LRESULT CNetworkWindow::OnLogonStateMsg(WPARAM w, LPARAM l) { return OnLogonState(w, l); }
+LRESULT CNetworkWindow::OnCloseConnectionMsg(WPARAM w, LPARAM l) { return OnCloseConnection(w, l); }
+LRESULT CNetworkWindow::OnReRouteMsg(WPARAM w, LPARAM l) { return OnReRoute(w, l); }
+LRESULT CNetworkWindow::OnX25EventMsg(WPARAM w, LPARAM l) { return OnX25Event(w, l); }
+LRESULT CNetworkWindow::OnConnectionLostMsg(WPARAM w, LPARAM l) { return OnConnectionLost(w, l); }
+LRESULT CNetworkWindow::OnUdpEventMsg(WPARAM w, LPARAM l) { return OnUdpEvent(w, l); }
+LRESULT CNetworkWindow::OnSocketEventMsg(WPARAM w, LPARAM l) { return OnSocketEvent(w, l); }
+LRESULT CNetworkWindow::OnSendToHostMsg(WPARAM w, LPARAM l) { return OnSendToHost(w, l); }
+
+BOOL CNetworkWindow::OnCommand(WPARAM, LPARAM) { return TRUE; }
+
+// ---- base behaviour of the virtual operations ---------------------------------
+
+void CNetworkWindow::OnTimer(UINT_PTR) {}
+void CNetworkWindow::ProcessMessage(uint8_t*, int, int) {}
+int CNetworkWindow::ReRouteMessage() { return 0; }
+int CNetworkWindow::IsConnected() { return m_pTransport ? m_pTransport->IsOpen() : 0; }
+int CNetworkWindow::SetAddresses(const char* address, const char* local, const char* callData) {
+    if (m_pTransport) m_pTransport->SetAddresses(address, local, callData);
+    return 1;
+}
+int CNetworkWindow::GetSendMode() { return m_SendMode; }
+void CNetworkWindow::SetSendMode(int mode) { m_SendMode = mode; }
+int CNetworkWindow::GetMarketIndex() { return -1; }
+LRESULT CNetworkWindow::OnX25Event(WPARAM, LPARAM) { return 0; }
+LRESULT CNetworkWindow::OnUdpEvent(WPARAM, LPARAM) { return 0; }
+LRESULT CNetworkWindow::OnSocketEvent(WPARAM, LPARAM) { return 0; }
+LRESULT CNetworkWindow::OnSendToHost(WPARAM, LPARAM) { return 0; }
+LRESULT CNetworkWindow::OnReRoute(WPARAM, LPARAM) { return 0; }
+int CNetworkWindow::OnCreate(LPCREATESTRUCT) { return 0; }
+LRESULT CNetworkWindow::OnCloseConnection(WPARAM, LPARAM) { return 0; }
+LRESULT CNetworkWindow::OnLogonState(WPARAM, LPARAM) { return 0; }
+
+void CNetworkWindow::PostTextToMessageArea(const char* text) {
+    std::string line = CAppSession::GetMarketSuffix(m_MarketIndex) + "  " + (text ? text : "");
+    HWND server = FirstWindowOfKind(kKindMessageServer);
+    if (!server || !m_pSession) return;
+    m_pSession->GetUtility().PostPooledMessage(server, WM_MSG_AREA_TEXT, static_cast<WORD>(256 + m_MarketIndex),
+                                               line.data(), line.size());
+}
+
+LRESULT CNetworkWindow::OnConnectionLost(WPARAM, LPARAM) {
+    if (!m_pSession) return 0;
+    CAppSession& session = *m_pSession;
+    CMarketSession& market = session.GetMarketSession(m_MarketIndex);
+    CHostLinkServices& services = GetHostLinkServices();
+    const std::string text = CAppSession::GetMarketSuffix(m_MarketIndex) + host_text::kConnectionLost;
+    session.m_ConnectionLost.store(1);
+    if (session.GetLoggedOnMarketCount() > 1 && market.m_LoggedOn.load() == 1) {
+        services.AskAndSaveSettings(m_MarketIndex);
+        services.SetCurrentMarket(m_MarketIndex);
+        market.m_LoggedOn.store(0);
+        if (session.GetLoggedOnMarketCount() > 0) services.RefreshLoggedOnLists();
+        session.m_ConnectionLost.store(0);
+        AfxMessageBox(text, MB_OK);
+        return 0;
+    }
+    if (market.m_LoggedOn.load() == 1) {
+        services.AskAndSaveSettings(m_MarketIndex);
+        session.ClearZOrderList();
+        services.SetCurrentMarket(m_MarketIndex);
+        market.m_LoggedOn.store(0);
+        if (HWND frame = MainFrameHandle()) ::SendMessage(frame, WM_CLOSE_CONNECTION, 0, 0);
+        session.m_ConnectionLost.store(0);
+        AfxMessageBox(text, MB_OK);
+    }
+    session.m_ConnectionLost.store(0);
+    return 0;
+}
+
+// ---- re-route list ---------------------------------------------------------------
+
+void CNetworkWindow::AddMessageToList(REROUTE_RECORD&& record) {
+    try {
+        m_ReRouteList.push_back(std::move(record));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(host_text::kReRouteAllocFailed, MB_OK);
+        return;
+    }
+    ++m_ReRouteCount;
+}
+
+void CNetworkWindow::DeleteList() {
+    m_ReRouteList.clear();
+    m_ReRouteCount = 0;
+    m_DirectDelivery = 0;
+    m_OrderedDelivery = 1;
+}
+
+// ---- routing -----------------------------------------------------------------------
+
+HWND CNetworkWindow::FirstWindowOfKind(int kind) const {
+    if (!m_pSession) return nullptr;
+    for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
+        if (e.window && ::IsWindow(e.window->GetSafeHwnd())) return e.window->GetSafeHwnd();
+    return nullptr;
+}
+
+HWND CNetworkWindow::MainFrameHandle() const {
+    CWnd* frame = m_pSession ? m_pSession->GetMainFrame() : nullptr;
+    return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
+    CUtility& utility = m_pSession->GetUtility();
+    for (int bit = 1; bit < 32; ++bit) {
+        if (!(receivers & (1u << bit))) continue;
+        const int kind = firstKind + bit - 1;
+        // A failed post releases its copy; the other receivers still get theirs.
+        for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
+            if (e.window) utility.PostPooledMessage(e.window->GetSafeHwnd(), WM_HOST_DATA, argument, message, length);
+    }
+}
+
+void CNetworkWindow::Route(uint8_t* message, int length, WORD argument) {
+    if (!m_pSession || length < host::kHeaderLength) return;
+    const int16_t code = host::HeaderCode(message);
+    for (int t = 0; t < kRouteTableCount; ++t) {
+        const ROUTE_ENTRY* row = m_pSession->FindRoute(t, code);
+        if (!row || row->enabled != 1) continue;
+        if (m_OrderedDelivery == 1 && m_DirectDelivery == 0 &&
+            m_pSession->GetMarketSession(m_MarketIndex).m_DownloadComplete.load() == 1) {
+            if (ReRouteMessage() > 0)
+                PostMessage(WM_REROUTE, 0, 0);
+            else
+                SwitchToDirect();
+        }
+        if (m_DirectDelivery == 0 && IsOrderedCode(code)) {
+            REROUTE_RECORD record;
+            record.message.assign(message, message + length);
+            record.receivers = row->receivers;
+            record.table = static_cast<int16_t>(t);
+            record.firstKind = static_cast<int16_t>(t * 30);
+            AddMessageToList(std::move(record));
+            continue;
+        }
+        Deliver(row->receivers, t * 30, argument, message, length);
+    }
+}
+
+int CNetworkWindow::DrainReRouteList() {
+    for (int handled = 0; handled < kDrainPerPass && !m_ReRouteList.empty(); ++handled) {
+        REROUTE_RECORD record = std::move(m_ReRouteList.front());
+        m_ReRouteList.pop_front();
+        --m_ReRouteCount;
+        const int size = static_cast<int>(record.message.size());
+        int length = size >= host::kHeaderLength ? host::HeaderLength(record.message.data()) : 0;
+        if (length < host::kHeaderLength || length > size) length = size;
+        Deliver(record.receivers, record.firstKind, static_cast<WORD>(m_MarketIndex), record.message.data(), length);
+    }
+    return m_ReRouteCount;
+}
