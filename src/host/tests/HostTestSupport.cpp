@@ -1,0 +1,221 @@
+#include "HostTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/WindowMessages.h"
+#include "platform/framework/Framework.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "app/CAppSession.h"
+
+extern char** environ;
+
+namespace hosttest {
+
+void PumpPending() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+RecordingWnd::RecordingWnd() {
+    CreateEx(0, AfxRegisterWndClass(0), "recording", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+}
+
+RecordingWnd::~RecordingWnd() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+size_t RecordingWnd::Count(UINT message) const { return Of(message).size(); }
+
+std::vector<Received> RecordingWnd::Of(UINT message) const {
+    std::vector<Received> out;
+    for (const Received& r : received)
+        if (r.message == message) out.push_back(r);
+    return out;
+}
+
+LRESULT RecordingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message < WM_USER) return CWnd::WindowProc(message, wParam, lParam);
+    Received r{message, wParam, lParam, {}};
+    const bool pooled = message == WM_HOST_DATA || message == WM_MSG_AREA_TEXT || message == 1275;
+    if (pooled && lParam) {
+        void* data = nullptr;
+        if (CUtility::LockMessage(lParam, &data, 1)) {
+            const size_t n = HIWORD(wParam);
+            r.data.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+        }
+        CUtility::FreeMessage(lParam, 1);
+    }
+    received.push_back(std::move(r));
+    return 0;
+}
+
+std::vector<std::string> FakeServices::Logged() const {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind("log ", 0) == 0) out.push_back(c.substr(4));
+    return out;
+}
+
+bool FakeServices::LoggedContains(const std::string& part) const {
+    for (const std::string& l : Logged())
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<uint8_t> HostMessage(int16_t code, int length, int16_t error) {
+    std::vector<uint8_t> m(static_cast<size_t>(length), 0);
+    m[10] = static_cast<uint8_t>(code >> 8);
+    m[11] = static_cast<uint8_t>(code);
+    m[12] = static_cast<uint8_t>(error >> 8);
+    m[13] = static_cast<uint8_t>(error);
+    m[38] = static_cast<uint8_t>(length >> 8);
+    m[39] = static_cast<uint8_t>(length);
+    for (int i = 40; i < length; ++i) m[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    return m;
+}
+
+std::vector<uint8_t> MachineMessage(int16_t code, int length) {
+    std::vector<uint8_t> m = HostMessage(code, length);
+    CUtility::SwapHeaderBytes(m.data());
+    return m;
+}
+
+LPARAM PooledCopy(const std::vector<uint8_t>& bytes) {
+    CAppSession* session = GetAppSession();
+    MSG_POOL_NODE* node = session->GetUtility().CopyToPooledBuffer(bytes.data(), bytes.size());
+    return reinterpret_cast<LPARAM>(node);
+}
+
+HostSim::HostSim(const std::string& extraConfig, const std::vector<std::string>& args) {
+    char pattern[] = "/tmp/hostsim-test-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    dir_ = pattern;
+    const std::string config = dir_ + "/test.conf";
+    {
+        std::ofstream f(config);
+        f << "listen = 127.0.0.1:0\n"
+          << "keys = " << HOSTSIM_CONFIG_DIR << "/test-logon-keys.conf\n"
+          << "default_initial_password = init1234\n"
+          << "broadcast = 239.255.42.1:0\n"
+          << "user = 1001, demo1001, DEM01, 0, Demo Dealer One\n"
+          << "seed = 7\n"
+          << extraConfig;
+    }
+    const std::string log = dir_ + "/hostsim.log";
+    std::vector<std::string> argv = {HOSTSIM_PROGRAM, "--config", config};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    int inPipe[2], outPipe[2];
+    if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, inPipe[1]);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, HOSTSIM_PROGRAM, &actions, nullptr, cargv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(inPipe[0]);
+    close(outPipe[1]);
+    in_ = inPipe[1];
+    out_ = outPipe[0];
+    pid_ = pid;
+    if (pid_ <= 0) return;
+    const std::string first = ReadLine(10000);
+    const size_t colon = first.rfind(':');
+    if (colon != std::string::npos) port_ = std::atoi(first.c_str() + colon + 1);
+}
+
+HostSim::~HostSim() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (!dir_.empty()) {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        if (std::system(cmd.c_str()) != 0) {
+        }
+    }
+}
+
+std::string HostSim::ReadLine(int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (pending_.find('\n') == std::string::npos) {
+        int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0) break;
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, left) <= 0) break;
+        char buf[512];
+        ssize_t n = read(out_, buf, sizeof(buf));
+        if (n <= 0) break;
+        pending_.append(buf, static_cast<size_t>(n));
+    }
+    size_t nl = pending_.find('\n');
+    if (nl == std::string::npos) return {};
+    std::string line = pending_.substr(0, nl);
+    pending_.erase(0, nl + 1);
+    return line;
+}
+
+std::string HostSim::Command(const std::string& line) {
+    std::string text = line + "\n";
+    if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return {};
+    for (int i = 0; i < 20; ++i) {
+        std::string answer = ReadLine(5000);
+        if (answer.rfind("ok", 0) == 0 || answer.rfind("error", 0) == 0) return answer;
+        if (answer.empty()) break;
+    }
+    return {};
+}
+
+std::string HostSim::Log() const {
+    std::ifstream f(dir_ + "/hostsim.log");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool HostSim::LogContains(const std::string& text) const { return Log().find(text) != std::string::npos; }
+
+int HostSim::CountInLog(const std::string& text) const {
+    const std::string log = Log();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+}
+
+int FreeUdpPort() {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t len = sizeof(a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+}  // namespace hosttest

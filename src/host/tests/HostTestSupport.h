@@ -1,0 +1,126 @@
+// Fixtures of the host connection's tests: windows that record what they
+// get (copying and releasing pooled data), fake settings and services, and
+// the host simulator started on a free loopback port.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/HostLinkServices.h"
+#include "platform/framework/CWnd.h"
+#include "platform/window/Window.h"
+
+namespace hosttest {
+
+// Dispatches the calling thread's messages until the predicate holds or the
+// real-time bound passed.
+template <typename Pred>
+bool PumpUntil(Pred pred, int boundMs = 10000) {
+    MSG msg;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!pred() && std::chrono::steady_clock::now() < deadline) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        else
+            std::this_thread::yield();
+    }
+    return pred();
+}
+void PumpPending();
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::vector<uint8_t> data;  // the pooled data of WM_HOST_DATA and WM_MSG_AREA_TEXT
+};
+
+// A hidden window that records every private message; pooled data is copied
+// and released.
+class RecordingWnd : public CWnd {
+public:
+    RecordingWnd();
+    ~RecordingWnd() override;
+    std::vector<Received> received;
+    size_t Count(UINT message) const;
+    std::vector<Received> Of(UINT message) const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class FakeSettings : public CHostSettings {
+public:
+    std::map<std::string, std::string> values;     // by name, either market
+    std::map<std::string, std::string> alternate;
+    std::map<std::string, std::string> profile;
+    std::string GetValue(int, const std::string& name) const override { return Find(values, name); }
+    std::string GetAlternateValue(int, const std::string& name) const override { return Find(alternate, name); }
+    std::string GetProfileValue(const std::string& name) const override { return Find(profile, name); }
+
+private:
+    static std::string Find(const std::map<std::string, std::string>& m, const std::string& k) {
+        auto it = m.find(k);
+        return it == m.end() ? std::string() : it->second;
+    }
+};
+
+class FakeServices : public CHostLinkServices {
+public:
+    std::vector<std::string> calls;
+    void AskAndSaveSettings(int market) override { Add("save " + std::to_string(market)); }
+    void SetCurrentMarket(int market) override { Add("current " + std::to_string(market)); }
+    void RefreshLoggedOnLists() override { Add("refresh"); }
+    void WriteAppLog(const std::string& line) override { Add("log " + line); }
+    std::vector<std::string> Logged() const;
+    bool LoggedContains(const std::string& part) const;
+
+private:
+    void Add(const std::string& s) {
+        std::lock_guard<std::mutex> lock(m_);
+        calls.push_back(s);
+    }
+    mutable std::mutex m_;
+};
+
+// A host message of `length` bytes (at least 40), header in host order.
+std::vector<uint8_t> HostMessage(int16_t code, int length, int16_t error = 0);
+// The same with the header in machine order, as the routing takes it.
+std::vector<uint8_t> MachineMessage(int16_t code, int length);
+// A pooled copy for WM_SEND_TO_HOST.
+LPARAM PooledCopy(const std::vector<uint8_t>& bytes);
+
+// The host simulator on 127.0.0.1 with a free gateway port; commands go to
+// its standard input, its log (standard error) is kept in a file.
+class HostSim {
+public:
+    // extraConfig: further configuration lines.
+    explicit HostSim(const std::string& extraConfig = "", const std::vector<std::string>& args = {});
+    ~HostSim();
+    bool Running() const { return pid_ > 0 && port_ > 0; }
+    int Port() const { return port_; }
+    // Sends a command and waits for its "ok"/"error" answer.
+    std::string Command(const std::string& line);
+    std::string Log() const;
+    bool LogContains(const std::string& text) const;
+    int CountInLog(const std::string& text) const;
+    const std::string& Folder() const { return dir_; }
+
+private:
+    std::string ReadLine(int ms);
+    int pid_ = -1;
+    int port_ = 0;
+    int in_ = -1, out_ = -1;
+    std::string dir_;
+    std::string pending_;
+};
+
+// A free UDP port of this host, for a broadcast feed.
+int FreeUdpPort();
+
+}  // namespace hosttest

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "HostTestSupport.h"
+#include "app/CAppSession.h"
+#include "app/WindowKinds.h"
+#include "host/CBroadcast.h"
+#include "host/CInteractive.h"
+#include "host/HostWire.h"
+#include "host/WindowMessages.h"
+#include "platform/window/MessageBox.h"
+
+using namespace hosttest;
+
+namespace {
+
+class RoutingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.values["InteractiveProtocol"] = "TCP";
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        platform::MessageBoxService::Instance().Clear();
+        session.SetMainFrame(&mainFrame);
+        session.g_WindowList.Register(kKindVRANMain, &mainFrame, GetCurrentThreadId());
+        window = std::make_unique<CInteractive>(1, &session, 0);
+        window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    }
+    void TearDown() override {
+        window->DestroyWindow();
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+    }
+    RecordingWnd& Receiver(int kind) {
+        auto& w = receivers[kind];
+        if (!w) {
+            w = std::make_unique<RecordingWnd>();
+            session.g_WindowList.Register(kind, w.get(), GetCurrentThreadId());
+        }
+        return *w;
+    }
+    void Process(int16_t code, int length = 60) {
+        std::vector<uint8_t> m = MachineMessage(code, length);
+        window->ProcessMessage(m.data(), length, -1);
+    }
+
+    FakeSettings settings;
+    FakeServices services;
+    CAppSession session;
+    RecordingWnd mainFrame;
+    std::map<int, std::unique_ptr<RecordingWnd>> receivers;
+    std::unique_ptr<CInteractive> window;
+};
+
+TEST_F(RoutingTest, OrderedCodesAreTheEightyTwoSorted) {
+    const int16_t* codes = window->GetOrderedCodes();
+    EXPECT_TRUE(std::is_sorted(codes, codes + CNetworkWindow::kOrderedCodeCount));
+    EXPECT_EQ(std::adjacent_find(codes, codes + 82), codes + 82);  // no code twice
+    for (int16_t c : {2005, 2007, 29024, 2044, 5294}) EXPECT_TRUE(window->IsOrderedCode(c)) << c;
+    for (int16_t c : {2301, 1021, 2006, 0, -1}) EXPECT_FALSE(window->IsOrderedCode(c)) << c;
+}
+
+struct RouteCase {
+    int16_t code;
+    std::vector<int> kinds;  // each receiving kind, once per table that names it
+};
+
+TEST_F(RoutingTest, DirectDeliveryReachesEveryKindOfEveryTable) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    const RouteCase cases[] = {
+        {2301, {1}},
+        {1021, {5, 9, 42, 73}},  // union over the three tables
+        {1121, {30}},            // the table-0 row is not enabled
+        {1234, {}},
+    };
+    for (const RouteCase& c : cases) {
+        for (int k : {1, 5, 9, 42, 73, 30}) Receiver(k).received.clear();
+        Process(c.code);
+        PumpPending();
+        int total = 0;
+        for (int k : {1, 5, 9, 42, 73, 30}) total += static_cast<int>(Receiver(k).Count(WM_HOST_DATA));
+        EXPECT_EQ(total, static_cast<int>(c.kinds.size())) << c.code;
+        for (int k : c.kinds) {
+            auto got = Receiver(k).Of(WM_HOST_DATA);
+            ASSERT_EQ(got.size(), 1u) << c.code << " kind " << k;
+            EXPECT_EQ(LOWORD(got[0].wParam), 0x0101) << "interactive CD argument";
+            EXPECT_EQ(HIWORD(got[0].wParam), 60);
+            EXPECT_EQ(host::HeaderCode(got[0].data.data()), c.code);
+        }
+    }
+}
+
+TEST_F(RoutingTest, EveryWindowOfAKindGetsItsOwnCopy) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    RecordingWnd second;
+    Receiver(kKindMBP);  // 1021 reaches kind 5, which holds two windows
+    ASSERT_GE(session.g_WindowList.Register(kKindMBP, &second, GetCurrentThreadId()), 0);
+    Process(1021);
+    PumpPending();
+    EXPECT_EQ(Receiver(kKindMBP).Count(WM_HOST_DATA), 1u);
+    EXPECT_EQ(second.Count(WM_HOST_DATA), 1u);
+    session.g_WindowList.Unregister(kKindMBP, &second);
+}
+
+TEST_F(RoutingTest, OrderedMessagesWaitForTheDownloadThenComeFirst) {
+    RecordingWnd& orders = Receiver(27);  // 2073 goes to kinds 27, 65 and 78
+    Receiver(1);
+    Process(2073);
+    Process(2301);  // not ordered: delivered at once
+    PumpPending();
+    EXPECT_EQ(orders.Count(WM_HOST_DATA), 0u);
+    EXPECT_EQ(Receiver(1).Count(WM_HOST_DATA), 1u);
+    EXPECT_EQ(window->GetReRouteCount(), 2);  // one block per table that holds the code
+    EXPECT_FALSE(window->IsDirectDelivery());
+
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    Process(2075);  // the first routed message starts the drain, then is delivered itself
+    PumpPending();
+    auto got = orders.Of(WM_HOST_DATA);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(host::HeaderCode(got[0].data.data()), 2073);
+    EXPECT_EQ(LOWORD(got[0].wParam), 1) << "held messages carry the market alone";
+    EXPECT_EQ(host::HeaderCode(got[1].data.data()), 2075);
+    EXPECT_EQ(LOWORD(got[1].wParam), 0x0101);
+    EXPECT_TRUE(window->IsDirectDelivery());
+    EXPECT_EQ(window->GetReRouteCount(), 0);
+}
+
+TEST_F(RoutingTest, ALongListDrainsThirtyPerPass) {
+    RecordingWnd& orders = Receiver(27);
+    for (int i = 0; i < 40; ++i) Process(2073);  // 80 blocks: tables 0 and 2
+    ASSERT_EQ(window->GetReRouteCount(), 80);
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    Process(2301);
+    EXPECT_EQ(window->GetReRouteCount(), 50);
+    EXPECT_FALSE(window->IsDirectDelivery());
+    EXPECT_EQ(orders.Count(WM_HOST_DATA), 0u);  // posted, not yet handled
+    ASSERT_TRUE(PumpUntil([&] { return window->IsDirectDelivery(); }, 5000));
+    PumpPending();
+    EXPECT_EQ(orders.Count(WM_HOST_DATA), 40u);
+    EXPECT_EQ(window->GetReRouteCount(), 0);
+}
+
+TEST_F(RoutingTest, LongOrderedMessagesAreKeptWhole) {
+    RecordingWnd& orders = Receiver(27);
+    Process(2073, 700);
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    window->SendMessage(WM_REROUTE, 0, 0);
+    PumpPending();
+    auto got = orders.Of(WM_HOST_DATA);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data.size(), 700u);
+}
+
+TEST_F(RoutingTest, CloseOrderEmptiesTheListAndHoldsAgain) {
+    Receiver(27);
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    Process(2301);
+    ASSERT_TRUE(window->IsDirectDelivery());
+    window->DeleteList();
+    EXPECT_FALSE(window->IsDirectDelivery());
+    EXPECT_EQ(window->GetReRouteCount(), 0);
+}
+
+TEST_F(RoutingTest, MessageAreaTextCarriesMarketAndSource) {
+    RecordingWnd& server = Receiver(kKindMessageServer);
+    window->PostTextToMessageArea("HELLO");
+    CInteractive cm(0, &session, 0);
+    cm.CreateEx(0, AfxRegisterWndClass(0), "cm", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    cm.PostTextToMessageArea("HELLO");
+    PumpPending();
+    auto got = server.Of(WM_MSG_AREA_TEXT);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(LOWORD(got[0].wParam), 257);
+    EXPECT_EQ(std::string(got[0].data.begin(), got[0].data.end()), "CD  HELLO");
+    EXPECT_EQ(LOWORD(got[1].wParam), 256);
+    EXPECT_EQ(std::string(got[1].data.begin(), got[1].data.end()), "  HELLO");
+    cm.DestroyWindow();
+}
+
+struct LostCase {
+    int loggedOn[2];
+    int market;          // the window that lost its link
+    const char* box;     // the text shown, or null
+    bool closeToFrame;   // WM_CLOSE_CONNECTION sent to the main frame
+};
+
+TEST_F(RoutingTest, LostInteractiveLinkMatrix) {
+    const LostCase cases[] = {
+        {{0, 0}, 1, nullptr, false},
+        {{1, 0}, 1, nullptr, false},  // another market's logon is not this one's
+        {{0, 1}, 1, "CD: Network error - Interactive connection lost", true},
+        {{1, 0}, 0, ": Network error - Interactive connection lost", true},
+        {{1, 1}, 1, "CD: Network error - Interactive connection lost", false},
+        {{1, 1}, 0, ": Network error - Interactive connection lost", false},
+    };
+    for (const LostCase& c : cases) {
+        auto& log = platform::MessageBoxService::Instance();
+        log.Clear();
+        mainFrame.received.clear();
+        services.calls.clear();
+        for (int m = 0; m < 2; ++m) session.GetMarketSession(m).m_LoggedOn.store(c.loggedOn[m]);
+        CInteractive w(c.market, &session, 0);
+        w.CreateEx(0, AfxRegisterWndClass(0), "lost", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        w.SendMessage(WM_CONNECTION_LOST, 0, 0);
+        PumpPending();
+        const auto texts = log.Texts();
+        if (c.box) {
+            ASSERT_EQ(texts.size(), 1u) << c.market;
+            EXPECT_EQ(texts[0], c.box);
+            EXPECT_EQ(session.GetMarketSession(c.market).m_LoggedOn.load(), 0);
+            EXPECT_NE(std::find(services.calls.begin(), services.calls.end(), "save " + std::to_string(c.market)),
+                      services.calls.end());
+        } else {
+            EXPECT_TRUE(texts.empty()) << c.market;
+        }
+        EXPECT_EQ(mainFrame.Count(WM_HOST_NOT_AVAILABLE), 1u);
+        EXPECT_EQ(mainFrame.Count(WM_CLOSE_CONNECTION), c.closeToFrame ? 1u : 0u) << c.market;
+        EXPECT_EQ(session.m_ConnectionLost.load(), 0);
+        w.DestroyWindow();
+    }
+}
+
+class BroadcastRoutingTest : public RoutingTest {
+protected:
+    void SetUp() override {
+        RoutingTest::SetUp();
+        BROADCAST_STREAMS streams{2, 4, 6};
+        session.SetBroadcastMarketId(0, 4);
+        session.SetBroadcastMarketId(1, 6);
+        session.GetMarketSession(1).m_DownloadComplete.store(1);
+        broadcast = std::make_unique<CBroadcast>(1, &session, streams);
+        broadcast->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Broadcast", WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr);
+    }
+    void TearDown() override {
+        broadcast->DestroyWindow();
+        RoutingTest::TearDown();
+    }
+    std::unique_ptr<CBroadcast> broadcast;
+};
+
+TEST_F(BroadcastRoutingTest, ArgumentFromStreamKeyAndMarketAtOffset14) {
+    RecordingWnd& mbp = Receiver(5);  // 1021 reaches kind 5
+    struct KeyCase {
+        int key;
+        int low;
+    } cases[] = {{0, 1}, {-1, 1}, {4, 0}, {6, 1}, {9, 255}};
+    for (const KeyCase& c : cases) {
+        std::vector<uint8_t> m = MachineMessage(1021, 80);
+        broadcast->ProcessMessage(m.data(), 120, c.key);  // the header's length counts
+        PumpPending();
+        auto got = mbp.Of(WM_HOST_DATA);
+        ASSERT_EQ(got.size(), 1u) << c.key;
+        EXPECT_EQ(LOWORD(got[0].wParam), (3 << 8) | c.low) << c.key;
+        EXPECT_EQ(HIWORD(got[0].wParam), 80);
+        int32_t market = -1;
+        std::memcpy(&market, got[0].data.data() + 14, 4);
+        EXPECT_EQ(market, 1);
+        mbp.received.clear();
+    }
+}
+
+TEST_F(BroadcastRoutingTest, LoadingDropsBroadcastsNotInteractiveMessages) {
+    RecordingWnd& mbp = Receiver(5);
+    session.m_LoadingFlag.store(1);
+    std::vector<uint8_t> m = MachineMessage(1021, 60);
+    broadcast->ProcessMessage(m.data(), 60, 0);
+    std::vector<uint8_t> i = MachineMessage(1021, 60);
+    window->ProcessMessage(i.data(), 60, -1);
+    PumpPending();
+    auto got = mbp.Of(WM_HOST_DATA);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(LOWORD(got[0].wParam), 0x0101);
+    session.m_LoadingFlag.store(0);
+}
+
+TEST_F(BroadcastRoutingTest, LogonStateRecordsAnUnavailableFeed) {
+    broadcast->SendMessage(WM_LOGON_STATE, 0, 0);  // no transport configured: not ready
+    EXPECT_EQ(session.GetBroadcastUnavailableMask(), 2);
+    session.RecordBroadcastUnavailable(0);
+    EXPECT_EQ(session.GetBroadcastUnavailableMask(), 3);
+}
+
+}  // namespace
