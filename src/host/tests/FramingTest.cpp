@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <deque>
+#include <functional>
+
+#include "HostTestSupport.h"
+#include "app/CAppSession.h"
+#include "host/CGPXErrorDlg.h"
+#include "host/CTCPInteractiveHelper.h"
+#include "host/HostWire.h"
+#include "platform/framework/Framework.h"
+#include "platform/net/Sockets.h"
+#include "platform/window/MessageBox.h"
+
+using namespace hosttest;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// The socket side as a script: segments of incoming bytes (an empty one
+// stands for "nothing yet": the read would block) and the bytes written.
+class FakeIO : public CTCPLinkIO {
+public:
+    std::deque<Bytes> segments;
+    Bytes written;
+    std::vector<std::string> log;
+    std::vector<int16_t> allowances;
+    std::vector<int16_t> announced;
+    int parkedCalls = 0;
+    int error = 0;
+    std::function<void()> onSendParked;
+
+    int ReceiveBytes(uint8_t* buffer, int count) override {
+        if (segments.empty()) {
+            error = WSAEWOULDBLOCK;
+            return -1;
+        }
+        Bytes& s = segments.front();
+        if (s.empty()) {
+            segments.pop_front();
+            error = WSAEWOULDBLOCK;
+            return -1;
+        }
+        int n = std::min<int>(count, static_cast<int>(s.size()));
+        std::copy(s.begin(), s.begin() + n, buffer);
+        s.erase(s.begin(), s.begin() + n);
+        if (s.empty()) segments.pop_front();
+        return n;
+    }
+    int SendBytes(const uint8_t* buffer, int count) override {
+        written.insert(written.end(), buffer, buffer + count);
+        return count;
+    }
+    int LastError() override { return error; }
+    int WaitReadable(int) override { return !segments.empty() && !segments.front().empty() ? 1 : 0; }
+    int WaitWritable(int) override { return 1; }
+    void SelectEvents(long) override {}
+    void SendParked() override {
+        ++parkedCalls;
+        if (onSendParked) onSendParked();
+    }
+    void SetMarketAllowance(int16_t count) override { allowances.push_back(count); }
+    void AnnounceInvitation(int16_t allowance) override { announced.push_back(allowance); }
+    void WriteAppLog(const char* line) override { log.push_back(line); }
+    bool Logged(const std::string& part) const {
+        for (const std::string& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+void MD5(const uint8_t* data, size_t n, uint8_t* digest) {
+    unsigned int len = 16;
+    EVP_Digest(data, n, digest, &len, EVP_md5(), nullptr);
+}
+
+// A frame as the host writes it.
+Bytes Frame(const Bytes& message, uint32_t sequence, bool goodDigest = true) {
+    Bytes f(22);
+    host::PutBe16(f.data(), static_cast<uint16_t>(message.size() + 22));
+    host::PutBe32(f.data() + 2, sequence);
+    MD5(message.data(), message.size(), f.data() + 6);
+    if (!goodDigest) f[6] ^= 1;
+    f.insert(f.end(), message.begin(), message.end());
+    return f;
+}
+
+Bytes Invitation(int count) {
+    Bytes m = HostMessage(15000, 42);
+    host::PutBe16(m.data() + 40, static_cast<uint16_t>(count));
+    return m;
+}
+
+struct WrittenFrame {
+    int total;
+    uint32_t sequence;
+    bool digestOk;
+};
+
+std::vector<WrittenFrame> Parse(const Bytes& w) {
+    std::vector<WrittenFrame> out;
+    for (size_t at = 0; at + 22 <= w.size();) {
+        int total = host::GetBe16(w.data() + at);
+        uint8_t d[16];
+        MD5(w.data() + at + 22, static_cast<size_t>(total - 22), d);
+        out.push_back({total, host::GetBe32(w.data() + at + 2), std::memcmp(d, w.data() + at + 6, 16) == 0});
+        at += static_cast<size_t>(total);
+    }
+    return out;
+}
+
+class FramingTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::MessageBoxService::Instance().Clear(); }
+    std::vector<std::string> Boxes() { return platform::MessageBoxService::Instance().Texts(); }
+    int Read(Bytes* message = nullptr) {
+        uint8_t area[1024];
+        int n = 0;
+        int r = helper.ReadAndValidate(area, &n);
+        if (message && r == 1) message->assign(area, area + n);
+        return r;
+    }
+    FakeIO io;
+    CTCPInteractiveHelper helper{&io, 1};
+};
+
+TEST_F(FramingTest, SentLengthsBelowFortyAndAboveTheAreaAreRefused) {
+    Bytes m39 = HostMessage(1600, 40);
+    EXPECT_EQ(helper.FrameAndSend(m39.data(), 39), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Invalid Packet Length", "Error in Generating Length"}));
+    Bytes m1003(1003, 0);
+    EXPECT_EQ(helper.FrameAndSend(m1003.data(), 1003), 0);
+    EXPECT_TRUE(io.written.empty());
+}
+
+TEST_F(FramingTest, FortyBytesFrameAsSixtyTwoNumberedFromOne) {
+    io.segments.push_back(Frame(Invitation(5), 1));
+    ASSERT_EQ(Read(), 2);
+    Bytes m40 = HostMessage(1600, 40);
+    Bytes m1002 = HostMessage(1600, 1002);
+    EXPECT_EQ(helper.FrameAndSend(m40.data(), 40), 1);
+    EXPECT_EQ(helper.FrameAndSend(m1002.data(), 1002), 1);
+    auto frames = Parse(io.written);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].total, 62);
+    EXPECT_EQ(frames[0].sequence, 1u);
+    EXPECT_EQ(frames[1].total, 1024);
+    EXPECT_EQ(frames[1].sequence, 2u);
+    EXPECT_TRUE(frames[0].digestOk && frames[1].digestOk);
+    EXPECT_EQ(helper.GetSendAllowance(), 3);
+}
+
+TEST_F(FramingTest, InvitationsAreCountedNeverDelivered) {
+    io.segments.push_back(Frame(Invitation(7), 1));
+    io.segments.push_back(Frame(HostMessage(1601, 60), 2));
+    io.segments.push_back(Frame(Invitation(2), 3));
+    Bytes message;
+    EXPECT_EQ(Read(), 2);
+    EXPECT_EQ(Read(&message), 1);
+    EXPECT_EQ(message.size(), 60u);
+    EXPECT_EQ(Read(), 2);
+    EXPECT_EQ(io.allowances, (std::vector<int16_t>{7, 2}));
+    EXPECT_EQ(io.announced, (std::vector<int16_t>{7, 2}));
+    EXPECT_EQ(io.parkedCalls, 1) << "only the first invitation sends the parked requests";
+}
+
+struct ReceiveCase {
+    const char* what;
+    Bytes bytes;
+    int result;
+    const char* logged;  // a log line that must appear, or null
+    const char* box;     // a box that must be shown, or null
+};
+
+TEST_F(FramingTest, ReceivedFrameFaults) {
+    Bytes total2 = {0, 2};
+    Bytes total1024 = {0x04, 0x00};
+    Bytes total3 = {0, 3, 0};
+    Bytes gap = Frame(HostMessage(1601, 60), 2);
+    Bytes digest = Frame(HostMessage(1601, 60), 1, false);
+    Bytes shortFrame = Frame(HostMessage(1601, 40), 1);
+    shortFrame.resize(21);
+    host::PutBe16(shortFrame.data(), 21);
+    const ReceiveCase cases[] = {
+        {"total 2", total2, 0, "Receive Block5 Failed", nullptr},
+        {"total 1024", total1024, 0, "Receive Block5 Failed", nullptr},
+        {"total 3 reads, then fails its number", total3, 0, nullptr, "Error in Validating Sequence No"},
+        {"sequence gap", gap, 0, nullptr, "Error in Validating Sequence No"},
+        {"digest", digest, 0, nullptr, "Error in  Validating CheckSum"},
+        {"under 22 bytes fails the digest", shortFrame, 0, nullptr, "Error in  Validating CheckSum"},
+    };
+    for (const ReceiveCase& c : cases) {
+        FakeIO local;
+        CTCPInteractiveHelper h(&local, 1);
+        platform::MessageBoxService::Instance().Clear();
+        local.segments.push_back(c.bytes);
+        uint8_t area[1024];
+        int n = 0;
+        EXPECT_EQ(h.ReadAndValidate(area, &n), c.result) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(local.Logged(c.logged)) << c.what;
+        }
+        if (c.box) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.what;
+        }
+    }
+}
+
+TEST_F(FramingTest, LongestFrameIsAccepted) {
+    Bytes m = HostMessage(1601, 1001);
+    io.segments.push_back(Frame(m, 1));
+    Bytes got;
+    EXPECT_EQ(Read(&got), 1);
+    EXPECT_EQ(got, m);
+}
+
+TEST_F(FramingTest, ALengthArrivingAloneIsCompletedAtTheNextNotification) {
+    Bytes f = Frame(HostMessage(1601, 80), 1);
+    io.segments.push_back(Bytes(f.begin(), f.begin() + 2));
+    io.segments.push_back({});  // the rest comes with a later segment
+    io.segments.push_back(Bytes(f.begin() + 2, f.end()));
+    Bytes got;
+    EXPECT_EQ(Read(&got), 2);
+    EXPECT_EQ(Read(&got), 1);
+    EXPECT_EQ(got.size(), 80u);
+    // A frame split inside its length field is completed too.
+    Bytes g = Frame(HostMessage(1601, 50), 2);
+    io.segments.push_back(Bytes(g.begin(), g.begin() + 1));
+    io.segments.push_back(Bytes(g.begin() + 1, g.end()));
+    EXPECT_EQ(Read(&got), 1);
+    EXPECT_EQ(got.size(), 50u);
+}
+
+TEST_F(FramingTest, TheRestOfAFrameIsAwaitedFiveSecondsInAll) {
+    Bytes f = Frame(HostMessage(1601, 80), 1);
+    f.resize(30);  // the rest never comes
+    io.segments.push_back(f);
+    EXPECT_EQ(Read(), 0);
+    EXPECT_TRUE(io.Logged("Receive Block3-1 Failed"));
+}
+
+TEST_F(FramingTest, ClosedByHostIsShown) {
+    struct Closing : FakeIO {
+        int ReceiveBytes(uint8_t*, int) override { return 0; }
+    } closing;
+    CTCPInteractiveHelper h(&closing, 1);
+    uint8_t area[1024];
+    int n = 0;
+    EXPECT_EQ(h.ReadAndValidate(area, &n), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Connection closed by host"});
+    EXPECT_TRUE(closing.Logged("Receive Block2 Failed"));
+}
+
+// Runs a function on the test thread from inside a modal loop.
+class Trigger : public CWnd {
+public:
+    Trigger() { CreateEx(0, AfxRegisterWndClass(0), "trigger", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr); }
+    ~Trigger() override { DestroyWindow(); }
+    std::function<void()> run;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 7) {
+            if (run) run();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(FramingTest, AFrameBeyondTheAllowanceWaitsBehindTheDialogUntilTheNextInvitation) {
+    io.segments.push_back(Frame(Invitation(1), 1));
+    ASSERT_EQ(Read(), 2);
+    Bytes m = HostMessage(1600, 48);
+    ASSERT_EQ(helper.FrameAndSend(m.data(), 48), 1);
+    Trigger trigger;
+    bool dialogSeen = false;
+    trigger.run = [&] {
+        dialogSeen = helper.GetErrorDialog() != nullptr && Parse(io.written).size() == 1;
+        io.segments.push_back(Frame(Invitation(1), 2));
+        Read();  // the invitation writes the waiting frame and closes the dialog
+    };
+    trigger.PostMessage(WM_USER + 7);
+    EXPECT_EQ(helper.FrameAndSend(m.data(), 48), 1);  // returns once the dialog closed
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(helper.GetErrorDialog(), nullptr);
+    auto frames = Parse(io.written);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].sequence, 2u);
+    EXPECT_EQ(helper.GetPendingCount(), 0);
+}
+
+TEST_F(FramingTest, CancelDropsTheWaitingFrameAndTheNumbersStayInSequence) {
+    io.segments.push_back(Frame(Invitation(0), 1));
+    ASSERT_EQ(Read(), 2);
+    Bytes m = HostMessage(1600, 48);
+    Trigger trigger;
+    trigger.run = [&] {
+        if (CGPXErrorDlg* d = helper.GetErrorDialog()) d->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    };
+    trigger.PostMessage(WM_USER + 7);
+    EXPECT_EQ(helper.FrameAndSend(m.data(), 48), CTCPInteractiveHelper::kDropped);
+    EXPECT_EQ(helper.GetPendingCount(), 0);
+    io.segments.push_back(Frame(Invitation(3), 2));
+    ASSERT_EQ(Read(), 2);
+    ASSERT_EQ(helper.FrameAndSend(m.data(), 48), 1);
+    auto frames = Parse(io.written);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].sequence, 1u) << "the dropped frame never took a number";
+}
+
+}  // namespace
