@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "platform/framework/Framework.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"

@@ -5,11 +5,11 @@
 
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
-#include "app/WindowKinds.h"
+#include "common/WindowKinds.h"
 #include "host/CBroadcast.h"
 #include "host/CInteractive.h"
 #include "host/HostWire.h"
-#include "host/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "platform/window/MessageBox.h"
 
 using namespace hosttest;
