@@ -1,17 +1,30 @@
 #pragma once
-// Small building blocks the record-family operations share: one positioned
-// read under a read lock of its record type, and one write transaction under
-// a write lock, so each operation states only its search and its codes.
+// Small building blocks the record-family operations share: the context
+// the engine calls work on, one positioned read under a read lock of its
+// record type, and one write transaction under a write lock, so each
+// operation states only its search and its codes. A lock-flag-0 read and the
+// rewrite that follows it keep their rule in PositionedRead.h.
 
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
+#include "localdb/FieldText.h"
+#include "localdb/PositionedRead.h"
 #include "localdb/TransactionScope.h"
 
 namespace localdb {
 
 enum class Seek { kExact, kGE, kGT, kLE, kLT, kKeyFirst, kKeyLast, kRecFirst };
 enum class Found { kYes, kNo, kLockRefused };
+
+// The calling thread's context of a market for direct engine calls. A market
+// without one answers as a closed context does (the engine fails every call
+// on it with 1), so an operation needs no test of its own before it calls.
+inline LDB_DB_CONTEXT* EngineContext(CRDMDB& db, int16_t market) {
+    if (LDB_DB_CONTEXT* c = db.GetDbContext(market)) return c;
+    thread_local LDB_DB_CONTEXT closed{};  // never opened: its task stays null
+    return &closed;
+}
 
 // Positions with `seek` on `key` (record type `record` for kRecFirst) and
 // reads into `buf`, all without taking a lock.
@@ -76,14 +89,6 @@ int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body bo
     return r;
 }
 
-// Copies a text into a fixed field: zero-filled, at most size - 1 characters.
-inline void SetText(char* dest, size_t size, const char* text) {
-    std::memset(dest, 0, size);
-    if (!text) return;
-    size_t n = strnlen(text, size - 1);
-    std::memcpy(dest, text, n);
-}
-
 // Copies the six fields that name a contract (instrument, symbol, series,
 // expiry, strike, option type) between records and keys that carry them
 // with the same widths.
@@ -98,8 +103,5 @@ void CopyContractFields(To& to, const From& from) {
     to.strike_price = from.strike_price;
     std::memcpy(to.option_type, from.option_type, sizeof to.option_type);
 }
-
-// The text of a fixed field (stops at its width when it is not zero-ended).
-inline std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 }  // namespace localdb

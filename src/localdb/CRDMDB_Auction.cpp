@@ -5,7 +5,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 #include "localdb/TradeWalks.h"
 #include "platform/window/MessageBox.h"
 
@@ -37,11 +37,12 @@ int CRDMDB::AddAuctionOrderInfoLDB(int16_t market, const Rec* record) {
 
 int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDEX_B_KEY key, int flag,
                                 int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbOrderNotWritten;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbOrderNotWritten;
     Rec found{};
-    if (s.Find(KEY_AUC_INDEX_B, &key, &found) != 0) {
+    if (e.FindRead(c->dbn, KEY_AUC_INDEX_B, &key, &found, c) != 0) {
         t.End();
         return kLdbOrderNotWritten;
     }
@@ -51,10 +52,10 @@ int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDE
         found.quantity = source->quantity;
         found.sort_price = source->sort_price;
     }
-    s.Write(&found);
-    const int16_t r = s.FillNew(kRec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    e.RecWrite(c->dbn, &found, c);
+    const int16_t r = e.FillNew(kRec, c->dbn, record, c);
+    const int16_t ended = t.End();
+    return r == 0 && ended == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::AddAuctionOrdRejLDB(const Rec* record, ORDER_INDEX_B_KEY key, int16_t hostError, int16_t market) {
@@ -76,38 +77,39 @@ int CRDMDB::RewriteAuctionOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
 }
 
 int CRDMDB::ReadAuctionOrderTrade(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
-                         kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_AUC_INDEX_B, key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionOrderTradeByKey(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
-                         kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_AUC_INDEX_B, key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionOrderTradeIndexB(const ORDER_INDEX_B_KEY* key, Rec* out, int16_t market, int lockFlag) {
     if (lockFlag != 0)
-        return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_B, key, out, kLdbOk, kLdbNotFound,
-                             kLdbLockRefused);
+        return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_AUC_INDEX_B, key, out), kLdbOk, kLdbNotFound,
+                      kLdbLockRefused);
     return NotedRowRead(*this, market, kRec, KEY_AUC_INDEX_B, key, out);
 }
 
 int CRDMDB::ReadAuctionOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, Rec* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_AUC_INDEX_L, key, out, kLdbOk, 1, kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_AUC_INDEX_L, key, out), kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadAuctionTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, Rec* out) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    if (s.FindLE(KEY_AUC_INDEX_B, &key, out) != 0) return kLdbNotFound;
+    if (e.FindLERead(c->dbn, KEY_AUC_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
     while (out->fill_number != key.fill_number)
-        if (s.Prev(KEY_AUC_INDEX_B, out) != 0) return 1;
+        if (e.PrevRead(c->dbn, KEY_AUC_INDEX_B, out, c) != 0) return 1;
     return kLdbOk;
 }
 
 int CRDMDB::ReadAuctionTrdInfoLE(ORDER_INDEX_B_KEY key, Rec* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_AUC_INDEX_B, &key, out, kLdbOk, kLdbNotFound, 1);
+    return Answer(ReadInto(*this, market, kRec, Seek::kLE, KEY_AUC_INDEX_B, &key, out), kLdbOk, kLdbNotFound, 1);
 }
 
 int CRDMDB::ReadTrdIdxFillNoAuction(int16_t market, int32_t fillNumber, Rec* out1, Rec* out2, int16_t* flag) {
@@ -115,37 +117,43 @@ int CRDMDB::ReadTrdIdxFillNoAuction(int16_t market, int32_t fillNumber, Rec* out
 }
 
 int CRDMDB::ReadOrderTrade(Rec* out, int16_t market) {
-    return StepRead(*this, market, kRec, out, true, [](DbSteps& s, Rec* r) { return s.Read(r); });
+    return StepRead(*this, market, kRec, out, true,
+                    [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Rec* r) { return e.RecRead(c->dbn, r, c); });
 }
 
 int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
-    return StepRead(*this, market, kRec, out, false,
-                          [key](DbSteps& s, Rec* r) { return s.FindGT(KEY_AUC_PREV_TRADES, key, r); });
+    return StepRead(*this, market, kRec, out, false, [key](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Rec* r) {
+        return e.FindGTRead(c->dbn, KEY_AUC_PREV_TRADES, key, r, c);
+    });
 }
 
 int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, Rec* out, int16_t market) {
-    return StepRead(*this, market, kRec, out, false,
-                          [key](DbSteps& s, Rec* r) { return s.FindLT(KEY_AUC_PREV_TRADES, key, r); });
+    return StepRead(*this, market, kRec, out, false, [key](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Rec* r) {
+        return e.FindLTRead(c->dbn, KEY_AUC_PREV_TRADES, key, r, c);
+    });
 }
 
 int CRDMDB::GetTradeNext(Rec* out, int16_t market) {
-    return StepRead(*this, market, kRec, out, false,
-                          [](DbSteps& s, Rec* r) { return s.Next(KEY_AUC_PREV_TRADES, r); });
+    return StepRead(*this, market, kRec, out, false, [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Rec* r) {
+        return e.NextRead(c->dbn, KEY_AUC_PREV_TRADES, r, c);
+    });
 }
 
 int CRDMDB::GetTradePrev(Rec* out, int16_t market) {
-    return StepRead(*this, market, kRec, out, false,
-                          [](DbSteps& s, Rec* r) { return s.Prev(KEY_AUC_PREV_TRADES, r); });
+    return StepRead(*this, market, kRec, out, false, [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, Rec* r) {
+        return e.PrevRead(c->dbn, KEY_AUC_PREV_TRADES, r, c);
+    });
 }
 
 int CRDMDB::GetAllAuctionData(std::vector<Rec>& out) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     Rec row{};
-    int16_t r = s.First(KEY_AUC_ALL, &row);
+    int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_AUC_ALL, nullptr, &row);
     if (r != 0) return 1;  // empty; the lock is freed by the scope
-    for (; r == 0; r = s.Next(KEY_AUC_ALL, &row)) out.push_back(row);
+    for (; r == 0; r = e.NextRead(c->dbn, KEY_AUC_ALL, &row, c)) out.push_back(row);
     return lock.Free();
 }
 
@@ -155,28 +163,31 @@ int CRDMDB::GetAuctionOrderTradeInfo(AuctionRecordList& out, int16_t market) {
 
 int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t market) {
     if (type != 1 && type != 2) return kLdbNotFound;
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     Rec row{};
     if (type == 1) {
-        for (int16_t r = s.First(KEY_AUC_INDEX_B, &row); r == 0; r = s.Next(KEY_AUC_INDEX_B, &row))
+        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_AUC_INDEX_B, nullptr, &row); r == 0;
+             r = e.NextRead(c->dbn, KEY_AUC_INDEX_B, &row, c))
             if (row.row_kind == 1 && row.order_number != 0) out.push_back(row.order_number);
     } else {
-        AddFillNumbers<Rec>(s, KEY_AUC_FILL, out);
+        AddFillNumbers<Rec>(e, c, KEY_AUC_FILL, out);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::ReadOfflnPrintAuctionOrder(OrderRecordList& out, const int32_t selection[4], int type, int16_t market,
                                        double first, double last) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     Rec row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) {
+    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c)) {
         if (!OfflinePrintTakes(row, selection, type, first, last)) continue;
         auto block = std::make_unique<ldb_order_info>();  // the slip printer reads order records
         std::memcpy(block.get(), &row, sizeof row);
@@ -203,10 +214,11 @@ ORDER_PREV_TRADES_KEY PrevTradesKeyOf(const Rec& r) {
 }  // namespace
 
 int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTradesWindow* window, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    PrevTradesPager(s, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
+    PrevTradesPager(e, c, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
         return backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
     });
     return lock.Free();
@@ -214,10 +226,11 @@ int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTrad
 
 int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, Rec* buffer, IAuctionFillTotals* totals,
                                   int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    AddFillTotals(s, KEY_AUC_INDEX_G, key, buffer, totals);
+    AddFillTotals(e, c, KEY_AUC_INDEX_G, key, buffer, totals);
     return lock.Free();
 }
 
@@ -238,8 +251,9 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
         }
     }
     const bool backward = direction == 4 || direction == 5;
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) {
         COrderDbServices* services = GetOrderDbServices();
         MessageBox(services ? services->MainWindow() : nullptr, "Error while locking record in Outstanding Orders",
@@ -249,18 +263,18 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
     Rec rec{};
     int16_t moved = 1;
     if (backward)
-        moved = s.FindLT(key, &from, &rec);
+        moved = e.FindLTRead(c->dbn, key, &from, &rec, c);
     else if (direction >= 1 && direction <= 3)
-        moved = s.FindGT(key, &from, &rec);
+        moved = e.FindGTRead(c->dbn, key, &from, &rec, c);
     // Going back from the previous page's first row: rows of the start
     // value's activity time before that row belong to this page.
     if (direction == 4) {
         while (moved == 0 && rec.activity_time == criteria->activity_time) {
             if (firstRows[index].order_number > rec.order_number) {
-                moved = s.Next(key, &rec);
+                moved = e.NextRead(c->dbn, key, &rec, c);
                 continue;
             }
-            if (!flags[index]) moved = s.Prev(key, &rec);
+            if (!flags[index]) moved = e.PrevRead(c->dbn, key, &rec, c);
             break;
         }
     }
@@ -274,7 +288,7 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
             ++count;
         }
         if (count >= pageSize || stop) break;
-        moved = backward ? s.Prev(key, &rec) : s.Next(key, &rec);
+        moved = backward ? e.PrevRead(c->dbn, key, &rec, c) : e.NextRead(c->dbn, key, &rec, c);
     }
     return moved == 0 ? kLdbOk : kLdbNotFound;
 }

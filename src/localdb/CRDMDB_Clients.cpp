@@ -39,9 +39,7 @@ CLIENT_ACC_BROKER_KEY IdentityKey(const char* account, const char* broker) {
 }
 
 std::string TrimmedAccount(const char* account) {
-    std::string s = account ? FieldText(account, sizeof(ldb_client_info::account_number)) : std::string();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    return account ? TrimmedField(account, sizeof(ldb_client_info::account_number)) : std::string();
 }
 
 int Add(CRDMDB& db, const ClientTable& t, const ldb_client_info& client) {

@@ -51,13 +51,7 @@ SEC_SYMBOL_SERIES_KEY SymbolSeriesKey(const char* symbol, const char* series) {
 }
 
 // The symbol of key 2073: its first 10 characters with trailing blanks cut.
-void SymbolKey(const char* symbol, char out[11]) {
-    memset(out, 0, 11);
-    if (!symbol) return;
-    size_t n = strnlen(symbol, 10);
-    memcpy(out, symbol, n);
-    while (n > 0 && out[n - 1] == ' ') out[--n] = '\0';
-}
+void SymbolKey(const char* symbol, char out[11]) { SetTrimmedText(out, 11, symbol, 10); }
 
 }  // namespace
 

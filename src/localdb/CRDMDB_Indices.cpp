@@ -16,12 +16,6 @@ namespace {
 constexpr int16_t kCommon = LDB_MARKET_COMMON;
 const char kMainIndex[] = "Mirab Composite";
 
-std::string Trimmed(const char* text, size_t size) {
-    std::string s = FieldText(text, size);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // Reads one 32-bit field of a broadcast at an offset.
 int32_t At32(const uint8_t* p) {
     int32_t v;
@@ -35,7 +29,7 @@ constexpr size_t kHeader = 40;
 constexpr size_t kEntry = 72;
 
 void CopyEntry(ldb_index_info& r, const uint8_t* e, int32_t headerTime) {
-    std::string name = Trimmed(reinterpret_cast<const char*>(e), 21);
+    std::string name = TrimmedField(reinterpret_cast<const char*>(e), 21);
     SetText(r.index_name, sizeof r.index_name, name.c_str());
     int32_t* values[] = {&r.index_value, &r.high, &r.low, &r.open, &r.close, &r.percentage_change,
                          &r.year_high, &r.year_low, &r.rises, &r.falls};
@@ -185,7 +179,7 @@ int CRDMDB::UpdtIndexOnBcast(const uint8_t* message, size_t length) {
     int32_t headerTime = At32(message + 4);
     std::vector<std::string> pending(n);
     std::vector<bool> open(n, true);
-    for (size_t i = 0; i < n; ++i) pending[i] = Trimmed(reinterpret_cast<const char*>(entries + kEntry * i), 21);
+    for (size_t i = 0; i < n; ++i) pending[i] = TrimmedField(reinterpret_cast<const char*>(entries + kEntry * i), 21);
     return WriteLocked(*this, kCommon, REC_COM_INDEX, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_index_info r{};
         bool mainSeen = false;
@@ -227,7 +221,7 @@ int CRDMDB::DeleteInvalidIndexInfoData(const std::vector<INDEX_DATA>& list) {
 
 int CRDMDB::AddIndexValuesToLDB(const char* name, int32_t value, int32_t time) {
     ldb_indexvalue_info v{};
-    std::string n = Trimmed(name ? name : "", 24);
+    std::string n = TrimmedField(name ? name : "", 24);
     SetText(v.index_name, sizeof v.index_name, n.c_str());
     v.value = value;
     v.time = time;
@@ -244,12 +238,12 @@ int CRDMDB::GetIndexGraphPoints(const char* name, std::vector<GRAPHPOINT>& point
     if (!c) return kLdbLockRefused;
     ReadLockScope lock(m_Engine, c, REC_COM_INDEXVALUE);
     if (!lock.Held()) return kLdbLockRefused;
-    std::string want = Trimmed(name ? name : "", 24);
+    std::string want = TrimmedField(name ? name : "", 24);
     ldb_indexvalue_info v{};
     int32_t n = 0;
     for (int16_t s = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_INDEXVALUE_NAME, nullptr, &v); s == 0;
          s = m_Engine.NextRead(c->dbn, KEY_INDEXVALUE_NAME, &v, c)) {
-        if (Trimmed(v.index_name, sizeof v.index_name) != want) continue;
+        if (TrimmedField(v.index_name, sizeof v.index_name) != want) continue;
         points.push_back({float(double(v.value) / 10000000.0), v.time + 315513000});
         ++n;
     }

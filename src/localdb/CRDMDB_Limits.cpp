@@ -41,12 +41,6 @@ ORD_ENT_LIM_KEY KeyOf(const ldb_ord_ent_lim& r) {
     return k;
 }
 
-std::string Trimmed(const char* text, size_t width) {
-    std::string s = FieldText(text, width);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 bool InstrumentExists(CRDMAppDatabase& e, LDB_DB_CONTEXT* common, const char* name, ldb_instrument_info* out) {
     InstrumentNameKey k{};
     SetText(k.name, sizeof k.name, name);
@@ -298,11 +292,11 @@ int CRDMDB::UpdtLDBUserPriceLimits(const CONTRACT_LIMIT_SOURCE& src) {
     if (!tx.Begun() || !tx.Lock(REC_USR_ORD_ENT_LIM) || !tx.Lock(REC_USR_PRICE_LIMIT, "r")) return 1;
 
     ldb_ord_ent_lim rec{};
-    SetText(rec.instrument_name, 7, Trimmed(src.instrument_name, sizeof src.instrument_name).c_str());
-    SetText(rec.symbol, 11, Trimmed(src.symbol, sizeof src.symbol).c_str());
+    SetText(rec.instrument_name, 7, TrimmedField(src.instrument_name, sizeof src.instrument_name).c_str());
+    SetText(rec.symbol, 11, TrimmedField(src.symbol, sizeof src.symbol).c_str());
     rec.expiry_date = src.expiry_date;
     rec.strike_price = src.strike_price;
-    SetText(rec.option_type, 3, Trimmed(src.option_type, sizeof src.option_type).c_str());
+    SetText(rec.option_type, 3, TrimmedField(src.option_type, sizeof src.option_type).c_str());
     rec.base_price = src.prices.base;
 
     // Only instruments that already have limit records are maintained.

@@ -278,12 +278,8 @@ int CRDMDB::UpdateMktInfoAuctionStatus(int32_t token, int32_t book, const void* 
 // one record of that symbol on key 2073; none or several leave every record
 // as it is.
 int CRDMDB::UpdateMktInfoOnAuctionMsg(const char* symbol, int16_t auctionNumber, char status) {
-    char key[11] = {};
-    if (symbol) {
-        size_t n = strnlen(symbol, 10);
-        memcpy(key, symbol, n);
-        while (n > 0 && key[n - 1] == ' ') key[--n] = '\0';
-    }
+    char key[11];
+    SetTrimmedText(key, sizeof key, symbol, 10);
     int32_t token = 0;
     int matches = 0;
     {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 #include "localdb/TradeWalks.h"
 #include "platform/sys/StringTable.h"
 
@@ -68,75 +68,76 @@ int CRDMDB::RewriteOrderInfoLDB(const ORDER_INDEX_L_REWRITE* block) {
 }
 
 int CRDMDB::ReadOrderTradeByOrderNo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_B, key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::ReadOrderTradeIndexB(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market, int lockFlag) {
     if (lockFlag != 0)
-        return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNotFound,
-                               kLdbLockRefused);
+        return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_B, key, out), kLdbOk, kLdbNotFound,
+                      kLdbLockRefused);
     return NotedRowRead(*this, market, kRec, KEY_ORD_INDEX_B, key, out);
 }
 
 int CRDMDB::GetOrderInfo(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_B, &key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::GetOrderInfo(ORDER_INDEX_G_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_ORD_INDEX_G, &key, out, kLdbOk, kLdbNotFound,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kLE, KEY_ORD_INDEX_G, &key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::GetGEOrder(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kGE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kGE, KEY_ORD_INDEX_B, &key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::GetGTOrder(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kGT, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kGT, KEY_ORD_INDEX_B, &key, out), kLdbOk, kLdbNotFound,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::GetLDBOrderStatusInfo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_B, key, out), kLdbOk, kLdbNothing,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kGT, KEY_ORD_INDEX_B, key, out, kLdbOk, kLdbNothing,
-                           kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kGT, KEY_ORD_INDEX_B, key, out), kLdbOk, kLdbNothing,
+                  kLdbLockRefused);
 }
 
 int CRDMDB::ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kLE, KEY_ORD_INDEX_B, &key, out, kLdbOk, kLdbNotFound, 1);
+    return Answer(ReadInto(*this, market, kRec, Seek::kLE, KEY_ORD_INDEX_B, &key, out), kLdbOk, kLdbNotFound, 1);
 }
 
 int CRDMDB::ReadTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, ldb_order_info* out) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    if (s.FindLE(KEY_ORD_INDEX_B, &key, out) != 0) return kLdbNotFound;
+    if (e.FindLERead(c->dbn, KEY_ORD_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
     while (out->fill_number != key.fill_number || out->row_kind != key.row_kind ||
            !SameAt7(out->order_number, key.order_number)) {
-        if (s.Prev(KEY_ORD_INDEX_B, out) != 0) return 1;
+        if (e.PrevRead(c->dbn, KEY_ORD_INDEX_B, out, c) != 0) return 1;
     }
     return kLdbOk;
 }
 
 int CRDMDB::ReadOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_L, key, out, kLdbOk, 1, kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_L, key, out), kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::ReadTrdIdxFillNoRec(const ORDER_FILL_KEY* key, ldb_order_info* out, int16_t market) {
-    return LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_FILL, key, out, kLdbOk, 1, kLdbLockRefused);
+    return Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_FILL, key, out), kLdbOk, 1, kLdbLockRefused);
 }
 
 int CRDMDB::CheckForDuplicateTrade(ORDER_INDEX_L_KEY key, int16_t market) {
     ldb_order_info row{};
-    const int r = LockedRowRead(*this, market, kRec, RowSeek::kExact, KEY_ORD_INDEX_L, &key, &row,
-                                1, 0, kLdbLockRefused);
+    const int r =
+        Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_L, &key, &row), 1, 0, kLdbLockRefused);
     if (r == 1) {
         if (COrderDbServices* services = GetOrderDbServices()) services->WriteAppErrorLog("Error# 2222");
     }
@@ -145,16 +146,17 @@ int CRDMDB::CheckForDuplicateTrade(ORDER_INDEX_L_KEY key, int16_t market) {
 
 int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& cancelled, std::string& rejected,
                      int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_B, &key, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c) != 0) return kLdbNotFound;
     // The versions after the looked-up one, while they belong to the order
     // and keep moving forward in time.
     while (row.order_number == key.order_number) {
         const int32_t fillTime = row.fill_time;
-        if (s.Next(KEY_ORD_INDEX_B, &row) != 0) return kLdbNotFound;
+        if (e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) != 0) return kLdbNotFound;
         if (row.fill_time < fillTime || row.order_number != key.order_number) break;
         if (row.status == 2) {
             modified = platform::StringText(65111);
@@ -175,14 +177,15 @@ int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& 
 int CRDMDB::UpdateOnStopNotfnLDB(STOP_NOTIFICATION block) {
     if (block.market != LDB_MARKET_CM && block.market != LDB_MARKET_CD) return kLdbOk;
     const int16_t market = static_cast<int16_t>(block.market);
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info row{};
-    int16_t r = s.Find(KEY_ORD_INDEX_B, &block.key, &row);
+    int16_t r = e.FindRead(c->dbn, KEY_ORD_INDEX_B, &block.key, &row, c);
     if (r == 0) {
         if (block.delete_flag) {
-            r = s.Delete();
+            r = e.Delete(c->dbn, c);
         } else {
             row.book_type = block.book_type;
             row.activity_time = block.activity_time;
@@ -192,49 +195,51 @@ int CRDMDB::UpdateOnStopNotfnLDB(STOP_NOTIFICATION block) {
                 row.sort_price = row.buy_sell == 1 ? -block.price : block.price;
             else
                 std::memcpy(row.confirmation_value_304, block.value_304, sizeof row.confirmation_value_304);
-            r = s.Write(&row);
+            r = e.RecWrite(c->dbn, &row, c);
         }
     }
-    const int16_t e = t.End();
-    return r != 0 ? 1 : e;
+    const int16_t ended = t.End();
+    return r != 0 ? 1 : ended;
 }
 
 int CRDMDB::UpdateOrderLDBForPostClose(const POST_CLOSE_BLOCK* block) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    if (s.Begin() != 0) return 1;
-    if (s.Lock(kRec, "w") != 0) return s.Abort();
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    if (e.TrBegin(c) != 0) return 1;
+    if (e.RecLock(kRec, c->dbn, "w", c) != 0) return e.TrAbort(c);
     // Current versions of orders carry fill number 0, row kind 1, fill time 0.
     const ORDER_FILL_KEY first{0, 1, {}, 0};
     ldb_order_info row{};
-    if (s.FindGE(KEY_ORD_FILL, &first, &row) == 0) {
+    if (e.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) == 0) {
         const double firstOrder = row.order_number;
         for (;;) {
             if (IsOpenStatus(row.status) && row.row_kind == 1) {
                 ldb_order_info cancelled = row;
                 row.row_kind = 0;
-                s.Write(&row);
+                e.RecWrite(c->dbn, &row, c);
                 cancelled.row_kind = 1;
                 cancelled.status = 5;
                 cancelled.activity_time = block->close_time;
-                CopyFixed(cancelled.activity_code, "OC");
-                s.FillNew(kRec, &cancelled);
-                if (s.FindGE(KEY_ORD_FILL, &first, &row) != 0) break;
+                SetText(cancelled.activity_code, "OC");
+                e.FillNew(kRec, c->dbn, &cancelled, c);
+                if (e.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) != 0) break;
                 continue;
             }
-            if (s.Next(KEY_ORD_FILL, &row) != 0) break;
+            if (e.NextRead(c->dbn, KEY_ORD_FILL, &row, c) != 0) break;
             if (row.status == 5 && row.order_number == firstOrder) break;
         }
     }
-    return s.End();
+    return e.TrEnd(c);
 }
 
 int CRDMDB::UpdateLDBIndexBRec(const ORDER_INDEX_B_KEY* key, int16_t transactionCode, int32_t price,
                                int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_B, key, &row) != 0) {
+    if (e.FindRead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) {
         t.End();
         return kLdbNotFound;
     }
@@ -242,7 +247,7 @@ int CRDMDB::UpdateLDBIndexBRec(const ORDER_INDEX_B_KEY* key, int16_t transaction
         row.signed_price = price;
         if (market == LDB_MARKET_CM) row.sort_price = price;
     }
-    if (s.Write(&row) != 0) {
+    if (e.RecWrite(c->dbn, &row, c) != 0) {
         t.End();
         return kLdbNotFound;
     }
@@ -255,11 +260,11 @@ namespace {
 // activity "TM" and the sort price of its side.
 ldb_order_info ParticipantChanged(const ldb_order_info& old, const char* buy, const char* sell) {
     ldb_order_info r = old;
-    CopyFixed(r.buy_participant_code, buy);
-    CopyFixed(r.sell_participant_code, sell);
+    SetText(r.buy_participant_code, buy);
+    SetText(r.sell_participant_code, sell);
     r.row_kind = 2;
     r.status = 12;
-    CopyFixed(r.activity_code, "TM");
+    SetText(r.activity_code, "TM");
     r.sort_price = r.buy_sell == 1 ? static_cast<int32_t>(0x80000001u) : 0;
     return r;
 }
@@ -268,31 +273,32 @@ ldb_order_info ParticipantChanged(const ldb_order_info& old, const char* buy, co
 
 int CRDMDB::ReadTrdInfoOnPcptMod(int16_t market, ORDER_FILL_KEY key, const char* buyParticipant,
                                  const char* sellParticipant) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info first{};
-    if (s.FindGE(KEY_ORD_FILL, &key, &first) != 0) {
+    if (e.FindGERead(c->dbn, KEY_ORD_FILL, &key, &first, c) != 0) {
         t.Abort();
         return kLdbNotFound;
     }
     ldb_order_info superseded = first;
     superseded.row_kind = 0;
-    s.Write(&superseded);
+    e.RecWrite(c->dbn, &superseded, c);
     // The other side of a trade between two accounts of this user.
     ldb_order_info row{};
-    while (s.Next(KEY_ORD_FILL, &row) == 0) {
+    while (e.NextRead(c->dbn, KEY_ORD_FILL, &row, c) == 0) {
         if (row.fill_number == first.fill_number && row.row_kind == 2 && row.buy_sell != first.buy_sell) {
             const ldb_order_info other = row;
             row.row_kind = 0;
-            s.Write(&row);
+            e.RecWrite(c->dbn, &row, c);
             const ldb_order_info added = ParticipantChanged(other, buyParticipant, sellParticipant);
-            s.FillNew(kRec, &added);
+            e.FillNew(kRec, c->dbn, &added, c);
             break;
         }
     }
     const ldb_order_info added = ParticipantChanged(first, buyParticipant, sellParticipant);
-    s.FillNew(kRec, &added);
+    e.FillNew(kRec, c->dbn, &added, c);
     return t.End() == 0 ? kLdbOk : kLdbNotFound;
 }
 
@@ -301,24 +307,25 @@ namespace {
 int BothSidesOfFill(CRDMDB& db, int32_t fillNumber, int16_t* flag, ldb_order_info* out, int16_t market,
                     int firstRefused) {
     *flag = 0;
-    DbSteps s(db, market);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
     const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
     ldb_order_info first{};
     {
-        ReadLock lock(s, kRec);
+        ReadLockScope lock(e, c, kRec);
         if (!lock.Held()) return firstRefused;
-        if (s.FindGE(KEY_ORD_FILL, &start, &first) != 0) return 1;
+        if (e.FindGERead(c->dbn, KEY_ORD_FILL, &start, &first, c) != 0) return 1;
     }
     *out = first;
 
     ldb_order_info found{};
     {
-        WriteTxn t(s, kRec);
-        if (!t.Open()) return kLdbLockRefused;
+        TransactionScope t(e, c);
+        if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
         bool have = false;
         ldb_order_info row{};
-        if (s.FindGE(KEY_ORD_FILL, &start, &row) == 0) {
-            while (s.Next(KEY_ORD_FILL, &row) == 0) {
+        if (e.FindGERead(c->dbn, KEY_ORD_FILL, &start, &row, c) == 0) {
+            while (e.NextRead(c->dbn, KEY_ORD_FILL, &row, c) == 0) {
                 if (row.fill_number == first.fill_number && row.row_kind == first.row_kind &&
                     row.buy_sell != first.buy_sell) {
                     have = true;
@@ -335,16 +342,17 @@ int BothSidesOfFill(CRDMDB& db, int32_t fillNumber, int16_t* flag, ldb_order_inf
             std::memcpy(row.buy_participant_code, first.buy_participant_code, sizeof row.buy_participant_code);
         else
             std::memcpy(row.sell_participant_code, first.sell_participant_code, sizeof row.sell_participant_code);
-        s.Write(&row);
+        e.RecWrite(c->dbn, &row, c);
         found = row;
         t.End();
     }
 
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     const ORDER_FILL_KEY last{found.fill_number, found.row_kind, {}, 0x7FFFFFFF};
     ldb_order_info row{};
-    for (int16_t r = s.FindLE(KEY_ORD_FILL, &last, &row); r == 0; r = s.Prev(KEY_ORD_FILL, &row)) {
+    for (int16_t r = e.FindLERead(c->dbn, KEY_ORD_FILL, &last, &row, c); r == 0;
+         r = e.PrevRead(c->dbn, KEY_ORD_FILL, &row, c)) {
         if (row.fill_number != found.fill_number || row.row_kind != found.row_kind) {
             if (row.fill_number < found.fill_number) break;
             continue;
@@ -354,7 +362,7 @@ int BothSidesOfFill(CRDMDB& db, int32_t fillNumber, int16_t* flag, ldb_order_inf
             std::memcpy(row.buy_participant_code, found.buy_participant_code, sizeof row.buy_participant_code);
         else
             std::memcpy(row.sell_participant_code, found.sell_participant_code, sizeof row.sell_participant_code);
-        s.Write(&row);
+        e.RecWrite(c->dbn, &row, c);
         *out = row;
         break;
     }
@@ -373,11 +381,12 @@ int CRDMDB::CopyTrdParticipantsByFillNo(int32_t fillNumber, int16_t* flag, ldb_o
 }
 
 int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordList& out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_order_info row{};
-    if (s.FindGE(KEY_ORD_INDEX_B, key, &row) != 0) return kLdbNotFound;
+    if (e.FindGERead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) return kLdbNotFound;
     do {
         if (row.row_kind == 1 && IsOpenStatus(row.status)) {
             auto open = std::make_unique<ldb_order_info>();  // zeroed: only two fields are meant
@@ -385,30 +394,32 @@ int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordL
             open->status = row.status;
             out.push_back(std::move(open));
         }
-    } while (s.Next(KEY_ORD_INDEX_B, &row) == 0);
+    } while (e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) == 0);
     return kLdbOk;
 }
 
 int CRDMDB::UpdateTmpOrdInfo(int16_t market) {
-    DbSteps s(*this, market);
-    if (s.Begin() != 0) return kLdbNotFound;
-    if (s.Lock(kRec, "r") != 0) {
-        s.Abort();
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    if (e.TrBegin(c) != 0) return kLdbNotFound;
+    if (e.RecLock(kRec, c->dbn, "r", c) != 0) {
+        e.TrAbort(c);
         return kLdbNotFound;
     }
-    if (s.Lock(REC_USR_TMP_ORDER, "w") != 0) {
-        s.Free(kRec);
-        s.Abort();
+    if (e.RecLock(REC_USR_TMP_ORDER, c->dbn, "w", c) != 0) {
+        e.RecFree(kRec, c->dbn, c);
+        e.TrAbort(c);
         return kLdbNotFound;
     }
     // Read first, then write: a new record of another type moves the storage walk.
     std::vector<ldb_order_info> rows;
     ldb_order_info row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) rows.push_back(row);
-    for (const ldb_order_info& r : rows) s.FillNew(REC_USR_TMP_ORDER, &r);
-    const int16_t e = s.End();
-    s.Free(kRec);
-    return e == 0 ? kLdbOk : kLdbNotFound;
+    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+        rows.push_back(row);
+    for (const ldb_order_info& r : rows) e.FillNew(REC_USR_TMP_ORDER, c->dbn, &r, c);
+    const int16_t ended = e.TrEnd(c);
+    e.RecFree(kRec, c->dbn, c);
+    return ended == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetOrderTradeInfo(OrderRecordList& out, int16_t market) {
@@ -416,23 +427,26 @@ int CRDMDB::GetOrderTradeInfo(OrderRecordList& out, int16_t market) {
 }
 
 int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t market) {
-    DbSteps s(*this, market);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
     const size_t before = out.size();
     if (type == 1) {
-        ReadLock lock(s, kRec);
+        ReadLockScope lock(e, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
         ldb_order_info row{};
-        for (int16_t r = s.First(KEY_ORD_INDEX_B, &row); r == 0; r = s.Next(KEY_ORD_INDEX_B, &row))
+        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_ORD_INDEX_B, nullptr, &row); r == 0;
+             r = e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
             if (row.row_kind == 1) out.push_back(row.order_number);
     } else if (type == 2) {
-        ReadLock lock(s, kRec);
+        ReadLockScope lock(e, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
-        AddFillNumbers<ldb_order_info>(s, KEY_ORD_FILL, out);
+        AddFillNumbers<ldb_order_info>(e, c, KEY_ORD_FILL, out);
     } else if (type == -1) {
-        ReadLock lock(s, REC_USR_SPD_ORDER);
+        ReadLockScope lock(e, c, REC_USR_SPD_ORDER);
         if (!lock.Held()) return kLdbNotFound;
         ldb_spd_order_info row{};
-        for (int16_t r = s.First(KEY_SPD_ORDER_NUMBER, &row); r == 0; r = s.Next(KEY_SPD_ORDER_NUMBER, &row))
+        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
+             r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c))
             if (row.current_flag == 1) out.push_back(row.order_number);
     } else {
         return kLdbNotFound;
@@ -442,12 +456,13 @@ int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t mar
 
 int CRDMDB::ReadOfflnPrintOrder(OrderRecordList& out, const int32_t switches[4], int type, int16_t market,
                                 double first, double last) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row)) {
+    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c)) {
         if (OfflinePrintTakes(row, switches, type, first, last)) out.push_back(std::make_unique<ldb_order_info>(row));
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;

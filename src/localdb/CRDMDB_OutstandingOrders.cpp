@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -66,32 +66,33 @@ WalkKey AuctionWalkKey(const ORDER_CRITERIA_KEY* criteria, int16_t bookFilter) {
 }
 
 template <typename Record>
-int16_t FirstMove(DbSteps& s, int direction, const WalkKey& w, Record* rec) {
-    if (Backward(direction)) return s.FindLT(w.key, &w.value, rec);
-    if (direction >= 1 && direction <= 3) return s.FindGT(w.key, &w.value, rec);
+int16_t FirstMove(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int direction, const WalkKey& w, Record* rec) {
+    if (Backward(direction)) return e.FindLTRead(c->dbn, w.key, &w.value, rec, c);
+    if (direction >= 1 && direction <= 3) return e.FindGTRead(c->dbn, w.key, &w.value, rec, c);
     return 1;
 }
 
 template <typename Record>
-int16_t Step(DbSteps& s, int direction, int32_t key, Record* rec) {
-    return Backward(direction) ? s.Prev(key, rec) : s.Next(key, rec);
+int16_t Step(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int direction, int32_t key, Record* rec) {
+    return Backward(direction) ? e.PrevRead(c->dbn, key, rec, c) : e.NextRead(c->dbn, key, rec, c);
 }
 
 // One page of a side: the loop both pagers share.
 template <typename Record, typename Window>
-int Page(DbSteps& s, const WalkKey& w, int direction, const ORDER_CRITERIA_KEY* criteria, void* rowOutput,
-         int pageSize, int index, Window* window, Record* firstRows, Record* lastRows, const int32_t* atStart) {
+int Page(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const WalkKey& w, int direction, const ORDER_CRITERIA_KEY* criteria,
+         void* rowOutput, int pageSize, int index, Window* window, Record* firstRows, Record* lastRows,
+         const int32_t* atStart) {
     Record rec{};
-    int16_t moved = FirstMove(s, direction, w, &rec);
+    int16_t moved = FirstMove(e, c, direction, w, &rec);
     // Going back from a boundary row shared by other rows of its time: the
     // rows of that time before the stored first row belong to this page.
     if (direction == 4) {
         while (moved == 0 && rec.activity_time == w.activityTime) {
             if (firstRows[index].order_number > rec.order_number) {
-                moved = s.Next(w.key, &rec);
+                moved = e.NextRead(c->dbn, w.key, &rec, c);
                 continue;
             }
-            if (!atStart[index]) moved = s.Prev(w.key, &rec);
+            if (!atStart[index]) moved = e.PrevRead(c->dbn, w.key, &rec, c);
             break;
         }
     }
@@ -105,7 +106,7 @@ int Page(DbSteps& s, const WalkKey& w, int direction, const ORDER_CRITERIA_KEY* 
             ++count;
         }
         if (count >= pageSize || stop) break;
-        moved = Step(s, direction, w.key, &rec);
+        moved = Step(e, c, direction, w.key, &rec);
     }
     return moved == 0 ? kLdbOk : kLdbNotFound;
 }
@@ -116,7 +117,7 @@ void CRDMDB::FillIndexForStopLossBookFO(ORDER_STOP_LOSS_KEY* out, const ORDER_CR
     std::memset(out, 0, sizeof *out);
     std::memcpy(out->instrument_name, criteria->instrument_name, sizeof out->instrument_name);
     std::memcpy(out->symbol, criteria->symbol, sizeof out->symbol);
-    CopyFixed(out->series, "XX");
+    SetText(out->series, "XX");
     out->expiry_date = criteria->expiry_date;
     out->strike_price = criteria->strike_price;
     std::memcpy(out->option_type, criteria->option_type, sizeof out->option_type);
@@ -139,10 +140,11 @@ int CRDMDB::GetAllFOLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
         w.value.stopLoss.order_number = from.order_number;
         w.value.stopLoss.order_key_part = from.order_key_part;
     }
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    return Page(s, w, direction, criteria, rowOutput, pageSize, index, window, firstRows, lastRows, atStart);
+    return Page(e, c, w, direction, criteria, rowOutput, pageSize, index, window, firstRows, lastRows, atStart);
 }
 
 namespace {
@@ -150,15 +152,16 @@ namespace {
 template <typename KeyValue>
 int SingleStep(CRDMDB& db, int16_t market, int32_t key, int direction, const KeyValue* value, ldb_order_info* out,
                const char* caption) {
-    DbSteps s(db, market);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(caption);
     ldb_order_info row{};
     int16_t r = 1;
     if (Backward(direction))
-        r = s.FindLT(key, value, &row);
+        r = e.FindLTRead(c->dbn, key, value, &row, c);
     else if (direction >= 1 && direction <= 3)
-        r = s.FindGT(key, value, &row);
+        r = e.FindGTRead(c->dbn, key, value, &row, c);
     if (r != 0) row = ldb_order_info{};
     *out = row;
     return r == 0 ? kLdbOk : kLdbNotFound;
@@ -181,10 +184,10 @@ int CRDMDB::GetCMLDBOORecords(int direction, const ORDER_CM_OUTSTANDING_KEY* key
 namespace {
 
 template <typename Record, typename Window>
-void AddTotals(DbSteps& s, const WalkKey& w, const ORDER_CRITERIA_KEY* criteria, double totals[2],
-               Window* window) {
+void AddTotals(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const WalkKey& w, const ORDER_CRITERIA_KEY* criteria,
+               double totals[2], Window* window) {
     Record rec{};
-    for (int16_t r = s.FindGT(w.key, &w.value, &rec); r == 0; r = s.Next(w.key, &rec)) {
+    for (int16_t r = e.FindGTRead(c->dbn, w.key, &w.value, &rec, c); r == 0; r = e.NextRead(c->dbn, w.key, &rec, c)) {
         int stop = 0;
         if (window->TotalsRowTest(criteria, &rec, &stop)) {
             if (rec.buy_sell == 1) totals[0] += rec.quantity_remaining;
@@ -200,20 +203,22 @@ void AddTotals(DbSteps& s, const WalkKey& w, const ORDER_CRITERIA_KEY* criteria,
 int CRDMDB::GetFOOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
                           IOutstandingOrderWindow* window) {
     const WalkKey w = OrderWalkKey(criteria, bookFilter);
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    AddTotals<ldb_order_info>(s, w, criteria, totals, window);
+    AddTotals<ldb_order_info>(e, c, w, criteria, totals, window);
     return kLdbOk;
 }
 
 int CRDMDB::GetCMOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
                           IAuctionOutstandingWindow* window) {
     const WalkKey w = AuctionWalkKey(criteria, bookFilter);
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_AUCTION_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_AUCTION_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionCM);
-    AddTotals<ldb_auction_order_info>(s, w, criteria, totals, window);
+    AddTotals<ldb_auction_order_info>(e, c, w, criteria, totals, window);
     return kLdbOk;
 }
 
@@ -228,21 +233,15 @@ int EndOfListMessage(int direction) {
     return 0;
 }
 
-template <size_t N>
-void PutText(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text, strnlen(text, N - 1));
-}
-
 template <typename Record>
 void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
     std::memset(text, 0, sizeof *text);
     if (auction) text->auction_mark = 'A';
     std::memcpy(text->instrument_name, rec.instrument_name, sizeof text->instrument_name);
     std::memcpy(text->symbol, rec.symbol, sizeof text->symbol);
-    PutText(text->series, auction ? "GS" : "XX");
+    SetText(text->series, auction ? "GS" : "XX");
     COrderDbServices* services = GetOrderDbServices();
-    if (!auction && services) PutText(text->expiry_text, services->ExpiryDateText(rec.expiry_date).c_str());
+    if (!auction && services) SetText(text->expiry_text, services->ExpiryDateText(rec.expiry_date).c_str());
     char strike[32];
     if (auction) {
         // The strike's digits with a decimal point before the last two.
@@ -256,17 +255,18 @@ void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
         const int decimals = services ? services->GetPriceDecimals(rec.symbol) : 7;
         std::snprintf(strike, sizeof strike, "%.*f", decimals, rec.strike_price / 10000000.0);
     }
-    PutText(text->strike_text, strike);
+    SetText(text->strike_text, strike);
     std::memcpy(text->option_type, rec.option_type, sizeof text->option_type);
     char ca[16];
     std::snprintf(ca, sizeof ca, "%d", rec.ca_level);
-    PutText(text->ca_level_text, ca);
+    SetText(text->ca_level_text, ca);
 }
 
 // Steps from the start in the block's direction until the window's contract
 // test stops at a record of another contract.
 template <typename Record, typename Block, typename FirstMoveFn>
-int StepToContract(DbSteps& s, int32_t key, Block* block, bool auction, FirstMoveFn firstMove) {
+int StepToContract(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t key, Block* block, bool auction,
+                   FirstMoveFn firstMove) {
     char* filter = block->window->OptionTypeFilter();
     if (block->direction == 1) std::memcpy(filter, block->criteria.option_type, 3);
     Record rec{};
@@ -281,7 +281,7 @@ int StepToContract(DbSteps& s, int32_t key, Block* block, bool auction, FirstMov
             if (first)
                 r = firstMove(&rec);
             else
-                r = block->direction == 2 ? s.Prev(key, &rec) : s.Next(key, &rec);
+                r = block->direction == 2 ? e.PrevRead(c->dbn, key, &rec, c) : e.NextRead(c->dbn, key, &rec, c);
         }
         first = false;
         if (r != 0) {
@@ -295,49 +295,57 @@ int StepToContract(DbSteps& s, int32_t key, Block* block, bool auction, FirstMov
 
 int CRDMDB::GetNewSecurityFO(NEW_SECURITY_BLOCK* block) {
     const WalkKey w = OrderWalkKey(&block->criteria, block->book_filter);
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    return StepToContract<ldb_order_info>(s, w.key, block, false, [&](ldb_order_info* rec) {
-        return block->direction == 2 ? s.FindLT(w.key, &w.value, rec) : s.FindGT(w.key, &w.value, rec);
+    return StepToContract<ldb_order_info>(e, c, w.key, block, false, [&](ldb_order_info* rec) {
+        return block->direction == 2 ? e.FindLTRead(c->dbn, w.key, &w.value, rec, c)
+                                     : e.FindGTRead(c->dbn, w.key, &w.value, rec, c);
     });
 }
 
 int CRDMDB::GetNewSecurityCMAuction(NEW_SECURITY_AUCTION_BLOCK* block) {
     const int32_t key = block->book_filter == 3 ? KEY_AUC_OUTSTANDING_FROM : KEY_AUC_OUTSTANDING;
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_AUCTION_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_AUCTION_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
     // The auction walks start from the ends of the key, not from the criteria.
-    return StepToContract<ldb_auction_order_info>(s, key, block, true, [&](ldb_auction_order_info* rec) {
-        return block->direction == 2 ? s.Last(key, rec) : s.First(key, rec);
+    return StepToContract<ldb_auction_order_info>(e, c, key, block, true, [&](ldb_auction_order_info* rec) {
+        return block->direction == 2 ? SeekRead(e, c, Seek::kKeyLast, 0, key, nullptr, rec)
+                                     : SeekRead(e, c, Seek::kKeyFirst, 0, key, nullptr, rec);
     });
 }
 
 int CRDMDB::GetNewSecurityCM(int direction, const ORDER_CM_OUTSTANDING_KEY* key, OO_CONTRACT_TEXT* /*text*/,
                              int* messageId) {
-    DbSteps s(*this, LDB_MARKET_CM);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CM);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionCM);
     ldb_order_info rec{};
     int16_t r = 1;
     if (direction == 2)
-        r = s.FindLT(KEY_ORD_CM_OUTSTANDING, key, &rec);
+        r = e.FindLTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
     else if (direction == 1 || direction == 3)
-        r = s.FindGT(KEY_ORD_CM_OUTSTANDING, key, &rec);
-    while (r == 0) r = direction == 2 ? s.Prev(KEY_ORD_CM_OUTSTANDING, &rec) : s.Next(KEY_ORD_CM_OUTSTANDING, &rec);
+        r = e.FindGTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
+    while (r == 0)
+        r = direction == 2 ? e.PrevRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c)
+                           : e.NextRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c);
     if (messageId) *messageId = EndOfListMessage(direction);
     return kLdbNothing;
 }
 
 int CRDMDB::GetDisplayRecordsForOutOrdVList(std::vector<ldb_order_info>& out) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, REC_USR_ORDER);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, REC_USR_ORDER);
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t current = 1;
     ldb_order_info row{};
-    for (int16_t r = s.Find(KEY_ORD_ROW_KIND, &current, &row); r == 0 && row.row_kind == 1;
-         r = s.Next(KEY_ORD_ROW_KIND, &row)) {
+    for (int16_t r = e.FindRead(c->dbn, KEY_ORD_ROW_KIND, &current, &row, c); r == 0 && row.row_kind == 1;
+         r = e.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
         if (row.status != 4 && row.status != 5 && row.status != 6) out.push_back(row);
     }
     return lock.Free();

@@ -142,8 +142,7 @@ int CRDMDB::OnPortfResponce(int count, PORTF_RESPONSE_ENTRY* entries, int16_t ma
             PORTF_RESPONSE_ENTRY& in = entries[i];
             in.token = FromHost(in.token);
             in.update_time = FromHost(in.update_time);
-            std::string name(in.portfolio_name, strnlen(in.portfolio_name, sizeof in.portfolio_name));
-            while (!name.empty() && name.back() == ' ') name.pop_back();
+            const std::string name = TrimmedField(in.portfolio_name, sizeof in.portfolio_name);
             PortfNameTokenKey k{};
             SetText(k.name, sizeof k.name, name.c_str());
             k.token = in.token;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 
 using namespace localdb;
 
@@ -15,12 +15,12 @@ constexpr int32_t kExPl = REC_USR_EXPL;
 // A give-up is found by its order and trade numbers. The third part of key
 // 12022 lies on the record's in-process flag, which a claim changes, so it
 // is not compared: the walk starts at the numbers' first key and checks them.
-int16_t FindGiveUp(DbSteps& s, const GVUP_ORDER_TRADE_KEY& key, ldb_gvup_info* out) {
+int16_t FindGiveUp(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const GVUP_ORDER_TRADE_KEY& key, ldb_gvup_info* out) {
     GVUP_ORDER_TRADE_KEY start{};
     start.order_number = key.order_number;
     start.trade_number = key.trade_number;
     ldb_gvup_info row{};
-    if (s.FindGE(KEY_GVUP_ORDER_TRADE, &start, &row) != 0) return 1;
+    if (e.FindGERead(c->dbn, KEY_GVUP_ORDER_TRADE, &start, &row, c) != 0) return 1;
     if (row.order_number != key.order_number || row.trade_number != key.trade_number) return 1;
     *out = row;
     return 0;
@@ -29,20 +29,22 @@ int16_t FindGiveUp(DbSteps& s, const GVUP_ORDER_TRADE_KEY& key, ldb_gvup_info* o
 }  // namespace
 
 int CRDMDB::AddGiveUpInfoLDB(int16_t market, const ldb_gvup_info* record) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kGvUp);
-    if (!t.Open()) return 1;
-    const int16_t r = s.FillNew(kGvUp, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : 1;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kGvUp)) return 1;
+    const int16_t r = e.FillNew(kGvUp, c->dbn, record, c);
+    const int16_t ended = t.End();
+    return r == 0 && ended == 0 ? kLdbOk : 1;
 }
 
 int CRDMDB::RewriteGiveUpInfoLDB(int16_t market, GVUP_ORDER_TRADE_KEY key, const ldb_gvup_info* record) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kGvUp);
-    if (!t.Open()) return 1;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kGvUp)) return 1;
     ldb_gvup_info found{};
-    if (FindGiveUp(s, key, &found) != 0 || s.Write(record) != 0) {
+    if (FindGiveUp(e, c, key, &found) != 0 || e.RecWrite(c->dbn, record, c) != 0) {
         t.End();
         return 1;
     }
@@ -50,20 +52,22 @@ int CRDMDB::RewriteGiveUpInfoLDB(int16_t market, GVUP_ORDER_TRADE_KEY key, const
 }
 
 int CRDMDB::ReadGiveUpInfo(int16_t market, GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kGvUp);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kGvUp);
     if (!lock.Held()) return kLdbLockRefused;
-    return FindGiveUp(s, key, out) == 0 ? kLdbOk : kLdbNotFound;
+    return FindGiveUp(e, c, key, out) == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double orderNumber, int32_t tradeNumber,
                             int16_t market) {
-    DbSteps s(*this, market);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
     // The write lock from the read to the end of the transaction makes the
     // claim atomic against every other thread.
-    WriteTxn t(s, kGvUp);
-    if (!t.Open()) return 1;
-    if (FindGiveUp(s, key, out) != 0) {
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kGvUp)) return 1;
+    if (FindGiveUp(e, c, key, out) != 0) {
         t.End();
         return 1;
     }
@@ -75,7 +79,7 @@ int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double
             r = 2;
         } else {
             out->in_process = 1;
-            if (s.Write(out) != 0) r = 1;
+            if (e.RecWrite(c->dbn, out, c) != 0) r = 1;
         }
     }
     if (t.End() != 0) r = 1;
@@ -83,58 +87,66 @@ int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double
 }
 
 int CRDMDB::GetGvUpInfo(std::vector<ldb_gvup_info>& out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kGvUp);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kGvUp);
     if (!lock.Held()) return kLdbOk;
     ldb_gvup_info row{};
-    int16_t r = s.RecFirst(kGvUp, &row);
+    int16_t r = e.RecFirstRead(kGvUp, c->dbn, &row, c);
     if (r != 0) return 10;
-    for (; r == 0; r = s.RecNext(&row))
+    for (; r == 0; r = e.RecNextRead(c->dbn, &row, c))
         if (row.trade_state != 7) out.push_back(row);
     return kLdbNotFound;
 }
 
 int CRDMDB::GetMultipleGvUpInfo(int16_t market, std::vector<ldb_gvup_info>& out) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kGvUp);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kGvUp);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_gvup_info row{};
-    for (int16_t r = s.First(KEY_GVUP_ORDER_TRADE, &row); r == 0; r = s.Next(KEY_GVUP_ORDER_TRADE, &row))
+    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_GVUP_ORDER_TRADE, nullptr, &row); r == 0;
+         r = e.NextRead(c->dbn, KEY_GVUP_ORDER_TRADE, &row, c))
         if (row.giveup_state != 'P') out.push_back(row);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::ReadMultipleGvUpInfo(std::vector<ldb_gvup_info>& out, int16_t market) {
     out.clear();
-    DbSteps s(*this, market);
-    ReadLock lock(s, kGvUp);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kGvUp);
     if (!lock.Held()) return kLdbOk;
     ldb_gvup_info row{};
-    for (int16_t r = s.First(KEY_GVUP_STATE, &row); r == 0; r = s.Next(KEY_GVUP_STATE, &row)) out.push_back(row);
+    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_GVUP_STATE, nullptr, &row); r == 0;
+         r = e.NextRead(c->dbn, KEY_GVUP_STATE, &row, c))
+        out.push_back(row);
     return kLdbNotFound;
 }
 
 int CRDMDB::AddExPlRec(ldb_expl_info record, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kExPl);
-    if (!t.Open()) return kLdbLockRefused;
-    const int16_t r = s.FillNew(kExPl, &record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kExPl)) return kLdbLockRefused;
+    const int16_t r = e.FillNew(kExPl, c->dbn, &record, c);
+    const int16_t ended = t.End();
+    return r == 0 && ended == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::RewriteExPlRec(ldb_expl_info record, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kExPl);
-    if (!t.Open()) return kLdbLockRefused;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kExPl)) return kLdbLockRefused;
     // Found again under the write lock, so no other thread's step in between
     // can make this overwrite another request.
     ldb_expl_info row{};
-    int16_t r = s.Find(KEY_EXPL_NUMBER, &record.request_number, &row);
+    int16_t r = e.FindRead(c->dbn, KEY_EXPL_NUMBER, &record.request_number, &row, c);
     while (r == 0 && row.request_number == record.request_number && row.row_kind != record.row_kind)
-        r = s.Next(KEY_EXPL_NUMBER, &row);
-    if (r != 0 || row.request_number != record.request_number || s.Write(&record) != 0) {
+        r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c);
+    if (r != 0 || row.request_number != record.request_number || e.RecWrite(c->dbn, &record, c) != 0) {
         t.End();
         return kLdbOrderNotWritten;
     }
@@ -142,27 +154,29 @@ int CRDMDB::RewriteExPlRec(ldb_expl_info record, int16_t market) {
 }
 
 int CRDMDB::GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_expl_info row{};
-    if (s.Find(KEY_EXPL_NUMBER, requestNumber, &row) != 0) return 1;
+    if (e.FindRead(c->dbn, KEY_EXPL_NUMBER, requestNumber, &row, c) != 0) return 1;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::GetExPlRecords(EXPL_SEARCH_BLOCK* block) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_expl_info row{};
-    if (s.Find(KEY_EXPL_NUMBER, &block->request_number, &row) != 0) return 1;
+    if (e.FindRead(c->dbn, KEY_EXPL_NUMBER, &block->request_number, &row, c) != 0) return 1;
     bool firstRow = true;
     do {
         const bool taken = block->window->AddRow(&row, firstRow);
         if (block->result) *block->result = taken ? 1 : -1;
         firstRow = false;
-    } while (!block->single_request && s.Next(KEY_EXPL_NUMBER, &row) == 0);
+    } while (!block->single_request && e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c) == 0);
     return kLdbOk;
 }
 
@@ -170,20 +184,22 @@ namespace {
 
 template <typename Filter>
 int KeySearch(CRDMDB& db, EXPL_KEY_SEARCH_BLOCK* block, int32_t key, Filter filter) {
-    DbSteps s(db, block->market);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, block->market);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_expl_info row{};
-    if (s.Find(key, block->key_value, &row) != 0) return 1;
+    if (e.FindRead(c->dbn, key, block->key_value, &row, c) != 0) return 1;
     do filter(&row);
-    while (s.Next(key, &row) == 0);
+    while (e.NextRead(c->dbn, key, &row, c) == 0);
     return kLdbOk;
 }
 
 }  // namespace
 
 int CRDMDB::GetExPlAllProCli(EXPL_KEY_SEARCH_BLOCK* block) {
-    return KeySearch(*this, block, KEY_EXPL_ALL, [block](const ldb_expl_info* r) { block->window->FilterAllProCli(r); });
+    return KeySearch(*this, block, KEY_EXPL_ALL,
+                     [block](const ldb_expl_info* r) { block->window->FilterAllProCli(r); });
 }
 
 int CRDMDB::GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) {
@@ -191,39 +207,45 @@ int CRDMDB::GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) {
 }
 
 int CRDMDB::GetExPlAccNo(EXPL_KEY_SEARCH_BLOCK* block) {
-    return KeySearch(*this, block, KEY_EXPL_ACCOUNT, [block](const ldb_expl_info* r) { block->window->FilterAccount(r); });
+    return KeySearch(*this, block, KEY_EXPL_ACCOUNT,
+                     [block](const ldb_expl_info* r) { block->window->FilterAccount(r); });
 }
 
 int CRDMDB::GetAllExPlNum(std::vector<double>& out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_expl_info row{};
-    for (int16_t r = s.First(KEY_EXPL_NUMBER, &row); r == 0; r = s.Next(KEY_EXPL_NUMBER, &row))
+    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
+         r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c))
         if (row.row_kind == 1) out.push_back(row.request_number);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetExPlInfo(ExPlRecordList& out) {
     out.clear();
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     ldb_expl_info row{};
-    for (int16_t r = s.RecFirst(kExPl, &row); r == 0; r = s.RecNext(&row))
+    for (int16_t r = e.RecFirstRead(kExPl, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
         out.push_back(std::make_unique<ldb_expl_info>(row));
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
 int CRDMDB::ReadOfflnPrintExPl(ExPlRecordList& out, const int32_t selection[3], int16_t market, double first,
                                double last) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kExPl);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_expl_info row{};
-    for (int16_t r = s.First(KEY_EXPL_NUMBER, &row); r == 0; r = s.Next(KEY_EXPL_NUMBER, &row)) {
+    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
+         r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c)) {
         if (row.request_type != 'E') continue;
         if (row.request_number < first) continue;
         if (row.request_number > last) break;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 
 using namespace localdb;
 
@@ -13,47 +13,53 @@ constexpr int32_t kRec = REC_USR_SPD_ORDER;
 bool IsOpen(int16_t activity) { return activity >= 1 && activity <= 3; }
 
 int RewriteByNumber(CRDMDB& db, const SPD_ORDER_NUMBER_KEY& key, const ldb_spd_order_info* record, int16_t market) {
-    DbSteps s(db, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_spd_order_info found{};
-    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &found) != 0 || s.Write(record) != 0) return kLdbOrderNotWritten;
+    if (e.FindRead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &found, c) != 0 || e.RecWrite(c->dbn, record, c) != 0)
+        return kLdbOrderNotWritten;
     return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int ReadByNumber(CRDMDB& db, const SPD_ORDER_NUMBER_KEY& key, ldb_spd_order_info* out, int16_t market) {
-    DbSteps s(db, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_spd_order_info row{};
-    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 bool SameContracts(const ldb_spd_order_info& r, const SPD_CONTRACTS_KEY& k) {
-    return SameText(r.leg1_instrument, k.leg1_instrument, 7) && SameText(r.leg1_symbol, k.leg1_symbol, 11) &&
+    return SameField(r.leg1_instrument, k.leg1_instrument, 7) && SameField(r.leg1_symbol, k.leg1_symbol, 11) &&
            r.leg1_expiry == k.leg1_expiry && r.leg1_strike == k.leg1_strike &&
-           SameText(r.leg1_option_type, k.leg1_option_type, 3) && SameText(r.leg2_instrument, k.leg2_instrument, 7) &&
-           SameText(r.leg2_symbol, k.leg2_symbol, 11) && r.leg2_expiry == k.leg2_expiry &&
-           r.leg2_strike == k.leg2_strike && SameText(r.leg2_option_type, k.leg2_option_type, 3);
+           SameField(r.leg1_option_type, k.leg1_option_type, 3) &&
+           SameField(r.leg2_instrument, k.leg2_instrument, 7) && SameField(r.leg2_symbol, k.leg2_symbol, 11) &&
+           r.leg2_expiry == k.leg2_expiry && r.leg2_strike == k.leg2_strike &&
+           SameField(r.leg2_option_type, k.leg2_option_type, 3);
 }
 
 }  // namespace
 
 int CRDMDB::AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) {
-    DbSteps s(*this, market);
-    WriteTxn t(s, kRec);
-    if (!t.Open()) return kLdbLockRefused;
-    if (s.FillNew(kRec, record) != 0) return kLdbOrderNotWritten;  // aborted by the scope
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
+    if (e.FillNew(kRec, c->dbn, record, c) != 0) return kLdbOrderNotWritten;  // aborted by the scope
     return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::AddSpdOrdTrdLDB(const ldb_spd_order_info* record, int16_t market, int lockFlag) {
-    DbSteps s(*this, market);
-    if (lockFlag == 1 && s.Lock(kRec, "w") != 0) return kLdbLockRefused;
-    const int16_t r = s.FillNew(kRec, record);
-    if (lockFlag == 1) s.Free(kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    if (lockFlag == 1 && e.RecLock(kRec, c->dbn, "w", c) != 0) return kLdbLockRefused;
+    const int16_t r = e.FillNew(kRec, c->dbn, record, c);
+    if (lockFlag == 1) e.RecFree(kRec, c->dbn, c);
     return r == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
@@ -64,8 +70,9 @@ int CRDMDB::RewriteSpdOrdTrdLDBByOrderNo(SPD_ORDER_NUMBER_KEY key, const ldb_spd
 int CRDMDB::RewriteSpdOrdTrdLDB(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record, int16_t market,
                                 int lockFlag) {
     if (lockFlag == 1) return RewriteByNumber(*this, key, record, market);
-    DbSteps s(*this, market);
-    return RewritePositioned(s, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    return RewritePositioned(e, c, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::ReadSpdOrderTrade(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market) {
@@ -74,21 +81,23 @@ int CRDMDB::ReadSpdOrderTrade(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out,
 
 int CRDMDB::ReadSpdOrderTradeIndexB(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market, int lockFlag) {
     if (lockFlag != 0) return ReadByNumber(*this, key, out, market);
-    DbSteps s(*this, market);
-    ForgetPositionedRead(s.Context(), kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ForgetPositionedRead(c, kRec);
     ldb_spd_order_info row{};
-    if (s.Find(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
     *out = row;
-    NotePositionedRead(s.Context(), kRec, &row, sizeof row);
+    NotePositionedRead(c, kRec, &row, sizeof row);
     return kLdbOk;
 }
 
 int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList& out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    if (s.FindGE(KEY_SPD_ORDER_NUMBER, &key, &row) != 0) return kLdbNotFound;
+    if (e.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
     do {
         if (row.current_flag == 1 && IsOpen(row.activity)) {
             auto open = std::make_unique<ldb_spd_order_info>();  // zeroed: only two fields are meant
@@ -96,7 +105,7 @@ int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList
             open->activity = row.activity;
             out.push_back(std::move(open));
         }
-    } while (s.Next(KEY_SPD_ORDER_NUMBER, &row) == 0);
+    } while (e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c) == 0);
     return kLdbOk;
 }
 
@@ -109,23 +118,25 @@ int CRDMDB::GetOrderInfo_SPD(double orderNumber, const void* secondHalf, ldb_spd
 
 int CRDMDB::GetSpreadInfo(SpdRecordList& out) {
     out.clear();
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row))
+    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
         out.push_back(std::make_unique<ldb_spd_order_info>(row));
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
 int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
     block->out->clear();
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    for (int16_t r = s.FindGE(KEY_SPD_CONTRACTS, &block->contracts, &row); r == 0 && SameContracts(row, block->contracts);
-         r = s.Next(KEY_SPD_CONTRACTS, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_SPD_CONTRACTS, &block->contracts, &row, c);
+         r == 0 && SameContracts(row, block->contracts); r = e.NextRead(c->dbn, KEY_SPD_CONTRACTS, &row, c)) {
         if (row.order_kind == 1 && row.activity >= 1 && row.activity <= 5)
             block->out->push_back(std::make_unique<ldb_spd_order_info>(row));
     }
@@ -133,20 +144,23 @@ int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
 }
 
 int CRDMDB::GetSpdDisplayRecordsForOutOrdVList(std::vector<ldb_spd_order_info>& out) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const SPD_ORDER_NUMBER_KEY start{-1.0, 1, {}};
     ldb_spd_order_info row{};
-    for (int16_t r = s.FindGE(KEY_SPD_ORDER_NUMBER, &start, &row); r == 0; r = s.Next(KEY_SPD_ORDER_NUMBER, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &start, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
         if (row.current_flag == 1 && row.order_kind == 1 && IsOpen(row.activity)) out.push_back(row);
     }
     return lock.Free();
 }
 
 int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
-    DbSteps s(*this, criteria.market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, criteria.market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     // The criteria's contract pair laid out as key 10090, so the walk starts
     // at the pair's first possible key; every field is tested again below.
@@ -162,19 +176,20 @@ int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
     pair.leg2_expiry = criteria.leg2_expiry;
     pair.leg2_strike = criteria.leg2_strike;
     std::memcpy(pair.leg2_option_type, criteria.leg2_option_type, 3);
-    const bool allClient = SameText(criteria.account_criterion, "ALL CLIENT", 11);
-    const bool all = SameText(criteria.account_criterion, "ALL", 11);
+    const bool allClient = SameField(criteria.account_criterion, "ALL CLIENT", 11);
+    const bool all = SameField(criteria.account_criterion, "ALL", 11);
     ldb_spd_order_info row{};
-    for (int16_t r = s.FindGT(KEY_SPD_OUTSTANDING, &start, &row); r == 0; r = s.Next(KEY_SPD_OUTSTANDING, &row)) {
+    for (int16_t r = e.FindGTRead(c->dbn, KEY_SPD_OUTSTANDING, &start, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_SPD_OUTSTANDING, &row, c)) {
         if (!SameContracts(row, pair)) continue;
         bool account;
         if (allClient)
-            account = !SameText(row.account_number, row.broker_id, sizeof row.broker_id);
+            account = !SameField(row.account_number, row.broker_id, sizeof row.broker_id);
         else if (all)
             account = true;
         else
-            account = SameText(row.account_number, criteria.account_number, 11) ||
-                      SameText(row.account_number, criteria.account_criterion, 11);
+            account = SameField(row.account_number, criteria.account_number, 11) ||
+                      SameField(row.account_number, criteria.account_criterion, 11);
         if (account && IsOpen(row.activity) && row.current_flag == 1 && row.order_kind == 1 &&
             row.leg2.buy_sell == criteria.leg2_buy_sell)
             criteria.out->push_back(row);
@@ -184,12 +199,14 @@ int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
 
 int CRDMDB::ReadOfflnPrintSpdOrder(SpdRecordList& out, const int32_t selection[4], int16_t market, double first,
                                    double last) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_spd_order_info row{};
-    for (int16_t r = s.First(KEY_SPD_ORDER_NUMBER, &row); r == 0; r = s.Next(KEY_SPD_ORDER_NUMBER, &row)) {
+    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
+         r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
         if (row.order_number < first) continue;
         if (row.order_number > last) break;
         const bool take = (row.activity == 1 && selection[0]) || (row.activity == 2 && selection[1]) ||

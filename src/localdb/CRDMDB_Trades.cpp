@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 #include "localdb/TradeWalks.h"
 
 using namespace localdb;
@@ -27,74 +27,76 @@ ldb_order_info ShownWithBroker(const ldb_order_info& row) {
     return r;
 }
 
-std::string Trimmed(const char* text, size_t width) {
-    std::string s(text, strnlen(text, width));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 int CRDMDB::GetTradeGT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
-    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [key](DbSteps& s, ldb_order_info* r) {
-        return s.FindGT(KEY_ORD_PREV_TRADES, key, r);
-    });
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false,
+                                    [key](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, ldb_order_info* r) {
+                                        return e.FindGTRead(c->dbn, KEY_ORD_PREV_TRADES, key, r, c);
+                                    });
 }
 
 int CRDMDB::GetTradeLT(const ORDER_PREV_TRADES_KEY* key, ldb_order_info* out, int16_t market) {
-    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [key](DbSteps& s, ldb_order_info* r) {
-        return s.FindLT(KEY_ORD_PREV_TRADES, key, r);
-    });
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false,
+                                    [key](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, ldb_order_info* r) {
+                                        return e.FindLTRead(c->dbn, KEY_ORD_PREV_TRADES, key, r, c);
+                                    });
 }
 
 int CRDMDB::GetTradeNext(ldb_order_info* out, int16_t market) {
-    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
-        return s.Next(KEY_ORD_PREV_TRADES, r);
-    });
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false,
+                                    [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, ldb_order_info* r) {
+                                        return e.NextRead(c->dbn, KEY_ORD_PREV_TRADES, r, c);
+                                    });
 }
 
 int CRDMDB::GetTradePrev(ldb_order_info* out, int16_t market) {
-    return StepRead<ldb_order_info>(*this, market, kRec, out, false, [](DbSteps& s, ldb_order_info* r) {
-        return s.Prev(KEY_ORD_PREV_TRADES, r);
-    });
+    return StepRead<ldb_order_info>(*this, market, kRec, out, false,
+                                    [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, ldb_order_info* r) {
+                                        return e.PrevRead(c->dbn, KEY_ORD_PREV_TRADES, r, c);
+                                    });
 }
 
 int CRDMDB::ReadOrderTrade(ldb_order_info* out, int16_t market) {
-    return StepRead<ldb_order_info>(*this, market, kRec, out, true,
-                                          [](DbSteps& s, ldb_order_info* r) { return s.Read(r); });
+    return StepRead<ldb_order_info>(
+        *this, market, kRec, out, true,
+        [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, ldb_order_info* r) { return e.RecRead(c->dbn, r, c); });
 }
 
 int CRDMDB::GetDisplayRecordsFromDB(int direction, ldb_order_info* buffer, IPrevTradesWindow* window,
                                     int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    PrevTradesPager(s, KEY_ORD_PREV_TRADES, direction, buffer, window,
+    PrevTradesPager(e, c, KEY_ORD_PREV_TRADES, direction, buffer, window,
                     [window](bool) { return *window->StartKey(); });
     return lock.Free();
 }
 
 int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, ldb_order_info* buffer, IFillTotals* totals,
                                   int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
-    AddFillTotals(s, KEY_ORD_INDEX_G, key, buffer, totals);
+    AddFillTotals(e, c, KEY_ORD_INDEX_G, key, buffer, totals);
     return lock.Free();
 }
 
 int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
     COrderDbServices* services = GetOrderDbServices();
     std::string member = services ? services->GetMemberId() : std::string();
-    member = Trimmed(member.substr(0, 5).c_str(), 5);
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    member = TrimmedField(member.substr(0, 5).c_str(), 5);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t fills = 2;
     ldb_order_info row{};
-    for (int16_t r = s.Find(KEY_ORD_ROW_KIND, &fills, &row); r == 0 && row.row_kind == 2;
-         r = s.Next(KEY_ORD_ROW_KIND, &row)) {
-        if (row.status != 13 && Trimmed(row.broker_id, sizeof row.broker_id) == member) out.push_back(row);
+    for (int16_t r = e.FindRead(c->dbn, KEY_ORD_ROW_KIND, &fills, &row, c); r == 0 && row.row_kind == 2;
+         r = e.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
+        if (row.status != 13 && TrimmedField(row.broker_id, sizeof row.broker_id) == member) out.push_back(row);
     }
     return lock.Free();
 }
@@ -105,18 +107,20 @@ int CRDMDB::ReadTrdIdxFillNo(int16_t market, int32_t fillNumber, ldb_order_info*
 }
 
 int CRDMDB::GetAllTradesData(std::vector<ldb_order_info>& out) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
     ldb_order_info row{};
-    for (int16_t r = s.RecFirst(kRec, &row); r == 0; r = s.RecNext(&row))
+    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
         if (row.row_kind == 2 && IsListedFill(row.status)) out.push_back(ShownWithBroker(row));
     return lock.Free();
 }
 
 int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
     ORDER_KIND_PRO_ACC_KEY start{};
     start.row_kind = block->row_kind;
@@ -124,9 +128,10 @@ int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
     std::memcpy(start.account_number, block->account_number, sizeof start.account_number - 1);
     const bool anyAccount = block->account_number[0] == '\0';
     ldb_order_info row{};
-    for (int16_t r = s.FindGE(KEY_ORD_KIND_PRO_ACC, &start, &row); r == 0; r = s.Next(KEY_ORD_KIND_PRO_ACC, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_PRO_ACC, &start, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_ORD_KIND_PRO_ACC, &row, c)) {
         if (row.row_kind != block->row_kind || row.pro_client != block->pro_client) break;
-        if (!anyAccount && !SameText(row.account_number, start.account_number, sizeof row.account_number)) break;
+        if (!anyAccount && !SameField(row.account_number, start.account_number, sizeof row.account_number)) break;
         if (row.row_kind == 2 && IsListedFill(row.status)) block->out->push_back(ShownWithBroker(row));
     }
     return lock.Free();
@@ -134,31 +139,33 @@ int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
 
 int CRDMDB::GetAllLatestTrdes(const ORDER_KIND_STATUS_FILL_KEY* key, std::vector<ldb_order_info>& out,
                               int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = s.FindGE(KEY_ORD_KIND_STATUS_FILL, key, &row); r == 0;
-         r = s.Next(KEY_ORD_KIND_STATUS_FILL, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_STATUS_FILL, key, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &row, c)) {
         if (row.row_kind == 2 && (row.status < 13 || row.status > 16)) out.push_back(row);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
     ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_G, key, &row) == 0) {
+    if (e.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) == 0) {
         out.push_back(row);
         const bool fillsOfMarket = key->market_type == 1 && key->row_kind == 2;
-        while (fillsOfMarket && s.Next(KEY_ORD_INDEX_G, &row) == 0) {
-            if (!SameText(row.instrument_name, key->instrument_name, sizeof row.instrument_name) ||
-                !SameText(row.symbol, key->symbol, sizeof row.symbol) ||
-                !SameText(row.series, key->series, sizeof row.series) ||
-                !SameText(row.option_type, key->option_type, sizeof row.option_type) ||
+        while (fillsOfMarket && e.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) {
+            if (!SameField(row.instrument_name, key->instrument_name, sizeof row.instrument_name) ||
+                !SameField(row.symbol, key->symbol, sizeof row.symbol) ||
+                !SameField(row.series, key->series, sizeof row.series) ||
+                !SameField(row.option_type, key->option_type, sizeof row.option_type) ||
                 row.expiry_date != key->expiry_date || row.strike_price != key->strike_price)
                 break;
             if (IsListedFill(row.status)) out.push_back(row);
@@ -168,13 +175,14 @@ int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_orde
 }
 
 int CRDMDB::FillAccountFromGiveUp(std::vector<ldb_order_info>& rows) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
     for (ldb_order_info& element : rows) {
         const ORDER_KIND_STATUS_FILL_KEY approved{2, 17, element.fill_number};
         ldb_order_info row{};
-        if (s.Find(KEY_ORD_KIND_STATUS_FILL, &approved, &row) != 0) continue;
+        if (e.FindRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &approved, &row, c) != 0) continue;
         std::memcpy(element.account_number, row.account_number, sizeof element.account_number);
         element.pro_client = row.pro_client;
     }
@@ -187,14 +195,16 @@ constexpr int kEndOfContract = 8;
 
 int RowsFrom(CRDMDB& db, const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out, int16_t market,
              bool strictlyAbove) {
-    DbSteps s(db, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_order_info row{};
-    const int16_t r = strictlyAbove ? s.FindGT(KEY_ORD_INDEX_G, key, &row) : s.Find(KEY_ORD_INDEX_G, key, &row);
+    const int16_t r = strictlyAbove ? e.FindGTRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c)
+                                    : e.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c);
     if (r != 0) return kEndOfContract;
     do out.push_back(row);
-    while (s.Next(KEY_ORD_INDEX_G, &row) == 0);
+    while (e.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0);
     return kLdbNotFound;
 }
 
@@ -209,11 +219,12 @@ int CRDMDB::GetNetPosDetails(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order
 }
 
 int CRDMDB::GetMultipleOrderTradeStatus(std::vector<ldb_order_info>& out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbOk;
     ldb_order_info row{};
-    while (s.Next(KEY_ORD_INDEX_G, &row) == 0) out.push_back(row);
+    while (e.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) out.push_back(row);
     return kEndOfContract;
 }
 
@@ -222,14 +233,15 @@ namespace {
 bool IsSelectedFill(int16_t status) { return status == 11 || status == 12 || status == 17 || status == 18; }
 
 bool Matches(const char* wanted, const char* row, size_t width) {
-    return wanted[0] == '\0' || SameText(wanted, row, width);
+    return wanted[0] == '\0' || SameField(wanted, row, width);
 }
 
 }  // namespace
 
 int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return 1;
     ORDER_KIND_ACC_PART_KEY start{};
     start.row_kind = block->row_kind;
@@ -238,7 +250,8 @@ int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
     start.account_number[sizeof start.account_number - 1] = '\0';
     start.participant_code[sizeof start.participant_code - 1] = '\0';
     ldb_order_info row{};
-    for (int16_t r = s.FindGE(KEY_ORD_KIND_ACC_PART, &start, &row); r == 0; r = s.Next(KEY_ORD_KIND_ACC_PART, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_ACC_PART, &start, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_ORD_KIND_ACC_PART, &row, c)) {
         if (Matches(start.account_number, row.account_number, sizeof row.account_number) &&
             Matches(start.participant_code, row.participant_code, sizeof row.participant_code) &&
             IsSelectedFill(row.status))
@@ -248,19 +261,21 @@ int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
 }
 
 int CRDMDB::GetOrderNoFormAccCPCode(const CONTRACT_ACC_CP_BLOCK* block) {
-    DbSteps s(*this, LDB_MARKET_CD);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const ORDER_STOP_LOSS_KEY& k = block->key;
     char account[11] = {}, participant[13] = {};
-    CopyFixed(account, block->account_number.c_str());
-    CopyFixed(participant, block->participant_code.c_str());
+    SetText(account, block->account_number.c_str());
+    SetText(participant, block->participant_code.c_str());
     ldb_order_info row{};
-    for (int16_t r = s.FindGE(KEY_ORD_STOP_LOSS, &k, &row); r == 0; r = s.Next(KEY_ORD_STOP_LOSS, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_STOP_LOSS, &k, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_ORD_STOP_LOSS, &row, c)) {
         const bool strikeOk = row.strike_price == k.strike_price || (row.strike_price == -1 && k.strike_price == 0);
         const bool optionOk = strncasecmp(row.option_type, k.option_type, sizeof row.option_type) == 0 ||
-                              (SameText(row.option_type, "XX", 3) && k.option_type[0] == '\0');
-        if (SameText(row.instrument_name, k.instrument_name, sizeof row.instrument_name) &&
+                              (SameField(row.option_type, "XX", 3) && k.option_type[0] == '\0');
+        if (SameField(row.instrument_name, k.instrument_name, sizeof row.instrument_name) &&
             strncasecmp(row.symbol, k.symbol, sizeof row.symbol) == 0 && row.expiry_date == k.expiry_date &&
             strikeOk && optionOk && Matches(account, row.account_number, sizeof account) &&
             Matches(participant, row.participant_code, sizeof participant) && row.row_kind == 2 &&
@@ -278,11 +293,12 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
     double all[3] = {}, confirmed[3] = {};
     bool listed = false;
     {
-        DbSteps s(*this, market);
-        ReadLock lock(s, kRec);
+        CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+        ReadLockScope lock(e, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
         ldb_order_info row{};
-        int16_t r = s.FindGE(KEY_ORD_INDEX_B, &key, &row);
+        int16_t r = e.FindGERead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c);
         while (r == 0 && row.order_number == key.order_number && row.row_kind == 2) {
             LEG_TRD entry{};
             entry.fill_number = row.fill_number;
@@ -293,15 +309,15 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
             else
                 window->OnFillHistory(&row, &confirmed[leg]);
             static const char* const kLabels[3] = {"LEG1", "LEG2", "LEG3"};
-            CopyFixed(entry.leg, kLabels[leg]);
+            SetText(entry.leg, kLabels[leg]);
             entry.fill_quantity = row.fill_quantity;
             entry.fill_price = row.fill_price;
             entry.fill_time = row.fill_time;
             std::memcpy(entry.activity_code, row.activity_code, sizeof row.activity_code);
-            if (SameText(row.activity_code, "TC", 3)) all[leg] -= row.fill_quantity;
+            if (SameField(row.activity_code, "TC", 3)) all[leg] -= row.fill_quantity;
             out.push_back(entry);
             listed = true;
-            r = s.Next(KEY_ORD_INDEX_B, &row);
+            r = e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c);
         }
     }
     window->FinishLeg1(out, multiLegOrder, all[0], confirmed[0]);
@@ -311,15 +327,17 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
 }
 
 int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t market, IActivityLog* log) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) {
         log->rowCounter = 0;
         return kLdbNotFound;
     }
     int accepted = 0;
     ldb_order_info row{};
-    int16_t r = forward ? s.FindGT(KEY_ORD_ACTIVITY, &key, &row) : s.FindLT(KEY_ORD_ACTIVITY, &key, &row);
+    int16_t r = forward ? e.FindGTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c)
+                        : e.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c);
     while (r == 0) {
         const ORDER_ACTIVITY_KEY copy = key;
         const int hook = log->OnRow(&row, &copy);
@@ -329,7 +347,7 @@ int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t marke
             log->runningTotal += forward ? 1 : -1;
             if (accepted >= 4) break;
         }
-        r = forward ? s.Next(KEY_ORD_ACTIVITY, &row) : s.Prev(KEY_ORD_ACTIVITY, &row);
+        r = forward ? e.NextRead(c->dbn, KEY_ORD_ACTIVITY, &row, c) : e.PrevRead(c->dbn, KEY_ORD_ACTIVITY, &row, c);
     }
     log->rowCounter = accepted;
     return kLdbOk;
@@ -337,11 +355,14 @@ int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t marke
 
 int CRDMDB::GetTradesFromFillNo(const ORDER_FILL_KEY* key, std::vector<ldb_order_info>& out, int16_t market) {
     if (market != LDB_MARKET_CM) return market;
-    DbSteps s(*this, market);
-    ReadLock lock(s, kRec);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = s.FindGE(KEY_ORD_FILL, key, &row); r == 0; r = s.Next(KEY_ORD_FILL, &row)) out.push_back(row);
+    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_FILL, key, &row, c); r == 0;
+         r = e.NextRead(c->dbn, KEY_ORD_FILL, &row, c))
+        out.push_back(row);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }

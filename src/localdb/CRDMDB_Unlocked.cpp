@@ -5,40 +5,44 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 
 using namespace localdb;
 
 int CRDMDB::GetLTOrder(ORDER_ACTIVITY_KEY key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_order_info row{};
-    if (s.FindLT(KEY_ORD_ACTIVITY, &key, &row) != 0) return kLdbNotFound;
+    if (e.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_order_info row{};
-    if (s.Find(KEY_ORD_INDEX_G, key, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_auction_order_info* out, int16_t market) {
-    DbSteps s(*this, market);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_auction_order_info row{};
-    if (s.Find(KEY_AUC_INDEX_G, key, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, KEY_AUC_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::IsCompEmpty(ldb_watch_composition* out, int16_t market) {
-    DbSteps s(*this, market);
-    ReadLock lock(s, REC_USR_WATCH_COMPOSITION);
+    CRDMAppDatabase& e = m_Engine;
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(e, c, REC_USR_WATCH_COMPOSITION);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_watch_composition row{};
-    if (s.RecFirst(REC_USR_WATCH_COMPOSITION, &row) != 0) return kLdbNotFound;
+    if (e.RecFirstRead(REC_USR_WATCH_COMPOSITION, c->dbn, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }

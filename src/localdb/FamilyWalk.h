@@ -37,12 +37,4 @@ Found WalkLocked(CRDMDB& db, int16_t market, int32_t record, Seek seek, int32_t 
     return WalkHeld<R>(db.Engine(), c, record, seek, key, value, step, take);
 }
 
-// Whether a fixed field begins with a text (an empty text matches everything).
-inline bool FieldStartsWith(const char* field, size_t width, const std::string& prefix) {
-    return FieldText(field, width).starts_with(prefix);
-}
-
-// Equal texts within a fixed width.
-inline bool SameField(const char* a, const char* b, size_t width) { return strncmp(a, b, width) == 0; }
-
 }  // namespace localdb

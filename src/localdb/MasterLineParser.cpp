@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "localdb/FieldText.h"
 #include "localdb/records/MasterFileLines.h"
 
 namespace masterline {
@@ -115,17 +116,10 @@ int ParseLine(const LineLayout& layout, const std::string& line, char* out) {
     return reached;
 }
 
-std::string Text(const char* buf, int pos, int width) {
-    const char* p = buf + pos;
-    size_t n = 0;
-    while (n < size_t(width) && p[n] != '\0') ++n;
-    return std::string(p, n);
-}
+std::string Text(const char* buf, int pos, int width) { return localdb::FieldText(buf + pos, size_t(width)); }
 
 std::string TextTrimmed(const char* buf, int pos, int width) {
-    std::string s = Text(buf, pos, width);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    return localdb::TrimmedField(buf + pos, size_t(width));
 }
 
 std::string TextNoBlanks(const char* buf, int pos, int width) {

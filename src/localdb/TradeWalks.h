@@ -3,34 +3,46 @@
 // so each family states only its record type, keys and answer codes.
 #pragma once
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/OrderDbAccess.h"
+#include "localdb/FamilyWalk.h"
 
 namespace localdb {
+
+// Equal at seven decimals, as order numbers are compared.
+inline bool SameAt7(double a, double b) {
+    char ta[64], tb[64];
+    std::snprintf(ta, sizeof ta, "%0.7f", a);
+    std::snprintf(tb, sizeof tb, "%0.7f", b);
+    return std::strcmp(ta, tb) == 0;
+}
 
 // A new row under an own transaction: 0, or `failed` when the lock was
 // refused, the row was not added or the transaction did not end.
 template <typename Record>
 int AddInTxn(CRDMDB& db, int16_t market, int32_t rec, const Record* record, int failed) {
-    DbSteps s(db, market);
-    WriteTxn t(s, rec);
-    if (!t.Open()) return failed;
-    const int16_t r = s.FillNew(rec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : failed;
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(rec)) return failed;
+    const int16_t r = e.FillNew(rec, c->dbn, record, c);
+    const int16_t ended = t.End();
+    return r == 0 && ended == 0 ? kLdbOk : failed;
 }
 
 // A new row inside the caller's transaction; lock flag 1 takes and frees
 // the record lock around it. 0, 1 when not added, -4 when the lock was refused.
 template <typename Record>
 int AddInCallersTxn(CRDMDB& db, int16_t market, int32_t rec, const Record* record, int lockFlag) {
-    DbSteps s(db, market);
-    if (lockFlag == 1 && s.Lock(rec, "x") != 0) return kLdbOrderNotWritten;
-    const int16_t r = s.FillNew(rec, record);
-    if (lockFlag == 1) s.Free(rec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    if (lockFlag == 1 && e.RecLock(rec, c->dbn, "x", c) != 0) return kLdbOrderNotWritten;
+    const int16_t r = e.FillNew(rec, c->dbn, record, c);
+    if (lockFlag == 1) e.RecFree(rec, c->dbn, c);
     return r == 0 ? kLdbOk : 1;
 }
 
@@ -42,25 +54,26 @@ int AddRejection(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, const 
                  int16_t hostError) {
     constexpr int16_t kSystemCancelCM = 16535;
     constexpr int16_t kSystemCancelCD = 16677;
-    DbSteps s(db, market);
-    WriteTxn t(s, rec);
-    if (!t.Open()) return kLdbOrderNotWritten;
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(rec)) return kLdbOrderNotWritten;
     Record found{};
-    if (s.Find(indexB, key, &found) == 0) {
+    if (e.FindRead(c->dbn, indexB, key, &found, c) == 0) {
         const bool systemCancel = (hostError == kSystemCancelCM && market == LDB_MARKET_CM) ||
                                   (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
         if (systemCancel && (found.status == 1 || found.status == 3)) {
             found.row_kind = 0;
             found.status = 6;
-            s.Write(&found);
+            e.RecWrite(c->dbn, &found, c);
         } else if (found.status == 1) {
             found.row_kind = 0;
-            s.Write(&found);
+            e.RecWrite(c->dbn, &found, c);
         }
     }
-    const int16_t r = s.FillNew(rec, record);
-    const int16_t e = t.End();
-    return r == 0 && e == 0 ? kLdbOk : kLdbOrderNotWritten;
+    const int16_t r = e.FillNew(rec, c->dbn, record, c);
+    const int16_t ended = t.End();
+    return r == 0 && ended == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 // Own transaction, exact lookup, overwrite: 0, `refused` when the lock was
@@ -68,11 +81,12 @@ int AddRejection(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, const 
 template <typename Record, typename Key>
 int RewriteFound(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const Key* value, const Record* record,
                  int refused, int failed) {
-    DbSteps s(db, market);
-    WriteTxn t(s, rec);
-    if (!t.Open()) return refused;
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    TransactionScope t(e, c);
+    if (!t.Begun() || !t.Lock(rec)) return refused;
     Record found{};
-    if (s.Find(key, value, &found) != 0 || s.Write(record) != 0) {
+    if (e.FindRead(c->dbn, key, value, &found, c) != 0 || e.RecWrite(c->dbn, record, c) != 0) {
         t.End();
         return failed;
     }
@@ -82,47 +96,22 @@ int RewriteFound(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const Key
 // The lock-flag-0 rewrite of the row a lock-flag-0 read left current.
 template <typename Record>
 int RewriteNoted(CRDMDB& db, int16_t market, int32_t rec, const Record* record) {
-    DbSteps s(db, market);
-    return RewritePositioned(s, rec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
-}
-
-enum class RowSeek { kExact, kGE, kGT, kLE, kLT };
-
-inline int16_t SeekRow(DbSteps& s, RowSeek seek, int32_t key, const void* value, void* out) {
-    switch (seek) {
-    case RowSeek::kExact: return s.Find(key, value, out);
-    case RowSeek::kGE: return s.FindGE(key, value, out);
-    case RowSeek::kGT: return s.FindGT(key, value, out);
-    case RowSeek::kLE: return s.FindLE(key, value, out);
-    case RowSeek::kLT: return s.FindLT(key, value, out);
-    }
-    return 1;
-}
-
-// One positioned read of a row under the read lock; the row is copied out
-// only when found.
-template <typename Record>
-int LockedRowRead(CRDMDB& db, int16_t market, int32_t rec, RowSeek seek, int32_t key, const void* value,
-                  Record* out, int found, int missing, int refused) {
-    DbSteps s(db, market);
-    ReadLock lock(s, rec);
-    if (!lock.Held()) return refused;
-    Record row{};
-    if (SeekRow(s, seek, key, value, &row) != 0) return missing;
-    *out = row;
-    return found;
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    return RewritePositioned(e, c, rec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 // The lock-flag-0 exact read: no lock, and the row found is noted for the
 // caller's following lock-flag-0 rewrite.
 template <typename Record>
 int NotedRowRead(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const void* value, Record* out) {
-    DbSteps s(db, market);
-    ForgetPositionedRead(s.Context(), rec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ForgetPositionedRead(c, rec);
     Record row{};
-    if (s.Find(key, value, &row) != 0) return kLdbNotFound;
+    if (e.FindRead(c->dbn, key, value, &row, c) != 0) return kLdbNotFound;
     *out = row;
-    NotePositionedRead(s.Context(), rec, &row, sizeof row);
+    NotePositionedRead(c, rec, &row, sizeof row);
     return kLdbOk;
 }
 
@@ -130,22 +119,25 @@ int NotedRowRead(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const voi
 template <typename Record>
 int AllRows(CRDMDB& db, int16_t market, int32_t rec, std::vector<std::unique_ptr<Record>>& out) {
     out.clear();
-    DbSteps s(db, market);
-    ReadLock lock(s, rec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, rec);
     if (!lock.Held()) return kLdbNotFound;
     Record row{};
-    for (int16_t r = s.RecFirst(rec, &row); r == 0; r = s.RecNext(&row)) out.push_back(std::make_unique<Record>(row));
+    for (int16_t r = e.RecFirstRead(rec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+        out.push_back(std::make_unique<Record>(row));
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
 // Each fill number once, in fill-key order, from the first fill row on.
 template <typename Record>
-void AddFillNumbers(DbSteps& s, int32_t fillKey, std::vector<double>& out) {
+void AddFillNumbers(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t fillKey, std::vector<double>& out) {
     const ORDER_FILL_KEY start{1, 2, {}, 0};
     Record row{};
     bool any = false;
     int32_t previous = 0;
-    for (int16_t r = s.FindGE(fillKey, &start, &row); r == 0; r = s.Next(fillKey, &row)) {
+    for (int16_t r = e.FindGERead(c->dbn, fillKey, &start, &row, c); r == 0;
+         r = e.NextRead(c->dbn, fillKey, &row, c)) {
         if (any && row.fill_number == previous) continue;
         out.push_back(row.fill_number);
         previous = row.fill_number;
@@ -175,12 +167,13 @@ bool OfflinePrintTakes(const Record& row, const int32_t switches[4], int type, d
 // under a write transaction that is ended only when the move found a row.
 template <typename Record, typename Move>
 int StepRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiveTxn, Move move) {
-    DbSteps s(db, market);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
     if (exclusiveTxn) {
-        WriteTxn t(s, rec);
-        if (!t.Open()) return kLdbNotFound;
+        TransactionScope t(e, c);
+        if (!t.Begun() || !t.Lock(rec)) return kLdbNotFound;
         Record row{};
-        if (move(s, &row) != 0) {
+        if (move(e, c, &row) != 0) {
             t.Abort();
             return kLdbNotFound;
         }
@@ -188,10 +181,10 @@ int StepRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiv
         t.End();
         return kLdbOk;
     }
-    ReadLock lock(s, rec);
+    ReadLockScope lock(e, c, rec);
     if (!lock.Held()) return kLdbNotFound;
     Record row{};
-    if (move(s, &row) != 0) return kLdbNotFound;
+    if (move(e, c, &row) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
@@ -199,12 +192,13 @@ int StepRead(CRDMDB& db, int16_t market, int32_t rec, Record* out, bool exclusiv
 // The previous-trades pager over a prev-trades key with the window's hooks.
 // startOf builds the start value of a first move in the given direction.
 template <typename Record, typename Window, typename StartOf>
-void PrevTradesPager(DbSteps& s, int32_t key, int direction, Record* buffer, Window* window, StartOf startOf) {
+void PrevTradesPager(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t key, int direction, Record* buffer,
+                     Window* window, StartOf startOf) {
     if (direction < 0 || direction > 5) return;
     const bool backward = direction == 1 || direction == 4 || (direction == 5 && !window->ReverseFlag());
     auto firstMove = [&]() {
         const ORDER_PREV_TRADES_KEY start = startOf(backward);
-        return backward ? s.FindLT(key, &start, buffer) : s.FindGT(key, &start, buffer);
+        return backward ? e.FindLTRead(c->dbn, key, &start, buffer, c) : e.FindGTRead(c->dbn, key, &start, buffer, c);
     };
     int16_t r = firstMove();
     for (;;) {
@@ -215,14 +209,15 @@ void PrevTradesPager(DbSteps& s, int32_t key, int direction, Record* buffer, Win
             continue;
         }
         if (r != 0 || window->StateCounter() >= 4) break;
-        r = backward ? s.Prev(key, buffer) : s.Next(key, buffer);
+        r = backward ? e.PrevRead(c->dbn, key, buffer, c) : e.NextRead(c->dbn, key, buffer, c);
     }
 }
 
 // Buy and sell totals of the fills the totals accept along an index-G key.
 template <typename Record, typename Totals>
-void AddFillTotals(DbSteps& s, int32_t key, const ORDER_INDEX_G_KEY* value, Record* buffer, Totals* totals) {
-    for (int16_t r = s.Find(key, value, buffer); r == 0; r = s.Next(key, buffer)) {
+void AddFillTotals(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t key, const ORDER_INDEX_G_KEY* value, Record* buffer,
+                   Totals* totals) {
+    for (int16_t r = e.FindRead(c->dbn, key, value, buffer, c); r == 0; r = e.NextRead(c->dbn, key, buffer, c)) {
         if (!totals->Match(value, buffer)) continue;
         if (buffer->buy_sell != 1 && buffer->buy_sell != 2) continue;
         FILL_TOTALS& t = buffer->buy_sell == 1 ? totals->buy : totals->sell;
@@ -239,16 +234,18 @@ template <typename Record>
 int ReadFillPair(CRDMDB& db, int16_t market, int32_t rec, int32_t key, int32_t fillNumber, Record* out1,
                  Record* out2, int16_t* flag) {
     *flag = 0;
-    DbSteps s(db, market);
-    ReadLock lock(s, rec);
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, rec);
     if (!lock.Held()) return kLdbLockRefused;
     const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
     Record first{};
-    if (s.FindGE(key, &start, &first) != 0) return kLdbNotFound;
+    if (e.FindGERead(c->dbn, key, &start, &first, c) != 0) return kLdbNotFound;
     *out1 = first;
     Record row{};
-    while (s.Next(key, &row) == 0) {
-        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind && row.buy_sell != first.buy_sell) {
+    while (e.NextRead(c->dbn, key, &row, c) == 0) {
+        if (row.fill_number == first.fill_number && row.row_kind == first.row_kind &&
+            row.buy_sell != first.buy_sell) {
             *out2 = row;
             *flag = 1;
             break;

@@ -1,5 +1,6 @@
-// A transaction on one context that is aborted unless it was ended, so an
-// early return never leaves it open (and its write locks held).
+// The engine's two scopes on one context: a transaction that is aborted
+// unless it was ended, so an early return never leaves it open (and its
+// write locks held), and a record-type lock freed whatever the outcome.
 #pragma once
 
 #include "localdb/CRDMAppDatabase.h"
@@ -44,12 +45,16 @@ public:
         : engine_(engine), ctx_(ctx), record_(record) {
         held_ = engine_.RecLock(record_, ctx_->dbn, "r", ctx_) == 0;
     }
-    ~ReadLockScope() {
-        if (held_) engine_.RecFree(record_, ctx_->dbn, ctx_);
-    }
+    ~ReadLockScope() { Free(); }
     ReadLockScope(const ReadLockScope&) = delete;
     ReadLockScope& operator=(const ReadLockScope&) = delete;
     bool Held() const { return held_; }
+    // Frees the lock before the scope ends: the engine's answer, 0 when none was held.
+    int16_t Free() {
+        if (!held_) return 0;
+        held_ = false;
+        return engine_.RecFree(record_, ctx_->dbn, ctx_);
+    }
 
 private:
     CRDMAppDatabase& engine_;

@@ -1,27 +1,20 @@
-// The noted lock-flag-0 reads of each thread, and the services the order
-// families ask of the rest of the terminal.
-#include "localdb/OrderDbAccess.h"
+#include "localdb/PositionedRead.h"
 
-#include <atomic>
-#include <cstdio>
+#include <cstring>
 #include <vector>
-
-#include "localdb/OrderQueryTypes.h"
 
 namespace localdb {
 
 namespace {
 
-struct PositionedRead {
+struct NotedRead {
     LDB_DB_CONTEXT* ctx;
     int32_t rec;
     std::vector<uint8_t> data;
 };
 
 // Only the thread that read may rewrite: the notes are the thread's own.
-thread_local std::vector<PositionedRead> t_reads;
-
-std::atomic<COrderDbServices*> g_services{nullptr};
+thread_local std::vector<NotedRead> t_reads;
 
 }  // namespace
 
@@ -40,31 +33,21 @@ void ForgetPositionedRead(LDB_DB_CONTEXT* ctx, int32_t rec) {
     }
 }
 
-int16_t RewritePositioned(DbSteps& s, int32_t rec, const void* data, size_t size) {
+int16_t RewritePositioned(CRDMAppDatabase& e, LDB_DB_CONTEXT* ctx, int32_t rec, const void* data, size_t size) {
     for (auto it = t_reads.begin(); it != t_reads.end(); ++it) {
-        if (it->ctx != s.Context() || it->rec != rec) continue;
+        if (it->ctx != ctx || it->rec != rec) continue;
         std::vector<uint8_t> noted = std::move(it->data);
         t_reads.erase(it);
         // Another operation on the context since the read moves the engine's
         // current record: then the read no longer names what to overwrite.
         // Room for any record type that may be current, not only this one.
         std::vector<uint8_t> current(4096);
-        if (noted.size() != size || s.Read(current.data()) != 0 ||
+        if (noted.size() != size || e.RecRead(ctx->dbn, current.data(), ctx) != 0 ||
             std::memcmp(current.data(), noted.data(), size) != 0)
             return 1;
-        return s.Write(data);
+        return e.RecWrite(ctx->dbn, data, ctx);
     }
     return 1;
 }
 
-bool SameAt7(double a, double b) {
-    char ta[64], tb[64];
-    std::snprintf(ta, sizeof ta, "%0.7f", a);
-    std::snprintf(tb, sizeof tb, "%0.7f", b);
-    return std::strcmp(ta, tb) == 0;
-}
-
 }  // namespace localdb
-
-COrderDbServices* localdb::GetOrderDbServices() { return g_services.load(); }
-void localdb::SetOrderDbServices(COrderDbServices* services) { g_services.store(services); }
