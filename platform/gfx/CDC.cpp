@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 using platform::gfx::BitmapObject;
 using platform::gfx::BrushObject;
@@ -27,10 +28,38 @@ HGDIOBJ DefaultBitmap() {
 
 bool SameLogFont(const LOGFONT& a, const LOGFONT& b) { return std::memcmp(&a, &b, sizeof(LOGFONT)) == 0; }
 
+// Live contexts by handle. Handles count up and are never given out twice;
+// they sit between the drawing objects' handles (multiples of 0x10), so
+// neither kind is ever taken for the other. Kept for the process's whole life, so contexts that
+// static objects hold may go at exit in any order.
+struct ContextTable {
+    std::mutex mutex;
+    std::unordered_map<HDC, CDC*> live;
+    uintptr_t next = 0x10008;
+};
+ContextTable& Contexts() {
+    static auto* t = new ContextTable;
+    return *t;
+}
+
 }  // namespace
 
+CDC* CDC::FromHandle(HDC h) {
+    if (!h) return nullptr;
+    ContextTable& t = Contexts();
+    std::lock_guard lock(t.mutex);
+    auto it = t.live.find(h);
+    return it == t.live.end() ? nullptr : it->second;
+}
+
 CDC::CDC() {
-    m_hDC = reinterpret_cast<HDC>(this);
+    {
+        ContextTable& t = Contexts();
+        std::lock_guard lock(t.mutex);
+        m_hDC = reinterpret_cast<HDC>(t.next);
+        t.next += 0x10;
+        t.live.emplace(m_hDC, this);
+    }
     s_.penH = GetStockObject(BLACK_PEN);
     s_.brushH = GetStockObject(WHITE_BRUSH);
     s_.fontH = GetStockObject(SYSTEM_FONT);
@@ -39,7 +68,12 @@ CDC::CDC() {
     s_.font = platform::gfx::Find<FontObject>(s_.fontH, ObjKind::Font);
 }
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC() {
+    DeleteDC();
+    ContextTable& t = Contexts();
+    std::lock_guard lock(t.mutex);
+    t.live.erase(m_hDC);
+}
 
 void CDC::AttachTarget(std::shared_ptr<DrawTarget> target, POINT origin, const Region* systemClip) {
     if (cr_) {

@@ -25,11 +25,13 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    // The context's handle names the context itself.
+    // Each context gets a handle of its own that no later context is given, so
+    // a stale handle finds nothing (FromHandle answers null) rather than
+    // whatever context took its memory.
     HDC m_hDC = nullptr;
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
-    static CDC* FromHandle(HDC h) { return reinterpret_cast<CDC*>(h); }
+    static CDC* FromHandle(HDC h);
 
     // --- Setting up ---------------------------------------------------------------
     // Draws on target; origin and systemClip (device pixels of the target) give

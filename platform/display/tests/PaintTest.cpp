@@ -185,3 +185,42 @@ TEST_F(Painting, DeviceContextsOutsidePaint) {
     EXPECT_TRUE(platform::display::SaveWindowPng(top, TempPng("vran_display_frame.png")));
     EXPECT_TRUE(platform::display::SaveScreenPng(TempPng("vran_display_screen.png")));
 }
+
+TEST_F(Painting, AContextReleasedTwiceFreesNothingElse) {
+    // The second release of a handle is refused, and it can neither free nor
+    // draw on a context made after the first release (which may sit at the
+    // freed context's address).
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, kWhite);
+    PumpAll();
+    HDC first = GetDC(top);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ReleaseDC(top, first), 1);
+    HDC second = GetDC(top);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReleaseDC(top, first), 0);
+    EXPECT_EQ(DeleteDC(first), FALSE);
+    EXPECT_EQ(CDC::FromHandle(first), nullptr);
+    RECT r{0, 0, 10, 10};
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    EXPECT_EQ(FillRect(first, &r, blue), 0);  // a stale handle draws nothing
+    EXPECT_EQ(FillRect(second, &r, blue), 1);
+    EXPECT_EQ(GetPixel(second, 5, 5), kBlue);
+    EXPECT_EQ(ReleaseDC(top, second), 1);
+
+    // Memory contexts: DeleteDC frees once; a window's context is not its to free.
+    HDC mem = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(DeleteDC(mem), TRUE);
+    HDC mem2 = CreateCompatibleDC(nullptr);
+    EXPECT_NE(mem2, mem);
+    EXPECT_EQ(DeleteDC(mem), FALSE);
+    EXPECT_EQ(ReleaseDC(top, mem2), 0);
+    EXPECT_NE(SetPixel(mem2, 0, 0, kRed), CLR_INVALID);
+    EXPECT_EQ(GetPixel(mem2, 0, 0), kRed);
+    HDC win = GetDC(top);
+    EXPECT_EQ(DeleteDC(win), FALSE);
+    EXPECT_EQ(GetPixel(win, 5, 5), kBlue);
+    EXPECT_EQ(ReleaseDC(top, win), 1);
+    EXPECT_EQ(DeleteDC(mem2), TRUE);
+    DeleteObject(blue);
+}

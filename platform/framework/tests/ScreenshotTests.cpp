@@ -29,7 +29,7 @@ public:
         CRect r;
         GetClientRect(&r);
         HBRUSH b = ::CreateSolidBrush(colour);
-        ::FillRect(reinterpret_cast<HDC>(dc), &r, b);
+        ::FillRect(dc->GetSafeHdc(), &r, b);
         ::DeleteObject(b);
     }
 };
