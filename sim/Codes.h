@@ -1,6 +1,7 @@
 // Transaction codes and header offsets of the host messages the simulator speaks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace hostsim {
@@ -39,6 +40,16 @@ enum : uint16_t {
     kTcMarketOpen = 6511,
     kTcMarketClose = 6521,
     kTcContractText = 6581,
+    kTcContractUpdateAlt = 7340,
+    kTcSpreadUpdateAlt = 7341,
+    kTcReportRequest = 1900,
+    kTcReportReply = 1901,
+    kTcReportDealerReq = 1870,
+    kTcReportOpenOrders = 1821,
+    kTcReportOrderLog = 1824,
+    kTcReportTrades = 1827,
+    kTcReportSpreadOrderLog = 1992,
+    kTcReportSpreadTrades = 1993,
     kTcMarketByOrder = 7200,
     kTcMarketPicture = 7208,
     kTcAssetPrice = 7213,
@@ -69,6 +80,7 @@ enum : size_t {
 
 constexpr size_t kMaxMessage = 1001;       // largest message the gateway frames
 constexpr size_t kMaxDatagram = 1024;      // largest broadcast datagram
+constexpr size_t kMaxX25Message = 512;     // largest message of an interactive X.25 call
 constexpr size_t kFrameOverhead = 22;      // length, sequence and digest
 constexpr size_t kLogonPlainLength = 278;  // plain 2300/2301/2311
 constexpr size_t kShortReplyPlainLength = 182;

@@ -11,6 +11,8 @@ size_t RestFrom(const std::string& verb) {
     if (verb == "contract-text") return 2;                     // contract-text TOKEN TEXT
     if (verb == "refuse") return 3;                            // refuse USER CODE TEXT
     if (verb == "after") return 2;                             // after MS COMMAND
+    if (verb == "every") return 2;                             // every MS COMMAND
+    if (verb == "refuse-step") return 3;                       // refuse-step CODE ERROR TEXT
     return 1000;
 }
 
@@ -78,7 +80,8 @@ const char* ControlHelp() {
            "  price TOKEN PRICE          set the last price of a contract or asset (e.g. 83.2525)\n"
            "  status open|close TYPE [TEXT]  broadcast a market status change for market type TYPE (5 = all)\n"
            "  contract-text TOKEN TEXT   broadcast a contract text (6581)\n"
-           "  fault gap|digest|split|drop|bad-block|broadcast-count   inject one fault\n"
+           "  fault gap|digest|split|drop|bad-block|broadcast-count|download-stall|x25-clear\n"
+           "                             inject one fault\n"
            "  listen on|off              accept or refuse new connections\n"
            "  refuse USER CODE [TEXT]    refuse the user's logons with an error code; 'refuse USER off' ends it\n"
            "  expire USER                the user's password has expired\n"
@@ -89,6 +92,20 @@ const char* ControlHelp() {
            "  invite N                   send an invitation of N frames to every connection\n"
            "  dump FILE                  write the transcript of every frame and datagram to FILE\n"
            "  after MS COMMAND           run COMMAND MS milliseconds from now\n"
+           "  every MS COMMAND           run COMMAND every MS milliseconds\n"
+           "  emit CODE [stream=N] [via=tcp|x25|udp|all] [error=E] [keep] [name=value ...]\n"
+           "                             send one host message of CODE, its fields from the master data unless\n"
+           "                             named; text= takes the rest of the line; keep also keeps it for downloads\n"
+           "  emit-all [via=...]         send one message of every code emit knows\n"
+           "  assume_logon USER|off      every connection counts as logged on as USER\n"
+           "  refuse-step CODE ERROR [TEXT]  the next 1601, 1111, 5134 or 5327 carries ERROR and TEXT\n"
+           "  download_inclusive yes|no  a download also sends the message numbered like its start\n"
+           "  download_pause MS          pause between the 7021s of a download (and before its 7031)\n"
+           "  ldb_alternate_codes yes|no send contract and spread updates as 7340 and 7341\n"
+           "  report_records N           'D' records of each report on the report connection\n"
+           "  strict on|off              close a terminal's link on a framing fault (on) or only log it (off)\n"
+           "  faults                     the number of framing faults of terminals so far\n"
+           "  x25 on|off                 accept or clear new X.25 call requests\n"
            "  quit                       stop the simulator\n";
 }
 

@@ -34,6 +34,9 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         return {};
     }
     uint16_t code = MsgCode(msg);
+    if (!loggedOn_ && host_.config.assumeUser && !Assume(notes))
+        notes.push_back("fault: assume_logon names user " + std::to_string(host_.config.assumeUser) +
+                        ", who is not configured");
     switch (code) {
         case kTcLogonReq: return OnLogon(msg, notes);
         case kTcDealerLogonReq: return OnDealerLogon(msg, notes);
@@ -56,24 +59,27 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
     }
 }
 
-Bytes Conversation::UserReplyBody(uint16_t code, const UserEntry& u, uint32_t t) {
-    Bytes m = NewMessage(code, kLogonPlainLength, t);
-    PutI32(m, 40, u.id);
-    PutText(m, 76, 26, u.name);
-    PutText(m, 106, 5, u.member);
-    m[111] = 0;
-    PutI16(m, 112, int16_t(u.id % 10000));
-    PutU32(m, 118, t - t % 86400);  // the host's database date
-    PutText(m, 123, 50, host_.config.memberName);
-    m[173] = ' ';
-    PutI16(m, 174, u.type);
-    PutU64(m, 176, host_.config.downloadPoint);
-    PutText(m, 184, 14, "");
-    m[198] = 'A';
-    m[200] = 0x80;  // eligible for the normal market
-    PutI16(m, 202, 0);
-    PutText(m, 205, 25, u.name);
-    return m;
+bool Conversation::Assume(std::vector<std::string>& notes) {
+    const UserEntry* u = host_.config.FindUser(host_.config.assumeUser);
+    if (!u) return false;
+    loggedOn_ = true;
+    assumed_ = true;
+    dealerPending_ = false;
+    userId_ = u->id;
+    userType_ = u->type;
+    member_ = u->member;
+    logonTime_ = host_.Now();
+    notes.push_back("connection counts as logged on as user " + std::to_string(u->id) + " (assume_logon)");
+    return true;
+}
+
+bool Conversation::RefusedStep(uint16_t code, std::vector<Reply>& out) {
+    auto it = host_.refuseSteps.find(code);
+    if (it == host_.refuseSteps.end()) return false;
+    StepRefusal r = it->second;
+    host_.refuseSteps.erase(it);
+    out.push_back(Stamped(BuildErrorReply(code, r.error, r.text, host_.Now())));
+    return true;
 }
 
 Reply Conversation::LogonReply(Bytes plain, std::vector<std::string>& notes) {
@@ -140,13 +146,14 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
         return refuse(kErrPasswordExpired, "Password has expired. Please change the password.");
     }
     loggedOn_ = true;
+    assumed_ = false;
     userId_ = id;
     userType_ = u->type;
     member_ = u->member;
     logonTime_ = t;
     dealerPending_ = userType_ == 1 || userType_ == 2;
     notes.push_back("user " + std::to_string(id) + " logged on, type " + std::to_string(userType_));
-    return {LogonReply(UserReplyBody(kTcLogonReply, *u, t), notes)};
+    return {LogonReply(BuildUserReply(kTcLogonReply, *u, t, host_.config.memberName, host_.config.downloadPoint), notes)};
 }
 
 std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std::string>& notes) {
@@ -163,17 +170,19 @@ std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std
     UserEntry* d = host_.config.FindUser(dealerId);
     if (!d || d->member != member_ || d->type == 1 || d->type == 2) return refuse("Invalid Dealer Id.");
     dealerPending_ = false;
-    // The terminal stores this reply like the logon reply: its time stamp
-    // becomes the logon time that the 1600 checksum starts from.
-    logonTime_ = t;
+    // The 1600 checksum still starts from the 2301's time stamp: the terminal
+    // stores no time from this reply.
     notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));
-    return {Stamped(UserReplyBody(kTcDealerLogonReply, *d, t))};
+    return {Stamped(BuildUserReply(kTcDealerLogonReply, *d, t, host_.config.memberName, host_.config.downloadPoint))};
 }
 
 std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<std::string>& notes) {
+    std::vector<Reply> refused;
+    if (RefusedStep(kTcSystemStatusReply, refused)) return refused;
     uint32_t sent = GetU32(msg, kHdrTime);
     uint32_t want = AddressChecksum(localAddress_, logonTime_);
-    if (sent != want) {
+    // A connection of assume_logon made no logon request to take the seed from.
+    if (!assumed_ && sent != want) {
         notes.push_back("fault: system status checksum " + std::to_string(sent) + " where " + std::to_string(want) +
                         " was due");
         return {Stamped(BuildErrorReply(kTcSystemStatusReply, kErrSystem,
@@ -206,6 +215,10 @@ std::vector<Reply> Conversation::OnLdbUpdate(const Bytes& msg) {
     std::vector<Reply> out;
     out.push_back(Stamped(NewMessage(kTcLdbUpdateHeader, kHeaderSize, t)));
     for (Bytes& inner : BuildLdbUpdates(host_.master, times, t)) {
+        // The host may send contract and spread updates under their
+        // alternate codes, which the terminal handles alike.
+        if (host_.config.ldbAlternateCodes && MsgCode(inner) == kTcContractUpdate) PutU16(inner, kHdrCode, kTcContractUpdateAlt);
+        if (host_.config.ldbAlternateCodes && MsgCode(inner) == kTcSpreadUpdate) PutU16(inner, kHdrCode, kTcSpreadUpdateAlt);
         // The inner message keeps its own header; only the wrapper is stamped.
         out.push_back(Stamped(WrapUpdate(inner, t), 1, true));
     }
@@ -214,6 +227,8 @@ std::vector<Reply> Conversation::OnLdbUpdate(const Bytes& msg) {
 }
 
 std::vector<Reply> Conversation::OnSystemInfo() {
+    std::vector<Reply> refused;
+    if (RefusedStep(kTcSystemInfoReply, refused)) return refused;
     struct Entry { int16_t code; const char* text; int32_t value; };
     const Entry entries[] = {{1, "MAX ORDER VALUE", 1000000000}, {2, "MAX ORDER QTY", 1000000}, {3, "PRICE BAND", 500}};
     size_t n = sizeof entries / sizeof entries[0];
@@ -229,6 +244,8 @@ std::vector<Reply> Conversation::OnSystemInfo() {
 }
 
 std::vector<Reply> Conversation::OnHolidays() {
+    std::vector<Reply> refused;
+    if (RefusedStep(kTcHolidayReply, refused)) return refused;
     const auto& h = host_.config.holidays;
     Bytes m = NewMessage(kTcHolidayReply, 42 + 6 * h.size(), host_.Now());
     PutU16(m, 40, uint16_t(h.size()));
@@ -237,6 +254,8 @@ std::vector<Reply> Conversation::OnHolidays() {
 }
 
 std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg) {
+    std::vector<Reply> refused;
+    if (RefusedStep(kTcUserLimitsReply, refused)) return refused;
     Bytes m = NewMessage(kTcUserLimitsReply, 66, host_.Now());
     PutText(m, 40, 5, GetText(msg, 40, 5));
     PutI32(m, 46, GetI32(msg, 46));
@@ -257,10 +276,23 @@ std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::s
     uint32_t t = host_.Now();
     std::vector<Reply> out;
     out.push_back(Stamped(NewMessage(kTcMsgDownloadStart, kHeaderSize, t), stream));
-    auto kept = host_.log.After(stream, start);
-    for (const Bytes& m : kept) out.push_back(Stamped(WrapDownload(m, t), stream, true));
-    out.push_back(Stamped(NewMessage(kTcMsgDownloadEnd, kHeaderSize, t), stream));
-    notes.push_back("download of stream " + std::to_string(stream) + " after " + std::to_string(start) + ": " +
+    // download_inclusive: the message numbered like the start is sent again.
+    bool inclusive = host_.config.downloadInclusive && start > 0;
+    auto kept = host_.log.After(stream, inclusive ? start - 1 : start);
+    uint32_t pause = uint32_t(host_.config.downloadPauseMs);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        out.push_back(Stamped(WrapDownload(kept[i], t), stream, true));
+        if (i > 0) out.back().pauseMs = pause;
+    }
+    std::string how = inclusive ? " from " : " after ";
+    if (host_.downloadStall) {
+        host_.downloadStall = false;
+        notes.push_back("fault: download of stream " + std::to_string(stream) + " stalls without its 7031");
+    } else {
+        out.push_back(Stamped(NewMessage(kTcMsgDownloadEnd, kHeaderSize, t), stream));
+        if (!kept.empty()) out.back().pauseMs = pause;
+    }
+    notes.push_back("download of stream " + std::to_string(stream) + how + std::to_string(start) + ": " +
                     std::to_string(kept.size()) + " messages");
     return out;
 }

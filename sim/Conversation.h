@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,16 @@ namespace hostsim {
 
 // What every connection shares: settings, users, keys, master data and the
 // numbering of messages.
+// A scripted error for the next reply of one code (`refuse-step`).
+struct StepRefusal {
+    uint16_t error = 0;
+    std::string text;
+};
+
 struct HostState {
     HostConfig config;
+    std::map<uint16_t, StepRefusal> refuseSteps;  // by reply code: 1601, 1111, 5134, 5327
+    bool downloadStall = false;                   // the next download ends without its 7031
     KeyConfig keys;
     MasterData master;
     MessageLog log;
@@ -31,6 +40,7 @@ struct HostState {
 struct Reply {
     Bytes message;
     bool packable = false;  // may travel inside a 7777 block
+    uint32_t pauseMs = 0;   // waits this long after the reply before it (download_pause)
 };
 
 class Conversation {
@@ -41,7 +51,9 @@ public:
     // noticed (faults, refusals, steps), one line each.
     std::vector<Reply> OnMessage(const Bytes& msg, std::vector<std::string>& notes);
 
-    bool LoggedOn() const { return loggedOn_; }
+    // True once the logon (and a control user's dealer step) was accepted,
+    // or at once while `assume_logon` names a user.
+    bool LoggedOn() const { return (loggedOn_ && !dealerPending_) || host_.config.assumeUser != 0; }
     int32_t UserId() const { return userId_; }
     uint32_t LogonTime() const { return logonTime_; }
 
@@ -59,10 +71,13 @@ private:
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
+    // Takes on the user of `assume_logon`; false when there is none.
+    bool Assume(std::vector<std::string>& notes);
+    // The reply of a step that `refuse-step` refuses, once; false otherwise.
+    bool RefusedStep(uint16_t code, std::vector<Reply>& out);
     // 2301 with a plain body of `plainLength` bytes, enciphered under the
     // reply key taken from its own header bytes 22-28.
     Reply LogonReply(Bytes plain, std::vector<std::string>& notes);
-    Bytes UserReplyBody(uint16_t code, const UserEntry& u, uint32_t t);
 
     HostState& host_;
     bool loggedOn_ = false;
@@ -72,6 +87,7 @@ private:
     std::string member_;
     std::string localAddress_;
     uint32_t logonTime_ = 0;
+    bool assumed_ = false;  // logged on by assume_logon: no 1600 checksum to check
 };
 
 }  // namespace hostsim

@@ -119,12 +119,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "holiday") {
             int y = 0, m = 0, d = 0;
             if (sscanf(v.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return bad("holiday is YYYY-MM-DD");
-            struct tm tmv {};
-            tmv.tm_year = y - 1900;
-            tmv.tm_mon = m - 1;
-            tmv.tm_mday = d;
-            tmv.tm_isdst = -1;
-            holidays.push_back(ExchangeTimeFromUnix(int64_t(mktime(&tmv))));
+            holidays.push_back(ExchangeDateFromCivil(y, m, d));
         } else if (n == "member_name") {
             memberName = v;
         } else if (n == "broadcast") {
@@ -153,6 +148,27 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "order_stream") {
             if (!ToLong(v, num) || num < 1 || num > 9) return bad("order_stream must be 1 to 9");
             orderStream = int(num);
+        } else if (n == "x25_listen") {
+            if (!ParseEndpoint(v, x25Address, x25Port)) return bad("x25_listen needs address:port");
+        } else if (n == "x25_broadcast_address") {
+            if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
+                return bad("x25_broadcast_address is 1 to 15 decimal digits");
+            x25BroadcastAddress = v;
+        } else if (n == "report_records") {
+            if (!ToLong(v, num) || num < 0 || num > 100000) return bad("report_records is 0 to 100000");
+            reportRecords = int(num);
+        } else if (n == "download_inclusive") {
+            downloadInclusive = v == "1" || v == "yes" || v == "on";
+        } else if (n == "download_pause") {
+            if (!ToLong(v, num) || num < 0 || num > 600000) return bad("download_pause is 0 to 600000 ms");
+            downloadPauseMs = int(num);
+        } else if (n == "ldb_alternate_codes") {
+            ldbAlternateCodes = v == "1" || v == "yes" || v == "on";
+        } else if (n == "assume_logon") {
+            if (!ToLong(v, num)) return bad("assume_logon names a user id");
+            assumeUser = int32_t(num);
+        } else if (n == "strict") {
+            strict = !(v == "0" || v == "no" || v == "off");
         } else if (n == "master") {
             masterFolder = Resolve(baseDir, v);
         } else if (n == "seed") {

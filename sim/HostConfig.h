@@ -50,6 +50,20 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
 
+    // The X.25 side: listener (port -1: none) and the called address whose
+    // calls receive the broadcast feed.
+    std::string x25Address = "127.0.0.1";
+    int x25Port = -1;
+    std::string x25BroadcastAddress = "2001";
+    int reportRecords = 3;           // 'D' records of each report on the report connection
+
+    // Hooks of the message download and the logon.
+    bool downloadInclusive = false;  // the start sequence's own message is sent again
+    int downloadPauseMs = 0;         // pause before every 7021 after the first, and before 7031
+    bool ldbAlternateCodes = false;  // contract and spread updates as 7340 and 7341
+    int32_t assumeUser = 0;          // every connection counts as logged on as this user
+    bool strict = true;              // framing faults of the terminal close its link
+
     std::string masterFolder;        // empty: generate the master data
     uint32_t seed = 1;
     std::vector<std::string> scenario;  // control lines run at start

@@ -14,13 +14,20 @@ Bytes NewMessage(uint16_t code, size_t length, uint32_t exchTime, uint16_t error
 }
 
 uint32_t ExchangeTimeFromUnix(int64_t unixSeconds) {
-    // 1980-01-01 00:00:00 UTC; the exchange counts in its local zone.
-    constexpr int64_t kEpoch1980 = 315532800;
-    time_t t = static_cast<time_t>(unixSeconds);
-    struct tm local {};
-    localtime_r(&t, &local);
-    int64_t v = unixSeconds + local.tm_gmtoff - kEpoch1980;
+    // Exchange time 0 is 1 January 1980 00:00 at UTC+05:30, whatever the
+    // zone of the machine the host runs on.
+    int64_t v = unixSeconds - kExchangeEpochUnix;
     return v < 0 ? 0u : static_cast<uint32_t>(v);
+}
+
+uint32_t ExchangeDateFromCivil(int year, int month, int day) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    // The date's midnight at the exchange: days since 1980 in whole days.
+    int64_t days = (int64_t(timegm(&t)) - 315532800) / 86400;
+    return days < 0 ? 0u : static_cast<uint32_t>(days * 86400);
 }
 
 uint32_t ExchangeTimeNow() { return ExchangeTimeFromUnix(static_cast<int64_t>(std::time(nullptr))); }
@@ -54,6 +61,27 @@ static Bytes Wrap(uint16_t code, const Bytes& inner, uint32_t exchTime) {
 
 Bytes WrapUpdate(const Bytes& inner, uint32_t exchTime) { return Wrap(kTcLdbUpdateWrapper, inner, exchTime); }
 Bytes WrapDownload(const Bytes& inner, uint32_t exchTime) { return Wrap(kTcMsgDownloadData, inner, exchTime); }
+
+Bytes BuildUserReply(uint16_t code, const UserEntry& u, uint32_t t, const std::string& memberName,
+                     uint64_t downloadPoint) {
+    Bytes m = NewMessage(code, kLogonPlainLength, t);
+    PutI32(m, 40, u.id);
+    PutText(m, 76, 26, u.name);
+    PutText(m, 106, 5, u.member);
+    m[111] = 0;
+    PutI16(m, 112, int16_t(u.id % 10000));
+    PutU32(m, 118, t - t % 86400);  // the host's database date
+    PutText(m, 123, 50, memberName);
+    m[173] = ' ';
+    PutI16(m, 174, u.type);
+    PutU64(m, 176, downloadPoint);
+    PutText(m, 184, 14, "");
+    m[198] = 'A';
+    m[200] = 0x80;  // eligible for the normal market
+    PutI16(m, 202, 0);
+    PutText(m, 205, 25, u.name);
+    return m;
+}
 
 Bytes BuildGeneralMessage(const std::string& text, uint32_t exchTime) {
     std::string t = text.substr(0, 239);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/Codes.h"
+#include "sim/HostConfig.h"
 #include "sim/Wire.h"
 
 namespace hostsim {
@@ -19,8 +20,12 @@ inline uint16_t MsgLength(const Bytes& m) { return GetU16(m, kHdrLength); }
 // A zero-filled message of `length` bytes with its code, length and time set.
 Bytes NewMessage(uint16_t code, size_t length, uint32_t exchTime = 0, uint16_t error = 0);
 
-// Exchange time: seconds since 1 January 1980 in the exchange's local zone.
+// Exchange time: seconds since 1 January 1980 00:00 at UTC+05:30, the
+// exchange's zone; the same on every machine.
+constexpr int64_t kExchangeEpochUnix = 315513000;
 uint32_t ExchangeTimeFromUnix(int64_t unixSeconds);
+// The exchange time of a date's midnight at the exchange.
+uint32_t ExchangeDateFromCivil(int year, int month, int day);
 uint32_t ExchangeTimeNow();
 
 // Sets the stamp of an interactive message: sequence in 22-29, stream at 37.
@@ -39,6 +44,11 @@ Bytes BuildErrorReply(uint16_t code, uint16_t error, const std::string& text, ui
 Bytes WrapUpdate(const Bytes& inner, uint32_t exchTime);
 // 7021 carrying one stored message.
 Bytes WrapDownload(const Bytes& inner, uint32_t exchTime);
+
+// The 278-byte plain body of a logon reply (2301, 2311, and the report
+// connection's 1901) for user `u`.
+Bytes BuildUserReply(uint16_t code, const UserEntry& u, uint32_t exchTime, const std::string& memberName,
+                     uint64_t downloadPoint);
 
 // General message 6501 with a text to all members.
 Bytes BuildGeneralMessage(const std::string& text, uint32_t exchTime);

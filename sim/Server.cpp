@@ -52,6 +52,8 @@ Server::~Server() {
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
     CloseListener();
+    x25_.clear();
+    x25Listener_.Close();
     sender_.Close();
     if (controlListenFd_ >= 0) {
         close(controlListenFd_);
@@ -98,6 +100,7 @@ void Server::CloseListener() {
 
 bool Server::Start(std::string& error) {
     if (!OpenListener(error)) return false;
+    if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     if (host_.config.broadcastPort > 0) {
         if (!sender_.Open(host_.config.broadcastInterface.c_str(), host_.config.broadcastTtl, /*loop=*/true)) {
@@ -222,6 +225,39 @@ void Server::SendInvitation(Connection& c, uint16_t count) {
 }
 
 void Server::SendMessages(Connection& c, const std::vector<Reply>& replies) {
+    c.later.insert(c.later.end(), replies.begin(), replies.end());
+    DrainLater(c);
+}
+
+std::vector<Reply> Server::TakeDue(std::deque<Reply>& later, uint64_t& due, uint64_t now) {
+    std::vector<Reply> batch;
+    if (later.empty()) return batch;
+    Reply& first = later.front();
+    if (first.pauseMs) {
+        if (!due) due = now + first.pauseMs;
+        if (now < due) return batch;
+        first.pauseMs = 0;
+        due = 0;
+    }
+    while (!later.empty() && (batch.empty() || !later.front().pauseMs)) {
+        batch.push_back(std::move(later.front()));
+        later.pop_front();
+    }
+    return batch;
+}
+
+void Server::DrainLater(Connection& c) {
+    uint64_t now = NowMs();
+    while (!c.broken) {
+        // Everything up to the next pause goes out together (and may share
+        // a compressed block).
+        std::vector<Reply> batch = TakeDue(c.later, c.laterDue, now);
+        if (batch.empty()) return;
+        SendNow(c, batch);
+    }
+}
+
+void Server::SendNow(Connection& c, const std::vector<Reply>& replies) {
     size_t i = 0;
     while (i < replies.size()) {
         const Reply& r = replies[i];
@@ -324,8 +360,9 @@ void Server::OnReadable(Connection& c) {
     bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
     int id = c.id;
     for (ReceivedFrame& f : frames) {
-        if (!f.sequenceOk || !f.digestOk) Note("fault on connection " + std::to_string(id) + ": " + fault);
-        if (--c.granted < 0) Note("fault: frame sent beyond the invitation's allowance");
+        if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
+        if (--c.granted < 0) TerminalFault(c, "frame sent beyond the invitation's allowance");
+        if (c.broken) return;
         std::vector<std::string> notes;
         std::vector<Reply> replies = c.talk->OnMessage(f.message, notes);
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
@@ -336,8 +373,18 @@ void Server::OnReadable(Connection& c) {
     if (!ok) MarkBroken(c, fault);
 }
 
+void Server::TerminalFault(Connection& c, const std::string& what) {
+    ++faults_;
+    std::string line = "fault on connection " + std::to_string(c.id) + ": " + what + " (" + std::to_string(faults_) +
+                       (faults_ == 1 ? " fault" : " faults") + " of the terminal)";
+    Note(line);
+    // The transcript shows the count where the fault happened.
+    Record("fault", Bytes(line.begin(), line.end()));
+    if (host_.config.strict) MarkBroken(c, "framing fault: " + what);
+}
+
 void Server::SendDatagram() {
-    if (!feedOpen_ || !feed_) return;
+    if ((!feedOpen_ && !HasX25Broadcast()) || !feed_) return;
     Bytes d = feed_->NextDatagram(host_.Now());
     if (d.size() < 4) return;
     if (fault_.broadcastCount) {
@@ -345,18 +392,40 @@ void Server::SendDatagram() {
         PutU16(d, 2, uint16_t(GetU16(d, 2) + 1));
         Note("fault: datagram count larger than its bytes");
     }
-    if (sender_.SendTo(host_.config.broadcastGroup.c_str(), uint16_t(host_.config.broadcastPort), d.data(),
-                       int(d.size())) == SOCKET_ERROR)
-        Note("datagram not sent (error " + std::to_string(WSAGetLastError()) + ")");
-    Record("udp out", d);
+    if (feedOpen_) {
+        if (sender_.SendTo(host_.config.broadcastGroup.c_str(), uint16_t(host_.config.broadcastPort), d.data(),
+                           int(d.size())) == SOCKET_ERROR)
+            Note("datagram not sent (error " + std::to_string(WSAGetLastError()) + ")");
+        Record("udp out", d);
+    }
+    SendDatagramToX25(d);
     lastDatagram_ = NowMs();
 }
 
-void Server::DeliverToAll(Bytes message, int stream, bool keep) {
+void Server::DeliverToAll(Bytes message, int stream, bool keep, unsigned via) {
+    if (via & kViaUdp) {
+        Bytes b = message;
+        Broadcast(std::move(b), stream);
+    }
+    if (!(via & kViaInteractive) && !keep) return;
     host_.log.Stamp(message, stream);
     if (keep) host_.log.Keep(message);
-    for (auto& [id, c] : conns_)
-        if (c.talk->LoggedOn()) SendMessages(c, {Reply{message, false}});
+    if (via & kViaTcp)
+        for (auto& [id, c] : conns_)
+            if (c.talk->LoggedOn()) SendNow(c, {Reply{message, false}});
+    // Live messages do not wait behind a paused download: they land inside it.
+    if (via & kViaX25)
+        for (auto& [id, l] : x25_)
+            if (l.kind == X25Link::Kind::Interactive && l.talk->LoggedOn()) {
+                SendX25(l, message);
+                l.call->Pump();
+            }
+}
+
+void Server::Broadcast(Bytes message, int stream) {
+    StampBroadcastStream(message, stream);
+    feed_->Queue(std::move(message));
+    SendDatagram();
 }
 
 std::string Server::DumpTranscript(const std::string& path) {
@@ -408,8 +477,14 @@ void Server::Run() {
             scheduled_.erase(scheduled_.begin());
             Note("scheduled: " + line + " -> " + Execute(line));
         }
+        for (size_t i = 0; i < repeats_.size(); ++i)
+            if (repeats_[i].due <= now) {
+                repeats_[i].due = now + repeats_[i].periodMs;
+                std::string line = repeats_[i].line;
+                Note("every: " + line + " -> " + Execute(line));
+            }
         double rate = host_.config.broadcastRate;
-        if (feedOpen_) {
+        if (feedOpen_ || HasX25Broadcast()) {
             if (rate > 0 && now >= nextBroadcast_) {
                 // Due datagrams go out in a burst, counted in microseconds so
                 // that high rates are met on average; a burst is bounded so
@@ -427,13 +502,24 @@ void Server::Run() {
             // The feed is never idle for the terminal's 45-second watchdog.
             if (now - lastDatagram_ >= 30000) SendDatagram();
         }
-        for (auto& [id, c] : conns_) Flush(c);
+        for (auto& [id, c] : conns_) {
+            DrainLater(c);
+            Flush(c);
+        }
+        for (auto& [id, l] : x25_) {
+            DrainX25Later(l);
+            PumpX25(l);
+        }
         Reap();
+        ReapX25();
 
         std::vector<pollfd> fds;
         std::vector<int> connIds;
         fds.push_back({wakeFds_[0], POLLIN, 0});
         if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+        int x25ListenFd = x25Listener_.Fd();
+        size_t x25ListenAt = fds.size();
+        if (x25ListenFd >= 0) fds.push_back({x25ListenFd, POLLIN, 0});
         size_t controlBase = fds.size();
         for (auto& ch : controls_) fds.push_back({ch.fd, POLLIN, 0});
         if (controlListenFd_ >= 0) fds.push_back({controlListenFd_, POLLIN, 0});
@@ -448,7 +534,21 @@ void Server::Run() {
             fds.push_back({c.fd, ev, 0});
             connIds.push_back(id);
         }
-        if (feedOpen_) {
+        size_t x25Base = fds.size();
+        std::vector<int> x25Ids;
+        for (auto& [id, l] : x25_) {
+            short ev = POLLIN;
+            if (l.call->HasOutput()) ev |= POLLOUT;
+            fds.push_back({l.call->Fd(), ev, 0});
+            x25Ids.push_back(id);
+            if (!l.later.empty() && l.laterDue)
+                timeout = std::min<int>(timeout, l.laterDue > now ? int(l.laterDue - now) : 0);
+        }
+        for (auto& [id, c] : conns_)
+            if (!c.later.empty() && c.laterDue)
+                timeout = std::min<int>(timeout, c.laterDue > now ? int(c.laterDue - now) : 0);
+        for (const Repeat& r : repeats_) timeout = std::min<int>(timeout, r.due > now ? int(r.due - now) : 0);
+        if (feedOpen_ || HasX25Broadcast()) {
             if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
         }
         if (!scheduled_.empty())
@@ -462,6 +562,7 @@ void Server::Run() {
             break;
         }
         if (listenFd_ >= 0 && fds[1].revents & POLLIN) Accept();
+        if (x25ListenFd >= 0 && fds[x25ListenAt].revents & POLLIN) AcceptX25();
         for (size_t i = 0; i < controls_.size(); ++i)
             if (fds[controlBase + i].revents & (POLLIN | POLLHUP)) OnControlReadable(controls_[i]);
         if (controlListenFd_ >= 0 && fds[controlBase + controls_.size()].revents & POLLIN) {
@@ -476,7 +577,12 @@ void Server::Run() {
             if (re & (POLLIN | POLLHUP | POLLERR)) OnReadable(it->second);
             if (re & POLLOUT) Flush(it->second);
         }
+        for (size_t i = 0; i < x25Ids.size(); ++i) {
+            auto it = x25_.find(x25Ids[i]);
+            if (it != x25_.end() && fds[x25Base + i].revents) PumpX25(it->second);
+        }
         Reap();
+        ReapX25();
     }
     running_ = false;
 }

@@ -14,15 +14,18 @@
 #include "platform/net/Multicast.h"
 #include "platform/net/Sockets.h"
 #include "platform/net/TcpListener.h"
+#include "platform/net/XotServer.h"
 #include "sim/Conversation.h"
+#include "sim/Emit.h"
 #include "sim/Framing.h"
 #include "sim/MarketFeed.h"
+#include "sim/ReportSession.h"
 
 namespace hostsim {
 
 struct TranscriptEntry {
     uint64_t ms;          // since the start
-    std::string channel;  // "tcp#N in", "tcp#N out", "udp out"
+    std::string channel;  // "tcp#N in", "tcp#N out", "x25#N in", "x25#N out", "udp out"
     Bytes bytes;
 };
 
@@ -31,7 +34,8 @@ public:
     explicit Server(HostState& host);
     ~Server();
 
-    // Opens the gateway port and the broadcast sender; false with a reason.
+    // Opens the gateway port, the X.25 listener (when configured) and the
+    // broadcast sender; false with a reason.
     bool Start(std::string& error);
     // Runs until `quit` or Stop().
     void Run();
@@ -46,6 +50,9 @@ public:
     std::string Execute(const std::string& line);
 
     int GatewayPort() const { return port_; }
+    int X25Port() const { return x25Port_; }
+    // Framing faults of the terminal seen so far (`faults`).
+    uint64_t FaultCount() const { return faults_; }
     int BroadcastPort() const;
     void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
     void SetTranscriptLimit(size_t entries) { transcriptLimit_ = entries ? entries : 1; }
@@ -65,12 +72,29 @@ private:
         FrameWriter writer;
         std::unique_ptr<Conversation> talk;
         std::deque<Chunk> out;
+        std::deque<Reply> later;  // replies behind a download pause
+        uint64_t laterDue = 0;
         int granted = 0;
         bool stalled = false;  // too much unsent: the connection is closed
         bool broken = false;   // closed at the next safe point of the loop
         std::string brokenWhy;
     };
     static constexpr size_t kMaxQueuedBytes = 8u << 20;
+    // One X.25 call. Its kind is told by the called address (the broadcast
+    // feed) or by its first message (1900: reports; else interactive).
+    struct X25Link {
+        enum class Kind { Calling, Open, Broadcast, Interactive, Report };
+        int id = 0;
+        std::unique_ptr<platform::x25::XotCall> call;
+        Kind kind = Kind::Calling;
+        std::unique_ptr<Conversation> talk;
+        std::unique_ptr<ReportSession> report;
+        std::deque<Reply> later;
+        uint64_t laterDue = 0;
+        bool clearAfterSend = false;  // the host clears the call once its replies are out
+        bool broken = false;
+        std::string brokenWhy;
+    };
     struct ControlChannel {
         int fd = -1;
         std::string pending;
@@ -87,7 +111,14 @@ private:
     void CloseConnection(int id, const std::string& why);
     void MarkBroken(Connection& c, const std::string& why);
     void Reap();
+    // Queues replies; they go out at once up to the first download pause.
     void SendMessages(Connection& c, const std::vector<Reply>& replies);
+    void DrainLater(Connection& c);
+    // The replies of `later` that are due: those up to the next download
+    // pause, once the pause before the first has passed.
+    static std::vector<Reply> TakeDue(std::deque<Reply>& later, uint64_t& due, uint64_t now);
+    void SendNow(Connection& c, const std::vector<Reply>& replies);
+    void TerminalFault(Connection& c, const std::string& what);
     void SendFrameOf(Connection& c, const Bytes& message);
     void SendInvitation(Connection& c, uint16_t count);
     void SendDatagram();
@@ -96,13 +127,44 @@ private:
     void Record(const std::string& channel, const Bytes& b);
     uint64_t NowMs() const;
     std::string DumpTranscript(const std::string& path);
-    void DeliverToAll(Bytes message, int stream, bool keep);
+    void DeliverToAll(Bytes message, int stream, bool keep, unsigned via = kViaInteractive);
+    // `emit` and `emit-all`.
+    std::string Emit(const std::string& line);
+    std::string EmitAll(const std::vector<std::string>& args);
+    // Sends a broadcast message in the next datagram, at once.
+    void Broadcast(Bytes message, int stream);
+
+    // The X.25 side (ServerX25.cpp).
+    bool OpenX25(std::string& error);
+    void AcceptX25();
+    void PumpX25(X25Link& l);
+    void OnX25Message(X25Link& l, const Bytes& msg);
+    void SendX25(X25Link& l, const Bytes& message);
+    void SendX25Replies(X25Link& l, const std::vector<Reply>& replies);
+    void DrainX25Later(X25Link& l);
+    void ClearX25(X25Link& l, const std::string& why);
+    void ReapX25();
+    void SendDatagramToX25(const Bytes& datagram);
+    bool HasX25Broadcast() const;
 
     HostState& host_;
     std::unique_ptr<MarketFeed> feed_;
     platform::net::TcpListener listener_;
     int listenFd_ = -1;
     int port_ = 0;
+    platform::x25::XotListener x25Listener_;
+    int x25Port_ = 0;
+    bool x25On_ = true;
+    std::map<int, X25Link> x25_;
+    int nextX25Id_ = 1;
+    uint64_t faults_ = 0;
+    // `every MS COMMAND`: commands run again and again.
+    struct Repeat {
+        uint64_t periodMs = 0;
+        uint64_t due = 0;
+        std::string line;
+    };
+    std::vector<Repeat> repeats_;
     platform::net::MulticastSender sender_;
     bool feedOpen_ = false;
     int wakeFds_[2] = {-1, -1};

@@ -30,7 +30,85 @@ bool ToInt(const std::string& s, long& v) {
     return *end == 0;
 }
 
+// Whether a yes/no value is yes; false in `ok` when it is neither.
+bool YesNo(const std::string& s, bool& ok) {
+    ok = s == "yes" || s == "no" || s == "on" || s == "off";
+    return s == "yes" || s == "on";
+}
+
 }  // namespace
+
+std::string Server::Emit(const std::string& line) {
+    // emit CODE [stream=N] [via=V] [error=E] [keep] [name=value ...]; text= takes the rest of the line.
+    std::string head = line, text;
+    bool hasText = false;
+    size_t t = line.find(" text=");
+    if (t != std::string::npos) {
+        head = line.substr(0, t);
+        text = line.substr(t + 6);
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+        hasText = true;
+    }
+    Command c;
+    ParseCommand(head, c, 1000);
+    const auto& a = c.args;
+    long v = 0;
+    if (a.empty() || !ToInt(a[0], v) || v <= 0 || v > 65535)
+        return "error usage: emit CODE [stream=N] [via=tcp|x25|udp|all] [error=E] [keep] [name=value ...]";
+    const MessageSpec* spec = FindSpec(uint16_t(v));
+    if (!spec) return "error emit does not know code " + a[0];
+    int stream = 1;
+    unsigned via = spec->via;
+    long error = 0;
+    bool keep = false;
+    FieldValues values;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::string& w = a[i];
+        size_t eq = w.find('=');
+        if (w == "keep") {
+            keep = true;
+            continue;
+        }
+        if (eq == std::string::npos || eq == 0) return "error emit: expected name=value, not " + w;
+        std::string name = w.substr(0, eq), value = w.substr(eq + 1);
+        if (name == "stream") {
+            if (!ToInt(value, v) || !MessageLog::ValidStream(int(v))) return "error emit: streams are 1 to 9";
+            stream = int(v);
+        } else if (name == "via") {
+            if (!ParseVia(value, via)) return "error emit: via is tcp, x25, udp or all";
+        } else if (name == "error") {
+            if (!ToInt(value, error) || error < 0 || error > 65535) return "error emit: error is 0 to 65535";
+        } else {
+            values.emplace_back(name, value);
+        }
+    }
+    if (hasText) values.emplace_back("text", text);
+    Bytes m;
+    std::string reason;
+    EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+    if (!BuildEmitted(*spec, values, ctx, uint16_t(error), m, reason)) return "error " + reason;
+    DeliverToAll(std::move(m), stream, keep, via);
+    return "ok";
+}
+
+std::string Server::EmitAll(const std::vector<std::string>& args) {
+    bool forced = false;
+    unsigned via = 0;
+    for (const std::string& w : args) {
+        if (w.rfind("via=", 0) != 0 || !ParseVia(w.substr(4), via)) return "error usage: emit-all [via=tcp|x25|udp|all]";
+        forced = true;
+    }
+    size_t n = 0;
+    for (const MessageSpec& spec : Catalogue()) {
+        Bytes m;
+        std::string reason;
+        EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+        if (!BuildEmitted(spec, {}, ctx, 0, m, reason)) return "error " + reason;
+        DeliverToAll(std::move(m), 1, false, forced ? via : spec.via);
+        ++n;
+    }
+    return "ok " + std::to_string(n) + " messages";
+}
 
 std::string Server::Execute(const std::string& line) {
     Command c;
@@ -53,6 +131,52 @@ std::string Server::Execute(const std::string& line) {
         }
         return "ok";
     }
+    if (c.verb == "emit") return Emit(line);
+    if (c.verb == "emit-all") return EmitAll(a);
+    if (c.verb == "assume_logon") {
+        if (a.size() != 1) return "error usage: assume_logon USER|off";
+        if (a[0] == "off") {
+            host_.config.assumeUser = 0;
+            return "ok";
+        }
+        if (!ToInt(a[0], v) || !host_.config.FindUser(int32_t(v))) return "error unknown user " + a[0];
+        host_.config.assumeUser = int32_t(v);
+        return "ok";
+    }
+    if (c.verb == "refuse-step") {
+        long err = 0;
+        if (a.size() < 2 || !ToInt(a[0], v) || !ToInt(a[1], err) || err <= 0 || err > 65535 ||
+            (v != kTcSystemStatusReply && v != kTcSystemInfoReply && v != kTcUserLimitsReply && v != kTcHolidayReply))
+            return "error usage: refuse-step 1601|1111|5134|5327 ERROR [TEXT]";
+        host_.refuseSteps[uint16_t(v)] = StepRefusal{uint16_t(err), c.rest};
+        return "ok";
+    }
+    if (c.verb == "download_inclusive" || c.verb == "ldb_alternate_codes" || c.verb == "strict") {
+        bool ok = false;
+        bool on = a.size() == 1 && YesNo(a[0], ok);
+        if (!ok) return "error usage: " + c.verb + " yes|no";
+        if (c.verb == "download_inclusive") host_.config.downloadInclusive = on;
+        else if (c.verb == "ldb_alternate_codes") host_.config.ldbAlternateCodes = on;
+        else host_.config.strict = on;
+        return "ok";
+    }
+    if (c.verb == "download_pause" || c.verb == "report_records") {
+        if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 600000) return "error usage: " + c.verb + " N";
+        if (c.verb == "download_pause") host_.config.downloadPauseMs = int(v);
+        else host_.config.reportRecords = int(v);
+        return "ok";
+    }
+    if (c.verb == "faults") return "ok " + std::to_string(faults_);
+    if (c.verb == "x25") {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: x25 on|off";
+        x25On_ = a[0] == "on";
+        return "ok";
+    }
+    if (c.verb == "every") {
+        if (a.empty() || !ToInt(a[0], v) || v < 10 || c.rest.empty()) return "error usage: every MS COMMAND (MS at least 10)";
+        repeats_.push_back({uint64_t(v), NowMs() + uint64_t(v), c.rest});
+        return "ok";
+    }
     if (c.verb == "send") {
         int s = 0;
         Bytes m;
@@ -73,16 +197,19 @@ std::string Server::Execute(const std::string& line) {
     if (c.verb == "status") {
         if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
             return "error usage: status open|close TYPE [TEXT]";
-        std::string text = c.rest.empty() ? (a[0] == "open" ? "Market is now open." : "Market is now closed.") : c.rest;
-        feed_->Queue(feed_->BuildMarketStatus(a[0] == "open" ? kTcMarketOpen : kTcMarketClose, int16_t(v), text,
-                                              host_.Now()));
-        SendDatagram();
+        FieldValues values = {{"market_type", a[1]}};
+        if (!c.rest.empty()) values.emplace_back("text", c.rest);
+        Bytes m;
+        std::string reason;
+        const MessageSpec* spec = FindSpec(a[0] == "open" ? kTcMarketOpen : kTcMarketClose);
+        EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+        if (!spec || !BuildEmitted(*spec, values, ctx, 0, m, reason)) return "error " + reason;
+        Broadcast(std::move(m), 1);
         return "ok";
     }
     if (c.verb == "contract-text") {
         if (a.empty() || !ToInt(a[0], v) || c.rest.empty()) return "error usage: contract-text TOKEN TEXT";
-        feed_->Queue(feed_->BuildContractText(int32_t(v), c.rest, host_.Now()));
-        SendDatagram();
+        Broadcast(feed_->BuildContractText(int32_t(v), c.rest, host_.Now()), 1);
         return "ok";
     }
     if (c.verb == "fault") {
@@ -93,6 +220,13 @@ std::string Server::Execute(const std::string& line) {
         else if (k == "split") fault_.split = true;
         else if (k == "bad-block") fault_.badBlock = true;
         else if (k == "broadcast-count") fault_.broadcastCount = true;
+        else if (k == "download-stall") host_.downloadStall = true;
+        else if (k == "x25-clear") {
+            size_t n = 0;
+            for (auto& [id, l] : x25_)
+                if (!l.broken) ClearX25(l, "fault x25-clear"), ++n;
+            return "ok " + std::to_string(n) + " cleared";
+        }
         else if (k == "drop") {
             std::vector<int> ids;
             for (auto& [id, conn] : conns_) ids.push_back(id);

@@ -24,6 +24,8 @@ const char kUsage[] =
     "  --config FILE            simulator configuration (users, addresses, settings); see sim/README.md\n"
     "  --keys FILE              logon key configuration, instead of the one the configuration names\n"
     "  --listen ADDR:PORT       gateway address and port (port 0 picks a free port)\n"
+    "  --x25-listen ADDR:PORT   also accept X.25-over-TCP calls there (port 0 picks a free port)\n"
+    "  --assume-logon USER      every connection counts as logged on as USER (no 2300 needed)\n"
     "  --broadcast GROUP:PORT   multicast group and port of the broadcast feed (port 0 turns it off)\n"
     "  --broadcast-interface A  local interface address the datagrams leave from\n"
     "  --rate N                 broadcast datagrams per second (0 = only one every 30 s)\n"
@@ -61,6 +63,7 @@ bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string x25Listen, assumeLogon;
     std::string configPath, keysPath, listen, broadcast, bif, master, writeMaster, scenario, controlSocket, portFile;
     double rate = -1;
     int streams = 0;
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
         } else if (a == "--config") value(configPath);
         else if (a == "--keys") value(keysPath);
         else if (a == "--listen") value(listen);
+        else if (a == "--x25-listen") value(x25Listen);
+        else if (a == "--assume-logon") value(assumeLogon);
         else if (a == "--broadcast") value(broadcast);
         else if (a == "--broadcast-interface") value(bif);
         else if (a == "--rate") { value(v); rate = strtod(v.c_str(), nullptr); }
@@ -117,6 +122,19 @@ int main(int argc, char** argv) {
     if (!listen.empty() && !ParseEndpoint(listen, host.config.listenAddress, host.config.listenPort)) {
         std::fprintf(stderr, "hostsim: --listen needs ADDR:PORT\n");
         return 2;
+    }
+    if (!x25Listen.empty() && !ParseEndpoint(x25Listen, host.config.x25Address, host.config.x25Port)) {
+        std::fprintf(stderr, "hostsim: --x25-listen needs ADDR:PORT\n");
+        return 2;
+    }
+    if (!assumeLogon.empty()) {
+        char* end = nullptr;
+        long u = strtol(assumeLogon.c_str(), &end, 10);
+        if (*end || !host.config.FindUser(int32_t(u))) {
+            std::fprintf(stderr, "hostsim: --assume-logon names no configured user\n");
+            return 2;
+        }
+        host.config.assumeUser = int32_t(u);
     }
     if (!broadcast.empty() && !ParseEndpoint(broadcast, host.config.broadcastGroup, host.config.broadcastPort)) {
         std::fprintf(stderr, "hostsim: --broadcast needs GROUP:PORT\n");
@@ -186,6 +204,8 @@ int main(int argc, char** argv) {
     }
     if (useStdin) server.AddControl(0);
     std::printf("hostsim: gateway listening on %s:%d\n", host.config.listenAddress.c_str(), server.GatewayPort());
+    if (host.config.x25Port >= 0)
+        std::printf("hostsim: x25 listening on %s:%d\n", host.config.x25Address.c_str(), server.X25Port());
     if (host.config.broadcastPort > 0)
         std::printf("hostsim: broadcast to %s:%d, stream id %d\n", host.config.broadcastGroup.c_str(),
                     host.config.broadcastPort, host.config.broadcastStreamId);

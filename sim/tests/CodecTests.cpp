@@ -302,3 +302,32 @@ TEST(MasterData, FilesWrittenAreReadBack) {
         std::remove((std::string(tmpl) + "/" + f).c_str());
     rmdir(tmpl);
 }
+
+TEST(ExchangeTime, IsTheSameOnEveryMachineZone) {
+    // 1 January 1980 00:00 at UTC+05:30 is exchange time 0.
+    EXPECT_EQ(ExchangeTimeFromUnix(315513000), 0u);
+    EXPECT_EQ(ExchangeTimeFromUnix(315513000 + 86400 + 7), 86407u);
+    const char* old = getenv("TZ");
+    std::string saved = old ? old : "";
+    std::vector<Bytes> seen;
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Kolkata"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        HostConfig c;
+        std::string err;
+        ASSERT_TRUE(c.Parse("holiday = 2026-12-25\n", ".", err)) << err;
+        UserEntry u;
+        u.id = 1001;
+        Bytes b = BuildUserReply(2301, u, ExchangeTimeFromUnix(1797000000), "Member", 0);
+        PutU32(b, 60, c.holidays[0]);
+        seen.push_back(b);
+        // A holiday is the exchange time of the date's midnight there.
+        EXPECT_EQ(c.holidays[0] % 86400, 0u) << zone;
+        EXPECT_EQ(c.holidays[0] / 86400, uint32_t(46 * 365 + 12 + 358)) << zone;
+    }
+    if (old) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
+}

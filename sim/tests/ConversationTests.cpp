@@ -2,6 +2,8 @@
 // without sockets.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "sim/Codes.h"
 #include "sim/Conversation.h"
 #include "sim/LdbUpdates.h"
@@ -156,7 +158,8 @@ TEST_F(Host, AdministratorIsAnsweredWithItsType) {
 }
 
 TEST_F(Host, ControlUserNeedsTheDealerStep) {
-    EXPECT_EQ(GetI16(Logon(2001, "ctrl2001", "MEM01"), 174), 1);
+    Bytes logon = Logon(2001, "ctrl2001", "MEM01");
+    EXPECT_EQ(GetI16(logon, 174), 1);
     // Nothing else before 2310.
     auto early = Ask(SystemStatusRequest());
     EXPECT_NE(MsgError(early[0].message), 0);
@@ -173,8 +176,11 @@ TEST_F(Host, ControlUserNeedsTheDealerStep) {
     EXPECT_EQ(r[0].message.size(), 278u) << "not enciphered";
     EXPECT_EQ(GetI32(r[0].message, 40), 1001);
     EXPECT_EQ(GetI16(r[0].message, 174), 0);
-    // The terminal keeps the 2311's time stamp as its logon time.
-    EXPECT_EQ(MsgError(Ask(SystemStatusRequestAt(GetU32(r[0].message, kHdrTime)))[0].message), 0);
+    // The terminal seeds the 1600 checksum with the 2301's time stamp, not
+    // the 2311's: it stores no time from the dealer step.
+    ASSERT_NE(GetU32(r[0].message, kHdrTime), GetU32(logon, kHdrTime));
+    EXPECT_EQ(MsgError(Ask(SystemStatusRequestAt(GetU32(r[0].message, kHdrTime)))[0].message), kErrSystem);
+    EXPECT_EQ(MsgError(Ask(SystemStatusRequestAt(GetU32(logon, kHdrTime)))[0].message), 0);
 }
 
 TEST_F(Host, SystemStatusChecksTheAddressChecksum) {
@@ -306,4 +312,40 @@ TEST_F(Host, ConsecutiveLogonRepliesUseDifferentKeys) {
     EXPECT_NE(host.keys.ReplyKeyText(a[0].message.data() + 22), host.keys.ReplyKeyText(b[0].message.data() + 22));
     // Same plain body, different keys: different bytes on the wire.
     EXPECT_NE(Bytes(a[0].message.begin() + 40, a[0].message.end()), Bytes(b[0].message.begin() + 40, b[0].message.end()));
+}
+
+TEST_F(Host, RefusedStepsCarryTheirErrorOnce) {
+    Logon(1001, "pass1001", "MEM01");
+    struct Case { uint16_t reply; Bytes request; } cases[] = {
+        {kTcSystemStatusReply, SystemStatusRequest()},
+        {kTcSystemInfoReply, Request(kTcSystemInfoReq, 40)},
+        {kTcUserLimitsReply, Request(kTcUserLimitsReq, 50)},
+        {kTcHolidayReply, Request(kTcHolidayReq, 50)},
+    };
+    for (const Case& c : cases) {
+        host.refuseSteps[c.reply] = StepRefusal{16100, "Step refused on purpose."};
+        auto r = Ask(c.request);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(MsgCode(r[0].message), c.reply);
+        EXPECT_EQ(MsgError(r[0].message), 16100);
+        EXPECT_EQ(GetText(r[0].message, 54, 128), "Step refused on purpose.");
+        EXPECT_EQ(MsgError(Ask(c.request)[0].message), 0) << "only the next one";
+    }
+}
+
+TEST_F(Host, AlternateCodesCarryContractAndSpreadUpdates) {
+    Logon(1001, "pass1001", "MEM01");
+    auto inner = [&](bool alternate) {
+        host.config.ldbAlternateCodes = alternate;
+        std::multiset<uint16_t> codes;
+        for (const Reply& r : Ask(Request(kTcLdbUpdateReq, 82)))
+            if (MsgCode(r.message) == kTcLdbUpdateWrapper) codes.insert(GetU16(r.message, 40 + kHdrCode));
+        return codes;
+    };
+    auto plain = inner(false), alt = inner(true);
+    EXPECT_GT(plain.count(kTcContractUpdate), 0u);
+    EXPECT_EQ(alt.count(kTcContractUpdate), 0u);
+    EXPECT_EQ(alt.count(kTcContractUpdateAlt), plain.count(kTcContractUpdate));
+    EXPECT_EQ(alt.count(kTcSpreadUpdateAlt), plain.count(kTcSpreadUpdate));
+    EXPECT_EQ(alt.count(kTcParticipantUpdate), plain.count(kTcParticipantUpdate));
 }

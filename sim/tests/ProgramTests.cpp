@@ -35,11 +35,13 @@ TEST(Program, HelpDocumentsEveryOption) {
     std::string help = ReadOutput(std::string(HOSTSIM_PROGRAM) + " --help");
     for (const char* opt : {"--config", "--keys", "--listen", "--broadcast ", "--broadcast-interface", "--rate",
                             "--streams", "--master", "--write-master", "--scenario", "--control-socket", "--no-stdin",
-                            "--port-file", "--blocks", "--seed", "--transcript-limit", "--quiet", "--help"})
+                            "--port-file", "--blocks", "--seed", "--transcript-limit", "--quiet", "--help", "--x25-listen",
+                            "--assume-logon"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
     for (const char* cmd : {"message", "history", "send", "price", "status", "contract-text", "fault", "listen",
                             "refuse", "expire", "short", "blocks", "rate", "broadcast", "invite", "dump", "after",
-                            "quit"})
+                            "quit", "every", "emit", "emit-all", "assume_logon", "refuse-step", "download_inclusive",
+                            "download_pause", "ldb_alternate_codes", "report_records", "strict", "faults", "x25"})
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
 }
 

@@ -413,9 +413,10 @@ TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
     }
 }
 
-TEST_F(Gateway, TerminalFaultsAreLogged) {
+TEST_F(Gateway, TerminalFaultsAreCountedAndCloseTheLinkWhenStrict) {
     LogonOk();
     EXPECT_FALSE(Logged("fault on connection"));
+    EXPECT_EQ(Command("faults"), "ok 0") << "the terminal made no fault";
     Bytes m = Request(kTcSystemInfoReq, 40);
     auto handMade = [&](uint32_t sequence) {
         Bytes f(62, 0);  // digest left zero
@@ -428,6 +429,8 @@ TEST_F(Gateway, TerminalFaultsAreLogged) {
         {5, "sequence 5 where 1 was due"},
         {1, "digest mismatch in frame 1"},
     };
+    // strict off: the fault is only noted, and the host still answers.
+    EXPECT_EQ(Command("strict off"), "ok");
     for (const Case& c : cases) {
         TestClient other(host.keys);
         ASSERT_TRUE(other.Connect(server->GatewayPort()));
@@ -436,6 +439,28 @@ TEST_F(Gateway, TerminalFaultsAreLogged) {
         ASSERT_TRUE(other.Receive(reply)) << c.note;  // the host answers after it noted the fault
         EXPECT_TRUE(Logged(c.note)) << c.note;
     }
+    EXPECT_EQ(Command("faults"), "ok 2");
+    // strict on (the default): the link is closed at once, without a reply.
+    EXPECT_EQ(Command("strict on"), "ok");
+    for (const Case& c : cases) {
+        TestClient other(host.keys);
+        ASSERT_TRUE(other.Connect(server->GatewayPort()));
+        InFrame inv;
+        ASSERT_TRUE(other.ReceiveAny(inv));
+        ASSERT_TRUE(other.SendRaw(handMade(c.sequence)));
+        EXPECT_TRUE(other.WaitClosed()) << c.note;
+    }
+    // A frame beyond the invitation's allowance is a fault as well.
+    EXPECT_EQ(Command("invite 0"), "ok");
+    TestClient greedy(host.keys);
+    ASSERT_TRUE(greedy.Connect(server->GatewayPort()));
+    InFrame inv;
+    ASSERT_TRUE(greedy.ReceiveAny(inv));
+    ASSERT_EQ(GetU16(inv.message, 40), 0);
+    ASSERT_TRUE(greedy.Send(m));
+    EXPECT_TRUE(greedy.WaitClosed());
+    EXPECT_EQ(Command("faults"), "ok 5");
+    EXPECT_TRUE(Logged("beyond the invitation's allowance"));
 }
 
 TEST(GatewayStart, ScenarioRunsAtStartAndRefusesBadLines) {

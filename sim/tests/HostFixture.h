@@ -1,0 +1,78 @@
+// A host running on its own thread for the simulator's socket tests: the
+// gateway on a free port, the X.25 listener on another, a control channel
+// and the log it writes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/Messages.h"
+#include "sim/Server.h"
+#include "sim/tests/TestClient.h"
+
+namespace hostsim::test {
+
+struct RunningHost : ::testing::Test {
+    explicit RunningHost(const char* config) : config_(config) {}
+
+    HostState host;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+    int control[2] = {-1, -1};
+    std::unique_ptr<TestClient> builder;  // the logon request's cipher only
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    const char* config_;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(host.config.Parse(config_, ".", err)) << err;
+        host.config.listenPort = 0;
+        host.config.x25Port = 0;
+        ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
+        host.master.Generate(ExchangeTimeNow());
+        server = std::make_unique<Server>(host);
+        server->SetLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log.push_back(line);
+        });
+        ASSERT_TRUE(server->Start(err)) << err;
+        ASSERT_GT(server->X25Port(), 0);
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
+        server->AddControl(control[1]);
+        loop = std::thread([this] { server->Run(); });
+        builder = std::make_unique<TestClient>(host.keys);
+    }
+    void TearDown() override {
+        server->Stop();
+        loop.join();
+        server.reset();
+        close(control[0]);
+    }
+    bool Logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const std::string& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string Command(const std::string& line) {
+        std::string l = line + "\n";
+        EXPECT_EQ(write(control[0], l.data(), l.size()), ssize_t(l.size()));
+        std::string answer;
+        char c;
+        pollfd p{control[0], POLLIN, 0};
+        while (poll(&p, 1, 3000) > 0 && read(control[0], &c, 1) == 1 && c != '\n') answer += c;
+        return answer;
+    }
+};
+
+}  // namespace hostsim::test
