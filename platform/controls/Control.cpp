@@ -101,7 +101,7 @@ LRESULT Control::Notify(NMHDR& hdr, UINT code) const {
 
 HBRUSH Control::CtlColor(UINT msg, HDC dc) const {
     const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-    SetTextColor(dc, GetSysColor(Enabled() ? (window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT) : COLOR_GRAYTEXT));
+    SetTextColor(dc, GetSysColor(LooksEnabled() ? (window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT) : COLOR_GRAYTEXT));
     SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
     HBRUSH brush = nullptr;
     if (HWND target = NotifyTarget())

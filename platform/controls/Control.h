@@ -40,6 +40,8 @@ protected:
     void Redraw() const { InvalidateRect(hwnd_, nullptr, TRUE); }
     RECT Client() const;
     bool Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+    // Whether the control is drawn enabled (the edit's look follows its own WM_ENABLE handling).
+    virtual bool LooksEnabled() const { return Enabled(); }
     bool HasFocus() const { return GetFocus() == hwnd_; }
 
     HWND hwnd_;

@@ -376,6 +376,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: {
             vscroll_ = (Style() & WS_VSCROLL) != 0;
+            disabledLook_ = (Style() & WS_DISABLED) != 0;
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             if (cs && cs->lpszName && *cs->lpszName) {
                 anchor_ = 0;
@@ -391,6 +392,12 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             caret_ = static_cast<int>(text_.size());
             Replace(lParam ? reinterpret_cast<const char*>(lParam) : "", Source::kSetText);
             return TRUE;
+        case WM_ENABLE:
+            // The look follows this handling, not the window's state: a
+            // subclass that keeps WM_ENABLE from here keeps the enabled look.
+            disabledLook_ = wParam == 0;
+            Redraw();
+            return 0;
         case WM_CHAR:
             OnChar(static_cast<UINT>(wParam));
             return 0;
@@ -582,12 +589,12 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Edit::Paint(HDC dc) {
-    const bool staticLook = ReadOnly() || !Enabled();
+    const bool staticLook = ReadOnly() || !LooksEnabled();
     HBRUSH brush = CtlColor(staticLook ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
     const RECT rc = Client();
     FillRect(dc, &rc, brush);
     CDC* cdc = CDC::FromHandle(dc);
-    const COLORREF ink = Enabled() ? cdc->GetTextColor() : GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF ink = LooksEnabled() ? cdc->GetTextColor() : GetSysColor(COLOR_GRAYTEXT);
     HFONT font = Font();
     const int lh = LineHeight(font);
     const bool showSel = (HasFocus() || (Style() & ES_NOHIDESEL)) && SelStart() != SelEnd();

@@ -17,6 +17,9 @@ public:
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc) override;
 
+protected:
+    bool LooksEnabled() const override { return !disabledLook_; }
+
 private:
     enum class Source { kUser, kProgram, kSetText };
     // Replaces the selection; false when nothing could be put in (limit reached).
@@ -58,6 +61,7 @@ private:
     bool canUndo_ = false;
     bool creating_ = false;
     bool vscroll_ = false;  // made with a vertical bar
+    bool disabledLook_ = false;  // drawn disabled: set by this control's own WM_ENABLE handling
     std::string undoText_;
     int undoAnchor_ = 0;
     int undoCaret_ = 0;

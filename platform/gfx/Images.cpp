@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/gfx/BmpReader.h"
+#include "platform/gfx/CDC.h"
 
 namespace platform::gfx {
 
@@ -102,4 +103,42 @@ BOOL CBitmap::LoadBitmap(UINT resourceId) {
     auto image = platform::gfx::LoadImageResource(resourceId);
     if (!image) return FALSE;
     return Attach(platform::gfx::MakeBitmap(std::move(image)));
+}
+
+BOOL GetIconInfo(HICON icon, PICONINFO info) {
+    auto b = platform::gfx::FindBitmap(icon);
+    if (!b || !b->surface || !info) return FALSE;
+    auto& image = *b->surface;
+    const int w = image.Width(), h = image.Height();
+    auto colour = std::make_shared<platform::gfx::MemorySurface>(w, h, true, RGB(0, 0, 0));
+    auto mask = std::make_shared<platform::gfx::MemorySurface>(w, h, false, RGB(255, 255, 255));
+    {
+        std::lock_guard lock(image.Mutex());
+        cairo_surface_flush(image.CairoSurface());
+        cairo_t* cr = cairo_create(colour->CairoSurface());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, image.CairoSurface(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        // The mask is black where the icon has pixels of its own.
+        cr = cairo_create(mask->CairoSurface());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_mask_surface(cr, image.CairoSurface(), 0, 0);
+        cairo_destroy(cr);
+    }
+    cairo_surface_mark_dirty(colour->CairoSurface());
+    cairo_surface_mark_dirty(mask->CairoSurface());
+    info->fIcon = TRUE;
+    info->xHotspot = static_cast<DWORD>(w / 2);
+    info->yHotspot = static_cast<DWORD>(h / 2);
+    info->hbmColor = platform::gfx::MakeBitmap(std::move(colour));
+    info->hbmMask = platform::gfx::MakeBitmap(std::move(mask));
+    return TRUE;
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT flags) {
+    auto b = platform::gfx::FindBitmap(icon);
+    if (!dc || !b || !b->surface) return FALSE;
+    if (flags & DI_DEFAULTSIZE) cx = cy = 0;
+    return CDC::FromHandle(dc)->DrawImage(x, y, cx, cy, *b->surface);
 }

@@ -27,3 +27,24 @@ HICON CreateIconFromSurface(std::shared_ptr<MemorySurface> image);
 }  // namespace platform::gfx
 
 BOOL DestroyIcon(HICON icon);
+
+// What an icon is made of. Its hot spot is its centre; both bitmaps are new
+// handles the caller deletes (the colour one shows the icon's own pixels, the
+// mask is white where the icon is transparent).
+struct ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+using PICONINFO = ICONINFO*;
+BOOL GetIconInfo(HICON icon, PICONINFO info);
+
+constexpr UINT DI_MASK = 0x0001;
+constexpr UINT DI_IMAGE = 0x0002;
+constexpr UINT DI_NORMAL = 0x0003;
+constexpr UINT DI_DEFAULTSIZE = 0x0008;
+// Draws the icon scaled to cx x cy (0 with DI_DEFAULTSIZE or alone: its own
+// size); animation steps and the flicker-free brush are not used.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flickerFree, UINT flags);

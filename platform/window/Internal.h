@@ -4,11 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/window/DisplayHook.h"
@@ -73,6 +75,8 @@ struct ThreadQueue {
     bool waiting = false;
     bool quit = false;
     int quitCode = 0;
+    // The bytes of each queued PostNotify record, by the address its message carries.
+    std::unordered_map<LPARAM, std::unique_ptr<std::max_align_t[]>> notifyRecords;
 
     // Owning thread only.
     std::vector<FdEntry> fds;
@@ -81,6 +85,14 @@ struct ThreadQueue {
     DWORD lastMessageTime = 0;
     KeyboardSnapshot keyState{};  // as of the last input message taken
     bool hasKeyState = false;
+    // Notify records taken off the queue: freed when their dispatch returns, or
+    // when the next message is taken without them having been dispatched.
+    struct TakenRecord {
+        LPARAM address = 0;
+        std::unique_ptr<std::max_align_t[]> block;
+        int dispatching = 0;
+    };
+    std::vector<TakenRecord> takenRecords;
     std::vector<HWND> paintList;  // guarded by WindowLock()
 };
 

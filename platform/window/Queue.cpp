@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/window/Clock.h"
@@ -272,6 +274,21 @@ BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Keybo
     return TRUE;
 }
 
+// A message just taken off the queue (me.mutex held): records that earlier
+// messages carried and nobody dispatched are freed; this message's own record,
+// if it has one, moves to the taken list until its dispatch returns.
+void TakeNotifyRecord(ThreadQueue& me, const MSG& m) {
+    auto& taken = me.takenRecords;
+    taken.erase(std::remove_if(taken.begin(), taken.end(),
+                               [](const ThreadQueue::TakenRecord& r) { return r.dispatching == 0; }),
+                taken.end());
+    if (m.message != WM_NOTIFY) return;
+    auto it = me.notifyRecords.find(m.lParam);
+    if (it == me.notifyRecords.end()) return;
+    taken.push_back(ThreadQueue::TakenRecord{m.lParam, std::move(it->second), 0});
+    me.notifyRecords.erase(it);
+}
+
 // The heart of GetMessage/PeekMessage.
 bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block) {
     ThreadQueue& me = CurrentQueue();
@@ -300,6 +317,7 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
                     const uint32_t input = me.posted.InputAt(i);
                     me.posted.erase(i);
                     if (input) TakeKeyStateLocked(me, input);
+                    TakeNotifyRecord(me, *out);
                 }
                 me.lastMessageTime = out->time;
                 return true;
@@ -377,6 +395,9 @@ ThreadQueue* CurrentQueueIfAny() { return t_holder.q; }
 
 void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd) {
     std::lock_guard<std::mutex> lock(q.mutex);
+    for (size_t i = 0; i < q.posted.size(); ++i) {
+        if (q.posted[i].hwnd == hwnd && q.posted[i].message == WM_NOTIFY) q.notifyRecords.erase(q.posted[i].lParam);
+    }
     q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                    q.timers.end());
     q.posted.remove_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
@@ -402,6 +423,26 @@ using platform::MessageTranslator;
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
     return PostToWindow(hwnd, msg, wParam, lParam, nullptr);
+}
+
+BOOL PostNotify(HWND hwnd, const void* record, size_t size) {
+    if (!record || size < sizeof(NMHDR)) return FALSE;
+    const DWORD now = StampTick();
+    const size_t words = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+    auto block = std::make_unique<std::max_align_t[]>(words);
+    std::memcpy(block.get(), record, size);
+    const auto address = reinterpret_cast<LPARAM>(block.get());
+    const WPARAM id = reinterpret_cast<const NMHDR*>(block.get())->idFrom;
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return FALSE;
+    ThreadQueue& q = *w->queue;
+    std::lock_guard<std::mutex> ql(q.mutex);
+    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    q.notifyRecords.emplace(address, std::move(block));
+    q.posted.push_back(MSG{hwnd, WM_NOTIFY, id, address, now, {0, 0}});
+    WakeLocked(q);
+    return TRUE;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -484,25 +525,8 @@ BOOL WaitMessage() {
     return TRUE;
 }
 
-LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg) return 0;
-    ThreadQueue* mine = CurrentQueueIfAny();
-    if (!mine) return 0;
-    if (msg->message == WM_TIMER && msg->lParam) {
-        // Only a timer procedure this thread registered for that timer is ever called.
-        TIMERPROC tp = reinterpret_cast<TIMERPROC>(msg->lParam);
-        bool known = false;
-        {
-            std::lock_guard<std::mutex> lock(mine->mutex);
-            for (const Timer& t : mine->timers) {
-                if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == tp) known = true;
-            }
-        }
-        if (!known) return 0;
-        tp(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
-        return 0;
-    }
-    if (!msg->hwnd) return 0;
+namespace {
+LRESULT DispatchWindowMessage(ThreadQueue* mine, const MSG* msg) {
     // Only this thread frees its windows, so its last procedure stays good
     // until the epoch moves.
     thread_local HWND cachedWnd = nullptr;
@@ -523,6 +547,44 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     mine->lastMessageTime = msg->time;
     return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+}  // namespace
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    ThreadQueue* mine = CurrentQueueIfAny();
+    if (!mine) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a timer procedure this thread registered for that timer is ever called.
+        TIMERPROC tp = reinterpret_cast<TIMERPROC>(msg->lParam);
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(mine->mutex);
+            for (const Timer& t : mine->timers) {
+                if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == tp) known = true;
+            }
+        }
+        if (!known) return 0;
+        tp(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    if (msg->message == WM_NOTIFY) {
+        auto& taken = mine->takenRecords;
+        auto it = std::find_if(taken.begin(), taken.end(),
+                               [&](const ThreadQueue::TakenRecord& r) { return r.address == msg->lParam; });
+        if (it != taken.end()) {
+            // The record stays until this dispatch returns, even when the
+            // handler runs a nested loop that takes further messages.
+            ++it->dispatching;
+            const LRESULT r = DispatchWindowMessage(mine, msg);
+            auto again = std::find_if(taken.begin(), taken.end(),
+                                      [&](const ThreadQueue::TakenRecord& t) { return t.address == msg->lParam; });
+            if (again != taken.end() && --again->dispatching == 0) taken.erase(again);
+            return r;
+        }
+    }
+    return DispatchWindowMessage(mine, msg);
 }
 
 BOOL TranslateMessage(const MSG* msg) {

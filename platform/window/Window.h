@@ -4,6 +4,7 @@
 // the display backend plugs in through DisplayHook.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/base/WinTypes.h"
@@ -143,6 +144,11 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // --- Messages ----------------------------------------------------------------
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Posts WM_NOTIFY carrying a copy of the record (which starts with an NMHDR;
+// WPARAM is its idFrom): the queue keeps the bytes and the receiver gets their
+// address, valid until its handling returns. The copy is freed once dispatched,
+// or with the message when the window goes first or nobody dispatches it.
+BOOL PostNotify(HWND hwnd, const void* record, size_t size);
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);

@@ -271,4 +271,31 @@ TEST_F(EditTest, AsksParentForColours) {
     DeleteObject(yellow);
 }
 
+WNDPROC g_lookProc = nullptr;
+LRESULT KeepLookProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ENABLE) return 0;  // as an edit asked to keep its enabled look
+    return CallWindowProc(g_lookProc, h, msg, wParam, lParam);
+}
+
+TEST_F(EditTest, DisabledLookFollowsItsOwnEnableHandling) {
+    // A disabled edit is drawn as a static field: no window-coloured background.
+    auto greyInk = [&](HWND e) {
+        auto s = Render(e);
+        return CountNot(*s, RECT{0, 0, s->Width(), s->Height()}, GetSysColor(COLOR_WINDOW));
+    };
+    HWND plain = Make(ES_AUTOHSCROLL, "WWWW");
+    const int enabledGrey = greyInk(plain);  // the letters
+    HWND kept = Make(ES_AUTOHSCROLL, "WWWW");
+    g_lookProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(kept, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepLookProc)));
+    EnableWindow(plain, FALSE);
+    EnableWindow(kept, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(kept));
+    EXPECT_GT(greyInk(plain), enabledGrey + 1000);
+    EXPECT_EQ(greyInk(kept), enabledGrey);
+    EnableWindow(plain, TRUE);
+    EXPECT_EQ(greyInk(plain), enabledGrey);
+    HWND madeDisabled = Make(ES_AUTOHSCROLL | WS_DISABLED, "WWWW");
+    EXPECT_GT(greyInk(madeDisabled), enabledGrey + 1000);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/ImageList.h"
+#include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/Images.h"
 
 namespace {
@@ -104,3 +105,57 @@ TEST(Images, PngRoundTripAndResources) {
     DestroyIcon(icon);
     platform::gfx::ForgetImageResources();
 }
+
+namespace {
+
+// A 32 x 32 icon: transparent, with an opaque red square in its middle.
+HICON MakeSquareIcon() {
+    auto s = std::make_shared<platform::gfx::MemorySurface>(32, 32, true, RGB(0, 0, 0));
+    cairo_t* cr = cairo_create(s->CairoSurface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_rectangle(cr, 8, 8, 16, 16);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(s->CairoSurface());
+    return platform::gfx::CreateIconFromSurface(s);
+}
+
+TEST(IconInfo, HotSpotAtTheCentreAndTwoBitmapsOfTheCallers) {
+    HICON icon = MakeSquareIcon();
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 16u);
+    EXPECT_EQ(info.yHotspot, 16u);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObject(info.hbmColor, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 32);
+    auto mask = platform::gfx::FindBitmap(info.hbmMask);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->surface->Pixel(0, 0), RGB(255, 255, 255));  // transparent
+    EXPECT_EQ(mask->surface->Pixel(16, 16), RGB(0, 0, 0));      // the icon's own pixel
+    const size_t live = platform::gfx::LiveObjectCount();
+    EXPECT_TRUE(DeleteObject(info.hbmColor));
+    EXPECT_TRUE(DeleteObject(info.hbmMask));
+    EXPECT_EQ(platform::gfx::LiveObjectCount(), live - 2);
+    EXPECT_TRUE(DrawIcon(nullptr, 0, 0, icon) == FALSE);
+    EXPECT_FALSE(GetIconInfo(nullptr, &info));
+    DestroyIcon(icon);
+}
+
+TEST(IconInfo, DrawIconExScalesToTheGivenSize) {
+    HICON icon = MakeSquareIcon();
+    CMemoryDC dc(64, 64);
+    ASSERT_TRUE(DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(dc.Surface().Pixel(8, 8), RGB(255, 0, 0));      // the square, halved, in the middle
+    EXPECT_EQ(dc.Surface().Pixel(20, 20), RGB(255, 255, 255)); // nothing beyond 16 x 16
+    ASSERT_TRUE(DrawIconEx(dc.GetSafeHdc(), 32, 32, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE));
+    EXPECT_EQ(dc.Surface().Pixel(32 + 23, 32 + 23), RGB(255, 0, 0));  // own size
+    DestroyIcon(icon);
+}
+
+}  // namespace
