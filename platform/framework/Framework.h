@@ -6,6 +6,7 @@
 #include "platform/framework/AfxTypes.h"
 #include "platform/framework/CDialog.h"
 #include "platform/framework/CMenu.h"
+#include "platform/framework/CommCtrls.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
@@ -20,3 +21,5 @@
 #include "platform/framework/MessageMap.h"
 #include "platform/framework/OleDragDrop.h"
 #include "platform/framework/PropertySheet.h"
+#include "platform/framework/StdCtrls.h"
+#include "platform/framework/WindowDCs.h"

@@ -39,6 +39,11 @@ public:
     void AttachTarget(std::shared_ptr<platform::gfx::DrawTarget> target, POINT origin = {0, 0},
                       const platform::gfx::Region* systemClip = nullptr);
     platform::gfx::DrawTarget* Target() const { return target_.get(); }
+    // Draws where other draws (same target, origin and system clip), with this
+    // context's own objects and state: the wrapping contexts of the framework.
+    void AttachSameTarget(const CDC& other) {
+        AttachTarget(other.target_, other.origin_, other.systemClip_ ? &*other.systemClip_ : nullptr);
+    }
     // A memory context; draws on whatever bitmap is selected into it (1x1 until then).
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
