@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/CUploadLDB.h"
+#include "localdb/upload/CUploadLDB.h"
 #include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
-#include "localdb/KorvexUploadTarget.h"
-#include "localdb/MasterLineParser.h"
+#include "localdb/upload/KorvexUploadTarget.h"
+#include "localdb/upload/MasterLineParser.h"
 #include "platform/sys/Paths.h"
 #include "tools/mastergen/MasterGen.h"
 

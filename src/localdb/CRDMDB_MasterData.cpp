@@ -6,7 +6,7 @@
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
 #include "localdb/Dictionaries.h"
-#include "localdb/MasterLineParser.h"
+#include "localdb/MasterLineFields.h"
 #include "platform/sys/File.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "localdb/CUploadLDB.h"
-#include "localdb/KorvexUploadTarget.h"
+#include "localdb/upload/CUploadLDB.h"
+#include "localdb/upload/KorvexUploadTarget.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "localdb/tests/SampleContract.h"
 #include "platform/sys/Paths.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "localdb/CUploadLDB.h"
-#include "localdb/MasterLineParser.h"
+#include "localdb/upload/CUploadLDB.h"
+#include "localdb/upload/MasterLineParser.h"
 #include "localdb/tests/SampleContract.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"

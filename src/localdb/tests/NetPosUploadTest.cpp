@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "FamilyTestDb.h"
-#include "localdb/CUploadNp.h"
+#include "localdb/upload/CUploadNp.h"
 #include "platform/sys/Paths.h"
 #include "runtime/CUtility.h"
 

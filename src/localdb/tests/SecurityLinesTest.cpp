@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "localdb/CUploadLDB.h"
+#include "localdb/upload/CUploadLDB.h"
 #include "localdb/ContractServices.h"
 #include "localdb/tests/LdbTestDb.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "localdb/CUploadUI.h"
+#include "localdb/upload/CUploadUI.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/Controls.h"
 #include "platform/sys/Paths.h"

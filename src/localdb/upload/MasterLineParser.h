@@ -1,11 +1,13 @@
 #pragma once
 // Splits one master-file line at its '|' separators into the fixed slots of a
-// parsed line, and reads fields back out of such a buffer. Master files come
-// from outside: every copy and every read is bounded by its slot.
+// parsed line (MasterLineFields.h reads fields back out of such a buffer).
+// Master files come from outside: every copy is bounded by its slot.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "localdb/MasterLineFields.h"
 
 namespace masterline {
 
@@ -37,19 +39,5 @@ const LineLayout& CrossCurrLayout();
 // Returns the number of columns the line reached (the tail counts as one
 // more); 0 when the line holds no '|' (then `out` is left blank-filled).
 int ParseLine(const LineLayout& layout, const std::string& line, char* out);
-
-// Bounded field reads of a parsed line: at most `width` bytes from `pos`,
-// stopping at a zero.
-std::string Text(const char* buf, int pos, int width);
-std::string TextTrimmed(const char* buf, int pos, int width);
-// The text with every blank removed.
-std::string TextNoBlanks(const char* buf, int pos, int width);
-int32_t Decimal(const char* buf, int pos, int width);
-double Real(const char* buf, int pos, int width);
-
-// Copies `text` into dest[size]: zero-filled, at most size - 1 characters
-// (size characters when `allowFull`), so the field is always zero-ended
-// unless the caller asks for the full width.
-void CopyField(char* dest, size_t size, const std::string& text, bool allowFull = false);
 
 }  // namespace masterline

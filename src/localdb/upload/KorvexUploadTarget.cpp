@@ -1,4 +1,4 @@
-#include "localdb/KorvexUploadTarget.h"
+#include "localdb/upload/KorvexUploadTarget.h"
 
 #include <cstring>
 

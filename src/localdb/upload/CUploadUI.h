@@ -3,7 +3,7 @@
 // were found and loaded, a progress bar over the four files and a status
 // line. The upload drives it through UploadProgress.
 
-#include "localdb/CUploadLDB.h"
+#include "localdb/upload/CUploadLDB.h"
 #include "platform/framework/CDialog.h"
 
 class CUploadUI : public CDialog, public UploadProgress {

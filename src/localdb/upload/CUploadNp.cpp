@@ -1,4 +1,4 @@
-#include "localdb/CUploadNp.h"
+#include "localdb/upload/CUploadNp.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "localdb/CUploadLDB.h"
+#include "localdb/upload/CUploadLDB.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "localdb/MasterLineParser.h"
+#include "localdb/upload/MasterLineParser.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/window/MessageBox.h"
 

@@ -1,4 +1,4 @@
-#include "localdb/CUploadUI.h"
+#include "localdb/upload/CUploadUI.h"
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/Framework.h"

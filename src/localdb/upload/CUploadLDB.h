@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "localdb/MasterUploadTarget.h"
+#include "localdb/upload/MasterUploadTarget.h"
 #include "localdb/records/MasterFileLines.h"
 #include "platform/sys/File.h"
 

@@ -3,7 +3,7 @@
 // upload forwarded to the contract-family operations of the interface.
 
 #include "localdb/CKorvexDB.h"
-#include "localdb/MasterUploadTarget.h"
+#include "localdb/upload/MasterUploadTarget.h"
 
 class KorvexUploadTarget : public MasterUploadTarget {
 public:
