@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ public:
     CMarketSession& GetMarketSession(int market) { return m_MarketSessions[market == 1 ? 1 : 0]; }
     const CMarketSession& GetMarketSession(int market) const { return m_MarketSessions[market == 1 ? 1 : 0]; }
     // The records whose logged-on flag is set.
-    int GetLoggedOnMarketCount() const;
+    int GetLoggedOnMarketCount() const override;
     // The markets whose broadcast was not up when their logon ended: 1 CM,
     // 2 CD, 3 both. Written by the broadcast window's thread, read and
     // cleared by the logon view.
@@ -85,7 +86,7 @@ public:
     void UpdateZOrder(CWnd* frame, uint8_t level);
     void RemoveFromZOrder(CWnd* frame);
     const std::vector<WNDZORDER>& GetZOrderList() const { return m_ZOrderList; }
-    void ClearZOrderList() { m_ZOrderList.clear(); }
+    void ClearZOrderList() override { m_ZOrderList.clear(); }
     // Posts to a registered window when the entry holds a live window; else 0.
     BOOL PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam);
     CWnd* GetMarketWatch() const;  // entry 0 of kind 7, or null
@@ -142,6 +143,57 @@ public:
     int CloseCommonDB() override;
     int CloseIndividualDB(int market) override;
 
+    int GetBroadcastMarketId(int market) const override { return GetBroadcastMarketIdOf(market); }
+
+    // What the utility object reads and writes of the session.
+    int IsMarketLoggedOn(int market) const override;
+    void ClearMarketLoggedOn(int market) override;
+    int GetMarketUserId(int market) const override;
+    int GetMarketMessageFlag(int market) const override;
+    void ResetMarketSession(int market) override;
+    int GetCurrentMarket() const override { return m_CurrentMarket.load(); }
+    void SetCurrentMarket(int market) override { m_CurrentMarket.store(static_cast<int16_t>(market)); }
+    int GetLastLogonMarket() const override { return m_LastLogonMarket.load(); }
+    void SetLastLogonMarket(int market) { m_LastLogonMarket.store(market); }
+    void SetCurrentUserId(int userId) override { m_CurrentUserId.store(userId); }
+    int GetCurrentUserId() const { return m_CurrentUserId.load(); }
+    int GetDefaultMarket() const override { return m_DefaultMarket.load(); }
+    void SetDefaultMarket(int market) { m_DefaultMarket.store(market); }
+    MARKET_PROFILE GetMarketProfile(int market) const override;
+    int CloseIndividualDatabases(int market) override;
+    void RefreshInstrumentList() override;
+    int GetConnectionLossFlag() const override { return m_ConnectionLossFlag.load(); }
+    void SetConnectionLossFlag(int value) { m_ConnectionLossFlag.store(value); }
+    void SetSettingsSavedFlag(int value) override { m_SettingsSavedFlag.store(value); }
+    int GetSettingsSavedFlag() const { return m_SettingsSavedFlag.load(); }
+    void SetLoggedOffFlag(int value) override { m_LoggedOffFlag.store(value); }
+    int GetLoggedOffFlag() const { return m_LoggedOffFlag.load(); }
+    void SetWindows6Flag(int value) override { m_Windows6Flag.store(value); }
+    int GetWindows6Flag() const { return m_Windows6Flag.load(); }
+    int GetOptionChainFlag() const override { return m_OptionChainFlag; }
+    int GetUserOption(const std::string& name) const override;
+    void GetScreenFactors(float& x, float& y) const override;
+    HFONT GetFont(int entry) const override;
+    int GetBarHeight() const override;
+    int SetUserValue(const std::string& name, const std::string& text, int market) override;
+    int StoreScreenSize(int market) override;
+    int StoreUserSettings(int market, int action) override;
+    int CheckUserRights(int kind) const override;
+    bool GetInstrumentNumber(const std::string& name, int16_t& number) const override;
+    void SetInstrumentNumber(const std::string& name, int16_t number);
+    void SetAssetEntry(int32_t assetToken, const std::string& dateText, double amount) override;
+    bool GetAssetEntry(int32_t assetToken, std::string& dateText, double& amount) const;
+    int GetWindowCount(int kind) const override { return g_WindowList.Count(kind); }
+    void SetWindowCount(int kind, int count) override { g_WindowList.SetCount(kind, count); }
+    bool GetRegistryEntry(int kind, int index, TASK_INFO& entry) const override {
+        return g_WindowList.GetEntry(kind, index, entry);
+    }
+    void ClearRegistryEntry(int kind, int index) override { g_WindowList.ClearEntry(kind, index); }
+    std::vector<CWnd*> GetZOrderFrames() const override;
+    CONTRACT_SELECTION GetMarketWatchSelection() const override;
+    void SetMarketWatchSelection(const CONTRACT_SELECTION& selection);
+    CWnd* CreateOptionChain() override;
+
     void SetMainFrame(CWnd* frame) { m_pMainFrame.store(frame); }
     void SetBroadcastSettings(const BROADCAST_SETTINGS& settings);
     int GetBroadcastMarketIdOf(int market) const;
@@ -188,6 +240,21 @@ private:
 
     CMarketSession m_MarketSessions[2];
     std::atomic<int32_t> m_BroadcastUnavailable{0};
+    std::atomic<int16_t> m_CurrentMarket{0};
+    std::atomic<int> m_LastLogonMarket{0};
+    std::atomic<int> m_CurrentUserId{0};
+    std::atomic<int> m_DefaultMarket{1};
+    std::atomic<int> m_ConnectionLossFlag{0};
+    std::atomic<int> m_SettingsSavedFlag{0};
+    std::atomic<int> m_LoggedOffFlag{0};
+    std::atomic<int> m_Windows6Flag{0};
+    // The instrument-name map, the asset map and the market watch's last
+    // selection: written by the logon and database paths and by the market
+    // watch, read by windows of every thread.
+    mutable std::mutex m_SharedMapsLock;
+    std::map<std::string, int16_t> m_InstrumentNumbers;
+    std::map<int32_t, std::pair<std::string, double>> m_AssetMap;
+    CONTRACT_SELECTION m_MarketWatchSelection{};
 
     std::vector<WNDZORDER> m_ZOrderList;
     std::list<CWnd*> m_TrackedWindows;

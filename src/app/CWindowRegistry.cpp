@@ -89,6 +89,21 @@ CWnd* CWindowRegistry::ReleaseEntry(int kind, int index) {
     return window;
 }
 
+bool CWindowRegistry::ClearEntry(int kind, int index) {
+    if (!ValidIndex(kind, index)) return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    TASK_INFO& e = m_Lists[kind][static_cast<size_t>(index)];
+    e.window = nullptr;
+    e.free_flag = 0;
+    return true;
+}
+
+void CWindowRegistry::SetCount(int kind, int count) {
+    if (kind < 0 || kind >= kWindowKindCount) return;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Counts[kind] = std::clamp(count, 0, Capacity(kind));
+}
+
 CWnd* CWindowRegistry::GetWindow(int kind, int index) const {
     if (!ValidIndex(kind, index)) return nullptr;
     std::lock_guard<std::mutex> lock(m_Lock);

@@ -31,6 +31,11 @@ public:
     // window becomes null and the count drops by one. Null when it was empty.
     CWnd* ReleaseEntry(int kind, int index);
 
+    // Empties entry `index` (window and free flag) without moving the others
+    // or changing the count.
+    bool ClearEntry(int kind, int index);
+    void SetCount(int kind, int count);  // held within 0 and the kind's capacity
+
     CWnd* GetWindow(int kind, int index) const;
     bool GetEntry(int kind, int index, TASK_INFO& out) const;
     bool SetFreeFlag(int kind, int index, int flag);

@@ -1,5 +1,5 @@
 #include "runtime/CUtility.h"
 
-CUtility::CUtility() = default;
+CUtility::CUtility() { FillBookTypeNames(); }
 
 CUtility::~CUtility() = default;

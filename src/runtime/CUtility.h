@@ -3,15 +3,28 @@
 // helpers that every window uses, plus the few values the helpers share.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <map>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "common/ContractSelection.h"
 
 #include "platform/base/WinTypes.h"
 
 struct ORDER_INDEX_B_KEY;
 struct ldb_order_info;
 struct ldb_auction_order_info;
+namespace platform {
+class CrtFile;
+}
+
+// A printf format for a number: width and precision -1 for none; a non-zero
+// forceWidth makes the width 3 ("%3.4f" for four decimals).
+std::string BuildFloatFormat(int width, int precision, int forceWidth);
 
 class CUtility {
 public:
@@ -190,6 +203,127 @@ public:
     std::vector<int32_t> HolidayList;
     int HolidayListReceived = 0;
 
+    // ---- Contract maps ---------------------------------------------------------
+    // Filled at logon on the main thread, extended by the contract-update path
+    // and the chart thread, read on every thread: every access takes the
+    // maps' reader/writer lock and readers get copies, never references.
+    // Unknown contracts give 7 decimals, multiplier 1000 and no expiry text.
+    static constexpr int kUnknownDecimals = 7;
+    static constexpr int kUnknownMultiplier = 1000;
+
+    // Where the maps and contract look-ups read the local database; the
+    // database installs it when it is created (null: nothing is read).
+    static void SetDbReader(class CRuntimeDbReader* reader);
+    static class CRuntimeDbReader* GetDbReader();
+
+    void LoadInstrumentMaps();      // TokenDecimals, SymbolDecimals, SymbolExpiry
+    void LoadInstrumentPrecision(); // TokenDetails, SymbolDetails
+    void LoadSymbolMap();           // DescriptionToToken
+    void LoadAssetMap();            // the session's asset map
+    // Enters one contract in every map, as the loads and the contract-update
+    // path of the database do.
+    void AddContractToMaps(const struct ldb_security_info& contract);
+    void ClearSymbolMap();          // the master-file upload, before new files
+    bool IsSymbolMapEmpty() const;
+    int32_t GetDescriptionToken(const std::string& description) const;  // 0 when absent
+
+    int GetPriceDecimals(const std::string& symbol) const;
+    int GetPriceDecimalsByToken(int32_t token) const;
+    // Sets multiplier 1000 and decimals 7, then copies the symbol's details
+    // when it is known (the last two fields stay as the caller had them).
+    void GetContractDetails(const std::string& symbol, CONTRACT_DETAILS& details) const;
+    std::string GetMappedString(const std::string& symbol) const;  // expiry text; "" when absent
+    static int LookupNameCode(const std::string& instrumentName);  // instrument number; -1
+    void SetLastContract(const CONTRACT_SELECTION& contract);
+    CONTRACT_SELECTION GetLastContract() const;
+    // Mode 0: the market id configured for key 0 or 1; mode 1: the market
+    // index of a market id; -1 otherwise.
+    static int GetMarketIndex(int key, int mode);
+    static int IsValidMarketIndex(int value);
+    static int HasUserRight(int kind);
+
+    // ---- Price, quantity and code formats ------------------------------------
+    // Host prices: market 0 (CM) in paise, market 1 (CD) times 10,000,000.
+    static constexpr double kCdPriceScale = 10000000.0;
+    static constexpr size_t kPriceTextSize = 32;  // FormatPrice's buffer holds any price of 0-7 decimals
+
+    // "***" above the market's range (999999.99 CM, 214.7483647 CD); any
+    // other market leaves the buffer as it was.
+    static void FormatPrice(double price, char* buffer, int decimals, int16_t market);
+    static void FormatPriceText(int32_t price, char* buffer, int decimals, int16_t market);
+    // Rupees, rounded to 2 decimals halves away from zero; in lakhs when asked.
+    static double ComputeValue(double factor, int32_t price, int inLakhs);
+    // The same with an "FUTIRT" quote turned into its bill price first.
+    static double ComputeTradeValue(double factor, int32_t price, const char* instrumentName, int inLakhs);
+    static double TBillQuoteToPrice(double quote);  // 0.25 q + 75
+    // Through the text "%.7f", so the seven decimals stay exact; held to the
+    // 32-bit range.
+    static int32_t PriceToHostUnits(double price);
+    std::string GetDecimalZeros(const std::string& symbol) const;
+    // Instrument + symbol + month-year (+ strike and option type for an
+    // option), the key of DescriptionToToken. Texts are read up to their
+    // first NUL within the record's field widths (7, 11 and 4 bytes).
+    std::string BuildContractDescription(const char* instrumentName, const char* symbol, int32_t expiry,
+                                         int32_t strike, const char* optionType) const;
+    // A 16-character contract name as "first(6) second(10)" padded with
+    // blanks to 17 characters; out holds 18 bytes. Gives out's terminating NUL.
+    static char* SplitSymbolSeries(const char* name, char* out);
+    // The 128-character error text of a host reply (offset 52 for CM, 54 for
+    // CD), of the length bytes that arrived; with cut, up to its last '.'.
+    static std::string GetReplyErrorText(const void* message, size_t length, int16_t market, int cut);
+    static void GetReplyErrorText(const void* message, size_t length, char* out /*129 bytes*/, int16_t market,
+                                  int cut);
+
+    // Code tables.
+    static int BookTypeTextToCode(const std::string& text);        // 9, 1, 5, 6, 7; -1
+    static void GetBookTypeAbbrev(int bookType, int stopLossVariant, char* buffer);  // buffer >= 4 bytes
+    static void GetBookTypeShortName(int bookType, char* buffer);
+    static std::string GetBookTypeLetter(int bookType);             // "N" .. "C"; "" otherwise
+    static int BookTypeLetterToCode(const std::string& letter);     // 1..7; -1
+    int BookTypeNameToCode(const std::string& name) const;          // BookTypeNames; 0 when absent
+    static int GetTypeGroup(int bookType);                          // 0-4 give 1 ... others 0
+    static int GetMarketType(int16_t bookType);                     // 1-4 give 1 ... others -1
+    static void GetMarketStatusLetter(int status, int selector, char* buffer /*14 bytes*/);
+    static char TypeCodeToLetter(int code);                         // ' ' outside 1..7
+    static int NorDirPvrToCode(const std::string& text);
+    static std::string CodeToNorDirPvr(int code);
+    static std::string GetCollateralTypeText(int type, const std::string& textForZero);
+    static std::string GetUploadStatusText(int code);
+    static void GetPriceMultiplier(const std::string& instrumentName, double& factor);
+    static int HasDefaultPriceScale(const std::string& instrumentName);
+    static void ClearForDefaultType(int32_t& value, int code);
+    static void BlankForDefaultType(std::string& text, int code);
+
+    // ---- Paths, folders and logs -----------------------------------------------
+    // Every folder and registry key of a market by kind (0-13; any other kind
+    // the drive root "D:\"), from the market's LogDrive, user id and suffix.
+    static std::string GetPath(int16_t market, int16_t kind);
+    static std::string GetBackupFolder(int market, const std::string& tail, int userFolder, int backupDrive);
+    // Appends to ".\appln.log" and, on the report drive, the self-trade-
+    // prevention log; a log that cannot be opened is reported in a box.
+    static void WriteAppLog(const std::string& message);
+    static std::string FormatAppLogEntry(const std::tm& local, const std::string& message);
+    static void WriteStpLog(const std::string& message);
+    // 1 after reading to the end (each line keeps its line break; a last line
+    // break gives one further, empty, entry); 0 when unreadable.
+    static int ReadFileLines(const std::string& path, std::vector<std::string>& lines);
+    static int ReadLine(platform::CrtFile* file, std::string& line);
+    // The strings as they are, no line break added; 1 when every one was
+    // written, 0 otherwise (an empty array too).
+    static int WriteFileLines(const std::string& path, const std::vector<std::string>& lines);
+    static int WriteFileText(platform::CrtFile* file, const std::string& text);
+    static int HasFileExtension(const std::string& name, const std::vector<std::string>& extensions);
+    static void CutAfterLastDot(char* name /*at least 129 bytes*/);
+    // Removes the folder with everything in it, symbolic links removed and
+    // never followed; stops at the first file it cannot delete.
+    static void DeleteFolderTree(const std::string& folder);
+    static std::string GetColourKeyName();  // "Color_<user id>_<suffix>" of the last logon market
+    // Records the version pair in "OsVer"; a missing, empty or foreign
+    // record deletes the stored themes. 1.
+    static int CheckOsChange();
+    static void BuildCrcTable(uint32_t table[256]);
+    static uint32_t UpdateCrc(size_t length, uint32_t value, const void* data, const uint32_t table[256]);
+
     // Message pools and the pending-request queue
     // ---- (declarations of the pooled-posting and pending-queue members) ----
     // Data crosses windows and threads in pooled buffers posted as the LPARAM
@@ -232,4 +366,18 @@ public:
 
 private:
     int LineCounter = 0;  // shared by the line appenders' blank loop
+
+    void FillBookTypeNames();
+    void AddContractLocked(const struct ldb_security_info& contract, bool decimals, bool details);
+    std::string DescriptionOf(const struct ldb_security_info& contract) const;
+
+    mutable std::shared_mutex MapLock;  // the maps below and LastContract
+    std::unordered_map<std::string, int32_t> DescriptionToToken;
+    std::unordered_map<int32_t, int16_t> TokenDecimals;
+    std::unordered_map<std::string, int16_t> SymbolDecimals;
+    std::unordered_map<int32_t, CONTRACT_DETAILS> TokenDetails;
+    std::unordered_map<std::string, CONTRACT_DETAILS> SymbolDetails;
+    std::unordered_map<std::string, std::string> SymbolExpiry;
+    std::map<std::string, int> BookTypeNames;  // filled at construction, read only after
+    CONTRACT_SELECTION LastContract{};
 };

@@ -4,8 +4,11 @@
 // The session implements it and installs itself; tests install a fake.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "common/ContractSelection.h"
 #include "common/SessionRecords.h"
 #include "platform/base/WinTypes.h"
 
@@ -22,6 +25,15 @@ struct BROADCAST_SETTINGS {
     std::string secondaryCallDataUdp; // SecondaryMarketCallDataUDP
     char lineLetter[2] = {'P', 'P'};  // per market: 'P' primary, 'S' secondary line
     int marketId[2] = {4, 6};         // the market id configured for key 0 and key 1
+};
+
+// The texts of a market's selected connection profile that the paths and
+// the market index read.
+struct MARKET_PROFILE {
+    std::string logDrive;                  // LogDrive: data and database folders
+    std::string reportDrive;               // ReportDrive: reports and the self-trade-prevention log
+    std::string primaryMarketAddressX25;   // PrimaryMarketAddressX25
+    std::string secondaryMarketAddressX25; // SecondaryMarketAddressX25
 };
 
 class CSessionLink {
@@ -59,6 +71,7 @@ public:
 
     virtual BROADCAST_SETTINGS GetBroadcastSettings() const = 0;
     virtual void SetBroadcastMarketId(int market, int id) = 0;
+    virtual int GetBroadcastMarketId(int market) const = 0;  // g_BroadcastMarketIds
 
     // Per-thread database flags and the calling thread's open and close.
     virtual int GetCommonDbFlag(int thread) const = 0;
@@ -69,6 +82,58 @@ public:
     virtual int OpenIndividualDB(int market) = 0;
     virtual int CloseCommonDB() = 0;
     virtual int CloseIndividualDB(int market) = 0;
+
+    // ---- What the utility object reads and writes of the session ----------
+    // Markets: the per-market session records, the current market and the
+    // market that last completed logon.
+    virtual int GetLoggedOnMarketCount() const = 0;
+    virtual int IsMarketLoggedOn(int market) const = 0;
+    virtual void ClearMarketLoggedOn(int market) = 0;
+    virtual int GetMarketUserId(int market) const = 0;  // 0 when unknown
+    virtual int GetMarketMessageFlag(int market) const = 0;
+    virtual void ResetMarketSession(int market) = 0;
+    virtual int GetCurrentMarket() const = 0;
+    virtual void SetCurrentMarket(int market) = 0;
+    virtual int GetLastLogonMarket() const = 0;
+    virtual void SetCurrentUserId(int userId) = 0;
+    virtual int GetDefaultMarket() const = 0;
+    // The selected connection profile of a market ("" for an unknown market).
+    virtual MARKET_PROFILE GetMarketProfile(int market) const = 0;
+    virtual int CloseIndividualDatabases(int market) = 0;
+    virtual void RefreshInstrumentList() = 0;
+
+    // Flags and options.
+    virtual int GetConnectionLossFlag() const = 0;
+    virtual void SetSettingsSavedFlag(int value) = 0;
+    virtual void SetLoggedOffFlag(int value) = 0;
+    virtual void SetWindows6Flag(int value) = 0;
+    virtual int GetOptionChainFlag() const = 0;
+    // DisablePrimary, MarketWatchPriceFont, ... DefaultFromMW: 0 when unset.
+    virtual int GetUserOption(const std::string& name) const = 0;
+    virtual void GetScreenFactors(float& x, float& y) const = 0;
+    virtual HFONT GetFont(int entry) const = 0;  // null when the table has none
+    virtual int GetBarHeight() const = 0;
+
+    // Settings (the session's registry object) and user rights.
+    virtual int SetUserValue(const std::string& name, const std::string& text, int market) = 0;
+    virtual int StoreScreenSize(int market) = 0;
+    virtual int StoreUserSettings(int market, int action) = 0;
+    virtual int CheckUserRights(int kind) const = 0;  // 0 without an application object
+
+    // The instrument-name map and the asset map.
+    virtual bool GetInstrumentNumber(const std::string& name, int16_t& number) const = 0;
+    virtual void SetAssetEntry(int32_t assetToken, const std::string& dateText, double amount) = 0;
+
+    // The window registry's counts and entries, the z-order list of MDI
+    // frames (most recent first) and the market watch's last selection.
+    virtual int GetWindowCount(int kind) const = 0;
+    virtual void SetWindowCount(int kind, int count) = 0;
+    virtual bool GetRegistryEntry(int kind, int index, TASK_INFO& entry) const = 0;
+    virtual void ClearRegistryEntry(int kind, int index) = 0;  // window and free flag
+    virtual std::vector<CWnd*> GetZOrderFrames() const = 0;
+    virtual void ClearZOrderList() = 0;
+    virtual CONTRACT_SELECTION GetMarketWatchSelection() const = 0;
+    virtual CWnd* CreateOptionChain() = 0;  // the window factory's; null when it has none
 };
 
 // The installed session (null when none).

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <string>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -156,11 +157,142 @@ public:
         return 1;
     }
 
+    int GetBroadcastMarketId(int market) const override {
+        std::lock_guard<std::mutex> l(lock);
+        return broadcastIds[static_cast<size_t>(market & 1)];
+    }
+
+    // Markets and the utility's session values: plain fields.
+    int GetLoggedOnMarketCount() const override { return loggedOn[0] + loggedOn[1]; }
+    int IsMarketLoggedOn(int m) const override { return ValidMarket(m) ? loggedOn[static_cast<size_t>(m)] : 0; }
+    void ClearMarketLoggedOn(int m) override {
+        if (ValidMarket(m)) loggedOn[static_cast<size_t>(m)] = 0;
+    }
+    int GetMarketUserId(int m) const override { return ValidMarket(m) ? userIds[static_cast<size_t>(m)] : 0; }
+    int GetMarketMessageFlag(int m) const override { return ValidMarket(m) ? messageFlags[static_cast<size_t>(m)] : 0; }
+    void ResetMarketSession(int m) override { resets.push_back(m); }
+    int GetCurrentMarket() const override { return currentMarket; }
+    void SetCurrentMarket(int m) override { currentMarket = m; }
+    int GetLastLogonMarket() const override { return lastLogonMarket; }
+    void SetCurrentUserId(int id) override { currentUserId = id; }
+    int GetDefaultMarket() const override { return defaultMarket; }
+    MARKET_PROFILE GetMarketProfile(int m) const override {
+        return ValidMarket(m) ? profiles[static_cast<size_t>(m)] : MARKET_PROFILE{};
+    }
+    int CloseIndividualDatabases(int m) override {
+        closedUserDatabases.push_back(m);
+        return 1;
+    }
+    void RefreshInstrumentList() override { ++instrumentRefreshes; }
+    int GetConnectionLossFlag() const override { return connectionLoss; }
+    void SetSettingsSavedFlag(int v) override { settingsSaved = v; }
+    void SetLoggedOffFlag(int v) override { loggedOff = v; }
+    void SetWindows6Flag(int v) override { windows6 = v; }
+    int GetOptionChainFlag() const override { return optionChainFlag; }
+    int GetUserOption(const std::string& name) const override {
+        auto it = userOptions.find(name);
+        return it == userOptions.end() ? 0 : it->second;
+    }
+    void GetScreenFactors(float& x, float& y) const override {
+        x = screenX;
+        y = screenY;
+    }
+    HFONT GetFont(int) const override { return nullptr; }
+    int GetBarHeight() const override { return barHeight; }
+    int SetUserValue(const std::string& name, const std::string& text, int market) override {
+        userValues.push_back({market, name + "=" + text});
+        return 1;
+    }
+    int StoreScreenSize(int market) override {
+        userValues.push_back({market, "<screen size>"});
+        return 1;
+    }
+    int StoreUserSettings(int market, int action) override {
+        userValues.push_back({market, "<sections " + std::to_string(action) + ">"});
+        return 1;
+    }
+    int CheckUserRights(int kind) const override { return kind == rightKind ? 1 : 0; }
+    bool GetInstrumentNumber(const std::string& name, int16_t& number) const override {
+        auto it = instruments.find(name);
+        if (it == instruments.end()) return false;
+        number = it->second;
+        return true;
+    }
+    void SetAssetEntry(int32_t token, const std::string& date, double amount) override {
+        assets[token] = {date, amount};
+    }
+    int GetWindowCount(int kind) const override {
+        std::lock_guard<std::mutex> l(lock);
+        auto it = counts.find(kind);
+        if (it != counts.end()) return it->second;
+        auto r = registry.find(kind);
+        int n = 0;
+        if (r != registry.end())
+            for (const auto& e : r->second) n += e.window != nullptr;
+        return n;
+    }
+    void SetWindowCount(int kind, int count) override {
+        std::lock_guard<std::mutex> l(lock);
+        counts[kind] = count;
+    }
+    bool GetRegistryEntry(int kind, int index, TASK_INFO& out) const override {
+        std::lock_guard<std::mutex> l(lock);
+        auto r = registry.find(kind);
+        if (r == registry.end() || index < 0 || index >= static_cast<int>(r->second.size())) return false;
+        out = TASK_INFO{};
+        out.window = r->second[static_cast<size_t>(index)].window;
+        out.thread_id = r->second[static_cast<size_t>(index)].threadId;
+        out.free_flag = r->second[static_cast<size_t>(index)].freeFlag;
+        return true;
+    }
+    void ClearRegistryEntry(int kind, int index) override {
+        std::lock_guard<std::mutex> l(lock);
+        auto r = registry.find(kind);
+        if (r == registry.end() || index < 0 || index >= static_cast<int>(r->second.size())) return;
+        r->second[static_cast<size_t>(index)].window = nullptr;
+        r->second[static_cast<size_t>(index)].freeFlag = 0;
+    }
+    std::vector<CWnd*> GetZOrderFrames() const override { return zOrder; }
+    void ClearZOrderList() override { zOrder.clear(); }
+    CONTRACT_SELECTION GetMarketWatchSelection() const override { return selection; }
+    CWnd* CreateOptionChain() override { return createdOptionChain; }
+
     struct Entry {
         CWnd* window = nullptr;
         DWORD threadId = 0;
         int shown = 1;
+        int freeFlag = 0;
     };
+
+    static bool ValidMarket(int m) { return m == 0 || m == 1; }
+    std::array<int, 2> loggedOn{};
+    std::array<int, 2> userIds{};
+    std::array<int, 2> messageFlags{};
+    std::vector<int> resets;
+    int currentMarket = 0;
+    int lastLogonMarket = 0;
+    int currentUserId = 0;
+    int defaultMarket = 1;
+    std::array<MARKET_PROFILE, 2> profiles{};
+    std::vector<int> closedUserDatabases;
+    int instrumentRefreshes = 0;
+    int connectionLoss = 0;
+    int settingsSaved = 0;
+    int loggedOff = 0;
+    int windows6 = 0;
+    int optionChainFlag = 0;
+    std::map<std::string, int> userOptions;
+    float screenX = 1.0f;
+    float screenY = 1.0f;
+    int barHeight = 0;
+    std::vector<std::pair<int, std::string>> userValues;  // (market, "name=text") in the order written
+    int rightKind = -1;
+    std::map<std::string, int16_t> instruments;
+    std::map<int32_t, std::pair<std::string, double>> assets;
+    std::map<int, int> counts;  // set counts; otherwise the occupied entries are counted
+    std::vector<CWnd*> zOrder;
+    CONTRACT_SELECTION selection{};
+    CWnd* createdOptionChain = nullptr;
 
     mutable std::mutex lock;
     std::array<CWinThread*, kThreadSlots> threads{};

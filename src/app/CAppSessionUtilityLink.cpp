@@ -1,0 +1,137 @@
+// The session's side of what the utility object reads and writes: the
+// values the session holds now answer for real; those whose owners are still
+// to come (connection profiles, user options and
+// settings sections, fonts, user rights, the window factory) answer as the
+// utility expects of an absent value.
+#include <cstdio>
+
+#include "app/CAppSession.h"
+#include "common/WindowMessages.h"
+#include "platform/framework/CWnd.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CKorvThread.h"
+#include "runtime/CRegistry.h"
+#include "runtime/CUtility.h"
+
+// ---- Market session records ----------------------------------------------------
+
+int CAppSession::IsMarketLoggedOn(int market) const {
+    return ValidMarket(market) && GetMarketSession(market).m_LoggedOn.load() != 0 ? 1 : 0;
+}
+
+void CAppSession::ClearMarketLoggedOn(int market) {
+    if (ValidMarket(market)) GetMarketSession(market).m_LoggedOn.store(0);
+}
+
+int CAppSession::GetMarketUserId(int market) const {
+    return ValidMarket(market) ? GetMarketSession(market).m_UserId : 0;
+}
+
+// The session record keeps no message flag of its own, so a market that
+// leaves always releases the message hold.
+int CAppSession::GetMarketMessageFlag(int /*market*/) const { return 0; }
+
+void CAppSession::ResetMarketSession(int market) {
+    if (ValidMarket(market)) GetMarketSession(market).Reset();
+}
+
+// ---- Connection profiles, user options, fonts, rights (the settings code) ---
+
+MARKET_PROFILE CAppSession::GetMarketProfile(int /*market*/) const { return MARKET_PROFILE{}; }
+
+int CAppSession::GetUserOption(const std::string& /*name*/) const { return 0; }
+
+HFONT CAppSession::GetFont(int /*entry*/) const { return nullptr; }
+
+int CAppSession::StoreScreenSize(int /*market*/) { return 0; }
+
+// Stores nothing yet and answers 1 for every action, as the settings code does.
+int CAppSession::StoreUserSettings(int /*market*/, int /*action*/) { return 1; }
+
+int CAppSession::CheckUserRights(int /*kind*/) const { return 0; }
+
+CWnd* CAppSession::CreateOptionChain() { return nullptr; }
+
+// The main frame's bar window is not built yet.
+int CAppSession::GetBarHeight() const { return 0; }
+
+// ---- Values the session holds -------------------------------------------------
+
+void CAppSession::GetScreenFactors(float& x, float& y) const {
+    x = m_ScreenScaleX;
+    y = m_ScreenScaleY;
+}
+
+// No market is logged on until the logon subsystem keeps the session
+// records, so the list stays as it is.
+void CAppSession::RefreshInstrumentList() {}
+
+int CAppSession::SetUserValue(const std::string& name, const std::string& text, int market) {
+    if (name.empty()) return 0;
+    const int id = GetMarketUserId(market);
+    CRegistry key;
+    if (key.Open(HKEY_CURRENT_USER, CUtility::GetPath(static_cast<int16_t>(market), 12),
+                 std::to_string(id > 0 ? id : 0), 1) != 1)
+        return 0;
+    return key.WriteString(name.c_str(), text.c_str());
+}
+
+int CAppSession::CloseIndividualDatabases(int market) {
+    auto report = [](int thread) {
+        char text[80];
+        std::snprintf(text, sizeof text, "Error while closing individual database for thread %d", thread);
+        AfxMessageBox(text, MB_OK);
+    };
+    if (CloseIndividualDB(market) != 1) report(0);
+    for (int slot = 1; slot < kThreadSlots; ++slot) {
+        const HWND window = CKorvThread::GetThreadWindow(slot);
+        if (window == nullptr || !::IsWindow(window)) continue;
+        ::SendMessage(window, WM_THREAD_CLOSE_INDIVIDUAL_DB, static_cast<WPARAM>(market), 0);
+        if (GetUserDbFlag(slot, market) != 0) report(slot);
+    }
+    return 1;
+}
+
+bool CAppSession::GetInstrumentNumber(const std::string& name, int16_t& number) const {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    const auto it = m_InstrumentNumbers.find(name);
+    if (it == m_InstrumentNumbers.end()) return false;
+    number = it->second;
+    return true;
+}
+
+void CAppSession::SetInstrumentNumber(const std::string& name, int16_t number) {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    m_InstrumentNumbers[name] = number;
+}
+
+void CAppSession::SetAssetEntry(int32_t assetToken, const std::string& dateText, double amount) {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    m_AssetMap[assetToken] = {dateText, amount};
+}
+
+bool CAppSession::GetAssetEntry(int32_t assetToken, std::string& dateText, double& amount) const {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    const auto it = m_AssetMap.find(assetToken);
+    if (it == m_AssetMap.end()) return false;
+    dateText = it->second.first;
+    amount = it->second.second;
+    return true;
+}
+
+CONTRACT_SELECTION CAppSession::GetMarketWatchSelection() const {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    return m_MarketWatchSelection;
+}
+
+void CAppSession::SetMarketWatchSelection(const CONTRACT_SELECTION& selection) {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    m_MarketWatchSelection = selection;
+}
+
+std::vector<CWnd*> CAppSession::GetZOrderFrames() const {
+    std::vector<CWnd*> frames;
+    frames.reserve(m_ZOrderList.size());
+    for (const auto& e : m_ZOrderList) frames.push_back(e.frame);
+    return frames;
+}

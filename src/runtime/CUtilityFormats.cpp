@@ -1,0 +1,150 @@
+// Price and value formats, the contract description and the texts cut out
+// of contract names and host replies.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/CUtility.h"
+
+namespace {
+
+constexpr double kCmPriceScale = 100.0;
+constexpr double kCmLargestPrice = 999999.99;
+constexpr double kCdLargestPrice = 214.7483647;
+
+// value rounded to 2 decimals, halves away from zero, through a 64-bit
+// integer as the values of orders and trades are everywhere.
+double RoundValue(double value) {
+    value += value >= 0 ? 0.005 : -0.005;
+    return static_cast<double>(static_cast<int64_t>(value * 100.0)) / 100.0;
+}
+
+size_t FieldLength(const char* text, size_t width) { return text != nullptr ? strnlen(text, width) : 0; }
+
+}  // namespace
+
+std::string BuildFloatFormat(int width, int precision, int forceWidth) {
+    if (forceWidth != 0) width = 3;
+    char format[32];
+    if (width == -1 && precision == -1)
+        std::snprintf(format, sizeof format, "%%f");
+    else if (precision == -1)
+        std::snprintf(format, sizeof format, "%%%df", width);
+    else if (width == -1)
+        std::snprintf(format, sizeof format, "%%.%df", precision);
+    else
+        std::snprintf(format, sizeof format, "%%%d.%df", width, precision);
+    return format;
+}
+
+void CUtility::FormatPrice(double price, char* buffer, int decimals, int16_t market) {
+    if (buffer == nullptr) return;
+    if (market == 0) {
+        const double value = price / kCmPriceScale;
+        if (value > kCmLargestPrice)
+            std::snprintf(buffer, kPriceTextSize, "***");
+        else
+            std::snprintf(buffer, kPriceTextSize, "%10.2f", value);
+    } else if (market == 1) {
+        const double value = price / kCdPriceScale;
+        if (value > kCdLargestPrice)
+            std::snprintf(buffer, kPriceTextSize, "***");
+        else
+            std::snprintf(buffer, kPriceTextSize, BuildFloatFormat(3, decimals, 1).c_str(), value);
+    }
+}
+
+void CUtility::FormatPriceText(int32_t price, char* buffer, int decimals, int16_t market) {
+    FormatPrice(static_cast<double>(price), buffer, decimals, market);
+}
+
+double CUtility::ComputeValue(double factor, int32_t price, int inLakhs) {
+    double value = price / kCdPriceScale * factor;
+    if (inLakhs != 0) value /= 100000.0;
+    return RoundValue(value);
+}
+
+double CUtility::TBillQuoteToPrice(double quote) { return 0.25 * quote + 75.0; }
+
+double CUtility::ComputeTradeValue(double factor, int32_t price, const char* instrumentName, int inLakhs) {
+    double p = price / kCdPriceScale;
+    if (instrumentName != nullptr && std::strncmp(instrumentName, "FUTIRT", 6) == 0) p = Round4(TBillQuoteToPrice(p));
+    double value = p * factor;
+    if (inLakhs != 0) value /= 100000.0;
+    return RoundValue(value);
+}
+
+int32_t CUtility::PriceToHostUnits(double price) {
+    // Beyond the 32-bit range of host units the text route has nothing to
+    // keep exact: the result is held at the range's ends.
+    if (!(price < 214.7483648)) return price != price ? 0 : INT32_MAX;
+    if (!(price > -214.7483649)) return INT32_MIN;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7f", price);
+    char digits[32];
+    size_t n = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    digits[n] = '\0';
+    const long long units = std::strtoll(digits, nullptr, 10);
+    if (units > INT32_MAX) return INT32_MAX;
+    if (units < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(units);
+}
+
+std::string CUtility::GetDecimalZeros(const std::string& symbol) const {
+    CONTRACT_DETAILS details{};
+    GetContractDetails(symbol, details);
+    return std::string(details.decimals > 0 ? static_cast<size_t>(details.decimals) : 0, '0');
+}
+
+std::string CUtility::BuildContractDescription(const char* instrumentName, const char* symbol, int32_t expiry,
+                                               int32_t strike, const char* optionType) const {
+    std::string description(instrumentName != nullptr ? instrumentName : "", FieldLength(instrumentName, 7));
+    description.append(symbol != nullptr ? symbol : "", FieldLength(symbol, 11));
+    char date[10];
+    ExchTimeToDateTimeText(expiry, date, nullptr);
+    const size_t dateLength = strnlen(date, sizeof date);
+    description.append(date + (dateLength > 7 ? dateLength - 7 : 0));
+    if (strike != -1) {
+        const std::string trimmed(symbol != nullptr ? symbol : "", FieldLength(symbol, 11));
+        char strikeText[12];
+        std::snprintf(strikeText, sizeof strikeText,
+                      BuildFloatFormat(-1, GetPriceDecimals(trimmed), 1).c_str(), strike / kCdPriceScale);
+        description.append(strikeText);
+        description.append(optionType != nullptr ? optionType : "", FieldLength(optionType, 4));
+    }
+    return description;
+}
+
+char* CUtility::SplitSymbolSeries(const char* name, char* out) {
+    char* p = out;
+    for (int i = 0; i < 6 && name[i] != '\0' && name[i] != ' '; ++i) *p++ = name[i];
+    *p++ = ' ';
+    for (int i = 6; i < 16 && name[i] != '\0' && name[i] != ' '; ++i) *p++ = name[i];  // the 16-byte field
+    while (p < out + 17) *p++ = ' ';
+    *p = '\0';
+    return p;
+}
+
+std::string CUtility::GetReplyErrorText(const void* message, size_t length, int16_t market, int cut) {
+    if (message == nullptr || market < 0 || market > 1) return std::string();
+    const size_t offset = market == 0 ? 52 : 54;
+    if (length <= offset) return std::string();
+    const char* text = static_cast<const char*>(message) + offset;
+    std::string result(text, strnlen(text, std::min<size_t>(128, length - offset)));
+    if (cut != 0) {
+        const size_t dot = result.rfind('.');
+        result.resize(dot == std::string::npos ? 0 : dot + 1);
+    }
+    return result;
+}
+
+void CUtility::GetReplyErrorText(const void* message, size_t length, char* out, int16_t market, int cut) {
+    if (out == nullptr) return;
+    const std::string text = GetReplyErrorText(message, length, market, cut);
+    std::memcpy(out, text.c_str(), text.size() + 1);  // at most 128 characters and the NUL
+}

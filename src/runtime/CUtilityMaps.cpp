@@ -1,0 +1,200 @@
+// The utility object's contract maps: filled from the contract records of
+// the common database, extended later, read by every thread through copies.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "localdb/records/CommonRecords.h"
+#include "runtime/CUtility.h"
+#include "runtime/RuntimeDbReader.h"
+#include "runtime/SessionLink.h"
+
+namespace {
+
+CRuntimeDbReader* g_DbReader = nullptr;
+
+// A fixed-width text of a record as a map key: at most width bytes, up to
+// the first NUL, trailing blanks removed.
+std::string KeyText(const char* field, size_t width) {
+    std::string key(field, strnlen(field, width));
+    CUtility::TrimRightStr(key);
+    return key;
+}
+
+std::string SymbolKey(const std::string& symbol) {
+    std::string key = symbol.substr(0, 10);
+    CUtility::TrimRightStr(key);
+    return key;
+}
+
+std::vector<ldb_security_info> AllContracts() {
+    std::vector<ldb_security_info> contracts;
+    if (g_DbReader != nullptr) g_DbReader->GetFirstSecurity(contracts);
+    return contracts;
+}
+
+}  // namespace
+
+void CUtility::SetDbReader(CRuntimeDbReader* reader) { g_DbReader = reader; }
+CRuntimeDbReader* CUtility::GetDbReader() { return g_DbReader; }
+
+void CUtility::AddContractLocked(const ldb_security_info& c, bool decimals, bool details) {
+    const std::string symbol = KeyText(c.symbol, 10);
+    if (decimals) {
+        TokenDecimals[c.token] = c.price_precision;
+        SymbolDecimals[symbol] = c.price_precision;
+        char date[10];
+        ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
+        SymbolExpiry[symbol] = date;
+    }
+    if (details) {
+        const CONTRACT_DETAILS d{c.price_multiplier, c.price_precision, c.price_param_3, c.price_param_2};
+        TokenDetails[c.token] = d;
+        SymbolDetails[symbol] = d;
+    }
+}
+
+void CUtility::LoadInstrumentMaps() {
+    const auto contracts = AllContracts();
+    std::unique_lock lock(MapLock);
+    for (const auto& c : contracts) AddContractLocked(c, true, false);
+}
+
+void CUtility::LoadInstrumentPrecision() {
+    const auto contracts = AllContracts();
+    std::unique_lock lock(MapLock);
+    for (const auto& c : contracts) AddContractLocked(c, false, true);
+}
+
+std::string CUtility::DescriptionOf(const ldb_security_info& c) const {
+    return BuildContractDescription(c.instrument_name, c.symbol, c.expiry_date, c.strike_price, c.option_type);
+}
+
+void CUtility::LoadSymbolMap() {
+    // The descriptions read the decimals map, so they are built before the
+    // writer's lock is taken.
+    const auto contracts = AllContracts();
+    std::vector<std::pair<std::string, int32_t>> entries;
+    entries.reserve(contracts.size());
+    for (const auto& c : contracts) entries.emplace_back(DescriptionOf(c), c.token);
+    std::unique_lock lock(MapLock);
+    for (auto& [description, token] : entries)
+        if (!description.empty()) DescriptionToToken[std::move(description)] = token;
+}
+
+void CUtility::AddContractToMaps(const ldb_security_info& contract) {
+    {
+        std::unique_lock lock(MapLock);
+        AddContractLocked(contract, true, true);
+    }
+    std::string description = DescriptionOf(contract);
+    if (description.empty()) return;
+    std::unique_lock lock(MapLock);
+    DescriptionToToken[std::move(description)] = contract.token;
+}
+
+void CUtility::LoadAssetMap() {
+    CSessionLink* session = GetSessionLink();
+    if (g_DbReader == nullptr || session == nullptr) return;
+    std::vector<ldb_asset_info> assets;
+    g_DbReader->GetIRFDataFromAssetInfo(assets);
+    for (const auto& a : assets) {
+        char date[10];
+        ExchTimeToDateTimeTextSp(a.interest_rate_date, date, nullptr, 0);
+        session->SetAssetEntry(a.asset_token, date, a.interest_rate_value);
+    }
+}
+
+void CUtility::ClearSymbolMap() {
+    std::unique_lock lock(MapLock);
+    DescriptionToToken.clear();
+}
+
+bool CUtility::IsSymbolMapEmpty() const {
+    std::shared_lock lock(MapLock);
+    return DescriptionToToken.empty();
+}
+
+int32_t CUtility::GetDescriptionToken(const std::string& description) const {
+    std::shared_lock lock(MapLock);
+    const auto it = DescriptionToToken.find(description);
+    return it == DescriptionToToken.end() ? 0 : it->second;
+}
+
+int CUtility::GetPriceDecimals(const std::string& symbol) const {
+    const std::string key = SymbolKey(symbol);
+    std::shared_lock lock(MapLock);
+    const auto it = SymbolDecimals.find(key);
+    return it == SymbolDecimals.end() ? kUnknownDecimals : it->second;
+}
+
+int CUtility::GetPriceDecimalsByToken(int32_t token) const {
+    if (token <= 0) return kUnknownDecimals;
+    std::shared_lock lock(MapLock);
+    const auto it = TokenDecimals.find(token);
+    return it == TokenDecimals.end() ? kUnknownDecimals : it->second;
+}
+
+void CUtility::GetContractDetails(const std::string& symbol, CONTRACT_DETAILS& details) const {
+    details.multiplier = kUnknownMultiplier;
+    details.decimals = kUnknownDecimals;
+    const std::string key = SymbolKey(symbol);
+    std::shared_lock lock(MapLock);
+    const auto it = SymbolDetails.find(key);
+    if (it != SymbolDetails.end()) details = it->second;
+}
+
+std::string CUtility::GetMappedString(const std::string& symbol) const {
+    if (symbol.empty()) return std::string();
+    const std::string key = SymbolKey(symbol);
+    std::shared_lock lock(MapLock);
+    const auto it = SymbolExpiry.find(key);
+    return it == SymbolExpiry.end() ? std::string() : it->second;
+}
+
+int CUtility::LookupNameCode(const std::string& instrumentName) {
+    const CSessionLink* session = GetSessionLink();
+    int16_t number = 0;
+    if (session == nullptr || !session->GetInstrumentNumber(instrumentName, number)) return -1;
+    return number;
+}
+
+void CUtility::SetLastContract(const CONTRACT_SELECTION& contract) {
+    std::unique_lock lock(MapLock);
+    LastContract = contract;
+}
+
+CONTRACT_SELECTION CUtility::GetLastContract() const {
+    std::shared_lock lock(MapLock);
+    return LastContract;
+}
+
+int CUtility::GetMarketIndex(int key, int mode) {
+    const CSessionLink* session = GetSessionLink();
+    if (mode == 0) {
+        if (key != 0 && key != 1) return -1;
+        std::string address;
+        if (session != nullptr) {
+            const MARKET_PROFILE profile = session->GetMarketProfile(session->GetDefaultMarket());
+            address = key == 0 ? profile.primaryMarketAddressX25 : profile.secondaryMarketAddressX25;
+        }
+        if (address.empty()) return key == 0 ? 4 : 6;
+        const std::string digits = address.size() == 1 ? address : address.substr(address.size() - 2);
+        return std::atoi(digits.c_str());
+    }
+    if (mode == 1) {
+        if (session == nullptr) return -1;
+        for (int market = 0; market < 2; ++market)
+            if (session->GetBroadcastMarketId(market) == key) return market;
+        return -1;
+    }
+    return -1;
+}
+
+int CUtility::IsValidMarketIndex(int value) { return value == 0 || value == 1 ? 1 : 0; }
+
+int CUtility::HasUserRight(int kind) {
+    const CSessionLink* session = GetSessionLink();
+    return session != nullptr ? session->CheckUserRights(kind) : 0;
+}
