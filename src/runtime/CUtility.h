@@ -6,12 +6,12 @@
 #include <ctime>
 #include <functional>
 #include <map>
-#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "common/ContractSelection.h"
+#include "runtime/CStripedLock.h"
 
 #include "platform/base/WinTypes.h"
 
@@ -371,7 +371,7 @@ private:
     void AddContractLocked(const struct ldb_security_info& contract, bool decimals, bool details);
     std::string DescriptionOf(const struct ldb_security_info& contract) const;
 
-    mutable std::shared_mutex MapLock;  // the maps below and LastContract
+    mutable CStripedLock MapLock;  // the maps below and LastContract
     std::unordered_map<std::string, int32_t> DescriptionToToken;
     std::unordered_map<int32_t, int16_t> TokenDecimals;
     std::unordered_map<std::string, int16_t> SymbolDecimals;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 
 #include "localdb/records/CommonRecords.h"
 #include "runtime/CUtility.h"
@@ -28,6 +29,16 @@ std::string SymbolKey(const std::string& symbol) {
     return key;
 }
 
+std::string ExpiryText(int32_t expiry) {
+    char date[10];
+    CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
+    return date;
+}
+
+CONTRACT_DETAILS DetailsOf(const ldb_security_info& c) {
+    return CONTRACT_DETAILS{c.price_multiplier, c.price_precision, c.price_param_3, c.price_param_2};
+}
+
 std::vector<ldb_security_info> AllContracts() {
     std::vector<ldb_security_info> contracts;
     if (g_DbReader != nullptr) g_DbReader->GetFirstSecurity(contracts);
@@ -44,27 +55,31 @@ void CUtility::AddContractLocked(const ldb_security_info& c, bool decimals, bool
     if (decimals) {
         TokenDecimals[c.token] = c.price_precision;
         SymbolDecimals[symbol] = c.price_precision;
-        char date[10];
-        ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-        SymbolExpiry[symbol] = date;
+        SymbolExpiry[symbol] = ExpiryText(c.expiry_date);
     }
     if (details) {
-        const CONTRACT_DETAILS d{c.price_multiplier, c.price_precision, c.price_param_3, c.price_param_2};
-        TokenDetails[c.token] = d;
-        SymbolDetails[symbol] = d;
+        TokenDetails[c.token] = DetailsOf(c);
+        SymbolDetails[symbol] = DetailsOf(c);
     }
 }
 
+// The loads fill one map at a time, so that the entries of each map lie
+// together in memory: the token look-ups of every window stay in cache.
 void CUtility::LoadInstrumentMaps() {
     const auto contracts = AllContracts();
     std::unique_lock lock(MapLock);
-    for (const auto& c : contracts) AddContractLocked(c, true, false);
+    TokenDecimals.reserve(TokenDecimals.size() + contracts.size());
+    for (const auto& c : contracts) TokenDecimals[c.token] = c.price_precision;
+    for (const auto& c : contracts) SymbolDecimals[KeyText(c.symbol, 10)] = c.price_precision;
+    for (const auto& c : contracts) SymbolExpiry[KeyText(c.symbol, 10)] = ExpiryText(c.expiry_date);
 }
 
 void CUtility::LoadInstrumentPrecision() {
     const auto contracts = AllContracts();
     std::unique_lock lock(MapLock);
-    for (const auto& c : contracts) AddContractLocked(c, false, true);
+    TokenDetails.reserve(TokenDetails.size() + contracts.size());
+    for (const auto& c : contracts) TokenDetails[c.token] = DetailsOf(c);
+    for (const auto& c : contracts) SymbolDetails[KeyText(c.symbol, 10)] = DetailsOf(c);
 }
 
 std::string CUtility::DescriptionOf(const ldb_security_info& c) const {
