@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "localdb/CommonRecords.h"
+#include "localdb/records/CommonRecords.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeDbReader.h"
 
@@ -44,17 +44,18 @@ public:
     int GetWatchRecord(int32_t, int16_t, int32_t, ldb_watch_record*, int16_t) override { return -2; }
     int GetMBPInfoFO(int32_t, int32_t, MBP_INFO_FO*) override { return -2; }
     int GetSpdMktInfo(int32_t, int32_t, ldb_spmkt_info*) override { return -2; }
+    int ReadStoredOrder(const ORDER_INDEX_B_KEY&, ldb_order_info&) override { return -2; }
+    int ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY&, ldb_auction_order_info&) override { return -2; }
 };
 
 // Filled as at logon: the decimals and expiry maps, then the details.
 CUtility& Maps() {
     static CUtility* utility = [] {
         static ContractsOnly reader;
-        CUtility::SetDbReader(&reader);
         auto* u = new CUtility;
+        u->SetDbReader(&reader);
         u->LoadInstrumentMaps();
         u->LoadInstrumentPrecision();
-        CUtility::SetDbReader(nullptr);
         return u;
     }();
     return *utility;

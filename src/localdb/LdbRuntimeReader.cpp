@@ -46,3 +46,11 @@ int CLdbRuntimeReader::GetMBPInfoFO(int32_t token, int32_t book, MBP_INFO_FO* ou
 int CLdbRuntimeReader::GetSpdMktInfo(int32_t token1, int32_t token2, ldb_spmkt_info* out) {
     return db_.GetSpdMktInfo(token1, token2, out);
 }
+
+int CLdbRuntimeReader::ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_info& out) {
+    return db_.ReadOrderTradeByOrderNo(&key, &out, 1);
+}
+
+int CLdbRuntimeReader::ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
+    return db_.ReadAuctionOrderTrade(&key, &out, 1);
+}

@@ -1,6 +1,7 @@
 // The runtime's reads of this database: the contract, asset, market and
-// watch reads of the utility object's maps and contract look-ups, passed
-// straight to the database interface.
+// watch reads of the utility object's maps and contract look-ups and the
+// stored order versions of its host conversions, passed straight to the
+// database interface. Whoever creates the database gives one to the utility.
 #pragma once
 
 #include "runtime/RuntimeDbReader.h"
@@ -24,6 +25,8 @@ public:
                        int16_t market) override;
     int GetMBPInfoFO(int32_t token, int32_t book, MBP_INFO_FO* out) override;
     int GetSpdMktInfo(int32_t token1, int32_t token2, ldb_spmkt_info* out) override;
+    int ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_info& out) override;
+    int ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) override;
 
 private:
     CKorvexDB& db_;

@@ -15,9 +15,6 @@
 
 #include "platform/base/WinTypes.h"
 
-struct ORDER_INDEX_B_KEY;
-struct ldb_order_info;
-struct ldb_auction_order_info;
 namespace platform {
 class CrtFile;
 }
@@ -95,11 +92,8 @@ public:
     // The auction form answers its value of the record's offset 290.
     void HostOrderToDisplay(const void* message, struct ldb_order_info* record);
     int HostTradeToDisplay(const void* message, struct ldb_auction_order_info* record);
-    // How the conversions read an order's stored current version (market 1):
-    // 0 when found. Installed by whoever creates the local database object;
-    // unset, a conversion keeps the message's times.
-    std::function<int(const ORDER_INDEX_B_KEY& key, ldb_order_info& out)> ReadStoredOrder;
-    std::function<int(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out)> ReadStoredAuctionOrder;
+    // They read an order's stored current version (market 1) through the
+    // database reader (SetDbReader); without one they keep the message's times.
     // ---- end of the host order and trade conversions ----
 
     // ---- Character classes (1 or 0) ---------------------------------------
@@ -211,10 +205,11 @@ public:
     static constexpr int kUnknownDecimals = 7;
     static constexpr int kUnknownMultiplier = 1000;
 
-    // Where the maps and contract look-ups read the local database; the
-    // database installs it when it is created (null: nothing is read).
-    static void SetDbReader(class CRuntimeDbReader* reader);
-    static class CRuntimeDbReader* GetDbReader();
+    // Where the maps, the contract look-ups and the host conversions read the
+    // local database; whoever creates the database object installs it (null:
+    // nothing is read). It must outlive its use.
+    void SetDbReader(class CRuntimeDbReader* reader) { DbReader = reader; }
+    class CRuntimeDbReader* GetDbReader() const { return DbReader; }
 
     void LoadInstrumentMaps();      // TokenDecimals, SymbolDecimals, SymbolExpiry
     void LoadInstrumentPrecision(); // TokenDetails, SymbolDetails
@@ -234,6 +229,8 @@ public:
     void GetContractDetails(const std::string& symbol, CONTRACT_DETAILS& details) const;
     std::string GetMappedString(const std::string& symbol) const;  // expiry text; "" when absent
     static int LookupNameCode(const std::string& instrumentName);  // instrument number; -1
+    // The contract last selected in a market watch, as the session keeps it; 1.
+    static int GetMarketWatchSelection(CONTRACT_SELECTION& record);
     void SetLastContract(const CONTRACT_SELECTION& contract);
     CONTRACT_SELECTION GetLastContract() const;
     // Mode 0: the market id configured for key 0 or 1; mode 1: the market
@@ -371,6 +368,7 @@ private:
     void AddContractLocked(const struct ldb_security_info& contract, bool decimals, bool details);
     std::string DescriptionOf(const struct ldb_security_info& contract) const;
 
+    class CRuntimeDbReader* DbReader = nullptr;
     mutable CStripedLock MapLock;  // the maps below and LastContract
     std::unordered_map<std::string, int32_t> DescriptionToToken;
     std::unordered_map<int32_t, int16_t> TokenDecimals;

@@ -4,6 +4,7 @@
 
 #include "localdb/records/UserRecords.h"
 #include "runtime/CUtility.h"
+#include "runtime/RuntimeDbReader.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ void CUtility::HostOrderToDisplay(const void* message, ldb_order_info* record) {
     std::memcpy(r.confirmation_value_304, At(message, kMsgValue256), 8);
     ReverseBytes(r.confirmation_value_304, 8);
     FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_order_info& out) {
-        return ReadStoredOrder ? ReadStoredOrder(key, out) : -2;
+        return DbReader != nullptr ? DbReader->ReadStoredOrder(key, out) : -2;
     });
 }
 
@@ -220,7 +221,7 @@ int CUtility::HostTradeToDisplay(const void* message, ldb_auction_order_info* re
     r.expiry_date = -1;
     r.order_key_part = static_cast<int16_t>(HostLong(message, kMsgGoodTill) & 0xFFFF);
     FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
-        return ReadStoredAuctionOrder ? ReadStoredAuctionOrder(key, out) : -2;
+        return DbReader != nullptr ? DbReader->ReadStoredAuctionOrder(key, out) : -2;
     });
     return v290;
 }

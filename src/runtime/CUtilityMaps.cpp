@@ -13,8 +13,6 @@
 
 namespace {
 
-CRuntimeDbReader* g_DbReader = nullptr;
-
 // A fixed-width text of a record as a map key: at most width bytes, up to
 // the first NUL, trailing blanks removed.
 std::string KeyText(const char* field, size_t width) {
@@ -39,16 +37,13 @@ CONTRACT_DETAILS DetailsOf(const ldb_security_info& c) {
     return CONTRACT_DETAILS{c.price_multiplier, c.price_precision, c.price_param_3, c.price_param_2};
 }
 
-std::vector<ldb_security_info> AllContracts() {
+std::vector<ldb_security_info> AllContracts(CRuntimeDbReader* reader) {
     std::vector<ldb_security_info> contracts;
-    if (g_DbReader != nullptr) g_DbReader->GetFirstSecurity(contracts);
+    if (reader != nullptr) reader->GetFirstSecurity(contracts);
     return contracts;
 }
 
 }  // namespace
-
-void CUtility::SetDbReader(CRuntimeDbReader* reader) { g_DbReader = reader; }
-CRuntimeDbReader* CUtility::GetDbReader() { return g_DbReader; }
 
 void CUtility::AddContractLocked(const ldb_security_info& c, bool decimals, bool details) {
     const std::string symbol = KeyText(c.symbol, 10);
@@ -66,7 +61,7 @@ void CUtility::AddContractLocked(const ldb_security_info& c, bool decimals, bool
 // The loads fill one map at a time, so that the entries of each map lie
 // together in memory: the token look-ups of every window stay in cache.
 void CUtility::LoadInstrumentMaps() {
-    const auto contracts = AllContracts();
+    const auto contracts = AllContracts(DbReader);
     std::unique_lock lock(MapLock);
     TokenDecimals.reserve(TokenDecimals.size() + contracts.size());
     for (const auto& c : contracts) TokenDecimals[c.token] = c.price_precision;
@@ -75,7 +70,7 @@ void CUtility::LoadInstrumentMaps() {
 }
 
 void CUtility::LoadInstrumentPrecision() {
-    const auto contracts = AllContracts();
+    const auto contracts = AllContracts(DbReader);
     std::unique_lock lock(MapLock);
     TokenDetails.reserve(TokenDetails.size() + contracts.size());
     for (const auto& c : contracts) TokenDetails[c.token] = DetailsOf(c);
@@ -89,7 +84,7 @@ std::string CUtility::DescriptionOf(const ldb_security_info& c) const {
 void CUtility::LoadSymbolMap() {
     // The descriptions read the decimals map, so they are built before the
     // writer's lock is taken.
-    const auto contracts = AllContracts();
+    const auto contracts = AllContracts(DbReader);
     std::vector<std::pair<std::string, int32_t>> entries;
     entries.reserve(contracts.size());
     for (const auto& c : contracts) entries.emplace_back(DescriptionOf(c), c.token);
@@ -111,9 +106,9 @@ void CUtility::AddContractToMaps(const ldb_security_info& contract) {
 
 void CUtility::LoadAssetMap() {
     CSessionLink* session = GetSessionLink();
-    if (g_DbReader == nullptr || session == nullptr) return;
+    if (DbReader == nullptr || session == nullptr) return;
     std::vector<ldb_asset_info> assets;
-    g_DbReader->GetIRFDataFromAssetInfo(assets);
+    DbReader->GetIRFDataFromAssetInfo(assets);
     for (const auto& a : assets) {
         char date[10];
         ExchTimeToDateTimeTextSp(a.interest_rate_date, date, nullptr, 0);
@@ -173,6 +168,12 @@ int CUtility::LookupNameCode(const std::string& instrumentName) {
     int16_t number = 0;
     if (session == nullptr || !session->GetInstrumentNumber(instrumentName, number)) return -1;
     return number;
+}
+
+int CUtility::GetMarketWatchSelection(CONTRACT_SELECTION& record) {
+    const CSessionLink* session = GetSessionLink();
+    record = session != nullptr ? session->GetMarketWatchSelection() : CONTRACT_SELECTION{};
+    return 1;
 }
 
 void CUtility::SetLastContract(const CONTRACT_SELECTION& contract) {

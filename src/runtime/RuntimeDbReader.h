@@ -19,6 +19,9 @@ struct ldb_spmkt_info;
 struct ldb_watch_record;
 struct MBP_INFO_FO;
 struct CONTRACT_DESC;
+struct ORDER_INDEX_B_KEY;
+struct ldb_order_info;
+struct ldb_auction_order_info;
 
 class CRuntimeDbReader {
 public:
@@ -37,4 +40,7 @@ public:
                                int16_t market) = 0;
     virtual int GetMBPInfoFO(int32_t token, int32_t book, MBP_INFO_FO* out) = 0;
     virtual int GetSpdMktInfo(int32_t token1, int32_t token2, ldb_spmkt_info* out) = 0;
+    // The current version of an order (auction order) of market 1 by its key.
+    virtual int ReadStoredOrder(const ORDER_INDEX_B_KEY& key, ldb_order_info& out) = 0;
+    virtual int ReadStoredAuctionOrder(const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) = 0;
 };

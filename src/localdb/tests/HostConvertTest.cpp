@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "localdb/StoredOrderReader.h"
+#include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/OrderTestDb.h"
 #include "runtime/CUtility.h"
 
@@ -72,10 +72,11 @@ HostMessage BuyOrder(int16_t code, int16_t book, int16_t flags) {
 class HostConvertTest : public OrderDbTest {
 protected:
     CUtility util_;
+    CLdbRuntimeReader reader_{db_};
 };
 
 TEST_F(HostConvertTest, OrderMessageFillsTheOrderRow) {
-    localdb::InstallStoredOrderReader(util_, db_);
+    util_.SetDbReader(&reader_);
     const HostMessage m = BuyOrder(2073, 3, 0x0110);
     ldb_order_info r{};
     util_.HostOrderToDisplay(m.Data(), &r);
@@ -117,7 +118,7 @@ TEST_F(HostConvertTest, OrderMessageFillsTheOrderRow) {
 }
 
 TEST_F(HostConvertTest, LaterMessagesKeepTheStoredTimes) {
-    localdb::InstallStoredOrderReader(util_, db_);
+    util_.SetDbReader(&reader_);
     ldb_order_info stored = Order(1234567.0, 1, 1000, 50);
     stored.entry_time = 111;
     stored.version_time = 222;
@@ -145,7 +146,7 @@ TEST_F(HostConvertTest, LaterMessagesKeepTheStoredTimes) {
 }
 
 TEST_F(HostConvertTest, AuctionMessageFillsTheAuctionRow) {
-    localdb::InstallStoredOrderReader(util_, db_);
+    util_.SetDbReader(&reader_);
     ldb_auction_order_info stored{};
     stored.row_kind = 1;
     stored.order_number = 1234567.0;

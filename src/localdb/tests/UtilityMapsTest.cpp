@@ -47,10 +47,8 @@ protected:
         LdbTest::SetUp();
         platform::SetExchangeUtcOffset(19800);
         OpenCommon();
-        CUtility::SetDbReader(&reader_);
     }
     void TearDown() override {
-        CUtility::SetDbReader(nullptr);
         platform::UseConfiguredExchangeZone();
         LdbTest::TearDown();
     }
@@ -64,6 +62,7 @@ TEST_F(UtilityMapsTest, LoadsFromEveryContractRecordAndTheLastOfASymbolWins) {
     Put(Contract(1002, "FUTCUR", "USDINR", "27JAN2027", -1, "XX", 4, 1000));
     Put(Contract(1003, "OPTCUR", "EURINR", "26DEC2026", 905000000, "CE", 2, 500));
     CUtility u;
+    u.SetDbReader(&reader_);
     u.LoadInstrumentMaps();
     u.LoadInstrumentPrecision();
     u.LoadSymbolMap();
@@ -89,6 +88,7 @@ TEST_F(UtilityMapsTest, LoadsFromEveryContractRecordAndTheLastOfASymbolWins) {
 
 TEST_F(UtilityMapsTest, UnknownContractsGiveTheDefaults) {
     CUtility u;
+    u.SetDbReader(&reader_);
     u.LoadInstrumentMaps();
     u.LoadInstrumentPrecision();
     EXPECT_EQ(u.GetPriceDecimals("NOSUCH"), 7);
