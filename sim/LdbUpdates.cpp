@@ -37,7 +37,11 @@ Bytes BuildContractUpdate(const Contract& c, uint32_t exchTime) {
         m[104 + 4 * i] = 0x80;                 // eligible in market type i + 1
         PutI16(m, 106 + 4 * i, c.status[i]);
     }
+    // Bytes 122-149 become record fields 68-95: the one at 76 (bytes 130-133)
+    // is the date the carrying cost reads, the contract's expiry.
+    PutU32(m, 130, c.expiry);
     PutText(m, 150, 25, c.symbol + " " + c.optionType);
+    PutI32(m, 230, kMultiplier);
     PutI32(m, 250, c.assetToken);
     m[262] = 0x01;            // American style flag read as 'A'
     PutU32(m, 264, c.updateTime);

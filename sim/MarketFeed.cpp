@@ -7,7 +7,8 @@ namespace hostsim {
 
 namespace {
 constexpr int32_t kTick = 25000;  // 0.0025 in host units
-constexpr size_t kPictureRecords = 3;
+// The market watch and depth windows read at most the first two records of a 7208.
+constexpr size_t kPictureRecords = 2;
 }
 
 MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed)
@@ -61,6 +62,18 @@ void MarketFeed::Move() {
     }
 }
 
+namespace {
+// The net change indicator: a character, '+' at or above the close, '-' below.
+uint8_t NetChange(const Quote& q) { return q.last >= q.close ? '+' : '-'; }
+int32_t AveragePrice(const Quote& q) { return int32_t((int64_t(q.open) + q.high + q.low + q.last) / 4); }
+// One price level: quantity, price, number of orders.
+void PutLevel(Bytes& m, size_t at, int32_t quantity, int32_t price, int16_t orders) {
+    PutI32(m, at, quantity);
+    PutI32(m, at + 4, price);
+    PutI16(m, at + 8, orders);
+}
+}  // namespace
+
 Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t t) const {
     Bytes m = NewMessage(kTcMarketPicture, 42 + 214 * tokens.size(), t);
     PutU16(m, 40, uint16_t(tokens.size()));
@@ -73,16 +86,22 @@ Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_
         PutI16(m, r + 6, q->status);
         PutI32(m, r + 8, q->volume);
         PutI32(m, r + 12, q->last);
-        m[r + 16] = q->last >= q->close ? 0x80 : 0x40;
+        m[r + 16] = NetChange(*q);
+        PutI32(m, r + 18, q->close);  // the reference price of the percentage change
+        PutI32(m, r + 30, AveragePrice(*q));
+        // Ten levels of 12 bytes (a level and two bytes not read): five buys, then five sells.
+        double buys = 0, sells = 0;
         for (int k = 0; k < 5; ++k) {
-            size_t b = r + 56 + 12 * k, s = r + 56 + 12 * (5 + k);
-            PutI32(m, b, q->bidQty + k * 10);
-            PutI32(m, b + 4, q->bid - k * kTick);
-            PutI16(m, b + 8, int16_t(k + 1));
-            PutI32(m, s, q->askQty + k * 10);
-            PutI32(m, s + 4, q->ask + k * kTick);
-            PutI16(m, s + 8, int16_t(k + 1));
+            PutLevel(m, r + 56 + 12 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
+            PutLevel(m, r + 56 + 12 * (5 + k), q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
+            buys += q->bidQty + k * 10;
+            sells += q->askQty + k * 10;
         }
+        PutI16(m, r + 176, 1);  // buy-total and sell-total markers
+        PutI16(m, r + 178, 1);
+        PutF64(m, r + 180, buys * 4);
+        PutF64(m, r + 188, sells * 4);
+        PutU16(m, r + 196, 0);  // indicator word
         PutI32(m, r + 198, q->close);
         PutI32(m, r + 202, q->open);
         PutI32(m, r + 206, q->high);
@@ -100,24 +119,28 @@ Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
     PutI16(m, 46, q->status);
     PutI32(m, 48, q->volume);
     PutI32(m, 52, q->last);
-    m[56] = 0x80;
-    for (int k = 0; k < 10; ++k) {  // orders: five buys then five sells
+    m[56] = NetChange(*q);
+    PutI32(m, 58, q->close);  // the reference price
+    PutI32(m, 70, AveragePrice(*q));
+    // Order entries of 18 bytes: trader id, quantity, price, terms, minimum
+    // fill quantity; five buys, then five sells, best first.
+    for (int k = 0; k < 10; ++k) {
         size_t e = 96 + 18 * k;
         bool buy = k < 5;
-        PutI32(m, e, (buy ? q->bidQty : q->askQty) / (k % 5 + 1) + 1);
-        PutI32(m, e + 4, buy ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
-        PutU64(m, e + 8, uint64_t(token) * 1000 + uint64_t(k));
+        PutI32(m, e, 1 + k % 5);
+        PutI32(m, e + 4, (buy ? q->bidQty : q->askQty) / (k % 5 + 1) + 1);
+        PutI32(m, e + 8, buy ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
+        m[e + 12] = 0;  // terms: neither all-or-none nor minimum fill
+        PutI32(m, e + 14, 0);
     }
-    for (int k = 0; k < 5; ++k) {  // price levels
-        PutI32(m, 276 + 10 * k, q->bidQty + k * 10);
-        PutI32(m, 280 + 10 * k, q->bid - k * kTick);
-        PutI16(m, 284 + 10 * k, int16_t(k + 1));
-        PutI32(m, 326 + 10 * k, q->askQty + k * 10);
-        PutI32(m, 330 + 10 * k, q->ask + k * kTick);
-        PutI16(m, 334 + 10 * k, int16_t(k + 1));
+    // Price levels of 10 bytes: quantity, price, number of orders.
+    for (int k = 0; k < 5; ++k) {
+        PutLevel(m, 276 + 10 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
+        PutLevel(m, 326 + 10 * k, q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
     }
     PutF64(m, 376, q->bidQty * 5.0);
     PutF64(m, 384, q->askQty * 5.0);
+    PutU16(m, 392, 0);  // indicator word
     PutI32(m, 394, q->close);
     PutI32(m, 398, q->open);
     PutI32(m, 402, q->high);
@@ -140,29 +163,19 @@ Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
 }
 
 Bytes MarketFeed::BuildOtcMarketByPrice(const Asset& a, uint32_t t) const {
-    Bytes m = NewMessage(kTcOtcMarketByPrice, 254, t);
+    Bytes m = NewMessage(kTcOtcMarketByPrice, 262, t);
     const Quote* q = QuoteOf(a.token);
     PutI32(m, 40, a.token);
+    // Levels of 20 bytes: order count, price, yield, quantity in units
+    // (64-bit); five bids from 54, five offers from 154.
     for (int k = 0; k < 10 && q; ++k) {
         size_t e = 54 + 20 * k;
         bool bid = k < 5;
-        PutI32(m, e, 1000000 * (k % 5 + 1));                              // quantity
+        PutI32(m, e, k % 5 + 1);
         PutI32(m, e + 4, bid ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
-        PutI32(m, e + 8, 650 + k);                                         // yield
-        PutI32(m, e + 12, k % 5 + 1);                                      // quotes
-        PutI32(m, e + 16, 0);
+        PutI32(m, e + 8, 650 + k);
+        PutU64(m, e + 12, uint64_t(1000000) * uint64_t(k % 5 + 1));
     }
-    return m;
-}
-
-Bytes MarketFeed::BuildMarketStatus(uint16_t code, int16_t marketType, const std::string& text, uint32_t t) const {
-    std::string s = text.substr(0, 200);
-    Bytes m = NewMessage(code, 80 + s.size(), t);
-    PutText(m, kHdrMark, 2, "  ");
-    PutI16(m, 74, marketType);
-    m[76] = s.empty() ? 0 : 0x80;
-    PutU16(m, 78, uint16_t(s.size()));
-    PutText(m, 80, s.size(), s);
     return m;
 }
 

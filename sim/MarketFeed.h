@@ -35,8 +35,6 @@ public:
     bool SetPrice(int32_t token, int32_t price);
     // Queues a message to go out in the next datagram.
     void Queue(Bytes message);
-    // Market status broadcasts of every market type (6511 open, 6521 close).
-    Bytes BuildMarketStatus(uint16_t code, int16_t marketType, const std::string& text, uint32_t exchTime) const;
     Bytes BuildContractText(int32_t token, const std::string& text, uint32_t exchTime) const;
 
     Bytes BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t exchTime) const;

@@ -70,14 +70,16 @@ void MasterData::Generate(uint32_t baseTime) {
         as.rate = 700;
         as.updateTime = baseTime - 86400;
         assets.push_back(as);
-        // The asset's own contract line (tokens below 1001 name assets).
+        // The asset's own contract line (tokens below 1001 name assets): a
+        // contract without expiry, of the instrument traded by series.
         Contract ac;
         ac.token = as.token;
         ac.assetToken = as.token;
-        ac.instrument = "FUTCUR";
+        ac.instrument = kSeriesInstrument;
         ac.symbol = as.name;
         ac.series = "GS";
         ac.optionType = "XX";
+        ac.strike = -1;
         ac.status[3] = 2;
         ac.updateTime = baseTime - 86400;
         ac.basePrice = as.price;
@@ -91,6 +93,7 @@ void MasterData::Generate(uint32_t baseTime) {
             f.symbol = as.name;
             f.series = "XX";
             f.expiry = baseTime + uint32_t(m) * 30u * 86400u;
+            f.strike = -1;  // futures carry no strike
             f.optionType = "XX";
             f.updateTime = baseTime - 86400 + uint32_t(f.token);
             f.basePrice = as.price + m * 250000;
@@ -120,9 +123,12 @@ void MasterData::Generate(uint32_t baseTime) {
 }
 
 void MasterData::GenerateDerived(uint32_t baseTime) {
-    instruments = {{1, "FUTCUR", "Currency Futures", baseTime - 86400},
-                   {2, "OPTCUR", "Currency Options", baseTime - 86400},
-                   {3, "FUTIRC", "Interest Rate Futures", baseTime - 86400}};
+    // Instrument numbers in the exchange's ranges: up to 200 traded by
+    // series, 201 to 1000 futures (with an expiry), 1001 and above options.
+    instruments = {{11, kSeriesInstrument, "Currency Underlyings", baseTime - 86400},
+                   {201, "FUTCUR", "Currency Futures", baseTime - 86400},
+                   {202, "FUTIRC", "Interest Rate Futures", baseTime - 86400},
+                   {1001, "OPTCUR", "Currency Options", baseTime - 86400}};
     indexMaps.clear();
     for (const Asset& a : assets) indexMaps.push_back({a.name + " REFERENCE RATE", a.name, 1, a.token});
     for (Asset& a : assets)
@@ -244,10 +250,12 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[6] = std::to_string(k.expiry);
         col[7] = std::to_string(k.strike);
         col[8] = k.optionType;
-        col[9] = "4";
+        col[9] = "4";  // price decimals
         col[10] = std::to_string(k.caLevel);
         col[13] = k.token < 1001 ? "4" : "1";
         col[23] = k.token < 1001 ? "2" : "1";
+        col[28] = std::to_string(k.expiry);  // the date the carrying cost reads
+        col[51] = std::to_string(kMultiplier);
         col[47] = std::to_string(k.updateTime);
         for (const std::string& s : col) c << s << '|';
         c << (k.deleted ? 'Y' : 'N') << "\r\n";

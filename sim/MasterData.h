@@ -65,6 +65,12 @@ struct IndexMap {
     int32_t value = 0;
 };
 
+// The instrument of the asset lines, traded by series (no expiry).
+constexpr const char* kSeriesInstrument = "UNDCUR";
+// The contract multiplier of every contract (value = price x quantity x
+// multiplier / 10^7).
+constexpr int32_t kMultiplier = 1000;
+
 class MasterData {
 public:
     std::vector<Contract> contracts;

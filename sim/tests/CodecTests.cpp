@@ -4,13 +4,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "sim/Codes.h"
 #include "sim/Control.h"
 #include "sim/Conversation.h"
 #include "sim/Framing.h"
+#include "sim/LdbUpdates.h"
 #include "sim/LogonCipher.h"
+#include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
 #include "sim/Messages.h"
 #include "sim/MessageLog.h"
@@ -330,4 +335,136 @@ TEST(ExchangeTime, IsTheSameOnEveryMachineZone) {
     tzset();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0], seen[2]);
+}
+
+TEST(MarketFeed, BroadcastLayoutsAsTheWindowsReadThem) {
+    MasterData md;
+    md.Generate(1482000000);
+    MarketFeed feed(md, 1, 1, 3);
+    const Contract* f = nullptr;
+    for (const Contract& k : md.contracts)
+        if (k.expiry && k.optionType == "XX") {
+            f = &k;
+            break;
+        }
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(feed.SetPrice(f->token, f->basePrice - 100000));  // below the close
+    const Quote& q = *feed.QuoteOf(f->token);
+    auto f64 = [](const Bytes& m, size_t at) {
+        uint64_t u = GetU64(m, at);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+    };
+
+    // 7208: records of 214 bytes from 42.
+    Bytes p = feed.BuildMarketPicture({f->token}, 1482000000);
+    ASSERT_EQ(p.size(), 42u + 214u);
+    size_t r = 42;
+    EXPECT_EQ(GetI32(p, r), f->token);
+    EXPECT_EQ(GetI32(p, r + 12), q.last);
+    EXPECT_EQ(p[r + 16], '-') << "net change indicator character";
+    EXPECT_EQ(GetI32(p, r + 18), q.close) << "reference price";
+    EXPECT_GT(GetI32(p, r + 30), 0) << "average price";
+    double buys = 0;
+    for (int k = 0; k < 5; ++k) {
+        size_t b = r + 56 + 12 * k, s = r + 56 + 12 * (5 + k);
+        EXPECT_EQ(GetI32(p, b + 4), q.bid - k * 25000);  // quantity, price, orders
+        EXPECT_EQ(GetI16(p, b + 8), k + 1);
+        EXPECT_EQ(GetI32(p, s + 4), q.ask + k * 25000);
+        buys += GetI32(p, b);
+    }
+    EXPECT_EQ(GetI16(p, r + 176), 1);
+    EXPECT_EQ(f64(p, r + 180), buys * 4);
+    EXPECT_GT(f64(p, r + 188), 0);
+    EXPECT_EQ(GetI32(p, r + 198), q.close);
+    EXPECT_EQ(GetI32(p, r + 206), q.high);
+    EXPECT_EQ(GetI32(p, r + 210), q.low);
+
+    // 7200: order entries of 18 bytes from 96, levels of 10 bytes from 276.
+    Bytes b = feed.BuildMarketByOrder(f->token, 1482000000);
+    ASSERT_EQ(b.size(), 410u);
+    EXPECT_EQ(b[56], '-');
+    EXPECT_EQ(GetI32(b, 58), q.close);
+    EXPECT_EQ(GetI32(b, 96), 1) << "trader id";
+    EXPECT_EQ(GetI32(b, 96 + 8), q.bid) << "price of the best buy order";
+    EXPECT_EQ(GetI32(b, 96 + 18 * 5 + 8), q.ask) << "price of the best sell order";
+    EXPECT_EQ(GetI32(b, 276 + 4), q.bid);
+    EXPECT_EQ(GetI16(b, 276 + 8), 1);
+    EXPECT_EQ(GetI32(b, 326 + 4), q.ask);
+    EXPECT_GT(f64(b, 376), 0);
+    EXPECT_EQ(GetI32(b, 394), q.close);
+    EXPECT_EQ(GetI32(b, 402), q.high);
+    EXPECT_EQ(GetI32(b, 406), q.low);
+
+    // 7214: 262 bytes; levels of 20 bytes: orders, price, yield, quantity (64-bit).
+    Bytes o = feed.BuildOtcMarketByPrice(md.assets[0], 1482000000);
+    ASSERT_EQ(o.size(), 262u);
+    EXPECT_EQ(GetI32(o, 40), md.assets[0].token);
+    EXPECT_EQ(GetI32(o, 54), 1);
+    EXPECT_EQ(GetI32(o, 58), feed.QuoteOf(md.assets[0].token)->bid);
+    EXPECT_EQ(GetI32(o, 62), 650);
+    EXPECT_EQ(GetU64(o, 66), 1000000u);
+    EXPECT_EQ(GetI32(o, 154 + 4), feed.QuoteOf(md.assets[0].token)->ask);
+}
+
+TEST(MasterData, InstrumentNumbersFollowTheExchangesRanges) {
+    MasterData md;
+    md.Generate(1482000000);
+    auto number = [&](const std::string& name) {
+        for (const Instrument& i : md.instruments)
+            if (i.name == name) return int(i.id);
+        return 0;
+    };
+    std::set<std::string> kinds;
+    for (const Contract& c : md.contracts) {
+        int n = number(c.instrument);
+        SCOPED_TRACE(c.instrument + " " + std::to_string(c.token));
+        if (c.optionType == "CE" || c.optionType == "PE") {
+            EXPECT_GT(n, 1000) << "options";
+            EXPECT_GT(c.strike, 0);
+            kinds.insert("option");
+        } else if (c.expiry) {
+            EXPECT_GE(n, 201);
+            EXPECT_LE(n, 1000) << "futures";
+            EXPECT_EQ(c.strike, -1);
+            kinds.insert("future");
+        } else {
+            EXPECT_GE(n, 1);
+            EXPECT_LE(n, 100) << "traded by series, without expiry";
+            kinds.insert("series");
+        }
+        // The contract update carries the expiry again at 130 (record offset
+        // 76, which the carrying cost reads) and the multiplier at 230.
+        Bytes u = BuildContractUpdate(c, 1482000000);
+        EXPECT_EQ(GetU32(u, 130), c.expiry);
+        EXPECT_EQ(GetI32(u, 230), kMultiplier);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"option", "future", "series"}));
+    EXPECT_GE(number("FUTIRC"), 201);
+    EXPECT_LE(number("FUTIRC"), 1000);
+    // The master file carries the same date (column 28), the multiplier
+    // (51) and the price decimals (9).
+    char tmpl[] = "/tmp/hostsim-master-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string err;
+    ASSERT_TRUE(md.WriteFolder(tmpl, err)) << err;
+    std::ifstream in(std::string(tmpl) + "/cd_contract.txt");
+    std::string line;
+    std::getline(in, line);
+    size_t checked = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> col;
+        std::stringstream ss(line);
+        for (std::string f; std::getline(ss, f, '|');) col.push_back(f);
+        ASSERT_GT(col.size(), 51u);
+        EXPECT_EQ(col[28], col[6]);
+        EXPECT_EQ(col[51], std::to_string(kMultiplier));
+        EXPECT_EQ(col[9], "4");
+        ++checked;
+    }
+    EXPECT_EQ(checked, md.contracts.size());
+    for (const char* f : {"cd_contract.txt", "cd_spd_contract.txt", "cd_participant.txt"})
+        std::remove((std::string(tmpl) + "/" + f).c_str());
+    rmdir(tmpl);
 }
