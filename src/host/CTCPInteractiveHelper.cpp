@@ -273,6 +273,7 @@ int CTCPInteractiveHelper::SendOrQueue(int mode, const uint8_t* frame) {
     if (m_Pending.empty() || m_DialogOpen) return kDone;  // one dialog at a time
     if (!m_pErrorDlg) m_pErrorDlg = std::make_unique<CGPXErrorDlg>();
     m_DialogOpen = true;
+    ++m_DialogsShown;
     const INT_PTR result = m_pErrorDlg->DoModal();
     m_DialogOpen = false;
     if (m_Abandoned) return kDropped;

@@ -70,6 +70,7 @@ public:
     int GetPendingCount() const { return static_cast<int>(m_Pending.size()); }
     CGPXErrorDlg* GetErrorDialog() const { return m_DialogOpen ? m_pErrorDlg.get() : nullptr; }
     CTCPValidator& GetValidator() { return m_Validator; }
+    int GetDialogsShown() const { return m_DialogsShown; }
 
     // The kinds told of each invitation, the first one with a window.
     static constexpr int kRequestingKinds[9] = {17, 44, 51, 23, 70, 52, 79, 80, 20};
@@ -93,4 +94,5 @@ private:
     int16_t m_SendAllowance = 0;
     int m_FirstInvitation = 1;
     bool m_Abandoned = false;
+    int m_DialogsShown = 0;
 };
