@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-#include "localdb/LdbServices.h"
-
-namespace {
-CLdbServices* g_services = nullptr;  // set once at start, before the threads run
-}
-
-namespace localdb {
-CLdbServices* GetServices() { return g_services; }
-void SetServices(CLdbServices* services) { g_services = services; }
-}  // namespace localdb
-
 LDB_DB_CONTEXT* CRDMDB::GetDbContext(int16_t market) { return localdb::ThreadContexts().Get(market); }
 
 int CRDMDB::OpenDatabase(int16_t dbn, const char* name, const char* mode, int16_t market, LDB_DB_CONTEXT* ctx) {

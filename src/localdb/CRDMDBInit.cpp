@@ -5,7 +5,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/Dictionaries.h"
-#include "localdb/LdbServices.h"
+#include "localdb/LdbHost.h"
 #include "localdb/TransactionScope.h"
 #include "platform/window/MessageBox.h"
 
@@ -122,8 +122,8 @@ int CRDMDB::InitializeFile(int16_t file, int mode, int16_t market, int lockAll, 
 
 int CRDMDB::OpenIdvDbOnLogon(int16_t market) {
     LDB_DB_CONTEXT* ctx = GetDbContext(market);
-    CLdbServices* services = localdb::GetServices();
-    if (!ctx || !services || !services->OpenUserDatabase(market)) {
+    CLdbHost& host = localdb::Host();
+    if (!ctx || !host.OpenUserDatabase(market)) {
         AfxMessageBox("Error while opening  Individual database", MB_OK);
         return 0;
     }
@@ -155,8 +155,8 @@ int CRDMDB::OpenIdvDbOnLogon(int16_t market) {
             txn.End();
         }
     }
-    services->CloseUserDatabase(market);
-    services->OpenUserDatabase(market);
+    host.CloseUserDatabase(market);
+    host.OpenUserDatabase(market);
     return 1;
 }
 
@@ -164,10 +164,10 @@ int CRDMDB::InitialiseDBStatus(int32_t storedUpdateTime, int32_t logonUpdateTime
     LDB_DB_CONTEXT* user = GetDbContext(market);
     LDB_DB_CONTEXT* common = GetDbContext(LDB_MARKET_COMMON);
     if (!user) return kLdbBadMarket;
-    CLdbServices* services = localdb::GetServices();
+    CLdbHost& host = localdb::Host();
     {
         TransactionScope txn(m_Engine, common);
-        bool loggedOn = services && services->IsAnyMarketLoggedOn();
+        bool loggedOn = host.IsAnyMarketLoggedOn();
         if (!loggedOn && m_Engine.LockAllCommon(common) == 0)
             InitFiles(kCommonDayFiles, Count(kCommonDayFiles), common);
         txn.End();
@@ -180,7 +180,7 @@ int CRDMDB::InitialiseDBStatus(int32_t storedUpdateTime, int32_t logonUpdateTime
             ldb_user_logon_info rec = FreshLogonRecord();
             rec.last_update_time = logonUpdateTime;
             rec.update_status = 'Y';
-            if (services) services->ClearSwitchOver(market);
+            host.ClearSwitchOver(market);
             txn.End();
             TransactionScope again(m_Engine, user);
             if (again.Lock(REC_USR_LOGON)) {
@@ -189,7 +189,7 @@ int CRDMDB::InitialiseDBStatus(int32_t storedUpdateTime, int32_t logonUpdateTime
             }
         }
     }
-    std::string batchEnd = services ? services->GetBatch1EndTime(LDB_MARKET_CD) : std::string();
+    std::string batchEnd = host.GetBatch1EndTime(LDB_MARKET_CD);
     if (std::atol(batchEnd.c_str()) != static_cast<long>(logonUpdateTime)) {
         TransactionScope txn(m_Engine, user);
         if (m_Engine.LockAllUser(user) == 0) {

@@ -6,6 +6,7 @@
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
 #include "localdb/FamilyWalk.h"
+#include "localdb/LdbHost.h"
 #include "localdb/TradeWalks.h"
 #include "platform/window/MessageBox.h"
 
@@ -255,8 +256,7 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
     ReadLockScope lock(e, c, kRec);
     if (!lock.Held()) {
-        COrderDbServices* services = GetOrderDbServices();
-        MessageBox(services ? services->MainWindow() : nullptr, "Error while locking record in Outstanding Orders",
+        MessageBox(Host().MainWindow(), "Error while locking record in Outstanding Orders",
                    "VRAN-FXD", MB_OK | MB_ICONERROR);
         return kLdbLockRefused;
     }

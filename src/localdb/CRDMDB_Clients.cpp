@@ -2,7 +2,8 @@
 // database: one layout, kept per broker id.
 #include <cstring>
 
-#include "localdb/FamilyServices.h"
+#include "localdb/FamilyShared.h"
+#include "localdb/LdbHost.h"
 #include "localdb/FamilyWalk.h"
 
 using namespace localdb;
@@ -98,7 +99,7 @@ int Search(CRDMDB& db, const ClientTable& t, const CLIENT_SEARCH& s, std::vector
     SetText(k.account_number, sizeof k.account_number, s.account_number.c_str());
     SetText(k.client_name, sizeof k.client_name, s.client_name.c_str());
     SetText(k.broker_id, sizeof k.broker_id, s.broker_id.c_str());
-    const std::string session = SessionBrokerId(s.market_index);
+    const std::string session = Host().SessionBrokerId(s.market_index);
     Found f = WalkLocked<ldb_client_info>(db, kCommon, t.record, Seek::kGE, t.accNameKey, &k, Step::kNext,
                                           [&](const ldb_client_info& r) {
                                               if (FieldStartsWith(r.account_number, 11, s.account_number) &&
@@ -181,7 +182,7 @@ int CRDMDB::ReadMultipleClient(std::vector<ldb_client_info>& out) {
 }
 
 int CRDMDB::ReadClientByAccount(std::vector<ldb_client_info>& out) {
-    const std::string session = SessionBrokerId(CurrentMarket());
+    const std::string session = Host().SessionBrokerId(Host().CurrentMarket());
     Found f = WalkLocked<ldb_client_info>(*this, kCommon, REC_COM_CLIENT, Seek::kKeyFirst, KEY_CLIENT_ACC_BROKER,
                                           nullptr, Step::kNext, [&](const ldb_client_info& r) {
                                               if (FieldText(r.broker_id, 6) != session) return true;
@@ -216,7 +217,7 @@ int CRDMDB::GetClientAccInfo(const char* account, const char* brokerId, std::vec
                              int16_t market) {
     const std::string acc = account ? account : "";
     const std::string broker = brokerId ? brokerId : "";
-    const std::string session = SessionBrokerId(market);
+    const std::string session = Host().SessionBrokerId(market);
     CLIENT_ACC_BROKER_KEY k = IdentityKey(acc.c_str(), broker.c_str());
     size_t taken = 0;
     WalkLocked<ldb_client_info>(*this, kCommon, REC_COM_CLIENT, Seek::kGE, KEY_CLIENT_ACC_BROKER, &k, Step::kNext,

@@ -7,7 +7,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
-#include "localdb/ContractServices.h"
+#include "localdb/LdbHost.h"
 
 using namespace localdb;
 
@@ -114,10 +114,9 @@ int CRDMDB::LoadSymbolMapsAndExpiries(std::map<std::string, std::string>& below,
                 if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
             }
     }
-    if (CContractServices* services = GetContractServices()) {
-        services->SetExpiries(expiries);
-        services->FillSymbolLists(names, expiries);
-    }
+    CLdbHost& host = localdb::Host();
+    host.SetExpiries(expiries);
+    host.FillSymbolLists(names, expiries);
     return kLdbOk;
 }
 
@@ -126,11 +125,11 @@ int CRDMDB::FillAllInstrumentMap() {
     if (!c) return 1;
     ReadLockScope lock(m_Engine, c, REC_COM_INSTRUMENT);
     if (!lock.Held()) return 1;
-    CContractServices* services = GetContractServices();
+    CLdbHost& host = localdb::Host();
     ldb_instrument_info r{};
     for (int16_t s = m_Engine.RecFirstRead(REC_COM_INSTRUMENT, c->dbn, &r, c); s == 0;
          s = m_Engine.RecNextRead(c->dbn, &r, c))
-        if (services) services->SetInstrumentId(FieldText(r.instrument_name, sizeof r.instrument_name), r.instrument_id);
+        host.SetInstrumentId(FieldText(r.instrument_name, sizeof r.instrument_name), r.instrument_id);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
-#include "localdb/ContractServices.h"
+#include "localdb/LdbHost.h"
 #include "runtime/CUtility.h"
 
 using namespace localdb;
@@ -14,7 +14,6 @@ using namespace localdb;
 namespace {
 
 constexpr int16_t kCommon = LDB_MARKET_COMMON;
-CContractServices* g_contractServices = nullptr;  // installed once at start
 
 // Offsets 108 to 131 of a spread: three leg values of each leg.
 void SetLegValues(ldb_spdcontract_info& s, int leg, const ldb_security_info& c) {
@@ -30,11 +29,6 @@ void SetLegValues(ldb_spdcontract_info& s, int leg, const ldb_security_info& c) 
 }
 
 }  // namespace
-
-namespace localdb {
-CContractServices* GetContractServices() { return g_contractServices; }
-void SetContractServices(CContractServices* services) { g_contractServices = services; }
-}  // namespace localdb
 
 int CRDMDB::UpdateContractFromHost(HOST_CONTRACT_UPDATE update) {
     ldb_security_info& in = update.contract;
@@ -61,7 +55,7 @@ int CRDMDB::UpdateContractFromHost(HOST_CONTRACT_UPDATE update) {
         in.price_multiplier = asset.price_multiplier;
         in.price_precision = asset.price_precision;
         if (e.FillNew(REC_COM_SECURITY, c->dbn, &in, c) != 0) return kLdbNotFound;
-        if (g_contractServices) g_contractServices->ContractAdded(in);
+        localdb::Host().ContractAdded(in);
         return kLdbOk;
     });
     if (legRefresh) UpdateSpdContractLegs(&in, &update.contract, update.delete_flag);
@@ -126,8 +120,7 @@ int CRDMDB::UpdateSpdContractToken(HOST_SPREAD_UPDATE update) {
         if (del) return kLdbNotFound;
         in.spread_seq = 1000;
         if (FillSpdContractLegData(&in) != 1) {
-            if (g_contractServices)
-                g_contractServices->AppendErrorLog("Token in spread contract not found in contract master");
+            localdb::Host().AppendErrorLog("Token in spread contract not found in contract master");
             return kLdbNotFound;
         }
         SetText(in.spread_name, sizeof in.spread_name, CUtility::FormatDateRange(in.leg1_expiry, in.leg2_expiry).c_str());
@@ -157,7 +150,7 @@ int CRDMDB::UpdateInstrumentFromHost(HOST_INSTRUMENT_UPDATE update) {
         int16_t w = found ? e.RecWrite(c->dbn, &rec, c) : e.FillNew(REC_COM_INSTRUMENT, c->dbn, &rec, c);
         return w == 0 ? kLdbOk : kLdbNotFound;
     });
-    if (r == kLdbOk && g_contractServices) g_contractServices->SetInstrumentId(name, mapId);
+    if (r == kLdbOk) localdb::Host().SetInstrumentId(name, mapId);
     return r;
 }
 

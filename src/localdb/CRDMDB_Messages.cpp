@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "localdb/FamilyServices.h"
+#include "localdb/FamilyShared.h"
+#include "localdb/LdbHost.h"
 #include "localdb/FamilyWalk.h"
 
 using namespace localdb;
@@ -178,7 +179,7 @@ int CRDMDB::ReadLDBMessages(const READ_MSG_REQUEST& q) {
     int delivered = 0;
     bool filled = false;
     while (s == 0 && delivered <= q.page_size) {
-        if (PassesMessageFilter(m)) {
+        if (Host().PassesMessageFilter(m)) {
             MessageData d;
             d.message_time = m.message_time;
             d.sequence_low = m.host_sequence_low;
@@ -212,7 +213,7 @@ int CRDMDB::GetAllFilteredMsgLines(std::vector<std::string>& out, int16_t market
     return WriteLocked(*this, market, REC_USR_MESSAGE, 0, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         WalkHeld<ldb_message_info>(e, c, REC_USR_MESSAGE, Seek::kKeyFirst, PagingKey(), nullptr, Step::kNext,
                                    [&](const ldb_message_info& m) {
-                                       if (!PassesMessageFilter(m)) return true;
+                                       if (!Host().PassesMessageFilter(m)) return true;
                                        for (int i = 0; i < LineCount(m); ++i, ++appended) out.push_back(Line(m, i));
                                        return true;
                                    });
@@ -226,7 +227,7 @@ int CRDMDB::GetLatestMsgLines(std::vector<std::string>& first, std::vector<std::
     bool full = n == 0;
     WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, PagingKey(), nullptr, Step::kPrev,
                                  [&](const ldb_message_info& m) {
-                                     std::vector<std::string>& pane = PassesOnlineFilter(m) ? second : first;
+                                     std::vector<std::string>& pane = Host().PassesOnlineFilter(m) ? second : first;
                                      for (int i = LineCount(m) - 1; i >= 0 && pane.size() < n; --i)
                                          pane.push_back(Line(m, i));
                                      full = first.size() >= n && second.size() >= n;

@@ -4,6 +4,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
+#include "localdb/LdbHost.h"
 #include "localdb/TradeWalks.h"
 #include "platform/sys/StringTable.h"
 
@@ -139,7 +140,7 @@ int CRDMDB::CheckForDuplicateTrade(ORDER_INDEX_L_KEY key, int16_t market) {
     const int r =
         Answer(ReadInto(*this, market, kRec, Seek::kExact, KEY_ORD_INDEX_L, &key, &row), 1, 0, kLdbLockRefused);
     if (r == 1) {
-        if (COrderDbServices* services = GetOrderDbServices()) services->WriteAppErrorLog("Error# 2222");
+        Host().AppendErrorLog("Error# 2222");
     }
     return r;
 }

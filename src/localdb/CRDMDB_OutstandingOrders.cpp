@@ -7,6 +7,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
+#include "localdb/LdbHost.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -20,8 +21,7 @@ constexpr const char kCaptionCM[] = "Korvex";
 constexpr int kMsgNoOutstanding = 65090, kMsgFirstPage = 65088, kMsgEndOfList = 61235;
 
 int LockRefused(const char* caption) {
-    COrderDbServices* services = GetOrderDbServices();
-    MessageBox(services ? services->MainWindow() : nullptr, kLockText, caption, MB_OK | MB_ICONERROR);
+    MessageBox(Host().MainWindow(), kLockText, caption, MB_OK | MB_ICONERROR);
     return kLdbLockRefused;
 }
 
@@ -240,8 +240,7 @@ void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
     std::memcpy(text->instrument_name, rec.instrument_name, sizeof text->instrument_name);
     std::memcpy(text->symbol, rec.symbol, sizeof text->symbol);
     SetText(text->series, auction ? "GS" : "XX");
-    COrderDbServices* services = GetOrderDbServices();
-    if (!auction && services) SetText(text->expiry_text, services->ExpiryDateText(rec.expiry_date).c_str());
+    if (!auction) SetText(text->expiry_text, Host().ExpiryDateText(rec.expiry_date).c_str());
     char strike[32];
     if (auction) {
         // The strike's digits with a decimal point before the last two.
@@ -252,7 +251,7 @@ void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
     } else if (rec.strike_price == -1) {
         std::snprintf(strike, sizeof strike, "-1");
     } else {
-        const int decimals = services ? services->GetPriceDecimals(rec.symbol) : 7;
+        const int decimals = Host().GetPriceDecimals(rec.symbol);
         std::snprintf(strike, sizeof strike, "%.*f", decimals, rec.strike_price / 10000000.0);
     }
     SetText(text->strike_text, strike);

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "localdb/FamilyServices.h"
+#include "localdb/FamilyShared.h"
+#include "localdb/LdbHost.h"
 #include "localdb/FamilyWalk.h"
 
 using namespace localdb;
@@ -351,9 +352,9 @@ int CRDMDB::AddOrRewriteSecDes(int16_t marketType, int32_t token, const char* te
                        [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
                            ldb_shortdescriptor_info r{};
                            if (e.FindRead(c->dbn, KEY_SHORTDESC_MKT_TOKEN, &k, &r, c) == 0) {
-                               PickListRemove(FieldText(r.descriptor, sizeof r.descriptor));
+                               Host().PickListRemove(FieldText(r.descriptor, sizeof r.descriptor));
                                SetText(r.descriptor, sizeof r.descriptor, text);
-                               PickListAdd(FieldText(r.descriptor, sizeof r.descriptor));
+                               Host().PickListAdd(FieldText(r.descriptor, sizeof r.descriptor));
                                return e.RecWrite(c->dbn, &r, c) == 0 ? 6 : kLdbNotFound;
                            }
                            r = ldb_shortdescriptor_info{};
@@ -361,7 +362,7 @@ int CRDMDB::AddOrRewriteSecDes(int16_t marketType, int32_t token, const char* te
                            SetText(r.descriptor, sizeof r.descriptor, text);
                            r.market_type = marketType;
                            if (e.FillNew(REC_USR_SHORTDESC, c->dbn, &r, c) != 0) return kLdbNotFound;
-                           PickListAdd(FieldText(r.descriptor, sizeof r.descriptor));
+                           Host().PickListAdd(FieldText(r.descriptor, sizeof r.descriptor));
                            return kLdbOk;
                        });
 }
@@ -373,7 +374,7 @@ int CRDMDB::DeleteLDBSecDes(int16_t marketType, int32_t token, int16_t market) {
                            ldb_shortdescriptor_info r{};
                            if (e.FindRead(c->dbn, KEY_SHORTDESC_MKT_TOKEN, &k, &r, c) != 0) return 5;
                            if (e.Delete(c->dbn, c) != 0) return kLdbNotFound;
-                           PickListRemove(FieldText(r.descriptor, sizeof r.descriptor));
+                           Host().PickListRemove(FieldText(r.descriptor, sizeof r.descriptor));
                            return kLdbOk;
                        });
 }

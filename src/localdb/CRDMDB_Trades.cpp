@@ -6,6 +6,7 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
+#include "localdb/LdbHost.h"
 #include "localdb/TradeWalks.h"
 
 using namespace localdb;
@@ -85,8 +86,7 @@ int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, ldb_order_info* 
 }
 
 int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
-    COrderDbServices* services = GetOrderDbServices();
-    std::string member = services ? services->GetMemberId() : std::string();
+    std::string member = Host().GetMemberId();
     member = TrimmedField(member.substr(0, 5).c_str(), 5);
     CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);

@@ -269,26 +269,3 @@ struct CONTRACT_DESC_UPDATE {  // UpdateOrdersOnContractDesc, passed by value
     int32_t price;
     int16_t market;
 };
-
-// ---- What these families ask of the rest of the terminal -----------------------
-
-// The session installs an implementation; tests install a fake.
-class COrderDbServices {
-public:
-    virtual ~COrderDbServices() = default;
-    // A line of the application error log.
-    virtual void WriteAppErrorLog(const char* line) = 0;
-    // Price decimals of a symbol (7 when unknown).
-    virtual int GetPriceDecimals(const char* symbol) = 0;
-    // An expiry date as the contract texts show it (DDMONYYYY).
-    virtual std::string ExpiryDateText(int32_t exchTime) = 0;
-    // The logged-on member id (its broker id).
-    virtual std::string GetMemberId() = 0;
-    // The main window, owner of the database's message boxes.
-    virtual HWND MainWindow() = 0;
-};
-
-namespace localdb {
-COrderDbServices* GetOrderDbServices();  // null when none is installed
-void SetOrderDbServices(COrderDbServices* services);
-}  // namespace localdb

@@ -1,6 +1,6 @@
 // A temporary document root with an empty common database and a user
-// database made from INITIAL, both open on the test's thread, and a fake of
-// the terminal services the record families ask for.
+// database made from INITIAL, both open on the test's thread, and the fake
+// host of the local database.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,38 +18,16 @@
 
 #include "localdb/CRDMDB.h"
 #include "localdb/Dictionaries.h"
-#include "localdb/FamilyServices.h"
+#include "localdb/FamilyShared.h"
 #include "localdb/InitialFiles.h"
 #include "localdb/tests/DbRootTest.h"
+#include "localdb/tests/FakeLdbHost.h"
 #include "platform/dbengine/EngineSettings.h"
 
 namespace familytest {
 
 constexpr int kUserId = 812;
 inline std::string UserDbName() { return "User" + std::to_string(kUserId); }
-
-class FakeFamilyServices : public CLdbFamilyServices {
-public:
-    std::string SessionBrokerId(int market) override { return market == 0 ? brokerCM : brokerCD; }
-    int CurrentMarket() override { return currentMarket; }
-    bool PassesMessageFilter(const ldb_message_info& m) override { return !hiddenKeys.count(m.message_key); }
-    bool PassesOnlineFilter(const ldb_message_info& m) override { return onlineKeys.count(m.message_key) > 0; }
-    void PickListAdd(const std::string& text) override { pickList.insert(text); }
-    void PickListRemove(const std::string& text) override { pickList.erase(text); }
-    int32_t TodayExchTime() override { return today; }
-    bool ContractPrices(const ldb_security_info& s, CONTRACT_PRICE_RANGE& out) override {
-        auto it = prices.find(s.token);
-        if (it == prices.end()) return false;
-        out = it->second;
-        return true;
-    }
-
-    std::string brokerCM = "11111", brokerCD = "22222";
-    int currentMarket = 1;
-    std::set<std::string> hiddenKeys, onlineKeys, pickList;
-    int32_t today = 0;
-    std::map<int32_t, CONTRACT_PRICE_RANGE> prices;
-};
 
 class FamilyTest : public dbtest::DbRootTest {
 protected:
@@ -58,7 +36,7 @@ protected:
         ASSERT_FALSE(root_.empty());
         ASSERT_NO_FATAL_FAILURE(StartRoot());
         MakeUserDatabase();
-        localdb::SetFamilyServices(&services_);
+        localdb::SetHost(&services_);
         localdb::SetSequenceNumberMode(false);
         platform::dbengine::SetLockWaitMs(10000);
         ASSERT_EQ(db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
@@ -66,7 +44,7 @@ protected:
     }
     void TearDown() override {
         CloseAll();
-        localdb::SetFamilyServices(nullptr);
+        localdb::SetHost(nullptr);
         localdb::SetSequenceNumberMode(false);
         platform::dbengine::SetLockWaitMs(10000);
         db_.TerminateTFS();
@@ -102,7 +80,7 @@ protected:
         platform::dbengine::SetLockWaitMs(10000);
     }
 
-    FakeFamilyServices services_;
+    ldbtest::FakeLdbHost services_;
 };
 
 using dbtest::Put;

@@ -1,35 +1,20 @@
 // Contract, spread and status changes from the host.
 #include <gtest/gtest.h>
 
-#include "localdb/ContractServices.h"
 #include "localdb/tests/LdbTestDb.h"
 
 namespace {
-
-struct FakeContractServices : CContractServices {
-    void ContractAdded(const ldb_security_info& c) override { added.push_back(c.token); }
-    void AppendErrorLog(const std::string& text) override { log.push_back(text); }
-    void SetInstrumentId(const std::string& name, int32_t id) override { instruments.push_back({name, id}); }
-    std::vector<int32_t> added;
-    std::vector<std::string> log;
-    std::vector<std::pair<std::string, int32_t>> instruments;
-};
 
 class HostUpdatesTest : public ldbtest::LdbTest {
 protected:
     void SetUp() override {
         LdbTest::SetUp();
         OpenCommon();
-        localdb::SetContractServices(&services);
         ASSET_INIT_SOURCE a{};
         a.asset.asset_token = 1;
         a.asset.price_multiplier = 2000;
         a.asset.price_precision = 2;
         ASSERT_EQ(db_.InitialiseAssetDB(a), 0);
-    }
-    void TearDown() override {
-        localdb::SetContractServices(nullptr);
-        LdbTest::TearDown();
     }
     static HOST_CONTRACT_UPDATE Update(int32_t token, int32_t asset, int32_t param1, int32_t del = 0) {
         HOST_CONTRACT_UPDATE u{};
@@ -41,7 +26,6 @@ protected:
         u.delete_flag = del;
         return u;
     }
-    FakeContractServices services;
 };
 
 TEST_F(HostUpdatesTest, NewContractsNeedTheirAsset) {
@@ -53,7 +37,7 @@ TEST_F(HostUpdatesTest, NewContractsNeedTheirAsset) {
     EXPECT_EQ(s.price_multiplier, 2000);
     EXPECT_EQ(s.price_precision, 2);
     EXPECT_EQ(s.security_flags, 15);
-    EXPECT_EQ(services.added, std::vector<int32_t>{1001});
+    EXPECT_EQ(services_.added, std::vector<int32_t>{1001});
     // A non-zero corporate-action level deletes the stored contract.
     HOST_CONTRACT_UPDATE u = Update(1001, 1, 1);
     u.contract.ca_level = 1;
@@ -90,7 +74,7 @@ TEST_F(HostUpdatesTest, ChangedLegParametersRewriteTheSpreads) {
     sp.spread.leg1_token = 1001;
     sp.spread.leg2_token = 4242;
     EXPECT_EQ(db_.UpdateSpdContractToken(sp), -2);
-    EXPECT_EQ(services.log, std::vector<std::string>{"Token in spread contract not found in contract master"});
+    EXPECT_EQ(services_.log, std::vector<std::string>{"Token in spread contract not found in contract master"});
     EXPECT_EQ(db_.GetSpdContractInfo(1001, 4242, &s), -1);
 }
 

@@ -1,6 +1,6 @@
 // A temporary document root with an empty common database and the pristine
-// user database, user databases made from INITIAL, and a fake of the
-// session's services.
+// user database, user databases made from INITIAL, and the fake host of the
+// local database, which opens and closes the user database like the session.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,38 +16,14 @@
 #include "localdb/CRDMDB.h"
 #include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
-#include "localdb/LdbServices.h"
 #include "localdb/tests/DbRootTest.h"
+#include "localdb/tests/FakeLdbHost.h"
 #include "platform/dbengine/EngineSettings.h"
 
 namespace ldbtest {
 
 constexpr int kUserId = 4711;
 inline std::string UserDbName() { return "User" + std::to_string(kUserId); }
-
-// Opens and closes the calling thread's user database like the session.
-class FakeServices : public CLdbServices {
-public:
-    explicit FakeServices(CRDMDB& db) : db_(db) {}
-    bool OpenUserDatabase(int market) override {
-        ++opens;
-        if (failOpen) return false;
-        return db_.OpenDatabase(0, UserDbName().c_str(), "s", int16_t(market), nullptr) == 0;
-    }
-    bool CloseUserDatabase(int market) override { return db_.CloseDatabase(int16_t(market), nullptr) == 0; }
-    bool IsAnyMarketLoggedOn() override { return loggedOn; }
-    void ClearSwitchOver(int market) override { switchOverCleared.push_back(market); }
-    std::string GetBatch1EndTime(int /*market*/) override { return batch1EndTime; }
-
-    int opens = 0;
-    bool failOpen = false;
-    bool loggedOn = false;
-    std::vector<int> switchOverCleared;
-    std::string batch1EndTime;
-
-private:
-    CRDMDB& db_;
-};
 
 class LdbTest : public dbtest::DbRootTest {
 protected:
@@ -56,12 +32,14 @@ protected:
         ASSERT_FALSE(root_.empty());
         ASSERT_NO_FATAL_FAILURE(StartRoot());
         MakeUserDatabase();
-        localdb::SetServices(&services_);
+        services_.db = &db_;
+        services_.userDb = UserDbName();
+        localdb::SetHost(&services_);
         platform::dbengine::SetLockWaitMs(10000);
     }
     void TearDown() override {
         CloseAll();
-        localdb::SetServices(nullptr);
+        localdb::SetHost(nullptr);
         platform::dbengine::SetLockWaitMs(10000);
         db_.TerminateTFS();
         std::error_code ec;
@@ -86,7 +64,7 @@ protected:
     // Runs fn on a thread of its own (with its own contexts) and waits.
     static void OnOtherThread(const std::function<void()>& fn) { std::thread(fn).join(); }
 
-    FakeServices services_{db_};
+    FakeLdbHost services_;
 };
 
 // Holds the write lock of a record type of the user database, inside a

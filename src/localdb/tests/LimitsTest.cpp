@@ -1,5 +1,6 @@
 #include "FamilyTestDb.h"
 #include "localdb/PriceLimitRules.h"
+#include "runtime/CUtility.h"
 
 using namespace familytest;
 using namespace localdb;
@@ -152,7 +153,7 @@ TEST_F(LimitsTest, HostUpdateClampsStoredLimitsIntoTheNewRange) {
 
 TEST_F(LimitsTest, ExpiredContractsLeaveEvenWhenTheyDoNotMatch) {
     ASSERT_EQ(db_.UpdateOrderPriceLimit(Limit('O', 'Y', 2100, 7900)), 0);
-    services_.today = 1002001 - kExpiryTimeOfDay + 1;  // the day after the first contract's expiry
+    services_.today = 1002001 - CUtility::kExpiryTimeOfDay + 1;  // the day after the first contract's expiry
     std::vector<ldb_ord_ent_lim> out;
     EXPECT_EQ(db_.GetOrdEntLim("OTHER", "", "", "", "ALL", out), 1);
     EXPECT_TRUE(out.empty());

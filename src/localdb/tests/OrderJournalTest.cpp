@@ -132,10 +132,10 @@ TEST_F(OrderJournalTest, DuplicateFillIsFoundByNumberAndSide) {
     const ldb_order_info fill = FillRow(v, 777, 100, 100);
     ASSERT_EQ(db_.AddOrdTrdLDB(&fill, 1), 0);
     EXPECT_EQ(db_.CheckForDuplicateTrade(ORDER_INDEX_L_KEY{777, 2, 1}, 1), 1);
-    ASSERT_EQ(orderServices_.log.size(), 1u);
-    EXPECT_EQ(orderServices_.log[0], "Error# 2222");
+    ASSERT_EQ(services_.log.size(), 1u);
+    EXPECT_EQ(services_.log[0], "Error# 2222");
     EXPECT_EQ(db_.CheckForDuplicateTrade(ORDER_INDEX_L_KEY{777, 2, 2}, 1), 0);
-    EXPECT_EQ(orderServices_.log.size(), 1u);
+    EXPECT_EQ(services_.log.size(), 1u);
 }
 
 TEST_F(OrderJournalTest, ParticipantChangeOnBothSidesAddsTwoRows) {

@@ -1,5 +1,5 @@
-// A user database of the CD market open on the test thread, a fake of the
-// services the order families ask for, and builders of order rows and of
+// A user database of the CD market open on the test thread (with the fake
+// host of LdbTestDb.h), and builders of order rows and of
 // the host protocol's journal steps (supersede the current version, add the
 // next one) as the order and trade store makes them.
 #pragma once
@@ -14,17 +14,6 @@
 #include "platform/window/MessageBox.h"
 
 namespace ordertest {
-
-class FakeOrderServices : public COrderDbServices {
-public:
-    void WriteAppErrorLog(const char* line) override { log.push_back(line); }
-    int GetPriceDecimals(const char*) override { return 4; }
-    std::string ExpiryDateText(int32_t t) override { return "D" + std::to_string(t); }
-    std::string GetMemberId() override { return member; }
-    HWND MainWindow() override { return nullptr; }
-    std::vector<std::string> log;
-    std::string member = "MEMB1";
-};
 
 constexpr int32_t kExpiry = 1000000;
 
@@ -102,12 +91,7 @@ protected:
     void SetUp() override {
         ldbtest::LdbTest::SetUp();
         OpenUser(1);
-        localdb::SetOrderDbServices(&orderServices_);
         platform::MessageBoxService::Instance().Clear();
-    }
-    void TearDown() override {
-        localdb::SetOrderDbServices(nullptr);
-        ldbtest::LdbTest::TearDown();
     }
 
     // One event of an order as the trade store records it: under one
@@ -152,8 +136,6 @@ protected:
     }
 
     using LockHolder = ldbtest::LockHolder;
-
-    FakeOrderServices orderServices_;
 };
 
 }  // namespace ordertest

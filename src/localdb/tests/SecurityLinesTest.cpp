@@ -4,9 +4,8 @@
 
 #include <cstring>
 
-#include "localdb/upload/CUploadLDB.h"
-#include "localdb/ContractServices.h"
 #include "localdb/tests/LdbTestDb.h"
+#include "localdb/upload/CUploadLDB.h"
 
 namespace {
 
@@ -117,22 +116,7 @@ TEST_F(SecurityLinesTest, SpreadLinesOnTheirOwn) {
     EXPECT_EQ(db_.GetSpdContractInfo(1001, 1002, &s), -1);
 }
 
-struct Lists : CContractServices {
-    void ContractAdded(const ldb_security_info&) override {}
-    void AppendErrorLog(const std::string&) override {}
-    void SetInstrumentId(const std::string& n, int32_t id) override { instruments.push_back({n, id}); }
-    void SetExpiries(const std::vector<int32_t>& e) override { expiries = e; }
-    void FillSymbolLists(const std::vector<std::string>& names, const std::vector<int32_t>&) override {
-        spreads = names;
-    }
-    std::vector<int32_t> expiries;
-    std::vector<std::string> spreads;
-    std::vector<std::pair<std::string, int32_t>> instruments;
-};
-
 TEST_F(SecurityLinesTest, SymbolMapsAndSortedExpiries) {
-    Lists lists;
-    localdb::SetContractServices(&lists);
     int32_t expiries[] = {300, 100, 300, 200, 0};
     for (int i = 0; i < 5; ++i) {
         ldb_security_info s{};
@@ -148,10 +132,9 @@ TEST_F(SecurityLinesTest, SymbolMapsAndSortedExpiries) {
     ASSERT_EQ(Add(-1, REC_COM_SECURITY, low), 0);
     std::map<std::string, std::string> below, above;
     EXPECT_EQ(db_.LoadSymbolMapsAndExpiries(below, above, 1001), 0);
-    localdb::SetContractServices(nullptr);
     EXPECT_EQ(below.size(), 1u);
     EXPECT_EQ(above.size(), 2u);
-    EXPECT_EQ(lists.expiries, (std::vector<int32_t>{100, 200, 300}));
+    EXPECT_EQ(services_.expiries, (std::vector<int32_t>{100, 200, 300}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "localdb/FamilyServices.h"
+#include "localdb/LdbHost.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -61,7 +61,7 @@ void CUploadNp::SetError(int32_t code, const std::string& text) {
 }
 
 bool CUploadNp::CheckRecord(const char* line, CONTRACT_DESC& desc, ldb_security_info& contract) {
-    const std::string broker = localdb::SessionBrokerId(LDB_MARKET_CD);
+    const std::string broker = localdb::Host().SessionBrokerId(LDB_MARKET_CD);
     if (std::strncmp(line + kAccount, broker.c_str(), broker.size()) == 0) {
         SetError(532, "Broker Id cannot be clients A/C no");
         return false;
