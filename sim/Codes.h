@@ -34,6 +34,7 @@ enum : uint16_t {
     kTcMsgDownloadStart = 7011,
     kTcMsgDownloadData = 7021,
     kTcMsgDownloadEnd = 7031,
+    kTcQuoteRequest = 1130,
     kTcInvitation = 15000,
     kTcCompressed = 7777,
     kTcGeneralMessage = 6501,

@@ -10,6 +10,11 @@ namespace hostsim {
 
 uint32_t HostState::Now() const { return clock ? clock() : ExchangeTimeNow(); }
 
+OrderDesk& HostState::Orders() {
+    if (!orders_) orders_ = std::make_unique<OrderDesk>(config, master);
+    return *orders_;
+}
+
 uint32_t Conversation::AddressChecksum(const std::string& text, uint32_t start) {
     uint32_t table[256];
     for (uint32_t i = 0; i < 256; ++i) {
@@ -28,15 +33,18 @@ Reply Conversation::Stamped(Bytes m, int stream, bool packable) {
 }
 
 std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::string>& notes) {
+    if (!loggedOn_ && host_.config.assumeUser && !Assume(notes))
+        notes.push_back("fault: assume_logon names user " + std::to_string(host_.config.assumeUser) +
+                        ", who is not configured");
     if (msg.size() < kHeaderSize || MsgLength(msg) != msg.size()) {
+        // An order-side request is answered all the same (with its error).
+        if (msg.size() >= kHdrCode + 2 && IsOrderSideRequest(MsgCode(msg)) && loggedOn_ && !dealerPending_)
+            return OnOrderRequest(msg, notes);
         notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) + " differs from " +
                         std::to_string(msg.size()) + " received bytes");
         return {};
     }
     uint16_t code = MsgCode(msg);
-    if (!loggedOn_ && host_.config.assumeUser && !Assume(notes))
-        notes.push_back("fault: assume_logon names user " + std::to_string(host_.config.assumeUser) +
-                        ", who is not configured");
     switch (code) {
         case kTcLogonReq: return OnLogon(msg, notes);
         case kTcDealerLogonReq: return OnDealerLogon(msg, notes);
@@ -53,10 +61,29 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         case kTcHolidayReq: return OnHolidays();
         case kTcUserLimitsReq: return OnUserLimits(msg);
         case kTcMsgDownloadReq: return OnDownload(msg, notes);
-        default:
-            notes.push_back("unhandled code " + std::to_string(code));
-            return {};
+        default: break;
     }
+    if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
+    // A code the host does not know is the terminal's fault; it still gets
+    // an answer, so that nothing waits for one. The market watch's quote
+    // request (1130) of another length gets none.
+    if (code == kTcQuoteRequest) {
+        notes.push_back("fault: quote request of " + std::to_string(msg.size()) + " bytes");
+        ++host_.Orders().faults;
+        return {};
+    }
+    notes.push_back("fault: unknown code " + std::to_string(code));
+    ++host_.Orders().faults;
+    return {Stamped(BuildErrorReply(uint16_t(code + 1), 16000, "The transaction code is not known to the exchange.",
+                                    host_.Now()))};
+}
+
+std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderSession s{userId_, userType_, member_};
+    std::vector<Reply> out;
+    for (Bytes& m : host_.Orders().OnRequest(s, msg, host_.Now(), notes))
+        out.push_back(Stamped(std::move(m), host_.config.orderStream));
+    return out;
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {
@@ -278,7 +305,7 @@ std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::s
     out.push_back(Stamped(NewMessage(kTcMsgDownloadStart, kHeaderSize, t), stream));
     // download_inclusive: the message numbered like the start is sent again.
     bool inclusive = host_.config.downloadInclusive && start > 0;
-    auto kept = host_.log.After(stream, inclusive ? start - 1 : start);
+    auto kept = host_.log.After(stream, inclusive ? start - 1 : start, userId_);
     uint32_t pause = uint32_t(host_.config.downloadPauseMs);
     for (size_t i = 0; i < kept.size(); ++i) {
         out.push_back(Stamped(WrapDownload(kept[i], t), stream, true));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sim/LogonCipher.h"
 #include "sim/MasterData.h"
 #include "sim/MessageLog.h"
+#include "sim/OrderDesk.h"
 #include "sim/Wire.h"
 
 namespace hostsim {
@@ -35,6 +37,11 @@ struct HostState {
     MessageLog log;
     uint32_t (*clock)() = nullptr;  // exchange time now; null = the real clock
     uint32_t Now() const;
+    // The order side, made on first use (after the configuration is read).
+    OrderDesk& Orders();
+
+private:
+    std::unique_ptr<OrderDesk> orders_;
 };
 
 struct Reply {
@@ -69,6 +76,7 @@ private:
     std::vector<Reply> OnHolidays();
     std::vector<Reply> OnUserLimits(const Bytes& msg);
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.

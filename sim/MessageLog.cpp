@@ -1,5 +1,7 @@
 #include "sim/MessageLog.h"
 
+#include <algorithm>
+
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 
@@ -40,17 +42,20 @@ uint64_t MessageLog::Stamp(Bytes& m, int stream, bool fresh) {
     return v;
 }
 
-void MessageLog::Keep(const Bytes& m) {
+void MessageLog::Keep(const Bytes& m, std::vector<int32_t> users) {
     int stream = m.size() > kHdrStream ? m[kHdrStream] : 1;
     if (!ValidStream(stream)) return;
-    kept_[stream - 1].push_back(m);
+    kept_[stream - 1].push_back({m, std::move(users)});
 }
 
-std::vector<Bytes> MessageLog::After(int stream, uint64_t after) const {
+std::vector<Bytes> MessageLog::After(int stream, uint64_t after, int32_t user) const {
     std::vector<Bytes> out;
     if (!ValidStream(stream)) return out;
-    for (const Bytes& m : kept_[stream - 1])
-        if (GetU64(m, kHdrSequence) > after) out.push_back(m);
+    for (const Kept& k : kept_[stream - 1]) {
+        if (GetU64(k.message, kHdrSequence) <= after) continue;
+        if (!k.users.empty() && std::find(k.users.begin(), k.users.end(), user) == k.users.end()) continue;
+        out.push_back(k.message);
+    }
     return out;
 }
 

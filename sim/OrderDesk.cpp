@@ -160,6 +160,46 @@ TradeModFields OrderDesk::TradeModOf(const FillSide& f, uint16_t code) const {
     return t;
 }
 
+Bytes OrderDesk::TriggerOf(const BookOrder& o, uint16_t code) const {
+    FillSide f;
+    f.order = o.number;
+    f.user = o.user;
+    f.member = o.member;
+    f.token = o.token;
+    f.side = o.side;
+    f.price = o.trigger;
+    f.time = o.lastTime;
+    f.reference = o.reference;
+    f.orderRemaining = o.remaining;
+    f.orderTraded = o.traded;
+    f.account = o.record.account;
+    f.participant = o.record.participant;
+    f.pan = o.record.pan;
+    f.openClose = o.record.openClose ? o.record.openClose : 'O';
+    TradeFields t = TradeOf(f, code, o.lastTime);
+    t.fillNumber = 0;
+    t.bookDigit = '1';  // it books as regular lot from now on
+    Bytes m = EncodeTrade(t);
+    PutU32(m, kHdrTime, o.lastTime);
+    return m;
+}
+
+bool OrderDesk::QueueForOrder(double order, Bytes m) {
+    const BookOrder* o = book_.Find(order);
+    if (!o || !o->user) return false;
+    QueueOrder(*o, std::move(m));
+    return true;
+}
+
+bool OrderDesk::QueueForFill(int32_t fill, Bytes m) {
+    std::vector<int32_t> users;
+    for (FillSide* f : book_.FindFill(fill))
+        if (f->user) users.push_back(f->user);
+    if (users.empty()) return false;
+    Queue(std::move(users), std::move(m));
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // The outbox
 
@@ -210,29 +250,9 @@ void OrderDesk::OnBookEvent(const BookEvent& e) {
             QueueOrder(*o, EncodeTrade(TradeOf(f, kTcTrade, now)));
             break;
         }
-        case BookEvent::Triggered: {
-            TradeFields t;
-            FillSide f;
-            f.order = o->number;
-            f.user = o->user;
-            f.member = o->member;
-            f.token = o->token;
-            f.side = o->side;
-            f.price = o->trigger;
-            f.time = o->lastTime;
-            f.reference = o->reference;
-            f.orderRemaining = o->remaining;
-            f.orderTraded = o->traded;
-            f.account = o->record.account;
-            f.participant = o->record.participant;
-            f.pan = o->record.pan;
-            f.openClose = o->record.openClose ? o->record.openClose : 'O';
-            t = TradeOf(f, kTcTrigger, now);
-            t.fillNumber = 0;
-            t.bookDigit = '1';  // it books as regular lot from now on
-            QueueOrder(*o, EncodeTrade(t));
+        case BookEvent::Triggered:
+            QueueOrder(*o, TriggerOf(*o, kTcTrigger));
             break;
-        }
         case BookEvent::Cancelled: {
             OrderFields r = RecordOf(*o, kTcCancelConfirm, now, e.error);
             r.byLetter = ' ';
@@ -654,6 +674,7 @@ std::vector<Bytes> OrderDesk::OnInquiry(const OrderSession& s, const Bytes& msg,
 Bytes OrderDesk::OrderMessageOf(uint16_t code, double number, uint32_t now) const {
     const BookOrder* o = book_.Find(number);
     if (!o) return {};
+    if (code == kTcTrigger) return TriggerOf(*o, code);
     if (o->legs) return SpreadRecordOf(*o, code);
     Bytes m = EncodeOrder(RecordOf(*o, code, now));
     PutU32(m, kHdrTime, now);

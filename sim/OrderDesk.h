@@ -63,6 +63,10 @@ public:
     // order or fill does not exist.
     Bytes OrderMessageOf(uint16_t code, double order, uint32_t now) const;
     Bytes FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const;
+    // Queues a message about a booked order or fill for its users; false
+    // when the order or fill has none.
+    bool QueueForOrder(double order, Bytes m);
+    bool QueueForFill(int32_t fill, Bytes m);
 
     const OrderBook& Book() const { return book_; }
     OrderBook& Book() { return book_; }
@@ -106,6 +110,8 @@ private:
     Bytes SpreadRecordOf(const BookOrder& o, uint16_t code, uint16_t error = 0) const;
     TradeFields TradeOf(const FillSide& f, uint16_t code, uint32_t now) const;
     TradeModFields TradeModOf(const FillSide& f, uint16_t code) const;
+    // The trigger notice (2212) of a stop order, in the trade layout.
+    Bytes TriggerOf(const BookOrder& o, uint16_t code) const;
     void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true);
     void QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser = 0);
     void QueueEvents(const std::vector<BookEvent>& events, uint32_t now, int32_t alsoUser = 0);

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -301,6 +302,14 @@ void Server::SendNow(Connection& c, const std::vector<Reply>& replies) {
         }
         SendFrameOf(c, r.message);
         ++i;
+        if (fault_.dropAfter > 0 && --fault_.dropAfter == 0) {
+            Note("fault: every connection closes after its last message");
+            for (auto& [id, conn] : conns_) {
+                Flush(conn);
+                MarkBroken(conn, "dropped after the counted messages");
+            }
+            return;
+        }
     }
     if (c.stalled) MarkBroken(c, "the terminal does not read its replies");
     Flush(c);
@@ -367,6 +376,7 @@ void Server::OnReadable(Connection& c) {
         std::vector<Reply> replies = c.talk->OnMessage(f.message, notes);
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
         SendMessages(c, replies);
+        DeliverOrders();
         SendInvitation(c, invitationCount_);
         if (c.broken) return;
     }
@@ -428,6 +438,52 @@ void Server::Broadcast(Bytes message, int stream) {
     SendDatagram();
 }
 
+void Server::DeliverOrders() {
+    OrderDesk& desk = host_.Orders();
+    if (feed_)
+        for (auto [token, price] : desk.TakePriceMoves()) feed_->SetPrice(token, price);
+    for (OrderMessage& om : desk.TakeOutbox()) {
+        host_.log.Stamp(om.message, host_.config.orderStream);
+        host_.log.Keep(om.message, om.users);
+        auto mine = [&](const Conversation& t) {
+            return t.LoggedOn() && std::find(om.users.begin(), om.users.end(), t.UserId()) != om.users.end();
+        };
+        // Like every live message, they do not wait behind a paused download.
+        for (auto& [id, c] : conns_)
+            if (mine(*c.talk)) SendNow(c, {Reply{om.message, false}});
+        for (auto& [id, l] : x25_)
+            if (l.kind == X25Link::Kind::Interactive && mine(*l.talk)) {
+                SendX25(l, om.message);
+                l.call->Pump();
+            }
+    }
+}
+
+void Server::Answer(int fd, const std::string& text) {
+    if (fd < 0) {
+        Note(text);
+        return;
+    }
+    std::string line = text + "\n";
+    if (write(fd == 0 ? 1 : fd, line.data(), line.size()) < 0) {
+        // The channel went away; its end is seen at its next read.
+    }
+}
+
+void Server::PumpBurst() {
+    OrderDesk& desk = host_.Orders();
+    if (!desk.BurstPending()) return;
+    // As fast as the link takes them: a little ahead of what it has written.
+    for (auto& [id, c] : conns_) {
+        size_t queued = 0;
+        for (const Chunk& ch : c.out) queued += ch.bytes.size();
+        if (queued > (256u << 10)) return;
+    }
+    desk.BurstStep(256, host_.Now());
+    DeliverOrders();
+    if (!desk.BurstPending()) Answer(burstAnswerFd_, "ok burst " + std::to_string(desk.BurstTotal()));
+}
+
 std::string Server::DumpTranscript(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return "error cannot write " + path;
@@ -455,11 +511,11 @@ void Server::OnControlReadable(ControlChannel& ch) {
     while ((nl = ch.pending.find('\n')) != std::string::npos) {
         std::string line = ch.pending.substr(0, nl);
         ch.pending.erase(0, nl + 1);
-        std::string answer = Execute(line) + "\n";
-        int outFd = ch.fd == 0 ? 1 : ch.fd;
-        if (write(outFd, answer.data(), answer.size()) < 0) {
-            // The peer went away; its end is seen at the next read.
-        }
+        controlFd_ = ch.fd;
+        std::string answer = Execute(line);
+        controlFd_ = -1;
+        // An empty answer comes later (the end of a burst).
+        if (!answer.empty()) Answer(ch.fd, answer);
         if (ch.fd < 0) break;
     }
 }
@@ -502,6 +558,7 @@ void Server::Run() {
             // The feed is never idle for the terminal's 45-second watchdog.
             if (now - lastDatagram_ >= 30000) SendDatagram();
         }
+        PumpBurst();
         for (auto& [id, c] : conns_) {
             DrainLater(c);
             Flush(c);
@@ -551,6 +608,7 @@ void Server::Run() {
         if (feedOpen_ || HasX25Broadcast()) {
             if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
         }
+        if (host_.Orders().BurstPending()) timeout = 0;
         if (!scheduled_.empty())
             timeout = std::min<int>(timeout, scheduled_.begin()->first > now ? int(scheduled_.begin()->first - now) : 0);
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;

@@ -101,6 +101,7 @@ private:
     };
     struct Pending {
         bool gap = false, digest = false, split = false, badBlock = false, broadcastCount = false;
+        long dropAfter = 0;  // close every connection after this many more messages
     };
 
     bool OpenListener(std::string& error);
@@ -146,6 +147,12 @@ private:
     void ReapX25();
     void SendDatagramToX25(const Bytes& datagram);
     bool HasX25Broadcast() const;
+    // Stamps, keeps and sends what the order desk queued, each message to
+    // the connections logged on as its users; moves the feed's prices.
+    void DeliverOrders();
+    // The next part of a running burst, while its users' links take it.
+    void PumpBurst();
+    void Answer(int fd, const std::string& text);
 
     HostState& host_;
     std::unique_ptr<MarketFeed> feed_;
@@ -186,6 +193,8 @@ private:
     double nextBroadcastUs_ = 0;
     uint64_t lastDatagram_ = 0;
     uint16_t invitationCount_ = 10;
+    int controlFd_ = -1;      // the channel of the command running now (-1: scenario or timer)
+    int burstAnswerFd_ = -1;  // where `ok burst N` goes when the last message is out
     std::function<void(const std::string&)> log_;
     std::function<uint64_t()> clock_;
 };

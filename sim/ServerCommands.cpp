@@ -1,5 +1,6 @@
 // The control commands of the simulator: what each line of the scenario file
 // or of a control channel does to the running host.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -86,6 +87,37 @@ std::string Server::Emit(const std::string& line) {
     Bytes m;
     std::string reason;
     EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+    // order=N or fill=N: the message starts from the booked order or fill, the
+    // fields given override it, and it goes to that order's or fill's users
+    // on the order stream.
+    std::string order, fill;
+    for (auto it = values.begin(); it != values.end();) {
+        if (it->first == "order" || it->first == "fill") {
+            (it->first == "order" ? order : fill) = it->second;
+            it = values.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!order.empty() || !fill.empty()) {
+        OrderDesk& desk = host_.Orders();
+        Bytes base = !order.empty() ? desk.OrderMessageOf(spec->code, strtod(order.c_str(), nullptr), host_.Now())
+                                    : desk.FillMessageOf(spec->code, int32_t(strtol(fill.c_str(), nullptr, 10)),
+                                                         host_.Now());
+        if (base.empty()) return "error emit: no booked " + std::string(order.empty() ? "fill " + fill : "order " + order);
+        MessageSpec own = *spec;
+        std::erase_if(own.fields, [&](const FieldSpec& f) {
+            return std::none_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.name; });
+        });
+        own.length = base.size();
+        own.base = [base](const EmitContext&) { return base; };
+        if (!BuildEmitted(own, values, ctx, uint16_t(error), m, reason)) return "error " + reason;
+        bool queued = !order.empty() ? desk.QueueForOrder(strtod(order.c_str(), nullptr), std::move(m))
+                                     : desk.QueueForFill(int32_t(strtol(fill.c_str(), nullptr, 10)), std::move(m));
+        if (!queued) return "error emit: the order or fill has no terminal's user";
+        DeliverOrders();
+        return "ok";
+    }
     if (!BuildEmitted(*spec, values, ctx, uint16_t(error), m, reason)) return "error " + reason;
     DeliverToAll(std::move(m), stream, keep, via);
     return "ok";
@@ -119,6 +151,14 @@ std::string Server::Execute(const std::string& line) {
         return ToInt(s, v) && MessageLog::ValidStream(int(v)) && (out = int(v), true);
     };
     if (c.verb == "help") return std::string("ok\n") + ControlHelp();
+    {
+        std::string answer;
+        if (host_.Orders().Execute(c, host_.Now(), answer)) {
+            if (c.verb == "burst" && answer.empty()) burstAnswerFd_ = controlFd_;
+            DeliverOrders();
+            return answer;
+        }
+    }
     if (c.verb == "message" || c.verb == "history") {
         int s = 0;
         if (a.empty() || !stream(a[0], s) || c.rest.empty()) return "error usage: " + c.verb + " STREAM TEXT";
@@ -213,8 +253,14 @@ std::string Server::Execute(const std::string& line) {
         return "ok";
     }
     if (c.verb == "fault") {
-        if (a.size() != 1) return "error usage: fault KIND";
+        if (a.empty()) return "error usage: fault KIND";
         const std::string& k = a[0];
+        if (k == "drop-after") {
+            if (a.size() != 2 || !ToInt(a[1], v) || v <= 0) return "error usage: fault drop-after N";
+            fault_.dropAfter = v;
+            return "ok";
+        }
+        if (a.size() != 1) return "error usage: fault KIND";
         if (k == "gap") fault_.gap = true;
         else if (k == "digest") fault_.digest = true;
         else if (k == "split") fault_.split = true;

@@ -96,6 +96,7 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
         std::vector<Reply> replies = l.talk->OnMessage(msg, notes);
         for (const std::string& n : notes) Note(prefix + n);
         SendX25Replies(l, replies);
+        DeliverOrders();
     } else if (l.kind == Kind::Report) {
         bool clear = false;
         std::vector<Bytes> replies = l.report->OnMessage(msg, notes, clear);

@@ -37,6 +37,7 @@ const char kConfig[] =
     "broadcast_rate = 0\n"
     "user = 1001, pass1001, MEM01, 0, Dealer One\n"
     "user = 2001, ctrl2001, MEM01, 1, Control User\n"
+    "user = 7001, corp7001, MEM01, 4, Corporate Manager\n"
     "holiday = 2026-12-25\n";
 
 // A multicast listener on an ephemeral port of a group of its own.

@@ -1,0 +1,286 @@
+// The order side over the gateway: a scripted client logs on, enters
+// orders, receives replies, confirmations and trades on the order stream,
+// gets what it missed with the next logon's download, sees each scripted
+// fault as its bytes, and takes a burst that the book dump accounts for.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+#include "sim/Server.h"
+#include "sim/tests/OrderClient.h"
+#include "sim/tests/TestClient.h"
+
+using namespace hostsim;
+using namespace hostsim::test;
+
+namespace {
+
+const char kConfig[] =
+    "streams = 2\n"
+    "order_stream = 2\n"
+    "broadcast_rate = 0\n"
+    "order_number_base = 3000000000000001\n"
+    "fill_number_base = 700\n"
+    "user = 1001, pass1001, MEM01, 0, Dealer One\n"
+    "user = 1002, pass1002, MEM01, 0, Dealer Two\n"
+    "user = 7001, corp7001, MEM01, 4, Corporate Manager\n";
+
+struct Orders : ::testing::Test {
+    HostState host;
+    std::unique_ptr<Server> server;
+    std::thread loop;
+    int control[2] = {-1, -1};
+    int32_t seq = 0;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(host.config.Parse(kConfig, ".", err)) << err;
+        host.config.listenPort = 0;
+        ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
+        host.master.Generate(ExchangeTimeNow());
+        server = std::make_unique<Server>(host);
+        ASSERT_TRUE(server->Start(err)) << err;
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
+        server->AddControl(control[1]);
+        loop = std::thread([this] { server->Run(); });
+    }
+    void TearDown() override {
+        server->Stop();
+        loop.join();
+        server.reset();
+        close(control[0]);
+    }
+    void Write(const std::string& line) {
+        std::string l = line + "\n";
+        ASSERT_EQ(write(control[0], l.data(), l.size()), ssize_t(l.size()));
+    }
+    std::string ReadAnswer(int ms = 5000) {
+        std::string answer;
+        char c;
+        pollfd p{control[0], POLLIN, 0};
+        while (poll(&p, 1, ms) > 0 && read(control[0], &c, 1) == 1 && c != '\n') answer += c;
+        return answer;
+    }
+    std::string Command(const std::string& line) {
+        Write(line);
+        return ReadAnswer();
+    }
+    std::unique_ptr<TestClient> Logon(int32_t user, const std::string& password) {
+        auto c = std::make_unique<TestClient>(host.keys);
+        EXPECT_TRUE(c->Connect(server->GatewayPort()));
+        EXPECT_TRUE(c->Send(c->LogonRequest(user, password, "MEM01")));
+        InFrame f;
+        EXPECT_TRUE(c->Receive(f));
+        Bytes plain;
+        EXPECT_TRUE(c->DecipherLogonReply(f.message, plain));
+        EXPECT_EQ(MsgError(plain), 0);
+        return c;
+    }
+    // The next `n` messages (invitations aside).
+    std::vector<Bytes> Next(TestClient& c, size_t n) {
+        std::vector<Bytes> out;
+        InFrame f;
+        while (out.size() < n && c.Receive(f)) {
+            EXPECT_TRUE(f.sequenceOk && f.digestOk);
+            out.push_back(f.message);
+        }
+        EXPECT_EQ(out.size(), n);
+        return out;
+    }
+    std::string No(double n) { return std::to_string(int64_t(n)); }
+};
+
+TEST_F(Orders, EntryAndTradeArriveOnTheOrderStream) {
+    auto c = Logon(1001, "pass1001");
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    auto got = Next(*c, 2);
+    ASSERT_EQ(MsgCode(got[0]), 2001);
+    ASSERT_EQ(MsgCode(got[1]), 2073);
+    double n = OrderNo(got[0]);
+    EXPECT_EQ(n, 3000000000000001.0);
+    EXPECT_EQ(got[1][kHdrStream], 2);
+    EXPECT_EQ(Command("fill " + No(n) + " 40"), "ok");
+    auto t = Next(*c, 1);
+    EXPECT_EQ(MsgCode(t[0]), 2222);
+    EXPECT_EQ(GetI32(t[0], 96), 700);
+    EXPECT_EQ(GetU64(t[0], kHdrSequence), GetU64(got[1], kHdrSequence) + 1);
+    EXPECT_EQ(Command("last-request").rfind("ok code=2000 ", 0), 0u);
+    EXPECT_EQ(Command("book"), "ok orders=1 open=1 filled=0 cancelled=0 fills=1");
+}
+
+TEST_F(Orders, FillsWhileOfflineComeWithTheNextDownload) {
+    auto c = Logon(1001, "pass1001");
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    auto got = Next(*c, 2);
+    uint64_t last = GetU64(got[1], kHdrSequence);
+    double n = OrderNo(got[0]);
+    c.reset();
+    // Another dealer's order trades too; its messages are not this user's.
+    auto other = Logon(1002, "pass1002");
+    e.sequence = 1;
+    e.side = 2;
+    e.price = 900000000;
+    ASSERT_TRUE(other->Send(OrderEntry(e)));
+    auto o = Next(*other, 2);
+    EXPECT_EQ(Command("fill " + No(OrderNo(o[0])) + " 10"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 30"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 70"), "ok");
+
+    c = Logon(1001, "pass1001");
+    Bytes req = Blank(48, kTcMsgDownloadReq);
+    req[8] = '2';
+    req[9] = ' ';
+    PutU64(req, 40, last);
+    ASSERT_TRUE(c->Send(req));
+    auto d = Next(*c, 4);
+    EXPECT_EQ(MsgCode(d[0]), kTcMsgDownloadStart);
+    ASSERT_EQ(MsgCode(d[1]), kTcMsgDownloadData);
+    Bytes inner1(d[1].begin() + 40, d[1].end()), inner2(d[2].begin() + 40, d[2].end());
+    EXPECT_EQ(MsgCode(inner1), 2222);
+    EXPECT_EQ(GetI32(inner1, 100), 30);
+    EXPECT_EQ(GetI32(inner1, 78), 70);
+    EXPECT_EQ(MsgCode(inner2), 2222);
+    EXPECT_EQ(GetI32(inner2, 78), 0);
+    EXPECT_EQ(MsgCode(d[3]), kTcMsgDownloadEnd);
+}
+
+TEST_F(Orders, EachFaultArrivesAsTheBytesItDescribes) {
+    auto c = Logon(1001, "pass1001");
+    Entry e;
+    e.sequence = ++seq;
+    e.quantity = 1000;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    double n = OrderNo(Next(*c, 2)[0]);
+
+    EXPECT_EQ(Command("fault duplicate 2222"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
+    auto dup = Next(*c, 2);
+    EXPECT_NE(GetU64(dup[0], kHdrSequence), GetU64(dup[1], kHdrSequence));
+    EXPECT_TRUE(std::equal(dup[0].begin() + 40, dup[0].end(), dup[1].begin() + 40));
+
+    EXPECT_EQ(Command("fault short"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
+    Bytes cut = Next(*c, 1)[0];
+    EXPECT_LT(cut.size(), 296u);
+    EXPECT_EQ(MsgLength(cut), cut.size());
+
+    EXPECT_EQ(Command("fault unknown-order"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
+    EXPECT_EQ(OrderNo(Next(*c, 1)[0], 40), 3000000000000000.0);
+
+    EXPECT_EQ(Command("fault drop-after 2"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
+    EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
+    EXPECT_EQ(Next(*c, 2).size(), 2u);
+    EXPECT_TRUE(c->WaitClosed());
+}
+
+TEST_F(Orders, ManagerCancelsADealersOrderAndBothAreTold) {
+    auto dealer = Logon(1001, "pass1001");
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(dealer->Send(OrderEntry(e)));
+    Bytes conf = Next(*dealer, 2)[1];
+    auto other = Logon(1002, "pass1002");
+    ASSERT_TRUE(other->Send(Amend(conf, 2070, 100, e.price, 5)));
+    auto refused = Next(*other, 2);
+    EXPECT_EQ(MsgCode(refused[1]), 2072);  // not the other dealer's order
+    auto manager = Logon(7001, "corp7001");
+    ASSERT_TRUE(manager->Send(Amend(conf, 2070, 100, e.price, 5)));
+    auto m = Next(*manager, 2);
+    EXPECT_EQ(MsgCode(m[0]), 2071);
+    EXPECT_EQ(MsgCode(m[1]), 2075);
+    EXPECT_EQ(MsgCode(Next(*dealer, 1)[0]), 2075);
+}
+
+TEST_F(Orders, EmitTakesABookedOrdersAndFillsFields) {
+    auto c = Logon(1001, "pass1001");
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    auto got = Next(*c, 2);
+    double n = OrderNo(got[0]);
+    EXPECT_EQ(Command("fill " + No(n) + " 25"), "ok");
+    Bytes trade = Next(*c, 1)[0];
+    EXPECT_EQ(Command("emit 2170 order=" + No(n) + " reason=17"), "ok");
+    Bytes freeze = Next(*c, 1)[0];
+    EXPECT_EQ(MsgCode(freeze), 2170);
+    EXPECT_EQ(OrderNo(freeze), n);
+    EXPECT_EQ(GetI32(freeze, 128), 75);
+    EXPECT_EQ(GetU64(freeze, 256), GetU64(trade, 236));
+    EXPECT_EQ(GetI16(freeze, 48), 17);
+    EXPECT_EQ(freeze[kHdrStream], 2);
+    EXPECT_EQ(Command("emit 4508 fill=700"), "ok");
+    Bytes pt = Next(*c, 1)[0];
+    EXPECT_EQ(MsgCode(pt), 4508);
+    EXPECT_EQ(GetI32(pt, 96), 700);
+    EXPECT_EQ(GetI32(pt, 100), 25);
+    EXPECT_EQ(Command("emit 2170 order=99").rfind("error", 0), 0u);
+}
+
+TEST_F(Orders, BurstIsAccountedForByTheBookDump) {
+    auto c = Logon(1001, "pass1001");
+    Write("burst 10000 user=1001");
+    std::map<uint16_t, int> codes;
+    std::set<double> confirmed;
+    std::set<int32_t> traded;
+    InFrame f;
+    for (int i = 0; i < 10000 && c->Receive(f, 10000); ++i) {
+        ASSERT_TRUE(f.sequenceOk && f.digestOk);
+        uint16_t code = MsgCode(f.message);
+        ++codes[code];
+        if (code == 2073) confirmed.insert(OrderNo(f.message));
+        if (code == 2222) traded.insert(GetI32(f.message, 96));
+    }
+    EXPECT_EQ(ReadAnswer(10000), "ok burst 10000");
+    int total = 0;
+    for (auto& [code, count] : codes) total += count;
+    EXPECT_EQ(total, 10000);
+    // Cycles of 2073, 2074, 2222, 2222, 2073, 2075: 1666 whole ones and the
+    // first four messages of the next.
+    EXPECT_EQ(codes[2073], 3333);
+    EXPECT_EQ(codes[2074], 1667);
+    EXPECT_EQ(codes[2222], 3334);
+    EXPECT_EQ(codes[2075], 1666);
+
+    std::string path = ::testing::TempDir() + "/hostsim-book-dump.txt";
+    EXPECT_EQ(Command("book dump " + path), "ok 3333 orders 3334 fills");
+    std::ifstream in(path);
+    std::string line;
+    std::set<double> orders;
+    std::set<int32_t> fills;
+    std::map<std::string, int> states;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string kind, number;
+        ls >> kind >> number;
+        if (kind == "order") {
+            orders.insert(std::stod(number));
+            states[line.substr(line.find("state=") + 6, line.find(' ', line.find("state=")) - line.find("state=") - 6)]++;
+        } else if (kind == "fill") {
+            fills.insert(std::stoi(number));
+            EXPECT_NE(line.find("state=traded"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(orders, confirmed);
+    EXPECT_EQ(fills, traded);
+    EXPECT_EQ(states["filled"], 1667);
+    EXPECT_EQ(states["cancelled"], 1666);
+    EXPECT_EQ(states["open"], 0);
+}
+
+}  // namespace
