@@ -25,7 +25,18 @@ namespace {
 
 // One socket. Fields are guarded by g_mutex; the watch fields are only touched
 // on the owning thread, which is the only one whose loop polls the descriptor.
+// The descriptor is closed with the last reference: the table's, each call's
+// that is inside the socket, and the watch's while the owner's loop polls it.
+// So no call and no poll ever reaches a number that Linux gave to a newer file,
+// and a socket whose owner's loop has ended is closed as soon as it is closed.
 struct Entry {
+    Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() {
+        if (fd >= 0) ::close(fd);
+    }
+
     SOCKET handle = INVALID_SOCKET;
     int fd = -1;
     int type = 0;
@@ -65,10 +76,6 @@ struct Post {
 
 std::mutex g_mutex;  // meets every thread that owns or uses a socket
 std::unordered_map<SOCKET, std::shared_ptr<Entry>> g_table;
-// Sockets closed by a thread other than the one whose loop polls them: their
-// descriptor stays open (shut down, so the poll wakes) until the owner drops
-// the watch, so no newer file can be polled under the same number.
-std::unordered_map<SOCKET, std::shared_ptr<Entry>> g_orphans;
 SOCKET g_nextHandle = 0x10000;  // far from descriptor numbers, so a mixed-up fd fails
 std::atomic<int> g_startupFailure{0};
 std::atomic<int> g_startups{0};
@@ -214,7 +221,7 @@ short Interest(const Entry& e) {
     return ev;
 }
 
-void OnReady(SOCKET handle, int fd, short revents);
+void OnReady(const std::shared_ptr<Entry>& e, int fd, short revents);
 
 // Brings the descriptor's watch in line with what the socket waits for. Runs
 // outside g_mutex, on the owning thread only.
@@ -238,7 +245,7 @@ void ApplyWatch(const std::shared_ptr<Entry>& e) {
         if (watchId > 0) platform::UnwatchFd(watchId);
         watchId = 0;
     } else if (watchId <= 0) {
-        watchId = platform::WatchFd(fd, want, [handle](int readyFd, short revents) { OnReady(handle, readyFd, revents); });
+        watchId = platform::WatchFd(fd, want, [e](int readyFd, short revents) { OnReady(e, readyFd, revents); });
         if (watchId <= 0) watchId = 0;
     } else {
         platform::SetFdEvents(watchId, want);
@@ -247,19 +254,10 @@ void ApplyWatch(const std::shared_ptr<Entry>& e) {
     e->watchId = watchId;
     e->watching = watchId ? want : 0;
     if (Find(handle) == e) return;
-    // Closed by another thread while the watch was changing. A closer that saw
-    // no watch closed the descriptor itself: drop the new watch. A closer that
-    // saw one left the descriptor to this loop: close it here if no watch is
-    // left to wake on it.
-    auto orphan = g_orphans.find(handle);
-    if (orphan == g_orphans.end()) {
-        if (watchId > 0) platform::UnwatchFd(watchId);
-        e->watchId = 0;
-        e->watching = 0;
-    } else if (watchId == 0) {
-        g_orphans.erase(orphan);
-        ::close(e->fd);
-    }
+    // Closed by another thread while the watch was changing: no watch is kept.
+    if (watchId > 0) platform::UnwatchFd(watchId);
+    e->watchId = 0;
+    e->watching = 0;
 }
 
 void Deliver(const std::vector<Post>& posts) {
@@ -278,27 +276,26 @@ void Settle(const std::shared_ptr<Entry>& e, bool writableNow = false) {
     Deliver(posts);
 }
 
-void OnReady(SOCKET handle, int fd, short revents) {
-    std::shared_ptr<Entry> e;
-    std::shared_ptr<Entry> orphan;
+void OnReady(const std::shared_ptr<Entry>& e, int fd, short revents) {
+    int dropWatch = 0;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        e = Find(handle);
-        if (e) {
-            if (e->fd != fd) return;
+        if (e->fd != fd) return;
+        if (Find(e->handle) == e) {
             Observe(*e, revents);
-        } else if (auto it = g_orphans.find(handle); it != g_orphans.end()) {
-            orphan = it->second;
-            g_orphans.erase(it);
+        } else {
+            // Closed by another thread (which shut it down to wake this poll):
+            // the watch goes, and the descriptor with the last reference.
+            dropWatch = e->watchId;
+            e->watchId = 0;
+            e->watching = 0;
         }
     }
-    if (orphan) {
-        // Closed by another thread; the owner drops the watch, then the descriptor.
-        platform::UnwatchFd(orphan->watchId);
-        ::close(orphan->fd);
+    if (dropWatch > 0) {
+        platform::UnwatchFd(dropWatch);
         return;
     }
-    if (e) Settle(e, (revents & POLLOUT) != 0);
+    Settle(e, (revents & POLLOUT) != 0);
 }
 
 // Re-enables the read notification after the program read from the socket.
@@ -388,15 +385,17 @@ int closesocket(SOCKET s) {
         e = it->second;
         g_table.erase(it);
         if (e->watchId > 0 && e->owner != std::this_thread::get_id()) {
-            g_orphans.emplace(s, e);
-            ::shutdown(e->fd, SHUT_RDWR);  // wakes the owner's poll, which closes it
+            // Only the owner's loop may drop its watch: the shutdown wakes its
+            // poll. An owner whose loop has ended holds no watch any more.
+            ::shutdown(e->fd, SHUT_RDWR);
             return 0;
         }
     }
-    // The watch goes before the descriptor, so the loop never polls a number
-    // that the next open may reuse.
     if (e->watchId > 0) platform::UnwatchFd(e->watchId);
-    ::close(e->fd);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // A call still inside the socket on another thread is woken; the
+    // descriptor closes when it returns.
+    if (e.use_count() > 1) ::shutdown(e->fd, SHUT_RDWR);
     return 0;
 }
 

@@ -34,6 +34,8 @@ namespace {
 constexpr int32_t kCauseNotObtainable = 0x0D;
 constexpr int32_t kCauseOutOfOrder = 0x09;
 constexpr int kMaxBuffer = 65536;
+// The clearing diagnostic of a call request that got no answer in time.
+constexpr int32_t kDiagTimerExpired = 48;
 
 struct Request {
     uint8_t* buffer;
@@ -53,6 +55,12 @@ struct Call {
     bool endReported = false;
     bool localClear = false;
     bool closed = false;
+    // The call set-up timer (until the call is reported) or the clear timer
+    // (after ClearCall, until the peer confirms): owning thread only.
+    UINT_PTR timer = 0;
+    int timerFor = 0;      // kTimerNone, kTimerSetUp or kTimerClear
+    bool expired = false;  // the timer fired; Drive acts on it
+    bool abandoned = false;  // closed without waiting for the peer
     std::string remote;
     std::string local;
     std::vector<uint8_t> userData;
@@ -71,7 +79,12 @@ std::map<int, std::shared_ptr<Call>> g_calls;
 int g_nextCallId = 1;
 std::unordered_map<uint8_t*, int> g_buffers;
 std::map<std::string, Route> g_routes;
+std::map<UINT_PTR, int> g_timers;  // running call timers: timer id -> call id
 UINT g_notifyMessage = 0;
+// As a calling terminal's call request (T21) and clear request (T23) timers.
+int g_setUpMs = 200000;
+int g_clearMs = 180000;
+enum { kTimerNone, kTimerSetUp, kTimerClear };
 thread_local int t_lastError = kErrNone;
 
 int Fail(int error) {
@@ -195,7 +208,32 @@ void Read(Call& c) {
     }
 }
 
+// A timer ran out. A call cleared here is closed without the peer's
+// confirmation (it reports nothing more, as it would not have on the
+// confirmation); a call request that got no answer is cleared and reported
+// refused.
+void Expire(Call& c, std::vector<Call*>& notify) {
+    if (c.localClear) {
+        c.abandoned = true;
+        return;
+    }
+    if (c.callReported) return;  // came up meanwhile
+    c.abandoned = true;
+    if (!c.connecting) c.session.Clear(0, static_cast<uint8_t>(kDiagTimerExpired));  // tell the peer, if it listens
+    c.callReported = true;
+    c.endReported = true;
+    X25Completion done{};
+    done.callId = c.id;
+    done.kind = kReqCall;
+    done.code = kCodeRefused;
+    done.cause = 0;
+    done.diagnostic = kDiagTimerExpired;
+    c.completions.push_back(done);
+    notify.push_back(&c);
+}
+
 void OnReady(int callId, int fd, short revents);
+void OnCallTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
 // Settles a call after something happened to it: progress, writing, the watch,
 // closing, and the notifications. Runs on the owning thread without the lock.
@@ -206,11 +244,15 @@ void Drive(const std::shared_ptr<Call>& c) {
     short want = 0;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
+        if (c->expired) {
+            c->expired = false;
+            Expire(*c, notify);
+        }
         Progress(*c, notify);
         Flush(*c);
         Progress(*c, notify);
         const bool ended = c->session.GetState() == Session::State::Ended;
-        if (!c->closed && c->fd >= 0 && ended && c->session.Output().empty()) {
+        if (!c->closed && c->fd >= 0 && ((ended && c->session.Output().empty()) || c->abandoned)) {
             c->closed = true;
             closeFd = c->fd;
             unwatch = c->watchId;
@@ -223,6 +265,26 @@ void Drive(const std::shared_ptr<Call>& c) {
                                                     : (POLLIN | (c->session.Output().empty() ? 0 : POLLOUT)));
         }
         if (c->closed && c->completions.empty()) g_calls.erase(c->id);
+    }
+    if (c->owner == std::this_thread::get_id()) {
+        const int timerFor = c->closed       ? kTimerNone
+                             : c->localClear ? kTimerClear
+                             : !c->callReported ? kTimerSetUp
+                                                : kTimerNone;
+        if (timerFor != c->timerFor) {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            if (c->timer) {
+                KillTimer(nullptr, c->timer);
+                g_timers.erase(c->timer);
+                c->timer = 0;
+            }
+            if (timerFor != kTimerNone) {
+                c->timer = SetTimer(nullptr, 0, static_cast<UINT>(timerFor == kTimerSetUp ? g_setUpMs : g_clearMs),
+                                    &OnCallTimer);
+                if (c->timer) g_timers[c->timer] = c->id;
+            }
+            c->timerFor = timerFor;
+        }
     }
     if (closeFd >= 0) {
         if (unwatch > 0) platform::UnwatchFd(unwatch);
@@ -257,6 +319,20 @@ void OnReady(int callId, int fd, short revents) {
         } else if (revents & (POLLIN | POLLERR | POLLHUP)) {
             Read(*c);
         }
+    }
+    Drive(c);
+}
+
+void OnCallTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    std::shared_ptr<Call> c;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto t = g_timers.find(timer);
+        if (t == g_timers.end()) return;
+        auto it = g_calls.find(t->second);
+        if (it == g_calls.end()) return;
+        c = it->second;
+        c->expired = true;
     }
     Drive(c);
 }
@@ -308,6 +384,12 @@ std::shared_ptr<Call> FindOwnCall(int callId) {
 void SetRoute(const std::string& addressOrServer, const std::string& host, uint16_t port) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_routes[addressOrServer] = Route{host, port};
+}
+
+void SetCallTimers(int setUpMs, int clearMs) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_setUpMs = setUpMs > 0 ? setUpMs : 200000;
+    g_clearMs = clearMs > 0 ? clearMs : 180000;
 }
 
 void ClearRoutes() {

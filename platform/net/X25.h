@@ -17,7 +17,10 @@
 //   kind 8 (call ended)   code 20, when no request was waiting to report it
 // A call that ends reports it once, on the oldest waiting receive (else the
 // waiting send, else kind 8); its other waiting buffers go back to the library.
-// A call cleared by ClearCall reports nothing more.
+// A call cleared by ClearCall reports nothing more; it is closed when the peer
+// confirms the clear, or when the clear timer runs out. A call request that
+// gets no answer before the set-up timer runs out is cleared and reported
+// refused (cause 0, diagnostic 48).
 // Calls are made and used on one thread; the connection is polled in that
 // thread's message loop.
 #pragma once
@@ -78,6 +81,9 @@ enum : int {
 // The application fills the table from its settings.
 void SetRoute(const std::string& addressOrServer, const std::string& host, uint16_t port);
 void ClearRoutes();
+// The call set-up and clear timers in milliseconds (0 or less: the defaults,
+// 200 s and 180 s, as a calling terminal's call request and clear request timers).
+void SetCallTimers(int setUpMs, int clearMs);
 
 // Initialises the library; completions are announced by notifyMessage. 0.
 // (library entry 15)

@@ -2,10 +2,13 @@
 // and polled in this thread's message loop.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -352,4 +355,69 @@ TEST(SocketRace, CloseFromAnotherThreadWhileTheOwnerReselects) {
     closer.join();
     window.PumpPending(5);
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+namespace {
+
+// Whether the thread sleeps in the kernel (a blocking call), from its /proc state.
+bool Sleeping(pid_t tid) {
+    FILE* f = std::fopen(("/proc/self/task/" + std::to_string(tid) + "/stat").c_str(), "r");
+    if (!f) return false;
+    char buf[512] = {};
+    size_t n = std::fread(buf, 1, sizeof(buf) - 1, f);
+    std::fclose(f);
+    const char* paren = std::strrchr(buf, ')');  // the name may hold spaces
+    return n > 0 && paren && paren[1] == ' ' && paren[2] == 'S';
+}
+
+}  // namespace
+
+// A call inside the socket on its thread keeps the descriptor until it
+// returns: a close from another thread wakes it, and only then is the
+// number free for the next file.
+TEST_F(TcpFixture, CloseFromAnotherThreadWakesACallInsideTheSocket) {
+    client = platform::net::ConnectBlocking("127.0.0.1", listener.Port());
+    ASSERT_NE(client, INVALID_SOCKET);
+    server = listener.Accept(5000);
+    ASSERT_NE(server, INVALID_SOCKET);
+    const int fd = sock::NativeFd(client);
+    std::atomic<pid_t> tid{0};
+    std::atomic<int> result{-2};
+    std::thread reader([&, s = client] {
+        tid = static_cast<pid_t>(syscall(SYS_gettid));
+        char buf[16];
+        result = sock::recv(s, buf, sizeof(buf), 0);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((tid.load() == 0 || !Sleeping(tid.load())) && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_EQ(closesocket(client), 0);
+    client = INVALID_SOCKET;
+    while (result.load() == -2 && std::chrono::steady_clock::now() < deadline) {
+    }
+    const bool woken = result.load() != -2;
+    if (!woken) ServerSend("x");  // lets the reader go, so the test can end
+    reader.join();
+    EXPECT_TRUE(woken) << "the close woke the call inside the socket";
+    EXPECT_LE(result.load(), 0);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "closed once the call returned";
+}
+
+// A socket whose owner's loop has ended is closed by a close from another thread.
+TEST(SocketOwner, ASocketClosedAfterItsOwnersLoopEndedIsClosed) {
+    SOCKET s = INVALID_SOCKET;
+    std::thread owner([&] {
+        RecordingWindow window;
+        s = sock::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        ASSERT_NE(s, INVALID_SOCKET);
+        ASSERT_EQ(WSAAsyncSelect(s, window.Handle(), kSocketMsg, FD_READ), 0);  // polled by this loop
+        window.PumpPending(1);
+    });
+    owner.join();
+    ASSERT_NE(s, INVALID_SOCKET);
+    const int fd = sock::NativeFd(s);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(closesocket(s), 0);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -49,6 +52,7 @@ struct X25Fixture : ::testing::Test {
         if (peer.joinable()) peer.join();
         EXPECT_TRUE(peerOk.load());
         ClearRoutes();
+        SetCallTimers(0, 0);
         for (X25Completion& c : done)
             if (c.buffer) FreeBuffer(c.buffer);
         window.PumpUntil([] { return OpenCallCount() == 0; }, kWait);
@@ -247,4 +251,54 @@ TEST_F(X25Fixture, SixCompletionsAreFetchedFiveAtATime) {
         EXPECT_EQ(done[i].buffer[0], i - 1) << "in order";
     }
     ClearCall(id, nullptr, 255, window.Handle());
+}
+
+TEST_F(X25Fixture, ACallRequestWithoutAnswerEndsRefusedWhenTheSetUpTimerRunsOut) {
+    SetCallTimers(50, 50);
+    std::atomic<int> peerSaw{-1};
+    Peer([&](XotCall& call) {
+        // The call request came; no answer is ever sent. The caller's clear
+        // request arrives, then the connection ends.
+        std::vector<uint8_t> got;
+        if (call.Receive(got, kWait) != -1) peerOk = false;
+        peerSaw = call.GetSession().ClearDiagnostic();
+    });
+    int id = -1;
+    ASSERT_EQ(PlaceCall("4040", "5050", nullptr, 255, 0, &id, window.Handle()), 0);
+    Collect(id, 1);
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done[0].kind, kReqCall);
+    EXPECT_EQ(done[0].code, kCodeRefused);
+    EXPECT_EQ(done[0].cause, 0);
+    EXPECT_EQ(done[0].diagnostic, 48);
+    peer.join();
+    EXPECT_EQ(peerSaw.load(), 48);
+    EXPECT_TRUE(window.PumpUntil([] { return OpenCallCount() == 0; }, kWait));
+}
+
+TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
+    SetCallTimers(0, 50);
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    Peer([&](XotCall& call) {
+        // Accepts, then stops reading: the clear request is never confirmed.
+        if (!call.Accept() || !call.Flush(kWait)) peerOk = false;
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::milliseconds(kWait), [&] { return released; })) peerOk = false;
+        lock.unlock();
+        std::vector<uint8_t> got;
+        if (call.Receive(got, kWait) != -1) peerOk = false;  // the clear request, then the end
+    });
+    int id = CallUp();
+    PostReceive(id, 512);
+    ASSERT_EQ(ClearCall(id, nullptr, 255, window.Handle()), 0);
+    EXPECT_TRUE(window.PumpUntil([] { return OpenCallCount() == 0; }, kWait));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    X25Completion c;
+    EXPECT_EQ(FetchCompletion(static_cast<WPARAM>(id), 0, &c), -1) << "nothing more is reported";
 }
