@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include <sys/socket.h>
+
 #include "NetTestWindow.h"
 #include "platform/net/X25.h"
 #include "platform/net/XotServer.h"
@@ -282,8 +284,14 @@ TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
     std::condition_variable cv;
     bool released = false;
     Peer([&](XotCall& call) {
-        // Accepts, then stops reading: the clear request is never confirmed.
-        if (!call.Accept() || !call.Flush(kWait)) peerOk = false;
+        // Accepts, writing the answer itself, and reads nothing more: the
+        // clear request is never confirmed.
+        if (!call.Accept()) peerOk = false;
+        Session& session = call.GetSession();
+        const std::vector<uint8_t> answer = session.Output();
+        if (::send(call.Fd(), answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size()))
+            peerOk = false;
+        session.ConsumeOutput(answer.size());
         std::unique_lock lock(m);
         if (!cv.wait_for(lock, std::chrono::milliseconds(kWait), [&] { return released; })) peerOk = false;
         lock.unlock();
