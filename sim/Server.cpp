@@ -433,6 +433,10 @@ void Server::DeliverToAll(Bytes message, int stream, bool keep, unsigned via) {
 }
 
 void Server::Broadcast(Bytes message, int stream) {
+    if (!feedOpen_ && !HasX25Broadcast()) {
+        Note("broadcast message of code " + std::to_string(MsgCode(message)) + " not sent: no broadcast link");
+        return;
+    }
     StampBroadcastStream(message, stream);
     feed_->Queue(std::move(message));
     SendDatagram();

@@ -337,6 +337,20 @@ TEST_F(Emitting, DownloadHooks) {
     EXPECT_EQ(codes, (std::vector<uint16_t>{2073, kTcMsgDownloadData, kTcMsgDownloadData, kTcMsgDownloadEnd}));
 }
 
+TEST_F(Emitting, FramingFaultsAreCountedInTheTranscript) {
+    EXPECT_EQ(Command("faults"), "ok 0");
+    EXPECT_FALSE(TranscriptChannels().count("fault"));
+    Bytes frame(62, 0);  // a frame with sequence 7 where 1 is due
+    PutU16(frame, 0, 62);
+    PutU32(frame, 2, 7);
+    Bytes m = NewMessage(kTcSystemInfoReq, 40);
+    std::copy(m.begin(), m.end(), frame.begin() + 22);
+    ASSERT_TRUE(client->SendRaw(frame));
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_EQ(Command("faults"), "ok 1");
+    EXPECT_TRUE(TranscriptChannels().count("fault"));
+}
+
 TEST_F(Emitting, EveryRepeatsACommand) {
     EXPECT_EQ(Command("every 50 emit 6501 via=tcp text=now and then"), "ok");
     for (int i = 0; i < 3; ++i) {

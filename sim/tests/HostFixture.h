@@ -9,7 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,6 +66,24 @@ struct RunningHost : ::testing::Test {
         for (const std::string& l : log)
             if (l.find(part) != std::string::npos) return true;
         return false;
+    }
+    // The channels of the transcript's lines ("x25#1 in", "udp out", ...).
+    std::set<std::string> TranscriptChannels() {
+        char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
+        std::set<std::string> channels;
+        if (!mkdtemp(tmpl)) return channels;
+        std::string path = std::string(tmpl) + "/t.txt";
+        EXPECT_EQ(Command("dump " + path).rfind("ok", 0), 0u);
+        std::ifstream in(path);
+        std::string ms, name, dir, rest;
+        while (in >> ms >> name) {
+            if (name != "fault") in >> dir, name += " " + dir;
+            std::getline(in, rest);
+            channels.insert(name);
+        }
+        std::remove(path.c_str());
+        rmdir(tmpl);
+        return channels;
     }
     std::string Command(const std::string& line) {
         std::string l = line + "\n";

@@ -111,6 +111,9 @@ TEST_F(X25, InteractiveCallLogsOnAndDownloadsTwoStreams) {
     Bytes live;
     ASSERT_TRUE(x.Receive(live));
     EXPECT_EQ(MsgCode(live), kTcGeneralMessage);
+    auto channels = TranscriptChannels();
+    EXPECT_TRUE(channels.count("x25#1 in"));
+    EXPECT_TRUE(channels.count("x25#1 out"));
 }
 
 TEST_F(X25, CompressedBlocksStayWithinTheCallsMessageSize) {
