@@ -142,6 +142,11 @@ HostSim::HostSim(const std::string& extraConfig, const std::vector<std::string>&
     const std::string first = ReadLine(10000);
     const size_t colon = first.rfind(':');
     if (colon != std::string::npos) port_ = std::atoi(first.c_str() + colon + 1);
+    if (extraConfig.find("x25_listen") != std::string::npos) {
+        const std::string second = ReadLine(10000);
+        const size_t c = second.rfind(':');
+        if (c != std::string::npos) x25Port_ = std::atoi(second.c_str() + c + 1);
+    }
 }
 
 HostSim::~HostSim() {

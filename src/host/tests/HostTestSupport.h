@@ -104,6 +104,7 @@ public:
     ~HostSim();
     bool Running() const { return pid_ > 0 && port_ > 0; }
     int Port() const { return port_; }
+    int X25Port() const { return x25Port_; }
     // Sends a command and waits for its "ok"/"error" answer.
     std::string Command(const std::string& line);
     std::string Log() const;
@@ -115,6 +116,7 @@ private:
     std::string ReadLine(int ms);
     int pid_ = -1;
     int port_ = 0;
+    int x25Port_ = 0;
     int in_ = -1, out_ = -1;
     std::string dir_;
     std::string pending_;
