@@ -478,7 +478,7 @@ size_t OrderDesk::BurstStep(size_t max, uint32_t now) {
                 book_.Enter(o, now);
                 break;
             }
-            case 1: book_.Modify(burstOrder_, 200, price, 0, kFlagDay | kFlagModify, now, events); break;
+            case 1: book_.Modify(burstOrder_, 200, price, 0, kFlagDay, now, events); break;
             case 2: book_.FillAgainst(burstOrder_, 50, price, now, events); break;
             case 3: book_.FillAgainst(burstOrder_, 150, price, now, events); break;
             case 5: CancelOrder(*book_.Find(burstOrder_), 0, false, now, 0); break;

@@ -300,7 +300,7 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
     auto it = lastSequence_.find(s.user);
     std::vector<std::string> faultsSeen = LayoutFaults(msg, it == lastSequence_.end() ? 0 : it->second);
     for (const std::string& f : faultsSeen) notes.push_back("fault: " + f);
-    faults += int(faultsSeen.size());
+    if (!faultsSeen.empty()) ++faults;  // one faulty request, however many faults it has
     size_t layout = RequestLayoutSize(code);
     if (layout == 0 || MsgLength(msg) != msg.size() || msg.size() < layout)
         return {ErrorReply(msg, kErrInvalid, "The request's layout is not valid.")};
@@ -407,7 +407,10 @@ std::vector<Bytes> OrderDesk::OnModifyOrCancel(const OrderSession& s, const Byte
         replyCode_ = replyCode;
         reply_.clear();
         std::vector<BookEvent> events;
-        bool ok = book_.Modify(o->number, f.quantity, market ? 0 : f.price, f.disclosed, f.flags, now, events);
+        // 0x1000 marks a modification request; in the host's records it
+        // would mean a frozen order.
+        bool ok = book_.Modify(o->number, f.quantity, market ? 0 : f.price, f.disclosed,
+                               uint16_t(f.flags & ~kFlagModify), now, events);
         replyCode_ = 0;
         if (!ok) return refuse(kErrNotModifiable, 0);
         if (BookOrder* b = book_.Find(f.orderNumber)) {
@@ -572,7 +575,7 @@ std::vector<Bytes> OrderDesk::OnSpread(const OrderSession& s, const Bytes& msg, 
     o->remaining = o->quantity - o->traded;
     o->spread.priceDifference = f.priceDifference;
     o->spread.first.price = f.first.price;
-    o->flags = f.first.flags;
+    o->flags = uint16_t(f.first.flags & ~kFlagModify);
     book_.Touch(*o, now);
     QueueOrder(*o, SpreadRecordOf(*o, uint16_t(kTcSpreadModified + kind)), s.user);
     return {reply};

@@ -39,7 +39,7 @@ public:
 
     // Answers one request of the order and trade side: the replies for the
     // connection that sent it; what follows goes to the outbox. Layout
-    // faults are added to `notes`, each also counted in `faults`.
+    // faults are added to `notes`; a request with any counts once in `faults`.
     std::vector<Bytes> OnRequest(const OrderSession& s, const Bytes& msg, uint32_t now,
                                  std::vector<std::string>& notes);
 

@@ -51,8 +51,9 @@ public:
 
     int GatewayPort() const { return port_; }
     int X25Port() const { return x25Port_; }
-    // Framing faults of the terminal seen so far (`faults`).
-    uint64_t FaultCount() const { return faults_; }
+    // Faults of the terminal seen so far (`faults`): framing faults and the
+    // order side's request faults.
+    uint64_t FaultCount() const { return faults_ + uint64_t(host_.Orders().faults); }
     int BroadcastPort() const;
     void SetLogSink(std::function<void(const std::string&)> sink) { log_ = std::move(sink); }
     void SetTranscriptLimit(size_t entries) { transcriptLimit_ = entries ? entries : 1; }

@@ -206,7 +206,7 @@ std::string Server::Execute(const std::string& line) {
         else host_.config.reportRecords = int(v);
         return "ok";
     }
-    if (c.verb == "faults") return "ok " + std::to_string(faults_);
+    if (c.verb == "faults") return "ok " + std::to_string(FaultCount());
     if (c.verb == "x25") {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: x25 on|off";
         x25On_ = a[0] == "on";

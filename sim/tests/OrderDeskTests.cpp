@@ -343,6 +343,81 @@ TEST_F(Desk, SpreadOrdersConfirmAndTradeTheirLegsTogether) {
     EXPECT_EQ(GetI32(out[0].message, 132), 1001);
     EXPECT_EQ(GetI32(out[1].message, 132), 1002);
     EXPECT_EQ(GetI16(out[1].message, 68), 1);
+    EXPECT_EQ(desk->Book().Find(n)->state, OrderState::Filled);
+
+    // A two-leg order is asked for with 1710 and answered with 1723.
+    PutU16(m, 10, 2102);
+    PutI32(m, 220, ++seq);
+    r = Send(dealer, m);
+    EXPECT_EQ(GetU16(r[0], 10), 2103);
+    double two = OrderNo(r[0]);
+    ASSERT_EQ(Codes(Take()), std::vector<uint16_t>{2125});
+    Bytes q = Blank(58, 1710);
+    PutF64(q, 50, two);
+    r = Send(dealer, q);
+    EXPECT_EQ(GetU16(r[0], 10), 1723);
+    EXPECT_EQ(r[0].size(), 480u);
+    // Its cancellation echoes the order: 2107, then 2131.
+    Bytes cxl = r[0];
+    PutU16(cxl, 10, 2106);
+    PutI32(cxl, 220, ++seq);
+    r = Send(dealer, cxl);
+    EXPECT_EQ(GetU16(r[0], 10), 2107);
+    EXPECT_EQ(Codes(Take()), std::vector<uint16_t>{2131});
+}
+
+TEST_F(Desk, AuctionIocExchangeAndSystemCancellations) {
+    // Auction entry: 2005, then 2073 in book 7 with the auction number at 148.
+    Entry au;
+    au.code = 2004;
+    au.book = 7;
+    Bytes req = OrderEntry(au);
+    PutI32(req, 148, 12);
+    PutI32(req, 220, ++seq);
+    auto r = Send(dealer, req);
+    EXPECT_EQ(GetU16(r[0], 10), 2005);
+    auto out = Take();
+    ASSERT_EQ(Codes(out), std::vector<uint16_t>{2073});
+    EXPECT_EQ(GetI16(out[0].message, 116), 7);
+    EXPECT_EQ(GetI32(out[0].message, 148), 12);
+    r = Send(dealer, Amend(out[0].message, 2070, 100, au.price, ++seq));
+    EXPECT_EQ(GetU16(r[0], 10), 2071);
+    EXPECT_EQ(Codes(Take()), std::vector<uint16_t>{2077});
+
+    // IOC: what does not trade at once is cancelled, flag 0x0002 kept.
+    Run("quote 1001 sell 30 83.25");
+    Entry ioc;
+    ioc.flags = 0x0002;
+    Enter(dealer, ioc);
+    out = Take();
+    ASSERT_EQ(Codes(out), (std::vector<uint16_t>{2073, 2222, 2075}));
+    EXPECT_EQ(FlagsOf(out[2].message, 164), 0x0002);
+    EXPECT_EQ(GetI32(out[2].message, 128), 70);
+    EXPECT_EQ(GetU16(out[2].message, 12), 16388);
+
+    // By the exchange, and by the system.
+    Bytes a = Enter(dealer, Entry{});
+    Bytes b = Enter(dealer, Entry{});
+    Take();
+    EXPECT_EQ(Run("cancel " + std::to_string(int64_t(OrderNo(a))) + " error=16000 exchange"), "ok");
+    out = Take();
+    ASSERT_EQ(Codes(out), std::vector<uint16_t>{2075});
+    EXPECT_EQ(out[0].message[46], 'C');
+    EXPECT_EQ(GetU16(out[0].message, 12), 16000);
+    EXPECT_EQ(Run("syscancel " + std::to_string(int64_t(OrderNo(b))) + " 16795"), "ok");
+    out = Take();
+    ASSERT_EQ(Codes(out), std::vector<uint16_t>{9002});
+    EXPECT_EQ(GetU16(out[0].message, 12), 16795);
+    EXPECT_EQ(Run("cancel " + std::to_string(int64_t(OrderNo(b)))).rfind("error", 0), 0u);
+
+    // The outage takes the rest out of the book and tells every user.
+    Enter(dealer, Entry{});
+    Take();
+    EXPECT_EQ(Run("outage"), "ok 1 orders left the book");
+    out = Take();
+    ASSERT_EQ(Codes(out), std::vector<uint16_t>{5294});
+    EXPECT_EQ(GetI16(out[0].message, 42), 1);
+    EXPECT_EQ(out[0].users.size(), 4u);
 }
 
 TEST_F(Desk, GarbageRequestsAreAnsweredAndCounted) {

@@ -207,6 +207,46 @@ TEST_F(Orders, ManagerCancelsADealersOrderAndBothAreTold) {
     EXPECT_EQ(MsgCode(Next(*dealer, 1)[0]), 2075);
 }
 
+TEST_F(Orders, GarbageRequestsAreAnsweredAndTheHostGoesOn) {
+    auto c = Logon(1001, "pass1001");
+    struct Case { const char* what; Bytes bytes; bool answered; };
+    Bytes lying = OrderEntry(Entry{});
+    PutU16(lying, 38, 1000);
+    Bytes huge = Blank(316, 2000);
+    PutI32(huge, 128, INT32_MAX);
+    PutI32(huge, 132, INT32_MAX);
+    PutI32(huge, 54, 1001);
+    PutI16(huge, 118, 1);
+    PutI32(huge, 140, -5);
+    Bytes trade = Blank(234, 5440);
+    PutI32(trade, 72, -1);
+    Bytes inquiry = Blank(58, 1720);
+    PutU64(inquiry, 50, 0x7FF8000000000000ull);  // not a number
+    std::vector<Case> cases = {{"unknown code", Blank(60, 2999), true},
+                               {"header of an entry", Blank(40, 2000), true},
+                               {"length field above the bytes", lying, true},
+                               {"an entry without sense", huge, true},
+                               {"a trade request for no fill", trade, true},
+                               {"an inquiry for NaN", inquiry, true},
+                               {"quote request of another length", Blank(50, 1130), false}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(c->Send(k.bytes)) << k.what;
+        if (!k.answered) continue;
+        Bytes r = Next(*c, 1)[0];
+        EXPECT_EQ(MsgCode(r), GetU16(k.bytes, 10) + 1) << k.what;
+        EXPECT_NE(MsgError(r), 0) << k.what;
+    }
+    // Still answering: a good entry books.
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    auto got = Next(*c, 2);
+    EXPECT_EQ(MsgCode(got[0]), 2001);
+    EXPECT_EQ(MsgError(got[0]), 0);
+    // Each counts once; the zero-filled ones also lack their blanks.
+    EXPECT_EQ(Command("faults"), "ok 7");
+}
+
 TEST_F(Orders, EmitTakesABookedOrdersAndFillsFields) {
     auto c = Logon(1001, "pass1001");
     Entry e;
