@@ -67,7 +67,7 @@ TEST_F(Desk, EntryModifyCancelRepliesAndConfirmations) {
     auto out = Take();
     ASSERT_EQ(Codes(out), std::vector<uint16_t>{2073});
     EXPECT_EQ(out[0].users, std::vector<int32_t>{1001});
-    const Bytes& c = out[0].message;
+    const Bytes c = out[0].message;  // a copy: `out` is taken anew below
     EXPECT_EQ(OrderNo(c), number);
     EXPECT_NE(GetI32(c, 152), 0);
     EXPECT_EQ(GetI32(c, 152), GetI32(c, 160));

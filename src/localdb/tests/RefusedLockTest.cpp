@@ -2,6 +2,7 @@
 // never as "found" or "done".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -38,6 +39,16 @@ protected:
 
 TEST_F(RefusedLockTest, StatusAnswersReportTheRefusal) {
     OpenCommon();
+    // A stored contract, so that the value answers below differ from their
+    // fail-safe values only when the lock is granted.
+    ldb_security_info stored{};
+    stored.token = 1001;
+    std::memcpy(stored.symbol, "SYM", 3);
+    std::memcpy(stored.series, "XX", 2);
+    stored.security_flags = 6;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, stored), 0);
+    ASSERT_EQ(db_.GetSecurityFlags(1001), 6);
+    ASSERT_EQ(db_.HasXXSeriesContract("SYM"), 1);
     HoldLocks({REC_COM_SECURITY, REC_COM_PARTICIPANT, REC_COM_SPDCONTRACT, REC_COM_CROSSCURRENCY});
     ldb_security_info s{};
     EXPECT_EQ(db_.GetContractInfo(1001, &s), -3);

@@ -77,10 +77,27 @@ TEST(DateTimeTextToExchTime, BadTextsGiveAValueWithoutOverrun) {
     EXPECT_EQ(dp[0], 2009);
     EXPECT_EQ(dp[1], 0);
     EXPECT_EQ(dp[2], 5);
+    // Each text is read as typed: day, month name and year joined to one number
+    // (what does not read as digits counts 0), a month below 1 as January; the
+    // time "1" is 01:00. The result wraps to 32 bits as exchange times do.
     const std::string longText(5000, '9');
-    for (const char* d : {"0", "05J", "05JANab", "ABCDEFGHI", "-1JAN-999", longText.c_str()})
-        CUtility::DateTimeTextToExchTime(nullptr, d, nullptr, "1");
-    SUCCEED();
+    struct Bad {
+        const char* date;
+        int year, month, day;
+    };
+    const Bad bad[] = {
+        {"0", 0, 1, 0},              // "000": the day before 1 January of year 0
+        {"05J", 0, 1, 5},            // unknown month: "0005"
+        {"05JANab", 0, 1, 0},        // "ab0105" reads as 0
+        {"ABCDEFGHI", 0, 1, 0},      // "FGHI00AB" reads as 0
+        {"-1JAN-999", -9, 1, -1},    // "-99901-1" reads as -99901
+        {longText.c_str(), 9999, 1, 99},  // "99990099": month 0, day 99
+    };
+    for (const Bad& b : bad) {
+        const int32_t t = CUtility::DateTimeTextToExchTime(nullptr, b.date, nullptr, "1");
+        const auto expect = static_cast<int32_t>(static_cast<uint32_t>(Oracle(b.year, b.month, b.day, 1)));
+        EXPECT_EQ(t, expect) << std::string(b.date).substr(0, 12);
+    }
 }
 
 TEST(ExpiryTime, IsFourteenThirtyOfTheDay) {
