@@ -1,7 +1,6 @@
 // Order-entry defaults (10014), user price limits (10016), the per-contract
 // order-entry limits derived from them (10015) and transaction costs (10025).
 // The price limits live in the CD user database whatever market is current.
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "localdb/LdbHost.h"
 #include "localdb/PriceLimitRules.h"
 #include "runtime/CUtility.h"
+#include "runtime/DateText.h"
 
 using namespace localdb;
 
@@ -20,26 +20,7 @@ constexpr int32_t kExpiryTimeOfDay = CUtility::kExpiryTimeOfDay;
 
 // Exchange time of a DDMONYYYY date (month name in either case) at midnight,
 // by the runtime's calendar; false when the text is no such date.
-bool ExpiryTextToExchTime(const char* text, int32_t& out) {
-    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    if (!text || strnlen(text, 9) < 9) return false;
-    for (int i : {0, 1, 5, 6, 7, 8})
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    int month = 0;
-    for (int i = 0; i < 12; ++i) {
-        bool same = true;
-        for (int j = 0; j < 3; ++j)
-            if (std::toupper(static_cast<unsigned char>(text[2 + j])) != kMonths[i][j]) same = false;
-        if (same) month = i + 1;
-    }
-    const int day = (text[0] - '0') * 10 + (text[1] - '0');
-    const int year = (text[5] - '0') * 1000 + (text[6] - '0') * 100 + (text[7] - '0') * 10 + (text[8] - '0');
-    if (month == 0 || day < 1 || day > 31 || year < 1980) return false;
-    int16_t parts[3] = {int16_t(year), int16_t(month), int16_t(day)};
-    out = CUtility::DateTimeTextToExchTime(parts, nullptr, nullptr, nullptr);
-    return true;
-}
+bool ExpiryTextToExchTime(const char* text, int32_t& out) { return runtime::ExchTimeOfDateText(text, out); }
 
 struct LimitKey {  // key 16008
     char instrument_name[7];

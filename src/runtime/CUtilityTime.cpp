@@ -122,11 +122,7 @@ void CUtility::ExchTimeToTimeText(int32_t t, char* text) {
 
 int32_t CUtility::DateTimeTextToExchTime(int16_t* dateParts, const char* date, int16_t* timeParts,
                                          const char* time) {
-    const runtime::DateFields f = runtime::ParseDateTimeText(dateParts, date, timeParts, time);
-    // 64-bit sum: the seconds from 1970 no longer fit 32 bits after January 2038.
-    const int64_t days = runtime::DaysFrom1970(f.year, f.month, f.day);
-    const int64_t v = days * 86400 + f.secondsOfDay - 315532800;
-    return static_cast<int32_t>(static_cast<uint32_t>(v));
+    return runtime::ExchTime(runtime::ParseDateTimeText(dateParts, date, timeParts, time));
 }
 
 int32_t CUtility::ExpiryTextToExchTime(const char* date) {

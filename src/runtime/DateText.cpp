@@ -1,5 +1,6 @@
 #include "runtime/DateText.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,33 @@ int64_t DaysFrom1970(int year, int month, int day) {
     // A month past 12 is the first of the next year, one below 1 the first of the year.
     if (month > 12) return platform::DaysFromCivil(int64_t{year} + 1, 1, day);
     return platform::DaysFromCivil(year, month < 1 ? 1 : month, day);
+}
+
+int32_t ExchTime(const DateFields& f) {
+    // 64-bit sum: the seconds from 1970 no longer fit 32 bits after January 2038.
+    const int64_t v = DaysFrom1970(f.year, f.month, f.day) * 86400 + f.secondsOfDay - 315532800;
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+bool ExchTimeOfDateText(const char* text, int32_t& out) {
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    if (!text || strnlen(text, 9) < 9) return false;
+    for (int i : {0, 1, 5, 6, 7, 8})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    DateFields f;
+    f.month = 0;
+    for (int i = 0; i < 12; ++i) {
+        bool same = true;
+        for (int j = 0; j < 3; ++j)
+            if (std::toupper(static_cast<unsigned char>(text[2 + j])) != kMonths[i][j]) same = false;
+        if (same) f.month = i + 1;
+    }
+    f.day = (text[0] - '0') * 10 + (text[1] - '0');
+    f.year = (text[5] - '0') * 1000 + (text[6] - '0') * 100 + (text[7] - '0') * 10 + (text[8] - '0');
+    if (f.month == 0 || f.day < 1 || f.day > 31 || f.year < 1980) return false;
+    out = ExchTime(f);
+    return true;
 }
 
 int64_t Time360(const DateFields& f) {

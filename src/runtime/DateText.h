@@ -33,5 +33,11 @@ using platform::IsLeapYear;
 int64_t DaysFrom1970(int year, int month, int day);
 // Seconds since 1 January 1980 on twelve 30-day months, a day of 31 counting as 30.
 int64_t Time360(const DateFields& f);
+// The exchange time of a date and time of day: seconds since 1 January 1980,
+// kept to 32 bits as the host's fields carry it.
+int32_t ExchTime(const DateFields& f);
+// The exchange time of a strict DDMONYYYY text (two digits, a month name in
+// any case, four digits; day 1..31, year 1980 on); false for any other text.
+bool ExchTimeOfDateText(const char* text, int32_t& out);
 
 }  // namespace runtime

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/CUtility.h"
+#include "runtime/DateText.h"
 #include "runtime/tests/ExchangeZoneFixture.h"
 
 namespace {
@@ -190,4 +191,21 @@ TEST(DurationTexts, MinutesSecondsAndHours) {
     EXPECT_EQ(CUtility::TimeTextToMinutes("09:30"), 570);
     EXPECT_EQ(CUtility::TimeTextToMinutes("9"), 540);
     EXPECT_EQ(CUtility::TimeTextToMinutes(nullptr), 0);
+}
+
+// The strict DDMONYYYY reading the local database's entry limits use: the
+// same exchange time as the typed-text conversion, and no answer for a text
+// out of its form.
+TEST(StrictDateText, MatchesTheTypedConversionAndRefusesOtherTexts) {
+    int32_t t = 0;
+    ASSERT_TRUE(runtime::ExchTimeOfDateText("01JAN1980", t));
+    EXPECT_EQ(t, 0);
+    ASSERT_TRUE(runtime::ExchTimeOfDateText("29feb2024", t));  // any case
+    EXPECT_EQ(t, Exch("29FEB2024"));
+    ASSERT_TRUE(runtime::ExchTimeOfDateText("31DEC2099", t));
+    EXPECT_EQ(t, Exch("31DEC2099"));
+    for (const char* bad : {"", "1JAN2024", "01JAN24", "01XYZ2024", "00JAN2024", "32JAN2024", "31DEC1979",
+                            "0AJAN2024"})
+        EXPECT_FALSE(runtime::ExchTimeOfDateText(bad, t)) << bad;
+    EXPECT_FALSE(runtime::ExchTimeOfDateText(nullptr, t));
 }
