@@ -37,6 +37,25 @@ int FindKeyContext(DB_TASK* task, int32_t key, int16_t dbn, KeyContext& kc) {
     return S_OKAY;
 }
 
+// Opens what a key or storage walk reads with: the file's read transaction,
+// then (after `before`, the caller's own bookkeeping once the transaction is
+// there) a cursor on one of its tables. S_OKAY with `c` null when the file
+// holds nothing yet; a cursor that cannot open is reported.
+template <class Before>
+int OpenWalk(DB_TASK* task, TaskDb& d, int fileIndex, MDB_dbi (Store::*table)(int32_t) const, int32_t id,
+             Before before, MDB_cursor*& c, FileHandle*& fh) {
+    MDB_txn* txn;
+    Store* store;
+    int status = ReadTxn(d, fileIndex, txn, store);
+    if (status != S_OKAY) return status;
+    before();
+    c = nullptr;
+    fh = &d.files[fileIndex];
+    if (!txn) return S_OKAY;
+    c = Cursor(*fh, txn, (store->*table)(id));
+    return c ? S_OKAY : Report(task, S_IOERR, "cursor");
+}
+
 // Is some record other than `self` holding this encoded value in a unique key?
 bool ValueTaken(FileHandle& fh, MDB_txn* txn, MDB_dbi dbi, const std::string& enc, uint64_t self, int& rc) {
     MDB_cursor* c = Cursor(fh, txn, dbi);
@@ -64,17 +83,15 @@ int KeyNav(DB_TASK* task, int32_t key, int16_t dbn, Nav nav) {
     if (status != S_OKAY) return status;
     TaskDb& d = *kc.d;
     KeyPos& kp = d.keys[key];
-    MDB_txn* txn;
-    Store* store;
-    if ((status = ReadTxn(d, kc.fileIndex, txn, store)) != S_OKAY) return status;
-    if (!txn) {
+    MDB_cursor* c;
+    FileHandle* file;
+    if ((status = OpenWalk(task, d, kc.fileIndex, &Store::KeyDbi, key, [] {}, c, file)) != S_OKAY) return status;
+    if (!c) {
         kp.valid = false;
         EndCall(d);
         return S_NOTFOUND;
     }
-    FileHandle& fh = d.files[kc.fileIndex];
-    MDB_cursor* c = Cursor(fh, txn, store->KeyDbi(key));
-    if (!c) return Report(task, S_IOERR, "cursor");
+    FileHandle& fh = *file;
     if (nav == Nav::Next && !kp.valid) nav = Nav::First;
     if (nav == Nav::Prev && !kp.valid) nav = Nav::Last;
     bool cached = kp.valid && kp.on && kp.serial == fh.serial;
@@ -165,6 +182,31 @@ void Load(const MDB_val& v, const RecordDef& rec, std::vector<uint8_t>& out) {
     std::memcpy(out.data(), v.mv_data, std::min<size_t>(v.mv_size, rec.size));
 }
 
+// The current record as a rewrite or a delete finds it: read inside the
+// file's write transaction, under the implicit lock of its type.
+struct CurrentRecord {
+    MDB_txn* txn = nullptr;
+    Store* store = nullptr;
+    std::string idb;           // the record id's key bytes
+    std::vector<uint8_t> old;  // the stored bytes
+};
+
+// S_OKAY with `cur` filled, or the call's final answer when the lock is
+// refused, the record is gone or the read failed.
+int LoadCurrent(DB_TASK* task, const RecordContext& rcx, ImplicitLocks& locks, CurrentRecord& cur) {
+    TaskDb& d = *rcx.d;
+    int status = locks.Need(d.curType);
+    if (status != S_OKAY) return status;
+    if ((status = WriteTxn(d, rcx.fileIndex, cur.txn, cur.store)) != S_OKAY) return status;
+    cur.idb = IdBytes(d.curId);
+    MDB_val k = Val(cur.idb), v;
+    int rc = mdb_get(cur.txn, cur.store->RecordDbi(d.curType), &k, &v);
+    if (rc == MDB_NOTFOUND) return FinishWrite(d, rcx.fileIndex, Report(task, S_NOCR, "current record is gone"));
+    if (rc) return FailWrite(d, rcx.fileIndex, rc);
+    Load(v, *rcx.rec, cur.old);
+    return S_OKAY;
+}
+
 }  // namespace
 
 int d_keyfind(int32_t key, const void* value, DB_TASK* task, int16_t dbn) {
@@ -178,19 +220,20 @@ int d_keyfind(int32_t key, const void* value, DB_TASK* task, int16_t dbn) {
     EncodeKeyValue(*kc.key, value, enc);
     size_t encSize = enc.size();
     enc += IdBytes(0);  // record ids start at 1: this sorts before every equal entry
-    MDB_txn* txn;
-    Store* store;
-    if ((status = ReadTxn(d, kc.fileIndex, txn, store)) != S_OKAY) return status;
-    kp.valid = true;
-    kp.on = false;
-    kp.point = enc;
-    if (!txn) {
+    MDB_cursor* c;
+    FileHandle* file;
+    auto unpositioned = [&] {
+        kp.valid = true;
+        kp.on = false;
+        kp.point = enc;
+    };
+    if ((status = OpenWalk(task, d, kc.fileIndex, &Store::KeyDbi, key, unpositioned, c, file)) != S_OKAY)
+        return status;
+    if (!c) {
         EndCall(d);
         return S_NOMATCH;
     }
-    FileHandle& fh = d.files[kc.fileIndex];
-    MDB_cursor* c = Cursor(fh, txn, store->KeyDbi(key));
-    if (!c) return Report(task, S_IOERR, "cursor");
+    FileHandle& fh = *file;
     MDB_val k = Val(enc), v;
     int rc = mdb_cursor_get(c, &k, &v, MDB_SET_RANGE);
     if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) return Report(task, Store::StatusOf(rc), mdb_strerror(rc));
@@ -217,19 +260,16 @@ int d_recfrst(int32_t record, DB_TASK* task, int16_t dbn) {
     int status = FindRecordContext(task, record, dbn, rcx, false);
     if (status != S_OKAY) return status;
     TaskDb& d = *rcx.d;
-    MDB_txn* txn;
-    Store* store;
-    if ((status = ReadTxn(d, rcx.fileIndex, txn, store)) != S_OKAY) return status;
-    d.scanType = 0;
-    if (!txn) {
+    MDB_cursor* c;
+    FileHandle* fh;
+    status = OpenWalk(task, d, rcx.fileIndex, &Store::RecordDbi, record, [&] { d.scanType = 0; }, c, fh);
+    if (status != S_OKAY) return status;
+    if (!c) {
         EndCall(d);
         return S_NOTFOUND;
     }
-    FileHandle& fh = d.files[rcx.fileIndex];
-    MDB_cursor* c = Cursor(fh, txn, store->RecordDbi(record));
-    if (!c) return Report(task, S_IOERR, "cursor");
     MDB_val k, v;
-    return ScanLanded(task, d, fh, record, mdb_cursor_get(c, &k, &v, MDB_FIRST), k);
+    return ScanLanded(task, d, *fh, record, mdb_cursor_get(c, &k, &v, MDB_FIRST), k);
 }
 
 int d_recnext(DB_TASK* task, int16_t dbn) {
@@ -243,17 +283,15 @@ int d_recnext(DB_TASK* task, int16_t dbn) {
     uint64_t after = fromScan ? d.scanId : d.curId;
     const Dictionary& dict = d.db->Dict();
     int fi = dict.FileIndex(dict.FindRecord(type)->dataFile);
-    MDB_txn* txn;
-    Store* store;
-    if ((status = ReadTxn(d, fi, txn, store)) != S_OKAY) return status;
-    if (!txn) {
+    MDB_cursor* c;
+    FileHandle* file;
+    if ((status = OpenWalk(task, d, fi, &Store::RecordDbi, type, [] {}, c, file)) != S_OKAY) return status;
+    if (!c) {
         d.scanType = 0;
         EndCall(d);
         return S_NOTFOUND;
     }
-    FileHandle& fh = d.files[fi];
-    MDB_cursor* c = Cursor(fh, txn, store->RecordDbi(type));
-    if (!c) return Report(task, S_IOERR, "cursor");
+    FileHandle& fh = *file;
     MDB_val k, v;
     int rc;
     if (fromScan && d.scanSerial == fh.serial) {
@@ -339,39 +377,32 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
     if (status != S_OKAY) return status;
     if (!data) return Report(task, S_INVPARAM, "record");
     TaskDb& d = *rcx.d;
-    int32_t type = d.curType;
+    const int32_t type = d.curType;
     ImplicitLocks locks(d);
-    if ((status = locks.Need(type)) != S_OKAY) return status;
-    MDB_txn* txn;
-    Store* store;
-    if ((status = WriteTxn(d, rcx.fileIndex, txn, store)) != S_OKAY) return status;
+    CurrentRecord cur;
+    if ((status = LoadCurrent(task, rcx, locks, cur)) != S_OKAY) return status;
     FileHandle& fh = d.files[rcx.fileIndex];
-    std::string idb = IdBytes(d.curId);
-    MDB_val k = Val(idb), v;
-    int rc = mdb_get(txn, store->RecordDbi(type), &k, &v);
-    if (rc == MDB_NOTFOUND) return FinishWrite(d, rcx.fileIndex, Report(task, S_NOCR, "current record is gone"));
-    if (rc) return FailWrite(d, rcx.fileIndex, rc);
-    std::vector<uint8_t> old;
-    Load(v, *rcx.rec, old);
-    const auto& keys = store->KeysOf(type);
+    MDB_val k = Val(cur.idb);
+    int rc = MDB_SUCCESS;
+    const auto& keys = cur.store->KeysOf(type);
     std::vector<std::string> oldEnc(keys.size()), newEnc(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
-        EncodeKeyFromRecord(*keys[i], old.data(), oldEnc[i]);
+        EncodeKeyFromRecord(*keys[i], cur.old.data(), oldEnc[i]);
         EncodeKeyFromRecord(*keys[i], data, newEnc[i]);
         if (oldEnc[i] != newEnc[i] && keys[i]->unique &&
-            ValueTaken(fh, txn, store->KeyDbi(keys[i]->number), newEnc[i], d.curId, rc))
+            ValueTaken(fh, cur.txn, cur.store->KeyDbi(keys[i]->number), newEnc[i], d.curId, rc))
             return FinishWrite(d, rcx.fileIndex, S_DUPLICATE);
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
     }
     MDB_val empty{0, nullptr};
     for (size_t i = 0; i < keys.size(); ++i) {
         if (oldEnc[i] == newEnc[i]) continue;
-        oldEnc[i] += idb;
-        newEnc[i] += idb;
-        MDB_dbi kd = store->KeyDbi(keys[i]->number);
+        oldEnc[i] += cur.idb;
+        newEnc[i] += cur.idb;
+        MDB_dbi kd = cur.store->KeyDbi(keys[i]->number);
         MDB_val ok = Val(oldEnc[i]), nk = Val(newEnc[i]);
-        rc = mdb_del(txn, kd, &ok, nullptr);
-        if (rc == MDB_SUCCESS || rc == MDB_NOTFOUND) rc = mdb_put(txn, kd, &nk, &empty, 0);
+        rc = mdb_del(cur.txn, kd, &ok, nullptr);
+        if (rc == MDB_SUCCESS || rc == MDB_NOTFOUND) rc = mdb_put(cur.txn, kd, &nk, &empty, 0);
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
         // This task's walk on the key goes on from the rewritten record.
         auto kp = d.keys.find(keys[i]->number);
@@ -379,7 +410,7 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
             kp->second.point = newEnc[i];
     }
     MDB_val nv{rcx.rec->size, const_cast<void*>(data)};
-    if ((rc = mdb_put(txn, store->RecordDbi(type), &k, &nv, 0))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = mdb_put(cur.txn, cur.store->RecordDbi(type), &k, &nv, 0))) return FailWrite(d, rcx.fileIndex, rc);
     return FinishWrite(d, rcx.fileIndex, S_OKAY);
 }
 
@@ -388,28 +419,21 @@ int d_delete(DB_TASK* task, int16_t dbn) {
     int status = FindRecordContext(task, 0, dbn, rcx, true);
     if (status != S_OKAY) return status;
     TaskDb& d = *rcx.d;
-    int32_t type = d.curType;
+    const int32_t type = d.curType;
     ImplicitLocks locks(d);
-    if ((status = locks.Need(type)) != S_OKAY) return status;
-    MDB_txn* txn;
-    Store* store;
-    if ((status = WriteTxn(d, rcx.fileIndex, txn, store)) != S_OKAY) return status;
-    std::string idb = IdBytes(d.curId);
-    MDB_val k = Val(idb), v;
-    int rc = mdb_get(txn, store->RecordDbi(type), &k, &v);
-    if (rc == MDB_NOTFOUND) return FinishWrite(d, rcx.fileIndex, Report(task, S_NOCR, "current record is gone"));
-    if (rc) return FailWrite(d, rcx.fileIndex, rc);
-    std::vector<uint8_t> old;
-    Load(v, *rcx.rec, old);
-    for (const KeyDef* key : store->KeysOf(type)) {
+    CurrentRecord cur;
+    if ((status = LoadCurrent(task, rcx, locks, cur)) != S_OKAY) return status;
+    MDB_val k = Val(cur.idb);
+    int rc;
+    for (const KeyDef* key : cur.store->KeysOf(type)) {
         std::string enc;
-        EncodeKeyFromRecord(*key, old.data(), enc);
-        enc += idb;
+        EncodeKeyFromRecord(*key, cur.old.data(), enc);
+        enc += cur.idb;
         MDB_val ek = Val(enc);
-        rc = mdb_del(txn, store->KeyDbi(key->number), &ek, nullptr);
+        rc = mdb_del(cur.txn, cur.store->KeyDbi(key->number), &ek, nullptr);
         if (rc && rc != MDB_NOTFOUND) return FailWrite(d, rcx.fileIndex, rc);
     }
-    if ((rc = mdb_del(txn, store->RecordDbi(type), &k, nullptr))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = mdb_del(cur.txn, cur.store->RecordDbi(type), &k, nullptr))) return FailWrite(d, rcx.fileIndex, rc);
     d.curType = 0;  // positions on keys and in storage order stay, so a walk goes on
     return FinishWrite(d, rcx.fileIndex, S_OKAY);
 }
