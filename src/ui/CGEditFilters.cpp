@@ -1,0 +1,163 @@
+// The character filters of the validating edit's kinds and the price kinds'
+// key-down step that merges the decimal point away.
+#include <algorithm>
+
+#include "platform/display/Keys.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+
+namespace {
+bool IsEditKey(UINT ch) { return ch == VK_BACK || ch == VK_TAB || ch == VK_RETURN; }
+bool IsDigitChar(UINT ch) { return ch < 256 && CUtility::IsDigit(static_cast<int>(ch)); }
+bool IsLetterChar(UINT ch) { return ch < 256 && CUtility::IsAlpha(static_cast<int>(ch)); }
+}  // namespace
+
+bool CGEdit::Accepts(int kind, UINT ch) {
+    switch (kind) {
+        case kDigits:
+            return IsDigitChar(ch) || IsEditKey(ch);
+        case kPrice:
+            return AcceptsPrice(ch, m_nIntegerDigits, m_nDecimalDigits, false);
+        case kAlphaNumeric:
+            return (ch < 256 && CUtility::IsAlphaNumeric(static_cast<int>(ch))) || IsEditKey(ch);
+        case kDate:
+            return AcceptsDate(ch);
+        case kTime:
+            return AcceptsTime(ch);
+        case kSignedInteger: {
+            int s = 0, e = 0;
+            GetSel(s, e);
+            return ((ch == '-' || ch == '+') && s == 0) || IsDigitChar(ch) || IsEditKey(ch);
+        }
+        case kSignedDecimal:
+            return AcceptsSignedDecimal(ch);
+        case kFixedPrice:
+            return AcceptsPrice(ch, 3, 7, true);
+        default:
+            return true;  // free, any text, validated number and unknown kinds
+    }
+}
+
+bool CGEdit::AcceptsPrice(UINT ch, int intDigits, int decDigits, bool fixed) {
+    const int n = intDigits + decDigits + 1;
+    if (m_nSavedLimit == -1) {
+        m_nSavedLimit = n;
+        m_nCurrentLimit = n;
+    }
+    if (!m_bFilterArmed) {
+        // The Backspace that follows a decimal-point merge: already done.
+        m_bFilterArmed = true;
+        return false;
+    }
+    if (!IsDigitChar(ch) && ch != '.') return ch == VK_BACK;
+    const std::string t = Text();
+    const bool numeric = std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    const int len = numeric ? static_cast<int>(t.size()) : 0;
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const bool allSelected = e - s != 0 && e - s == len;
+    if (!fixed && len == Limit()) return true;  // the control itself refuses to grow
+    if (len >= n) return false;
+    const size_t point = numeric ? t.find('.') : std::string::npos;
+    if (point != std::string::npos) {
+        const int p = static_cast<int>(point);
+        if (ch == '.' && !allSelected) return false;
+        if (ch != '.') {
+            if (s > p) {
+                if (len - p - 1 >= decDigits) return false;
+            } else if (p >= intDigits) {
+                return false;  // the integer part is full
+            }
+        }
+    } else if (!allSelected) {
+        if (IsDigitChar(ch) && len >= intDigits) return false;
+        if (ch == '.' && len - s > decDigits) return false;
+    }
+    SetLimitText(static_cast<UINT>(n));
+    return true;
+}
+
+bool CGEdit::AcceptsDate(UINT ch) {
+    const bool digit = IsDigitChar(ch), letter = IsLetterChar(ch), key = IsEditKey(ch);
+    if (!digit && !letter && !key) return false;
+    const int len = static_cast<int>(Text().size());
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const bool selection = e != s;
+    if (s <= 1) return (digit || key) && (len < 3 || selection);
+    if (s <= 4) return (letter || key) && !(len >= 5 && !selection);
+    if (s <= 9) {
+        if (!(digit || key)) return false;
+        if (!((len >= 5 && len <= 9) || selection)) return false;
+        return !(digit && len == 9 && !selection);
+    }
+    return false;
+}
+
+bool CGEdit::AcceptsTime(UINT ch) {
+    if (!IsDigitChar(ch) && !IsEditKey(ch)) return false;
+    std::string t = Text();
+    if (t.size() >= 5 && t != "HH:MM" && ch != VK_BACK) return false;
+    int s = 0, e = 0;
+    GetSel(s, e);
+    if (s == 0 && IsDigitChar(ch) && ch > '2') return false;
+    if (s == 1 && !t.empty() && t[0] == '2' && IsDigitChar(ch) && ch > '3') return false;
+    if (s == 2 && ch > '5') return false;
+    if (s == 2 && ch != VK_BACK) {
+        // The colon goes in before the minutes.
+        SetTextKeepNotify(t + ":");
+        SetSel(3, 3);
+    } else if (s == 4 && ch == VK_BACK) {
+        t.erase(std::remove(t.begin(), t.end(), ':'), t.end());
+        SetTextKeepNotify(t);
+        SetSel(3, 3);
+    }
+    return true;
+}
+
+bool CGEdit::AcceptsSignedDecimal(UINT ch) {
+    if (!m_bDecimalRules) return true;
+    if (m_nSavedLimit == -1) {
+        m_nSavedLimit = Limit();
+        m_nCurrentLimit = m_nSavedLimit;
+    }
+    const std::string t = Text();
+    const int len = static_cast<int>(t.size());
+    int s = 0, e = 0;
+    GetSel(s, e);
+    if (ch == '.') {
+        // At most seven characters follow the point.
+        SetLimitText(static_cast<UINT>(len + 8));
+        m_nCurrentLimit = len + 8;
+    }
+    if ((ch == '-' || ch == '+') && s == 0) return true;
+    if (!IsDigitChar(ch) && ch != '.' && !IsEditKey(ch)) return false;
+    const bool allSelected = e - s != 0 && e - s == len;
+    const bool hasPoint = t.find('.') != std::string::npos;
+    if (ch == '.' && hasPoint && !allSelected) return false;
+    if (m_nCurrentLimit < len) return false;
+    const int m = m_nCurrentLimit + (t.find('-') != std::string::npos ? 1 : 0);
+    if (!hasPoint && ch != '.' && !IsEditKey(ch) && s == m - 3) return false;
+    return true;
+}
+
+void CGEdit::PriceKeyStep(UINT key, int cut) {
+    if (!m_bDecimalRules || (key != VK_BACK && key != VK_DELETE)) return;
+    const std::string t = Text();
+    const size_t point = t.find('.');
+    if (point == std::string::npos) return;
+    const int p = static_cast<int>(point), len = static_cast<int>(t.size());
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const bool allSelected = e - s != 0 && e - s == len;
+    const bool after = len > p + 1;
+    if (key == VK_BACK && s == p + 1 && !allSelected && after) {
+        m_bFilterArmed = false;  // the Backspace character that follows is refused
+    } else if (!(key == VK_DELETE && s == p && after)) {
+        return;
+    }
+    std::string joined = t.substr(0, point) + t.substr(point + 1);
+    if (static_cast<int>(joined.size()) > cut) joined.resize(static_cast<size_t>(cut));
+    SetSel(0, -1);
+    ReplaceSel(joined.c_str());
+}

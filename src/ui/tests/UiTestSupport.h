@@ -1,0 +1,172 @@
+// The ui tests' fixtures: the headless display with the controls, a fake of
+// the session's services, a parent window that keeps every CTRL_NOTIFY it is
+// told of, and keystrokes sent straight to a control.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CtrlNotify.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/Framework.h"
+#include "platform/gfx/GdiObjects.h"
+#include "platform/gfx/SysColors.h"
+#include "platform/sys/OleDate.h"
+#include "ui/UiServices.h"
+
+namespace uitest {
+
+class FakeUiServices : public ui::CUiServices {
+public:
+    CFont* GetAppFont(int index) override {
+        return index >= 0 && index < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(index)] : nullptr;
+    }
+    CComboBox* GetSymbolList(bool from1001) override { return from1001 ? highSymbols : lowSymbols; }
+    const std::vector<double>& GetExpiryDates() override { return expiryDates; }
+    HWND GetMainWindow() override { return mainWindow; }
+    CKorvexDB* GetLocalDB() override { return db; }
+    int GetOptionChainSelectionFlag() override { return optionChainFlag; }
+    bool GetOptionChainSelection(ui::SelectedContract& out) override {
+        if (!optionChainOpen) return false;
+        out = optionChain;
+        return true;
+    }
+    bool GetMarketWatchSelection(ui::SelectedContract& out) override {
+        if (!marketWatchSet) return false;
+        out = marketWatch;
+        return true;
+    }
+    char GetBookTypeLetter(int bookType) override { return static_cast<char>('A' + bookType); }
+    int LookupInstrumentCode(const std::string& name) override {
+        for (const auto& [n, code] : instrumentCodes)
+            if (n == name) return code;
+        return 0;
+    }
+
+    std::vector<CFont*> fonts;
+    CComboBox* lowSymbols = nullptr;
+    CComboBox* highSymbols = nullptr;
+    std::vector<double> expiryDates;
+    HWND mainWindow = nullptr;
+    CKorvexDB* db = nullptr;
+    int optionChainFlag = 0;
+    bool optionChainOpen = false;
+    ui::SelectedContract optionChain;
+    bool marketWatchSet = false;
+    ui::SelectedContract marketWatch;
+    std::vector<std::pair<std::string, int>> instrumentCodes;
+};
+
+inline double Ole(int y, int m, int d) {
+    double v = 0;
+    platform::OleDateFromParts(y, m, d, 0, 0, 0, v);
+    return v;
+}
+
+// A window that keeps a copy of each CTRL_NOTIFY, as the view would read it.
+class CNotifyParent : public CWnd {
+public:
+    struct Seen {
+        UINT code;
+        int value;
+        int flag;
+        UINT_PTR id;
+        intptr_t x, y;
+        bool sent;  // handled inside the control's call
+    };
+    std::vector<Seen> seen;
+    std::function<void(const CTRL_NOTIFY&)> onNotify;
+    int inCall = 0;  // set by tests around a direct call to see sent records
+
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+        if (n->hdr.code >= 0xFFFF0000u) return CWnd::OnNotify(wParam, lParam, result);  // control codes
+        seen.push_back(Seen{n->hdr.code, n->value, n->flag, n->hdr.idFrom, n->x, n->y, inCall > 0});
+        if (onNotify) onNotify(*n);
+        return TRUE;
+    }
+    std::vector<UINT> Codes() const {
+        std::vector<UINT> c;
+        for (const auto& s : seen) c.push_back(s.code);
+        return c;
+    }
+};
+
+inline void PumpPending() {
+    MSG msg;
+    for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// A key press as the edit sees it: key-down, its character when it has one, key-up.
+inline void Key(HWND h, UINT vk) { ::SendMessage(h, WM_KEYDOWN, vk, 1); }
+inline void Char(HWND h, UINT ch) { ::SendMessage(h, WM_CHAR, ch, 1); }
+inline UINT VkOf(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<UINT>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<UINT>(c);
+    if (c == '.') return 0xBE;
+    if (c == '-') return 0xBD;
+    return 0;
+}
+// Each character typed: '\b' is Backspace (key-down and character), '\t' Tab,
+// '\r' Enter; other characters a key-down (when they have a key) and the character.
+inline void Type(HWND h, const std::string& s) {
+    for (char c : s) {
+        if (c == '\b') {
+            Key(h, VK_BACK);
+            Char(h, 8);
+        } else if (c == '\t' || c == '\r') {
+            Key(h, c == '\t' ? VK_TAB : VK_RETURN);
+        } else {
+            if (UINT vk = VkOf(c)) Key(h, vk);
+            Char(h, static_cast<unsigned char>(c));
+        }
+    }
+}
+
+inline std::string TextOf(const CWnd& w) {
+    std::string t;
+    w.GetWindowText(t);
+    return t;
+}
+
+// The display, the controls and a parent window for one test.
+struct UiTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1024, 768);
+        platform::controls::RegisterControls();
+    }
+    FakeUiServices services;
+    CNotifyParent parent;
+    void SetUp() override {
+        ui::SetUiServices(&services);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+                                    "View", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+        services.mainWindow = parent.m_hWnd;
+    }
+    void TearDown() override {
+        if (parent.m_hWnd) parent.DestroyWindow();
+        PumpPending();
+        ui::SetUiServices(nullptr);
+    }
+};
+
+// The folder of the golden pictures; VRAN_UPDATE_GOLDEN=1 rewrites them.
+inline std::string GoldenPath(const std::string& name) { return std::string(VRAN_UI_GOLDEN_DIR) + "/" + name; }
+inline std::string OutputPath(const std::string& name) {
+    const char* dir = std::getenv("VRAN_TEST_OUTPUT");
+    if (!dir) dir = std::getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+}  // namespace uitest
