@@ -38,12 +38,11 @@ int CRDMDB::AddAuctionOrderInfoLDB(int16_t market, const Rec* record) {
 
 int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDEX_B_KEY key, int flag,
                                 int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kRec)) return kLdbOrderNotWritten;
     Rec found{};
-    if (e.FindRead(c->dbn, KEY_AUC_INDEX_B, &key, &found, c) != 0) {
+    if (m_Engine.FindRead(c->dbn, KEY_AUC_INDEX_B, &key, &found, c) != 0) {
         t.End();
         return kLdbOrderNotWritten;
     }
@@ -53,8 +52,8 @@ int CRDMDB::AddAuctionOrdUpdLDB(const Rec* record, const Rec* source, ORDER_INDE
         found.quantity = source->quantity;
         found.sort_price = source->sort_price;
     }
-    e.RecWrite(c->dbn, &found, c);
-    const int16_t r = e.FillNew(kRec, c->dbn, record, c);
+    m_Engine.RecWrite(c->dbn, &found, c);
+    const int16_t r = m_Engine.FillNew(kRec, c->dbn, record, c);
     const int16_t ended = t.End();
     return r == 0 && ended == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
@@ -99,13 +98,12 @@ int CRDMDB::ReadAuctionOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, Rec* out, 
 }
 
 int CRDMDB::ReadAuctionTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, Rec* out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    if (e.FindLERead(c->dbn, KEY_AUC_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindLERead(c->dbn, KEY_AUC_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
     while (out->fill_number != key.fill_number)
-        if (e.PrevRead(c->dbn, KEY_AUC_INDEX_B, out, c) != 0) return 1;
+        if (m_Engine.PrevRead(c->dbn, KEY_AUC_INDEX_B, out, c) != 0) return 1;
     return kLdbOk;
 }
 
@@ -147,14 +145,13 @@ int CRDMDB::GetTradePrev(Rec* out, int16_t market) {
 }
 
 int CRDMDB::GetAllAuctionData(std::vector<Rec>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     Rec row{};
-    int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_AUC_ALL, nullptr, &row);
+    int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_AUC_ALL, nullptr, &row);
     if (r != 0) return 1;  // empty; the lock is freed by the scope
-    for (; r == 0; r = e.NextRead(c->dbn, KEY_AUC_ALL, &row, c)) out.push_back(row);
+    for (; r == 0; r = m_Engine.NextRead(c->dbn, KEY_AUC_ALL, &row, c)) out.push_back(row);
     return lock.Free();
 }
 
@@ -164,31 +161,30 @@ int CRDMDB::GetAuctionOrderTradeInfo(AuctionRecordList& out, int16_t market) {
 
 int CRDMDB::GetAuctionOrdTrdNumbers(std::vector<double>& out, int type, int16_t market) {
     if (type != 1 && type != 2) return kLdbNotFound;
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     Rec row{};
     if (type == 1) {
-        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_AUC_INDEX_B, nullptr, &row); r == 0;
-             r = e.NextRead(c->dbn, KEY_AUC_INDEX_B, &row, c))
+        for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_AUC_INDEX_B, nullptr, &row); r == 0;
+             r = m_Engine.NextRead(c->dbn, KEY_AUC_INDEX_B, &row, c))
             if (row.row_kind == 1 && row.order_number != 0) out.push_back(row.order_number);
     } else {
-        AddFillNumbers<Rec>(e, c, KEY_AUC_FILL, out);
+        AddFillNumbers<Rec>(m_Engine, c, KEY_AUC_FILL, out);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::ReadOfflnPrintAuctionOrder(OrderRecordList& out, const int32_t selection[4], int type, int16_t market,
                                        double first, double last) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     Rec row{};
-    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c)) {
+    for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0;
+         r = m_Engine.RecNextRead(c->dbn, &row, c)) {
         if (!OfflinePrintTakes(row, selection, type, first, last)) continue;
         auto block = std::make_unique<ldb_order_info>();  // the slip printer reads order records
         std::memcpy(block.get(), &row, sizeof row);
@@ -215,11 +211,10 @@ ORDER_PREV_TRADES_KEY PrevTradesKeyOf(const Rec& r) {
 }  // namespace
 
 int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTradesWindow* window, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    PrevTradesPager(e, c, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
+    PrevTradesPager(m_Engine, c, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
         return backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
     });
     return lock.Free();
@@ -227,11 +222,10 @@ int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTrad
 
 int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, Rec* buffer, IAuctionFillTotals* totals,
                                   int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    AddFillTotals(e, c, KEY_AUC_INDEX_G, key, buffer, totals);
+    AddFillTotals(m_Engine, c, KEY_AUC_INDEX_G, key, buffer, totals);
     return lock.Free();
 }
 
@@ -252,9 +246,8 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
         }
     }
     const bool backward = direction == 4 || direction == 5;
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) {
         MessageBox(Host().MainWindow(), "Error while locking record in Outstanding Orders",
                    "VRAN-FXD", MB_OK | MB_ICONERROR);
@@ -263,18 +256,18 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
     Rec rec{};
     int16_t moved = 1;
     if (backward)
-        moved = e.FindLTRead(c->dbn, key, &from, &rec, c);
+        moved = m_Engine.FindLTRead(c->dbn, key, &from, &rec, c);
     else if (direction >= 1 && direction <= 3)
-        moved = e.FindGTRead(c->dbn, key, &from, &rec, c);
+        moved = m_Engine.FindGTRead(c->dbn, key, &from, &rec, c);
     // Going back from the previous page's first row: rows of the start
     // value's activity time before that row belong to this page.
     if (direction == 4) {
         while (moved == 0 && rec.activity_time == criteria->activity_time) {
             if (firstRows[index].order_number > rec.order_number) {
-                moved = e.NextRead(c->dbn, key, &rec, c);
+                moved = m_Engine.NextRead(c->dbn, key, &rec, c);
                 continue;
             }
-            if (!flags[index]) moved = e.PrevRead(c->dbn, key, &rec, c);
+            if (!flags[index]) moved = m_Engine.PrevRead(c->dbn, key, &rec, c);
             break;
         }
     }
@@ -288,7 +281,7 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
             ++count;
         }
         if (count >= pageSize || stop) break;
-        moved = backward ? e.PrevRead(c->dbn, key, &rec, c) : e.NextRead(c->dbn, key, &rec, c);
+        moved = backward ? m_Engine.PrevRead(c->dbn, key, &rec, c) : m_Engine.NextRead(c->dbn, key, &rec, c);
     }
     return moved == 0 ? kLdbOk : kLdbNotFound;
 }

@@ -115,14 +115,13 @@ int CRDMDB::ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t ma
 }
 
 int CRDMDB::ReadTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, ldb_order_info* out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    if (e.FindLERead(c->dbn, KEY_ORD_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindLERead(c->dbn, KEY_ORD_INDEX_B, &key, out, c) != 0) return kLdbNotFound;
     while (out->fill_number != key.fill_number || out->row_kind != key.row_kind ||
            !SameAt7(out->order_number, key.order_number)) {
-        if (e.PrevRead(c->dbn, KEY_ORD_INDEX_B, out, c) != 0) return 1;
+        if (m_Engine.PrevRead(c->dbn, KEY_ORD_INDEX_B, out, c) != 0) return 1;
     }
     return kLdbOk;
 }
@@ -147,17 +146,16 @@ int CRDMDB::CheckForDuplicateTrade(ORDER_INDEX_L_KEY key, int16_t market) {
 
 int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& cancelled, std::string& rejected,
                      int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_order_info row{};
-    if (e.FindRead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c) != 0) return kLdbNotFound;
     // The versions after the looked-up one, while they belong to the order
     // and keep moving forward in time.
     while (row.order_number == key.order_number) {
         const int32_t fillTime = row.fill_time;
-        if (e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) != 0) return kLdbNotFound;
+        if (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) != 0) return kLdbNotFound;
         if (row.fill_time < fillTime || row.order_number != key.order_number) break;
         if (row.status == 2) {
             modified = platform::StringText(65111);
@@ -178,15 +176,14 @@ int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& 
 int CRDMDB::UpdateOnStopNotfnLDB(STOP_NOTIFICATION block) {
     if (block.market != LDB_MARKET_CM && block.market != LDB_MARKET_CD) return kLdbOk;
     const int16_t market = static_cast<int16_t>(block.market);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info row{};
-    int16_t r = e.FindRead(c->dbn, KEY_ORD_INDEX_B, &block.key, &row, c);
+    int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_B, &block.key, &row, c);
     if (r == 0) {
         if (block.delete_flag) {
-            r = e.Delete(c->dbn, c);
+            r = m_Engine.Delete(c->dbn, c);
         } else {
             row.book_type = block.book_type;
             row.activity_time = block.activity_time;
@@ -196,7 +193,7 @@ int CRDMDB::UpdateOnStopNotfnLDB(STOP_NOTIFICATION block) {
                 row.sort_price = row.buy_sell == 1 ? -block.price : block.price;
             else
                 std::memcpy(row.confirmation_value_304, block.value_304, sizeof row.confirmation_value_304);
-            r = e.RecWrite(c->dbn, &row, c);
+            r = m_Engine.RecWrite(c->dbn, &row, c);
         }
     }
     const int16_t ended = t.End();
@@ -204,43 +201,41 @@ int CRDMDB::UpdateOnStopNotfnLDB(STOP_NOTIFICATION block) {
 }
 
 int CRDMDB::UpdateOrderLDBForPostClose(const POST_CLOSE_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    if (e.TrBegin(c) != 0) return 1;
-    if (e.RecLock(kRec, c->dbn, "w", c) != 0) return e.TrAbort(c);
+    if (m_Engine.TrBegin(c) != 0) return 1;
+    if (m_Engine.RecLock(kRec, c->dbn, "w", c) != 0) return m_Engine.TrAbort(c);
     // Current versions of orders carry fill number 0, row kind 1, fill time 0.
     const ORDER_FILL_KEY first{0, 1, {}, 0};
     ldb_order_info row{};
-    if (e.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) == 0) {
+    if (m_Engine.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) == 0) {
         const double firstOrder = row.order_number;
         for (;;) {
             if (IsOpenStatus(row.status) && row.row_kind == 1) {
                 ldb_order_info cancelled = row;
                 row.row_kind = 0;
-                e.RecWrite(c->dbn, &row, c);
+                m_Engine.RecWrite(c->dbn, &row, c);
                 cancelled.row_kind = 1;
                 cancelled.status = 5;
                 cancelled.activity_time = block->close_time;
                 SetText(cancelled.activity_code, "OC");
-                e.FillNew(kRec, c->dbn, &cancelled, c);
-                if (e.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) != 0) break;
+                m_Engine.FillNew(kRec, c->dbn, &cancelled, c);
+                if (m_Engine.FindGERead(c->dbn, KEY_ORD_FILL, &first, &row, c) != 0) break;
                 continue;
             }
-            if (e.NextRead(c->dbn, KEY_ORD_FILL, &row, c) != 0) break;
+            if (m_Engine.NextRead(c->dbn, KEY_ORD_FILL, &row, c) != 0) break;
             if (row.status == 5 && row.order_number == firstOrder) break;
         }
     }
-    return e.TrEnd(c);
+    return m_Engine.TrEnd(c);
 }
 
 int CRDMDB::UpdateLDBIndexBRec(const ORDER_INDEX_B_KEY* key, int16_t transactionCode, int32_t price,
                                int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info row{};
-    if (e.FindRead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) {
+    if (m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) {
         t.End();
         return kLdbNotFound;
     }
@@ -248,7 +243,7 @@ int CRDMDB::UpdateLDBIndexBRec(const ORDER_INDEX_B_KEY* key, int16_t transaction
         row.signed_price = price;
         if (market == LDB_MARKET_CM) row.sort_price = price;
     }
-    if (e.RecWrite(c->dbn, &row, c) != 0) {
+    if (m_Engine.RecWrite(c->dbn, &row, c) != 0) {
         t.End();
         return kLdbNotFound;
     }
@@ -274,32 +269,31 @@ ldb_order_info ParticipantChanged(const ldb_order_info& old, const char* buy, co
 
 int CRDMDB::ReadTrdInfoOnPcptMod(int16_t market, ORDER_FILL_KEY key, const char* buyParticipant,
                                  const char* sellParticipant) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
     ldb_order_info first{};
-    if (e.FindGERead(c->dbn, KEY_ORD_FILL, &key, &first, c) != 0) {
+    if (m_Engine.FindGERead(c->dbn, KEY_ORD_FILL, &key, &first, c) != 0) {
         t.Abort();
         return kLdbNotFound;
     }
     ldb_order_info superseded = first;
     superseded.row_kind = 0;
-    e.RecWrite(c->dbn, &superseded, c);
+    m_Engine.RecWrite(c->dbn, &superseded, c);
     // The other side of a trade between two accounts of this user.
     ldb_order_info row{};
-    while (e.NextRead(c->dbn, KEY_ORD_FILL, &row, c) == 0) {
+    while (m_Engine.NextRead(c->dbn, KEY_ORD_FILL, &row, c) == 0) {
         if (row.fill_number == first.fill_number && row.row_kind == 2 && row.buy_sell != first.buy_sell) {
             const ldb_order_info other = row;
             row.row_kind = 0;
-            e.RecWrite(c->dbn, &row, c);
+            m_Engine.RecWrite(c->dbn, &row, c);
             const ldb_order_info added = ParticipantChanged(other, buyParticipant, sellParticipant);
-            e.FillNew(kRec, c->dbn, &added, c);
+            m_Engine.FillNew(kRec, c->dbn, &added, c);
             break;
         }
     }
     const ldb_order_info added = ParticipantChanged(first, buyParticipant, sellParticipant);
-    e.FillNew(kRec, c->dbn, &added, c);
+    m_Engine.FillNew(kRec, c->dbn, &added, c);
     return t.End() == 0 ? kLdbOk : kLdbNotFound;
 }
 
@@ -382,12 +376,11 @@ int CRDMDB::CopyTrdParticipantsByFillNo(int32_t fillNumber, int16_t* flag, ldb_o
 }
 
 int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordList& out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_order_info row{};
-    if (e.FindGERead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) return kLdbNotFound;
     do {
         if (row.row_kind == 1 && IsOpenStatus(row.status)) {
             auto open = std::make_unique<ldb_order_info>();  // zeroed: only two fields are meant
@@ -395,31 +388,30 @@ int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordL
             open->status = row.status;
             out.push_back(std::move(open));
         }
-    } while (e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) == 0);
+    } while (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) == 0);
     return kLdbOk;
 }
 
 int CRDMDB::UpdateTmpOrdInfo(int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    if (e.TrBegin(c) != 0) return kLdbNotFound;
-    if (e.RecLock(kRec, c->dbn, "r", c) != 0) {
-        e.TrAbort(c);
+    if (m_Engine.TrBegin(c) != 0) return kLdbNotFound;
+    if (m_Engine.RecLock(kRec, c->dbn, "r", c) != 0) {
+        m_Engine.TrAbort(c);
         return kLdbNotFound;
     }
-    if (e.RecLock(REC_USR_TMP_ORDER, c->dbn, "w", c) != 0) {
-        e.RecFree(kRec, c->dbn, c);
-        e.TrAbort(c);
+    if (m_Engine.RecLock(REC_USR_TMP_ORDER, c->dbn, "w", c) != 0) {
+        m_Engine.RecFree(kRec, c->dbn, c);
+        m_Engine.TrAbort(c);
         return kLdbNotFound;
     }
     // Read first, then write: a new record of another type moves the storage walk.
     std::vector<ldb_order_info> rows;
     ldb_order_info row{};
-    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+    for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
         rows.push_back(row);
-    for (const ldb_order_info& r : rows) e.FillNew(REC_USR_TMP_ORDER, c->dbn, &r, c);
-    const int16_t ended = e.TrEnd(c);
-    e.RecFree(kRec, c->dbn, c);
+    for (const ldb_order_info& r : rows) m_Engine.FillNew(REC_USR_TMP_ORDER, c->dbn, &r, c);
+    const int16_t ended = m_Engine.TrEnd(c);
+    m_Engine.RecFree(kRec, c->dbn, c);
     return ended == 0 ? kLdbOk : kLdbNotFound;
 }
 
@@ -428,26 +420,25 @@ int CRDMDB::GetOrderTradeInfo(OrderRecordList& out, int16_t market) {
 }
 
 int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     const size_t before = out.size();
     if (type == 1) {
-        ReadLockScope lock(e, c, kRec);
+        ReadLockScope lock(m_Engine, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
         ldb_order_info row{};
-        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_ORD_INDEX_B, nullptr, &row); r == 0;
-             r = e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
+        for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_ORD_INDEX_B, nullptr, &row); r == 0;
+             r = m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
             if (row.row_kind == 1) out.push_back(row.order_number);
     } else if (type == 2) {
-        ReadLockScope lock(e, c, kRec);
+        ReadLockScope lock(m_Engine, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
-        AddFillNumbers<ldb_order_info>(e, c, KEY_ORD_FILL, out);
+        AddFillNumbers<ldb_order_info>(m_Engine, c, KEY_ORD_FILL, out);
     } else if (type == -1) {
-        ReadLockScope lock(e, c, REC_USR_SPD_ORDER);
+        ReadLockScope lock(m_Engine, c, REC_USR_SPD_ORDER);
         if (!lock.Held()) return kLdbNotFound;
         ldb_spd_order_info row{};
-        for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
-             r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c))
+        for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
+             r = m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c))
             if (row.current_flag == 1) out.push_back(row.order_number);
     } else {
         return kLdbNotFound;
@@ -457,13 +448,13 @@ int CRDMDB::GetAllOrdTrdForPrint(std::vector<double>& out, int type, int16_t mar
 
 int CRDMDB::ReadOfflnPrintOrder(OrderRecordList& out, const int32_t switches[4], int type, int16_t market,
                                 double first, double last) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c)) {
+    for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0;
+         r = m_Engine.RecNextRead(c->dbn, &row, c)) {
         if (OfflinePrintTakes(row, switches, type, first, last)) out.push_back(std::make_unique<ldb_order_info>(row));
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;

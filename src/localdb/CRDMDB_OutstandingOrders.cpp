@@ -140,11 +140,11 @@ int CRDMDB::GetAllFOLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
         w.value.stopLoss.order_number = from.order_number;
         w.value.stopLoss.order_key_part = from.order_key_part;
     }
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    return Page(e, c, w, direction, criteria, rowOutput, pageSize, index, window, firstRows, lastRows, atStart);
+    return Page(m_Engine, c, w, direction, criteria, rowOutput, pageSize, index, window, firstRows, lastRows,
+                atStart);
 }
 
 namespace {
@@ -203,22 +203,20 @@ void AddTotals(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const WalkKey& w, const OR
 int CRDMDB::GetFOOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
                           IOutstandingOrderWindow* window) {
     const WalkKey w = OrderWalkKey(criteria, bookFilter);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    AddTotals<ldb_order_info>(e, c, w, criteria, totals, window);
+    AddTotals<ldb_order_info>(m_Engine, c, w, criteria, totals, window);
     return kLdbOk;
 }
 
 int CRDMDB::GetCMOOTotals(const ORDER_CRITERIA_KEY* criteria, double totals[2], int16_t bookFilter,
                           IAuctionOutstandingWindow* window) {
     const WalkKey w = AuctionWalkKey(criteria, bookFilter);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_AUCTION_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_AUCTION_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionCM);
-    AddTotals<ldb_auction_order_info>(e, c, w, criteria, totals, window);
+    AddTotals<ldb_auction_order_info>(m_Engine, c, w, criteria, totals, window);
     return kLdbOk;
 }
 
@@ -294,57 +292,53 @@ int StepToContract(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t key, Block* bl
 
 int CRDMDB::GetNewSecurityFO(NEW_SECURITY_BLOCK* block) {
     const WalkKey w = OrderWalkKey(&block->criteria, block->book_filter);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
-    return StepToContract<ldb_order_info>(e, c, w.key, block, false, [&](ldb_order_info* rec) {
-        return block->direction == 2 ? e.FindLTRead(c->dbn, w.key, &w.value, rec, c)
-                                     : e.FindGTRead(c->dbn, w.key, &w.value, rec, c);
+    return StepToContract<ldb_order_info>(m_Engine, c, w.key, block, false, [&](ldb_order_info* rec) {
+        return block->direction == 2 ? m_Engine.FindLTRead(c->dbn, w.key, &w.value, rec, c)
+                                     : m_Engine.FindGTRead(c->dbn, w.key, &w.value, rec, c);
     });
 }
 
 int CRDMDB::GetNewSecurityCMAuction(NEW_SECURITY_AUCTION_BLOCK* block) {
     const int32_t key = block->book_filter == 3 ? KEY_AUC_OUTSTANDING_FROM : KEY_AUC_OUTSTANDING;
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_AUCTION_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_AUCTION_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionFO);
     // The auction walks start from the ends of the key, not from the criteria.
-    return StepToContract<ldb_auction_order_info>(e, c, key, block, true, [&](ldb_auction_order_info* rec) {
-        return block->direction == 2 ? SeekRead(e, c, Seek::kKeyLast, 0, key, nullptr, rec)
-                                     : SeekRead(e, c, Seek::kKeyFirst, 0, key, nullptr, rec);
+    return StepToContract<ldb_auction_order_info>(m_Engine, c, key, block, true, [&](ldb_auction_order_info* rec) {
+        return block->direction == 2 ? SeekRead(m_Engine, c, Seek::kKeyLast, 0, key, nullptr, rec)
+                                     : SeekRead(m_Engine, c, Seek::kKeyFirst, 0, key, nullptr, rec);
     });
 }
 
 int CRDMDB::GetNewSecurityCM(int direction, const ORDER_CM_OUTSTANDING_KEY* key, OO_CONTRACT_TEXT* /*text*/,
                              int* messageId) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CM);
-    ReadLockScope lock(e, c, REC_USR_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_ORDER);
     if (!lock.Held()) return LockRefused(kCaptionCM);
     ldb_order_info rec{};
     int16_t r = 1;
     if (direction == 2)
-        r = e.FindLTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
+        r = m_Engine.FindLTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
     else if (direction == 1 || direction == 3)
-        r = e.FindGTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
+        r = m_Engine.FindGTRead(c->dbn, KEY_ORD_CM_OUTSTANDING, key, &rec, c);
     while (r == 0)
-        r = direction == 2 ? e.PrevRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c)
-                           : e.NextRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c);
+        r = direction == 2 ? m_Engine.PrevRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c)
+                           : m_Engine.NextRead(c->dbn, KEY_ORD_CM_OUTSTANDING, &rec, c);
     if (messageId) *messageId = EndOfListMessage(direction);
     return kLdbNothing;
 }
 
 int CRDMDB::GetDisplayRecordsForOutOrdVList(std::vector<ldb_order_info>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, REC_USR_ORDER);
+    ReadLockScope lock(m_Engine, c, REC_USR_ORDER);
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t current = 1;
     ldb_order_info row{};
-    for (int16_t r = e.FindRead(c->dbn, KEY_ORD_ROW_KIND, &current, &row, c); r == 0 && row.row_kind == 1;
-         r = e.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
+    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &current, &row, c); r == 0 && row.row_kind == 1;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
         if (row.status != 4 && row.status != 5 && row.status != 6) out.push_back(row);
     }
     return lock.Free();

@@ -29,22 +29,20 @@ int16_t FindGiveUp(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const GVUP_ORDER_TRADE
 }  // namespace
 
 int CRDMDB::AddGiveUpInfoLDB(int16_t market, const ldb_gvup_info* record) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kGvUp)) return 1;
-    const int16_t r = e.FillNew(kGvUp, c->dbn, record, c);
+    const int16_t r = m_Engine.FillNew(kGvUp, c->dbn, record, c);
     const int16_t ended = t.End();
     return r == 0 && ended == 0 ? kLdbOk : 1;
 }
 
 int CRDMDB::RewriteGiveUpInfoLDB(int16_t market, GVUP_ORDER_TRADE_KEY key, const ldb_gvup_info* record) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kGvUp)) return 1;
     ldb_gvup_info found{};
-    if (FindGiveUp(e, c, key, &found) != 0 || e.RecWrite(c->dbn, record, c) != 0) {
+    if (FindGiveUp(m_Engine, c, key, &found) != 0 || m_Engine.RecWrite(c->dbn, record, c) != 0) {
         t.End();
         return 1;
     }
@@ -52,22 +50,20 @@ int CRDMDB::RewriteGiveUpInfoLDB(int16_t market, GVUP_ORDER_TRADE_KEY key, const
 }
 
 int CRDMDB::ReadGiveUpInfo(int16_t market, GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kGvUp);
+    ReadLockScope lock(m_Engine, c, kGvUp);
     if (!lock.Held()) return kLdbLockRefused;
-    return FindGiveUp(e, c, key, out) == 0 ? kLdbOk : kLdbNotFound;
+    return FindGiveUp(m_Engine, c, key, out) == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double orderNumber, int32_t tradeNumber,
                             int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     // The write lock from the read to the end of the transaction makes the
     // claim atomic against every other thread.
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kGvUp)) return 1;
-    if (FindGiveUp(e, c, key, out) != 0) {
+    if (FindGiveUp(m_Engine, c, key, out) != 0) {
         t.End();
         return 1;
     }
@@ -79,7 +75,7 @@ int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double
             r = 2;
         } else {
             out->in_process = 1;
-            if (e.RecWrite(c->dbn, out, c) != 0) r = 1;
+            if (m_Engine.RecWrite(c->dbn, out, c) != 0) r = 1;
         }
     }
     if (t.End() != 0) r = 1;
@@ -87,66 +83,61 @@ int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double
 }
 
 int CRDMDB::GetGvUpInfo(std::vector<ldb_gvup_info>& out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kGvUp);
+    ReadLockScope lock(m_Engine, c, kGvUp);
     if (!lock.Held()) return kLdbOk;
     ldb_gvup_info row{};
-    int16_t r = e.RecFirstRead(kGvUp, c->dbn, &row, c);
+    int16_t r = m_Engine.RecFirstRead(kGvUp, c->dbn, &row, c);
     if (r != 0) return 10;
-    for (; r == 0; r = e.RecNextRead(c->dbn, &row, c))
+    for (; r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
         if (row.trade_state != 7) out.push_back(row);
     return kLdbNotFound;
 }
 
 int CRDMDB::GetMultipleGvUpInfo(int16_t market, std::vector<ldb_gvup_info>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kGvUp);
+    ReadLockScope lock(m_Engine, c, kGvUp);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_gvup_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_GVUP_ORDER_TRADE, nullptr, &row); r == 0;
-         r = e.NextRead(c->dbn, KEY_GVUP_ORDER_TRADE, &row, c))
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_GVUP_ORDER_TRADE, nullptr, &row); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_GVUP_ORDER_TRADE, &row, c))
         if (row.giveup_state != 'P') out.push_back(row);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::ReadMultipleGvUpInfo(std::vector<ldb_gvup_info>& out, int16_t market) {
     out.clear();
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kGvUp);
+    ReadLockScope lock(m_Engine, c, kGvUp);
     if (!lock.Held()) return kLdbOk;
     ldb_gvup_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_GVUP_STATE, nullptr, &row); r == 0;
-         r = e.NextRead(c->dbn, KEY_GVUP_STATE, &row, c))
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_GVUP_STATE, nullptr, &row); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_GVUP_STATE, &row, c))
         out.push_back(row);
     return kLdbNotFound;
 }
 
 int CRDMDB::AddExPlRec(ldb_expl_info record, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kExPl)) return kLdbLockRefused;
-    const int16_t r = e.FillNew(kExPl, c->dbn, &record, c);
+    const int16_t r = m_Engine.FillNew(kExPl, c->dbn, &record, c);
     const int16_t ended = t.End();
     return r == 0 && ended == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::RewriteExPlRec(ldb_expl_info record, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kExPl)) return kLdbLockRefused;
     // Found again under the write lock, so no other thread's step in between
     // can make this overwrite another request.
     ldb_expl_info row{};
-    int16_t r = e.FindRead(c->dbn, KEY_EXPL_NUMBER, &record.request_number, &row, c);
+    int16_t r = m_Engine.FindRead(c->dbn, KEY_EXPL_NUMBER, &record.request_number, &row, c);
     while (r == 0 && row.request_number == record.request_number && row.row_kind != record.row_kind)
-        r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c);
-    if (r != 0 || row.request_number != record.request_number || e.RecWrite(c->dbn, &record, c) != 0) {
+        r = m_Engine.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c);
+    if (r != 0 || row.request_number != record.request_number || m_Engine.RecWrite(c->dbn, &record, c) != 0) {
         t.End();
         return kLdbOrderNotWritten;
     }
@@ -154,29 +145,27 @@ int CRDMDB::RewriteExPlRec(ldb_expl_info record, int16_t market) {
 }
 
 int CRDMDB::GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kExPl);
+    ReadLockScope lock(m_Engine, c, kExPl);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_expl_info row{};
-    if (e.FindRead(c->dbn, KEY_EXPL_NUMBER, requestNumber, &row, c) != 0) return 1;
+    if (m_Engine.FindRead(c->dbn, KEY_EXPL_NUMBER, requestNumber, &row, c) != 0) return 1;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::GetExPlRecords(EXPL_SEARCH_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kExPl);
+    ReadLockScope lock(m_Engine, c, kExPl);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_expl_info row{};
-    if (e.FindRead(c->dbn, KEY_EXPL_NUMBER, &block->request_number, &row, c) != 0) return 1;
+    if (m_Engine.FindRead(c->dbn, KEY_EXPL_NUMBER, &block->request_number, &row, c) != 0) return 1;
     bool firstRow = true;
     do {
         const bool taken = block->window->AddRow(&row, firstRow);
         if (block->result) *block->result = taken ? 1 : -1;
         firstRow = false;
-    } while (!block->single_request && e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c) == 0);
+    } while (!block->single_request && m_Engine.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c) == 0);
     return kLdbOk;
 }
 
@@ -212,40 +201,37 @@ int CRDMDB::GetExPlAccNo(EXPL_KEY_SEARCH_BLOCK* block) {
 }
 
 int CRDMDB::GetAllExPlNum(std::vector<double>& out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kExPl);
+    ReadLockScope lock(m_Engine, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_expl_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
-         r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c))
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c))
         if (row.row_kind == 1) out.push_back(row.request_number);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetExPlInfo(ExPlRecordList& out) {
     out.clear();
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kExPl);
+    ReadLockScope lock(m_Engine, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     ldb_expl_info row{};
-    for (int16_t r = e.RecFirstRead(kExPl, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+    for (int16_t r = m_Engine.RecFirstRead(kExPl, c->dbn, &row, c); r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
         out.push_back(std::make_unique<ldb_expl_info>(row));
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
 int CRDMDB::ReadOfflnPrintExPl(ExPlRecordList& out, const int32_t selection[3], int16_t market, double first,
                                double last) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kExPl);
+    ReadLockScope lock(m_Engine, c, kExPl);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_expl_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
-         r = e.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c)) {
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_EXPL_NUMBER, nullptr, &row); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_EXPL_NUMBER, &row, c)) {
         if (row.request_type != 'E') continue;
         if (row.request_number < first) continue;
         if (row.request_number > last) break;

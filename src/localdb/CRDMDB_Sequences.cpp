@@ -58,22 +58,20 @@ int16_t ApplyEntry(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const ldb_suoql_info& 
 }  // namespace
 
 int CRDMDB::CheckSymbolInSUOQLLDB(const char* symbol, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kSuoql);
+    ReadLockScope lock(m_Engine, c, kSuoql);
     if (!lock.Held()) return 1;
     const SymbolKey key(symbol);
     ldb_suoql_info row{};
-    return e.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) == 0 ? kLdbOk : 1;
+    return m_Engine.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) == 0 ? kLdbOk : 1;
 }
 
 int CRDMDB::ReadSUOQLFirstRecord(ldb_suoql_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kSuoql);
+    ReadLockScope lock(m_Engine, c, kSuoql);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_suoql_info row{};
-    if (SeekRead(e, c, Seek::kKeyFirst, 0, KEY_SUOQL_SYMBOL, nullptr, &row) != 0) return 1;
+    if (SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_SUOQL_SYMBOL, nullptr, &row) != 0) return 1;
     *out = row;
     return kLdbOk;
 }
@@ -87,13 +85,13 @@ int CRDMDB::ReadSUOQLRecordGT(const char* symbol, ldb_suoql_info* out, int16_t m
 }
 
 int CRDMDB::RewriteSUOQLLDB(const SUOQL_REWRITE_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, block->market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kSuoql)) return 1;
     const SymbolKey key(block->symbol);
     ldb_suoql_info row{};
-    if (e.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) != 0 || e.RecWrite(c->dbn, block->record, c) != 0) {
+    if (m_Engine.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) != 0 ||
+        m_Engine.RecWrite(c->dbn, block->record, c) != 0) {
         t.End();
         return 1;
     }
@@ -106,39 +104,36 @@ int CRDMDB::ReadSUOQLRecordByKey(SUOQL_KEY_BLOCK* block) {
 }
 
 int CRDMDB::ReadSUOQLTotals(int32_t totals[2], int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kTotals);
+    ReadLockScope lock(m_Engine, c, kTotals);
     if (!lock.Held()) return kLdbNotFound;
     ldb_suoql_totals row{};
-    if (e.RecFirstRead(kTotals, c->dbn, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.RecFirstRead(kTotals, c->dbn, &row, c) != 0) return kLdbNotFound;
     totals[0] = row.value1;
     totals[1] = row.value2;
     return kLdbOk;
 }
 
 int CRDMDB::AdjustSUOQLQuantities(SUOQL_ADJUST_BLOCK block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, block.market);
-    if (e.TrBegin(c) != 0) return 1;
-    if (e.RecLock(kSuoql, c->dbn, "w", c) != 0) return e.TrAbort(c);
+    if (m_Engine.TrBegin(c) != 0) return 1;
+    if (m_Engine.RecLock(kSuoql, c->dbn, "w", c) != 0) return m_Engine.TrAbort(c);
     const SymbolKey key(block.symbol);
     ldb_suoql_info row{};
-    if (e.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) == 0) {
+    if (m_Engine.FindRead(c->dbn, KEY_SUOQL_SYMBOL, key.symbol, &row, c) == 0) {
         // A delta never takes a quantity below 0.
         row.quantity2 = std::max(0, row.quantity2 + block.delta2);
         row.quantity4 = std::max(0, row.quantity4 + block.delta4);
-        e.RecWrite(c->dbn, &row, c);
+        m_Engine.RecWrite(c->dbn, &row, c);
     }
-    return e.TrEnd(c);
+    return m_Engine.TrEnd(c);
 }
 
 int CRDMDB::UpdateSUOQLLDB(const SUOQL_RESPONSE* response, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     int16_t last = 0;
     {
-        TransactionScope t(e, c);
+        TransactionScope t(m_Engine, c);
         if (t.Begun() && t.Lock(kSuoql)) {
             for (const SUOQL_RESPONSE_ENTRY& entry : response->entries) {
                 ldb_suoql_info values{};
@@ -147,37 +142,36 @@ int CRDMDB::UpdateSUOQLLDB(const SUOQL_RESPONSE* response, int16_t market) {
                 values.quantity2 = entry.quantity[1];
                 values.quantity3 = entry.quantity[2];
                 values.quantity4 = entry.quantity[3];
-                last = ApplyEntry(e, c, values, entry.delete_flag == 'Y');
+                last = ApplyEntry(m_Engine, c, values, entry.delete_flag == 'Y');
             }
             last = t.End();
         }
     }
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (t.Begun() && t.Lock(kTotals)) {
-        StoreTotals(e, c, response->totals, last);
+        StoreTotals(m_Engine, c, response->totals, last);
         last = t.End();
     }
     return last == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::UpdateSUOQLLDBOnResponse(SUOQL_ON_RESPONSE_BLOCK block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, block.market);
     {
-        TransactionScope t(e, c);
+        TransactionScope t(m_Engine, c);
         if (t.Begun() && t.Lock(kSuoql)) {
             ldb_suoql_info values = block.record;
             std::memcpy(values.symbol, SymbolKey(block.symbol.c_str()).symbol, sizeof values.symbol);
             const bool remove = block.delete_flag_text != nullptr && std::strcmp(block.delete_flag_text, "Y") == 0;
-            ApplyEntry(e, c, values, remove);
+            ApplyEntry(m_Engine, c, values, remove);
             t.End();
         }
     }
     int created = 0;
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (t.Begun() && t.Lock(kTotals)) {
         int16_t last = 0;
-        created = StoreTotals(e, c, block.totals, last);
+        created = StoreTotals(m_Engine, c, block.totals, last);
         t.End();
     }
     return created;
@@ -197,32 +191,29 @@ int16_t StoreSequence(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t value1, int
 }  // namespace
 
 int CRDMDB::SetIntSeq(int32_t value1, int32_t value2, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(REC_USR_SEQUENCE)) return kLdbLockRefused;
-    const int16_t r = StoreSequence(e, c, value1, value2);
+    const int16_t r = StoreSequence(m_Engine, c, value1, value2);
     const int16_t ended = t.End();
     return r == 0 && ended == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::SetIntSeq(int32_t value1, int32_t value2, int16_t market, int lockFlag) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    if (lockFlag == 1 && e.RecLock(REC_USR_SEQUENCE, c->dbn, "x", c) != 0) return kLdbNotFound;
-    const int16_t r = StoreSequence(e, c, value1, value2);
-    if (lockFlag == 1) e.RecFree(REC_USR_SEQUENCE, c->dbn, c);
+    if (lockFlag == 1 && m_Engine.RecLock(REC_USR_SEQUENCE, c->dbn, "x", c) != 0) return kLdbNotFound;
+    const int16_t r = StoreSequence(m_Engine, c, value1, value2);
+    if (lockFlag == 1) m_Engine.RecFree(REC_USR_SEQUENCE, c->dbn, c);
     return r == 0 ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetLastIntSeqNo(ldb_sequence_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, REC_USR_SEQUENCE);
+    ReadLockScope lock(m_Engine, c, REC_USR_SEQUENCE);
     if (!lock.Held()) return kLdbNotFound;
     ldb_sequence_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyLast, 0, KEY_SEQUENCE, nullptr, &row); r == 0;
-         r = e.PrevRead(c->dbn, KEY_SEQUENCE, &row, c)) {
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyLast, 0, KEY_SEQUENCE, nullptr, &row); r == 0;
+         r = m_Engine.PrevRead(c->dbn, KEY_SEQUENCE, &row, c)) {
         if (row.value1 == -1 && row.value2 == -1) continue;  // all 0xFF: an empty record
         *out = row;
         return kLdbOk;
@@ -231,26 +222,24 @@ int CRDMDB::GetLastIntSeqNo(ldb_sequence_info* out, int16_t market) {
 }
 
 int CRDMDB::StoreUniqueSeqNo(int32_t value, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    if (e.TrBegin(c) != 0) return 1;
-    if (e.RecLock(REC_USR_UNIQUE_SEQ, c->dbn, "w", c) != 0) return e.TrAbort(c);
+    if (m_Engine.TrBegin(c) != 0) return 1;
+    if (m_Engine.RecLock(REC_USR_UNIQUE_SEQ, c->dbn, "w", c) != 0) return m_Engine.TrAbort(c);
     const ldb_unique_seq_info values{value};
     ldb_unique_seq_info row{};
-    if (e.RecFirstRead(REC_USR_UNIQUE_SEQ, c->dbn, &row, c) == 0)
-        e.RecWrite(c->dbn, &values, c);
+    if (m_Engine.RecFirstRead(REC_USR_UNIQUE_SEQ, c->dbn, &row, c) == 0)
+        m_Engine.RecWrite(c->dbn, &values, c);
     else
-        e.FillNew(REC_USR_UNIQUE_SEQ, c->dbn, &values, c);
-    return e.TrEnd(c);
+        m_Engine.FillNew(REC_USR_UNIQUE_SEQ, c->dbn, &values, c);
+    return m_Engine.TrEnd(c);
 }
 
 int CRDMDB::GetUniqueSeqNo(int32_t* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, REC_USR_UNIQUE_SEQ);
+    ReadLockScope lock(m_Engine, c, REC_USR_UNIQUE_SEQ);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_unique_seq_info row{};
-    if (e.RecFirstRead(REC_USR_UNIQUE_SEQ, c->dbn, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.RecFirstRead(REC_USR_UNIQUE_SEQ, c->dbn, &row, c) != 0) return kLdbNotFound;
     *out = row.value;
     return kLdbOk;
 }

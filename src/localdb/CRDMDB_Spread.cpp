@@ -46,20 +46,18 @@ bool SameContracts(const ldb_spd_order_info& r, const SPD_CONTRACTS_KEY& k) {
 }  // namespace
 
 int CRDMDB::AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    TransactionScope t(e, c);
+    TransactionScope t(m_Engine, c);
     if (!t.Begun() || !t.Lock(kRec)) return kLdbLockRefused;
-    if (e.FillNew(kRec, c->dbn, record, c) != 0) return kLdbOrderNotWritten;  // aborted by the scope
+    if (m_Engine.FillNew(kRec, c->dbn, record, c) != 0) return kLdbOrderNotWritten;  // aborted by the scope
     return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::AddSpdOrdTrdLDB(const ldb_spd_order_info* record, int16_t market, int lockFlag) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    if (lockFlag == 1 && e.RecLock(kRec, c->dbn, "w", c) != 0) return kLdbLockRefused;
-    const int16_t r = e.FillNew(kRec, c->dbn, record, c);
-    if (lockFlag == 1) e.RecFree(kRec, c->dbn, c);
+    if (lockFlag == 1 && m_Engine.RecLock(kRec, c->dbn, "w", c) != 0) return kLdbLockRefused;
+    const int16_t r = m_Engine.FillNew(kRec, c->dbn, record, c);
+    if (lockFlag == 1) m_Engine.RecFree(kRec, c->dbn, c);
     return r == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
@@ -70,9 +68,8 @@ int CRDMDB::RewriteSpdOrdTrdLDBByOrderNo(SPD_ORDER_NUMBER_KEY key, const ldb_spd
 int CRDMDB::RewriteSpdOrdTrdLDB(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record, int16_t market,
                                 int lockFlag) {
     if (lockFlag == 1) return RewriteByNumber(*this, key, record, market);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    return RewritePositioned(e, c, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
+    return RewritePositioned(m_Engine, c, kRec, record, sizeof *record) == 0 ? kLdbOk : kLdbOrderNotWritten;
 }
 
 int CRDMDB::ReadSpdOrderTrade(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market) {
@@ -81,23 +78,21 @@ int CRDMDB::ReadSpdOrderTrade(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out,
 
 int CRDMDB::ReadSpdOrderTradeIndexB(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info* out, int16_t market, int lockFlag) {
     if (lockFlag != 0) return ReadByNumber(*this, key, out, market);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ForgetPositionedRead(c, kRec);
     ldb_spd_order_info row{};
-    if (e.FindRead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindRead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     NotePositionedRead(c, kRec, &row, sizeof row);
     return kLdbOk;
 }
 
 int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList& out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    if (e.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
     do {
         if (row.current_flag == 1 && IsOpen(row.activity)) {
             auto open = std::make_unique<ldb_spd_order_info>();  // zeroed: only two fields are meant
@@ -105,7 +100,7 @@ int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList
             open->activity = row.activity;
             out.push_back(std::move(open));
         }
-    } while (e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c) == 0);
+    } while (m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c) == 0);
     return kLdbOk;
 }
 
@@ -118,25 +113,23 @@ int CRDMDB::GetOrderInfo_SPD(double orderNumber, const void* secondHalf, ldb_spd
 
 int CRDMDB::GetSpreadInfo(SpdRecordList& out) {
     out.clear();
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+    for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
         out.push_back(std::make_unique<ldb_spd_order_info>(row));
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
 int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
     block->out->clear();
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     ldb_spd_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_SPD_CONTRACTS, &block->contracts, &row, c);
-         r == 0 && SameContracts(row, block->contracts); r = e.NextRead(c->dbn, KEY_SPD_CONTRACTS, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_SPD_CONTRACTS, &block->contracts, &row, c);
+         r == 0 && SameContracts(row, block->contracts); r = m_Engine.NextRead(c->dbn, KEY_SPD_CONTRACTS, &row, c)) {
         if (row.order_kind == 1 && row.activity >= 1 && row.activity <= 5)
             block->out->push_back(std::make_unique<ldb_spd_order_info>(row));
     }
@@ -144,23 +137,21 @@ int CRDMDB::GetSpdActivityLog(SPD_ACTIVITY_LOG_BLOCK* block) {
 }
 
 int CRDMDB::GetSpdDisplayRecordsForOutOrdVList(std::vector<ldb_spd_order_info>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const SPD_ORDER_NUMBER_KEY start{-1.0, 1, {}};
     ldb_spd_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &start, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &start, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
         if (row.current_flag == 1 && row.order_kind == 1 && IsOpen(row.activity)) out.push_back(row);
     }
     return lock.Free();
 }
 
 int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, criteria.market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     // The criteria's contract pair laid out as key 10090, so the walk starts
     // at the pair's first possible key; every field is tested again below.
@@ -179,8 +170,8 @@ int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
     const bool allClient = SameField(criteria.account_criterion, "ALL CLIENT", 11);
     const bool all = SameField(criteria.account_criterion, "ALL", 11);
     ldb_spd_order_info row{};
-    for (int16_t r = e.FindGTRead(c->dbn, KEY_SPD_OUTSTANDING, &start, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_SPD_OUTSTANDING, &row, c)) {
+    for (int16_t r = m_Engine.FindGTRead(c->dbn, KEY_SPD_OUTSTANDING, &start, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_SPD_OUTSTANDING, &row, c)) {
         if (!SameContracts(row, pair)) continue;
         bool account;
         if (allClient)
@@ -199,14 +190,13 @@ int CRDMDB::LDBReadSpdOrd(SPD_READ_CRITERIA criteria) {
 
 int CRDMDB::ReadOfflnPrintSpdOrder(SpdRecordList& out, const int32_t selection[4], int16_t market, double first,
                                    double last) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_spd_order_info row{};
-    for (int16_t r = SeekRead(e, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
-         r = e.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, 0, KEY_SPD_ORDER_NUMBER, nullptr, &row); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c)) {
         if (row.order_number < first) continue;
         if (row.order_number > last) break;
         const bool take = (row.activity == 1 && selection[0]) || (row.activity == 2 && selection[1]) ||

@@ -66,36 +66,33 @@ int CRDMDB::ReadOrderTrade(ldb_order_info* out, int16_t market) {
 
 int CRDMDB::GetDisplayRecordsFromDB(int direction, ldb_order_info* buffer, IPrevTradesWindow* window,
                                     int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    PrevTradesPager(e, c, KEY_ORD_PREV_TRADES, direction, buffer, window,
+    PrevTradesPager(m_Engine, c, KEY_ORD_PREV_TRADES, direction, buffer, window,
                     [window](bool) { return *window->StartKey(); });
     return lock.Free();
 }
 
 int CRDMDB::GetTotalRecordsFromDB(const ORDER_INDEX_G_KEY* key, ldb_order_info* buffer, IFillTotals* totals,
                                   int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    AddFillTotals(e, c, KEY_ORD_INDEX_G, key, buffer, totals);
+    AddFillTotals(m_Engine, c, KEY_ORD_INDEX_G, key, buffer, totals);
     return lock.Free();
 }
 
 int CRDMDB::GetDisplayRecordsForPrvTrdVList(std::vector<ldb_order_info>& out) {
     std::string member = Host().GetMemberId();
     member = TrimmedField(member.substr(0, 5).c_str(), 5);
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const int16_t fills = 2;
     ldb_order_info row{};
-    for (int16_t r = e.FindRead(c->dbn, KEY_ORD_ROW_KIND, &fills, &row, c); r == 0 && row.row_kind == 2;
-         r = e.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
+    for (int16_t r = m_Engine.FindRead(c->dbn, KEY_ORD_ROW_KIND, &fills, &row, c); r == 0 && row.row_kind == 2;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_ROW_KIND, &row, c)) {
         if (row.status != 13 && TrimmedField(row.broker_id, sizeof row.broker_id) == member) out.push_back(row);
     }
     return lock.Free();
@@ -107,20 +104,18 @@ int CRDMDB::ReadTrdIdxFillNo(int16_t market, int32_t fillNumber, ldb_order_info*
 }
 
 int CRDMDB::GetAllTradesData(std::vector<ldb_order_info>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
     ldb_order_info row{};
-    for (int16_t r = e.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = e.RecNextRead(c->dbn, &row, c))
+    for (int16_t r = m_Engine.RecFirstRead(kRec, c->dbn, &row, c); r == 0; r = m_Engine.RecNextRead(c->dbn, &row, c))
         if (row.row_kind == 2 && IsListedFill(row.status)) out.push_back(ShownWithBroker(row));
     return lock.Free();
 }
 
 int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
     ORDER_KIND_PRO_ACC_KEY start{};
     start.row_kind = block->row_kind;
@@ -128,8 +123,8 @@ int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
     std::memcpy(start.account_number, block->account_number, sizeof start.account_number - 1);
     const bool anyAccount = block->account_number[0] == '\0';
     ldb_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_PRO_ACC, &start, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_ORD_KIND_PRO_ACC, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_KIND_PRO_ACC, &start, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_KIND_PRO_ACC, &row, c)) {
         if (row.row_kind != block->row_kind || row.pro_client != block->pro_client) break;
         if (!anyAccount && !SameField(row.account_number, start.account_number, sizeof row.account_number)) break;
         if (row.row_kind == 2 && IsListedFill(row.status)) block->out->push_back(ShownWithBroker(row));
@@ -139,29 +134,27 @@ int CRDMDB::GetTradesData(TRADES_DATA_BLOCK* block) {
 
 int CRDMDB::GetAllLatestTrdes(const ORDER_KIND_STATUS_FILL_KEY* key, std::vector<ldb_order_info>& out,
                               int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_STATUS_FILL, key, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_KIND_STATUS_FILL, key, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &row, c)) {
         if (row.row_kind == 2 && (row.status < 13 || row.status > 16)) out.push_back(row);
     }
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
 int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order_info>& out) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
     ldb_order_info row{};
-    if (e.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) == 0) {
+    if (m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) == 0) {
         out.push_back(row);
         const bool fillsOfMarket = key->market_type == 1 && key->row_kind == 2;
-        while (fillsOfMarket && e.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) {
+        while (fillsOfMarket && m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) {
             if (!SameField(row.instrument_name, key->instrument_name, sizeof row.instrument_name) ||
                 !SameField(row.symbol, key->symbol, sizeof row.symbol) ||
                 !SameField(row.series, key->series, sizeof row.series) ||
@@ -175,14 +168,13 @@ int CRDMDB::GetContractTrades(const ORDER_INDEX_G_KEY* key, std::vector<ldb_orde
 }
 
 int CRDMDB::FillAccountFromGiveUp(std::vector<ldb_order_info>& rows) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
     for (ldb_order_info& element : rows) {
         const ORDER_KIND_STATUS_FILL_KEY approved{2, 17, element.fill_number};
         ldb_order_info row{};
-        if (e.FindRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &approved, &row, c) != 0) continue;
+        if (m_Engine.FindRead(c->dbn, KEY_ORD_KIND_STATUS_FILL, &approved, &row, c) != 0) continue;
         std::memcpy(element.account_number, row.account_number, sizeof element.account_number);
         element.pro_client = row.pro_client;
     }
@@ -219,12 +211,11 @@ int CRDMDB::GetNetPosDetails(const ORDER_INDEX_G_KEY* key, std::vector<ldb_order
 }
 
 int CRDMDB::GetMultipleOrderTradeStatus(std::vector<ldb_order_info>& out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbOk;
     ldb_order_info row{};
-    while (e.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) out.push_back(row);
+    while (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_G, &row, c) == 0) out.push_back(row);
     return kEndOfContract;
 }
 
@@ -239,9 +230,8 @@ bool Matches(const char* wanted, const char* row, size_t width) {
 }  // namespace
 
 int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
     ORDER_KIND_ACC_PART_KEY start{};
     start.row_kind = block->row_kind;
@@ -250,8 +240,8 @@ int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
     start.account_number[sizeof start.account_number - 1] = '\0';
     start.participant_code[sizeof start.participant_code - 1] = '\0';
     ldb_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_KIND_ACC_PART, &start, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_ORD_KIND_ACC_PART, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_KIND_ACC_PART, &start, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_KIND_ACC_PART, &row, c)) {
         if (Matches(start.account_number, row.account_number, sizeof row.account_number) &&
             Matches(start.participant_code, row.participant_code, sizeof row.participant_code) &&
             IsSelectedFill(row.status))
@@ -261,17 +251,16 @@ int CRDMDB::GetOrderNoFormAccCPCode(const ACC_CP_BLOCK* block) {
 }
 
 int CRDMDB::GetOrderNoFormAccCPCode(const CONTRACT_ACC_CP_BLOCK* block) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbLockRefused;
     const ORDER_STOP_LOSS_KEY& k = block->key;
     char account[11] = {}, participant[13] = {};
     SetText(account, block->account_number.c_str());
     SetText(participant, block->participant_code.c_str());
     ldb_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_STOP_LOSS, &k, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_ORD_STOP_LOSS, &row, c)) {
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_STOP_LOSS, &k, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_STOP_LOSS, &row, c)) {
         const bool strikeOk = row.strike_price == k.strike_price || (row.strike_price == -1 && k.strike_price == 0);
         const bool optionOk = strncasecmp(row.option_type, k.option_type, sizeof row.option_type) == 0 ||
                               (SameField(row.option_type, "XX", 3) && k.option_type[0] == '\0');
@@ -293,12 +282,11 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
     double all[3] = {}, confirmed[3] = {};
     bool listed = false;
     {
-        CRDMAppDatabase& e = m_Engine;
-    LDB_DB_CONTEXT* c = EngineContext(*this, market);
-        ReadLockScope lock(e, c, kRec);
+        LDB_DB_CONTEXT* c = EngineContext(*this, market);
+        ReadLockScope lock(m_Engine, c, kRec);
         if (!lock.Held()) return kLdbNotFound;
         ldb_order_info row{};
-        int16_t r = e.FindGERead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c);
+        int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, &key, &row, c);
         while (r == 0 && row.order_number == key.order_number && row.row_kind == 2) {
             LEG_TRD entry{};
             entry.fill_number = row.fill_number;
@@ -317,7 +305,7 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
             if (SameField(row.activity_code, "TC", 3)) all[leg] -= row.fill_quantity;
             out.push_back(entry);
             listed = true;
-            r = e.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c);
+            r = m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c);
         }
     }
     window->FinishLeg1(out, multiLegOrder, all[0], confirmed[0]);
@@ -327,17 +315,16 @@ int CRDMDB::GetSpdTradeData(std::vector<LEG_TRD>& out, const void* multiLegOrder
 }
 
 int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t market, IActivityLog* log) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) {
         log->rowCounter = 0;
         return kLdbNotFound;
     }
     int accepted = 0;
     ldb_order_info row{};
-    int16_t r = forward ? e.FindGTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c)
-                        : e.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c);
+    int16_t r = forward ? m_Engine.FindGTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c)
+                        : m_Engine.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c);
     while (r == 0) {
         const ORDER_ACTIVITY_KEY copy = key;
         const int hook = log->OnRow(&row, &copy);
@@ -347,7 +334,8 @@ int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t marke
             log->runningTotal += forward ? 1 : -1;
             if (accepted >= 4) break;
         }
-        r = forward ? e.NextRead(c->dbn, KEY_ORD_ACTIVITY, &row, c) : e.PrevRead(c->dbn, KEY_ORD_ACTIVITY, &row, c);
+        r = forward ? m_Engine.NextRead(c->dbn, KEY_ORD_ACTIVITY, &row, c)
+                    : m_Engine.PrevRead(c->dbn, KEY_ORD_ACTIVITY, &row, c);
     }
     log->rowCounter = accepted;
     return kLdbOk;
@@ -355,14 +343,13 @@ int CRDMDB::GetActivityRecord(ORDER_ACTIVITY_KEY key, int forward, int16_t marke
 
 int CRDMDB::GetTradesFromFillNo(const ORDER_FILL_KEY* key, std::vector<ldb_order_info>& out, int16_t market) {
     if (market != LDB_MARKET_CM) return market;
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, kRec);
+    ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return kLdbNotFound;
     const size_t before = out.size();
     ldb_order_info row{};
-    for (int16_t r = e.FindGERead(c->dbn, KEY_ORD_FILL, key, &row, c); r == 0;
-         r = e.NextRead(c->dbn, KEY_ORD_FILL, &row, c))
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_FILL, key, &row, c); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ORD_FILL, &row, c))
         out.push_back(row);
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }

@@ -10,39 +10,35 @@
 using namespace localdb;
 
 int CRDMDB::GetLTOrder(ORDER_ACTIVITY_KEY key, ldb_order_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_order_info row{};
-    if (e.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindLTRead(c->dbn, KEY_ORD_ACTIVITY, &key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_order_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_order_info row{};
-    if (e.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindRead(c->dbn, KEY_ORD_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::ReadOrderTradeIndexG(const ORDER_INDEX_G_KEY* key, ldb_auction_order_info* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ldb_auction_order_info row{};
-    if (e.FindRead(c->dbn, KEY_AUC_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.FindRead(c->dbn, KEY_AUC_INDEX_G, key, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
 
 int CRDMDB::IsCompEmpty(ldb_watch_composition* out, int16_t market) {
-    CRDMAppDatabase& e = m_Engine;
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(e, c, REC_USR_WATCH_COMPOSITION);
+    ReadLockScope lock(m_Engine, c, REC_USR_WATCH_COMPOSITION);
     if (!lock.Held()) return kLdbLockRefused;
     ldb_watch_composition row{};
-    if (e.RecFirstRead(REC_USR_WATCH_COMPOSITION, c->dbn, &row, c) != 0) return kLdbNotFound;
+    if (m_Engine.RecFirstRead(REC_USR_WATCH_COMPOSITION, c->dbn, &row, c) != 0) return kLdbNotFound;
     *out = row;
     return kLdbOk;
 }
