@@ -15,6 +15,8 @@ public:
         m_DataReceived = 0;
     }
 
+    ~CX25Broadcast() override { Close(); }  // the call ends with its window
+
     void Close() override;
     void Send(int length, MSG_POOL_NODE* node) override;
     void OnReceive() override;

@@ -12,9 +12,7 @@
 
 namespace x25 = platform::x25;
 
-CX25Interactive::~CX25Interactive() {
-    for (const WaitingRequest& w : m_Waiting) CUtility::FreeMessage(reinterpret_cast<LPARAM>(w.node), 1);
-}
+CX25Interactive::~CX25Interactive() { Close(); }  // the call ends with its window
 
 void CX25Interactive::Close() {
     if (m_CallId != -1) {

@@ -42,6 +42,7 @@ protected:
         }
     }
     void TearDown() override {
+        PumpPending();  // copies still queued are released by their receivers
         if (window) window->DestroyWindow();
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);
@@ -104,8 +105,8 @@ TEST_F(BroadcastFeedTest, ForeignStreamsAndForeignSendersAreDropped) {
 }
 
 TEST_F(BroadcastFeedTest, IdleFeedLineAndRestartAfterALoss) {
-    platform::TestClock clock;
-    platform::SetClock(&clock);
+    TestClockScope scope;
+    platform::TestClock& clock = scope.clock;
     RecordingWnd* server = nullptr;
     for (auto& w : receivers)
         if (session.g_WindowList.FindIndex(kKindMessageServer, w.get()) >= 0) server = w.get();
@@ -128,7 +129,6 @@ TEST_F(BroadcastFeedTest, IdleFeedLineAndRestartAfterALoss) {
     EXPECT_EQ(server->Count(WM_MSG_AREA_TEXT), 1u);
     clock.Advance(45000);
     ASSERT_TRUE(PumpUntil([&] { return server->Count(WM_MSG_AREA_TEXT) == 2; }));
-    platform::SetClock(nullptr);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ protected:
                          nullptr);
     }
     void TearDown() override {
+        PumpPending();  // copies still queued are released by their receivers
         window->DestroyWindow();
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);

@@ -13,6 +13,7 @@
 
 #include "host/HostLinkServices.h"
 #include "platform/framework/CWnd.h"
+#include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 
 namespace hosttest {
@@ -120,6 +121,13 @@ private:
     int in_ = -1, out_ = -1;
     std::string dir_;
     std::string pending_;
+};
+
+// A test clock installed for the life of the guard.
+struct TestClockScope {
+    TestClockScope() { platform::SetClock(&clock); }
+    ~TestClockScope() { platform::SetClock(nullptr); }
+    platform::TestClock clock;
 };
 
 // A free UDP port of this host, for a broadcast feed.

@@ -202,6 +202,7 @@ TEST_F(CipherTest, TheHostAcceptsALogonEncipheredHere) {
     ASSERT_EQ(DecryptLogonBody(reply.data() + 40, &n, n - 238, key), 0);
     EXPECT_EQ(n, 238);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(reply.data() + 76), 15), "Demo Dealer One");
+    PumpPending();
     window.DestroyWindow();
 }
 

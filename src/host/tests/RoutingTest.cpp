@@ -29,6 +29,7 @@ protected:
         window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     }
     void TearDown() override {
+        PumpPending();  // copies still queued are released by their receivers
         window->DestroyWindow();
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);

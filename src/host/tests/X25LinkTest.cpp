@@ -47,6 +47,7 @@ protected:
         session.GetMarketSession(1).m_DownloadComplete.store(1);
     }
     void TearDown() override {
+        PumpPending();  // copies still queued are released by their receivers
         if (window) window->DestroyWindow();
         if (broadcast) broadcast->DestroyWindow();
         SetHostSettings(nullptr);
@@ -103,8 +104,8 @@ TEST_F(X25LinkTest, AClearedReportCallTellsTheReportWindow) {
 }
 
 TEST_F(X25LinkTest, TheBroadcastCallWritesTheLossLineWhenItComesBack) {
-    platform::TestClock clock;
-    platform::SetClock(&clock);
+    TestClockScope scope;
+    platform::TestClock& clock = scope.clock;
     RecordingWnd mbp;  // receives the market pictures
     for (int kind : session.GetReceiverKinds(7208))
         if (session.g_WindowList.Count(kind) == 0) session.g_WindowList.Register(kind, &mbp, GetCurrentThreadId());
