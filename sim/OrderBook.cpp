@@ -64,22 +64,35 @@ void OrderBook::Touch(BookOrder& o, uint32_t now) {
     o.reference = nextReference_++;
 }
 
+OrderBook::QueueKey OrderBook::KeyOf(const BookOrder& o, size_t idx) const {
+    int64_t key = o.Market() ? INT64_MIN : (o.side == 1 ? -int64_t(o.price) : int64_t(o.price));
+    return {key, o.priority, idx};
+}
+
+void OrderBook::Rest(size_t idx) {
+    BookOrder& o = orders_[idx];
+    if (o.resting || o.state != OrderState::Open || o.legs) return;
+    byToken_[o.token].side[o.side == 1 ? 0 : 1].insert(KeyOf(o, idx));
+    o.resting = true;
+}
+
+void OrderBook::Unrest(size_t idx) {
+    BookOrder& o = orders_[idx];
+    if (!o.resting) return;
+    byToken_[o.token].side[o.side == 1 ? 0 : 1].erase(KeyOf(o, idx));
+    o.resting = false;
+}
+
+void OrderBook::Unwait(size_t idx) {
+    auto& w = byToken_[orders_[idx].token].waiting;
+    w.erase(std::remove(w.begin(), w.end(), idx), w.end());
+}
+
 std::vector<const BookOrder*> OrderBook::Side(int32_t token, int16_t side) const {
     std::vector<const BookOrder*> out;
     auto it = byToken_.find(token);
     if (it == byToken_.end()) return out;
-    for (size_t i : it->second) {
-        const BookOrder& o = orders_[i];
-        if (o.side == side && o.state == OrderState::Open) out.push_back(&o);
-    }
-    // Best price first (market orders before all), then time.
-    std::sort(out.begin(), out.end(), [side](const BookOrder* a, const BookOrder* b) {
-        if (a->price != b->price) {
-            if (a->Market() || b->Market()) return a->Market();
-            return side == 1 ? a->price > b->price : a->price < b->price;
-        }
-        return a->priority < b->priority;
-    });
+    for (const QueueKey& k : it->second.side[side == 1 ? 0 : 1]) out.push_back(&orders_[std::get<2>(k)]);
     return out;
 }
 
@@ -99,7 +112,8 @@ std::vector<BookEvent> OrderBook::Enter(BookOrder order, uint32_t now) {
     Touch(order, now);
     size_t idx = orders_.size();
     orders_.push_back(std::move(order));
-    byToken_[orders_[idx].token].push_back(idx);
+    if (orders_[idx].state == OrderState::Waiting) byToken_[orders_[idx].token].waiting.push_back(idx);
+    else Rest(idx);
     Emit(events, {BookEvent::Booked, orders_[idx].number, 0, 0});
     if (orders_[idx].state == OrderState::Open) {
         Match(idx, now, events);
@@ -123,6 +137,7 @@ void OrderBook::CancelRest(size_t idx, uint32_t now, std::vector<BookEvent>& eve
     // The rest of an IOC or market order does not stay in the book.
     BookOrder& o = orders_[idx];
     if (o.state != OrderState::Open || o.remaining <= 0 || !(o.Ioc() || o.Market())) return;
+    Unrest(idx);
     o.state = OrderState::Cancelled;
     Touch(o, now);
     Emit(events, {BookEvent::Cancelled, o.number, 0, kErrSystemCancelRest});
@@ -138,11 +153,12 @@ int32_t OrderBook::Available(const BookOrder& in) const {
     int64_t sum = 0;
     auto it = byToken_.find(in.token);
     if (it == byToken_.end()) return 0;
-    for (size_t i : it->second) {
-        const BookOrder& r = orders_[i];
-        if (&r == &in || !Crosses(in, r)) continue;
+    for (const QueueKey& k : it->second.side[in.side == 1 ? 1 : 0]) {
+        const BookOrder& r = orders_[std::get<2>(k)];
+        if (!Crosses(in, r)) break;
         if (r.AllOrNone() && r.remaining > in.remaining) continue;
         sum += r.remaining;
+        if (sum >= in.remaining) break;
     }
     return int32_t(std::min<int64_t>(sum, INT32_MAX));
 }
@@ -156,16 +172,16 @@ void OrderBook::Match(size_t idx, uint32_t now, std::vector<BookEvent>& events) 
         if (need > 0 && Available(in) < need) return;
     }
     while (orders_[idx].state == OrderState::Open && orders_[idx].remaining > 0) {
-        std::vector<const BookOrder*> side = Side(orders_[idx].token, orders_[idx].side == 1 ? 2 : 1);
-        const BookOrder* best = nullptr;
-        for (const BookOrder* r : side) {
-            if (!Crosses(orders_[idx], *r)) break;
-            if (r->AllOrNone() && r->remaining > orders_[idx].remaining) continue;
-            best = r;
+        const std::set<QueueKey>& side = byToken_[orders_[idx].token].side[orders_[idx].side == 1 ? 1 : 0];
+        size_t ri = SIZE_MAX;
+        for (const QueueKey& k : side) {
+            const BookOrder& r = orders_[std::get<2>(k)];
+            if (!Crosses(orders_[idx], r)) break;
+            if (r.AllOrNone() && r.remaining > orders_[idx].remaining) continue;
+            ri = std::get<2>(k);
             break;
         }
-        if (!best) break;
-        size_t ri = IndexOf(best->number);
+        if (ri == SIZE_MAX) break;
         BookOrder& rest = orders_[ri];
         int32_t visible = rest.disclosed > 0 ? rest.disclosedRemaining : rest.remaining;
         int32_t qty = std::min(orders_[idx].remaining, visible);
@@ -178,6 +194,9 @@ void OrderBook::Match(size_t idx, uint32_t now, std::vector<BookEvent>& events) 
 }
 
 void OrderBook::ApplyFill(BookOrder& o, int32_t f, uint32_t now) {
+    // Out of its queue while its priority and state change; back after.
+    size_t idx = IndexOf(o.number);
+    Unrest(idx);
     o.traded += f;
     o.remaining -= f;
     if (o.disclosed > 0) {
@@ -197,6 +216,7 @@ void OrderBook::ApplyFill(BookOrder& o, int32_t f, uint32_t now) {
         o.state = OrderState::Filled;
     }
     Touch(o, now);
+    Rest(idx);
 }
 
 size_t OrderBook::AddFill(const BookOrder& o, int32_t number, int32_t qty, int32_t price, int leg) {
@@ -233,21 +253,21 @@ void OrderBook::Trade(size_t a, size_t r, int32_t qty, int32_t price, uint32_t n
 }
 
 void OrderBook::CheckTriggers(int32_t token, uint32_t now, std::vector<BookEvent>& events) {
-    auto last = lastPrice_.find(token);
-    if (last == lastPrice_.end()) return;
+    if (lastPrice_.find(token) == lastPrice_.end()) return;
     // A triggered order may trade and trigger the next: go round until none.
     for (bool again = true; again;) {
         again = false;
-        for (size_t i : byToken_[token]) {
+        for (size_t i : byToken_[token].waiting) {
             BookOrder& o = orders_[i];
-            if (o.state != OrderState::Waiting) continue;
             int32_t p = lastPrice_[token];
             if (o.side == 1 ? p < o.trigger : p > o.trigger) continue;
+            Unwait(i);
             o.state = OrderState::Open;
             o.book = 1;
             o.record.book = 1;
             o.priority = nextPriority_++;
             Touch(o, now);
+            Rest(i);
             Emit(events, {BookEvent::Triggered, o.number, 0, 0});
             Match(i, now, events);
             CancelRest(i, now, events);
@@ -263,6 +283,7 @@ bool OrderBook::Modify(double number, int32_t quantity, int32_t price, int32_t d
     if (i == SIZE_MAX || !orders_[i].Live() || orders_[i].legs) return false;
     BookOrder& o = orders_[i];
     if (quantity <= o.traded) return false;
+    Unrest(i);
     if (price != o.price || quantity > o.quantity) o.priority = nextPriority_++;
     o.quantity = quantity;
     o.remaining = quantity - o.traded;
@@ -271,6 +292,7 @@ bool OrderBook::Modify(double number, int32_t quantity, int32_t price, int32_t d
     o.disclosedRemaining = o.disclosed;
     o.flags = flags;
     Touch(o, now);
+    Rest(i);
     Emit(events, {BookEvent::Modified, o.number, 0, 0});
     if (o.state == OrderState::Open) {
         Match(i, now, events);
@@ -281,8 +303,11 @@ bool OrderBook::Modify(double number, int32_t quantity, int32_t price, int32_t d
 }
 
 bool OrderBook::Cancel(double number, uint32_t now) {
-    BookOrder* o = Find(number);
-    if (!o || !o->Live()) return false;
+    size_t i = IndexOf(number);
+    if (i == SIZE_MAX || !orders_[i].Live()) return false;
+    BookOrder* o = &orders_[i];
+    Unrest(i);
+    if (o->state == OrderState::Waiting) Unwait(i);
     o->state = OrderState::Cancelled;
     Touch(*o, now);
     return true;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ struct BookOrder {
     OrderState state = OrderState::Open;
     uint16_t lastCode = 0;  // the last confirmation sent for it
     uint64_t priority = 0;  // time priority: lower goes first
+    bool resting = false;   // in its side's queue of the book
     OrderFields record;     // the request as received, with the host's fields
     // Spread and multi-leg orders (never in the book): 2 or 3 legs, each
     // with its token, side and the price its fills take.
@@ -145,7 +148,18 @@ private:
     Settings s_;
     std::vector<BookOrder> orders_;  // by number - base
     std::vector<FillSide> fills_;
-    std::map<int32_t, std::vector<size_t>> byToken_;
+    // The resting orders of each token's buy and sell side, best first:
+    // (price key, time priority, index); a market order's key goes first.
+    using QueueKey = std::tuple<int64_t, uint64_t, size_t>;
+    struct Sides {
+        std::set<QueueKey> side[2];
+        std::vector<size_t> waiting;  // stop orders before their trigger
+    };
+    std::map<int32_t, Sides> byToken_;
+    QueueKey KeyOf(const BookOrder& o, size_t idx) const;
+    void Rest(size_t idx);
+    void Unrest(size_t idx);
+    void Unwait(size_t idx);
     std::map<int32_t, int32_t> lastPrice_;
     int32_t nextFill_ = 0;
     uint64_t nextPriority_ = 1;
