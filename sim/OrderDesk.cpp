@@ -674,17 +674,26 @@ std::vector<Bytes> OrderDesk::OnInquiry(const OrderSession& s, const Bytes& msg,
 // ---------------------------------------------------------------------------
 // Booked orders and fills for the emit command
 
-Bytes OrderDesk::OrderMessageOf(uint16_t code, double number, uint32_t now) const {
+Bytes OrderDesk::CollateralOf(const std::string& member, uint32_t now) const {
+    Bytes m = NewMessage(kTcCollateral, 66, now);
+    PutText(m, 45, 12, member);
+    PutF64(m, 58, 100000000000000.0);  // 10,000,000 in host units
+    return m;
+}
+
+Bytes OrderDesk::OrderMessageOf(uint16_t code, size_t layout, double number, uint32_t now) const {
     const BookOrder* o = book_.Find(number);
     if (!o) return {};
     if (code == kTcTrigger) return TriggerOf(*o, code);
-    if (o->legs) return SpreadRecordOf(*o, code);
+    if (code == kTcCollateral) return CollateralOf(o->member, now);
+    if (layout != kOrderRecordSize && layout != kSpreadRecordSize) return {};
+    if (o->legs || layout == kSpreadRecordSize) return SpreadRecordOf(*o, code);
     Bytes m = EncodeOrder(RecordOf(*o, code, now));
     PutU32(m, kHdrTime, now);
     return m;
 }
 
-Bytes OrderDesk::FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const {
+Bytes OrderDesk::FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const {
     const FillSide* f = nullptr;
     for (const FillSide& x : book_.Fills())
         if (x.number == fill && x.user) {
@@ -692,6 +701,19 @@ Bytes OrderDesk::FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const 
             break;
         }
     if (!f) return {};
+    if (code == kTcCollateral) return CollateralOf(f->member, now);
+    if (layout == kTradeModSize) {
+        Bytes m = EncodeTradeMod(TradeModOf(*f, code));
+        PutU32(m, kHdrTime, now);
+        return m;
+    }
+    if (code == 4511 || code == 4512) {
+        // The give-up flag message names trade and order in its header.
+        Bytes m = NewMessage(code, layout, now);
+        PutU64(m, 14, uint64_t(f->number));
+        PutU64(m, 30, uint64_t(f->order));
+        return m;
+    }
     if (code >= 4501 && code <= 4507) {
         // The give-up layout (122 bytes).
         TradeFields t = TradeOf(*f, code, now);
@@ -718,6 +740,7 @@ Bytes OrderDesk::FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const 
         m[120] = 'N';
         return m;
     }
+    if (layout != kTradeConfirmSize) return {};
     Bytes m = EncodeTrade(TradeOf(*f, code, now));
     PutU32(m, kHdrTime, now);
     return m;

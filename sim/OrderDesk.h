@@ -58,11 +58,14 @@ public:
     size_t BurstStep(size_t max, uint32_t now);
     size_t BurstTotal() const { return burstTotal_; }
 
-    // A booked order or fill in a message of `code` (the emit command's
-    // order=N and fill=N): empty when the code takes no such record or the
-    // order or fill does not exist.
-    Bytes OrderMessageOf(uint16_t code, double order, uint32_t now) const;
-    Bytes FillMessageOf(uint16_t code, int32_t fill, uint32_t now) const;
+    // A booked order or fill in a message of `code` whose layout has
+    // `layout` bytes (the emit command's order=N and fill=N): orders in the
+    // 316- and 480-byte records and the trigger notice; fills in the trade
+    // confirmation, the trade request record, the give-up records; the
+    // collateral message of either's member. Empty when the code takes no
+    // such record or the order or fill does not exist.
+    Bytes OrderMessageOf(uint16_t code, size_t layout, double order, uint32_t now) const;
+    Bytes FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const;
     // Queues a message about a booked order or fill for its users; false
     // when the order or fill has none.
     bool QueueForOrder(double order, Bytes m);
@@ -110,6 +113,7 @@ private:
     Bytes SpreadRecordOf(const BookOrder& o, uint16_t code, uint16_t error = 0) const;
     TradeFields TradeOf(const FillSide& f, uint16_t code, uint32_t now) const;
     TradeModFields TradeModOf(const FillSide& f, uint16_t code) const;
+    Bytes CollateralOf(const std::string& member, uint32_t now) const;
     // The trigger notice (2212) of a stop order, in the trade layout.
     Bytes TriggerOf(const BookOrder& o, uint16_t code) const;
     void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true);

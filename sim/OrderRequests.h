@@ -63,6 +63,7 @@ enum : uint16_t {
     kTcCancelCount = 1730,
     kTcAuctionInquiry = 1740,
     kTcOutage = 5294,
+    kTcCollateral = 5719,
 };
 
 constexpr size_t kOrderRecordSize = 316;

@@ -101,10 +101,13 @@ std::string Server::Emit(const std::string& line) {
     }
     if (!order.empty() || !fill.empty()) {
         OrderDesk& desk = host_.Orders();
-        Bytes base = !order.empty() ? desk.OrderMessageOf(spec->code, strtod(order.c_str(), nullptr), host_.Now())
-                                    : desk.FillMessageOf(spec->code, int32_t(strtol(fill.c_str(), nullptr, 10)),
-                                                         host_.Now());
-        if (base.empty()) return "error emit: no booked " + std::string(order.empty() ? "fill " + fill : "order " + order);
+        Bytes base = !order.empty()
+                         ? desk.OrderMessageOf(spec->code, spec->length, strtod(order.c_str(), nullptr), host_.Now())
+                         : desk.FillMessageOf(spec->code, spec->length, int32_t(strtol(fill.c_str(), nullptr, 10)),
+                                              host_.Now());
+        if (base.empty())
+            return "error emit: code " + a[0] + " takes no booked " +
+                   (order.empty() ? "fill " + fill : "order " + order);
         MessageSpec own = *spec;
         std::erase_if(own.fields, [&](const FieldSpec& f) {
             return std::none_of(values.begin(), values.end(), [&](const auto& v) { return v.first == f.name; });

@@ -48,7 +48,7 @@ struct Desk : ::testing::Test {
     }
     // The newest confirmation of the order, as the terminal keeps it.
     Bytes Latest(double number) {
-        Bytes m = desk->OrderMessageOf(2073, number, now);
+        Bytes m = desk->OrderMessageOf(2073, 316, number, now);
         return m;
     }
 };

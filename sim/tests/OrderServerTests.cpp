@@ -269,7 +269,12 @@ TEST_F(Orders, EmitTakesABookedOrdersAndFillsFields) {
     EXPECT_EQ(MsgCode(pt), 4508);
     EXPECT_EQ(GetI32(pt, 96), 700);
     EXPECT_EQ(GetI32(pt, 100), 25);
+    EXPECT_EQ(Command("emit 5442 fill=700"), "ok");
+    Bytes ask = Next(*c, 1)[0];
+    EXPECT_EQ(ask.size(), 234u);
+    EXPECT_EQ(GetI32(ask, 72), 700);
     EXPECT_EQ(Command("emit 2170 order=99").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("emit 6501 order=" + No(n)).rfind("error", 0), 0u);
 }
 
 TEST_F(Orders, BurstIsAccountedForByTheBookDump) {
