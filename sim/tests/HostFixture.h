@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -33,6 +35,7 @@ struct RunningHost : ::testing::Test {
     int control[2] = {-1, -1};
     std::unique_ptr<TestClient> builder;  // the logon request's cipher only
     std::mutex logMutex;
+    std::condition_variable logged;
     std::vector<std::string> log;
     const char* config_;
 
@@ -47,6 +50,7 @@ struct RunningHost : ::testing::Test {
         server->SetLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
             log.push_back(line);
+            logged.notify_all();
         });
         ASSERT_TRUE(server->Start(err)) << err;
         ASSERT_GT(server->X25Port(), 0);
@@ -61,11 +65,15 @@ struct RunningHost : ::testing::Test {
         server.reset();
         close(control[0]);
     }
+    // Whether the host logs a line with `part`, waiting for it a while: the
+    // host's loop may write it just after the step a test saw.
     bool Logged(const std::string& part) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        for (const std::string& l : log)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
+        std::unique_lock<std::mutex> lock(logMutex);
+        return logged.wait_for(lock, std::chrono::seconds(3), [&] {
+            for (const std::string& l : log)
+                if (l.find(part) != std::string::npos) return true;
+            return false;
+        });
     }
     // The channels of the transcript's lines ("x25#1 in", "udp out", ...).
     std::set<std::string> TranscriptChannels() {
