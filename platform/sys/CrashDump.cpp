@@ -26,6 +26,11 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 char gFolder[PATH_MAX];
 char gPrefix[128];
 std::atomic<bool> gHandling{false};
+std::atomic<bool> gDumpDone{false};
+std::atomic<int> gWaiters{0};
+std::atomic<void (*)()> gOpenedHook{nullptr};
+// How long a second faulting thread waits for the first one's dump.
+constexpr long long kWaitForDumpNs = 20LL * 1000 * 1000 * 1000;
 std::mutex gInstallMutex;
 bool gInstalled = false;
 
@@ -88,8 +93,29 @@ size_t FormatName(char* buf, size_t size, long long seconds) {
     return static_cast<size_t>(o.p - buf);
 }
 
+long long MonotonicNs() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// A thread that faults while another writes the dump waits for it (bounded,
+// should that thread hang), so the process ends only once the dump is whole.
+void WaitForTheDump() {
+    gWaiters.fetch_add(1);
+    const long long until = MonotonicNs() + kWaitForDumpNs;
+    struct timespec pause{0, 1000000};
+    while (!gDumpDone.load() && MonotonicNs() < until) nanosleep(&pause, nullptr);
+}
+
+void RestoreDefaults() {
+    for (int s : kSignals) signal(s, SIG_DFL);
+}
+
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
-    if (!gHandling.exchange(true)) {
+    if (gHandling.exchange(true)) {
+        WaitForTheDump();
+    } else {
         struct timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         char name[PATH_MAX + 200];
@@ -97,6 +123,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
         int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             fchmod(fd, 0600);  // whatever the umask or an older file said
+            if (auto hook = gOpenedHook.load()) hook();
             char text[512];
             Out o{text, text + sizeof text};
             o.Put("Crash: ");
@@ -116,12 +143,17 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
             void* frames[64];
             int n = backtrace(frames, 64);
             backtrace_symbols_fd(frames, n, fd);
+            static const char kEnd[] = "End of dump\n";
+            WriteAll(fd, kEnd, sizeof kEnd - 1);
             fsync(fd);
             close(fd);
         }
+        gDumpDone.store(true);
     }
-    // SA_RESETHAND put the default action back; the re-raised signal ends the
-    // process once this handler returns.
+    // With the default actions back, the re-raised signal ends the process
+    // once this handler returns. (Not SA_RESETHAND: that would let a second
+    // faulting thread end the process at once, in the middle of the dump.)
+    RestoreDefaults();
     raise(sig);
 }
 
@@ -168,7 +200,7 @@ bool InstallCrashHandler(const std::string& folder, const std::string& prefix) {
     if (!PrepareCrashStackForThisThread()) return false;
     struct sigaction sa {};
     sa.sa_sigaction = OnFatalSignal;
-    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     for (int s : kSignals) {
         if (sigaction(s, &sa, nullptr) != 0) return false;
@@ -180,9 +212,12 @@ bool InstallCrashHandler(const std::string& folder, const std::string& prefix) {
 void RemoveCrashHandler() {
     std::lock_guard<std::mutex> lock(gInstallMutex);
     if (!gInstalled) return;
-    for (int s : kSignals) signal(s, SIG_DFL);
+    RestoreDefaults();
     gInstalled = false;
 }
+
+void SetCrashDumpOpenedHookForTest(void (*hook)()) { gOpenedHook.store(hook); }
+int CrashDumpWaitersForTest() { return gWaiters.load(); }
 
 std::string CrashDumpFileName(long long unixSeconds) {
     std::lock_guard<std::mutex> lock(gInstallMutex);

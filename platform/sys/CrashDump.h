@@ -1,7 +1,9 @@
 // Crash dumps: when a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
 // reaches the process, a handler on an alternate stack writes
 // "<folder>\<prefix>_<seconds>.dmp" (mode 0600) with the signal, the fault
-// address, the time and a backtrace, and the process then ends by that signal.
+// address, the time and a backtrace, ending "End of dump", and the process
+// then ends by that signal. A thread that faults while the dump is being
+// written waits for it, so the process ends once, with one whole dump.
 // Everything the handler needs is prepared when it is installed.
 #pragma once
 
@@ -20,5 +22,11 @@ bool PrepareCrashStackForThisThread();
 void RemoveCrashHandler();
 // The native file name a crash at unixSeconds would be written to.
 std::string CrashDumpFileName(long long unixSeconds);
+
+// For tests: a hook the handler calls right after it opened the dump file
+// (async-signal-safe code only), and how many other faulting threads wait for
+// the dump to be done.
+void SetCrashDumpOpenedHookForTest(void (*hook)());
+int CrashDumpWaitersForTest();
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <ctime>
 
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
@@ -65,6 +67,52 @@ TEST(CrashDump, FatalSignalLeavesAPrivateDumpWithABacktrace) {
         ASSERT_NE(bt, std::string::npos) << text;
         EXPECT_GT(std::count(text.begin() + static_cast<long>(bt), text.end(), '\n'), 3) << text;
     }
+}
+
+int gReleaseSecond[2] = {-1, -1};  // a pipe: the first thread's handler lets the second fault
+
+// Runs in the first thread's handler, with the dump file open: the second
+// thread faults now, and the dump goes on once that thread waits for it.
+void LetTheSecondThreadFault() {
+    char go = 'x';
+    if (write(gReleaseSecond[1], &go, 1) != 1) _exit(5);
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (platform::CrashDumpWaitersForTest() == 0 && now.tv_sec - start.tv_sec < 5);
+}
+
+TEST(CrashDump, TwoFaultingThreadsLeaveOneWholeDump) {
+    TempFolder tmp;
+    fs::create_directories(tmp.path + "/VRANCDDB-QWX");
+    pid_t pid = fork();
+    if (pid == 0) {
+        platform::SetDriveMap({{'D', tmp.path}});
+        if (!platform::InstallCrashHandler("D:\\VRANCDDB-QWX\\", "VRANCDCrash")) _exit(3);
+        if (pipe(gReleaseSecond) != 0) _exit(3);
+        platform::SetCrashDumpOpenedHookForTest(&LetTheSecondThreadFault);
+        std::thread second([] {
+            char go;
+            if (read(gReleaseSecond[0], &go, 1) == 1) CrashHere(0);
+        });
+        CrashHere(0);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    std::vector<fs::path> dumps;
+    for (const auto& e : fs::directory_iterator(tmp.path + "/VRANCDDB-QWX")) dumps.push_back(e.path());
+    ASSERT_EQ(dumps.size(), 1u);
+    std::ifstream in(dumps[0]);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_NE(text.find("Backtrace:\n"), std::string::npos) << text;
+    ASSERT_GE(text.size(), 13u);
+    EXPECT_EQ(text.substr(text.size() - 12), "End of dump\n") << text;
 }
 
 TEST(CrashDump, FileNameIsPreparedFromTheFolder) {
