@@ -81,6 +81,10 @@ struct ThreadQueue {
     // Owning thread only.
     std::vector<FdEntry> fds;
     int inSend = 0;
+    // Loops of the layer that use the queue (retrieval, a send's wait): an
+    // end asked for inside one waits until the outermost returns.
+    int inLoop = 0;
+    bool endPending = false;
     unsigned sinceFdPoll = 0;
     DWORD lastMessageTime = 0;
     KeyboardSnapshot keyState{};  // as of the last input message taken

@@ -80,6 +80,22 @@ struct QueueHolder {
 
 thread_local QueueHolder t_holder;
 
+// Marks a loop of the layer that keeps using the queue; an end of the queue
+// asked for meanwhile (by a handler it called) happens when the outermost
+// loop returns, never under it.
+struct InLoop {
+    ThreadQueue& q;
+    explicit InLoop(ThreadQueue& queue) : q(queue) { ++q.inLoop; }
+    ~InLoop() {
+        if (--q.inLoop == 0 && q.endPending) {
+            q.endPending = false;
+            t_holder.Shutdown();
+        }
+    }
+    InLoop(const InLoop&) = delete;
+    InLoop& operator=(const InLoop&) = delete;
+};
+
 bool MatchesFilter(const MSG& m, HWND hwnd, UINT fmin, UINT fmax) {
     if (hwnd && m.hwnd != hwnd) return false;
     if (fmin == 0 && fmax == 0) return true;
@@ -292,9 +308,15 @@ void TakeNotifyRecord(ThreadQueue& me, const MSG& m) {
 // The heart of GetMessage/PeekMessage.
 bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block) {
     ThreadQueue& me = CurrentQueue();
+    InLoop loop(me);
     const bool remove = (flags & PM_REMOVE) != 0;
     bool polledOnce = false;  // a peek polls the watched descriptors once, then answers
     for (;;) {
+        if (me.endPending) {
+            // A handler ended the queue: the loop ends as on WM_QUIT.
+            *out = MSG{nullptr, WM_QUIT, 0, 0, NowTick(), {0, 0}};
+            return true;
+        }
         if (IsPumpThread(me)) {
             if (DisplayPump* pump = GetDisplayPump()) pump->Pump();
         }
@@ -481,6 +503,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     // Blocked: serve messages sent to this thread, so two threads may send to
     // each other, until the reply arrives (or the receiver's thread ends).
+    InLoop loop(*mine);
     for (;;) {
         ServeSent(*mine);
         {
@@ -506,6 +529,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 
 BOOL WaitMessage() {
     ThreadQueue& me = CurrentQueue();
+    InLoop loop(me);
     ServeSent(me);
     if (IsPumpThread(me)) {
         if (platform::DisplayPump* pump = platform::GetDisplayPump()) pump->Pump();
@@ -667,7 +691,14 @@ ULONGLONG GetTickCount64() { return platform::GetClock()->TickMs(); }
 
 namespace platform {
 
-void EndThreadMessageQueue() { t_holder.Shutdown(); }
+void EndThreadMessageQueue() {
+    ThreadQueue* q = CurrentQueueIfAny();
+    if (q && q->inLoop > 0) {
+        q->endPending = true;  // inside a handler the loop called: when it returns
+        return;
+    }
+    t_holder.Shutdown();
+}
 
 void DestroyThreadWindows() {
     ThreadQueue* q = CurrentQueueIfAny();

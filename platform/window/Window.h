@@ -272,6 +272,9 @@ void DestroyThreadWindows();
 // Ends the calling thread's queue now: its windows are destroyed, senders
 // waiting on it get 0 and later posts to the thread fail. Happens by itself when
 // the thread exits; a thread that signals its end to others calls it first.
+// Called inside a handler that the layer's own loop called (a sent message
+// served by GetMessage, PeekMessage, WaitMessage or a waiting SendMessage), it
+// happens when that loop returns, and a GetMessage then answers FALSE.
 void EndThreadMessageQueue();
 
 // True when the calling thread already has a message queue.

@@ -236,3 +236,31 @@ TEST(Queue, CrossThreadSendReturnsHandlerResultAndRunsOnOwner) {
 }
 
 }  // namespace
+
+// A worker ends its queue inside the handler of a message another thread sent:
+// the end waits until the handler returned, the sender gets its answer, the
+// worker's loop ends, and the worker's windows go with the queue.
+TEST(Queue, EndingTheQueueInsideASentMessageWaitsForTheHandler) {
+    std::promise<HWND> made;
+    std::atomic<bool> loopEnded{false};
+    std::atomic<DWORD> workerId{0};
+    std::thread worker([&] {
+        workerId = GetCurrentThreadId();
+        HWND w = MakeWindow([](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg != kMsgSend) return kDefault;
+            platform::EndThreadMessageQueue();
+            return 42;
+        }, WS_POPUP);
+        made.set_value(w);
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        loopEnded = true;
+    });
+    HWND w = made.get_future().get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SendMessage(w, kMsgSend, 0, 0), 42);
+    worker.join();
+    EXPECT_TRUE(loopEnded.load());
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(PostThreadMessage(workerId.load(), kMsgA, 0, 0));
+}
