@@ -79,7 +79,7 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
 }
 
 std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes) {
-    OrderSession s{userId_, userType_, member_};
+    OrderSession s{OrderUser(), actsFor_ ? actsForType_ : userType_, member_};
     std::vector<Reply> out;
     for (Bytes& m : host_.Orders().OnRequest(s, msg, host_.Now(), notes))
         out.push_back(Stamped(std::move(m), host_.config.orderStream));
@@ -175,6 +175,7 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
     loggedOn_ = true;
     assumed_ = false;
     userId_ = id;
+    actsFor_ = 0;
     userType_ = u->type;
     member_ = u->member;
     logonTime_ = t;
@@ -197,6 +198,8 @@ std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std
     UserEntry* d = host_.config.FindUser(dealerId);
     if (!d || d->member != member_ || d->type == 1 || d->type == 2) return refuse("Invalid Dealer Id.");
     dealerPending_ = false;
+    actsFor_ = d->id;
+    actsForType_ = d->type;
     // The 1600 checksum still starts from the 2301's time stamp: the terminal
     // stores no time from this reply.
     notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));
@@ -305,7 +308,7 @@ std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::s
     out.push_back(Stamped(NewMessage(kTcMsgDownloadStart, kHeaderSize, t), stream));
     // download_inclusive: the message numbered like the start is sent again.
     bool inclusive = host_.config.downloadInclusive && start > 0;
-    auto kept = host_.log.After(stream, inclusive ? start - 1 : start, userId_);
+    auto kept = host_.log.After(stream, inclusive ? start - 1 : start, OrderUser());
     uint32_t pause = uint32_t(host_.config.downloadPauseMs);
     for (size_t i = 0; i < kept.size(); ++i) {
         out.push_back(Stamped(WrapDownload(kept[i], t), stream, true));

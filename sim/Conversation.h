@@ -62,6 +62,9 @@ public:
     // or at once while `assume_logon` names a user.
     bool LoggedOn() const { return (loggedOn_ && !dealerPending_) || host_.config.assumeUser != 0; }
     int32_t UserId() const { return userId_; }
+    // The user whose orders the connection holds: the dealer a control user
+    // acts for, else the logged-on user.
+    int32_t OrderUser() const { return actsFor_ ? actsFor_ : userId_; }
     uint32_t LogonTime() const { return logonTime_; }
 
     // The reflected CRC-32 without inversion, as the 1600 request carries it.
@@ -95,7 +98,9 @@ private:
     std::string member_;
     std::string localAddress_;
     uint32_t logonTime_ = 0;
-    bool assumed_ = false;  // logged on by assume_logon: no 1600 checksum to check
+    bool assumed_ = false;
+    int32_t actsFor_ = 0;   // the dealer of a control user's dealer step
+    int16_t actsForType_ = 0;  // logged on by assume_logon: no 1600 checksum to check
 };
 
 }  // namespace hostsim

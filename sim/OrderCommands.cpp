@@ -60,6 +60,7 @@ const char* SideName(int16_t side) { return side == 1 ? "buy" : "sell"; }
 
 bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     const auto& a = c.args;
+    now_ = now;
     long long v = 0;
     if (c.verb == "quote") {
         int32_t price = 0;
@@ -437,7 +438,7 @@ size_t OrderDesk::BurstStep(size_t max, uint32_t now) {
     // Orders of the user entered from another workstation: no request, only
     // the confirmations. A cycle of six messages: 2073, 2074, a partial and
     // a full 2222; then 2073 and 2075.
-    size_t before = outbox_.size();
+    now_ = now;
     const UserEntry* u = nullptr;
     for (const UserEntry& x : config_.users)
         if (x.id == burstUser_) u = &x;
@@ -487,8 +488,6 @@ size_t OrderDesk::BurstStep(size_t max, uint32_t now) {
         --burstLeft_;
         ++made;
     }
-    // A burst that stops inside a cycle leaves its last order open.
-    (void)before;
     return made;
 }
 

@@ -206,6 +206,7 @@ bool OrderDesk::QueueForFill(int32_t fill, Bytes m) {
 void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation) {
     users.erase(std::remove(users.begin(), users.end(), 0), users.end());
     if (users.empty()) return;
+    if (GetU32(m, kHdrTime) == 0) PutU32(m, kHdrTime, now_);
     if (confirmation && fault_.unknownOrder) {
         fault_.unknownOrder = false;
         // A number below the first the host gives was never given.
@@ -297,13 +298,17 @@ bool OrderDesk::Stale(const BookOrder& o, const OrderFields& req) const {
 std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg, uint32_t now,
                                         std::vector<std::string>& notes) {
     uint16_t code = MsgCode(msg);
+    now_ = now;
     auto it = lastSequence_.find(s.user);
     std::vector<std::string> faultsSeen = LayoutFaults(msg, it == lastSequence_.end() ? 0 : it->second);
     for (const std::string& f : faultsSeen) notes.push_back("fault: " + f);
     if (!faultsSeen.empty()) ++faults;  // one faulty request, however many faults it has
     size_t layout = RequestLayoutSize(code);
-    if (layout == 0 || MsgLength(msg) != msg.size() || msg.size() < layout)
-        return {ErrorReply(msg, kErrInvalid, "The request's layout is not valid.")};
+    if (layout == 0 || MsgLength(msg) != msg.size() || msg.size() < layout) {
+        Bytes r = ErrorReply(msg, kErrInvalid, "The request's layout is not valid.");
+        PutU32(r, kHdrTime, now);
+        return {r};
+    }
     lastRequest_[code] = msg;
     lastRequest_[0] = msg;
     if ((layout == kOrderRecordSize && code != kTcMassCancel) || layout == kSpreadRecordSize)
@@ -327,6 +332,8 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
             break;
     }
     actingUser_ = 0;
+    for (Bytes& m : out)
+        if (GetU32(m, kHdrTime) == 0) PutU32(m, kHdrTime, now);
     return out;
 }
 

@@ -146,6 +146,7 @@ private:
     int32_t actingUser_ = 0;
     uint16_t replyCode_ = 0;
     Bytes reply_;
+    uint32_t now_ = 0;  // the exchange time of the request or command being run
 };
 
 }  // namespace hostsim

@@ -450,7 +450,7 @@ void Server::DeliverOrders() {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);
         auto mine = [&](const Conversation& t) {
-            return t.LoggedOn() && std::find(om.users.begin(), om.users.end(), t.UserId()) != om.users.end();
+            return t.LoggedOn() && std::find(om.users.begin(), om.users.end(), t.OrderUser()) != om.users.end();
         };
         // Like every live message, they do not wait behind a paused download.
         for (auto& [id, c] : conns_)

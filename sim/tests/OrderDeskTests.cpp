@@ -74,6 +74,7 @@ TEST_F(Desk, EntryModifyCancelRepliesAndConfirmations) {
     EXPECT_NE(GetU64(c, 256), 0u);
     EXPECT_EQ(GetI32(c, 128), 100);
     EXPECT_EQ(FlagsOf(c, 164), 0x0008);
+    EXPECT_EQ(GetU32(c, 4), now);  // stamped with the exchange time
 
     auto mod = Send(dealer, Amend(c, 2040, 150, 832600000, ++seq));
     ASSERT_EQ(mod.size(), 1u);
@@ -306,6 +307,25 @@ TEST_F(Desk, TradeCancellationAndModificationOutcomes) {
     EXPECT_EQ(GetI32(t, 168), 30);
     EXPECT_EQ(GetText(t, 58, 10), "CLI77");
     EXPECT_EQ(GetText(t, 172, 10), "DEM01");
+
+    // The bulk form: a token at 40 and "BT" at 8.
+    Bytes bulk = Blank(234, 5440);
+    PutText(bulk, 8, 2, "BT");
+    PutI32(bulk, 40, 1001);
+    PutText(bulk, 50, 10, "USDINR");
+    PutI32(bulk, 72, 500);
+    PutText(bulk, 90, 5, "DEM01");
+    PutText(bulk, 95, 5, "");
+    PutText(bulk, 106, 44, "");
+    bulk[104] = '1';
+    int faults = desk->faults;
+    r = Send(dealer, bulk);
+    EXPECT_EQ(GetU16(r[0], 10), 5441);
+    EXPECT_EQ(GetU16(r[0], 12), 0);
+    EXPECT_EQ(desk->faults, faults);
+    EXPECT_NE(Run("last-request 5440").find(" bulk_token=1001 "), std::string::npos);
+    EXPECT_EQ(Run("trade-cancel 500 reject"), "ok");
+    ASSERT_EQ(Codes(Take()), std::vector<uint16_t>{2286});
 
     EXPECT_EQ(Run("trade-cancel 500 approve by=exchange"), "ok");
     out = Take();

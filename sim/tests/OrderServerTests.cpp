@@ -33,7 +33,8 @@ const char kConfig[] =
     "fill_number_base = 700\n"
     "user = 1001, pass1001, MEM01, 0, Dealer One\n"
     "user = 1002, pass1002, MEM01, 0, Dealer Two\n"
-    "user = 7001, corp7001, MEM01, 4, Corporate Manager\n";
+    "user = 7001, corp7001, MEM01, 4, Corporate Manager\n"
+    "user = 2001, ctrl2001, MEM01, 1, Control User\n";
 
 struct Orders : ::testing::Test {
     HostState host;
@@ -187,6 +188,26 @@ TEST_F(Orders, EachFaultArrivesAsTheBytesItDescribes) {
     EXPECT_EQ(Command("fill " + No(n) + " 10"), "ok");
     EXPECT_EQ(Next(*c, 2).size(), 2u);
     EXPECT_TRUE(c->WaitClosed());
+}
+
+TEST_F(Orders, AControlUserEntersForItsDealer) {
+    auto c = Logon(2001, "ctrl2001");
+    Bytes step = Request(kTcDealerLogonReq, kLogonPlainLength);
+    PutI32(step, 40, 1001);
+    ASSERT_TRUE(c->Send(step));
+    ASSERT_EQ(MsgError(Next(*c, 1)[0]), 0);
+    Entry e;
+    e.sequence = ++seq;
+    ASSERT_TRUE(c->Send(OrderEntry(e)));
+    auto got = Next(*c, 2);
+    EXPECT_EQ(MsgCode(got[1]), 2073);
+    EXPECT_EQ(GetI32(got[1], 168), 1001);  // the dealer's order
+    EXPECT_NE(GetU32(got[1], kHdrTime), 0u);
+    // The dealer's own connection is told too.
+    auto dealer = Logon(1001, "pass1001");
+    EXPECT_EQ(Command("fill " + No(OrderNo(got[0])) + " 10"), "ok");
+    EXPECT_EQ(MsgCode(Next(*c, 1)[0]), 2222);
+    EXPECT_EQ(MsgCode(Next(*dealer, 1)[0]), 2222);
 }
 
 TEST_F(Orders, ManagerCancelsADealersOrderAndBothAreTold) {
