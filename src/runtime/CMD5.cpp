@@ -32,9 +32,11 @@ int CMD5::ComputeOrVerify(const void* data, int length, uint8_t digest[16], int 
     uint8_t computed[16];
     State state;
     bool ok = Init(state);
-    for (int i = 0; ok && i < length; ++i) ok = Update(state, input[i]);
+    // One update over the whole input: the same digest as byte by byte, at
+    // the library's speed (every interactive frame is digested).
+    ok = ok && (length == 0 || EVP_DigestUpdate(state.ctx, input, static_cast<size_t>(length)) == 1);
     ok = ok && Final(state, computed);
-    OPENSSL_cleanse(input, sizeof input);  // the input may be a password
+    OPENSSL_cleanse(input, static_cast<size_t>(length));  // the input may be a password
     if (!ok) return -1;
 
     if (mode == kModeVerify) return CRYPTO_memcmp(computed, given, sizeof computed) == 0 ? 3 : -2;
