@@ -10,6 +10,7 @@
 #include "host/CGPXErrorDlg.h"
 #include "host/CTCPInteractiveHelper.h"
 #include "host/HostWire.h"
+#include "platform/display/Display.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/Sockets.h"
 #include "platform/window/MessageBox.h"
@@ -275,15 +276,23 @@ TEST_F(FramingTest, AFrameBeyondTheAllowanceWaitsBehindTheDialogUntilTheNextInvi
     ASSERT_EQ(Read(), 2);
     Bytes m = HostMessage(1600, 48);
     ASSERT_EQ(helper.FrameAndSend(m.data(), 48), 1);
+    if (!platform::display::IsRunning()) platform::display::Start("headless");
     Trigger trigger;
     bool dialogSeen = false;
     trigger.run = [&] {
         dialogSeen = helper.GetErrorDialog() != nullptr && Parse(io.written).size() == 1;
+        if (dialogSeen) {
+            helper.GetErrorDialog()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            PumpPending();
+            EXPECT_TRUE(platform::display::SaveWindowPng(helper.GetErrorDialog()->GetSafeHwnd(), "gpx-error-dialog.png"));
+            EXPECT_EQ(helper.GetErrorDialog()->GetDlgItem(IDCANCEL) != nullptr, true);
+        }
         io.segments.push_back(Frame(Invitation(1), 2));
         Read();  // the invitation writes the waiting frame and closes the dialog
     };
     trigger.PostMessage(WM_USER + 7);
     EXPECT_EQ(helper.FrameAndSend(m.data(), 48), 1);  // returns once the dialog closed
+    platform::display::Stop();
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(helper.GetErrorDialog(), nullptr);
     auto frames = Parse(io.written);
