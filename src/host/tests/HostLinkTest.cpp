@@ -154,6 +154,23 @@ TEST_F(HostLinkTest, HostFaults) {
     }
 }
 
+TEST_F(HostLinkTest, ACloseNeverReachesASocketTheLinkNoLongerOwns) {
+    Request();
+    ASSERT_TRUE(PumpUntil([&] { return Replies() == 1; }));
+    const SOCKET first = Link()->GetSocket();
+    Link()->Close();
+    EXPECT_EQ(Link()->GetSocket(), INVALID_SOCKET);
+    EXPECT_EQ(Link()->IsOpen(), 1) << "a close order still empties the re-route list";
+    SOCKET other = sock::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(other, INVALID_SOCKET);
+    const size_t open = platform::net::OpenSocketCount();
+    Link()->Close();
+    window->SendMessage(WM_CLOSE_CONNECTION, 0, 0);
+    EXPECT_EQ(platform::net::OpenSocketCount(), open) << "only the link's own socket was ever closed";
+    EXPECT_NE(other, first);
+    closesocket(other);
+}
+
 TEST_F(HostLinkTest, AGatewayThatIsNotListeningIsReportedOnce) {
     ASSERT_EQ(sim.Command("listen off").substr(0, 2), "ok");
     Request();

@@ -1,6 +1,7 @@
 // The X.25 transports against the host simulator's X.25 side.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include "HostTestSupport.h"
@@ -83,6 +84,47 @@ TEST_F(X25LinkTest, AnEarlyRequestGoesOutWhenTheCallIsUp) {
     EXPECT_EQ(LOWORD(reply.wParam), 0x0101);
     EXPECT_TRUE(sim->LogContains("CALLDATA")) << sim->Log();
     EXPECT_TRUE(platform::MessageBoxService::Instance().Texts().empty());
+}
+
+TEST(X25Blocks, CompressedBlocksAreMeasuredByTheirOwnLength) {
+    HostSim sim("x25_listen = 127.0.0.1:0\nassume_logon = 1001\ninteractive_blocks = yes\n");
+    ASSERT_TRUE(sim.Running());
+    FakeSettings settings;
+    settings.values["InteractiveProtocol"] = "X25";
+    settings.values["InteractiveAddress"] = "1001";
+    settings.profile["X25Routes"] = "1001=127.0.0.1:" + std::to_string(sim.X25Port());
+    SetHostSettings(&settings);
+    CAppSession session;
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    RecordingWnd logon;
+    session.g_WindowList.Register(kKindLogon, &logon, GetCurrentThreadId());
+    CInteractive window(1, &session, 0);
+    window.CreateEx(0, AfxRegisterWndClass(0), "interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    std::vector<uint8_t> request = MachineMessage(7300, 60);
+    std::fill(request.begin() + 40, request.end(), 0);  // times 0: every update
+    window.PostMessage(WM_SEND_TO_HOST, MAKEWPARAM(0, 60), PooledCopy(request));
+    auto count = [&](int16_t code) {
+        size_t n = 0;
+        for (const Received& r : logon.Of(WM_HOST_DATA)) n += host::HeaderCode(r.data.data()) == code;
+        return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return count(7308) == 1; })) << sim.Log();
+    EXPECT_EQ(count(7307), 1u);
+    EXPECT_GT(count(7304), 3u);
+    const std::string transcript = sim.Folder() + "/transcript.txt";
+    ASSERT_EQ(sim.Command("dump " + transcript).substr(0, 2), "ok");
+    std::ifstream in(transcript);
+    int blocks = 0;
+    for (std::string line; std::getline(in, line);) {
+        const size_t hex = line.rfind(' ');
+        if (line.find("x25#") != std::string::npos && line.find(" out ") != std::string::npos &&
+            line.compare(hex + 1 + 20, 4, "1e61") == 0)
+            ++blocks;
+    }
+    EXPECT_GT(blocks, 0) << "the updates came in 7777 blocks";
+    PumpPending();
+    window.DestroyWindow();
+    SetHostSettings(nullptr);
 }
 
 TEST_F(X25LinkTest, ACallWithoutARouteIsALostLink) {
