@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "runtime/CUtility.h"
+
+void CHostLinkServices::WriteAppLog(const std::string& line) { CUtility::WriteAppLog(line); }
+
 namespace {
 
 class EmptySettings : public CHostSettings {

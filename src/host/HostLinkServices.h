@@ -34,8 +34,8 @@ public:
     virtual void SetCurrentMarket(int /*market*/) {}
     // The session refreshes its lists for the markets still logged on.
     virtual void RefreshLoggedOnLists() {}
-    // One line of the application log.
-    virtual void WriteAppLog(const std::string& /*line*/) {}
+    // One line of the application log (CUtility::WriteAppLog).
+    virtual void WriteAppLog(const std::string& line);
 };
 
 // The installed ones; never null (defaults that answer "" and do nothing).
