@@ -149,6 +149,13 @@ bool OrderBook::Crosses(const BookOrder& in, const BookOrder& rest) const {
     return in.side == 1 ? rest.price <= in.price : rest.price >= in.price;
 }
 
+bool OrderBook::Eligible(const BookOrder& in, const BookOrder& rest) const {
+    // Each book type trades within itself; a resting all-or-none order only
+    // with an order that takes it whole.
+    if (rest.book != in.book) return false;
+    return !(rest.AllOrNone() && rest.remaining > in.remaining);
+}
+
 int32_t OrderBook::Available(const BookOrder& in) const {
     int64_t sum = 0;
     auto it = byToken_.find(in.token);
@@ -156,7 +163,7 @@ int32_t OrderBook::Available(const BookOrder& in) const {
     for (const QueueKey& k : it->second.side[in.side == 1 ? 1 : 0]) {
         const BookOrder& r = orders_[std::get<2>(k)];
         if (!Crosses(in, r)) break;
-        if (r.AllOrNone() && r.remaining > in.remaining) continue;
+        if (!Eligible(in, r)) continue;
         sum += r.remaining;
         if (sum >= in.remaining) break;
     }
@@ -177,7 +184,7 @@ void OrderBook::Match(size_t idx, uint32_t now, std::vector<BookEvent>& events) 
         for (const QueueKey& k : side) {
             const BookOrder& r = orders_[std::get<2>(k)];
             if (!Crosses(orders_[idx], r)) break;
-            if (r.AllOrNone() && r.remaining > orders_[idx].remaining) continue;
+            if (!Eligible(orders_[idx], r)) continue;
             ri = std::get<2>(k);
             break;
         }

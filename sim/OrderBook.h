@@ -141,6 +141,7 @@ private:
     void CheckTriggers(int32_t token, uint32_t now, std::vector<BookEvent>& events);
     int32_t Available(const BookOrder& incoming) const;
     bool Crosses(const BookOrder& incoming, const BookOrder& resting) const;
+    bool Eligible(const BookOrder& incoming, const BookOrder& resting) const;
     size_t IndexOf(double number) const;
     void CancelRest(size_t idx, uint32_t now, std::vector<BookEvent>& events);
     void Emit(std::vector<BookEvent>& events, BookEvent e);

@@ -291,8 +291,10 @@ bool OrderDesk::MayActOn(const OrderSession& s, const BookOrder& o) const {
 }
 
 bool OrderDesk::Stale(const BookOrder& o, const OrderFields& req) const {
-    return req.orderNumber != o.number || uint32_t(req.entryTime) != o.entryTime ||
-           uint32_t(req.lastTime) != o.lastTime || req.reference != o.reference;
+    if (req.orderNumber != o.number || uint32_t(req.entryTime) != o.entryTime || uint32_t(req.lastTime) != o.lastTime)
+        return true;
+    // The terminal's auction builder sends no activity reference.
+    return o.book != 7 && req.reference != o.reference;
 }
 
 std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg, uint32_t now,

@@ -80,6 +80,24 @@ TEST_F(Book, BetterPriceGoesFirstAndNoTradeWithoutCross) {
     EXPECT_EQ(O(s1).state, OrderState::Open);
 }
 
+TEST_F(Book, EachBookTypeTradesWithinItself) {
+    BookOrder odd;
+    odd.user = 7;
+    odd.token = 1001;
+    odd.side = 2;
+    odd.book = 5;
+    odd.quantity = 10;
+    odd.price = 80;
+    double s = book.NextOrderNumber();
+    book.Enter(odd, ++now);
+    double b = Add(1, 10, 80);
+    EXPECT_EQ(O(s).traded, 0);
+    EXPECT_EQ(O(b).traded, 0);
+    odd.side = 1;
+    book.Enter(odd, ++now);
+    EXPECT_EQ(O(s).state, OrderState::Filled);
+}
+
 TEST_F(Book, IocRestIsCancelledBySystem) {
     Add(2, 30, 80);
     double b = Add(1, 100, 80, kFlagIoc);

@@ -400,7 +400,10 @@ TEST_F(Desk, AuctionIocExchangeAndSystemCancellations) {
     ASSERT_EQ(Codes(out), std::vector<uint16_t>{2073});
     EXPECT_EQ(GetI16(out[0].message, 116), 7);
     EXPECT_EQ(GetI32(out[0].message, 148), 12);
-    r = Send(dealer, Amend(out[0].message, 2070, 100, au.price, ++seq));
+    // The terminal's auction builder leaves the activity reference 0.
+    Bytes auCancel = Amend(out[0].message, 2070, 100, au.price, ++seq);
+    PutU64(auCancel, 256, 0);
+    r = Send(dealer, auCancel);
     EXPECT_EQ(GetU16(r[0], 10), 2071);
     EXPECT_EQ(Codes(Take()), std::vector<uint16_t>{2077});
 
