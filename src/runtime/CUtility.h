@@ -2,6 +2,7 @@
 // The terminal's one helper object: stateless text, number, time and byte-order
 // helpers that every window uses, plus the few values the helpers share.
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -320,6 +321,32 @@ public:
     static int CheckOsChange();
     static void BuildCrcTable(uint32_t table[256]);
     static uint32_t UpdateCrc(size_t length, uint32_t value, const void* data, const uint32_t table[256]);
+
+    // ---- Window, control and print helpers ------------------------------------
+    // A framework window object whose window exists (not a probe of memory).
+    static int IsValidWindow(const class CWnd* window);
+    static int IsWindowShown(const class CWnd* window);  // valid and visible
+
+    // ---- Market watch numbering (MarketWatchEntries, MarketWatchNames) ----------
+    // The number of the market watch: one reopened by name, a new one, -1 (no
+    // such name) or 100 (no free slot).
+    static int AddMarketWatch(const std::string& name, int value);
+    static int GetFirstFreeMarketWatchSlot();
+    static int GetUnusedMarketWatchNumber();
+    static int FindMarketWatchNumber(int number);  // the entry's index; -1
+    static int GetMarketWatchName(int number, std::string& name);
+    static int GetMarketWatchValue(int number);    // 0 above 500; -1 unknown
+    static int SetMarketWatchEntry(int number, int value);
+    static int RenameMarketWatch(int number, const std::string& name);
+    static int CountMarketWatches();
+    static int GetOpenMarketWatchNumbers(std::vector<int>& numbers);
+    static int GetFreeMarketWatchNumbers(std::vector<int>& numbers);
+    static int GetClosedMarketWatchNumbers(std::vector<int>& numbers,
+                                           const std::vector<std::array<int32_t, 2>>& entries);
+    static int GetPaneNumberAt(int index);          // the absolute number of entry index
+    int FindMarketWatchWindow(int number) const;    // registry index of the open window; -1
+    // A row of a market watch definition file: two int16 then four int32.
+    static int IsValidMarketWatchRow(const void* row);
 
     // Message pools and the pending-request queue
     // ---- (declarations of the pooled-posting and pending-queue members) ----
