@@ -95,7 +95,13 @@ bool SaveScreenPng(const std::string& nativePath) {
             RECT wr{};
             GetWindowRect(*it, &wr);
             cairo_set_source_surface(cr, picture->CairoSurface(), wr.left, wr.top);
-            cairo_paint(cr);
+            BYTE alpha = 255;
+            DWORD flags = 0;
+            // A layered window is blended over what lies below it.
+            if (GetLayeredWindowAttributes(*it, nullptr, &alpha, &flags) && (flags & LWA_ALPHA))
+                cairo_paint_with_alpha(cr, alpha / 255.0);
+            else
+                cairo_paint(cr);
         }
         cairo_destroy(cr);
     }

@@ -174,6 +174,10 @@ public:
         if (cw != w || ch != h) SDL_SetWindowSize(sw, w, h);
         SDL_GetWindowPosition(sw, &cx, &cy);
         if (cx != r.left || cy != r.top) SDL_SetWindowPosition(sw, r.left, r.top);
+        BYTE alpha = 255;
+        DWORD layered = 0;
+        if (GetLayeredWindowAttributes(top, nullptr, &alpha, &layered) && (layered & LWA_ALPHA))
+            SDL_SetWindowOpacity(sw, alpha / 255.0f);  // where the window manager cannot, it stays opaque
         if (visible) SDL_ShowWindow(sw);
         else SDL_HideWindow(sw);
     }

@@ -131,6 +131,10 @@ struct Wnd {
     bool destroying = false;
     bool inPaintList = false;
     bool noRedraw = false;  // WM_SETREDRAW FALSE: no paint until turned on again
+    // SetLayeredWindowAttributes: what the screen blends the window with.
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
 };
 
 std::mutex& WindowLock();

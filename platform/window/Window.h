@@ -202,6 +202,11 @@ int GetSystemMetrics(int index);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
+// A layered (WS_EX_LAYERED) top-level window's blending: with LWA_ALPHA the
+// display shows it with that opacity (0 clear, 255 opaque); a colour key is
+// kept but not drawn. FALSE for a window that is not a layered top-level one.
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 BOOL IsZoomed(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);   // returns TRUE if it was disabled
 BOOL IsWindowEnabled(HWND hwnd);

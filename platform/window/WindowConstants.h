@@ -187,6 +187,11 @@ constexpr DWORD WS_EX_LEFT = 0x00000000;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+constexpr DWORD WS_EX_LAYERED = 0x00080000;  // a top-level window the screen blends (SetLayeredWindowAttributes)
+
+// SetLayeredWindowAttributes flags.
+constexpr DWORD LWA_COLORKEY = 0x00000001;
+constexpr DWORD LWA_ALPHA = 0x00000002;
 constexpr DWORD WS_EX_OVERLAPPEDWINDOW = WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
 
 // --- Class styles ------------------------------------------------------------

@@ -154,7 +154,7 @@ public:
     int GetCurrentMarket() const override { return m_CurrentMarket.load(); }
     void SetCurrentMarket(int market) override { m_CurrentMarket.store(static_cast<int16_t>(market)); }
     int GetLastLogonMarket() const override { return m_LastLogonMarket.load(); }
-    void SetLastLogonMarket(int market) { m_LastLogonMarket.store(market); }
+    void SetLastLogonMarket(int market) override { m_LastLogonMarket.store(market); }
     void SetCurrentUserId(int userId) override { m_CurrentUserId.store(userId); }
     int GetCurrentUserId() const { return m_CurrentUserId.load(); }
     int GetDefaultMarket() const override { return m_DefaultMarket.load(); }
@@ -193,6 +193,7 @@ public:
     CONTRACT_SELECTION GetMarketWatchSelection() const override;
     void SetMarketWatchSelection(const CONTRACT_SELECTION& selection);
     CWnd* CreateOptionChain() override;
+    void LoadMainFrameAccelerators(UINT id) override;
 
     void SetMainFrame(CWnd* frame) { m_pMainFrame.store(frame); }
     void SetBroadcastSettings(const BROADCAST_SETTINGS& settings);

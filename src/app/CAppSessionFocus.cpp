@@ -25,17 +25,10 @@ void CAppSession::AddToFocusHistory(HWND frame) {
     if (m_FocusHistoryRecording == 1 && frame) m_FocusHistory.push_back(frame);
 }
 
+// The utility's focus of the working window, with the main frame when there
+// is none.
 void CAppSession::FocusMainWindow() {
-    CWnd* chain = g_WindowList.GetWindow(kKindOptionChain, 0);
-    CWnd* target = nullptr;
-    if (m_OptionChainFlag == 1 && IsWindowShown(chain))
-        target = chain;
-    else if (IsValidWindow(GetMarketWatch()))
-        target = GetMarketWatch();
-    if (target) {
-        ::SetFocus(target->GetSafeHwnd());
-        return;
-    }
+    if (CUtility::FocusMainWindow() == 1) return;
     if (CWnd* frame = GetMainFrame()) ::SetFocus(frame->GetSafeHwnd());
 }
 

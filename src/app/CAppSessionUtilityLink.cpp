@@ -7,7 +7,9 @@
 
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
+#include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
 #include "runtime/CRegistry.h"
@@ -134,4 +136,8 @@ std::vector<CWnd*> CAppSession::GetZOrderFrames() const {
     frames.reserve(m_ZOrderList.size());
     for (const auto& e : m_ZOrderList) frames.push_back(e.frame);
     return frames;
+}
+
+void CAppSession::LoadMainFrameAccelerators(UINT id) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(GetMainFrame())) frame->m_hAccelTable = LoadAccelerators(nullptr, id);
 }

@@ -27,6 +27,7 @@ constexpr UINT WM_VIEW_REQUEST = 1250;
 constexpr UINT WM_REPORT_LOGON = 1273;        // lParam: the report logon record, owned by the receiver
 constexpr UINT WM_REPORT_STATUS = 1276;
 constexpr UINT WM_REPORT_LOGON_REPLY = 1277;
+constexpr UINT WM_SAVE_USER_SETTINGS = 1278;  // wParam the market, lParam the close action (1-6, or 0)
 constexpr UINT WM_COLOURS_CHANGED = 1280;
 constexpr UINT WM_HOST_NOT_AVAILABLE = 1285;
 constexpr UINT WM_SET_OPACITY = 1289;

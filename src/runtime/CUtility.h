@@ -240,6 +240,16 @@ public:
     static int IsValidMarketIndex(int value);
     static int HasUserRight(int kind);
 
+    // ---- Log-off: the close action and the user's settings --------------------
+    // 1 to 6: whether and how the settings are saved as a market leaves.
+    static int AskSaveSettings(int market);
+    // 1 when every window took the save request, 0 when one refused or a post failed.
+    static int SaveUserSettings(int16_t market, int action);
+    static void SaveDefaultFromMW(int market);
+    static void LogOffMarket(int market);
+    // The market that leaves while another stays logged on.
+    static void SetCurrentMarket(int16_t market);
+
     // ---- Price, quantity and code formats ------------------------------------
     // Host prices: market 0 (CM) in paise, market 1 (CD) times 10,000,000.
     static constexpr double kCdPriceScale = 10000000.0;
@@ -326,6 +336,55 @@ public:
     // A framework window object whose window exists (not a probe of memory).
     static int IsValidWindow(const class CWnd* window);
     static int IsWindowShown(const class CWnd* window);  // valid and visible
+    // Look-ups: null, -1 or empty when nothing fits.
+    static class CWnd* GetActiveWindowOfKind(int kind);
+    static class CWnd* GetActiveMDIView();
+    static class CWnd* GetTopDepthWindow();
+    // The window's index among the kind's entries; without a window, the
+    // first open one's.
+    static int FindWindowIndex(int kind, const class CWnd* window = nullptr);
+    static class CWnd* GetFirstVisibleWindow();  // the first shown market watch
+    static int GetActiveMarketWatchIndex();
+    static int GetSelectedMarketWatchRowType();
+    static int GetSelectedMarketWatchContract(CONTRACT_SELECTION& record);  // the row type; -1
+    static int32_t GetSelectedMarketWatchRecord(int32_t* token);
+    static void GetSelectedRowToken(int32_t& token);  // unchanged without a selected row
+    static std::string GetSelectedRowColumnText(int type);
+    static std::string GetSelectedRowColumnText7(int type);
+    // Actions.
+    static void CloseAllWindowsOfKind(int kind);
+    // The option chain when it is the working window, else the first market
+    // watch: 1 when one took the focus.
+    static int FocusMainWindow();
+    static void ShowLogonView();
+    static void ShowLogonView(const RECT& saved);
+    static void CreateHiddenOptionChain();
+    static void ClearZOrderList();
+    static void SetStdCursor(LPCSTR cursorId);
+    static void Beep();
+    static int EnableControls(HWND dialog, int firstId, int lastId, BOOL enable);  // lastId + 1
+    // Item records of a list control's rows (12 or 8 bytes, made with new).
+    static void DeleteListItemData(int controlId, HWND parent);
+    static void DeleteListItemData8(int controlId, HWND parent);
+    static void SetWindowExStyle(HWND parent, HWND control, DWORD exStyle);
+    static void RedrawControlFrame(HWND control);
+    static void SetWindowOpacity(HWND window, int opacity);  // the low 8 bits count
+    int FillFromMappedText(HWND source, HWND target) const;
+    static int SetDatePrompt(HWND control);
+    static LRESULT SendKeyNotify(HWND window, int32_t value);
+    static LRESULT SendNotify(HWND window, UINT code, int32_t value);
+    static class CWnd* NotifyActiveView(UINT code, int32_t value);
+    static int ShowMessage(HWND parent, UINT stringId, UINT style, int number, const char* suffix);
+    // Geometry.
+    static int ParseRect(const char* text, RECT& rect);
+    static int ScaleRect(RECT& rect, float xFactor, float yFactor);
+    static void PlaceAboveWindowOfKind(int kind, RECT& rect);
+    static int GetTopBarsHeight();
+    static int GetListColumnWidth(HWND list, int column);
+    // The rows of a list control as text lines; 0 for a negative first row or column.
+    static int PrintListCtrl(HWND list, std::vector<std::string>& lines, int firstRow, int firstColumn, int lastRow,
+                             int lastColumn, int withHeader, int clear, const std::string& separator,
+                             int columnFormat);
 
     // ---- Market watch numbering (MarketWatchEntries, MarketWatchNames) ----------
     // The number of the market watch: one reopened by name, a new one, -1 (no

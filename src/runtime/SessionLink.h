@@ -95,6 +95,7 @@ public:
     virtual int GetCurrentMarket() const = 0;
     virtual void SetCurrentMarket(int market) = 0;
     virtual int GetLastLogonMarket() const = 0;
+    virtual void SetLastLogonMarket(int market) = 0;
     virtual void SetCurrentUserId(int userId) = 0;
     virtual int GetDefaultMarket() const = 0;
     // The selected connection profile of a market ("" for an unknown market).
@@ -134,6 +135,7 @@ public:
     virtual void ClearZOrderList() = 0;
     virtual CONTRACT_SELECTION GetMarketWatchSelection() const = 0;
     virtual CWnd* CreateOptionChain() = 0;  // the window factory's; null when it has none
+    virtual void LoadMainFrameAccelerators(UINT id) = 0;
 };
 
 // The installed session (null when none).

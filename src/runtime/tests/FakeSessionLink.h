@@ -174,6 +174,7 @@ public:
     int GetCurrentMarket() const override { return currentMarket; }
     void SetCurrentMarket(int m) override { currentMarket = m; }
     int GetLastLogonMarket() const override { return lastLogonMarket; }
+    void SetLastLogonMarket(int m) override { lastLogonMarket = m; }
     void SetCurrentUserId(int id) override { currentUserId = id; }
     int GetDefaultMarket() const override { return defaultMarket; }
     MARKET_PROFILE GetMarketProfile(int m) const override {
@@ -256,6 +257,7 @@ public:
     void ClearZOrderList() override { zOrder.clear(); }
     CONTRACT_SELECTION GetMarketWatchSelection() const override { return selection; }
     CWnd* CreateOptionChain() override { return createdOptionChain; }
+    void LoadMainFrameAccelerators(UINT id) override { accelerators = id; }
 
     struct Entry {
         CWnd* window = nullptr;
@@ -293,6 +295,7 @@ public:
     std::vector<CWnd*> zOrder;
     CONTRACT_SELECTION selection{};
     CWnd* createdOptionChain = nullptr;
+    UINT accelerators = 0;
 
     mutable std::mutex lock;
     std::array<CWinThread*, kThreadSlots> threads{};
