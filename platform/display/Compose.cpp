@@ -79,10 +79,11 @@ bool SaveWindowPng(HWND hwnd, const std::string& nativePath) {
     return picture && picture->SavePng(nativePath);
 }
 
-bool SaveScreenPng(const std::string& nativePath) {
-    if (!IsRunning()) return false;
+std::shared_ptr<MemorySurface> ComposeScreen() {
+    if (!IsRunning()) return nullptr;
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    MemorySurface screen(w, h, false, GetSysColor(COLOR_DESKTOP));
+    auto out = std::make_shared<MemorySurface>(w, h, false, GetSysColor(COLOR_DESKTOP));
+    MemorySurface& screen = *out;
     std::vector<HWND> tops;
     for (HWND t = GetTopWindow(nullptr); t; t = GetWindow(t, GW_HWNDNEXT)) tops.push_back(t);
     {
@@ -105,7 +106,12 @@ bool SaveScreenPng(const std::string& nativePath) {
         }
         cairo_destroy(cr);
     }
-    return screen.SavePng(nativePath);
+    return out;
+}
+
+bool SaveScreenPng(const std::string& nativePath) {
+    auto screen = ComposeScreen();
+    return screen && screen->SavePng(nativePath);
 }
 
 }  // namespace platform::display

@@ -27,7 +27,9 @@ std::shared_ptr<gfx::MemorySurface> WindowSurface(HWND hwnd);
 // The window with its visible descendants in z-order, clipped to their parents.
 std::shared_ptr<gfx::MemorySurface> Compose(HWND hwnd);
 bool SaveWindowPng(HWND hwnd, const std::string& nativePath);
-// All visible top-level windows in z-order on the screen.
+// All visible top-level windows in z-order on the screen, layered ones
+// blended over what lies below them.
+std::shared_ptr<gfx::MemorySurface> ComposeScreen();
 bool SaveScreenPng(const std::string& nativePath);
 // Whether the backend made the screen window of a top-level window (tests).
 bool HasNativeWindow(HWND hwnd);

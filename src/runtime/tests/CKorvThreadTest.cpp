@@ -13,6 +13,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CKorvThread.h"
+#include "runtime/CUtility.h"
 #include "runtime/CThreadPlaceholderWnd.h"
 #include "runtime/ThreadObjectFactory.h"
 
@@ -328,6 +329,24 @@ TEST_F(WorkerThreadsTest, NoBroadcastWindowWhenTheStreamsSayNone) {
     link.broadcast.secondaryProtocol = "TCP";
     EXPECT_EQ(Send(1, WM_THREAD_CREATE_BROADCAST), 1);
     EXPECT_EQ(link.GetConnectionWindow(kConnBroadcast), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The utility closes a worker's windows of a kind through that worker's
+// thread window, and leaves the kind empty.
+TEST_F(WorkerThreadsTest, ClosingEveryWindowOfAKindGoesThroughItsThread) {
+    ASSERT_EQ(Send(5, WM_THREAD_CREATE_HANDLER, 24), 0);
+    CWnd* decoder = link.GetRegisteredWindow(24, 0);
+    ASSERT_NE(decoder, nullptr);
+    const HWND hwnd = decoder->GetSafeHwnd();
+    ASSERT_EQ(GetWindowThreadProcessId(hwnd, nullptr), ThreadId(5));
+    CUtility::CloseAllWindowsOfKind(24);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(link.GetRegisteredWindow(24, 0), nullptr);
+    EXPECT_EQ(link.GetWindowCount(24), 0);  // the thread window deleted the object too
 }
 
 }  // namespace
