@@ -13,8 +13,8 @@
 namespace platform::gfx::text {
 
 std::string ToUtf8(std::string_view cp1252);
-// The installed family a face name of the Parts stands for ("Arial" ->
-// "Liberation Sans"); other names go to fontconfig unchanged.
+// The installed family that stands in for a face name the windows ask for
+// ("Arial" -> "Liberation Sans"); other names go to fontconfig unchanged.
 std::string MapFaceName(const char* face, BYTE pitchAndFamily);
 
 // A font as the calling thread's text engine knows it. Stays valid while the

@@ -200,7 +200,7 @@ public:
     int GetBroadcastMarketIdOf(int market) const;
     CWnd* GetPrintHandler() const { return m_pPrintHandler.load(); }
 
-    // ---- Shared tables (used directly by the Parts that name them) --------
+    // ---- Shared tables (read and changed directly by the windows that use them)
     // g_WindowList with its counts (g_WindowCount is g_WindowList.Count(kind)).
     CWindowRegistry g_WindowList;
     CObjectTable g_ModelessTable;
