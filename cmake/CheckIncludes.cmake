@@ -2,6 +2,7 @@
 # The include rules of the layers. Arrows point down only:
 #   platform/                 includes nothing of src/ or sim/
 #   sim/                      includes nothing of src/ (an independent peer)
+#   test-support/             includes nothing of src/ or sim/ (every test links it)
 #   src/                      includes nothing of sim/
 #   src/common/               includes nothing else of src/
 #   src/localdb/records/      includes only src/common/ of src/
@@ -55,6 +56,8 @@ function(breach from to out)
   set(why "")
   if(src_top STREQUAL "platform" AND (dst_top STREQUAL "src" OR dst_top STREQUAL "sim"))
     set(why "platform/ includes nothing of src/ or sim/")
+  elseif(src_top STREQUAL "test-support" AND (dst_top STREQUAL "src" OR dst_top STREQUAL "sim"))
+    set(why "test-support/ includes nothing of src/ or sim/")
   elseif(src_top STREQUAL "sim" AND dst_top STREQUAL "src")
     set(why "sim/ includes nothing of src/")
   elseif(src_top STREQUAL "src" AND dst_top STREQUAL "sim")
@@ -74,7 +77,7 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE "${ROOT}"
      "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/platform/*.inc"
      "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/src/*.inc"
-     "${ROOT}/sim/*.h" "${ROOT}/sim/*.cpp")
+     "${ROOT}/sim/*.h" "${ROOT}/sim/*.cpp" "${ROOT}/test-support/*.h" "${ROOT}/test-support/*.cpp")
 list(SORT files)
 
 set(breaches 0)

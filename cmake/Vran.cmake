@@ -13,7 +13,8 @@ function(vran_add_subdirectories parent)
 endfunction()
 
 # vran_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# Builds a GoogleTest executable and registers its cases with CTest. Each case
+# Builds a GoogleTest executable, linked with the shared test helpers
+# (test-support/), and registers its cases with CTest. Each case
 # carries the label of the folder that owns the tests (the path of the folder
 # above tests/, such as "platform/window"), so `ctest -L platform/window` runs
 # one folder's tests. The sanitizer options (leak suppressions for system
@@ -21,7 +22,8 @@ endfunction()
 function(vran_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vran_test_support GTest::gtest GTest::gmock GTest::gtest_main
+                        Threads::Threads)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/tests$" "" label "${rel}")
   if(NOT T_TIMEOUT)
@@ -54,14 +56,16 @@ endfunction()
 
 # vran_include_rules()
 # Fails the build when a file includes across a layer the wrong way: platform/
-# including src/ or sim/, src/ including sim/, sim/ including src/, src/common
-# or src/localdb/records including anything else of src/, src/runtime anything
-# of src/ but those two. Runs again whenever a source file changes.
+# or test-support/ including src/ or sim/, src/ including sim/, sim/ including
+# src/, src/common or src/localdb/records including anything else of src/,
+# src/runtime anything of src/ but those two. Runs again whenever a source file
+# changes.
 function(vran_include_rules)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.inc
        ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.inc
-       ${PROJECT_SOURCE_DIR}/sim/*.h ${PROJECT_SOURCE_DIR}/sim/*.cpp)
+       ${PROJECT_SOURCE_DIR}/sim/*.h ${PROJECT_SOURCE_DIR}/sim/*.cpp
+       ${PROJECT_SOURCE_DIR}/test-support/*.h ${PROJECT_SOURCE_DIR}/test-support/*.cpp)
   set(stamp ${CMAKE_BINARY_DIR}/include-rules.stamp)
   add_custom_command(
     OUTPUT ${stamp}

@@ -73,19 +73,6 @@ HWND DisplayTest::Make(DWORD style, int x, int y, int w, int h, COLORREF colour,
     return hwnd;
 }
 
-bool DisplayTest::PumpUntil(const std::function<bool()>& done, int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-        if (done()) return true;
-        std::this_thread::yield();
-    }
-    return done();
-}
-
 std::vector<Logged> DisplayTest::Messages(HWND hwnd, UINT first, UINT last) {
     std::lock_guard lock(logMutex);
     std::vector<Logged> out;

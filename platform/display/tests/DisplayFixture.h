@@ -14,6 +14,7 @@
 #include "platform/display/Keys.h"
 #include "platform/gfx/CDC.h"
 #include "platform/window/Window.h"
+#include "test-support/Pump.h"
 
 struct Logged {
     HWND hwnd;
@@ -34,9 +35,12 @@ protected:
     // A window painting `colour` over its client area.
     HWND Make(DWORD style, int x, int y, int w, int h, COLORREF colour, HWND parent = nullptr,
               const char* cls = kClass);
-    // Pumps this thread's messages until done() holds (bounded).
-    bool PumpUntil(const std::function<bool()>& done, int rounds = 2000);
-    void PumpAll() { PumpUntil([] { return false; }, 50); }
+    // Pumps this thread's messages until done() holds (bounded by real time).
+    static bool PumpUntil(const std::function<bool()>& done, int boundMs = 10000) {
+        return testsupport::PumpUntil(done, boundMs);
+    }
+    // Pumps for a moment: what is queued and what it brings in turn.
+    static void PumpAll() { testsupport::PumpUntil([] { return false; }, 20); }
     std::vector<Logged> Messages(HWND hwnd, UINT first, UINT last);
     void ClearLog();
     COLORREF At(HWND top, int x, int y);

@@ -84,12 +84,12 @@ TEST_F(Painting, InvalidatingGivesOnePaintOnTheOwnersThread) {
     HWND w = nullptr;
     worker.Run([&] { w = Make(WS_POPUP | WS_VISIBLE, 300, 300, 50, 50, kGreen); });
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return At(w, 10, 10) == kGreen; }, 100000));
+    ASSERT_TRUE(PumpUntil([&] { return At(w, 10, 10) == kGreen; }, 10000));
     ClearLog();
     SetWindowLongPtr(w, GWLP_USERDATA, static_cast<LONG_PTR>(kRed));
     RECT part{0, 0, 20, 20};
     InvalidateRect(w, &part, TRUE);  // from another thread
-    ASSERT_TRUE(PumpUntil([&] { return At(w, 5, 5) == kRed; }, 100000));
+    ASSERT_TRUE(PumpUntil([&] { return At(w, 5, 5) == kRed; }, 10000));
     worker.Run([] {});  // a later paint would come before or after these
     worker.Run([] {});
     auto all = Messages(w, WM_PAINT, WM_PAINT);
@@ -102,7 +102,7 @@ TEST_F(Painting, InvalidatingGivesOnePaintOnTheOwnersThread) {
         InvalidateRect(w, &a, TRUE);
         InvalidateRect(w, &b, TRUE);
     });
-    ASSERT_TRUE(PumpUntil([&] { return Paints(Messages(w, WM_PAINT, WM_PAINT), w) >= 1; }, 100000));
+    ASSERT_TRUE(PumpUntil([&] { return Paints(Messages(w, WM_PAINT, WM_PAINT), w) >= 1; }, 10000));
     worker.Run([] {});
     worker.Run([] {});
     EXPECT_EQ(Paints(Messages(w, WM_PAINT, WM_PAINT), w), 1u);
@@ -117,7 +117,7 @@ TEST_F(Painting, WorkerOwnedChildInsideAMainThreadWindow) {
     worker.Run([&] { child = Make(WS_CHILD | WS_VISIBLE, 50, 50, 40, 40, kYellow, top); });
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetWindowThreadProcessId(child, nullptr), worker.Id());
-    ASSERT_TRUE(PumpUntil([&] { return At(top, 60, 60) == kYellow && At(top, 10, 10) == kBlue; }, 100000));
+    ASSERT_TRUE(PumpUntil([&] { return At(top, 60, 60) == kYellow && At(top, 10, 10) == kBlue; }, 10000));
     worker.Run([&] { DestroyWindow(child); });
 }
 

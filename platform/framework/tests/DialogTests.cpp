@@ -13,6 +13,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/framework/CDialog.h"
 #include "platform/framework/Framework.h"
+#include "test-support/Pump.h"
 
 namespace {
 
@@ -294,21 +295,7 @@ private:
     CWnd* owner_;
 };
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    // Bounded by real time: the other thread needs the scheduler, not our clock.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        if (done()) break;
-        std::this_thread::yield();
-    }
-    return done();
-}
+using testsupport::PumpUntil;
 
 TEST_F(DialogTest, ModalOnAWorkerThreadDisablesItsMainThreadOwner) {
     CHostWnd owner;

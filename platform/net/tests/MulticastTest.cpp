@@ -9,6 +9,7 @@
 #include "platform/net/Multicast.h"
 
 using nettest::RecordingWindow;
+using testsupport::PumpUntil;
 using platform::net::MulticastConfig;
 using platform::net::MulticastReceiver;
 using platform::net::MulticastSender;
@@ -63,7 +64,7 @@ TEST_F(MulticastFixture, JoinsAndReceivesWithABoundedReadPerEvent) {
     EXPECT_GT(receiver.GrantedReceiveBuffer(), 0);
     ReadOnEachEvent(9);
     SendMany(20);
-    ASSERT_TRUE(window.PumpUntil([&] { return got.size() == 20; }));
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 20; }));
     EXPECT_EQ(got.front(), "datagram 0");
     EXPECT_EQ(got.back(), "datagram 19");
     // 9 + 9 + 2: the notification came again while datagrams were left.
@@ -83,7 +84,7 @@ TEST_F(MulticastFixture, EmptyDatagramReachesTheReader) {
     };
     ASSERT_EQ(sender.SendTo("239.255.42.7", receiver.Port(), "", 0), 0);
     ASSERT_EQ(sender.SendTo("239.255.42.7", receiver.Port(), "x", 1), 1);
-    ASSERT_TRUE(window.PumpUntil([&] { return lengths.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return lengths.size() == 2; }));
     EXPECT_EQ(lengths[0], 0);
     EXPECT_EQ(lengths[1], 1);
 }
@@ -94,7 +95,7 @@ TEST_F(MulticastFixture, SenderCheckDropsOtherSources) {
     Open(c);
     ReadOnEachEvent(9);
     SendMany(3);
-    ASSERT_TRUE(window.PumpUntil([&] { return got.size() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 3; }));
     EXPECT_EQ(receiver.RefusedSenders(), 0u);
 
     MulticastReceiver strict;

@@ -6,7 +6,6 @@ namespace nettest {
 
 namespace {
 
-constexpr UINT_PTR kPumpTimer = 0x7E57;
 thread_local std::map<HWND, RecordingWindow*> t_windows;
 
 }  // namespace
@@ -39,19 +38,6 @@ RecordingWindow::RecordingWindow() {
 RecordingWindow::~RecordingWindow() {
     t_windows.erase(hwnd_);
     DestroyWindow(hwnd_);
-}
-
-bool RecordingWindow::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    SetTimer(hwnd_, kPumpTimer, 10, nullptr);
-    MSG m;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (GetMessage(&m, nullptr, 0, 0) <= 0) break;
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-    KillTimer(hwnd_, kPumpTimer);
-    return done();
 }
 
 void RecordingWindow::PumpPending(int rounds) {

@@ -1,5 +1,6 @@
-// A hidden window that records the notifications it receives, and a bounded
-// message pump, for the loopback tests of the socket and X.25 layers.
+// A hidden window that records the notifications it receives, for the
+// loopback tests of the socket and X.25 layers (they pump with test-support's
+// PumpUntil).
 #pragma once
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/window/Window.h"
+#include "test-support/Pump.h"
 
 namespace nettest {
 
@@ -25,9 +27,6 @@ public:
     // Called for each recorded notification, after it was recorded.
     std::function<void(const Note&)> onNote;
 
-    // Pumps the thread's messages until `done` holds or timeoutMs passed (a
-    // 10 ms timer keeps the wait short); returns done().
-    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     // Pumps what is waiting now (several rounds of descriptor polls), without
     // blocking: for checking that nothing more arrives.
     void PumpPending(int rounds = 20);

@@ -18,6 +18,7 @@
 #include "platform/net/TcpListener.h"
 
 using nettest::RecordingWindow;
+using testsupport::PumpUntil;
 using platform::net::TcpListener;
 
 namespace {
@@ -63,7 +64,7 @@ struct TcpFixture : ::testing::Test {
         ASSERT_TRUE(r == 0 || WSAGetLastError() == WSAEWOULDBLOCK) << WSAGetLastError();
         server = listener.Accept(5000);
         ASSERT_NE(server, INVALID_SOCKET);
-        ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
     }
 
     void ServerSend(const std::string& text) {
@@ -75,7 +76,7 @@ struct TcpFixture : ::testing::Test {
 
 TEST_F(TcpFixture, ConnectIsAnnouncedOnceThenWriteReadiness) {
     Connect();
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 1; }));
     window.PumpPending();
     ASSERT_EQ(window.Notes().size(), 2u);
     EXPECT_EQ(Event(window.Notes()[0]), FD_CONNECT);
@@ -87,13 +88,13 @@ TEST_F(TcpFixture, ConnectIsAnnouncedOnceThenWriteReadiness) {
 TEST_F(TcpFixture, ReadEventComesAgainOnlyAfterAReceiveLeavesData) {
     Connect(FD_READ | FD_CONNECT | FD_CLOSE);
     ServerSend("0123456789");
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 1; }));
     window.PumpPending();
     EXPECT_EQ(window.Count(kSocketMsg, FD_READ), 1u) << "no flood while the data wait unread";
 
     char buf[16];
     ASSERT_EQ(sock::recv(client, buf, 4, 0), 4);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 2; }));
     ASSERT_EQ(sock::recv(client, buf, sizeof(buf), 0), 6);
     EXPECT_EQ(std::string(buf, 6), "456789");
     window.PumpPending();
@@ -121,17 +122,17 @@ TEST_F(TcpFixture, FrameSplitAcrossSegmentsCompletesAtTheNextEvent) {
         WSAAsyncSelect(client, window.Handle(), kSocketMsg, FD_READ | FD_CONNECT | FD_CLOSE);
     };
     ServerSend(std::string("\0\x08", 2));
-    ASSERT_TRUE(window.PumpUntil([&] { return want == 8; }));
+    ASSERT_TRUE(PumpUntil([&] { return want == 8; }));
     EXPECT_TRUE(frame.empty());
     ServerSend("ABCD");
-    ASSERT_TRUE(window.PumpUntil([&] { return frame.size() == 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame.size() == 4; }));
     ServerSend("EFGH");
-    ASSERT_TRUE(window.PumpUntil([&] { return frame == "ABCDEFGH"; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame == "ABCDEFGH"; }));
 }
 
 TEST_F(TcpFixture, WriteEventAfterAFullBuffer) {
     Connect(FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 1; }));
     int small = 4096;
     ASSERT_EQ(sock::setsockopt(client, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof(small)), 0);
     std::string chunk(8192, 'x');
@@ -149,7 +150,7 @@ TEST_F(TcpFixture, WriteEventAfterAFullBuffer) {
         ASSERT_GT(n, 0);
         drained += n;
     }
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_WRITE) == 2; }));
 }
 
 TEST_F(TcpFixture, CloseByPeerComesOnceAfterTheData) {
@@ -157,11 +158,11 @@ TEST_F(TcpFixture, CloseByPeerComesOnceAfterTheData) {
     ServerSend("bye");
     closesocket(server);
     server = INVALID_SOCKET;
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_READ) == 1; }));
     EXPECT_EQ(window.Count(kSocketMsg, FD_CLOSE), 0u) << "data first";
     char buf[8];
     ASSERT_EQ(sock::recv(client, buf, sizeof(buf), 0), 3);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CLOSE) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_CLOSE) == 1; }));
     window.PumpPending();
     EXPECT_EQ(window.Count(kSocketMsg, FD_CLOSE), 1u);
     EXPECT_EQ(Error(window.Notes().back()), 0);
@@ -176,7 +177,7 @@ TEST_F(TcpFixture, ResetByPeerReportsTheResetCode) {
     ASSERT_EQ(sock::setsockopt(server, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof(hard)), 0);
     closesocket(server);
     server = INVALID_SOCKET;
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CLOSE) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_CLOSE) == 1; }));
     EXPECT_EQ(Error(window.Notes().back()), WSAECONNRESET);
 }
 
@@ -189,7 +190,7 @@ TEST_F(TcpFixture, RefusedConnectionIsReportedByTheConnectEvent) {
     client = NewClient(FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE);
     EXPECT_EQ(StartConnect(client, port), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
     EXPECT_EQ(Error(window.Notes()[0]), WSAECONNREFUSED);
     window.PumpPending();
     EXPECT_EQ(window.Notes().size(), 1u) << "no write or close event for a refused connect";
@@ -236,11 +237,11 @@ TEST_F(TcpFixture, ListenerAnnouncesConnectionsAndHandsOverItsSelection) {
     ASSERT_TRUE(notifying.NotifyAccepts(window.Handle(), kSocketMsg));
     SOCKET peer = platform::net::ConnectBlocking("127.0.0.1", notifying.Port());
     ASSERT_NE(peer, INVALID_SOCKET);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_ACCEPT) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_ACCEPT) == 1; }));
     SOCKET accepted = notifying.Accept(0);
     ASSERT_NE(accepted, INVALID_SOCKET);
     ASSERT_EQ(sock::send(peer, "hi", 2, 0), 2);
-    ASSERT_TRUE(window.PumpUntil([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         for (const auto& n : window.Notes())
             if (n.wParam == accepted && Event(n) == FD_READ) return true;
         return false;
@@ -301,7 +302,7 @@ TEST_F(TcpFixture, ClientOpenSequenceWithOptionsAndLocalBind) {
     ASSERT_TRUE(r == 0 || WSAGetLastError() == WSAEWOULDBLOCK);
     server = listener.Accept(5000);
     ASSERT_NE(server, INVALID_SOCKET);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kSocketMsg, FD_CONNECT) == 1; }));
     EXPECT_EQ(Error(window.Notes()[0]), 0);
 }
 
@@ -312,7 +313,7 @@ TEST_F(TcpFixture, CloseFromAnotherThreadLeavesTheDescriptorToThePollingThread) 
     client = INVALID_SOCKET;
     EXPECT_EQ(sock::NativeFd(client), -1);
     // Until this thread's loop drops its watch, the number stays taken.
-    ASSERT_TRUE(window.PumpUntil([&] { return fcntl(fd, F_GETFD) == -1; }));
+    ASSERT_TRUE(PumpUntil([&] { return fcntl(fd, F_GETFD) == -1; }));
     EXPECT_EQ(window.Count(kSocketMsg, FD_CLOSE), 0u) << "a closed socket reports nothing";
 }
 

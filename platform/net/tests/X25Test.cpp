@@ -18,6 +18,7 @@
 
 using namespace platform::x25;
 using nettest::RecordingWindow;
+using testsupport::PumpUntil;
 
 namespace {
 
@@ -57,7 +58,7 @@ struct X25Fixture : ::testing::Test {
         SetCallTimers(0, 0);
         for (X25Completion& c : done)
             if (c.buffer) FreeBuffer(c.buffer);
-        window.PumpUntil([] { return OpenCallCount() == 0; }, kWait);
+        PumpUntil([] { return OpenCallCount() == 0; }, kWait);
         EXPECT_EQ(OpenCallCount(), 0u);
         EXPECT_EQ(BufferCount(), buffersBefore);
     }
@@ -77,7 +78,7 @@ struct X25Fixture : ::testing::Test {
     // Fetches completions of `callId` after each notification, as the
     // transports do, until `count` have come.
     void Collect(int callId, size_t count) {
-        ASSERT_TRUE(window.PumpUntil(
+        ASSERT_TRUE(PumpUntil(
             [&] {
                 X25Completion c;
                 while (FetchCompletion(static_cast<WPARAM>(callId), 0, &c) == 0) done.push_back(c);
@@ -170,7 +171,7 @@ TEST_F(X25Fixture, ClearByTheCallerReportsNothingMore) {
     ASSERT_EQ(ClearCall(id, &clear, 255, window.Handle()), 0);
     peer.join();
     EXPECT_EQ(peerSaw.load(), 100 * 256 + 100);
-    window.PumpUntil([] { return OpenCallCount() == 0; }, kWait);
+    PumpUntil([] { return OpenCallCount() == 0; }, kWait);
     X25Completion c;
     EXPECT_EQ(FetchCompletion(static_cast<WPARAM>(id), 0, &c), -1);
     EXPECT_EQ(LastError(), kErrNothingPending);
@@ -237,7 +238,7 @@ TEST_F(X25Fixture, SixCompletionsAreFetchedFiveAtATime) {
     int id = CallUp();
     for (int i = 0; i < 6; ++i) PostReceive(id, 512);
     // Wait until all six were reported, fetching nothing yet.
-    ASSERT_TRUE(window.PumpUntil([&] { return window.Count(kX25Msg) >= 7; }, kWait));
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(kX25Msg) >= 7; }, kWait));
     X25Completion c;
     int fetched = 0;
     while (fetched < 5 && FetchCompletion(static_cast<WPARAM>(id), 0, &c) == 0) {

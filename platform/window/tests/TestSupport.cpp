@@ -1,13 +1,6 @@
 #include "TestSupport.h"
-
-#include <poll.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <map>
 #include <mutex>
-
-#include "platform/window/FdWatch.h"
 
 namespace wintest {
 namespace {
@@ -70,37 +63,6 @@ HWND MakeWindow(Handler handler, DWORD style, HWND parent, RECT rect, DWORD exSt
     return CreateWindowEx(exStyle, className ? className : DefaultClass(), "", style, rect.left, rect.top,
                           rect.right - rect.left, rect.bottom - rect.top, parent,
                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, &handler);
-}
-
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs) {
-    const int tfd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    itimerspec spec{};
-    spec.it_value.tv_sec = timeoutMs / 1000;
-    spec.it_value.tv_nsec = (timeoutMs % 1000) * 1000000L;
-    timerfd_settime(tfd, 0, &spec, nullptr);
-    bool expired = false;
-    const int watch = platform::WatchFd(tfd, POLLIN, [&](int, short) { expired = true; });
-    bool ok = false;
-    for (;;) {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(m.wParam));
-                break;
-            }
-            DispatchMessage(&m);
-            if (cond()) break;
-        }
-        if (cond()) {
-            ok = true;
-            break;
-        }
-        if (expired) break;
-        WaitMessage();
-    }
-    platform::UnwatchFd(watch);
-    close(tfd);
-    return ok;
 }
 
 Worker::Worker() {

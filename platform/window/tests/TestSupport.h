@@ -1,5 +1,5 @@
-// Helpers for the window tests: windows whose procedure is a lambda, a bounded
-// pump, and a worker thread running its own message loop.
+// Helpers for the window tests: windows whose procedure is a lambda and a
+// worker thread running its own message loop (the pump is test-support's).
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/window/Window.h"
+#include "test-support/Pump.h"
 
 namespace wintest {
 
@@ -21,9 +22,7 @@ HWND MakeWindow(Handler handler, DWORD style = WS_OVERLAPPEDWINDOW, HWND parent 
 // Registers (once) a class with this brush and styles using the lambda procedure.
 LPCSTR ClassWithBrush(LPCSTR name, UINT style, HBRUSH brush);
 
-// Dispatches this thread's messages until cond() holds or timeoutMs of real
-// time pass (a timer descriptor wakes the wait); returns cond().
-bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
+using testsupport::PumpUntil;
 
 // A thread with its own message loop; Call runs a function on it and waits
 // (the caller keeps serving messages sent to it meanwhile).

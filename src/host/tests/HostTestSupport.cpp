@@ -24,11 +24,6 @@ extern char** environ;
 
 namespace hosttest {
 
-void PumpPending() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
-
 RecordingWnd::RecordingWnd() {
     CreateEx(0, AfxRegisterWndClass(0), "recording", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
 }

@@ -15,24 +15,12 @@
 #include "platform/framework/CWnd.h"
 #include "platform/window/Clock.h"
 #include "platform/window/Window.h"
+#include "test-support/Pump.h"
 
 namespace hosttest {
 
-// Dispatches the calling thread's messages until the predicate holds or the
-// real-time bound passed.
-template <typename Pred>
-bool PumpUntil(Pred pred, int boundMs = 10000) {
-    MSG msg;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!pred() && std::chrono::steady_clock::now() < deadline) {
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        else
-            std::this_thread::yield();
-    }
-    return pred();
-}
-void PumpPending();
+using testsupport::PumpPending;
+using testsupport::PumpUntil;
 
 struct Received {
     UINT message;

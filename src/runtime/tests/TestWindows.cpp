@@ -31,8 +31,3 @@ HWND CreateRecordingWindow(bool visible) {
     return CreateWindowEx(0, RecordingClass(), "recorder", WS_OVERLAPPED | (visible ? WS_VISIBLE : 0), 0, 0, 10, 10,
                           nullptr, nullptr, nullptr, nullptr);
 }
-
-void PumpPending() {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-}
