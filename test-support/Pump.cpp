@@ -13,19 +13,25 @@
 namespace testsupport {
 namespace {
 
-// Takes every queued message; false when a WM_QUIT came (put back).
-bool DispatchQueued() {
+enum class Drained { kEmpty, kMore, kQuit };
+
+// Takes the queued messages, at most `limit` of them so that a message that
+// posts itself again cannot hold the pump; a WM_QUIT is put back.
+Drained DispatchQueued(int limit) {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    for (int i = 0; i < limit; ++i) {
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) return Drained::kEmpty;
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
-            return false;
+            return Drained::kQuit;
         }
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    return true;
+    return Drained::kMore;
 }
+
+constexpr int kRoundLimit = 10000;
 
 }  // namespace
 
@@ -42,15 +48,15 @@ bool PumpUntil(const std::function<bool()>& done, int boundMs) {
         [[maybe_unused]] ssize_t n = read(tick, &expirations, sizeof expirations);
     });
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (!DispatchQueued()) break;
-        if (done()) break;
-        WaitMessage();
+        const Drained d = DispatchQueued(kRoundLimit);
+        if (d == Drained::kQuit || done()) break;
+        if (d == Drained::kEmpty) WaitMessage();
     }
     platform::UnwatchFd(watch);
     close(tick);
     return done();
 }
 
-void PumpPending() { DispatchQueued(); }
+void PumpPending() { DispatchQueued(kRoundLimit); }
 
 }  // namespace testsupport

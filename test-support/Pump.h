@@ -13,7 +13,8 @@ namespace testsupport {
 // seen without a message. A WM_QUIT it takes is put back and ends the pump.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 10000);
 
-// Dispatches (and translates) whatever is queued for the calling thread now.
+// Dispatches (and translates) whatever is queued for the calling thread now,
+// and what that brings, up to ten thousand messages.
 void PumpPending();
 
 }  // namespace testsupport

@@ -17,9 +17,10 @@
 #include "sim/LogonCipher.h"
 #include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
-#include "sim/Messages.h"
 #include "sim/MessageLog.h"
+#include "sim/Messages.h"
 #include "sim/Packing.h"
+#include "test-support/TempFolder.h"
 
 using namespace hostsim;
 
@@ -263,8 +264,9 @@ TEST(Control, PricesAndCommands) {
 TEST(MasterData, FilesWrittenAreReadBack) {
     MasterData md;
     md.Generate(1482000000);
-    char tmpl[] = "/tmp/hostsim-master-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const testsupport::TempFolder tmplFolder("hostsim-master");
+    ASSERT_FALSE(tmplFolder.path.empty());
+    const char* tmpl = tmplFolder.path.c_str();
     std::string err;
     ASSERT_TRUE(md.WriteFolder(tmpl, err)) << err;
     MasterData back;
@@ -445,8 +447,9 @@ TEST(MasterData, InstrumentNumbersFollowTheExchangesRanges) {
     EXPECT_LE(number("FUTIRC"), 1000);
     // The master file carries the same date (column 28), the multiplier
     // (51) and the price decimals (9).
-    char tmpl[] = "/tmp/hostsim-master-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const testsupport::TempFolder tmplFolder("hostsim-master");
+    ASSERT_FALSE(tmplFolder.path.empty());
+    const char* tmpl = tmplFolder.path.c_str();
     std::string err;
     ASSERT_TRUE(md.WriteFolder(tmpl, err)) << err;
     std::ifstream in(std::string(tmpl) + "/cd_contract.txt");

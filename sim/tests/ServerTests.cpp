@@ -23,6 +23,7 @@
 #include "sim/Packing.h"
 #include "sim/Server.h"
 #include "sim/tests/TestClient.h"
+#include "test-support/TempFolder.h"
 
 using namespace hostsim;
 using hostsim::test::InFrame;
@@ -386,8 +387,9 @@ TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
     EXPECT_EQ(Command("broadcast"), "ok");
     Bytes d;
     ASSERT_TRUE(listener.Receive(d));
-    char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const testsupport::TempFolder tmplFolder("hostsim-transcript");
+    ASSERT_FALSE(tmplFolder.path.empty());
+    const char* tmpl = tmplFolder.path.c_str();
     std::string path = std::string(tmpl) + "/t.txt";
     std::string answer = Command("dump " + path);
     EXPECT_EQ(answer.rfind("ok ", 0), 0u) << answer;
@@ -483,8 +485,9 @@ TEST(GatewayStart, ScenarioRunsAtStartAndRefusesBadLines) {
 }
 
 TEST_F(Gateway, LocalControlSocket) {
-    char tmpl[] = "/tmp/hostsim-control-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const testsupport::TempFolder tmplFolder("hostsim-control");
+    ASSERT_FALSE(tmplFolder.path.empty());
+    const char* tmpl = tmplFolder.path.c_str();
     std::string path = std::string(tmpl) + "/control";
     // The listening socket is made while the loop runs on its own thread, so
     // the test first stops it and starts it again.
@@ -520,8 +523,9 @@ TEST_F(Gateway, TranscriptKeepsOnlyTheNewestEntries) {
     server->SetTranscriptLimit(3);
     loop = std::thread([this] { server->Run(); });
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Command("broadcast"), "ok");
-    char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const testsupport::TempFolder tmplFolder("hostsim-transcript");
+    ASSERT_FALSE(tmplFolder.path.empty());
+    const char* tmpl = tmplFolder.path.c_str();
     std::string path = std::string(tmpl) + "/t.txt";
     EXPECT_EQ(Command("dump " + path), "ok 3 entries");
     std::ifstream in(path);

@@ -8,8 +8,11 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/Drawing.h"
 #include "platform/controls/KeyCodes.h"
+#include "test-support/WindowText.h"
 
 namespace {
+
+using testsupport::WindowText;
 
 using namespace ctltest;
 namespace vk = platform::controls::vk;
@@ -35,11 +38,6 @@ struct BarsFixture : ::testing::Test {
         };
     }
     void TearDown() override { parent.onNotify = nullptr; }
-    static std::string Text(HWND w) {
-        char buf[64] = {};
-        GetWindowText(w, buf, sizeof buf);
-        return buf;
-    }
     static void AddTab(HWND tab, const char* text, LPARAM data) {
         TCITEM it{};
         it.mask = TCIF_TEXT | TCIF_PARAM;
@@ -200,7 +198,7 @@ TEST_F(BarsFixture, IpAddressFieldsNumberAndText) {
     Type(ip, "10.1.");
     Type(ip, "255");  // three digits fill the field and move on
     Type(ip, "7");
-    EXPECT_EQ(Text(ip), "10.1.255.7");
+    EXPECT_EQ(WindowText(ip), "10.1.255.7");
     EXPECT_EQ(SendMessage(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&addr)), 4);
     EXPECT_EQ(addr, MAKEIPADDRESS(10, 1, 255, 7));
     EXPECT_FALSE(SendMessage(ip, IPM_ISBLANK, 0, 0));
@@ -215,7 +213,7 @@ TEST_F(BarsFixture, IpAddressFieldsNumberAndText) {
     EXPECT_TRUE(SendMessage(ip, IPM_ISBLANK, 0, 0));
     SendMessage(ip, IPM_SETFOCUS, 0, 0);
     Type(ip, "256");
-    EXPECT_EQ(Text(ip), "255.0.0.0");
+    EXPECT_EQ(WindowText(ip), "255.0.0.0");
     overrideField = 42;
     Type(ip, "9");
     EXPECT_EQ(SendMessage(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&addr)), 2);
@@ -223,7 +221,7 @@ TEST_F(BarsFixture, IpAddressFieldsNumberAndText) {
     overrideField = -2;
 
     SendMessage(ip, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(192, 168, 0, 1)));
-    EXPECT_EQ(Text(ip), "192.168.0.1");
+    EXPECT_EQ(WindowText(ip), "192.168.0.1");
     EXPECT_TRUE(SetWindowText(ip, "127.0..1"));
     EXPECT_EQ(SendMessage(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&addr)), 3);
     EXPECT_EQ(addr, MAKEIPADDRESS(127, 0, 0, 1));

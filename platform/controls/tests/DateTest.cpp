@@ -9,8 +9,11 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/DateMath.h"
 #include "platform/controls/KeyCodes.h"
+#include "test-support/WindowText.h"
 
 namespace {
+
+using testsupport::WindowText;
 
 using namespace ctltest;
 using platform::controls::MakeDate;
@@ -98,11 +101,6 @@ struct DateFixture : ::testing::Test {
         EXPECT_EQ(SendMessage(dtp, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)), GDT_VALID);
         return st;
     }
-    static std::string Text(HWND w) {
-        char buf[64] = {};
-        GetWindowText(w, buf, sizeof buf);
-        return buf;
-    }
 };
 
 TEST_F(DateFixture, CalendarKeysStepAcrossMonthAndYearEnds) {
@@ -178,36 +176,36 @@ TEST_F(DateFixture, PickerCustomFormatFieldsAndText) {
     SendMessage(dtp, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("ddMMMyyyy"));
     SYSTEMTIME st = At(2026, 12, 31);
     ASSERT_TRUE(SendMessage(dtp, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st)));
-    EXPECT_EQ(Text(dtp), "31Dec2026");
+    EXPECT_EQ(WindowText(dtp), "31Dec2026");
     EXPECT_TRUE(changes.empty());
     SetFocus(dtp);
 
     // Fields step and wrap on their own: the day after 31 is the 1st of the same month.
     Key(dtp, vk::kUp);
-    EXPECT_EQ(Text(dtp), "01Dec2026");
+    EXPECT_EQ(WindowText(dtp), "01Dec2026");
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(Ymd(changes[0]), "2026-12-01 00:00");
     Key(dtp, vk::kRight);  // month
     Key(dtp, vk::kUp);
-    EXPECT_EQ(Text(dtp), "01Jan2026");
+    EXPECT_EQ(WindowText(dtp), "01Jan2026");
     Key(dtp, vk::kRight);  // year
     Key(dtp, vk::kDown);
-    EXPECT_EQ(Text(dtp), "01Jan2025");
+    EXPECT_EQ(WindowText(dtp), "01Jan2025");
     Key(dtp, vk::kLeft);
     Key(dtp, vk::kLeft);  // back to the day: typed digits fill it
     Type(dtp, "29");
-    EXPECT_EQ(Text(dtp), "29Jan2025");
+    EXPECT_EQ(WindowText(dtp), "29Jan2025");
     Key(dtp, vk::kUp);  // now on the month: February has no 29th in 2025
-    EXPECT_EQ(Text(dtp), "28Feb2025");
+    EXPECT_EQ(WindowText(dtp), "28Feb2025");
 
     // The text in the picker's own format round-trips.
-    const std::string shown = Text(dtp);
+    const std::string shown = WindowText(dtp);
     SetWindowText(dtp, "05Mar2027");
     EXPECT_EQ(Ymd(Picked(dtp)), "2027-03-05 00:00");
     SetWindowText(dtp, shown.c_str());
     EXPECT_EQ(Ymd(Picked(dtp)), "2025-02-28 00:00");
     EXPECT_FALSE(SetWindowText(dtp, "nonsense"));
-    EXPECT_EQ(Text(dtp), "28Feb2025");
+    EXPECT_EQ(WindowText(dtp), "28Feb2025");
 
     SYSTEMTIME bad = At(2026, 2, 30);
     EXPECT_FALSE(SendMessage(dtp, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&bad)));
@@ -219,16 +217,16 @@ TEST_F(DateFixture, PickerTimeWithUpDown) {
     SendMessage(dtp, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("HH:mm"));
     SYSTEMTIME st = At(2026, 12, 18, 23, 59);
     SendMessage(dtp, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
-    EXPECT_EQ(Text(dtp), "23:59");
+    EXPECT_EQ(WindowText(dtp), "23:59");
     Key(dtp, vk::kRight);
     Key(dtp, vk::kUp);
-    EXPECT_EQ(Text(dtp), "23:00");  // minutes wrap without carrying into the hour
+    EXPECT_EQ(WindowText(dtp), "23:00");  // minutes wrap without carrying into the hour
     // The up-down pair steps the current field.
     Click(dtp, 80 - 8, 5);
-    EXPECT_EQ(Text(dtp), "23:01");
+    EXPECT_EQ(WindowText(dtp), "23:01");
     Click(dtp, 80 - 8, 17);
     Click(dtp, 80 - 8, 17);
-    EXPECT_EQ(Text(dtp), "23:59");
+    EXPECT_EQ(WindowText(dtp), "23:59");
     EXPECT_EQ(Ymd(Picked(dtp)), "2026-12-18 23:59");
     EXPECT_EQ(SendMessage(dtp, DTM_GETMONTHCAL, 0, 0), 0);
     Key(dtp, vk::kF4);  // no calendar for a time
@@ -249,7 +247,7 @@ TEST_F(DateFixture, PickerDropDownCalendar) {
     Key(dtp, vk::kReturn);
     EXPECT_EQ(SendMessage(dtp, DTM_GETMONTHCAL, 0, 0), 0);
     EXPECT_FALSE(IsWindow(cal));
-    EXPECT_EQ(Text(dtp), "01Jan2027");
+    EXPECT_EQ(WindowText(dtp), "01Jan2027");
     EXPECT_NE(std::find(codes.begin(), codes.end(), DTN_CLOSEUP), codes.end());
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(Ymd(changes.back()), "2027-01-01 00:00");
@@ -258,7 +256,7 @@ TEST_F(DateFixture, PickerDropDownCalendar) {
     Key(dtp, vk::kF4);
     Key(dtp, vk::kRight);
     Key(dtp, vk::kEscape);
-    EXPECT_EQ(Text(dtp), "01Jan2027");
+    EXPECT_EQ(WindowText(dtp), "01Jan2027");
     EXPECT_EQ(SendMessage(dtp, DTM_GETMONTHCAL, 0, 0), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "Harness.h"
 #include "platform/controls/DisplayServices.h"
 #include "platform/display/Display.h"
+#include "test-support/Pump.h"
 
 using namespace ctltest;
 
@@ -25,13 +26,6 @@ struct DisplayPath : ::testing::Test {
         parent.reset();
         platform::display::Stop();
     }
-    void Pump() {
-        MSG m;
-        for (int i = 0; i < 1000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    }
     std::unique_ptr<Parent> parent = std::make_unique<Parent>(300, 200);
 };
 
@@ -43,7 +37,7 @@ TEST_F(DisplayPath, ControlsPaintThroughTheScreen) {
     SendMessage(list, LB_SETCURSEL, 0, 0);
     (void)edit;
     (void)button;
-    Pump();
+    testsupport::PumpPending();
     auto screen = platform::display::Compose(parent->hwnd());
     ASSERT_TRUE(screen);
     SavePng(*screen, "display_path");
@@ -61,7 +55,7 @@ TEST_F(DisplayPath, GroupBoxMadeBeforeItsButtonsLeavesThemSeenAndClickable) {
     HWND group = parent->Make(WC_BUTTON, "Side", BS_GROUPBOX, 10, 10, 160, 70, 1);
     HWND radio = parent->Make(WC_BUTTON, "Buy", BS_AUTORADIOBUTTON, 20, 35, 80, 20, 2);
     (void)group;
-    Pump();
+    testsupport::PumpPending();
     auto screen = platform::display::Compose(parent->hwnd());
     ASSERT_TRUE(screen);
     SavePng(*screen, "group_over_radio");
@@ -76,9 +70,9 @@ TEST_F(DisplayPath, GroupBoxMadeBeforeItsButtonsLeavesThemSeenAndClickable) {
     ClientToScreen(parent->hwnd(), &at);
     platform::display::InjectMouseMove(at.x, at.y);
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, at.x, at.y);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, at.x, at.y);
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
@@ -86,23 +80,23 @@ TEST_F(DisplayPath, InjectedKeysReachTheFocusedEdit) {
     HWND edit = parent->Make(WC_EDIT, "", ES_AUTOHSCROLL | ES_UPPERCASE, 10, 10, 150, 22, 1);
     SetFocus(edit);
     for (UINT vk : {0x41u, 0x42u, 0x31u}) platform::display::InjectKeyPress(vk);  // A B 1
-    Pump();
+    testsupport::PumpPending();
     char buf[16] = {};
     GetWindowText(edit, buf, sizeof buf);
     EXPECT_STREQ(buf, "AB1");
     // Shift+Left then Ctrl+C through the real key state and clipboard.
     // (Pumped key by key: a key's handler reads the key state of its moment.)
     platform::display::InjectKey(VK_SHIFT, true);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectKeyPress(VK_LEFT);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectKey(VK_SHIFT, false);
     platform::display::InjectKey(VK_CONTROL, true);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectKeyPress(0x43);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectKey(VK_CONTROL, false);
-    Pump();
+    testsupport::PumpPending();
     DWORD s = 0, e = 0;
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
     EXPECT_EQ(s, 2u);
@@ -115,16 +109,16 @@ TEST_F(DisplayPath, InjectedKeysReachTheFocusedEdit) {
 TEST_F(DisplayPath, FrameScrollBarOfAListScrollsAndPaints) {
     HWND list = parent->Make(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL, 10, 10, 120, 100, 4);
     for (int i = 0; i < 30; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
-    Pump();
+    testsupport::PumpPending();
     RECT bar{}, wr{};
     ASSERT_TRUE(platform::controls::WindowScrollBarRect(list, SB_VERT, bar)) << std::hex << GetWindowLongPtr(list, GWL_STYLE);
     GetWindowRect(list, &wr);
     const int x = wr.left + (bar.left + bar.right) / 2, y = wr.top + bar.bottom - 4;  // the down arrow
     platform::display::InjectMouseMove(x, y);
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
     auto screen = platform::display::Compose(parent->hwnd());
@@ -150,7 +144,7 @@ TEST_F(DisplayPath, EditContextMenuIsAPopupMenu) {
     POINT pt{20, 20};
     ClientToScreen(edit, &pt);
     SendMessage(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
-    Pump();
+    testsupport::PumpPending();
     std::string clip;
     ASSERT_TRUE(platform::display::GetClipboardText(clip));
     EXPECT_EQ(clip, "menu text");
@@ -184,7 +178,7 @@ TEST_F(DisplayPath, PlainWindowGetsFrameScrollBarsFromTheDefaultProcedure) {
                                 parent->hwnd(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(plain);
     SetScrollRange(plain, SB_VERT, 0, 10, TRUE);
-    Pump();
+    testsupport::PumpPending();
     g_plainScrollCodes.clear();
     RECT bar{}, wr{};
     ASSERT_TRUE(platform::controls::WindowScrollBarRect(plain, SB_VERT, bar));
@@ -192,9 +186,9 @@ TEST_F(DisplayPath, PlainWindowGetsFrameScrollBarsFromTheDefaultProcedure) {
     const int x = wr.left + (bar.left + bar.right) / 2, y = wr.top + bar.bottom - 4;  // the down arrow
     platform::display::InjectMouseMove(x, y);
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, x, y);
-    Pump();
+    testsupport::PumpPending();
     platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, x, y);
-    Pump();
+    testsupport::PumpPending();
     ASSERT_FALSE(g_plainScrollCodes.empty());
     EXPECT_EQ(g_plainScrollCodes.front(), static_cast<UINT>(SB_LINEDOWN));
     DestroyWindow(plain);

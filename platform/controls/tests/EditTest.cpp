@@ -4,17 +4,14 @@
 
 #include "Harness.h"
 #include "platform/controls/KeyCodes.h"
+#include "test-support/WindowText.h"
 
 using namespace ctltest;
 namespace vk = platform::controls::vk;
 
 namespace {
 
-std::string TextOf(HWND h) {
-    char buf[512] = {};
-    GetWindowText(h, buf, sizeof buf);
-    return buf;
-}
+using testsupport::WindowText;
 
 std::pair<int, int> Sel(HWND h) {
     DWORD s = 0, e = 0;
@@ -53,7 +50,7 @@ TEST_F(EditTest, TypingFollowsStyleAndLimit) {
         if (c.limit) SendMessage(e, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         parent.notes.clear();
         Type(e, c.typed);
-        EXPECT_EQ(TextOf(e), c.text) << c.typed;
+        EXPECT_EQ(WindowText(e), c.text) << c.typed;
         int maxTexts = 0;
         for (UINT code : parent.CommandCodes(7)) maxTexts += code == EN_MAXTEXT;
         EXPECT_EQ(maxTexts, c.maxTexts) << c.typed;
@@ -74,7 +71,7 @@ TEST_F(EditTest, EachChangeSendsUpdateThenChange) {
     const std::vector<UINT> want = {EN_SETFOCUS, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE,
                                     EN_UPDATE,   EN_CHANGE, EN_KILLFOCUS};
     EXPECT_EQ(parent.CommandCodes(7), want) << Describe(parent.notes);
-    EXPECT_EQ(TextOf(e), "b");
+    EXPECT_EQ(WindowText(e), "b");
 }
 
 TEST_F(EditTest, ParentMayDestroyTheEditWhenItHearsOfAChange) {
@@ -100,13 +97,13 @@ TEST_F(EditTest, LimitStopsTypingAndPasteButNotSetText) {
     EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 4);
     scope.services.SetClipboardText(nullptr, "123456");
     SendMessage(e, WM_PASTE, 0, 0);
-    EXPECT_EQ(TextOf(e), "1234");
+    EXPECT_EQ(WindowText(e), "1234");
     SetWindowText(e, "abcdefgh");  // the program may set more than the user may type
-    EXPECT_EQ(TextOf(e), "abcdefgh");
+    EXPECT_EQ(WindowText(e), "abcdefgh");
     SendMessage(e, EM_SETSEL, 8, 8);
     parent.notes.clear();
     Type(e, "x");
-    EXPECT_EQ(TextOf(e), "abcdefgh");
+    EXPECT_EQ(WindowText(e), "abcdefgh");
     EXPECT_EQ(parent.CommandCodes(7), std::vector<UINT>{EN_MAXTEXT});
 }
 
@@ -115,7 +112,7 @@ TEST_F(EditTest, SelectionAndReplace) {
     SendMessage(e, EM_SETSEL, 0, 5);
     EXPECT_EQ(Sel(e), std::make_pair(0, 5));
     SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("HELLO"));
-    EXPECT_EQ(TextOf(e), "HELLO world");
+    EXPECT_EQ(WindowText(e), "HELLO world");
     EXPECT_EQ(Sel(e), std::make_pair(5, 5));
     SendMessage(e, EM_SETSEL, 6, -1);
     EXPECT_EQ(Sel(e), std::make_pair(6, 11));
@@ -123,10 +120,10 @@ TEST_F(EditTest, SelectionAndReplace) {
     EXPECT_EQ(Sel(e), std::make_pair(11, 11));
     SendMessage(e, EM_SETSEL, 0, -1);
     Type(e, "z");
-    EXPECT_EQ(TextOf(e), "z");
+    EXPECT_EQ(WindowText(e), "z");
     EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
     SendMessage(e, EM_UNDO, 0, 0);
-    EXPECT_EQ(TextOf(e), "HELLO world");
+    EXPECT_EQ(WindowText(e), "HELLO world");
 }
 
 TEST_F(EditTest, ShiftArrowsSelectAndDeleteRemoves) {
@@ -138,10 +135,10 @@ TEST_F(EditTest, ShiftArrowsSelectAndDeleteRemoves) {
     scope.services.SetKeyDown(vk::kShift, false);
     EXPECT_EQ(Sel(e), std::make_pair(1, 3));
     Key(e, vk::kDelete);
-    EXPECT_EQ(TextOf(e), "adef");
+    EXPECT_EQ(WindowText(e), "adef");
     Key(e, vk::kEnd);
     SendMessage(e, WM_CHAR, vk::kBack, 1);
-    EXPECT_EQ(TextOf(e), "ade");
+    EXPECT_EQ(WindowText(e), "ade");
 }
 
 TEST_F(EditTest, ClipboardRoundTrip) {
@@ -153,10 +150,10 @@ TEST_F(EditTest, ClipboardRoundTrip) {
     ASSERT_TRUE(scope.services.GetClipboardText(clip));
     EXPECT_EQ(clip, "copy");
     SendMessage(f, WM_CHAR, 0x16, 1);  // Ctrl+V
-    EXPECT_EQ(TextOf(f), "COPY");
+    EXPECT_EQ(WindowText(f), "COPY");
     SendMessage(e, EM_SETSEL, 4, 7);
     SendMessage(e, WM_CUT, 0, 0);
-    EXPECT_EQ(TextOf(e), "copy");
+    EXPECT_EQ(WindowText(e), "copy");
     scope.services.GetClipboardText(clip);
     EXPECT_EQ(clip, " me");
 }
@@ -175,7 +172,7 @@ TEST_F(EditTest, ContextMenuOffersAndRunsCommands) {
     SendMessage(e, EM_SETSEL, 0, -1);
     scope.services.SetMenuAnswer(kEditMenuCut);
     SendMessage(e, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e), MAKELPARAM(20, 20));
-    EXPECT_EQ(TextOf(e), "");
+    EXPECT_EQ(WindowText(e), "");
     ASSERT_EQ(scope.services.LastMenu().size(), 8u);
     EXPECT_EQ(scope.services.LastMenu()[2].text, "Cu&t");
     EXPECT_TRUE(scope.services.LastMenu()[2].enabled);
@@ -184,7 +181,7 @@ TEST_F(EditTest, ContextMenuOffersAndRunsCommands) {
     SendMessage(r, EM_SETSEL, 0, -1);
     scope.services.SetMenuAnswer(kEditMenuCut);
     SendMessage(r, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(r), MAKELPARAM(20, 20));
-    EXPECT_EQ(TextOf(r), "fixed");
+    EXPECT_EQ(WindowText(r), "fixed");
     EXPECT_FALSE(scope.services.LastMenu()[2].enabled);
     EXPECT_TRUE(scope.services.LastMenu()[3].enabled);
 }
@@ -201,10 +198,10 @@ TEST_F(EditTest, SubclassSwallowsKeysBeforeTheEdit) {
     HWND e = Make(ES_AUTOHSCROLL);
     g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SwallowingProc)));
     Type(e, "axbx");
-    EXPECT_EQ(TextOf(e), "ab");
+    EXPECT_EQ(WindowText(e), "ab");
     SendMessage(e, EM_SETSEL, 0, 1);
     Key(e, vk::kDelete);
-    EXPECT_EQ(TextOf(e), "ab");
+    EXPECT_EQ(WindowText(e), "ab");
 }
 
 TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheRightEdge) {

@@ -14,6 +14,7 @@
 #include "platform/controls/DateMath.h"
 #include "platform/display/Display.h"
 #include "platform/window/Clock.h"
+#include "test-support/Pump.h"
 
 namespace {
 
@@ -72,10 +73,6 @@ struct Golden : ::testing::Test {
         platform::display::Stop();
         platform::SetClock(nullptr);
     }
-    void Pump() {
-        MSG m;
-        for (int i = 0; i < 2000 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&m);
-    }
     // Four plain 16x16 pictures: coloured squares with a dark edge.
     void MakeImages() {
         images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0);
@@ -94,7 +91,7 @@ struct Golden : ::testing::Test {
         }
     }
     void Check(const std::string& name) {
-        Pump();
+        testsupport::PumpPending();
         auto screen = platform::display::Compose(parent->hwnd());
         ASSERT_TRUE(screen);
         CheckSurface(*screen, name);
@@ -259,7 +256,7 @@ TEST_F(Golden, MenuBarDrawnOnTheFrame) {
     platform::controls::SetMenuBarHandling(true);
     SetMenu(parent->hwnd(), bar);
     DrawMenuBar(parent->hwnd());
-    Pump();
+    testsupport::PumpPending();
     auto screen = platform::display::Compose(parent->hwnd());
     platform::controls::SetMenuBarHandling(false);
     ASSERT_TRUE(screen);

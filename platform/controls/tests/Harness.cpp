@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/gfx/CDC.h"
+#include "test-support/OutputPath.h"
 
 namespace ctltest {
 
@@ -108,8 +109,7 @@ std::shared_ptr<platform::gfx::MemorySurface> Render(HWND ctl) {
 }
 
 std::string SavePng(platform::gfx::MemorySurface& s, const std::string& name) {
-    const char* dir = std::getenv("VRAN_TEST_OUTPUT");
-    std::string path = std::string(dir ? dir : ".") + "/" + name + ".png";
+    const std::string path = testsupport::OutputPath(name + ".png");
     s.SavePng(path);
     return path;
 }

@@ -5,17 +5,14 @@
 #include "Harness.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/window/Clock.h"
+#include "test-support/WindowText.h"
 
 using namespace ctltest;
 namespace vk = platform::controls::vk;
 
 namespace {
 
-std::string TextOf(HWND h) {
-    char buf[256] = {};
-    GetWindowText(h, buf, sizeof buf);
-    return buf;
-}
+using testsupport::WindowText;
 
 void Add(HWND h, UINT msg, std::initializer_list<const char*> items) {
     for (const char* s : items) SendMessage(h, msg, 0, reinterpret_cast<LPARAM>(s));
@@ -203,7 +200,7 @@ TEST_F(ComboTest, SearchAndSelectByString) {
     EXPECT_EQ(SendMessage(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("JPY")), CB_ERR);
     EXPECT_EQ(SendMessage(c, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("gb")), 1);
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(TextOf(c), "GBPINR");
+    EXPECT_EQ(WindowText(c), "GBPINR");
     char buf[16] = {};
     EXPECT_EQ(SendMessage(c, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(buf)), 6);
     EXPECT_STREQ(buf, "USDJPY");
@@ -279,7 +276,7 @@ TEST_F(ComboTest, MouseDropsAndChooses) {
     Click(list, 5, 2 * h + 2);
     EXPECT_FALSE(IsWindowVisible(list));
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(TextOf(c), "JPYINR");
+    EXPECT_EQ(WindowText(c), "JPYINR");
     // A click outside the list dismisses it and keeps the choice.
     Click(c, 140, 8);
     SendMessage(list, WM_LBUTTONDOWN, 1, MAKELPARAM(static_cast<WORD>(-50), static_cast<WORD>(-50)));
@@ -364,16 +361,16 @@ TEST_F(ComboTest, EditableComboForwardsEditChangesAndLimit) {
     HWND edit = GetWindow(c, GW_CHILD);
     ASSERT_TRUE(edit);
     SendMessage(c, CB_SETCURSEL, 2, 0);  // the program's choice: no edit change reported
-    EXPECT_EQ(TextOf(c), "JPYINR");
+    EXPECT_EQ(WindowText(c), "JPYINR");
     EXPECT_TRUE(parent.CommandCodes(60).empty()) << Describe(parent.notes);
     SendMessage(c, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetFocus(c);
     EXPECT_EQ(GetFocus(), edit);
     parent.notes.clear();
     Type(edit, "abcdef");
-    EXPECT_EQ(TextOf(c), "abcd");
+    EXPECT_EQ(WindowText(c), "abcd");
     Key(edit, vk::kDown);  // the arrows pick items
-    EXPECT_EQ(TextOf(c), "EURINR");
+    EXPECT_EQ(WindowText(c), "EURINR");
     SetFocus(parent.hwnd());
     std::vector<UINT> got = parent.CommandCodes(60);
     ASSERT_GE(got.size(), 3u);
@@ -396,7 +393,7 @@ TEST_F(ComboTest, SimpleComboListsBelowItsEdit) {
     const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
     Click(list, 5, h + 2);
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(TextOf(edit), "GBPINR");
+    EXPECT_EQ(WindowText(edit), "GBPINR");
     EXPECT_EQ(parent.CommandCodes(60), std::vector<UINT>{CBN_SELCHANGE});
     SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);  // nothing drops
     EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));

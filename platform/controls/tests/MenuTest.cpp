@@ -5,6 +5,7 @@
 #include "Harness.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/Menu.h"
+#include "test-support/Pump.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ struct MenuFixture : ::testing::Test {
     void PostKey(UINT key) { PostMessage(parent.hwnd(), WM_KEYDOWN, key, 1); }
     void PostChar(char c) { PostMessage(parent.hwnd(), WM_CHAR, static_cast<WPARAM>(c), 1); }
     // Runs the posted messages through the window (posted commands land in notes).
-    void Pump() {
-        MSG m{};
-        for (int i = 0; i < 100 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&m);
-    }
 
     // A: 100, separator, B: 101 (grayed), C: 102, D -> { E: 103 }, &Delete: 104
     HMENU MakePopup() {
@@ -98,7 +95,7 @@ TEST_F(MenuFixture, PopupChoiceComesBackAsItsCommand) {
     PostKey(vk::kDown);
     PostKey(vk::kReturn);
     EXPECT_EQ(Track(m, TPM_LEFTBUTTON), TRUE);
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(parent.CommandCodes(100).size(), 1u);
     DestroyMenu(m);
     EXPECT_FALSE(IsMenu(m));
@@ -255,7 +252,7 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     PostKey(vk::kReturn);
     LRESULT r = -1;
     EXPECT_TRUE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSCHAR, 'v', 1L << 29, &r));
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(parent.CommandCodes(3).size(), 1u);
 
     // Alt alone opens File; Right moves to View; Esc closes.
@@ -263,7 +260,7 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     PostKey(vk::kReturn);
     EXPECT_FALSE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSKEYDOWN, vk::kMenu, 1L << 29, &r));
     EXPECT_TRUE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSKEYUP, vk::kMenu, 0, &r));
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(parent.CommandCodes(2).size(), 1u);
     EXPECT_EQ(initPopups, (std::vector<HMENU>{view, file, view}));
 
@@ -272,7 +269,7 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     PostKey(vk::kRight);
     PostKey(vk::kReturn);
     EXPECT_TRUE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSCHAR, 'f', 1L << 29, &r));
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(parent.CommandCodes(9).size(), 1u);
 
     // Installed in the default procedure, the menu keys of a child reach its frame's bar.
@@ -280,7 +277,7 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     HWND child = parent.Make(WC_STATIC, "x", 0, 0, 0, 10, 10, 77);
     PostKey(vk::kReturn);
     SendMessage(child, WM_SYSCHAR, 'f', 1L << 29);
-    Pump();
+    testsupport::PumpPending();
     EXPECT_EQ(parent.CommandCodes(1).size(), 1u);
     platform::controls::SetMenuBarHandling(false);
     PostKey(vk::kEscape);  // nothing opens now: the key stays queued for the window

@@ -5,22 +5,15 @@
 #include "Harness.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/window/Clock.h"
+#include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 using namespace ctltest;
 namespace vk = platform::controls::vk;
 
 namespace {
 
-std::string TextOf(HWND h) {
-    char buf[256] = {};
-    GetWindowText(h, buf, sizeof buf);
-    return buf;
-}
-
-void Pump() {
-    MSG m;
-    for (int i = 0; i < 100 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&m);
-}
+using testsupport::WindowText;
 
 struct Fixture : ::testing::Test {
     ServicesScope scope;
@@ -36,7 +29,7 @@ struct Fixture : ::testing::Test {
     }
     void Advance(uint64_t ms) {
         clock.Advance(ms);
-        Pump();
+        testsupport::PumpPending();
     }
 };
 
@@ -73,7 +66,7 @@ TEST_F(ToolTipTest, WindowToolShowsAfterTheInitialDelayAndPops) {
     EXPECT_FALSE(IsWindowVisible(tip));
     Advance(150);
     EXPECT_TRUE(IsWindowVisible(tip));
-    EXPECT_EQ(TextOf(tip), "Last traded price");
+    EXPECT_EQ(WindowText(tip), "Last traded price");
     auto s = Render(tip);
     SavePng(*s, "tooltip");
     EXPECT_GT(CountColour(*s, RECT{0, 0, s->Width(), s->Height()}, GetSysColor(COLOR_INFOBK)), 50);
@@ -92,7 +85,7 @@ TEST_F(ToolTipTest, RectangleToolWithCallbackText) {
     Advance(600);
     EXPECT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(needText, 1);
-    EXPECT_EQ(TextOf(tip), "from callback");
+    EXPECT_EQ(WindowText(tip), "from callback");
     Advance(5100);  // the automatic pop
     EXPECT_FALSE(IsWindowVisible(tip));
 }
@@ -153,10 +146,10 @@ TEST_F(Fixture, SpinStepsTheBuddyAndAsksFirst) {
     EXPECT_EQ(sr.left, er.right);  // beside the buddy
     SendMessage(spin, UDM_SETRANGE32, 0, 1500);
     SendMessage(spin, UDM_SETPOS32, 0, 998);
-    EXPECT_EQ(TextOf(edit), "998");
+    EXPECT_EQ(WindowText(edit), "998");
     Click(spin, 8, 2);   // up
     Click(spin, 8, 2);
-    EXPECT_EQ(TextOf(edit), "1,000");
+    EXPECT_EQ(WindowText(edit), "1,000");
     Key(edit, vk::kDown);  // the buddy's arrow keys
     EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 999);
     bool refuse = true;

@@ -14,6 +14,7 @@
 #include "platform/dbengine/DbEngine.h"
 #include "platform/dbengine/Dictionary.h"
 #include "platform/dbengine/EngineSettings.h"
+#include "test-support/TempFolder.h"
 
 namespace dbtest {
 
@@ -107,11 +108,8 @@ inline void CountError(int, const char*) { ++ErrorCount(); }
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "dbengine-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        root_ = buf.data();
+        root_ = testsupport::MakeTempFolder("dbengine");
+        ASSERT_FALSE(root_.empty());
         MakeDatabase("TestDb");
         TFS_PARAMS params{};
         params.port = 21553;
@@ -124,8 +122,7 @@ protected:
         if (tfs_) d_tfsterm(tfs_);
         SetLockWaitMs(10000);
         SetMapSizeBytes(size_t(4) << 30);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        testsupport::RemoveFolder(root_);
     }
     void MakeDatabase(const std::string& name) {
         std::filesystem::create_directories(root_ + "/" + name);

@@ -6,6 +6,7 @@
 #include "platform/display/Clipboard.h"
 #include "platform/display/Sound.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 using Clipboard = DisplayTest;
 
@@ -37,9 +38,9 @@ TEST_F(Clipboard, TextInAndOutWithItsOwner) {
 using Sounds = DisplayTest;
 
 TEST_F(Sounds, PlayedAndBeepsAreLoggedAndEscapesRefused) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/vran_snd_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const testsupport::TempFolder folder("vran_snd");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string tmpl = folder.path;
     platform::SetDriveMap({{'C', tmpl}});
     platform::display::ClearSoundLog();
     EXPECT_TRUE(PlaySound("C:\\sounds\\alert.wav", nullptr, SND_FILENAME | SND_ASYNC));

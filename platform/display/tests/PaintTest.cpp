@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/SysColors.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
-std::string TempPng(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using testsupport::OutputPath;
 
 size_t Paints(const std::vector<Logged>& all, HWND w) {
     size_t n = 0;
@@ -59,7 +57,7 @@ TEST_F(Painting, ChildrenComposeInZOrderClippedToTheirParents) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 200);
     for (const auto& p : probes) EXPECT_EQ(picture->Pixel(p.x, p.y), p.c) << p.x << "," << p.y;
-    EXPECT_TRUE(platform::display::SaveWindowPng(top, TempPng("vran_display_children.png")));
+    EXPECT_TRUE(platform::display::SaveWindowPng(top, OutputPath("vran_display_children.png")));
     // One child on its own renders too.
     auto alone = platform::display::Compose(a);
     ASSERT_TRUE(alone);
@@ -182,8 +180,8 @@ TEST_F(Painting, DeviceContextsOutsidePaint) {
     TEXTMETRIC tm{};
     EXPECT_TRUE(GetTextMetrics(screen, &tm));
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
-    EXPECT_TRUE(platform::display::SaveWindowPng(top, TempPng("vran_display_frame.png")));
-    EXPECT_TRUE(platform::display::SaveScreenPng(TempPng("vran_display_screen.png")));
+    EXPECT_TRUE(platform::display::SaveWindowPng(top, OutputPath("vran_display_frame.png")));
+    EXPECT_TRUE(platform::display::SaveScreenPng(OutputPath("vran_display_screen.png")));
 }
 
 TEST_F(Painting, AContextReleasedTwiceFreesNothingElse) {

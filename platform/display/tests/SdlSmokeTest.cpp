@@ -10,6 +10,7 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/Images.h"
 #include "platform/window/Window.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ TEST(SdlSmoke, ShowsPaintsAndSavesAScreenshot) {
                             nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(platform::display::HasNativeWindow(w));
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/vran_sdl_smoke.png";
+    const std::string path = testsupport::OutputPath("vran_sdl_smoke.png");
     // Pump until the screen window shows the painted pixels (presents are paced).
     bool shown = false;
     for (int i = 0; i < 2000000 && !shown; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/Framework.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -29,9 +30,8 @@ CommonDialogAnswer Ok(const std::string& path) {
 class CommonDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vran-cdlg-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        root = testsupport::MakeTempFolder("vran-cdlg");
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root + "/Export");
         std::ofstream(root + "/Export/old.txt") << "x";
         platform::SetDriveMap({{'D', root}});
@@ -42,7 +42,7 @@ protected:
         CommonDialogService::Instance().Clear();
         platform::MessageBoxService::Instance().Clear();
         platform::ResetDriveMap();
-        std::filesystem::remove_all(root);
+        testsupport::RemoveFolder(root);
     }
     std::string root;
 };

@@ -13,6 +13,7 @@
 #include "platform/framework/CommonDialogWindows.h"
 #include "platform/framework/Framework.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -70,9 +71,8 @@ void Press(HWND dlg, int id) {
 class CommonDialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vran-cdw-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        root = testsupport::MakeTempFolder("vran-cdw");
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root + "/Export/Sub");
         std::ofstream(root + "/Export/old.txt") << "x";
         std::ofstream(root + "/Export/data.csv") << "x";
@@ -89,7 +89,7 @@ protected:
         platform::controls::SetControlServices(nullptr);
         CommonDialogService::Instance().Clear();
         platform::ResetDriveMap();
-        std::filesystem::remove_all(root);
+        testsupport::RemoveFolder(root);
     }
     std::string root;
     platform::controls::MemoryServices services;

@@ -14,6 +14,8 @@
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/SysColors.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
 
 namespace {
 
@@ -57,19 +59,7 @@ BEGIN_MESSAGE_MAP(CShotDlg, CDialog)
     ON_MESSAGE(kStep, OnStep)
 END_MESSAGE_MAP()
 
-void PumpPending() {
-    MSG msg;
-    for (int i = 0; i < 5000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("VRAN_TEST_OUTPUT");
-    if (!dir) dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
+using testsupport::OutputPath;
 
 TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     ASSERT_TRUE(platform::display::Start("headless"));
@@ -110,14 +100,14 @@ TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     }
     main->MDITile(MDITILE_VERTICAL);
     main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-    PumpPending();
+    testsupport::PumpPending();
 
     const std::string path = OutputPath("framework_mdi_frame.png");
     CRect dlgRect;
     bool saved = false;
     CShotDlg dlg(main);
     dlg.onShown = [&](CShotDlg& d) {
-        PumpPending();
+        testsupport::PumpPending();
         d.GetWindowRect(&dlgRect);
         saved = platform::display::SaveScreenPng(path);
     };

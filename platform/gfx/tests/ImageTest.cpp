@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/gfx/CDC.h"
-#include "platform/gfx/ImageList.h"
 #include "platform/gfx/GdiCalls.h"
+#include "platform/gfx/ImageList.h"
 #include "platform/gfx/Images.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ TEST(Images, BmpReadsAndRefusesShortData) {
 }
 
 TEST(Images, PngRoundTripAndResources) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/vran_gfx_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const testsupport::TempFolder folder("vran_gfx");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string tmpl = folder.path;
     std::string path = tmpl + "/pic.png";
     {
         CMemoryDC dc(12, 8, RGB(1, 2, 3));

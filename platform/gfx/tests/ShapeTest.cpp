@@ -8,6 +8,7 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/SysColors.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -312,6 +313,5 @@ TEST(Shapes, OneSurfaceDrawnByTwoThreads) {
     for (int i = 0; i < 2000; ++i) last = reader.GetPixel(i % 200, i % 100);
     worker.join();
     EXPECT_NE(last, CLR_INVALID);
-    EXPECT_TRUE(surface->SavePng((std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
-                                 "/vran_gfx_threads.png"));
+    EXPECT_TRUE(surface->SavePng(testsupport::OutputPath("vran_gfx_threads.png")));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/TextEngine.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ void MakeFont(CFont& f, int height, const char* face, int weight = FW_NORMAL, bo
     ASSERT_TRUE(f.CreateFontIndirect(&lf));
 }
 
-std::string OutPng(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
+using testsupport::OutputPath;
 
 }  // namespace
 
@@ -220,7 +218,7 @@ TEST(Text, CentredAndRightAlignedWithEllipsis) {
     EXPECT_LT(InkOf(dc, {r.right - 3, 55, r.right, 85}).count, 8);
     dc.SaveDC();
     ASSERT_TRUE(dc.Target() != nullptr);
-    static_cast<platform::gfx::MemorySurface*>(dc.Target())->SavePng(OutPng("vran_gfx_text.png"));
+    static_cast<platform::gfx::MemorySurface*>(dc.Target())->SavePng(OutputPath("vran_gfx_text.png"));
     dc.RestoreDC(-1);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "test-support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,15 +22,14 @@ const char* kRoot = "SOFTWARE\\ZEMLO\\VranCD-QWX";
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "regtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
+        folder_ = testsupport::MakeTempFolder("regtest");
+        ASSERT_FALSE(folder_.empty());
         platform::SetRegistryFolder(folder_);
         platform::SetRegistryReporter([this](const std::string& line) { reports_.push_back(line); });
     }
     void TearDown() override {
         platform::SetRegistryReporter(nullptr);
-        fs::remove_all(folder_);
+        testsupport::RemoveFolder(folder_);
     }
     // Drops every cached tree so the next call reads the files again.
     void Reopen() { platform::SetRegistryFolder(folder_); }

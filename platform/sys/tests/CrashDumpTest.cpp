@@ -12,8 +12,8 @@
 #include <thread>
 #include <ctime>
 
-#include "TempFolder.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct CrashCase {
 TEST(CrashDump, FatalSignalLeavesAPrivateDumpWithABacktrace) {
     const CrashCase cases[] = {{0, SIGSEGV, "SIGSEGV"}, {1, SIGABRT, "SIGABRT"}, {2, SIGFPE, "SIGFPE"}};
     for (const auto& c : cases) {
-        TempFolder tmp;
+        testsupport::TempFolder tmp;
         fs::create_directories(tmp.path + "/VRANCDDB-QWX");
         pid_t pid = fork();
         if (pid == 0) {
@@ -116,7 +116,7 @@ TEST(CrashDump, TwoFaultingThreadsLeaveOneWholeDump) {
 }
 
 TEST(CrashDump, FileNameIsPreparedFromTheFolder) {
-    TempFolder tmp;
+    testsupport::TempFolder tmp;
     platform::SetDriveMap({{'D', tmp.path}});
     ASSERT_TRUE(platform::InstallCrashHandler("D:\\VRANCDDB-QWX\\", "VRANCDCrash"));
     EXPECT_EQ(platform::CrashDumpFileName(1797552000), tmp.path + "/VRANCDDB-QWX/VRANCDCrash_1797552000.dmp");

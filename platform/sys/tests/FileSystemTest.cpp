@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
 #include "platform/sys/FileHook.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
         std::ofstream(tmp_.path + "/D/" + rel) << text;
     }
     bool OnDisk(const std::string& rel) { return fs::exists(fs::symlink_status(tmp_.path + "/D/" + rel)); }
-    TempFolder tmp_;
+    testsupport::TempFolder tmp_;
 };
 
 TEST_F(FileSystemTest, FoldersAreCreatedAndFoundWhateverTheCase) {

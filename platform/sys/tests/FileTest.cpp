@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
         while ((n = platform::FRead(buf, 1, sizeof buf, f.get())) > 0) out.append(buf, n);
         return out;
     }
-    TempFolder tmp_;
+    testsupport::TempFolder tmp_;
 };
 
 TEST_F(FileTest, TextModeWritesCrLfAndReadsItBack) {

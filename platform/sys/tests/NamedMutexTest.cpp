@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class NamedMutexTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetRuntimeFolder(tmp_.path + "/run"); }
     void TearDown() override { platform::SetRuntimeFolder(""); }
-    TempFolder tmp_;
+    testsupport::TempFolder tmp_;
 };
 
 // A child that holds the name until it is killed; returns once it holds it.

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         platform::SetDriveMap({{'C', tmp_.path + "/C"}, {'d', tmp_.path + "/D"}});
     }
     void TearDown() override { platform::ResetDriveMap(); }
-    TempFolder tmp_;
+    testsupport::TempFolder tmp_;
 };
 
 TEST_F(PathsTest, TranslatesDrivesCaseAndDots) {
@@ -91,7 +91,7 @@ TEST_F(PathsTest, DriveListAndDefaults) {
     EXPECT_TRUE(platform::DriveFolder('c', folder));
     EXPECT_FALSE(platform::DriveFolder('A', folder));
     // The default mapping creates its folders under the data folder on first use.
-    TempFolder data;
+    testsupport::TempFolder data;
     const char* oldData = getenv("XDG_DATA_HOME");
     const char* oldConfig = getenv("XDG_CONFIG_HOME");
     std::string oldD = oldData ? oldData : "", oldC = oldConfig ? oldConfig : "";

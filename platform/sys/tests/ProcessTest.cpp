@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
 #include "platform/sys/Help.h"
 #include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
 TEST(Process, ArgumentsReachTheProgramUnchanged) {
-    TempFolder tmp;
+    testsupport::TempFolder tmp;
     std::string out = tmp.path + "/out";
     // A shell would expand these; an argument vector hands them over as they are.
     int code = platform::RunProcess({"/bin/sh", "-c", "printf '%s|' \"$@\" > \"$0\"; exit 7", out, "a b", "$HOME",
@@ -40,7 +40,7 @@ TEST(Process, ArgumentsReachTheProgramUnchanged) {
 }
 
 TEST(Help, OpensAnExistingHelpFileOnly) {
-    TempFolder tmp;
+    testsupport::TempFolder tmp;
     std::filesystem::create_directories(tmp.path + "/VRANCDDB-QWX");
     std::ofstream(tmp.path + "/VRANCDDB-QWX/Vran-FXDHelp.chm") << "help";
     platform::SetDriveMap({{'D', tmp.path}});

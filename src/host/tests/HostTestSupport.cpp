@@ -14,11 +14,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CAppSession.h"
 #include "common/WindowMessages.h"
 #include "platform/framework/Framework.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
-#include "app/CAppSession.h"
+#include "test-support/TempFolder.h"
 
 extern char** environ;
 
@@ -96,9 +97,8 @@ LPARAM PooledCopy(const std::vector<uint8_t>& bytes) {
 }
 
 HostSim::HostSim(const std::string& extraConfig, const std::vector<std::string>& args) {
-    char pattern[] = "/tmp/hostsim-test-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    dir_ = pattern;
+    dir_ = testsupport::MakeTempFolder("hostsim-test");
+    if (dir_.empty()) return;
     const std::string config = dir_ + "/test.conf";
     {
         std::ofstream f(config);
@@ -152,11 +152,7 @@ HostSim::~HostSim() {
     }
     if (in_ >= 0) close(in_);
     if (out_ >= 0) close(out_);
-    if (!dir_.empty()) {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
+    testsupport::RemoveFolder(dir_);
 }
 
 std::string HostSim::ReadLine(int ms) {

@@ -69,8 +69,7 @@ protected:
     void TearDown() override {
         CloseAll();
         db_.TerminateTFS();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        dbtest::RemoveFolder(root_);
     }
     CAppSession session;
 };

@@ -12,6 +12,7 @@
 #include "host/HostWire.h"
 #include "host/LogonCipher.h"
 #include "platform/window/MessageBox.h"
+#include "test-support/TempFolder.h"
 
 using namespace hosttest;
 
@@ -103,8 +104,9 @@ TEST_F(CipherTest, KeyTextsComeFromTheKeyFile) {
 }
 
 TEST_F(CipherTest, MissingOrMalformedKeysStopTheLogon) {
-    char pattern[] = "/tmp/host-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const testsupport::TempFolder patternFolder("host-keys");
+    ASSERT_FALSE(patternFolder.path.empty());
+    const char* pattern = patternFolder.path.c_str();
     const std::string dir = pattern;
     std::ifstream in(kKeys);
     std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

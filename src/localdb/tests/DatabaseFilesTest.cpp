@@ -65,8 +65,7 @@ protected:
         CloseAll();
         db_.TerminateTFS();
         platform::ResetDriveMap();
-        std::error_code ec;
-        fs::remove_all(tmp_, ec);
+        dbtest::RemoveFolder(tmp_);
     }
     void OpenBoth() {
         ASSERT_TRUE(env_.OpenCommonDatabase());

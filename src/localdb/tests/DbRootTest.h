@@ -6,29 +6,22 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "localdb/CRDMDB.h"
 #include "localdb/InitialFiles.h"
+#include "test-support/HeldOnOtherThread.h"
+#include "test-support/TempFolder.h"
 
 namespace dbtest {
 
-// A new folder under the temp directory named prefix plus a unique tail;
-// empty when none could be made.
-inline std::string MakeTempFolder(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) return {};
-    return buf.data();
-}
+using testsupport::MakeTempFolder;
+using testsupport::RemoveFolder;
 
 // Copies a text into a zero-filled fixed field.
 template <size_t N>
@@ -37,46 +30,7 @@ void Put(char (&field)[N], const char* text) {
     std::memcpy(field, text, strnlen(text, N - 1));
 }
 
-// Runs `take` on a thread of its own and returns once it has; that thread
-// then waits until Release (or destruction) and runs `give` before it ends.
-// Holds a lock elsewhere while the test tries it here.
-class HeldOnOtherThread {
-public:
-    HeldOnOtherThread(std::function<void()> take, std::function<void()> give)
-        : thread_([this, take = std::move(take), give = std::move(give)] {
-              take();
-              {
-                  std::unique_lock<std::mutex> l(m_);
-                  held_ = true;
-                  cv_.notify_all();
-                  cv_.wait(l, [this] { return release_; });
-              }
-              give();
-          }) {
-        std::unique_lock<std::mutex> l(m_);
-        cv_.wait(l, [this] { return held_; });
-    }
-    ~HeldOnOtherThread() { Release(); }
-    HeldOnOtherThread(const HeldOnOtherThread&) = delete;
-    HeldOnOtherThread& operator=(const HeldOnOtherThread&) = delete;
-
-    // Lets the other thread give back what it took, and waits for it.
-    void Release() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> l(m_);
-            release_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool held_ = false, release_ = false;
-    std::thread thread_;  // last: it starts once the members it uses exist
-};
+using testsupport::HeldOnOtherThread;
 
 class DbRootTest : public ::testing::Test {
 protected:

@@ -48,8 +48,7 @@ protected:
         localdb::SetSequenceNumberMode(false);
         platform::dbengine::SetLockWaitMs(10000);
         db_.TerminateTFS();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        dbtest::RemoveFolder(root_);
     }
     void MakeUserDatabase() { CopyInitialTo(UserDbName()); }
 

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(InitialTool, WritesBothDatabasesThatTheEngineOpens) {
-    const std::string tmp = dbtest::MakeTempFolder("ldbtool");
+    const testsupport::TempFolder folder("ldbtool");
+    const std::string& tmp = folder.path;
     ASSERT_FALSE(tmp.empty());
     fs::path root = fs::path(tmp) / "VRANCDDB-QWX";
     std::string cmd = std::string(VRAN_LDB_INITIAL) + " '" + root.string() + "'";
@@ -47,7 +48,6 @@ TEST(InitialTool, WritesBothDatabasesThatTheEngineOpens) {
     EXPECT_EQ(db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
     EXPECT_EQ(db.CloseDatabase(-1, nullptr), 0);
     db.TerminateTFS();
-    fs::remove_all(tmp);
 }
 
 TEST(Dictionaries, RecordSizesAndFileNumbersHold) {

@@ -42,8 +42,7 @@ protected:
         localdb::SetHost(nullptr);
         platform::dbengine::SetLockWaitMs(10000);
         db_.TerminateTFS();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        dbtest::RemoveFolder(root_);
     }
     void MakeUserDatabase() { CopyInitialTo(UserDbName()); }
     void OpenCommon() { ASSERT_EQ(db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0); }

@@ -9,12 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "localdb/tests/SampleContract.h"
 #include "localdb/upload/CUploadLDB.h"
 #include "localdb/upload/MasterLineParser.h"
-#include "localdb/tests/SampleContract.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
+#include "test-support/TempFolder.h"
 #include "tools/mastergen/MasterGen.h"
 
 namespace {
@@ -81,9 +82,8 @@ int64_t FixedClock() { return 1766016000; }  // 2025-12-18 00:00:00 UTC
 class UploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/s2b-upload-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testsupport::MakeTempFolder("s2b-upload");
+        ASSERT_FALSE(dir.empty());
         platform::SetDriveMap({{'Q', dir}});
         platform::SetExchangeUtcOffset(0);
         platform::SetWallClockForTest(FixedClock);
@@ -92,8 +92,7 @@ protected:
     void TearDown() override {
         platform::SetWallClockForTest(nullptr);
         platform::ResetDriveMap();
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)system(cmd.c_str());
+        testsupport::RemoveFolder(dir);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;

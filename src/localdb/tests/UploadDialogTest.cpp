@@ -8,6 +8,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
+#include "test-support/TempFolder.h"
 #include "tools/mastergen/MasterGen.h"
 
 namespace {
@@ -28,17 +29,15 @@ class UploadDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::controls::SetControlServices(&services);
-        char tmpl[] = "/tmp/s2b-uploadui-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testsupport::MakeTempFolder("s2b-uploadui");
+        ASSERT_FALSE(dir.empty());
         platform::SetDriveMap({{'Q', dir}});
         CUploadUI::RegisterTemplate();
     }
     void TearDown() override {
         platform::ResetDriveMap();
         platform::controls::SetControlServices(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        testsupport::RemoveFolder(dir);
     }
     static std::string Text(CUploadUI& ui, UINT id) {
         std::string s;

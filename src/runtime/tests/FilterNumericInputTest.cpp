@@ -7,8 +7,11 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
+#include "test-support/WindowText.h"
 
 namespace {
+
+using testsupport::WindowText;
 
 // A stand-in edit: DefWindowProc keeps its text, the selection lives here.
 DWORD g_selStart = 0;
@@ -41,12 +44,6 @@ HWND MakeFakeEdit(const char* text, DWORD caret) {
     return edit;
 }
 
-std::string TextOf(HWND hwnd) {
-    char buf[64] = {};
-    GetWindowText(hwnd, buf, sizeof buf);
-    return buf;
-}
-
 TEST(FilterNumericInput, CorrectsTheControlAndPutsTheCaretBack) {
     struct Case {
         const char* before;
@@ -66,7 +63,7 @@ TEST(FilterNumericInput, CorrectsTheControlAndPutsTheCaretBack) {
         HWND edit = MakeFakeEdit(c.before, c.caret);
         ASSERT_TRUE(edit);
         CUtility::FilterNumericInput(edit, 3, 2);
-        EXPECT_EQ(TextOf(edit), c.after) << c.before;
+        EXPECT_EQ(WindowText(edit), c.after) << c.before;
         EXPECT_EQ(g_selStart, c.caretAfter) << c.before;
         EXPECT_EQ(g_selEnd, c.caretAfter) << c.before;
         DestroyWindow(edit);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/CRegistry.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -14,12 +15,11 @@ class RegistryTest : public ::testing::Test {
 protected:
     std::string folder;
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "s1areg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder = tmpl;
+        folder = testsupport::MakeTempFolder("s1areg");
+        ASSERT_FALSE(folder.empty());
         platform::SetRegistryFolder(folder);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { testsupport::RemoveFolder(folder); }
 };
 
 const char* const kBase = "SOFTWARE\\Test\\Terminal";

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/sys/Process.h"
-#include "platform/sys/tests/TempFolder.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
 // Runs the build's collector on the given files; returns its exit code and output file.
-int Generate(const TempFolder& dir, const std::vector<std::string>& files, std::string& cpp) {
+int Generate(const testsupport::TempFolder& dir, const std::vector<std::string>& files, std::string& cpp) {
     std::vector<std::string> argv = {VRAN_STRGEN, dir.path + "/out.cpp"};
     for (const auto& f : files) argv.push_back(f);
     int code = platform::RunProcess(argv);
@@ -23,14 +23,14 @@ int Generate(const TempFolder& dir, const std::vector<std::string>& files, std::
     return code;
 }
 
-std::string Write(const TempFolder& dir, const std::string& name, const std::string& text) {
+std::string Write(const testsupport::TempFolder& dir, const std::string& name, const std::string& text) {
     std::string path = dir.path + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
 TEST(StringTableBuild, CollectsFilesAndConvertsToWindows1252) {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::string a = Write(dir, "a.txt", "# shell texts\n7026  \"&Help\"\n0x10 \"tab\\there \\\"q\\\" \\\\ \\x80\"\n");
     std::string b = Write(dir, "b.txt", "\n  20 \"caf\xC3\xA9 \xE2\x82\xAC\"  # trailing comment\n");
     std::string cpp;
@@ -42,7 +42,7 @@ TEST(StringTableBuild, CollectsFilesAndConvertsToWindows1252) {
 }
 
 TEST(StringTableBuild, RefusesDuplicatesAndBadLines) {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::string a = Write(dir, "a.txt", "100 \"one\"\n");
     const char* bad[] = {
         "100 \"again\"\n",          // duplicate id across files
