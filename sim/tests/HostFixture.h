@@ -23,6 +23,7 @@
 #include "sim/Messages.h"
 #include "sim/Server.h"
 #include "sim/tests/TestClient.h"
+#include "test-support/TempFolder.h"
 
 namespace hostsim::test {
 
@@ -77,10 +78,10 @@ struct RunningHost : ::testing::Test {
     }
     // The channels of the transcript's lines ("x25#1 in", "udp out", ...).
     std::set<std::string> TranscriptChannels() {
-        char tmpl[] = "/tmp/hostsim-transcript-XXXXXX";
+        const testsupport::TempFolder folder("hostsim-transcript");
         std::set<std::string> channels;
-        if (!mkdtemp(tmpl)) return channels;
-        std::string path = std::string(tmpl) + "/t.txt";
+        if (folder.path.empty()) return channels;
+        std::string path = folder.path + "/t.txt";
         EXPECT_EQ(Command("dump " + path).rfind("ok", 0), 0u);
         std::ifstream in(path);
         std::string ms, name, dir, rest;
@@ -89,8 +90,6 @@ struct RunningHost : ::testing::Test {
             std::getline(in, rest);
             channels.insert(name);
         }
-        std::remove(path.c_str());
-        rmdir(tmpl);
         return channels;
     }
     std::string Command(const std::string& line) {

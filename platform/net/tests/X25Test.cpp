@@ -276,7 +276,7 @@ TEST_F(X25Fixture, ACallRequestWithoutAnswerEndsRefusedWhenTheSetUpTimerRunsOut)
     EXPECT_EQ(done[0].diagnostic, 48);
     peer.join();
     EXPECT_EQ(peerSaw.load(), 48);
-    EXPECT_TRUE(window.PumpUntil([] { return OpenCallCount() == 0; }, kWait));
+    EXPECT_TRUE(PumpUntil([] { return OpenCallCount() == 0; }, kWait));
 }
 
 TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
@@ -302,7 +302,7 @@ TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
     int id = CallUp();
     PostReceive(id, 512);
     ASSERT_EQ(ClearCall(id, nullptr, 255, window.Handle()), 0);
-    EXPECT_TRUE(window.PumpUntil([] { return OpenCallCount() == 0; }, kWait));
+    EXPECT_TRUE(PumpUntil([] { return OpenCallCount() == 0; }, kWait));
     {
         std::lock_guard lock(m);
         released = true;

@@ -84,7 +84,7 @@ void LetTheSecondThreadFault() {
 }
 
 TEST(CrashDump, TwoFaultingThreadsLeaveOneWholeDump) {
-    TempFolder tmp;
+    testsupport::TempFolder tmp;
     fs::create_directories(tmp.path + "/VRANCDDB-QWX");
     pid_t pid = fork();
     if (pid == 0) {

@@ -19,6 +19,8 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/sys/OleDate.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
 #include "ui/UiServices.h"
 
 namespace uitest {
@@ -99,13 +101,7 @@ public:
     }
 };
 
-inline void PumpPending() {
-    MSG msg;
-    for (int i = 0; i < 10000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using testsupport::PumpPending;
 
 // A key press as the edit sees it: key-down, its character when it has one, key-up.
 inline void Key(HWND h, UINT vk) { ::SendMessage(h, WM_KEYDOWN, vk, 1); }
@@ -163,10 +159,6 @@ struct UiTest : ::testing::Test {
 
 // The folder of the golden pictures; VRAN_UPDATE_GOLDEN=1 rewrites them.
 inline std::string GoldenPath(const std::string& name) { return std::string(VRAN_UI_GOLDEN_DIR) + "/" + name; }
-inline std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("VRAN_TEST_OUTPUT");
-    if (!dir) dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
+using testsupport::OutputPath;
 
 }  // namespace uitest
