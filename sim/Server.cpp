@@ -476,6 +476,14 @@ void Server::Answer(int fd, const std::string& text) {
 
 void Server::PumpBurst() {
     OrderDesk& desk = host_.Orders();
+    if (burstAnswerDue_) {
+        // `ok burst N` once the links have written the last message.
+        for (auto& [id, c] : conns_)
+            if (!c.out.empty() && !c.broken) return;
+        burstAnswerDue_ = false;
+        Answer(burstAnswerFd_, "ok burst " + std::to_string(desk.BurstTotal()));
+        return;
+    }
     if (!desk.BurstPending()) return;
     // As fast as the link takes them: a little ahead of what it has written.
     for (auto& [id, c] : conns_) {
@@ -485,7 +493,7 @@ void Server::PumpBurst() {
     }
     desk.BurstStep(256, host_.Now());
     DeliverOrders();
-    if (!desk.BurstPending()) Answer(burstAnswerFd_, "ok burst " + std::to_string(desk.BurstTotal()));
+    if (!desk.BurstPending()) burstAnswerDue_ = true;
 }
 
 std::string Server::DumpTranscript(const std::string& path) {
@@ -613,6 +621,7 @@ void Server::Run() {
             if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
         }
         if (host_.Orders().BurstPending()) timeout = 0;
+        if (burstAnswerDue_) timeout = std::min(timeout, 10);  // looks again soon whether the links are done
         if (!scheduled_.empty())
             timeout = std::min<int>(timeout, scheduled_.begin()->first > now ? int(scheduled_.begin()->first - now) : 0);
         if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;

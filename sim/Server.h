@@ -196,6 +196,7 @@ private:
     uint16_t invitationCount_ = 10;
     int controlFd_ = -1;      // the channel of the command running now (-1: scenario or timer)
     int burstAnswerFd_ = -1;  // where `ok burst N` goes when the last message is out
+    bool burstAnswerDue_ = false;
     std::function<void(const std::string&)> log_;
     std::function<uint64_t()> clock_;
 };
