@@ -1,5 +1,6 @@
 #include "host/CTCPInteractiveHelper.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -101,33 +102,29 @@ int CTCPInteractiveHelper::ReceiveFrame(uint8_t* area, int* frameLength) {
 }
 
 int CTCPInteractiveHelper::ReceiveRest(uint8_t* area, int position) {
-    // Every wait that finds nothing counts one millisecond of the budget.
+    // Five seconds for the frame in all: every wait that finds nothing counts
+    // one millisecond, and the clock bounds bytes that trickle in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReceiveBudgetMs);
     int waited = 0;
+    auto outOfTime = [&] { return ++waited >= kReceiveBudgetMs || std::chrono::steady_clock::now() > deadline; };
     while (m_Left > 0) {
-        int ready = m_pIO->WaitReadable(1);
+        const int ready = m_pIO->WaitReadable(1);
         if (ready < 0) return 0;
         if (ready == 0) {
-            if (++waited >= kReceiveBudgetMs) {
-                Log(WSAETIMEDOUT, "Receive Block3-1 Failed");
-                return 0;
-            }
+            if (outOfTime()) break;
             continue;
         }
         if (m_Total < kMinReceivedFrame || m_Total > kMaxReceivedFrame) {
             Log(m_pIO->LastError(), "Receive Block5-1 Failed");
             return 0;
         }
-        int r = m_pIO->ReceiveBytes(area + position, m_Left);
+        const int r = m_pIO->ReceiveBytes(area + position, m_Left);
+        if (r < 0 && m_pIO->LastError() == WSAEWOULDBLOCK) {
+            if (outOfTime()) break;
+            continue;
+        }
         if (r < 0) {
-            const int error = m_pIO->LastError();
-            if (error == WSAEWOULDBLOCK) {
-                if (++waited >= kReceiveBudgetMs) {
-                    Log(WSAETIMEDOUT, "Receive Block3-1 Failed");
-                    return 0;
-                }
-                continue;
-            }
-            Log(error, "Receive Block3-1 Failed");
+            Log(m_pIO->LastError(), "Receive Block3-1 Failed");
             return 0;
         }
         if (r == 0) {
@@ -137,7 +134,9 @@ int CTCPInteractiveHelper::ReceiveRest(uint8_t* area, int position) {
         position += r;
         m_Left -= r;
     }
-    return 1;
+    if (m_Left == 0) return 1;
+    Log(WSAETIMEDOUT, "Receive Block3-1 Failed");
+    return 0;
 }
 
 bool CTCPInteractiveHelper::IsInvitation(const uint8_t* message, int length) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -31,12 +32,12 @@ constexpr int kHeaderLengthOffset = 38;
 // Machine-order header fields, after CUtility::SwapHeaderBytes.
 inline int16_t HeaderCode(const uint8_t* message) {
     int16_t v;
-    __builtin_memcpy(&v, message + kHeaderCodeOffset, 2);
+    std::memcpy(&v, message + kHeaderCodeOffset, 2);
     return v;
 }
 inline int16_t HeaderLength(const uint8_t* message) {
     int16_t v;
-    __builtin_memcpy(&v, message + kHeaderLengthOffset, 2);
+    std::memcpy(&v, message + kHeaderLengthOffset, 2);
     return v;
 }
 
