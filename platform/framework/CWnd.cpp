@@ -134,6 +134,11 @@ CWnd::~CWnd() {
     const HWND h = m_hWnd;
     if (platform::GetWindowObject(h) == this) platform::SetWindowObject(h, nullptr);
     m_hWnd = nullptr;
+    // A subclassed window gets its own procedure back, so its end (a control
+    // freeing its state on WM_NCDESTROY) still reaches it.
+    if (m_pfnSuper && ::IsWindow(h) &&
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtr(h, GWLP_WNDPROC)) == &AfxWndProc)
+        ::SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     // A live window of this thread goes with its object (its handlers are no longer ours).
     if (::IsWindow(h) && OwnedByThisThread(h)) ::DestroyWindow(h);
 }

@@ -42,8 +42,10 @@ protected:
         }
     }
     void TearDown() override {
-        PumpPending();  // copies still queued are released by their receivers
+        // The feed stops first; the copies still queued are then released by
+        // their receivers, before those windows go.
         if (window) window->DestroyWindow();
+        PumpPending();
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);
     }

@@ -51,6 +51,11 @@ protected:
         PumpPending();  // copies still queued are released by their receivers
         if (window) window->DestroyWindow();
         if (broadcast) broadcast->DestroyWindow();
+        // The transports clear their calls as they go; the calls end when the
+        // host confirms, and their buffers go back to the library.
+        window.reset();
+        broadcast.reset();
+        EXPECT_TRUE(PumpUntil([] { return platform::x25::OpenCallCount() == 0; }));
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);
         platform::SetClock(nullptr);
