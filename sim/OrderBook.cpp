@@ -226,16 +226,13 @@ void OrderBook::ApplyFill(BookOrder& o, int32_t f, uint32_t now) {
     Rest(idx);
 }
 
-size_t OrderBook::AddFill(const BookOrder& o, int32_t number, int32_t qty, int32_t price, int leg) {
+FillSide OrderBook::SideOf(const BookOrder& o, int leg) {
     FillSide f;
-    f.number = number;
     f.order = o.number;
     f.user = o.user;
     f.member = o.member;
     f.token = o.legs ? o.legToken[leg] : o.token;
     f.side = o.legs ? o.legSide[leg] : o.side;
-    f.quantity = f.quantityNow = qty;
-    f.price = price;
     f.time = o.lastTime;
     f.reference = o.reference;
     f.orderRemaining = o.remaining;
@@ -246,6 +243,14 @@ size_t OrderBook::AddFill(const BookOrder& o, int32_t number, int32_t qty, int32
     f.pan = o.record.pan;
     f.openClose = o.record.openClose ? o.record.openClose : 'O';
     f.leg = leg;
+    return f;
+}
+
+size_t OrderBook::AddFill(const BookOrder& o, int32_t number, int32_t qty, int32_t price, int leg) {
+    FillSide f = SideOf(o, leg);
+    f.number = number;
+    f.quantity = f.quantityNow = qty;
+    f.price = price;
     fills_.push_back(std::move(f));
     return fills_.size() - 1;
 }

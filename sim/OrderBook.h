@@ -124,6 +124,9 @@ public:
     const std::vector<BookOrder>& Orders() const { return orders_; }
     const std::vector<FillSide>& Fills() const { return fills_; }
     std::vector<FillSide>& Fills() { return fills_; }
+    // A fill side of the order as it stands now (no number, quantity or
+    // price yet).
+    static FillSide SideOf(const BookOrder& o, int leg = 0);
     // A fresh activity reference and a new last event time for an order.
     void Touch(BookOrder& o, uint32_t now);
     // The last trade price of a token (0 when none).

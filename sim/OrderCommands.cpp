@@ -56,6 +56,33 @@ std::string Hex64(uint64_t v) {
 
 const char* SideName(int16_t side) { return side == 1 ? "buy" : "sell"; }
 
+// A day order of the regular lot in a contract, as entered without a request
+// (a resting order of another member, or an order of another workstation).
+BookOrder ContractOrder(const Contract& ct, int32_t user, const std::string& member, int16_t side, int32_t qty,
+                        int32_t price) {
+    BookOrder o;
+    o.user = user;
+    o.member = member;
+    o.token = ct.token;
+    o.side = side;
+    o.quantity = qty;
+    o.price = price;
+    o.flags = kFlagDay;
+    o.record.code = kTcOrderEntry;
+    o.record.token = ct.token;
+    o.record.instrument = ct.instrument;
+    o.record.symbol = ct.symbol;
+    o.record.expiry = int32_t(ct.expiry);
+    o.record.strike = ct.strike;
+    o.record.optionType = ct.optionType;
+    o.record.book = 1;
+    o.record.proClient = 2;
+    o.record.openClose = 'O';
+    o.record.account = member;
+    o.record.fixedMark = 'P';
+    return o;
+}
+
 }  // namespace
 
 bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
@@ -74,26 +101,9 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
             answer = "error unknown token or bad quantity";
             return true;
         }
-        BookOrder o;
-        o.user = 0;
-        o.member = "OTHER";
-        Option(a, "member", o.member);
-        o.token = ct->token;
-        o.side = a[1] == "buy" ? 1 : 2;
-        o.quantity = int32_t(qty);
-        o.price = price;
-        o.flags = kFlagDay;
-        o.record.code = kTcOrderEntry;
-        o.record.token = ct->token;
-        o.record.instrument = ct->instrument;
-        o.record.symbol = ct->symbol;
-        o.record.expiry = int32_t(ct->expiry);
-        o.record.strike = ct->strike;
-        o.record.optionType = ct->optionType;
-        o.record.book = 1;
-        o.record.proClient = 2;
-        o.record.openClose = 'O';
-        o.record.account = o.member;
+        std::string member = "OTHER";
+        Option(a, "member", member);
+        BookOrder o = ContractOrder(*ct, 0, member, a[1] == "buy" ? 1 : 2, int32_t(qty), price);
         double number = book_.NextOrderNumber();
         book_.Enter(o, now);
         answer = "ok order " + Number(number);
@@ -455,28 +465,8 @@ size_t OrderDesk::BurstStep(size_t max, uint32_t now) {
         switch (burstPhase_) {
             case 0:
             case 4: {
-                BookOrder o;
-                o.user = u->id;
-                o.member = u->member;
-                o.token = ct->token;
-                o.side = 1;
-                o.quantity = 100;
-                o.price = price;
-                o.flags = kFlagDay;
-                o.record.code = kTcOrderEntry;
-                o.record.token = ct->token;
-                o.record.instrument = ct->instrument;
-                o.record.symbol = ct->symbol;
-                o.record.expiry = int32_t(ct->expiry);
-                o.record.strike = ct->strike;
-                o.record.optionType = ct->optionType;
-                o.record.book = 1;
-                o.record.proClient = 2;
-                o.record.openClose = 'O';
-                o.record.account = u->member;
-                o.record.fixedMark = 'P';
                 burstOrder_ = book_.NextOrderNumber();
-                book_.Enter(o, now);
+                book_.Enter(ContractOrder(*ct, u->id, u->member, 1, 100, price), now);
                 break;
             }
             case 1: book_.Modify(burstOrder_, 200, price, 0, kFlagDay, now, events); break;

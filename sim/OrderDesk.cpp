@@ -161,21 +161,8 @@ TradeModFields OrderDesk::TradeModOf(const FillSide& f, uint16_t code) const {
 }
 
 Bytes OrderDesk::TriggerOf(const BookOrder& o, uint16_t code) const {
-    FillSide f;
-    f.order = o.number;
-    f.user = o.user;
-    f.member = o.member;
-    f.token = o.token;
-    f.side = o.side;
+    FillSide f = OrderBook::SideOf(o);
     f.price = o.trigger;
-    f.time = o.lastTime;
-    f.reference = o.reference;
-    f.orderRemaining = o.remaining;
-    f.orderTraded = o.traded;
-    f.account = o.record.account;
-    f.participant = o.record.participant;
-    f.pan = o.record.pan;
-    f.openClose = o.record.openClose ? o.record.openClose : 'O';
     TradeFields t = TradeOf(f, code, o.lastTime);
     t.fillNumber = 0;
     t.bookDigit = '1';  // it books as regular lot from now on
