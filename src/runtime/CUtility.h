@@ -24,6 +24,43 @@ class CrtFile;
 // forceWidth makes the width 3 ("%3.4f" for four decimals).
 std::string BuildFloatFormat(int width, int precision, int forceWidth);
 
+// What GetImpliedVolatility is asked: prices in host units (0 or less: read
+// from the database), rates in hundredths of a percent, the model letter
+// ('B' Black-Scholes, 'G' Garman-Kohlhagen, others Black-76).
+struct IMPLIED_VOL_REQUEST {
+    int32_t token;
+    int32_t underlyingPrice;
+    int32_t optionPrice;
+    double domesticRate;
+    double foreignRate;
+    int32_t futuresPrice;
+    char model;
+};
+
+// The derived quotes of a two-leg market watch row (ratio row 7, spread row 5).
+struct SPREAD_ROW_VALUES {
+    int32_t token1;
+    int32_t token2;
+    int32_t row_type;
+    int32_t last_difference;  // L2 - L1
+    // Ratio row.
+    double buy_ratio;   // bp1 / sp2
+    double sell_ratio;  // sp1 / bp2
+    double last_ratio;  // L1 / L2
+    int32_t buy_ratio_quantity;   // min(bq1, sq2)
+    int32_t sell_ratio_quantity;  // min(sq1, bq2)
+    // Spread row, then the same against the pair's spread book.
+    int32_t buy_spread;  // bp2 - sp1
+    int32_t buy_spread_quantity;
+    int32_t sell_spread;  // sp2 - bp1
+    int32_t sell_spread_quantity;
+    int32_t buy_against_book;  // buy spread - the book's best sell
+    int32_t buy_against_book_quantity;
+    int32_t book_against_sell;  // the book's best buy - sell spread
+    int32_t book_against_sell_quantity;
+};
+static_assert(sizeof(SPREAD_ROW_VALUES) == 80);
+
 class CUtility {
 public:
     CUtility();
@@ -386,6 +423,33 @@ public:
                              int lastColumn, int withHeader, int clear, const std::string& separator,
                              int columnFormat);
 
+    // ---- Contract look-ups and market computations ---------------------------
+    int GetInstrumentNumber(const char* instrumentName) const;   // -1 when not in the database
+    int IsExpiringInstrument(const char* instrumentName) const;  // number above 200
+    int GetInstrumentClass(const char* instrumentName) const;    // 10010, 10011, 10012; 10014 unknown
+    int FindContract(const char* instrumentName, const char* symbol, const char* expiryText, const char* strikeText,
+                     const char* optionType, struct ldb_security_info& contract) const;
+    int32_t GetContractToken(const char* symbol, int32_t expiry, const char* instrumentName) const;  // 0 none
+    void GetFutureDecimals(const char* symbol, const char* instrumentName, const char* expiryText, int32_t& first,
+                           int32_t& decimals) const;
+    double GetInterestRate() const;
+    // ln(c / (b - a)) / t x 10,000; 0 when b = a, t = 0 or the ratio is not positive.
+    static double LogRateBps(int64_t a, int64_t b, int64_t c, double years);
+    // Semi-annual coupons on 100, 360-day year; 0 without flows or with a dirty price of 0.
+    static double BondYield(double coupon, double cleanPrice, const char* settlementText, const char* lastCouponText,
+                            const std::vector<int32_t>& flows, int flag);
+    // Black-Scholes on the spot by Newton steps: a fraction; 0 when none is found.
+    static double ImpliedVolNewton(double price, double ratePercent, double spot, double strike, double years,
+                                   const char* optionType);
+    double GetImpliedVolatility(const IMPLIED_VOL_REQUEST& request) const;  // percent
+    int GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const;
+    int GetSpreadRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const;
+    static int IsFlagNotZeroChar(const char* field);  // its second byte is not '0'
+    static int IsOneText(const std::string& text);
+    static int IsTypeThree(int value);
+    int IsWithinWindow(int32_t start, int32_t end) const;  // now in [start, end); end 0: no end
+    static int IsInstrumentRange(int value);               // 1 to 1000
+
     // ---- Market watch numbering (MarketWatchEntries, MarketWatchNames) ----------
     // The number of the market watch: one reopened by name, a new one, -1 (no
     // such name) or 100 (no free slot).
@@ -453,6 +517,7 @@ private:
     void FillBookTypeNames();
     void AddContractLocked(const struct ldb_security_info& contract, bool decimals, bool details);
     std::string DescriptionOf(const struct ldb_security_info& contract) const;
+    int32_t LatestPrice(int32_t token) const;
 
     class CRuntimeDbReader* DbReader = nullptr;
     mutable CStripedLock MapLock;  // the maps below and LastContract

@@ -1,0 +1,145 @@
+// The utility's contract look-ups and two-leg row computations over a
+// fixture common database read through the runtime's reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "localdb/LdbRuntimeReader.h"
+#include "localdb/tests/LdbTestDb.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+template <size_t N>
+void SetText(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+int32_t Host(int32_t value) {  // as the depth stores it
+    CUtility::ReverseBytes(&value, 4);
+    return value;
+}
+
+class UtilityContractsTest : public ldbtest::LdbTest {
+protected:
+    void SetUp() override {
+        LdbTest::SetUp();
+        OpenCommon();
+        utility_.SetDbReader(&reader_);
+        for (auto [id, name] : {std::pair{5, "EQSPOT"}, std::pair{301, "FUTCUR"}, std::pair{1101, "OPTCUR"}}) {
+            ldb_instrument_info r{};
+            r.instrument_id = static_cast<int16_t>(id);
+            SetText(r.instrument_name, name);
+            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
+        }
+        Put(2001, "FUTCUR", "USDINR", -1, "XX", 4);
+        Put(2002, "FUTCUR", "USDINR", -1, "XX", 4, "27JAN2027");
+        Put(2003, "OPTCUR", "USDINR", 835000000, "CE", 4);
+    }
+    void Put(int32_t token, const char* inst, const char* sym, int32_t strike, const char* opt, int16_t decimals,
+             const char* expiry = "26DEC2026") {
+        ldb_security_info s{};
+        s.token = token;
+        s.asset_token = 1;
+        SetText(s.instrument_name, inst);
+        SetText(s.symbol, sym);
+        SetText(s.series, "XX");
+        s.expiry_date = CUtility::ExpiryTextToExchTime(expiry);
+        s.strike_price = strike;
+        SetText(s.option_type, opt);
+        s.security_flags = 15;
+        s.update_time = token;
+        s.price_precision = decimals;
+        s.price_multiplier = 1000;
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, s), 0);
+    }
+    // Last traded price and the best buy and sell of a leg.
+    void Depth(int32_t token, int32_t last, int32_t bp, int32_t bq, int32_t sp, int32_t sq) {
+        ldb_market_info m{};
+        m.last_traded_price = last;
+        m.price_depth[0].price = Host(bp);
+        m.price_depth[0].quantity = Host(bq);
+        m.price_depth[5].price = Host(sp);
+        m.price_depth[5].quantity = Host(sq);
+        ASSERT_EQ(db_.UpdateMktInfo(token, 1, &m), 0);
+    }
+
+    CLdbRuntimeReader reader_{db_};
+    CUtility utility_;
+};
+
+TEST_F(UtilityContractsTest, InstrumentNumbersClassesAndContracts) {
+    EXPECT_EQ(utility_.GetInstrumentNumber("OPTCUR"), 1101);
+    EXPECT_EQ(utility_.GetInstrumentNumber("NOSUCH"), -1);
+    EXPECT_EQ(utility_.GetInstrumentClass("EQSPOT"), 10010);
+    EXPECT_EQ(utility_.GetInstrumentClass("FUTCUR"), 10011);
+    EXPECT_EQ(utility_.GetInstrumentClass("OPTCUR"), 10012);
+    EXPECT_EQ(utility_.GetInstrumentClass("NOSUCH"), 10014);
+    EXPECT_EQ(utility_.IsExpiringInstrument("FUTCUR"), 1);
+    EXPECT_EQ(utility_.IsExpiringInstrument("EQSPOT"), 0);
+
+    ldb_security_info c{};
+    // A future ignores the strike and option type it is given.
+    EXPECT_EQ(utility_.FindContract("FUTCUR", "USDINR", "27JAN2027", "99.5", "PE", c), 1);
+    EXPECT_EQ(c.token, 2002);
+    EXPECT_EQ(utility_.FindContract("OPTCUR", "USDINR", "26DEC2026", "83.5", "CE", c), 1);
+    EXPECT_EQ(c.token, 2003);
+    EXPECT_EQ(utility_.FindContract("OPTCUR", "USDINR", "26DEC2026", "83.5", "PE", c), 0);
+    EXPECT_EQ(utility_.GetContractToken("USDINR", CUtility::ExpiryTextToExchTime("26DEC2026"), "FUTCUR"), 2001);
+    EXPECT_EQ(utility_.GetContractToken("USDINR", CUtility::ExpiryTextToExchTime("26NOV2026"), "FUTCUR"), 0);
+    int32_t first = 0, decimals = 0;
+    utility_.GetFutureDecimals("USDINR", "FUTCUR", "26DEC2026", first, decimals);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(decimals, 4);
+    utility_.GetFutureDecimals("EURINR", "FUTCUR", "26DEC2026", first, decimals);
+    EXPECT_EQ(decimals, 7);
+    EXPECT_EQ(utility_.GetInterestRate(), 0);  // no asset -1
+}
+
+TEST_F(UtilityContractsTest, RatioAndSpreadRowsFromTheDepth) {
+    Depth(2001, 830000000, 829000000, 10, 831000000, 20);
+    Depth(2002, 835000000, 834000000, 30, 836000000, 5);
+
+    SPREAD_ROW_VALUES v{};
+    ASSERT_EQ(utility_.GetRatioRowValues(2001, 2002, &v), 1);
+    EXPECT_EQ(v.row_type, 7);
+    EXPECT_EQ(v.last_difference, 5000000);
+    EXPECT_DOUBLE_EQ(v.buy_ratio, 829000000.0 / 836000000.0);
+    EXPECT_DOUBLE_EQ(v.sell_ratio, 831000000.0 / 834000000.0);
+    EXPECT_DOUBLE_EQ(v.last_ratio, 830000000.0 / 835000000.0);
+    EXPECT_EQ(v.buy_ratio_quantity, 5);
+    EXPECT_EQ(v.sell_ratio_quantity, 20);
+
+    ldb_spmkt_info book{};
+    book.token1 = 2001;
+    book.token2 = 2002;
+    book.buy_depth[0].price = 4000000;
+    book.buy_depth[0].quantity = 7;
+    book.sell_depth[0].price = 6000000;
+    book.sell_depth[0].quantity = 2;
+    ASSERT_EQ(db_.UpdateSpdMktInfo(2001, 2002, &book), 0);
+    ASSERT_EQ(utility_.GetSpreadRowValues(2001, 2002, &v), 1);
+    EXPECT_EQ(v.row_type, 5);
+    EXPECT_EQ(v.buy_spread, 834000000 - 831000000);
+    EXPECT_EQ(v.buy_spread_quantity, 20);
+    EXPECT_EQ(v.sell_spread, 836000000 - 829000000);
+    EXPECT_EQ(v.sell_spread_quantity, 5);
+    EXPECT_EQ(v.buy_against_book, 3000000 - 6000000);
+    EXPECT_EQ(v.buy_against_book_quantity, 2);
+    EXPECT_EQ(v.book_against_sell, 4000000 - 7000000);
+    EXPECT_EQ(v.book_against_sell_quantity, 5);
+
+    // A leg without market information keeps zeros; a token of 1000 leaves the output.
+    ASSERT_EQ(utility_.GetRatioRowValues(2001, 2003, &v), 1);
+    EXPECT_EQ(v.buy_ratio_quantity, 0);
+    EXPECT_EQ(v.last_ratio, 0);
+    SPREAD_ROW_VALUES untouched{};
+    untouched.token1 = 77;
+    EXPECT_EQ(utility_.GetRatioRowValues(1000, 2002, &untouched), 0);
+    EXPECT_EQ(untouched.token1, 77);
+    EXPECT_EQ(utility_.GetSpreadRowValues(2001, 2002, nullptr), 0);
+}
+
+}  // namespace
