@@ -148,6 +148,65 @@ void BM_Engine_SyncedCommit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// ---- a transaction over three data files beside one over a single file ----
+
+// Types 10001..10003 each in a data file of their own; type 10004 alone in a
+// fourth. Each has a unique token key.
+struct SpreadDb {
+    std::string root;
+    TFS_HANDLE tfs = nullptr;
+    DB_TASK* task = nullptr;
+
+    SpreadDb() {
+        root = TempFolder();
+        fs::create_directories(root + "/Spread");
+        Dictionary d;
+        for (int16_t f = 0; f < 4; ++f) {
+            int32_t type = 10001 + f;
+            d.AddDataFile(f, "spread" + std::to_string(f) + ".dat", Durability::Synced)
+                .AddKeyFile(static_cast<int16_t>(10 + f), "spread" + std::to_string(f) + ".ka")
+                .AddRecord(type, sizeof(Row), f)
+                .AddField(type, "token", 0, FieldType::Int32, 4)
+                .AddKey(100 + f, type, static_cast<int16_t>(10 + f), true, {"token"});
+        }
+        std::string err;
+        if (!d.Validate(err) || !d.WriteFile(root + "/Spread/Spread.dbd", err)) std::abort();
+        d_tfsinitEx(root.c_str(), nullptr, &tfs, 0);
+        d_opentask(&task);
+        if (d_open("Spread", "s", task) != S_OKAY) std::abort();
+    }
+    ~SpreadDb() {
+        d_closetask(task);
+        d_tfsterm(tfs);
+        fs::remove_all(root);
+    }
+    // One synced transaction of three records into the given types.
+    void Commit(const int32_t (&types)[3], int32_t& token) {
+        d_trbegin("t", task);
+        for (int32_t type : types) {
+            Row r = MakeRow(token++);
+            if (d_reclock(type, "w", task, 0) != S_OKAY || d_fillnew(type, &r, task, 0) != S_OKAY) std::abort();
+        }
+        if (d_trend(task) != S_OKAY) std::abort();
+    }
+};
+
+void BM_Engine_ThreeFileTransaction(benchmark::State& state) {
+    SpreadDb db;
+    int32_t token = 0;
+    const int32_t types[3] = {10001, 10002, 10003};
+    for (auto _ : state) db.Commit(types, token);
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
+void BM_Engine_OneFileTransaction(benchmark::State& state) {
+    SpreadDb db;
+    int32_t token = 0;
+    const int32_t types[3] = {10004, 10004, 10004};
+    for (auto _ : state) db.Commit(types, token);
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
 // ---- bare LMDB with the same layout: records by id, keys as ordered bytes plus the id ----
 
 void Big(uint64_t v, int n, std::string& out) {
@@ -291,6 +350,10 @@ BENCHMARK(BM_Bare_NextWalk)->Unit(benchmark::kMillisecond);
 // which CPU time leaves out.
 BENCHMARK(BM_Engine_SyncedCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare_SyncedCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// The same three records in one synced transaction: over three data files
+// (all or nothing) and in one file.
+BENCHMARK(BM_Engine_ThreeFileTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_OneFileTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

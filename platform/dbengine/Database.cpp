@@ -1,8 +1,15 @@
 #include "platform/dbengine/Database.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -67,6 +74,21 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
         delete p;
     });
     db->folder_ = canon;
+    // One process writes a database at a time: LMDB's own writer lock would
+    // leave a second one waiting without a bound.
+    db->folderFd_ = ::open(canon.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (db->folderFd_ < 0) {
+        error = canon + ": " + std::strerror(errno);
+        status = S_NODB;
+        return nullptr;
+    }
+    if (::flock(db->folderFd_, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "the database " + name + " is open in another process"
+                                     : canon + ": " + std::strerror(errno);
+        status = errno == EWOULDBLOCK ? S_DBINUSE : S_IOERR;
+        return nullptr;
+    }
+    db->journal_ = std::make_unique<CommitJournal>(canon + "/" + name + ".journal", db->folderFd_);
     if (dbdName.empty() || !Dictionary::ReadFile(canon + "/" + dbdName, db->dict_, error)) {
         if (dbdName.empty()) error = "no dictionary " + name + ".dbd in " + canon;
         status = S_NODB;
@@ -86,11 +108,79 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
         if (!db->stores_[i]) return nullptr;
         db->storePtr_[i].store(db->stores_[i].get());
     }
+    if ((status = db->Recover(error)) != S_OKAY) return nullptr;
     db->refs_ = 1;
     Held()[canon] = db;
     Alive()[canon] = db;
     status = S_OKAY;
     return db;
+}
+
+Database::~Database() {
+    if (journal_) Checkpoint();
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+int Database::Recover(std::string& error) {
+    const auto& files = dict_.Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        Store* s = storePtr_[i].load();
+        if (!s) continue;
+        MDB_txn* txn = nullptr;
+        uint64_t seq = 0;
+        if (mdb_txn_begin(s->Env(), nullptr, MDB_RDONLY, &txn) == MDB_SUCCESS) {
+            s->ReadCommitSeq(txn, seq);
+            mdb_txn_abort(txn);
+        }
+        commitSeq_ = std::max(commitSeq_, seq);
+    }
+    auto records = CommitJournal::ReadAll(journal_->Path());
+    for (const auto& rec : records) {
+        commitSeq_ = std::max(commitSeq_, rec.seq);
+        for (const auto& e : rec.entries) {
+            int fi = -1;
+            for (size_t i = 0; i < files.size(); ++i)
+                if (!files[i].isKey && strcasecmp(files[i].name.c_str(), e.file.c_str()) == 0) fi = static_cast<int>(i);
+            if (fi < 0) continue;
+            int status = S_OKAY;
+            Store* s = StoreOf(fi, false, status, error);
+            // A store that is gone or was replaced since is not the one the
+            // writes were made on.
+            if (!s || s->Identity() != e.identity) continue;
+            MDB_txn* txn = nullptr;
+            int rc = mdb_txn_begin(s->Env(), nullptr, 0, &txn);
+            uint64_t seq = 0;
+            if (rc == MDB_SUCCESS) rc = s->ReadCommitSeq(txn, seq);
+            if (rc == MDB_SUCCESS && seq != e.prevSeq) {
+                mdb_txn_abort(txn);  // already has it, or took other writes since
+                continue;
+            }
+            if (rc == MDB_SUCCESS) rc = s->Apply(txn, e.log);
+            if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(txn, rec.seq);
+            if (rc == MDB_SUCCESS) {
+                rc = mdb_txn_commit(txn);
+            } else if (txn) {
+                mdb_txn_abort(txn);
+            }
+            if (rc != MDB_SUCCESS) {
+                error = s->Path() + ": completing a transaction cut short: " + mdb_strerror(rc);
+                return Store::StatusOf(rc) == S_MAPFULL ? S_MAPFULL : S_IOERR;
+            }
+        }
+    }
+    if (!records.empty()) Checkpoint();
+    return S_OKAY;
+}
+
+void Database::CheckpointLocked() {
+    for (size_t i = 0; i < dict_.Files().size(); ++i)
+        if (Store* s = storePtr_[i].load(); s && mdb_env_sync(s->Env(), 1) != MDB_SUCCESS) return;  // kept
+    journal_->Reset();
+}
+
+void Database::Checkpoint() {
+    std::lock_guard<std::mutex> lock(commitMutex_);
+    CheckpointLocked();
 }
 
 void Database::Close(std::shared_ptr<Database>& db) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbengine/CommitJournal.h"
 #include "platform/dbengine/Dictionary.h"
 #include "platform/dbengine/LockTable.h"
 #include "platform/dbengine/Store.h"
@@ -17,7 +18,9 @@ namespace platform::dbengine {
 class Database {
 public:
     // Opens the database folder (or shares it when already open); status
-    // is an engine status. Data files that are missing count as empty.
+    // is an engine status. Data files that are missing count as empty. A
+    // folder another process holds open is refused (S_DBINUSE). Transactions
+    // over several stores that a crash cut short are completed first.
     static std::shared_ptr<Database> Open(const std::string& folder, const std::string& name, int& status,
                                           std::string& error);
     // Drops one task's reference; the stores close with the last one.
@@ -37,8 +40,23 @@ public:
     Store* StoreOf(int fileIndex, bool create, int& status, std::string& error);
     std::string StorePath(int fileIndex) const;
 
+    // Transactions over several stores: held while one commits, so they are
+    // numbered and journalled in the order their stores take them.
+    std::mutex& CommitMutex() { return commitMutex_; }
+    uint64_t NextCommitSeq() { return ++commitSeq_; }  // under CommitMutex
+    CommitJournal& Journal() { return *journal_; }
+    // Syncs every store and empties the journal (the caller holds
+    // CommitMutex): nothing in the journal is needed any more.
+    void CheckpointLocked();
+    void Checkpoint();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
 private:
     Database() = default;
+    int Recover(std::string& error);
     std::string folder_;  // canonical native folder
     Dictionary dict_;
     std::unique_ptr<LockTable> locks_;
@@ -46,6 +64,10 @@ private:
     std::vector<std::unique_ptr<Store>> stores_;
     std::unique_ptr<std::atomic<Store*>[]> storePtr_;
     int refs_ = 0;  // guarded by the registry mutex
+    int folderFd_ = -1;  // holds the folder's lock against other processes
+    std::mutex commitMutex_;
+    uint64_t commitSeq_ = 0;
+    std::unique_ptr<CommitJournal> journal_;
 };
 
 }  // namespace platform::dbengine

@@ -34,6 +34,7 @@ enum : int {
     S_IOERR = -14,      // the store reported an error
     S_NOTINIT = -15,    // d_tfsinitEx has not set a document root
     S_BADDBD = -16,     // a dictionary could not be written
+    S_DBINUSE = -17,    // d_open: the database is open in another process
 };
 
 struct DB_TASK;  // one thread's handle on the engine; never shared between threads

@@ -21,6 +21,7 @@ std::mutex g_rootMutex;
 std::string g_root;  // native document root; empty before d_tfsinitEx
 std::atomic<int> g_lockWaitMs{10000};
 std::atomic<size_t> g_mapSize{size_t(4) << 30};
+std::atomic<CommitStepHook> g_commitStepHook{nullptr};
 
 std::string Root() {
     std::lock_guard<std::mutex> lock(g_rootMutex);
@@ -46,6 +47,8 @@ void SetLockWaitMs(int ms) { g_lockWaitMs.store(ms < 0 ? 0 : ms); }
 int LockWaitMs() { return g_lockWaitMs.load(); }
 void SetMapSizeBytes(size_t bytes) { g_mapSize.store(bytes); }
 size_t MapSizeBytes() { return g_mapSize.load(); }
+void SetCommitStepHook(CommitStepHook hook) { g_commitStepHook.store(hook); }
+CommitStepHook GetCommitStepHook() { return g_commitStepHook.load(); }
 }  // namespace platform::dbengine
 
 // The document root is a drive path of the program ("D:\\VRANCDDB-QWX\\");
@@ -187,16 +190,14 @@ int d_trend(DB_TASK* task) {
         AbortAll(task);
         status = Report(task, S_TRFAILED);
     } else {
-        // The stores commit one after another in file order; a crash between
-        // two commits leaves the later files without this transaction, but
-        // each store (a data file and its keys) is always consistent.
+        // Each database's stores commit all or nothing; a transaction over
+        // two databases commits them one after the other.
         for (auto& d : task->dbs) {
             if (!d) continue;
-            for (size_t i = 0; i < d->files.size(); ++i) {
-                if (status == S_OKAY)
-                    status = CommitFile(*d, static_cast<int>(i));
-                else
-                    AbortFile(*d, static_cast<int>(i));
+            if (status == S_OKAY) {
+                status = CommitStores(*d);
+            } else {
+                for (size_t i = 0; i < d->files.size(); ++i) AbortFile(*d, static_cast<int>(i));
             }
         }
     }
@@ -279,7 +280,7 @@ int EmptyDataFile(TaskDb& d, int fileIndex) {
     Store* store;
     status = WriteTxn(d, fileIndex, txn, store);
     if (status != S_OKAY) return status;
-    int rc = store->Empty(txn);
+    int rc = store->Empty(txn, WriteLog(d, fileIndex));
     if (rc != MDB_SUCCESS) return FailWrite(d, fileIndex, rc);
     return FinishWrite(d, fileIndex, S_OKAY);
 }
@@ -332,7 +333,7 @@ int d_initfile(int16_t file, DB_TASK* task, int16_t dbn) {
     Store* store;
     if ((status = WriteTxn(*d, dataIndex, txn, store)) != S_OKAY) return status;
     for (const KeyDef* k : keys)
-        if (int rc = store->RebuildKey(txn, *k)) return FailWrite(*d, dataIndex, rc);
+        if (int rc = store->RebuildKey(txn, *k, WriteLog(*d, dataIndex))) return FailWrite(*d, dataIndex, rc);
     status = FinishWrite(*d, dataIndex, S_OKAY);
     EndCall(*d);
     return status;

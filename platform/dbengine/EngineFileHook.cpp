@@ -25,6 +25,8 @@ template <typename Fill>
 bool RewriteStore(Database& db, int fileIndex, Fill fill) {
     int owner = 0;  // the lock owner stands for this one operation
     if (!db.Locks().AcquireFile(&owner, fileIndex, LockWaitMs())) return false;
+    // No journalled transaction may come back onto the new contents.
+    db.Checkpoint();
     int status = S_OKAY;
     std::string error;
     Store* store = db.StoreOf(fileIndex, true, status, error);
@@ -32,6 +34,7 @@ bool RewriteStore(Database& db, int fileIndex, Fill fill) {
     MDB_txn* txn = nullptr;
     if (store && mdb_txn_begin(store->Env(), nullptr, 0, &txn) == MDB_SUCCESS) {
         if (fill(*store, txn) == MDB_SUCCESS) {
+            std::lock_guard<std::mutex> commit(store->CommitMutex());
             ok = mdb_txn_commit(txn) == MDB_SUCCESS;
             if (ok) store->Generation().fetch_add(1, std::memory_order_release);
         } else {
@@ -110,6 +113,8 @@ FileHookResult EngineFileHook::DeleteFile(const std::string& path) {
     bool ok = RewriteStore(*db, index, [](Store& s, MDB_txn* txn) { return s.Empty(txn); });
     return ok ? FileHookResult::kDone : FileHookResult::kFailed;
 }
+
+bool EngineFileHook::HoldsOpenStore(const std::string& folder) { return Database::HoldsOpenDatabase(folder); }
 
 EngineFileHook& TheFileHook() {
     static EngineFileHook hook;

@@ -15,6 +15,7 @@ public:
     platform::FileHookResult CopyFile(const std::string& from, const std::string& to, bool failIfExists) override;
     platform::FileHookResult RenameFile(const std::string& from, const std::string& to) override;
     platform::FileHookResult DeleteFile(const std::string& path) override;
+    bool HoldsOpenStore(const std::string& folder) override;
 };
 
 // The hook d_tfsinitEx registers.

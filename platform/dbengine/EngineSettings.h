@@ -16,6 +16,13 @@ int LockWaitMs();
 void SetMapSizeBytes(size_t bytes);  // default 4 GiB
 size_t MapSizeBytes();
 
+// For crash tests: called while a transaction over several stores commits,
+// with step -1 when its commit record is half written, then with step k
+// (0 .. stores) once the record is synced and k stores have committed.
+using CommitStepHook = void (*)(int step, int stores);
+void SetCommitStepHook(CommitStepHook hook);  // null: none (default)
+CommitStepHook GetCommitStepHook();
+
 // Where DisplayErrorNow sends its text (default: an error message box).
 using ErrorDisplay = void (*)(const char* text);
 void SetErrorDisplay(ErrorDisplay display);

@@ -353,17 +353,17 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
     }
     uint64_t id = 0;
-    if ((rc = store->NextRecordId(txn, record, id))) return FailWrite(d, rcx.fileIndex, rc);
+    std::string* log = WriteLog(d, rcx.fileIndex);
+    if ((rc = store->NextRecordId(txn, record, id, log))) return FailWrite(d, rcx.fileIndex, rc);
     std::string idb = IdBytes(id);
     MDB_val k = Val(idb), v{rcx.rec->size, const_cast<void*>(data)};
-    if ((rc = mdb_put(txn, store->RecordDbi(record), &k, &v, MDB_APPEND)) == MDB_KEYEXIST)
-        rc = mdb_put(txn, store->RecordDbi(record), &k, &v, 0);
+    if ((rc = store->Put(txn, log, 'r', record, k, v, MDB_APPEND)) == MDB_KEYEXIST)
+        rc = store->Put(txn, log, 'r', record, k, v);
     if (rc) return FailWrite(d, rcx.fileIndex, rc);
     MDB_val empty{0, nullptr};
     for (size_t i = 0; i < keys.size(); ++i) {
         encs[i] += idb;
-        MDB_val ek = Val(encs[i]);
-        if ((rc = mdb_put(txn, store->KeyDbi(keys[i]->number), &ek, &empty, 0)))
+        if ((rc = store->Put(txn, log, 'k', keys[i]->number, Val(encs[i]), empty)))
             return FailWrite(d, rcx.fileIndex, rc);
     }
     d.curType = record;
@@ -395,14 +395,14 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
     }
     MDB_val empty{0, nullptr};
+    std::string* log = WriteLog(d, rcx.fileIndex);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (oldEnc[i] == newEnc[i]) continue;
         oldEnc[i] += cur.idb;
         newEnc[i] += cur.idb;
-        MDB_dbi kd = cur.store->KeyDbi(keys[i]->number);
-        MDB_val ok = Val(oldEnc[i]), nk = Val(newEnc[i]);
-        rc = mdb_del(cur.txn, kd, &ok, nullptr);
-        if (rc == MDB_SUCCESS || rc == MDB_NOTFOUND) rc = mdb_put(cur.txn, kd, &nk, &empty, 0);
+        const int32_t kn = keys[i]->number;
+        rc = cur.store->Del(cur.txn, log, 'k', kn, Val(oldEnc[i]));
+        if (rc == MDB_SUCCESS || rc == MDB_NOTFOUND) rc = cur.store->Put(cur.txn, log, 'k', kn, Val(newEnc[i]), empty);
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
         // This task's walk on the key goes on from the rewritten record.
         auto kp = d.keys.find(keys[i]->number);
@@ -410,7 +410,7 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
             kp->second.point = newEnc[i];
     }
     MDB_val nv{rcx.rec->size, const_cast<void*>(data)};
-    if ((rc = mdb_put(cur.txn, cur.store->RecordDbi(type), &k, &nv, 0))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = cur.store->Put(cur.txn, log, 'r', type, k, nv))) return FailWrite(d, rcx.fileIndex, rc);
     return FinishWrite(d, rcx.fileIndex, S_OKAY);
 }
 
@@ -425,15 +425,15 @@ int d_delete(DB_TASK* task, int16_t dbn) {
     if ((status = LoadCurrent(task, rcx, locks, cur)) != S_OKAY) return status;
     MDB_val k = Val(cur.idb);
     int rc;
+    std::string* log = WriteLog(d, rcx.fileIndex);
     for (const KeyDef* key : cur.store->KeysOf(type)) {
         std::string enc;
         EncodeKeyFromRecord(*key, cur.old.data(), enc);
         enc += cur.idb;
-        MDB_val ek = Val(enc);
-        rc = mdb_del(cur.txn, cur.store->KeyDbi(key->number), &ek, nullptr);
+        rc = cur.store->Del(cur.txn, log, 'k', key->number, Val(enc));
         if (rc && rc != MDB_NOTFOUND) return FailWrite(d, rcx.fileIndex, rc);
     }
-    if ((rc = mdb_del(cur.txn, cur.store->RecordDbi(type), &k, nullptr))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = cur.store->Del(cur.txn, log, 'r', type, k))) return FailWrite(d, rcx.fileIndex, rc);
     d.curType = 0;  // positions on keys and in storage order stay, so a walk goes on
     return FinishWrite(d, rcx.fileIndex, S_OKAY);
 }

@@ -37,6 +37,7 @@ const StatusText kStatuses[] = {
     {S_IOERR, "S_IOERR", "database file error"},
     {S_NOTINIT, "S_NOTINIT", "engine not initialised"},
     {S_BADDBD, "S_BADDBD", "dictionary could not be written"},
+    {S_DBINUSE, "S_DBINUSE", "database is open in another process"},
 };
 
 const StatusText* Find(int status) {

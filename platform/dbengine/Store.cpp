@@ -259,25 +259,161 @@ bool Store::WriteDescriptors(std::string& error) {
     return true;
 }
 
-int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id) {
+namespace {
+
+// A write log is a run of operations: kind byte ('P' put, 'D' delete, 'E'
+// empty, 'B' rebuild a key), then for P and D the sub-database (kind byte,
+// int32 number) and the key and, for P, the value, each as a uint32 length
+// and bytes. Lengths are native: a log is read back on the machine that
+// wrote it.
+void AppendBytes(std::string& log, const void* p, size_t n) { log.append(static_cast<const char*>(p), n); }
+void AppendVal(std::string& log, const MDB_val& v) {
+    uint32_t n = static_cast<uint32_t>(v.mv_size);
+    AppendBytes(log, &n, sizeof n);
+    AppendBytes(log, v.mv_data, v.mv_size);
+}
+void AppendSub(std::string& log, char op, char kind, int32_t n) {
+    log += op;
+    log += kind;
+    AppendBytes(log, &n, sizeof n);
+}
+
+class LogReader {
+public:
+    explicit LogReader(const std::string& log) : p_(log.data()), end_(log.data() + log.size()) {}
+    bool AtEnd() const { return p_ == end_; }
+    bool Byte(char& c) {
+        if (p_ == end_) return false;
+        c = *p_++;
+        return true;
+    }
+    bool Int(int32_t& n) { return Raw(&n, sizeof n); }
+    bool Val(MDB_val& v) {
+        uint32_t n = 0;
+        if (!Raw(&n, sizeof n) || static_cast<size_t>(end_ - p_) < n) return false;
+        v.mv_size = n;
+        v.mv_data = const_cast<char*>(p_);
+        p_ += n;
+        return true;
+    }
+
+private:
+    bool Raw(void* out, size_t n) {
+        if (static_cast<size_t>(end_ - p_) < n) return false;
+        std::memcpy(out, p_, n);
+        p_ += n;
+        return true;
+    }
+    const char* p_;
+    const char* end_;
+};
+
+}  // namespace
+
+MDB_dbi Store::SubDbi(char kind, int32_t n) const {
+    if (kind == 'm') return meta_;
+    return kind == 'r' ? recDbi_.at(n) : keyDbi_.at(n);
+}
+
+int Store::Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k, const MDB_val& v,
+               unsigned flags) {
+    MDB_val kk = k, vv = v;
+    int rc = mdb_put(txn, SubDbi(kind, n), &kk, &vv, flags);
+    if (rc == MDB_SUCCESS && log) {
+        AppendSub(*log, 'P', kind, n);
+        AppendVal(*log, k);
+        AppendVal(*log, v);
+    }
+    return rc;
+}
+
+int Store::Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k) {
+    MDB_val kk = k;
+    int rc = mdb_del(txn, SubDbi(kind, n), &kk, nullptr);
+    if (rc == MDB_SUCCESS && log) {
+        AppendSub(*log, 'D', kind, n);
+        AppendVal(*log, k);
+    }
+    return rc;
+}
+
+int Store::Apply(MDB_txn* txn, const std::string& log) {
+    LogReader in(log);
+    while (!in.AtEnd()) {
+        char op = 0, kind = 0;
+        int32_t n = 0;
+        MDB_val k{}, v{};
+        if (!in.Byte(op)) return MDB_CORRUPTED;
+        int rc = MDB_SUCCESS;
+        if (op == 'E') {
+            rc = Empty(txn);
+        } else if (op == 'B') {
+            if (!in.Int(n)) return MDB_CORRUPTED;
+            const KeyDef* key = nullptr;
+            for (const KeyDef* kd : keys_)
+                if (kd->number == n) key = kd;
+            if (!key) return MDB_CORRUPTED;
+            rc = RebuildKey(txn, *key);
+        } else if (op == 'P' || op == 'D') {
+            if (!in.Byte(kind) || !in.Int(n) || !in.Val(k)) return MDB_CORRUPTED;
+            if (kind != 'm' && !(kind == 'r' ? recDbi_.count(n) : keyDbi_.count(n))) return MDB_CORRUPTED;
+            if (op == 'P') {
+                if (!in.Val(v)) return MDB_CORRUPTED;
+                rc = mdb_put(txn, SubDbi(kind, n), &k, &v, 0);
+            } else {
+                rc = mdb_del(txn, SubDbi(kind, n), &k, nullptr);
+                if (rc == MDB_NOTFOUND) rc = MDB_SUCCESS;
+            }
+        } else {
+            return MDB_CORRUPTED;
+        }
+        if (rc) return rc;
+    }
+    return MDB_SUCCESS;
+}
+
+int Store::ReadCommitSeq(MDB_txn* txn, uint64_t& seq) {
+    std::string v;
+    seq = 0;
+    if (ReadMeta(txn, meta_, "tx", v) && v.size() == 8) seq = ReadRecordId(v.data());
+    return MDB_SUCCESS;
+}
+
+int Store::WriteCommitSeq(MDB_txn* txn, uint64_t seq) {
+    std::string v;
+    AppendRecordId(seq, v);
+    return WriteMeta(txn, meta_, "tx", v);
+}
+
+int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log) {
     std::string name = Named('n', type), v;
     uint64_t next = 1;
     if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
     id = next;
     std::string nv;
     AppendRecordId(next + 1, nv);
-    return WriteMeta(txn, meta_, name, nv);
+    return Put(txn, log, 'm', 0, Val(name), Val(nv));
 }
 
-int Store::Empty(MDB_txn* txn) {
+int Store::Empty(MDB_txn* txn, std::string* log) {
     for (const auto& [type, dbi] : recDbi_)
         if (int rc = mdb_drop(txn, dbi, 0)) return rc;
     for (const auto& [key, dbi] : keyDbi_)
         if (int rc = mdb_drop(txn, dbi, 0)) return rc;
+    if (log) *log += 'E';
     return MDB_SUCCESS;
 }
 
-int Store::RebuildKey(MDB_txn* txn, const KeyDef& key) {
+int Store::RebuildKey(MDB_txn* txn, const KeyDef& key, std::string* log) {
+    int rc = RebuildKeyEntries(txn, key);
+    if (rc == MDB_SUCCESS && log) {
+        *log += 'B';
+        AppendBytes(*log, &key.number, sizeof key.number);
+    }
+    return rc;
+}
+
+int Store::RebuildKeyEntries(MDB_txn* txn, const KeyDef& key) {
     MDB_dbi kd = keyDbi_.at(key.number);
     MDB_dbi rd = recDbi_.at(key.recordType);
     const RecordDef* rec = dict_->FindRecord(key.recordType);

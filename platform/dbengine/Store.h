@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,11 +39,30 @@ public:
     // Raised after every commit, so readers know their snapshot is old.
     std::atomic<uint64_t>& Generation() { return generation_; }
 
+    // Held around every commit of this store, so a commit that changes the
+    // store's sync flags for itself never lends them to another's.
+    std::mutex& CommitMutex() { return commitMutex_; }
+    const std::string& Identity() const { return identity_; }
+
+    // The writes below take an optional write log: each change that
+    // succeeds is appended to it as an operation Apply can repeat, so a
+    // transaction over several stores can be written down before any of
+    // them commits. Sub-databases are named by kind: 'r' the records of a
+    // type, 'k' a key, 'm' the store's own counters.
+    int Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k, const MDB_val& v,
+            unsigned flags = 0);
+    int Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k);
     // Takes the next record id of a type inside a write transaction.
-    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id);
+    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log = nullptr);
     // Removes every record and key entry (ids keep counting up).
-    int Empty(MDB_txn* txn);
-    int RebuildKey(MDB_txn* txn, const KeyDef& key);
+    int Empty(MDB_txn* txn, std::string* log = nullptr);
+    int RebuildKey(MDB_txn* txn, const KeyDef& key, std::string* log = nullptr);
+    // Repeats a write log's operations inside txn.
+    int Apply(MDB_txn* txn, const std::string& log);
+    // The number of the last transaction over several stores this store
+    // took part in (0: none), kept inside the store itself.
+    int ReadCommitSeq(MDB_txn* txn, uint64_t& seq);
+    int WriteCommitSeq(MDB_txn* txn, uint64_t seq);
     // Rewrites the descriptor files of this store's keys.
     bool WriteDescriptors(std::string& error);
     // Replaces the whole contents with those of another store file inside
@@ -56,6 +76,8 @@ public:
 private:
     Store() = default;
     int Prepare(bool create, std::string& error);
+    MDB_dbi SubDbi(char kind, int32_t n) const;
+    int RebuildKeyEntries(MDB_txn* txn, const KeyDef& key);
     int VerifyKeys(std::string& error);
 
     std::string folder_;
@@ -71,6 +93,7 @@ private:
     std::unordered_map<int32_t, std::vector<const KeyDef*>> keysOf_;
     std::string identity_;
     std::atomic<uint64_t> generation_{1};
+    std::mutex commitMutex_;
 };
 
 // Looks a name up in a folder without regard to case; empty when absent.

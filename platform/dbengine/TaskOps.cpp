@@ -104,17 +104,24 @@ int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
     return S_OKAY;
 }
 
+std::string* WriteLog(TaskDb& d, int fileIndex) { return d.task->inTrans ? &d.files[fileIndex].log : nullptr; }
+
 int CommitFile(TaskDb& d, int fileIndex) {
     FileHandle& fh = d.files[fileIndex];
     if (!fh.wtxn) return S_OKAY;
     CloseCursors(fh);
-    int rc = mdb_txn_commit(fh.wtxn);
-    fh.wtxn = nullptr;
-    ++fh.serial;
     int status = S_OKAY;
     std::string error;
-    if (Store* s = d.db->StoreOf(fileIndex, false, status, error))
-        s->Generation().fetch_add(1, std::memory_order_release);
+    Store* s = d.db->StoreOf(fileIndex, false, status, error);
+    int rc;
+    {
+        std::lock_guard<std::mutex> lock(s->CommitMutex());
+        rc = mdb_txn_commit(fh.wtxn);
+    }
+    fh.wtxn = nullptr;
+    fh.log.clear();
+    ++fh.serial;
+    s->Generation().fetch_add(1, std::memory_order_release);
     return rc == MDB_SUCCESS ? S_OKAY : Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
 }
 
@@ -124,6 +131,7 @@ void AbortFile(TaskDb& d, int fileIndex) {
     CloseCursors(fh);
     mdb_txn_abort(fh.wtxn);
     fh.wtxn = nullptr;
+    fh.log.clear();
     ++fh.serial;
 }
 

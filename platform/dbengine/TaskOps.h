@@ -23,7 +23,13 @@ int ReadTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store);
 int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store);
 MDB_cursor* Cursor(FileHandle& fh, MDB_txn* txn, MDB_dbi dbi);
 void CloseCursors(FileHandle& fh);
+// Where a write on the store is logged: inside a task transaction the
+// file's write log, else nowhere (a single store's commit needs none).
+std::string* WriteLog(TaskDb& d, int fileIndex);
 int CommitFile(TaskDb& d, int fileIndex);
+// Commits every store the task's transaction wrote on the database: one
+// store by its own commit; several all or nothing (see CommitTogether.cpp).
+int CommitStores(TaskDb& d);
 void AbortFile(TaskDb& d, int fileIndex);
 // A write step failed: the store's transaction is rolled back, and an
 // enclosing task transaction can only be aborted now.

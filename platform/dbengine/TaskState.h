@@ -22,6 +22,9 @@ struct FileHandle {
     bool rlive = false;
     uint64_t rgen = 0;
     MDB_txn* wtxn = nullptr;  // the task's open write transaction on this store
+    // Inside a task transaction: what wtxn changed, as operations that can be
+    // repeated (see Store::Put), for a commit over several stores.
+    std::string log;
     // Changes whenever the transaction in use changes or the task writes, so
     // cached cursor positions are known to be stale.
     uint64_t serial = 1;

@@ -38,4 +38,9 @@ FileHookResult HookDelete(const std::string& path) {
     return h ? h->DeleteFile(path) : FileHookResult::kNotMine;
 }
 
+bool HookHoldsOpenStore(const std::string& folder) {
+    FileHook* h = Current();
+    return h && h->HoldsOpenStore(folder);
+}
+
 }  // namespace platform

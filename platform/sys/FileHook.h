@@ -16,6 +16,8 @@ public:
     virtual FileHookResult CopyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
     virtual FileHookResult RenameFile(const std::string& from, const std::string& to) = 0;
     virtual FileHookResult DeleteFile(const std::string& path) = 0;
+    // Is a store open in the folder or anywhere under it?
+    virtual bool HoldsOpenStore(const std::string& /*folder*/) { return false; }
 };
 
 // Installs the hook (null removes it). One hook at a time; the caller keeps it

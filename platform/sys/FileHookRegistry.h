@@ -10,5 +10,6 @@ namespace platform {
 FileHookResult HookCopy(const std::string& from, const std::string& to, bool failIfExists);
 FileHookResult HookRename(const std::string& from, const std::string& to);
 FileHookResult HookDelete(const std::string& path);
+bool HookHoldsOpenStore(const std::string& folder);
 
 }  // namespace platform

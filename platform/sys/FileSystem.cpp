@@ -52,7 +52,9 @@ bool Resolve(const std::string& path, std::string& native) {
 
 bool StatNative(const std::string& native, struct stat& st) { return lstat(native.c_str(), &st) == 0; }
 
-bool CopyNative(const std::string& from, const std::string& to, bool failIfExists) {
+// With sync the copy is on the disk when this returns (a move deletes its
+// source next).
+bool CopyNative(const std::string& from, const std::string& to, bool failIfExists, bool sync = false) {
     struct stat st;
     if (stat(from.c_str(), &st) != 0) return FailErrno();
     if (!S_ISREG(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -94,6 +96,7 @@ bool CopyNative(const std::string& from, const std::string& to, bool failIfExist
     }
     close(in);
     if (!(st.st_mode & S_IWUSR) && ok) fchmod(out, st.st_mode & 07555);  // the copy keeps the read-only attribute
+    if (sync && ok && fsync(out) != 0) ok = FailErrno();
     if (close(out) != 0 && ok) ok = FailErrno();
     if (!ok) {
         unlink(to.c_str());
@@ -116,15 +119,21 @@ bool DeleteNativeFile(const std::string& native) {
     return Ok();
 }
 
-// Removes dir (a real folder, never a link) with everything in it.
-bool DeleteTreeNative(const std::string& dir) {
+// The names in a folder but "." and "..".
+bool ListNames(const std::string& dir, std::vector<std::string>& names) {
     DIR* d = opendir(dir.c_str());
     if (!d) return FailErrno();
-    std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
     }
     closedir(d);
+    return true;
+}
+
+// Removes dir (a real folder, never a link) with everything in it.
+bool DeleteTreeNative(const std::string& dir) {
+    std::vector<std::string> names;
+    if (!ListNames(dir, names)) return false;
     for (const auto& n : names) {
         std::string child = dir + "/" + n;
         struct stat st;
@@ -137,6 +146,51 @@ bool DeleteTreeNative(const std::string& dir) {
     }
     if (rmdir(dir.c_str()) != 0) return FailErrno();
     return Ok();
+}
+
+bool SyncFolder(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FailErrno();
+    bool ok = fsync(fd) == 0 || FailErrno();
+    close(fd);
+    return ok;
+}
+
+std::string ParentOf(const std::string& native) {
+    size_t slash = native.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : native.substr(0, slash);
+}
+
+// Copies the folder from (a real folder) to the new folder to with
+// everything in it, each file and folder synced; links are copied as links.
+bool CopyTreeNative(const std::string& from, const std::string& to, bool& made) {
+    made = false;
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) return FailErrno();
+    if (mkdir(to.c_str(), st.st_mode & 07777) != 0) return FailErrno();
+    made = true;
+    std::vector<std::string> names;
+    if (!ListNames(from, names)) return false;
+    for (const auto& n : names) {
+        std::string src = from + "/" + n, dst = to + "/" + n;
+        struct stat cs;
+        if (lstat(src.c_str(), &cs) != 0) return FailErrno();
+        if (S_ISDIR(cs.st_mode)) {
+            bool sub = false;
+            if (!CopyTreeNative(src, dst, sub)) return false;
+        } else if (S_ISLNK(cs.st_mode)) {
+            std::vector<char> target(static_cast<size_t>(cs.st_size) + 1);
+            ssize_t len = readlink(src.c_str(), target.data(), target.size());
+            if (len < 0) return FailErrno();
+            if (symlink(std::string(target.data(), static_cast<size_t>(len)).c_str(), dst.c_str()) != 0)
+                return FailErrno();
+        } else if (S_ISREG(cs.st_mode)) {
+            if (!CopyNative(src, dst, true, true)) return false;
+        } else {
+            return Fail(ERROR_ACCESS_DENIED);  // no devices, sockets or pipes in a moved folder
+        }
+    }
+    return SyncFolder(to);
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -228,6 +282,8 @@ bool DeleteFolderTree(const std::string& path) {
         return Ok();
     }
     if (!S_ISDIR(st.st_mode)) return Fail(ERROR_PATH_NOT_FOUND);
+    // A folder with an open store in it is refused before anything goes.
+    if (HookHoldsOpenStore(native)) return Fail(ERROR_ACCESS_DENIED);
     return DeleteTreeNative(native);
 }
 
@@ -274,8 +330,20 @@ bool MoveFile(const std::string& from, const std::string& to, bool replace) {
     }
     if (rename(a.c_str(), b.c_str()) == 0) return Ok();
     if (errno != EXDEV) return FailErrno();
+    // Across file systems: the copy is synced before the source goes, so a
+    // crash leaves one whole copy at least.
+    if (S_ISDIR(st.st_mode)) {
+        bool made = false;
+        if (!CopyTreeNative(a, b, made)) {
+            LONG e = tLastError;
+            if (made) DeleteTreeNative(b);  // the part copied; the source stays whole
+            return Fail(e);
+        }
+        if (!SyncFolder(ParentOf(b))) return false;
+        return DeleteTreeNative(a);
+    }
     if (!S_ISREG(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-    if (!CopyNative(a, b, !replace)) return false;
+    if (!CopyNative(a, b, !replace, true) || !SyncFolder(ParentOf(b))) return false;
     if (unlink(a.c_str()) != 0) return FailErrno();
     return Ok();
 }

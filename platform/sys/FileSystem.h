@@ -25,12 +25,14 @@ bool PathExists(const std::string& path);    // either
 bool CreateFolder(const std::string& path);
 bool CreateFolderTree(const std::string& path);  // with missing parents; true when it exists
 bool RemoveFolder(const std::string& path);      // an empty folder
-// Deletes a folder with everything in it; symbolic links are removed, never followed.
+// Deletes a folder with everything in it; symbolic links are removed, never
+// followed. A folder holding a store the engine has open is refused whole.
 bool DeleteFolderTree(const std::string& path);
 bool DeleteFile(const std::string& path);  // fails on a read-only file, as the system does
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
-// Renames or moves a file or folder; across file systems the file is copied
-// then deleted. Fails when the destination exists unless replace is set.
+// Renames or moves a file or folder; across file systems the file or folder
+// is copied, synced, then deleted. Fails when the destination exists unless
+// replace is set (a folder never replaces one).
 bool MoveFile(const std::string& from, const std::string& to, bool replace = false);
 // The expanding copy of report files: the program only ever copies files it
 // wrote itself, which are never compressed, so this is a plain copy that

@@ -131,6 +131,15 @@ TEST_F(Files, TheFileHookKeepsOpenStoresConsistent) {
     EXPECT_FALSE(platform::DeleteFile("Q:\\TestDb\\item.dat"));
     d_recfree(kItem, holder, 0);
 
+    // The folder of an open database, or one above it, is never deleted in
+    // part: refused before anything goes.
+    ASSERT_EQ(Add(t, MakeItem(7)), S_OKAY);
+    EXPECT_FALSE(platform::DeleteFolderTree("Q:\\TestDb"));
+    EXPECT_FALSE(platform::DeleteFolderTree("Q:\\"));
+    EXPECT_EQ(WalkTokens(t, kToken), (std::vector<int32_t>{1, 2, 3, 7}));
+    EXPECT_TRUE(fs::exists(root_ + "/TestDb/TestDb.dbd"));
+    EXPECT_TRUE(platform::DeleteFolderTree("Q:\\Backup"));  // no store open there
+
     // A live store is never moved, nor the folder of an open database.
     EXPECT_FALSE(platform::MoveFile("Q:\\TestDb\\item.dat", "Q:\\TestDb\\moved.dat"));
     EXPECT_FALSE(platform::MoveFile("Q:\\TestDb", "Q:\\Elsewhere"));

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -198,6 +201,48 @@ TEST_F(Locks, SevenThreadsWithSharedAndOwnDatabasesOpenAndWriteAtOnce) {
     DB_TASK* u2 = Open("User2");
     size_t total = WalkTokens(c, kToken).size() + WalkTokens(u1, kToken).size() + WalkTokens(u2, kToken).size();
     EXPECT_EQ(total, size_t(kThreads * kRounds));
+}
+
+}  // namespace
+}  // namespace dbtest
+
+namespace dbtest {
+namespace {
+
+using Locks = EngineTest;
+
+std::string& LastErrorText() {
+    static std::string s;
+    return s;
+}
+void KeepErrorText(int, const char* text) { LastErrorText() = text; }
+
+TEST_F(Locks, ASecondProcessIsRefusedAtOpenWhileTheFirstHoldsTheDatabase) {
+    int up[2], down[2];
+    ASSERT_EQ(pipe(up), 0);
+    ASSERT_EQ(pipe(down), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        DB_TASK* t = nullptr;
+        char c = d_opentask(&t) == S_OKAY && d_open("TestDb", "s", t) == S_OKAY ? 'y' : 'n';
+        if (write(up[1], &c, 1) != 1 || read(down[0], &c, 1) != 1) _exit(2);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(up[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    DB_TASK* t = nullptr;
+    ASSERT_EQ(d_opentask(&t), S_OKAY);
+    d_set_dberr(KeepErrorText, t);
+    EXPECT_EQ(d_open("TestDb", "s", t), S_DBINUSE);
+    EXPECT_NE(LastErrorText().find("open in another process"), std::string::npos) << LastErrorText();
+    ASSERT_EQ(write(down[1], "x", 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(d_open("TestDb", "s", t), S_OKAY);  // free again once the other process is gone
+    d_closetask(t);
+    for (int fd : {up[0], up[1], down[0], down[1]}) close(fd);
 }
 
 }  // namespace

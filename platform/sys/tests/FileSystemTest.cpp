@@ -30,6 +30,17 @@ protected:
         fs::create_directories(fs::path(tmp_.path + "/D/" + rel).parent_path());
         std::ofstream(tmp_.path + "/D/" + rel) << text;
     }
+    // A fresh folder on another file system than the test's, mapped to E:
+    // (D: stays the test's); empty when there is none.
+    std::string SecondFileSystem() {
+        std::string other = "/dev/shm/fsmove-XXXXXX";
+        struct stat a, b;
+        if (stat("/dev/shm", &b) != 0 || stat(tmp_.path.c_str(), &a) != 0 || a.st_dev == b.st_dev ||
+            !mkdtemp(other.data()))
+            return {};
+        platform::SetDriveMap({{'D', tmp_.path + "/D"}, {'E', other}});
+        return other;
+    }
     bool OnDisk(const std::string& rel) { return fs::exists(fs::symlink_status(tmp_.path + "/D/" + rel)); }
     testsupport::TempFolder tmp_;
 };
@@ -92,12 +103,8 @@ TEST_F(FileSystemTest, CopyMoveDeleteAndAttributes) {
 }
 
 TEST_F(FileSystemTest, MoveAcrossFileSystemsCopiesThenDeletes) {
-    std::string other = "/dev/shm/fsmove-XXXXXX";
-    struct stat a, b;
-    if (stat("/dev/shm", &b) != 0 || stat(tmp_.path.c_str(), &a) != 0 || a.st_dev == b.st_dev ||
-        !mkdtemp(other.data()))
-        GTEST_SKIP() << "no second file system";
-    platform::SetDriveMap({{'D', tmp_.path + "/D"}, {'E', other}});
+    std::string other = SecondFileSystem();
+    if (other.empty()) GTEST_SKIP() << "no second file system";
     Put("m.txt", "moved");
     EXPECT_TRUE(platform::MoveFile("D:\\m.txt", "E:\\m.txt"));
     EXPECT_FALSE(OnDisk("m.txt"));
@@ -105,6 +112,31 @@ TEST_F(FileSystemTest, MoveAcrossFileSystemsCopiesThenDeletes) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "moved");
+    fs::remove_all(other);
+}
+
+TEST_F(FileSystemTest, FoldersMoveAcrossFileSystemsWhole) {
+    std::string other = SecondFileSystem();
+    if (other.empty()) GTEST_SKIP() << "no second file system";
+    Put("u1/user.dat", "records");
+    Put("u1/Sub/deeper.txt", "deep");
+    ASSERT_EQ(symlink("user.dat", (tmp_.path + "/D/u1/link").c_str()), 0);
+    EXPECT_TRUE(platform::MoveFile("D:\\u1", "E:\\u1"));
+    EXPECT_FALSE(fs::exists(tmp_.path + "/D/u1"));
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    EXPECT_EQ(read(other + "/u1/user.dat"), "records");
+    EXPECT_EQ(read(other + "/u1/Sub/deeper.txt"), "deep");
+    EXPECT_TRUE(fs::is_symlink(other + "/u1/link"));
+    // Onto a folder that is there: refused, both stay.
+    Put("u2/x.txt", "x");
+    fs::create_directories(other + "/u2");
+    EXPECT_FALSE(platform::MoveFile("D:\\u2", "E:\\u2", true));
+    EXPECT_TRUE(OnDisk("u2/x.txt"));
     fs::remove_all(other);
 }
 
