@@ -10,6 +10,7 @@
 #include "host/CGPXErrorDlg.h"
 #include "host/CTCPInteractiveHelper.h"
 #include "host/HostWire.h"
+#include "test-support/OutputPath.h"
 #include "platform/display/Display.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/Sockets.h"
@@ -284,7 +285,7 @@ TEST_F(FramingTest, AFrameBeyondTheAllowanceWaitsBehindTheDialogUntilTheNextInvi
         if (dialogSeen) {
             helper.GetErrorDialog()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             PumpPending();
-            EXPECT_TRUE(platform::display::SaveWindowPng(helper.GetErrorDialog()->GetSafeHwnd(), "gpx-error-dialog.png"));
+            EXPECT_TRUE(platform::display::SaveWindowPng(helper.GetErrorDialog()->GetSafeHwnd(), testsupport::OutputPath("gpx-error-dialog.png")));
             EXPECT_EQ(helper.GetErrorDialog()->GetDlgItem(IDCANCEL) != nullptr, true);
         }
         io.segments.push_back(Frame(Invitation(1), 2));
