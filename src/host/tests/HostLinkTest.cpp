@@ -79,6 +79,23 @@ TEST_F(HostLinkTest, TheFirstRequestOpensTheLinkAndWaitsForTheFirstInvitation) {
     EXPECT_FALSE(Lost());
 }
 
+TEST_F(HostLinkTest, EachInvitationTellsTheFirstRequestingWindowOnly) {
+    RecordingWnd orders, cancels;  // kinds 20 and 70: 70 comes first in the order
+    session.g_WindowList.Register(kKindOrderWindow, &orders, GetCurrentThreadId());
+    session.g_WindowList.Register(kKindMultipleTradeCxl, &cancels, GetCurrentThreadId());
+    Request();
+    ASSERT_TRUE(PumpUntil([&] { return Replies() == 1 && cancels.Count(WM_INVITATION) == 2; }));
+    auto told = cancels.Of(WM_INVITATION);
+    EXPECT_EQ(told[0].wParam, 1u);
+    EXPECT_EQ(told[0].lParam, 9) << "what is left once the parked request went";
+    EXPECT_EQ(told[1].lParam, 10);
+    EXPECT_EQ(orders.Count(WM_INVITATION), 0u);
+    session.g_WindowList.Unregister(kKindMultipleTradeCxl, &cancels);
+    Request();
+    ASSERT_TRUE(PumpUntil([&] { return orders.Count(WM_INVITATION) == 1; }));
+    session.g_WindowList.Unregister(kKindOrderWindow, &orders);
+}
+
 TEST_F(HostLinkTest, AnAllowanceOfOneHoldsTheSecondFrameBehindTheDialog) {
     Request();
     ASSERT_TRUE(PumpUntil([&] { return Replies() == 1; }));
