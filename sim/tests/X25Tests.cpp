@@ -1,6 +1,7 @@
 // The X.25 side over real sockets: an interactive call logs on and downloads,
 // a broadcast call receives datagrams, a control user's report logon runs to
-// the cleared call, and the host clears calls on command.
+// the cleared call, the host clears calls on command, and orders travel over
+// an interactive call.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include "sim/ReportSession.h"
 #include "sim/Server.h"
 #include "sim/tests/HostFixture.h"
+#include "sim/tests/OrderClient.h"
 #include "sim/tests/TestClient.h"
 #include "sim/tests/X25TestClient.h"
 
@@ -245,4 +247,24 @@ TEST_F(X25, RefusedReportLogonIsAnsweredAndCleared) {
         EXPECT_EQ(GetText(m, 54, 128), c.text);
         EXPECT_TRUE(x.WaitCleared()) << c.text;
     }
+}
+
+TEST_F(X25, OrdersOverAnInteractiveCall) {
+    X25TestClient x;
+    ASSERT_TRUE(x.Call(server->X25Port(), "1234"));
+    ASSERT_TRUE(x.Send(builder->LogonRequest(1001, "pass1001", "MEM01")));
+    Bytes reply;
+    ASSERT_TRUE(x.Receive(reply));
+    ASSERT_EQ(MsgCode(reply), kTcLogonReply);
+    Bytes entry = hostsim::test::OrderEntry(hostsim::test::Entry{});
+    ASSERT_TRUE(x.Send(entry));
+    auto got = Until(x, 2073);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(MsgCode(got[0]), 2001);
+    std::string n = std::to_string(int64_t(hostsim::test::OrderNo(got[0])));
+    // What the book does later reaches the call too.
+    EXPECT_EQ(Command("fill " + n + " 100"), "ok");
+    auto trade = Until(x, 2222);
+    ASSERT_EQ(trade.size(), 1u);
+    EXPECT_EQ(GetI32(trade[0], 78), 0);
 }
