@@ -14,7 +14,7 @@ struct DialogItem {
     UINT id = 0;
     std::string className;  // a registered window class ("Button", "Edit", ...)
     std::string text;
-    DWORD style = 0;        // WS_CHILD | WS_VISIBLE are always added
+    DWORD style = 0;        // WS_CHILD is always added; WS_VISIBLE is not
     DWORD exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };

@@ -20,7 +20,7 @@ void CCalCtrlDlg::RegisterTemplate() {
         t.cy = 103;
         t.fontFace = "MS Sans Serif";
         t.fontPoints = 8;
-        t.items = {{kCalendarId, "SysMonthCal32", "", WS_TABSTOP, 0, 3, 0, 118, 100}};
+        t.items = {{kCalendarId, "SysMonthCal32", "", WS_VISIBLE | WS_TABSTOP, 0, 3, 0, 118, 100}};
         platform::fw::RegisterDialogTemplate(t);
     });
 }

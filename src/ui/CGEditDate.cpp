@@ -91,8 +91,12 @@ void CGEdit::OnDateKey(UINT key) {
             break;
         case VK_DOWN:
             if (m_bUseCalendarDlg) {
+                const HWND self = m_hWnd;
                 CCalCtrlDlg dlg(this);
                 dlg.DoModal();
+                // The keys the dialog posts here act as if typed in this edit:
+                // the focus comes back to it.
+                if (::IsWindow(self)) ::SetFocus(self);
             } else if (!m_pCalendar) {
                 OpenPopupCalendar();
             }

@@ -75,3 +75,56 @@ TEST_F(Factory, LabelPostsItsClickWithItsOwnCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view that paints its labels with their own colours, as the view base does.
+class CLabelView : public CNotifyParent {
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+        auto* label = dynamic_cast<CGStatic*>(CWnd::FromHandlePermanent(wnd ? wnd->m_hWnd : nullptr));
+        if (ctlColor != CTLCOLOR_STATIC || !label) return CNotifyParent::OnCtlColor(dc, wnd, ctlColor);
+        dc->SetTextColor(label->GetTextColour());
+        dc->SetBkColor(label->GetBackColour());
+        brushes_.push_back(std::make_unique<CBrush>());
+        brushes_.back()->CreateSolidBrush(label->GetBackColour());
+        return static_cast<HBRUSH>(brushes_.back()->GetSafeHandle());
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<std::unique_ptr<CBrush>> brushes_;
+};
+BEGIN_MESSAGE_MAP(CLabelView, CNotifyParent)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(Factory, GoldenPicture) {
+    CLabelView view;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+                              "Order Entry", WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(0, 0, 360, 150), nullptr, 0));
+    CControlFactory f;
+    std::vector<std::unique_ptr<CWnd>> made;
+    const char* labels[] = {"Symbol", "Quantity", "Price"};
+    const char* texts[] = {"USDINR", "1000", "83.2500"};
+    const uint32_t kinds[] = {CGEdit::kAlphaNumeric, CGEdit::kDigits, CGEdit::kPrice};
+    for (int i = 0; i < 3; ++i) {
+        const int y = 12 + 32 * i;
+        made.emplace_back(f.CreateStatic(labels[i], SS_LEFT | WS_VISIBLE, CRect(12, y + 3, 92, y + 21), &view, 1,
+                                         RGB(0, 0, 128), RGB(255, 255, 204), 0));
+        made.emplace_back(f.CreateEdit(texts[i], WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(100, y, 240, y + 24), &view,
+                                       100 + static_cast<UINT>(i), kinds[i], 0, FALSE, -1));
+    }
+    made.emplace_back(f.CreateButton("Submit", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(256, 106, 340, 134),
+                                     &view, 200));
+    EXPECT_EQ(f.GetStaticCount(), 3);
+    view.UpdateWindow();
+    PumpPending();
+    auto picture = platform::display::Compose(view.m_hWnd);
+    ASSERT_TRUE(picture);
+    ExpectGolden(*picture, "factory_controls.png");
+    made.clear();
+    view.DestroyWindow();
+}
+
+}  // namespace

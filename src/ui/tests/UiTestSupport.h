@@ -3,6 +3,7 @@
 // told of, and keystrokes sent straight to a control.
 #pragma once
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,5 +161,44 @@ struct UiTest : ::testing::Test {
 // The folder of the golden pictures; VRAN_UPDATE_GOLDEN=1 rewrites them.
 inline std::string GoldenPath(const std::string& name) { return std::string(VRAN_UI_GOLDEN_DIR) + "/" + name; }
 using testsupport::OutputPath;
+
+// Pixels that differ by more than a shade in a channel (antialiased text
+// moves between font builds); -1 when the golden picture is missing or of
+// another size.
+inline long DifferingPixels(platform::gfx::MemorySurface& actual, const std::string& goldenPath) {
+    cairo_surface_t* golden = cairo_image_surface_create_from_png(goldenPath.c_str());
+    long differing = -1;
+    if (cairo_surface_status(golden) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(golden) == actual.Width() &&
+        cairo_image_surface_get_height(golden) == actual.Height()) {
+        differing = 0;
+        cairo_surface_flush(golden);
+        const unsigned char* data = cairo_image_surface_get_data(golden);
+        const int stride = cairo_image_surface_get_stride(golden);
+        for (int y = 0; y < actual.Height(); ++y)
+            for (int x = 0; x < actual.Width(); ++x) {
+                const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                const COLORREF a = actual.Pixel(x, y);
+                if (std::abs(int((px >> 16) & 0xFF) - GetRValue(a)) > 40 ||
+                    std::abs(int((px >> 8) & 0xFF) - GetGValue(a)) > 40 || std::abs(int(px & 0xFF) - GetBValue(a)) > 40)
+                    ++differing;
+            }
+    }
+    cairo_surface_destroy(golden);
+    return differing;
+}
+
+// Saves the picture in the output folder and compares it with the golden one
+// (VRAN_UPDATE_GOLDEN=1 writes the golden picture instead).
+inline void ExpectGolden(platform::gfx::MemorySurface& picture, const std::string& name) {
+    picture.SavePng(OutputPath(name));
+    const char* update = std::getenv("VRAN_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(picture.SavePng(GoldenPath(name)));
+        return;
+    }
+    const long differing = DifferingPixels(picture, GoldenPath(name));
+    ASSERT_GE(differing, 0) << name << ": no golden picture of this size";
+    EXPECT_LE(differing, picture.Width() * picture.Height() / 100) << name;
+}
 
 }  // namespace uitest
