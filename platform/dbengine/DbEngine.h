@@ -21,7 +21,7 @@ enum : int {
     S_INVPARAM = -1,    // null or malformed argument
     S_NOTASK = -2,      // no such task
     S_INVDB = -3,       // no database of that number in the task
-    S_NODB = -4,        // database folder or dictionary missing or unreadable
+    S_NODB = -4,        // database folder or dictionary missing, unreadable or damaged
     S_INVREC = -5,      // record type not in the dictionary
     S_INVKEY = -6,      // key not in the dictionary
     S_INVFILE = -7,     // file number not in the dictionary

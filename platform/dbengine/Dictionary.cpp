@@ -157,6 +157,11 @@ bool Dictionary::Validate(std::string& error) {
             error = "bad record type " + std::to_string(r.type);
             return false;
         }
+        if (r.size > kMaxRecordSize) {
+            error = "record " + std::to_string(r.type) + " has " + std::to_string(r.size) +
+                    " bytes, more than the engine's " + std::to_string(kMaxRecordSize);
+            return false;
+        }
         std::set<std::string> names;
         for (const auto& fd : r.fields) {
             uint32_t fixed = FixedSize(fd.type);
@@ -198,7 +203,7 @@ bool Dictionary::Validate(std::string& error) {
         }
         k.valueSize = (pos + maxAlign - 1) / maxAlign * maxAlign;
         k.encodedSize = enc;
-        if (enc + 8 > 500) {  // the store's key limit, with the record id appended
+        if (enc + 8 > kMaxKeyBytes) {  // the record id is appended
             error = "key " + std::to_string(k.number) + " is too long";
             return false;
         }
@@ -325,14 +330,23 @@ bool Dictionary::WriteFile(const std::string& nativePath, std::string& error) co
 }
 
 bool Dictionary::ReadFile(const std::string& nativePath, Dictionary& out, std::string& error) {
-    std::ifstream f(nativePath, std::ios::binary);
+    std::ifstream f(nativePath, std::ios::binary | std::ios::ate);
     if (!f) {
         error = "cannot read " + nativePath;
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return FromText(ss.str(), out, error);
+    const std::streamoff size = f.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxDictionaryFile) {
+        error = nativePath + " is no dictionary: " + std::to_string(size) + " bytes";
+        return false;
+    }
+    f.seekg(0);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!f.read(text.data(), size)) {
+        error = "cannot read " + nativePath;
+        return false;
+    }
+    return FromText(text, out, error);
 }
 
 }  // namespace platform::dbengine

@@ -3,11 +3,19 @@
 // Declared in code, stored beside the data as "<name>.dbd" in a text format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform::dbengine {
+
+// The engine's limits, which a dictionary (declared or read from a file) must
+// keep: a record's size, a key's encoded width with the record id the store
+// appends, and the size of a dictionary file.
+constexpr uint32_t kMaxRecordSize = 64 * 1024;
+constexpr uint32_t kMaxKeyBytes = 500;
+constexpr size_t kMaxDictionaryFile = 1024 * 1024;
 
 enum class FieldType : uint8_t {
     Text,    // NUL-terminated within its width, compared as unsigned bytes
@@ -75,7 +83,8 @@ public:
     Dictionary& AddKey(int32_t number, int32_t recordType, int16_t keyFile, bool unique,
                        const std::vector<std::string>& fields);
 
-    // Checks every reference and computes the key layouts; false with a reason.
+    // Checks every reference and the engine's limits and computes the key
+    // layouts; false with a reason.
     bool Validate(std::string& error);
 
     std::string ToText() const;

@@ -2,17 +2,19 @@
 
 #include <mutex>
 
+#include "platform/base/RecentLog.h"
+
 #include "platform/display/Core.h"
 #include "platform/sys/Paths.h"
 
 namespace {
 
 std::mutex g_mutex;  // any UI thread may sound an alert
-std::vector<platform::display::SoundEvent> g_log;
+platform::RecentLog<platform::display::SoundEvent> g_log;
 
 void Record(platform::display::SoundEvent e) {
     std::lock_guard lock(g_mutex);
-    g_log.push_back(std::move(e));
+    g_log.Add(std::move(e));
 }
 
 // The backends play on the display thread.
@@ -60,12 +62,12 @@ namespace platform::display {
 
 std::vector<SoundEvent> SoundLog() {
     std::lock_guard lock(g_mutex);
-    return g_log;
+    return g_log.Items();
 }
 
 void ClearSoundLog() {
     std::lock_guard lock(g_mutex);
-    g_log.clear();
+    g_log.Clear();
 }
 
 }  // namespace platform::display

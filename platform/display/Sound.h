@@ -25,7 +25,8 @@ struct SoundEvent {
     std::string file;  // native path, for kFile
     DWORD flags;       // PlaySound flags or the beep type
 };
-// What was asked to play since the last clear (headless and sdl alike).
+// What was asked to play since the last clear (headless and sdl alike; the
+// newest thousand are kept).
 std::vector<SoundEvent> SoundLog();
 void ClearSoundLog();
 }  // namespace platform::display

@@ -19,7 +19,7 @@ bool CommonDialogService::Ask(const CommonDialogRequest& request, CommonDialogAn
     CommonDialogPresenter* presenter = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back(request);
+        log_.Add(request);
         presenter = presenter_;
         if (!presenter) {
             if (script_.empty()) return false;  // headless with nothing scripted: cancelled
@@ -48,13 +48,13 @@ size_t CommonDialogService::ScriptLeft() const {
 
 std::vector<CommonDialogRequest> CommonDialogService::Log() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return log_;
+    return log_.Items();
 }
 
 void CommonDialogService::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     script_.clear();
-    log_.clear();
+    log_.Clear();
 }
 
 std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/RecentLog.h"
 #include "platform/framework/CWnd.h"
 
 constexpr DWORD OFN_READONLY = 0x00000001;
@@ -82,6 +83,7 @@ public:
     void SetPresenter(CommonDialogPresenter* presenter);
     void PushAnswer(const CommonDialogAnswer& answer);
     size_t ScriptLeft() const;
+    // The newest requests (a thousand are kept).
     std::vector<CommonDialogRequest> Log() const;
     void Clear();
 
@@ -90,7 +92,7 @@ private:
     mutable std::mutex mutex_;
     CommonDialogPresenter* presenter_ = nullptr;
     std::deque<CommonDialogAnswer> script_;
-    std::vector<CommonDialogRequest> log_;
+    platform::RecentLog<CommonDialogRequest> log_;
 };
 
 // "Text Files (*.txt)|*.txt|All (*.*)|*.*||" as (description, patterns) pairs.

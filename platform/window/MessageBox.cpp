@@ -30,7 +30,7 @@ int MessageBoxService::Show(const MessageBoxRequest& request) {
     int scripted = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        log_.push_back(request);
+        log_.Add(request);
         presenter = presenter_;
         if (!presenter && !script_.empty()) {
             scripted = script_.front();
@@ -73,24 +73,24 @@ size_t MessageBoxService::ScriptLeft() const {
 
 std::vector<MessageBoxRequest> MessageBoxService::Log() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return log_;
+    return log_.Items();
 }
 
 std::vector<std::string> MessageBoxService::Texts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> texts;
-    for (const auto& r : log_) texts.push_back(r.text);
+    for (const auto& r : log_.Entries()) texts.push_back(r.text);
     return texts;
 }
 
 size_t MessageBoxService::Count() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return log_.size();
+    return log_.Total();
 }
 
 void MessageBoxService::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    log_.clear();
+    log_.Clear();
     script_.clear();
 }
 

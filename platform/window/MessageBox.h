@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/RecentLog.h"
 #include "platform/base/WinTypes.h"
 
 // Buttons.
@@ -92,6 +93,7 @@ public:
     void SetScript(const std::vector<int>& answers);
     size_t ScriptLeft() const;
 
+    // The newest boxes (a thousand are kept) and how many were shown since Clear.
     std::vector<MessageBoxRequest> Log() const;
     std::vector<std::string> Texts() const;
     size_t Count() const;
@@ -106,7 +108,7 @@ private:
     MessageBoxPresenter* presenter_ = nullptr;
     std::string caption_;
     std::deque<int> script_;
-    std::vector<MessageBoxRequest> log_;
+    RecentLog<MessageBoxRequest> log_;
 };
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/dbengine/Database.h"
 #include "platform/dbengine/Dictionary.h"
 #include "platform/dbengine/tests/TestDb.h"
 
@@ -71,6 +75,12 @@ TEST(Dictionary, RefusesBrokenDeclarations) {
          }},
         {"file name with a separator", [](Dictionary& d) { d.AddDataFile(5, "../evil.dat", Durability::Synced); }},
         {"repeated file name", [](Dictionary& d) { d.AddKeyFile(7, "A.DAT"); }},
+        {"record larger than the engine takes", [](Dictionary& d) { d.AddRecord(10000, kMaxRecordSize + 1, 0); }},
+        {"key wider than the engine takes",
+         [](Dictionary& d) {
+             d.AddRecord(10000, 1000, 0).AddField(10000, "x", 0, FieldType::Bytes, kMaxKeyBytes - 7);
+             d.AddKey(1, 10000, 1, true, {"x"});
+         }},
     };
     for (const auto& c : cases) {
         Dictionary d;
@@ -83,6 +93,50 @@ TEST(Dictionary, RefusesBrokenDeclarations) {
     std::string err;
     EXPECT_FALSE(Dictionary::FromText("vran-dbd 1\nfile 0 data a.dat synced\n", out, err));  // no end
     EXPECT_FALSE(Dictionary::FromText("something else\nend\n", out, err));
+}
+
+// A damaged dictionary file is refused with its reason, and the database does
+// not open, before anything of the size it names is allocated.
+TEST(Dictionary, DamagedFilesAreRefused) {
+    testsupport::TempFolder tmp;
+    const std::string folder = tmp.path + "/Db";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& text) {
+        FILE* f = std::fopen((folder + "/Db.dbd").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+    const std::string head = "vran-dbd 1\nfile 0 data a.dat synced\nfile 1 key a.ka\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge record", head + "record 10000 4294967295 0\nend\n", "more than the engine's"},
+        {"negative record size", head + "record 10000 -8 0\nend\n", "more than the engine's"},
+        {"key too wide", head + "record 10000 1000 0\nfield 10000 x 0 bytes 600\nkey 1 10000 1 unique x\nend\n",
+         "too long"},
+        {"oversized file", head + std::string(kMaxDictionaryFile, '#') + "\nend\n", "no dictionary"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        Dictionary d;
+        std::string err;
+        EXPECT_FALSE(Dictionary::ReadFile(folder + "/Db.dbd", d, err)) << c.what;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+        int status = S_OKAY;
+        EXPECT_EQ(Database::Open(folder, "Db", status, err), nullptr) << c.what;
+        EXPECT_EQ(status, S_NODB) << c.what;
+    }
+    write(head + "record 10000 8 0\nend\n");  // the same folder opens with a sound dictionary
+    int status = S_INVPARAM;
+    std::string err;
+    auto db = Database::Open(folder, "Db", status, err);
+    ASSERT_NE(db, nullptr) << err;
+    EXPECT_EQ(status, S_OKAY);
+    Database::Close(db);
 }
 
 }  // namespace

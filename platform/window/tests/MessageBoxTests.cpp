@@ -78,3 +78,19 @@ TEST_F(MessageBoxTest, PresenterTakesOverAndAfxUsesTheDefaultCaption) {
 }
 
 }  // namespace
+
+// The log lives as long as the process: it keeps the newest thousand boxes
+// and counts them all.
+TEST_F(MessageBoxTest, TheLogKeepsTheNewestBoxes) {
+    auto& service = platform::MessageBoxService::Instance();
+    for (int i = 0; i < 1500; ++i) MessageBox(nullptr, std::to_string(i).c_str(), "Log", MB_OK);
+    EXPECT_EQ(service.Count(), 1500u);
+    const auto texts = service.Texts();
+    ASSERT_EQ(texts.size(), 1000u);
+    EXPECT_EQ(texts.front(), "500");
+    EXPECT_EQ(texts.back(), "1499");
+    EXPECT_EQ(service.Log().size(), 1000u);
+    service.Clear();
+    EXPECT_EQ(service.Count(), 0u);
+    EXPECT_TRUE(service.Texts().empty());
+}
