@@ -1,5 +1,7 @@
 #include "localdb/CRDMAppDatabase.h"
 
+#include "runtime/CUtility.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -200,23 +202,5 @@ int16_t CRDMAppDatabase::RecNextRead(int16_t dbn, void* buffer, LDB_DB_CONTEXT* 
     return ReadAfter(d_recnext(ctx->task, dbn), buffer, ctx, dbn);
 }
 
-std::string CRDMAppDatabase::FormatErrorLogEntry(const std::tm& t, const char* message) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "\n ERROR: Time: %2d:%2d:%2d  Date: %2d/%2d/%4d \n ", t.tm_hour, t.tm_min,
-                  t.tm_sec, t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
-    return std::string(buf) + (message ? message : "");
-}
-
-void CRDMAppDatabase::RDMErrHandler(int /*error*/, char* message) {
-    std::tm local{};
-    int64_t now = platform::WallClockSeconds();
-    time_t tt = static_cast<time_t>(now);
-    localtime_r(&tt, &local);
-    platform::CrtFilePtr log(platform::FOpen(".\\appln.log", "a"));
-    if (!log) {
-        AfxMessageBox("Error opening Application Log File.", MB_OK);
-        return;
-    }
-    std::string text = FormatErrorLogEntry(local, message) + "\n";
-    platform::FPuts(text.c_str(), log.get());
-}
+// The application log has one writer, the utility's.
+void CRDMAppDatabase::RDMErrHandler(int /*error*/, char* message) { CUtility::WriteAppLog(message ? message : ""); }

@@ -74,8 +74,6 @@ public:
 
     // The engine's error callback: one entry in ".\appln.log" per error.
     static void RDMErrHandler(int error, char* message);
-    // The entry as written, for a local time and a message.
-    static std::string FormatErrorLogEntry(const std::tm& local, const char* message);
 
 private:
     int16_t LockAll(const std::vector<int32_t>& order, LDB_DB_CONTEXT* ctx);

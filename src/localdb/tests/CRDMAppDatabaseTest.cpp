@@ -9,6 +9,7 @@
 
 #include "LdbTestDb.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
 
 using namespace ldbtest;
 
@@ -234,12 +235,12 @@ TEST(ErrorLogEntry, PadsFieldsWithBlanks) {
     t.tm_mday = 7;
     t.tm_mon = 2;
     t.tm_year = 124;
-    EXPECT_EQ(CRDMAppDatabase::FormatErrorLogEntry(t, "no such key"),
-              "\n ERROR: Time:  9: 5: 3  Date:  7/ 3/2024 \n no such key");
+    EXPECT_EQ(CUtility::FormatAppLogEntry(t, "no such key"),
+              "\n ERROR: Time:  9: 5: 3  Date:  7/ 3/2024 \n no such key\n");
     t.tm_hour = 23;
     t.tm_mday = 31;
     t.tm_mon = 11;
-    EXPECT_EQ(CRDMAppDatabase::FormatErrorLogEntry(t, ""), "\n ERROR: Time: 23: 5: 3  Date: 31/12/2024 \n ");
+    EXPECT_EQ(CUtility::FormatAppLogEntry(t, ""), "\n ERROR: Time: 23: 5: 3  Date: 31/12/2024 \n \n");
 }
 
 }  // namespace
