@@ -203,13 +203,19 @@ int CDatabaseFiles::RefreshDatabases(int market) {
         return 1;
     }
     if (db_.HasContracts() == kLdbNotFound) {
-        for (const std::string& name : CommonBackupFiles()) platform::DeleteFile(backup + BackupName(name));
+        DeleteBackupFiles(market);
         platform::DeleteFile(backup + kBackupCompleteMark);
         return 1;
     }
     db_.InitParticipantsIfEmpty();
     db_.SetCommonStatusFlag();
     return 0;
+}
+
+void CDatabaseFiles::DeleteBackupFiles(int market) {
+    const std::string backup = BackupFolder(market);
+    platform::CreateFolder(backup.substr(0, backup.size() - 1));  // an existing folder or a failure is passed over
+    for (const std::string& name : CommonBackupFiles()) platform::DeleteFile(backup + BackupName(name));
 }
 
 void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vector<std::string>& files,

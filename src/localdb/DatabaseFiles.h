@@ -44,6 +44,9 @@ public:
     int CloseCommonDB(int market);
     // The restore from the backup set: 0 restored and reopened, 1 or 2 not.
     int RefreshDatabases(int market);
+    // Removes the common database's backup set from the market's BACKUP
+    // folder; files already gone are passed over, nothing is reported.
+    void DeleteBackupFiles(int market);
     void PreserveClientMaster(int market);
     void PreserveDebarredClients(int market);
     void BackupIndividualDB(int market);

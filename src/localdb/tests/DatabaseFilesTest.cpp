@@ -383,3 +383,26 @@ TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatabaseFilesTest, DeletingTheBackupSetPassesOverMissingFiles) {
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    AddContracts(2);
+    ASSERT_EQ(files_.CloseCommonDB(1), 0);
+    const std::string backup = root_ + "/BACKUP/";
+    const std::string first = backup + CDatabaseFiles::BackupName(CDatabaseFiles::CommonBackupFiles().front());
+    ASSERT_TRUE(fs::exists(first));
+    fs::remove(first);  // one already gone
+    std::ofstream(backup + "other.txt") << "kept";
+    files_.DeleteBackupFiles(1);
+    for (const std::string& name : CDatabaseFiles::CommonBackupFiles())
+        EXPECT_FALSE(fs::exists(backup + CDatabaseFiles::BackupName(name))) << name;
+    EXPECT_TRUE(fs::exists(backup + "other.txt"));
+    fs::remove_all(backup);
+    files_.DeleteBackupFiles(1);  // the folder is made again, nothing to delete
+    EXPECT_TRUE(fs::is_directory(backup));
+}
+
+}  // namespace
