@@ -226,3 +226,22 @@ TEST(Classes, ClassAttributesChangeForEveryWindowOfTheClass) {
 }
 
 }  // namespace
+
+TEST(Geometry, OnlyLayeredTopLevelWindowsTakeBlendingAttributes) {
+    auto none = [](HWND, UINT, WPARAM, LPARAM) { return kDefault; };
+    HWND plain = MakeWindow(none);
+    EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 100, LWA_ALPHA));
+    SetWindowLong(plain, GWL_EXSTYLE, GetWindowLong(plain, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+    ASSERT_TRUE(SetLayeredWindowAttributes(plain, RGB(1, 2, 3), 100, LWA_ALPHA | 0x100));
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(plain, &key, &alpha, &flags));
+    EXPECT_EQ(key, RGB(1, 2, 3));
+    EXPECT_EQ(alpha, 100);
+    EXPECT_EQ(flags, LWA_ALPHA);  // unknown bits are dropped
+    HWND child = MakeWindow(none, WS_CHILD, plain, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+    EXPECT_FALSE(SetLayeredWindowAttributes(child, 0, 100, LWA_ALPHA));
+    EXPECT_FALSE(GetLayeredWindowAttributes(child, nullptr, &alpha, nullptr));
+    DestroyWindow(plain);
+}
