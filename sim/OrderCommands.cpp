@@ -225,8 +225,9 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
         return true;
     }
     if (c.verb == "burst") {
-        if (a.empty() || !ToNumber(a[0], v) || v <= 0 || v > 10000000) {
-            answer = "error usage: burst N [user=U] [token=T]";
+        if (a.empty() || !ToNumber(a[0], v) || v <= 0 || v > 1000000) {
+            // Every message is kept for downloads: a million is plenty.
+            answer = "error usage: burst N [user=U] [token=T] (N up to 1000000)";
             return true;
         }
         std::string s;
@@ -267,15 +268,16 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
             answer = "error usage: book | book dump FILE";
             return true;
         }
-        int open = 0, filled = 0, cancelled = 0;
+        int open = 0, filled = 0, cancelled = 0, rejected = 0;
         for (const BookOrder& o : book_.Orders()) {
             if (o.Live()) ++open;
             else if (o.state == OrderState::Filled) ++filled;
+            else if (o.state == OrderState::Rejected) ++rejected;
             else ++cancelled;
         }
         answer = "ok orders=" + std::to_string(book_.Orders().size()) + " open=" + std::to_string(open) +
                  " filled=" + std::to_string(filled) + " cancelled=" + std::to_string(cancelled) +
-                 " fills=" + std::to_string(book_.Fills().size());
+                 " rejected=" + std::to_string(rejected) + " fills=" + std::to_string(book_.Fills().size());
         return true;
     }
     if (c.verb == "last-request") {

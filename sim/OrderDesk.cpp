@@ -350,13 +350,21 @@ BookOrder OrderDesk::OrderFromRequest(const OrderFields& f, const OrderSession& 
 std::vector<Bytes> OrderDesk::OnOrderEntry(const OrderSession& s, const Bytes& msg, uint32_t now) {
     OrderFields f;
     DecodeOrder(msg, f);
-    Rejection rj;
-    if (TakeRejection(f.code, rj)) return {ErrorReply(msg, rj.error, rj.text)};
-    const Contract* c = master_.FindContract(f.token);
     BookOrder o = OrderFromRequest(f, s);
+    // A refused entry is kept as rejected, so that the book accounts for every
+    // entry; its number travels nowhere (the error text covers offset 98).
+    auto refuse = [&](uint16_t error, const std::string& text) {
+        BookOrder* b = book_.Find(book_.EnterUnmatched(o, now));
+        b->state = OrderState::Rejected;
+        b->lastCode = uint16_t(f.code + 1);
+        return std::vector<Bytes>{ErrorReply(msg, error, text)};
+    };
+    Rejection rj;
+    if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.text);
+    const Contract* c = master_.FindContract(f.token);
     bool valid = c && !c->deleted && (f.side == 1 || f.side == 2) && f.quantity > 0 &&
                  (o.price > 0 || o.Market()) && (o.book != 3 || f.trigger > 0);
-    if (!valid) return {ErrorReply(msg, 16285, "")};
+    if (!valid) return refuse(16285, "");
     if (o.book == 7) {
         double n = book_.EnterUnmatched(o, now);
         BookOrder* b = book_.Find(n);

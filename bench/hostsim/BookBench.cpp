@@ -40,7 +40,7 @@ static void BM_BurstConfirmations(benchmark::State& state) {
     md.Generate(1482000000);
     OrderDesk desk(config, md);
     Command c;
-    ParseCommand("burst 10000000", c, 1000);
+    ParseCommand("burst 1000000", c, 1000);
     std::string answer;
     desk.Execute(c, 1482000000, answer);
     size_t n = 0;

@@ -276,6 +276,7 @@ TEST_F(Desk, ScriptedRejectionsTakeTheRequestsErrorForm) {
     EXPECT_EQ(GetU16(r, 12), 16443);
     EXPECT_EQ(GetText(r, 54, 128), "Price out of range today.");
     EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Run("book"), "ok orders=1 open=0 filled=0 cancelled=0 rejected=1 fills=0");
     r = Enter(dealer, Entry{});  // the count is used up
     EXPECT_EQ(GetU16(r, 12), 0);
     Bytes c = Take()[0].message;

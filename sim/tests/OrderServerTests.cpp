@@ -118,7 +118,7 @@ TEST_F(Orders, EntryAndTradeArriveOnTheOrderStream) {
     EXPECT_EQ(GetI32(t[0], 96), 700);
     EXPECT_EQ(GetU64(t[0], kHdrSequence), GetU64(got[1], kHdrSequence) + 1);
     EXPECT_EQ(Command("last-request").rfind("ok code=2000 ", 0), 0u);
-    EXPECT_EQ(Command("book"), "ok orders=1 open=1 filled=0 cancelled=0 fills=1");
+    EXPECT_EQ(Command("book"), "ok orders=1 open=1 filled=0 cancelled=0 rejected=0 fills=1");
 }
 
 TEST_F(Orders, FillsWhileOfflineComeWithTheNextDownload) {
