@@ -66,6 +66,7 @@ public:
         OnInstrumentChange();
         return TRUE;
     }
+    void OnMarketChangeForTest() { OnMarketChange(); }
 };
 
 struct DialogBase : ldbtest::LdbTest {
@@ -123,12 +124,13 @@ struct DialogBase : ldbtest::LdbTest {
     }
     bool Enabled(UINT id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
     std::vector<std::string> ComboTexts(UINT id) const {
-        CComboBox* c = static_cast<CComboBox*>(CWnd::FromHandle(Item(id)));
+        HWND c = Item(id);
         std::vector<std::string> out;
-        for (int i = 0; i < c->GetCount(); ++i) {
-            std::string t;
-            c->GetLBText(i, t);
-            out.push_back(t);
+        const int n = static_cast<int>(::SendMessage(c, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char buf[64] = {};
+            ::SendMessage(c, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+            out.push_back(buf);
         }
         return out;
     }
@@ -277,6 +279,15 @@ TEST_F(DialogBase, DatePickerTakesOnlyAWholeDate) {
     EXPECT_EQ(std::make_tuple(st.wYear, st.wMonth, st.wDay, st.wHour), std::make_tuple(2024, 3, 5, 0));
     EXPECT_EQ(picker.SetDatePicker("15JAN2024", 1042), "05Mar2024");  // the text it had
     EXPECT_EQ(picker.SetDatePicker("15JAN2024", 999), "");
+    // A dialog without the other fields: every operation skips them.
+    picker.FillMarketCombo(0, 3);
+    picker.FillInstrumentCombo(0x0F, FALSE);
+    picker.FillOptionTypeCombo(1, FALSE);
+    picker.OnMarketChangeForTest();
+    EXPECT_EQ(picker.GetSelectedInstrumentType(), 0);
+    EXPECT_EQ(picker.GetUpperText(1040), "");
+    EXPECT_FALSE(picker.SymbolEdit().m_hWnd);
+    EXPECT_FALSE(picker.ExpiryEdit().m_hWnd);  // a picker takes no validating edit
     picker.DestroyWindow();
 }
 

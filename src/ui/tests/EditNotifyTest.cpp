@@ -106,4 +106,12 @@ TEST_F(EditNotify, KeptEnabledLookSkipsTheDisabledDrawing) {
     EXPECT_NE(shot(*plain), GetSysColor(COLOR_WINDOW));
 }
 
+TEST_F(EditNotify, KeepTabAsksTheDialogForTab) {
+    auto e = Make(CGEdit::kFree);
+    EXPECT_FALSE(e->SendMessage(WM_GETDLGCODE) & DLGC_WANTTAB);
+    e->SetKeepTab(TRUE);
+    EXPECT_TRUE(e->SendMessage(WM_GETDLGCODE) & DLGC_WANTTAB);
+    EXPECT_TRUE(e->SendMessage(WM_GETDLGCODE) & DLGC_WANTCHARS);  // the edit's own answer stays
+}
+
 }  // namespace
