@@ -12,6 +12,7 @@
 
 class CComboBox;
 class CFont;
+class CWnd;
 class CKorvexDB;
 
 namespace ui {
@@ -51,6 +52,35 @@ public:
     virtual char GetBookTypeLetter(int bookType) = 0;
     // The instrument type code of an instrument name (0 when unknown).
     virtual int LookupInstrumentCode(const std::string& instrument) = 0;
+
+    // ---- What the MDI frames and views read of the shell ----------------------
+    // The defaults stand for a shell that has not logged on and has no main
+    // frame bars, so that a test or a tool needs to override only what it uses.
+
+    // Non-zero while a user is logged on.
+    virtual int IsLoggedOn() { return 0; }
+    // The main frame's bar window height less 2.
+    virtual int GetMainBarHeight() { return 0; }
+    // The main frame's tool bar: a window, visible and docked; its height.
+    virtual bool IsMainToolBarShown() { return false; }
+    virtual int GetMainToolBarHeight() { return 0; }
+    // The main frame has a menu.
+    virtual bool MainFrameHasMenu() { return false; }
+    // Places the message window's frame by the window layout (kind 4).
+    virtual void PlaceMessageWindow(CWnd* /*frame*/) {}
+    // The user's view settings: StandardView and PreviousView (1 when
+    // missing or not a number), ResetView (0 when missing or not a number).
+    virtual int GetStandardView() { return 1; }
+    virtual int GetPreviousView() { return 1; }
+    virtual int GetResetView() { return 0; }
+    // Set when the preparation of the user's database asks for the standard layout.
+    virtual int GetLayoutFlag() { return 0; }
+    // The rectangles the market watch and the asset window left for their frames.
+    virtual RECT GetMarketWatchRect() { return RECT{0, 0, 0, 0}; }
+    virtual RECT GetAssetRect() { return RECT{0, 0, 0, 0}; }
+    // The session's market-watch return flag: a hidden window hands the
+    // focus back to the market watch.
+    virtual void SetMarketWatchReturnFlag(int /*flag*/) {}
 };
 
 // Installed once at start-up (tests install a fake); nullptr when none.

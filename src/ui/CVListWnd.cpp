@@ -1,0 +1,3 @@
+#include "ui/CVListWnd.h"
+
+IMPLEMENT_DYNCREATE(CVListWnd, CMDIChildView)
