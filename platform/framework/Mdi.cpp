@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/display/Keys.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/View.h"
 #include "platform/sys/StringTable.h"
@@ -279,6 +280,12 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg) {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
         CMDIChildWnd* a = MDIGetActive();
         if (a && a->m_hAccelTable && ::TranslateAccelerator(m_hWnd, a->m_hAccelTable, msg)) return TRUE;
+        // Ctrl+F4 asks the active child to close, as its close box does.
+        if (a && msg->message == WM_KEYDOWN && msg->wParam == VK_F4 && ::GetKeyState(VK_CONTROL) < 0 &&
+            ::GetKeyState(VK_MENU) >= 0) {
+            a->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            return TRUE;
+        }
     }
     return CFrameWnd::PreTranslateMessage(msg);
 }

@@ -285,8 +285,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (moved || sized) Notify(hwnd, platform::WindowChange::kMoved);
     if (zordered) Notify(hwnd, platform::WindowChange::kZOrder);
-    // WM_MOVE and WM_SIZE come from DefWindowProc's handling of this message.
-    if (moved || sized || (wp.flags & SWP_FRAMECHANGED)) {
+    // WM_MOVE and WM_SIZE come from DefWindowProc's handling of this message;
+    // a change of z-order alone is reported too, as windows that keep their
+    // place among siblings need to know.
+    if (moved || sized || zordered || (wp.flags & SWP_FRAMECHANGED)) {
         if (!moved) wp.flags |= SWP_NOMOVE;
         if (!sized) wp.flags |= SWP_NOSIZE;
         SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));

@@ -163,7 +163,7 @@ LRESULT CKXTabCtrl::OnMouseHover(WPARAM, LPARAM pos) {
     if (!m_bDragAllowed) return 1;
     const CPoint pt(pos);
     const int under = TabFromPoint(pt.x, pt.y);
-    const bool buttonDown = (::GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    const bool buttonDown = ::GetAsyncKeyState(VK_LBUTTON) < 0;
     if (!m_bDragging && buttonDown && under >= 0 && under == GetCurSel()) {
         m_bDragging = 1;
         m_nDragSource = GetCurSel();

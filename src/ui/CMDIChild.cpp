@@ -201,13 +201,13 @@ LRESULT CMDIChild::OnNcHitTest(CPoint) {
     const bool anchored = h == HTLEFT || h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT || h == HTBOTTOMLEFT;
     switch (m_State.resize_mode) {
         case 0:
-            if (::GetKeyState(VK_LBUTTON) < 0 && (h == HTCAPTION || anchored)) return HTCLIENT;
+            if (::GetAsyncKeyState(VK_LBUTTON) < 0 && (h == HTCAPTION || anchored)) return HTCLIENT;
             break;
         case 1:
             if ((m_State.caption_mode == 0 || m_State.caption_mode == 2) && anchored) return HTCLIENT;
             break;
         case 2:
-            if (h == HTCLIENT && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0) return HTCAPTION;
+            if (h == HTCLIENT && ::GetAsyncKeyState(VK_CONTROL) < 0 && ::GetAsyncKeyState(VK_SHIFT) < 0) return HTCAPTION;
             break;
         default: break;
     }

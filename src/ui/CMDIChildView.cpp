@@ -325,7 +325,7 @@ void CMDIChildView::OnRButtonDblClk(UINT, CPoint) {
 
 LRESULT CMDIChildView::OnNcHitTest(CPoint) {
     const LRESULT hit = Default();
-    if (hit == HTCLIENT && ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0) return HTTRANSPARENT;
+    if (hit == HTCLIENT && ::GetAsyncKeyState(VK_CONTROL) < 0 && ::GetAsyncKeyState(VK_SHIFT) < 0) return HTTRANSPARENT;
     return hit;
 }
 

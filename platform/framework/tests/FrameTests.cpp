@@ -9,6 +9,8 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/Framework.h"
 
 namespace {
@@ -207,6 +209,21 @@ TEST_F(FrameTest, ClosingAChildActivatesTheNextAndRemovesItFromTheWindowMenu) {
     EXPECT_EQ(ActiveName(), "one");
     children[0]->MDIDestroy();
     EXPECT_EQ(ActiveName(), "three");
+}
+
+TEST_F(FrameTest, CtrlF4ClosesTheActiveChildThroughItsCloseCommand) {
+    main->MDIActivate(children[2]);
+    const HWND active = children[2]->m_hWnd;
+    platform::display::InjectKey(VK_CONTROL, true);
+    Pump();
+    MSG plain{active, WM_KEYDOWN, VK_F3, 1, 0, {0, 0}};
+    EXPECT_FALSE(main->PreTranslateMessage(&plain));
+    MSG f4{active, WM_KEYDOWN, VK_F4, 1, 0, {0, 0}};
+    EXPECT_TRUE(main->PreTranslateMessage(&f4));
+    platform::display::InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(::IsWindow(active));
+    EXPECT_EQ(main->Client().Children().size(), 2u);
 }
 
 TEST_F(FrameTest, CommandsRouteFromTheViewToTheApplication) {
