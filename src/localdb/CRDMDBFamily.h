@@ -75,9 +75,9 @@ inline int Answer(Found f, int found, int missing, int refused) {
 // Runs `body(engine, ctx)` inside a transaction holding the write lock of
 // `record`. A refused lock (or a transaction that cannot begin) aborts and
 // answers `refused`; otherwise the transaction is ended and body's answer
-// returned, or `refused` when the end does not commit.
+// returned, or `notCommitted` when the end does not commit.
 template <class Body>
-int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body body) {
+int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, int notCommitted, Body body) {
     LDB_DB_CONTEXT* c = db.GetDbContext(market);
     if (!c) return refused;
     TransactionScope tx(db.Engine(), c);
@@ -85,8 +85,16 @@ int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body bo
     int r = body(db.Engine(), c);
     // A transaction that does not commit (a write inside it failed, or the
     // commit itself) has written nothing, whatever body answered.
-    if (tx.End() != 0) return refused;
+    if (tx.End() != 0) return notCommitted;
     return r;
+}
+
+// The same where a write that did not commit answers as a refused lock,
+// except that it never answers 0: a caller whose refused lock reads as
+// "nothing to do" gets 1, the engine's "failed".
+template <class Body>
+int WriteLocked(CRDMDB& db, int16_t market, int32_t record, int refused, Body body) {
+    return WriteLocked(db, market, record, refused, refused == 0 ? 1 : refused, body);
 }
 
 // Copies the six fields that name a contract (instrument, symbol, series,

@@ -83,8 +83,7 @@ int CRDMDB::InitializeCummulativeNetPosInfo() {
     TransactionScope txn(m_Engine, ctx);
     if (m_Engine.LockAllUser(ctx) != 0) return 1;
     InitFiles(kNetPosFiles, Count(kNetPosFiles), ctx);
-    txn.End();
-    return 0;
+    return txn.End() == 0 ? 0 : 1;
 }
 
 int CRDMDB::InitializeDatabaseFiles(int16_t market) {
@@ -93,8 +92,7 @@ int CRDMDB::InitializeDatabaseFiles(int16_t market) {
     TransactionScope txn(m_Engine, ctx);
     if (m_Engine.LockAllUser(ctx) != 0) return kLdbNotFound;
     InitFiles(kMessageFiles, Count(kMessageFiles), ctx);
-    txn.End();
-    return 0;
+    return txn.End() == 0 ? 0 : kLdbNotFound;
 }
 
 int CRDMDB::InitializeRptLDB() {
@@ -212,6 +210,6 @@ int CRDMDB::UpdateUserStatus(char updateStatus, int32_t lastUpdateTime, int16_t 
         rec.last_update_time = lastUpdateTime;
         written = m_Engine.RecWrite(ctx->dbn, &rec, ctx);
     }
-    txn.End();
-    return written == 0 ? kLdbOk : kLdbNotFound;
+    const int16_t ended = txn.End();
+    return written == 0 && ended == 0 ? kLdbOk : kLdbNotFound;
 }

@@ -21,7 +21,9 @@ Found ReadAsset(CRDMDB& db, int32_t token, ldb_asset_info& a) {
 template <class Take>
 int RewriteAsset(CRDMDB& db, const ldb_asset_info& source, int missing, Take take) {
     int32_t token = source.asset_token;
-    return WriteLocked(db, kCommon, REC_COM_ASSET, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    // A rewrite that did not commit answers -2, "the rewrite failed".
+    return WriteLocked(db, kCommon, REC_COM_ASSET, kLdbLockRefused, kLdbNotFound, [&](CRDMAppDatabase& e,
+                                                                                      LDB_DB_CONTEXT* c) {
         ldb_asset_info a{};
         if (e.FindRead(c->dbn, KEY_ASSET_TOKEN, &token, &a, c) != 0) return missing;
         take(a);

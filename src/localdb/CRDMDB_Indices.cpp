@@ -352,7 +352,7 @@ int CRDMDB::ApplyBcastMapToIndexInfo() {
             result = m_Engine.RecWrite(c->dbn, &r, c) == 0 ? kLdbOk : kLdbNotFound;
         }
     }
-    tx.End();
+    if (tx.End() != 0) result = kLdbNotFound;  // the renames did not commit
     m_Engine.RecFree(REC_COM_BCMP, c->dbn, c);
     return result;
 }

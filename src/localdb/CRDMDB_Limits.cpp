@@ -289,8 +289,7 @@ int CRDMDB::UpdateOrderPriceLimit(const ldb_user_price_limit& entered) {
             }
         }
     }
-    tx.End();
-    return 0;
+    return tx.End() == 0 ? 0 : 4;  // not committed: "Price Limit Not Set"
 }
 
 int CRDMDB::UpdtLDBUserPriceLimits(const CONTRACT_LIMIT_SOURCE& src) {

@@ -21,6 +21,10 @@ using masterline::TextTrimmed;
 
 namespace {
 
+// The answer of a master-line write that did not commit: the engine's
+// failure, as the writers answer a failed create, delete or rewrite.
+constexpr int kNotWritten = -1;
+
 constexpr int16_t kCommon = LDB_MARKET_COMMON;
 
 void Box(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR); }
@@ -174,7 +178,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
         if (del) return 0;
         ldb_security_info s{};
         build(s, true);
-        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused,
+        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, kNotWritten,
                             [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_SECURITY, c->dbn, &s, c)); });
         if (r == kLdbLockRefused) return r;
         if (r != 0) {
@@ -191,7 +195,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
     if (f == Found::kLockRefused) return kLdbLockRefused;
     if (del) {
         if (f != Found::kYes) return 0;
-        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
             ldb_security_info cur{};
             if (e.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &cur, c) != 0) return -1;
             return -int(e.Delete(c->dbn, c));
@@ -214,7 +218,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
     // Only a newer master line replaces the stored contract.
     if (stored.update_time >= Decimal(b, rules.timeStamp, rules.timeWidth)) return 0;
     build(stored, false);
-    int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    int r = WriteLocked(db, kCommon, REC_COM_SECURITY, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_security_info cur{};
         if (e.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &cur, c) != 0) return -1;
         return -int(e.RecWrite(c->dbn, &stored, c));
@@ -354,7 +358,7 @@ int CRDMDB::UpdateParticipantData(int32_t market, const char* id, PARTICIPANT_FI
 
     if (lookup != 0) {
         if (del) return 0;
-        int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused,
+        int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused, kNotWritten,
                             [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_PARTICIPANT, c->dbn, &p, c)); });
         if (r == kLdbLockRefused) return r;
         if (r != 0) {
@@ -373,7 +377,7 @@ int CRDMDB::UpdateParticipantData(int32_t market, const char* id, PARTICIPANT_FI
             Box("Error in locking participant record for deletion", "VRAN-FXD");
             return 0;
         }
-        int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
             ldb_participant_info cur{};
             if (e.FindRead(c->dbn, KEY_PARTICIPANT_ID, &key, &cur, c) != 0) return -1;
             return -int(e.Delete(c->dbn, c));
@@ -398,7 +402,7 @@ int CRDMDB::UpdateParticipantData(int32_t market, const char* id, PARTICIPANT_FI
     CopyField(stored.participant_name, sizeof stored.participant_name, Text(b, 13, 26));
     stored.participant_status = line->status;
     stored.update_time = p.update_time;
-    int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    int r = WriteLocked(*this, kCommon, REC_COM_PARTICIPANT, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_participant_info cur{};
         if (e.FindRead(c->dbn, KEY_PARTICIPANT_ID, &key, &cur, c) != 0) return -1;
         return -int(e.RecWrite(c->dbn, &stored, c));
@@ -453,7 +457,7 @@ int CRDMDB::UpdateSpdContractData(int /*unused1*/, int /*unused2*/, SPDCONTRACT_
         if (LockedRead(*this, kCommon, REC_COM_SPDCONTRACT, Seek::kExact, KEY_SPD_LEG_TOKENS, &k, &stored) ==
             Found::kLockRefused)
             return kLdbLockRefused;
-        int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
             ldb_spdcontract_info cur{};
             if (e.FindRead(c->dbn, KEY_SPD_LEG_TOKENS, &k, &cur, c) != 0) return -1;
             return -int(e.Delete(c->dbn, c));
@@ -464,7 +468,7 @@ int CRDMDB::UpdateSpdContractData(int /*unused1*/, int /*unused2*/, SPDCONTRACT_
     ldb_spdcontract_info s{};
     LoadDBObjectSpdContract(&s, line);
     s.spread_seq = lineNumber;
-    int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused,
+    int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused, kNotWritten,
                         [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_SPDCONTRACT, c->dbn, &s, c)); });
     if (r != 0 && r != kLdbLockRefused) Box("Error in Adding Record in  Database", "Vran-FXD");
     return r;
@@ -497,7 +501,7 @@ int CRDMDB::RewriteSpdContractInfo(SPDCONTRACT_FILE_LINE* line, int32_t sequence
     ldb_spdcontract_info s{};
     LoadDBObjectSpdContract(&s, line);
     s.spread_seq = sequence;
-    int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused,
+    int r = WriteLocked(*this, kCommon, REC_COM_SPDCONTRACT, kLdbLockRefused, kNotWritten,
                         [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) { return -int(e.FillNew(REC_COM_SPDCONTRACT, c->dbn, &s, c)); });
     if (r != 0 && r != kLdbLockRefused) Box("Error in Adding Record in  Database", "Vran-FXD");
     return r;
@@ -508,7 +512,7 @@ int CRDMDB::RewriteCrossCurrContractInfo(CROSSCURR_FILE_LINE* line, int32_t sequ
     ldb_crosscurrency_info s{};
     LoadDBObjectCrossCurrContract(&s, line);
     s.cc_seq = sequence;
-    int r = WriteLocked(*this, kCommon, REC_COM_CROSSCURRENCY, kLdbLockRefused, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    int r = WriteLocked(*this, kCommon, REC_COM_CROSSCURRENCY, kLdbLockRefused, kNotWritten, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         return -int(e.FillNew(REC_COM_CROSSCURRENCY, c->dbn, &s, c));
     });
     if (r != 0 && r != kLdbLockRefused) Box("Error in Adding Record in  Database", "Vran-FXD");

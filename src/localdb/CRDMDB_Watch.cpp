@@ -99,7 +99,8 @@ int CRDMDB::UpdateWatchComposition(int16_t watch, int16_t entryNumber, const ldb
                                    int16_t* status, int16_t market, int create) {
     if (!entry) return 1;
     int16_t last = 1;
-    WriteLocked(*this, market, REC_USR_WATCH_COMPOSITION, 1, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    // A refused lock or a write that did not commit: the engine's failure.
+    if (WriteLocked(*this, market, REC_USR_WATCH_COMPOSITION, 1, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         CompositionKey k{watch, entryNumber}, placeholder{-1, 0};
         ldb_watch_composition cur{};
         last = e.FindRead(c->dbn, KEY_WATCH_COMPOSITION, &k, &cur, c);
@@ -107,7 +108,8 @@ int CRDMDB::UpdateWatchComposition(int16_t watch, int16_t entryNumber, const ldb
         if (last == 0) last = e.RecWrite(c->dbn, entry, c);
         else if (create) last = e.FillNew(REC_USR_WATCH_COMPOSITION, c->dbn, entry, c);
         return 0;
-    });
+    }) != 0)
+        last = 1;
     if (status) *status = last;
     return 1;
 }
@@ -235,6 +237,6 @@ int16_t CRDMDB::UpdateWatchRecordOnBcast(int32_t token, int16_t bookType, int16_
     }
     w.row_value_136 = 0;
     *result = m_Engine.RecWrite(uc->dbn, &w, uc);
-    tx.End();
+    if (tx.End() != 0) *result = 1;  // the rewrite did not commit
     return *result;
 }

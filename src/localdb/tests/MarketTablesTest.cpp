@@ -60,6 +60,43 @@ TEST_F(MarketTablesTest, SpreadListsBySelection) {
     }
 }
 
+// Writes into a common database whose store is too small to take them all:
+// every write answered 0 is stored, and the first one lost answers the
+// engine's failure. The parameter picks the writer.
+class LostWriteTest : public MarketTablesTest, public testing::WithParamInterface<int> {
+protected:
+    int Write(int32_t token, const ldb_oi_info& src) {
+        if (GetParam() == 0) return db_.UpdateOIData(token, &src, 1);
+        int status = -9;
+        int r = db_.UpdateOIDataShared(token, &src, &status);
+        EXPECT_EQ(status, r);
+        return r;
+    }
+};
+
+TEST_P(LostWriteTest, AWriteThatDoesNotCommitIsAFailure) {
+    struct MapSize {
+        ~MapSize() { platform::dbengine::SetMapSizeBytes(size_t(4) << 30); }
+    } restore;
+    platform::dbengine::SetMapSizeBytes(256 * 1024);
+    db_.CloseDatabase(-1, nullptr);
+    OpenCommon();
+    int answer = 0;
+    int32_t token = 1;
+    for (; token < 20000 && answer == 0; ++token) {
+        ldb_oi_info src{};
+        std::memset(src.text, 'x', sizeof src.text);
+        answer = Write(token, src);
+    }
+    const int32_t lost = token - 1;
+    EXPECT_EQ(answer, 1) << "token " << lost;
+    ldb_oi_info r{};
+    for (int32_t t = 1; t < lost; ++t) ASSERT_EQ(db_.GetOIInfo(t, &r), 0) << "answered 0 for " << t;
+    EXPECT_EQ(db_.GetOIInfo(lost, &r), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenInterestWriters, LostWriteTest, testing::Values(0, 1));
+
 TEST_F(MarketTablesTest, OpenInterestAndOtcLevels) {
     ldb_oi_info src{};
     src.value_8 = 8;
