@@ -309,7 +309,8 @@ int BothSidesOfFill(CRDMDB& db, int32_t fillNumber, int16_t* flag, ldb_order_inf
     {
         ReadLockScope lock(e, c, kRec);
         if (!lock.Held()) return firstRefused;
-        if (e.FindGERead(c->dbn, KEY_ORD_FILL, &start, &first, c) != 0) return 1;
+        // The first fill at or above the number may be another trade's.
+        if (e.FindGERead(c->dbn, KEY_ORD_FILL, &start, &first, c) != 0 || first.fill_number != fillNumber) return 1;
     }
     *out = first;
 

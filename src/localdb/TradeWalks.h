@@ -240,7 +240,8 @@ int ReadFillPair(CRDMDB& db, int16_t market, int32_t rec, int32_t key, int32_t f
     if (!lock.Held()) return kLdbLockRefused;
     const ORDER_FILL_KEY start{fillNumber, 2, {}, 0};
     Record first{};
-    if (e.FindGERead(c->dbn, key, &start, &first, c) != 0) return kLdbNotFound;
+    // The first fill at or above the number may be another trade's.
+    if (e.FindGERead(c->dbn, key, &start, &first, c) != 0 || first.fill_number != fillNumber) return kLdbNotFound;
     *out1 = first;
     Record row{};
     while (e.NextRead(c->dbn, key, &row, c) == 0) {

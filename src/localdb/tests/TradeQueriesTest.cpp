@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <tuple>
 
 #include "localdb/tests/OrderTestDb.h"
 
@@ -92,6 +93,37 @@ TEST_F(TradeQueriesTest, BothSidesOfOneFill) {
     EXPECT_EQ(db_.UpdateTrdIdxFillNoLastTrdStatus(61, &flag, &out, 1), 1);
 }
 
+// With fills 40 and 50 stored, fill 45 is no fill: nothing is read or
+// rewritten, and the answers say so.
+TEST_F(TradeQueriesTest, ANumberBetweenTwoFillsFindsNoFill) {
+    for (auto [order, side, fill] : {std::tuple{20, 1, 40}, {21, 2, 40}, {22, 1, 50}, {23, 2, 50}}) {
+        ldb_order_info r = AddFill(order, static_cast<int16_t>(side), fill, 11);
+        Put(side == 1 ? r.buy_participant_code : r.sell_participant_code, side == 1 ? "B50" : "S50");
+        ORDER_INDEX_B_KEY key{};
+        key.order_number = r.order_number;
+        key.row_kind = 2;
+        key.fill_time = r.fill_time;
+        key.fill_number = r.fill_number;
+        ASSERT_EQ(db_.RewriteOrdTrdLDBByOrderNo(&key, &r, 1), 0);
+    }
+    const auto before = All<ldb_order_info>(1, REC_USR_ORDER);
+    ldb_order_info one{}, two{}, out{};
+    int16_t flag = 9;
+    EXPECT_EQ(db_.ReadTrdIdxFillNo(1, 45, &one, &two, &flag), kLdbNotFound);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(one.fill_number, 0);  // no other trade shown
+    EXPECT_EQ(db_.UpdateTrdIdxFillNoLastTrdStatus(45, &flag, &out, 1), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(db_.CopyTrdParticipantsByFillNo(45, &flag, &out, 1), 1);
+    EXPECT_EQ(out.fill_number, 0);
+    const auto after = All<ldb_order_info>(1, REC_USR_ORDER);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_STREQ(after[i].buy_participant_code, before[i].buy_participant_code) << i;
+        EXPECT_STREQ(after[i].sell_participant_code, before[i].sell_participant_code) << i;
+    }
+}
+
 // Records what the pager hands it; restarts once from the end hook.
 template <class Record>
 class FakePrevTradesT : public IPrevTradesWindowT<Record> {
@@ -158,6 +190,9 @@ TEST_F(TradeQueriesTest, AuctionFillsPageTotalAndPairUnderTheirOwnKeys) {
     EXPECT_EQ(two.fill_number, 2);
     EXPECT_NE(one.buy_sell, two.buy_sell);
     EXPECT_EQ(db_.ReadTrdIdxFillNoAuction(1, 9, &one, &two, &flag), kLdbNotFound);
+    one = {};
+    EXPECT_EQ(db_.ReadTrdIdxFillNoAuction(1, 0, &one, &two, &flag), kLdbNotFound);  // below every fill
+    EXPECT_EQ(one.fill_number, 0);
 
     // Backward from a row past the last: each first move starts at the buffer's own key.
     FakePrevTradesT<ldb_auction_order_info> window;
