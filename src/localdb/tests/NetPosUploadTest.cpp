@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "FamilyTestDb.h"
@@ -101,6 +102,40 @@ TEST_F(NetPosUploadTest, GoodLinesAreStoredAndRejectedOnesCarryTheirCodes) {
     CUploadNp again(db_);
     EXPECT_EQ(again.Upload("Q:\\pos.txt"), 7);
     EXPECT_EQ(All<ldb_opnp_info>(1, REC_USR_OPNP).size(), 2u);
+}
+
+// Prices and quantities are judged on what would be stored: a price that is
+// empty or right-aligned, and a quantity with anything after its first blank,
+// are refused; trailing blanks are only padding.
+TEST_F(NetPosUploadTest, FieldsAreJudgedOnTheTextThatIsStored) {
+    const struct {
+        const char* account;
+        const char* q1;
+        const char* q2;
+        const char* price;
+        const char* result;
+    } cases[] = {
+        {"E1", "10", "0", "", "513       "},
+        {"E2", "10", "0", "      83.25", "513       "},
+        {"E3", "0 5", "0", "1", "18011     "},
+        {"E4", "5 5", "0", "1", "18011     "},
+        {"E5", "0", "     7", "1", "18011     "},
+        {"E6", "7", "0", "8 3", "513       "},
+        {"E7", "7   ", "0", "83.25  ", "          "},
+    };
+    std::string file;
+    for (const auto& c : cases)
+        file += Line(c.account, "FUTCUR", "USDINR", "29DEC2026", "", "", c.q1, c.q2, c.price) + "\r\n";
+    Write(file);
+    CUploadNp up(db_);
+    EXPECT_EQ(up.Upload("Q:\\pos.txt"), 6);
+    const std::string after = Read();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Result(after, int(i)), cases[i].result) << cases[i].account;
+    ldb_opnp_info r{};
+    ASSERT_EQ(db_.GetOpNpInfo(3001, "E7", r, 1), 0);
+    EXPECT_EQ(r.quantity1, 7);
+    EXPECT_DOUBLE_EQ(r.market_price, 83.25);
+    EXPECT_EQ(All<ldb_opnp_info>(1, REC_USR_OPNP).size(), 1u);
 }
 
 TEST_F(NetPosUploadTest, ALastLineWithoutLineFeedIsRejectedWithinItself) {

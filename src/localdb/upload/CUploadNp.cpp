@@ -26,6 +26,15 @@ std::string FieldToComma(const char* line, int col) {
 
 bool IsFutures(int16_t code) { return code >= 201 && code <= 1000; }
 
+constexpr int kQuantityWidth = 9, kPriceWidth = 11;
+
+// The price field without its trailing blanks.
+std::string PriceField(const char* line) {
+    std::string s(line + kPrice, kPriceWidth);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 }  // namespace
 
 bool CUploadNp::CheckLineFormat(const char* line) {
@@ -97,20 +106,26 @@ bool CUploadNp::CheckRecord(const char* line, CONTRACT_DESC& desc, ldb_security_
     }
     bool any = false;
     for (int col : kQuantityColumns) {
-        // A right-aligned quantity would be stored as 0 (a field ends at its
-        // first blank), so it is refused like a missing one.
-        if (line[col] == ' ' && QuantityValue(line + col) != 0) {
-            SetError(18011, "");
-            return false;
+        // A quantity is stored up to its first blank, so it is tested over
+        // that span; anything after the blank (a right-aligned quantity, or
+        // "0 5") is refused rather than stored as something else.
+        const std::string span = CutAtBlank(line + col, kQuantityWidth);
+        for (int i = int(span.size()); i < kQuantityWidth; ++i) {
+            if (line[col + i] != ' ') {
+                SetError(18011, "");
+                return false;
+            }
         }
-        if (QuantityValue(line + col) != 0) any = true;
+        if (QuantityValue(span.c_str()) != 0) any = true;
     }
     if (!any) {
         SetError(18011, "");
         return false;
     }
-    // The price field is blank-padded like every field: it ends at its first blank.
-    if (!IsPriceText(CutAtBlank(line + kPrice, 11).c_str())) {
+    // The price is its field without the trailing blanks: an empty one, or
+    // one that begins with a blank, is no price.
+    const std::string priceText = PriceField(line);
+    if (priceText.empty() || priceText[0] == ' ' || !IsPriceText(priceText.c_str())) {
         SetError(513, "");
         return false;
     }
@@ -195,8 +210,8 @@ int CUploadNp::Upload(const std::string& path) {
         std::memcpy(rec.account_number, account.data(), account.size());
         int32_t* q[4] = {&rec.quantity1, &rec.quantity2, &rec.quantity3, &rec.quantity4};
         for (int i = 0; i < 4; ++i)
-            *q[i] = int32_t(std::strtol(CutAtBlank(line + kQuantityColumns[i], 9).c_str(), nullptr, 10));
-        rec.market_price = std::strtod(CutAtBlank(line + kPrice, 11).c_str(), nullptr);
+            *q[i] = int32_t(std::strtol(CutAtBlank(line + kQuantityColumns[i], kQuantityWidth).c_str(), nullptr, 10));
+        rec.market_price = std::strtod(PriceField(line).c_str(), nullptr);
         rec.token = contract.token;
         OPNP_TOKEN_ACC_KEY key{};
         key.token = rec.token;
