@@ -73,6 +73,9 @@ std::string Describe(const ldb_shortdescriptor_info& r) {
     return FieldText(r.descriptor, sizeof r.descriptor) + "/" + std::to_string(r.token);
 }
 
+// Takes records in from a retained database; skip(engine, ctx, r) leaves out
+// those not wanted and those already there, so a take-in that runs again
+// after a failure adds nothing twice.
 template <class R, class Skip>
 int RestoreAll(CRDMDB& db, int16_t market, int32_t record, const char* what, const std::vector<R>& list,
                Skip skip) {
@@ -81,7 +84,8 @@ int RestoreAll(CRDMDB& db, int16_t market, int32_t record, const char* what, con
     TransactionScope tx(db.Engine(), c);
     if (!tx.Begun() || !tx.Lock(record)) return 1;
     for (const R& r : list)
-        if (!skip(r) && db.Engine().FillNew(record, c->dbn, &r, c) != 0) LogRejectedRecord(what, Describe(r));
+        if (!skip(db.Engine(), c, r) && db.Engine().FillNew(record, c->dbn, &r, c) != 0)
+            LogRejectedRecord(what, Describe(r));
     return tx.End();
 }
 
@@ -172,7 +176,14 @@ int CRDMDB::OnPortfResponce(int count, PORTF_RESPONSE_ENTRY* entries, int16_t ma
 
 int CRDMDB::RestorePortfolios(const std::vector<ldb_portf_info>& entries, int16_t market) {
     return RestoreAll(*this, market, REC_USR_PORTF, "portfolio entry", entries,
-                      [&](const ldb_portf_info& r) { return market == 1 && r.kind == 'E'; });
+                      [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const ldb_portf_info& r) {
+                          if (market == 1 && r.kind == 'E') return true;
+                          PortfNameTokenKey k{};
+                          std::memcpy(k.name, r.portfolio_name, sizeof k.name);
+                          k.token = r.token;
+                          ldb_portf_info cur{};
+                          return e.FindRead(c->dbn, KEY_PORTF_NAME_TOKEN, &k, &cur, c) == 0;
+                      });
 }
 
 // ---- Portfolio reads ----------------------------------------------------------
@@ -405,7 +416,10 @@ int CRDMDB::PurgeSecDes(int16_t market) {
 
 int CRDMDB::RestoreSecDes(const std::vector<ldb_shortdescriptor_info>& records, int16_t market) {
     return RestoreAll(*this, market, REC_USR_SHORTDESC, "short descriptor", records,
-                      [](const ldb_shortdescriptor_info&) { return false; });
+                      [](CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const ldb_shortdescriptor_info& r) {
+                          ldb_shortdescriptor_info cur{};
+                          return e.FindRead(c->dbn, KEY_SHORTDESC_TEXT, r.descriptor, &cur, c) == 0;
+                      });
 }
 
 // ---- Short descriptor reads ---------------------------------------------------------

@@ -19,10 +19,7 @@ const std::vector<std::string> kDebarredFiles = {"ldbdebarredcliinfo.dat", "ldbd
 std::string Drive(char letter) { return std::string(1, letter); }
 
 // A user id in a path: decimal, at most five digits.
-std::string UserIdText(int id) {
-    std::string s = std::to_string(id < 0 ? -id : id);
-    return s.size() > 5 ? s.substr(s.size() - 5) : s;
-}
+std::string UserIdText(int id) { return std::to_string(id); }
 
 // Creates a folder; true when it was made or already exists.
 bool EnsureFolder(const std::string& path) {
@@ -101,7 +98,15 @@ std::string CDatabaseFiles::BackupFolder(int market) {
 }
 std::string CDatabaseFiles::InstallerFolder() { return Drive(env_.BackupDrive()) + ":\\BackUpCDDB-QWX\\"; }
 
+bool CDatabaseFiles::UserIdFits(int market) {
+    const int id = env_.UserId(market);
+    if (id >= 0 && id <= 99999) return true;
+    env_.ShowMessage("User Id " + std::to_string(id) + " does not fit a user database folder");
+    return false;
+}
+
 int CDatabaseFiles::CreateUserDatabase(int market) {
+    if (!UserIdFits(market)) return 0;
     const std::string root = RootFolder(market);
     if (!platform::CreateFolder(root) && platform::LastFileError() != ERROR_ALREADY_EXISTS) {
         env_.ShowMessage(root);
@@ -123,6 +128,7 @@ int CDatabaseFiles::CreateUserDatabase(int market) {
 
 int CDatabaseFiles::CreateUserFolders() {
     const int market = env_.CurrentMarket();
+    if (!UserIdFits(market)) return 0;
     std::string base = Drive(env_.LogDrive(market)) + ":\\VranCDData-QWX\\";
     std::vector<std::string> folders = {base};
     std::string marketFolder = base;
@@ -253,7 +259,12 @@ void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vect
     // the next logon instead of losing their clients.
     if (takenIn) {
         for (const std::string& f : files) platform::DeleteFile(installer + f);
-        if (debarred) platform::DeleteFile(installer + "ComVranCDDB.dbd");
+        // The dictionary serves both take-ins: it stays while a client or
+        // debarred-client file stays for a retry.
+        bool anyKept = false;
+        for (const auto* set : {&kClientFiles, &kDebarredFiles})
+            for (const std::string& f : *set) anyKept |= platform::FileExists(installer + f);
+        if (debarred && !anyKept) platform::DeleteFile(installer + "ComVranCDDB.dbd");
     }
     platform::DeleteFolderTree(temp);
 }
@@ -265,35 +276,51 @@ void CDatabaseFiles::PreserveDebarredClients(int market) {
 }
 
 void CDatabaseFiles::BackupIndividualDB(int market) {
+    if (!UserIdFits(market)) return;
     const std::string id = UserIdText(env_.UserId(market));
     const std::string retained = InstallerFolder() + (market == 1 ? "CD\\" : "CM\\") + "User" + id;
-    if (!platform::FolderExists(retained)) return;
-    env_.SetRestoredSettingsFlag();
     const std::string tempName = "TempUser" + id;
     const std::string temp = RootFolder(market) + tempName;
-    platform::DeleteFolderTree(temp);  // a temporary folder left by an earlier run
-    if (platform::MoveFile(retained, temp, false)) {
-        platform::CopyFile(temp + "\\User" + id + ".dbd", temp + "\\" + tempName + ".dbd", false);
-        platform::DeleteFile(temp + "\\User" + id + ".dbd");
+    const bool haveRetained = platform::FolderExists(retained);
+    if (!haveRetained && !platform::FolderExists(temp)) return;
+    env_.SetRestoredSettingsFlag();
+    if (haveRetained) {
+        // A temporary folder beside the retained database is what an
+        // interrupted move had copied: it goes. (Without the retained
+        // database it is the only copy, and is taken in as it stands.)
+        if (platform::FolderExists(temp) && !platform::DeleteFolderTree(temp)) return;
+        // Across file systems the move copies, syncs, then deletes; when it
+        // fails the retained database stays where it is for the next logon.
+        if (!platform::MoveFile(retained, temp, false)) return;
+    }
+    const std::string userDict = temp + "\\User" + id + ".dbd", tempDict = temp + "\\" + tempName + ".dbd";
+    bool takenIn = platform::CopyFile(userDict, tempDict, false);
+    if (takenIn) {
         CRDMDB tempDb;
         LDB_DB_CONTEXT ctx;
-        if (tempDb.OpenDatabase(0, tempName.c_str(), "s", LDB_MARKET_EXPLICIT, &ctx) == kLdbOk) {
+        takenIn = tempDb.OpenDatabase(0, tempName.c_str(), "s", LDB_MARKET_EXPLICIT, &ctx) == kLdbOk;
+        if (takenIn) {
             CRDMAppDatabase& e = tempDb.Engine();
+            const int16_t m = int16_t(market);
             auto defaults = ReadAll<ldb_ord_default_info>(e, &ctx, REC_USR_ORD_DEFAULT, true);
-            if (!defaults.empty()) db_.RestoreOrdDefault(defaults[0], int16_t(market));
+            if (!defaults.empty()) takenIn &= db_.RestoreOrdDefault(defaults[0], m) == 0;
             auto secDes = ReadAll<ldb_shortdescriptor_info>(e, &ctx, REC_USR_SHORTDESC);
-            if (!secDes.empty()) db_.RestoreSecDes(secDes, int16_t(market));
+            if (!secDes.empty()) takenIn &= db_.RestoreSecDes(secDes, m) == 0;
             auto portfolios = ReadAll<ldb_portf_info>(e, &ctx, REC_USR_PORTF);
-            if (!portfolios.empty()) db_.RestorePortfolios(portfolios, int16_t(market));
+            if (!portfolios.empty()) takenIn &= db_.RestorePortfolios(portfolios, m) == 0;
             auto costs = ReadAll<ldb_transaction_cost_inst>(e, &ctx, REC_USR_TRANSACTION_COST);
-            if (!costs.empty()) db_.RestoreTransactionCost(costs, int16_t(market));
+            if (!costs.empty()) takenIn &= db_.RestoreTransactionCost(costs, m) == 0;
             auto seq = ReadAll<ldb_unique_seq_info>(e, &ctx, REC_USR_UNIQUE_SEQ, true);
-            if (!seq.empty()) db_.RestoreUniqueSeqNo(&seq[0].value, int16_t(market));
-            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
-        } else if (ctx.task) {
-            tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
+            if (!seq.empty()) takenIn &= db_.RestoreUniqueSeqNo(&seq[0].value, m) == 0;
         }
+        if (ctx.task) tempDb.CloseDatabase(LDB_MARKET_EXPLICIT, &ctx);
     }
-    platform::DeleteFolderTree(retained);
-    platform::DeleteFolderTree(temp);
+    if (takenIn) {
+        platform::DeleteFolderTree(temp);
+        return;
+    }
+    // Not taken in whole: the retained database goes back for the next logon
+    // (what was taken in is skipped by key then).
+    platform::DeleteFile(tempDict);
+    platform::MoveFile(temp, retained, false);
 }

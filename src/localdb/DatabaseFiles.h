@@ -49,6 +49,8 @@ public:
     void DeleteBackupFiles(int market);
     void PreserveClientMaster(int market);
     void PreserveDebarredClients(int market);
+    // Takes in the user's retained database once: it is deleted only after
+    // every take-in succeeded, else it stays for the next logon.
     void BackupIndividualDB(int market);
 
     // The common backup set: file names and their backup names.
@@ -68,6 +70,9 @@ public:
     std::string InstallerFolder();
 
 private:
+    // A user id names the user's folders in five digits at most; one that
+    // does not fit is refused with a text, never folded onto another's.
+    bool UserIdFits(int market);
     void PreserveClients(int market, int32_t record, const std::vector<std::string>& files, bool debarred);
 
     CRDMDB& db_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -27,7 +28,7 @@ public:
     explicit FakeEnv(CRDMDB& db) : db_(db) {}
     char LogDrive(int) override { return 'L'; }
     char BackupDrive() override { return 'A'; }
-    int UserId(int) override { return kUser; }
+    int UserId(int) override { return userId; }
     int CurrentMarket() override { return 1; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool IsCommonOpen() override { return db_.GetDbContext(-1)->task != nullptr; }
@@ -42,6 +43,7 @@ public:
 
     std::vector<std::string> messages;
     bool refreshMarked = false, restoredSettings = false;
+    int userId = kUser;
 
 private:
     CRDMDB& db_;
@@ -350,6 +352,70 @@ TEST_F(DatabaseFilesTest, InstallerDebarredClientsAreTakenInWithTheDictionary) {
     files_.PreserveDebarredClients(1);
     EXPECT_EQ(db_.IsDebarredClient("D1", "22222"), kLdbExists);
     EXPECT_TRUE(fs::is_empty(installer_));
+}
+
+// The retained database on another file system: a take-in that fails (the
+// user database is not open) keeps it for the next logon; the next one takes
+// it in and deletes it; taking the same records in again adds none twice.
+TEST_F(DatabaseFilesTest, RetainedUserDatabaseStaysUntilItIsTakenIn) {
+    std::string other = "/dev/shm/ldbretained-XXXXXX";
+    struct stat a, b;
+    if (stat("/dev/shm", &b) != 0 || stat(tmp_.c_str(), &a) != 0 || a.st_dev == b.st_dev || !mkdtemp(other.data()))
+        GTEST_SKIP() << "no second file system";
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { dbtest::RemoveFolder(path); }
+    } cleanup{other};
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+    OpenBoth();
+    ldb_portf_info p{};
+    std::memcpy(p.portfolio_name, "MINE", 4);
+    p.kind = 'U';
+    p.token = 7;
+    ASSERT_EQ(db_.AddPortfRecord(p, 1), 0);
+    ASSERT_EQ(db_.AddOrRewriteSecDes(1, 77, "SD77", 1), 0);
+    CloseAll();
+    installer_ = other + "/BackUpCDDB-QWX";
+    fs::create_directories(installer_ + "/CD");
+    const std::string retained = installer_ + "/CD/User812", spare = other + "/spare";
+    fs::copy(UserDir(), retained, fs::copy_options::recursive);
+    fs::copy(UserDir(), spare, fs::copy_options::recursive);
+    fs::remove_all(UserDir());
+    platform::SetDriveMap({{'L', tmp_ + "/L"}, {'A', other}});
+    ASSERT_EQ(files_.CreateUserDatabase(1), 2);
+
+    files_.BackupIndividualDB(1);  // the user database is not open: nothing can be taken in
+    EXPECT_TRUE(fs::exists(retained + "/User812.dbd"));
+    EXPECT_FALSE(fs::exists(retained + "/TempUser812.dbd"));
+    EXPECT_FALSE(fs::exists(root_ + "/TempUser812"));
+
+    OpenBoth();
+    files_.BackupIndividualDB(1);
+    EXPECT_EQ(All<ldb_portf_info>(1, REC_USR_PORTF).size(), 1u);
+    EXPECT_EQ(All<ldb_shortdescriptor_info>(1, REC_USR_SHORTDESC).size(), 1u);
+    EXPECT_FALSE(fs::exists(retained));
+    EXPECT_FALSE(fs::exists(root_ + "/TempUser812"));
+
+    fs::copy(spare, retained, fs::copy_options::recursive);  // the same records once more
+    files_.BackupIndividualDB(1);
+    EXPECT_EQ(All<ldb_portf_info>(1, REC_USR_PORTF).size(), 1u);
+    EXPECT_EQ(All<ldb_shortdescriptor_info>(1, REC_USR_SHORTDESC).size(), 1u);
+    EXPECT_FALSE(fs::exists(retained));
+}
+
+// A user id of more than five digits has no folder of its own: refused with
+// a text, never folded onto the folder of the user its last digits name.
+TEST_F(DatabaseFilesTest, AUserIdThatDoesNotFitTheFolderNameIsRefused) {
+    fs::create_directories(installer_ + "/CD/User23456");
+    env_.userId = 123456;
+    EXPECT_EQ(files_.CreateUserDatabase(1), 0);
+    EXPECT_EQ(files_.CreateUserFolders(), 0);
+    files_.BackupIndividualDB(1);
+    EXPECT_TRUE(fs::exists(installer_ + "/CD/User23456"));
+    EXPECT_FALSE(fs::exists(root_ + "/User23456"));
+    EXPECT_FALSE(env_.restoredSettings);
+    ASSERT_FALSE(env_.messages.empty());
+    EXPECT_NE(env_.messages.back().find("123456"), std::string::npos);
 }
 
 TEST_F(DatabaseFilesTest, RetainedUserDatabaseIsTakenIn) {
