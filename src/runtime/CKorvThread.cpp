@@ -1,13 +1,20 @@
 #include "runtime/CKorvThread.h"
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/WindowMessages.h"
+#include "runtime/CUtility.h"
 #include "runtime/SessionLink.h"
 
 namespace {
 // Real-time bound on a new thread creating its thread window.
 constexpr unsigned kStartWaitMs = 10000;
+// Real-time bound on the workers ending when they are stopped.
+constexpr unsigned kStopWaitMs = 10000;
 // The order in which the six workers are constructed and started.
 constexpr int kStartOrder[] = {1, 2, 3, 6, 4, 5};
 }  // namespace
@@ -102,8 +109,28 @@ CKorvThread* CKorvThread::RestartThread(int number) {
 }
 
 void CKorvThread::StopThreads() {
+    CSessionLink* link = GetSessionLink();
+    std::vector<std::pair<int, std::shared_ptr<platform::ThreadExitState>>> ending;
     for (int number = 1; number <= 6; ++number) {
         HWND wnd = GetThreadWindow(number);
-        if (::IsWindow(wnd)) ::SendMessage(wnd, WM_THREAD_DESTROY, 0, 0);
+        if (!::IsWindow(wnd)) continue;
+        // Taken before the send: the thread object goes with its thread.
+        CWinThread* thread = link ? link->GetThread(number) : nullptr;
+        std::shared_ptr<platform::ThreadExitState> exit = thread ? thread->ExitState() : nullptr;
+        ::SendMessage(wnd, WM_THREAD_DESTROY, 0, 0);
+        if (exit) ending.emplace_back(number, std::move(exit));
+    }
+    // The caller frees the message pools and the session tables next: every
+    // worker must have ended first. Messages sent to this thread meanwhile
+    // are served, so a worker that asks something on its way out still ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
+    for (const auto& [number, exit] : ending) {
+        while (!exit->Wait(10) && std::chrono::steady_clock::now() < deadline) {
+            MSG msg;
+            ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        }
+        if (!exit->Done())
+            CUtility::WriteAppLog("Worker thread " + std::to_string(number) + " did not end within " +
+                                  std::to_string(kStopWaitMs / 1000) + " seconds");
     }
 }

@@ -34,7 +34,10 @@ public:
     // Ends thread `number` through its thread window and starts a new one
     // with the same number in the same slot.
     static CKorvThread* RestartThread(int number);
-    // Ends every worker thread whose thread object and window still exist.
+    // Ends every worker thread whose thread object and window still exist,
+    // and returns once they have ended (after at most ten seconds of real
+    // time; a worker still running then is written to the application log),
+    // so the message pools and session tables may be freed next.
     static void StopThreads();
     // The thread window of a slot (null when the slot is empty).
     static HWND GetThreadWindow(int slot);

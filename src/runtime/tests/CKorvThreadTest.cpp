@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <vector>
@@ -347,6 +348,57 @@ TEST_F(WorkerThreadsTest, ClosingEveryWindowOfAKindGoesThroughItsThread) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(link.GetRegisteredWindow(24, 0), nullptr);
     EXPECT_EQ(link.GetWindowCount(24), 0);  // the thread window deleted the object too
+}
+
+// A handler that keeps its thread busy with the message pools: each pooled
+// copy it receives is freed and answered by a new one to itself.
+constexpr UINT kChatter = WM_USER + 91;
+std::atomic<int> g_chatterPosts{0};
+
+class ChatterWnd : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kChatter) {
+            CUtility::FreeMessage(lParam, 1);
+            Post();
+            return 0;
+        }
+        if (message == WM_DESTROY) {
+            // On its way out the handler still works with the pools for a
+            // while; the copies queued go back to their pool with the window.
+            MSG m;
+            for (int i = 0; i < 20000; ++i) {
+                Post();
+                while (PeekMessage(&m, m_hWnd, kChatter, kChatter, PM_REMOVE)) CUtility::FreeMessage(m.lParam, 1);
+            }
+        }
+        const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if (message == WM_CREATE) Post();
+        return r;
+    }
+
+private:
+    void Post() {
+        CUtility utility;
+        if (utility.PostPooledMessage(m_hWnd, kChatter, 0, "chatter", 8)) ++g_chatterPosts;
+    }
+};
+
+// Stopping the workers returns only once they have ended, so the pools may go
+// at once: no worker is still inside them.
+TEST_F(WorkerThreadsTest, StopReturnsOnceTheWorkersEndedAndThePoolsMayGo) {
+    for (int kind : {24, 27}) ThreadObjectFactory::SetHandlerCreator(kind, [] { return new ChatterWnd; });
+    Send(5, WM_THREAD_CREATE_HANDLER, 24);
+    Send(3, WM_THREAD_CREATE_HANDLER, 27);
+    ASSERT_NE(link.GetRegisteredWindow(24, 0), nullptr);
+    ASSERT_NE(link.GetRegisteredWindow(27, 0), nullptr);
+    const int before = g_chatterPosts.load();
+    ASSERT_TRUE(PumpUntil([&] { return g_chatterPosts.load() > before + 200; }));
+    std::vector<std::shared_ptr<platform::ThreadExitState>> exits;
+    for (int n = 1; n <= 6; ++n) exits.push_back(link.GetThread(n)->ExitState());
+    CKorvThread::StopThreads();
+    for (size_t i = 0; i < exits.size(); ++i) EXPECT_TRUE(exits[i]->Done()) << "worker " << i + 1;
+    DeleteMemoryManager();  // what the session does next
 }
 
 }  // namespace
