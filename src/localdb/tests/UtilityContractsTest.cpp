@@ -8,6 +8,7 @@
 #include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "runtime/CUtility.h"
+#include "runtime/FeatureLinks.h"
 
 namespace {
 
@@ -140,6 +141,76 @@ TEST_F(UtilityContractsTest, RatioAndSpreadRowsFromTheDepth) {
     EXPECT_EQ(utility_.GetRatioRowValues(1000, 2002, &untouched), 0);
     EXPECT_EQ(untouched.token1, 77);
     EXPECT_EQ(utility_.GetSpreadRowValues(2001, 2002, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the arguments of the pricing call it gets.
+class RecordingPricing : public COptionPricing {
+public:
+    double ImpliedVolCall(double s, double k, double r, double t, double p) override { return Take("call", s, k, r, t, p); }
+    double ImpliedVolPut(double s, double k, double r, double t, double p) override { return Take("put", s, k, r, t, p); }
+    double ImpliedVolCall2(double s, double k, double rd, double rf, double t, double p) override {
+        foreign = rf;
+        return Take("call2", s, k, rd, t, p);
+    }
+    double ImpliedVolPut2(double s, double k, double rd, double rf, double t, double p) override {
+        foreign = rf;
+        return Take("put2", s, k, rd, t, p);
+    }
+    double ImpliedVolCall3(double f, double k, double r, double t, double p) override { return Take("call3", f, k, r, t, p); }
+    double ImpliedVolPut3(double f, double k, double r, double t, double p) override { return Take("put3", f, k, r, t, p); }
+    double Take(const char* which, double s, double k, double r, double t, double p) {
+        called = which;
+        spot = s;
+        strike = k;
+        rate = r;
+        years = t;
+        price = p;
+        return 0.2;
+    }
+    std::string called;
+    double spot = 0, strike = 0, rate = 0, years = 0, price = 0, foreign = 0;
+};
+
+TEST_F(UtilityContractsTest, ImpliedVolatilityByModelWithPricesFromTheDatabase) {
+    ldb_asset_info rates{};
+    rates.asset_token = -1;
+    rates.foreign_interest_rate = 650;
+    ASSERT_EQ(Add(-1, REC_COM_ASSET, rates), 0);
+    EXPECT_DOUBLE_EQ(utility_.GetInterestRate(), 6.5);
+    Depth(2003, 12000000, 0, 0, 0, 0);   // the option's last traded price
+    Depth(2001, 836000000, 0, 0, 0, 0);  // the future of the same symbol and expiry
+    int32_t futurePrice = 0;
+    ASSERT_EQ(db_.GetMarketInfoByMarket(2001, &futurePrice), 0);
+
+    RecordingPricing pricing;
+    RUNTIME_FEATURES features;
+    features.pricing = &pricing;
+    SetRuntimeFeatures(features);
+    IMPLIED_VOL_REQUEST request{2003, 830000000, 0, 700, 250, 0, 'B'};
+    EXPECT_DOUBLE_EQ(utility_.GetImpliedVolatility(request), 20.0);
+    EXPECT_EQ(pricing.called, "call");
+    EXPECT_DOUBLE_EQ(pricing.spot, 83.0);
+    EXPECT_DOUBLE_EQ(pricing.strike, 83.5);
+    EXPECT_DOUBLE_EQ(pricing.rate, 0.065);
+    EXPECT_DOUBLE_EQ(pricing.price, 1.2);  // taken from the market information
+    EXPECT_GT(pricing.years, 0);
+
+    request.model = 'G';
+    utility_.GetImpliedVolatility(request);
+    EXPECT_EQ(pricing.called, "call2");
+    EXPECT_DOUBLE_EQ(pricing.rate, 7.0);
+    EXPECT_DOUBLE_EQ(pricing.foreign, 2.5);
+
+    request.model = 'K';
+    utility_.GetImpliedVolatility(request);
+    EXPECT_EQ(pricing.called, "call3");
+    EXPECT_DOUBLE_EQ(pricing.spot, futurePrice / 10000000.0);
+    SetRuntimeFeatures({});
+    EXPECT_EQ(utility_.GetImpliedVolatility(request), 0);  // no pricing functions
 }
 
 }  // namespace
