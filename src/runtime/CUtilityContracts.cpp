@@ -250,14 +250,28 @@ double CUtility::GetImpliedVolatility(const IMPLIED_VOL_REQUEST& request) const 
     return vol * 100.0;
 }
 
-int CUtility::GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const {
-    if (token1 < 1001 || token2 < 1001 || values == nullptr) return 0;
-    const BookSide a = ReadLeg(DbReader, token1), b = ReadLeg(DbReader, token2);
+namespace {
+
+// The part both two-leg rows share: their tokens, row type and the
+// difference of the last traded prices. False when a token is not a contract's.
+bool StartRow(CRuntimeDbReader* reader, int32_t token1, int32_t token2, int32_t rowType, SPREAD_ROW_VALUES* values,
+              BookSide& a, BookSide& b) {
+    if (token1 < 1001 || token2 < 1001 || values == nullptr) return false;
+    a = ReadLeg(reader, token1);
+    b = ReadLeg(reader, token2);
     *values = SPREAD_ROW_VALUES{};
     values->token1 = token1;
     values->token2 = token2;
-    values->row_type = 7;
+    values->row_type = rowType;
     values->last_difference = b.last - a.last;
+    return true;
+}
+
+}  // namespace
+
+int CUtility::GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const {
+    BookSide a, b;
+    if (!StartRow(DbReader, token1, token2, 7, values, a, b)) return 0;
     values->buy_ratio = Ratio(a.buyPrice, b.sellPrice);
     values->sell_ratio = Ratio(a.sellPrice, b.buyPrice);
     values->last_ratio = Ratio(a.last, b.last);
@@ -267,13 +281,8 @@ int CUtility::GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUE
 }
 
 int CUtility::GetSpreadRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const {
-    if (token1 < 1001 || token2 < 1001 || values == nullptr) return 0;
-    const BookSide a = ReadLeg(DbReader, token1), b = ReadLeg(DbReader, token2);
-    *values = SPREAD_ROW_VALUES{};
-    values->token1 = token1;
-    values->token2 = token2;
-    values->row_type = 5;
-    values->last_difference = b.last - a.last;
+    BookSide a, b;
+    if (!StartRow(DbReader, token1, token2, 5, values, a, b)) return 0;
     values->buy_spread = b.buyPrice - a.sellPrice;
     values->buy_spread_quantity = std::min(b.buyQuantity, a.sellQuantity);
     values->sell_spread = b.sellPrice - a.buyPrice;

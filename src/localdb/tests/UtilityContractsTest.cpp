@@ -7,16 +7,13 @@
 
 #include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/LdbTestDb.h"
+#include "localdb/tests/UtilityContractFixture.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 
 namespace {
 
-template <size_t N>
-void SetText(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text, std::min(N, std::strlen(text)));
-}
+using utilitytest::SetText;
 
 int32_t Host(int32_t value) {  // as the depth stores it
     CUtility::ReverseBytes(&value, 4);
@@ -41,20 +38,8 @@ protected:
     }
     void Put(int32_t token, const char* inst, const char* sym, int32_t strike, const char* opt, int16_t decimals,
              const char* expiry = "26DEC2026") {
-        ldb_security_info s{};
-        s.token = token;
-        s.asset_token = 1;
-        SetText(s.instrument_name, inst);
-        SetText(s.symbol, sym);
-        SetText(s.series, "XX");
-        s.expiry_date = CUtility::ExpiryTextToExchTime(expiry);
-        s.strike_price = strike;
-        SetText(s.option_type, opt);
-        s.security_flags = 15;
-        s.update_time = token;
-        s.price_precision = decimals;
-        s.price_multiplier = 1000;
-        ASSERT_EQ(Add(-1, REC_COM_SECURITY, s), 0);
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, utilitytest::Contract(token, inst, sym, expiry, strike, opt, decimals, 1000)),
+                  0);
     }
     // Last traded price and the best buy and sell of a leg.
     void Depth(int32_t token, int32_t last, int32_t bp, int32_t bq, int32_t sp, int32_t sq) {
