@@ -109,7 +109,8 @@ void CKXTabCtrl::DrawTab(CDC& dc, int index, COLORREF back, COLORREF text, bool 
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(text);
-    dc.DrawText(buf, -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // Centred on the shrunk rectangle, but descenders may reach past it.
+    dc.DrawText(buf, -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     dc.SelectObject(oldFont);
 }
 
@@ -125,6 +126,10 @@ void CKXTabCtrl::OnPaint() {
 
     const int n = GetItemCount();
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    // The strip's own background, as the control would erase it.
+    CRect all;
+    GetClientRect(&all);
+    dc.FillSolidRect(&all, face);
     for (int i = 0; i < n; ++i) DrawTab(dc, i, face, RGB(0, 0, 0), true, font);
 
     const int sel = GetCurSel();
