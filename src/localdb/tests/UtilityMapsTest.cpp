@@ -13,6 +13,7 @@
 #include "localdb/tests/UtilityContractFixture.h"
 #include "platform/sys/ExchangeTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/tests/FakeSessionLink.h"
 
 namespace {
 
@@ -116,6 +117,25 @@ TEST_F(UtilityMapsTest, ReadersOnSixThreadsSeeWholeEntriesWhileContractsAreAdded
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(u.GetPriceDecimalsByToken(1001 + 13), 13 % 8);
     EXPECT_EQ(u.GetDescriptionToken("FUTCURS13DEC2026"), 1001 + 13);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UtilityMapsTest, AssetMapTakesTheInterestRateFuturesValues) {
+    ldb_asset_info a{};
+    a.asset_token = 7;
+    a.interest_rate_date = CUtility::ExpiryTextToExchTime("15MAR2027");
+    a.interest_rate_value = 97.25;
+    ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
+    FakeSessionLink session;
+    CUtility u;
+    u.SetDbReader(&reader_);
+    u.LoadAssetMap();
+    ASSERT_EQ(session.assets.count(7), 1u);
+    EXPECT_EQ(session.assets[7].first, "15MAR2027");
+    EXPECT_DOUBLE_EQ(session.assets[7].second, 97.25);
 }
 
 }  // namespace
