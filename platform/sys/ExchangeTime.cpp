@@ -8,6 +8,7 @@
 
 #include "platform/sys/CivilDate.h"
 #include "platform/sys/SysFolders.h"
+#include "platform/window/Clock.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 std::mutex gZoneMutex;
 bool gZoneRead = false;
 std::optional<int64_t> gFixedOffset;  // empty: the process's local zone
-std::atomic<int64_t (*)()> gClock{nullptr};
 
 std::optional<int64_t> Zone() {
     std::lock_guard<std::mutex> lock(gZoneMutex);
@@ -121,12 +121,11 @@ int64_t ExchangeUtcOffset(int64_t unixSeconds) {
 }
 
 int64_t WallClockSeconds() {
-    auto c = gClock.load();
-    return c ? c() : static_cast<int64_t>(std::time(nullptr));
+    const int64_t ms = GetClock()->WallTimeMs();
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);  // whole seconds, rounded down
 }
 
 bool LocalExchangeTimeNow(std::tm& out) { return LocalExchangeTime(WallClockSeconds(), out); }
 
-void SetWallClockForTest(int64_t (*clock)()) { gClock.store(clock); }
 
 }  // namespace platform

@@ -29,8 +29,8 @@ void UseConfiguredExchangeZone();
 // Parses "+05:30", "-0300", "UTC+5", "GMT+05:30"; false for anything else.
 bool ParseUtcOffset(const std::string& text, int64_t& secondsEast);
 
-// The wall clock in seconds since 1970; tests replace it.
+// The wall clock in seconds since 1970: the window layer's clock (the one
+// behind timers and message times), so a test pins one clock for both.
 int64_t WallClockSeconds();
-void SetWallClockForTest(int64_t (*clock)());  // null restores the real clock
 
 }  // namespace platform

@@ -36,6 +36,8 @@ Clock* GetClock() {
     return c ? c : &g_real;
 }
 
+uint64_t PinnedWallClock::TickMs() { return g_real.TickMs(); }
+
 TestClock::TestClock(uint64_t startTick, int64_t startWallMs) : tick_(startTick), wall_(startWallMs) {}
 
 void TestClock::Advance(uint64_t ms) {

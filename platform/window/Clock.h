@@ -39,4 +39,18 @@ private:
     std::atomic<int64_t> wall_;
 };
 
+// Real ticks with a wall time that stands still: for tests that pin the date
+// while timers and loops run in real time.
+class PinnedWallClock : public Clock {
+public:
+    explicit PinnedWallClock(int64_t wallMs) : wall_(wallMs) {}
+    uint64_t TickMs() override;
+    int64_t WallTimeMs() override { return wall_.load(); }
+    bool IsReal() const override { return true; }
+    void SetWallTimeMs(int64_t ms) { wall_.store(ms); }
+
+private:
+    std::atomic<int64_t> wall_;
+};
+
 }  // namespace platform

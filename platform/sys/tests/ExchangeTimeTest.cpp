@@ -1,4 +1,5 @@
 #include "platform/sys/ExchangeTime.h"
+#include "platform/window/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,17 @@ TEST(ExchangeTime, ParsesOffsetsAndPinsTheClock) {
             EXPECT_EQ(s, c.secs) << c.text;
         }
     }
-    platform::SetWallClockForTest([]() -> int64_t { return 86400; });
+    // The wall clock is the window layer's: one pinned clock moves both.
+    platform::PinnedWallClock clock(86400 * 1000 + 999);
+    platform::SetClock(&clock);
     platform::SetExchangeUtcOffset(0);
     std::tm tm{};
     ASSERT_TRUE(platform::LocalExchangeTimeNow(tm));
     EXPECT_EQ(tm.tm_mday, 2);
-    platform::SetWallClockForTest(nullptr);
+    EXPECT_EQ(platform::WallClockSeconds(), 86400);
+    clock.SetWallTimeMs(-1);  // before 1970: whole seconds round down
+    EXPECT_EQ(platform::WallClockSeconds(), -1);
+    platform::SetClock(nullptr);
     platform::UseConfiguredExchangeZone();
 }
 

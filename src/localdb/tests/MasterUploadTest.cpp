@@ -14,6 +14,7 @@
 #include "localdb/upload/MasterLineParser.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
+#include "platform/window/Clock.h"
 #include "platform/window/MessageBox.h"
 #include "test-support/TempFolder.h"
 #include "tools/mastergen/MasterGen.h"
@@ -77,7 +78,7 @@ struct FakeTarget : MasterUploadTarget {
     }
 };
 
-int64_t FixedClock() { return 1766016000; }  // 2025-12-18 00:00:00 UTC
+platform::PinnedWallClock g_fixedClock(1766016000LL * 1000);  // 2025-12-18 00:00:00 UTC
 
 class UploadTest : public ::testing::Test {
 protected:
@@ -86,11 +87,11 @@ protected:
         ASSERT_FALSE(dir.empty());
         platform::SetDriveMap({{'Q', dir}});
         platform::SetExchangeUtcOffset(0);
-        platform::SetWallClockForTest(FixedClock);
+        platform::SetClock(&g_fixedClock);
         platform::MessageBoxService::Instance().Clear();
     }
     void TearDown() override {
-        platform::SetWallClockForTest(nullptr);
+        platform::SetClock(nullptr);
         platform::ResetDriveMap();
         testsupport::RemoveFolder(dir);
     }

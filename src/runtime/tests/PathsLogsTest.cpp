@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
+#include "platform/window/Clock.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CRegistry.h"
 #include "runtime/CUtility.h"
@@ -28,7 +29,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // 2027-01-01 10:20:30 UTC, a Friday.
-int64_t PinnedClock() { return 1798798830; }
+platform::PinnedWallClock g_pinnedClock(1798798830LL * 1000);
 
 class PathsLogsTest : public ::testing::Test {
 protected:
@@ -51,11 +52,11 @@ protected:
         fs::current_path(root_ / "cwd");
         setenv("TZ", "UTC", 1);
         tzset();
-        platform::SetWallClockForTest(&PinnedClock);
+        platform::SetClock(&g_pinnedClock);
         platform::MessageBoxService::Instance().Clear();
     }
     void TearDown() override {
-        platform::SetWallClockForTest(nullptr);
+        platform::SetClock(nullptr);
         fs::current_path(saved_);
         platform::ResetDriveMap();
         platform::SetRegistryFolder(savedRegistry_);
