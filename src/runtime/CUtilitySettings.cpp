@@ -120,8 +120,10 @@ int CUtility::SaveUserSettings(int16_t market, int action) {
     for (int slot = 0; slot < kObjectTableSlots; ++slot) {
         const OBJECT_TABLE_ENTRY entry = session->GetObjectEntry(slot);
         if (entry.window == nullptr) continue;
-        if (!::PostMessage(entry.window->GetSafeHwnd(), WM_SAVE_USER_SETTINGS, static_cast<WPARAM>(market), 0))
-            return 0;
+        // An entry whose window is gone counts as a failed post (never a
+        // post to the thread's own queue).
+        const HWND hwnd = entry.window->GetSafeHwnd();
+        if (hwnd == nullptr || !::PostMessage(hwnd, WM_SAVE_USER_SETTINGS, static_cast<WPARAM>(market), 0)) return 0;
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // The engine wrapper: folded results, ranged reads, locks, lock-all orders,
 // the transaction counter and the error log entry.
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "LdbTestDb.h"
+#include "platform/sys/ExchangeTime.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 
@@ -215,6 +217,28 @@ TEST_F(ErrorLogTest, EngineErrorsAreAppendedToTheApplicationLog) {
     EXPECT_NE(log.find("\r\n ERROR: Time: ", 1), std::string::npos) << log;
     EXPECT_NE(log.find("  Date: "), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+}
+
+// The engine's errors and the utility's own entries go through one writer:
+// the same bytes on a pinned clock.
+int64_t PinnedClock() { return 1798798830; }  // 2027-01-01 10:20:30 UTC
+
+TEST_F(ErrorLogTest, EngineErrorsAndUtilityEntriesShareOneWriter) {
+    const char* savedTz = std::getenv("TZ");
+    const std::string tz = savedTz ? savedTz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    platform::SetWallClockForTest(&PinnedClock);
+    char message[] = "no such key";
+    CRDMAppDatabase::RDMErrHandler(1, message);
+    CUtility::WriteAppLog("no such key");
+    platform::SetWallClockForTest(nullptr);
+    if (savedTz) setenv("TZ", tz.c_str(), 1); else unsetenv("TZ");
+    tzset();
+    std::ifstream in(root_ + "/appln.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string entry = "\r\n ERROR: Time: 10:20:30  Date:  1/ 1/2027 \r\n no such key\r\n";
+    EXPECT_EQ(log, entry + entry);
 }
 
 TEST_F(ErrorLogTest, UnwritableLogIsReportedToTheUser) {

@@ -201,6 +201,15 @@ TEST_F(LogOffTest, AWindowThatRefusesEndsTheSave) {
     EXPECT_EQ(log_, (std::vector<std::string>{"mw1 1/6"}));
 }
 
+TEST_F(LogOffTest, AFailedPostEndsTheSave) {
+    Register(kKindMarketWatch, "mw");
+    SaveWnd gone(log_, "gone");
+    gone.DestroyWindow();
+    session_.objects[3] = OBJECT_TABLE_ENTRY{&gone, &gone, GetCurrentThreadId()};
+    EXPECT_EQ(CUtility::SaveUserSettings(1, 6), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"mw 1/6"}));
+}
+
 TEST_F(LogOffTest, TheLastMarketReturnsToTheLogonView) {
     SaveWnd main(log_, "main");
     session_.mainFrame = &main;
