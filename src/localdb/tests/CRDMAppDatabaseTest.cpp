@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "LdbTestDb.h"
-#include "platform/sys/ExchangeTime.h"
+#include "platform/window/Clock.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 
@@ -221,18 +221,18 @@ TEST_F(ErrorLogTest, EngineErrorsAreAppendedToTheApplicationLog) {
 
 // The engine's errors and the utility's own entries go through one writer:
 // the same bytes on a pinned clock.
-int64_t PinnedClock() { return 1798798830; }  // 2027-01-01 10:20:30 UTC
+platform::PinnedWallClock g_pinnedClock(1798798830LL * 1000);  // 2027-01-01 10:20:30 UTC
 
 TEST_F(ErrorLogTest, EngineErrorsAndUtilityEntriesShareOneWriter) {
     const char* savedTz = std::getenv("TZ");
     const std::string tz = savedTz ? savedTz : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    platform::SetWallClockForTest(&PinnedClock);
+    platform::SetClock(&g_pinnedClock);
     char message[] = "no such key";
     CRDMAppDatabase::RDMErrHandler(1, message);
     CUtility::WriteAppLog("no such key");
-    platform::SetWallClockForTest(nullptr);
+    platform::SetClock(nullptr);
     if (savedTz) setenv("TZ", tz.c_str(), 1); else unsetenv("TZ");
     tzset();
     std::ifstream in(root_ + "/appln.log", std::ios::binary);
