@@ -139,9 +139,16 @@ TASK_INFO MdiTest::Entry(int kind, int index) const {
 
 long SaveAndCompare(HWND hwnd, const std::string& name) {
     testsupport::PumpPending();
-    auto shot = platform::display::Compose(hwnd);
+    const std::string output = testsupport::OutputPath(name);
+    std::shared_ptr<platform::gfx::MemorySurface> shot;
+    if (hwnd) {
+        shot = platform::display::Compose(hwnd);
+        if (!shot) return -1;
+        shot->SavePng(output);
+    } else if (platform::display::SaveScreenPng(output)) {
+        shot = platform::gfx::LoadImageFile(output);
+    }
     if (!shot) return -1;
-    shot->SavePng(testsupport::OutputPath(name));
     const std::string golden = uitest::GoldenPath(name);
     if (const char* u = std::getenv("VRAN_UPDATE_GOLDEN"); u && std::string(u) == "1") {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());

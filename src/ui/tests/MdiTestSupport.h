@@ -107,6 +107,7 @@ struct MdiTest : ::testing::Test {
 // Saves the window as it is composed to the test output and compares it with
 // the picture in golden/ (VRAN_UPDATE_GOLDEN=1 writes that picture anew).
 // Returns the pixels that differ by more than a shade; -1 when unreadable.
+// A null window takes the whole screen.
 long SaveAndCompare(HWND hwnd, const std::string& name);
 
 }  // namespace mditest
