@@ -1,5 +1,8 @@
 #include "localdb/DatabaseFiles.h"
 
+#include "runtime/CUtility.h"
+#include "runtime/SessionLink.h"
+
 #include <cstring>
 
 #include "localdb/Dictionaries.h"
@@ -9,17 +12,20 @@
 
 namespace {
 
-const char kRoot[] = ":\\VRANCDDB-QWX\\";
 const char kTempCommon[] = "TempComVranCDDB";
 const std::vector<std::string> kClientFiles = {"ldbclientinfo.dat", "ldbclientinfoaccname.ka",
                                                "ldbclientinfoacc.kb"};
 const std::vector<std::string> kDebarredFiles = {"ldbdebarredcliinfo.dat", "ldbdebarredclientinfoaccname.ki",
                                                  "ldbdebarredclientinfoacc.kj"};
 
-std::string Drive(char letter) { return std::string(1, letter); }
-
 // A user id in a path: decimal, at most five digits.
 std::string UserIdText(int id) { return std::to_string(id); }
+
+// The user id of the market's session record (0 without a session).
+int UserIdOf(int market) {
+    const CSessionLink* session = GetSessionLink();
+    return session != nullptr ? session->GetMarketUserId(market) : 0;
+}
 
 // Creates a folder; true when it was made or already exists.
 bool EnsureFolder(const std::string& path) {
@@ -88,18 +94,19 @@ const std::vector<std::string>& CDatabaseFiles::UserFiles() {
     return files;
 }
 
-std::string CDatabaseFiles::RootFolder(int market) { return Drive(env_.LogDrive(market)) + kRoot; }
+// The folders come from the utility's paths of the market (its LogDrive and
+// user id). A user database lies below the database root under its own
+// name, where the engine opens it ("User" and the id).
+std::string CDatabaseFiles::RootFolder(int market) { return CUtility::GetPath(static_cast<int16_t>(market), 4) + "\\"; }
 std::string CDatabaseFiles::UserFolder(int market) {
-    return RootFolder(market) + "User" + UserIdText(env_.UserId(market)) + "\\";
+    return RootFolder(market) + "User" + UserIdText(UserIdOf(market)) + "\\";
 }
 std::string CDatabaseFiles::CommonFolder(int market) { return RootFolder(market) + "ComVranCDDB\\"; }
-std::string CDatabaseFiles::BackupFolder(int market) {
-    return Drive(env_.LogDrive(market)) + ":\\VranCDDB-QWX\\BACKUP\\";
-}
-std::string CDatabaseFiles::InstallerFolder() { return Drive(env_.BackupDrive()) + ":\\BackUpCDDB-QWX\\"; }
+std::string CDatabaseFiles::BackupFolder(int market) { return CUtility::GetPath(static_cast<int16_t>(market), 5) + "\\"; }
+std::string CDatabaseFiles::InstallerFolder() { return CUtility::GetBackupFolder(0, "", 0, 1); }
 
 bool CDatabaseFiles::UserIdFits(int market) {
-    const int id = env_.UserId(market);
+    const int id = UserIdOf(market);
     if (id >= 0 && id <= 99999) return true;
     env_.ShowMessage("User Id " + std::to_string(id) + " does not fit a user database folder");
     return false;
@@ -120,7 +127,7 @@ int CDatabaseFiles::CreateUserDatabase(int market) {
         if (!platform::FileExists(initial + name)) continue;
         platform::CopyFile(initial + name, user + name, true);  // never over a file already there
     }
-    const std::string dict = "User" + UserIdText(env_.UserId(market)) + ".dbd";
+    const std::string dict = "User" + UserIdText(UserIdOf(market)) + ".dbd";
     if (platform::FileExists(user + "IdvVranCDDB.dbd") && !platform::FileExists(user + dict))
         platform::MoveFile(user + "IdvVranCDDB.dbd", user + dict);
     return 2;
@@ -129,16 +136,12 @@ int CDatabaseFiles::CreateUserDatabase(int market) {
 int CDatabaseFiles::CreateUserFolders() {
     const int market = env_.CurrentMarket();
     if (!UserIdFits(market)) return 0;
-    std::string base = Drive(env_.LogDrive(market)) + ":\\VranCDData-QWX\\";
-    std::vector<std::string> folders = {base};
-    std::string marketFolder = base;
-    if (market == 1) {
-        marketFolder += "CD\\";
-        folders.push_back(marketFolder);
-    }
-    folders.push_back(marketFolder + "User" + UserIdText(env_.UserId(market)) + "\\");
-    folders.push_back(base + "Images\\");
-    folders.push_back(base + "Colour\\");
+    const auto path = [market](int16_t kind) { return CUtility::GetPath(static_cast<int16_t>(market), kind); };
+    std::vector<std::string> folders = {path(0)};
+    if (market == 1) folders.push_back(path(0) + "\\CD");
+    folders.push_back(path(3));  // the market's user folder
+    folders.push_back(path(2));  // Images
+    folders.push_back(path(1));  // Colour
     for (const std::string& f : folders)
         if (!platform::CreateFolder(f) && platform::LastFileError() != ERROR_ALREADY_EXISTS) return 0;
     return 1;
@@ -277,8 +280,9 @@ void CDatabaseFiles::PreserveDebarredClients(int market) {
 
 void CDatabaseFiles::BackupIndividualDB(int market) {
     if (!UserIdFits(market)) return;
-    const std::string id = UserIdText(env_.UserId(market));
-    const std::string retained = InstallerFolder() + (market == 1 ? "CD\\" : "CM\\") + "User" + id;
+    const std::string id = UserIdText(UserIdOf(market));
+    std::string retained = CUtility::GetBackupFolder(market, "", 1, 1);
+    retained.pop_back();  // the folder itself, without its closing backslash
     const std::string tempName = "TempUser" + id;
     const std::string temp = RootFolder(market) + tempName;
     const bool haveRetained = platform::FolderExists(retained);

@@ -12,15 +12,12 @@
 
 #include "localdb/CRDMDB.h"
 
-// What the file routines ask of the terminal: drives and the user id from
-// the connection profiles and settings, the session's open and close of the
-// calling thread's databases, a warning box and two session marks.
+// What the file routines ask of the terminal beside the utility's paths
+// (which give the drives and the user id): the session's open and close of
+// the calling thread's databases, a warning box and two session marks.
 class CDbFilesEnv {
 public:
     virtual ~CDbFilesEnv() = default;
-    virtual char LogDrive(int market) = 0;  // the market's connection profile
-    virtual char BackupDrive() = 0;         // "BackUPDrive" of "Application Settings", default 'A'
-    virtual int UserId(int market) = 0;
     virtual int CurrentMarket() = 0;
     virtual void ShowMessage(const std::string& text) = 0;
     virtual bool IsCommonOpen() = 0;

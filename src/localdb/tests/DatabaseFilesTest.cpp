@@ -15,7 +15,9 @@
 #include "localdb/InitialFiles.h"
 #include "localdb/tests/DbRootTest.h"
 #include "platform/dbengine/EngineSettings.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/Paths.h"
+#include "runtime/tests/FakeSessionLink.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +28,6 @@ constexpr int kUser = 812;
 class FakeEnv : public CDbFilesEnv {
 public:
     explicit FakeEnv(CRDMDB& db) : db_(db) {}
-    char LogDrive(int) override { return 'L'; }
-    char BackupDrive() override { return 'A'; }
-    int UserId(int) override { return userId; }
     int CurrentMarket() override { return 1; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool IsCommonOpen() override { return db_.GetDbContext(-1)->task != nullptr; }
@@ -43,7 +42,6 @@ public:
 
     std::vector<std::string> messages;
     bool refreshMarked = false, restoredSettings = false;
-    int userId = kUser;
 
 private:
     CRDMDB& db_;
@@ -60,6 +58,13 @@ protected:
         root_ = tmp_ + "/L/VRANCDDB-QWX";
         installer_ = tmp_ + "/A/BackUpCDDB-QWX";
         platform::SetDriveMap({{'L', tmp_ + "/L"}, {'A', tmp_ + "/A"}});
+        // The paths' drives and user ids come from the session; no
+        // "BackUPDrive" is set, so the installer's drive is A.
+        savedRegistry_ = platform::RegistryFolder();
+        fs::create_directories(tmp_ + "/registry");
+        platform::SetRegistryFolder(tmp_ + "/registry");
+        session_.profiles[0].logDrive = session_.profiles[1].logDrive = "L";
+        session_.userIds = {kUser, kUser};
         ASSERT_NO_FATAL_FAILURE(StartRoot());
         platform::dbengine::SetLockWaitMs(10000);
     }
@@ -67,6 +72,7 @@ protected:
         CloseAll();
         db_.TerminateTFS();
         platform::ResetDriveMap();
+        platform::SetRegistryFolder(savedRegistry_);
         dbtest::RemoveFolder(tmp_);
     }
     void OpenBoth() {
@@ -89,7 +95,8 @@ protected:
     }
     std::string UserDir() { return root_ + "/User" + std::to_string(kUser); }
 
-    std::string tmp_, installer_;
+    std::string tmp_, installer_, savedRegistry_;
+    FakeSessionLink session_;
     FakeEnv env_{db_};
     CDatabaseFiles files_{db_, env_};
 };
@@ -407,7 +414,7 @@ TEST_F(DatabaseFilesTest, RetainedUserDatabaseStaysUntilItIsTakenIn) {
 // a text, never folded onto the folder of the user its last digits name.
 TEST_F(DatabaseFilesTest, AUserIdThatDoesNotFitTheFolderNameIsRefused) {
     fs::create_directories(installer_ + "/CD/User23456");
-    env_.userId = 123456;
+    session_.userIds[1] = 123456;
     EXPECT_EQ(files_.CreateUserDatabase(1), 0);
     EXPECT_EQ(files_.CreateUserFolders(), 0);
     files_.BackupIndividualDB(1);
