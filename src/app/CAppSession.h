@@ -75,6 +75,12 @@ public:
     // Raised while a lost interactive link is handled: settings are then not
     // asked about again.
     std::atomic<int32_t> m_ConnectionLost{0};
+    // Set by the message formatter for every order update 2012; tested and
+    // cleared by the utility object's order-display routines.
+    std::atomic<int32_t> m_Msg2012Flag{0};
+    // Set by the message formatter at an outage start once the user setting
+    // "SwitchOver Flag" is written: the host has moved to its recovery site.
+    std::atomic<int32_t> m_SwitchOverFlag{0};
     // Raised by the main frame from taking the logon state until its logon
     // progress is done; broadcasts are dropped meanwhile.
     std::atomic<int32_t> m_LoadingFlag{0};

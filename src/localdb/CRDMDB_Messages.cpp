@@ -241,7 +241,7 @@ int CRDMDB::ReadMultipleMessages(std::map<std::string, int>& keys, int16_t trans
     Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kGE, KEY_MSG_TRANSACTION_CODE,
                                            &transactionCode, Step::kNext, [&](const ldb_message_info& m) {
                                                if (m.market_index != market) return true;
-                                               const std::string k = FieldText(m.message_key, sizeof m.message_key);
+                                               const std::string k = FieldText(m.category, sizeof m.category);
                                                if (keys.count(k)) return true;
                                                const int index = int(keys.size());
                                                keys.emplace(k, index);

@@ -32,7 +32,7 @@ using platform::dbengine::FieldType;
 //   request type, number), (row kind, account, number), (account, row kind,
 //   number). Key 12022's one-character flag is the give-up record's byte 43;
 //   key 12023 is (give-up state, order number). The message record's
-//   transaction code (key 25) is the first formatter field at offset 644.
+//   transaction code (key 25) is at offset 36, where the formatter writes it.
 // - The temporary order record carries one key, 9065, like the order's 8065.
 // - The user logon record (10007) and the record 10001 carry no key.
 
@@ -275,7 +275,7 @@ Dictionary UserDictionary() {
 
     b.Rec(REC_USR_MESSAGE, sizeof(ldb_message_info), 0)
         .I32("message_time", 0).I32("host_sequence_low", 4).I32("host_sequence_high", 8)
-        .I16("transaction_code", 644).I16("stream", 688)
+        .I16("transaction_code", 36).I16("stream", 688)
         .Key(KEY_MSG_TIME, 24, false, {"message_time"})
         .Key(KEY_MSG_TRANSACTION_CODE, 25, false, {"transaction_code"})
         .Key(KEY_MSG_HOST_SEQUENCE, 27, false, {"host_sequence_high", "host_sequence_low"})

@@ -95,22 +95,39 @@ enum : int32_t {
     KEY_TRANSACTION_COST_INST = 25017,
 };
 
-// Message-area lines of the day (record 10000).
+// Message-area lines of the day (record 10000): the host-message formatter's
+// record (MSG_AREA_RECORD). Texts are NUL-terminated; integers in PC order.
 struct ldb_message_info {
-    int32_t message_time;
+    int32_t message_time;         // the header's exchange time
     uint32_t host_sequence_low;   // both words all ones: no host sequence
     uint32_t host_sequence_high;
-    char message_key[26];
-    int16_t line_count;  // at most 4
-    char lines[4][151];
-    int16_t transaction_code;  // first of the formatter's fields; key 25
-    char formatter_fields[40];
+    char category[4];             // three letters: the message key of the online filters
+    char symbol[11];
+    char series[3];
+    char member_id[6];            // addressed member, or the trigger message's 5 characters
+    int16_t transaction_code;     // key 25
+    int16_t line_count;           // at most 4
+    char lines[4][151];           // at most 150 characters each
+    char copy_flag;               // left to the order and trade host helper
+    char instrument_name[7];
+    char reserved1[4];
+    int32_t expiry_date;
+    int32_t price;                // strike price, or a triggered order's price (host units)
+    char option_type[3];
+    char reserved2[3];
+    char account[11];             // read by the offline filter; the formatter leaves it
+    char pro_cli[4];
+    char reserved3;
     int16_t market_index;
     int16_t stream;  // -1 when the message did not come through the download
-    char reserved[2];
+    char reserved4[2];
 };
 static_assert(sizeof(ldb_message_info) == 692);
-static_assert(offsetof(ldb_message_info, lines) == 40 && offsetof(ldb_message_info, transaction_code) == 644);
+static_assert(offsetof(ldb_message_info, category) == 12 && offsetof(ldb_message_info, member_id) == 30);
+static_assert(offsetof(ldb_message_info, transaction_code) == 36 && offsetof(ldb_message_info, lines) == 40);
+static_assert(offsetof(ldb_message_info, instrument_name) == 645 && offsetof(ldb_message_info, expiry_date) == 656);
+static_assert(offsetof(ldb_message_info, option_type) == 664 && offsetof(ldb_message_info, account) == 670);
+static_assert(offsetof(ldb_message_info, pro_cli) == 681);
 static_assert(offsetof(ldb_message_info, market_index) == 686 && offsetof(ldb_message_info, stream) == 688);
 
 // Record 10001 of the dictionary: declared so the file table stays whole.

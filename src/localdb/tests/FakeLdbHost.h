@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@ namespace ldbtest {
 
 class FakeLdbHost : public CLdbHost {
 public:
+    static std::string Key(const ldb_message_info& m) { return std::string(m.category, strnlen(m.category, 4)); }
     bool OpenUserDatabase(int market) override {
         ++opens;
         if (failOpen || db == nullptr) return false;
@@ -32,8 +34,8 @@ public:
     int32_t TodayExchTime() override { return today; }
     void ClearSwitchOver(int market) override { switchOverCleared.push_back(market); }
     std::string GetBatch1EndTime(int /*market*/) override { return batch1EndTime; }
-    bool PassesMessageFilter(const ldb_message_info& m) override { return !hiddenKeys.count(m.message_key); }
-    bool PassesOnlineFilter(const ldb_message_info& m) override { return onlineKeys.count(m.message_key) > 0; }
+    bool PassesMessageFilter(const ldb_message_info& m) override { return !hiddenKeys.count(Key(m)); }
+    bool PassesOnlineFilter(const ldb_message_info& m) override { return onlineKeys.count(Key(m)) > 0; }
     void PickListAdd(const std::string& text) override { pickList.insert(text); }
     void PickListRemove(const std::string& text) override { pickList.erase(text); }
     void SetExpiries(const std::vector<int32_t>& sorted) override { expiries = sorted; }

@@ -12,7 +12,7 @@ protected:
         m.message_time = time;
         m.host_sequence_low = seq;
         m.host_sequence_high = seq == 0xFFFFFFFFu ? 0xFFFFFFFFu : 0;
-        Put(m.message_key, key);
+        Put(m.category, key);
         m.line_count = int16_t(lines);
         for (int i = 0; i < lines; ++i)
             std::snprintf(m.lines[i], sizeof m.lines[i], "t%d/%d", int(time), i);
@@ -71,9 +71,9 @@ TEST_F(MessagesTest, PagingOlderFromTheOldestSetsTopReached) {
 }
 
 TEST_F(MessagesTest, FilteredMessagesAreSkipped) {
-    Store(100, 1, 1, "HIDE");
+    Store(100, 1, 1, "HID");
     Store(200, 2, 1, "SHOW");
-    services_.hiddenKeys = {"HIDE"};
+    services_.hiddenKeys = {"HID"};
     std::vector<MessageData> out;
     EXPECT_EQ(Page(4, 0, 0, 10, out), 1);
     ASSERT_EQ(out.size(), 1u);
@@ -129,18 +129,43 @@ TEST_F(MessagesTest, AMessageRefusedItsLockIsReportedNotLost) {
 TEST_F(MessagesTest, MessageKeysOfATransactionCodeListedOnce) {
     ldb_message_info m{};
     m.transaction_code = 6501;
-    for (const char* k : {"ALPHA", "BETA", "ALPHA"}) {
-        Put(m.message_key, k);
+    for (const char* k : {"ALP", "BET", "ALP"}) {
+        Put(m.category, k);
         ASSERT_EQ(db_.AddMessage(m, 1), 0);
     }
     m.transaction_code = 6600;
-    Put(m.message_key, "LATER");
+    Put(m.category, "LAT");
     ASSERT_EQ(db_.AddMessage(m, 1), 0);
-    std::map<std::string, int> keys{{"BETA", 0}};
+    std::map<std::string, int> keys{{"BET", 0}};
     std::vector<std::string> out;
     EXPECT_EQ(db_.ReadMultipleMessages(keys, 6501, 1, out), 1);
-    EXPECT_EQ(out, (std::vector<std::string>{"ALPHA", "LATER"}));
-    EXPECT_EQ(keys["ALPHA"], 1);
+    EXPECT_EQ(out, (std::vector<std::string>{"ALP", "LAT"}));
+    EXPECT_EQ(keys["ALP"], 1);
+}
+
+// The filter dialog lists the categories of the stored general and free-text
+// messages by their transaction code at offset 36, where the formatter puts it.
+TEST_F(MessagesTest, StoredMessagesAreFoundByTheirTransactionCode) {
+    struct Stored { int16_t code; const char* category; };
+    const Stored kStored[] = {{5295, "NEW"}, {6501, "GEN"}, {6502, "CMS"}, {2001, "ORD"}};
+    for (const auto& s : kStored) {
+        unsigned char raw[sizeof(ldb_message_info)] = {};
+        std::memcpy(raw + 12, s.category, std::strlen(s.category));
+        std::memcpy(raw + 36, &s.code, 2);  // where the formatter writes it
+        ldb_message_info m;
+        std::memcpy(&m, raw, sizeof m);
+        ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    }
+    struct Case { int16_t code; std::vector<std::string> keys; };
+    const Case kCases[] = {
+        {6501, {"GEN", "CMS"}}, {5295, {"NEW", "GEN", "CMS"}}, {6502, {"CMS"}}, {6503, {}},
+    };
+    for (const auto& c : kCases) {
+        std::map<std::string, int> keys;
+        std::vector<std::string> out;
+        db_.ReadMultipleMessages(keys, c.code, 1, out);
+        EXPECT_EQ(out, c.keys) << c.code;
+    }
 }
 
 }  // namespace
