@@ -1,0 +1,27 @@
+// What the formatter and the message server ask of the print thread
+// (subsystem 21): queue one online confirmation slip (the handler copies the
+// record and prints it only while online printing is on), and restore the
+// online-print flag. Subsystem 21 installs its handler; without one no slip
+// is queued.
+#pragma once
+
+#include <cstdint>
+
+class CPrintThrdHndlr {
+public:
+    virtual ~CPrintThrdHndlr() = default;
+    virtual void QueueOnlineSlip2027(const uint8_t* record, int flag) = 0;  // 316-byte order
+    virtual void QueueOnlineSlip2029(const uint8_t* record, int flag) = 0;  // 296-byte trade
+    virtual void QueueOnlineSlip2030(const uint8_t* record, int flag) = 0;  // 480-byte spread order
+    virtual void QueueOnlineSlip2033(const uint8_t* record, int flag) = 0;  // 160-byte exercise
+    virtual void LoadOnlinePrintSettings() = 0;
+};
+
+CPrintThrdHndlr* GetPrintThrdHndlr();
+void SetPrintThrdHndlr(CPrintThrdHndlr* handler);
+
+// The slip record lengths the formatter copies.
+constexpr int kOrderSlipLength = 316;
+constexpr int kTradeSlipLength = 296;
+constexpr int kSpreadSlipLength = 480;
+constexpr int kExPlSlipLength = 160;
