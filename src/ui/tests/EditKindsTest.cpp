@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "platform/controls/Services.h"
 #include "platform/display/Clipboard.h"
 #include "ui/CGEdit.h"
 
@@ -133,6 +134,19 @@ TEST_F(EditKinds, TypeCharRunsTheFilter) {
     EXPECT_TRUE(e.TypeChar('4'));
     EXPECT_FALSE(e.TypeChar('x'));
     EXPECT_EQ(TextOf(e), "4");
+}
+
+TEST_F(EditKinds, ContextMenuOnlyWhenPasteIsAllowed) {
+    platform::controls::MemoryServices menus;
+    platform::controls::SetControlServices(&menus);
+    CGEdit e(WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 1, CGEdit::kFree, FALSE, -1);
+    e.EnablePaste(FALSE);
+    e.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e.m_hWnd), MAKELPARAM(20, 20));
+    EXPECT_TRUE(menus.LastMenu().empty());
+    e.EnablePaste(TRUE);
+    e.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e.m_hWnd), MAKELPARAM(20, 20));
+    EXPECT_FALSE(menus.LastMenu().empty());
+    platform::controls::SetControlServices(nullptr);
 }
 
 }  // namespace
