@@ -106,23 +106,11 @@ TEST_F(DateEntry, CalendarDialogTabWritesTheDateClosesAndPostsTab) {
     bool shown = false;
     CRect dlgRect;
     std::string textMeanwhile;
-    // Inside the modal run, from a posted message its loop dispatches: step right, then Tab.
-    struct Driver : CWnd {
-        std::function<void()> step;
-        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
-            if (msg == WM_APP + 1) {
-                step();
-                return 0;
-            }
-            return CWnd::WindowProc(msg, w, l);
-        }
-    } driver;
-    ASSERT_TRUE(driver.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
-    driver.step = [&] {
-        HWND dlg = ::GetActiveWindow();
-        CWnd* d = CWnd::FromHandlePermanent(dlg);
-        auto* cal = dynamic_cast<CCalCtrlDlg*>(d);
-        if (!cal) return;
+    // Inside the modal run: step right, then Tab.
+    CModalDriver driver;
+    driver.act = [&](CWnd* active) {
+        auto* cal = dynamic_cast<CCalCtrlDlg*>(active);
+        if (!cal) return false;
         shown = true;
         cal->GetWindowRect(&dlgRect);
         textMeanwhile = TextOf(*e);
@@ -130,8 +118,9 @@ TEST_F(DateEntry, CalendarDialogTabWritesTheDateClosesAndPostsTab) {
         EXPECT_TRUE(cal->PreTranslateMessage(&right));
         MSG tab{cal->Calendar().m_hWnd, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
         cal->PreTranslateMessage(&tab);
+        return true;
     };
-    driver.PostMessage(WM_APP + 1);
+    ASSERT_TRUE(driver.Start());
     Key(e->m_hWnd, VK_DOWN);  // runs the dialog until Tab ends it
     ASSERT_TRUE(shown);
     EXPECT_EQ(textMeanwhile, "25JAN2024");

@@ -345,30 +345,17 @@ TEST_F(DialogBase, EditKeyboardThroughTheDisplay) {
     ::SetFocus(Item(1042));
     bool opened = false;
     std::string inside;
-    struct Driver : CWnd {
-        std::function<void()> step;
-        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
-            if (msg == WM_APP + 2) {
-                step();
-                return 0;
-            }
-            return CWnd::WindowProc(msg, w, l);
-        }
-    } driver;
-    ASSERT_TRUE(driver.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
-    int polls = 0;
-    driver.step = [&] {
-        // Until the modal calendar runs (the Down key may still be held by the display).
-        if (!dynamic_cast<CCalCtrlDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()))) {
-            if (++polls < 100000) driver.PostMessage(WM_APP + 2);
-            return;
-        }
+    CModalDriver driver;
+    driver.act = [&](CWnd* active) {
+        // Once the modal calendar runs (the Down key may still be held by the display).
+        if (!dynamic_cast<CCalCtrlDlg*>(active)) return false;
         opened = true;
         inside = ItemText(1042);
         Inject(VK_RIGHT);
         Inject(VK_TAB);
+        return true;
     };
-    driver.PostMessage(WM_APP + 2);
+    ASSERT_TRUE(driver.Start());
     Inject(VK_DOWN);
     EXPECT_TRUE(PumpUntil([&] { return opened && ::GetFocus() == Item(IDOK); }));
     EXPECT_TRUE(opened);
@@ -389,27 +376,18 @@ TEST_F(DialogBase, GoldenPictures) {
     ASSERT_TRUE(picture);
     ExpectGolden(*picture, "dialog_template.png");
 
-    struct Driver : CWnd {
-        std::function<void()> step;
-        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
-            if (msg == WM_APP + 3) {
-                step();
-                return 0;
-            }
-            return CWnd::WindowProc(msg, w, l);
-        }
-    } driver;
-    ASSERT_TRUE(driver.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    CModalDriver driver;
     std::shared_ptr<platform::gfx::MemorySurface> calendar;
-    driver.step = [&] {
-        auto* cal = dynamic_cast<CCalCtrlDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-        if (!cal) return;
+    driver.act = [&](CWnd* active) {
+        auto* cal = dynamic_cast<CCalCtrlDlg*>(active);
+        if (!cal) return false;
         cal->UpdateWindow();
         PumpPending();
         calendar = platform::display::Compose(cal->m_hWnd);
         cal->EndDialog(IDCANCEL);
+        return true;
     };
-    driver.PostMessage(WM_APP + 3);
+    ASSERT_TRUE(driver.Start());
     ::SetFocus(Item(1042));
     Key(Item(1042), VK_DOWN);
     ASSERT_TRUE(calendar);

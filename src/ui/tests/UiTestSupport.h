@@ -158,6 +158,37 @@ struct UiTest : ::testing::Test {
     }
 };
 
+// Acts on a modal dialog while its loop runs: a timer (which fires inside
+// modal loops too) offers the active window to act until act says it has
+// acted. A modal dialog still open 3 seconds later is ended, so a failing
+// test does not hang.
+class CModalDriver : public CWnd {
+public:
+    std::function<bool(CWnd* active)> act;
+    bool acted = false;
+    bool Start() {
+        if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0)) return false;
+        SetTimer(1, 5);
+        return true;
+    }
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg != WM_TIMER || w != 1) return CWnd::WindowProc(msg, w, l);
+        CWnd* active = CWnd::FromHandlePermanent(::GetActiveWindow());
+        if (!acted) {
+            if (act && act(active)) {
+                acted = true;
+                actedAt_ = ::GetTickCount64();
+            }
+        } else if (::GetTickCount64() - actedAt_ > 3000) {
+            if (auto* d = dynamic_cast<CDialog*>(active); d && d->IsModal()) d->EndDialog(IDCANCEL);
+        }
+        return 0;
+    }
+
+private:
+    ULONGLONG actedAt_ = 0;
+};
+
 // The folder of the golden pictures; VRAN_UPDATE_GOLDEN=1 rewrites them.
 inline std::string GoldenPath(const std::string& name) { return std::string(VRAN_UI_GOLDEN_DIR) + "/" + name; }
 using testsupport::OutputPath;
