@@ -13,7 +13,9 @@
 #include "messages/CFOMessage.h"
 #include "messages/COTHostHelperFO.h"
 #include "messages/CPrintThrdHndlr.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/StringTable.h"
+#include "test-support/TempFolder.h"
 #include "runtime/CUtility.h"
 
 namespace fmttest {
@@ -169,6 +171,9 @@ private:
 class FormatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Settings the formatter writes (the switch-over flag) stay in the test's folder.
+        savedRegistry_ = platform::RegistryFolder();
+        platform::SetRegistryFolder(registry_.path);
         SetOTHostHelper(&helper_);
         SetPrintThrdHndlr(&print_);
         COnLineFilter* filters[2] = {nullptr, nullptr};
@@ -178,6 +183,7 @@ protected:
         fmt_.reset();
         SetOTHostHelper(nullptr);
         SetPrintThrdHndlr(nullptr);
+        platform::SetRegistryFolder(savedRegistry_);
     }
     struct Result {
         uint16_t flags = 0xFFFF;
@@ -200,6 +206,8 @@ protected:
         return std::string(t) + "  M/C :" + c + "  ";
     }
 
+    testsupport::TempFolder registry_{"msgreg"};
+    std::string savedRegistry_;
     CAppSession session_;
     RecordingDb db_;
     FakeHelper helper_;
