@@ -22,6 +22,7 @@
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/MessageBox.h"
+#include "localdb/records/CommonRecords.h"
 #include "runtime/CUtility.h"
 #include "runtime/tests/FakeSessionLink.h"
 
@@ -223,6 +224,54 @@ TEST_F(PrintListTest, HeaderWidthsAlignmentAndRanges) {
     EXPECT_EQ(CUtility::PrintListCtrl(list_, lines, -1, 0, 1, 1, 0, 1, " ", 1), 0);
     EXPECT_EQ(CUtility::PrintListCtrl(list_, lines, 0, -1, 1, 1, 0, 1, " ", 1), 0);
     EXPECT_EQ(CUtility::GetListColumnWidth(list_, 0), 6);
+}
+
+TEST_F(PrintListTest, ItemRecordsFreedRowsWithoutDataPassedOver) {
+    struct Record {
+        unsigned char bytes[12];
+    };
+    ::SetWindowLongPtr(list_, GWLP_ID, 4711);
+    LVITEM item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = 0;
+    item.lParam = reinterpret_cast<LPARAM>(new Record{});
+    ::SendMessage(list_, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    // Row 1 has no data: it is passed over (a sanitizer run would catch a bad free).
+    CUtility::DeleteListItemData(4711, parent_.GetSafeHwnd());
+    for (int row = 0; row < 2; ++row) {
+        LVITEM read{};
+        read.mask = LVIF_PARAM;
+        read.iItem = row;
+        ::SendMessage(list_, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&read));
+        EXPECT_EQ(read.lParam, 0) << row;
+    }
+    CUtility::DeleteListItemData(4712, parent_.GetSafeHwnd());  // no such control: nothing
+}
+
+TEST_F(PrintListTest, MappedExpiryOrTheDatePrompt) {
+    FakeSessionLink session;
+    const HWND source = ::CreateWindowEx(0, WC_EDIT, "", WS_CHILD, 0, 0, 50, 20, parent_.GetSafeHwnd(), nullptr,
+                                         nullptr, nullptr);
+    const HWND target = ::CreateWindowEx(0, WC_EDIT, "", WS_CHILD, 0, 0, 50, 20, parent_.GetSafeHwnd(), nullptr,
+                                         nullptr, nullptr);
+    ldb_security_info contract{};
+    contract.token = 1001;
+    std::memcpy(contract.symbol, "USDINR", 6);
+    std::memcpy(contract.instrument_name, "FUTCUR", 6);
+    contract.expiry_date = CUtility::ExpiryTextToExchTime("26DEC2026");
+    contract.strike_price = -1;
+    CUtility u;
+    u.AddContractToMaps(contract);
+    ::SetWindowText(source, "USDINR");
+    EXPECT_EQ(u.FillFromMappedText(source, target), 0);
+    char text[32] = {};
+    ::GetWindowText(target, text, sizeof text);
+    EXPECT_STREQ(text, "26DEC2026");
+    ::SetWindowText(source, "EURINR");
+    EXPECT_EQ(u.FillFromMappedText(source, target), -1);
+    ::GetWindowText(target, text, sizeof text);
+    EXPECT_STREQ(text, "DDMMMYYYY");
+    EXPECT_EQ(u.FillFromMappedText(parent_.GetSafeHwnd(), target), -1);  // not an edit
 }
 
 TEST(WindowOpacity, OnlyTheLowByteCountsAndTheScreenBlends) {
