@@ -101,6 +101,14 @@ std::string ComboBox::ItemText(int i) const {
 void ComboBox::Create() {
     const DWORD style = Style();
     DWORD lbStyle = LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL;
+    if (style & WS_HSCROLL) lbStyle |= WS_HSCROLL;
+    if (style & (WS_VSCROLL | WS_HSCROLL)) {
+        // Scroll bars declared for the combo box (the usual template form)
+        // are its list's: the field itself never shows one.
+        SetWindowLongPtr(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     if (style & CBS_SORT) lbStyle |= LBS_SORT;
     if (style & CBS_OWNERDRAWFIXED) lbStyle |= LBS_OWNERDRAWFIXED;
     if (style & CBS_DISABLENOSCROLL) lbStyle |= LBS_DISABLENOSCROLL;

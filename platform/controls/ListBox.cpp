@@ -27,6 +27,25 @@ int ListBox::ItemHeight() const {
     return LineHeight(Font()) + 2;
 }
 
+bool ListBox::FitWholeItems() {
+    // A list box shows whole items only, unless it asks for its height as
+    // given (a combo box sizes its own list).
+    if (combo_ || fitting_ || (Style() & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE))) return false;
+    const RECT rc = Client();
+    const int h = static_cast<int>(rc.bottom - rc.top), item = ItemHeight();
+    const int extra = h % item;
+    if (h <= item || extra == 0) return false;
+    RECT wr{};
+    GetWindowRect(hwnd_, &wr);
+    fitting_ = true;
+    SetWindowPos(hwnd_, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    fitting_ = false;
+    SetTop(top_);
+    UpdateScrollBar();
+    return true;
+}
+
 int ListBox::Visible() const {
     const RECT rc = Client();
     return std::max(1, static_cast<int>(rc.bottom - rc.top) / ItemHeight());
@@ -416,9 +435,15 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             SetTop(top_ - 3 * static_cast<SHORT>(HIWORD(wParam)) / 120);
             return 0;
         case WM_SIZE:
+            if (FitWholeItems()) return 0;  // sized again, to whole items
             SetTop(top_);
             UpdateScrollBar();
             return 0;
+        case WM_SETFONT: {
+            const LRESULT r = Control::Handle(msg, wParam, lParam);
+            FitWholeItems();
+            return r;
+        }
         default:
             return Control::Handle(msg, wParam, lParam);
     }

@@ -41,6 +41,8 @@ private:
     void ToggleAt(int index, bool notify);
     int ItemFromY(int y) const;
     int Visible() const;
+    // Shortens the window to whole items; true when it did.
+    bool FitWholeItems();
     void SetTop(int top);
     void EnsureVisible(int index);
     void UpdateScrollBar();
@@ -59,6 +61,7 @@ private:
     HWND combo_ = nullptr;
     bool comboPressed_ = false;
     bool vscroll_ = false;
+    bool fitting_ = false;  // inside FitWholeItems' own resize
 };
 
 }  // namespace platform::controls

@@ -5,6 +5,7 @@
 
 #include "platform/display/Core.h"
 #include "platform/gfx/CDC.h"
+#include "platform/gfx/Images.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/NonClient.h"
 
@@ -89,17 +90,19 @@ void PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
         dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        // The window's icon, from its class, at the caption's left; a window
+        // without one shows none there.
+        const auto icon = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICON));
+        const bool showIcon = icon && !Empty(p.sysMenu);
         RECT text = p.caption;
-        text.left = Empty(p.sysMenu) ? text.left + 4 : p.sysMenu.right + 4;
+        text.left = showIcon ? p.sysMenu.right + 4 : text.left + 4;
         if (!Empty(p.minButton)) text.right = p.minButton.left - 2;
         else if (!Empty(p.closeButton)) text.right = p.closeButton.left - 2;
         dc.DrawText(title, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         dc.SelectStockObject(SYSTEM_FONT);
-        if (!Empty(p.sysMenu)) {
-            // The window's small mark: a raised square in the caption.
-            RECT mark = p.sysMenu;
-            dc.FillSolidRect(&mark, GetSysColor(COLOR_3DFACE));
-            dc.DrawEdge(&mark, EDGE_RAISED, BF_RECT);
+        if (showIcon) {
+            DrawIconEx(dc.GetSafeHdc(), p.sysMenu.left, p.sysMenu.top, icon, p.sysMenu.right - p.sysMenu.left,
+                       p.sysMenu.bottom - p.sysMenu.top, 0, nullptr, DI_NORMAL);
         }
         Button(dc, p.closeButton, 0);
         Button(dc, p.maxButton, 1);

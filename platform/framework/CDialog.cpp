@@ -34,6 +34,19 @@ LPCSTR DialogClass() {
 
 bool OnThisThread(HWND h) { return h && ::GetWindowThreadProcessId(h, nullptr) == ::GetCurrentThreadId(); }
 
+// Moves a top-level dialog's window rectangle onto the screen, its top-left
+// corner first when it is larger than the screen.
+void KeepOnScreen(RECT& r) {
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = r.left, y = r.top;
+    if (x + w > sw) x = sw - w;
+    if (y + h > sh) y = sh - h;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    r = RECT{x, y, x + w, y + h};
+}
+
 }  // namespace
 
 CDialog::CDialog() = default;
@@ -67,7 +80,15 @@ BOOL CDialog::CreateFromTemplate(const platform::fw::DialogTemplate& t, HWND par
     if (!child && (style & DS_MODALFRAME) && !(style & WS_THICKFRAME)) style |= WS_DLGFRAME;
     const RECT du{t.x, t.y, t.x + t.cx, t.y + t.cy};
     RECT r = platform::fw::MapDialogUnits(t, du);
-    if (!child) ::AdjustWindowRectEx(&r, style, FALSE, t.exStyle);
+    if (!child) {
+        // The template's point is the window's corner, and the frame grows
+        // the window around the client area from there.
+        const POINT corner{r.left, r.top};
+        ::AdjustWindowRectEx(&r, style, FALSE, t.exStyle);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        r = RECT{corner.x, corner.y, corner.x + w, corner.y + h};
+        KeepOnScreen(r);
+    }
     if (!CreateEx(t.exStyle, DialogClass(), t.caption.c_str(), style, r.left, r.top, r.right - r.left,
                   r.bottom - r.top, parent, nullptr, nullptr)) {
         return FALSE;

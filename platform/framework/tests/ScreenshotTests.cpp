@@ -146,4 +146,63 @@ TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     platform::display::Stop();
 }
 
+// A dialog with every standard control, placed by its template at (10, 10),
+// closed and with its drop-down list open.
+TEST(Screenshot, DialogWithEveryStandardControl) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(640, 480);
+    platform::controls::RegisterControls();
+    platform::fw::DialogTemplate t;
+    t.id = kTemplate + 1;
+    t.caption = "Every Control";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.x = 10;
+    t.y = 10;
+    t.cx = 230;
+    t.cy = 150;
+    const DWORD tab = WS_VISIBLE | WS_TABSTOP;
+    t.items = {
+        {0, "Button", "Order", WS_VISIBLE | BS_GROUPBOX, 0, 5, 4, 220, 62},
+        {0, "Static", "&Quantity:", WS_VISIBLE, 0, 12, 18, 40, 10},
+        {101, "Edit", "100", tab | WS_BORDER | ES_AUTOHSCROLL, 0, 55, 16, 60, 12},
+        {102, "Button", "&Firm", tab | BS_AUTOCHECKBOX, 0, 125, 16, 50, 12},
+        {103, "Button", "&Buy", tab | BS_AUTORADIOBUTTON | WS_GROUP, 0, 12, 34, 40, 12},
+        {104, "Button", "&Sell", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 55, 34, 40, 12},
+        {105, "ComboBox", "", tab | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 125, 34, 90, 60},
+        {106, "ComboBox", "", tab | CBS_DROPDOWN | WS_VSCROLL, 0, 12, 50, 80, 60},
+        {107, "ListBox", "", tab | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0, 5, 70, 100, 45},
+        {108, "ScrollBar", "", WS_VISIBLE | SBS_HORZ, 0, 112, 72, 110, 10},
+        {IDOK, "Button", "OK", tab | BS_DEFPUSHBUTTON, 0, 112, 128, 50, 14},
+        {IDCANCEL, "Button", "Cancel", tab, 0, 170, 128, 50, 14},
+    };
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    for (const char* text : {"ALL", "CA", "CE", "PA", "PE"}) {
+        dlg.SendDlgItemMessage(105, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        dlg.SendDlgItemMessage(106, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    dlg.SendDlgItemMessage(105, CB_SETCURSEL, 1, 0);
+    for (int i = 0; i < 12; ++i)
+        dlg.SendDlgItemMessage(107, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Contract " + std::to_string(i)).c_str()));
+    dlg.SendDlgItemMessage(102, BM_SETCHECK, BST_CHECKED, 0);
+    dlg.SendDlgItemMessage(103, BM_SETCHECK, BST_CHECKED, 0);
+    testsupport::PumpPending();
+    EXPECT_TRUE(platform::display::SaveScreenPng(OutputPath("framework_every_control.png")));
+
+    // The template's point is the window's corner, so the caption is on screen.
+    CRect wr;
+    dlg.GetWindowRect(&wr);
+    RECT du{10, 10, 10, 10};
+    dlg.MapDialogRect(&du);
+    EXPECT_EQ(wr.left, du.left);
+    EXPECT_EQ(wr.top, du.top);
+
+    dlg.SendDlgItemMessage(105, CB_SHOWDROPDOWN, TRUE, 0);
+    testsupport::PumpPending();
+    EXPECT_TRUE(platform::display::SaveScreenPng(OutputPath("framework_every_control_dropped.png")));
+    dlg.SendDlgItemMessage(105, CB_SHOWDROPDOWN, FALSE, 0);
+    dlg.DestroyWindow();
+    platform::display::Stop();
+}
+
 }  // namespace
