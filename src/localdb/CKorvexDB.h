@@ -17,9 +17,17 @@
 
 // The client, portfolio, position, limit and message families.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "localdb/records/ClientTypes.h"
+
+// An asset's name and price precision, by asset token (the option windows'
+// asset list).
+struct ASSETNAMEPRECISION {
+    std::string asset_name;
+    int16_t price_precision = 0;
+};
 
 class CKorvexDB {
 public:
@@ -490,7 +498,8 @@ public:
     virtual int ReadNextSecurityInfoByToken(ldb_security_info* out) = 0;
     virtual int IsSameContract(const CONTRACT_DESC& desc, const ldb_security_info& s) = 0;
     virtual int LDBReadContract(CONTRACT_DESC desc, ldb_security_info* out) = 0;
-    virtual int LDBSecurityStatusInfo(const CONTRACT_DESC* desc, ldb_security_info* out) = 0;
+    // 0 found (the record's CA level is written back into desc), -2 not.
+    virtual int LDBSecurityStatusInfo(CONTRACT_DESC* desc, ldb_security_info* out) = 0;
     virtual int GetSecurityStatus(const CONTRACT_DESC* desc, ldb_security_info* out) = 0;
     virtual int GetSecurityForNetPos(CONTRACT_DESC desc, ldb_security_info* out) = 0;
     virtual int ReadSecurityInfoByInstru(const CONTRACT_DESC* desc, ldb_security_info* out) = 0;
@@ -558,6 +567,13 @@ public:
     virtual int GetAssetPrices(int32_t token, ldb_asset_info* out) = 0;
     virtual int GetAssetByName(const char* name, ldb_asset_info* out) = 0;
     virtual int GetAllAssetRecords(std::map<int32_t, std::string>& names, int32_t* count) = 0;
+    // The same walk, keeping each asset's name and price precision.
+    virtual int GetAllAssetRecords(std::map<int32_t, ASSETNAMEPRECISION>& assets, int32_t* count) = 0;
+    // With byTokens, a copy of the record of each listed asset token that has
+    // one (0); else every record in asset-token order (0, -2 when none). -3
+    // lock refused.
+    virtual int GetAssetsByTokens(std::vector<std::unique_ptr<ldb_asset_info>>& out,
+                                  const std::vector<int32_t>& tokens, int byTokens) = 0;
     virtual int GetAllAssetsByToken(std::vector<ldb_asset_info>& out) = 0;
     virtual int GetAllAssetsForClient(const char* prefix, std::vector<ldb_asset_info>& out, int16_t mode) = 0;
     virtual int GetIRFDataFromAssetInfo(std::vector<ldb_asset_info>& out) = 0;

@@ -385,7 +385,7 @@ public:
     int ReadNextSecurityInfoByToken(ldb_security_info* out) override;
     int IsSameContract(const CONTRACT_DESC& desc, const ldb_security_info& s) override;
     int LDBReadContract(CONTRACT_DESC desc, ldb_security_info* out) override;
-    int LDBSecurityStatusInfo(const CONTRACT_DESC* desc, ldb_security_info* out) override;
+    int LDBSecurityStatusInfo(CONTRACT_DESC* desc, ldb_security_info* out) override;
     int GetSecurityStatus(const CONTRACT_DESC* desc, ldb_security_info* out) override;
     int GetSecurityForNetPos(CONTRACT_DESC desc, ldb_security_info* out) override;
     int ReadSecurityInfoByInstru(const CONTRACT_DESC* desc, ldb_security_info* out) override;
@@ -437,6 +437,9 @@ public:
     int GetAssetPrices(int32_t token, ldb_asset_info* out) override;
     int GetAssetByName(const char* name, ldb_asset_info* out) override;
     int GetAllAssetRecords(std::map<int32_t, std::string>& names, int32_t* count) override;
+    int GetAllAssetRecords(std::map<int32_t, ASSETNAMEPRECISION>& assets, int32_t* count) override;
+    int GetAssetsByTokens(std::vector<std::unique_ptr<ldb_asset_info>>& out, const std::vector<int32_t>& tokens,
+                          int byTokens) override;
     int GetAllAssetsByToken(std::vector<ldb_asset_info>& out) override;
     int GetAllAssetsForClient(const char* prefix, std::vector<ldb_asset_info>& out, int16_t mode) override;
     int GetIRFDataFromAssetInfo(std::vector<ldb_asset_info>& out) override;

@@ -132,6 +132,44 @@ int CRDMDB::GetAllAssetRecords(std::map<int32_t, std::string>& names, int32_t* c
     return any ? kLdbOk : kLdbNotFound;
 }
 
+int CRDMDB::GetAllAssetRecords(std::map<int32_t, ASSETNAMEPRECISION>& assets, int32_t* count) {
+    int32_t n = 0;
+    bool any = false;
+    if (!WalkAssets(*this, KEY_ASSET_NAME, [&](const ldb_asset_info& a) {
+            any = true;
+            if (a.asset_token != -1) {
+                assets[a.asset_token] = {FieldText(a.asset_name, sizeof a.asset_name), a.price_precision};
+                ++n;
+            }
+            return true;
+        }))
+        return kLdbLockRefused;
+    if (count) *count = n;
+    return any ? kLdbOk : kLdbNotFound;
+}
+
+int CRDMDB::GetAssetsByTokens(std::vector<std::unique_ptr<ldb_asset_info>>& out, const std::vector<int32_t>& tokens,
+                              int byTokens) {
+    LDB_DB_CONTEXT* c = GetDbContext(kCommon);
+    if (!c) return kLdbLockRefused;
+    ReadLockScope lock(m_Engine, c, REC_COM_ASSET);
+    if (!lock.Held()) return kLdbLockRefused;
+    ldb_asset_info a{};
+    if (byTokens) {
+        for (int32_t token : tokens)
+            if (m_Engine.FindRead(c->dbn, KEY_ASSET_TOKEN, &token, &a, c) == 0)
+                out.push_back(std::make_unique<ldb_asset_info>(a));
+        return kLdbOk;
+    }
+    bool any = false;
+    for (int16_t r = SeekRead(m_Engine, c, Seek::kKeyFirst, REC_COM_ASSET, KEY_ASSET_TOKEN, nullptr, &a); r == 0;
+         r = m_Engine.NextRead(c->dbn, KEY_ASSET_TOKEN, &a, c)) {
+        out.push_back(std::make_unique<ldb_asset_info>(a));
+        any = true;
+    }
+    return any ? kLdbOk : kLdbNotFound;
+}
+
 int CRDMDB::GetAllAssetsByToken(std::vector<ldb_asset_info>& out) {
     bool any = false;
     if (!WalkAssets(*this, KEY_ASSET_TOKEN, [&](const ldb_asset_info& a) {

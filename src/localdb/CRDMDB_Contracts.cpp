@@ -277,10 +277,13 @@ int CRDMDB::LDBReadContract(CONTRACT_DESC desc, ldb_security_info* out) {
     return ReadSameContract(*this, desc, out);
 }
 
-int CRDMDB::LDBSecurityStatusInfo(const CONTRACT_DESC* desc, ldb_security_info* out) {
+int CRDMDB::LDBSecurityStatusInfo(CONTRACT_DESC* desc, ldb_security_info* out) {
     if (!desc) return kLdbNotFound;
-    if (out) memset(out, 0, sizeof *out);
-    return ReadSameContract(*this, *desc, out);
+    ldb_security_info s{};
+    const int r = ReadSameContract(*this, *desc, &s);
+    if (out) *out = r == 0 ? s : ldb_security_info{};
+    if (r == 0) desc->ca_level = s.ca_level;  // the caller asks with 99 and keeps the level found
+    return r;
 }
 
 int CRDMDB::GetSecurityStatus(const CONTRACT_DESC* desc, ldb_security_info* out) {

@@ -294,13 +294,16 @@ TEST_F(ContractsTest, TokenReadsCopyOnlyTheirFields) {
 TEST_F(ContractsTest, DescriptorReadsAtOrBelowTheLevel) {
     Put(Contract(1001, "OPTCUR", "USDX", "XX", 100, 500, "CE", 1));
     const CONTRACT_DESC at3 = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 3));
-    const CONTRACT_DESC at0 = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 0));
+    CONTRACT_DESC at0 = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 0));
     ldb_security_info out{};
-    EXPECT_EQ(db_.LDBSecurityStatusInfo(&at3, &out), 0);
+    CONTRACT_DESC asked = Desc(Contract(0, "OPTCUR", "USDX", "XX", 100, 500, "CE", 99));
+    EXPECT_EQ(db_.LDBSecurityStatusInfo(&asked, &out), 0);
     EXPECT_EQ(out.token, 1001);
+    EXPECT_EQ(asked.ca_level, 1);  // the level found goes back to the caller's key
     out.token = 5;
     EXPECT_EQ(db_.LDBSecurityStatusInfo(&at0, &out), -2);
     EXPECT_EQ(out.token, 0);
+    EXPECT_EQ(at0.ca_level, 0);  // not found: the key stays as asked
     EXPECT_EQ(db_.LDBSecurityStatusInfo(nullptr, &out), -2);
     out = {};
     EXPECT_EQ(db_.GetSecurityStatus(&at3, &out), 0);

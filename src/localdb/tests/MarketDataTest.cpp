@@ -179,6 +179,34 @@ TEST_F(MarketDataTest, AssetBroadcastsChangeOnlyTheirOwnFields) {
     EXPECT_EQ(db_.GetAllAssetsByToken(all), 0);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].asset_token, 3);
+    // The snapshot reads: by the listed tokens (unknown ones left out), or
+    // every record, the market-wide one too, in asset-token order.
+    std::vector<std::unique_ptr<ldb_asset_info>> snap;
+    EXPECT_EQ(db_.GetAssetsByTokens(snap, {3, 42}, 1), 0);
+    ASSERT_EQ(snap.size(), 1u);
+    EXPECT_EQ(snap[0]->volatility, 25);
+    snap.clear();
+    EXPECT_EQ(db_.GetAssetsByTokens(snap, {}, 0), 0);
+    ASSERT_EQ(snap.size(), 2u);
+    EXPECT_EQ(snap[0]->asset_token, -1);
+    EXPECT_EQ(snap[1]->asset_token, 3);
+    // Names with their price precision, the market-wide record left out.
+    std::map<int32_t, ASSETNAMEPRECISION> names;
+    int32_t n = 0;
+    EXPECT_EQ(db_.GetAllAssetRecords(names, &n), 0);
+    EXPECT_EQ(n, 1);
+    ASSERT_EQ(names.count(3), 1u);
+    EXPECT_EQ(names[3].asset_name, "ASSET3");
+    EXPECT_EQ(names[3].price_precision, 4);
+}
+
+TEST_F(MarketDataTest, AssetSnapshotOfAnEmptyTable) {
+    std::vector<std::unique_ptr<ldb_asset_info>> snap;
+    EXPECT_EQ(db_.GetAssetsByTokens(snap, {}, 0), -2);
+    EXPECT_EQ(db_.GetAssetsByTokens(snap, {3}, 1), 0);
+    EXPECT_TRUE(snap.empty());
+    std::map<int32_t, ASSETNAMEPRECISION> names;
+    EXPECT_EQ(db_.GetAllAssetRecords(names, nullptr), -2);
 }
 
 class WatchTest : public ldbtest::LdbTest {
