@@ -1,7 +1,9 @@
 // The contract master upload of 50,000 generated contracts beside bare engine
-// inserts of the same records, one transaction per record as the upload
-// writes them. Goal: the upload at most twice the bare inserts.
+// inserts of the same records, one transaction per record, and beside a bare
+// LMDB load of the same records in one transaction. Goals: the upload at
+// most twice the bare inserts, and within 10x of the bare LMDB load.
 #include <benchmark/benchmark.h>
+#include <lmdb.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -105,6 +107,39 @@ void BM_BareInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(f.records.size()));
 }
 BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same records straight into one LMDB store in one synced transaction,
+// by token: the floor of any load.
+void BM_BareLmdbOneTransaction(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string path = f.root + "/bare.mdb";
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-lock");
+        MDB_env* env = nullptr;
+        mdb_env_create(&env);
+        mdb_env_set_maxdbs(env, 2);
+        mdb_env_set_mapsize(env, size_t(1) << 30);
+        if (mdb_env_open(env, path.c_str(), MDB_NOSUBDIR, 0644) != 0) std::abort();
+        state.ResumeTiming();
+        MDB_txn* txn = nullptr;
+        MDB_dbi dbi = 0;
+        mdb_txn_begin(env, nullptr, 0, &txn);
+        mdb_dbi_open(txn, "r", MDB_CREATE, &dbi);
+        for (const ldb_security_info& s : f.records) {
+            uint32_t k = __builtin_bswap32(static_cast<uint32_t>(s.token));
+            MDB_val key{sizeof k, &k}, val{sizeof s, const_cast<ldb_security_info*>(&s)};
+            if (mdb_put(txn, dbi, &key, &val, 0) != 0) std::abort();
+        }
+        if (mdb_txn_commit(txn) != 0) std::abort();
+        state.PauseTiming();
+        mdb_env_close(env);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(f.records.size()));
+}
+BENCHMARK(BM_BareLmdbOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -45,6 +45,13 @@ public:
     virtual int BeginTransaction(int16_t market) = 0;
     virtual int AbortTransaction(int16_t market) = 0;
     virtual int EndTransaction(int16_t market) = 0;
+    // One transaction over many operations on the thread's context of the
+    // market (the master upload): the operations' own transactions join it.
+    // EndBatch commits them all (0) or none (the engine's failure, 1);
+    // AbortBatch rolls them all back.
+    virtual int BeginBatch(int16_t market) = 0;
+    virtual int EndBatch(int16_t market) = 0;
+    virtual int AbortBatch(int16_t market) = 0;
     virtual int InitializeTFS(const char* documentRoot) = 0;
     virtual int TerminateTFS() = 0;
 

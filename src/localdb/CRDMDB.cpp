@@ -29,6 +29,7 @@ int CRDMDB::CloseDatabase(int16_t market, LDB_DB_CONTEXT* ctx) {
         r = m_Engine.CloseTask(ctx);
         ctx->task = nullptr;
     }
+    ctx->batch = false;  // a batch left open went with the task
     return r ? 1 : 0;
 }
 
@@ -44,6 +45,28 @@ int CRDMDB::BeginTransaction(int16_t market) {
 int CRDMDB::EndTransaction(int16_t market) {
     LDB_DB_CONTEXT* ctx = GetDbContext(market);
     return ctx ? m_Engine.TrEnd(ctx) : kLdbBadMarket;
+}
+
+int CRDMDB::BeginBatch(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    if (!ctx || ctx->batch) return kLdbBadMarket;
+    if (int16_t r = m_Engine.TrBegin(ctx)) return r;
+    ctx->batch = true;
+    return 0;
+}
+
+int CRDMDB::EndBatch(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    if (!ctx || !ctx->batch) return kLdbBadMarket;
+    ctx->batch = false;
+    return m_Engine.TrEnd(ctx);
+}
+
+int CRDMDB::AbortBatch(int16_t market) {
+    LDB_DB_CONTEXT* ctx = GetDbContext(market);
+    if (!ctx || !ctx->batch) return kLdbBadMarket;
+    ctx->batch = false;
+    return m_Engine.TrAbort(ctx);
 }
 
 int CRDMDB::AbortTransaction(int16_t market) {

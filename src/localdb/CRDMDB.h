@@ -21,6 +21,9 @@ public:
     int BeginTransaction(int16_t market) override;
     int AbortTransaction(int16_t market) override;
     int EndTransaction(int16_t market) override;
+    int BeginBatch(int16_t market) override;
+    int EndBatch(int16_t market) override;
+    int AbortBatch(int16_t market) override;
     int InitializeTFS(const char* documentRoot) override;
     int TerminateTFS() override;
     int InitializeFile(int16_t file, int mode, int16_t market, int lockAll, int32_t record) override;

@@ -11,6 +11,7 @@ struct LDB_DB_CONTEXT {
     DB_TASK* task = nullptr;  // null while the context is closed
     char name[16] = {};        // NUL-terminated
     int16_t dbn = 0;           // the engine's number of the database in the task
+    bool batch = false;        // a batch transaction is open: the operations' own transactions join it
 };
 
 inline constexpr int16_t LDB_MARKET_COMMON = -1;

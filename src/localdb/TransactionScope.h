@@ -1,6 +1,9 @@
 // The engine's two scopes on one context: a transaction that is aborted
 // unless it was ended, so an early return never leaves it open (and its
 // write locks held), and a record-type lock freed whatever the outcome.
+// Inside a batch (CKorvexDB::BeginBatch) a transaction scope joins the
+// batch's transaction: its end commits nothing and its abort rolls nothing
+// back; the batch's end does either for all its operations.
 #pragma once
 
 #include "localdb/CRDMAppDatabase.h"
@@ -10,7 +13,8 @@ namespace localdb {
 class TransactionScope {
 public:
     TransactionScope(CRDMAppDatabase& engine, LDB_DB_CONTEXT* ctx) : engine_(engine), ctx_(ctx) {
-        open_ = engine_.TrBegin(ctx_) == 0;
+        joined_ = ctx_ && ctx_->batch;
+        open_ = joined_ || engine_.TrBegin(ctx_) == 0;
     }
     ~TransactionScope() { Abort(); }
     TransactionScope(const TransactionScope&) = delete;
@@ -24,18 +28,19 @@ public:
     int16_t End() {
         if (!open_) return 1;
         open_ = false;
-        return engine_.TrEnd(ctx_);
+        return joined_ ? 0 : engine_.TrEnd(ctx_);
     }
     void Abort() {
         if (!open_) return;
         open_ = false;
-        engine_.TrAbort(ctx_);
+        if (!joined_) engine_.TrAbort(ctx_);
     }
 
 private:
     CRDMAppDatabase& engine_;
     LDB_DB_CONTEXT* ctx_;
     bool open_ = false;
+    bool joined_ = false;
 };
 
 // A read lock on one record type, freed whatever the outcome.

@@ -1,6 +1,8 @@
 // Each thread sees only its own contexts; transactions and record-type locks
 // grouped by a caller; the -44 checks.
 
+#include <cstring>
+
 #include "LdbTestDb.h"
 
 using namespace ldbtest;
@@ -73,6 +75,33 @@ TEST_F(LdbTest, CallerGroupsWritesUnderItsOwnTransactionAndLock) {
     ASSERT_EQ(db_.Engine().FillNew(REC_USR_AUCTION_ORDER, c->dbn, &rec, c), 0);
     ASSERT_EQ(db_.EndTransaction(1), 0);
     EXPECT_EQ(Count(1, REC_USR_AUCTION_ORDER, sizeof rec), 1u);
+}
+
+// Operations inside a batch join its transaction: they are all there after
+// its end and none after its abort.
+TEST_F(LdbTest, OperationsInABatchCommitWithItOrNotAtAll) {
+    OpenUser(1);
+    auto add = [&](const char* name) {
+        ldb_portf_info p{};
+        std::memcpy(p.portfolio_name, name, std::strlen(name));
+        p.kind = 'U';
+        return db_.AddPortfRecord(p, 1);
+    };
+    ASSERT_EQ(db_.BeginBatch(1), 0);
+    EXPECT_NE(db_.BeginBatch(1), 0);  // one at a time
+    ASSERT_EQ(add("ONE"), 0);
+    ASSERT_EQ(add("TWO"), 0);
+    ASSERT_EQ(db_.AbortBatch(1), 0);
+    EXPECT_EQ(Count(1, REC_USR_PORTF, sizeof(ldb_portf_info)), 0u);
+
+    ASSERT_EQ(db_.BeginBatch(1), 0);
+    ASSERT_EQ(add("ONE"), 0);
+    ASSERT_EQ(add("TWO"), 0);
+    ASSERT_EQ(db_.EndBatch(1), 0);
+    EXPECT_EQ(Count(1, REC_USR_PORTF, sizeof(ldb_portf_info)), 2u);
+    EXPECT_NE(db_.EndBatch(1), 0);  // none open
+    EXPECT_EQ(add("THREE"), 0);     // outside a batch: its own transaction again
+    EXPECT_EQ(Count(1, REC_USR_PORTF, sizeof(ldb_portf_info)), 3u);
 }
 
 TEST_F(LdbTest, RefusedWriteLockLeavesNoTransactionOpen) {

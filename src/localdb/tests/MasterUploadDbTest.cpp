@@ -175,6 +175,29 @@ TEST_F(UploadDbTest, OnlyNewerLinesRewriteAndDeletesRemove) {
     EXPECT_NE(Log().find("CUR0001 XX Deleted from LDB.\n"), std::string::npos);
 }
 
+// The records go in batches of many to a transaction. An upload stopped by a
+// bad line keeps every record before it, over several batches, and the next
+// upload of the mended file adds the rest.
+TEST_F(UploadDbTest, AnUploadStoppedMidwayKeepsWhatCameBeforeAndTheNextOneCompletesIt) {
+    constexpr int32_t kLines = 12000, kBad = 11000;  // over batches of 5,000
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < kLines; ++i)
+        lines.push_back(mastergen::JoinLine(mastergen::ContractColumns(Contract(1001 + i, 500)), i == kBad ? "X" : "N"));
+    WriteContracts(lines);
+    EXPECT_EQ(UploadContracts(), 0);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              std::vector<std::string>{"Invalid Character in Delete flag in Security file "});
+    EXPECT_EQ(Count(-1, REC_COM_SECURITY, sizeof(ldb_security_info)), size_t(kBad));
+    EXPECT_EQ(db_.IsSecurityValid(1001 + kBad - 1), 0);
+    EXPECT_EQ(db_.IsSecurityValid(1001 + kBad), -2);
+
+    lines[kBad] = mastergen::JoinLine(mastergen::ContractColumns(Contract(1001 + kBad, 500)), "N");
+    WriteContracts(lines);
+    ASSERT_EQ(UploadContracts(), 1);
+    EXPECT_EQ(Count(-1, REC_COM_SECURITY, sizeof(ldb_security_info)), size_t(kLines));
+    EXPECT_NE(Log().find("UPDATION OF CONTRACT FILE COMPLETED SUCCESSFULLY. "), std::string::npos);
+}
+
 TEST_F(UploadDbTest, OverLongColumnsAreCutToTheirFields) {
     auto c = Contract(1001, 500);
     auto cols = mastergen::ContractColumns(c);

@@ -43,6 +43,38 @@ bool Acceptable(int r) { return r == 0 || r == -1 || r == -2; }
 // other answer (a negated engine status, a refused lock) is a record lost.
 bool Written(int r) { return r == 0; }
 
+// A master file's records are written in batches, each one transaction and
+// one commit, rather than one synced transaction per record. A crash in the
+// middle leaves the batches committed before it; the next upload of the file
+// repairs the rest (lines already stored with the same update time are left
+// as they are, missing ones are added).
+class RecordBatches {
+public:
+    static constexpr int kRecords = 5000;
+    explicit RecordBatches(MasterUploadTarget& target) : target_(target) { open_ = target_.BeginBatch() == 0; }
+    // An early return commits what was written, as the upload did record by record.
+    ~RecordBatches() { Close(); }
+    RecordBatches(const RecordBatches&) = delete;
+    RecordBatches& operator=(const RecordBatches&) = delete;
+    // After each record written: false when a batch did not commit.
+    bool Next() {
+        if (++count_ % kRecords != 0) return true;
+        const bool ok = Close();
+        open_ = ok && target_.BeginBatch() == 0;
+        return ok;
+    }
+    bool Close() {
+        if (!open_) return true;
+        open_ = false;
+        return target_.EndBatch() == 0;
+    }
+
+private:
+    MasterUploadTarget& target_;
+    bool open_ = false;
+    int count_ = 0;
+};
+
 }  // namespace
 
 struct CUploadLDB::FileTexts {
@@ -147,6 +179,12 @@ platform::CrtFile* CUploadLDB::OpenMasterFile(const char* name, const FileTexts&
     return f;
 }
 
+int CUploadLDB::WriteFailed(const char* family, const char* caption) {
+    Log(std::string("Error in Updating the  Database of ") + family + ".Program Aborted.");
+    ErrorBox("Error in Updating the Database", caption);
+    return 0;
+}
+
 void CUploadLDB::Finish(const FileTexts& t, bool programOver) {
     Log(std::string("\n") + kStars + "\n" + t.completion + Date() + "\n" + kStars + "\n");
     if (programOver) Log("Program Over\n");
@@ -184,10 +222,16 @@ int CUploadLDB::UploadParticipantFile(int market) {
     if (!f) return 0;
     std::string text;
     PARTICIPANT_FILE_LINE line;
+    RecordBatches batches(m_target);
+    auto notWritten = [this, &batches] {
+        batches.Close();  // its locks go before a box waits for the user
+        return WriteFailed("Participant", "VranCD");
+    };
     while (ReadLine(f.get(), text)) {
         if (!ParseParticipantLine(text, &line)) continue;
         std::string id = masterline::Text(line.participant_id, 0, sizeof line.participant_id);
         if (!FlagOk(line.delete_flag)) {
+            batches.Close();  // its locks go before a box waits for the user
             ErrorBox("Invalid Character in Delete flag in Participant file ", "VRANCD");
             Log(id + "\n Invalid character in Delete flag field for ID ");
             return 0;
@@ -196,16 +240,14 @@ int CUploadLDB::UploadParticipantFile(int market) {
         memcpy(key, id.data(), id.size() < 15 ? id.size() : 15);
         int found = m_target.ReadParticipant(market, key);
         if (!Acceptable(found)) {
+            batches.Close();  // its locks go before a box waits for the user
             Log("\nError in Positioning.Could not open Participant File.Program Aborted.");
             ErrorBox("Error in positioning Participant record", "VranCD");
             return 0;
         }
-        if (m_target.UpdateParticipant(market, key, &line, found, m_log) != 0) {
-            Log("Error in Updating the  Database of Participant.Program Aborted.");
-            ErrorBox("Error in Updating the Database", "VranCD");
-            return 0;
-        }
+        if (m_target.UpdateParticipant(market, key, &line, found, m_log) != 0 || !batches.Next()) return notWritten();
     }
+    if (!batches.Close()) return notWritten();
     Finish(kParticipantTexts, false);
     return 1;
 }
@@ -216,9 +258,15 @@ int CUploadLDB::UploadContractFile() {
     if (!f) return 0;
     std::string text;
     CONTRACT_FILE_LINE line;
+    RecordBatches batches(m_target);
+    auto notWritten = [this, &batches] {
+        batches.Close();  // its locks go before a box waits for the user
+        return WriteFailed("Contract", "VRAN-FXD");
+    };
     while (ReadLine(f.get(), text)) {
         if (!ParseContractLine(text, &line)) continue;
         if (!FlagOk(line.bytes[kContractDeleteFlag])) {
+            batches.Close();  // its locks go before a box waits for the user
             ErrorBox("Invalid Character in Delete flag in Security file ", "VRAN-FXD");
             Log(Text(line.bytes, kContractToken, 7) + "\n Invalid character in Delete flag field. Program Aborted\n");
             return 0;
@@ -235,6 +283,7 @@ int CUploadLDB::UploadContractFile() {
             asset.pricePrecision = static_cast<int16_t>(Real(line.bytes, kContractCol14, 5));
             asset.priceMultiplier = Decimal(line.bytes, kContractCol29, 11);
             if (!Written(m_target.WriteAsset(asset))) {
+                batches.Close();  // its locks go before a box waits for the user
                 Log("Error in Updating the  Database of Contract for Asset Record.Program Aborted.");
                 ErrorBox("Error in Updating the Database for Asset Record", "VRAN-FXD");
                 return 0;
@@ -242,15 +291,13 @@ int CUploadLDB::UploadContractFile() {
         }
         int found = m_target.ReadContract(token);
         if (!Acceptable(found)) {
+            batches.Close();  // its locks go before a box waits for the user
             Log("\nError in Positioning.Could not open Contrct File.Program Aborted.");
             return 0;
         }
-        if (!Written(m_target.UpdateContract(token, &line, found, m_log))) {
-            Log("Error in Updating the  Database of Contract.Program Aborted.");
-            ErrorBox("Error in Updating the Database", "VRAN-FXD");
-            return 0;
-        }
+        if (!Written(m_target.UpdateContract(token, &line, found, m_log)) || !batches.Next()) return notWritten();
     }
+    if (!batches.Close()) return notWritten();
     Finish(kContractTexts, true);
     return 1;
 }
@@ -261,19 +308,21 @@ int CUploadLDB::UploadSpdContractFile() {
     std::string text;
     SPDCONTRACT_FILE_LINE line;
     int32_t sequence = 1;
+    RecordBatches batches(m_target);
+    auto notWritten = [this, &batches] {
+        batches.Close();  // its locks go before a box waits for the user
+        return WriteFailed("Contract", "Vran-FXD");
+    };
     while (ReadLine(f.get(), text)) {
         if (!ParseSpdContractLine(text, &line)) continue;
         if (!FlagOk(line.bytes[masterline::kSpdDeleteFlag])) {
+            batches.Close();  // its locks go before a box waits for the user
             ErrorBox("Invalid Character in Delete flag in Spread Contract file ", "Vran-FXD");
             return 0;
         }
-        int r = m_target.AddSpread(&line, sequence++);
-        if (!Written(r)) {
-            Log("Error in Updating the  Database of Contract.Program Aborted.");
-            ErrorBox("Error in Updating the Database", "Vran-FXD");
-            return 0;
-        }
+        if (!Written(m_target.AddSpread(&line, sequence++)) || !batches.Next()) return notWritten();
     }
+    if (!batches.Close()) return notWritten();
     Finish(kSpdTexts, true);
     return 1;
 }
@@ -284,15 +333,16 @@ int CUploadLDB::UploadCrossCurrContractFile() {
     std::string text;
     CROSSCURR_FILE_LINE line;
     int32_t sequence = 1;
+    RecordBatches batches(m_target);
+    auto notWritten = [this, &batches] {
+        batches.Close();  // its locks go before a box waits for the user
+        return WriteFailed("Contract", "Vran-FXD");
+    };
     while (ReadLine(f.get(), text)) {
         if (!ParseCrossCurrContractLine(text, &line)) continue;
-        int r = m_target.AddCrossCurrency(&line, sequence++);
-        if (!Written(r)) {
-            Log("Error in Updating the  Database of Contract.Program Aborted.");
-            ErrorBox("Error in Updating the Database", "Vran-FXD");
-            return 0;
-        }
+        if (!Written(m_target.AddCrossCurrency(&line, sequence++)) || !batches.Next()) return notWritten();
     }
+    if (!batches.Close()) return notWritten();
     Finish(kCombTexts, true);
     return 1;
 }

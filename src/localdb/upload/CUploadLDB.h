@@ -47,6 +47,8 @@ private:
                                       const std::function<void()>& clear);
     void Finish(const FileTexts& texts, bool programOver);
     void Log(const std::string& text);
+    // The texts of a record that was not written; answers 0, the upload's failure.
+    int WriteFailed(const char* family, const char* caption);
     static std::string Date();
 
     MasterUploadTarget& m_target;

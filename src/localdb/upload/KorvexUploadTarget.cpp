@@ -32,6 +32,10 @@ int KorvexUploadTarget::WriteAsset(const AssetLine& asset) {
     return m_db.InitialiseAssetDB(source);
 }
 
+int KorvexUploadTarget::BeginBatch() { return m_db.BeginBatch(LDB_MARKET_COMMON); }
+
+int KorvexUploadTarget::EndBatch() { return m_db.EndBatch(LDB_MARKET_COMMON); }
+
 void KorvexUploadTarget::ClearSpreads() { m_db.InitialiseSpdContractInfo(); }
 
 int KorvexUploadTarget::AddSpread(SPDCONTRACT_FILE_LINE* line, int32_t sequence) {

@@ -15,6 +15,8 @@ public:
                           platform::CrtFile* log) override;
     int UpdateContract(int32_t token, CONTRACT_FILE_LINE* line, int lookup, platform::CrtFile* log) override;
     int WriteAsset(const AssetLine& asset) override;
+    int BeginBatch() override;
+    int EndBatch() override;
     void ClearSpreads() override;
     int AddSpread(SPDCONTRACT_FILE_LINE* line, int32_t sequence) override;
     void ClearCrossCurrency() override;

@@ -35,6 +35,12 @@ public:
     };
     virtual int WriteAsset(const AssetLine& asset) = 0;
 
+    // The writes between BeginBatch and EndBatch share one transaction:
+    // EndBatch commits them (0) or answers the engine's failure, and then
+    // none of them is there. Without a database behind it, a no-op.
+    virtual int BeginBatch() { return 0; }
+    virtual int EndBatch() { return 0; }
+
     virtual void ClearSpreads() = 0;
     virtual int AddSpread(SPDCONTRACT_FILE_LINE* line, int32_t sequence) = 0;
     virtual void ClearCrossCurrency() = 0;
