@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/display/Input.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/window/DisplayHook.h"
@@ -49,6 +50,8 @@ struct DisplayState : DisplayPump, PaintHooks {
     void Pump() override;
     int PollTimeoutMs() override;
     void WindowChanged(HWND hwnd, WindowChange what) override;
+    bool CursorPos(POINT* pt) override { return ::GetCursorPos(pt) != FALSE; }
+    bool MovesTopLevel(HWND top) override { return backend && backend->HasNative(top); }
     HDC BeginPaintDC(HWND hwnd, const RECT& paint) override;
     void EndPaintDC(HWND hwnd, HDC hdc) override;
     void FillBackground(HDC hdc, const RECT& rect, HBRUSH brush) override;

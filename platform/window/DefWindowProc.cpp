@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/window/DefaultProcFilter.h"
+#include "platform/window/DisplayHook.h"
 #include "platform/window/Internal.h"
 
 using namespace platform::detail;
@@ -155,6 +156,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;  // activate
         case WM_NCHITTEST:
             return DefaultHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_NCLBUTTONDOWN: {
+            // A press on the caption or a sizing border drags the window, unless
+            // the screen's window manager does that for this top-level window.
+            const UINT hit = static_cast<UINT>(wParam);
+            if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
+                const bool child = (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD) != 0;
+                platform::DisplayPump* pump = platform::GetDisplayPump();
+                if (child || !pump || !pump->MovesTopLevel(hwnd))
+                    RunSizeMoveLoop(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
         case WM_NCLBUTTONUP:
             // A click released on a caption button becomes its command.
             if (wParam == static_cast<WPARAM>(HTCLOSE)) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);

@@ -41,6 +41,11 @@ public:
     virtual void Pump() = 0;
     virtual int PollTimeoutMs() { return -1; }
     virtual void WindowChanged(HWND /*hwnd*/, WindowChange /*what*/) {}
+    // The pointer's screen position now; false when the display keeps none.
+    virtual bool CursorPos(POINT* /*pt*/) { return false; }
+    // True when the screen's own window manager moves and sizes this
+    // top-level window, so that the window layer does not drag it itself.
+    virtual bool MovesTopLevel(HWND /*top*/) { return false; }
 };
 
 // Installed once on the main thread (the thread that calls it); nullptr removes it.

@@ -175,6 +175,9 @@ void RecalcClient(HWND hwnd);
 
 // WM_NCHITTEST's default for a screen point (no locks held).
 LRESULT DefaultHitTest(HWND hwnd, POINT screen);
+// The move or size drag that a left press on a caption or a sizing border
+// starts: runs until the button is let go (Esc puts the window back).
+void RunSizeMoveLoop(HWND hwnd, UINT hit, POINT screen);
 
 bool IsVisibleLocked(Wnd* w);
 void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include <vector>
+
 #include "platform/window/NonClient.h"
 
 using wintest::kDefault;
@@ -95,3 +97,69 @@ TEST(NonClient, CaptionButtonsBecomeSystemCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DragLog {
+    std::vector<UINT> messages;
+    UINT lastSide = 0;
+    int minWidth = 0;
+};
+DragLog* g_drag = nullptr;
+
+LRESULT DragProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ENTERSIZEMOVE || msg == WM_EXITSIZEMOVE || msg == WM_MOVING || msg == WM_SIZING)
+        g_drag->messages.push_back(msg);
+    if (msg == WM_SIZING) {
+        g_drag->lastSide = static_cast<UINT>(wParam);
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (r->right - r->left < g_drag->minWidth) r->left = r->right - g_drag->minWidth;  // the handler's bound
+    }
+    return kDefault;
+}
+
+// Queues the pointer's moves (client coordinates of the window as it stands)
+// and the release, then presses on `hit` at `at` (screen).
+void Drag(HWND w, UINT hit, POINT at, POINT to, bool escape = false) {
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    PostMessage(w, WM_MOUSEMOVE, 0x0001 /* the left button */,
+                MAKELPARAM(static_cast<WORD>(to.x - origin.x), static_cast<WORD>(to.y - origin.y)));
+    if (escape) PostMessage(w, WM_KEYDOWN, 0x1B, 1);
+    else PostMessage(w, WM_LBUTTONUP, 0, 0);
+    SendMessage(w, WM_NCLBUTTONDOWN, hit, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
+}  // namespace
+
+TEST(NonClient, CaptionAndBorderPressesMoveAndSizeThroughTheWindowsHandlers) {
+    DragLog log;
+    g_drag = &log;
+    HWND w = MakeWindow(DragProc, WS_OVERLAPPEDWINDOW, nullptr, RECT{100, 100, 400, 300});
+    Drag(w, HTCAPTION, POINT{250, 110}, POINT{280, 150});
+    RECT r{};
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 140);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(log.messages, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_MOVING, WM_EXITSIZEMOVE}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    log.messages.clear();
+    log.minWidth = 250;
+    Drag(w, HTLEFT, POINT{130, 200}, POINT{230, 200});  // would be 200 wide
+    GetWindowRect(w, &r);
+    EXPECT_EQ(log.lastSide, static_cast<UINT>(WMSZ_LEFT));
+    EXPECT_EQ(r.right, 430);
+    EXPECT_EQ(r.right - r.left, 250);
+
+    // Esc puts the window back where the drag began.
+    Drag(w, HTBOTTOMRIGHT, POINT{429, 339}, POINT{500, 400}, true);
+    RECT after{};
+    GetWindowRect(w, &after);
+    EXPECT_EQ(after.left, r.left);
+    EXPECT_EQ(after.right, r.right);
+    EXPECT_EQ(after.bottom, r.bottom);
+    DestroyWindow(w);
+    g_drag = nullptr;
+}

@@ -301,3 +301,52 @@ TEST_F(MdiFrame, CloseBoxAndCtrlF4AreIgnoredAndFileCloseCloses) {
     testsupport::PumpPending();
     EXPECT_FALSE(::IsWindow(h));
 }
+
+TEST_F(MdiFrame, DragsWithTheMouseKeepTheModesAndTheMinimumWidth) {
+    using platform::display::MouseButton;
+    CMDIChild* f = Open(12, CRect(20, 20, 320, 220));
+    ASSERT_NE(f, nullptr);
+    f->GetState().border_mode = 3;
+    f->GetState().resize_mode = 2;
+    f->GetState().min_width = 250;
+    f->GetState().min_height = 80;
+    const CRect start = InClient(f);
+
+    // Ctrl+Shift and a drag in the middle of the view moves the frame.
+    CRect vr;
+    f->GetView()->GetWindowRect(&vr);
+    const CPoint mid = vr.CenterPoint();
+    {
+        KeysDown keys({VK_CONTROL, VK_SHIFT});
+        platform::display::InjectMouseMove(mid.x, mid.y);
+        platform::display::InjectMouseButton(MouseButton::kLeft, true, mid.x, mid.y);
+        platform::display::InjectMouseMove(mid.x + 30, mid.y + 20);
+        platform::display::InjectMouseButton(MouseButton::kLeft, false, mid.x + 30, mid.y + 20);
+        testsupport::PumpPending();
+    }
+    EXPECT_EQ(InClient(f), CRect(start.left + 30, start.top + 20, start.right + 30, start.bottom + 20));
+
+    // Without the keys the same drag moves nothing.
+    const CRect moved = InClient(f);
+    f->GetView()->GetWindowRect(&vr);
+    const CPoint mid2 = vr.CenterPoint();
+    platform::display::InjectMouseButton(MouseButton::kLeft, true, mid2.x, mid2.y);
+    platform::display::InjectMouseMove(mid2.x + 40, mid2.y);
+    platform::display::InjectMouseButton(MouseButton::kLeft, false, mid2.x + 40, mid2.y);
+    testsupport::PumpPending();
+    EXPECT_EQ(InClient(f), moved);
+
+    // Sizing from the left edge below the minimum width leaves the right edge.
+    CRect w;
+    f->GetWindowRect(&w);
+    const CPoint edge(w.left + 1, w.top + w.Height() / 2);
+    ASSERT_EQ(HitAt(f, CPoint(1, w.Height() / 2)), HTLEFT);
+    platform::display::InjectMouseMove(edge.x, edge.y);
+    platform::display::InjectMouseButton(MouseButton::kLeft, true, edge.x, edge.y);
+    platform::display::InjectMouseMove(edge.x + 120, edge.y);
+    platform::display::InjectMouseButton(MouseButton::kLeft, false, edge.x + 120, edge.y);
+    testsupport::PumpPending();
+    const CRect sized = InClient(f);
+    EXPECT_EQ(sized.right, moved.right);
+    EXPECT_EQ(sized.Width(), 250);
+}
