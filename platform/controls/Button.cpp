@@ -247,7 +247,7 @@ private:
     }
 
     void PaintCheck(HDC dc) {
-        HBRUSH brush = CtlColor(WM_CTLCOLORSTATIC, dc);
+        HBRUSH brush = LabelBackground(dc);
         const RECT rc = Client();
         FillRect(dc, &rc, brush);
         const COLORREF ink = Ink(dc);
@@ -326,7 +326,7 @@ private:
     }
 
     void PaintGroup(HDC dc) {
-        HBRUSH brush = CtlColor(WM_CTLCOLORSTATIC, dc);
+        HBRUSH brush = LabelBackground(dc);
         const RECT rc = Client();
         FillRect(dc, &rc, brush);
         const int h = LineHeight(Font());

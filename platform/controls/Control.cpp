@@ -99,15 +99,27 @@ LRESULT Control::Notify(NMHDR& hdr, UINT code) const {
     return target ? SendMessage(target, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
 }
 
-HBRUSH Control::CtlColor(UINT msg, HDC dc) const {
+HBRUSH Control::AskColours(UINT msg, HDC dc) const {
     const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
     SetTextColor(dc, GetSysColor(LooksEnabled() ? (window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT) : COLOR_GRAYTEXT));
     SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    HBRUSH brush = nullptr;
-    if (HWND target = NotifyTarget())
-        brush = reinterpret_cast<HBRUSH>(SendMessage(target, msg, reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(hwnd_)));
+    HWND target = NotifyTarget();
+    return target ? reinterpret_cast<HBRUSH>(
+                        SendMessage(target, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)))
+                  : nullptr;
+}
+
+HBRUSH Control::CtlColor(UINT msg, HDC dc) const {
+    const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+    HBRUSH brush = AskColours(msg, dc);
     return brush ? brush : GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+HBRUSH Control::LabelBackground(HDC dc) const {
+    if (HBRUSH answer = AskColours(WM_CTLCOLORSTATIC, dc)) return answer;
+    if (HWND target = NotifyTarget())
+        if (auto own = reinterpret_cast<HBRUSH>(GetClassLongPtr(target, GCLP_HBRBACKGROUND))) return own;
+    return GetSysColorBrush(COLOR_BTNFACE);
 }
 
 HFONT Control::Font() const {

@@ -35,6 +35,16 @@ protected:
     // Asks the parent for the colours (WM_CTLCOLOR*); sets them on dc and
     // answers the brush to fill with (the parent's, or the default).
     HBRUSH CtlColor(UINT msg, HDC dc) const;
+    // The brush behind a label (static, check box, radio button, group box):
+    // the parent's answer to WM_CTLCOLORSTATIC, else the parent's own
+    // background, so a label on a lighter window shows no face-colour box.
+    HBRUSH LabelBackground(HDC dc) const;
+
+private:
+    // Sets the default colours on dc and answers the parent's brush, or null.
+    HBRUSH AskColours(UINT msg, HDC dc) const;
+
+protected:
     HFONT Font() const;
     std::string Text() const;
     void Redraw() const { InvalidateRect(hwnd_, nullptr, TRUE); }

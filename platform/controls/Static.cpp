@@ -59,7 +59,7 @@ public:
             case SS_WHITEFRAME: DrawBox(dc, rc, GetSysColor(COLOR_WINDOW)); return;
             default: break;
         }
-        HBRUSH brush = CtlColor(WM_CTLCOLORSTATIC, dc);
+        HBRUSH brush = LabelBackground(dc);
         FillRect(dc, &rc, brush);
         if (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT || type == SS_ETCHEDFRAME) {
             RECT line = rc;

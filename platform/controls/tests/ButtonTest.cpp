@@ -200,3 +200,42 @@ TEST_F(DialogNav, EnterEscAndMnemonics) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels (static, check box, radio button, group box) show their parent's
+// background where nothing is drawn: the parent's answer to
+// WM_CTLCOLORSTATIC, else its own class brush, never a face-colour box.
+TEST_F(ButtonTest, LabelsPaintTheirParentsBackground) {
+    const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0);
+    HBRUSH white = CreateSolidBrush(kWhite);
+    HBRUSH red = CreateSolidBrush(kRed);
+    const ULONG_PTR old = SetClassLongPtr(parent.hwnd(), GCLP_HBRBACKGROUND, reinterpret_cast<ULONG_PTR>(white));
+    struct Case {
+        const char* cls;
+        DWORD style;
+    };
+    const Case cases[] = {{"Static", SS_LEFT}, {"Button", BS_AUTOCHECKBOX}, {"Button", BS_AUTORADIOBUTTON},
+                          {"Button", BS_GROUPBOX}};
+    const RECT blank{90, 22, 110, 32};  // away from the text, the box and the frame
+    const int area = (blank.right - blank.left) * (blank.bottom - blank.top);
+    int id = 50;
+    for (const Case& c : cases) {
+        HWND h = parent.Make(c.cls, "Label", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 120, 40, id++);
+        ASSERT_NE(h, nullptr) << c.style;
+        auto own = Render(h);
+        EXPECT_EQ(CountColour(*own, blank, kWhite), area) << c.cls << " " << c.style;
+        parent.onOther = [red](UINT msg, WPARAM, LPARAM) -> LRESULT {
+            return msg == WM_CTLCOLORSTATIC ? reinterpret_cast<LRESULT>(red) : -1;
+        };
+        auto answered = Render(h);
+        EXPECT_EQ(CountColour(*answered, blank, kRed), area) << c.cls << " " << c.style;
+        parent.onOther = nullptr;
+        DestroyWindow(h);
+    }
+    SetClassLongPtr(parent.hwnd(), GCLP_HBRBACKGROUND, old);
+    DeleteObject(white);
+    DeleteObject(red);
+}
+
+}  // namespace
