@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CConfig.h"
+#include "app/CKXVersion.h"
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
 #include "app/RouteEntry.h"
@@ -211,6 +213,43 @@ public:
     CWindowRegistry g_WindowList;
     CObjectTable g_ModelessTable;
     CConnectionTable g_ConnectionWindows;
+
+    // ---- Settings read at start-up -------------------------------------------
+    CConfig& GetConfig(int market) { return m_Config[market == 1 ? 1 : 0]; }
+    const CConfig& GetConfig(int market) const { return m_Config[market == 1 ? 1 : 0]; }
+    // "3.5.3" for the program version (record 0), "1.0.9" for the second.
+    std::string GetVersionText(int record = 0) const {
+        return (record == 1 ? m_SecondVersion : m_ProgramVersion).GetVersionText();
+    }
+    CConfig m_Config[2];
+    CKXVersion m_ProgramVersion{"03", "53", "00"};
+    CKXVersion m_SecondVersion{"01", "09", "00"};
+    std::string m_ProfileName;       // the default market's connection profile
+    char m_StreamRoles[2] = {0, 0};  // 'P' and 'S' once the settings are read
+    int m_FirstStart = 0;            // 1 when start-up found no settings
+    // Display settings of the user whose view values were read last.
+    std::string m_FontName = "Verdana";
+    int m_FontSize = 15;
+    int m_StandardView = 1;
+    int m_PreviousView = 1;
+    int m_ResetView = 0;
+    std::string m_ColorSchemeName;
+    std::string m_ThemeName;
+    int m_RememberedScreenWidth = 0;  // compared on a display change
+    int m_MenuShown = 0;
+    int m_ToolbarWasVisible = 0;
+    int m_MessageDownloadInProgress = 0;
+    int m_LogonInProgress = 0;
+    int m_LogonViewOpened = 0;
+    int m_SignOffShowing = 0;
+    class CKorvexDB* m_pDatabase = nullptr;  // the one local database object
+    CWnd* m_pPrintView = nullptr;
+    CWnd* m_pSysConfiguration = nullptr;
+    CWnd* m_pToolTip = nullptr;
+    // Whether the host-version rule of the window styles holds (set at the
+    // first logon).
+    int m_OsChangeFlag = 0;
+    int m_FullMessageRows = 0;  // rows of the full message window, kept by the arrangement
 
     // ---- Scalars -------------------------------------------------------------
     float m_ScreenScaleX = 1.0f;

@@ -3,6 +3,7 @@
 // to come (connection profiles, user options and
 // settings sections, fonts, user rights, the window factory) answer as the
 // utility expects of an absent value.
+#include <cctype>
 #include <cstdio>
 
 #include "app/CAppSession.h"
@@ -39,7 +40,20 @@ void CAppSession::ResetMarketSession(int market) {
 
 // ---- Connection profiles, user options, fonts, rights (the settings code) ---
 
-MARKET_PROFILE CAppSession::GetMarketProfile(int /*market*/) const { return MARKET_PROFILE{}; }
+// A drive that is not one letter counts as missing.
+static std::string DriveLetter(const std::string& text) {
+    return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) ? text : "";
+}
+
+MARKET_PROFILE CAppSession::GetMarketProfile(int market) const {
+    const CConfig& c = GetConfig(market);
+    MARKET_PROFILE p;
+    p.logDrive = DriveLetter(CConfig::Field(c.m_Current.LogDrive));
+    p.reportDrive = DriveLetter(CConfig::Field(c.m_Current.ReportDrive));
+    p.primaryMarketAddressX25 = CConfig::Field(c.m_Current.PrimaryMarketAddressX25);
+    p.secondaryMarketAddressX25 = CConfig::Field(c.m_Current.SecondaryMarketAddressX25);
+    return p;
+}
 
 int CAppSession::GetUserOption(const std::string& /*name*/) const { return 0; }
 

@@ -1,0 +1,59 @@
+// The terminal: the host clock on the main thread, the display, the session,
+// the single-instance guard and the application object, then the message loop.
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+#include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "platform/controls/Menu.h"
+#include "platform/display/Display.h"
+#include "platform/framework/CommonDialogWindows.h"
+#include "platform/framework/MessageBoxWindow.h"
+#include "platform/sys/NamedMutex.h"
+#include "runtime/CSysTime.h"
+#include "wiring/TerminalWiring.h"
+
+namespace {
+// SIGTERM and SIGINT are taken by one waiting thread (they are blocked on
+// every other), which posts WM_CLOSE to the frame: the run ends as a close does.
+void WatchSignals(sigset_t set) {
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&set, &sig) != 0) continue;
+        if (sig == SIGUSR2) return;
+        if (CAppSession* s = GetAppSession())
+            if (CWnd* frame = s->GetMainFrame()) ::PostMessage(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    }
+}
+}  // namespace
+
+int main() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread watcher(WatchSignals, set);
+    GetSysTime();
+    platform::controls::SetMenuBarHandling(true);
+    if (!platform::display::Start()) {
+        std::fputs("vran-fxd: cannot open the display\n", stderr);
+        return 1;
+    }
+    const bool onScreen = platform::display::BackendName() != "headless";
+    platform::fw::InstallMessageBoxWindow(onScreen);
+    platform::fw::InstallCommonDialogWindows(onScreen);
+
+    CAppSession session;
+    platform::NamedMutex guard("XFNARVXWQ");
+    CKORVEXApp app(guard.LastError());
+    wiring::InstallTerminalPieces();
+    AfxWinMain();
+    const int code = app.m_EndedEarly ? 1 : 0;
+    pthread_kill(watcher.native_handle(), SIGUSR2);
+    watcher.join();
+    return code;
+}

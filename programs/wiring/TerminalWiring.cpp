@@ -1,0 +1,72 @@
+#include "wiring/TerminalWiring.h"
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/ShellPieces.h"
+#include "host/CX25.h"
+#include "host/HostConnectionCreators.h"
+#include "host/HostLinkServices.h"
+#include "ui/CMDIChild.h"
+#include "wiring/CPlaceholderView.h"
+
+namespace wiring {
+
+namespace {
+
+// The host connection's settings, answered from the two configuration records
+// and the default profile.
+class ConfigHostSettings : public CHostSettings {
+public:
+    std::string GetValue(int market, const std::string& name) const override {
+        CAppSession* s = GetAppSession();
+        return s ? s->GetConfig(market).GetValue(name) : "";
+    }
+    std::string GetAlternateValue(int market, const std::string& name) const override {
+        CAppSession* s = GetAppSession();
+        return s ? s->GetConfig(market).GetValue(name, true) : "";
+    }
+    std::string GetProfileValue(const std::string& name) const override {
+        CAppSession* s = GetAppSession();
+        if (!s) return "";
+        const std::string fromRecord = s->GetConfig(1).GetValue(name);
+        if (!fromRecord.empty()) return fromRecord;
+        CAppRegistry registry;
+        const std::string value = registry.GetProfileValue(s->m_ProfileName, name);
+        return value.empty() ? registry.GetAppValue(name) : value;
+    }
+};
+
+}  // namespace
+
+void InstallTerminalPieces() {
+    static ConfigHostSettings hostSettings;
+    SetHostSettings(&hostSettings);
+    RegisterHostConnectionCreators();
+
+    shell::Pieces& p = shell::GetPieces();
+    p.makeChildFrame = [](WND_CREATE_INFO* info) -> CMDIChildWnd* {
+        auto* frame = new CMDIChild;
+        frame->SetCreateInfo(info);
+        return frame;
+    };
+    p.createTabStrip = [](CWnd* frame) {
+        auto* f = dynamic_cast<CMDIChild*>(frame);
+        return f ? f->CreateTabStrip() : 0;
+    };
+    p.addPane = [](CWnd* frame, int select) {
+        auto* f = dynamic_cast<CMDIChild*>(frame);
+        return f ? f->AddPane(select) : 0;
+    };
+    p.setNumberedTabs = [](CWnd* frame) {
+        if (auto* f = dynamic_cast<CMDIChild*>(frame); f && !f->GetTabCtrl()) f->SetNumberedTabs(1);
+    };
+    shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
+}
+
+int ApplyX25Routes(const char* routes) {
+    if (!routes) return 0;
+    CX25::InstallRoutes(routes);
+    return 1;
+}
+
+}  // namespace wiring

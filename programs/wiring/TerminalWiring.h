@@ -1,0 +1,13 @@
+// Installs the real pieces of the terminal into the shell's registration
+// points: the MDI frame, the view classes (placeholders for kinds not built
+// yet), the host connections and their settings from the configuration
+// records, the X.25 routes. Called once by the program (and the harness)
+// after the session exists.
+#pragma once
+
+namespace wiring {
+void InstallTerminalPieces();
+// Fills the X.25 routes from a profile text "address=host:port;..."; a bad
+// entry is skipped with an application-log line. Returns the routes set.
+int ApplyX25Routes(const char* routes);
+}  // namespace wiring

@@ -1,0 +1,232 @@
+#include "app/CAppFactory.h"
+
+#include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "app/CPosition.h"
+#include "app/ShellPieces.h"
+#include "common/WindowMessages.h"
+#include "common/WndCreateInfo.h"
+#include "platform/gfx/GdiObjects.h"
+#include "runtime/CKorvThread.h"
+
+namespace {
+
+enum Geo { kFixed, kClient, kMarketWatchRect };
+
+struct CreatorRow {
+    int kind;
+    int left, top, width, height;  // fixed values; see the special rows below
+    DWORD styleSet, styleClear;     // by the session's operating-system flag
+    int brush;                      // -1 none, -2 the null brush, else an RGB value
+    int thread;
+};
+
+constexpr int W = -10000, H = -20000;  // markers: the screen width and height
+constexpr int kNone = -1, kNull = -2;
+constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+// Rows whose geometry needs more than constants are computed in Geometry().
+const CreatorRow kRows[] = {
+    {1, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(0, 0, 0), 0},
+    {3, 0, 0, 0, 0, 0x40000000, 0x40040000, Rgb(0, 79, 79), 0},
+    {4, 0, 740, 1020, 36, 0x50000000, 0x50000000, Rgb(192, 192, 192), 0},
+    {5, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {6, 565, 20, 217, 20, 0x40400000, 0x40040000, Rgb(0, 255, 255), 0},
+    {7, 0, 0, 0, 455, 0x50040000, 0x50040000, kNone, 0},
+    {8, 0, 212, 644, 145, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
+    {9, 0, 355, W, 158, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
+    {10, 0, 0, 0, 0, 0x50040000, 0x50040000, kNone, 0},
+    {11, 0, 300, W, 195, 0x50000000, 0x50040000, Rgb(200, 200, 200), 0},
+    {12, 0, 150, W, 203, 0x50000000, 0x50040000, Rgb(150, 0, 155), 0},
+    {14, 0, 0, 0, 0, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
+    {15, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(200, 100, 50), 3},
+    {16, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
+    {19, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(192, 192, 192), 0},
+    {20, 0, 355, W, 93, 0x40000000, 0x40040000, kNull, 0},
+    {21, 0, 355, W, 125, 0x40000000, 0x40040000, kNull, 0},
+    {22, 0, 355, W, 93, 0x50000000, 0x50040000, kNull, 0},
+    {28, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
+    {30, 0, 150, W - 20, 16, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
+    {31, 0, 212, 710, 200, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
+    {33, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
+    {37, 0, 150, W, 170, 0x50000000, 0x50040000, kNone, 0},
+    {39, 0, 150, 695, 130, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {40, 0, 150, W, 125, 0x40000000, 0x40040000, Rgb(244, 164, 211), 0},
+    {41, 0, 150, W - 180, 150, 0x50000000, 0x50040000, Rgb(176, 178, 4), 0},
+    {42, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(0, 0, 255), 0},
+    {47, 0, 150, W, 170, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {64, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(236, 231, 213), 0},
+    {65, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(236, 231, 213), 0},
+    {68, 0, 0, 0, 150, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {73, 0, 355, W, 158, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {74, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {77, 0, 0, 0, 455, 0x50000000, 0x50400000, kNone, 0},
+};
+
+const CreatorRow* FindRow(int kind) {
+    for (const CreatorRow& r : kRows)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+
+int Screen(int value, int w) { return value <= W / 2 ? w + (value - W) : value; }
+
+void SendHandlerRequest(int slot, int request) {
+    if (HWND w = CKorvThread::GetThreadWindow(slot)) ::SendMessage(w, WM_THREAD_CREATE_HANDLER, request, 0);
+}
+
+}  // namespace
+
+WND_CREATE_INFO* CAppFactory::MakeCreateInfo(int kind) {
+    const CreatorRow* row = FindRow(kind);
+    CAppSession* s = GetAppSession();
+    if (!row || !s) return nullptr;
+    auto* info = new WND_CREATE_INFO{};
+    const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    const float scale = s->m_ScreenScaleY;
+    RECT client{};
+    if (CWnd* frame = s->GetMainFrame(); frame && ::IsWindow(frame->GetSafeHwnd()))
+        ::GetClientRect(frame->GetSafeHwnd(), &client);
+    int left = row->left, top = row->top, width = Screen(row->width, w), height = row->height;
+    switch (kind) {
+        case 1: left = client.left, top = client.top, width = client.right, height = client.bottom; break;
+        case 7:
+        case 77:
+            left = client.left, top = client.top + 73 - s->GetBarHeight(), width = client.right;
+            break;
+        case 10: width = client.right, height = h - ::GetSystemMetrics(SM_CYCAPTION) - 36; break;
+        case 64:
+        case 65:
+            left = kind == 64 ? w / 2 : 0;
+            top = static_cast<int>(static_cast<float>(h - 46) - 245 * scale);
+            width = w / 2;
+            height = h - 46;
+            break;
+        case 68: top = static_cast<int>(159 * scale), width = w / 2 + 200; break;
+        default: break;
+    }
+    info->cs.x = left;
+    info->cs.y = top;
+    info->cs.cx = width;
+    info->cs.cy = height;
+    info->cs.style = static_cast<LONG>(s->m_OsChangeFlag ? row->styleSet : row->styleClear);
+    info->view_class = shell::GetViewClass(kind);
+    if (row->brush == kNull) info->background = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    else if (row->brush != kNone) info->background = ::CreateSolidBrush(static_cast<COLORREF>(row->brush));
+    info->thread_slot = row->thread;
+    info->kind = kind;
+    return info;
+}
+
+CMDIChildWnd* CAppFactory::NewestFrame(int kind) const {
+    CAppSession* s = GetAppSession();
+    if (!s) return nullptr;
+    const int count = s->g_WindowList.Count(kind);
+    if (count <= 0) return nullptr;
+    CWnd* view = s->GetRegisteredWindow(kind, count - 1);
+    if (!view || !::IsWindow(view->GetSafeHwnd())) return nullptr;
+    return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view->GetSafeHwnd())));
+}
+
+CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {
+    if (!flag) return nullptr;
+    CKORVEXApp* app = GetKorvexApp();
+    WND_CREATE_INFO* info = MakeCreateInfo(kind);
+    if (!info) return nullptr;
+    if (!app) {
+        delete info;
+        return nullptr;
+    }
+    CMDIChildWnd* frame = app->CreateMDIChild(129, info);
+    if (frame) AfterSteps(kind, frame);
+    return NewestFrame(kind);
+}
+
+CMDIChildWnd* CAppFactory::CreateLogon(bool flag) {
+    CAppSession* s = GetAppSession();
+    if (!flag || (s && s->g_WindowList.Count(1) > 0)) return nullptr;
+    return Create(1, flag);
+}
+
+void CAppFactory::AfterSteps(int kind, CMDIChildWnd* frame) {
+    CAppSession* s = GetAppSession();
+    shell::Pieces& pieces = shell::GetPieces();
+    auto hideService = [&] {
+        frame->ShowWindow(SW_HIDE);
+        s->g_WindowList.SetShown(kind, s->g_WindowList.Count(kind) - 1, 0);
+    };
+    switch (kind) {
+        case 3: CPosition().Arrange(3); break;
+        case 4:
+            s->g_WindowList.SetHeight(4, 0, 36);
+            if (pieces.setNumberedTabs) pieces.setNumberedTabs(frame);
+            if (pieces.createTabStrip) pieces.createTabStrip(frame);
+            if (pieces.addPane) pieces.addPane(frame, 0);
+            break;
+        case 10:
+            s->g_WindowList.SetHeight(10, 0, 459);
+            CPosition().Arrange(10);
+            frame->ShowWindow(SW_HIDE);
+            break;
+        case 12:
+            if (s->g_WindowList.Count(43) == 0) SendHandlerRequest(3, 43);
+            break;
+        case 14:
+        case 15:
+        case 16:
+        case 42: hideService(); break;
+        case 19:
+            hideService();
+            if (s->g_WindowList.Count(27) == 0) SendHandlerRequest(3, 27);
+            break;
+        default: break;
+    }
+}
+
+CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
+    CAppSession* s = GetAppSession();
+    if (!s) return nullptr;
+    if (s->g_WindowList.Count(14) == 0) {
+        if (!CAppFactory().CreateMktWatchDBHandler(true)) return nullptr;
+        if (CWnd* store = s->GetRegisteredWindow(14, 0))
+            if (HWND f = ::GetParent(store->GetSafeHwnd())) ::ShowWindow(f, SW_HIDE);
+    }
+    if (s->g_WindowList.Count(24) == 0) SendHandlerRequest(5, 24);
+    if (!flag) return nullptr;
+    CKORVEXApp* app = GetKorvexApp();
+    WND_CREATE_INFO* info = MakeCreateInfo(7);
+    if (!app || !info) {
+        delete info;
+        return nullptr;
+    }
+    CMDIChildWnd* frame = app->CreateMDIChild(129, info);
+    if (!frame) return NewestFrame(7);
+    const int position = s->g_WindowList.Count(7) - 1;
+    shell::Pieces& pieces = shell::GetPieces();
+    const int panes = pieces.openMarketWatchPanes ? pieces.openMarketWatchPanes() : 0;
+    if (panes > 0) {
+        if (pieces.setFixedTabStrip) pieces.setFixedTabStrip(frame);
+        if (pieces.createTabStrip) pieces.createTabStrip(frame);
+    }
+    for (int i = 1; i < panes; ++i)
+        if (pieces.addPane) pieces.addPane(frame, 0);
+    CWnd* view = s->GetRegisteredWindow(7, position);
+    if (!view) return nullptr;
+    return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view->GetSafeHwnd())));
+}
+
+int CAppFactory::StartPrintThreadHandler() {
+    SendHandlerRequest(3, 1001);
+    CAppSession* s = GetAppSession();
+    CWnd* handler = s ? s->GetPrintHandler() : nullptr;
+    return handler && CAppSession::IsValidWindow(handler) && ::IsWindow(handler->GetSafeHwnd()) ? 1 : 0;
+}
+
+int CAppFactory::StartTickerThreadHandler() {
+    SendHandlerRequest(5, 58);
+    CAppSession* s = GetAppSession();
+    if (!s) return 0;
+    const int count = s->g_WindowList.Count(58);
+    CWnd* handler = count > 0 ? s->GetRegisteredWindow(58, count - 1) : nullptr;
+    return handler && ::IsWindow(handler->GetSafeHwnd()) ? 1 : 0;
+}

@@ -1,0 +1,58 @@
+// The terminal's application object: the start-up sequence, the end of the
+// run, the generic MDI creation of the window factory, the database folder
+// and names, and the crash-dump handler.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/WndCreateInfo.h"
+#include "platform/controls/Menu.h"
+#include "platform/framework/CWinApp.h"
+
+class CMDIChildWnd;
+class CKorvexDB;
+class CRuntimeDbReader;
+
+class CKORVEXApp : public CWinApp {
+public:
+    static constexpr UINT kLoggedOffAccelerators = 143;
+    static constexpr UINT kPrintViewId = 0xE901;
+
+    // guardError: what the system answered when the single-instance guard was created.
+    explicit CKORVEXApp(DWORD guardError);
+    ~CKORVEXApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    BOOL IsAlreadyRunning() const { return m_GuardError == 183; }
+    // The frame of a new MDI window made from the record (resource 129), or null.
+    CMDIChildWnd* CreateMDIChild(UINT resourceId, WND_CREATE_INFO* info);
+    void ShowSystemConfiguration();
+    // "<LogDrive>:\VRANCDDB-QWX\" of the CD default profile, else ".\".
+    static std::string GetDBDrive();
+    void GetDBNames();
+    void SetPrinterLandscape() { m_PrinterOrientation = 2; }
+    void SetPrinterPortrait() { m_PrinterOrientation = 1; }
+    // Declares table 143 (the logged-off keys).
+    static void RegisterAcceleratorTables();
+
+    char m_CommonDbName[16] = {};
+    int32_t m_CommonDbNumber = 0;
+    char m_IndividualDbName[2][16] = {};
+    int32_t m_IndividualDbNumber[2] = {0, 0};
+    int32_t m_PendingOrderSide = 4;
+    HACCEL m_hAccelerators = nullptr;
+    int m_PrinterOrientation = 0;
+    // Set when start-up ended before the message loop.
+    bool m_EndedEarly = false;
+
+private:
+    DWORD m_GuardError;
+    CKorvexDB* m_pDatabase = nullptr;
+    CRuntimeDbReader* m_pDbReader = nullptr;
+};
+
+CKORVEXApp* GetKorvexApp();

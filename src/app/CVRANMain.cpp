@@ -1,0 +1,235 @@
+#include "app/CVRANMain.h"
+
+#include "app/CAppFactory.h"
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "app/ShellPieces.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "platform/controls/Menu.h"
+#include "platform/framework/MessageMap.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CKorvThread.h"
+#include "runtime/CRegistry.h"
+#include "runtime/CSysTime.h"
+
+namespace {
+// The screen-size change the display reports to top-level windows.
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CVRANMain, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CVRANMain, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_MOVING()
+    ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
+    ON_WM_NCPAINT()
+    ON_WM_CLOSE()
+    ON_COMMAND(32803, OnLogout)
+    ON_COMMAND(32783, OnOtherMarketLogon)
+    ON_COMMAND(32804, OnColourConfiguration)
+    ON_COMMAND(57607, OnPrint)
+    ON_COMMAND(32833, OnIgnore)
+    ON_COMMAND(32820, OnReportReprint)
+END_MESSAGE_MAP()
+
+namespace {
+void (*g_SignOffOpener)(CWnd*, int) = nullptr;
+}
+
+void CVRANMain::SetSignOffOpener(void (*open)(CWnd*, int)) { g_SignOffOpener = open; }
+
+BOOL CVRANMain::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+    cs.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    cs.x = 0;
+    cs.y = 0;
+    cs.cx = ::GetSystemMetrics(SM_CXSCREEN);
+    cs.cy = ::GetSystemMetrics(SM_CYSCREEN);
+    return TRUE;
+}
+
+int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+    CAppSession* s = GetAppSession();
+    if (!s) return -1;
+    s->m_MenuShown = 0;  // the frame starts without a menu bar
+    ::DrawMenuBar(m_hWnd);
+    if (!StartUIThreads()) {
+        ::MessageBox(m_hWnd, "Sorry. Application shutting down due to system failure.", AfxGetAppName(), MB_OK);
+        return -1;
+    }
+    s->g_WindowList.Register(0, this, ::GetCurrentThreadId());
+    GetSysTime().SetMainFrame(m_hWnd);
+    CKorvThread::PostConnectionRequests();
+    if (auto& make = shell::GetPieces().createToolTip) s->m_pToolTip = make(this);
+    s->m_RememberedScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    SetWindowText(GetCaptionText().c_str());
+    return 0;
+}
+
+void CVRANMain::RecalcLayout(BOOL notify) { CMDIFrameWnd::RecalcLayout(notify); }
+
+void CVRANMain::OnMoving(UINT, LPRECT rect) {
+    rect->left = 0;
+    rect->top = 0;
+    rect->right = ::GetSystemMetrics(SM_CXSCREEN);
+    rect->bottom = ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+LRESULT CVRANMain::OnDisplayChange(WPARAM, LPARAM) {
+    CAppSession* s = GetAppSession();
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    if (s && width != s->m_RememberedScreenWidth) {
+        ::MessageBox(m_hWnd,
+                     "VRAN-CD has detected a resolution change! Settings will take effect on reinvoking the "
+                     "application.",
+                     AfxGetAppName(), MB_OK);
+        s->m_RememberedScreenWidth = width;
+    }
+    return 1;
+}
+
+std::string CVRANMain::GetCaptionText() {
+    std::string text = "VRAN-FXD";
+    CAppSession* s = GetAppSession();
+    if (s && s->GetLoggedOnMarketCount() > 0) {
+        const int m = s->GetLastLogonMarket();
+        const CMarketSession& ms = s->GetMarketSession(m);
+        text += (m == 1 ? " CD-" : " CM-") + std::to_string(ms.m_UserId);
+    } else {
+        text += " - Version " + (s ? s->GetVersionText() : std::string("3.5.3"));
+    }
+    return text + "   " + GetSysTime().GetTimeText();
+}
+
+void CVRANMain::PaintCaption() {
+    const std::string text = GetCaptionText();
+    char current[256] = {};
+    ::GetWindowText(m_hWnd, current, sizeof current);
+    if (text != current) SetWindowText(text.c_str());
+}
+
+void CVRANMain::OnNcPaint() {
+    Default();
+    PaintCaption();
+}
+
+void CVRANMain::OnClose() { CloseApplication(); }
+
+void CVRANMain::OnLogout() { PostMessage(WM_CLOSE, 0, 0); }
+
+void CVRANMain::OnOtherMarketLogon() {
+    if (CAppSession* s = GetAppSession(); s && s->GetLoggedOnMarketCount() < 2) CAppFactory().CreateLogon(true);
+}
+
+void CVRANMain::OnColourConfiguration() {
+    if (auto& show = shell::GetPieces().showSystemConfiguration) show(this, 2);
+}
+
+void CVRANMain::OnPrint() {
+    CAppSession* s = GetAppSession();
+    if (s && s->m_pPrintView && ::IsWindow(s->m_pPrintView->GetSafeHwnd()))
+        s->m_pPrintView->SendMessage(WM_COMMAND, 57607, 0);
+}
+
+void CVRANMain::OnReportReprint() {
+    if (auto& show = shell::GetPieces().showCommandDialog) show(this, 32820);
+}
+
+int CVRANMain::StartUIThreads() {
+    CKorvThread::StartThreads(AfxGetApp());
+    for (int slot = 1; slot <= 6; ++slot)
+        if (!CKorvThread::GetThreadWindow(slot)) return 0;
+    return 1;
+}
+
+void CVRANMain::StopUIThreads() { CKorvThread::StopThreads(); }
+
+void CVRANMain::CheckIdleLock(const MSG* msg) {
+    CAppSession* s = GetAppSession();
+    if (!s || !msg) return;
+    const int period = s->GetMarketSession(s->GetLastLogonMarket()).m_SystemValues70[8];
+    const ULONGLONG now = ::GetTickCount64();
+    const ULONGLONG span = static_cast<ULONGLONG>(period > 0 ? period : 0) * 1000;
+    if (!m_LockStarted) {
+        m_LockStarted = true;
+        m_LockDeadline = now + span;
+    }
+    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    const bool armed = logon && !CAppSession::IsWindowShown(logon) && s->GetLoggedOnMarketCount() > 0 &&
+                       !s->m_SignOffShowing && period != 0;
+    const UINT m = msg->message;
+    const bool input = m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP ||
+                       (m >= WM_LBUTTONDOWN && m <= WM_MOUSEWHEEL);
+    if (!armed || input) {
+        m_LockDeadline = now + span;
+        return;
+    }
+    if (now >= m_LockDeadline) {
+        if (!s->m_SignOffShowing && g_SignOffOpener) g_SignOffOpener(this, 1);
+        m_LockDeadline = ::GetTickCount64() + span;
+    }
+}
+
+void CVRANMain::CloseApplication() {
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    const bool noneLoggedOn = s->GetLoggedOnMarketCount() == 0;
+    if (noneLoggedOn) {
+        if (s->GetObjectEntry(27).object) {
+            if (HWND w = CKorvThread::GetThreadWindow(6)) ::SendMessage(w, WM_THREAD_DELETE_OBJECT, 27, 0);
+            if (s->GetCommonDbFlag(6))
+                if (HWND w = CKorvThread::GetThreadWindow(6)) ::SendMessage(w, WM_THREAD_CLOSE_COMMON_DB, 27, 0);
+        }
+        if (s->GetObjectEntry(31).object)
+            if (HWND w = CKorvThread::GetThreadWindow(0)) ::SendMessage(w, WM_THREAD_DELETE_OBJECT, 31, 0);
+    }
+    if (IsIconic()) ShowWindow(SW_SHOWMAXIMIZED);
+    if (s->m_MessageDownloadInProgress) return;
+    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    const bool logonShown = logon && CAppSession::IsWindowShown(logon);
+    if (logonShown && noneLoggedOn) s->CloseCommonDB();
+    if (logon && !logonShown) {
+        if (g_SignOffOpener) g_SignOffOpener(this, 0);
+        return;
+    }
+    if (logon && logonShown) {
+        if (!noneLoggedOn) {
+            s->m_LogonViewOpened = 0;
+            if (CWnd* f = logon->GetParent()) f->ShowWindow(SW_HIDE);
+            s->LoadMainFrameAccelerators(128);
+            return;
+        }
+        for (int entry : {0, 1, 2, 3, 4, 5}) {
+            CWnd* w = s->GetConnectionWindow(entry);
+            if (w && CAppSession::IsValidWindow(w)) {
+                w->SendMessage(WM_CLOSE_CONNECTION, 0, 0);
+                w->SendMessage(WM_CLOSE, 0, 0);
+            }
+        }
+    }
+    // Shut-down: every CD user, the template too, starts the next run with
+    // online printing on.
+    {
+        CRegistry parent;
+        if (parent.Open(HKEY_CURRENT_USER, std::string(CAppRegistry::kRootPath) + "\\User Settings",
+                        "\\" + CAppSession::GetMarketSuffix(1), 0) == 1) {
+            std::vector<std::string> users;
+            for (std::string name; parent.EnumKey(name);) users.push_back(name);
+            parent.Close();
+            for (const std::string& user : users) {
+                CRegistry key;
+                if (key.Open(HKEY_CURRENT_USER,
+                             std::string(CAppRegistry::kRootPath) + "\\User Settings\\CD", user, 0) == 1)
+                    key.WriteString("Online Print", "1|1");
+            }
+        }
+    }
+    StopUIThreads();
+    if (s->m_pDatabase) s->m_pDatabase->TerminateTFS();
+    GetSysTime().SetMainFrame(nullptr);
+    CMDIFrameWnd::OnClose();
+}

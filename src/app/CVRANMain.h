@@ -1,0 +1,47 @@
+// The terminal's main window: the MDI frame that starts the UI threads and
+// the connection windows, keeps itself on the full screen, paints its
+// caption, enforces the idle lock and ends the run in order.
+#pragma once
+
+#include <string>
+
+#include "platform/framework/Mdi.h"
+
+class CVRANMain : public CMDIFrameWnd {
+    DECLARE_DYNAMIC(CVRANMain)
+public:
+    CVRANMain() = default;
+    ~CVRANMain() override = default;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void RecalcLayout(BOOL notify = TRUE) override;
+    virtual void CloseApplication();
+    int StartUIThreads();
+    void StopUIThreads();
+    void CheckIdleLock(const MSG* msg);
+    // The caption: the program name, the user or version part, the host clock.
+    static std::string GetCaptionText();
+    // Opens the sign-off dialog (filled by the sign-off's owner).
+    static void SetSignOffOpener(void (*open)(CWnd* frame, int lock));
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnMoving(UINT side, LPRECT rect);
+    afx_msg LRESULT OnDisplayChange(WPARAM, LPARAM);
+    afx_msg void OnNcPaint();
+    afx_msg void OnClose();
+    afx_msg void OnLogout();
+    afx_msg void OnOtherMarketLogon();
+    afx_msg void OnColourConfiguration();
+    afx_msg void OnPrint();
+    afx_msg void OnIgnore() {}
+    afx_msg void OnReportReprint();
+
+private:
+    void PaintCaption();
+    ULONGLONG m_LockDeadline = 0;
+    bool m_LockStarted = false;
+};

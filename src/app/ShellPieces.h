@@ -1,0 +1,48 @@
+// The registration points through which the shell reaches the windows above
+// it: the MDI child frame, each kind's view class, the System Configuration
+// sheet, the tooltip, the hidden print view and the frame's pane operations.
+// The program's wiring module installs the real ones; what is not installed
+// answers null or does nothing.
+#pragma once
+
+#include <functional>
+
+#include "common/WndCreateInfo.h"
+
+class CWnd;
+class CMDIChildWnd;
+struct CRuntimeClass;
+
+namespace shell {
+
+struct Pieces {
+    // Constructs (does not create) the MDI frame that takes the record.
+    std::function<CMDIChildWnd*(WND_CREATE_INFO* info)> makeChildFrame;
+    // Shows System Configuration modally at a page.
+    std::function<void(CWnd* parent, int page)> showSystemConfiguration;
+    // Creates the shared tooltip with the frame as parent.
+    std::function<CWnd*(CWnd* frame)> createToolTip;
+    // Creates the hidden print view (id 0xE901) in the frame.
+    std::function<CWnd*(CWnd* frame)> createPrintView;
+    // The frame's pane operations (the market watch and the message area).
+    std::function<int(CWnd* frame)> createTabStrip;
+    std::function<int(CWnd* frame, int select)> addPane;
+    std::function<void(CWnd* frame)> setNumberedTabs;
+    std::function<void(CWnd* frame)> setFixedTabStrip;
+    // The open panes of the saved market-watch pane list.
+    std::function<int()> openMarketWatchPanes;
+    // Shows the dialog of a frame command that no subsystem owns yet.
+    std::function<void(CWnd* frame, unsigned command)> showCommandDialog;
+};
+
+Pieces& GetPieces();
+
+// The view class of a kind: the registered one, else the placeholder class.
+void SetViewClass(int kind, const CRuntimeClass* viewClass);
+void SetPlaceholderViewClass(const CRuntimeClass* viewClass);
+const CRuntimeClass* GetViewClass(int kind);
+bool HasOwnViewClass(int kind);
+// The class name the table of window kinds gives a kind ("" for none).
+const char* KindClassName(int kind);
+
+}  // namespace shell
