@@ -66,6 +66,16 @@ void COleDataSource::Empty() {
     items_.clear();
 }
 
+void COleDataSource::SetClipboard() {
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        for (auto& [format, block] : items_) ::SetClipboardData(format, block);
+        items_.clear();  // the clipboard owns the blocks now
+        ::CloseClipboard();
+    }
+    delete this;
+}
+
 DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT, COleDropSource* dropSource) {
     COleDropSource fallback;
     COleDropSource* source = dropSource ? dropSource : &fallback;

@@ -53,6 +53,9 @@ public:
     // Takes the block; it is freed with the source.
     void CacheGlobalData(CLIPFORMAT format, HGLOBAL block);
     void Empty();
+    // Hands the items to the clipboard, which keeps them after this program's
+    // windows are gone, and deletes the source (it must come from new).
+    void SetClipboard();
     // The effect the target applied, DROPEFFECT_NONE when cancelled or refused.
     DROPEFFECT DoDragDrop(DWORD allowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE, LPCRECT startDragRect = nullptr,
                           COleDropSource* dropSource = nullptr);

@@ -1,0 +1,4 @@
+// The grid's commands that open its column chooser.
+#include "ui/CGridCtrl.h"
+
+void CGridCtrl::OpenCustomizeDialog(bool) {}

@@ -1,0 +1,303 @@
+// The grid's painting: the full paint, one cell at once, the two deferred
+// queues and their flushes, the highlight tick and the split-number drawing.
+#include <algorithm>
+
+#include "platform/framework/WindowDCs.h"
+#include "ui/CGridCtrl.h"
+
+namespace {
+constexpr UINT kCellText = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+void Line(CDC& dc, COLORREF c, int width, int x1, int y1, int x2, int y2) {
+    CPen pen(PS_SOLID, width, c);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+    dc.SelectObject(old);
+}
+}  // namespace
+
+void CGridCtrl::CellColours(int row, int col, bool withColumnColours, COLORREF& text, COLORREF& back) const {
+    const GRIDCELL& cell = Cell(row, col);
+    if (cell.highlight) {
+        text = m_crPalText[(cell.colour >> 4) & 3];
+        back = m_crPalBack[cell.colour & 3];
+        return;
+    }
+    if ((m_nStyle & kSelFrame) && (m_nStyle & kSelFill) &&
+        (((m_nSelMode & 1) && row == m_nSelRow) || ((m_nSelMode & 2) && col == m_nSelCol))) {
+        text = m_crSelText;
+        back = m_crSelBack;
+    } else {
+        text = m_crText;
+        back = m_crBack;
+        if (withColumnColours) {
+            if (m_bColBackOverride && m_arColBack[size_t(col)] != static_cast<COLORREF>(-1)) back = m_arColBack[size_t(col)];
+            if (m_bColTextOverride && m_arColText[size_t(col)] != static_cast<COLORREF>(-1)) text = m_arColText[size_t(col)];
+        }
+    }
+    if ((m_nStyle & kShowRange) && (cell.format & 0x80)) {
+        text = m_crHiText;
+        back = m_crHiBack;
+    }
+}
+
+void CGridCtrl::DrawCellText(CDC& dc, int row, int col, const std::string& text, int format, RECT r,
+                             bool alwaysInset) {
+    (void)row;
+    const unsigned inset = static_cast<uint16_t>(m_arColInset[size_t(col)]);
+    const int left = static_cast<int>(inset >> 8), right = static_cast<int>(inset & 0xFF);
+    if (alwaysInset || left + right < r.right - r.left) {
+        r.left += left;
+        r.right -= right;
+    }
+    if (m_arColType[size_t(col)] == 7) {
+        DrawSplitNumber(text, r, &dc, (format & 2) ? 1 : (format & 1) ? 2 : 0);
+    } else {
+        const UINT align = (format & 2) ? DT_CENTER : (format & 1) ? DT_RIGHT : DT_LEFT;
+        dc.DrawText(text, &r, kCellText | align);
+    }
+    ++m_nCellsPainted;
+}
+
+int CGridCtrl::SpanWidthFrom(int pos) const {
+    int w = 0;
+    for (int k = pos; k < m_nCols; ++k) {
+        const int cw = Width(ColAt(k));
+        w += (cw < 1 ? 0 : cw) + VL();
+    }
+    return w;
+}
+
+BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }  // the paint fills every pixel
+
+void CGridCtrl::OnPaint() {
+    CPaintDC dc(this);
+    CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width(), H = client.Height();
+    const int hl = HL(), vl = VL();
+    int y = GetHeaderHeight();
+    const int f = IsFrozen() ? FirstFreePos() : 0;
+    const int lastFrozenCol = (IsFrozen() && f > 0) ? ColAt(f - 1) : -1;
+    int freezeX = -1;
+    int x = 0;
+    for (int i = m_nTopRow; y < H && i < m_nRows; ++i) {
+        const int r = RowAt(i);
+        if (m_arRowHeight[size_t(r)] < 0) continue;  // a hidden row
+        const int h = Height(r);
+        x = 0;
+        const int span = m_arRowSpan[size_t(r)];
+        for (int j = m_nLeftCol; x < W && j < m_nCols; ++j) {
+            const int c = ColAt(j);
+            const GRIDCELL& cell = Cell(r, c);
+            COLORREF text = 0, back = 0;
+            if (span >= 0 && j >= span) {
+                const int w = SpanWidthFrom(j);
+                CellColours(r, c, false, text, back);
+                dc.SetTextColor(text);
+                dc.SetBkColor(back);
+                CRect cr(x, y, x + w, y + h);
+                dc.FillSolidRect(&cr, back);
+                DrawCellText(dc, r, ColAt(span), Cell(r, ColAt(span)).text, cell.format, cr, true);
+                x += w;
+                if (vl > 0 && m_nVLineWidth > 0) Line(dc, m_crLine, m_nVLineWidth, x - 1, y, x - 1, y + h + hl);
+                break;
+            }
+            const int w = std::max(0, Width(c));
+            CellColours(r, c, true, text, back);
+            dc.SetTextColor(text);
+            dc.SetBkColor(back);
+            CRect cr(x, y, x + w, y + h);
+            if (w > 0) {
+                dc.FillSolidRect(&cr, back);
+                DrawCellText(dc, r, c, cell.text, cell.format, cr, false);
+            }
+            x += Width(c) + vl;
+            if (vl > 0 && m_nVLineWidth > 0) {
+                if (c == lastFrozenCol) {
+                    Line(dc, m_crFreezeLine, m_nVLineWidth, x - 1, y, x - 1, y + h + hl);
+                    freezeX = x;
+                    m_nFreezeLineX = x;
+                } else if (!(IsFrozen() && x == freezeX)) {
+                    Line(dc, m_crLine, m_nVLineWidth, x - 1, y, x - 1, y + h + hl);
+                }
+            }
+        }
+        y += h + hl;
+    }
+    m_nRowsBottom = y;
+    if (x < W) dc.FillSolidRect(CRect(x, GetHeaderHeight(), W, H), m_crBack);
+    if (y < H) dc.FillSolidRect(CRect(0, y, W, H), m_crBack);
+
+    CRect hr(0, 0, 0, 0);
+    if (m_header.m_hWnd) {
+        m_header.GetWindowRect(&hr);
+        ScreenToClient(&hr);
+    }
+    const int lineEnd = m_bHeaderFullWidth ? hr.right : hr.left + m_nTotalWidth;
+    int bottom = y;
+    if ((m_nStyle & kHorzLines) && m_nHLineWidth > 0) {
+        int ly = GetHeaderHeight();
+        for (int i = m_nTopRow; i < m_nRows; ++i) {
+            if (m_arRowHeight[size_t(RowAt(i))] < 0) continue;
+            ly += Height(RowAt(i)) + m_nHLineWidth;
+            if (ly - 1 <= H) Line(dc, m_crLine, m_nHLineWidth, 0, ly - 1, lineEnd, ly - 1);
+        }
+        bottom = ly;
+    }
+    if (m_nStyle & kSelFrame) {
+        if (m_bColumnBand) ApplyColumnBand();
+        if (!m_rcSelFrame.IsRectEmpty()) {
+            CRect fr = m_rcSelFrame;
+            if (bottom < fr.bottom) fr.bottom = bottom;
+            if (m_nSelMode == 1) {
+                if (m_bHeaderFullWidth) fr.right = hr.right;
+                else if (!m_bColumnBand) fr.right = hr.left + m_nTotalWidth;
+            } else if (m_nTotalWidth < fr.Width()) {
+                fr.right = m_nTotalWidth;
+            }
+            CRgn rgn;
+            rgn.CreateRectRgnIndirect(&fr);
+            CBrush brush(m_crSelBack);
+            const int sw = (vl > 0 && m_nVLineWidth > 0) ? m_nVLineWidth : 1;
+            const int sh = (hl > 0 && m_nHLineWidth > 0) ? m_nHLineWidth : 1;
+            dc.FrameRgn(&rgn, &brush, sw, sh);
+        }
+    }
+    if ((m_nStyle & kRowDragging) && m_nDragRow >= 0) {
+        const CRect dr = GetCellRect(m_nDropPos, 0);
+        Line(dc, m_crText, 1, 0, dr.top, lineEnd, dr.top);
+    }
+    if (oldFont) dc.SelectObject(oldFont);
+    if (m_bNotifyPaint) Notify(kCodePaint, m_notify.value, m_notify.flag, 0, 0);
+}
+
+void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
+    if (Outside(row, col) || !m_hWnd) return;
+    CClientDC dc(this);
+    CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
+    CRect r = rect;
+    const int pos = GetColumnPosition(col);
+    const int span = m_arRowSpan[size_t(row)];
+    const bool spanned = span >= 0 && pos >= span;
+    if (spanned) r.right = r.left + SpanWidthFrom(pos) - VL();
+    COLORREF text = 0, back = 0;
+    CellColours(row, col, !spanned, text, back);
+    dc.SetTextColor(text);
+    dc.SetBkColor(back);
+    dc.FillSolidRect(&r, back);
+    const GRIDCELL& cell = Cell(row, col);
+    if (spanned) DrawCellText(dc, row, ColAt(span), Cell(row, ColAt(span)).text, cell.format, r, true);
+    else DrawCellText(dc, row, col, cell.text, cell.format, r, false);
+    if (IsFrozen() && std::abs(r.left - m_nFreezeLineX) <= 4 && VL() > 0)
+        Line(dc, m_crFreezeLine, m_nVLineWidth, m_nFreezeLineX - 1, GetHeaderHeight(), m_nFreezeLineX - 1,
+             m_nRowsBottom);
+    if (oldFont) dc.SelectObject(oldFont);
+}
+
+BOOL CGridCtrl::SetDeferredPaint(BOOL on, int limit) {
+    const BOOL old = m_bDeferred;
+    if (!on) {
+        m_bDeferred = 0;
+        FlushDirtyRects();
+        m_nQueueLimit = 200;
+    } else {
+        m_bDeferred = 1;
+        m_nQueueLimit = (limit >= 0 && limit <= 200) ? limit : 200;
+    }
+    return old;
+}
+
+int CGridCtrl::QueueDirtyCell(int row, int col, int left, int top, int right, int bottom) {
+    if (!m_bDeferred) return 0;
+    if (static_cast<int>(m_dirtyRects.size()) >= m_nQueueLimit) FlushDirtyRects();
+    m_dirtyRects.push_back(GCRECT{row, col, left, top, right, bottom});
+    return 1;
+}
+
+int CGridCtrl::QueueChangedCell(int row, int col) {
+    if (!m_bDeferred) return 0;
+    if (static_cast<int>(m_changedCells.size()) >= m_nQueueLimit) FlushDirtyCells();
+    m_changedCells.push_back(GCCELL{row, col});
+    return 1;
+}
+
+void CGridCtrl::FlushDirtyRects() {
+    if (m_dirtyRects.empty()) return;
+    std::list<GCRECT> queue;
+    queue.swap(m_dirtyRects);
+    // A cell queued more than once in a batch paints once, at its last rectangle.
+    std::vector<const GCRECT*> last;
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+        bool seen = false;
+        for (const GCRECT* p : last)
+            if (p->row == it->row && p->col == it->col) {
+                seen = true;
+                break;
+            }
+        if (!seen) last.push_back(&*it);
+    }
+    for (auto it = last.rbegin(); it != last.rend(); ++it) {
+        const GCRECT& g = **it;
+        const CRect r(g.left, g.top, g.right, g.bottom);
+        if (!r.IsRectEmpty()) RedrawCell(g.row, g.col, r);
+    }
+}
+
+void CGridCtrl::FlushDirtyCells() {
+    if (m_changedCells.empty()) return;
+    std::list<GCCELL> queue;
+    queue.swap(m_changedCells);
+    for (const GCCELL& g : queue) {
+        const CRect r = GetVisibleCellRect(g.row, g.col, FALSE);
+        if (!r.IsRectEmpty()) RedrawCell(g.row, g.col, r);
+    }
+}
+
+void CGridCtrl::TickHighlights() {
+    bool changed = false;
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+            GRIDCELL& cell = Cell(r, c);
+            if (!cell.highlight) continue;
+            if (--cell.highlight) continue;
+            changed = true;
+            const CRect rc = GetVisibleCellRect(r, c, FALSE);
+            if (rc.IsRectEmpty()) continue;  // scrolled out: shows right when it comes back
+            if (m_bDeferred) QueueChangedCell(r, c);
+            else if (m_hWnd) InvalidateRect(&rc, TRUE);
+        }
+    if (changed && (m_nStyle & kRedraw)) {
+        if (m_bDeferred) FlushDirtyCells();
+        else if (m_hWnd) UpdateWindow();
+    }
+}
+
+void CGridCtrl::DrawSplitNumber(const std::string& text, const RECT& rect, CDC* dc, int align) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0) return;
+    const std::string whole = text.substr(0, dot + 1), frac = text.substr(dot + 1);
+    CFont* big = m_pBigFont.get();
+    if (align == 0) {
+        RECT r = rect;
+        dc->DrawText(whole, &r, kCellText);
+        RECT m = rect;
+        dc->DrawText(whole, &m, kCellText | DT_CALCRECT);
+        CFont* old = big ? dc->SelectObject(big) : nullptr;
+        RECT d{m.right, rect.top, rect.right, rect.bottom};
+        dc->DrawText(frac, &d, kCellText);
+        if (old) dc->SelectObject(old);
+    } else if (align == 2) {
+        CFont* old = big ? dc->SelectObject(big) : nullptr;
+        RECT d = rect;
+        dc->DrawText(frac, &d, kCellText | DT_RIGHT);
+        RECT m = rect;
+        dc->DrawText(frac, &m, kCellText | DT_RIGHT | DT_CALCRECT);
+        if (old) dc->SelectObject(old);
+        RECT w = rect;
+        w.right -= (m.right - m.left);
+        dc->DrawText(whole, &w, kCellText | DT_RIGHT);
+    }
+}

@@ -1,0 +1,124 @@
+// The grid as a dealer sees it: the market picture, deferred painting and
+// the repaint of single cells.
+#include "GridTestSupport.h"
+#include "platform/display/Display.h"
+
+using namespace gridtest;
+
+namespace {
+
+struct GridPaint : GridTest {
+    COLORREF At(CGridCtrl& g, int x, int y) {
+        g.UpdateWindow();
+        auto pic = platform::display::Compose(g.m_hWnd);
+        return pic->Pixel(x, y);
+    }
+};
+
+TEST_F(GridPaint, MarketPicture) {
+    auto g = Make(30, 8);
+    const char* titles[] = {"Symbol", "Expiry", "Bid Qty", "Bid", "Ask", "Ask Qty", "LTP", "Chg %"};
+    for (int c = 0; c < 8; ++c) g->SetColumnTitle(c, titles[c]);
+    g->SetColumnWidth(0, 80);
+    g->SetBigFontStep(-3);  // point fonts have negative heights: larger by three pixels
+    g->SetColumnType(6, 7);
+    g->SetColumnType(4, 1);
+    g->SetPaletteEntry(RGB(255, 255, 255), RGB(0, 128, 0), 1);
+    g->SetPaletteEntry(RGB(255, 255, 255), RGB(192, 0, 0), 2);
+    g->SetPaletteEntry(RGB(0, 0, 160), RGB(255, 255, 210), 3);
+    const char* symbols[] = {"USDINR", "EURINR", "GBPINR", "JPYINR"};
+    for (int r = 0; r < 30; ++r) {
+        g->SetCellText(r, 0, symbols[r % 4], 0);
+        g->SetCellText(r, 1, r % 2 ? "27FEB2027" : "29JAN2027", 0);
+        g->SetCellInt(r, 2, 100 + 17 * r, 0);
+        g->SetCellDouble(r, 3, 83.1 + 0.0275 * r, 0, 4);
+        g->SetCellDouble(r, 4, 83.12 + 0.0275 * ((r * 7) % 30), 0, 4);
+        g->SetCellInt(r, 5, 250 - 3 * r, 0);
+        g->SetCellDouble(r, 6, 83.11 + 0.031 * ((r * 11) % 30), 0, 4);
+        g->SetCellDouble(r, 7, -1.5 + 0.1 * r, 0, 2);
+        for (int c = 2; c < 8; ++c) g->SetCellAlignment(r, c, TA_RIGHT);
+    }
+    // Sorted descending on the ask by two header clicks.
+    NMHEADER click{};
+    click.hdr.hwndFrom = g->GetHeader().m_hWnd;
+    click.hdr.idFrom = CGridCtrl::kHeaderId;
+    click.hdr.code = HDN_ITEMCLICK;
+    click.iItem = 4;
+    g->SendMessage(WM_NOTIFY, CGridCtrl::kHeaderId, reinterpret_cast<LPARAM>(&click));
+    g->SendMessage(WM_NOTIFY, CGridCtrl::kHeaderId, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(g->GetSortColumn(), 4);
+    EXPECT_EQ(g->GetSortFlags(), 2);
+    for (int p = 1; p < 30; ++p) {
+        double a = 0, b = 0;
+        g->GetCellDouble(g->GetRowOrder()[size_t(p - 1)], 4, a);
+        g->GetCellDouble(g->GetRowOrder()[size_t(p)], 4, b);
+        EXPECT_GE(a, b);
+    }
+    g->SetStyleBit(CGridCtrl::kSelFill, TRUE);
+    g->SetSelBackColour(RGB(0, 70, 140));
+    g->SelectRow(g->GetRowOrder()[2]);
+    g->SetCellColours(g->GetRowOrder()[4], 6, 1);
+    g->SetCellHighlight(g->GetRowOrder()[4], 6, 1);
+    g->SetCellColours(g->GetRowOrder()[5], 3, 2);
+    g->SetCellHighlight(g->GetRowOrder()[5], 3, 1);
+    g->SelectRange(7, 2, 8, 4);
+    // A row in its own palette colours: palette entry 3, highlighted for good.
+    g->SetRangeBackColour(RGB(255, 255, 210), 3, g->GetRowOrder()[13], 1);
+    g->SetRangeTextColour(RGB(0, 0, 160), 3, g->GetRowOrder()[13], 1);
+    for (int c = 0; c < 8; ++c) g->SetCellHighlightCount(g->GetRowOrder()[13], c, 255);
+    g->SetRowSpan(g->GetRowOrder()[10], 1);
+    g->SetCellText(g->GetRowOrder()[10], 1, "Trading halted: price band reached", 0);
+    g->SetFrozenColumns(0);
+    g->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    uitest::PumpPending();
+    auto picture = platform::display::Compose(g->m_hWnd);
+    ASSERT_TRUE(picture);
+    // The selected row is filled in the selection colour, the frozen column closed by its line.
+    const CRect sel = g->GetCellRect(g->GetRowOrder()[2], 3);
+    EXPECT_EQ(picture->Pixel(sel.left + 2, sel.top + 2), RGB(0, 70, 140));
+    EXPECT_EQ(picture->Pixel(g->GetFreezeLineX() - 1, sel.bottom + 20), RGB(10, 221, 4));
+    uitest::ExpectGolden(*picture, "grid_market.png");
+}
+
+TEST_F(GridPaint, NoRowsPaintsTheBackground) {
+    auto g = Make(0, 3, kMarketStyle & ~CGridCtrl::kHeaderVisible);
+    g->SetDefaultBackColour(RGB(20, 30, 40));
+    g->Invalidate();
+    EXPECT_EQ(At(*g, 300, 200), RGB(20, 30, 40));
+    EXPECT_EQ(At(*g, 5, 5), RGB(20, 30, 40));
+}
+
+TEST_F(GridPaint, DeferredQueueLimitsAndFlushes) {
+    auto g = Make(50, 4);
+    EXPECT_FALSE(g->SetDeferredPaint(TRUE, 500));
+    for (int i = 0; i < 250; ++i) g->SetCellInt(i % 5, 1, i, 1);
+    EXPECT_EQ(g->GetDirtyRectCount(), 50u);  // flushed at 200 entries
+    const long before = g->GetCellsPainted();
+    g->SetCellInt(45, 1, 1, 1);  // off screen: nothing queued
+    EXPECT_EQ(g->GetDirtyRectCount(), 50u);
+    g->SetDeferredPaint(FALSE, 0);
+    EXPECT_EQ(g->GetDirtyRectCount(), 0u);
+    EXPECT_EQ(g->GetCellsPainted() - before, 5);  // a cell queued many times paints once
+    EXPECT_EQ(g->GetCellText(4, 1), "249");
+    g->SetDeferredPaint(TRUE, 0);
+    EXPECT_EQ(g->QueueDirtyCell(0, 0, 0, 0, 10, 10), 1);
+    EXPECT_EQ(g->QueueDirtyCell(0, 1, 0, 0, 10, 10), 1);
+    EXPECT_EQ(g->GetDirtyRectCount(), 1u);  // limit 0: every entry flushes first
+    g->SetDeferredPaint(FALSE, 0);
+    EXPECT_EQ(g->QueueChangedCell(0, 0), 0);
+}
+
+TEST_F(GridPaint, HighlightedCellPaintsItsPaletteAndReturns) {
+    auto g = Make(3, 3);
+    g->SetPaletteEntry(RGB(255, 255, 255), RGB(0, 128, 0), 1);
+    g->SetCellColours(1, 1, 1);
+    g->SetCellText(1, 1, "83.25", 1);
+    const CRect r = g->GetCellRect(1, 1);
+    EXPECT_EQ(At(*g, r.left + 1, r.top + 1), RGB(0, 128, 0));
+    g->SetDeferredPaint(TRUE, 200);
+    g->TickHighlights();  // deferred: queued and flushed at once (redraw on)
+    EXPECT_EQ(g->GetChangedCellCount(), 0u);
+    EXPECT_EQ(At(*g, r.left + 1, r.top + 1), RGB(255, 255, 255));
+}
+
+}  // namespace
