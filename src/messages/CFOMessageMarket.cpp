@@ -21,8 +21,8 @@
 using namespace msgarea;
 
 namespace {
-constexpr int16_t kFileOrders = 6;
-constexpr int16_t kFileSpreadOrders = 40;
+constexpr int16_t kFileWatchRecords = 6;  // the market watches' records and their key
+constexpr int16_t kFileWatchRecordKey = 40;
 }  // namespace
 
 int16_t CFOMessage::TextLength(HostMessage m, size_t lengthOffset, size_t textOffset) const {
@@ -257,8 +257,8 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
         if (COTHostHelperFO* h = m_HostHelpers[1]) h->OnOutageStart(m, r, line);
         Append(r->lines[1], "\t\t       ALL Outstanding Orders in CD are cancelled by the system \t");
         const int16_t last = int16_t(m_Session.GetLastLogonMarket());
-        m_Db.InitializeFile(kFileOrders, 1, last, 1, 0);
-        m_Db.InitializeFile(kFileSpreadOrders, 1, last, 1, 0);
+        m_Db.InitializeFile(kFileWatchRecords, 1, last, 1, 0);
+        m_Db.InitializeFile(kFileWatchRecordKey, 1, last, 1, 0);
         for (int i = 0; i < 5; ++i) {
             CWnd* watch = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
             if (!CUtility::IsValidWindow(watch)) continue;
