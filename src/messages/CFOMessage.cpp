@@ -34,23 +34,23 @@ CFOMessage::CFOMessage(CAppSession& session, CKorvexDB& db, COnLineFilter* const
     m_OnlineFilters[1] = filters ? filters[1] : nullptr;
     m_HostHelpers[1] = GetOTHostHelper();
 
-    AddRow(6522, &CMessage::OnMarketStatus);
-    AddRow(6585, &CMessage::OnMarketStatus);
-    AddRow(5733, static_cast<FormatOp>(&CFOMessage::OnDealerLimitMsg));
-    for (int16_t c : {4001, 4002, 4006, 4007, 4009, 4010}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnExPlMsg));
-    for (int16_t c : {4502, 4505, 4506, 4507}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnGiveUpReply));
-    for (int16_t c : {4501, 4504}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnGiveUpMsg4501));
-    for (int16_t c : {4508, 4509, 4510}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnGiveUpMsg4508));
-    AddRow(5719, static_cast<FormatOp>(&CFOMessage::OnCollateralMsg));
-    AddRow(5731, &CMessage::OnUserLimitMsg);
-    for (int16_t c : {4511, 4512}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnGiveUpMsg4511));
+    AddRow(6522, &Run<CMessage, &CMessage::OnMarketStatus>);
+    AddRow(6585, &Run<CMessage, &CMessage::OnMarketStatus>);
+    AddRow(5733, &Run<CFOMessage, &CFOMessage::OnDealerLimitMsg>);
+    for (int16_t c : {4001, 4002, 4006, 4007, 4009, 4010}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnExPlMsg>);
+    for (int16_t c : {4502, 4505, 4506, 4507}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpReply>);
+    for (int16_t c : {4501, 4504}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4501>);
+    for (int16_t c : {4508, 4509, 4510}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4508>);
+    AddRow(5719, &Run<CFOMessage, &CFOMessage::OnCollateralMsg>);
+    AddRow(5731, &Run<CMessage, &CMessage::OnUserLimitMsg>);
+    for (int16_t c : {4511, 4512}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4511>);
     for (int16_t c : {2124, 2125, 2126, 2154, 2155, 2156, 2133, 2134, 2135, 2136, 2137, 2138, 2127, 2128, 2129,
                       2119, 9004, 2130, 2131, 2132})
-        AddRow(c, static_cast<FormatOp>(&CFOMessage::OnOrderMsg2101));
-    AddRow(6502, &CMessage::OnGeneralMessage);
-    AddRow(2101, static_cast<FormatOp>(&CFOMessage::OnOrderMsg2101));
-    for (int16_t c : {5428, 5483, 5484}) AddRow(c, static_cast<FormatOp>(&CFOMessage::OnUserUnlockMsg));
-    AddRow(5772, static_cast<FormatOp>(&CFOMessage::OnDealerSpreadLimitMsg));
+        AddRow(c, &Run<CFOMessage, &CFOMessage::OnOrderMsg2101>);
+    AddRow(6502, &Run<CMessage, &CMessage::OnGeneralMessage>);
+    AddRow(2101, &Run<CFOMessage, &CFOMessage::OnOrderMsg2101>);
+    for (int16_t c : {5428, 5483, 5484}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnUserUnlockMsg>);
+    AddRow(5772, &Run<CFOMessage, &CFOMessage::OnDealerSpreadLimitMsg>);
 
     BuildErrorTextMap();
     BuildEnumTextMap();
@@ -84,7 +84,8 @@ size_t CFOMessage::RequiredLength(int16_t code) const {
     }
     // The order confirmations of OnOrderMsg carry the 316-byte order record.
     for (int i = 0; i < m_RowCount; ++i)
-        if (m_Handlers[i].code == code && m_Handlers[i].op == &CMessage::OnOrderMsg) return kOrderSlipLength;
+        if (m_Handlers[i].code == code && m_Handlers[i].op == &Run<CMessage, &CMessage::OnOrderMsg>)
+            return kOrderSlipLength;
     return 40;
 }
 

@@ -91,31 +91,31 @@ CMessage::CMessage(CAppSession& session, CKorvexDB& db) : m_Session(session), m_
     m_JoinBuffer = new char[kJoinBufferSize];
     std::memset(m_JoinBuffer, 0, 4);
 
-    const FormatOp status = &CMessage::OnMarketStatus;
+    const FormatOp status = &Run<CMessage, &CMessage::OnMarketStatus>;
     for (int16_t c : {6531, 6511, 6521, 6571}) AddRow(c, status);
-    AddRow(6501, &CMessage::OnGeneralMessage);
-    AddRow(6581, &CMessage::OnMsg6581);
-    AddRow(9010, &CMessage::OnTurnoverMsg);
-    AddRow(9011, &CMessage::OnTurnoverMsg);
-    AddRow(7322, &CMessage::OnSecurityEligibility);
-    AddRow(6013, &CMessage::OnMsg6013);
-    for (int16_t c : {2301, 2321, 2311}) AddRow(c, &CMessage::OnPasswordExpiry);
-    AddRow(5717, &CMessage::OnBranchLimitMsg);
-    AddRow(2009, &CMessage::OnMsg2009);
-    for (int16_t c : {2008, 2076, 2172}) AddRow(c, &CMessage::OnMsg2008);
-    AddRow(2212, &CMessage::OnTriggerMsg);
-    AddRow(2012, &CMessage::OnMsg2012);
-    for (int16_t c : {2170, 2171, 2173}) AddRow(c, &CMessage::OnRejectMsg);
-    AddRow(2061, &CMessage::OnMassCancelReply);
-    for (int16_t c : {5441, 5442, 5561, 5446, 5447, 5566}) AddRow(c, &CMessage::OnTradeModCxlMsg);
-    for (int16_t c : {2282, 2287, 2286, 2288}) AddRow(c, &CMessage::OnTradeMsg);
-    AddRow(2222, &CMessage::OnTradeMsg2222);
+    AddRow(6501, &Run<CMessage, &CMessage::OnGeneralMessage>);
+    AddRow(6581, &Run<CMessage, &CMessage::OnMsg6581>);
+    AddRow(9010, &Run<CMessage, &CMessage::OnTurnoverMsg>);
+    AddRow(9011, &Run<CMessage, &CMessage::OnTurnoverMsg>);
+    AddRow(7322, &Run<CMessage, &CMessage::OnSecurityEligibility>);
+    AddRow(6013, &Run<CMessage, &CMessage::OnMsg6013>);
+    for (int16_t c : {2301, 2321, 2311}) AddRow(c, &Run<CMessage, &CMessage::OnPasswordExpiry>);
+    AddRow(5717, &Run<CMessage, &CMessage::OnBranchLimitMsg>);
+    AddRow(2009, &Run<CMessage, &CMessage::OnMsg2009>);
+    for (int16_t c : {2008, 2076, 2172}) AddRow(c, &Run<CMessage, &CMessage::OnMsg2008>);
+    AddRow(2212, &Run<CMessage, &CMessage::OnTriggerMsg>);
+    AddRow(2012, &Run<CMessage, &CMessage::OnMsg2012>);
+    for (int16_t c : {2170, 2171, 2173}) AddRow(c, &Run<CMessage, &CMessage::OnRejectMsg>);
+    AddRow(2061, &Run<CMessage, &CMessage::OnMassCancelReply>);
+    for (int16_t c : {5441, 5442, 5561, 5446, 5447, 5566}) AddRow(c, &Run<CMessage, &CMessage::OnTradeModCxlMsg>);
+    for (int16_t c : {2282, 2287, 2286, 2288}) AddRow(c, &Run<CMessage, &CMessage::OnTradeMsg>);
+    AddRow(2222, &Run<CMessage, &CMessage::OnTradeMsg2222>);
     for (int16_t c : {2292, 2231, 2001, 2162, 2011, 2021, 2081, 2005, 2007, 2003, 2023, 2033, 2025, 2027,
                       2035, 2029, 2031, 2041, 2071, 2073, 2075, 2074, 9002, 2042, 2072, 2044, 2077, 2078})
-        AddRow(c, &CMessage::OnOrderMsg);
-    AddRow(5295, &CMessage::OnTextMsg5295);
-    AddRow(5294, &CMessage::OnOutage);
-    AddRow(29024, &CMessage::OnOutage);
+        AddRow(c, &Run<CMessage, &CMessage::OnOrderMsg>);
+    AddRow(5295, &Run<CMessage, &CMessage::OnTextMsg5295>);
+    AddRow(5294, &Run<CMessage, &CMessage::OnOutage>);
+    AddRow(29024, &Run<CMessage, &CMessage::OnOutage>);
 
     for (const auto& t : kBaseEnumTexts) m_EnumTexts[t.code] = t.text;
     m_ErrorTexts.reserve(500);
@@ -140,7 +140,7 @@ void CMessage::FormatHostMessage(int* handled, HostMessage message, int code, MS
                                   " bytes is too short; dropped");
             return;
         }
-        (this->*m_Handlers[i].op)(message, record, flags);
+        m_Handlers[i].op(*this, message, record, flags);
     }
     if (*handled == 0) OnUnknownCode(message, record, flags);
 }

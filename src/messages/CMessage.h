@@ -25,7 +25,13 @@ class COTHostHelperFO;
 
 class CMessage {
 public:
-    using FormatOp = void (CMessage::*)(HostMessage, MSG_AREA_RECORD*, uint16_t*);
+    // A row's operation: a virtual operation of the formatter, so that the most
+    // derived override runs, or a non-virtual one of the derived formatter.
+    using FormatOp = void (*)(CMessage&, HostMessage, MSG_AREA_RECORD*, uint16_t*);
+    template <class T, void (T::*Op)(HostMessage, MSG_AREA_RECORD*, uint16_t*)>
+    static void Run(CMessage& formatter, HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
+        (static_cast<T&>(formatter).*Op)(m, r, flags);
+    }
     struct HANDLER_ENTRY {
         int16_t code;
         FormatOp op;
