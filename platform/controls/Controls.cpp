@@ -4,7 +4,9 @@
 
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/ControlClasses.h"
+#include "platform/controls/DragImage.h"
 #include "platform/controls/ScrollBars.h"
+#include "platform/display/Display.h"
 #include "platform/window/DefaultProcFilter.h"
 
 namespace platform::controls {
@@ -16,6 +18,8 @@ bool RegisterControls() {
         // Every window with WS_VSCROLL/WS_HSCROLL gets working frame scroll
         // bars from the default procedure, not only the controls.
         platform::SetDefaultProcFilter(&FrameScrollBarMessage);
+        // The image of a drag goes over every window on the screen.
+        platform::display::SetScreenOverlay(&DrawDragImage);
         ok = RegisterStaticClass() && RegisterButtonClass() && RegisterEditClass() && RegisterScrollBarClass() &&
              RegisterListBoxClass() && RegisterComboBoxClass() && RegisterHeaderClass() &&
              RegisterToolTipClass() && RegisterUpDownClass() && RegisterTrackBarClass() && RegisterProgressClass();

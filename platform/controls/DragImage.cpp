@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/gfx/CDC.h"
 #include "platform/window/Window.h"
 
 namespace platform::controls {
@@ -24,6 +25,27 @@ HIMAGELIST NewDragImageList(int width, int height) {
 }
 
 const DragState& CurrentDrag() { return g_drag; }
+
+void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin) {
+    DragState d;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        d = g_drag;
+    }
+    if (!d.active || !d.shown || !d.list || !picture) return;
+    POINT at = d.pos;
+    if (d.lock) {
+        RECT wr{};
+        GetWindowRect(d.lock, &wr);
+        at.x += wr.left;
+        at.y += wr.top;
+    }
+    at.x -= d.hotspot.x + origin.x;
+    at.y -= d.hotspot.y + origin.y;
+    CDC dc;
+    dc.AttachTarget(picture);
+    CImageList::FromHandle(d.list)->Draw(&dc, d.index, at, ILD_NORMAL);
+}
 
 }  // namespace platform::controls
 

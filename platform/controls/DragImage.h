@@ -3,6 +3,9 @@
 // whose position the display reads to draw it over the windows.
 #pragma once
 
+#include <memory>
+
+#include "platform/gfx/DrawTarget.h"
 #include "platform/gfx/ImageList.h"
 
 // Frees an image list made by a control for a drag; other lists are emptied.
@@ -30,5 +33,8 @@ struct DragState {
 };
 // The drag in progress (active false when none).
 const DragState& CurrentDrag();
+// Draws the shown drag image on a picture whose top-left corner is the screen
+// point origin; the display calls it over the screen (RegisterControls installs it).
+void DrawDragImage(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
 
 }  // namespace platform::controls

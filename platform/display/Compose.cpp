@@ -1,5 +1,6 @@
 // Composition: a window's surface (frame included) and its visible children in
 // z-order, each clipped to its parent's client area and to its own shape.
+#include <atomic>
 #include <vector>
 
 #include "platform/display/Core.h"
@@ -106,7 +107,18 @@ std::shared_ptr<MemorySurface> ComposeScreen() {
         }
         cairo_destroy(cr);
     }
+    DrawScreenOverlay(out, POINT{0, 0});
     return out;
+}
+
+namespace {
+std::atomic<ScreenOverlay> g_overlay{nullptr};
+}  // namespace
+
+void SetScreenOverlay(ScreenOverlay overlay) { g_overlay.store(overlay); }
+
+void DrawScreenOverlay(const std::shared_ptr<MemorySurface>& picture, POINT origin) {
+    if (ScreenOverlay o = g_overlay.load(); o && picture) o(picture, origin);
 }
 
 bool SaveScreenPng(const std::string& nativePath) {

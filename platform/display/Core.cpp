@@ -188,7 +188,11 @@ void DisplayState::Pump() {
     for (HWND top : todo) {
         if (!IsWindow(top) || !IsWindowVisible(top)) continue;
         auto picture = Compose(top);
-        if (picture) backend->Present(top, *picture);
+        if (!picture) continue;
+        RECT wr{};
+        GetWindowRect(top, &wr);
+        DrawScreenOverlay(picture, POINT{wr.left, wr.top});
+        backend->Present(top, *picture);
     }
 }
 

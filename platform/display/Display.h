@@ -36,6 +36,13 @@ bool HasNativeWindow(HWND hwnd);
 // Saves what the screen window of a top-level window shows (sdl), after a pump.
 bool SaveNativeScreenshot(HWND top, const std::string& nativePath);
 
+// What is drawn over the windows on the screen (the drag image): called with
+// the composed screen, or with a top-level window's picture and the screen
+// point of its top-left corner. Installed by the layer that owns what it draws.
+using ScreenOverlay = void (*)(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
+void SetScreenOverlay(ScreenOverlay overlay);
+void DrawScreenOverlay(const std::shared_ptr<gfx::MemorySurface>& picture, POINT origin);
+
 // Input as the backends deliver it; tests inject it directly.
 // extended: -1 = the key's usual form (grey keys and right-hand keys extended).
 void InjectKey(UINT vk, bool down, int extended = -1);

@@ -9,6 +9,8 @@
 #include "platform/controls/DragImage.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/Images.h"
 #include "ui/CKXListCtrl.h"
 #include "ui/CKXOleDrop.h"
 #include "ui/CKXSliderDlg.h"
@@ -260,5 +262,34 @@ TEST_F(ListSliderDrop, DropSourceMovesTheDragImageWithThePointer) {
     EXPECT_EQ(platform::controls::CurrentDrag().pos.x, 260);
     EXPECT_EQ(source.GiveFeedback(DROPEFFECT_MOVE), S_OK);
     EXPECT_FALSE(platform::controls::CurrentDrag().active);
+    ImageList_Destroy(image);
+}
+
+TEST_F(ListSliderDrop, TheDragImageIsDrawnOverTheScreenWhereTheSourceMovedIt) {
+    // The image a contract list makes for a drag: the contract's name on yellow.
+    CClientDC screenDc(&owner);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screenDc));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screenDc, 64, 18));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    CRect all(0, 0, 64, 18);
+    mem.FillSolidRect(&all, RGB(255, 255, 0));
+    mem.SetBkMode(TRANSPARENT);
+    mem.DrawText("USDINR", -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    mem.SelectObject(old);
+    HIMAGELIST image = platform::controls::NewDragImageList(64, 18);
+    ASSERT_GE(CImageList::FromHandle(image)->Add(&bitmap, static_cast<CBitmap*>(nullptr)), 0);
+    ASSERT_TRUE(ImageList_BeginDrag(image, 0, 4, 4));
+    CKXOleDropSource source;
+    ::SetCursorPos(304, 204);
+    source.GiveFeedback(DROPEFFECT_COPY);
+    const long diff = mditest::SaveAndCompare(nullptr, "drag_image.png");
+    EXPECT_GE(diff, 0);
+    EXPECT_LT(diff, 200);
+    auto shot = platform::gfx::LoadImageFile(testsupport::OutputPath("drag_image.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Pixel(302, 201), RGB(255, 255, 0));  // the image's top-left stands at the pointer less the hotspot
+    source.GiveFeedback(DROPEFFECT_MOVE);
     ImageList_Destroy(image);
 }
