@@ -67,7 +67,9 @@ int CommitStores(TaskDb& d) {
     if (parts.size() == 1) return CommitFile(d, parts.front());
 
     Database& db = *d.db;
-    std::lock_guard<std::mutex> lock(db.CommitMutex());
+    // Errors are reported once the lock is gone: the error callback may
+    // show a box and wait for the user.
+    std::unique_lock<std::mutex> lock(db.CommitMutex());
     CommitJournal::Record rec;
     rec.seq = db.NextCommitSeq();
     std::vector<Store*> stores;
@@ -81,6 +83,7 @@ int CommitStores(TaskDb& d) {
         if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(fh.wtxn, rec.seq);
         if (rc != MDB_SUCCESS) {
             AbortAllFiles(d);
+            lock.unlock();
             return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
         }
         e.file = s->File().name;
@@ -93,22 +96,28 @@ int CommitStores(TaskDb& d) {
     std::string error;
     if (!db.Journal().Append(rec, error)) {
         AbortAllFiles(d);
+        lock.unlock();
         return Report(d.task, S_IOERR, error);
     }
     // From here the transaction is taken: every store gets it.
     CommitStepHook hook = GetCommitStepHook();
     int stepCount = static_cast<int>(parts.size());
-    int status = S_OKAY;
+    int failed = MDB_SUCCESS;
+    std::string failedPath;
     for (size_t j = 0; j < parts.size(); ++j) {
         if (hook) hook(static_cast<int>(j), stepCount);
         int rc = CommitDeferringMeta(d, parts[j], *stores[j]);
         if (rc != MDB_SUCCESS) rc = Repeat(*stores[j], rec.entries[j], rec.seq);
-        if (rc != MDB_SUCCESS && status == S_OKAY)
-            status = Report(d.task, Store::StatusOf(rc), stores[j]->Path() + ": " + mdb_strerror(rc));
+        if (rc != MDB_SUCCESS && failed == MDB_SUCCESS) {
+            failed = rc;
+            failedPath = stores[j]->Path();
+        }
     }
     if (hook) hook(stepCount, stepCount);
     if (db.Journal().Size() > kCheckpointBytes) db.CheckpointLocked();
-    return status;
+    lock.unlock();
+    if (failed == MDB_SUCCESS) return S_OKAY;
+    return Report(d.task, Store::StatusOf(failed), failedPath + ": " + mdb_strerror(failed));
 }
 
 }  // namespace platform::dbengine
