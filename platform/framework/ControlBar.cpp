@@ -1,6 +1,7 @@
 // Control bars and the toolbar: layout sizes, idle updates, drawing and clicks.
 #include "platform/framework/ControlBar.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -30,6 +31,8 @@ std::map<UINT, std::vector<UINT>>& Strips() {
     return *m;
 }
 constexpr int kSeparator = 8;
+constexpr int kPlainButtonWidth = 23;  // a button without text
+constexpr int kTextMargin = 6;         // beside a button's text, each side
 
 // Updates one toolbar button.
 class CToolCmdUI : public CCmdUI {
@@ -156,6 +159,23 @@ BOOL CToolBar::IsButtonChecked(UINT id) const {
 void CToolBar::SetButtonText(int index, LPCSTR text) {
     if (index < 0 || index >= GetCount()) return;
     m_buttons[static_cast<size_t>(index)].text = text ? text : "";
+    // Buttons share one width: widened to the longest text, never narrower
+    // than a plain button.
+    HDC dc = ::CreateCompatibleDC(nullptr);  // with the font the buttons are painted in
+    int widest = 0;
+    for (const Button& b : m_buttons) {
+        if (!b.id || b.text.empty()) continue;
+        SIZE s{};
+        ::GetTextExtentPoint32(dc, b.text.c_str(), static_cast<int>(b.text.size()), &s);
+        widest = std::max<int>(widest, s.cx);
+    }
+    ::DeleteDC(dc);
+    const int width = std::max(kPlainButtonWidth, widest + 2 * kTextMargin);
+    if (width != m_sizeButton.cx) {
+        m_sizeButton.cx = width;
+        if (CFrameWnd* frame = m_pDockSite ? m_pDockSite : dynamic_cast<CFrameWnd*>(GetParent()))
+            frame->RecalcLayout();
+    }
     if (m_hWnd) Invalidate();
 }
 

@@ -87,6 +87,19 @@ TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     ASSERT_TRUE(bar.CreateEx(main, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP));
     const UINT buttons[] = {ID_FILE_PRINT, ID_EDIT_COPY, 0, ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT};
     bar.SetButtons(buttons, 5);
+    const char* texts[] = {"Print", "Copy", nullptr, "Cascade", "Tile"};
+    for (int i = 0; i < 5; ++i)
+        if (texts[i]) bar.SetButtonText(i, texts[i]);
+    // The buttons are widened to their longest text, all alike.
+    CRect cascade, print;
+    bar.GetItemRect(3, &cascade);
+    bar.GetItemRect(0, &print);
+    HDC measure = ::CreateCompatibleDC(nullptr);
+    SIZE longest{};
+    ::GetTextExtentPoint32(measure, "Cascade", 7, &longest);
+    ::DeleteDC(measure);
+    EXPECT_GT(cascade.Width(), longest.cx);
+    EXPECT_EQ(print.Width(), cascade.Width());
     bar.EnableDocking(CBRS_ALIGN_ANY);
     main->EnableDocking(CBRS_ALIGN_ANY);
     main->DockControlBar(&bar);
