@@ -35,6 +35,7 @@ enum : uint16_t {
     kTcMsgDownloadData = 7021,
     kTcMsgDownloadEnd = 7031,
     kTcQuoteRequest = 1130,
+    kTcQuoteReply = 1131,
     kTcInvitation = 15000,
     kTcCompressed = 7777,
     kTcGeneralMessage = 6501,

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "sim/Codes.h"
+#include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
 #include "sim/Messages.h"
 
@@ -64,18 +65,40 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         default: break;
     }
     if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
+    if (code == kTcQuoteRequest) return OnQuoteRequest(msg, notes);
     // A code the host does not know is the terminal's fault; it still gets
-    // an answer, so that nothing waits for one. The market watch's quote
-    // request (1130) of another length gets none.
-    if (code == kTcQuoteRequest) {
-        notes.push_back("fault: quote request of " + std::to_string(msg.size()) + " bytes");
-        ++host_.Orders().faults;
-        return {};
-    }
+    // an answer, so that nothing waits for one.
     notes.push_back("fault: unknown code " + std::to_string(code));
     ++host_.Orders().faults;
     return {Stamped(BuildErrorReply(uint16_t(code + 1), 16000, "The transaction code is not known to the exchange.",
                                     host_.Now()))};
+}
+
+std::vector<Reply> Conversation::OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes) {
+    constexpr size_t kDerivativesForm = 46, kCapitalForm = 44;
+    // The capital-market form asks for a segment the host does not simulate;
+    // any other length is the terminal's fault. Neither is answered.
+    if (msg.size() != kDerivativesForm) {
+        bool capital = msg.size() == kCapitalForm;
+        notes.push_back(std::string(capital ? "" : "fault: ") + "quote request of " + std::to_string(msg.size()) +
+                        " bytes" + (capital ? " (capital-market form): not answered" : ": not answered"));
+        if (!capital) ++host_.Orders().faults;
+        return {};
+    }
+    int32_t token = GetI32(msg, 40);
+    int16_t rowType = GetI16(msg, 44);
+    auto refuse = [&](uint16_t error, const std::string& text) {
+        notes.push_back("quote request for token " + std::to_string(token) + " refused: " + std::to_string(error));
+        Bytes m = BuildErrorReply(kTcQuoteReply, error, text, host_.Now());
+        PutI32(m, 40, token);
+        PutI16(m, 44, rowType);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (auto it = host_.quoteReplyErrors.find(token); it != host_.quoteReplyErrors.end())
+        return refuse(it->second, HasErrorText(it->second) ? ErrorText(it->second) : "The quote request was refused.");
+    Bytes m = host_.feed ? host_.feed->BuildQuoteReply(token, rowType, host_.Now()) : Bytes{};
+    if (m.empty()) return refuse(16000, "The contract is not known to the exchange.");
+    return {Stamped(std::move(m))};
 }
 
 std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes) {

@@ -13,6 +13,7 @@
 
 #include "sim/HostConfig.h"
 #include "sim/LogonCipher.h"
+#include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
 #include "sim/MessageLog.h"
 #include "sim/OrderDesk.h"
@@ -35,6 +36,8 @@ struct HostState {
     KeyConfig keys;
     MasterData master;
     MessageLog log;
+    MarketFeed* feed = nullptr;                   // the broadcast feed's prices, once the server runs
+    std::map<int32_t, uint16_t> quoteReplyErrors;  // `quote-reply-error`: token -> error code of its 1131
     uint32_t (*clock)() = nullptr;  // exchange time now; null = the real clock
     uint32_t Now() const;
     // The order side, made on first use (after the configuration is read).
@@ -79,6 +82,7 @@ private:
     std::vector<Reply> OnHolidays();
     std::vector<Reply> OnUserLimits(const Bytes& msg);
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);

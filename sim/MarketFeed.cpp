@@ -19,6 +19,7 @@ MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, 
         q.bid = c.basePrice - kTick;
         q.ask = c.basePrice + kTick;
         q.bidQty = q.askQty = 100;
+        q.oi = 1000;
         q.status = c.status[0];
         quotes_[c.token] = q;
     }
@@ -35,16 +36,30 @@ const Quote* MarketFeed::QuoteOf(int32_t token) const {
     return it == quotes_.end() ? nullptr : &it->second;
 }
 
+Quote* MarketFeed::MutableQuote(int32_t token) {
+    auto it = quotes_.find(token);
+    return it == quotes_.end() ? nullptr : &it->second;
+}
+
+uint16_t IndicatorWord(const Quote& q) {
+    if (!q.previous || q.last == q.previous) return 0;
+    return q.last > q.previous ? 0x8000 : 0x4000;
+}
+
 bool MarketFeed::SetPrice(int32_t token, int32_t price) {
     auto it = quotes_.find(token);
     if (it == quotes_.end() || price <= 0) return false;
-    Quote& q = it->second;
+    MoveLast(it->second, price);
+    return true;
+}
+
+void MoveLast(Quote& q, int32_t price) {
+    if (price != q.last) q.previous = q.last;
     q.last = price;
     q.high = std::max(q.high, price);
     q.low = q.low ? std::min(q.low, price) : price;
     q.bid = price - kTick;
     q.ask = price + kTick;
-    return true;
 }
 
 void MarketFeed::Queue(Bytes message) { queued_.push_back(std::move(message)); }
@@ -52,11 +67,13 @@ void MarketFeed::Queue(Bytes message) { queued_.push_back(std::move(message)); }
 void MarketFeed::Move() {
     std::uniform_int_distribution<int> step(-2, 2);
     for (auto& [token, q] : quotes_) {
-        if (rng_() % 3) continue;
+        if (q.hold || rng_() % 3) continue;
         int32_t p = q.last + step(rng_) * kTick;
         if (p <= kTick) p = kTick * 2;
         SetPrice(token, p);
-        q.volume += int32_t(rng_() % 50 + 1);
+        int32_t traded = int32_t(rng_() % 50 + 1);
+        q.volume += traded;
+        q.oi += traded / 2 + 1;
         q.bidQty = int32_t(rng_() % 500 + 1);
         q.askQty = int32_t(rng_() % 500 + 1);
     }
@@ -101,7 +118,7 @@ Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_
         PutI16(m, r + 178, 1);
         PutF64(m, r + 180, buys * 4);
         PutF64(m, r + 188, sells * 4);
-        PutU16(m, r + 196, 0);  // indicator word
+        PutU16(m, r + 196, IndicatorWord(*q));
         PutI32(m, r + 198, q->close);
         PutI32(m, r + 202, q->open);
         PutI32(m, r + 206, q->high);
@@ -140,11 +157,32 @@ Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
     }
     PutF64(m, 376, q->bidQty * 5.0);
     PutF64(m, 384, q->askQty * 5.0);
-    PutU16(m, 392, 0);  // indicator word
+    PutU16(m, 392, IndicatorWord(*q));
     PutI32(m, 394, q->close);
     PutI32(m, 398, q->open);
     PutI32(m, 402, q->high);
     PutI32(m, 406, q->low);
+    return m;
+}
+
+Bytes MarketFeed::BuildQuoteReply(int32_t token, int16_t rowType, uint32_t t) const {
+    const Quote* q = QuoteOf(token);
+    if (!q) return {};
+    Bytes m = NewMessage(kTcQuoteReply, 78, t);
+    int16_t status = q->status;
+    // Row types 2-4 take the contract's status for that market type.
+    const Contract* c = md_.FindContract(token);
+    if (c && rowType >= 2 && rowType <= 4) status = c->status[rowType - 1];
+    PutI32(m, 40, token);
+    PutI16(m, 44, rowType);
+    PutI16(m, 46, status);
+    PutU16(m, 48, IndicatorWord(*q));
+    PutI32(m, 50, q->bidQty);
+    PutI32(m, 54, q->bid);
+    PutI32(m, 58, q->askQty);
+    PutI32(m, 62, q->ask);
+    PutI32(m, 66, q->last);
+    PutI32(m, 74, q->oi);
     return m;
 }
 

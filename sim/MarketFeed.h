@@ -22,7 +22,17 @@ struct Quote {
     int32_t bid = 0, ask = 0, bidQty = 0, askQty = 0;
     int32_t volume = 0;
     int16_t status = 2;
+    int32_t oi = 0;        // open interest, rising with the volume
+    int32_t previous = 0;  // the last price before the latest change (indicator words)
+    bool hold = false;     // `price TOKEN hold`: the feed leaves it alone
 };
+
+// The indicator word: first byte bit 7 for a rise of the last price, bit 6
+// for a fall, against the previous last price.
+uint16_t IndicatorWord(const Quote& q);
+// Moves the last price: the previous one kept, high and low widened, bid and
+// ask a tick either side.
+void MoveLast(Quote& q, int32_t price);
 
 class MarketFeed {
 public:
@@ -42,7 +52,12 @@ public:
     Bytes BuildAssetPrice(const Asset& a, uint32_t exchTime) const;
     Bytes BuildOtcMarketByPrice(const Asset& a, uint32_t exchTime) const;
 
+    // The 78-byte quote reply (1131) for a token and row type; empty for an
+    // unknown token.
+    Bytes BuildQuoteReply(int32_t token, int16_t rowType, uint32_t exchTime) const;
+
     const Quote* QuoteOf(int32_t token) const;
+    Quote* MutableQuote(int32_t token);
     int8_t StreamId() const { return streamId_; }
 
 private:

@@ -49,6 +49,7 @@ Server::Server(HostState& host) : host_(host) {
 }
 
 Server::~Server() {
+    host_.feed = nullptr;
     for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
@@ -103,6 +104,7 @@ bool Server::Start(std::string& error) {
     if (!OpenListener(error)) return false;
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
+    host_.feed = feed_.get();
     if (host_.config.broadcastPort > 0) {
         if (!sender_.Open(host_.config.broadcastInterface.c_str(), host_.config.broadcastTtl, /*loop=*/true)) {
             error = "cannot open the broadcast sender (error " + std::to_string(WSAGetLastError()) + ")";

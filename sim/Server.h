@@ -23,6 +23,10 @@
 
 namespace hostsim {
 
+// The market watch's commands (MarketCommands.cpp).
+std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args);
+std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
+
 struct TranscriptEntry {
     uint64_t ms;          // since the start
     std::string channel;  // "tcp#N in", "tcp#N out", "x25#N in", "x25#N out", "udp out"

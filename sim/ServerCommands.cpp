@@ -231,12 +231,8 @@ std::string Server::Execute(const std::string& line) {
         DeliverToAll(std::move(m), s, true);
         return "ok";
     }
-    if (c.verb == "price") {
-        int32_t p = 0;
-        if (a.size() != 2 || !ToInt(a[0], v) || !ParsePrice(a[1], p)) return "error usage: price TOKEN PRICE";
-        if (!feed_ || !feed_->SetPrice(int32_t(v), p)) return "error unknown token " + a[0];
-        return "ok";
-    }
+    if (c.verb == "price") return PriceCommand(feed_.get(), a);
+    if (c.verb == "quote-reply-error") return QuoteReplyErrorCommand(host_, a);
     if (c.verb == "status") {
         if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
             return "error usage: status open|close TYPE [TEXT]";

@@ -1,0 +1,102 @@
+// The control commands of the market watch's side: a contract's values
+// (`price`), scripted quote-reply errors and the feed's shape.
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim/Control.h"
+#include "sim/ErrorTexts.h"
+#include "sim/Server.h"
+
+namespace hostsim {
+
+namespace {
+
+bool ToLong(const std::string& s, long& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = strtol(s.c_str(), &end, 10);
+    return *end == 0;
+}
+
+// A price of the command line; "0" clears a price (an empty side).
+bool PriceOrZero(const std::string& s, int32_t& v) {
+    if (s == "0") return v = 0, true;
+    return ParsePrice(s, v);
+}
+
+std::string PriceText(int32_t hostUnits) {
+    char buf[32];
+    bool four = hostUnits % 1000 == 0;
+    std::snprintf(buf, sizeof buf, four ? "%d.%04d" : "%d.%07d", hostUnits / 10000000,
+                  four ? (hostUnits % 10000000) / 1000 : hostUnits % 10000000);
+    return buf;
+}
+
+}  // namespace
+
+std::string QuoteText(int32_t token, const Quote& q) {
+    return "token=" + std::to_string(token) + " last=" + PriceText(q.last) + " bid=" + PriceText(q.bid) +
+           " ask=" + PriceText(q.ask) + " bidqty=" + std::to_string(q.bidQty) + " askqty=" +
+           std::to_string(q.askQty) + " volume=" + std::to_string(q.volume) + " high=" + PriceText(q.high) +
+           " low=" + PriceText(q.low) + " close=" + PriceText(q.close) + " status=" + std::to_string(q.status) +
+           " oi=" + std::to_string(q.oi) + (q.hold ? " hold" : " moving");
+}
+
+// Sets the named fields of a copy and keeps it only when every word was
+// good, so that a refused line changes nothing.
+std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& a) {
+    const char* usage =
+        "error usage: price TOKEN [PRICE] [bid=P] [ask=P] [bidqty=N] [askqty=N] [volume=N] [high=P] [low=P] "
+        "[close=P] [status=N] [oi=N] [hold|moving]";
+    long token = 0;
+    if (a.empty() || !ToLong(a[0], token)) return usage;
+    Quote* live = feed ? feed->MutableQuote(int32_t(token)) : nullptr;
+    if (!live) return "error unknown token " + a[0];
+    if (a.size() == 1) return "ok " + QuoteText(int32_t(token), *live);
+    Quote q = *live;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::string& w = a[i];
+        size_t eq = w.find('=');
+        if (eq == std::string::npos) {
+            int32_t p = 0;
+            if (w == "hold") q.hold = true;
+            else if (w == "moving") q.hold = false;
+            else if (i == 1 && ParsePrice(w, p)) MoveLast(q, p);
+            else return "error bad price or word " + w;
+            continue;
+        }
+        std::string name = w.substr(0, eq), value = w.substr(eq + 1);
+        int32_t* price = name == "bid" ? &q.bid : name == "ask" ? &q.ask : name == "high" ? &q.high
+                       : name == "low" ? &q.low : name == "close" ? &q.close : nullptr;
+        int32_t* count = name == "bidqty" ? &q.bidQty : name == "askqty" ? &q.askQty : name == "volume" ? &q.volume
+                       : name == "oi" ? &q.oi : nullptr;
+        long n = 0;
+        if (price) {
+            if (!PriceOrZero(value, *price)) return "error bad price " + w;
+        } else if (count) {
+            if (!ToLong(value, n) || n < 0 || n > INT32_MAX) return "error bad number " + w;
+            *count = int32_t(n);
+        } else if (name == "status") {
+            if (!ToLong(value, n) || n < 0 || n > 32767) return "error bad number " + w;
+            q.status = int16_t(n);
+        } else {
+            return "error unknown field " + name;
+        }
+    }
+    *live = q;
+    return "ok";
+}
+
+std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& a) {
+    long token = 0, code = 0;
+    if (a.size() != 2 || !ToLong(a[0], token)) return "error usage: quote-reply-error TOKEN CODE|off";
+    if (a[1] == "off") {
+        host.quoteReplyErrors.erase(int32_t(token));
+        return "ok";
+    }
+    if (!ToLong(a[1], code) || code <= 0 || code > 65535) return "error usage: quote-reply-error TOKEN CODE|off";
+    host.quoteReplyErrors[int32_t(token)] = uint16_t(code);
+    return "ok";
+}
+
+}  // namespace hostsim
