@@ -345,6 +345,12 @@ public:
     BOOL SetColumnKeys(BOOL on) { return Swap(m_bColumnKeys, on); }
     BOOL SetNotifyPaint(BOOL on) { return Swap(m_bNotifyPaint, on); }
     BOOL SetAskColumnToggle(BOOL on) { return Swap(m_bAskColumnToggle, on); }
+    BOOL GetAskColumnToggle() const { return m_bAskColumnToggle; }
+    // Fills the grid's record and sends it to the owner (the parent without
+    // one); the owner's answer, 1 without an owner. The column chooser asks through it.
+    LRESULT NotifyOwner(UINT code, int row, int col, intptr_t value, intptr_t extra) {
+        return Notify(code, row, col, value, extra);
+    }
     BOOL EnableTooltips(BOOL on);
     BOOL GetBalloonTips() const { return m_bBalloonTips; }
     CBalloonTip* GetBalloon() const { return m_pBalloon.get(); }

@@ -381,8 +381,11 @@ void CGridCtrl::OnVScroll(UINT code, UINT pos, CScrollBar*) {
             if (p >= 1) {
                 m_nTopRow = 0;
                 setPos(0);
-                const int k = WalkVisible(0, y);
-                if (rowMode && k < selPos && k < m_nRows) {
+                // The selection stays on the last row that is wholly in view,
+                // so selecting it does not scroll the grid away from the top.
+                int k = WalkVisible(0, y) - 1;
+                if (y > H) --k;
+                if (rowMode && k >= 0 && k < selPos) {
                     target = RowAt(k);
                     SelectRow(target);
                 }

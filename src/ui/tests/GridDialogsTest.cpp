@@ -1,0 +1,193 @@
+// The grid's column chooser in both modes, and the divider that keeps a row
+// selection on one side of a split grid.
+#include "GridTestSupport.h"
+#include "platform/display/Display.h"
+#include "ui/CCustomizeGrid.h"
+#include "ui/CGridDivider.h"
+
+using namespace gridtest;
+
+namespace {
+
+struct GridDialogs : GridTest {
+    std::unique_ptr<CGridCtrl> grid;
+    void SetUp() override {
+        GridTest::SetUp();
+        grid = Make(4, 6);
+        const char* titles[] = {"Symbol", "Expiry", "Bid", "Ask", "LTP", "Volume"};
+        for (int c = 0; c < 6; ++c) grid->SetColumnTitle(c, titles[c]);
+        Fill(*grid);
+        for (int c = 0; c < 6; ++c) grid->SetColumnTitle(c, titles[c]);
+    }
+    void TearDown() override {
+        grid.reset();
+        GridTest::TearDown();
+    }
+    std::unique_ptr<CCustomizeGrid> Open(bool freeze) {
+        auto d = std::make_unique<CCustomizeGrid>();
+        d->SetGrid(grid.get());
+        if (freeze) d->SetFreezeMode(1);
+        EXPECT_TRUE(d->Create(CCustomizeGrid::kTemplateId, &view));
+        d->ShowWindow(SW_SHOW);
+        return d;
+    }
+    static std::vector<std::string> Entries(CCustomizeGrid& d) {
+        std::vector<std::string> e;
+        for (int i = 0; i < d.GetList().GetItemCount(); ++i)
+            e.push_back(d.GetList().GetItemText(i, 0) + (d.IsChecked(i) ? "+" : "-"));
+        return e;
+    }
+    static void Select(CCustomizeGrid& d, int i) {
+        d.GetList().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        d.GetList().SendMessage(LVM_SETSELECTIONMARK, 0, i);
+    }
+};
+
+TEST_F(GridDialogs, CustomizeListsEveryColumnMovesLiveAndCancelRestores) {
+    grid->SetColumnWidth(4, 0);
+    grid->MoveColumn(5, 1);
+    auto d = Open(false);
+    EXPECT_EQ(Entries(*d), (std::vector<std::string>{" Symbol+", " Volume+", " Expiry+", " Bid+", " Ask+", " LTP-"}));
+    Select(*d, 1);
+    d->OnMoveDown();
+    EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 5, 2, 3, 4}));
+    EXPECT_EQ(d->GetList().GetItemText(2, 0), " Volume");
+    d->OnMoveDown();
+    d->OnMoveUp();
+    Select(*d, 0);
+    d->OnMoveUp();  // the first entry does not move up
+    EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 1, 5, 2, 3, 4}));
+    d->OnCancel();
+    EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 5, 1, 2, 3, 4}));
+}
+
+TEST_F(GridDialogs, CustomizeOkShowsAndHidesAskingTheOwner) {
+    grid->SetColumnWidth(4, 0);
+    auto d = Open(false);
+    uitest::PumpPending();
+    d->UpdateWindow();
+    auto picture = platform::display::Compose(d->m_hWnd);
+    ASSERT_TRUE(picture);
+    uitest::ExpectGolden(*picture, "grid_customize.png");
+    d->SetChecked(4, true);   // LTP shown again
+    d->SetChecked(1, false);  // Expiry hidden, but the owner refuses
+    view.answer = [](const CTRL_NOTIFY& n) -> LRESULT {
+        return n.hdr.code == CGridCtrl::kCodeColumnToggle && n.flag == 1 ? 0 : 1;
+    };
+    d->OnOK();
+    EXPECT_EQ(grid->GetColumnWidth(4), grid->AutoSizeColumn(4, 2) + 4);
+    EXPECT_EQ(grid->GetColumnWidth(1), 72);
+    EXPECT_EQ(view.Count(CGridCtrl::kCodeColumnToggle), 2);
+}
+
+TEST_F(GridDialogs, FreezeModeKeepsOneChoiceAndFreezesOnOk) {
+    grid->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);  // the first column scrolled out
+    grid->SendMessage(WM_HSCROLL, SB_LEFT, 0);
+    auto d = Open(true);
+    std::string caption;
+    d->GetWindowText(caption);
+    EXPECT_EQ(caption, "Freeze Column");
+    EXPECT_EQ(Entries(*d), (std::vector<std::string>{" Symbol-", " Expiry-", " Bid-", " Ask-", " LTP-"}));  // never the last
+    EXPECT_FALSE(d->GetDlgItem(CCustomizeGrid::kMoveUpId)->IsWindowVisible());
+    EXPECT_TRUE(d->GetDlgItem(CCustomizeGrid::kColourButtonId)->IsWindowVisible());
+    d->SetChecked(1, true);
+    d->SetChecked(3, true);
+    uitest::PumpPending();
+    EXPECT_EQ(Entries(*d), (std::vector<std::string>{" Symbol-", " Expiry-", " Bid-", " Ask+", " LTP-"}));
+    EXPECT_EQ(d->GetFreezeChoice(), 3);
+    d->UpdateWindow();
+    auto picture = platform::display::Compose(d->m_hWnd);
+    ASSERT_TRUE(picture);
+    uitest::ExpectGolden(*picture, "grid_freeze_dialog.png");
+    d->OnOK();
+    EXPECT_TRUE(grid->IsFrozen());
+    EXPECT_EQ(grid->GetFirstFreeColumn(), 4);
+
+    grid->Unfreeze();
+    auto e = Open(true);
+    e->SetChecked(2, true);
+    e->SetChecked(2, false);
+    EXPECT_EQ(e->GetFreezeChoice(), -1);
+    e->OnOK();
+    EXPECT_FALSE(grid->IsFrozen());
+}
+
+TEST_F(GridDialogs, FreezeModeSkipsColumnsScrolledOutLeft) {
+    grid->MoveWindow(0, 0, 300, 200);
+    grid->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    ASSERT_EQ(grid->GetLeftColumnPosition(), 1);
+    auto d = Open(true);
+    EXPECT_EQ(d->GetList().GetItemCount(), 4);
+    EXPECT_EQ(d->GetList().GetItemText(0, 0), " Expiry");
+    d->SetChecked(0, true);
+    EXPECT_EQ(d->GetFreezeChoice(), 1);
+}
+
+struct Divider : GridTest {};
+
+TEST_F(Divider, SidesTabAndArrows) {
+    auto g = Make(10, 19);
+    CGridDivider div;
+    div.Attach(g.get(), 0, 8, 10, 18);
+    EXPECT_EQ(div.GetSide(), 1);
+    CTRL_NOTIFY n{};
+    int handled = -1, action = -1;
+    n.value = 5;
+    n.flag = 12;
+    div.OnGridClick(&n, &handled, &action);
+    EXPECT_EQ(div.GetSide(), 2);
+    EXPECT_EQ(g->GetSelectedRow(), 5);
+    n.value = 7;
+    n.flag = 9;  // the strike: on neither side
+    div.OnGridClick(&n, &handled, &action);
+    EXPECT_EQ(g->GetSelectedRow(), 5);
+    EXPECT_EQ(div.GetSide(), 2);
+
+    platform::display::InjectKey(VK_SHIFT, true);
+    uitest::PumpPending();
+    n.y = VK_TAB;
+    div.OnGridKey(&n, &handled, &action);
+    platform::display::InjectKey(VK_SHIFT, false);
+    uitest::PumpPending();
+    EXPECT_EQ(div.GetSide(), 1);
+    EXPECT_EQ(g->GetSelectedRow(), 5);
+    EXPECT_EQ(handled, 1);
+    div.OnGridKey(&n, &handled, &action);  // Tab: to the right side at the same row
+    EXPECT_EQ(div.GetSide(), 2);
+    EXPECT_EQ(div.GetRightRow(), 5);
+    div.OnGridKey(&n, &handled, &action);  // Tab out of the right side
+    EXPECT_EQ(div.GetSide(), 0);
+    EXPECT_EQ(action, CGridDivider::kFocusNext);
+    EXPECT_EQ(g->GetSelectionMode(), 0);
+
+    div.Select(1, 0, 1);
+    n.y = VK_UP;
+    div.OnGridKey(&n, &handled, &action);
+    EXPECT_EQ(div.GetLeftRow(), 0);  // Up on row 0 leaves it
+    div.SelectLastRow();
+    n.y = VK_DOWN;
+    div.OnGridKey(&n, &handled, &action);
+    EXPECT_EQ(div.GetLeftRow(), 9);
+    struct KeyAction {
+        UINT key;
+        int action;
+    };
+    for (auto [key, a] : {KeyAction{VK_ESCAPE, 3}, KeyAction{VK_HOME, 4}, KeyAction{VK_END, 5},
+                          KeyAction{VK_PRIOR, 6}, KeyAction{VK_NEXT, 7}, KeyAction{'X', 0}}) {
+        n.y = key;
+        div.OnGridKey(&n, &handled, &action);
+        EXPECT_EQ(action, a) << key;
+    }
+    // The frame covers only the side's columns.
+    const CRect frame = g->GetSelFrame();
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.right, 9 * 73);
+
+    auto empty = Make(0, 19);
+    CGridDivider none;
+    none.Attach(empty.get(), 0, 8, 10, 18);
+    none.SelectLastRow();
+    EXPECT_EQ(empty->GetSelectedRow(), -1);
+}
+
+}  // namespace
