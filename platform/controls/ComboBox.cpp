@@ -507,13 +507,14 @@ void ComboBox::Paint(HDC dc) {
     RECT text{inner.left + 1, inner.top + 1, btn.left - 1, inner.bottom - 1};
     const int i = Cur();
     if (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
-        UINT state = ODS_COMBOBOXEDIT | (focus_ && !dropped_ ? ODS_SELECTED | ODS_FOCUS : 0);
+        // The field keeps its selection look while its list is dropped.
+        UINT state = ODS_COMBOBOXEDIT | (focus_ ? ODS_SELECTED | ODS_FOCUS : 0);
         DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(Id()), static_cast<UINT>(i), ODA_DRAWENTIRE, state, hwnd_, dc, text,
                            i >= 0 ? static_cast<ULONG_PTR>(List(LB_GETITEMDATA, static_cast<WPARAM>(i))) : 0};
         if (HWND p = NotifyTarget()) SendMessage(p, WM_DRAWITEM, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&dis));
         return;
     }
-    const bool hot = focus_ && !dropped_;
+    const bool hot = focus_;
     if (hot) FillSolid(dc, text, GetSysColor(COLOR_HIGHLIGHT));
     RECT t = text;
     t.left += 2;

@@ -210,9 +210,18 @@ TEST(Screenshot, DialogWithEveryStandardControl) {
     EXPECT_EQ(wr.left, du.left);
     EXPECT_EQ(wr.top, du.top);
 
+    // Dropped, the focused field keeps its selection colour.
+    HWND combo = dlg.GetDlgItem(105)->GetSafeHwnd();
+    ::SetFocus(combo);
     dlg.SendDlgItemMessage(105, CB_SHOWDROPDOWN, TRUE, 0);
     testsupport::PumpPending();
     EXPECT_TRUE(platform::display::SaveScreenPng(OutputPath("framework_every_control_dropped.png")));
+    auto shot = platform::display::Compose(dlg.m_hWnd);
+    ASSERT_TRUE(shot);
+    CRect field;
+    ::GetWindowRect(combo, &field);
+    const CPoint inField(field.left + 4 - wr.left, field.CenterPoint().y - wr.top);
+    EXPECT_EQ(shot->Pixel(inField.x, inField.y), static_cast<COLORREF>(::GetSysColor(COLOR_HIGHLIGHT)));
     dlg.SendDlgItemMessage(105, CB_SHOWDROPDOWN, FALSE, 0);
     dlg.DestroyWindow();
     platform::display::Stop();
