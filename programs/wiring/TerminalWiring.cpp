@@ -6,6 +6,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "platform/window/MessageBox.h"
 #include "ui/CMDIChild.h"
 #include "wiring/CPlaceholderView.h"
 
@@ -59,6 +60,23 @@ void InstallTerminalPieces() {
     };
     p.setNumberedTabs = [](CWnd* frame) {
         if (auto* f = dynamic_cast<CMDIChild*>(frame); f && !f->GetTabCtrl()) f->SetNumberedTabs(1);
+    };
+    // Until the System Configuration sheet is built, its place is held by a
+    // box with the sheet's caption, so a first start shows where settings go.
+    p.showSystemConfiguration = [](CWnd* parent, int) {
+        ::MessageBox(parent ? parent->GetSafeHwnd() : nullptr,
+                     "The terminal is not configured: enter the connection settings.", "System Configuration", MB_OK);
+    };
+    // The hidden print view until printing is built: a never-visible child
+    // with the view's text and id, so the frame's print command finds it.
+    p.createPrintView = [](CWnd* frame) -> CWnd* {
+        auto* view = new CWnd;
+        if (!view->CreateEx(0, AfxRegisterWndClass(0), "AnyWindowName", WS_CHILD, 0, 0, 0, 0, frame->GetSafeHwnd(),
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(0xE901)))) {
+            delete view;
+            return nullptr;
+        }
+        return view;
     };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }

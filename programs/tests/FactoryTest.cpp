@@ -1,0 +1,122 @@
+// The window factory in a running terminal: records, identifiers, after-steps
+// and the singletons, with placeholder views for the kinds not built yet.
+#include <gtest/gtest.h>
+
+#include "app/CAppFactory.h"
+#include "app/CAppSession.h"
+#include "app/CVRANMain.h"
+#include "harness/TerminalHarness.h"
+#include "platform/display/Display.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
+#include "ui/CMDIChild.h"
+#include "ui/CMDIChildView.h"
+#include "wiring/CPlaceholderView.h"
+
+namespace {
+
+class Factory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(t.Configure());
+        ASSERT_TRUE(t.Start());
+    }
+    harness::TerminalHarness t;
+};
+
+struct Expected {
+    int kind, left, top, width, height;
+    LONG style;  // the operating-system flag clear
+    int thread;
+};
+
+TEST_F(Factory, RecordsFollowTheKindsTable) {
+    RECT client{};
+    ::GetClientRect(t.Frame()->GetSafeHwnd(), &client);
+    const int bar = t.Session().GetBarHeight();
+    const int s159 = static_cast<int>(159 * t.Session().m_ScreenScaleY);
+    const Expected rows[] = {
+        {1, 0, 0, client.right, client.bottom, 0x50000000, 0},
+        {4, 0, 740, 1020, 36, 0x50000000, 0},
+        {5, 0, 150, 1024 - 410, 203, 0x50040000, 0},
+        {7, 0, 73 - bar, client.right, 455, 0x50040000, 0},
+        {9, 0, 355, 1024, 158, 0x40040000, 0},
+        {14, 0, 0, 0, 0, 0x40c00000, 4},
+        {15, 0, 355, 1024, 158, 0x40c00000, 3},
+        {16, 0, 355, 1024, 158, 0x40c00000, 4},
+        {41, 0, 150, 1024 - 180, 150, 0x50040000, 0},
+        {64, 512, static_cast<int>((768 - 46) - 245 * t.Session().m_ScreenScaleY), 512, 768 - 46, 0x40000000, 0},
+        {68, 0, s159, 512 + 200, 150, 0x50040000, 0},
+        {77, 0, 73 - bar, client.right, 455, 0x50400000, 0},
+    };
+    for (const Expected& e : rows) {
+        WND_CREATE_INFO* info = CAppFactory::MakeCreateInfo(e.kind);
+        ASSERT_NE(info, nullptr) << e.kind;
+        EXPECT_EQ(info->cs.x, e.left) << e.kind;
+        EXPECT_EQ(info->cs.y, e.top) << e.kind;
+        EXPECT_EQ(info->cs.cx, e.width) << e.kind;
+        EXPECT_EQ(info->cs.cy, e.height) << e.kind;
+        EXPECT_EQ(info->cs.style, e.style) << e.kind;
+        EXPECT_EQ(info->thread_slot, e.thread) << e.kind;
+        EXPECT_EQ(info->kind, e.kind);
+        EXPECT_EQ(info->cs.dwExStyle, 0);
+        delete info;
+    }
+    t.Session().m_OsChangeFlag = 1;
+    WND_CREATE_INFO* info = CAppFactory::MakeCreateInfo(5);
+    EXPECT_EQ(info->cs.style, 0x50000000);
+    delete info;
+    EXPECT_EQ(CAppFactory::MakeCreateInfo(2), nullptr);  // no creator
+    EXPECT_EQ(CAppFactory().Create(5, false), nullptr);
+}
+
+int WindowId(CMDIChildWnd* frame) {
+    auto* child = dynamic_cast<CMDIChild*>(frame);
+    return child ? child->GetWindowId() : -1;
+}
+
+TEST_F(Factory, IdentifiersAndSingletons) {
+    CAppFactory f;
+    CMDIChildWnd* first = f.CreateMBP(true);
+    CMDIChildWnd* second = f.CreateMBP(true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(WindowId(first), 5001);
+    EXPECT_EQ(WindowId(second), 5002);
+    EXPECT_EQ(WindowId(f.CreateMessageWindow(true)), 4000);
+    TASK_INFO message{};
+    ASSERT_TRUE(t.Session().GetRegistryEntry(4, 0, message));
+    EXPECT_EQ(message.height, 36);
+
+    CMDIChildWnd* watch = f.CreateMarketWatch(true);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(WindowId(watch), 7000);
+    f.CreateMarketWatch(true);
+    EXPECT_EQ(t.Session().GetWindowCount(14), 1);  // the definition store once
+    CWnd* store = t.Session().GetRegisteredWindow(14, 0);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(store->GetSafeHwnd())));
+    TASK_INFO entry{};
+    ASSERT_TRUE(t.Session().GetRegistryEntry(14, 0, entry));
+    EXPECT_EQ(entry.shown & 0xFF, 0);
+
+    CMDIChildWnd* logon = f.CreateLogon(true);
+    ASSERT_NE(logon, nullptr);
+    EXPECT_EQ(f.CreateLogon(true), nullptr);  // a second logon view is refused
+    EXPECT_EQ(t.Session().GetWindowCount(1), 1);
+}
+
+TEST_F(Factory, PlaceholderViewPaintsItsClassName) {
+    CMDIChildWnd* frame = CAppFactory().CreateMBP(true);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CPlaceholderView*>(dynamic_cast<CMDIChild*>(frame)->GetView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Kind(), 5);
+    ::InvalidateRect(view->GetSafeHwnd(), nullptr, TRUE);
+    ::UpdateWindow(view->GetSafeHwnd());
+    testsupport::PumpPending();
+    EXPECT_FALSE(t.SaveFramePng("placeholder_view.png").empty());
+}
+
+}  // namespace
