@@ -47,3 +47,28 @@ constexpr int16_t TC_MSG_DOWNLOAD_REQ = 7000;
 constexpr int16_t TC_MSG_DOWNLOAD_START = 7011;
 constexpr int16_t TC_MSG_DOWNLOAD_DATA = 7021;
 constexpr int16_t TC_MSG_DOWNLOAD_END = 7031;
+
+// Order and trade requests of the currency-derivatives market. The reply to
+// each carries the request's code plus one.
+constexpr int16_t TC_ORDER_ENTRY_RL = 2000;
+constexpr int16_t TC_ORDER_ENTRY_ST = 2020;
+constexpr int16_t TC_ORDER_ENTRY_SL = 2080;  // stop loss and market-if-touched
+constexpr int16_t TC_ORDER_ENTRY_NT = 2006;
+constexpr int16_t TC_ORDER_ENTRY_OL = 2010;
+constexpr int16_t TC_ORDER_ENTRY_AU = 2004;
+constexpr int16_t TC_ORDER_MODIFY = 2040;
+constexpr int16_t TC_ORDER_CANCEL = 2070;
+constexpr int16_t TC_MASS_CANCEL = 2060;
+constexpr int16_t TC_SPREAD_ENTRY = 2100;
+constexpr int16_t TC_TWO_LEG_ENTRY = 2102;
+constexpr int16_t TC_THREE_LEG_ENTRY = 2104;
+constexpr int16_t TC_SPREAD_CANCEL = 2106;
+constexpr int16_t TC_SPREAD_MODIFY = 2118;
+constexpr int16_t TC_TRADE_CONFIRMATION = 2222;
+constexpr int16_t TC_TRADE_CANCEL = 5440;
+constexpr int16_t TC_TRADE_MODIFY = 5445;
+constexpr int16_t TC_TRADE_INQUIRY = 1700;
+constexpr int16_t TC_SPREAD_INQUIRY = 1710;
+constexpr int16_t TC_ORDER_INQUIRY = 1720;
+constexpr int16_t TC_CANCEL_COUNT_INQUIRY = 1730;
+constexpr int16_t TC_AUCTION_INQUIRY = 1740;

@@ -1,0 +1,13 @@
+// Process-wide marks of order entry that several subsystems read: each is
+// written by one owner and read by the others from any thread.
+#pragma once
+
+#include <atomic>
+
+// Set while a quick cancellation is waiting for its mass-cancellation step.
+inline std::atomic<int> g_QuickCancelPending{0};
+// The self-trade-prevention choice of the order-entry defaults:
+// 1 "Cancel Active Order", 0 "Cancel Passive Order".
+inline std::atomic<int> g_StpDefault{0};
+// Set while the offline order entry is sending its file.
+inline std::atomic<int> g_OfflineSending{0};

@@ -1,0 +1,92 @@
+// The order record that every order window fills and the order object hands
+// to the order and trade host helper, which turns it into the host request.
+// Texts are NUL-terminated inside their areas (no blank padding); a field the
+// user left untouched holds its caption ("ACCOUNT", "PARTICIPANT", ...).
+// Numbers are in machine order; only the host request is big-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ORDER_INFO {
+    int16_t operation;              // 5 new order, 3 modification, 4 cancellation, 6 quick cancellation
+    char instrument_name[7];        // up to 6 characters
+    char symbol[11];                // up to 10 characters
+    char series[3];
+    char expiry_date[12];           // "DDMMMYYYY"
+    char strike_price[12];          // "-1", empty or "Strike" for futures
+    char option_type[3];
+    int16_t ca_level;
+    int32_t token;
+    char quantity[10];
+    char second_quantity[10];       // the stored order's volume; a cancellation sends it when not empty
+    char price[12];                 // decimal text, "MARKET", or "000" for none
+    char account[11];               // "ACCOUNT" = none
+    char reserved_99[11];
+    char counterparty_id[6];        // NT book; "CPID" = none
+    char disclosed_quantity[10];    // "DISCLOSED" = none
+    char min_fill_quantity[10];
+    char trigger_price[12];
+    char good_till_date[12];        // "DDMMMYYYY" (validity 4)
+    char good_till_days[3];         // validity 5
+    char participant[13];           // "PARTICIPANT" = none
+    char remarks[26];
+    char reserved_202[12];
+    char price_kind;                // 'L' limit, 'M' market, 'A' at the opening
+    char reserved_215;
+    int16_t side;                   // 1 buy, 2 sell (3 both in quick-cancellation criteria)
+    int16_t book_type;              // 1 RL, 2 ST, 3 SL, 4 NT, 5 OL, 6 RD, 7 AU, 8 ALL, 10 MT
+    int16_t pro_client;             // 1 proprietary, 2 client
+    int16_t validity;               // 1 day, 2 IOC, 3 GTC, 4 good-till date, 5 good-till days
+    int16_t trigger_kind;           // 4 stop loss, 3 market-if-touched
+    int16_t fill_condition;         // 1 all-or-none, 2 minimum fill
+    int16_t carried_flag;           // the 0x100 mark: 1 or 0
+    char reserved_230[2];
+    int16_t settlement_choice;      // auction orders
+    char auction_role;              // 'I' initiator
+    char auction_number[7];
+    char first_time[6];             // competitor period, "HH:MM"
+    char second_time[6];            // solicitor period, "HH:MM"
+    char account_filter[11];        // quick-cancellation criteria
+    char second_account[11];        // quick-cancellation criteria, the second account text
+    char branch_id[12];             // decimal text of the stored order's branch
+    double order_number;
+    int32_t entry_time;             // stored values 1-3: returned to the host unchanged
+    int32_t last_modified_time;
+    int32_t quantity_traded;
+    char reserved_308[9];
+    char open_close;
+    char order_letter;
+    char reserved_319[39];
+    char user_id[10];               // decimal text of the stored order's user
+    char reserved_368[12];
+    int16_t collateral_kind;        // 0 none, 1 COL, 2 BOC, 3 both
+    char pan[11];
+    char reserved_393[23];
+    int32_t algo_id;
+    int16_t algo_category;
+    char reserved_422[2];
+    uint8_t activity_ref[8];        // as received in the order's last confirmation
+};
+static_assert(sizeof(ORDER_INFO) == 432);
+static_assert(offsetof(ORDER_INFO, counterparty_id) == 110);
+static_assert(offsetof(ORDER_INFO, price_kind) == 214);
+static_assert(offsetof(ORDER_INFO, carried_flag) == 228);
+static_assert(offsetof(ORDER_INFO, settlement_choice) == 232);
+static_assert(offsetof(ORDER_INFO, auction_number) == 235);
+static_assert(offsetof(ORDER_INFO, account_filter) == 254);
+static_assert(offsetof(ORDER_INFO, branch_id) == 276);
+static_assert(offsetof(ORDER_INFO, order_number) == 288);
+static_assert(offsetof(ORDER_INFO, open_close) == 317);
+static_assert(offsetof(ORDER_INFO, user_id) == 358);
+static_assert(offsetof(ORDER_INFO, collateral_kind) == 380);
+static_assert(offsetof(ORDER_INFO, algo_id) == 416);
+static_assert(offsetof(ORDER_INFO, activity_ref) == 424);
+
+// The traded quantities of the day for one contract (the market watch asks
+// the host helper for them with WM_GET_TRADED_QTY).
+struct TRDQTYDATA {
+    double bought;
+    double sold;
+};
+static_assert(sizeof(TRDQTYDATA) == 16);

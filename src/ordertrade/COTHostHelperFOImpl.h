@@ -1,0 +1,125 @@
+// The order and trade host helper: the one object through which the
+// terminal builds and sends the order and trade requests of the
+// currency-derivatives market, keeps the requests parked for the send
+// allowance, the local order sequence number, the trade-modification marks
+// and the traded-quantity map. It implements the formatter's host-helper
+// interface; the confirmation operations are filled in by their own files.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "common/OrderRecords.h"
+#include "messages/COTHostHelperFO.h"
+#include "ordertrade/COTHostLink.h"
+#include "ordertrade/HostRecords.h"
+#include "runtime/CPendingMsgQ.h"
+
+class COTHostHelperFOImpl : public COTHostHelperFO {
+public:
+    COTHostHelperFOImpl();
+    ~COTHostHelperFOImpl() override;
+    COTHostHelperFOImpl(const COTHostHelperFOImpl&) = delete;
+    COTHostHelperFOImpl& operator=(const COTHostHelperFOImpl&) = delete;
+
+    // The link to the session; null (the state before wiring) sends nothing.
+    void SetLink(COTHostLink* link) { m_Link.store(link); }
+    COTHostLink* GetLink() const { return m_Link.load(); }
+
+    // ---- Order requests ------------------------------------------------------
+    // 1 posted or parked for the allowance, 0 nothing sent.
+    int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused);
+    int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused);
+    // Close-out orders (book type 1 only); posted directly.
+    int SendOrderRequestFromOrder(ORDER_INFO order, const char* brokerId);
+
+    // ---- Parked requests and the sequence number ------------------------------
+    int FlushPendingRequests();
+    // How many parked requests were dropped; each is written to the application log.
+    int DiscardPendingRequests();
+    int GetPendingCount();
+    // At the end of logon: the counter from the user database (unchanged
+    // when nothing is stored).
+    void LoadSequenceNumber();
+    int32_t GetSequenceNumber();
+    void SetSequenceNumber(int32_t value);
+
+    // ---- Trade-modification marks ---------------------------------------------
+    void StoreTradeModMarks(int32_t tradeNumber, uint8_t marks);
+    int GetTradeModMarks(int32_t tradeNumber, uint8_t* marks);
+    int RemoveTradeModMarks(int32_t tradeNumber);
+
+    // ---- Small shared helpers ------------------------------------------------
+    // Instrument name (6), a blank, symbol (10), blanks to 17 characters, NUL
+    // (out holds 18 bytes); source is the 16-byte instrument-and-symbol part.
+    static void FormatContractName(const char* source, char* out);
+    static void CopyTypeCode(int typeCode, int16_t* target);
+    static double IntPower(int base, int16_t exponent);
+
+    // ---- The formatter's interface (confirmations: their own files) -------------
+    void SetInstrumentType(int value) override { m_InstrumentType.store(value); }
+    int GetInstrumentType() const { return m_InstrumentType.load(); }
+
+#define OT_EMPTY_LINE(name) \
+    void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
+#define OT_EMPTY_ERROR_ENUM(name) \
+    void name(HostMessage, MSG_AREA_RECORD*, const CTextMap&, const CTextMap&, char*) override {}
+#define OT_EMPTY_LINE_TABLES(name) \
+    void name(HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&, const CTextMap&) override {}
+#define OT_EMPTY_TRADE(name) \
+    void name(HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&) override {}
+#define OT_EMPTY_REJECT(name) \
+    void name(HostMessage, const CTextMap&, MSG_AREA_RECORD*, char*) override {}
+    OT_LINE_OPERATIONS(OT_EMPTY_LINE)
+    OT_ERROR_ENUM_OPERATIONS(OT_EMPTY_ERROR_ENUM)
+    OT_LINE_TABLES_OPERATIONS(OT_EMPTY_LINE_TABLES)
+    OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
+    OT_REJECT_OPERATIONS(OT_EMPTY_REJECT)
+#undef OT_EMPTY_LINE
+#undef OT_EMPTY_ERROR_ENUM
+#undef OT_EMPTY_LINE_TABLES
+#undef OT_EMPTY_TRADE
+#undef OT_EMPTY_REJECT
+    void OnOrderConfirmUnsolicited(int16_t, HostMessage, MSG_AREA_RECORD*, char*) override {}
+    void OnOrderConfirmUnsolicited(int16_t, HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&,
+                                   const CTextMap&) override {}
+    int StoreTrade(HostMessage, MSG_AREA_RECORD*, char*) override { return 0; }
+    void OnStopNotification(HostMessage) override {}
+    void StoreGiveUp(HostMessage) override {}
+    void StoreMsg4508(HostMessage) override {}
+    void StoreMsg4509(HostMessage) override {}
+    int GetTradedQuantities(int32_t token, TRDQTYDATA* out) override;
+    void LoadTradedQuantities() override;
+    // Adds a trade's quantity to the map (the trade confirmations call it).
+    void AddTradedQuantity(int32_t token, int16_t side, double quantity);
+    void RebuildTradedQuantities();
+
+    // Which requests the builders send: consulting the allowance (the order
+    // entry path) or posting directly. Takes the next number, writes it at
+    // `sequenceField`, posts or parks, and advances the counter, as one step.
+    int SendNumbered(void* request, size_t length, uint8_t* sequenceField, bool consultAllowance);
+    // Posts a request that carries no sequence number.
+    int PostUnnumbered(const void* request, size_t length);
+
+    // The quick-cancellation outcome that the inquiry's reply sets.
+    std::atomic<int16_t> m_QuickCancelOutcome{0};
+
+private:
+    int BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant);
+
+    std::atomic<COTHostLink*> m_Link{nullptr};
+    std::atomic<int> m_InstrumentType{0};
+    // One lock for the parked requests, the sequence counter and the marks:
+    // the main and the interactive-connection threads build requests.
+    std::mutex m_RequestLock;
+    CPendingMsgQ m_Pending;
+    int32_t m_SequenceNumber = 0;
+    std::map<int32_t, uint8_t> m_TradeModMarks;
+    std::mutex m_TradedLock;
+    std::map<int32_t, TRDQTYDATA> m_TradedQuantities;
+};
+
+// The one helper, created on first use from any thread.
+COTHostHelperFOImpl* GetOTHostHelperFO();

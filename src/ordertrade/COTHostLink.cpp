@@ -1,0 +1,52 @@
+#include "ordertrade/COTHostLink.h"
+
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/OrderKeys.h"
+#include "runtime/CUtility.h"
+
+namespace {
+constexpr int kCdMarket = 1;
+}
+
+const CMarketSession* CAppOTHostLink::CdSession() { return &m_Session.GetMarketSession(kCdMarket); }
+
+int CAppOTHostLink::IsTcpLink() {
+    CInteractiveLinkInfo* info = m_Session.GetInteractiveLinkInfo(m_Session.GetConnectionWindowHandle(kCdMarket));
+    return info != nullptr && info->IsTcpLink() ? 1 : 0;
+}
+
+int CAppOTHostLink::CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) {
+    return m_Session.GetUtility().CanSendOrQueue(request, queue, length, kCdMarket, 1);
+}
+
+int CAppOTHostLink::PostToHost(const void* request, size_t length) {
+    return m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(kCdMarket), WM_SEND_TO_HOST,
+                                                    0, request, length);
+}
+
+int CAppOTHostLink::FlushPendingQueue(CPendingMsgQ* queue) {
+    return m_Session.GetUtility().FlushPendingQueue(queue, kCdMarket);
+}
+
+int CAppOTHostLink::StoreUniqueSeqNo(int32_t value) {
+    return m_Db != nullptr ? m_Db->StoreUniqueSeqNo(value, kCdMarket) : -1;
+}
+
+int CAppOTHostLink::GetUniqueSeqNo(int32_t* out) {
+    return m_Db != nullptr ? m_Db->GetUniqueSeqNo(out, kCdMarket) : -1;
+}
+
+void CAppOTHostLink::WriteAppLog(const std::string& line) { CUtility::WriteAppLog(line); }
+
+int CAppOTHostLink::GetAllLatestTrades(std::vector<ldb_order_info>& out) {
+    if (m_Db == nullptr) return -1;
+    const ORDER_KIND_STATUS_FILL_KEY key{2, 0, 0};
+    return m_Db->GetAllLatestTrdes(&key, out, kCdMarket);
+}
+
+int CAppOTHostLink::GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) {
+    return m_Db != nullptr ? m_Db->GetSecurityToken(desc, token) : -1;
+}

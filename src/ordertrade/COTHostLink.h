@@ -1,0 +1,62 @@
+// What the order and trade host helper needs of the rest of the terminal:
+// the currency-derivatives market's session values, its interactive
+// connection (transport, send allowance, posting), the user database's
+// order sequence number and the application log. The program installs the
+// session's form (CAppOTHostLink); tests install a fake.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+
+class CAppSession;
+class CKorvexDB;
+class CMarketSession;
+class CPendingMsgQ;
+
+class COTHostLink {
+public:
+    virtual ~COTHostLink() = default;
+
+    // The session of market 1 (CD); null when there is none.
+    virtual const CMarketSession* CdSession() = 0;
+    // 1 when the CD interactive connection runs over TCP.
+    virtual int IsTcpLink() = 0;
+    // CUtility::CanSendOrQueue for market 1, parking when needed.
+    virtual int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) = 0;
+    // WM_SEND_TO_HOST to the CD interactive window, pooled; 1 when posted.
+    virtual int PostToHost(const void* request, size_t length) = 0;
+    virtual int FlushPendingQueue(CPendingMsgQ* queue) = 0;
+    virtual int StoreUniqueSeqNo(int32_t value) = 0;
+    virtual int GetUniqueSeqNo(int32_t* out) = 0;
+    virtual void WriteAppLog(const std::string& line) = 0;
+    // The day's trades of the user database (key 2, 0, 0); 0 when read.
+    virtual int GetAllLatestTrades(std::vector<ldb_order_info>& out) = 0;
+    // 0 and the token when the contract is known.
+    virtual int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) = 0;
+};
+
+// The running program's link: the session object, its utility object and
+// the user database of the calling thread.
+class CAppOTHostLink : public COTHostLink {
+public:
+    CAppOTHostLink(CAppSession& session, CKorvexDB* db) : m_Session(session), m_Db(db) {}
+    const CMarketSession* CdSession() override;
+    int IsTcpLink() override;
+    int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) override;
+    int PostToHost(const void* request, size_t length) override;
+    int FlushPendingQueue(CPendingMsgQ* queue) override;
+    int StoreUniqueSeqNo(int32_t value) override;
+    int GetUniqueSeqNo(int32_t* out) override;
+    void WriteAppLog(const std::string& line) override;
+    int GetAllLatestTrades(std::vector<ldb_order_info>& out) override;
+    int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) override;
+
+private:
+    CAppSession& m_Session;
+    CKorvexDB* m_Db;
+};

@@ -1,0 +1,109 @@
+// Host records of the order and trade protocol as byte arrays at their
+// offsets: every field is written and read through HostWire.h, so the
+// record's layout is the host's whatever the machine's alignment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The 40-byte header of every host message. Code and length are written in
+// machine order; the interactive connection converts them when it sends.
+struct OT_MSG_HEADER {
+    uint8_t reserved_0[4];
+    uint8_t reserved_4[4];
+    uint8_t initials[2];        // first two characters of the symbol
+    uint8_t code[2];
+    uint8_t error[2];
+    uint8_t times[24];          // stamped when sent
+    uint8_t length[2];
+};
+static_assert(sizeof(OT_MSG_HEADER) == 40);
+
+// Order entry, modification and cancellation (and every order
+// confirmation, and the mass cancellation).
+struct ORDER_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t auction_kind[1];         // 40
+    uint8_t reserved_41[1];
+    uint8_t competitor_period[2];    // 42: minutes
+    uint8_t solicitor_period[2];     // 44
+    uint8_t by_letter[1];            // 46: filled by the host
+    uint8_t reserved_47[1];
+    uint8_t reason[2];               // 48
+    uint8_t reserved_50[4];
+    uint8_t token[4];                // 54
+    uint8_t instrument[6];           // 58
+    uint8_t symbol[10];              // 64
+    uint8_t expiry[4];               // 74
+    uint8_t strike[4];               // 78
+    uint8_t option_type[2];          // 82
+    uint8_t ca_level[2];             // 84
+    uint8_t counterparty[5];         // 86
+    uint8_t reserved_91[3];
+    uint8_t auction_mark[1];         // 94
+    uint8_t reserved_95[1];
+    uint8_t price_kind[2];           // 96
+    uint8_t order_number[8];         // 98: double
+    uint8_t account[10];             // 106
+    uint8_t book_type[2];            // 116
+    uint8_t side[2];                 // 118
+    uint8_t disclosed[4];            // 120
+    uint8_t disclosed_remaining[4];  // 124
+    uint8_t remaining[4];            // 128
+    uint8_t quantity[4];             // 132
+    uint8_t traded[4];               // 136
+    uint8_t price[4];                // 140
+    uint8_t trigger[4];              // 144
+    uint8_t good_till[4];            // 148
+    uint8_t entry_time[4];           // 152
+    uint8_t min_fill[4];             // 156
+    uint8_t last_time[4];            // 160
+    uint8_t flags[2];                // 164: least significant byte first
+    uint8_t branch[2];               // 166
+    uint8_t user[4];                 // 168
+    uint8_t broker[5];               // 172
+    uint8_t remarks[24];             // 177
+    uint8_t open_close[1];           // 201
+    uint8_t participant[12];         // 202
+    uint8_t pro_client[2];           // 214
+    uint8_t settlement[2];           // 216
+    uint8_t additional_flags[1];     // 218
+    uint8_t fixed_mark[1];           // 219: 'P'
+    uint8_t sequence[4];             // 220
+    uint8_t reserved_224[16];
+    uint8_t pan[10];                 // 240
+    uint8_t algo_id[4];              // 250
+    uint8_t algo_category[2];        // 254
+    uint8_t activity_ref[8];         // 256
+    uint8_t reserved_264[52];        // blanks
+};
+static_assert(sizeof(ORDER_REQUEST) == 316);
+static_assert(offsetof(ORDER_REQUEST, order_number) == 98);
+static_assert(offsetof(ORDER_REQUEST, book_type) == 116);
+static_assert(offsetof(ORDER_REQUEST, flags) == 164);
+static_assert(offsetof(ORDER_REQUEST, broker) == 172);
+static_assert(offsetof(ORDER_REQUEST, participant) == 202);
+static_assert(offsetof(ORDER_REQUEST, sequence) == 220);
+static_assert(offsetof(ORDER_REQUEST, pan) == 240);
+static_assert(offsetof(ORDER_REQUEST, activity_ref) == 256);
+
+// Order flags of ORDER_REQUEST offset 164.
+enum : uint16_t {
+    kOrderFlagAllOrNone = 0x0001,
+    kOrderFlagIoc = 0x0002,
+    kOrderFlagGtc = 0x0004,
+    kOrderFlagDay = 0x0008,
+    kOrderFlagMarketIfTouched = 0x0010,
+    kOrderFlagStopLoss = 0x0020,
+    kOrderFlagMarket = 0x0040,
+    kOrderFlagAtOpening = 0x0080,
+    kOrderFlagMark100 = 0x0100,
+    kOrderFlagModify = 0x1000,
+    kOrderFlagMinimumFill = 0x8000,
+};
+// Additional flags of offset 218.
+enum : uint8_t {
+    kAddFlagBoc = 0x01,
+    kAddFlagCol = 0x02,
+    kAddFlagStpActive = 0x10,
+};
