@@ -191,3 +191,106 @@ TEST_F(Divider, SidesTabAndArrows) {
 }
 
 }  // namespace
+
+#include "platform/controls/BarDefs.h"
+#include "platform/framework/ControlBar.h"
+#include "platform/sys/StringTable.h"
+#include "ui/CCustomizeToolbarDialog.h"
+
+namespace {
+
+// A bar whose window is the toolbar control.
+struct CTestBar : CControlBar {};
+
+struct ToolbarDialog : GridTest {
+    CTestBar bar;
+    void SetUp() override {
+        GridTest::SetUp();
+        ASSERT_TRUE(bar.CreateEx(0, TOOLBARCLASSNAME, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT,
+                                 CRect(0, 0, 400, 28), &view, AFX_IDW_TOOLBAR));
+        const int ids[] = {32771, 0, 32772, 32773, 32774, 0, 32775};
+        const char* texts[] = {"Open\nOpen a market watch", "", "Buy\nBuy order entry", "Sell\nSell order entry",
+                               "Status\nNet position", "", "Help"};
+        std::vector<TBBUTTON> buttons;
+        for (int i = 0; i < 7; ++i) {
+            TBBUTTON b{};
+            b.idCommand = ids[i];
+            b.iBitmap = ids[i] ? i : 0;
+            b.fsState = TBSTATE_ENABLED | (ids[i] == 32774 ? TBSTATE_HIDDEN : 0);
+            b.fsStyle = static_cast<BYTE>(ids[i] ? BTNS_BUTTON : BTNS_SEP);
+            b.dwData = ids[i] == 32775 ? 0 : CCustomizeToolbarDialog::kCustomisable;  // Help is not listed
+            buttons.push_back(b);
+            if (ids[i]) platform::AddTestString(static_cast<UINT>(ids[i]), texts[i]);
+        }
+        bar.SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+        bar.SendMessage(TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    }
+    void TearDown() override {
+        platform::ClearTestStrings();
+        GridTest::TearDown();
+    }
+    std::vector<int> Order() {
+        std::vector<int> o;
+        const int n = static_cast<int>(bar.SendMessage(TB_BUTTONCOUNT));
+        for (int i = 0; i < n; ++i) {
+            TBBUTTON b{};
+            bar.SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+            o.push_back(b.idCommand);
+        }
+        return o;
+    }
+    std::unique_ptr<CCustomizeToolbarDialog> Open() {
+        auto d = std::make_unique<CCustomizeToolbarDialog>();
+        d->SetToolBar(&bar);
+        EXPECT_TRUE(d->Create(CCustomizeToolbarDialog::kTemplateId, &view));
+        d->ShowWindow(SW_SHOW);
+        return d;
+    }
+};
+
+TEST_F(ToolbarDialog, ListsCustomisableButtonsMovesTheirOwnAndCancelRestores) {
+    auto d = Open();
+    std::vector<std::string> entries;
+    for (int i = 0; i < d->GetList().GetItemCount(); ++i)
+        entries.push_back(d->GetList().GetItemText(i, 0) + (d->IsChecked(i) ? "+" : "-"));
+    EXPECT_EQ(entries, (std::vector<std::string>{" Open a market watch+", " -------+", " Buy order entry+",
+                                                 " Sell order entry+", " Net position-", " -------+"}));
+    EXPECT_EQ(d->IsDlgButtonChecked(CCustomizeToolbarDialog::kFlatLookId), static_cast<UINT>(BST_CHECKED));
+    uitest::PumpPending();
+    d->UpdateWindow();
+    auto picture = platform::display::Compose(d->m_hWnd);
+    ASSERT_TRUE(picture);
+    uitest::ExpectGolden(*picture, "toolbar_customize.png");
+
+    d->Select(3);  // Sell up past Buy
+    d->OnMoveUp();
+    EXPECT_EQ(Order(), (std::vector<int>{32771, 0, 32773, 32772, 32774, 0, 32775}));
+    d->Select(4);  // Net position down past the second separator, over the unlisted Help
+    d->OnMoveDown();
+    EXPECT_EQ(Order(), (std::vector<int>{32771, 0, 32773, 32772, 0, 32774, 32775}));
+    d->OnCancel();
+    EXPECT_EQ(Order(), (std::vector<int>{32771, 0, 32772, 32773, 32774, 0, 32775}));
+}
+
+TEST_F(ToolbarDialog, OkShowsAndHidesEachEntrysButtonAndSetsTheLook) {
+    auto d = Open();
+    d->SetChecked(4, true);   // Net position shown again
+    d->SetChecked(5, false);  // the second separator hidden by its place
+    d->SetChecked(2, false);
+    d->CheckRadioButton(CCustomizeToolbarDialog::k3dLookId, CCustomizeToolbarDialog::kFlatLookId,
+                        CCustomizeToolbarDialog::k3dLookId);
+    d->OnOK();
+    auto hidden = [&](int i) {
+        TBBUTTON b{};
+        bar.SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+        return (b.fsState & TBSTATE_HIDDEN) != 0;
+    };
+    EXPECT_FALSE(hidden(4));
+    EXPECT_TRUE(hidden(5));
+    EXPECT_FALSE(hidden(1));  // the first separator keeps its state
+    EXPECT_TRUE(hidden(2));
+    EXPECT_FALSE(hidden(6));
+    EXPECT_EQ(bar.GetStyle() & TBSTYLE_FLAT, 0u);
+}
+
+}  // namespace
