@@ -42,6 +42,7 @@ void FocusMain() {
 
 BEGIN_MESSAGE_MAP(CMDIChild, CMDIChildWnd)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_SETFOCUS()
     ON_MESSAGE(WM_NCRBUTTONDBLCLK, OnNcRButtonDblClk)
     ON_WM_NCHITTEST()

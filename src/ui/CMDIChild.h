@@ -114,6 +114,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+    afx_msg void OnDestroy();
     afx_msg void OnFileClose();
     afx_msg void OnAddPane();
     afx_msg void OnRenamePane();
@@ -129,6 +130,7 @@ private:
     void InsertTab(int index, CMDIChildView* view, const std::string& text);
     void DiscardTitleEdit();
     bool EnsureTabStrip();
+    void DeleteOtherPanes();
     int ViewKind() const;
 
 public:

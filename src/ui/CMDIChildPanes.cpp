@@ -2,6 +2,8 @@
 // selecting and retitling panes, the layout and the strip's notifications.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "app/CAppSession.h"
 #include "common/CtrlNotify.h"
@@ -378,14 +380,17 @@ void CMDIChild::OnRemovePane() {
     m_nRClickTab = -1;
 }
 
-BOOL CMDIChild::DestroyWindow() {
+void CMDIChild::DeleteOtherPanes() {
     if (m_pTabCtrl && ::IsWindow(m_pTabCtrl->m_hWnd)) {
-        const int sel = m_pTabCtrl->GetCurSel();
+        // Every pane but the current view, which the destructor deletes (a
+        // selection set without a selection-change notification may name
+        // another tab than the view shown).
         CAppSession* s = GetAppSession();
         const int kind = ViewKind();
-        for (int i = 0; i < m_pTabCtrl->GetItemCount(); ++i) {
-            CMDIChildView* v = GetTabView(i);
-            if (i == sel || !v || v == m_pView) continue;
+        std::vector<CMDIChildView*> others;
+        for (int i = 0; i < m_pTabCtrl->GetItemCount(); ++i)
+            if (CMDIChildView* v = GetTabView(i); v && v != m_pView) others.push_back(v);
+        for (CMDIChildView* v : others) {
             if (s && kind >= 0 && kind < kWindowKindCount) s->g_WindowList.Unregister(kind, v);
             v->DestroyWindow();
             delete v;
@@ -395,7 +400,18 @@ BOOL CMDIChild::DestroyWindow() {
     m_pTabCtrl = nullptr;
     delete m_pTabScroll;
     m_pTabScroll = nullptr;
+}
+
+BOOL CMDIChild::DestroyWindow() {
+    DeleteOtherPanes();
     return CMDIChildWnd::DestroyWindow();
+}
+
+// A frame destroyed with its parent (not through DestroyWindow) lets go of its
+// panes here, while their windows still stand.
+void CMDIChild::OnDestroy() {
+    DeleteOtherPanes();
+    CMDIChildWnd::OnDestroy();
 }
 
 // ---- Retitling ------------------------------------------------------------------------------

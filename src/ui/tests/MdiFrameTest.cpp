@@ -88,6 +88,7 @@ TEST_F(MdiFrame, ViewOfAWorkerThreadIsMadeThereThroughItsThreadWindow) {
     for (int n = 1; n <= 6; ++n)
         if (CWinThread* t = session->GetThread(n)) exits.push_back(t->ExitState());
     main->DestroyWindow();
+    main = nullptr;  // the frame deleted itself
     testsupport::PumpPending();
     CKorvThread::StopThreads();
     for (auto& e : exits) EXPECT_TRUE(e->Wait(10000));

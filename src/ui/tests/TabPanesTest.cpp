@@ -169,6 +169,8 @@ TEST_F(TabPanes, DeletingATabShiftsTheColourEntriesDown) {
     Panes({"A", "B", "C"});
     COLORREF back[3] = {1, 2, 3}, text[3] = {4, 5, 6};
     for (int i = 0; i < 3; ++i) Strip()->SetTabColor(i, &back[i], &text[i]);
+    std::unique_ptr<CMDIChildView> orphan(frame->GetTabView(1));  // its tab goes behind the frame's back
+    session->g_WindowList.Unregister(7, orphan.get());
     Strip()->DeleteItem(1);
     KXTABCOLOR c{};
     ASSERT_TRUE(Strip()->GetTabColor(0, c));
@@ -354,6 +356,7 @@ TEST_F(TabPanes, PicturesOfSlantedPanesWithAScrollBarBesideAWorkerThreadView) {
     for (int n = 1; n <= 6; ++n)
         if (CWinThread* t = session->GetThread(n)) exits.push_back(t->ExitState());
     main->DestroyWindow();
+    main = nullptr;  // the frame deleted itself
     testsupport::PumpPending();
     CKorvThread::StopThreads();
     for (auto& e : exits) EXPECT_TRUE(e->Wait(10000));
