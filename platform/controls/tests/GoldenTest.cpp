@@ -12,6 +12,8 @@
 #include "Harness.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/controls/DateMath.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/Menu.h"
 #include "platform/display/Display.h"
 #include "platform/window/Clock.h"
 #include "test-support/Pump.h"
@@ -245,6 +247,46 @@ TEST_F(Golden, EveryControlOnAPlainParent) {
     make(WC_IPADDRESS, "", 0, 470, 308, 140, 22, 36);  // blank
 
     Check("all_controls");
+}
+
+// While a bar item's menu is open, the item is highlighted on the bar.
+TEST_F(Golden, TheOpenMenusBarItemIsHighlighted) {
+    constexpr UINT kShot = WM_APP + 40;
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "&Open");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenu(bar, MF_STRING, 2, "&Help");
+    platform::controls::SetMenuBarHandling(true);
+    // A frame as the application's: caption, system menu, sizing border.
+    SetWindowLongPtr(parent->hwnd(), GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetWindowPos(parent->hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetMenu(parent->hwnd(), bar);
+    std::shared_ptr<platform::gfx::MemorySurface> open;
+    parent->onOther = [&](UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != kShot) return -1;
+        testsupport::PumpPending();
+        open = platform::display::Compose(parent->hwnd());
+        for (int i = 0; i < 2; ++i) PostMessage(parent->hwnd(), WM_KEYDOWN, platform::controls::vk::kEscape, 0);
+        return 0;
+    };
+    PostMessage(parent->hwnd(), kShot, 0, 0);
+    platform::controls::TrackMenuBar(parent->hwnd(), 0);  // returns once both Escapes closed it
+    parent->onOther = nullptr;
+    platform::controls::SetMenuBarHandling(false);
+    ASSERT_TRUE(open);
+    SavePng(*open, "menu_bar_open");
+    RECT win{};
+    GetWindowRect(parent->hwnd(), &win);
+    POINT origin{0, 0};
+    ClientToScreen(parent->hwnd(), &origin);
+    const int barBottom = origin.y - win.top;
+    const int barTop = barBottom - GetSystemMetrics(SM_CYMENU);
+    const RECT fileItem{0, barTop, 30, barBottom}, helpItem{50, barTop, 90, barBottom};
+    EXPECT_GT(CountColour(*open, fileItem, GetSysColor(COLOR_HIGHLIGHT)), 100);
+    EXPECT_EQ(CountColour(*open, helpItem, GetSysColor(COLOR_HIGHLIGHT)), 0);
+    SetMenu(parent->hwnd(), nullptr);
+    DestroyMenu(bar);
 }
 
 TEST_F(Golden, MenuBarDrawnOnTheFrame) {
