@@ -1,0 +1,295 @@
+// The order requests against the host simulator through the CD interactive
+// connection: what the host decodes of each request equals what was built,
+// field by field (a mismatch: one of two independent layouts is wrong), no
+// number repeats, and with no allowance the requests wait for the next
+// invitation.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "HostTestSupport.h"
+#include "OTTestSupport.h"
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "host/CInteractive.h"
+
+using namespace hosttest;
+using namespace ottest;
+
+namespace {
+
+// The session's link, keeping a copy of what it posts.
+class TeeLink : public CAppOTHostLink {
+public:
+    using CAppOTHostLink::CAppOTHostLink;
+    std::vector<std::vector<uint8_t>> posted;
+    int PostToHost(const void* request, size_t length) override {
+        const auto* p = static_cast<const uint8_t*>(request);
+        posted.emplace_back(p, p + length);
+        return CAppOTHostLink::PostToHost(request, length);
+    }
+    int StoreUniqueSeqNo(int32_t) override { return 0; }
+    int GetUniqueSeqNo(int32_t*) override { return -1; }
+};
+
+using Fields = std::map<std::string, std::string>;
+
+// "ok name=value name="a value" ..." into its fields.
+Fields ParseAnswer(const std::string& answer) {
+    Fields f;
+    size_t i = answer.find(' ');
+    while (i != std::string::npos && i < answer.size()) {
+        while (i < answer.size() && answer[i] == ' ') ++i;
+        const size_t eq = answer.find('=', i);
+        if (eq == std::string::npos) break;
+        const std::string name = answer.substr(i, eq - i);
+        size_t end;
+        std::string value;
+        if (eq + 1 < answer.size() && answer[eq + 1] == '"') {
+            end = answer.find('"', eq + 2);
+            value = answer.substr(eq + 2, end - eq - 2);
+            ++end;
+        } else {
+            end = answer.find(' ', eq);
+            value = answer.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+        }
+        f[name] = value;
+        i = end;
+    }
+    return f;
+}
+
+std::string Trimmed(const std::vector<uint8_t>& r, size_t at, size_t n) {
+    std::string s = Bytes(r, at, n);
+    const size_t nul = s.find('\0');
+    if (nul != std::string::npos) s.resize(nul);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+std::string Char(uint8_t v) { return v >= 0x21 && v < 0x7F ? std::string(1, char(v)) : std::to_string(v); }
+
+// What was built, in the host's words.
+Fields Describe(const std::vector<uint8_t>& r) {
+    Fields f;
+    auto n32 = [&](const char* name, size_t at) { f[name] = std::to_string(Be32(r, at)); };
+    auto n16 = [&](const char* name, size_t at) { f[name] = std::to_string(Be16(r, at)); };
+    auto text = [&](const char* name, size_t at, size_t w) { f[name] = Trimmed(r, at, w); };
+    f["code"] = std::to_string(Native16(r, 10));
+    text("initials", 8, 2);
+    f["auction_kind"] = Char(r[40]);
+    n16("competitor_period", 42);
+    n16("solicitor_period", 44);
+    n16("reason", 48);
+    n32("token", 54);
+    text("instrument", 58, 6);
+    text("symbol", 64, 10);
+    n32("expiry", 74);
+    n32("strike", 78);
+    text("option_type", 82, 2);
+    n16("ca_level", 84);
+    text("counterparty", 86, 5);
+    f["auction_mark"] = Char(r[94]);
+    n16("price_kind", 96);
+    char b[40];
+    std::snprintf(b, sizeof b, "%.0f", BeDouble(r, 98));
+    f["order_number"] = b;
+    text("account", 106, 10);
+    n16("book", 116);
+    n16("side", 118);
+    n32("disclosed", 120);
+    n32("disclosed_remaining", 124);
+    n32("remaining", 128);
+    n32("quantity", 132);
+    n32("traded", 136);
+    n32("price", 140);
+    n32("trigger", 144);
+    n32("good_till", 148);
+    n32("entry_time", 152);
+    n32("min_fill", 156);
+    n32("last_time", 160);
+    std::snprintf(b, sizeof b, "0x%04x", FlagsLe(r, 164));
+    f["flags"] = b;
+    n16("branch", 166);
+    n32("user", 168);
+    text("broker", 172, 5);
+    f["open_close"] = Char(r[201]);
+    text("participant", 202, 12);
+    n16("pro_client", 214);
+    n16("settlement", 216);
+    f["additional_flags"] = Char(r[218]);
+    f["fixed_mark"] = Char(r[219]);
+    n32("local_sequence", 220);
+    text("pan", 240, 10);
+    n32("algo_id", 250);
+    n16("algo_category", 254);
+    unsigned long long ref = 0;
+    for (int i = 0; i < 8; ++i) ref = ref << 8 | r[256 + i];
+    std::snprintf(b, sizeof b, "%016llx", ref);
+    f["reference"] = b;
+    return f;
+}
+
+class HostSimOrderTest : public ::testing::Test {
+protected:
+    HostSimOrderTest() : sim("user = 1234, demo1234, DEM01, 0, Demo Dealer\n", {"--assume-logon", "1234"}) {}
+    void SetUp() override {
+        ASSERT_TRUE(sim.Running());
+        settings.values["InteractiveProtocol"] = "TCP";
+        settings.values["Interactive IP Address"] = "127.0.0.1";
+        settings.values["Interactive TCP Port"] = std::to_string(sim.Port());
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        session.SetMainFrame(&mainFrame);
+        CMarketSession& cd = session.GetMarketSession(1);
+        cd.m_DownloadComplete.store(1);
+        cd.m_UserId = 1234;
+        cd.m_UserTraderNumber = 7;
+        std::memcpy(cd.m_MemberId, "DEM01", 6);
+        cd.m_SystemValues70[0] = 1;
+        window = std::make_unique<CInteractive>(1, &session, 0);
+        window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.SetConnectionWindow(1, window.get(), GetCurrentThreadId());
+        session.GetUtility().SetSendAllowance(1, 10);
+        link = std::make_unique<TeeLink>(session, nullptr);
+        helper.SetLink(link.get());
+    }
+    void TearDown() override {
+        PumpPending();
+        session.SetConnectionWindow(1, nullptr, 0);
+        window->DestroyWindow();
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+    }
+    // Waits until the host has decoded a request of the code with this number.
+    Fields Decoded(int code, int32_t sequence) {
+        Fields f;
+        PumpUntil([&] {
+            const std::string a = sim.Command("last-request " + std::to_string(code));
+            if (a.rfind("ok", 0) != 0) return false;
+            f = ParseAnswer(a);
+            return f["local_sequence"] == std::to_string(sequence);
+        });
+        return f;
+    }
+
+    HostSim sim;
+    FakeSettings settings;
+    FakeServices services;
+    CAppSession session;
+    RecordingWnd mainFrame;
+    std::unique_ptr<CInteractive> window;
+    std::unique_ptr<TeeLink> link;
+    COTHostHelperFOImpl helper;
+};
+
+TEST_F(HostSimOrderTest, EachOrderRequestAsTheHostDecodesIt) {
+    ORDER_INFO booked = LimitOrder();
+    booked.order_number = 2026000000042.0;
+    booked.entry_time = 1000;
+    booked.last_modified_time = 1100;
+    booked.quantity_traded = 2;
+    Set(booked.user_id, "1234");
+    Set(booked.branch_id, "7");
+    for (int i = 0; i < 8; ++i) booked.activity_ref[i] = static_cast<uint8_t>(0x10 + i);
+
+    struct Case { const char* name; std::function<int()> build; };
+    std::vector<Case> cases;
+    cases.push_back({"limit", [&] { return helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr); }});
+    cases.push_back({"market own", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.price_kind = 'M';
+        Set(o.price, "MARKET");
+        o.pro_client = 1;
+        o.side = 2;
+        return helper.BuildOrderRequest(o, nullptr, nullptr);
+    }});
+    cases.push_back({"stop loss", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.book_type = 3;
+        o.trigger_kind = 4;
+        Set(o.price, "000");
+        Set(o.trigger_price, "71.25");
+        return helper.BuildOrderRequest(o, nullptr, nullptr);
+    }});
+    cases.push_back({"negotiated option", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.book_type = 4;
+        Set(o.counterparty_id, "CP001");
+        Set(o.instrument_name, "OPTCUR");
+        Set(o.strike_price, "74.5");
+        Set(o.option_type, "CE");
+        return helper.BuildOrderRequest(o, nullptr, nullptr);
+    }});
+    cases.push_back({"good-till days", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.validity = 5;
+        Set(o.good_till_days, "4");
+        o.fill_condition = 1;
+        return helper.BuildOrderRequest(o, nullptr, nullptr);
+    }});
+    cases.push_back({"modification", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.operation = 3;
+        Set(o.quantity, "12");
+        return helper.BuildOrderRequest(o, &booked, nullptr);
+    }});
+    cases.push_back({"cancellation", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.operation = 4;
+        Set(o.second_quantity, "10");
+        return helper.BuildOrderRequest(o, &booked, nullptr);
+    }});
+    cases.push_back({"auction", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.book_type = 7;
+        Set(o.auction_number, "17");
+        o.auction_role = 'I';
+        Set(o.first_time, "00:30");
+        Set(o.second_time, "01:00");
+        return helper.BuildAuctionOrderRequest(o, nullptr, nullptr);
+    }});
+    cases.push_back({"close-out", [&] {
+        ORDER_INFO o = LimitOrder();
+        o.pro_client = 1;
+        Set(o.participant, "PART01");
+        return helper.SendOrderRequestFromOrder(o, "DEM01");
+    }});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.build(), 1);
+        const std::vector<uint8_t> built = link->posted.back();
+        const Fields ours = Describe(built);
+        const Fields theirs = Decoded(Native16(built, 10), Be32(built, 220));
+        ASSERT_FALSE(theirs.empty()) << "the host decoded no such request";
+        for (const auto& [name, value] : ours) {
+            auto it = theirs.find(name);
+            ASSERT_NE(it, theirs.end()) << name;
+            EXPECT_EQ(it->second, value) << name;
+        }
+    }
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+TEST_F(HostSimOrderTest, WithoutAnAllowanceOrdersWaitForTheNextInvitation) {
+    ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+    ASSERT_FALSE(Decoded(2000, 1).empty());
+    ASSERT_EQ(sim.Command("invite 0").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return session.GetUtility().GetSendAllowance(1) == 0; }));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+    EXPECT_EQ(helper.GetPendingCount(), 3);
+    EXPECT_EQ(link->posted.size(), 1u);
+    ASSERT_EQ(sim.Command("invite 10").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return session.GetUtility().GetSendAllowance(1) > 0; }));
+    // The order entry window flushes on the invitation.
+    EXPECT_EQ(helper.FlushPendingRequests(), 1);
+    EXPECT_EQ(helper.GetPendingCount(), 0);
+    EXPECT_FALSE(Decoded(2000, 4).empty());
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+}  // namespace
