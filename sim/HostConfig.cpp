@@ -1,6 +1,9 @@
 #include "sim/HostConfig.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +135,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "broadcast_stream_id") {
             if (!ToLong(v, num) || num < -128 || num > 127) return bad("broadcast_stream_id is a signed byte");
             broadcastStreamId = int8_t(num);
+        } else if (n == "picture_records" || n == "feed_codes" || n == "feed_tokens") {
+            std::string why;
+            if (!ParseFeedSetting(n, v, feedShape, why)) return bad(why);
         } else if (n == "broadcast_rate") {
             broadcastRate = strtod(v.c_str(), nullptr);
             if (broadcastRate < 0) return bad("broadcast_rate may not be negative");
@@ -184,6 +190,65 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         }
     }
     return true;
+}
+
+bool ParseFeedSetting(const std::string& name, const std::string& value, FeedShape& shape, std::string& error) {
+    std::vector<long> numbers;
+    std::string word;
+    bool none = false, all = false;
+    auto take = [&]() {
+        if (word.empty()) return true;
+        char* end = nullptr;
+        long n = strtol(word.c_str(), &end, 10);
+        if (word == "none") none = true;
+        else if (word == "all") all = true;
+        else if (*end != 0) return false;
+        else numbers.push_back(n);
+        word.clear();
+        return true;
+    };
+    for (char c : value + " ") {
+        if (c == ' ' || c == ',' || c == '\t') {
+            if (!take()) break;
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        error = name + ": " + word + " is not a number";
+        return false;
+    }
+    if (name == "picture_records") {
+        if (numbers.size() != 1 || none || all || numbers[0] < 1 || numbers[0] > 4) {
+            error = "picture_records is 1 to 4";
+            return false;
+        }
+        shape.pictureRecords = size_t(numbers[0]);
+        return true;
+    }
+    if (name == "feed_codes") {
+        static const long known[] = {7200, 7201, 7202, 7130, 7211, 7213, 7214};
+        bool ok = none ? numbers.empty() && !all : !numbers.empty() && !all;
+        for (long n : numbers) ok = ok && std::find(std::begin(known), std::end(known), n) != std::end(known);
+        if (!ok) {
+            error = "feed_codes is none or a list of 7200, 7201, 7202, 7130, 7211, 7213, 7214";
+            return false;
+        }
+        shape.codes.assign(numbers.begin(), numbers.end());
+        return true;
+    }
+    if (name == "feed_tokens") {
+        bool ok = all ? numbers.empty() && !none : !numbers.empty() && !none;
+        for (long n : numbers) ok = ok && n > 0 && n <= INT32_MAX;
+        if (!ok) {
+            error = "feed_tokens is all or a list of tokens";
+            return false;
+        }
+        shape.tokens.assign(numbers.begin(), numbers.end());
+        return true;
+    }
+    error = "unknown feed setting " + name;
+    return false;
 }
 
 }  // namespace hostsim

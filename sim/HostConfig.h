@@ -9,6 +9,19 @@
 
 namespace hostsim {
 
+// What the broadcast feed sends: each datagram a market picture of
+// `pictureRecords` contracts (cycling through `tokens`, empty: every
+// contract) and the next of `codes` in turn (empty: pictures only).
+struct FeedShape {
+    size_t pictureRecords = 2;
+    std::vector<uint16_t> codes = {7200, 7213, 7214, 7213};
+    std::vector<int32_t> tokens;
+};
+// Reads `picture_records N`, `feed_codes LIST|none` or `feed_tokens A,B,...|all`
+// (words or commas) into `shape`; false with a reason for anything else.
+// Tokens are checked against the master data by the feed's owner.
+bool ParseFeedSetting(const std::string& name, const std::string& value, FeedShape& shape, std::string& error);
+
 struct UserEntry {
     int32_t id = 0;
     std::string password;  // empty: the user still has the default initial password
@@ -42,6 +55,7 @@ struct HostConfig {
     int broadcastTtl = 0;
     int8_t broadcastStreamId = 1;
     double broadcastRate = 2.0;      // datagrams per second
+    FeedShape feedShape;
     bool interactiveBlocks = false;  // pack logon updates into 7777 blocks
 
     // The order side: the host's first order and fill numbers and the

@@ -99,4 +99,20 @@ std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::strin
     return "ok";
 }
 
+int32_t UnknownFeedToken(const MarketFeed& feed, const FeedShape& shape) {
+    for (int32_t t : shape.tokens)
+        if (!feed.QuoteOf(t)) return t;
+    return 0;
+}
+
+std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const std::string& value) {
+    if (!feed) return "error no feed";
+    FeedShape shape = feed->shape;
+    std::string why;
+    if (!ParseFeedSetting(name, value, shape, why)) return "error " + why;
+    if (int32_t t = UnknownFeedToken(*feed, shape)) return "error unknown token " + std::to_string(t);
+    feed->shape = shape;
+    return "ok";
+}
+
 }  // namespace hostsim

@@ -1,5 +1,8 @@
 #include "sim/MarketFeed.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 
@@ -7,8 +10,6 @@ namespace hostsim {
 
 namespace {
 constexpr int32_t kTick = 25000;  // 0.0025 in host units
-// The market watch and depth windows read at most the first two records of a 7208.
-constexpr size_t kPictureRecords = 2;
 }
 
 MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed)
@@ -217,6 +218,90 @@ Bytes MarketFeed::BuildOtcMarketByPrice(const Asset& a, uint32_t t) const {
     return m;
 }
 
+Bytes MarketFeed::BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t t) const {
+    Bytes m = NewMessage(kTcMultiQuote, 42 + 86 * tokens.size(), t);
+    PutU16(m, 40, uint16_t(tokens.size()));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        size_t r = 42 + 86 * i;
+        const Quote* q = QuoteOf(tokens[i]);
+        PutI32(m, r, tokens[i]);
+        if (!q) continue;
+        // One block per market type 1-3; only the regular lot (1) has a book.
+        for (int b = 0; b < 3; ++b) {
+            size_t k = r + 4 + 26 * b;
+            PutU16(m, k, IndicatorWord(*q));
+            if (b == 0) {
+                PutI32(m, k + 2, q->bidQty);
+                PutI32(m, k + 6, q->bid);
+                PutI32(m, k + 10, q->askQty);
+                PutI32(m, k + 14, q->ask);
+            }
+            PutI32(m, k + 18, q->last);
+        }
+        PutI32(m, r + 82, q->oi);
+    }
+    return m;
+}
+
+Bytes MarketFeed::BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t t) const {
+    Bytes m = NewMessage(kTcOpenInterest, 42 + 26 * tokens.size(), t);
+    PutU16(m, 40, uint16_t(tokens.size()));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        size_t r = 42 + 26 * i;
+        const Quote* q = QuoteOf(tokens[i]);
+        PutI32(m, r, tokens[i]);
+        PutI16(m, r + 4, 1);  // market type: regular lot
+        // Of the five values from 6 the open interest (14) is the one the
+        // terminal shows; the others stay 0.
+        if (q) PutI32(m, r + 14, q->oi);
+    }
+    return m;
+}
+
+int32_t MarketFeed::UnderlyingOpenInterest(int32_t asset) const {
+    int64_t sum = 0;
+    for (const Contract& c : md_.contracts)
+        if (c.assetToken == asset && c.token != asset)
+            if (const Quote* q = QuoteOf(c.token)) sum += q->oi;
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+}
+
+Bytes MarketFeed::BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t t) const {
+    Bytes m = NewMessage(kTcUnderlyingOpenInterest, 40 + 8 * assets.size(), t);
+    PutU16(m, kHdrError, uint16_t(assets.size()));  // the record count is the header's field at 12
+    for (size_t i = 0; i < assets.size(); ++i) {
+        PutI32(m, 40 + 8 * i, assets[i]);
+        PutI32(m, 44 + 8 * i, UnderlyingOpenInterest(assets[i]));
+    }
+    return m;
+}
+
+Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const {
+    Bytes m = NewMessage(kTcSpreadMarketByPrice, 204, t);
+    const Quote* a = QuoteOf(leg1);
+    const Quote* b = QuoteOf(leg2);
+    PutI32(m, 40, leg1);
+    PutI32(m, 44, leg2);
+    if (!a || !b) return m;
+    // The spread trades around the difference of the legs' last prices;
+    // its range is the widest the legs' ranges allow.
+    int32_t diff = a->last - b->last;
+    PutI32(m, 56, std::min(a->volume, b->volume) / 10);
+    for (int k = 0; k < 5; ++k) {
+        size_t buy = 68 + 10 * k, sell = 118 + 10 * k;
+        PutI16(m, buy, int16_t(k + 1));
+        PutI32(m, buy + 2, 10 * (k + 1));
+        PutI32(m, buy + 6, diff - (k + 1) * kTick);
+        PutI16(m, sell, int16_t(k + 1));
+        PutI32(m, sell + 2, 10 * (k + 1));
+        PutI32(m, sell + 6, diff + (k + 1) * kTick);
+    }
+    PutI32(m, 188, a->high - b->low);
+    PutI32(m, 192, a->low - b->high);
+    PutI32(m, 196, diff);
+    return m;
+}
+
 Bytes MarketFeed::BuildContractText(int32_t token, const std::string& text, uint32_t t) const {
     std::string s = text.substr(0, 200);
     Bytes m = NewMessage(kTcContractText, 82 + s.size(), t);
@@ -236,6 +321,7 @@ std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
     std::vector<SubMessage> subs;
     size_t used = 4;
     auto add = [&](Bytes m, bool compress) {
+        ApplyCountFault(m);
         for (bool c : {compress, !compress}) {
             SubMessage s{m, c};
             size_t n = SubMessageSize(s);
@@ -256,24 +342,67 @@ std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
         queued_.pop_front();
     }
     if (!subs.empty()) return subs;
-    std::vector<int32_t> tokens;
-    for (const Contract& c : md_.contracts)
-        if (c.token >= 1001) tokens.push_back(c.token);
+    std::vector<int32_t> tokens = shape.tokens;
+    if (tokens.empty())
+        for (const Contract& c : md_.contracts)
+            if (c.token >= 1001) tokens.push_back(c.token);
     if (tokens.empty()) return subs;
-    // One market picture of a few contracts, then one other message in turn.
+    // One market picture of a few contracts, then the next code of the turn.
     std::vector<int32_t> pick;
-    for (size_t k = 0; k < kPictureRecords; ++k) pick.push_back(tokens[(cursor_ + k) % tokens.size()]);
-    cursor_ = (cursor_ + kPictureRecords) % tokens.size();
+    for (size_t k = 0; k < shape.pictureRecords; ++k) pick.push_back(tokens[(cursor_ + k) % tokens.size()]);
+    cursor_ = (cursor_ + shape.pictureRecords) % tokens.size();
     add(BuildMarketPicture(pick, t), round_ % 2 == 0);
-    const Asset* asset = md_.assets.empty() ? nullptr : &md_.assets[round_ % md_.assets.size()];
-    switch (round_ % 4) {
-        case 0: add(BuildMarketByOrder(pick[0], t), true); break;
-        case 1: if (asset) add(BuildAssetPrice(*asset, t), false); break;
-        case 2: if (asset) add(BuildOtcMarketByPrice(*asset, t), true); break;
-        case 3: if (asset) add(BuildAssetPrice(*asset, t), true); break;
+    if (!shape.codes.empty()) {
+        size_t slot = round_ % shape.codes.size();
+        const Asset* asset = md_.assets.empty() ? nullptr : &md_.assets[round_ % md_.assets.size()];
+        // The second slot of a turn goes uncompressed, as the feed always did.
+        bool compress = slot % 4 != 1;
+        switch (shape.codes[slot]) {
+            case kTcMarketByOrder: add(BuildMarketByOrder(pick[0], t), compress); break;
+            case kTcAssetPrice: if (asset) add(BuildAssetPrice(*asset, t), compress); break;
+            case kTcOtcMarketByPrice: if (asset) add(BuildOtcMarketByPrice(*asset, t), compress); break;
+            case kTcMultiQuote: add(BuildMultiQuote(pick, t), compress); break;
+            case kTcOpenInterest: add(BuildOpenInterest(pick, t), compress); break;
+            case kTcUnderlyingOpenInterest: {
+                std::vector<int32_t> all;
+                for (const Asset& a : md_.assets) all.push_back(a.token);
+                add(BuildUnderlyingOpenInterest(all, t), compress);
+                break;
+            }
+            case kTcSpreadMarketByPrice:
+                if (!md_.spreads.empty()) {
+                    const SpreadContract& sp = md_.spreads[round_ % md_.spreads.size()];
+                    add(BuildSpreadBook(sp.token1, sp.token2, t), compress);
+                }
+                break;
+            default: break;
+        }
     }
     ++round_;
     return subs;
+}
+
+bool MarketFeed::IsFeedCode(uint16_t code) {
+    switch (code) {
+        case kTcMarketPicture: case kTcMarketByOrder: case kTcAssetPrice: case kTcOtcMarketByPrice:
+        case kTcMultiQuote: case kTcOpenInterest: case kTcUnderlyingOpenInterest: case kTcSpreadMarketByPrice:
+            return true;
+        default: return false;
+    }
+}
+
+bool MarketFeed::CountsRecords(uint16_t code) {
+    return code == kTcMultiQuote || code == kTcOpenInterest || code == kTcMarketPicture ||
+           code == kTcUnderlyingOpenInterest;
+}
+
+void MarketFeed::ApplyCountFault(Bytes& m) {
+    uint16_t code = GetU16(m, kHdrCode);
+    auto it = std::find(countFaults_.begin(), countFaults_.end(), code);
+    if (it == countFaults_.end()) return;
+    countFaults_.erase(it);
+    size_t at = code == kTcUnderlyingOpenInterest ? size_t(kHdrError) : size_t(40);
+    PutU16(m, at, uint16_t(GetU16(m, at) + 1));
 }
 
 Bytes MarketFeed::NextDatagram(uint32_t t) {

@@ -8,9 +8,11 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "sim/HostConfig.h"
 #include "sim/MasterData.h"
 #include "sim/Packing.h"
 #include "sim/Wire.h"
@@ -51,6 +53,22 @@ public:
     Bytes BuildMarketByOrder(int32_t token, uint32_t exchTime) const;
     Bytes BuildAssetPrice(const Asset& a, uint32_t exchTime) const;
     Bytes BuildOtcMarketByPrice(const Asset& a, uint32_t exchTime) const;
+    Bytes BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t exchTime) const;     // 7201
+    Bytes BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t exchTime) const;   // 7202
+    Bytes BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t exchTime) const;  // 7130
+    Bytes BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t exchTime) const;             // 7211
+    // The underlying open interest of an asset: the sum of its contracts'.
+    int32_t UnderlyingOpenInterest(int32_t asset) const;
+    // The codes the feed (and `emit`) can build from the current values.
+    static bool IsFeedCode(uint16_t code);
+    // `fault record-count CODE`: the next 7201, 7202, 7208 or 7130 names one
+    // record more than its bytes hold.
+    static bool CountsRecords(uint16_t code);
+    void FaultRecordCount(uint16_t code) { countFaults_.push_back(code); }
+    // Applies a pending record-count fault to a message of its code.
+    void ApplyCountFault(Bytes& m);
+
+    FeedShape shape;
 
     // The 78-byte quote reply (1131) for a token and row type; empty for an
     // unknown token.
@@ -70,6 +88,7 @@ private:
     std::mt19937 rng_;
     std::map<int32_t, Quote> quotes_;  // contracts and assets by token
     std::deque<Bytes> queued_;
+    std::vector<uint16_t> countFaults_;
     size_t cursor_ = 0;
     uint64_t round_ = 0;
 };

@@ -105,6 +105,11 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    feed_->shape = host_.config.feedShape;
+    if (int32_t t = UnknownFeedToken(*feed_, feed_->shape)) {
+        error = "feed_tokens: unknown token " + std::to_string(t);
+        return false;
+    }
     if (host_.config.broadcastPort > 0) {
         if (!sender_.Open(host_.config.broadcastInterface.c_str(), host_.config.broadcastTtl, /*loop=*/true)) {
             error = "cannot open the broadcast sender (error " + std::to_string(WSAGetLastError()) + ")";

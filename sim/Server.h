@@ -26,6 +26,11 @@ namespace hostsim {
 // The market watch's commands (MarketCommands.cpp).
 std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
+// picture_records, feed_codes, feed_tokens: changes the feed's shape from the
+// next datagram on; nothing changes when a word or token is refused.
+std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const std::string& value);
+// A token of `shape` the master data does not hold, or 0.
+int32_t UnknownFeedToken(const MarketFeed& feed, const FeedShape& shape);
 
 struct TranscriptEntry {
     uint64_t ms;          // since the start

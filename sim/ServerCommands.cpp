@@ -233,6 +233,8 @@ std::string Server::Execute(const std::string& line) {
     }
     if (c.verb == "price") return PriceCommand(feed_.get(), a);
     if (c.verb == "quote-reply-error") return QuoteReplyErrorCommand(host_, a);
+    if (c.verb == "picture_records" || c.verb == "feed_codes" || c.verb == "feed_tokens")
+        return FeedShapeCommand(feed_.get(), c.verb, line.substr(line.find(c.verb) + c.verb.size()));
     if (c.verb == "status") {
         if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
             return "error usage: status open|close TYPE [TEXT]";
@@ -257,6 +259,12 @@ std::string Server::Execute(const std::string& line) {
         if (k == "drop-after") {
             if (a.size() != 2 || !ToInt(a[1], v) || v <= 0) return "error usage: fault drop-after N";
             fault_.dropAfter = v;
+            return "ok";
+        }
+        if (k == "record-count") {
+            if (a.size() != 2 || !ToInt(a[1], v) || !MarketFeed::CountsRecords(uint16_t(v)) || !feed_)
+                return "error usage: fault record-count 7201|7202|7208|7130";
+            feed_->FaultRecordCount(uint16_t(v));
             return "ok";
         }
         if (a.size() != 1) return "error usage: fault KIND";

@@ -45,6 +45,7 @@ struct RunningHost : ::testing::Test {
         ASSERT_TRUE(host.config.Parse(config_, ".", err)) << err;
         host.config.listenPort = 0;
         host.config.x25Port = 0;
+        Configure();
         ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
         host.master.Generate(ExchangeTimeNow());
         server = std::make_unique<Server>(host);
@@ -60,6 +61,8 @@ struct RunningHost : ::testing::Test {
         loop = std::thread([this] { server->Run(); });
         builder = std::make_unique<TestClient>(host.keys);
     }
+    // Settings a test adds after the configuration is read, before the start.
+    virtual void Configure() {}
     void TearDown() override {
         server->Stop();
         loop.join();

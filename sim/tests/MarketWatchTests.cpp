@@ -7,6 +7,11 @@
 #include <netinet/in.h>
 
 #include <lzo/lzo1x.h>
+#include <poll.h>
+
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "sim/Codes.h"
 #include "sim/Messages.h"
@@ -150,6 +155,282 @@ TEST_F(MarketWatch, QuoteRequestsOverAnX25Call) {
     ASSERT_TRUE(x.Send(QuoteRequest(t, 1, 44)));
     EXPECT_FALSE(x.Receive(r, 300)) << "the 44-byte form gets no reply";
     EXPECT_TRUE(Logged("quote request of 44 bytes (capital-market form): not answered"));
+}
+
+// A multicast listener of the broadcast feed with its own datagram decoder:
+// stream id byte, sub-message count, then per sub-message a 16-bit
+// compressed length (0: plain) and the 8-byte prefix with the message.
+struct FeedListener {
+    int fd = -1;
+    int port = 0;
+    std::string group;
+    FeedListener() {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        group = "239.254." + std::to_string(1 + getpid() % 250) + "." + std::to_string(1 + port % 250);
+        ip_mreq m{};
+        inet_pton(AF_INET, group.c_str(), &m.imr_multiaddr);
+        inet_pton(AF_INET, "127.0.0.1", &m.imr_interface);
+        setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m);
+    }
+    ~FeedListener() { close(fd); }
+    // The messages of the next datagram; its size in `bytes`.
+    bool Next(std::vector<Bytes>& messages, size_t& bytes) {
+        messages.clear();
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 3000) <= 0) return false;
+        Bytes d(4096);
+        ssize_t n = recv(fd, d.data(), d.size(), 0);
+        if (n < 4) return false;
+        d.resize(size_t(n));
+        bytes = d.size();
+        size_t pos = 4;
+        for (int i = 0, count = GetI16(d, 2); i < count; ++i) {
+            size_t packed = GetU16(d, pos);
+            Bytes body;
+            if (packed) {
+                if (pos + 2 + packed > d.size()) return false;
+                body.resize(2048);
+                lzo_uint out = body.size();
+                if (lzo1x_decompress_safe(d.data() + pos + 2, packed, body.data(), &out, nullptr) != LZO_E_OK)
+                    return false;
+                body.resize(out);
+                pos += 2 + packed;
+            } else {
+                size_t len = GetU16(d, pos + 2 + 8 + kHdrLength);
+                if (pos + 2 + 8 + len > d.size()) return false;
+                body.assign(d.begin() + long(pos) + 2, d.begin() + long(pos + 2 + 8 + len));
+                pos += 2 + 8 + len;
+            }
+            messages.emplace_back(body.begin() + 8, body.end());
+        }
+        return pos == d.size();
+    }
+};
+
+const char kFeedConfig[] =
+    "broadcast_rate = 0\n"
+    "user = 1001, pass1001, MEM01, 0, Dealer One\n";
+
+struct Feed : hostsim::test::RunningHost {
+    Feed() : RunningHost(kFeedConfig) {}
+    FeedListener listener;
+    void Configure() override {
+        host.config.broadcastGroup = listener.group;
+        host.config.broadcastPort = listener.port;
+    }
+    // The `price` answer of a token as name -> value (prices in host units).
+    std::map<std::string, int64_t> Values(int32_t token) {
+        std::map<std::string, int64_t> v;
+        std::istringstream in(Command("price " + std::to_string(token)));
+        std::string word;
+        in >> word;
+        while (in >> word) {
+            size_t eq = word.find('=');
+            if (eq == std::string::npos) continue;
+            std::string value = word.substr(eq + 1);
+            size_t dot = value.find('.');
+            if (dot == std::string::npos) {
+                v[word.substr(0, eq)] = std::stoll(value);
+                continue;
+            }
+            std::string frac = value.substr(dot + 1);
+            frac.resize(7, '0');
+            bool negative = value[0] == '-';
+            int64_t whole = std::stoll(value.substr(0, dot));
+            int64_t units = std::llabs(whole) * 10000000 + std::stoll(frac);
+            v[word.substr(0, eq)] = negative ? -units : units;
+        }
+        return v;
+    }
+    std::vector<Bytes> Datagram(size_t* bytes = nullptr) {
+        EXPECT_EQ(Command("broadcast"), "ok");
+        std::vector<Bytes> m;
+        size_t n = 0;
+        EXPECT_TRUE(listener.Next(m, n));
+        if (bytes) *bytes = n;
+        return m;
+    }
+    int32_t UnderlyingOpenInterest(int32_t asset) {
+        int64_t sum = 0;
+        for (const Contract& c : host.master.contracts)
+            if (c.assetToken == asset && c.token != asset) sum += Values(c.token)["oi"];
+        return int32_t(sum);
+    }
+};
+
+struct Check {
+    size_t at;
+    int width;  // 2 or 4
+    int64_t want;
+    std::string what;
+};
+
+// What every record of a message must carry: one table of code -> offset ->
+// value, from the `price` state read just after the datagram.
+std::vector<Check> Expected(Feed& f, const Bytes& m) {
+    std::vector<Check> c;
+    uint16_t code = MsgCode(m);
+    auto v4 = [&](size_t at, int64_t want, std::string what) { c.push_back({at, 4, want, std::move(what)}); };
+    if (code == kTcMultiQuote || code == kTcOpenInterest) {
+        size_t size = code == kTcMultiQuote ? 86 : 26;
+        for (size_t i = 0; i < GetU16(m, 40); ++i) {
+            size_t r = 42 + size * i;
+            int32_t token = GetI32(m, r);
+            auto q = f.Values(token);
+            std::string at = std::to_string(code) + " record " + std::to_string(i) + " ";
+            if (code == kTcMultiQuote) {
+                v4(r + 4 + 2, q["bidqty"], at + "buy quantity");
+                v4(r + 4 + 6, q["bid"], at + "buy price");
+                v4(r + 4 + 10, q["askqty"], at + "sell quantity");
+                v4(r + 4 + 14, q["ask"], at + "sell price");
+                for (int b = 0; b < 3; ++b) v4(r + 4 + 26 * b + 18, q["last"], at + "last price of block " + std::to_string(b));
+                v4(r + 82, q["oi"], at + "open interest");
+            } else {
+                c.push_back({r + 4, 2, 1, at + "market type"});
+                v4(r + 14, q["oi"], at + "open interest");
+            }
+        }
+    } else if (code == kTcUnderlyingOpenInterest) {
+        for (size_t i = 0; i < GetU16(m, kHdrError); ++i)
+            v4(44 + 8 * i, f.UnderlyingOpenInterest(GetI32(m, 40 + 8 * i)), "7130 record " + std::to_string(i));
+    } else if (code == kTcSpreadMarketByPrice) {
+        auto a = f.Values(GetI32(m, 40)), b = f.Values(GetI32(m, 44));
+        int64_t diff = a["last"] - b["last"];
+        v4(196, diff, "7211 last");
+        v4(188, a["high"] - b["low"], "7211 high");
+        v4(192, a["low"] - b["high"], "7211 low");
+        v4(74, diff - 25000, "7211 best buy price");
+        v4(124, diff + 25000, "7211 best sell price");
+        v4(70, 10, "7211 best buy quantity");
+        v4(120, 10, "7211 best sell quantity");
+    }
+    return c;
+}
+
+TEST_F(Feed, EveryNewCodeCarriesThePriceState) {
+    ASSERT_FALSE(host.master.spreads.empty());
+    const SpreadContract& sp = host.master.spreads.front();
+    std::string legs = std::to_string(sp.token1) + "," + std::to_string(sp.token2);
+    ASSERT_EQ(Command("feed_tokens " + legs), "ok");
+    ASSERT_EQ(Command("feed_codes 7201 7202 7130 7211"), "ok");
+    ASSERT_EQ(Command("price " + std::to_string(sp.token1) + " 84.1000 oi=777 bidqty=11 askqty=22"), "ok");
+    std::map<uint16_t, size_t> seen;
+    for (int i = 0; i < 8; ++i) {
+        for (const Bytes& m : Datagram()) {
+            ASSERT_EQ(MsgLength(m), m.size());
+            size_t records = MsgCode(m) == kTcUnderlyingOpenInterest ? GetU16(m, kHdrError) : GetU16(m, 40);
+            if (MsgCode(m) == kTcMultiQuote) { EXPECT_EQ(m.size(), 42 + 86 * records); }
+            if (MsgCode(m) == kTcOpenInterest) { EXPECT_EQ(m.size(), 42 + 26 * records); }
+            if (MsgCode(m) == kTcUnderlyingOpenInterest) {
+                EXPECT_EQ(m.size(), 40 + 8 * records);
+                EXPECT_EQ(records, host.master.assets.size());
+            }
+            if (MsgCode(m) == kTcSpreadMarketByPrice) { EXPECT_EQ(m.size(), 204u); }
+            for (const Check& c : Expected(*this, m)) {
+                int64_t got = c.width == 2 ? GetI16(m, c.at) : GetI32(m, c.at);
+                EXPECT_EQ(got, c.want) << c.what;
+                ++seen[MsgCode(m)];
+            }
+        }
+    }
+    for (uint16_t code : {kTcMultiQuote, kTcOpenInterest, kTcUnderlyingOpenInterest, kTcSpreadMarketByPrice})
+        EXPECT_GT(seen[code], 0u) << code;
+    EXPECT_GT(Values(sp.token1)["oi"], 777) << "open interest rises with the volume";
+}
+
+TEST_F(Feed, IndicatorWordsFollowARiseAndAFall) {
+    int32_t t = host.master.spreads.front().token1;
+    std::string tok = std::to_string(t);
+    ASSERT_EQ(Command("feed_tokens " + tok), "ok");
+    ASSERT_EQ(Command("picture_records 1"), "ok");
+    ASSERT_EQ(Command("feed_codes 7200 7201"), "ok");
+    ASSERT_EQ(Command("price " + tok + " 84 hold"), "ok");
+    for (auto [price, word] : {std::pair{"85", 0x8000}, std::pair{"83.5", 0x4000}}) {
+        ASSERT_EQ(Command("price " + tok + " " + price), "ok");
+        std::set<uint16_t> codes;
+        for (int i = 0; i < 2; ++i)
+            for (const Bytes& m : Datagram()) {
+                codes.insert(MsgCode(m));
+                if (MsgCode(m) == kTcMarketPicture) {
+                    EXPECT_EQ(GetU16(m, 42 + 196), word) << price;
+                }
+                if (MsgCode(m) == kTcMarketByOrder) { EXPECT_EQ(GetU16(m, 392), word) << price; }
+                if (MsgCode(m) == kTcMultiQuote) {
+                    for (int b = 0; b < 3; ++b) EXPECT_EQ(GetU16(m, 42 + 4 + 26 * b), word) << price;
+                }
+            }
+        EXPECT_EQ(codes, (std::set<uint16_t>{kTcMarketPicture, kTcMarketByOrder, kTcMultiQuote}));
+    }
+    // Held, the token kept the values set.
+    EXPECT_EQ(Values(t)["last"], 835000000);
+}
+
+TEST_F(Feed, ShapeCommandsChangeTheNextDatagrams) {
+    std::vector<int32_t> futures;
+    for (const Contract& c : host.master.contracts)
+        if (c.token >= 1001) futures.push_back(c.token);
+    ASSERT_GE(futures.size(), 3u);
+    // Four-record pictures with the widest companion stay within 1024 bytes.
+    ASSERT_EQ(Command("picture_records 4"), "ok");
+    for (int i = 0; i < 8; ++i) {
+        size_t bytes = 0;
+        auto ms = Datagram(&bytes);
+        EXPECT_LE(bytes, 1024u);
+        ASSERT_FALSE(ms.empty());
+        EXPECT_EQ(MsgCode(ms[0]), kTcMarketPicture);
+        EXPECT_EQ(GetU16(ms[0], 40), 4);
+    }
+    ASSERT_EQ(Command("feed_codes none"), "ok");
+    ASSERT_EQ(Command("feed_tokens " + std::to_string(futures[2])), "ok");
+    for (int i = 0; i < 3; ++i) {
+        auto ms = Datagram();
+        ASSERT_EQ(ms.size(), 1u) << "pictures only";
+        for (size_t r = 0; r < 4; ++r) EXPECT_EQ(GetI32(ms[0], 42 + 214 * r), futures[2]);
+    }
+    ASSERT_EQ(Command("feed_tokens all"), "ok");
+    ASSERT_EQ(Command("feed_codes 7202"), "ok");
+    auto ms = Datagram();
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(MsgCode(ms[1]), kTcOpenInterest);
+    // Refused settings change nothing.
+    for (const char* bad : {"picture_records 5", "picture_records 0", "feed_codes 7208", "feed_codes none 7201",
+                            "feed_tokens 999999", "feed_tokens x", "feed_tokens"})
+        EXPECT_EQ(Command(bad).rfind("error", 0), 0u) << bad;
+    ms = Datagram();
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(GetU16(ms[0], 40), 4);
+    EXPECT_EQ(MsgCode(ms[1]), kTcOpenInterest);
+}
+
+TEST_F(Feed, RecordCountFaultNamesOneRecordMore) {
+    ASSERT_EQ(Command("feed_codes 7201 7130"), "ok");
+    ASSERT_EQ(Command("fault record-count 7201"), "ok");
+    ASSERT_EQ(Command("fault record-count 7130"), "ok");
+    ASSERT_EQ(Command("fault record-count 7208"), "ok");
+    EXPECT_EQ(Command("fault record-count 7213").rfind("error", 0), 0u);
+    std::map<uint16_t, int> faulty;
+    for (int i = 0; i < 4; ++i)
+        for (const Bytes& m : Datagram()) {
+            uint16_t code = MsgCode(m);
+            size_t named = code == kTcUnderlyingOpenInterest ? GetU16(m, kHdrError) : GetU16(m, 40);
+            size_t held = code == kTcMultiQuote ? (m.size() - 42) / 86
+                        : code == kTcMarketPicture ? (m.size() - 42) / 214 : (m.size() - 40) / 8;
+            if (named == held + 1) {
+                ++faulty[code];
+            } else {
+                EXPECT_EQ(named, held) << code;
+            }
+        }
+    EXPECT_EQ(faulty, (std::map<uint16_t, int>{{kTcMultiQuote, 1}, {kTcUnderlyingOpenInterest, 1}, {kTcMarketPicture, 1}}))
+        << "each fault once, on the next message of its code";
 }
 
 }  // namespace
