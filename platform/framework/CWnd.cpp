@@ -242,8 +242,13 @@ BOOL CWnd::DestroyWindow() {
 
 void CWnd::PostNcDestroy() {}
 
+// Tooltips of windows that enabled them (CWndToolTips.cpp).
+void AfxRelayToolTip(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+void AfxForgetToolTips(HWND hwnd);
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (message == WM_MOUSEMOVE) AfxRelayToolTip(this, message, wParam, lParam);
     if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
     return result;
 }
@@ -513,6 +518,7 @@ DWORD CWnd::GetWindowThreadId() const { return ::GetWindowThreadProcessId(m_hWnd
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnNcDestroy() {
+    AfxForgetToolTips(m_hWnd);
     // A thread's main window ending ends that thread's loop.
     if (CWinThread* t = AfxGetThread(); t && t->m_pMainWnd == this) {
         ::PostQuitMessage(0);

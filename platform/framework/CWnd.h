@@ -170,7 +170,13 @@ public:
     void CheckRadioButton(int firstId, int lastId, int checkId);
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // The tool under a point of the client area (tooltips): its id, or -1.
+    // The base answers the visible child under the point and, given a
+    // TOOLINFO, fills it for that child (TTF_IDISHWND, text by callback).
     virtual INT_PTR OnToolHitTest(CPoint point, void* toolInfo) const;
+    // Tooltips for this window: each mouse move asks OnToolHitTest; a changed
+    // answer drops the tip and adds the new tool, whose text comes by
+    // TTN_NEEDTEXT to the tool's window. Returns the previous switch.
+    BOOL EnableToolTips(BOOL enable = TRUE);
     // The thread that owns the window (0 when there is none).
     DWORD GetWindowThreadId() const;
 

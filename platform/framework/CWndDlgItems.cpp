@@ -67,7 +67,7 @@ LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lPa
     return h ? ::SendMessage(h, message, wParam, lParam) : 0;
 }
 
-INT_PTR CWnd::OnToolHitTest(CPoint point, void*) const {
+INT_PTR CWnd::OnToolHitTest(CPoint point, void* toolInfo) const {
     // The visible child under the point carries the tool's id.
     POINT p = point;
     ::ClientToScreen(m_hWnd, &p);
@@ -75,7 +75,15 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, void*) const {
         if (!::IsWindowVisible(c)) continue;
         RECT r{};
         ::GetWindowRect(c, &r);
-        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return ::GetDlgCtrlID(c);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+            if (auto* ti = static_cast<TOOLINFO*>(toolInfo)) {
+                ti->hwnd = m_hWnd;
+                ti->uId = reinterpret_cast<UINT_PTR>(c);
+                ti->uFlags |= TTF_IDISHWND;
+                ti->lpszText = LPSTR_TEXTCALLBACK;
+            }
+            return ::GetDlgCtrlID(c);
+        }
     }
     return -1;
 }

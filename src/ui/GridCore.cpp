@@ -66,6 +66,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD windowStyl
     CreateHeaderItems();
     UpdateScrollBars();
     if (m_nStyle & kHover) TrackHover(HOVER_DEFAULT);
+    EnableToolTips(TRUE);  // truncated cells and headings explain themselves
     return 1;
 }
 

@@ -434,4 +434,30 @@ TEST_F(GridInput, TooltipsOnlyForTruncatedCells) {
     EXPECT_EQ(tipAt(0), "Owner's text");
 }
 
+TEST_F(GridInput, TheFrameworkAsksForTheTipOfTheCellUnderThePointer) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    auto g = Make(3, 2, kMarketStyle);
+    g->SetNotifyTip(TRUE);
+    g->SetCellText(1, 0, "a text far too long for its column", 0);
+    const CRect r = g->GetCellRect(1, 0);
+    auto move = [&](int dx) {
+        POINT p{r.left + 5 + dx, r.top + 5};
+        g->ClientToScreen(&p);
+        platform::display::InjectMouseMove(p.x, p.y);
+        uitest::PumpPending();
+        clock.Advance(2000);
+        testsupport::PumpUntil([&] { return false; }, 50);
+    };
+    move(0);
+    EXPECT_EQ(view.Count(CGridCtrl::kCodeTip), 1);
+    ASSERT_FALSE(view.seen.empty());
+    EXPECT_EQ(view.seen.back().row, 1);
+    EXPECT_EQ(view.seen.back().value, 2);
+    move(2);  // a move inside the grid drops the tip...
+    move(4);  // ...and the next one asks again for the cell now under the pointer
+    EXPECT_EQ(view.Count(CGridCtrl::kCodeTip), 2);
+    platform::SetClock(nullptr);
+}
+
 }  // namespace
