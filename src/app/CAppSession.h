@@ -237,11 +237,16 @@ public:
     std::string m_ThemeName;
     int m_RememberedScreenWidth = 0;  // compared on a display change
     int m_MenuShown = 0;
+    HMENU m_hMainMenu = nullptr;  // menu 143, loaded once by the frame
     int m_ToolbarWasVisible = 0;
     int m_MessageDownloadInProgress = 0;
     int m_LogonInProgress = 0;
     int m_LogonViewOpened = 0;
     int m_SignOffShowing = 0;
+    // The six Tools switches (ShellSwitch order), restored with the user's settings.
+    int32_t m_Switches[6] = {0, 0, 0, 0, 0, 0};
+    int m_MarketMovementOpen = 0;  // while the market movement dialog runs
+    int m_FullMessageShown = 0;    // remembered for RestoreFullMessageWindow
     class CKorvexDB* m_pDatabase = nullptr;  // the one local database object
     CWnd* m_pPrintView = nullptr;
     CWnd* m_pSysConfiguration = nullptr;

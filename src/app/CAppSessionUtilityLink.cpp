@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
@@ -64,7 +65,10 @@ int CAppSession::StoreScreenSize(int /*market*/) { return 0; }
 // Stores nothing yet and answers 1 for every action, as the settings code does.
 int CAppSession::StoreUserSettings(int /*market*/, int /*action*/) { return 1; }
 
-int CAppSession::CheckUserRights(int /*kind*/) const { return 0; }
+int CAppSession::CheckUserRights(int kind) const {
+    CKORVEXApp* app = GetKorvexApp();
+    return app ? app->CheckUserRights(kind) : 0;
+}
 
 CWnd* CAppSession::CreateOptionChain() { return nullptr; }
 

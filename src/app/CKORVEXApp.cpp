@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "app/CAppCommandEnv.h"
+#include "app/CAppCommands.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "app/ShellMenus.h"
 #include "app/ShellPieces.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/LdbRuntimeReader.h"
@@ -93,6 +96,7 @@ void CKORVEXApp::RegisterAcceleratorTables() {
 BOOL CKORVEXApp::InitInstance() {
     CAppSession* s = GetAppSession();
     m_EndedEarly = true;
+    shell::RegisterShellResources();
     // 1. The crash handler (re-targeted below once the folder is known).
     platform::InstallCrashHandler(GetDBDrive(), "VRANCDCrash");
     // 3. One terminal at a time.
@@ -189,4 +193,58 @@ CMDIChildWnd* CKORVEXApp::CreateMDIChild(UINT resourceId, WND_CREATE_INFO* info)
 void CKORVEXApp::ShowSystemConfiguration() {
     CAppSession* s = GetAppSession();
     if (auto& show = shell::GetPieces().showSystemConfiguration) show(s ? s->GetMainFrame() : nullptr, 0);
+}
+
+// ---- Menu commands ---------------------------------------------------------------
+
+BOOL CKORVEXApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    CAppSession* s = GetAppSession();
+    if (s && CAppCommands::IsApplicationCommand(id)) {
+        if (code == CN_UPDATE_COMMAND_UI) {
+            // The Tools switches carry their check marks; enabling is the frame's.
+            static constexpr UINT kSwitchIds[kSwitchCount] = {32850, 32852, 32856, 32858, 32864, 32865};
+            for (int i = 0; i < kSwitchCount; ++i)
+                if (kSwitchIds[i] == id && extra) {
+                    static_cast<CCmdUI*>(extra)->SetCheck(s->m_Switches[i] ? 1 : 0);
+                    return TRUE;
+                }
+        } else if (code == CN_COMMAND) {
+            if (handlerInfo) return TRUE;  // only asked whether there is a handler
+            CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).Execute(id);
+            return TRUE;
+        }
+    }
+    return CWinApp::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+int CKORVEXApp::CheckUserRights(int kind) {
+    CAppSession* s = GetAppSession();
+    return s ? CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).CheckUserRights(kind) : 0;
+}
+
+void CKORVEXApp::OpenMultiLegOrderEntry() {
+    if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).OpenMultiLegOrderEntry();
+}
+
+void CKORVEXApp::ToggleFullMessageWindow() {
+    if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).ToggleFullMessageWindow();
+}
+
+void CKORVEXApp::RestoreFullMessageWindow() {
+    CAppSession* s = GetAppSession();
+    if (s && s->m_FullMessageShown) {
+        s->m_FullMessageShown = 0;
+        ToggleFullMessageWindow();
+    }
+}
+
+void CKORVEXApp::HideFullMessageWindow() {
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    if (GetAppCommandEnv().IsShown(kKindFullMessageWindow)) GetAppCommandEnv().HideFirst(kKindFullMessageWindow);
+    s->m_FullMessageShown = 0;
+}
+
+void CKORVEXApp::ShowNotAvailable(const std::string& name) {
+    if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).ShowNotAvailable(name);
 }

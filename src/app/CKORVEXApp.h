@@ -26,6 +26,19 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The application's menu commands (after the active view and the frame).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+    // 1 when the logged-on user may open a window of the kind; 0 after the
+    // refusal message.
+    int CheckUserRights(int kind);
+    void OpenMultiLegOrderEntry();
+    void ToggleFullMessageWindow();
+    // Runs the toggle when the full message window was shown before the
+    // windows were rebuilt.
+    void RestoreFullMessageWindow();
+    void HideFullMessageWindow();
+    void ShowNotAvailable(const std::string& name);
 
     BOOL IsAlreadyRunning() const { return m_GuardError == 183; }
     // The frame of a new MDI window made from the record (resource 129), or null.

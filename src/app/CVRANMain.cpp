@@ -7,6 +7,7 @@
 #include "app/ShellPieces.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "app/ShellMenus.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/window/MessageBox.h"
@@ -55,6 +56,8 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
     CAppSession* s = GetAppSession();
     if (!s) return -1;
+    shell::RegisterShellResources();
+    if (!s->m_hMainMenu) s->m_hMainMenu = ::LoadMenu(nullptr, shell::kMainMenu);
     s->m_MenuShown = 0;  // the frame starts without a menu bar
     ::DrawMenuBar(m_hWnd);
     if (!StartUIThreads()) {

@@ -33,6 +33,15 @@ struct Pieces {
     std::function<int()> openMarketWatchPanes;
     // Shows the dialog of a frame command that no subsystem owns yet.
     std::function<void(CWnd* frame, unsigned command)> showCommandDialog;
+    // Shows the single tool window of a command, kept in object-table slot
+    // `slot` (-1: the window keeps itself), creating it on first use.
+    std::function<void(CWnd* frame, unsigned command, int slot)> showToolWindow;
+    // The view's fill of an order/trade request record: 1 when it filled it.
+    std::function<int(CWnd* view, struct OT_INIT_INFO* info)> fillRequest;
+    // The view's shared focus flag hook.
+    std::function<void(CWnd* view, int value)> setFocusFlag;
+    // The market watch's spread hand-over flag.
+    std::function<int()> getSpreadHandOverFlag;
 };
 
 Pieces& GetPieces();

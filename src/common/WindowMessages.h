@@ -75,3 +75,10 @@ constexpr UINT WM_UPLOAD_PROGRESS = 1630;
 
 // The print thread handler's jobs take 2024 to 2033 (their owner names each).
 constexpr UINT WM_PRINT_JOB = 2024;
+
+// Row actions: act on the selected row; wParam is the OT_INIT_INFO request
+// kind (for the auction inquiry 1 buy, 2 sell).
+constexpr UINT WM_ROW_ACTION = 1283;          // order book, trade book, auction inquiry
+constexpr UINT WM_TRADE_LIST_ACTION = 1294;   // previous-trades list
+constexpr UINT WM_ORDER_LOG_ACTION = 1296;    // outstanding-order log
+constexpr UINT WM_SPREAD_ROW_ACTION = 1298;   // spread outstanding orders
