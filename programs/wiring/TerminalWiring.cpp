@@ -1,5 +1,7 @@
 #include "wiring/TerminalWiring.h"
 
+#include <string>
+
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/ShellPieces.h"
@@ -8,6 +10,7 @@
 #include "host/HostLinkServices.h"
 #include "platform/window/MessageBox.h"
 #include "ui/CMDIChild.h"
+#include "ui/CMDIChildView.h"
 #include "wiring/CPlaceholderView.h"
 
 namespace wiring {
@@ -78,6 +81,27 @@ void InstallTerminalPieces() {
         }
         return view;
     };
+    p.fillRequest = [](CWnd* view, OT_INIT_INFO* info) {
+        auto* v = dynamic_cast<CMDIChildView*>(view);
+        return v ? v->GetSelection(info) : 0;
+    };
+    p.setFocusFlag = [](CWnd* view, int value) {
+        if (auto* v = dynamic_cast<CMDIChildView*>(view)) v->SetFocusFlag(value);
+    };
+    // Until their subsystems register them, a command's dialog or tool window
+    // is a box that names it.
+    if (!p.showCommandDialog)
+        p.showCommandDialog = [](CWnd* frame, unsigned command) {
+            ::MessageBox(frame ? frame->GetSafeHwnd() : nullptr,
+                         ("Dialog of command " + std::to_string(command) + " (not built yet)").c_str(), "VRAN-FXD",
+                         MB_OK);
+        };
+    if (!p.showToolWindow)
+        p.showToolWindow = [](CWnd* frame, unsigned command, int) {
+            ::MessageBox(frame ? frame->GetSafeHwnd() : nullptr,
+                         ("Tool window of command " + std::to_string(command) + " (not built yet)").c_str(),
+                         "VRAN-FXD", MB_OK);
+        };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }
 

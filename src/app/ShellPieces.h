@@ -10,6 +10,7 @@
 #include "common/WndCreateInfo.h"
 
 class CWnd;
+struct OT_INIT_INFO;
 class CMDIChildWnd;
 struct CRuntimeClass;
 
@@ -37,7 +38,7 @@ struct Pieces {
     // `slot` (-1: the window keeps itself), creating it on first use.
     std::function<void(CWnd* frame, unsigned command, int slot)> showToolWindow;
     // The view's fill of an order/trade request record: 1 when it filled it.
-    std::function<int(CWnd* view, struct OT_INIT_INFO* info)> fillRequest;
+    std::function<int(CWnd* view, OT_INIT_INFO* info)> fillRequest;
     // The view's shared focus flag hook.
     std::function<void(CWnd* view, int value)> setFocusFlag;
     // The market watch's spread hand-over flag.
