@@ -90,3 +90,48 @@ struct TRDQTYDATA {
     double sold;
 };
 static_assert(sizeof(TRDQTYDATA) == 16);
+
+// The trade form of the order record: the trade modification and
+// cancellation window's record of one trade, which the trade requests read.
+// Texts end with a zero byte inside their areas.
+struct TRADE_INFO {
+    int16_t operation;            // 1 modification, 2 cancellation
+    char instrument_name[7];
+    char symbol[11];
+    char series[3];
+    char expiry_date[12];         // "DDMMMYYYY"
+    char strike_price[12];        // "-1" for futures
+    char option_type[3];
+    int16_t ca_level;
+    int32_t token;
+    char quantity[10];            // the new quantity of a modification
+    char second_quantity[10];
+    char price[12];
+    char buy_account[11];
+    char sell_account[11];
+    char buy_broker_id[6];
+    char sell_broker_id[6];
+    char market_type[4];          // the trade's market type as decimal text
+    char reserved_126[90];
+    int16_t side;                 // 1 the buy side is the member's, 2 the sell side, 3 both
+    int16_t book_type;
+    char sell_open_close;
+    char buy_open_close;
+    char buy_cover_uncover;
+    char sell_cover_uncover;
+    int32_t trade_quantity;
+    int32_t trade_price;          // host units
+    int32_t trade_number;
+    char buy_participant[13];
+    char sell_participant[13];
+    char reserved_262[96];
+    char user_id[10];
+    char reserved_368[14];
+    char buy_pan[11];
+    char sell_pan[11];
+    char reserved_404[28];
+};
+static_assert(sizeof(TRADE_INFO) == 432);
+static_assert(offsetof(TRADE_INFO, buy_account) == 88 && offsetof(TRADE_INFO, side) == 216);
+static_assert(offsetof(TRADE_INFO, trade_number) == 232 && offsetof(TRADE_INFO, user_id) == 358);
+static_assert(offsetof(TRADE_INFO, buy_pan) == 382);

@@ -35,6 +35,19 @@ public:
     // Close-out orders (book type 1 only); posted directly.
     int SendOrderRequestFromOrder(ORDER_INFO order, const char* brokerId);
 
+    // ---- Trade requests and inquiries (posted directly, no sequence number) ----
+    // 1 posted, 0 not.
+    int SendTradeCancellation(TRADE_INFO trade);
+    int SendTradeCancellationNoExpiry(TRADE_INFO trade);
+    int SendTradeModification(TRADE_INFO modified, TRADE_INFO booked);
+    int SendTradeModificationNoExpiry(TRADE_INFO modified, TRADE_INFO booked);
+    // The marks byte of a modification: the fields of the requesting side(s) that changed.
+    static uint8_t ComputeTradeModMarks(const TRADE_INFO& modified, const TRADE_INFO& booked);
+    int SendRequest1700(int32_t tradeNumber);           // 0 posted, 3 not
+    int SendRequest58(double orderNumber, int kind);    // 71 posted, 103 not
+    int SendRequest1730(ORDER_INFO order);              // 1 posted, 0 not
+    int SendRequest1740(const char* text, int16_t auctionNumber, int16_t kind);
+
     // ---- Parked requests and the sequence number ------------------------------
     int FlushPendingRequests();
     // How many parked requests were dropped; each is written to the application log.
@@ -108,6 +121,7 @@ public:
 
 private:
     int BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant);
+    int SendTradeRequest(const TRADE_INFO& trade, const TRADE_INFO* booked, bool fullContract);
 
     std::atomic<COTHostLink*> m_Link{nullptr};
     std::atomic<int> m_InstrumentType{0};

@@ -107,3 +107,106 @@ enum : uint8_t {
     kAddFlagCol = 0x02,
     kAddFlagStpActive = 0x10,
 };
+
+// Trade cancellation (5440) and modification (5445).
+struct TRADE_MOD_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t reserved_40[4];
+    uint8_t instrument[6];         // 44: followed by zero bytes
+    uint8_t symbol[10];            // 50
+    uint8_t expiry[4];             // 60
+    uint8_t strike[4];             // 64
+    uint8_t option_type[2];        // 68
+    uint8_t reserved_70[2];
+    uint8_t trade_number[4];       // 72
+    uint8_t trade_quantity[4];     // 76
+    uint8_t trade_price[4];        // 80
+    uint8_t market_type[1];        // 84
+    uint8_t buy_open_close[1];     // 85
+    uint8_t new_quantity[4];       // 86
+    uint8_t buy_broker[5];         // 90
+    uint8_t sell_broker[5];        // 95
+    uint8_t user[4];               // 100
+    uint8_t requesting_side[1];    // 104
+    uint8_t sell_open_close[1];    // 105
+    uint8_t buy_account[10];       // 106
+    uint8_t sell_account[10];      // 116
+    uint8_t buy_participant[12];   // 126
+    uint8_t sell_participant[12];  // 138
+    uint8_t buy_cover[1];          // 150
+    uint8_t sell_cover[1];         // 151
+    uint8_t reserved_152[2];
+    uint8_t buy_pan[10];           // 154
+    uint8_t sell_pan[10];          // 164
+    uint8_t reserved_174[60];
+};
+static_assert(sizeof(TRADE_MOD_REQUEST) == 234);
+static_assert(offsetof(TRADE_MOD_REQUEST, new_quantity) == 86 && offsetof(TRADE_MOD_REQUEST, buy_pan) == 154);
+
+// Trade inquiry 1700.
+struct TRADE_INQUIRY_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t trade_number[4];  // 40
+    uint8_t user_type[2];     // 44
+    uint8_t broker[5];        // 46
+    uint8_t reserved_51[1];
+    uint8_t branch[2];        // 52
+};
+static_assert(sizeof(TRADE_INQUIRY_REQUEST) == 54);
+
+// Order (1720) and spread order (1710) status inquiry.
+struct ORDER_INQUIRY_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t user_type[2];     // 40
+    uint8_t broker[5];        // 42
+    uint8_t reserved_47[1];
+    uint8_t branch[2];        // 48
+    uint8_t order_number[8];  // 50: double
+};
+static_assert(sizeof(ORDER_INQUIRY_REQUEST) == 58);
+
+// Quick-cancellation inquiry 1730: how many orders the criteria would hit.
+struct CANCEL_COUNT_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t user_type[2];     // 40
+    uint8_t token[4];         // 42
+    uint8_t instrument[6];    // 46
+    uint8_t symbol[10];       // 52
+    uint8_t expiry[4];        // 62
+    uint8_t strike[4];        // 66
+    uint8_t option_type[2];   // 70
+    uint8_t ca_level[2];      // 72
+    uint8_t side[1];          // 74
+    uint8_t open_close[1];    // 75
+    uint8_t book_type[2];     // 76
+    uint8_t trigger_mark[2];  // 78
+    uint8_t broker[5];        // 80
+    uint8_t reserved_85[1];
+    uint8_t branch[2];        // 86
+    uint8_t user[4];          // 88
+    uint8_t account[10];      // 92
+    uint8_t pro_client[2];    // 102
+    uint8_t reserved_104[2];
+};
+static_assert(sizeof(CANCEL_COUNT_REQUEST) == 106);
+static_assert(offsetof(CANCEL_COUNT_REQUEST, account) == 92);
+
+// Auction inquiry 1740.
+struct AUCTION_INQUIRY_REQUEST {
+    OT_MSG_HEADER header;
+    uint8_t auction_number[2];  // 40
+    uint8_t kind[2];            // 42
+};
+static_assert(sizeof(AUCTION_INQUIRY_REQUEST) == 44);
+
+// Trade-modification marks: the fields a modification changed.
+enum : uint8_t {
+    kTradeMarkBuyAccount = 0x01,
+    kTradeMarkSellAccount = 0x02,
+    kTradeMarkBuyParticipant = 0x04,
+    kTradeMarkSellParticipant = 0x08,
+    kTradeMarkBuyOpenClose = 0x10,
+    kTradeMarkSellOpenClose = 0x20,
+    kTradeMarkBuyCover = 0x40,
+    kTradeMarkSellCover = 0x80,
+};

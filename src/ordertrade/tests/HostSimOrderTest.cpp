@@ -293,3 +293,125 @@ TEST_F(HostSimOrderTest, WithoutAnAllowanceOrdersWaitForTheNextInvitation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field of a request as the host names it: offset and form ('c' a byte,
+// 'h' int16, 'i' int32, 'd' double, 't' text of `width`).
+struct Spec { const char* name; size_t at; char form; size_t width = 0; };
+
+Fields DescribeBySpec(const std::vector<uint8_t>& r, const std::vector<Spec>& specs) {
+    Fields f;
+    f["code"] = std::to_string(Native16(r, 10));
+    f["length"] = std::to_string(Native16(r, 38));
+    for (const Spec& s : specs) {
+        char b[40];
+        switch (s.form) {
+            case 'c': f[s.name] = Char(r[s.at]); break;
+            case 'h': f[s.name] = std::to_string(Be16(r, s.at)); break;
+            case 'i': f[s.name] = std::to_string(Be32(r, s.at)); break;
+            case 'd': std::snprintf(b, sizeof b, "%.0f", BeDouble(r, s.at)); f[s.name] = b; break;
+            default: f[s.name] = Trimmed(r, s.at, s.width); break;
+        }
+    }
+    return f;
+}
+
+const std::vector<Spec> kTradeModSpecs = {
+    {"instrument", 44, 't', 6}, {"symbol", 50, 't', 10}, {"expiry", 60, 'i'}, {"strike", 64, 'i'},
+    {"option_type", 68, 't', 2}, {"fill_number", 72, 'i'}, {"quantity", 76, 'i'}, {"price", 80, 'i'},
+    {"market_type", 84, 'c'}, {"buy_open_close", 85, 'c'}, {"new_quantity", 86, 'i'}, {"buy_broker", 90, 't', 5},
+    {"sell_broker", 95, 't', 5}, {"user", 100, 'i'}, {"requesting_side", 104, 'c'}, {"sell_open_close", 105, 'c'},
+    {"buy_account", 106, 't', 10}, {"sell_account", 116, 't', 10}, {"buy_participant", 126, 't', 12},
+    {"sell_participant", 138, 't', 12}, {"buy_cover", 150, 'c'}, {"sell_cover", 151, 'c'}, {"buy_pan", 154, 't', 10},
+    {"sell_pan", 164, 't', 10}};
+const std::vector<Spec> kTradeInquirySpecs = {
+    {"fill_number", 40, 'i'}, {"user_type", 44, 'h'}, {"broker", 46, 't', 5}, {"branch", 52, 'h'}};
+const std::vector<Spec> kOrderInquirySpecs = {
+    {"user_type", 40, 'h'}, {"broker", 42, 't', 5}, {"branch", 48, 'h'}, {"order_number", 50, 'd'}};
+const std::vector<Spec> kCancelCountSpecs = {
+    {"user_type", 40, 'h'}, {"token", 42, 'i'}, {"instrument", 46, 't', 6}, {"symbol", 52, 't', 10},
+    {"expiry", 62, 'i'}, {"strike", 66, 'i'}, {"option_type", 70, 't', 2}, {"ca_level", 72, 'h'},
+    {"side_filter", 74, 'c'}, {"open_close_filter", 75, 'c'}, {"book", 76, 'h'}, {"trigger_mark", 78, 'h'},
+    {"broker", 80, 't', 5}, {"branch", 86, 'h'}, {"user", 88, 'i'}, {"account", 92, 't', 10},
+    {"pro_client", 102, 'h'}};
+const std::vector<Spec> kAuctionInquirySpecs = {{"auction_number", 40, 'h'}, {"kind", 42, 'h'}};
+
+TRADE_INFO SimTrade() {
+    TRADE_INFO t{};
+    Set(t.instrument_name, "FUTCUR");
+    Set(t.symbol, "USDINR");
+    Set(t.expiry_date, "26DEC2026");
+    Set(t.strike_price, "-1");
+    Set(t.option_type, "XX");
+    Set(t.quantity, "3");
+    Set(t.buy_account, "BUYACC");
+    Set(t.sell_account, "SELLACC");
+    Set(t.buy_broker_id, "DEM01");
+    Set(t.sell_broker_id, "OTH02");
+    Set(t.market_type, "1");
+    t.side = 1;
+    t.sell_open_close = 'O';
+    t.buy_open_close = 'C';
+    t.buy_cover_uncover = 'U';
+    t.sell_cover_uncover = 'V';
+    t.trade_quantity = 10;
+    t.trade_price = 725000000;
+    t.trade_number = 77;
+    Set(t.buy_participant, "BPART");
+    Set(t.sell_participant, "SPART");
+    Set(t.user_id, "1234");
+    Set(t.buy_pan, "ABCDE1234F");
+    return t;
+}
+
+TEST_F(HostSimOrderTest, TradeRequestsAndInquiriesAsTheHostDecodesThem) {
+    struct Case { const char* name; std::function<int()> send; const std::vector<Spec>* specs; };
+    ORDER_INFO quick = LimitOrder();
+    quick.book_type = 10;
+    quick.side = 3;
+    quick.open_close = '1';
+    Set(quick.branch_id, "12");
+    Set(quick.user_id, "1234");
+    Set(quick.account_filter, "CLI9");
+    const std::vector<Case> cases = {
+        {"trade cancellation", [&] { return helper.SendTradeCancellation(SimTrade()); }, &kTradeModSpecs},
+        {"trade modification", [&] {
+             TRADE_INFO m = SimTrade();
+             Set(m.buy_account, "NEWACC");
+             return helper.SendTradeModificationNoExpiry(m, SimTrade());
+         }, &kTradeModSpecs},
+        {"trade inquiry", [&] { return helper.SendRequest1700(5) == 0 ? 1 : 0; }, &kTradeInquirySpecs},
+        {"order inquiry", [&] { return helper.SendRequest58(2026000000042.0, 1) == 71 ? 1 : 0; }, &kOrderInquirySpecs},
+        {"spread inquiry", [&] { return helper.SendRequest58(2026000000043.0, 2) == 71 ? 1 : 0; }, &kOrderInquirySpecs},
+        {"cancel count", [&] { return helper.SendRequest1730(quick); }, &kCancelCountSpecs},
+        {"auction inquiry", [&] { return helper.SendRequest1740("USDINR", 17, 2); }, &kAuctionInquirySpecs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.send(), 1);
+        const std::vector<uint8_t> built = link->posted.back();
+        const Fields ours = DescribeBySpec(built, *c.specs);
+        Fields theirs;
+        auto matches = [&] {
+            for (const auto& [name, value] : ours) {
+                auto it = theirs.find(name);
+                if (it == theirs.end() || it->second != value) return false;
+            }
+            return true;
+        };
+        PumpUntil([&] {
+            const std::string a = sim.Command("last-request " + ours.at("code"));
+            theirs = a.rfind("ok", 0) == 0 ? ParseAnswer(a) : Fields{};
+            return matches();
+        });
+        for (const auto& [name, value] : ours) {
+            auto it = theirs.find(name);
+            ASSERT_NE(it, theirs.end()) << name;
+            EXPECT_EQ(it->second, value) << name;
+        }
+    }
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+}  // namespace
