@@ -125,6 +125,8 @@ const char* ControlHelp() {
            "                             send one host message of CODE, its fields from the master data unless\n"
            "                             named; text= takes the rest of the line; keep also keeps it for downloads;\n"
            "                             order=N or fill=N starts from a booked order or fill, for its users\n"
+           "                             7208, 7200, 7201, 7202 take tokens=A,B,..., 7211 pair=A,B, 7130, 7213, 7214\n"
+           "                             asset=T; compress=yes packs them in their datagram\n"
            "  emit-all [via=...]         send one message of every code emit knows\n"
            "  assume_logon USER|off      every connection counts as logged on as USER\n"
            "  refuse-step CODE ERROR [TEXT]  the next 1601, 1111, 5134 or 5327 carries ERROR and TEXT\n"

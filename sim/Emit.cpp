@@ -177,7 +177,8 @@ bool BuildEmitted(const MessageSpec& spec, const FieldValues& values, EmitContex
     if (out.size() < spec.length) out.resize(spec.length, 0);
     PutU16(out, kHdrCode, spec.code);
     PutU32(out, kHdrTime, ctx.now);
-    PutU16(out, kHdrError, error);
+    // 7130 carries its record count where other messages carry the error.
+    if (error || spec.code != 7130) PutU16(out, kHdrError, error);
     for (const FieldSpec& f : spec.fields) {
         std::string value = f.value;
         bool given = false;

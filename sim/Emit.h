@@ -19,6 +19,8 @@
 
 namespace hostsim {
 
+class MarketFeed;
+
 // Where a message goes: the interactive links (TCP, X.25) and the broadcast
 // feed (UDP multicast and X.25 broadcast calls).
 enum Via : unsigned {
@@ -59,6 +61,14 @@ struct EmitContext {
     const Contract* contract = nullptr;  // the first future unless `token=` names one
     const UserEntry* user = nullptr;     // the assumed or the first dealer unless `user=` names one
     uint32_t now = 0;                    // exchange time
+    // The feed's codes and 1131 are built from its current values: the
+    // contracts of `tokens` (empty: the contract above), the spread of
+    // `leg1`/`leg2` (0: the first of the master data), the asset (0: the
+    // contract's).
+    const MarketFeed* feed = nullptr;
+    std::vector<int32_t> tokens;
+    int32_t leg1 = 0, leg2 = 0;
+    int32_t asset = 0;
 };
 
 struct MessageSpec {

@@ -7,6 +7,7 @@
 #include "sim/Codes.h"
 #include "sim/Emit.h"
 #include "sim/LdbUpdates.h"
+#include "sim/MarketFeed.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
@@ -355,6 +356,55 @@ std::vector<MessageSpec> Build() {
     Family(v, {4511, 4512}, 290, {F("trade_number", 14, T::I64, "1"), F("order_number", 30, T::I64, "1")});
     Family(v, {4001, 4002, 4006, 4007, 4009, 4010}, 160, ExPlFields());
     v.push_back(Spec(5719, 66, I, {Text("member", 45, 12, "$member"), F("limit", 58, T::F64, "100000000000000")}));
+    // The market watch's broadcasts and the quote reply, from the feed's
+    // current values (EmitContext's tokens, spread legs and asset).
+    auto tokensOf = [](const EmitContext& c) {
+        std::vector<int32_t> t = c.tokens;
+        if (t.empty() && c.contract) t.push_back(c.contract->token);
+        return t;
+    };
+    auto assetOf = [](const EmitContext& c) -> const Asset* {
+        int32_t want = c.asset ? c.asset : c.contract ? c.contract->assetToken : 0;
+        if (!c.master) return nullptr;
+        for (const Asset& a : c.master->assets)
+            if (a.token == want) return &a;
+        return c.master->assets.empty() ? nullptr : &c.master->assets.front();
+    };
+    auto feedSpec = [&](uint16_t code, size_t length, unsigned via, std::function<Bytes(const EmitContext&)> build) {
+        MessageSpec m = Spec(code, length, via, {});
+        m.base = [code, length, build](const EmitContext& c) {
+            return c.feed ? build(c) : NewMessage(code, length, c.now);
+        };
+        v.push_back(m);
+    };
+    feedSpec(7208, 256, U, [=](const EmitContext& c) { return c.feed->BuildMarketPicture(tokensOf(c), c.now); });
+    feedSpec(7200, 410, U, [=](const EmitContext& c) { return c.feed->BuildMarketByOrder(tokensOf(c).front(), c.now); });
+    feedSpec(7201, 128, U, [=](const EmitContext& c) { return c.feed->BuildMultiQuote(tokensOf(c), c.now); });
+    feedSpec(7202, 68, U, [=](const EmitContext& c) { return c.feed->BuildOpenInterest(tokensOf(c), c.now); });
+    feedSpec(7130, 48, U, [=](const EmitContext& c) {
+        const Asset* a = assetOf(c);
+        return c.feed->BuildUnderlyingOpenInterest(a ? std::vector<int32_t>{a->token} : std::vector<int32_t>{}, c.now);
+    });
+    feedSpec(7211, 204, U, [](const EmitContext& c) {
+        int32_t a = c.leg1, b = c.leg2;
+        if (!a && c.master && !c.master->spreads.empty()) a = c.master->spreads.front().token1, b = c.master->spreads.front().token2;
+        return c.feed->BuildSpreadBook(a, b, c.now);
+    });
+    feedSpec(7213, 76, U, [=](const EmitContext& c) {
+        const Asset* a = assetOf(c);
+        return a ? c.feed->BuildAssetPrice(*a, c.now) : NewMessage(7213, 76, c.now);
+    });
+    feedSpec(7214, 262, U, [=](const EmitContext& c) {
+        const Asset* a = assetOf(c);
+        return a ? c.feed->BuildOtcMarketByPrice(*a, c.now) : NewMessage(7214, 262, c.now);
+    });
+    // An unsolicited quote reply; `token=` names the contract.
+    MessageSpec q = Spec(1131, 78, I, {F("token", 40, T::I32, "$token"), F("row_type", 44, T::I16, "1")});
+    q.base = [](const EmitContext& c) {
+        Bytes m = c.feed && c.contract ? c.feed->BuildQuoteReply(c.contract->token, 1, c.now) : Bytes{};
+        return m.empty() ? NewMessage(1131, 78, c.now) : m;
+    };
+    v.push_back(q);
     return v;
 }
 

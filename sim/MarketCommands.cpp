@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/Control.h"
+#include "sim/Emit.h"
 #include "sim/ErrorTexts.h"
 #include "sim/Server.h"
 
@@ -113,6 +114,51 @@ std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const st
     if (int32_t t = UnknownFeedToken(*feed, shape)) return "error unknown token " + std::to_string(t);
     feed->shape = shape;
     return "ok";
+}
+
+std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compress) {
+    std::string why;
+    auto list = [&](const std::string& text, std::vector<int32_t>& out) {
+        std::string word;
+        for (char c : text + ",") {
+            if (c != ',') {
+                word += c;
+                continue;
+            }
+            long n = 0;
+            if (!ToLong(word, n) || !ctx.feed || !ctx.feed->QuoteOf(int32_t(n))) {
+                why = "unknown token " + word;
+                return false;
+            }
+            out.push_back(int32_t(n));
+            word.clear();
+        }
+        return true;
+    };
+    for (auto it = values.begin(); it != values.end();) {
+        const auto& [name, value] = *it;
+        std::vector<int32_t> t;
+        if (name == "tokens") {
+            if (!list(value, t)) return why;
+            ctx.tokens = t;
+        } else if (name == "pair") {
+            if (!list(value, t)) return why;
+            if (t.size() != 2) return "pair takes two tokens";
+            ctx.leg1 = t[0], ctx.leg2 = t[1];
+        } else if (name == "asset") {
+            if (!list(value, t)) return why;
+            if (t.size() != 1) return "asset takes one token";
+            ctx.asset = t[0];
+        } else if (name == "compress") {
+            if (value != "yes" && value != "no") return "compress is yes or no";
+            compress = value == "yes";
+        } else {
+            ++it;
+            continue;
+        }
+        it = values.erase(it);
+    }
+    return "";
 }
 
 }  // namespace hostsim

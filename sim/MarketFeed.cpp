@@ -63,7 +63,7 @@ void MoveLast(Quote& q, int32_t price) {
     q.ask = price + kTick;
 }
 
-void MarketFeed::Queue(Bytes message) { queued_.push_back(std::move(message)); }
+void MarketFeed::Queue(Bytes message, bool compress) { queued_.push_back(SubMessage{std::move(message), compress}); }
 
 void MarketFeed::Move() {
     std::uniform_int_distribution<int> step(-2, 2);
@@ -338,7 +338,7 @@ std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
         return false;
     };
     while (!queued_.empty()) {
-        if (!add(queued_.front(), false)) break;
+        if (!add(queued_.front().message, queued_.front().compress)) break;
         queued_.pop_front();
     }
     if (!subs.empty()) return subs;
@@ -406,7 +406,7 @@ void MarketFeed::ApplyCountFault(Bytes& m) {
 }
 
 Bytes MarketFeed::NextDatagram(uint32_t t) {
-    Move();
+    if (queued_.empty()) Move();
     return BuildDatagram(streamId_, NextBatch(t));
 }
 

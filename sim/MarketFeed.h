@@ -45,8 +45,9 @@ public:
     // Sets a contract's (or an asset's) last price in host units; false when
     // the token is unknown.
     bool SetPrice(int32_t token, int32_t price);
-    // Queues a message to go out in the next datagram.
-    void Queue(Bytes message);
+    // Queues a message to go out in the next datagram, which carries queued
+    // messages only and does not move the market.
+    void Queue(Bytes message, bool compress = false);
     Bytes BuildContractText(int32_t token, const std::string& text, uint32_t exchTime) const;
 
     Bytes BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t exchTime) const;
@@ -87,7 +88,7 @@ private:
     int streamNumber_;
     std::mt19937 rng_;
     std::map<int32_t, Quote> quotes_;  // contracts and assets by token
-    std::deque<Bytes> queued_;
+    std::deque<SubMessage> queued_;
     std::vector<uint16_t> countFaults_;
     size_t cursor_ = 0;
     uint64_t round_ = 0;

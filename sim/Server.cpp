@@ -419,10 +419,10 @@ void Server::SendDatagram() {
     lastDatagram_ = NowMs();
 }
 
-void Server::DeliverToAll(Bytes message, int stream, bool keep, unsigned via) {
+void Server::DeliverToAll(Bytes message, int stream, bool keep, unsigned via, bool compress) {
     if (via & kViaUdp) {
         Bytes b = message;
-        Broadcast(std::move(b), stream);
+        Broadcast(std::move(b), stream, compress);
     }
     if (!(via & kViaInteractive) && !keep) return;
     host_.log.Stamp(message, stream);
@@ -439,13 +439,13 @@ void Server::DeliverToAll(Bytes message, int stream, bool keep, unsigned via) {
             }
 }
 
-void Server::Broadcast(Bytes message, int stream) {
+void Server::Broadcast(Bytes message, int stream, bool compress) {
     if (!feedOpen_ && !HasX25Broadcast()) {
         Note("broadcast message of code " + std::to_string(MsgCode(message)) + " not sent: no broadcast link");
         return;
     }
     StampBroadcastStream(message, stream);
-    feed_->Queue(std::move(message));
+    feed_->Queue(std::move(message), compress);
     SendDatagram();
 }
 

@@ -29,6 +29,9 @@ std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::strin
 // picture_records, feed_codes, feed_tokens: changes the feed's shape from the
 // next datagram on; nothing changes when a word or token is refused.
 std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const std::string& value);
+// Takes the feed codes' words out of `values` (tokens=A,B,... pair=A,B
+// asset=T compress=yes|no) into `ctx`; the reason when one is refused.
+std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compress);
 // A token of `shape` the master data does not hold, or 0.
 int32_t UnknownFeedToken(const MarketFeed& feed, const FeedShape& shape);
 
@@ -138,12 +141,13 @@ private:
     void Record(const std::string& channel, const Bytes& b);
     uint64_t NowMs() const;
     std::string DumpTranscript(const std::string& path);
-    void DeliverToAll(Bytes message, int stream, bool keep, unsigned via = kViaInteractive);
+    void DeliverToAll(Bytes message, int stream, bool keep, unsigned via = kViaInteractive, bool compress = false);
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
     // Sends a broadcast message in the next datagram, at once.
-    void Broadcast(Bytes message, int stream);
+    // Sends the message now in a datagram of its own (LZO-compressed with `compress`).
+    void Broadcast(Bytes message, int stream, bool compress = false);
 
     // The X.25 side (ServerX25.cpp).
     bool OpenX25(std::string& error);

@@ -87,6 +87,12 @@ std::string Server::Emit(const std::string& line) {
     Bytes m;
     std::string reason;
     EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+    ctx.feed = feed_.get();
+    bool compress = false;
+    if (MarketFeed::IsFeedCode(spec->code)) {
+        std::string why = FeedEmitOptions(values, ctx, compress);
+        if (!why.empty()) return "error emit: " + why;
+    }
     // order=N or fill=N: the message starts from the booked order or fill, the
     // fields given override it, and it goes to that order's or fill's users
     // on the order stream.
@@ -122,7 +128,7 @@ std::string Server::Emit(const std::string& line) {
         return "ok";
     }
     if (!BuildEmitted(*spec, values, ctx, uint16_t(error), m, reason)) return "error " + reason;
-    DeliverToAll(std::move(m), stream, keep, via);
+    DeliverToAll(std::move(m), stream, keep, via, compress);
     return "ok";
 }
 
@@ -138,6 +144,7 @@ std::string Server::EmitAll(const std::vector<std::string>& args) {
         Bytes m;
         std::string reason;
         EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+        ctx.feed = feed_.get();
         if (!BuildEmitted(spec, {}, ctx, 0, m, reason)) return "error " + reason;
         DeliverToAll(std::move(m), 1, false, forced ? via : spec.via);
         ++n;

@@ -96,6 +96,9 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
     const Contract& k = Future();
     const std::string token = std::to_string(k.token), expiry = std::to_string(k.expiry);
     const std::string limit = "250000000000000";
+    const std::string asset = std::to_string(k.assetToken);
+    const std::string leg1 = std::to_string(host.master.spreads.front().token1);
+    const std::string leg2 = std::to_string(host.master.spreads.front().token2);
     // Offsets as the terminal's readers take them, written out here apart
     // from the simulator's catalogue so that the two check each other.
     const std::vector<Row> table = {
@@ -145,6 +148,16 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
         {{4001, 4002, 4006, 4007, 4009, 4010}, 160,
          {{46, 't', k.instrument, 6}, {52, 't', k.symbol, 10}, {62, '4', expiry}, {112, 't', "MEM01", 5}}},
         {{5719}, 66, {{45, 't', "MEM01", 12}, {58, 'd', "100000000000000"}}},
+        // The market watch's broadcasts from the feed's values: the first future, its asset, the first spread.
+        {{7208}, 256, {{40, '2', "1"}, {42, '4', token}}},
+        {{7200}, 410, {{40, '4', token}, {44, '2', "1"}}},
+        {{7201}, 128, {{40, '2', "1"}, {42, '4', token}}},
+        {{7202}, 68, {{40, '2', "1"}, {42, '4', token}, {46, '2', "1"}}},
+        {{7130}, 48, {{12, '2', "1"}, {40, '4', asset}}},
+        {{7211}, 204, {{40, '4', leg1}, {44, '4', leg2}}},
+        {{7213}, 76, {{40, '4', asset}}},
+        {{7214}, 262, {{40, '4', asset}}},
+        {{1131}, 78, {{40, '4', token}, {44, '2', "1"}}},
     };
     std::map<uint16_t, const Row*> rows;
     for (const Row& r : table)
@@ -169,7 +182,9 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
             EXPECT_EQ(m.size(), r.length);
         }
         EXPECT_NEAR(double(GetU32(m, kHdrTime)), double(now), 5.0);
-        EXPECT_EQ(MsgError(m), 0);
+        if (code != 7130) {
+            EXPECT_EQ(MsgError(m), 0) << "7130 carries its record count there";
+        }
         for (const Expect& e : r.fields) {
             SCOPED_TRACE("offset " + std::to_string(e.offset));
             switch (e.kind) {

@@ -164,6 +164,7 @@ struct FeedListener {
     int fd = -1;
     int port = 0;
     std::string group;
+    std::vector<bool> packed;  // per message of the last datagram: sent compressed
     FeedListener() {
         fd = socket(AF_INET, SOCK_DGRAM, 0);
         int one = 1;
@@ -184,6 +185,7 @@ struct FeedListener {
     // The messages of the next datagram; its size in `bytes`.
     bool Next(std::vector<Bytes>& messages, size_t& bytes) {
         messages.clear();
+        packed.clear();
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 3000) <= 0) return false;
         Bytes d(4096);
@@ -193,16 +195,16 @@ struct FeedListener {
         bytes = d.size();
         size_t pos = 4;
         for (int i = 0, count = GetI16(d, 2); i < count; ++i) {
-            size_t packed = GetU16(d, pos);
+            size_t packedLength = GetU16(d, pos);
             Bytes body;
-            if (packed) {
-                if (pos + 2 + packed > d.size()) return false;
+            if (packedLength) {
+                if (pos + 2 + packedLength > d.size()) return false;
                 body.resize(2048);
                 lzo_uint out = body.size();
-                if (lzo1x_decompress_safe(d.data() + pos + 2, packed, body.data(), &out, nullptr) != LZO_E_OK)
+                if (lzo1x_decompress_safe(d.data() + pos + 2, packedLength, body.data(), &out, nullptr) != LZO_E_OK)
                     return false;
                 body.resize(out);
-                pos += 2 + packed;
+                pos += 2 + packedLength;
             } else {
                 size_t len = GetU16(d, pos + 2 + 8 + kHdrLength);
                 if (pos + 2 + 8 + len > d.size()) return false;
@@ -210,6 +212,7 @@ struct FeedListener {
                 pos += 2 + 8 + len;
             }
             messages.emplace_back(body.begin() + 8, body.end());
+            packed.push_back(packedLength != 0);
         }
         return pos == d.size();
     }
@@ -297,6 +300,18 @@ std::vector<Check> Expected(Feed& f, const Bytes& m) {
                 c.push_back({r + 4, 2, 1, at + "market type"});
                 v4(r + 14, q["oi"], at + "open interest");
             }
+        }
+    } else if (code == kTcMarketPicture || code == kTcMarketByOrder) {
+        bool picture = code == kTcMarketPicture;
+        for (size_t i = 0; i < (picture ? GetU16(m, 40) : 1); ++i) {
+            size_t r = picture ? 42 + 214 * i : 40;
+            auto q = f.Values(GetI32(m, r));
+            std::string at = std::to_string(code) + " record " + std::to_string(i) + " ";
+            struct { size_t pic, mbo; const char* name; } fields[] = {
+                {8, 8, "volume"}, {12, 12, "last"}, {56, 236, "bidqty"}, {60, 240, "bid"}, {116, 286, "askqty"},
+                {120, 290, "ask"}, {198, 354, "close"}, {206, 362, "high"}, {210, 366, "low"},
+            };
+            for (const auto& x : fields) v4(r + (picture ? x.pic : x.mbo), q[x.name], at + x.name);
         }
     } else if (code == kTcUnderlyingOpenInterest) {
         for (size_t i = 0; i < GetU16(m, kHdrError); ++i)
@@ -431,6 +446,65 @@ TEST_F(Feed, RecordCountFaultNamesOneRecordMore) {
         }
     EXPECT_EQ(faulty, (std::map<uint16_t, int>{{kTcMultiQuote, 1}, {kTcUnderlyingOpenInterest, 1}, {kTcMarketPicture, 1}}))
         << "each fault once, on the next message of its code";
+}
+
+TEST_F(Feed, EmitSendsOneMessageNowFromTheCurrentValues) {
+    const SpreadContract& sp = host.master.spreads.front();
+    std::string a = std::to_string(sp.token1), b = std::to_string(sp.token2);
+    ASSERT_EQ(Command("price " + a + " 84.2500 oi=4321 bidqty=7"), "ok");
+    struct Case { std::string line; uint16_t code; bool compressed; };
+    const Case cases[] = {
+        {"emit 7201 tokens=" + a + "," + b + " via=udp", kTcMultiQuote, false},
+        {"emit 7202 tokens=" + a + " via=udp compress=yes", kTcOpenInterest, true},
+        {"emit 7211 pair=" + a + "," + b, kTcSpreadMarketByPrice, false},
+        {"emit 7130 asset=" + std::to_string(host.master.assets.front().token), kTcUnderlyingOpenInterest, false},
+        {"emit 7208 tokens=" + b + "," + a, kTcMarketPicture, false},
+        {"emit 7200 tokens=" + a + " compress=yes", kTcMarketByOrder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(Command(c.line), "ok");
+        std::vector<Bytes> ms;
+        size_t bytes = 0;
+        ASSERT_TRUE(listener.Next(ms, bytes));
+        ASSERT_EQ(ms.size(), 1u) << "a datagram of its own";
+        EXPECT_EQ(listener.packed[0], c.compressed);
+        EXPECT_EQ(MsgCode(ms[0]), c.code);
+        auto checks = Expected(*this, ms[0]);
+        EXPECT_FALSE(checks.empty());
+        for (const Check& k : checks) EXPECT_EQ(k.width == 2 ? GetI16(ms[0], k.at) : GetI32(ms[0], k.at), k.want) << k.what;
+    }
+    // The records are the ones named, in their order.
+    ASSERT_EQ(Command("emit 7201 tokens=" + b + "," + a + " via=udp"), "ok");
+    std::vector<Bytes> ms;
+    size_t bytes = 0;
+    ASSERT_TRUE(listener.Next(ms, bytes));
+    ASSERT_EQ(ms.size(), 1u);
+    EXPECT_EQ(GetI32(ms[0], 42), sp.token2);
+    EXPECT_EQ(GetI32(ms[0], 42 + 86), sp.token1);
+    EXPECT_EQ(GetI32(ms[0], 42 + 86 + 82), 4321);
+    // A record-count fault reaches an emitted message too.
+    ASSERT_EQ(Command("fault record-count 7202"), "ok");
+    ASSERT_EQ(Command("emit 7202 tokens=" + a), "ok");
+    ASSERT_TRUE(listener.Next(ms, bytes));
+    ASSERT_EQ(ms.size(), 1u);
+    EXPECT_EQ(GetU16(ms[0], 40), 2);
+    EXPECT_EQ(ms[0].size(), 42u + 26);
+    for (const char* bad : {"emit 7201 tokens=999999", "emit 7211 pair=1001", "emit 7130 asset=x", "emit 7201 compress=maybe"})
+        EXPECT_EQ(Command(bad).rfind("error", 0), 0u) << bad;
+    // An unsolicited quote reply on the gateway.
+    ASSERT_EQ(Command("assume_logon 1001"), "ok");
+    TestClient c(host.keys);
+    ASSERT_TRUE(c.Connect(server->GatewayPort()));
+    InFrame f;
+    ASSERT_TRUE(c.ReceiveAny(f));
+    ASSERT_EQ(Command("emit 1131 token=" + a + " via=tcp"), "ok");
+    ASSERT_TRUE(c.Receive(f));
+    EXPECT_EQ(MsgCode(f.message), kTcQuoteReply);
+    EXPECT_EQ(GetI32(f.message, 40), sp.token1);
+    EXPECT_EQ(GetI32(f.message, 66), 842500000);
+    EXPECT_EQ(GetI32(f.message, 74), 4321);
+    EXPECT_EQ(GetI32(f.message, 50), 7);
 }
 
 }  // namespace
