@@ -121,4 +121,44 @@ TEST_F(GridPaint, HighlightedCellPaintsItsPaletteAndReturns) {
     EXPECT_EQ(At(*g, r.left + 1, r.top + 1), RGB(255, 255, 255));
 }
 
+TEST_F(GridPaint, SplitNumberDrawsBothPartsOrNothing) {
+    auto g = Make(3, 2, kMarketStyle & ~CGridCtrl::kHeaderVisible);
+    g->SetColumnWidth(1, 120);
+    g->SetBigFontStep(-4);
+    g->SetColumnType(1, 7);
+    g->SetCellText(0, 1, "1234.56", 0);
+    g->SetCellText(1, 1, "1234", 0);  // no point: nothing is drawn
+    g->SetCellText(2, 1, "1234.56", 0);
+    g->SetCellAlignment(0, 1, TA_RIGHT);
+    g->SetCellAlignment(2, 1, TA_CENTER);  // centred: nothing is drawn
+    g->Invalidate();
+    g->UpdateWindow();
+    auto pic = platform::display::Compose(g->m_hWnd);
+    auto inked = [&](int row, int fromX, int toX) {
+        const CRect r = g->GetCellRect(row, 1);
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left + fromX; x < r.left + toX; ++x) n += pic->Pixel(x, y) != RGB(255, 255, 255);
+        return n;
+    };
+    EXPECT_GT(inked(0, 100, 118), 0);  // the decimals end at the right inset
+    EXPECT_EQ(inked(0, 118, 120), 0);
+    EXPECT_GT(inked(0, 40, 100), 0);   // the whole part before them
+    EXPECT_EQ(inked(1, 0, 120), 0);
+    EXPECT_EQ(inked(2, 0, 120), 0);
+    // The decimals stand taller than the whole part: the enlarged font.
+    const CRect r = g->GetCellRect(0, 1);
+    auto height = [&](int fromX, int toX) {
+        int top = r.bottom, bottom = r.top;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left + fromX; x < r.left + toX; ++x)
+                if (pic->Pixel(x, y) != RGB(255, 255, 255)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top;
+    };
+    EXPECT_GT(height(100, 118), height(40, 80));
+}
+
 }  // namespace
