@@ -8,7 +8,11 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "messages/CMessageServer.h"
+#include "messages/CMsgServerTH.h"
+#include "messages/MessageWindowsLink.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/FeatureLinks.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
 #include "wiring/CPlaceholderView.h"
@@ -46,6 +50,11 @@ void InstallTerminalPieces() {
     static ConfigHostSettings hostSettings;
     SetHostSettings(&hostSettings);
     RegisterHostConnectionCreators();
+    RegisterMessageServerHandler();
+    shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
+    RUNTIME_FEATURES features = GetRuntimeFeatures();
+    features.messages = &GetMessageWindowsLink();
+    SetRuntimeFeatures(features);
 
     shell::Pieces& p = shell::GetPieces();
     p.makeChildFrame = [](WND_CREATE_INFO* info) -> CMDIChildWnd* {

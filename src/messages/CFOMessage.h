@@ -20,6 +20,20 @@ public:
     // user database (every logged-on market's when storing for all markets).
     void StoreRecord(int32_t exchangeTime, const uint32_t* sequence, MSG_AREA_RECORD* record);
     void SetDownloadActive(int value) { m_DownloadFlag.store(value); }
+    int GetDownloadActive() const { return m_DownloadFlag.load(); }
+
+    // ---- Display operations (main thread) ---------------------------------
+    // A record posted by the message server's thread (block: a 32-bit market
+    // index, then the record): the end of the download for 7031, else shown.
+    void ProcessMessageRecord(HostMessage message, const uint8_t* block);
+    // A text posted to the message area becomes a record shown in pane 0 and
+    // stored; nothing while the market's download has not completed.
+    void FormatAreaText(const char* text, WPARAM wParam, int length);
+    // Bit 2: joins the lines and sends them to a pane; bit 1: stores the
+    // record with the message's time and sequence.
+    void ShowAndStore(uint16_t flags, MSG_AREA_RECORD* record, HostMessage message);
+    // Bit 2: the lines to pane 0, unfiltered; bit 1: stored with time.
+    void ShowAndStoreText(uint16_t flags, MSG_AREA_RECORD* record, int32_t time, int market);
 
     // ---- Error texts (6.104) ------------------------------------------------
     void BuildErrorTextMap();

@@ -15,6 +15,8 @@ public:
     virtual void QueueOnlineSlip2030(const uint8_t* record, int flag) = 0;  // 480-byte spread order
     virtual void QueueOnlineSlip2033(const uint8_t* record, int flag) = 0;  // 160-byte exercise
     virtual void LoadOnlinePrintSettings() = 0;
+    // Online printing off while a message download replays confirmations.
+    virtual void SuspendOnlinePrinting() {}
 };
 
 CPrintThrdHndlr* GetPrintThrdHndlr();

@@ -3,3 +3,5 @@
 std::atomic<int32_t> g_MsgDownloadActive{0};
 std::atomic<int32_t> g_MultiStreamDownload{0};
 std::atomic<int32_t> g_MsgStreamsLeft{0};
+std::atomic<int16_t> g_MsgMarket{0};
+std::atomic<uint64_t> g_MsgRequestStart[10] = {};

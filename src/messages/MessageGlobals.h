@@ -1,7 +1,7 @@
 // The program-wide values of the message download after logon: download
-// running, more than one message stream, streams still to download. Written
-// by the main thread (the message server view) and the logon, read by the
-// formatter on the message server's thread.
+// running, more than one message stream, streams still to download, the
+// market of the last interactive message. Written by the main thread (the
+// message server view), the message server's thread and the logon.
 #pragma once
 
 #include <atomic>
@@ -10,3 +10,8 @@
 extern std::atomic<int32_t> g_MsgDownloadActive;
 extern std::atomic<int32_t> g_MultiStreamDownload;
 extern std::atomic<int32_t> g_MsgStreamsLeft;
+extern std::atomic<int16_t> g_MsgMarket;
+
+// The start sequence of each stream's last download request (index = stream
+// 1-9): a downloaded message numbered like it is already stored.
+extern std::atomic<uint64_t> g_MsgRequestStart[10];

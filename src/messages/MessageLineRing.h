@@ -19,9 +19,15 @@ struct MessageLineRing {
     void Load(const std::vector<std::string>& newestFirst, int market);
 };
 
-// A message window pane, as the formatter refills it.
+// A message window pane, as the formatter and the message server drive it.
 class CMessagePane {
 public:
     virtual ~CMessagePane() = default;
     virtual MessageLineRing& GetLineRing() = 0;
+    // The download banner: rows cleared, text centred in the first cell (in
+    // the window's text colour for CD).
+    virtual void ShowDownloadBanner(const char* /*text*/, int /*market*/) {}
+    // The end of the download: rows cleared, the ring shown again, the first
+    // cell aligned left, the grid repainted at once.
+    virtual void ShowRingAgain() {}
 };

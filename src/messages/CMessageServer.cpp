@@ -1,0 +1,158 @@
+#include "messages/CMessageServer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "common/SessionRecords.h"
+#include "common/TransactionCodes.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "messages/CMsgServerTH.h"
+#include "messages/MessageGlobals.h"
+#include "messages/MessageLineRing.h"
+#include "messages/MessageTexts.h"
+#include "platform/window/Window.h"
+#include "runtime/CUtility.h"
+
+using namespace msgarea;
+
+namespace {
+
+CMessageServer::FilterMaker& Maker() {
+    static CMessageServer::FilterMaker maker;
+    return maker;
+}
+
+uint64_t Sequence(const uint32_t s[2]) { return (uint64_t(s[1]) << 32) | s[0]; }
+
+uint64_t BigEndian64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMessageServer, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CMessageServer, CMDIChildView)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_MSG_AREA_TEXT, OnMsgAreaText)
+    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+END_MESSAGE_MAP()
+
+void CMessageServer::SetFilterMaker(FilterMaker maker) { Maker() = std::move(maker); }
+
+CMessageServer::CMessageServer(CAppSession& session, CKorvexDB& db) : m_Session(session), m_Db(db) {
+    for (int i = 0; i < 2; ++i)
+        if (Maker()) m_OnlineFilters[i] = Maker()(i);
+    COnLineFilter* filters[2] = {m_OnlineFilters[0].get(), m_OnlineFilters[1].get()};
+    m_Formatter = std::make_unique<CFOMessage>(session, db, filters);
+    m_FilesInitialised = 0;
+    g_MsgMarket.store(int16_t(session.GetDefaultMarket()));
+}
+
+CMessageServer::CMessageServer() : CMessageServer(*GetAppSession(), *GetAppSession()->m_pDatabase) {}
+
+CMessageServer::~CMessageServer() = default;
+
+LRESULT CMessageServer::OnHostData(WPARAM wParam, LPARAM lParam) {
+    auto* block = reinterpret_cast<uint8_t*>(wParam);
+    void* data = nullptr;
+    CUtility::LockMessage(lParam, &data, 1);
+    int32_t market = 0;
+    if (block) std::memcpy(&market, block, 4);
+    if (block && data && market == 1 && m_Formatter)
+        m_Formatter->ProcessMessageRecord(HostMessage{static_cast<uint8_t*>(data), 40}, block);
+    CUtility::FreeMessage(lParam, 1);
+    delete[] block;
+    return 1;
+}
+
+LRESULT CMessageServer::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
+    const int length = int((wParam >> 16) & 0xFFFF);
+    void* text = nullptr;
+    CUtility::LockMessage(lParam, &text, 1);
+    const int current = m_Session.GetCurrentMarket();
+    if (text && current == 1 && m_Formatter &&
+        m_Session.GetMarketSession(current).m_DownloadComplete.load() == 1) {
+        m_Formatter->SetStoreMode(2);
+        m_Formatter->FormatAreaText(static_cast<const char*>(text), wParam, length);
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+LRESULT CMessageServer::OnViewRequest(WPARAM wParam, LPARAM lParam) { return ShowView(int(wParam), int(lParam)); }
+
+int CMessageServer::ShowView(int, int) {
+    const int m = m_Session.GetCurrentMarket();
+    uint32_t found[2] = {0, 0};
+    m_Db.GetLastSeqNoForDwnloadReq(found, int16_t(m));
+    const uint64_t highest = Sequence(found);
+    const uint64_t point = BigEndian64(m_Session.GetMarketSession(m).m_MsgDownloadPoint);
+    if (highest < point && m_FilesInitialised == 0) {
+        m_Db.InitializeDatabaseFiles(int16_t(m));
+        m_FilesInitialised = 1;
+    }
+    uint32_t sequence[2] = {found[0], found[1]};
+    if (m == 0) {
+        ldb_sequence_info internal{};
+        if (m_Db.GetLastIntSeqNo(&internal, 0) == 0) {
+            sequence[0] = uint32_t(internal.value1);
+            sequence[1] = uint32_t(internal.value2);
+        }
+    } else if (g_MultiStreamDownload.load() == 0) {
+        m_Db.GetLastSeqNoForDwnloadReq(sequence, int16_t(m));
+    } else {
+        m_Db.GetLastSeqNo(sequence, 1, int16_t(m));
+    }
+    SendDownloadRequest(Sequence(sequence), 1, m);
+    return 1;
+}
+
+int CMessageServer::SendDownloadRequest(uint64_t sequence, int stream, int m) {
+    CMarketSession& session = m_Session.GetMarketSession(m);
+    uint8_t request[48];
+    const char digit = g_MultiStreamDownload.load() == 1 ? std::to_string(stream)[0] : 0;
+    BuildDownloadRequest(request, sequence, digit, session.m_MsgDownloadPoint);
+    if (stream >= 1 && stream <= 9) g_MsgRequestStart[stream].store(sequence);
+    const HWND link = m_Session.GetConnectionWindowHandle(m == 1 ? kConnInteractiveCD : kConnInteractiveCM);
+    const int posted = m_Session.GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, request, sizeof request);
+
+    char banner[96];
+    std::snprintf(banner, sizeof banner, "%s %c %s", CAppSession::GetMarketSuffix(m).c_str(), '-',
+                  kDownloadInProgressText);
+    for (int i = 0; i < 2; ++i)
+        if (auto* pane = dynamic_cast<CMessagePane*>(m_Session.GetRegisteredWindow(kKindMessageWindow, i)))
+            pane->ShowDownloadBanner(banner, m);
+    session.m_DownloadComplete.store(0);
+    g_MsgDownloadActive.store(1);
+    if (!posted) {
+        AbandonMessageDownload(m_Session, m_Formatter.get());
+        return 0;
+    }
+    return 1;
+}
+
+void AbandonMessageDownload(CAppSession& session, CFOMessage* formatter) {
+    g_MsgStreamsLeft.store(0);
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    CUtility::WriteAppLog(kDownloadNotCompletedText);
+    if (formatter == nullptr) {
+        g_MsgDownloadActive.store(0);
+        return;
+    }
+    formatter->SetDownloadActive(0);
+    uint8_t block[4 + sizeof(MSG_AREA_RECORD)] = {};
+    block[0] = 1;
+    uint8_t end[40] = {};
+    const int16_t code = TC_MSG_DOWNLOAD_END, length = 40;
+    std::memcpy(end + 10, &code, 2);
+    std::memcpy(end + 38, &length, 2);
+    formatter->ProcessMessageRecord(HostMessage{end, sizeof end}, block);
+    formatter->SetStoreMode(2);
+    formatter->FormatAreaText(kDownloadNotCompletedText, WPARAM(256 + 1), int(std::strlen(kDownloadNotCompletedText)));
+}

@@ -1,0 +1,199 @@
+// The message download and the message server's paths: requests by stream
+// and mode, the end of the download, downloaded records, texts and the
+// handler's filters.
+#include "MessageServerFixture.h"
+
+using namespace srvtest;
+
+namespace {
+
+TEST_F(MessageServerTest, ThreeStreamsRequestEachAndOnlyTheLastEndEndsTheDownload) {
+    Streams(3, true);
+    SetDownloadPoint(10);  // below what is stored: nothing is wiped
+    db.lastByStream = {{1, 40}, {2, 70}};
+    view->ShowView(0, 0);
+    EXPECT_EQ(g_MsgDownloadActive.load(), 1);
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 0);
+    for (auto& pane : panes) EXPECT_EQ(pane.banners, std::vector<std::string>{"CD - Message Area Download In Progress"});
+    Deliver(Header(7011));
+    Deliver(Header(7031));
+    Deliver(Header(7031));
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 0);
+    std::vector<Request> r = Requests();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].digit, '1');
+    EXPECT_EQ(r[0].sequence, 40u);
+    EXPECT_EQ(r[1].digit, '2');
+    EXPECT_EQ(r[1].sequence, 70u);
+    EXPECT_EQ(r[2].digit, '3');
+    EXPECT_EQ(r[2].sequence, 10u);  // nothing stored of stream 3: the download point
+    EXPECT_EQ(view->GetFormatter()->GetDownloadActive(), 1);
+
+    Deliver(Header(7031));
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    EXPECT_EQ(view->GetFormatter()->GetDownloadActive(), 0);
+    // The view's part arrives posted: panes reloaded, hold released, the link re-routes.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }));
+    testsupport::PumpPending();
+    EXPECT_EQ(link.Count(WM_REROUTE), 1u);
+    for (auto& pane : panes) EXPECT_EQ(pane.ringShows, 1);
+    EXPECT_STREQ(panes[0].ring.lines[0], "stored line");
+    // A further end of stream has no stream left and changes nothing.
+    Deliver(Header(7031));
+    EXPECT_EQ(g_MsgStreamsLeft.load(), 0);
+    EXPECT_EQ(Requests().size(), 3u);
+}
+
+TEST_F(MessageServerTest, FirstRequestByModeAndStore) {
+    struct Case {
+        const char* name;
+        bool multi;
+        std::map<int, uint64_t> stored;
+        char digit;
+        uint64_t sequence;
+    } cases[] = {
+        {"single stream, nothing stored", false, {}, ' ', 500},
+        {"single stream, highest stored", false, {{1, 600}, {2, 900}}, ' ', 900},
+        {"multi stream, stream 1 stored", true, {{1, 600}, {2, 900}}, '1', 600},
+        {"multi stream, only another stream stored", true, {{2, 900}}, '1', 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.got.clear();
+        Streams(1, c.multi);
+        db.lastByStream = c.stored;
+        view->ShowView(0, 0);
+        std::vector<Request> r = Requests();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].digit, c.digit);
+        EXPECT_EQ(r[0].sequence, c.sequence);
+    }
+}
+
+TEST_F(MessageServerTest, StoredMessagesBelowTheDownloadPointAreWipedOncePerRun) {
+    Streams(1, false);
+    db.lastByStream = {{1, 300}};
+    view->ShowView(0, 0);
+    EXPECT_EQ(db.wipes, 1);
+    // The request carries what was stored before the wipe, not the download point.
+    std::vector<Request> r = Requests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].sequence, 300u);
+    // A second logon in the same run does not wipe again.
+    db.lastByStream = {{1, 200}};
+    view->ShowView(0, 0);
+    EXPECT_EQ(db.wipes, 1);
+}
+
+TEST_F(MessageServerTest, DownloadedMessagesAreShownAndStoredWithTheirStream) {
+    Streams(2, true);
+    SetDownloadPoint(10);
+    db.lastByStream = {{2, 77}};
+    view->ShowView(0, 0);
+    Deliver(Header(7011));
+    Deliver(Download6501(1, 41, "first of stream one"));
+    Deliver(Header(7031));
+    // The message its request started from (77) is not stored again.
+    Deliver(Download6501(2, 77, "already stored"));
+    Deliver(Download6501(2, 78, "second stream"));
+    ASSERT_EQ(db.addedLocked.size(), 2u);
+    EXPECT_EQ(db.addedLocked[0].first.stream, 1);
+    EXPECT_EQ(db.addedLocked[0].first.host_sequence_low, 41u);
+    EXPECT_EQ(db.addedLocked[1].first.stream, 2);
+    EXPECT_EQ(db.addedLocked[1].first.host_sequence_low, 78u);
+    EXPECT_STREQ(db.addedLocked[1].first.category, "GEN");
+    Deliver(Header(7031));
+    testsupport::PumpPending();
+    // Shown through the posted copies in pane 0 (no online filter).
+    const std::vector<std::string> shown = panes[0].Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("first of stream one"), std::string::npos);
+    EXPECT_NE(shown[1].find("second stream"), std::string::npos);
+    // After the download, stored with the plain add.
+    Deliver(Download6501(1, 42, "late"));
+    EXPECT_EQ(db.addedLocked.size(), 2u);
+    EXPECT_TRUE(db.added.empty());
+}
+
+TEST_F(MessageServerTest, MalformedDownloadRepliesAreNotUnpacked) {
+    Streams(1, false);
+    view->ShowView(0, 0);
+    std::vector<uint8_t> lying = Download6501(1, 5, "lying length");
+    lying[40 + 38] = 0x7F;  // inner length past the outer message
+    std::vector<uint8_t> tiny = Download6501(1, 6, "tiny");
+    tiny[40 + 38] = 0;
+    tiny[40 + 39] = 20;
+    std::vector<uint8_t> nested = Header(7021, 40 + 40 + 400);
+    std::vector<uint8_t> inner = Download6501(1, 7, "nested");
+    for (size_t i = 0; i < inner.size() && i < 400 + 40; ++i) nested[40 + i] = inner[i];
+    nested[40 + 10] = 7021 >> 8;
+    nested[40 + 11] = 7021 & 0xFF;
+    nested[40 + 38] = uint8_t((40 + 400) >> 8);
+    nested[40 + 39] = uint8_t(40 + 400);
+    for (const auto& m : {lying, tiny, nested, Header(7021, 60)}) Deliver(m);
+    EXPECT_TRUE(db.addedLocked.empty());
+}
+
+TEST_F(MessageServerTest, HandlerFiltersRejectedRepliesAndMessagesWithoutAContext) {
+    std::vector<uint8_t> reject = Header(2001, 316);
+    const int16_t error = 16273;
+    std::memcpy(&reject[12], &error, 2);
+    EXPECT_EQ(Deliver(reject), 0);
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    std::vector<uint8_t> general = Download6501(1, 9, "no context");
+    general.erase(general.begin(), general.begin() + 40);
+    CUtility::SwapHeaderBytes(general.data());
+    session.SetUserDbFlag(3, 1, 0);
+    EXPECT_EQ(Deliver(general), 1);
+    EXPECT_TRUE(db.added.empty());
+    session.SetUserDbFlag(3, 1, 1);
+    Deliver(general);
+    EXPECT_EQ(db.added.size(), 1u);
+    // From the broadcast feed, no context is asked for.
+    session.SetUserDbFlag(3, 1, 0);
+    Deliver(general, 2);
+    EXPECT_EQ(db.added.size(), 2u);
+}
+
+TEST_F(MessageServerTest, TextsDuringTheDownloadAreDroppedAfterwardsShownInPaneZero) {
+    Streams(1, false);
+    view->ShowView(0, 0);
+    const std::string during = "posted during the download";
+    session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MSG_AREA_TEXT, 257, during.data(), during.size());
+    testsupport::PumpPending();
+    Deliver(Header(7031));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }));
+    const std::string after = "posted afterwards";
+    session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MSG_AREA_TEXT, 257, after.data(), after.size());
+    testsupport::PumpPending();
+    const std::vector<std::string> texts = panes[0].Texts();
+    ASSERT_EQ(texts.size(), 1u) << texts[0];
+    EXPECT_NE(texts[0].find("\tposted afterwards"), std::string::npos);
+    EXPECT_EQ(texts[0][2], ':');  // the host clock's time first
+    EXPECT_TRUE(panes[1].Texts().empty());
+    ASSERT_EQ(db.added.size(), 1u);
+    EXPECT_EQ(db.added[0].stream, -1);
+}
+
+TEST_F(MessageServerTest, ARequestThatCannotBePostedEndsTheDownload) {
+    Streams(1, false);
+    session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);
+    EXPECT_EQ(view->SendDownloadRequest(0, 1, 1), 0);
+    EXPECT_EQ(g_MsgDownloadActive.load(), 0);
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    const std::vector<std::string> texts = panes[0].Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Message Area Download could not be completed"), std::string::npos);
+}
+
+TEST_F(MessageServerTest, ClosingTheDatabaseDuringTheDownloadFreesTheMessageLocks) {
+    Streams(1, false);
+    view->ShowView(0, 0);
+    EXPECT_EQ(::SendMessage(handler->GetSafeHwnd(), WM_THREAD_CLOSE_INDIVIDUAL_DB, 1, 0), 1);
+    EXPECT_EQ(db.freedLocks, (std::vector<int32_t>{10000, 10021}));
+    Deliver(Header(7031));
+    ::SendMessage(handler->GetSafeHwnd(), WM_THREAD_CLOSE_INDIVIDUAL_DB, 1, 0);
+    EXPECT_EQ(db.freedLocks.size(), 2u);
+}
+
+}  // namespace
