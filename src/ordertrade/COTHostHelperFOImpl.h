@@ -48,6 +48,14 @@ public:
     int SendRequest1730(ORDER_INFO order);              // 1 posted, 0 not
     int SendRequest1740(const char* text, int16_t auctionNumber, int16_t kind);
 
+    // ---- Mass cancellation --------------------------------------------------
+    // The filter's placeholders mean "any"; 1 posted, 0 not. No sequence number.
+    int SendMassCancel(ORDER_INFO filter);
+    // The filter of the user-level (userLevel 1) or trading-member kill switch.
+    ORDER_INFO MakeKillSwitchFilter(int userLevel);
+    // Fills the kill switch's filter and sends it.
+    int SendKillSwitch(int userLevel);
+
     // ---- Parked requests and the sequence number ------------------------------
     int FlushPendingRequests();
     // How many parked requests were dropped; each is written to the application log.

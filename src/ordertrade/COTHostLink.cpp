@@ -2,9 +2,11 @@
 
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
+#include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -49,4 +51,9 @@ int CAppOTHostLink::GetAllLatestTrades(std::vector<ldb_order_info>& out) {
 
 int CAppOTHostLink::GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) {
     return m_Db != nullptr ? m_Db->GetSecurityToken(desc, token) : -1;
+}
+
+void CAppOTHostLink::NotifyOrderWindowOfMassCancel() {
+    const HWND orderWindow = m_Session.GetRegisteredWindowHandle(kKindOrderWindow, 0);
+    if (::IsWindow(orderWindow) && ::IsWindowVisible(orderWindow)) ::SendMessage(orderWindow, WM_ORDER_CANCEL_RESULT, 0, 0);
 }

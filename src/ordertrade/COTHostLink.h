@@ -31,6 +31,9 @@ public:
     // WM_SEND_TO_HOST to the CD interactive window, pooled; 1 when posted.
     virtual int PostToHost(const void* request, size_t length) = 0;
     virtual int FlushPendingQueue(CPendingMsgQ* queue) = 0;
+    // WM_ORDER_CANCEL_RESULT, sent and waited for, to the order entry window
+    // when it exists and is visible.
+    virtual void NotifyOrderWindowOfMassCancel() = 0;
     virtual int StoreUniqueSeqNo(int32_t value) = 0;
     virtual int GetUniqueSeqNo(int32_t* out) = 0;
     virtual void WriteAppLog(const std::string& line) = 0;
@@ -50,6 +53,7 @@ public:
     int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) override;
     int PostToHost(const void* request, size_t length) override;
     int FlushPendingQueue(CPendingMsgQ* queue) override;
+    void NotifyOrderWindowOfMassCancel() override;
     int StoreUniqueSeqNo(int32_t value) override;
     int GetUniqueSeqNo(int32_t* out) override;
     void WriteAppLog(const std::string& line) override;

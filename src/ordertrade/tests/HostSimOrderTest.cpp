@@ -386,12 +386,14 @@ TEST_F(HostSimOrderTest, TradeRequestsAndInquiriesAsTheHostDecodesThem) {
         {"spread inquiry", [&] { return helper.SendRequest58(2026000000043.0, 2) == 71 ? 1 : 0; }, &kOrderInquirySpecs},
         {"cancel count", [&] { return helper.SendRequest1730(quick); }, &kCancelCountSpecs},
         {"auction inquiry", [&] { return helper.SendRequest1740("USDINR", 17, 2); }, &kAuctionInquirySpecs},
+        {"user kill switch", [&] { return helper.SendKillSwitch(1); }, nullptr},
+        {"member kill switch", [&] { return helper.SendKillSwitch(0); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.send(), 1);
         const std::vector<uint8_t> built = link->posted.back();
-        const Fields ours = DescribeBySpec(built, *c.specs);
+        const Fields ours = c.specs != nullptr ? DescribeBySpec(built, *c.specs) : Describe(built);
         Fields theirs;
         auto matches = [&] {
             for (const auto& [name, value] : ours) {

@@ -65,6 +65,8 @@ public:
         }
         return 1;
     }
+    int massCancelNotices = 0;
+    void NotifyOrderWindowOfMassCancel() override { ++massCancelNotices; }
     int StoreUniqueSeqNo(int32_t value) override {
         std::lock_guard<std::mutex> lock(m);
         stored.push_back(value);
