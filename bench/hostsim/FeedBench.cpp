@@ -25,6 +25,37 @@ static void BM_NextDatagram(benchmark::State& state) {
 }
 BENCHMARK(BM_NextDatagram);
 
+// The load test's shape: four-record pictures and nothing beside them, so
+// that `rate 1250` is 5,000 record updates a second; items are records.
+static void BM_LoadFeedDatagram(benchmark::State& state) {
+    MasterData md;
+    md.Generate(1482000000);
+    MarketFeed feed(md, 1, 1, 7);
+    feed.shape.pictureRecords = 4;
+    feed.shape.codes.clear();
+    for (auto _ : state) {
+        Bytes d = feed.NextDatagram(1482000000);
+        benchmark::DoNotOptimize(d.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 4);
+}
+BENCHMARK(BM_LoadFeedDatagram);
+
+// Every new code of the market watch in turn beside three-record pictures.
+static void BM_MarketWatchCodes(benchmark::State& state) {
+    MasterData md;
+    md.Generate(1482000000);
+    MarketFeed feed(md, 1, 1, 7);
+    feed.shape.pictureRecords = 3;
+    feed.shape.codes = {7201, 7202, 7130, 7211};
+    for (auto _ : state) {
+        Bytes d = feed.NextDatagram(1482000000);
+        benchmark::DoNotOptimize(d.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MarketWatchCodes);
+
 static void BM_FramedLogonUpdates(benchmark::State& state) {
     MasterData md;
     md.Generate(1482000000);
