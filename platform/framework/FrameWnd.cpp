@@ -62,10 +62,13 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
         const uintptr_t v = reinterpret_cast<uintptr_t>(menuName);
         menu = v < 0x10000 ? ::LoadMenu(nullptr, static_cast<UINT>(v)) : ::LoadMenu(nullptr, menuName);
     }
-    int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        x = y = CW_USEDEFAULT;
-        w = h = CW_USEDEFAULT;
+    // CW_USEDEFAULT (the most negative int) must not take part in the sums.
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, w = CW_USEDEFAULT, h = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        x = rect.left;
+        y = rect.top;
+        w = static_cast<int>(static_cast<int64_t>(rect.right) - rect.left);
+        h = static_cast<int>(static_cast<int64_t>(rect.bottom) - rect.top);
     }
     m_pCreateContext = context;
     const BOOL ok = CreateEx(exStyle, className, m_strTitle.c_str(), style, x, y, w, h, parent ? parent->m_hWnd : nullptr,

@@ -37,13 +37,20 @@ CKORVEXApp::CKORVEXApp(DWORD guardError) : CWinApp("VRANCD"), m_GuardError(guard
     m_PendingOrderSide = 4;
 }
 
-// The database object stays until the process ends (worker threads that did
-// not stop may still hold it).
+// The main frame stops the worker threads before the application object goes
+// (StopThreads returns once they have ended), so the database object and its
+// reader go with the application.
 CKORVEXApp::~CKORVEXApp() {
     if (CAppSession* s = GetAppSession()) {
         delete s->m_pSysConfiguration;
         s->m_pSysConfiguration = nullptr;
+        s->GetUtility().SetDbReader(nullptr);
+        if (s->m_pDatabase == m_pDatabase) s->m_pDatabase = nullptr;
     }
+    delete m_pDbReader;
+    m_pDbReader = nullptr;
+    delete m_pDatabase;
+    m_pDatabase = nullptr;
     if (g_App == this) g_App = nullptr;
 }
 
