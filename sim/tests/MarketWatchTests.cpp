@@ -507,4 +507,21 @@ TEST_F(Feed, EmitSendsOneMessageNowFromTheCurrentValues) {
     EXPECT_EQ(GetI32(f.message, 50), 7);
 }
 
+TEST(FeedSettings, ConfigurationNamesShapeTheFeed) {
+    HostConfig c;
+    std::string err;
+    ASSERT_TRUE(c.Parse("picture_records = 3\nfeed_codes = 7202, 7130 7211\nfeed_tokens = 1001,1002\n", ".", err)) << err;
+    EXPECT_EQ(c.feedShape.pictureRecords, 3u);
+    EXPECT_EQ(c.feedShape.codes, (std::vector<uint16_t>{7202, 7130, 7211}));
+    EXPECT_EQ(c.feedShape.tokens, (std::vector<int32_t>{1001, 1002}));
+    ASSERT_TRUE(c.Parse("feed_codes = none\nfeed_tokens = all\n", ".", err)) << err;
+    EXPECT_TRUE(c.feedShape.codes.empty());
+    EXPECT_TRUE(c.feedShape.tokens.empty());
+    for (const char* bad : {"picture_records = 5\n", "feed_codes = 6511\n", "feed_codes = \n", "feed_tokens = 10x\n",
+                            "feed_tokens = -3\n"}) {
+        HostConfig d;
+        EXPECT_FALSE(d.Parse(bad, ".", err)) << bad;
+    }
+}
+
 }  // namespace
