@@ -135,3 +135,111 @@ static_assert(sizeof(TRADE_INFO) == 432);
 static_assert(offsetof(TRADE_INFO, buy_account) == 88 && offsetof(TRADE_INFO, side) == 216);
 static_assert(offsetof(TRADE_INFO, trade_number) == 232 && offsetof(TRADE_INFO, user_id) == 358);
 static_assert(offsetof(TRADE_INFO, buy_pan) == 382);
+
+// One leg of the order object's spread block: the entry leg (64 bytes), then
+// the values found for its contract.
+struct SPREAD_LEG {
+    char instrument_name[7];
+    char symbol[13];
+    int32_t expiry;             // exchange time
+    int32_t strike;             // host units; -1 none
+    char option_type[4];        // "XX" none
+    int16_t entry_ca_level;
+    char reserved_34[2];
+    int32_t side;               // 1 buy, 2 sell
+    char price[16];             // "MARKET" for a market price
+    int32_t quantity;
+    char flag_letter_1;
+    char flag_letter_2;
+    char reserved_62[2];
+    int32_t token;              // 0 = not looked up yet
+    int32_t price_units;        // price x 10^7; the first leg of a spread: the price difference
+    int32_t ca_level;
+    int32_t tick_size;
+    int32_t regular_lot;
+    int32_t minimum_lot;
+    int32_t confirmation_quantity;
+    int32_t freeze_quantity;
+    int32_t band_low;
+    int32_t band_high;
+    char aon_permission;
+    char reserved_105[3];
+};
+static_assert(sizeof(SPREAD_LEG) == 108);
+static_assert(offsetof(SPREAD_LEG, token) == 64 && offsetof(SPREAD_LEG, aon_permission) == 104);
+
+// The order object's 448-byte spread block that the host helper's
+// multi-leg request reads (never the 320-byte entry record).
+struct SPREAD_ORDER_BLOCK {
+    SPREAD_LEG legs[3];
+    int32_t kind;               // 0 or 1 spread, 2 two-leg, 3 three-leg
+    int32_t operation;          // 0 entry, 1 cancellation, 2 modification
+    int32_t all_or_none;        // 1
+    int32_t ioc;                // non-zero
+    int8_t client;              // 1 client; 0 or 2 own
+    char account[11];
+    char participant[13];
+    char pan[11];
+    int32_t algo_id;
+    int16_t algo_category;
+    char remarks[25];           // "REMARKS" = none
+    char reserved_407;
+    double order_number;
+    int32_t entry_time;
+    int32_t last_modified_time;
+    int32_t quantity_traded;
+    int16_t branch_id;
+    char reserved_430[2];
+    int32_t user_id;            // 0: the CD session's
+    int16_t carried_flag;       // the 0x100 mark
+    int16_t flag_byte;          // bit 0: the collateral mark
+    uint8_t activity_ref[8];
+};
+static_assert(sizeof(SPREAD_ORDER_BLOCK) == 448);
+static_assert(offsetof(SPREAD_ORDER_BLOCK, kind) == 324 && offsetof(SPREAD_ORDER_BLOCK, account) == 341);
+static_assert(offsetof(SPREAD_ORDER_BLOCK, remarks) == 382 && offsetof(SPREAD_ORDER_BLOCK, order_number) == 408);
+static_assert(offsetof(SPREAD_ORDER_BLOCK, user_id) == 432 && offsetof(SPREAD_ORDER_BLOCK, activity_ref) == 440);
+
+// One leg of the multi-leg order details.
+struct MULTILEG_LEG_DETAILS {
+    char instrument_name[7];
+    char symbol[13];
+    int32_t expiry;
+    int32_t strike;
+    char option_type[4];
+    int16_t ca_level;
+    char reserved_34[2];
+    int32_t side;               // legs 1 and 2 only
+    char price_difference[16];  // leg 1 only
+    int32_t quantity;
+    char open_close;
+    char cover_uncover;         // always 'U'
+    char reserved_62[2];
+};
+static_assert(sizeof(MULTILEG_LEG_DETAILS) == 64);
+
+// The details of a two- or three-leg order as the multi-leg window gets them.
+struct MULTILEG_ORDER_DETAILS {
+    MULTILEG_LEG_DETAILS legs[3];
+    int32_t spread_direction;   // 0 leg 2 buys, 1 leg 2 sells
+    int32_t all_or_none;
+    int32_t pro_client;         // the host's code as received
+    char account[11];
+    char participant[13];
+    char pan[12];
+    int32_t reference_a;
+    int16_t reference_b;
+    char remarks[26];
+    double order_number;
+    int32_t time_stamp_a;
+    int32_t time_stamp_b;
+    int32_t filled_quantity;
+    int32_t user_id;
+    int16_t branch_id;
+    int16_t flag_100;
+    int16_t collateral_flag;
+    uint8_t activity_ref[8];
+    char reserved_310[10];
+};
+static_assert(sizeof(MULTILEG_ORDER_DETAILS) == 320);
+static_assert(offsetof(MULTILEG_ORDER_DETAILS, account) == 204 && offsetof(MULTILEG_ORDER_DETAILS, order_number) == 272);

@@ -56,6 +56,16 @@ public:
     // Fills the kill switch's filter and sends it.
     int SendKillSwitch(int userLevel);
 
+    // ---- Spread and multi-leg orders -----------------------------------------
+    // 1 posted (the sequence counter advanced), 0 not.
+    int SendOrderRequest480(const SPREAD_ORDER_BLOCK* block);
+    // The request in machine order (flags words, reason and sequence number
+    // aside); ReverseSpreadOrderRequest makes the body big-endian.
+    void FillSpreadOrderRequest(const SPREAD_ORDER_BLOCK& block, SPREAD_ORDER_REQUEST& r);
+    static void ReverseSpreadOrderRequest(SPREAD_ORDER_REQUEST& r);
+    // A two-leg spread order record of the 480-byte layout into the details.
+    void UnpackSpreadOrderDetails(const SPREAD_ORDER_REQUEST& record, MULTILEG_ORDER_DETAILS* out);
+
     // ---- Parked requests and the sequence number ------------------------------
     int FlushPendingRequests();
     // How many parked requests were dropped; each is written to the application log.

@@ -57,3 +57,5 @@ void CAppOTHostLink::NotifyOrderWindowOfMassCancel() {
     const HWND orderWindow = m_Session.GetRegisteredWindowHandle(kKindOrderWindow, 0);
     if (::IsWindow(orderWindow) && ::IsWindowVisible(orderWindow)) ::SendMessage(orderWindow, WM_ORDER_CANCEL_RESULT, 0, 0);
 }
+
+int CAppOTHostLink::PriceDecimals(const std::string& symbol) { return m_Session.GetUtility().GetPriceDecimals(symbol); }

@@ -37,6 +37,8 @@ public:
     virtual int StoreUniqueSeqNo(int32_t value) = 0;
     virtual int GetUniqueSeqNo(int32_t* out) = 0;
     virtual void WriteAppLog(const std::string& line) = 0;
+    // The price decimals of a contract's symbol (CUtility::GetPriceDecimals).
+    virtual int PriceDecimals(const std::string& symbol) = 0;
     // The day's trades of the user database (key 2, 0, 0); 0 when read.
     virtual int GetAllLatestTrades(std::vector<ldb_order_info>& out) = 0;
     // 0 and the token when the contract is known.
@@ -57,6 +59,7 @@ public:
     int StoreUniqueSeqNo(int32_t value) override;
     int GetUniqueSeqNo(int32_t* out) override;
     void WriteAppLog(const std::string& line) override;
+    int PriceDecimals(const std::string& symbol) override;
     int GetAllLatestTrades(std::vector<ldb_order_info>& out) override;
     int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) override;
 

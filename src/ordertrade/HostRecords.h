@@ -210,3 +210,40 @@ enum : uint8_t {
     kTradeMarkBuyCover = 0x40,
     kTradeMarkSellCover = 0x80,
 };
+
+// A leg block of the multi-leg request.
+struct SPREAD_LEG_BLOCK {
+    uint8_t token[4];               // 0
+    uint8_t instrument[6];          // 4
+    uint8_t symbol[10];             // 10
+    uint8_t expiry[4];              // 20
+    uint8_t strike[4];              // 24
+    uint8_t option_type[2];         // 28
+    uint8_t ca_level[2];            // 30
+    uint8_t broker[5];              // 32
+    uint8_t reserved_37[1];
+    uint8_t price_kind[2];          // 38
+    uint8_t side[2];                // 40
+    uint8_t disclosed[8];           // 42
+    uint8_t remaining[4];           // 50
+    uint8_t quantity[4];            // 54
+    uint8_t traded[4];              // 58
+    uint8_t price[4];               // 62
+    uint8_t trigger[4];             // 66
+    uint8_t min_fill[4];            // 70
+    uint8_t flags[2];               // 74: least significant byte first
+    uint8_t open_close[1];          // 76
+    uint8_t additional_flags[1];    // 77
+    uint8_t fixed_mark[1];          // 78
+    uint8_t reserved_79[1];
+};
+static_assert(sizeof(SPREAD_LEG_BLOCK) == 80);
+
+// Spread, two-leg and three-leg orders (2100, 2102, 2104, 2106, 2118).
+struct SPREAD_ORDER_REQUEST {
+    ORDER_REQUEST first;            // the first leg and the order
+    uint8_t price_difference[4];    // 316
+    SPREAD_LEG_BLOCK legs[2];       // 320, 400
+};
+static_assert(sizeof(SPREAD_ORDER_REQUEST) == 480);
+static_assert(offsetof(SPREAD_ORDER_REQUEST, legs) == 320);

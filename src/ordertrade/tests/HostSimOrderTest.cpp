@@ -417,3 +417,69 @@ TEST_F(HostSimOrderTest, TradeRequestsAndInquiriesAsTheHostDecodesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+SPREAD_LEG SimLeg(const char* symbol, int side, int32_t quantity, int32_t price, int32_t token) {
+    SPREAD_LEG l{};
+    Set(l.instrument_name, "FUTCUR");
+    Set(l.symbol, symbol);
+    l.expiry = 1500000000;
+    l.strike = -1;
+    Set(l.option_type, "XX");
+    l.side = side;
+    Set(l.price, "72.5");
+    l.quantity = quantity;
+    l.token = token;
+    l.price_units = price;
+    return l;
+}
+
+TEST_F(HostSimOrderTest, MultiLegRequestsAsTheHostDecodesThem) {
+    const std::vector<Spec> legSpecs = {
+        {"token", 0, 'i'}, {"instrument", 4, 't', 6}, {"symbol", 10, 't', 10}, {"expiry", 20, 'i'},
+        {"strike", 24, 'i'}, {"option_type", 28, 't', 2}, {"ca_level", 30, 'h'}, {"price_kind", 38, 'h'},
+        {"side", 40, 'h'}, {"remaining", 50, 'i'}, {"quantity", 54, 'i'}, {"traded", 58, 'i'}, {"price", 62, 'i'},
+        {"trigger", 66, 'i'}, {"min_fill", 70, 'i'}, {"open_close", 76, 'c'}, {"additional_flags", 77, 'c'},
+        {"fixed_mark", 78, 'c'}};
+    for (int kind : {0, 2, 3}) {
+        for (int operation : {0, 2, 1}) {
+            SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(operation));
+            SPREAD_ORDER_BLOCK b{};
+            b.legs[0] = SimLeg("USDINR", 1, 10, kind == 0 ? 2500 : 725000000, 11);
+            b.legs[1] = SimLeg("USDINR", 2, 10, 726000000, 12);
+            if (kind == 3) b.legs[2] = SimLeg("EURINR", 1, 5, 801000000, 13);
+            b.kind = kind;
+            b.operation = operation;
+            b.all_or_none = kind == 3 ? 1 : 0;
+            b.client = 1;
+            Set(b.account, "ACC1");
+            Set(b.participant, "PART1");
+            Set(b.remarks, "REMARKS");
+            b.order_number = operation ? 2026000000077.0 : 0;
+            ASSERT_EQ(helper.SendOrderRequest480(&b), 1);
+            const std::vector<uint8_t> built = link->posted.back();
+            Fields ours = Describe(built);
+            ours["price_difference"] = std::to_string(Be32(built, 316));
+            for (int leg = 0; leg < 2; ++leg) {
+                std::vector<uint8_t> block(built.begin() + 320 + 80 * leg, built.begin() + 400 + 80 * leg);
+                const Fields legFields = DescribeBySpec(block, legSpecs);  // its code and length unused
+                for (const Spec& spec : legSpecs)
+                    ours["leg" + std::to_string(leg + 2) + "_" + spec.name] = legFields.at(spec.name);
+                char b2[8];
+                std::snprintf(b2, sizeof b2, "0x%04x", FlagsLe(built, 320 + 80 * leg + 74));
+                ours["leg" + std::to_string(leg + 2) + "_flags"] = b2;
+            }
+            const Fields theirs = Decoded(Native16(built, 10), Be32(built, 220));
+            ASSERT_FALSE(theirs.empty());
+            for (const auto& [name, value] : ours) {
+                auto it = theirs.find(name);
+                ASSERT_NE(it, theirs.end()) << name;
+                EXPECT_EQ(it->second, value) << name;
+            }
+        }
+    }
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+}  // namespace

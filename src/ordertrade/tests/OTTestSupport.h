@@ -79,6 +79,7 @@ public:
         return 0;
     }
     void WriteAppLog(const std::string& line) override { logged.push_back(line); }
+    int PriceDecimals(const std::string&) override { return 4; }
     int GetAllLatestTrades(std::vector<ldb_order_info>& out) override {
         out = trades;
         return tradesRead;
