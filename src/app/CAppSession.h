@@ -17,6 +17,7 @@
 #include "app/CKXVersion.h"
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
+#include "app/LogonDefaults.h"
 #include "app/RouteEntry.h"
 #include "common/CMarketSession.h"
 #include "common/SessionRecords.h"
@@ -247,6 +248,15 @@ public:
     int32_t m_Switches[6] = {0, 0, 0, 0, 0, 0};
     int m_MarketMovementOpen = 0;  // while the market movement dialog runs
     int m_FullMessageShown = 0;    // remembered for RestoreFullMessageWindow
+    // Logon completion (the main frame's): broadcast windows that reported their
+    // start, the first logon in progress, the user's trading defaults per market.
+    int m_BroadcastStarted[6] = {0, 0, 0, 0, 0, 0};
+    int m_LoggingOn = 0;
+    int m_DebarredClients = 0;
+    int32_t m_UniqueSeqNo = 0;
+    int m_MarketWatchPriceFont = 1;
+    int m_DefaultWindowsOpened = 0;  // set once a logon's default windows are open
+    LOGON_DEFAULTS m_LogonDefaults[2];
     class CKorvexDB* m_pDatabase = nullptr;  // the one local database object
     CWnd* m_pPrintView = nullptr;
     CWnd* m_pSysConfiguration = nullptr;

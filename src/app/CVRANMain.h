@@ -24,6 +24,25 @@ public:
     // Opens the sign-off dialog (filled by the sign-off's owner).
     static void SetSignOffOpener(void (*open)(CWnd* frame, int lock));
 
+    // Logon road.
+    int CreateStandardWindows();
+    void CreateBuyBackDialog();
+    int ReadDefaultFromMW(int market);
+    void LoadMPPFile();
+    void CopyPriceDiffFile();
+    void DestroyObjectTable();
+    void CloseAllWindows();
+    int CreateToolBar();
+    void ShowMenuBar(bool show);
+    bool IsToolBarShown() const;
+    afx_msg LRESULT OnBroadcastStarted(WPARAM n, LPARAM);
+    afx_msg LRESULT OnLogonComplete(WPARAM market, LPARAM);
+    afx_msg LRESULT OnLogonDone(WPARAM w, LPARAM);
+    afx_msg LRESULT OnLogonProgressDone(WPARAM, LPARAM);
+    afx_msg LRESULT OnConnectionClosed(WPARAM market, LPARAM);
+    afx_msg LRESULT OnHostNotAvailable(WPARAM, LPARAM);
+    afx_msg LRESULT OnCloseThreadDB(WPARAM market, LPARAM);
+
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
@@ -42,6 +61,8 @@ protected:
 
 private:
     void PaintCaption();
+    void ReadTradingDefaults(int market);
+    class CToolBar* m_pToolBar = nullptr;
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
 };

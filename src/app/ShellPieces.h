@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "common/WndCreateInfo.h"
 
@@ -41,6 +42,16 @@ struct Pieces {
     std::function<int(CWnd* view, OT_INIT_INFO* info)> fillRequest;
     // The view's shared focus flag hook.
     std::function<void(CWnd* view, int value)> setFocusFlag;
+    // The logon status dialog (text 1149, progress 1086 of 1000, shown or hidden).
+    std::function<void(const char* text, int progress, int show)> setLogonStatus;
+    // Applies the named colour scheme to the open windows.
+    std::function<void(const std::string& scheme)> applyColourScheme;
+    // Creates the buy-back dialog hidden in object-table slot 10.
+    std::function<void(CWnd* frame)> createBuyBackDialog;
+    // Clears the logon view's first entry control.
+    std::function<void(CWnd* logonView)> clearLogonEntry;
+    // Ends the sign-off dialog with OK when it is open.
+    std::function<void()> endSignOff;
     // The market watch's spread hand-over flag.
     std::function<int()> getSpreadHandOverFlag;
 };

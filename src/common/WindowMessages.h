@@ -22,6 +22,7 @@ constexpr UINT WM_X25_EVENT = 1242;
 constexpr UINT WM_CONNECTION_LOST = 1243;
 constexpr UINT WM_UDP_EVENT = 1244;
 constexpr UINT WM_LOGON_DONE = 1245;
+constexpr UINT WM_LOGON_PROGRESS_DONE = 1246;
 constexpr UINT WM_CONTRACTS_DROPPED = 1247;
 constexpr UINT WM_VIEW_REQUEST = 1250;
 constexpr UINT WM_REPORT_LOGON = 1273;        // lParam: the report logon record, owned by the receiver
