@@ -132,7 +132,7 @@ void CVRANMain::ReadTradingDefaults(int market) {
         d.colDefault = 0;
     }
     const std::string slicing = UserValue("User Level Order Slicing Value", market);
-    d.clientDetail.orderSlicing = slicing == "1" ? 1 : 0;
+    d.clientDetail.slicing = slicing == "1" ? 1 : 0;
     const std::string stp = UserValue("STP Default Value", market);
     if (!stp.empty()) {
         d.stpDefault = logondefaults::ReadInt(stp, 0);

@@ -47,11 +47,11 @@ void ParseClientDetail(const std::string& value, CLIENT_DETAIL& out) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    out.number1 = ReadInt(fields[0], out.number1);
-    if (!fields[1].empty()) CopyCut(out.text2, sizeof out.text2, fields[1]);
-    if (fields[2] == "1" || fields[2] == "2") out.code3 = static_cast<int16_t>(fields[2][0] - '0');
-    out.flag4 = fields[3] == "1" ? 1 : 0;
-    if (!fields[4].empty()) CopyCut(out.text5, sizeof out.text5, fields[4]);
+    out.remember_account = ReadInt(fields[0], out.remember_account);
+    if (!fields[1].empty()) CopyCut(out.account, sizeof out.account, fields[1]);
+    if (fields[2] == "1" || fields[2] == "2") out.pro_cli = static_cast<int16_t>(fields[2][0] - '0');
+    out.remember_participant = fields[3] == "1" ? 1 : 0;
+    if (!fields[4].empty()) CopyCut(out.participant, sizeof out.participant, fields[4]);
 }
 
 void ParseCrossCurrency(const std::string& value, int& flag, std::string& text) {

@@ -8,14 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct CLIENT_DETAIL {
-    int32_t number1;
-    int32_t flag4;   // 0 or 1
-    int16_t code3;   // 0, 1 or 2
-    char text2[11];  // 10 characters and a terminator
-    char text5[13];  // 12 characters and a terminator
-    int32_t orderSlicing;
-};
+#include "common/ClientDetail.h"
 
 struct LOGON_DEFAULTS {
     int orderEntryMode = 0;

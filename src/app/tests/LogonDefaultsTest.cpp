@@ -29,25 +29,25 @@ TEST(LogonDefaults, OrderEntryDefaultModes) {
 TEST(LogonDefaults, ClientDetailFieldsAreCutAndChecked) {
     CLIENT_DETAIL d{};
     ParseClientDetail("42;ACCOUNT12345678;2;1;PARTICIPANT-CODE-LONG", d);
-    EXPECT_EQ(d.number1, 42);
-    EXPECT_STREQ(d.text2, "ACCOUNT123");
-    EXPECT_EQ(d.code3, 2);
-    EXPECT_EQ(d.flag4, 1);
-    EXPECT_STREQ(d.text5, "PARTICIPANT-");
+    EXPECT_EQ(d.remember_account, 42);
+    EXPECT_STREQ(d.account, "ACCOUNT123");
+    EXPECT_EQ(d.pro_cli, 2);
+    EXPECT_EQ(d.remember_participant, 1);
+    EXPECT_STREQ(d.participant, "PARTICIPANT-");
 
     CLIENT_DETAIL e{};
-    e.number1 = 5;
+    e.remember_account = 5;
     ParseClientDetail("abc;;3;0;", e);
-    EXPECT_EQ(e.number1, 5);  // not a number: the reset value stays
-    EXPECT_STREQ(e.text2, "");
-    EXPECT_EQ(e.code3, 0);
-    EXPECT_EQ(e.flag4, 0);
+    EXPECT_EQ(e.remember_account, 5);  // not a number: the reset value stays
+    EXPECT_STREQ(e.account, "");
+    EXPECT_EQ(e.pro_cli, 0);
+    EXPECT_EQ(e.remember_participant, 0);
 
     CLIENT_DETAIL f{};
     ParseClientDetail("", f);
-    EXPECT_EQ(f.number1, 0);
+    EXPECT_EQ(f.remember_account, 0);
     ParseClientDetail("7;A;1;1;B;C", f);  // the rest of the text is the last field
-    EXPECT_STREQ(f.text5, "B;C");
+    EXPECT_STREQ(f.participant, "B;C");
 }
 
 TEST(LogonDefaults, CrossCurrency) {
