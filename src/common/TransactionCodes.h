@@ -14,6 +14,7 @@ constexpr int16_t TC_LOGON_REQ = 2300;
 constexpr int16_t TC_LOGON_REPLY = 2301;
 constexpr int16_t TC_DEALER_LOGON_REQ = 2310;
 constexpr int16_t TC_DEALER_LOGON_REPLY = 2311;
+constexpr int16_t TC_REPORT_DEALER_LOGON_REQ = 1870;  // the dealer logon on the report connection
 constexpr int16_t TC_SYSTEM_STATUS_REQ = 1600;
 constexpr int16_t TC_SYSTEM_STATUS_REPLY = 1601;
 constexpr int16_t TC_SYSTEM_INFO_REQ = 1110;
