@@ -9,6 +9,7 @@
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
 #include "messages/CMessageServer.h"
+#include "messages/CMessageWindow.h"
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageWindowsLink.h"
 #include "platform/window/MessageBox.h"
@@ -51,6 +52,7 @@ void InstallTerminalPieces() {
     SetHostSettings(&hostSettings);
     RegisterHostConnectionCreators();
     RegisterMessageServerHandler();
+    shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -36,7 +36,11 @@ public:
     int SendDownloadRequest(uint64_t sequence, int stream, int market);
 
     CFOMessage* GetFormatter() { return m_Formatter.get(); }
-    COnLineFilter* GetOnlineFilter(int i) { return m_OnlineFilters[i].get(); }
+    COnLineFilter* GetOnlineFilter(int i) { return i == 0 || i == 1 ? m_OnlineFilters[i].get() : nullptr; }
+    // Shows pane i's online filter dialog, modal.
+    void ShowOnlineFilter(int i, CWnd* parent) {
+        if (COnLineFilter* f = GetOnlineFilter(i)) f->ShowFilterDialog(parent);
+    }
 
 protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);

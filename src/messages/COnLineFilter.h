@@ -10,4 +10,6 @@ public:
     virtual ~COnLineFilter() = default;
     // 1 when the record's message key is enabled for the market, else 0.
     virtual int Accepts(const MSG_AREA_RECORD& record, int market) = 0;
+    // Shows the filter's dialog, modal, over parent; its answer.
+    virtual int ShowFilterDialog(class CWnd* /*parent*/) { return 0; }
 };

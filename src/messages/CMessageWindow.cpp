@@ -1,0 +1,323 @@
+#include "messages/CMessageWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "messages/CMessageServer.h"
+#include "messages/MessageGlobals.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/display/Input.h"
+#include "platform/framework/CMenu.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/sys/File.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+CMessagePrintView*& PrintView() {
+    static CMessagePrintView* view = nullptr;
+    return view;
+}
+
+constexpr char kExportFileName[] = "MessageWindow DataExport.txt";
+constexpr char kExportFailedText[] = "ERROR ! File Could not be opened for Saving Messages ";
+constexpr UINT kCopyCommand = 57634;
+constexpr int kRows = MessageLineRing::kSlots;
+
+}  // namespace
+
+void SetMessagePrintView(CMessagePrintView* view) { PrintView() = view; }
+
+IMPLEMENT_DYNCREATE(CMessageWindow, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CMessageWindow, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_MSG_AREA_TEXT, OnMsgAreaText)
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+END_MESSAGE_MAP()
+
+CMessageWindow::CMessageWindow() = default;
+CMessageWindow::~CMessageWindow() = default;
+
+int CMessageWindow::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    CRect rect;
+    if (CWnd* parent = GetParent())
+        parent->GetClientRect(&rect);
+    else
+        GetClientRect(&rect);
+    rect.right = ::GetSystemMetrics(SM_CXSCREEN);
+    rect.bottom = rect.top + kTallHeight;
+    CFont* font = nullptr;
+    CAppSession* session = GetAppSession();
+    if (HFONT f = session ? session->GetFont(5) : nullptr) font = CFont::FromHandle(f);
+    if (font == nullptr) {
+        m_OwnFont.CreatePointFont(90, "Courier New");
+        font = &m_OwnFont;
+    }
+    m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50810000, kRows, 1, font, RGB(255, 255, 255),
+                                          RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), "", 0x64A01);
+    m_pGrid->SetColumnWidth(0, rect.Width());
+    m_pGrid->SetNotifyPaint(TRUE);
+    return 0;
+}
+
+void CMessageWindow::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (m_pGrid) {
+        ClearRows();
+        RefreshLines(1);
+    }
+}
+
+void CMessageWindow::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush;
+    brush.CreateSolidBrush(m_BackColour);
+    dc.FillRect(&r, &brush);
+}
+
+LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
+    const int count = int(wParam & 0xFFFF);
+    const int tag = int(int16_t((wParam >> 16) & 0xFFFF));
+    const char* text = reinterpret_cast<const char*>(lParam);
+    for (int i = 0; text && i < count; ++i) {
+        const char* end = std::strchr(text, '\n');
+        const std::string line = end ? std::string(text, size_t(end - text)) : std::string(text);
+        AddLine(line.c_str(), tag);
+        if (!end) break;
+        text = end + 1;
+    }
+    if (g_MsgDownloadActive.load() == 0) {
+        ClearRows();
+        RefreshLines(1);
+    }
+    return 1;
+}
+
+LRESULT CMessageWindow::OnColoursChanged(WPARAM, LPARAM) {
+    if (m_pGrid) {
+        m_pGrid->SetDefaultBackColour(m_BackColour);
+        m_pGrid->Invalidate();
+    }
+    Invalidate();
+    return 1;
+}
+
+void CMessageWindow::AddLine(const char* line, int tag) {
+    const int slot = m_Ring.next;
+    m_Ring.tags[slot] = int16_t(tag);
+    std::memset(m_Ring.lines[slot], 0, sizeof m_Ring.lines[slot]);
+    std::strncpy(m_Ring.lines[slot], line, sizeof m_Ring.lines[slot] - 1);
+    m_Ring.count = std::min(m_Ring.count + 1, kRows);
+    m_Ring.next = (m_Ring.next + 1) % kRows;
+}
+
+void CMessageWindow::ClearRows() {
+    if (g_MsgDownloadActive.load() != 0 || !m_pGrid) return;
+    for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
+}
+
+int CMessageWindow::VisibleRows() {
+    CRect r;
+    GetWindowRect(&r);
+    return r.Height() == kTallHeight ? kRows : 2;
+}
+
+void CMessageWindow::RefreshLines(int clearHighlight) {
+    if (!m_pGrid) return;
+    m_pGrid->SetNotifyPaint(FALSE);
+    if (g_MsgDownloadActive.load() != 0) return;
+    if (clearHighlight) m_pGrid->ClearHighlight();
+    if (CAppSession* session = GetAppSession()) {
+        const int index = session->g_WindowList.FindIndex(kKindMessageWindow, this);
+        if (index >= 0) m_PaneIndex = index;
+        if (m_PaneIndex >= session->g_WindowList.Count(kKindMessageWindow)) return;
+    }
+    const int rows = VisibleRows();
+    int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
+    int row = rows - 1;
+    m_ShownLines.clear();
+    while (int(m_ShownLines.size()) < rows && int(m_ShownLines.size()) < m_Ring.count) {
+        if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+        m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
+        m_ShownLines.emplace_back(m_Ring.lines[slot]);
+        --row;
+        slot = slot - 1 < 0 ? kRows - 1 : slot - 1;
+    }
+    m_pGrid->Invalidate();
+}
+
+void CMessageWindow::ShowDownloadBanner(const char* text, int market) {
+    if (!m_pGrid) return;
+    for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
+    m_pGrid->SetCellAlignment(0, 0, 6);
+    if (market == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+    m_pGrid->SetCellText(0, 0, text, 0);
+    m_pGrid->Invalidate();
+}
+
+void CMessageWindow::ShowRingAgain() {
+    if (!m_pGrid) return;
+    ClearRows();
+    RefreshLines(1);
+    m_pGrid->SetCellAlignment(0, 0, 0);
+    m_pGrid->Invalidate();
+    m_pGrid->UpdateWindow();
+}
+
+void CMessageWindow::OnEscape() {
+    // The message area is never put away; the focus moves on.
+    if (CWnd* next = GetNextWindow(GW_HWNDNEXT)) next->SetFocus();
+}
+
+BOOL CMessageWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    if (n && int(wParam) == kGridId && n->hdr.code < 0x10000u) {
+        switch (n->hdr.code) {
+            case CGridCtrl::kCodeRDown: ShowMenu(); break;
+            case CGridCtrl::kCodeKeyDown: {
+                const int key = int(n->value);
+                if (key == 27) {
+                    OnEscape();
+                } else {
+                    HWND had = ::GetFocus();
+                    if (key == 38) SelectAdjacentPane(-1, 0);
+                    if (key == 40) SelectAdjacentPane(1, 0);
+                    if (had && ::IsWindow(had)) ::SetFocus(had);
+                }
+                break;
+            }
+            case CGridCtrl::kCodePaint:
+                ClearRows();
+                RefreshLines(0);
+                break;
+            default: break;
+        }
+        if (result) *result = 1;
+        return TRUE;
+    }
+    return CMDIChildView::OnNotify(wParam, lParam, result);
+}
+
+BOOL CMessageWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = int(wParam & 0xFFFF);
+    if (lParam == 0 && id >= kExportFull && id <= kCopySelection) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+bool CMessageWindow::Selection(int& first, int& last) const {
+    if (!m_pGrid) return false;
+    if (m_pGrid->GetRangeTop() >= 0 && m_pGrid->GetRangeBottom() >= 0) {
+        first = m_pGrid->GetRangeTop();
+        last = m_pGrid->GetRangeBottom();
+        return true;
+    }
+    first = last = m_pGrid->GetSelectedRow();
+    return first >= 0;
+}
+
+void CMessageWindow::ShowMenu() {
+    int f = 0, l = 0;
+    const UINT selection = Selection(f, l) ? MF_STRING : MF_STRING | MF_GRAYED;
+    CMenu copy, exportMenu, print, menu;
+    copy.CreatePopupMenu();
+    copy.AppendMenu(MF_STRING, kCopyFull, "&Full");
+    copy.AppendMenu(selection, kCopySelection, "&Selection");
+    exportMenu.CreatePopupMenu();
+    exportMenu.AppendMenu(MF_STRING, kExportFull, "&Full");
+    exportMenu.AppendMenu(selection, kExportSelection, "&Selection");
+    print.CreatePopupMenu();
+    print.AppendMenu(MF_STRING, kPrintFull, "&Full");
+    print.AppendMenu(selection, kPrintSelection, "&Selection");
+    const bool printing = PrintView() && PrintView()->IsPrinting();
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_POPUP, UINT_PTR(copy.Detach()), "&Copy");
+    menu.AppendMenu(MF_POPUP, UINT_PTR(exportMenu.Detach()), "&Export");
+    menu.AppendMenu(MF_POPUP | (printing ? MF_GRAYED : 0), UINT_PTR(print.Detach()), "&Print");
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    menu.AppendMenu(MF_STRING, kFilter, "&Filter");
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    menu.AppendMenu(MF_STRING, kSysConfig, "System &Configuration");
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+}
+
+void CMessageWindow::OnMenuCommand(int command) {
+    const int rows = VisibleRows();
+    const int shown = int(m_ShownLines.size());
+    int f = 0, l = 0;
+    switch (command) {
+        case kExportFull:
+        case kPrintFull:
+            if (shown == 0) return;
+            command == kExportFull ? ExportLines(shown - 1, 0) : PrintLines(shown - 1, 0);
+            break;
+        case kExportSelection:
+        case kPrintSelection:
+            if (!Selection(f, l)) return;
+            command == kExportSelection ? ExportLines(rows - 1 - f, rows - 1 - l) : PrintLines(rows - 1 - f, rows - 1 - l);
+            break;
+        case kFilter: {
+            CAppSession* session = GetAppSession();
+            auto* server = session ? dynamic_cast<CMessageServer*>(session->GetRegisteredWindow(kKindMessageServer, 0))
+                                   : nullptr;
+            if (server) server->ShowOnlineFilter(m_PaneIndex, this);
+            break;
+        }
+        case kSysConfig: break;  // the System Configuration window belongs to the shell
+        case kCopyFull:
+            if (m_pGrid) {
+                m_pGrid->SelectRange(0, 0, m_pGrid->GetRowCount() - 1, 0);
+                m_pGrid->Invalidate();
+                m_pGrid->UpdateWindow();
+                m_pGrid->SendMessage(WM_COMMAND, kCopyCommand, 0);
+            }
+            break;
+        case kCopySelection:
+            if (m_pGrid) {
+                m_pGrid->Invalidate();
+                m_pGrid->UpdateWindow();
+                m_pGrid->SendMessage(WM_COMMAND, kCopyCommand, 0);
+            }
+            break;
+        default: break;
+    }
+}
+
+void CMessageWindow::ExportLines(int from, int to) {
+    const std::string name = CUtility::GetPath(0, 3) + "\\" + kExportFileName;
+    CFileDialog dialog(FALSE, "txt", name.c_str(), 0x806, " Text Files Files (*.txt)|*.txt||", this);
+    if (dialog.DoModal() != IDOK) return;
+    if (from < to) std::swap(from, to);
+    std::vector<std::string> lines;
+    for (int i = from; i >= to; --i)
+        if (i >= 0 && i < int(m_ShownLines.size())) lines.push_back(m_ShownLines[size_t(i)] + "\n");
+    platform::CrtFilePtr file(platform::FOpen(dialog.GetPathName(), "w"));
+    if (!file) {
+        AfxMessageBox(kExportFailedText, MB_OK);
+        return;
+    }
+    for (const std::string& line : lines) CUtility::WriteFileText(file.get(), line);
+}
+
+void CMessageWindow::PrintLines(int from, int to) {
+    if (PrintView() == nullptr) return;
+    if (from < to) std::swap(from, to);
+    std::vector<std::string> texts = {"Message Header", "End Of Message", ""};
+    for (int i = from; i >= to; --i)
+        if (i >= 0 && i < int(m_ShownLines.size())) texts.push_back(m_ShownLines[size_t(i)]);
+    PrintView()->PrintTexts(texts);
+}

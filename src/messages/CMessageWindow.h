@@ -1,0 +1,77 @@
+// A message area pane (kind 4; a frame holds two): keeps the last 12 lines
+// of host messages and notices in a ring and shows the newest in a one-column
+// grid; a pop-up menu copies, exports and prints them and opens the pane's
+// online filter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "messages/MessageLineRing.h"
+#include "platform/gfx/GdiObjects.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChildView.h"
+
+// The print view as the message window prints through it (subsystem 21).
+class CMessagePrintView {
+public:
+    virtual ~CMessagePrintView() = default;
+    virtual bool IsPrinting() = 0;
+    // Header texts, the listing font, the lines, then the print command.
+    virtual void PrintTexts(const std::vector<std::string>& texts) = 0;
+};
+void SetMessagePrintView(CMessagePrintView* view);
+
+class CMessageWindow : public CMDIChildView, public CMessagePane {
+    DECLARE_DYNCREATE(CMessageWindow)
+public:
+    static constexpr int kGridId = 101;
+    static constexpr int kTallHeight = 196;  // the height at which all 12 rows show
+    enum Command { kExportFull = 1, kExportSelection, kPrintFull, kPrintSelection, kFilter, kSysConfig,
+                   kCopyFull, kCopySelection };
+
+    CMessageWindow();
+    ~CMessageWindow() override;
+
+    MessageLineRing& GetLineRing() override { return m_Ring; }
+    void ShowDownloadBanner(const char* text, int market) override;
+    void ShowRingAgain() override;
+
+    void AddLine(const char* line, int tag);
+    void ClearRows();
+    void RefreshLines(int clearHighlight);
+    // The grid rows the pane shows: 12 at the tall height, else 2.
+    int VisibleRows();
+    const std::vector<std::string>& GetShownLines() const { return m_ShownLines; }
+    CGridCtrl* GetGrid() { return m_pGrid.get(); }
+    void OnMenuCommand(int command);
+    // Writes shown lines from down to to (oldest first) to a file the user picks.
+    void ExportLines(int from, int to);
+    void PrintLines(int from, int to);
+
+    int GetWindowKind() override { return 4000; }
+    void OnEscape() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnMsgAreaText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowMenu();
+    bool Selection(int& first, int& last) const;
+
+    int m_PaneIndex = 0;
+    MessageLineRing m_Ring;
+    std::vector<std::string> m_ShownLines;  // newest first
+    COLORREF m_BackColour = RGB(0, 0, 0);
+    COLORREF m_TextColour = RGB(255, 255, 255);
+    std::unique_ptr<CGridCtrl> m_pGrid;
+    CFont m_OwnFont;
+};
