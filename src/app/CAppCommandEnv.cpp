@@ -79,6 +79,13 @@ public:
         auto& get = shell::GetPieces().getSpreadHandOverFlag;
         return get ? get() : 0;
     }
+    int GetFrameHeight(int kind) override {
+        CWnd* f = FrameOf(First(kind));
+        if (!CUtility::IsValidWindow(f)) return 0;
+        RECT r{};
+        f->GetWindowRect(&r);
+        return r.bottom - r.top;
+    }
     bool TakeFree(int kind) override {
         CAppSession* s = GetAppSession();
         return s && s->TakeFreeWindow(kind, 1) != nullptr;

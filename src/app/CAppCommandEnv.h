@@ -32,6 +32,8 @@ public:
     virtual bool IsMarketWatchShown() = 0;
     virtual bool IsLogonViewHidden() = 0;
     virtual int GetSpreadHandOverFlag() = 0;  // the market watch's
+    // Height of the window rectangle of entry 0's frame (0 with none).
+    virtual int GetFrameHeight(int kind) = 0;
 
     // ---- Registry ------------------------------------------------------------
     // Entry 0's window when it is free, clearing its flag.

@@ -207,15 +207,8 @@ void CKORVEXApp::ShowSystemConfiguration() {
 BOOL CKORVEXApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
     CAppSession* s = GetAppSession();
     if (s && CAppCommands::IsApplicationCommand(id)) {
-        if (code == CN_UPDATE_COMMAND_UI) {
-            // The Tools switches carry their check marks; enabling is the frame's.
-            static constexpr UINT kSwitchIds[kSwitchCount] = {32850, 32852, 32856, 32858, 32864, 32865};
-            for (int i = 0; i < kSwitchCount; ++i)
-                if (kSwitchIds[i] == id && extra) {
-                    static_cast<CCmdUI*>(extra)->SetCheck(s->m_Switches[i] ? 1 : 0);
-                    return TRUE;
-                }
-        } else if (code == CN_COMMAND) {
+        // States and check marks are the frame's (CommandStates).
+        if (code == CN_COMMAND) {
             if (handlerInfo) return TRUE;  // only asked whether there is a handler
             CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).Execute(id);
             return TRUE;

@@ -14,6 +14,8 @@ public:
     ~CVRANMain() override = default;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The command states (menu, keys and toolbar) before the usual routing.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     virtual void CloseApplication();
     int StartUIThreads();

@@ -7,7 +7,9 @@
 
 #include "app/CAppCommands.h"
 #include "app/CAppFactory.h"
+#include "app/CAppCommandEnv.h"
 #include "app/CAppRegistry.h"
+#include "app/CommandStates.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/CVRANMain.h"
@@ -426,4 +428,18 @@ int CVRANMain::CreateToolBar() {
     }
     m_pToolBar = bar;
     return 1;
+}
+
+BOOL CVRANMain::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    if (code == CN_UPDATE_COMMAND_UI && extra)
+        if (CAppSession* s = GetAppSession()) {
+            const COMMAND_STATE state = GetCommandState(id, *s, GetAppCommandEnv());
+            if (state.handled) {
+                auto* ui = static_cast<CCmdUI*>(extra);
+                ui->Enable(state.enabled ? TRUE : FALSE);
+                if (state.checked >= 0) ui->SetCheck(state.checked);
+                return TRUE;
+            }
+        }
+    return CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }

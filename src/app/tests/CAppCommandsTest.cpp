@@ -34,6 +34,8 @@ struct FakeEnv : CAppCommandEnv {
     bool IsMarketWatchShown() override { return shown.count(7) > 0; }
     bool IsLogonViewHidden() override { return true; }
     int GetSpreadHandOverFlag() override { return 0; }
+    int frameHeight = 36;
+    int GetFrameHeight(int) override { return frameHeight; }
     bool TakeFree(int kind) override { return free.erase(kind) > 0; }
     void SetFree(int kind, int index, bool f) override {
         Log("free " + N(kind) + " " + N(index) + " " + N(f));
@@ -288,6 +290,74 @@ TEST(CAppCommands, UnknownCommandIsNotTheApplications) {
     CAppCommands commands(session, env, pending);
     EXPECT_FALSE(commands.Execute(32803));  // the frame's
     EXPECT_FALSE(commands.Execute(12345));
+}
+
+}  // namespace
+
+#include "app/CommandStates.h"
+
+namespace {
+
+struct StateCase {
+    const char* name;
+    UINT command;
+    Users users;
+    bool enabled;
+    int checked;
+};
+
+const Users kNone{-1, -1, 0};
+const StateCase kStates[] = {
+    {"buy always", 7008, kNone, true, -1},
+    {"give up always disabled", 32829, kDealer, false, -1},
+    {"Shift+R needs CM", 32838, {-1, 0, 1}, false, -1},
+    {"Shift+R with CM", 32838, {0, -1, 1}, true, -1},
+    {"spread order needs CD", 7024, {0, -1, 1}, false, -1},
+    {"spread order with CD", 7024, kDealer, true, -1},
+    {"other market while one is on", 32783, {0, -1, 1}, true, -1},
+    {"other market with both", 32783, kDealer, false, -1},
+    {"logout with none", 32803, kNone, false, -1},
+    {"kill switch category 3", 32881, {-1, 0, 3}, false, -1},
+    {"member kill switch corp mgr", 32882, kCorpMgr4, true, -1},
+    {"member kill switch corp mgr category 3", 32882, kCorpMgr3, false, -1},
+    {"closeout for corp mgr category 3", 32868, kCorpMgr3, true, -1},
+    {"closeout for dealer", 32885, kDealer, false, -1},
+    {"multiple trade cxl category 3", 32869, {-1, 0, 3}, false, -1},
+    {"reset password corp mgr", 32872, kCorpMgr4, true, -1},
+    {"user/branch limits CD dealer", 32835, kDealer, true, -1},
+    {"user/branch limits CD admin", 32835, kCdAdmin, false, -1},
+    {"reset user id branch manager CM", 32848, {5, -1, 1}, true, -1},
+    {"menu bar check", 32780, kDealer, true, 0},
+    {"message window 36 high", 32791, kDealer, true, 0},
+};
+
+TEST(CommandStates, Table) {
+    for (const StateCase& c : kStates) {
+        CAppSession session;
+        int32_t pending = 4;
+        RunCommand(Situation{.users = c.users}, 32781, session, pending);
+        FakeEnv env;
+        env.exists = {4};
+        const COMMAND_STATE state = GetCommandState(c.command, session, env);
+        EXPECT_TRUE(state.handled) << c.name;
+        EXPECT_EQ(state.enabled, c.enabled) << c.name;
+        EXPECT_EQ(state.checked, c.checked) << c.name;
+    }
+}
+
+TEST(CommandStates, ChecksFollowSwitchesAndWindows) {
+    CAppSession session;
+    FakeEnv env;
+    session.m_Switches[kSwitchOptionGreeks] = 1;
+    EXPECT_EQ(GetCommandState(32865, session, env).checked, 1);
+    EXPECT_EQ(GetCommandState(32864, session, env).checked, 0);
+    env.exists = {4};
+    env.frameHeight = 196;
+    EXPECT_EQ(GetCommandState(32791, session, env).checked, 1);
+    EXPECT_FALSE(GetCommandState(32781, session, env).handled);  // no CD ticker: default state
+    env.shown = {3, 2};
+    EXPECT_EQ(GetCommandState(32781, session, env).checked, 1);
+    EXPECT_FALSE(GetCommandState(7004, session, env).handled);
 }
 
 }  // namespace
