@@ -68,7 +68,10 @@ bool TerminalHarness::Close(int boundMs) {
     ::PostMessage(hwnd, WM_CLOSE, 0, 0);
     const bool gone = testsupport::PumpUntil([&] { return !::IsWindow(hwnd); }, boundMs);
     if (gone) {
-        session_->SetMainFrame(nullptr);
+        // The frame's end asked the loop to quit; the harness is the loop.
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         app_->ExitInstance();
         exited_ = true;
     }

@@ -1,6 +1,7 @@
 // The terminal: the host clock on the main thread, the display, the session,
 // the single-instance guard and the application object, then the message loop.
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -19,12 +20,19 @@ namespace {
 // SIGTERM and SIGINT are taken by one waiting thread (they are blocked on
 // every other), which posts WM_CLOSE to the frame: the run ends as a close does.
 void WatchSignals(sigset_t set) {
+    bool closeAsked = false;
     for (;;) {
-        int sig = 0;
-        if (sigwait(&set, &sig) != 0) continue;
+        // A close asked for before the frame exists is posted once it does.
+        const timespec tick{0, 100 * 1000 * 1000};
+        const int sig = sigtimedwait(&set, nullptr, &tick);
         if (sig == SIGUSR2) return;
+        if (sig == SIGTERM || sig == SIGINT) closeAsked = true;
+        if (!closeAsked) continue;
         if (CAppSession* s = GetAppSession())
-            if (CWnd* frame = s->GetMainFrame()) ::PostMessage(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+            if (CWnd* frame = s->GetMainFrame(); frame && ::IsWindow(frame->GetSafeHwnd())) {
+                ::PostMessage(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+                closeAsked = false;
+            }
     }
 }
 }  // namespace
@@ -46,6 +54,7 @@ int main() {
     const bool onScreen = platform::display::BackendName() != "headless";
     platform::fw::InstallMessageBoxWindow(onScreen);
     platform::fw::InstallCommonDialogWindows(onScreen);
+    if (!onScreen) wiring::InstallHeadlessBoxEcho();
 
     CAppSession session;
     platform::NamedMutex guard("XFNARVXWQ");

@@ -1,5 +1,6 @@
 #include "wiring/TerminalWiring.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/CAppRegistry.h"
@@ -45,7 +46,20 @@ public:
     }
 };
 
+class EchoBoxPresenter : public platform::MessageBoxPresenter {
+public:
+    int Present(const platform::MessageBoxRequest& request) override {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return platform::MessageBoxService::DefaultAnswer(request.type);
+    }
+};
+
 }  // namespace
+
+void InstallHeadlessBoxEcho() {
+    static EchoBoxPresenter presenter;
+    platform::MessageBoxService::Instance().SetPresenter(&presenter);
+}
 
 void InstallTerminalPieces() {
     static ConfigHostSettings hostSettings;

@@ -7,6 +7,9 @@
 
 namespace wiring {
 void InstallTerminalPieces();
+// Without a screen no one can press a drawn button: boxes take their default
+// answers and are echoed to stderr ("caption: text").
+void InstallHeadlessBoxEcho();
 // Fills the X.25 routes from a profile text "address=host:port;..."; a bad
 // entry is skipped with an application-log line. Returns the routes set.
 int ApplyX25Routes(const char* routes);

@@ -80,6 +80,15 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+void CVRANMain::PostNcDestroy() {
+    if (CAppSession* s = GetAppSession()) {
+        if (s->GetMainFrame() == this) s->SetMainFrame(nullptr);
+        if (s->GetRegisteredWindow(0, 0) == this) s->ReleaseRegistryEntry(0, 0);
+    }
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    CMDIFrameWnd::PostNcDestroy();
+}
+
 void CVRANMain::RecalcLayout(BOOL notify) { CMDIFrameWnd::RecalcLayout(notify); }
 
 void CVRANMain::OnMoving(UINT, LPRECT rect) {

@@ -49,6 +49,8 @@ public:
     const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
+    // The frame deletes itself: the session and the application forget it first.
+    void PostNcDestroy() override;
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnMoving(UINT side, LPRECT rect);
     afx_msg LRESULT OnDisplayChange(WPARAM, LPARAM);

@@ -1,0 +1,96 @@
+// The terminal as a process: a configured headless run stays up, a second
+// one ends with 1 and the text on stderr, SIGTERM ends the first with 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    pid_t pid = -1;
+    int status = 0;
+    bool Ended() {
+        if (pid < 0) return true;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return true;
+        }
+        return false;
+    }
+};
+
+void Spawn(Child& c, const std::string& program, const std::string& folder, const std::string& errFile) {
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data",
+                                    "XDG_RUNTIME_DIR=" + folder + "/runtime", "VRAN_DISPLAY=headless",
+                                    "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+    if (posix_spawn(&c.pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Process, SecondInstanceEndsAndSigtermEndsTheFirst) {
+    testsupport::TempFolder folder("vran-process");
+    std::filesystem::create_directories(folder.path + "/runtime");
+    Child setup, first, second;
+    Spawn(setup, VRAN_DEMO_SETUP_PATH, folder.path, folder.path + "/setup.err");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return setup.Ended(); }, 20000));
+    ASSERT_TRUE(WIFEXITED(setup.status));
+    ASSERT_EQ(WEXITSTATUS(setup.status), 0) << Read(folder.path + "/setup.err");
+
+    Spawn(first, VRAN_FXD_PATH, folder.path, folder.path + "/first.err");
+    ASSERT_GT(first.pid, 0);
+    const std::string lockFolder = folder.path + "/runtime/vran-fxd";
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return std::filesystem::exists(lockFolder) && !std::filesystem::is_empty(lockFolder); }, 20000));
+    // The first holds the guard now.
+    Spawn(second, VRAN_FXD_PATH, folder.path, folder.path + "/second.err");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return second.Ended(); }, 20000));
+    ASSERT_TRUE(WIFEXITED(second.status));
+    EXPECT_EQ(WEXITSTATUS(second.status), 1);
+    EXPECT_NE(Read(folder.path + "/second.err").find("APPLICATION ALREADY RUNNING"), std::string::npos);
+    EXPECT_FALSE(first.Ended()) << Read(folder.path + "/first.err");
+
+    kill(first.pid, SIGTERM);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return first.Ended(); }, 30000));
+    ASSERT_TRUE(WIFEXITED(first.status)) << WTERMSIG(first.status) << Read(folder.path + "/first.err");
+    EXPECT_EQ(WEXITSTATUS(first.status), 0) << Read(folder.path + "/first.err");
+}
+
+}  // namespace
