@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "common/OrderRecords.h"
 #include "messages/COTHostHelperFO.h"
 #include "ordertrade/COTHostLink.h"
 #include "ordertrade/HostRecords.h"
 #include "runtime/CPendingMsgQ.h"
+
+struct MULTILEG_ORDER_DETAILS;
 
 class COTHostHelperFOImpl : public COTHostHelperFO {
 public:
@@ -133,6 +136,31 @@ public:
     int SendNumbered(void* request, size_t length, uint8_t* sequenceField, bool consultAllowance);
     // Posts a request that carries no sequence number.
     int PostUnnumbered(const void* request, size_t length);
+
+    // ---- Replies to the terminal's own requests (COTHostHelperFOReplies.cpp) ----
+    // Decides by the reply's code what it means: fills `code` first, the
+    // window's status text, the order record of the inquiry replies; 1 success,
+    // 0 failure, unknown code or a spread reply. The reply's body is reversed
+    // in place. `multiLeg` may be null for callers that never get 1723/1725.
+    int ProcessReply(HostMessage reply, ORDER_INFO* order, MULTILEG_ORDER_DETAILS* multiLeg, int* code,
+                     std::string& text);
+    // The 128-character text at 54 cut after its last full stop ("" without one).
+    static std::string GetReplyErrorText(HostMessage reply);
+    static std::string GetAuctionEntryErrorText(HostMessage reply) { return GetReplyErrorText(reply); }
+    static void FormatOrderReplyText(HostMessage reply, std::string& text);
+    static int OnMassCancelReply(HostMessage reply, std::string& text);
+    static void FormatSpreadReplyText(HostMessage reply, std::string& text);
+    static void FormatTradeReplyText(HostMessage reply, std::string& text);
+    int OnCancelCountReply(HostMessage reply, std::string& text);
+    void UnpackAuctionDetails(HostMessage reply, ORDER_INFO* order);
+    // Operations 59 and 60 (virtual: the dispatcher calls them through the object).
+    virtual int OnReply1701(HostMessage reply, ORDER_INFO* record, std::string& text);
+    virtual int OnReply1711(HostMessage reply, ORDER_INFO* order, std::string& text);
+    void UnpackOrderDetails(HostMessage reply, ORDER_INFO* order);
+    void UnpackAuctionOrderDetails(HostMessage reply, ORDER_INFO* order);
+    void UnpackTradeDetails(HostMessage reply, ORDER_INFO* record);
+    static int GetConstant(int, int) { return 71; }
+    static void IgnoreMessage(int, int, int) {}
 
     // The quick-cancellation outcome that the inquiry's reply sets.
     std::atomic<int16_t> m_QuickCancelOutcome{0};

@@ -53,6 +53,10 @@ int CAppOTHostLink::GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) 
     return m_Db != nullptr ? m_Db->GetSecurityToken(desc, token) : -1;
 }
 
+int CAppOTHostLink::GetPriceDecimals(const std::string& symbol) {
+    return m_Session.GetUtility().GetPriceDecimals(symbol);
+}
+
 void CAppOTHostLink::NotifyOrderWindowOfMassCancel() {
     const HWND orderWindow = m_Session.GetRegisteredWindowHandle(kKindOrderWindow, 0);
     if (::IsWindow(orderWindow) && ::IsWindowVisible(orderWindow)) ::SendMessage(orderWindow, WM_ORDER_CANCEL_RESULT, 0, 0);

@@ -1,0 +1,286 @@
+// The dispatcher of the replies to the terminal's own order, trade and
+// inquiry requests: the window's status text, the result and, for the
+// inquiries, the order record the window goes on with. Every field is read
+// only when the reply's bytes hold it; a reply too short for its code is a
+// failed communication, not a success with stale fields.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CMarketSession.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+
+using msgarea::HeaderCode;
+using msgarea::HeaderError;
+using msgarea::Reverse16;
+using msgarea::Reverse32;
+using msgarea::ReverseDouble;
+
+namespace {
+
+constexpr size_t kErrorTextOffset = 54;
+constexpr size_t kErrorTextChars = 128;
+constexpr size_t kOrderRecordBytes = 264;  // the order record through its activity reference
+constexpr size_t kTradeRecordBytes = 174;  // the trade record through its second PAN
+constexpr const char* kCommsFailed = "Communications has failed - Call Support";
+
+bool IsOrderReplyCode(int code) {
+    switch (code) {
+        case 2001: case 2003: case 2005: case 2007: case 2011: case 2021: case 2023: case 2025: case 2027:
+        case 2029: case 2031: case 2033: case 2035: case 2041: case 2044: case 2071: case 2081:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The bytes a code's handling reads (0: reads nothing but the header).
+size_t NeededBytes(int code, int16_t error) {
+    if (IsOrderReplyCode(code)) return error != 0 ? 40 : 106;
+    switch (code) {
+        case 2061: return error != 0 ? kErrorTextOffset + kErrorTextChars : 40;
+        case 2101: case 2103: case 2105: case 2154: case 2155: case 2156: return 106;
+        case 5439: case 5441: case 5446: case 5561: case 5566: case 5570: return 76;
+        case 1723: case 1725:
+        case 1151: case 1711: case 1721:
+        case 1701:
+            if (error != 0) return kErrorTextOffset + kErrorTextChars;
+            return code == 1701 ? kTradeRecordBytes : kOrderRecordBytes;
+        case 1731: return error != 0 ? kErrorTextOffset + kErrorTextChars : 76;
+        case 1741: return 62;
+        default: return 40;
+    }
+}
+
+// Copies a fixed host text, cutting trailing blanks (and NULs).
+void CopyTrimmed(const uint8_t* field, size_t n, char* out, size_t outSize) {
+    size_t len = 0;
+    while (len < n && field[len] != '\0') ++len;
+    while (len > 0 && field[len - 1] == ' ') --len;
+    if (len >= outSize) len = outSize - 1;
+    std::memcpy(out, field, len);
+    out[len] = '\0';
+}
+
+template <size_t N>
+void SetText(char (&out)[N], const char* text) {
+    // Cut to the area, always NUL-terminated.
+    const size_t n = std::min(std::strlen(text), N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+}  // namespace
+
+std::string COTHostHelperFOImpl::GetReplyErrorText(HostMessage reply) {
+    if (reply.data == nullptr || reply.length < kErrorTextOffset + kErrorTextChars) return {};
+    const char* text = reinterpret_cast<const char*>(reply.data + kErrorTextOffset);
+    size_t len = strnlen(text, kErrorTextChars);
+    while (len > 0 && text[len - 1] != '.') --len;
+    return std::string(text, len);
+}
+
+void COTHostHelperFOImpl::FormatOrderReplyText(HostMessage reply, std::string& text) {
+    text = "Order Number";
+    if (HeaderError(reply) != 0) return;
+    const double number = ReverseDouble(reply.data + 98);
+    if (number == 0) {
+        text = "Invalid order number received from host.";
+        return;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "  %.0f ", number);
+    text += buf;
+}
+
+int COTHostHelperFOImpl::OnMassCancelReply(HostMessage reply, std::string& text) {
+    if (HeaderError(reply) == 0) {
+        text = "Cancel Orders Requested.";
+        return 1;
+    }
+    text = GetReplyErrorText(reply);
+    return 0;
+}
+
+void COTHostHelperFOImpl::FormatSpreadReplyText(HostMessage reply, std::string& text) {
+    const int code = HeaderCode(reply);
+    const int error = HeaderError(reply);
+    if (code == 2154 && error == 16606) {
+        text = "Quantity is greater than freeze quantity.";
+        return;
+    }
+    if (code == 2154 && error == 16607) {
+        text = "Spread order entry not allowed.";
+        return;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "  %.0f ", ReverseDouble(reply.data + 98));
+    text = std::string("Order Number") + buf + " Requested.";
+}
+
+void COTHostHelperFOImpl::FormatTradeReplyText(HostMessage reply, std::string& text) {
+    text = "Trade Number";
+    const int32_t number = Reverse32(reply.data + 72);
+    if (number == 0) {
+        AfxMessageBox("Warning - Invalid Trade Number generated to this trade! Contact Support..", MB_OK);
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "  %ld ", static_cast<long>(number));
+    text += buf;
+    if (text.size() > 140) {
+        AfxMessageBox("Invalid Trade confirmation details received from Host.Contact Support..", MB_OK);
+        return;
+    }
+    text += " requested.";
+}
+
+int COTHostHelperFOImpl::OnCancelCountReply(HostMessage reply, std::string& text) {
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    const int userType = session != nullptr ? session->m_UserType : 0;
+    m_QuickCancelOutcome.store(userType == 4 ? 27 : userType == 5 ? 104 : 105);
+    if (HeaderError(reply) != 0) {
+        m_QuickCancelOutcome.store(2);
+        text = GetReplyErrorText(reply);
+        return 0;
+    }
+    const int count = Reverse16(reply.data + 72) + Reverse16(reply.data + 74);
+    if (count > 0) {
+        text = std::to_string(count) + " orders available to cancel. Press Confirm to Cancel";
+        return 1;
+    }
+    if (count < 0) return 1;
+    m_QuickCancelOutcome.store(100);
+    text = "You have NO ORDERS TO CANCEL for this request.";
+    return 0;
+}
+
+void COTHostHelperFOImpl::UnpackAuctionDetails(HostMessage reply, ORDER_INFO* order) {
+    uint8_t* d = reply.data;
+    const int16_t auctionNumber = Reverse16(d + 40);
+    const int16_t auctionSide = Reverse16(d + 42);
+    CopyTrimmed(d + 44, 10, order->symbol, sizeof order->symbol);
+    CopyTrimmed(d + 54, 2, order->series, sizeof order->series);
+    order->settlement_choice = Reverse16(d + 56);
+    const int16_t competitor = Reverse16(d + 58);
+    const int16_t solicitor = Reverse16(d + 60);
+    std::snprintf(order->auction_number, sizeof order->auction_number, "%d", auctionNumber);
+    char period[8];
+    CUtility::SecondsToMinSec(competitor, period);
+    SetText(order->first_time, period);
+    CUtility::SecondsToMinSec(solicitor, period);
+    SetText(order->second_time, period);
+    const int ownSide = order->side == 1 ? 1 : 2;
+    order->auction_role = auctionSide == ownSide ? 'C' : 'S';
+    SetText(order->price, "MARKET");
+}
+
+int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULTILEG_ORDER_DETAILS* multiLeg,
+                                      int* code, std::string& text) {
+    (void)multiLeg;
+    if (reply.data == nullptr || reply.length < 40) {
+        text = kCommsFailed;
+        return 0;
+    }
+    const int replyCode = HeaderCode(reply);
+    const int16_t error = HeaderError(reply);
+    if (code != nullptr) *code = replyCode;
+
+    if (order != nullptr && order->operation != 3 && order->operation != 4 && order->operation != 6 &&
+        (order->side == 1 || order->side == 2) && order->book_type == 7 && error != 0) {
+        text = GetAuctionEntryErrorText(reply);
+        return 0;
+    }
+    if (reply.length < NeededBytes(replyCode, error)) {
+        text = kCommsFailed;
+        if (COTHostLink* link = GetLink())
+            link->WriteAppLog("Short reply from host: code " + std::to_string(replyCode) + " length " +
+                              std::to_string(reply.length));
+        return 0;
+    }
+
+    if (IsOrderReplyCode(replyCode)) {
+        // An error code is a failure whatever the book: the host's own text.
+        if (error != 0) {
+            text = GetReplyErrorText(reply);
+            return 0;
+        }
+        FormatOrderReplyText(reply, text);
+        return 1;
+    }
+    switch (replyCode) {
+        case 2061:
+            return OnMassCancelReply(reply, text);
+        case 2101: case 2103: case 2105: case 2154: case 2155: case 2156:
+            // Only 2154 has fixed rejection texts; any other error is the host's own.
+            if (error != 0 && !(replyCode == 2154 && (error == 16606 || error == 16607)))
+                text = GetReplyErrorText(reply);
+            else
+                FormatSpreadReplyText(reply, text);
+            return 0;
+        case 5439: case 5441: case 5446: case 5561: case 5566: case 5570:
+            if (error != 0 && reply.length >= kErrorTextOffset + kErrorTextChars) {
+                text = GetReplyErrorText(reply);
+                return 0;
+            }
+            FormatTradeReplyText(reply, text);
+            return 1;
+        case 5581: case 5583:
+            return 1;
+        case 1723: case 1725:
+            if (error != 0) {
+                text = GetReplyErrorText(reply);
+                return 0;
+            }
+            // The details themselves are unpacked by the multi-leg record's owner.
+            return 1;
+        case 1151: case 1711: case 1721:
+            return order != nullptr ? OnReply1711(reply, order, text) : 0;
+        case 1701:
+            return order != nullptr ? OnReply1701(reply, order, text) : 0;
+        case 1731:
+            return OnCancelCountReply(reply, text);
+        case 1741:
+            // An error code is a failure: its text, not an empty auction record.
+            if (error != 0 && reply.length >= kErrorTextOffset + kErrorTextChars) {
+                text = GetReplyErrorText(reply);
+                return 0;
+            }
+            if (order != nullptr) UnpackAuctionDetails(reply, order);
+            return 1;
+        default: {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "Invalid Trans Code %d received from Host. Contact Support", replyCode);
+            text = buf;
+            return 0;
+        }
+    }
+}
+
+int COTHostHelperFOImpl::OnReply1711(HostMessage reply, ORDER_INFO* order, std::string& text) {
+    if (HeaderError(reply) != 0) {
+        text = GetReplyErrorText(reply);
+        return 0;
+    }
+    uint8_t bookField[2] = {reply.data[116], reply.data[117]};
+    if (Reverse16(bookField) == 7)
+        UnpackAuctionOrderDetails(reply, order);
+    else
+        UnpackOrderDetails(reply, order);
+    text = order->operation == 3 ? "ORD MOD" : "CXL ORDER";
+    return 1;
+}
+
+int COTHostHelperFOImpl::OnReply1701(HostMessage reply, ORDER_INFO* record, std::string& text) {
+    if (HeaderError(reply) != 0) {
+        text = GetReplyErrorText(reply);
+        return 0;
+    }
+    UnpackTradeDetails(reply, record);
+    text = record->operation == 1 ? "Press Confirm to Mod" : "Press Confirm Key to Cancel";
+    return 1;
+}

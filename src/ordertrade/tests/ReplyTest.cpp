@@ -1,0 +1,390 @@
+// The reply dispatcher: each code's text, result and filled order record,
+// the error texts, and the replies too short for their code.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "OTTestSupport.h"
+#include "platform/window/MessageBox.h"
+
+using namespace ottest;
+
+namespace {
+
+// A reply as the interactive connection hands it on: header in machine
+// order, body big-endian.
+struct Reply {
+    explicit Reply(int16_t code, int16_t error = 0, size_t length = 316) : bytes(length, 0) {
+        std::memcpy(&bytes[10], &code, 2);
+        std::memcpy(&bytes[12], &error, 2);
+    }
+    void Be16(size_t at, int16_t v) {
+        bytes[at] = uint8_t(uint16_t(v) >> 8);
+        bytes[at + 1] = uint8_t(v);
+    }
+    void Be32(size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(v) >> (24 - 8 * i));
+    }
+    void BeDouble(size_t at, double v) {
+        uint8_t b[8];
+        std::memcpy(b, &v, 8);
+        for (int i = 0; i < 8; ++i) bytes[at + i] = b[7 - i];
+    }
+    void Text(size_t at, const std::string& s) { std::memcpy(&bytes[at], s.data(), s.size()); }
+    void ErrorText(const std::string& s) {
+        std::memset(&bytes[54], ' ', 128);
+        Text(54, s);
+    }
+    HostMessage Message() { return HostMessage{bytes.data(), bytes.size()}; }
+    std::vector<uint8_t> bytes;
+};
+
+class ReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        helper.SetLink(&link);
+        platform::MessageBoxService::Instance().Clear();
+    }
+    int Dispatch(Reply& r, ORDER_INFO& order) {
+        text.clear();
+        code = -1;
+        return helper.ProcessReply(r.Message(), &order, nullptr, &code, text);
+    }
+    FakeLink link;
+    COTHostHelperFOImpl helper;
+    std::string text;
+    int code = -1;
+};
+
+TEST_F(ReplyTest, ErrorTextIsCutAfterItsLastFullStop) {
+    struct Case {
+        const char* raw;
+        const char* expected;
+    } cases[] = {
+        {"Order price is out of range. Check it. trailing word", "Order price is out of range. Check it."},
+        {"no full stop at all", ""},
+        {"Ends here.", "Ends here."},
+    };
+    for (const Case& c : cases) {
+        Reply r(2001, 16273);
+        r.ErrorText(c.raw);
+        EXPECT_EQ(COTHostHelperFOImpl::GetReplyErrorText(r.Message()), c.expected) << c.raw;
+    }
+}
+
+TEST_F(ReplyTest, OrderReplies) {
+    ORDER_INFO order = LimitOrder();
+    Reply ok(2001);
+    ok.BeDouble(98, 1100000000012345.0);
+    EXPECT_EQ(Dispatch(ok, order), 1);
+    EXPECT_EQ(code, 2001);
+    EXPECT_EQ(text, "Order Number  1100000000012345 ");
+
+    Reply zero(2041);
+    EXPECT_EQ(Dispatch(zero, order), 1);
+    EXPECT_EQ(text, "Invalid order number received from host.");
+
+    // An error code is a failure shown with the host's text, whatever the book.
+    Reply rejected(2071, 16387);
+    rejected.ErrorText("Order does not exist.");
+    EXPECT_EQ(Dispatch(rejected, order), 0);
+    EXPECT_EQ(text, "Order does not exist.");
+}
+
+TEST_F(ReplyTest, AuctionEntryErrorComesBeforeTheCodeTable) {
+    ORDER_INFO order = LimitOrder();
+    order.book_type = 7;
+    Reply r(1234, 16000);  // even an unknown code
+    r.ErrorText("Auction not open. x");
+    EXPECT_EQ(Dispatch(r, order), 0);
+    EXPECT_EQ(code, 1234);
+    EXPECT_EQ(text, "Auction not open.");
+
+    order.operation = 3;  // a modification goes through the table
+    Reply mod(2044, 0);
+    mod.BeDouble(98, 7.0);
+    EXPECT_EQ(Dispatch(mod, order), 1);
+    EXPECT_EQ(text, "Order Number  7 ");
+}
+
+TEST_F(ReplyTest, MassCancelAndPlainReplies) {
+    ORDER_INFO order = LimitOrder();
+    Reply ok(2061);
+    EXPECT_EQ(Dispatch(ok, order), 1);
+    EXPECT_EQ(text, "Cancel Orders Requested.");
+    Reply bad(2061, 16001);
+    bad.ErrorText("No orders.");
+    EXPECT_EQ(Dispatch(bad, order), 0);
+    EXPECT_EQ(text, "No orders.");
+    for (int16_t c : {5581, 5583}) {
+        Reply r(c);
+        EXPECT_EQ(Dispatch(r, order), 1);
+        EXPECT_EQ(text, "");
+    }
+    Reply unknown(4242);
+    EXPECT_EQ(Dispatch(unknown, order), 0);
+    EXPECT_EQ(text, "Invalid Trans Code 4242 received from Host. Contact Support");
+}
+
+TEST_F(ReplyTest, SpreadReplies) {
+    ORDER_INFO order = LimitOrder();
+    struct Case {
+        int16_t code, error;
+        const char* expected;
+    } cases[] = {
+        {2154, 16606, "Quantity is greater than freeze quantity."},
+        {2154, 16607, "Spread order entry not allowed."},
+        {2101, 0, "Order Number  42  Requested."},
+        {2156, 0, "Order Number  42  Requested."},
+        {2101, 16273, "Price out of range."},  // any other error: the host's text
+    };
+    for (const Case& c : cases) {
+        Reply r(c.code, c.error);
+        r.BeDouble(98, 42.0);
+        if (c.error != 0) r.ErrorText("Price out of range.");
+        EXPECT_EQ(Dispatch(r, order), 0);
+        EXPECT_EQ(text, c.expected) << c.code << " " << c.error;
+    }
+}
+
+TEST_F(ReplyTest, TradeReplies) {
+    ORDER_INFO order = LimitOrder();
+    Reply r(5441);
+    r.Be32(72, 98765);
+    EXPECT_EQ(Dispatch(r, order), 1);
+    EXPECT_EQ(text, "Trade Number  98765  requested.");
+    EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 0u);
+
+    Reply zero(5439);
+    EXPECT_EQ(Dispatch(zero, order), 1);
+    EXPECT_EQ(text, "Trade Number");
+    ASSERT_EQ(platform::MessageBoxService::Instance().Count(), 1u);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(),
+              "Warning - Invalid Trade Number generated to this trade! Contact Support..");
+
+    Reply bad(5570, 16500);
+    bad.ErrorText("Trade is not yours.");
+    EXPECT_EQ(Dispatch(bad, order), 0);
+    EXPECT_EQ(text, "Trade is not yours.");
+}
+
+TEST_F(ReplyTest, CancelCount) {
+    ORDER_INFO order = LimitOrder();
+    link.session.m_UserType = 4;
+    Reply some(1731);
+    some.Be16(72, 3);
+    some.Be16(74, 2);
+    EXPECT_EQ(Dispatch(some, order), 1);
+    EXPECT_EQ(text, "5 orders available to cancel. Press Confirm to Cancel");
+    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 27);
+
+    Reply none(1731);
+    EXPECT_EQ(Dispatch(none, order), 0);
+    EXPECT_EQ(text, "You have NO ORDERS TO CANCEL for this request.");
+    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 100);
+
+    link.session.m_UserType = 5;
+    Reply negative(1731);
+    negative.Be16(72, -3);
+    EXPECT_EQ(Dispatch(negative, order), 1);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 104);
+
+    Reply bad(1731, 1);
+    bad.ErrorText("Bad criteria.");
+    EXPECT_EQ(Dispatch(bad, order), 0);
+    EXPECT_EQ(text, "Bad criteria.");
+    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 2);
+}
+
+TEST_F(ReplyTest, AuctionDetails) {
+    ORDER_INFO order = LimitOrder();
+    order.side = 2;
+    Reply r(1741, 0, 62);
+    r.Be16(40, 12);
+    r.Be16(42, 2);
+    r.Text(44, "USDINR    ");
+    r.Text(54, "GS");
+    r.Be16(56, 3);
+    r.Be16(58, 125);
+    r.Be16(60, 61);
+    EXPECT_EQ(Dispatch(r, order), 1);
+    EXPECT_STREQ(order.symbol, "USDINR");
+    EXPECT_STREQ(order.series, "GS");
+    EXPECT_STREQ(order.auction_number, "12");
+    EXPECT_EQ(order.settlement_choice, 3);
+    EXPECT_STREQ(order.first_time, "02:05");
+    EXPECT_STREQ(order.second_time, "01:01");
+    EXPECT_EQ(order.auction_role, 'C');
+    EXPECT_STREQ(order.price, "MARKET");
+}
+
+// An order record as the inquiry answers it: a stop-loss sell of 100, 40
+// traded, at 72.5 triggered at 72.4.
+Reply OrderRecord(int16_t book, uint16_t flags, int32_t goodTill) {
+    Reply r(1711);
+    r.bytes[40] = 'I';
+    r.Be32(54, 4711);
+    r.Text(58, "FUTCUR");
+    r.Text(64, "USDINR    ");
+    r.Text(82, "XX");
+    r.Text(86, "CP001");
+    r.BeDouble(98, 1100000000000777.0);
+    r.Text(106, "ACC1      ");
+    r.Be16(116, book);
+    r.Be16(118, 2);
+    r.Be32(128, 100);
+    r.Be32(136, 40);
+    r.Be32(140, 725000000);
+    r.Be32(144, 724000000);
+    r.Be32(148, goodTill);
+    r.Be32(152, 1111);
+    r.Be32(160, 2222);
+    r.bytes[164] = uint8_t(flags);  // least significant byte first
+    r.bytes[165] = uint8_t(flags >> 8);
+    r.Be16(166, 3);
+    r.Be32(168, 1234);
+    r.Text(172, "DEM01");
+    std::memset(&r.bytes[177], ' ', 24);
+    r.Text(177, "hedge");
+    r.bytes[201] = 'C';
+    r.Text(202, "PART1       ");
+    r.Be16(214, 1);
+    r.bytes[218] = kAddFlagCol | kAddFlagBoc;
+    r.Text(240, "ABCDE1234F");
+    for (int i = 0; i < 8; ++i) r.bytes[256 + i] = uint8_t(i + 1);
+    return r;
+}
+
+TEST_F(ReplyTest, OrderInquiryFillsTheRecord) {
+    ORDER_INFO order{};
+    order.operation = 3;
+    Reply r = OrderRecord(3, kOrderFlagStopLoss | kOrderFlagMinimumFill, 999);
+    EXPECT_EQ(Dispatch(r, order), 1);
+    EXPECT_EQ(text, "ORD MOD");
+    EXPECT_EQ(order.token, 4711);
+    EXPECT_STREQ(order.instrument_name, "FUTCUR");
+    EXPECT_STREQ(order.symbol, "USDINR");
+    EXPECT_EQ(order.order_number, 1100000000000777.0);
+    EXPECT_EQ(order.book_type, 3);
+    EXPECT_EQ(order.side, 2);
+    EXPECT_STREQ(order.quantity, "100");
+    EXPECT_EQ(order.quantity_traded, 40);
+    EXPECT_EQ(order.price_kind, 'L');
+    EXPECT_STREQ(order.price, "72.5000");
+    EXPECT_STREQ(order.trigger_price, "72.4000");
+    EXPECT_EQ(order.validity, 5);
+    EXPECT_EQ(std::string(order.good_till_days, strnlen(order.good_till_days, 3)), "999");
+    EXPECT_EQ(order.trigger_kind, 4);
+    EXPECT_EQ(order.fill_condition, 2);
+    EXPECT_EQ(order.entry_time, 1111);
+    EXPECT_EQ(order.last_modified_time, 2222);
+    EXPECT_STREQ(order.branch_id, "3");
+    EXPECT_STREQ(order.user_id, "1234");
+    EXPECT_STREQ(order.remarks, "hedge");
+    EXPECT_EQ(order.open_close, 'C');
+    EXPECT_STREQ(order.participant, "PART1");
+    EXPECT_EQ(order.pro_client, 2);
+    EXPECT_STREQ(order.account, "ACC1");
+    EXPECT_EQ(order.collateral_kind, 3);
+    EXPECT_STREQ(order.pan, "ABCDE1234F");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(order.activity_ref[i], 8 - i);
+}
+
+TEST_F(ReplyTest, OrderInquiryBooksAndValidity) {
+    {
+        ORDER_INFO order{};
+        order.book_type = 9;
+        Reply r = OrderRecord(6, 0, 1000);  // book 6 leaves the record's book; 1000 is a date
+        EXPECT_EQ(Dispatch(r, order), 1);
+        EXPECT_EQ(text, "CXL ORDER");
+        EXPECT_EQ(order.book_type, 9);
+        EXPECT_EQ(order.validity, 4);
+        EXPECT_STRNE(order.good_till_date, "");
+    }
+    {
+        ORDER_INFO order{};
+        Reply r = OrderRecord(3, kOrderFlagMarketIfTouched | kOrderFlagDay, 0);
+        Dispatch(r, order);
+        EXPECT_EQ(order.book_type, 10);
+        EXPECT_EQ(order.trigger_kind, 3);
+        EXPECT_EQ(order.validity, 1);
+    }
+    {
+        ORDER_INFO order{};
+        Reply r = OrderRecord(4, kOrderFlagAtOpening, 0);
+        Dispatch(r, order);
+        EXPECT_EQ(order.book_type, 4);
+        EXPECT_STREQ(order.counterparty_id, "CP001");
+        EXPECT_EQ(order.price_kind, 'A');
+        EXPECT_STREQ(order.price, "");
+    }
+    {
+        ORDER_INFO order{};
+        Reply r = OrderRecord(7, 0, 55);
+        Dispatch(r, order);
+        EXPECT_EQ(order.book_type, 7);
+        EXPECT_STREQ(order.expiry_date, "-1");
+        EXPECT_STREQ(order.option_type, "XX");
+        EXPECT_STREQ(order.series, "GS");
+        EXPECT_STREQ(order.auction_number, "55");
+        EXPECT_STREQ(order.pan, "");  // not in the auction record
+    }
+}
+
+TEST_F(ReplyTest, TradeInquiryFillsTheTradeForm) {
+    ORDER_INFO record{};
+    record.operation = 1;
+    Reply r(1701);
+    r.Text(44, "FUTCUR");
+    r.Text(50, "USDINR    ");
+    r.Be32(64, -1);
+    r.Be32(72, 555);
+    r.Be32(76, 20);
+    r.Be32(80, 731234000);
+    r.bytes[85] = 'O';
+    r.Text(90, "DEM01");
+    r.Text(95, "OTH02");
+    r.bytes[104] = '1';
+    r.bytes[105] = 'C';
+    r.Text(106, "BUYACC    ");
+    r.Text(154, "ABCDE1234F");
+    EXPECT_EQ(Dispatch(r, record), 1);
+    EXPECT_EQ(text, "Press Confirm to Mod");
+    TRADE_INFO t;
+    std::memcpy(&t, &record, sizeof t);
+    EXPECT_STREQ(t.symbol, "USDINR");
+    EXPECT_STREQ(t.strike_price, "-1");
+    EXPECT_EQ(t.trade_number, 555);
+    EXPECT_STREQ(t.quantity, "20");
+    EXPECT_STREQ(t.second_quantity, "20");
+    EXPECT_STREQ(t.price, "73.1234");
+    EXPECT_EQ(t.buy_open_close, 'O');
+    EXPECT_EQ(t.sell_open_close, 'C');
+    EXPECT_STREQ(t.buy_broker_id, "DEM01");
+    EXPECT_STREQ(t.sell_broker_id, "OTH02");
+    EXPECT_EQ(t.side, 1);
+    EXPECT_STREQ(t.buy_account, "BUYACC");
+    EXPECT_STREQ(t.buy_pan, "ABCDE1234F");
+    EXPECT_EQ(t.buy_cover_uncover, 'U');
+}
+
+TEST_F(ReplyTest, ShortRepliesAreFailedCommunications) {
+    ORDER_INFO order = LimitOrder();
+    for (int16_t c : {2001, 1711, 1701, 1731, 5441, 2154}) {
+        Reply r(c, 0, 60);
+        EXPECT_EQ(Dispatch(r, order), 0) << c;
+        EXPECT_EQ(code, c);
+        EXPECT_EQ(text, "Communications has failed - Call Support") << c;
+    }
+    Reply errorWithoutText(1711, 5, 100);
+    EXPECT_EQ(Dispatch(errorWithoutText, order), 0);
+    EXPECT_EQ(text, "Communications has failed - Call Support");
+    ASSERT_FALSE(link.logged.empty());
+    EXPECT_EQ(link.logged.back(), "Short reply from host: code 1711 length 100");
+    Reply headerOnly(2001, 0, 20);
+    EXPECT_EQ(Dispatch(headerOnly, order), 0);
+}
+
+}  // namespace
