@@ -243,3 +243,13 @@ struct MULTILEG_ORDER_DETAILS {
 };
 static_assert(sizeof(MULTILEG_ORDER_DETAILS) == 320);
 static_assert(offsetof(MULTILEG_ORDER_DETAILS, account) == 204 && offsetof(MULTILEG_ORDER_DETAILS, order_number) == 272);
+
+// The payload of WM_MW_ORDER_UPDATE to the market watch windows: a
+// contract's traded quantities after a trade, in machine order.
+struct MW_TRDQTY_UPDATE {
+    int32_t token;
+    char reserved_4[4];
+    double bought;
+    double sold;
+};
+static_assert(sizeof(MW_TRDQTY_UPDATE) == 24);

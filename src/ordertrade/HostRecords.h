@@ -247,3 +247,117 @@ struct SPREAD_ORDER_REQUEST {
 };
 static_assert(sizeof(SPREAD_ORDER_REQUEST) == 480);
 static_assert(offsetof(SPREAD_ORDER_REQUEST, legs) == 320);
+
+// Trade confirmations and outcomes (2222, 2282, 2286, 2287, 2288), as
+// received. The order terms word at 90 is read least significant byte first.
+struct TRADE_CONFIRMATION {
+    OT_MSG_HEADER header;              // log time at 4; bytes 35-36 branch, 37 machine digit
+    uint8_t order_number[8];           // 40: double
+    uint8_t broker[5];                 // 48
+    uint8_t by_letter[1];              // 53: 'C' by the exchange
+    uint8_t user[4];                   // 54
+    uint8_t account[10];               // 58
+    uint8_t side[2];                   // 68
+    uint8_t volume[4];                 // 70
+    uint8_t disclosed[4];              // 74
+    uint8_t remaining[4];              // 78
+    uint8_t disclosed_remaining[4];    // 82
+    uint8_t order_price[4];            // 86
+    uint8_t terms[2];                  // 90: least significant byte first
+    uint8_t value_92[4];               // 92
+    uint8_t fill_number[4];            // 96
+    uint8_t fill_quantity[4];          // 100
+    uint8_t fill_price[4];             // 104
+    uint8_t traded[4];                 // 108
+    uint8_t activity[2];               // 112
+    uint8_t activity_time[4];          // 114
+    uint8_t reference_118[8];          // 118: one 8-byte value
+    uint8_t text_126[5];               // 126
+    uint8_t reserved_131[1];
+    uint8_t token[4];                  // 132
+    uint8_t instrument[6];             // 136
+    uint8_t symbol[10];                // 142
+    uint8_t expiry[4];                 // 152
+    uint8_t strike[4];                 // 156
+    uint8_t option_type[2];            // 160
+    uint8_t value_162[2];              // 162
+    uint8_t open_close[1];             // 164
+    uint8_t old_open_close[1];         // 165
+    uint8_t book_type[1];              // 166: '1' to '7'
+    uint8_t reserved_167[1];
+    uint8_t new_quantity[4];           // 168
+    uint8_t old_account[10];           // 172
+    uint8_t participant[12];           // 182
+    uint8_t old_participant[12];       // 194
+    uint8_t reserved_206[2];
+    uint8_t value_208[1];              // 208
+    uint8_t reserved_209[1];
+    uint8_t pan[10];                   // 210
+    uint8_t old_pan[10];               // 220
+    uint8_t reserved_230[6];
+    uint8_t reference_236[8];          // 236: one 8-byte value
+    uint8_t reserved_244[52];
+};
+static_assert(sizeof(TRADE_CONFIRMATION) == 296);
+static_assert(offsetof(TRADE_CONFIRMATION, terms) == 90 && offsetof(TRADE_CONFIRMATION, token) == 132);
+static_assert(offsetof(TRADE_CONFIRMATION, book_type) == 166 && offsetof(TRADE_CONFIRMATION, reference_236) == 236);
+
+// Give-up messages (4502, 4505, 4506, 4507).
+struct GIVEUP_MESSAGE {
+    OT_MSG_HEADER header;
+    uint8_t reserved_40[2];
+    uint8_t order_number[8];  // 42: double
+    uint8_t fill_number[4];   // 50
+    uint8_t instrument[6];    // 54
+    uint8_t symbol[10];       // 60
+    uint8_t expiry[4];        // 70
+    uint8_t strike[4];        // 74
+    uint8_t option_type[2];   // 78
+    uint8_t ca_level[2];      // 80
+    uint8_t quantity[4];      // 82
+    uint8_t price[4];         // 86
+    uint8_t broker[5];        // 90
+    uint8_t reserved_95[1];
+    uint8_t side[2];          // 96
+    uint8_t book_type[2];     // 98
+    uint8_t activity_time[4]; // 100
+    uint8_t status[1];        // 104
+    uint8_t open_close[1];    // 105
+    uint8_t cover[1];         // 106
+    uint8_t participant[12];  // 107
+    uint8_t status_2[1];      // 119
+    uint8_t status_3[1];      // 120
+    uint8_t reserved_121[1];
+};
+static_assert(sizeof(GIVEUP_MESSAGE) == 122);
+
+// The fields of the replies that the reply handlers read; a reply shorter
+// than its record is not read.
+struct CANCEL_COUNT_REPLY {  // 1731
+    OT_MSG_HEADER header;
+    uint8_t reserved_40[32];
+    uint8_t count_1[2];      // 72
+    uint8_t count_2[2];      // 74
+};
+static_assert(sizeof(CANCEL_COUNT_REPLY) == 76);
+
+struct AUCTION_DETAILS_REPLY {  // 1741
+    OT_MSG_HEADER header;
+    uint8_t auction_number[2];     // 40
+    uint8_t side[2];               // 42
+    uint8_t symbol[10];            // 44
+    uint8_t series[2];             // 54
+    uint8_t settlement[2];         // 56
+    uint8_t competitor_period[2];  // 58: seconds
+    uint8_t solicitor_period[2];   // 60
+};
+static_assert(sizeof(AUCTION_DETAILS_REPLY) == 62);
+
+struct COLLATERAL_MESSAGE {  // 5719
+    OT_MSG_HEADER header;
+    uint8_t reserved_40[5];
+    uint8_t member[12];      // 45
+    uint8_t reserved_57[1];
+    uint8_t limit[8];        // 58: double, host units; negative = unlimited
+};
+static_assert(sizeof(COLLATERAL_MESSAGE) == 66);
