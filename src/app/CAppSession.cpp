@@ -1,5 +1,7 @@
 #include "app/CAppSession.h"
 
+#include "platform/controls/Menu.h"
+
 #include <algorithm>
 
 #include "platform/window/Window.h"
@@ -29,6 +31,10 @@ CAppSession::CAppSession() {
 
 CAppSession::~CAppSession() {
     DeleteOwnedWindows();
+    // The main menu is loaded once and kept here (shown or not); a handle the
+    // frame already freed is refused.
+    if (m_hMainMenu) ::DestroyMenu(m_hMainMenu);
+    m_hMainMenu = nullptr;
     CAppSession* self = this;
     g_AppSession.compare_exchange_strong(self, nullptr);
     if (GetSessionLink() == this) SetSessionLink(nullptr);

@@ -168,7 +168,7 @@ void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
     CMarketSession& s = m_Link.Session();
     const int32_t t = HeaderTime(r);
     s.m_LogonTime = t;
-    char date[32] = {}, time[32] = {};
+    char date[12] = {}, time[12] = {};  // the texts take 10 and 9 bytes
     CUtility::ExchTimeToDateTimeText(t, date, time);
     std::snprintf(s.m_LogonDateText, sizeof s.m_LogonDateText, "%s", date);
     s.m_HostTimeOffset = CUtility::ComputeHostOffset(t);
