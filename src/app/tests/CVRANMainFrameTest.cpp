@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/CAppSession.h"
+#include "app/CVRANMain.h"
+#include "app/ShellMenus.h"
+#include "platform/controls/Controls.h"
+#include "platform/controls/Menu.h"
+#include "platform/display/Display.h"
+#include "platform/framework/ControlBar.h"
+#include "platform/framework/FrameWnd.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
+
+namespace {
+
+// The main frame as a dealer sees it after logon: the menu bar of menu 143
+// and the toolbar of resource 128.
+TEST(CVRANMainFrame, MenuAndToolbarAfterLogon) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(1024, 768);
+    platform::controls::RegisterControls();
+    platform::controls::SetMenuBarHandling(true);
+    CAppSession session;
+    session.ComputeScreenScale();
+    auto* frame = new CVRANMain;
+    session.SetMainFrame(frame);
+    ASSERT_TRUE(frame->Create(nullptr, "VRAN-FXD", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr));
+    ASSERT_EQ(frame->CreateToolBar(), 1);
+    frame->ShowMenuBar(true);
+    frame->ShowWindow(SW_SHOW);
+    frame->RecalcLayout();
+    testsupport::PumpPending();
+
+    HMENU menu = ::GetMenu(frame->GetSafeHwnd());
+    ASSERT_EQ(menu, session.m_hMainMenu);
+    ASSERT_EQ(::GetMenuItemCount(menu), 8);
+    char text[64] = {};
+    ::GetMenuString(menu, 6, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Too&ls");
+    auto* bar = dynamic_cast<CToolBar*>(frame->GetControlBar(ID_VIEW_TOOLBAR));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetCount(), 29);  // 7018 hidden after logon
+    EXPECT_EQ(bar->CommandToIndex(7018), -1);
+    EXPECT_EQ(bar->GetItemID(5), 0u);
+    EXPECT_EQ(bar->GetItemID(28), 7026u);
+    EXPECT_TRUE(frame->IsToolBarShown());
+    EXPECT_TRUE(platform::display::SaveWindowPng(frame->GetSafeHwnd(), testsupport::OutputPath("after_logon.png")));
+
+    frame->ShowMenuBar(false);
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
+    EXPECT_EQ(session.m_MenuShown, 0);
+    frame->StopUIThreads();
+    frame->DestroyWindow();
+    testsupport::PumpPending();
+}
+
+}  // namespace
