@@ -127,6 +127,7 @@ void InstallTerminalPieces() {
                          ("Tool window of command " + std::to_string(command) + " (not built yet)").c_str(),
                          "VRAN-FXD", MB_OK);
         };
+    p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }
 

@@ -136,6 +136,7 @@ BOOL CKORVEXApp::InitInstance() {
             return FALSE;
         }
     }
+    if (auto& read = shell::GetPieces().settingsRead) read();
     // 7. The database engine on the CD log drive.
     const std::string logDrive = s->GetMarketProfile(1).logDrive;
     const std::string folder = (logDrive.empty() ? std::string(".") : logDrive + ":") + "\\VRANCDDB-QWX\\";

@@ -33,6 +33,8 @@ struct Pieces {
     std::function<void(CWnd* frame)> setFixedTabStrip;
     // The open panes of the saved market-watch pane list.
     std::function<int()> openMarketWatchPanes;
+    // Runs once start-up has read the settings (the X.25 routes are filled here).
+    std::function<void()> settingsRead;
     // Shows the dialog of a frame command that no subsystem owns yet.
     std::function<void(CWnd* frame, unsigned command)> showCommandDialog;
     // Shows the single tool window of a command, kept in object-table slot
