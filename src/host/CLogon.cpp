@@ -1,0 +1,466 @@
+#include "host/CLogon.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/WindowMessages.h"
+#include "host/CLogonHelperLink.h"
+#include "host/LogonWire.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
+
+IMPLEMENT_DYNCREATE(CLogon, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_LOGON_STATE, OnLogonState)
+    ON_MESSAGE(WM_LOGON_STEP, OnLogonStep)
+    ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
+END_MESSAGE_MAP()
+
+namespace {
+CLogonHelperLink* g_HelperLink = nullptr;
+
+struct ControlRow {
+    int control, label;
+    const char* caption;
+    uint32_t kind;
+    DWORD style;
+    int limit;
+};
+const ControlRow kRows[] = {
+    {CLogon::kMarket, 4, "Market ID", CGEdit::kPickList, 0, 0},
+    {CLogon::kUserId, 5, "User ID", CGEdit::kDigits, 0, 5},
+    {CLogon::kMemberId, 6, "Member ID", CGEdit::kAlphaNumeric, ES_UPPERCASE, 5},
+    {CLogon::kPassword, 7, "Password", CGEdit::kFree, ES_PASSWORD, 8},
+    {CLogon::kNewPassword, 8, "New Password", CGEdit::kFree, ES_PASSWORD, 8},
+    {CLogon::kDealerId, 9, "Dealer ID", CGEdit::kDigits, 0, 5},
+};
+struct ButtonRow {
+    int control;
+    const char* text;
+    int left, right;  // in 800ths of the screen width
+};
+const ButtonRow kButtons[] = {{CLogon::kConfirm, "C&onfirm", 150, 250},
+                              {CLogon::kCancel, "Ca&ncel", 285, 385},
+                              {CLogon::kUpload, "&Upload", 420, 520},
+                              {CLogon::kExit, "E&xit", 550, 650}};
+}  // namespace
+
+void CLogon::SetHelperLink(CLogonHelperLink* link) { g_HelperLink = link; }
+
+CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) {
+    m_nWindowKind = 1;
+    m_Controls.assign(kControlCount, nullptr);
+    m_Labels.assign(kLabelCount, nullptr);
+    m_pLink = g_HelperLink;
+    if (m_pLink != nullptr) {
+        m_pHelper = std::make_unique<CLogonHelperFO>(*m_pLink);
+        m_pLink->Session().m_HostTimeOffset = 0;
+        m_pLink->Session().m_LogonInProgress.store(0);
+    }
+}
+
+CLogon::~CLogon() { WipeBuffers(); }
+
+int CLogon::GetWindowKind() {
+    CAppSession* s = GetAppSession();
+    return 1000 + (s != nullptr ? s->g_WindowList.Count(1) : 0);
+}
+
+int CLogon::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    const RECT none{0, 0, 10, 10};
+    for (const ControlRow& r : kRows) {
+        const DWORD shown = r.control == kDealerId ? 0 : WS_VISIBLE;
+        CreateLabelCtrl(r.caption, WS_CHILD | shown | SS_RIGHT, none, this, 0, m_TextColour, m_BackColour, r.label);
+        CreateEditCtrl("", WS_CHILD | WS_BORDER | WS_TABSTOP | shown | r.style, none, this, r.control, r.kind);
+        if (r.limit > 0) LimitCtrlText(r.control, r.limit);
+    }
+    for (const ButtonRow& b : kButtons)
+        CreateButtonCtrl(b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, b.control);
+    CreateButtonCtrl("&Report", WS_CHILD | BS_PUSHBUTTON | WS_DISABLED, none, this, kReport);
+    CreateLabelCtrl("Welcome to the currency derivatives trading terminal", WS_CHILD | WS_VISIBLE, none, this, 0,
+                    m_TextColour, m_BackColour, 0);
+    CreateLabelCtrl("VRAN - FXD", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_TextColour, m_BackColour, 1);
+    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, m_TextColour, m_BackColour, 2);
+    CreateLabelCtrl("", WS_CHILD | WS_VISIBLE, none, this, 0, RGB(0, 255, 0), m_BackColour, kStatusLabel);
+    CAppSession* s = GetAppSession();
+    const std::string version =
+        "- Version " + (s != nullptr ? s->GetVersionText() : std::string()) + " - for members' dealers only";
+    CreateLabelCtrl(version.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_TextColour, m_BackColour,
+                    kVersionLabel);
+    AddCtrlListItem(kMarket, "CD", 1);
+    SetFieldText(kMarket, "CD");
+    if (CWnd* market = GetCtrl(kMarket)) market->EnableWindow(FALSE);
+    Layout();
+    return 0;
+}
+
+void CLogon::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_RESTORED) Layout();
+}
+
+void CLogon::Layout() {
+    const int screenW = ::GetSystemMetrics(SM_CXSCREEN), screenH = ::GetSystemMetrics(SM_CYSCREEN);
+    const double xs = screenW / 800.0, ys = screenH / 600.0;
+    CRect client;
+    GetClientRect(&client);
+    auto place = [](CWnd* w, int l, int t, int r, int b) {
+        if (w != nullptr) w->MoveWindow(l, t, r - l, b - t, TRUE);
+    };
+    place(GetLabel(0), client.left + 20, int(30 * ys), client.right + 20, int(50 * ys));
+    place(GetLabel(1), client.Width() / 2 - 80, int(70 * ys), client.Width() / 2 + 125, int(120 * ys));
+    place(GetLabel(2), client.left, int(95 * ys), client.right, int(115 * ys));
+    int top = 0;
+    for (int i = 0; i < 6; ++i) {
+        top = int((screenH / 4.5 + 40 * i) * ys);
+        const int captionLeft = int(260 * xs) - (kRows[i].control == kNewPassword ? 15 : 0);
+        place(GetLabel(kRows[i].label), captionLeft, top, int(360 * xs), top + 15);
+        place(GetCtrl(kRows[i].control), int(420 * xs), top, int(520 * xs), top + 15);
+    }
+    const int buttons = top + 15 + 30;
+    for (const ButtonRow& b : kButtons) place(GetCtrl(b.control), int(b.left * xs), buttons, int(b.right * xs), buttons + 25);
+    place(GetLabel(kStatusLabel), int(80 * xs), buttons + 100, int(700 * xs) + 100, buttons + 120);
+    place(GetLabel(kVersionLabel), int(30 * xs), buttons + 150, int(800 * xs), buttons + 165);
+}
+
+void CLogon::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush back;
+    back.CreateSolidBrush(m_BackColour);
+    dc.FillRect(&r, &back);
+    // Rounded frames around the fields in use: the dealer id only while it applies.
+    const CMarketSession* s = m_pLink != nullptr ? &m_pLink->Session() : nullptr;
+    const bool dealer = s != nullptr && (s->m_UserType == 1 || s->m_UserType == 2 || s->m_DealerUserType == 1 ||
+                                         s->m_DealerUserType == 2);
+    CBrush grey, white;
+    grey.CreateSolidBrush(RGB(192, 192, 192));
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    CPen* oldPen = static_cast<CPen*>(dc.SelectStockObject(NULL_PEN));
+    for (int n = kMarket; n <= (dealer ? kDealerId : kNewPassword); ++n) {
+        CWnd* c = GetCtrl(n);
+        if (c == nullptr) continue;
+        CRect cr;
+        c->GetWindowRect(&cr);
+        ScreenToClient(&cr);
+        cr.InflateRect(5, 5);
+        CBrush* old = dc.SelectObject(&grey);
+        dc.RoundRect(&cr, CPoint(13, 13));
+        cr.DeflateRect(2, 2);
+        dc.SelectObject(&white);
+        dc.RoundRect(&cr, CPoint(15, 15));
+        dc.SelectObject(old);
+    }
+    dc.SelectObject(oldPen);
+}
+
+std::string CLogon::FieldText(int n) const {
+    CWnd* c = GetCtrl(n);
+    if (c == nullptr) return {};
+    std::string text;
+    c->GetWindowText(text);
+    return text;
+}
+
+void CLogon::SetFieldText(int n, const char* text) {
+    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text);
+}
+
+void CLogon::EnableFields(bool enable) {
+    for (int n = kMarket; n <= kDealerId; ++n)
+        if (CWnd* c = GetCtrl(n)) c->EnableWindow(enable && n != kMarket ? TRUE : FALSE);
+}
+
+void CLogon::FocusField(int n) {
+    if (CWnd* c = GetCtrl(n)) c->SetFocus();
+}
+
+void CLogon::ShowStatus(const char* text) {
+    if (CGStatic* l = GetLabel(kStatusLabel)) {
+        l->SetWindowText(text != nullptr ? text : "");
+        l->Invalidate();
+    }
+}
+
+std::string CLogon::GetStatusText() const {
+    CGStatic* l = GetLabel(kStatusLabel);
+    if (l == nullptr) return {};
+    std::string text;
+    l->GetWindowText(text);
+    return text;
+}
+
+void CLogon::StopTimer() {
+    if (m_TimerRunning) KillTimer(kLogonTimer);
+    m_TimerRunning = false;
+}
+
+void CLogon::WipeBuffers() {
+    logon_wire::WipeBytes(m_Password, sizeof m_Password);
+    logon_wire::WipeBytes(m_NewPassword, sizeof m_NewPassword);
+}
+
+bool CLogon::LogonInProgress() const {
+    return m_pLink != nullptr && m_pLink->Session().m_LogonInProgress.load() != 0;
+}
+
+void CLogon::ResetView() {
+    StopTimer();
+    EnableFields(true);
+    for (int n = kUserId; n <= kDealerId; ++n) SetFieldText(n, "");
+    m_Checks.Reset();
+    m_ReportPath = m_ReportStep = m_LogonAccepted = false;
+    if (m_pLink != nullptr && m_pLink->Session().m_LoggedOn.load() == 0) {
+        m_pLink->Session().m_LogonInProgress.store(0);
+        m_pLink->Session().m_UserType = -1;
+    }
+    m_UserId.clear();
+    m_MemberId.clear();
+    if (IsWindowVisible()) FocusField(kUserId);
+    if (CWnd* d = GetCtrl(kDealerId)) {
+        d->ShowWindow(SW_HIDE);
+        d->EnableWindow(FALSE);
+    }
+    if (CGStatic* l = GetLabel(9)) {
+        l->ShowWindow(SW_HIDE);
+        l->EnableWindow(FALSE);
+    }
+    Invalidate();
+}
+
+bool CLogon::Apply(const LogonCheckResult& r) {
+    if (r.passed) return true;
+    if (r.messageBox)
+        ::MessageBox(GetSafeHwnd(), r.text.c_str(), "", MB_OK | MB_ICONERROR);
+    else
+        ShowStatus(r.text.c_str());
+    if (r.resetView) ResetView();
+    if (r.clear != kFieldNone) SetFieldText(r.clear, "");
+    if (r.clear == kUserId) m_UserId.clear();
+    if (r.focus != kFieldNone) FocusField(r.focus);
+    WipeBuffers();
+    return false;
+}
+
+void CLogon::OnDefaultAction() { ConfirmLogon(); }
+
+void CLogon::ConfirmLogon() {
+    if (m_pHelper == nullptr || LogonInProgress()) return;
+    CMarketSession& s = m_pLink->Session();
+    const std::string initial = m_pLink->GetSetting("DefaultInitialPassword");
+    m_UserId = FieldText(kUserId);
+    m_MemberId = FieldText(kMemberId);
+    m_DealerId = FieldText(kDealerId);
+    std::snprintf(m_Password, sizeof m_Password, "%s", FieldText(kPassword).c_str());
+    std::snprintf(m_NewPassword, sizeof m_NewPassword, "%s", FieldText(kNewPassword).c_str());
+    const bool dealerStep = s.m_UserType == 1 || s.m_UserType == 2;
+    if (!dealerStep) {
+        CAppSession* app = GetAppSession();
+        std::string other;
+        if (app != nullptr && app->GetMarketSession(0).m_LoggedOn.load() != 0) other = app->GetMarketSession(0).m_MemberId;
+        if (!Apply(m_Checks.CheckUserId(m_UserId)) || !Apply(m_Checks.CheckMemberId(m_MemberId, other)) ||
+            !Apply(m_Checks.CheckPassword(m_Password, m_NewPassword, initial)) ||
+            !Apply(m_Checks.CheckNewPassword(m_Password, m_NewPassword, initial)))
+            return;
+    }
+    ShowStatus(logon_text::kSending);
+    const int sent = dealerStep ? m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId)
+                                : m_pHelper->SendLogonRequest(m_UserId.c_str(), m_MemberId.c_str(), m_Password,
+                                                              m_NewPassword);
+    WipeBuffers();
+    if (sent == 0) {
+        ShowStatus(logon_text::kFatalError);
+        StopTimer();
+        return;
+    }
+    SetTimer(kLogonTimer, kLogonTimeoutMs);
+    m_TimerRunning = true;
+    EnableFields(false);
+    SetFocus();
+}
+
+LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
+    std::vector<uint8_t> reply;
+    if (lParam != 0) {
+        void* data = nullptr;
+        if (CUtility::LockMessage(lParam, &data, 1)) {
+            const uint8_t* b = static_cast<const uint8_t*>(data);
+            reply.assign(b, b + HIWORD(wParam));
+        }
+        CUtility::FreeMessage(lParam, 1);
+    }
+    if (m_pHelper == nullptr || reply.size() < 40) return 0;
+    CMarketSession& s = m_pLink->Session();
+    const int accepted = m_pHelper->OnLogonReply(reply.data(), static_cast<int>(reply.size()));
+    logon_wire::WipeBytes(reply.data(), reply.size());
+    if (accepted != 0 && s.m_UserType == 6) {
+        UpdateWindow();
+        StopTimer();
+        ShowHostError(logon_text::kAdminNotSupported, -1);
+        if (CAppSession* app = GetAppSession())
+            if (CWnd* w = app->GetConnectionWindow(1)) w->SendMessage(WM_CLOSE_CONNECTION, 0, 0);
+        return 0;
+    }
+    if (accepted != 0) {
+        m_PasswordExpired = false;
+        const auto& text = m_pHelper->GetErrorText();
+        if (text && !text->empty()) ShowStatus(text->c_str());
+        m_LogonAccepted = true;
+        StopTimer();
+        return 0;
+    }
+    if (s.m_UserType == 1 || s.m_UserType == 2) {
+        PromptDealerId();
+        Invalidate();
+        StopTimer();
+        return 0;
+    }
+    const auto& text = m_pHelper->GetErrorText();
+    if (text) ShowHostError(*text, m_pHelper->GetErrorCode());
+    m_pHelper->ClearError();
+    return 0;
+}
+
+void CLogon::ShowHostError(const std::string& text, int16_t code) {
+    StopTimer();
+    const std::optional<std::string> sentence = m_pHelper->FormatHostText(text.c_str());
+    ShowStatus(sentence ? sentence->c_str() : "");
+    if (code == 16053) {
+        m_PasswordExpired = true;
+        const std::string user = m_UserId, member = m_MemberId;
+        ResetView();
+        SetFieldText(kUserId, user.c_str());
+        SetFieldText(kMemberId, member.c_str());
+        m_UserId = user;
+        m_MemberId = member;
+        EnableFields(true);
+        FocusField(kNewPassword);
+    } else {
+        ResetView();
+    }
+    if (m_pLink != nullptr) m_pLink->Session().m_LogonInProgress.store(0);
+}
+
+void CLogon::PromptDealerId() {
+    if (m_pHelper->HasError() != 0) {
+        const auto& text = m_pHelper->GetErrorText();
+        const std::optional<std::string> sentence = m_pHelper->FormatHostText(text ? text->c_str() : "");
+        ShowStatus(sentence ? sentence->c_str() : "");
+        m_pHelper->ClearError();
+        SetFieldText(kDealerId, "");
+    } else {
+        ShowStatus(logon_text::kEnterDealerId);
+    }
+    for (int n = kUserId; n <= kNewPassword; ++n)
+        if (CWnd* c = GetCtrl(n)) c->EnableWindow(FALSE);
+    if (CWnd* d = GetCtrl(kDealerId)) {
+        d->ShowWindow(SW_SHOW);
+        d->EnableWindow(TRUE);
+        d->SetFocus();
+    }
+    if (CGStatic* l = GetLabel(9)) {
+        l->ShowWindow(SW_SHOW);
+        l->EnableWindow(TRUE);
+    }
+    m_pLink->Session().m_LogonInProgress.store(0);
+}
+
+void CLogon::OnTimer(UINT_PTR id) {
+    if (id != kLogonTimer) return;
+    KillTimer(kLogonTimer);
+    m_TimerRunning = false;
+    if (m_LogonAccepted) return;
+    const std::string text = m_ReportPath ? logon_text::kReportTimedOut : logon_text::kTimedOut;
+    EnableFields(true);
+    if (m_pLink != nullptr) {
+        m_pLink->Session().m_LogonInProgress.store(0);
+        m_pLink->Session().Reset();
+    }
+    EnableWindow(TRUE);
+    ResetView();
+    ShowStatus(text.c_str());
+}
+
+LRESULT CLogon::OnHostNotAvailable(WPARAM, LPARAM) {
+    if (m_LogonAccepted) return 1;
+    EnableFields(true);
+    if (m_pLink != nullptr) {
+        m_pLink->Session().m_LogonInProgress.store(0);
+        m_pLink->Session().Reset();
+    }
+    StopTimer();
+    EnableWindow(TRUE);
+    if (IsWindowVisible()) FocusField(kUserId);
+    ShowStatus(logon_text::kInteractiveNotAvailable);
+    return 1;
+}
+
+LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
+    if (m_pHelper == nullptr) return 0;
+    CMarketSession& s = m_pLink->Session();
+    ShowStatus(nullptr);
+    m_pHelper->SendRequest5133();
+    s.m_LoggedOn.store(1);
+    s.m_LogonInProgress.store(0);
+    EnableFields(true);
+    ResetView();
+    ShowStatus(nullptr);
+    return 0;
+}
+
+LRESULT CLogon::OnLogonStep(WPARAM, LPARAM) { return 0; }
+
+void CLogon::OnControlEnter(int id, LPARAM value) {
+    UpdateWindow();
+    switch (id) {
+    case kConfirm:
+        if (!LogonInProgress()) OnDefaultAction();
+        break;
+    case kCancel:
+        if (!LogonInProgress()) {
+            ResetView();
+            ShowStatus(nullptr);
+        }
+        break;
+    case kExit:
+        if (!LogonInProgress() && IsWindowVisible()) {
+            if (CAppSession* app = GetAppSession())
+                if (CWnd* main = app->GetMainFrame()) main->PostMessage(WM_CLOSE, 0, 0);
+            ResetView();
+            ShowStatus(nullptr);
+        }
+        break;
+    case kUpload:
+    case kReport: break;  // the master-file upload and the report logon are not built yet
+    default: CMDIChildView::OnControlEnter(id, value); break;
+    }
+}
+
+void CLogon::OnControlKey(int id, int key, LPARAM value) {
+    if (key != 13) ShowStatus(nullptr);
+    CMDIChildView::OnControlKey(id, key, value);
+}
+
+void CLogon::OnEscape() {
+    if (LogonInProgress()) {
+        if (CAppSession* app = GetAppSession())
+            if (CWnd* main = app->GetMainFrame()) main->SendMessage(WM_CLOSE_CONNECTION, m_Market, 0);
+        m_pLink->Session().Reset();
+    }
+    ResetView();
+    ShowStatus(nullptr);
+    m_PasswordExpired = false;
+}

@@ -1,0 +1,158 @@
+// The logon view on the headless display: the field checks as a dealer
+// meets them, Confirm, a refusal, the dealer step, the time-out and
+// pictures of the view.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "HostTestSupport.h"
+#include "LogonTestSupport.h"
+#include "common/WindowMessages.h"
+#include "host/CLogon.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Images.h"
+#include "platform/window/MessageBox.h"
+#include "test-support/OutputPath.h"
+
+using namespace hosttest;
+
+namespace {
+
+class LogonViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1024, 768);
+        platform::controls::RegisterControls();
+    }
+    void SetUp() override {
+        hostSettings.profile["LogonKeyFile"] = std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf";
+        SetHostSettings(&hostSettings);
+        platform::MessageBoxService::Instance().Clear();
+        link.settings["DefaultInitialPassword"] = "init1234";
+        CLogon::SetHelperLink(&link);
+        view = std::make_unique<CLogon>();
+        view->CreateEx(0, AfxRegisterWndClass(0), "Logon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 700), nullptr,
+                       0);
+        CLogon::SetHelperLink(nullptr);
+    }
+    void TearDown() override {
+        view->DestroyWindow();
+        SetHostSettings(nullptr);
+    }
+    void Type(int control, const char* text) { view->GetCtrl(control)->SetWindowText(text); }
+    void Logon(const char* user, const char* member, const char* password, const char* fresh = "") {
+        Type(CLogon::kUserId, user);
+        Type(CLogon::kMemberId, member);
+        Type(CLogon::kPassword, password);
+        Type(CLogon::kNewPassword, fresh);
+        view->OnControlEnter(CLogon::kConfirm, 0);
+    }
+    void Reply(std::vector<uint8_t> b) {
+        view->SendMessage(WM_HOST_DATA, MAKEWPARAM(0x0101, b.size()), PooledCopy(b));
+    }
+    static std::vector<uint8_t> Refusal(int16_t code, int16_t error, const char* text) {
+        std::vector<uint8_t> b(182, ' ');
+        std::memset(b.data(), 0, 40);
+        std::memcpy(b.data() + 10, &code, 2);
+        std::memcpy(b.data() + 12, &error, 2);
+        const int16_t n = 182;
+        std::memcpy(b.data() + 38, &n, 2);
+        std::memcpy(b.data() + 54, text, std::strlen(text));
+        return b;
+    }
+    void Save(const std::string& name) {
+        view->Invalidate();
+        view->UpdateWindow();
+        PumpPending();
+        auto picture = platform::display::Compose(view->GetSafeHwnd());
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
+    }
+    std::string Status() const { return view->GetStatusText(); }
+    size_t Sent() const { return link.posts.size(); }
+
+    FakeSettings hostSettings;
+    FakeLogonLink link;
+    std::unique_ptr<CLogon> view;
+};
+
+TEST_F(LogonViewTest, TheFieldChecksAsTheDealerMeetsThem) {
+    Save("logon_view.png");
+    Logon("", "DEM01", "demo1001");
+    EXPECT_EQ(Status(), "The User Id must be entered");
+    Logon("1001", "", "demo1001");
+    EXPECT_EQ(Status(), "Trading Member must be entered");
+    Logon("1001", "DEM01", "");
+    EXPECT_EQ(Status(), "The Password must be entered");
+    Logon("1001", "DEM01", "init1234");
+    EXPECT_EQ(Status(), "Password must be changed");
+    EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(LogonViewTest, ConfirmSendsTheLogonAndIgnoresASecondConfirm) {
+    Logon("1001", "DEM01", "demo1001");
+    EXPECT_EQ(Status(), "Sending Logon message to Host - Please wait");
+    EXPECT_EQ(Sent(), 1u);
+    EXPECT_TRUE(view->IsTimerRunning());
+    EXPECT_FALSE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    view->OnControlEnter(CLogon::kConfirm, 0);
+    view->OnControlEnter(CLogon::kCancel, 0);
+    EXPECT_EQ(Sent(), 1u) << "nothing while the logon runs";
+    EXPECT_EQ(Status(), "Sending Logon message to Host - Please wait");
+}
+
+TEST_F(LogonViewTest, ARefusalShowsTheHostsFirstSentence) {
+    Logon("1001", "DEM01", "wrong123");
+    Reply(Refusal(2311, 16001, "Invalid User Id or Password. Please try again."));
+    EXPECT_EQ(Status(), "Invalid User Id or Password ");
+    EXPECT_FALSE(view->IsTimerRunning());
+    EXPECT_TRUE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    EXPECT_EQ(link.session.m_LogonInProgress.load(), 0);
+    Save("logon_refused.png");
+}
+
+TEST_F(LogonViewTest, AnExpiredPasswordKeepsUserAndMember) {
+    Logon("5001", "DEM01", "old50011");
+    Reply(Refusal(2311, 16053, "Password has expired. Enter a new one."));
+    EXPECT_EQ(Status(), "Password has expired ");
+    std::string user, member, password;
+    view->GetCtrl(CLogon::kUserId)->GetWindowText(user);
+    view->GetCtrl(CLogon::kMemberId)->GetWindowText(member);
+    view->GetCtrl(CLogon::kPassword)->GetWindowText(password);
+    EXPECT_EQ(user, "5001");
+    EXPECT_EQ(member, "DEM01");
+    EXPECT_EQ(password, "");
+}
+
+TEST_F(LogonViewTest, NoAnswerWithinThirtySeconds) {
+    Logon("1001", "DEM01", "demo1001");
+    view->SendMessage(WM_TIMER, CLogon::kLogonTimer, 0);
+    EXPECT_EQ(Status(),
+              "Connection to the System cannot be established - please try again. If the problem continues, please "
+              "call support.");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    EXPECT_EQ(link.session.m_LogonInProgress.load(), 0);
+    view->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0);
+    EXPECT_EQ(Status(), "Interactive connection is not available");
+}
+
+TEST_F(LogonViewTest, AControlUserIsAskedForTheDealer) {
+    link.session.m_UserType = 1;  // as the helper stores it from the 2301
+    link.session.m_DealerUserType = 1;
+    Reply(Refusal(1234, 0, ""));  // a reply that needs nothing: not accepted, no text
+    EXPECT_EQ(Status(), "Please enter the Dealer Id");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kDealerId)->IsWindowVisible());
+    EXPECT_FALSE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    Save("logon_dealer_step.png");
+    Type(CLogon::kDealerId, "1002");
+    view->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_EQ(Sent(), 1u);
+    int16_t code;
+    std::memcpy(&code, link.posts[0].bytes.data() + 10, 2);
+    EXPECT_EQ(code, 2310);
+}
+
+}  // namespace
