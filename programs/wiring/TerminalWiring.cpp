@@ -1,6 +1,7 @@
 #include "wiring/TerminalWiring.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/CAppRegistry.h"
@@ -11,6 +12,7 @@
 #include "host/HostLinkServices.h"
 #include "messages/CMessageServer.h"
 #include "messages/CMessageWindow.h"
+#include "messages/COnLineFilterDialog.h"
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageWindowsLink.h"
 #include "platform/window/MessageBox.h"
@@ -66,6 +68,11 @@ void InstallTerminalPieces() {
     SetHostSettings(&hostSettings);
     RegisterHostConnectionCreators();
     RegisterMessageServerHandler();
+    CMessageServer::SetFilterMaker([](int index) -> std::unique_ptr<COnLineFilter> {
+        CAppSession* s = GetAppSession();
+        if (!s) return nullptr;
+        return std::make_unique<COnLineFilterDialog>(index, *s, s->m_pDatabase);
+    });
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
