@@ -62,6 +62,7 @@ protected:
     afx_msg void OnPrint();
     afx_msg void OnIgnore() {}
     afx_msg void OnReportReprint();
+    afx_msg void OnAbout();
 
 private:
     void PaintCaption();

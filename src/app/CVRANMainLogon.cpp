@@ -9,6 +9,7 @@
 
 #include "app/CAppCommands.h"
 #include "app/CAppFactory.h"
+#include "app/CAboutDlg.h"
 #include "app/CAppCommandEnv.h"
 #include "app/CAppRegistry.h"
 #include "app/CommandStates.h"
@@ -457,4 +458,9 @@ BOOL CVRANMain::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
             }
         }
     return CMDIFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CVRANMain::OnAbout() {
+    CAboutDlg dialog(this);
+    dialog.DoModal();
 }

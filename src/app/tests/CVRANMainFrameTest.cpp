@@ -55,3 +55,31 @@ TEST(CVRANMainFrame, MenuAndToolbarAfterLogon) {
 }
 
 }  // namespace
+
+#include "app/CAboutDlg.h"
+
+namespace {
+
+TEST(CAboutDlg, OneVisibleVersionLine) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::controls::RegisterControls();
+    CAppSession session;
+    EXPECT_EQ(CAboutDlg::VersionLine(), "VRAN-FXD Version\t\t - 3.5.3");
+    CAboutDlg dialog;
+    ASSERT_TRUE(dialog.Create(CAboutDlg::kTemplateId, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    testsupport::PumpPending();
+    int visible = 0;
+    for (int id : {1103, 1104, 1105}) {
+        char text[96] = {};
+        ::GetWindowText(::GetDlgItem(dialog.GetSafeHwnd(), id), text, sizeof text);
+        EXPECT_STREQ(text, "VRAN-FXD Version\t\t - 3.5.3");
+        visible += ::IsWindowVisible(::GetDlgItem(dialog.GetSafeHwnd(), id)) ? 1 : 0;
+    }
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(platform::display::SaveWindowPng(dialog.GetSafeHwnd(), testsupport::OutputPath("about.png")));
+    dialog.DestroyWindow();
+    testsupport::PumpPending();
+}
+
+}  // namespace
