@@ -13,6 +13,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageLineRing.h"
 #include "messages/MessageTexts.h"
+#include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
@@ -41,7 +42,12 @@ BEGIN_MESSAGE_MAP(CMessageServer, CMDIChildView)
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_MSG_AREA_TEXT, OnMsgAreaText)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT_PTR kSilenceTimer = 1;
+}  // namespace
 
 void CMessageServer::SetFilterMaker(FilterMaker maker) { Maker() = std::move(maker); }
 
@@ -134,7 +140,20 @@ int CMessageServer::SendDownloadRequest(uint64_t sequence, int stream, int m) {
         AbandonMessageDownload(m_Session, m_Formatter.get());
         return 0;
     }
+    g_MsgDownloadLastReply.store(platform::GetClock()->TickMs());
+    SetTimer(kSilenceTimer, 1000);
     return 1;
+}
+
+void CMessageServer::OnTimer(UINT_PTR id) {
+    if (id != kSilenceTimer) return;
+    if (g_MsgDownloadActive.load() == 0 || m_Session.GetMarketSession(1).m_DownloadComplete.load() == 1) {
+        KillTimer(kSilenceTimer);
+        return;
+    }
+    if (platform::GetClock()->TickMs() - g_MsgDownloadLastReply.load() < kDownloadSilenceMs) return;
+    KillTimer(kSilenceTimer);
+    AbandonMessageDownload(m_Session, m_Formatter.get());
 }
 
 void AbandonMessageDownload(CAppSession& session, CFOMessage* formatter) {

@@ -26,6 +26,7 @@ public:
     CMessageServer(CAppSession& session, CKorvexDB& db);
     // The factory's: over the program's session and its local database.
     CMessageServer();
+    static constexpr UINT kDownloadSilenceMs = 60000;
     ~CMessageServer() override;
 
     // The download start (arguments ignored); 1.
@@ -46,6 +47,8 @@ protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgAreaText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
+    // Ends a download that has had no reply for 60 s.
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:

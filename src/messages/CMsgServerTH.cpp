@@ -14,6 +14,7 @@
 #include "messages/CPrintThrdHndlr.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageTexts.h"
+#include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/CThreadPlaceholderWnd.h"
@@ -95,6 +96,8 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
     int handled = 0;
     CMarketSession& cd = m_Session.GetMarketSession(1);
     const int16_t code = HeaderCode(message);
+    if (!inner && (code == TC_MSG_DOWNLOAD_START || code == TC_MSG_DOWNLOAD_DATA || code == TC_MSG_DOWNLOAD_END))
+        g_MsgDownloadLastReply.store(platform::GetClock()->TickMs());
 
     switch (code) {
     case TC_MSG_DOWNLOAD_START:

@@ -5,3 +5,4 @@ std::atomic<int32_t> g_MultiStreamDownload{0};
 std::atomic<int32_t> g_MsgStreamsLeft{0};
 std::atomic<int16_t> g_MsgMarket{0};
 std::atomic<uint64_t> g_MsgRequestStart[10] = {};
+std::atomic<uint64_t> g_MsgDownloadLastReply{0};

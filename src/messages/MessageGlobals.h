@@ -15,3 +15,7 @@ extern std::atomic<int16_t> g_MsgMarket;
 // The start sequence of each stream's last download request (index = stream
 // 1-9): a downloaded message numbered like it is already stored.
 extern std::atomic<uint64_t> g_MsgRequestStart[10];
+
+// The clock tick (ms) of the last download request or reply: a download
+// silent for 60 s is ended.
+extern std::atomic<uint64_t> g_MsgDownloadLastReply;

@@ -186,6 +186,26 @@ TEST_F(MessageServerTest, ARequestThatCannotBePostedEndsTheDownload) {
     EXPECT_NE(texts[0].find("Message Area Download could not be completed"), std::string::npos);
 }
 
+TEST_F(MessageServerTest, ADownloadSilentForSixtySecondsEnds) {
+    hosttest::TestClockScope clock;
+    Streams(2, true);
+    view->ShowView(0, 0);
+    clock.clock.Advance(50000);
+    Deliver(Header(7011));  // a reply: the silence starts again
+    clock.clock.Advance(50000);
+    testsupport::PumpPending();
+    EXPECT_EQ(g_MsgDownloadActive.load(), 1);
+    clock.clock.Advance(11000);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }));
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    EXPECT_EQ(view->GetFormatter()->GetDownloadActive(), 0);
+    EXPECT_EQ(g_MsgStreamsLeft.load(), 0);
+    EXPECT_EQ(link.Count(WM_REROUTE), 1u);
+    const std::vector<std::string> texts = panes[0].Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("Message Area Download could not be completed"), std::string::npos);
+}
+
 TEST_F(MessageServerTest, ClosingTheDatabaseDuringTheDownloadFreesTheMessageLocks) {
     Streams(1, false);
     view->ShowView(0, 0);
