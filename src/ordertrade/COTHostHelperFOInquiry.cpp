@@ -18,14 +18,6 @@ namespace {
 
 constexpr int16_t kCdMarket = 1;
 
-void CopyTrimmed(const uint8_t* field, size_t n, char* out, size_t outSize) {
-    size_t len = 0;
-    while (len < n && field[len] != '\0') ++len;
-    while (len > 0 && field[len - 1] == ' ') --len;
-    if (len >= outSize) len = outSize - 1;
-    std::memcpy(out, field, len);
-    out[len] = '\0';
-}
 
 template <size_t N>
 void SetText(char (&out)[N], const std::string& text) {
@@ -64,12 +56,12 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
     CUtility::SecondsToMinSec(Reverse16(d + 44), period);
     SetText(o->second_time, period);
     o->token = Reverse32(d + 54);
-    CopyTrimmed(d + 58, 6, o->instrument_name, sizeof o->instrument_name);
-    CopyTrimmed(d + 64, 10, o->symbol, sizeof o->symbol);
+    msgarea::CopyTrimmed(o->instrument_name, sizeof o->instrument_name, d + 58, 6);
+    msgarea::CopyTrimmed(o->symbol, sizeof o->symbol, d + 64, 10);
     const int decimals = link != nullptr ? link->GetPriceDecimals(o->symbol) : 4;
     SetText(o->expiry_date, DateText(Reverse32(d + 74), true));
     SetText(o->strike_price, StrikeText(Reverse32(d + 78), decimals));
-    CopyTrimmed(d + 82, 2, o->option_type, sizeof o->option_type);
+    msgarea::CopyTrimmed(o->option_type, sizeof o->option_type, d + 82, 2);
     o->order_number = ReverseDouble(d + 98);
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);  // least significant byte first
     const int16_t book = Reverse16(d + 116);
@@ -78,7 +70,7 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
         case 3: o->book_type = (flags & kOrderFlagMarketIfTouched) ? 10 : 3; break;
         default: break;  // 6 and unknown books leave the record's book
     }
-    if (book == 4) CopyTrimmed(d + 86, 5, o->counterparty_id, sizeof o->counterparty_id);
+    if (book == 4) msgarea::CopyTrimmed(o->counterparty_id, sizeof o->counterparty_id, d + 86, 5);
     o->side = Reverse16(d + 118) == 2 ? 2 : 1;
     const int32_t disclosed = Reverse32(d + 120);
     const int32_t disclosedRemaining = Reverse32(d + 124);
@@ -132,23 +124,23 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
     SetText(o->branch_id, std::to_string(Reverse16(d + 166)));
     SetText(o->user_id, LongText(Reverse32(d + 168)));
     if (d[177] != ' ')
-        CopyTrimmed(d + 177, 24, o->remarks, sizeof o->remarks);
+        msgarea::CopyTrimmed(o->remarks, sizeof o->remarks, d + 177, 24);
     else
         o->remarks[0] = '\0';
     o->open_close = static_cast<char>(d[201]);
     o->order_letter = 'U';  // cover/uncover
-    CopyTrimmed(d + 202, 12, o->participant, sizeof o->participant);
+    msgarea::CopyTrimmed(o->participant, sizeof o->participant, d + 202, 12);
     const int16_t proClient = Reverse16(d + 214);
     bool client = proClient == 1;
     if (proClient == 0) client = std::memcmp(d + 106, d + 172, 5) == 0;
     o->pro_client = client ? 2 : 1;
-    if (client) CopyTrimmed(d + 106, 10, o->account, sizeof o->account);
+    if (client) msgarea::CopyTrimmed(o->account, sizeof o->account, d + 106, 10);
     o->settlement_choice = Reverse16(d + 216);
     const uint8_t add = d[218];
     const bool boc = add & kAddFlagBoc, col = add & kAddFlagCol;
     o->collateral_kind = static_cast<int16_t>(boc && col ? 3 : col ? 1 : boc ? 2 : 0);
     if (book == 7) return;  // the auction record ends before the PAN and the echo fields
-    if (proClient == 1 || proClient == 2) CopyTrimmed(d + 240, 10, o->pan, sizeof o->pan);
+    if (proClient == 1 || proClient == 2) msgarea::CopyTrimmed(o->pan, sizeof o->pan, d + 240, 10);
     o->algo_id = Reverse32(d + 250);
     o->algo_category = Reverse16(d + 254);
     for (int i = 0; i < 8; ++i) o->activity_ref[i] = d[263 - i];
@@ -174,12 +166,12 @@ void COTHostHelperFOImpl::UnpackTradeDetails(HostMessage reply, ORDER_INFO* reco
     std::memcpy(&t, record, sizeof t);
     uint8_t* d = reply.data;
     COTHostLink* link = GetLink();
-    CopyTrimmed(d + 44, 6, t.instrument_name, sizeof t.instrument_name);
-    CopyTrimmed(d + 50, 10, t.symbol, sizeof t.symbol);
+    msgarea::CopyTrimmed(t.instrument_name, sizeof t.instrument_name, d + 44, 6);
+    msgarea::CopyTrimmed(t.symbol, sizeof t.symbol, d + 50, 10);
     const int decimals = link != nullptr ? link->GetPriceDecimals(t.symbol) : 4;
     SetText(t.expiry_date, DateText(Reverse32(d + 60), false));
     SetText(t.strike_price, StrikeText(Reverse32(d + 64), decimals));
-    CopyTrimmed(d + 68, 2, t.option_type, sizeof t.option_type);
+    msgarea::CopyTrimmed(t.option_type, sizeof t.option_type, d + 68, 2);
     t.trade_number = Reverse32(d + 72);
     t.trade_quantity = Reverse32(d + 76);
     SetText(t.quantity, LongText(t.trade_quantity));
@@ -191,16 +183,16 @@ void COTHostHelperFOImpl::UnpackTradeDetails(HostMessage reply, ORDER_INFO* reco
     SetText(t.market_type, std::string(1, static_cast<char>(d[84])));
     t.sell_open_close = static_cast<char>(d[105]);
     t.buy_open_close = static_cast<char>(d[85]);
-    CopyTrimmed(d + 90, 5, t.buy_broker_id, sizeof t.buy_broker_id);
-    CopyTrimmed(d + 95, 5, t.sell_broker_id, sizeof t.sell_broker_id);
+    msgarea::CopyTrimmed(t.buy_broker_id, sizeof t.buy_broker_id, d + 90, 5);
+    msgarea::CopyTrimmed(t.sell_broker_id, sizeof t.sell_broker_id, d + 95, 5);
     SetText(t.user_id, LongText(Reverse32(d + 100)));
     t.side = static_cast<int16_t>(d[104] - '0');
-    CopyTrimmed(d + 106, 10, t.buy_account, sizeof t.buy_account);
-    CopyTrimmed(d + 116, 10, t.sell_account, sizeof t.sell_account);
-    CopyTrimmed(d + 126, 12, t.buy_participant, sizeof t.buy_participant);
-    CopyTrimmed(d + 138, 12, t.sell_participant, sizeof t.sell_participant);
-    CopyTrimmed(d + 154, 10, t.buy_pan, sizeof t.buy_pan);
-    CopyTrimmed(d + 164, 10, t.sell_pan, sizeof t.sell_pan);
+    msgarea::CopyTrimmed(t.buy_account, sizeof t.buy_account, d + 106, 10);
+    msgarea::CopyTrimmed(t.sell_account, sizeof t.sell_account, d + 116, 10);
+    msgarea::CopyTrimmed(t.buy_participant, sizeof t.buy_participant, d + 126, 12);
+    msgarea::CopyTrimmed(t.sell_participant, sizeof t.sell_participant, d + 138, 12);
+    msgarea::CopyTrimmed(t.buy_pan, sizeof t.buy_pan, d + 154, 10);
+    msgarea::CopyTrimmed(t.sell_pan, sizeof t.sell_pan, d + 164, 10);
     t.buy_cover_uncover = 'U';
     t.sell_cover_uncover = 'U';
     std::memcpy(record, &t, sizeof t);

@@ -55,15 +55,6 @@ size_t NeededBytes(int code, int16_t error) {
     }
 }
 
-// Copies a fixed host text, cutting trailing blanks (and NULs).
-void CopyTrimmed(const uint8_t* field, size_t n, char* out, size_t outSize) {
-    size_t len = 0;
-    while (len < n && field[len] != '\0') ++len;
-    while (len > 0 && field[len - 1] == ' ') --len;
-    if (len >= outSize) len = outSize - 1;
-    std::memcpy(out, field, len);
-    out[len] = '\0';
-}
 
 template <size_t N>
 void SetText(char (&out)[N], const char* text) {
@@ -163,8 +154,8 @@ void COTHostHelperFOImpl::UnpackAuctionDetails(HostMessage reply, ORDER_INFO* or
     uint8_t* d = reply.data;
     const int16_t auctionNumber = Reverse16(d + 40);
     const int16_t auctionSide = Reverse16(d + 42);
-    CopyTrimmed(d + 44, 10, order->symbol, sizeof order->symbol);
-    CopyTrimmed(d + 54, 2, order->series, sizeof order->series);
+    msgarea::CopyTrimmed(order->symbol, sizeof order->symbol, d + 44, 10);
+    msgarea::CopyTrimmed(order->series, sizeof order->series, d + 54, 2);
     order->settlement_choice = Reverse16(d + 56);
     const int16_t competitor = Reverse16(d + 58);
     const int16_t solicitor = Reverse16(d + 60);
