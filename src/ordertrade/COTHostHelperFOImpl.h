@@ -96,6 +96,16 @@ public:
     void SetInstrumentType(int value) override { m_InstrumentType.store(value); }
     int GetInstrumentType() const { return m_InstrumentType.load(); }
 
+// The line operations still without their own file.
+#define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
+    X(OnOrderMsg2073) X(OnOrderMsg2074) X(OnOrderMsg9002) X(OnAuctionOrderMsg2005)                              \
+    X(OnAuctionOrderMsg2044) X(OnAuctionOrderMsg2071) X(OnAuctionOrderMsg2073) X(OnAuctionOrderMsg2077)           \
+    X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2009) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
+    X(OnMassCancelReply) X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
+    X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
+    X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
+    X(FormatAuctionTradeModText3) X(OnMsg4508) X(OnMsg4509) X(StoreAuctionTrade) X(OnGiveUpMsg)                  \
+    X(OnGiveUpMsgAuction) X(OnMsg4501) X(OnMsg4511) X(OnCollateralMsg) X(OnOutageStart)
 #define OT_EMPTY_LINE(name) \
     void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
 #define OT_EMPTY_ERROR_ENUM(name) \
@@ -106,12 +116,22 @@ public:
     void name(HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&) override {}
 #define OT_EMPTY_REJECT(name) \
     void name(HostMessage, const CTextMap&, MSG_AREA_RECORD*, char*) override {}
-    OT_LINE_OPERATIONS(OT_EMPTY_LINE)
+    OT_LINE_OPERATIONS_NOT_BUILT(OT_EMPTY_LINE)
     OT_ERROR_ENUM_OPERATIONS(OT_EMPTY_ERROR_ENUM)
     OT_LINE_TABLES_OPERATIONS(OT_EMPTY_LINE_TABLES)
     OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
     OT_REJECT_OPERATIONS(OT_EMPTY_REJECT)
 #undef OT_EMPTY_LINE
+#undef OT_LINE_OPERATIONS_NOT_BUILT
+    // Echoes of the user's own requests (OrderConfirmLines.cpp).
+    void OnOrderEntryConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg2011(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg2021(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
 #undef OT_EMPTY_ERROR_ENUM
 #undef OT_EMPTY_LINE_TABLES
 #undef OT_EMPTY_TRADE
@@ -161,6 +181,24 @@ public:
     void UnpackTradeDetails(HostMessage reply, ORDER_INFO* record);
     static int GetConstant(int, int) { return 71; }
     static void IgnoreMessage(int, int, int) {}
+
+    // ---- The order confirmation line (OrderConfirmLines.cpp) ----------------------
+    // The record's filter fields: time, "ORD", contract, broker; two lines for the stored codes.
+    static void FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
+    // The description every confirmation shares; `remaining` shows the
+    // remaining quantity instead of the total. Answers the line it ended on.
+    char* AppendOrderDescription(HostMessage m, MSG_AREA_RECORD* record, char* line, bool remaining);
+    static void AppendOpenClose(HostMessage m, char* line);
+    void AppendContractText(HostMessage m, char* line, bool remaining);
+    void AppendBookExtras(HostMessage m, char* line, bool afterAccount);
+    static void AppendAccountText(HostMessage m, char* line);
+    static char* AppendRemarks(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    static void AppendSystemCancelNote(HostMessage m, char* line, bool remainingReversed);
+    // Moves to the next 151-byte line and starts it with two tabs (stays on the fourth).
+    static char* NextLine(MSG_AREA_RECORD* record, char* line);
+    // A host price in the symbol's price format.
+    std::string PriceText(const uint8_t* symbol, int32_t price);
+    void WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail, bool remaining);
 
     // The quick-cancellation outcome that the inquiry's reply sets.
     std::atomic<int16_t> m_QuickCancelOutcome{0};

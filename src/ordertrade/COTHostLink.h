@@ -43,8 +43,8 @@ public:
     virtual int GetAllLatestTrades(std::vector<ldb_order_info>& out) = 0;
     // 0 and the token when the contract is known.
     virtual int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) = 0;
-    // Price decimals of a symbol (the contract maps); 4, the market's usual, when unknown.
-    virtual int GetPriceDecimals(const std::string& symbol) { (void)symbol; return 4; }
+    // Price decimals of a symbol (the contract maps); 7 when unknown.
+    virtual int GetPriceDecimals(const std::string& symbol) { (void)symbol; return 7; }
 };
 
 // The running program's link: the session object, its utility object and

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "OTTestSupport.h"
+#include "HostBytes.h"
 #include "platform/window/MessageBox.h"
 
 using namespace ottest;
@@ -14,30 +14,12 @@ namespace {
 
 // A reply as the interactive connection hands it on: header in machine
 // order, body big-endian.
-struct Reply {
-    explicit Reply(int16_t code, int16_t error = 0, size_t length = 316) : bytes(length, 0) {
-        std::memcpy(&bytes[10], &code, 2);
-        std::memcpy(&bytes[12], &error, 2);
-    }
-    void Be16(size_t at, int16_t v) {
-        bytes[at] = uint8_t(uint16_t(v) >> 8);
-        bytes[at + 1] = uint8_t(v);
-    }
-    void Be32(size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(v) >> (24 - 8 * i));
-    }
-    void BeDouble(size_t at, double v) {
-        uint8_t b[8];
-        std::memcpy(b, &v, 8);
-        for (int i = 0; i < 8; ++i) bytes[at + i] = b[7 - i];
-    }
-    void Text(size_t at, const std::string& s) { std::memcpy(&bytes[at], s.data(), s.size()); }
+struct Reply : HostBytes {
+    explicit Reply(int16_t code, int16_t error = 0, size_t length = 316) : HostBytes(code, error, length) {}
     void ErrorText(const std::string& s) {
         std::memset(&bytes[54], ' ', 128);
         Text(54, s);
     }
-    HostMessage Message() { return HostMessage{bytes.data(), bytes.size()}; }
-    std::vector<uint8_t> bytes;
 };
 
 class ReplyTest : public ::testing::Test {
@@ -51,7 +33,7 @@ protected:
         code = -1;
         return helper.ProcessReply(r.Message(), &order, nullptr, &code, text);
     }
-    FakeLink link;
+    DecimalsLink link;
     COTHostHelperFOImpl helper;
     std::string text;
     int code = -1;
@@ -241,8 +223,7 @@ Reply OrderRecord(int16_t book, uint16_t flags, int32_t goodTill) {
     r.Be32(148, goodTill);
     r.Be32(152, 1111);
     r.Be32(160, 2222);
-    r.bytes[164] = uint8_t(flags);  // least significant byte first
-    r.bytes[165] = uint8_t(flags >> 8);
+    r.Flags(flags);
     r.Be16(166, 3);
     r.Be32(168, 1234);
     r.Text(172, "DEM01");

@@ -1,0 +1,328 @@
+// The message-area line of an order confirmation of the normal book: the
+// record's filter fields, the order description that every confirmation
+// shares, and the echoes of the user's own requests ("REQUESTED").
+// Description steps reverse the fields they read in place, as the local
+// record step (run before the line) expects the record as received.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CMarketSession.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/HostRecords.h"
+#include "runtime/CUtility.h"
+
+using msgarea::Append;
+using msgarea::AppendChar;
+using msgarea::FieldString;
+using msgarea::HeaderCode;
+using msgarea::HeaderError;
+using msgarea::Reverse16;
+using msgarea::Reverse32;
+using msgarea::ReverseDouble;
+
+namespace {
+
+constexpr size_t kLineSlot = 151;
+
+// Up to n characters of a field, stopping at its first blank.
+std::string UpToBlank(const uint8_t* field, size_t n) {
+    size_t len = 0;
+    while (len < n && field[len] != ' ' && field[len] != '\0') ++len;
+    return std::string(reinterpret_cast<const char*>(field), len);
+}
+
+std::string WholeNumber(int32_t v) {
+    if (v > 999999999) return "***";
+    return std::to_string(v);
+}
+
+bool Filled(const uint8_t* field) { return field[0] != ' ' && field[0] != '\0'; }
+
+// Cuts trailing blanks and ends the line with one blank.
+void TrimWithBlank(char* line) {
+    msgarea::TrimLine(line);
+    AppendChar(line, ' ');
+}
+
+}  // namespace
+
+std::string COTHostHelperFOImpl::PriceText(const uint8_t* symbol, int32_t price) {
+    COTHostLink* link = GetLink();
+    const std::string name = FieldString(symbol, 10);
+    const int decimals = link != nullptr ? link->GetPriceDecimals(name) : 7;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, BuildFloatFormat(3, decimals, 1).c_str(), price / CUtility::kCdPriceScale);
+    return buf;
+}
+
+char* COTHostHelperFOImpl::NextLine(MSG_AREA_RECORD* record, char* line) {
+    char* next = line + kLineSlot;
+    if (next >= record->lines[0] + sizeof record->lines) return line;  // the fourth line is the last
+    Append(next, "\t\t");
+    return next;
+}
+
+void COTHostHelperFOImpl::FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record) {
+    const uint8_t* d = m.data;
+    record->message_time = msgarea::HeaderTime(m);
+    std::memcpy(record->category, "ORD", 4);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 64, 10);
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 58, 6);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 82, 2);
+    msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 172, 5);
+    int32_t expiry, strike;
+    std::memcpy(&expiry, d + 74, 4);
+    std::memcpy(&strike, d + 78, 4);
+    CUtility::ReverseBytes(&expiry, 4);
+    CUtility::ReverseBytes(&strike, 4);
+    record->expiry_date = expiry;
+    record->price = strike;
+    switch (HeaderCode(m)) {
+        case 2009: case 2041: case 2042: case 2073: case 2074: case 2075: case 9002:
+            record->line_count = 2;
+            break;
+        default:
+            break;
+    }
+}
+
+void COTHostHelperFOImpl::AppendOpenClose(HostMessage m, char* line) {
+    Append(line, m.data[201] == 'O' ? "O U " : "C U ");
+}
+
+void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool remaining) {
+    uint8_t* d = m.data;
+    AppendChar(line, ' ');
+    Append(line, WholeNumber(Reverse32(d + (remaining ? 128 : 132))));
+    Append(line, "  ");
+    char contract[32];
+    std::snprintf(contract, sizeof contract, "%s %s", UpToBlank(d + 58, 6).c_str(), UpToBlank(d + 64, 10).c_str());
+    std::string text = contract;
+    if (text.size() < 17) text.append(17 - text.size(), ' ');
+    Append(line, text);
+    AppendChar(line, ' ');
+    int32_t expiry;
+    std::memcpy(&expiry, d + 74, 4);
+    CUtility::ReverseBytes(&expiry, 4);
+    char date[16] = {};
+    CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
+    Append(line, date);
+    Append(line, "  ");
+    int32_t strikeRaw;
+    std::memcpy(&strikeRaw, d + 78, 4);
+    if (strikeRaw != -1) {  // -1 reads the same in either byte order
+        Append(line, PriceText(d + 64, Reverse32(d + 78)));
+        AppendChar(line, ' ');
+    }
+    if (std::memcmp(d + 82, "XX", 2) != 0) {
+        Append(line, FieldString(d + 82, 2));
+        AppendChar(line, ' ');
+    }
+    int16_t book;
+    std::memcpy(&book, d + 116, 2);
+    book = static_cast<int16_t>(static_cast<uint16_t>(book) >> 8 | static_cast<uint16_t>(book) << 8);
+    const char* letter = book >= 1 && book <= 4 ? "N " : book == 5 ? "O " : book == 6 ? "D " : book == 7 ? "A " : "";
+    Append(line, letter);
+    Append(line, "  ");
+}
+
+void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool afterAccount) {
+    const uint8_t* d = m.data;
+    const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
+    if (!afterAccount && book == 3) {
+        const int32_t trigger = static_cast<int32_t>(uint32_t(d[144]) << 24 | uint32_t(d[145]) << 16 |
+                                                     uint32_t(d[146]) << 8 | d[147]);
+        Append(line, "TP ");
+        Append(line, PriceText(d + 64, trigger));
+        AppendChar(line, ' ');
+    }
+    if (afterAccount && book == 4) {
+        Append(line, "CP ");
+        Append(line, std::string(reinterpret_cast<const char*>(d + 86), 5));
+        AppendChar(line, ' ');
+    }
+}
+
+void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line) {
+    uint8_t* d = m.data;
+    const int16_t proClient = Reverse16(d + 214);
+    const uint8_t* account = d + 106;
+    const bool accountIsCli = std::memcmp(account, "CLI", 3) == 0;
+    if (proClient == 1) {
+        Append(line, "For CLI ");
+        if (Filled(account) && !accountIsCli) {
+            Append(line, FieldString(account, 10));
+            TrimWithBlank(line);
+        }
+        if (Filled(d + 240)) {
+            Append(line, "PAN ");
+            Append(line, FieldString(d + 240, 10));
+            TrimWithBlank(line);
+        }
+    } else if (proClient == 2) {
+        if (Filled(d + 240)) {
+            Append(line, "PAN ");
+            Append(line, FieldString(d + 240, 10));
+            TrimWithBlank(line);
+        }
+    } else if (proClient == 0 && std::memcmp(account, d + 172, 5) != 0) {
+        Append(line, "For CLI ");
+        if (!accountIsCli) {
+            Append(line, FieldString(account, 10));
+            TrimWithBlank(line);
+        }
+    }
+    if (std::memcmp(d + 172, d + 202, 5) != 0) {
+        TrimWithBlank(line);
+        Append(line, "PC ");
+        Append(line, FieldString(d + 202, 12));
+        TrimWithBlank(line);
+    }
+}
+
+char* COTHostHelperFOImpl::AppendRemarks(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    if (!Filled(d + 177)) return line;
+    if (std::strlen(line) > 85 && record->line_count < kMsgMaxLines) {
+        ++record->line_count;
+        line = NextLine(record, line);
+    }
+    Append(line, "Re:");
+    Append(line, FieldString(d + 177, 24));
+    TrimWithBlank(line);
+    return line;
+}
+
+void COTHostHelperFOImpl::AppendSystemCancelNote(HostMessage m, char* line, bool remainingReversed) {
+    uint8_t* d = m.data;
+    const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
+    const int error = HeaderError(m);
+    if (!(flags & kOrderFlagIoc) && error != 16332) return;
+    // The total quantity was reversed by the description.
+    int32_t total;
+    std::memcpy(&total, d + 132, 4);
+    int32_t remaining;
+    if (remainingReversed)
+        std::memcpy(&remaining, d + 128, 4);
+    else
+        remaining = Reverse32(d + 128);
+    char buf[96];
+    if (remaining != 0 && remaining < total) {
+        std::snprintf(buf, sizeof buf, "Remaining Quantity %ld Cancelled by System.", static_cast<long>(remaining));
+    } else if (error == 16388 || error == 16332) {
+        std::snprintf(buf, sizeof buf, "Order Cancelled by System.");
+    } else {
+        return;
+    }
+    Append(line, buf);
+    AppendChar(line, '\t');
+}
+
+char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                                  bool remaining) {
+    uint8_t* d = m.data;
+    const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "ORDER %.0f   ", ReverseDouble(d + 98));
+    Append(line, buf);
+    AppendOpenClose(m, line);
+    const int16_t side = Reverse16(d + 118);
+    AppendChar(line, ' ');
+    const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
+    if (book == 4) Append(line, "NT ");
+    if (book == 3) Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT " : "SL ");
+    Append(line, side == 1 ? "BUY " : "SELL ");
+    AppendContractText(m, line, remaining);
+    line = NextLine(record, line);
+
+    const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
+                                               uint32_t(d[142]) << 8 | d[143]);
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    const int normalStatus = session != nullptr ? session->m_MarketStatus[0] : 0;
+    const bool ato = ((flags & kOrderFlagAtOpening) && !(flags & kOrderFlagStopLoss)) ||
+                     (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && price == 0 &&
+                      (flags & kOrderFlagStopLoss));
+    if (ato)
+        Append(line, "ATO");
+    else if (price != 0)
+        Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)));
+    else
+        Append(line, "Market");
+    AppendChar(line, ' ');
+
+    const int32_t goodTill = Reverse32(d + 148);
+    if (flags & kOrderFlagDay) {
+        Append(line, "DAY");
+    } else if (flags & kOrderFlagGtc) {
+        Append(line, "GTC");
+    } else if (flags & kOrderFlagIoc) {
+        Append(line, "IOC");
+    } else {
+        Append(line, "GTD");
+        if (goodTill > 999) {
+            char date[16] = {};
+            CUtility::ExchTimeToDateTimeText(goodTill, date, nullptr);
+            AppendChar(line, ' ');
+            Append(line, date);
+        } else {
+            std::snprintf(buf, sizeof buf, "  %d %s", static_cast<int>(goodTill), goodTill == 1 ? "DAY" : "DAYS");
+            Append(line, buf);
+        }
+    }
+    AppendChar(line, ' ');
+
+    const uint8_t add = d[218];
+    if (add & (kAddFlagBoc | kAddFlagCol)) {
+        Append(line, (add & kAddFlagBoc) && (add & kAddFlagCol) ? "BOC-COL " : (add & kAddFlagBoc) ? "BOC " : "COL ");
+    }
+    std::snprintf(buf, sizeof buf, "For %ld   ", static_cast<long>(Reverse32(d + 168)));
+    Append(line, buf);
+    Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
+    AppendChar(line, ' ');
+    if (flags & kOrderFlagAllOrNone) Append(line, "AON ");
+    if (flags & kOrderFlagMinimumFill) Append(line, "MF  " + WholeNumber(Reverse32(d + 156)) + " ");
+    // The total is reversed once: here unless the quantity shown was the total.
+    if (remaining) Reverse32(d + 132);
+    const int32_t disclosed = static_cast<int32_t>(uint32_t(d[120]) << 24 | uint32_t(d[121]) << 16 |
+                                                   uint32_t(d[122]) << 8 | d[123]);
+    if (disclosed != 0) Append(line, "DQ  " + WholeNumber(disclosed) + " ");
+    AppendBookExtras(m, line, false);
+    AppendAccountText(m, line);
+    line = AppendRemarks(m, record, line);
+    AppendBookExtras(m, line, true);
+    AppendSystemCancelNote(m, line, remaining);
+    return line;
+}
+
+void COTHostHelperFOImpl::WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail,
+                                             bool remaining) {
+    FillMessageHeader(m, record);
+    double number;
+    std::memcpy(&number, m.data + 98, 8);
+    if (number != 0) line = AppendOrderDescription(m, record, line, remaining);
+    Append(line, tail);
+    AppendChar(line, '\t');
+}
+
+void COTHostHelperFOImpl::OnOrderEntryConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "REQUESTED", false);
+}
+void COTHostHelperFOImpl::OnOrderMsg2011(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "REQUESTED", false);
+}
+void COTHostHelperFOImpl::OnOrderMsg2021(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "REQUESTED", false);
+}
+void COTHostHelperFOImpl::OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "REQUESTED", false);
+}
+void COTHostHelperFOImpl::OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
+void COTHostHelperFOImpl::OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
+void COTHostHelperFOImpl::OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "CFO REQUESTED", false);
+}
+void COTHostHelperFOImpl::OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "CAN REQUESTED", true);
+}

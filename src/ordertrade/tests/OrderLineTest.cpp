@@ -1,0 +1,204 @@
+// The message-area lines of the echoes of the user's own order requests:
+// the filter fields and the order description, golden lines per case.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "HostBytes.h"
+
+using namespace ottest;
+
+namespace {
+
+// A confirmation record: header in machine order, body big-endian.
+struct Confirmation : HostBytes {
+    explicit Confirmation(int16_t code, int16_t error = 0) : HostBytes(code, error, 316) {
+        const int32_t time = 1234567;
+        std::memcpy(&bytes[4], &time, 4);
+        Text(58, "FUTCUR");
+        Text(64, "USDINR    ");
+        Be32(74, 1482883200);
+        Be32(78, -1);
+        Text(82, "XX");
+        BeDouble(98, 1100000000000777.0);
+        Text(106, "DEM01     ");
+        Be16(116, 1);
+        Be16(118, 1);
+        Be32(128, 100);
+        Be32(132, 100);
+        Be32(140, 725000000);
+        Flags(kOrderFlagDay);
+        Be32(168, 1234);
+        Text(172, "DEM01");
+        std::memset(&bytes[177], ' ', 24);
+        bytes[201] = 'O';
+        Text(202, "DEM01       ");
+        Be16(214, 2);
+    }
+};
+
+class OrderLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { helper.SetLink(&link); }
+    // Runs an operation on a fresh record whose first line holds "P ".
+    template <typename Op>
+    MSG_AREA_RECORD Run(Confirmation& c, Op op) {
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        std::strcpy(r.lines[0], "P ");
+        (helper.*op)(c.Message(), &r, r.lines[0]);
+        return r;
+    }
+    DecimalsLink link;
+    COTHostHelperFOImpl helper;
+};
+
+TEST_F(OrderLineTest, EntryEchoAndFilterFields) {
+    Confirmation c(2001);
+    const MSG_AREA_RECORD r = Run(c, &COTHostHelperFOImpl::OnOrderEntryConfirm);
+    EXPECT_STREQ(r.lines[0], "P ORDER 1100000000000777   O U  BUY  100  FUTCUR USDINR     27DEC2026  N   ");
+    EXPECT_STREQ(r.lines[1], "\t\tat 72.5000 DAY For 1234   DEM01 REQUESTED\t");
+    EXPECT_EQ(r.message_time, 1234567);
+    EXPECT_STREQ(r.category, "ORD");
+    EXPECT_STREQ(r.symbol, "USDINR");
+    EXPECT_STREQ(r.instrument_name, "FUTCUR");
+    EXPECT_STREQ(r.option_type, "XX");
+    EXPECT_STREQ(r.member_id, "DEM01");
+    EXPECT_EQ(r.expiry_date, 1482883200);
+    EXPECT_EQ(r.price, -1);
+    EXPECT_EQ(r.line_count, 2);
+}
+
+TEST_F(OrderLineTest, OrderNumberZeroShowsOnlyTheTail) {
+    Confirmation c(2001);
+    c.BeDouble(98, 0.0);
+    const MSG_AREA_RECORD r = Run(c, &COTHostHelperFOImpl::OnOrderEntryConfirm);
+    EXPECT_STREQ(r.lines[0], "P REQUESTED\t");
+    EXPECT_STREQ(r.lines[1], "");
+}
+
+// Second lines (and the first where the case changes it) of the echoes.
+TEST_F(OrderLineTest, DescriptionPieces) {
+    struct Case {
+        const char* name;
+        void (*setup)(Confirmation&);
+        const char* first;   // null: the standard first line
+        const char* second;
+    } cases[] = {
+        {"stop loss",
+         [](Confirmation& c) {
+             c.Be16(116, 3);
+             c.Flags(kOrderFlagDay | kOrderFlagStopLoss);
+             c.Be32(144, 724000000);
+         },
+         "P ORDER 1100000000000777   O U  SL BUY  100  FUTCUR USDINR     27DEC2026  N   ",
+         "\t\tat 72.5000 DAY For 1234   DEM01 TP 72.4000 REQUESTED\t"},
+        {"market if touched, sell",
+         [](Confirmation& c) {
+             c.Be16(116, 3);
+             c.Be16(118, 2);
+             c.Flags(kOrderFlagDay | kOrderFlagMarketIfTouched);
+             c.Be32(144, 724000000);
+         },
+         "P ORDER 1100000000000777   O U  MT SELL  100  FUTCUR USDINR     27DEC2026  N   ",
+         "\t\tat 72.5000 DAY For 1234   DEM01 TP 72.4000 REQUESTED\t"},
+        {"negotiated",
+         [](Confirmation& c) {
+             c.Be16(116, 4);
+             c.Text(86, "CP777");
+         },
+         "P ORDER 1100000000000777   O U  NT BUY  100  FUTCUR USDINR     27DEC2026  N   ",
+         "\t\tat 72.5000 DAY For 1234   DEM01 CP CP777 REQUESTED\t"},
+        {"good till 5 days", [](Confirmation& c) { c.Flags(0); c.Be32(148, 5); }, nullptr,
+         "\t\tat 72.5000 GTD  5 DAYS For 1234   DEM01 REQUESTED\t"},
+        {"good till 1 day", [](Confirmation& c) { c.Flags(0); c.Be32(148, 1); }, nullptr,
+         "\t\tat 72.5000 GTD  1 DAY For 1234   DEM01 REQUESTED\t"},
+        {"good till a date", [](Confirmation& c) { c.Flags(0); c.Be32(148, 1482883200); }, nullptr,
+         "\t\tat 72.5000 GTD 27DEC2026 For 1234   DEM01 REQUESTED\t"},
+        {"market, AON, MF, DQ, BOC-COL",
+         [](Confirmation& c) {
+             c.Be32(140, 0);
+             c.Flags(kOrderFlagGtc | kOrderFlagAllOrNone | kOrderFlagMinimumFill);
+             c.Be32(156, 30);
+             c.Be32(120, 20);
+             c.bytes[218] = kAddFlagBoc | kAddFlagCol;
+         },
+         nullptr, "\t\tMarket GTC BOC-COL For 1234   DEM01 AON MF  30 DQ  20 REQUESTED\t"},
+        {"client with account, PAN and participant",
+         [](Confirmation& c) {
+             c.Be16(214, 1);
+             c.Text(106, "ACC9      ");
+             c.Text(240, "ABCDE1234F");
+             c.Text(202, "PART7       ");
+         },
+         nullptr, "\t\tat 72.5000 DAY For 1234   DEM01 For CLI ACC9 PAN ABCDE1234F PC PART7 REQUESTED\t"},
+        {"strike and option",
+         [](Confirmation& c) {
+             c.Text(58, "OPTCUR");
+             c.Be32(78, 730000000);
+             c.Text(82, "CE");
+         },
+         "P ORDER 1100000000000777   O U  BUY  100  OPTCUR USDINR     27DEC2026  73.0000 CE N   ", nullptr},
+    };
+    for (const Case& k : cases) {
+        Confirmation c(2001);
+        k.setup(c);
+        const MSG_AREA_RECORD r = Run(c, &COTHostHelperFOImpl::OnOrderEntryConfirm);
+        if (k.first != nullptr) {
+            EXPECT_STREQ(r.lines[0], k.first) << k.name;
+        }
+        if (k.second != nullptr) {
+            EXPECT_STREQ(r.lines[1], k.second) << k.name;
+        }
+    }
+}
+
+TEST_F(OrderLineTest, RemarksPast85CharactersGoToAThirdLine) {
+    Confirmation c(2041);
+    c.Be16(214, 1);
+    c.Text(106, "ACCOUNT123");
+    c.Text(240, "ABCDE1234F");
+    c.Text(202, "PARTICIPANT1");
+    c.Text(177, "hedge for the import bill");
+    c.Flags(kOrderFlagGtc | kOrderFlagAllOrNone | kOrderFlagMinimumFill);
+    c.Be32(156, 30);
+    c.Be32(120, 20);
+    c.bytes[218] = kAddFlagBoc | kAddFlagCol;
+    const MSG_AREA_RECORD r = Run(c, &COTHostHelperFOImpl::OnOrderModConfirm);
+    EXPECT_GT(std::strlen(r.lines[1]), 85u);
+    EXPECT_STREQ(r.lines[2], "\t\tRe:hedge for the import bil CFO REQUESTED\t");
+    EXPECT_EQ(r.line_count, 3);
+}
+
+TEST_F(OrderLineTest, CancelEchoShowsTheRemainingAndTheSystemNote) {
+    Confirmation c(2071);
+    c.Flags(kOrderFlagIoc);
+    c.Be32(128, 40);
+    const MSG_AREA_RECORD r = Run(c, &COTHostHelperFOImpl::OnOrderCxlConfirm);
+    EXPECT_STREQ(r.lines[0], "P ORDER 1100000000000777   O U  BUY  40  FUTCUR USDINR     27DEC2026  N   ");
+    EXPECT_STREQ(r.lines[1],
+                 "\t\tat 72.5000 IOC For 1234   DEM01 Remaining Quantity 40 Cancelled by System.\tCAN REQUESTED\t");
+}
+
+TEST_F(OrderLineTest, NoLinePassesItsSlot) {
+    Confirmation c(2001);
+    c.Be16(214, 1);
+    c.Text(106, "ACCOUNT123");
+    c.Text(240, "ABCDE1234F");
+    c.Text(202, "PARTICIPANT1");
+    c.Text(177, "xxxxxxxxxxxxxxxxxxxxxxxx");
+    c.Flags(kOrderFlagAllOrNone | kOrderFlagMinimumFill);
+    c.Be32(148, 1482883200);
+    c.Be32(156, 999999999);
+    c.Be32(120, 999999999);
+    c.bytes[218] = kAddFlagBoc | kAddFlagCol;
+    MSG_AREA_RECORD r{};
+    r.line_count = 2;
+    std::memset(r.lines[0], 'p', 140);
+    helper.OnOrderEntryConfirm(c.Message(), &r, r.lines[0]);
+    for (const auto& line : r.lines) EXPECT_LE(strnlen(line, 151), 150u);
+    EXPECT_LE(r.line_count, 4);
+}
+
+}  // namespace
