@@ -8,6 +8,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "app/UserLayout.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/CWnd.h"
@@ -60,7 +61,7 @@ int CAppSession::GetUserOption(const std::string& /*name*/) const { return 0; }
 
 HFONT CAppSession::GetFont(int /*entry*/) const { return nullptr; }
 
-int CAppSession::StoreScreenSize(int /*market*/) { return 0; }
+int CAppSession::StoreScreenSize(int market) { return userlayout::StoreScreenSize(market); }
 
 // Stores nothing yet and answers 1 for every action, as the settings code does.
 int CAppSession::StoreUserSettings(int /*market*/, int /*action*/) { return 1; }

@@ -18,6 +18,7 @@
 #include "app/CVRANMain.h"
 #include "app/ShellMenus.h"
 #include "app/ShellPieces.h"
+#include "app/UserLayout.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/ControlBar.h"
@@ -172,7 +173,7 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
     const bool first = s->GetLoggedOnMarketCount() == 0;
     if (first) {
         s->m_LoggingOn = 1;
-        s->ComputeScreenScale();
+        userlayout::LoadStandardTheme(m);
     }
     // The user's view values (menu, toolbar, report printing).
     const std::string user = std::to_string(s->GetMarketSession(m).m_UserId);

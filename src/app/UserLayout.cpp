@@ -1,0 +1,131 @@
+#include "app/UserLayout.h"
+
+#include <algorithm>
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "platform/window/Window.h"
+#include "runtime/CUtility.h"
+
+namespace userlayout {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<PANE_ENTRY> ParsePaneInfo(const std::string& text) {
+    std::vector<PANE_ENTRY> panes;
+    if (text.empty()) return panes;
+    for (const std::string& entry : Split(text, ':')) {
+        if (panes.size() >= kMaxPanes) break;
+        const size_t first = entry.find(',');
+        const size_t second = first == std::string::npos ? std::string::npos : entry.find(',', first + 1);
+        PANE_ENTRY pane;
+        pane.number = CAppRegistry::ReadNumber(entry.substr(0, first), 0);
+        if (first != std::string::npos)
+            pane.second = CAppRegistry::ReadNumber(entry.substr(first + 1, second - first - 1), 0);
+        if (second != std::string::npos) pane.title = entry.substr(second + 1);
+        panes.push_back(pane);
+    }
+    return panes;
+}
+
+std::string FormatPaneInfo(const std::vector<PANE_ENTRY>& panes) {
+    std::string text;
+    size_t n = 0;
+    for (const PANE_ENTRY& p : panes) {
+        if (p.number == 0 || n == kMaxPanes) break;
+        if (n++) text += ":";
+        text += std::to_string(p.number) + "," + std::to_string(p.second) + "," + p.title;
+    }
+    return text;
+}
+
+int ReadPaneInfo(int market, std::vector<PANE_ENTRY>& panes) {
+    CAppRegistry registry;
+    std::string text;
+    registry.GetUserValue("PaneInfo", text, market);
+    if (text.empty()) {
+        registry.SetUserValue("PaneInfo", "1,0,MW1", market);
+        panes = {PANE_ENTRY{1, 0, "MW1"}};
+        return 0;
+    }
+    panes = ParsePaneInfo(text);
+    return 1;
+}
+
+int WritePaneInfo(int market, const std::vector<PANE_ENTRY>& panes) {
+    return CAppRegistry().SetUserValue("PaneInfo", FormatPaneInfo(panes), market);
+}
+
+std::string FormatToolButtons(const std::vector<TOOL_ITEM>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool last = i + 1 == items.size();
+        if (!last && items[i].id == 0 && i > 0 && items[i - 1].id == 0) continue;
+        if (!text.empty()) text += ",";
+        text += std::to_string(items[i].hidden ? -items[i].id : items[i].id);
+    }
+    return text;
+}
+
+void ApplyToolButtons(const std::string& text, std::vector<TOOL_ITEM>& items) {
+    if (text.empty()) return;
+    const std::vector<std::string> numbers = Split(text, ',');
+    for (size_t j = 0; j < numbers.size() && j < items.size(); ++j) {
+        const int value = CAppRegistry::ReadNumber(numbers[j], 0);
+        if (value == 0) continue;
+        const int id = value < 0 ? -value : value;
+        auto it = std::find_if(items.begin(), items.end(), [id](const TOOL_ITEM& t) { return t.id == id; });
+        if (it == items.end()) continue;  // not on the bar
+        TOOL_ITEM item = *it;
+        item.hidden = value < 0;
+        items.erase(it);
+        items.insert(items.begin() + static_cast<long>(std::min(j, items.size())), item);
+    }
+}
+
+float ScaleFor(int size, const std::string& stored, int fallback) {
+    int divisor = CAppRegistry::ReadNumber(stored, fallback);
+    if (divisor <= 0) divisor = fallback;  // never divide by a stored 0
+    return static_cast<float>(size) / static_cast<float>(divisor);
+}
+
+int LoadStandardTheme(int market) {
+    CAppSession* s = GetAppSession();
+    if (!s) return 0;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    s->m_RememberedScreenWidth = width;
+    CAppRegistry registry;
+    std::string storedX, storedY;
+    registry.GetUserValue("SM_CXSCREEN", storedX, market);
+    registry.GetUserValue("SM_CYSCREEN", storedY, market);
+    if (storedX.empty() && storedY.empty()) {
+        // No layout of this user yet: the standard theme's size.
+        storedX = registry.GetAppValue("StdThmX");
+        storedY = registry.GetAppValue("StdThmY");
+    }
+    s->m_ThemeScaleX = ScaleFor(width, storedX, 800);
+    s->m_ThemeScaleY = ScaleFor(height, storedY, 600);
+    return StoreScreenSize(market);
+}
+
+int StoreScreenSize(int market) {
+    CAppRegistry registry;
+    if (registry.SetUserValue("SM_CXSCREEN", std::to_string(::GetSystemMetrics(SM_CXSCREEN)), market) != 1) return 0;
+    return registry.SetUserValue("SM_CYSCREEN", std::to_string(::GetSystemMetrics(SM_CYSCREEN)), market) == 1 ? 1 : 0;
+}
+
+}  // namespace userlayout
