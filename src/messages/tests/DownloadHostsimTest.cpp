@@ -1,0 +1,73 @@
+// The message download against the host simulator: requests of three
+// streams go out over a real interactive link, the replies come back through
+// the routing to the handler, and the records kept by the host are stored
+// with their streams.
+#include "MessageServerFixture.h"
+
+#include "host/CInteractive.h"
+#include "platform/window/MessageBox.h"
+
+using namespace srvtest;
+
+namespace {
+
+class DownloadHostsim : public MessageServerTest {
+protected:
+    void SetUp() override {
+        MessageServerTest::SetUp();
+        ASSERT_TRUE(sim.Running());
+        settings.values["InteractiveProtocol"] = "TCP";
+        settings.values["Interactive IP Address"] = "127.0.0.1";
+        settings.values["Interactive TCP Port"] = std::to_string(sim.Port());
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        platform::MessageBoxService::Instance().Clear();
+        session.SetMainFrame(&mainFrame);
+        session.g_WindowList.Register(kKindLogon, &logon, GetCurrentThreadId());
+        CMarketSession& cd = session.GetMarketSession(1);
+        cd.m_LogonUserId = cd.m_UserId = 1001;
+        window = std::make_unique<CInteractive>(1, &session, 0);
+        window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.SetConnectionWindow(kConnInteractiveCD, window.get(), GetCurrentThreadId());
+        // The first request opens the link.
+        std::vector<uint8_t> request = hosttest::MachineMessage(1600, 60);
+        window->PostMessage(WM_SEND_TO_HOST, MAKEWPARAM(0, 60), hosttest::PooledCopy(request));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return logon.Count(WM_HOST_DATA) >= 1; }));
+    }
+    void TearDown() override {
+        testsupport::PumpPending();
+        session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);
+        window->DestroyWindow();
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+        MessageServerTest::TearDown();
+    }
+
+    hosttest::HostSim sim{"assume_logon = 1001\nstreams = 3\n"};
+    hosttest::FakeSettings settings;
+    hosttest::FakeServices services;
+    hosttest::RecordingWnd mainFrame;
+    hosttest::RecordingWnd logon;
+    std::unique_ptr<CInteractive> window;
+};
+
+TEST_F(DownloadHostsim, ThreeStreamsAreDownloadedAndOnlyTheLastEndEndsIt) {
+    for (int s = 1; s <= 3; ++s)
+        ASSERT_EQ(sim.Command("history " + std::to_string(s) + " kept for stream " + std::to_string(s)).substr(0, 2),
+                  "ok");
+    Streams(3, true);
+    view->ShowView(0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }, 20000));
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_EQ(sim.CountInLog("download of stream " + std::to_string(s) + " after 500"), 1) << sim.Log();
+    std::vector<int> streams;
+    for (auto& [record, market] : db.addedLocked) {
+        EXPECT_EQ(market, 1);
+        streams.push_back(record.stream);
+    }
+    for (int s = 1; s <= 3; ++s) EXPECT_NE(std::find(streams.begin(), streams.end(), s), streams.end()) << s;
+    for (auto& pane : panes) EXPECT_EQ(pane.ringShows, 1);
+}
+
+}  // namespace
