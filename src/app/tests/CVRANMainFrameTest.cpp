@@ -83,3 +83,60 @@ TEST(CAboutDlg, OneVisibleVersionLine) {
 }
 
 }  // namespace
+
+#include "platform/display/Keys.h"
+
+namespace {
+
+// A frame that records the commands its key table produces.
+class KeyFrame : public CFrameWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+// Runs the queued input as the message loop does, key table first.
+void DrainWithKeys(HWND hwnd, HACCEL table) {
+    MSG msg;
+    for (int i = 0; i < 1000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && ::TranslateAccelerator(hwnd, table, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// A busy main thread that receives the keys before it pumps runs the command
+// of the modifiers as they were at each key, not as they are when it pumps.
+TEST(ShellKeys, ModifiersAsOfTheKeyMessage) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    shell::RegisterShellResources();
+    HACCEL table = LoadAccelerators(nullptr, shell::kLoggedOnAccelerators);
+    ASSERT_NE(table, nullptr);
+    struct C {
+        UINT modifier;
+        UINT key;
+        UINT expected;
+    };
+    const C cases[] = {{VK_CONTROL, VK_F8, 32823}, {VK_SHIFT, VK_F1, 7011}, {0, VK_F8, 7015}, {0, VK_F1, 7008},
+                       {VK_CONTROL, VK_F6, 7022}};
+    for (const C& c : cases) {
+        auto* frame = new KeyFrame;
+        ASSERT_TRUE(frame->Create(nullptr, "keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+        frame->SetFocus();
+        testsupport::PumpPending();
+        if (c.modifier) platform::display::InjectKey(c.modifier, true);
+        platform::display::InjectKeyPress(c.key);
+        if (c.modifier) platform::display::InjectKey(c.modifier, false);
+        DrainWithKeys(frame->GetSafeHwnd(), table);
+        EXPECT_EQ(frame->commands, std::vector<UINT>{c.expected}) << c.key;
+        frame->DestroyWindow();
+        testsupport::PumpPending();
+    }
+    DestroyAcceleratorTable(table);
+}
+
+}  // namespace
