@@ -75,11 +75,16 @@ protected:
     // A 2301 (or 2311) enciphered as the host sends it.
     Bytes LogonReply(int16_t userType, int16_t error = 0, int16_t code = 2301, bool encipher = true) {
         const int plain = error == 16004 ? 182 : 278;
-        Reply r(code, plain, error);
+        Reply r(code, 278, error);  // the whole layout is filled, then cut to the reply's length
+        {
+            const int16_t n = static_cast<int16_t>(plain);
+            std::memcpy(r.b.data() + 38, &n, 2);
+        }
         r.Time(1'000'000).U32(40, 1001).Str(76, "Demo Dealer One").Str(106, "DEM01").U16(112, 7);
         r.U32(118, 4242).Str(123, "Demo Member").U16(174, userType).Byte(198, 'A').Byte(200, 0x80 | 0x10);
         r.U16(202, 4).Byte(204, 9).Str(205, "Name Text").Str(52, "PASSWORD");
         if (error != 0) r.Str(54, (std::string("Invalid User Id or Password.") + std::string(100, ' ')).c_str());
+        if (plain < 278) r.b.resize(static_cast<size_t>(plain));  // the short refusal ends before the later fields
         for (int i = 0; i < 8; ++i) r.b[22 + static_cast<size_t>(i)] = static_cast<uint8_t>(0x30 + i);
         if (!encipher) return r.b;
         char key[kLogonKeyTextArea] = {};
