@@ -181,16 +181,20 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
     const int16_t error = HeaderError(reply);
     if (code != nullptr) *code = replyCode;
 
-    if (order != nullptr && order->operation != 3 && order->operation != 4 && order->operation != 6 &&
-        (order->side == 1 || order->side == 2) && order->book_type == 7 && error != 0) {
-        text = GetAuctionEntryErrorText(reply);
-        return 0;
-    }
-    if (reply.length < NeededBytes(replyCode, error)) {
+    // A rejected new auction order: the host's text, before the code table.
+    const bool auctionEntry = order != nullptr && order->operation != 3 && order->operation != 4 &&
+                              order->operation != 6 && (order->side == 1 || order->side == 2) &&
+                              order->book_type == 7 && error != 0;
+    const size_t needed = auctionEntry ? kErrorTextOffset + kErrorTextChars : NeededBytes(replyCode, error);
+    if (reply.length < needed) {
         text = kCommsFailed;
         if (COTHostLink* link = GetLink())
             link->WriteAppLog("Short reply from host: code " + std::to_string(replyCode) + " length " +
                               std::to_string(reply.length));
+        return 0;
+    }
+    if (auctionEntry) {
+        text = GetAuctionEntryErrorText(reply);
         return 0;
     }
 

@@ -364,6 +364,11 @@ TEST_F(ReplyTest, ShortRepliesAreFailedCommunications) {
     EXPECT_EQ(text, "Communications has failed - Call Support");
     ASSERT_FALSE(link.logged.empty());
     EXPECT_EQ(link.logged.back(), "Short reply from host: code 1711 length 100");
+    ORDER_INFO auction = LimitOrder();
+    auction.book_type = 7;
+    Reply auctionShort(2005, 16000, 100);
+    EXPECT_EQ(Dispatch(auctionShort, auction), 0);
+    EXPECT_EQ(text, "Communications has failed - Call Support");
     Reply headerOnly(2001, 0, 20);
     EXPECT_EQ(Dispatch(headerOnly, order), 0);
 }
