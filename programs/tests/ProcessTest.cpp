@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,9 @@ void Spawn(Child& c, const std::string& program, const std::string& folder, cons
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data",
                                     "XDG_RUNTIME_DIR=" + folder + "/runtime", "VRAN_DISPLAY=headless",
                                     "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    // The sanitizers' options reach the child as they reach this test.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
