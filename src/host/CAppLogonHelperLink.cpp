@@ -1,0 +1,151 @@
+#include "host/CAppLogonHelperLink.h"
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
+#include "common/WindowMessages.h"
+#include "host/HostLinkServices.h"
+#include "host/LdbUpdateMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "platform/framework/CWnd.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CSysTime.h"
+#include "runtime/CUtility.h"
+
+namespace {
+constexpr int kCd = 1;
+}
+
+CMarketSession& CAppLogonHelperLink::Session() { return m_Session.GetMarketSession(kCd); }
+
+int CAppLogonHelperLink::PostToHost(int slot, int sendMode, const void* message, size_t length) {
+    return m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(slot), WM_SEND_TO_HOST,
+                                                    static_cast<WORD>(sendMode), message, length);
+}
+
+std::string CAppLogonHelperLink::GetSetting(const std::string& name) { return GetHostSettings().GetValue(kCd, name); }
+
+void CAppLogonHelperLink::SetRegistryValue(const std::string& name, const std::string& value) {
+    CAppRegistry().SetUserValue(name, value, kCd);
+}
+
+int32_t CAppLogonHelperLink::ProgramVersion() {
+    return static_cast<int32_t>(m_Session.m_ProgramVersion.GetVersionNumber());
+}
+int32_t CAppLogonHelperLink::SecondVersion() {
+    return static_cast<int32_t>(m_Session.m_SecondVersion.GetVersionNumber());
+}
+
+// The session opens the databases for the calling (main) thread; the other
+// threads open theirs when they first use them.
+int CAppLogonHelperLink::OpenCommonDBOnAllThreads() { return m_Session.OpenCommonDB(kCd) != 0 ? 1 : 0; }
+int CAppLogonHelperLink::OpenIndividualDBOnAllThreads() { return m_Session.OpenIndividualDB(kCd) != 0 ? 1 : 0; }
+
+int CAppLogonHelperLink::OpenAndInitializeIdvDb() {
+    if (m_Session.OpenIndividualDB(kCd) == 0 || m_Session.m_pDatabase == nullptr) return 0;
+    return m_Session.m_pDatabase->InitializeIdvDb(kCd) == 0 ? 1 : 0;
+}
+
+int32_t CAppLogonHelperLink::GetPortfUpdateTime() {
+    int32_t t = 0;
+    if (m_Session.m_pDatabase != nullptr) m_Session.m_pDatabase->GetPortfUpdateTime(t, kCd);
+    return t;
+}
+
+int32_t CAppLogonHelperLink::ReadUserStatusDate() {
+    CKorvexDB* db = m_Session.m_pDatabase;
+    if (db == nullptr || db->OpenIdvDbOnLogon(kCd) != 0) return 0;
+    ldb_user_logon_info info{};
+    return db->GetUpdateTime(&info, kCd) == 0 ? info.last_update_time : 0;
+}
+
+int32_t CAppLogonHelperLink::GetLatestContractUpdateTime() {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->GetLastContractUpdateTime(0) : 0;
+}
+int32_t CAppLogonHelperLink::GetPrecedingParticipant() {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->GetPrecedingParticipant(kCd) : 0;
+}
+int32_t CAppLogonHelperLink::GetPrecedingInstrument() {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->GetPrecedingInstrument() : 0;
+}
+int32_t CAppLogonHelperLink::GetLatestAssetUpdateTime() {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->GetLastAssetUpdateTime() : -2;
+}
+
+// The common database is refreshed from the master files by the upload;
+// here the run only remembers that it asked once.
+int CAppLogonHelperLink::RefreshDatabases() {
+    m_RefreshDone = 1;
+    return 1;
+}
+
+int CAppLogonHelperLink::InitialiseDBStatus(int32_t userStatusDate, int32_t hostDatabaseDate) {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->InitialiseDBStatus(userStatusDate,
+                                                                                         hostDatabaseDate, kCd)
+                                            : 0;
+}
+
+int CAppLogonHelperLink::StoreDatabaseDate(int32_t hostDatabaseDate) {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->SetUpdateTime(hostDatabaseDate, kCd) : -1;
+}
+
+// The contracts' statuses come with the update messages (7320); nothing to
+// redo here, so the update counts as done.
+int CAppLogonHelperLink::UpdateAllSecurityStatus(int16_t) { return 0; }
+
+int CAppLogonHelperLink::IsIndexInfoConsistent() {
+    return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->IsIndexInfoConsistent() : 1;
+}
+
+int CAppLogonHelperLink::ApplyUpdate(int16_t code, uint8_t* message, int length) {
+    CKorvexDB* db = m_Session.m_pDatabase;
+    if (db == nullptr) return -1;
+    switch (code) {
+    case TC_CONTRACT_UPDATE:
+    case TC_CONTRACT_UPDATE_2: return StoreContractUpdate(message, length, *db);
+    case TC_SPD_CONTRACT_UPDATE:
+    case TC_SPD_CONTRACT_UPDATE_2: return StoreSpreadContractUpdate(message, length, *db);
+    case TC_PARTICIPANT_UPDATE: return StoreParticipantUpdate(message, length, *db);
+    case TC_INSTRUMENT_UPDATE: return StoreInstrumentUpdate(message, length, *db);
+    case TC_SECURITY_STATUS_UPDATE: return StoreSecurityStatusUpdate(message, length, *db);
+    case TC_ASSET_UPDATE: return StoreAssetUpdate(message, length, *db, m_Session);
+    case TC_INDEX_MAP_UPDATE: return StoreIndexMapUpdate(message, length, *db);
+    default: return -1;
+    }
+}
+
+int CAppLogonHelperLink::GetLoggedOnMarketCount() { return m_Session.GetLoggedOnMarketCount(); }
+
+void CAppLogonHelperLink::SetHostTime(int32_t exchangeTime) { GetSysTime().SetHostTime(exchangeTime); }
+
+void CAppLogonHelperLink::SetMessageStreams(int multiStream, int streamsLeft) {
+    if (onMessageStreams) onMessageStreams(multiStream, streamsLeft);
+}
+
+void CAppLogonHelperLink::AddHoliday(int32_t date) {
+    CUtility& u = m_Session.GetUtility();
+    u.HolidayList.push_back(date);
+    u.HolidayListReceived = 1;
+}
+
+void CAppLogonHelperLink::SetCurrentMarket(int market) { CUtility::SetCurrentMarket(static_cast<int16_t>(market)); }
+
+void CAppLogonHelperLink::SendToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* main = m_Session.GetMainFrame()) main->SendMessage(message, wParam, lParam);
+}
+
+void CAppLogonHelperLink::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* main = m_Session.GetMainFrame()) main->PostMessage(message, wParam, lParam);
+}
+
+void CAppLogonHelperLink::PostToConnectionWindow(int slot, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* w = m_Session.GetConnectionWindow(slot); w != nullptr && ::IsWindow(w->GetSafeHwnd()))
+        w->PostMessage(message, wParam, lParam);
+}
+
+void CAppLogonHelperLink::ShowErrorBox(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); }
+
+void CAppLogonHelperLink::ForwardToOrderHelper(int16_t code, const uint8_t* message, int length) {
+    if (onOrderHelperMessage) onOrderHelperMessage(code, message, length);
+}

@@ -1,0 +1,59 @@
+// The running program's logon-helper link: the session object, its
+// utility object, the local database and the host settings. What lies above
+// the host connection (the message download's stream values, the order and
+// trade helper) comes in through the two hooks the program's wiring sets.
+#pragma once
+
+#include <functional>
+
+#include "host/CLogonHelperLink.h"
+
+class CAppSession;
+
+class CAppLogonHelperLink : public CLogonHelperLink {
+public:
+    explicit CAppLogonHelperLink(CAppSession& session) : m_Session(session) {}
+
+    std::function<void(int multiStream, int streamsLeft)> onMessageStreams;
+    std::function<void(int16_t code, const uint8_t* message, int length)> onOrderHelperMessage;
+
+    CMarketSession& Session() override;
+    int PostToHost(int slot, int sendMode, const void* message, size_t length) override;
+    std::string GetSetting(const std::string& name) override;
+    void SetRegistryValue(const std::string& name, const std::string& value) override;
+    int32_t ProgramVersion() override;
+    int32_t SecondVersion() override;
+    int OpenCommonDBOnAllThreads() override;
+    int OpenIndividualDBOnAllThreads() override;
+    int OpenAndInitializeIdvDb() override;
+    int32_t GetPortfUpdateTime() override;
+    int32_t ReadUserStatusDate() override;
+    int32_t GetLatestContractUpdateTime() override;
+    int32_t GetPrecedingParticipant() override;
+    int32_t GetPrecedingInstrument() override;
+    int32_t GetLatestAssetUpdateTime() override;
+    int RefreshDatabases() override;
+    int IsRefreshDone() override { return m_RefreshDone; }
+    int InitialiseDBStatus(int32_t userStatusDate, int32_t hostDatabaseDate) override;
+    int StoreDatabaseDate(int32_t hostDatabaseDate) override;
+    int UpdateAllSecurityStatus(int16_t status) override;
+    int IsIndexInfoConsistent() override;
+    int ApplyUpdate(int16_t code, uint8_t* message, int length) override;
+    int GetLoggedOnMarketCount() override;
+    void SetHostTime(int32_t exchangeTime) override;
+    void SetIndexInconsistent() override { m_IndexInconsistent[0] = m_IndexInconsistent[1] = 1; }
+    int IsIndexInconsistent() override { return m_IndexInconsistent[0]; }
+    void SetMessageStreams(int multiStream, int streamsLeft) override;
+    void AddHoliday(int32_t date) override;
+    void SetCurrentMarket(int market) override;
+    void SendToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostToConnectionWindow(int slot, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowErrorBox(const std::string& text) override;
+    void ForwardToOrderHelper(int16_t code, const uint8_t* message, int length) override;
+
+private:
+    CAppSession& m_Session;
+    int m_RefreshDone = 0;  // once per run
+    int m_IndexInconsistent[2] = {0, 0};
+};
