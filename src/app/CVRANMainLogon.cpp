@@ -415,6 +415,17 @@ LRESULT CVRANMain::OnCloseThreadDB(WPARAM marketParam, LPARAM) {
 
 // ---- Toolbar -------------------------------------------------------------------
 
+namespace {
+// The frame's toolbar goes with its window.
+class CMainToolBar : public CToolBar {
+protected:
+    void PostNcDestroy() override {
+        CToolBar::PostNcDestroy();
+        delete this;
+    }
+};
+}  // namespace
+
 int CVRANMain::CreateToolBar() {
     static const std::vector<UINT> kButtons = {7002, 7003, 7004, 7006, 7007, 0,     7008,  7009,  7010,  7011,
                                                0,    7012, 7013, 7014, 7015, 0,     7016,  7017,  7018,  7019,
@@ -424,7 +435,7 @@ int CVRANMain::CreateToolBar() {
         return true;
     }();
     (void)registered;
-    auto* bar = new CToolBar;
+    auto* bar = new CMainToolBar;
     if (!bar->CreateEx(this, 0, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), ID_VIEW_TOOLBAR) ||
         !bar->LoadToolBar(128)) {
         delete bar;
