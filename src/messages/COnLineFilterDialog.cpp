@@ -8,6 +8,7 @@
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "messages/CMessageServer.h"
+#include "messages/COnLineFilterWnd.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 
@@ -186,4 +187,11 @@ void COnLineFilterDialog::SaveFilter(int16_t userId) {
         for (int m = 0; m < 2; ++m) registry.SetOnlineFilter(m, other->FlagText(m), other->m_Index, userMarket);
 }
 
-int COnLineFilterDialog::ShowFilterDialog(CWnd*) { return 0; }
+int16_t COnLineFilterDialog::LoggedOnUserId() const {
+    return int16_t(m_Session.GetMarketSession(m_Session.GetCurrentMarket()).m_UserId);
+}
+
+int COnLineFilterDialog::ShowFilterDialog(CWnd* parent) {
+    COnLineFilterWnd dialog(*this, parent);
+    return int(dialog.DoModal());
+}

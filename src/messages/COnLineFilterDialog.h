@@ -42,6 +42,7 @@ public:
     int GetNothingSelected(int market) const { return m_NothingSelected[market]; }
     int SlotOf(int market, const std::string& category) const;
     void SetPartner(COnLineFilterDialog* other) { m_pPartner = other; }
+    int16_t LoggedOnUserId() const;
 
 private:
     void LoadStoredSelection();

@@ -10,6 +10,12 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "messages/COnLineFilterDialog.h"
+#include "messages/COnLineFilterWnd.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Images.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
 #include "platform/registry/Registry.h"
 #include "platform/window/MessageBox.h"
 #include "test-support/TempFolder.h"
@@ -150,6 +156,46 @@ TEST_F(OnLineFilterTest, SavingWritesBothMarketsOfBothFiltersAndReadsBack) {
     EXPECT_EQ(Pane("SPD"), 0);
     EXPECT_TRUE(Accepts(0, "SPD"));
     EXPECT_TRUE(platform::MessageBoxService::Instance().Log().empty());
+}
+
+class OnLineFilterDialogTest : public OnLineFilterTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::controls::RegisterControls();
+    }
+};
+
+TEST_F(OnLineFilterDialogTest, TheDialogAppliesTheSelectionAndKeepsSysOutOfFilterOne) {
+    Make();
+    COnLineFilterWnd dialog(*filters[1], nullptr);
+    ASSERT_TRUE(dialog.Create(COnLineFilterWnd::IDD, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    std::string caption;
+    dialog.GetWindowText(caption);
+    EXPECT_EQ(caption, "Online Filter 2");
+    const int count = int(dialog.SendDlgItemMessage(COnLineFilterWnd::kCategoryList, LB_GETCOUNT));
+    EXPECT_EQ(count, 16);  // "ALL", the twelve CD categories and CM's AUC, AUI, LIS
+    dialog.OnSelectAll();
+    const int sys = int(dialog.SendDlgItemMessage(COnLineFilterWnd::kCategoryList, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                                  reinterpret_cast<LPARAM>("SYS")));
+    EXPECT_EQ(dialog.SendDlgItemMessage(COnLineFilterWnd::kCategoryList, LB_GETSEL, WPARAM(sys)), 0);
+    dialog.OnClearAll();
+    const int trd = int(dialog.SendDlgItemMessage(COnLineFilterWnd::kCategoryList, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                                  reinterpret_cast<LPARAM>("TRD")));
+    dialog.SendDlgItemMessage(COnLineFilterWnd::kCategoryList, LB_SETSEL, TRUE, trd);
+    dialog.OnApply();
+    EXPECT_EQ(Pane("TRD"), 1);
+    EXPECT_EQ(Pane("ORD"), 0);
+    std::string status;
+    dialog.GetDlgItemText(COnLineFilterWnd::kStatus, status);
+    EXPECT_EQ(status, "          Filter Applied ");
+    dialog.UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(dialog.GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("online_filter_147.png")));
+    dialog.DestroyWindow();
 }
 
 }  // namespace
