@@ -101,7 +101,7 @@ public:
     X(OnOrderMsg2073) X(OnOrderMsg2074) X(OnOrderMsg9002) X(OnAuctionOrderMsg2005)                              \
     X(OnAuctionOrderMsg2044) X(OnAuctionOrderMsg2071) X(OnAuctionOrderMsg2073) X(OnAuctionOrderMsg2077)           \
     X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2009) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
-    X(OnMassCancelReply) X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
+    X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
     X(FormatAuctionTradeModText3) X(OnMsg4508) X(OnMsg4509) X(StoreAuctionTrade) X(OnGiveUpMsg)                  \
@@ -130,6 +130,10 @@ public:
     void OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnMassCancelReply(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    static void FillQuickCancelHeader(HostMessage m, MSG_AREA_RECORD* record);
+    static const char* GetSystemCancelText(int error);
     void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
     void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
 #undef OT_EMPTY_ERROR_ENUM

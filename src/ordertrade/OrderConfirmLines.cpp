@@ -326,3 +326,96 @@ void COTHostHelperFOImpl::OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* r, c
 void COTHostHelperFOImpl::OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     WriteRequestedLine(m, r, line, "CAN REQUESTED", true);
 }
+
+const char* COTHostHelperFOImpl::GetSystemCancelText(int error) {
+    switch (error) {
+        case 16793: case 16794: return "Order entered has invalid data";
+        case 16795: return "Order Cancelled due to Voluntary Closeout.";
+        case 16796: return "Order Cancelled due to OI violation.";
+        default: return "Order Cancelled By System.";
+    }
+}
+
+void COTHostHelperFOImpl::FillQuickCancelHeader(HostMessage m, MSG_AREA_RECORD* record) {
+    record->message_time = msgarea::HeaderTime(m);
+    std::memcpy(record->category, "ORD", 4);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, m.data + 64, 10);
+    msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, m.data + 172, 5);
+    record->line_count = 2;
+}
+
+// The formatter's line of 2061 is the echo of the quick cancellation.
+void COTHostHelperFOImpl::OnMassCancelReply(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    OnQuickCancelEcho(m, record, line);
+}
+
+void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    if (m.length < sizeof(ORDER_REQUEST)) return;  // a short echo writes nothing past the header
+    uint8_t* d = m.data;
+    FillQuickCancelHeader(m, record);
+    Append(line, "Quick Order Cancel for ");
+    char buf[64];
+    const int16_t branch = Reverse16(d + 166);
+    if (branch != 0) {
+        std::snprintf(buf, sizeof buf, "Branch %d", branch);
+        Append(line, buf);
+    } else {
+        Append(line, "ALL Branches ");
+    }
+    const int32_t user = Reverse32(d + 168);
+    if (user != 0) {
+        std::snprintf(buf, sizeof buf, "User %d", static_cast<int>(user));
+        Append(line, buf);
+    } else {
+        Append(line, "ALL Users ");
+    }
+    const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
+    switch (Reverse16(d + 116)) {
+        case 8: case 2: Append(line, "ALL Books "); break;
+        case 1: Append(line, "RL"); break;
+        case 3: Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT" : "SL"); break;
+        case 4: Append(line, "Pro/Cli"); break;
+        case 5: Append(line, "Branch "); break;
+        case 6: Append(line, "ALL Users "); break;
+        case 7: Append(line, " ALL Securities "); break;
+        default: break;
+    }
+    if (d[64] == ' ') {
+        Append(line, " ALL Securities ");
+    } else {
+        char contract[32];
+        std::snprintf(contract, sizeof contract, "%s %s", UpToBlank(d + 58, 6).c_str(),
+                      UpToBlank(d + 64, 10).c_str());
+        std::string text = contract;
+        if (text.size() < 17) text.append(17 - text.size(), ' ');
+        Append(line, text);
+        char date[16] = {};
+        CUtility::ExchTimeToDateTimeText(Reverse32(d + 74), date, nullptr);
+        Append(line, date);
+        Append(line, "  ");
+        const int32_t strike = Reverse32(d + 78);
+        if (strike != -1) {
+            Append(line, PriceText(d + 64, strike));
+            AppendChar(line, ' ');
+        }
+        if (std::memcmp(d + 82, "XX", 2) != 0) {
+            Append(line, FieldString(d + 82, 2));
+            AppendChar(line, ' ');
+        }
+    }
+    const int16_t proClient = Reverse16(d + 214);
+    if (proClient == 2)
+        Append(line, "PRO ");
+    else if (proClient == 1)
+        Append(line, d[106] == ' ' ? "ALL CLI" : "CLI");
+    else
+        Append(line, "ALL Pro/Cli");
+    AppendChar(line, ' ');
+    if (proClient == 1 && d[106] != ' ' && std::memcmp(d + 106, "CLI", 3) != 0)
+        Append(line, std::string(reinterpret_cast<const char*>(d + 106), 10));
+    line = NextLine(record, line);
+    const int16_t side = Reverse16(d + 118);
+    Append(line, side == 1 ? "BUY" : side == 2 ? "SELL" : "ALL Buy/Sell");
+    Append(line, " Orders Requested.");
+    AppendChar(line, '\t');
+}

@@ -181,6 +181,46 @@ TEST_F(OrderLineTest, CancelEchoShowsTheRemainingAndTheSystemNote) {
                  "\t\tat 72.5000 IOC For 1234   DEM01 Remaining Quantity 40 Cancelled by System.\tCAN REQUESTED\t");
 }
 
+TEST_F(OrderLineTest, QuickCancelEcho) {
+    {
+        HostBytes all(2061, 0, 316);
+        all.Text(64, "          ");
+        all.Text(172, "DEM01");
+        all.Be16(116, 8);
+        all.Be16(214, 0);
+        all.Be16(118, 3);
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.lines[0], "P ");
+        helper.OnMassCancelReply(all.Message(), &r, r.lines[0]);
+        EXPECT_STREQ(r.lines[0], "P Quick Order Cancel for ALL Branches ALL Users ALL Books  ALL Securities ALL Pro/Cli ");
+        EXPECT_STREQ(r.lines[1], "\t\tALL Buy/Sell Orders Requested.\t");
+        EXPECT_EQ(r.line_count, 2);
+        EXPECT_STREQ(r.category, "ORD");
+        EXPECT_STREQ(r.member_id, "DEM01");
+        EXPECT_STREQ(r.symbol, "");
+    }
+    {
+        Confirmation one(2061);
+        one.Be16(166, 3);
+        one.Be32(168, 1234);
+        one.Be16(116, 3);
+        one.Flags(kOrderFlagMarketIfTouched);
+        one.Be16(214, 1);
+        one.Text(106, "ACC9      ");
+        one.Be16(118, 2);
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.lines[0], "P ");
+        helper.OnMassCancelReply(one.Message(), &r, r.lines[0]);
+        EXPECT_STREQ(r.lines[0],
+                     "P Quick Order Cancel for Branch 3User 1234MTFUTCUR USDINR    27DEC2026  CLI ACC9      ");
+        EXPECT_STREQ(r.lines[1], "\t\tSELL Orders Requested.\t");
+        EXPECT_STREQ(r.symbol, "USDINR");
+    }
+    EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(16795), "Order Cancelled due to Voluntary Closeout.");
+    EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(16794), "Order entered has invalid data");
+    EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(1), "Order Cancelled By System.");
+}
+
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {
     Confirmation c(2001);
     c.Be16(214, 1);
