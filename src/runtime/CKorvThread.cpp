@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/WindowMessages.h"
+#include "platform/sys/CrashDump.h"
 #include "runtime/CUtility.h"
 #include "runtime/SessionLink.h"
 
@@ -31,6 +32,8 @@ CKorvThread::CKorvThread() = default;
 CKorvThread::CKorvThread(int threadNumber) : m_nThreadNumber(threadNumber), m_ThreadWnd(threadNumber) {}
 
 BOOL CKorvThread::InitInstance() {
+    // A stack overflow on this thread still writes its crash dump.
+    platform::PrepareCrashStackForThisThread();
     CSessionLink* link = GetSessionLink();
     if (link) link->SetThreadId(m_nThreadNumber, GetCurrentThreadId());
     CWnd* frame = link ? link->GetMainFrame() : nullptr;
