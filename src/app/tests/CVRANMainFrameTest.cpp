@@ -140,3 +140,40 @@ TEST(ShellKeys, ModifiersAsOfTheKeyMessage) {
 }
 
 }  // namespace
+
+#include "common/WindowMessages.h"
+
+namespace {
+
+// A failed logon closes only its market; a host that cannot be reached while
+// CD's logon is pending closes CD the same way and answers 1.
+TEST(CVRANMainFrame, ConnectionClosedDuringLogonKeepsTheOtherMarket) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::controls::RegisterControls();
+    CAppSession session;
+    auto* frame = new CVRANMain;
+    session.SetMainFrame(frame);
+    ASSERT_TRUE(frame->Create(nullptr, "VRAN-FXD", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr));
+    session.GetMarketSession(0).m_LoggedOn.store(1);
+    session.GetMarketSession(1).m_LoggedOn.store(1);
+    session.m_LogonInProgress = 1;
+    EXPECT_EQ(frame->SendMessage(WM_CLOSE_CONNECTION, 1, 0), 0);
+    EXPECT_EQ(session.GetMarketSession(0).m_LoggedOn.load(), 1);
+    EXPECT_EQ(session.GetMarketSession(1).m_LoggedOn.load(), 0);
+
+    session.GetMarketSession(1).m_LoggedOn.store(1);
+    session.GetMarketSession(1).m_LogonInProgress.store(1);
+    EXPECT_EQ(frame->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0), 1);
+    EXPECT_EQ(session.GetMarketSession(1).m_LoggedOn.load(), 0);
+    EXPECT_EQ(session.GetMarketSession(0).m_LoggedOn.load(), 1);
+    session.GetMarketSession(1).m_LogonInProgress.store(0);
+    EXPECT_EQ(frame->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0), 1);  // nothing pending: nothing closes
+    EXPECT_EQ(session.GetMarketSession(0).m_LoggedOn.load(), 1);
+
+    session.GetMarketSession(0).m_LoggedOn.store(0);
+    frame->StopUIThreads();
+    frame->DestroyWindow();
+    testsupport::PumpPending();
+}
+
+}  // namespace
