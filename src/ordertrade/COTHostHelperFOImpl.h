@@ -98,7 +98,7 @@ public:
 
 // The line operations still without their own file.
 #define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
-    X(OnOrderMsg2073) X(OnOrderMsg2074) X(OnOrderMsg9002) X(OnAuctionOrderMsg2005)                              \
+    X(OnAuctionOrderMsg2005)                              \
     X(OnAuctionOrderMsg2044) X(OnAuctionOrderMsg2071) X(OnAuctionOrderMsg2073) X(OnAuctionOrderMsg2077)           \
     X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2009) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
     X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
@@ -130,6 +130,9 @@ public:
     void OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg2073(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnMassCancelReply(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* record, char* line);
     static void FillQuickCancelHeader(HostMessage m, MSG_AREA_RECORD* record);

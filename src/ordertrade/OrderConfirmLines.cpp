@@ -419,3 +419,16 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     Append(line, " Orders Requested.");
     AppendChar(line, '\t');
 }
+
+// The confirmations that the local record steps follow; the line is written
+// whatever the step did.
+void COTHostHelperFOImpl::OnOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, "CONFIRMED", false);
+}
+void COTHostHelperFOImpl::OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    const bool byExchange = m.length > 46 && m.data[46] == 'C';
+    WriteRequestedLine(m, r, line, byExchange ? "Order Modified by Exchange." : "Order Modified by Trader.", false);
+}
+void COTHostHelperFOImpl::OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteRequestedLine(m, r, line, GetSystemCancelText(HeaderError(m)), true);
+}

@@ -181,6 +181,25 @@ TEST_F(OrderLineTest, CancelEchoShowsTheRemainingAndTheSystemNote) {
                  "\t\tat 72.5000 IOC For 1234   DEM01 Remaining Quantity 40 Cancelled by System.\tCAN REQUESTED\t");
 }
 
+TEST_F(OrderLineTest, ConfirmationTails) {
+    Confirmation confirmed(2073);
+    MSG_AREA_RECORD r = Run(confirmed, &COTHostHelperFOImpl::OnOrderMsg2073);
+    EXPECT_STREQ(r.lines[1], "\t\tat 72.5000 DAY For 1234   DEM01 CONFIRMED\t");
+    for (char by : {'C', 'T'}) {
+        Confirmation modified(2074);
+        modified.bytes[46] = uint8_t(by);
+        r = Run(modified, &COTHostHelperFOImpl::OnOrderMsg2074);
+        EXPECT_STREQ(r.lines[1], by == 'C' ? "\t\tat 72.5000 DAY For 1234   DEM01 Order Modified by Exchange.\t"
+                                           : "\t\tat 72.5000 DAY For 1234   DEM01 Order Modified by Trader.\t");
+    }
+    Confirmation cancelled(9002, 16796);
+    cancelled.Be32(128, 60);
+    r = Run(cancelled, &COTHostHelperFOImpl::OnOrderMsg9002);
+    EXPECT_STREQ(r.lines[0], "P ORDER 1100000000000777   O U  BUY  60  FUTCUR USDINR     27DEC2026  N   ");
+    EXPECT_STREQ(r.lines[1], "\t\tat 72.5000 DAY For 1234   DEM01 Order Cancelled due to OI violation.\t");
+    EXPECT_EQ(r.line_count, 2);
+}
+
 TEST_F(OrderLineTest, QuickCancelEcho) {
     {
         HostBytes all(2061, 0, 316);
