@@ -63,8 +63,7 @@ HFONT CAppSession::GetFont(int /*entry*/) const { return nullptr; }
 
 int CAppSession::StoreScreenSize(int market) { return userlayout::StoreScreenSize(market); }
 
-// Stores nothing yet and answers 1 for every action, as the settings code does.
-int CAppSession::StoreUserSettings(int /*market*/, int /*action*/) { return 1; }
+int CAppSession::StoreUserSettings(int market, int action) { return userlayout::StoreUserSettings(market, action); }
 
 int CAppSession::CheckUserRights(int kind) const {
     CKORVEXApp* app = GetKorvexApp();

@@ -4,6 +4,9 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "platform/framework/ControlBar.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
@@ -126,6 +129,46 @@ int StoreScreenSize(int market) {
     CAppRegistry registry;
     if (registry.SetUserValue("SM_CXSCREEN", std::to_string(::GetSystemMetrics(SM_CXSCREEN)), market) != 1) return 0;
     return registry.SetUserValue("SM_CYSCREEN", std::to_string(::GetSystemMetrics(SM_CYSCREEN)), market) == 1 ? 1 : 0;
+}
+
+namespace {
+CToolBar* MainToolBar() {
+    CAppSession* s = GetAppSession();
+    auto* frame = s ? dynamic_cast<CFrameWnd*>(s->GetMainFrame()) : nullptr;
+    return frame ? dynamic_cast<CToolBar*>(frame->GetControlBar(ID_VIEW_TOOLBAR)) : nullptr;
+}
+}  // namespace
+
+int WriteToolbarMenuFlags(int market) {
+    CAppSession* s = GetAppSession();
+    CToolBar* bar = MainToolBar();
+    const bool shown = bar && bar->GetSafeHwnd() && bar->IsVisible();
+    CAppRegistry registry;
+    registry.SetUserValue("Toolbar", shown ? "1" : "0", market);
+    return registry.SetUserValue("Menu", std::to_string(s ? s->m_MenuShown : 0), market);
+}
+
+void WriteToolbarSettings(int market) {
+    CToolBar* bar = MainToolBar();
+    if (!bar || !bar->GetSafeHwnd()) return;
+    std::vector<TOOL_ITEM> items;
+    for (const CToolBar::Button& b : bar->Buttons()) items.push_back(TOOL_ITEM{static_cast<int>(b.id), false});
+    RECT r{};
+    bar->GetWindowRect(&r);
+    // The bar is always docked on this platform: the top is negated.
+    const std::string pos = std::to_string(-r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) +
+                            "," + std::to_string(r.right);
+    CAppRegistry registry;
+    if (registry.SetUserValue("ToolButtons", FormatToolButtons(items), market) != 1 ||
+        registry.SetUserValue("ToolPos", pos, market) != 1)
+        AfxMessageBox("Couldn't store toolbar settings!", MB_OK);
+}
+
+int StoreUserSettings(int market, int action) {
+    if (action != 1 && action != 2 && action != 4 && action != 6) return 1;
+    WriteToolbarMenuFlags(market);
+    WriteToolbarSettings(market);
+    return 1;
 }
 
 }  // namespace userlayout

@@ -47,4 +47,13 @@ float ScaleFor(int size, const std::string& stored, int fallback);
 int LoadStandardTheme(int market);
 int StoreScreenSize(int market);
 
+// "Toolbar" = 1 when the main frame's toolbar is shown, then "Menu" = the
+// menu-shown flag; the result of the Menu write.
+int WriteToolbarMenuFlags(int market);
+// "ToolButtons" and "ToolPos" of the main frame's toolbar; a failed write
+// shows "Couldn't store toolbar settings!".
+void WriteToolbarSettings(int market);
+// The log-off store for actions 1, 2, 4 and 6; 1.
+int StoreUserSettings(int market, int action);
+
 }  // namespace userlayout

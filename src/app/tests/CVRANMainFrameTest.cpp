@@ -2,7 +2,11 @@
 
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "app/CAppRegistry.h"
 #include "app/ShellMenus.h"
+#include "app/UserLayout.h"
+#include "platform/registry/Registry.h"
+#include "test-support/TempFolder.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Menu.h"
 #include "platform/display/Display.h"
@@ -45,6 +49,21 @@ TEST(CVRANMainFrame, MenuAndToolbarAfterLogon) {
     EXPECT_EQ(bar->GetItemID(28), 7026u);
     EXPECT_TRUE(frame->IsToolBarShown());
     EXPECT_TRUE(platform::display::SaveWindowPng(frame->GetSafeHwnd(), testsupport::OutputPath("after_logon.png")));
+
+    // The log-off store writes the toolbar and menu flags and the layout.
+    testsupport::TempFolder registryFolder;
+    const std::string savedRegistry = platform::RegistryFolder();
+    platform::SetRegistryFolder(registryFolder.path);
+    EXPECT_EQ(userlayout::StoreUserSettings(1, 1), 1);
+    std::string toolbar, menuFlag, buttons;
+    CAppRegistry registry;
+    registry.GetUserValue("Toolbar", toolbar, 1);
+    registry.GetUserValue("Menu", menuFlag, 1);
+    registry.GetUserValue("ToolButtons", buttons, 1);
+    EXPECT_EQ(toolbar, "1");
+    EXPECT_EQ(menuFlag, "1");
+    EXPECT_EQ(buttons.substr(0, 25), "7002,7003,7004,7006,7007,");
+    platform::SetRegistryFolder(savedRegistry);
 
     frame->ShowMenuBar(false);
     EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
