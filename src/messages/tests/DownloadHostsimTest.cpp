@@ -43,7 +43,7 @@ protected:
         MessageServerTest::TearDown();
     }
 
-    hosttest::HostSim sim{"assume_logon = 1001\nstreams = 3\n"};
+    hosttest::HostSim sim{"assume_logon = 1001\nstreams = 3\ndownload_inclusive = yes\n"};
     hosttest::FakeSettings settings;
     hosttest::FakeServices services;
     hosttest::RecordingWnd mainFrame;
@@ -60,7 +60,7 @@ TEST_F(DownloadHostsim, ThreeStreamsAreDownloadedAndOnlyTheLastEndEndsIt) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }, 20000));
     EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
     for (int s = 1; s <= 3; ++s)
-        EXPECT_EQ(sim.CountInLog("download of stream " + std::to_string(s) + " after 500"), 1) << sim.Log();
+        EXPECT_EQ(sim.CountInLog("download of stream " + std::to_string(s) + " from 500"), 1) << sim.Log();
     std::vector<int> streams;
     for (auto& [record, market] : db.addedLocked) {
         EXPECT_EQ(market, 1);
@@ -68,6 +68,24 @@ TEST_F(DownloadHostsim, ThreeStreamsAreDownloadedAndOnlyTheLastEndEndsIt) {
     }
     for (int s = 1; s <= 3; ++s) EXPECT_NE(std::find(streams.begin(), streams.end(), s), streams.end()) << s;
     for (auto& pane : panes) EXPECT_EQ(pane.ringShows, 1);
+}
+
+TEST_F(DownloadHostsim, ASecondDownloadStoresNoDuplicateOfItsStartMessage) {
+    for (int s = 1; s <= 3; ++s) ASSERT_EQ(sim.Command("history " + std::to_string(s) + " kept").substr(0, 2), "ok");
+    Streams(3, true);
+    view->ShowView(0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }, 20000));
+    ASSERT_EQ(db.addedLocked.size(), 3u);
+    // The next logon starts each stream from what is stored; the host sends that message again.
+    for (auto& [record, market] : db.addedLocked)
+        db.lastByStream[record.stream] = (uint64_t(record.host_sequence_high) << 32) | record.host_sequence_low;
+    SetDownloadPoint(1);
+    Streams(3, true);
+    view->ShowView(0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }, 20000));
+    EXPECT_EQ(sim.CountInLog("download of stream 1"), 2);
+    EXPECT_EQ(sim.CountInLog(": 1 messages"), 6) << sim.Log();  // each start message came again
+    EXPECT_EQ(db.addedLocked.size(), 3u);
 }
 
 }  // namespace
