@@ -8,6 +8,7 @@
 
 #include "HostTestSupport.h"
 #include "LogonTestSupport.h"
+#include "app/CAppSession.h"
 #include "common/WindowMessages.h"
 #include "host/CLogon.h"
 #include "platform/controls/Controls.h"
@@ -74,6 +75,7 @@ protected:
     std::string Status() const { return view->GetStatusText(); }
     size_t Sent() const { return link.posts.size(); }
 
+    CAppSession session;  // the pooled buffers of the replies
     FakeSettings hostSettings;
     FakeLogonLink link;
     std::unique_ptr<CLogon> view;
