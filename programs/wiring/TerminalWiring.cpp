@@ -7,6 +7,8 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/ShellPieces.h"
+#include "host/CAppLogonHelperLink.h"
+#include "host/CLogon.h"
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
@@ -14,6 +16,7 @@
 #include "messages/CMessageWindow.h"
 #include "messages/COnLineFilterDialog.h"
 #include "messages/CMsgServerTH.h"
+#include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
@@ -73,6 +76,20 @@ void InstallTerminalPieces() {
         if (!s) return nullptr;
         return std::make_unique<COnLineFilterDialog>(index, *s, s->m_pDatabase);
     });
+    // The logon view, and its helper's way to the session, the database and the
+    // host; the message download's stream values come back through a hook,
+    // since the host connection lies below the message server.
+    static std::unique_ptr<CAppLogonHelperLink> logonLink;
+    if (CAppSession* s = GetAppSession()) {
+        auto link = std::make_unique<CAppLogonHelperLink>(*s);
+        link->onMessageStreams = [](int multiStream, int streamsLeft) {
+            g_MultiStreamDownload = multiStream;
+            g_MsgStreamsLeft = streamsLeft;
+        };
+        CLogon::SetHelperLink(link.get());
+        logonLink = std::move(link);
+        shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
+    }
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
