@@ -28,6 +28,16 @@ namespace wiring {
 
 namespace {
 
+// The hidden print view's window ends with the frame; the object goes with it,
+// and the session forgets it first.
+class CHiddenPrintView : public CWnd {
+protected:
+    void PostNcDestroy() override {
+        if (CAppSession* s = GetAppSession(); s && s->m_pPrintView == this) s->m_pPrintView = nullptr;
+        delete this;
+    }
+};
+
 // The host connection's settings, answered from the two configuration records
 // and the default profile.
 class ConfigHostSettings : public CHostSettings {
@@ -122,12 +132,11 @@ void InstallTerminalPieces() {
     // The hidden print view until printing is built: a never-visible child
     // with the view's text and id, so the frame's print command finds it.
     p.createPrintView = [](CWnd* frame) -> CWnd* {
-        auto* view = new CWnd;
+        auto* view = new CHiddenPrintView;
+        // A failed window deletes its object (PostNcDestroy).
         if (!view->CreateEx(0, AfxRegisterWndClass(0), "AnyWindowName", WS_CHILD, 0, 0, 0, 0, frame->GetSafeHwnd(),
-                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(0xE901)))) {
-            delete view;
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(0xE901))))
             return nullptr;
-        }
         return view;
     };
     p.fillRequest = [](CWnd* view, OT_INIT_INFO* info) {

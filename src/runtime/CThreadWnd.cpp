@@ -160,7 +160,6 @@ void CThreadWnd::CreateModeless(int kind) {
 LRESULT CThreadWnd::OnCreateThreadHandler(WPARAM kind, LPARAM) {
     CSessionLink* link = GetSessionLink();
     if (!link) return 0;
-    DWORD tid = GetCurrentThreadId();
     switch (static_cast<int>(kind)) {
     case kReqOfflineOrders:
     case kReqCloseoutOffline:
@@ -172,7 +171,7 @@ LRESULT CThreadWnd::OnCreateThreadHandler(WPARAM kind, LPARAM) {
         CWnd* ticker = ThreadObjectFactory::MakeHandler(kReqTicker);
         CreateHandlerWindow(ticker, "Ticker Thread Handler", kReqTicker, AfxRegisterWndClass(0));
         if (::IsWindow(ticker->GetSafeHwnd())) {
-            link->RegisterWindow(kKindTickerThrdHndlr, ticker, tid, 1);
+            Keep(kKindTickerThrdHndlr, ticker, 1);
         } else {
             AfxMessageBox(kThreadInitFailed, MB_OK);
             delete ticker;  // never registered anywhere
@@ -193,7 +192,7 @@ LRESULT CThreadWnd::OnCreateThreadHandler(WPARAM kind, LPARAM) {
         CWnd* handler = ThreadObjectFactory::MakeHandler(static_cast<int>(kind));
         CreateHandlerWindow(handler, "Thread Handler", static_cast<UINT>(kind), HiddenWindowClass());
         // Service windows stay out of the theme files.
-        link->RegisterWindow(static_cast<int>(kind), handler, tid, 0);
+        Keep(static_cast<int>(kind), handler, 0);
         break;
     }
     default:
@@ -207,6 +206,7 @@ LRESULT CThreadWnd::OnDestroyThreadWindow(WPARAM kind, LPARAM index) {
     if (!link) return 0;
     // Out of the registry first, so that nobody posts to it while it goes.
     CWnd* wnd = link->ReleaseRegistryEntry(static_cast<int>(kind), static_cast<int>(index));
+    std::erase_if(m_Kept, [wnd](const KeptObject& k) { return k.object == wnd; });
     if (wnd) {
         wnd->DestroyWindow();
         delete wnd;
@@ -236,7 +236,7 @@ LRESULT CThreadWnd::OnCreateThreadView(WPARAM, LPARAM record) {
     LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, info->background);
     view->CreateEx(0, cls, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, info->frame,
                    reinterpret_cast<HMENU>(static_cast<uintptr_t>(kFirstPaneId)));
-    link->RegisterWindow(info->kind, view, GetCurrentThreadId(), 1);
+    Keep(info->kind, view, 1);
     return 0;
 }
 
@@ -298,6 +298,30 @@ void CThreadWnd::OnNcDestroy() {
             CloseOwnDatabases(link);
             link->SetThread(m_nThreadNumber, nullptr);
         }
+        DeleteKeptObjects(link);
     }
     AfxEndThread(0, TRUE);
+}
+
+void CThreadWnd::Keep(int kind, CWnd* object, int shown) {
+    CSessionLink* link = GetSessionLink();
+    const int index = link->RegisterWindow(kind, object, GetCurrentThreadId(), shown);
+    m_Kept.push_back({kind, index, object});
+}
+
+void CThreadWnd::DeleteKeptObjects(CSessionLink* link) {
+    // The objects this thread made end with it: out of the registry first, so
+    // that nobody reaches them while they go, then their windows, then them.
+    std::vector<KeptObject> kept;
+    kept.swap(m_Kept);
+    for (const KeptObject& k : kept) {
+        // Removing an earlier entry moves later ones down, never up.
+        for (int i = k.index; i >= 0; --i) {
+            if (link->GetRegisteredWindow(k.kind, i) != k.object) continue;
+            link->ReleaseRegistryEntry(k.kind, i);
+            break;
+        }
+        if (::IsWindow(k.object->GetSafeHwnd())) k.object->DestroyWindow();
+        delete k.object;
+    }
 }

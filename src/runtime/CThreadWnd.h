@@ -4,6 +4,8 @@
 // thread when it is destroyed.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework/CWnd.h"
 #include "runtime/SessionLink.h"
 #include "runtime/ThreadObjectFactory.h"
@@ -43,4 +45,15 @@ private:
     void CreateModeless(int kind);
     // Closes the database contexts this thread still has open and clears its flags.
     void CloseOwnDatabases(CSessionLink* link);
+    // Registers an object this window made; it is deleted when the thread ends
+    // unless a destroy request took it first.
+    void Keep(int kind, CWnd* object, int shown);
+    void DeleteKeptObjects(CSessionLink* link);
+
+    struct KeptObject {
+        int kind;
+        int index;
+        CWnd* object;
+    };
+    std::vector<KeptObject> m_Kept;  // touched on this window's thread only
 };

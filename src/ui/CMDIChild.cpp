@@ -71,6 +71,9 @@ CMDIChild::~CMDIChild() {
             if (kind >= 0 && kind < kWindowKindCount) s->g_WindowList.Unregister(kind, m_pView);
         }
         delete m_pView;
+    } else if (m_pView) {
+        // A view of another thread is deleted there; it must not tell a frame that is gone.
+        m_pView->m_pFrame = nullptr;
     }
     m_pView = nullptr;
     delete m_pCreateInfo;

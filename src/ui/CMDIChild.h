@@ -74,6 +74,11 @@ public:
     void SetTitle(const std::string& t) { m_strTitle = t; }
     int GetWindowId() const { return m_nWindowId; }
     CMDIChildView* GetView() const { return m_pView; }
+    // The view's destruction notice: a view made on another thread is deleted
+    // there, and the frame must not keep its pointer.
+    void ForgetView(const CMDIChildView* view) {
+        if (m_pView == view) m_pView = nullptr;
+    }
     CKXTabCtrl* GetTabCtrl() const { return m_pTabCtrl; }
     CScrollBar* GetTabScrollBar() const { return m_pTabScroll; }
     CGEdit* GetTitleEdit() const { return m_pTitleEdit; }

@@ -30,6 +30,7 @@ CMDIChildView::CMDIChildView() : m_crTabBack(::GetSysColor(COLOR_BTNFACE)) {
 }
 
 CMDIChildView::~CMDIChildView() {
+    if (m_pFrame) m_pFrame->ForgetView(this);
     for (CWnd*& c : m_Controls) {
         delete c;
         c = nullptr;

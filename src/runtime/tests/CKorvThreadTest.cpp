@@ -51,10 +51,11 @@ protected:
         std::vector<std::shared_ptr<platform::ThreadExitState>> exits;
         for (int n = 1; n <= 6; ++n)
             if (CWinThread* t = link.GetThread(n)) exits.push_back(t->ExitState());
-        std::set<CWnd*> objects = Created();
         CKorvThread::StopThreads();
         for (auto& e : exits) EXPECT_TRUE(e->Wait(10000));
-        for (CWnd* o : objects) delete o;  // their windows went with their threads
+        // The registered handlers and views went with their threads; what is
+        // left (connections, modeless objects, the print handler) is ours.
+        for (CWnd* o : Created()) delete o;
         ThreadObjectFactory::Reset();
         frame->DestroyWindow();
         DeleteMemoryManager();

@@ -92,7 +92,7 @@ TEST_F(MdiFrame, ViewOfAWorkerThreadIsMadeThereThroughItsThreadWindow) {
     testsupport::PumpPending();
     CKorvThread::StopThreads();
     for (auto& e : exits) EXPECT_TRUE(e->Wait(10000));
-    delete v;  // the frame deletes only the views it made
+    // The view went with its thread; the frame had forgotten it.
     ThreadObjectFactory::Reset();
 }
 

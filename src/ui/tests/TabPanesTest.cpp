@@ -360,7 +360,7 @@ TEST_F(TabPanes, PicturesOfSlantedPanesWithAScrollBarBesideAWorkerThreadView) {
     testsupport::PumpPending();
     CKorvThread::StopThreads();
     for (auto& e : exits) EXPECT_TRUE(e->Wait(10000));
-    delete workerView;
+    // The worker view went with its thread.
     ThreadObjectFactory::Reset();
 }
 
