@@ -293,21 +293,31 @@ TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
         if (::send(call.Fd(), answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size()))
             peerOk = false;
         session.ConsumeOutput(answer.size());
+        // The test releases this side after its own bounded waits (the call
+        // coming up, then the clear timer), so this bound outlasts both.
         std::unique_lock lock(m);
-        if (!cv.wait_for(lock, std::chrono::milliseconds(kWait), [&] { return released; })) peerOk = false;
+        if (!cv.wait_for(lock, std::chrono::milliseconds(3 * kWait), [&] { return released; })) peerOk = false;
         lock.unlock();
         std::vector<uint8_t> got;
         if (call.Receive(got, kWait) != -1) peerOk = false;  // the clear request, then the end
     });
+    auto release = [&] {
+        {
+            std::lock_guard lock(m);
+            released = true;
+        }
+        cv.notify_all();
+    };
+    // A failed assertion below still lets the peer go at once.
+    struct Releaser {
+        std::function<void()> go;
+        ~Releaser() { go(); }
+    } releaser{release};
     int id = CallUp();
     PostReceive(id, 512);
     ASSERT_EQ(ClearCall(id, nullptr, 255, window.Handle()), 0);
     EXPECT_TRUE(PumpUntil([] { return OpenCallCount() == 0; }, kWait));
-    {
-        std::lock_guard lock(m);
-        released = true;
-    }
-    cv.notify_all();
+    release();
     X25Completion c;
     EXPECT_EQ(FetchCompletion(static_cast<WPARAM>(id), 0, &c), -1) << "nothing more is reported";
 }
