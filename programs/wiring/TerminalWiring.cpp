@@ -18,6 +18,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
 #include "ui/CMDIChild.h"
@@ -77,6 +78,8 @@ void InstallHeadlessBoxEcho() {
 }
 
 void InstallTerminalPieces() {
+    // The views' edits, labels and buttons are these window classes.
+    platform::controls::RegisterControls();
     static ConfigHostSettings hostSettings;
     SetHostSettings(&hostSettings);
     RegisterHostConnectionCreators();

@@ -110,6 +110,17 @@ int CAppRegistry::ReadAppSettings() {
     }
     s->m_StreamRoles[0] = 'P';
     s->m_StreamRoles[1] = 'S';
+    // The broadcast thread picks its streams from these when it makes the
+    // feed's window; without them no feed starts and no logon view opens.
+    {
+        const CONNECTION_SETTINGS& c = s->GetConfig(1).m_Current;
+        BROADCAST_SETTINGS b = s->GetBroadcastSettings();
+        b.primaryProtocol = CConfig::Field(c.PrimaryMarketProtocol);
+        b.secondaryProtocol = CConfig::Field(c.SecondaryMarketProtocol);
+        b.primaryCallDataUdp = CConfig::Field(c.PrimaryMarketCallDataUDP);
+        b.secondaryCallDataUdp = CConfig::Field(c.SecondaryMarketCallDataUDP);
+        s->SetBroadcastSettings(b);
+    }
     return 1;
 }
 

@@ -1,0 +1,115 @@
+// A dealer logs on: the real terminal, in-process, against the host simulator
+// on free loopback ports. The logon view is filled in and confirmed as a dealer
+// does it; the frame gets the end of logon and the message window the
+// download's lines.
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/CVRANMain.h"
+#include "demosetup/DemoSettings.h"
+#include "harness/TerminalHarness.h"
+#include "host/CLogon.h"
+#include "messages/CMessageWindow.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CRegistry.h"
+#include "test-support/Pump.h"
+
+namespace {
+
+using testsupport::PumpUntil;
+
+std::string BoxTexts() {
+    std::string all;
+    for (const std::string& t : platform::MessageBoxService::Instance().Texts()) all += "[" + t + "] ";
+    return all;
+}
+
+template <class T>
+T* FindView(CAppSession& s, int kind) {
+    for (int i = 0; i < 4; ++i)
+        if (auto* v = dynamic_cast<T*>(s.GetRegisteredWindow(kind, i))) return v;
+    return nullptr;
+}
+
+std::string TextOf(CWnd* w) {
+    char text[64] = {};
+    if (w) ::GetWindowText(w->GetSafeHwnd(), text, sizeof text);
+    return text;
+}
+
+// The terminal configured with the demo profile, pointed at a simulator on
+// free ports, started, with its logon view up.
+class LogonEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.Running());
+        demosetup::DemoPorts ports;
+        ports.interactivePort = std::to_string(sim.Port());
+        ports.broadcastPort = std::to_string(hosttest::FreeUdpPort());
+        ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
+        {
+            // The logon cipher's key file is the simulator's.
+            CRegistry profile;
+            ASSERT_EQ(profile.Open(HKEY_CURRENT_USER,
+                                   std::string(CAppRegistry::kRootPath) + "\\Application Settings", "DEMO", 1),
+                      1);
+            profile.WriteString("LogonKeyFile", HOSTSIM_CONFIG_DIR "/test-logon-keys.conf");
+        }
+        ASSERT_TRUE(t.Start()) << BoxTexts();
+        CAppSession& s = t.Session();
+        // The broadcast feed's start opens the logon view.
+        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000))
+            << "broadcast started " << s.m_BroadcastStarted[1] << ", logon view opened " << s.m_LogonViewOpened
+            << "; boxes: " << BoxTexts();
+    }
+    // The dealer types user, member and password and confirms.
+    void LogOnAsTheDemoDealer() {
+        logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
+        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+        logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
+        logon->OnControlEnter(CLogon::kConfirm, 0);
+    }
+
+    hosttest::HostSim sim;
+    harness::TerminalHarness t;
+    CLogon* logon = nullptr;
+};
+
+TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
+    for (int c : {CLogon::kMarket, CLogon::kUserId, CLogon::kMemberId, CLogon::kPassword, CLogon::kNewPassword,
+                  CLogon::kConfirm, CLogon::kCancel, CLogon::kExit})
+        ASSERT_NE(logon->GetCtrl(c), nullptr) << c;
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kMarket)), "CD");
+    EXPECT_FALSE(t.SaveFramePng("e2e_logon_view.png").empty());
+
+    LogOnAsTheDemoDealer();
+    EXPECT_TRUE(logon->IsTimerRunning());
+    ASSERT_TRUE(PumpUntil([&] { return sim.LogContains("user 1001 logged on"); }, 15000)) << sim.Log();
+    EXPECT_FALSE(t.SaveFramePng("e2e_logon_sent.png").empty());
+}
+
+// Where the logon stops today: the 2301 reply does not reach the logon view,
+// whose 30 s timer then shows the connection text. Enable once it does.
+TEST_F(LogonEndToEnd, DISABLED_TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    const bool loggedOn = PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000);
+    EXPECT_FALSE(t.SaveFramePng("e2e_after_logon.png").empty());
+    ASSERT_TRUE(loggedOn) << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(s.GetLoggedOnMarketCount(), 1);
+
+    CMessageWindow* messages = nullptr;
+    const bool filled = PumpUntil(
+        [&] {
+            messages = FindView<CMessageWindow>(s, 4);
+            return messages && !messages->GetShownLines().empty();
+        },
+        30000);
+    EXPECT_FALSE(t.SaveFramePng("e2e_messages.png").empty());
+    ASSERT_TRUE(filled) << "message window " << (messages ? "open, empty" : "not open") << "; boxes: " << BoxTexts();
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+}  // namespace
