@@ -87,11 +87,19 @@ TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
     LogOnAsTheDemoDealer();
     EXPECT_TRUE(logon->IsTimerRunning());
     ASSERT_TRUE(PumpUntil([&] { return sim.LogContains("user 1001 logged on"); }, 15000)) << sim.Log();
+    // The host's reply reaches the view and is deciphered and stored.
+    CMarketSession& market = t.Session().GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return market.m_UserId == 1001; }, 15000));
+    EXPECT_STREQ(market.m_MemberId, "DEM01");
+    EXPECT_EQ(market.m_UserType, 0);
+    EXPECT_GT(market.m_LogonTime, 0);
     EXPECT_FALSE(t.SaveFramePng("e2e_logon_sent.png").empty());
 }
 
-// Where the logon stops today: the 2301 reply does not reach the logon view,
-// whose 30 s timer then shows the connection text. Enable once it does.
+// Where the logon stops today: after the accepted reply the helper opens the
+// databases on every thread, and the session's per-thread database contexts
+// do not open yet, so no system status request goes out and the view's 30 s
+// timer shows the connection text. Enable once they open.
 TEST_F(LogonEndToEnd, DISABLED_TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     CAppSession& s = t.Session();
     LogOnAsTheDemoDealer();
