@@ -308,11 +308,15 @@ TEST_F(X25Fixture, ACallWeClearedClosesWhenThePeerNeverConfirms) {
         }
         cv.notify_all();
     };
-    // A failed assertion below still lets the peer go at once.
+    // The peer uses this body's locals: it is released and joined before they
+    // go, on every way out (a failed assertion too).
     struct Releaser {
         std::function<void()> go;
         ~Releaser() { go(); }
-    } releaser{release};
+    } releaser{[&] {
+        release();
+        if (peer.joinable()) peer.join();
+    }};
     int id = CallUp();
     PostReceive(id, 512);
     ASSERT_EQ(ClearCall(id, nullptr, 255, window.Handle()), 0);
