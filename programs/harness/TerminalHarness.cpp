@@ -47,7 +47,7 @@ bool TerminalHarness::Configure() { return demosetup::WriteDemoSettings() == 1; 
 int TerminalHarness::Start() {
     guard_ = std::make_unique<platform::NamedMutex>("XFNARVXWQ");
     app_ = std::make_unique<CKORVEXApp>(guard_->LastError());
-    wiring::InstallTerminalPieces();
+    wiring::InstallTerminalWiring();
     started_ = true;
     return app_->InitInstance();
 }

@@ -59,7 +59,7 @@ int main() {
     CAppSession session;
     platform::NamedMutex guard("XFNARVXWQ");
     CKORVEXApp app(guard.LastError());
-    wiring::InstallTerminalPieces();
+    wiring::InstallTerminalWiring();
     AfxWinMain();
     const int code = app.m_EndedEarly ? 1 : 0;
     pthread_kill(watcher.native_handle(), SIGUSR2);

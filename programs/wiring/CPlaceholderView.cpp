@@ -1,7 +1,7 @@
 #include "wiring/CPlaceholderView.h"
 
 #include "app/CAppSession.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/framework/WindowDCs.h"
 #include "ui/CMDIChild.h"

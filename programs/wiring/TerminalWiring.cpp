@@ -6,7 +6,7 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLogon.h"
 #include "host/CX25.h"
@@ -77,7 +77,7 @@ void InstallHeadlessBoxEcho() {
     platform::MessageBoxService::Instance().SetPresenter(&presenter);
 }
 
-void InstallTerminalPieces() {
+void InstallTerminalWiring() {
     // The views' edits, labels and buttons are these window classes.
     platform::controls::RegisterControls();
     static ConfigHostSettings hostSettings;
@@ -109,7 +109,7 @@ void InstallTerminalPieces() {
     features.messages = &GetMessageWindowsLink();
     SetRuntimeFeatures(features);
 
-    shell::Pieces& p = shell::GetPieces();
+    shell::Hooks& p = shell::GetHooks();
     p.makeChildFrame = [](WND_CREATE_INFO* info) -> CMDIChildWnd* {
         auto* frame = new CMDIChild;
         frame->SetCreateInfo(info);

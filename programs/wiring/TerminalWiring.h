@@ -6,7 +6,7 @@
 #pragma once
 
 namespace wiring {
-void InstallTerminalPieces();
+void InstallTerminalWiring();
 // Without a screen no one can press a drawn button: boxes take their default
 // answers and are echoed to stderr ("caption: text").
 void InstallHeadlessBoxEcho();

@@ -6,7 +6,7 @@
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "common/ContractSelection.h"
 #include "common/OtInitInfo.h"
 #include "platform/controls/Menu.h"
@@ -44,12 +44,12 @@ int KindOf(CWnd* view) {
 }
 
 int Fill(CWnd* view, OT_INIT_INFO* info) {
-    auto& fill = shell::GetPieces().fillRequest;
+    auto& fill = shell::GetHooks().fillRequest;
     return view && fill ? fill(view, info) : 0;
 }
 
 void SetFocusFlag(CWnd* view) {
-    if (auto& set = shell::GetPieces().setFocusFlag) set(view, 1);
+    if (auto& set = shell::GetHooks().setFocusFlag) set(view, 1);
 }
 
 class CTerminalCommandEnv : public CAppCommandEnv {
@@ -76,7 +76,7 @@ public:
         return logon && !CUtility::IsWindowShown(FrameOf(logon));
     }
     int GetSpreadHandOverFlag() override {
-        auto& get = shell::GetPieces().getSpreadHandOverFlag;
+        auto& get = shell::GetHooks().getSpreadHandOverFlag;
         return get ? get() : 0;
     }
     int GetFrameHeight(int kind) override {
@@ -159,15 +159,15 @@ public:
     }
     void RunDialog(UINT command) override {
         CAppSession* s = GetAppSession();
-        if (auto& show = shell::GetPieces().showCommandDialog) show(s ? s->GetMainFrame() : nullptr, command);
+        if (auto& show = shell::GetHooks().showCommandDialog) show(s ? s->GetMainFrame() : nullptr, command);
     }
     void ShowToolWindow(UINT command, int slot) override {
         CAppSession* s = GetAppSession();
-        if (auto& show = shell::GetPieces().showToolWindow) show(s ? s->GetMainFrame() : nullptr, command, slot);
+        if (auto& show = shell::GetHooks().showToolWindow) show(s ? s->GetMainFrame() : nullptr, command, slot);
     }
     void ShowSystemConfiguration() override {
         CAppSession* s = GetAppSession();
-        if (auto& show = shell::GetPieces().showSystemConfiguration) show(s ? s->GetMainFrame() : nullptr, 0);
+        if (auto& show = shell::GetHooks().showSystemConfiguration) show(s ? s->GetMainFrame() : nullptr, 0);
     }
     void OpenHelp() override {
         CAppSession* s = GetAppSession();

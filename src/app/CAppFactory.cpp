@@ -3,7 +3,7 @@
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "common/WndCreateInfo.h"
 #include "platform/gfx/GdiObjects.h"
@@ -150,7 +150,7 @@ CMDIChildWnd* CAppFactory::CreateLogon(bool flag) {
 
 void CAppFactory::AfterSteps(int kind, CMDIChildWnd* frame) {
     CAppSession* s = GetAppSession();
-    shell::Pieces& pieces = shell::GetPieces();
+    shell::Hooks& pieces = shell::GetHooks();
     auto hideService = [&] {
         frame->ShowWindow(SW_HIDE);
         s->g_WindowList.SetShown(kind, s->g_WindowList.Count(kind) - 1, 0);
@@ -202,7 +202,7 @@ CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
     CMDIChildWnd* frame = app->CreateMDIChild(129, info);
     if (!frame) return NewestFrame(7);
     const int position = s->g_WindowList.Count(7) - 1;
-    shell::Pieces& pieces = shell::GetPieces();
+    shell::Hooks& pieces = shell::GetHooks();
     const int panes = pieces.openMarketWatchPanes ? pieces.openMarketWatchPanes() : 0;
     if (panes > 0) {
         if (pieces.setFixedTabStrip) pieces.setFixedTabStrip(frame);

@@ -8,7 +8,7 @@
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
 #include "app/ShellMenus.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/LdbRuntimeReader.h"
 #include "platform/display/Keys.h"
@@ -136,7 +136,7 @@ BOOL CKORVEXApp::InitInstance() {
             return FALSE;
         }
     }
-    if (auto& read = shell::GetPieces().settingsRead) read();
+    if (auto& read = shell::GetHooks().settingsRead) read();
     // 7. The database engine on the CD log drive.
     const std::string logDrive = s->GetMarketProfile(1).logDrive;
     const std::string folder = (logDrive.empty() ? std::string(".") : logDrive + ":") + "\\VRANCDDB-QWX\\";
@@ -156,7 +156,7 @@ BOOL CKORVEXApp::InitInstance() {
     m_hAccelerators = LoadAccelerators(nullptr, kLoggedOffAccelerators);
     frame->m_hAccelTable = m_hAccelerators;
     // 11. The hidden print view.
-    if (auto& make = shell::GetPieces().createPrintView) s->m_pPrintView = make(frame);
+    if (auto& make = shell::GetHooks().createPrintView) s->m_pPrintView = make(frame);
     // 12. Shown maximised.
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
@@ -184,7 +184,7 @@ BOOL CKORVEXApp::PreTranslateMessage(MSG* msg) {
 }
 
 CMDIChildWnd* CKORVEXApp::CreateMDIChild(UINT resourceId, WND_CREATE_INFO* info) {
-    auto& make = shell::GetPieces().makeChildFrame;
+    auto& make = shell::GetHooks().makeChildFrame;
     CMDIChildWnd* frame = make ? make(info) : nullptr;
     if (!frame) {
         delete info;
@@ -200,7 +200,7 @@ CMDIChildWnd* CKORVEXApp::CreateMDIChild(UINT resourceId, WND_CREATE_INFO* info)
 
 void CKORVEXApp::ShowSystemConfiguration() {
     CAppSession* s = GetAppSession();
-    if (auto& show = shell::GetPieces().showSystemConfiguration) show(s ? s->GetMainFrame() : nullptr, 0);
+    if (auto& show = shell::GetHooks().showSystemConfiguration) show(s ? s->GetMainFrame() : nullptr, 0);
 }
 
 // ---- Menu commands ---------------------------------------------------------------

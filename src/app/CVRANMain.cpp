@@ -4,7 +4,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "app/ShellMenus.h"
@@ -75,7 +75,7 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
     s->g_WindowList.Register(0, this, ::GetCurrentThreadId());
     GetSysTime().SetMainFrame(m_hWnd);
     CKorvThread::PostConnectionRequests();
-    if (auto& make = shell::GetPieces().createToolTip) s->m_pToolTip = make(this);
+    if (auto& make = shell::GetHooks().createToolTip) s->m_pToolTip = make(this);
     s->m_RememberedScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     SetWindowText(GetCaptionText().c_str());
     return 0;
@@ -146,7 +146,7 @@ void CVRANMain::OnOtherMarketLogon() {
 }
 
 void CVRANMain::OnColourConfiguration() {
-    if (auto& show = shell::GetPieces().showSystemConfiguration) show(this, 2);
+    if (auto& show = shell::GetHooks().showSystemConfiguration) show(this, 2);
 }
 
 void CVRANMain::OnPrint() {
@@ -156,7 +156,7 @@ void CVRANMain::OnPrint() {
 }
 
 void CVRANMain::OnReportReprint() {
-    if (auto& show = shell::GetPieces().showCommandDialog) show(this, 32820);
+    if (auto& show = shell::GetHooks().showCommandDialog) show(this, 32820);
 }
 
 int CVRANMain::StartUIThreads() {

@@ -17,7 +17,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/CVRANMain.h"
 #include "app/ShellMenus.h"
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 #include "app/UserLayout.h"
 #include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
@@ -45,7 +45,7 @@ std::string UserValue(const char* name, int market) {
 }
 
 void SetLogonStatus(const char* text, int progress, int show) {
-    if (auto& set = shell::GetPieces().setLogonStatus) set(text, progress, show);
+    if (auto& set = shell::GetHooks().setLogonStatus) set(text, progress, show);
 }
 
 // "0" gives 0, empty or "1" gives 1, anything else leaves the flag.
@@ -75,7 +75,7 @@ LRESULT CVRANMain::OnBroadcastStarted(WPARAM n, LPARAM) {
     }
     if (!CAppRegistry().WriteDefaultUserSettings())
         ::MessageBox(m_hWnd, "Setting Default Registry Values unsuccessful", AfxGetAppName(), MB_OK);
-    if (auto& apply = shell::GetPieces().applyColourScheme) apply(s->m_ColorSchemeName);
+    if (auto& apply = shell::GetHooks().applyColourScheme) apply(s->m_ColorSchemeName);
     return 0;
 }
 
@@ -103,7 +103,7 @@ int CVRANMain::CreateStandardWindows() {
 }
 
 void CVRANMain::CreateBuyBackDialog() {
-    if (auto& make = shell::GetPieces().createBuyBackDialog) make(this);
+    if (auto& make = shell::GetHooks().createBuyBackDialog) make(this);
 }
 
 void CVRANMain::ShowMenuBar(bool show) {
@@ -378,11 +378,11 @@ LRESULT CVRANMain::OnConnectionClosed(WPARAM marketParam, LPARAM) {
     if (CWnd* f = FrameOf(logon)) s->TrackWindow(f, 1, 0);
     CWnd* firstLogon = s->GetRegisteredWindow(kKindLogon, 0);
     if (CUtility::IsValidWindow(firstLogon)) {
-        if (auto& clear = shell::GetPieces().clearLogonEntry) clear(firstLogon);
+        if (auto& clear = shell::GetHooks().clearLogonEntry) clear(firstLogon);
         s->m_LogonViewOpened = 1;
         CUtility::ShowLogonView();
         firstLogon->EnableWindow(TRUE);
-        if (auto& end = shell::GetPieces().endSignOff) end();
+        if (auto& end = shell::GetHooks().endSignOff) end();
         s->LoadMainFrameAccelerators(CKORVEXApp::kLoggedOffAccelerators);
         ShowMenuBar(false);
         if (IsToolBarShown()) SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);

@@ -17,7 +17,7 @@ struct CRuntimeClass;
 
 namespace shell {
 
-struct Pieces {
+struct Hooks {
     // Constructs (does not create) the MDI frame that takes the record.
     std::function<CMDIChildWnd*(WND_CREATE_INFO* info)> makeChildFrame;
     // Shows System Configuration modally at a page.
@@ -58,7 +58,7 @@ struct Pieces {
     std::function<int()> getSpreadHandOverFlag;
 };
 
-Pieces& GetPieces();
+Hooks& GetHooks();
 
 // The view class of a kind: the registered one, else the placeholder class.
 void SetViewClass(int kind, const CRuntimeClass* viewClass);

@@ -1,4 +1,4 @@
-#include "app/ShellPieces.h"
+#include "app/ShellHooks.h"
 
 #include <array>
 
@@ -9,8 +9,8 @@ std::array<const CRuntimeClass*, 81> g_ViewClasses{};
 const CRuntimeClass* g_Placeholder = nullptr;
 }  // namespace
 
-Pieces& GetPieces() {
-    static Pieces pieces;
+Hooks& GetHooks() {
+    static Hooks pieces;
     return pieces;
 }
 
