@@ -1,8 +1,11 @@
 // The order record that every order window fills and the order object hands
 // to the order and trade host helper, which turns it into the host request.
 // Texts are NUL-terminated inside their areas (no blank padding); a field the
-// user left untouched holds its caption ("ACCOUNT", "PARTICIPANT", ...).
-// Numbers are in machine order; only the host request is big-endian.
+// user left untouched holds its caption ("ACCOUNT", "PARTICIPANT", ...),
+// which reads as zero wherever the field is read as a number. Prices are
+// decimal texts of at most 7 decimals (host units = value x 10,000,000).
+// Numbers are in machine order; only the host request is big-endian. Areas
+// no field names are zero: every writer clears the whole record first.
 #pragma once
 
 #include <cstddef>
@@ -40,13 +43,15 @@ struct ORDER_INFO {
     int16_t validity;               // 1 day, 2 IOC, 3 GTC, 4 good-till date, 5 good-till days
     int16_t trigger_kind;           // 4 stop loss, 3 market-if-touched
     int16_t fill_condition;         // 1 all-or-none, 2 minimum fill
-    int16_t carried_flag;           // the 0x100 mark: 1 or 0
+    int16_t carried_flag;           // the 0x100 mark: 1 when the stored order's flag letter is 'Y'
     char reserved_230[2];
     int16_t settlement_choice;      // auction orders
     char auction_role;              // 'I' initiator
-    char auction_number[7];
-    char first_time[6];             // competitor period, "HH:MM"
-    char second_time[6];            // solicitor period, "HH:MM"
+    char auction_number[7];         // decimal text, up to 4 digits
+    // The auction periods: order loading writes the session's values "MM:SS"
+    // from seconds, the request builder reads the same digits as minutes.
+    char first_time[6];             // competitor period
+    char second_time[6];            // solicitor period
     char account_filter[11];        // quick-cancellation criteria
     char second_account[11];        // quick-cancellation criteria, the second account text
     char branch_id[12];             // decimal text of the stored order's branch
@@ -60,15 +65,33 @@ struct ORDER_INFO {
     char reserved_319[39];
     char user_id[10];               // decimal text of the stored order's user
     char reserved_368[12];
-    int16_t collateral_kind;        // 0 none, 1 COL, 2 BOC, 3 both
+    int16_t collateral_kind;        // the order class: 0 none, 1 COL, 2 BOC, 3 BOC and COL
     char pan[11];
     char reserved_393[23];
-    int32_t algo_id;
+    int32_t algo_id;                // optional values: sent when not zero; order entry leaves them 0
     int16_t algo_category;
     char reserved_422[2];
     uint8_t activity_ref[8];        // as received in the order's last confirmation
 };
 static_assert(sizeof(ORDER_INFO) == 432);
+static_assert(offsetof(ORDER_INFO, instrument_name) == 2 && offsetof(ORDER_INFO, symbol) == 9);
+static_assert(offsetof(ORDER_INFO, series) == 20 && offsetof(ORDER_INFO, expiry_date) == 23);
+static_assert(offsetof(ORDER_INFO, strike_price) == 35 && offsetof(ORDER_INFO, option_type) == 47);
+static_assert(offsetof(ORDER_INFO, ca_level) == 50 && offsetof(ORDER_INFO, token) == 52);
+static_assert(offsetof(ORDER_INFO, quantity) == 56 && offsetof(ORDER_INFO, second_quantity) == 66);
+static_assert(offsetof(ORDER_INFO, price) == 76 && offsetof(ORDER_INFO, account) == 88);
+static_assert(offsetof(ORDER_INFO, disclosed_quantity) == 116 && offsetof(ORDER_INFO, min_fill_quantity) == 126);
+static_assert(offsetof(ORDER_INFO, trigger_price) == 136 && offsetof(ORDER_INFO, good_till_date) == 148);
+static_assert(offsetof(ORDER_INFO, good_till_days) == 160 && offsetof(ORDER_INFO, participant) == 163);
+static_assert(offsetof(ORDER_INFO, remarks) == 176 && offsetof(ORDER_INFO, side) == 216);
+static_assert(offsetof(ORDER_INFO, book_type) == 218 && offsetof(ORDER_INFO, pro_client) == 220);
+static_assert(offsetof(ORDER_INFO, validity) == 222 && offsetof(ORDER_INFO, trigger_kind) == 224);
+static_assert(offsetof(ORDER_INFO, fill_condition) == 226 && offsetof(ORDER_INFO, auction_role) == 234);
+static_assert(offsetof(ORDER_INFO, first_time) == 242 && offsetof(ORDER_INFO, second_time) == 248);
+static_assert(offsetof(ORDER_INFO, second_account) == 265 && offsetof(ORDER_INFO, entry_time) == 296);
+static_assert(offsetof(ORDER_INFO, last_modified_time) == 300 && offsetof(ORDER_INFO, quantity_traded) == 304);
+static_assert(offsetof(ORDER_INFO, order_letter) == 318 && offsetof(ORDER_INFO, pan) == 382);
+static_assert(offsetof(ORDER_INFO, algo_category) == 420);
 static_assert(offsetof(ORDER_INFO, counterparty_id) == 110);
 static_assert(offsetof(ORDER_INFO, price_kind) == 214);
 static_assert(offsetof(ORDER_INFO, carried_flag) == 228);
@@ -180,7 +203,7 @@ struct SPREAD_ORDER_BLOCK {
     char account[11];
     char participant[13];
     char pan[11];
-    int32_t algo_id;
+    int32_t algo_id;                // optional values: sent when not zero; order entry leaves them 0
     int16_t algo_category;
     char remarks[25];           // "REMARKS" = none
     char reserved_407;
@@ -199,6 +222,84 @@ static_assert(sizeof(SPREAD_ORDER_BLOCK) == 448);
 static_assert(offsetof(SPREAD_ORDER_BLOCK, kind) == 324 && offsetof(SPREAD_ORDER_BLOCK, account) == 341);
 static_assert(offsetof(SPREAD_ORDER_BLOCK, remarks) == 382 && offsetof(SPREAD_ORDER_BLOCK, order_number) == 408);
 static_assert(offsetof(SPREAD_ORDER_BLOCK, user_id) == 432 && offsetof(SPREAD_ORDER_BLOCK, activity_ref) == 440);
+
+// One leg of the spread entry record: the first 64 bytes of SPREAD_LEG.
+struct SPREAD_ENTRY_LEG {
+    char instrument_name[7];
+    char symbol[13];
+    int32_t expiry;             // exchange time
+    int32_t strike;             // host units; -1 none
+    char option_type[4];        // "XX" none
+    int16_t entry_ca_level;     // set when a stored order is loaded; the checks look up with -1
+    char reserved_34[2];
+    int32_t side;               // 1 buy, 2 sell
+    char price[16];             // "MARKET"; for "BSP"/"SSP" the first leg carries the price difference
+    int32_t quantity;
+    char flag_letter_1;         // compared by the unchanged-modification check
+    char flag_letter_2;
+    char reserved_62[2];
+};
+static_assert(sizeof(SPREAD_ENTRY_LEG) == 64);
+static_assert(offsetof(SPREAD_ENTRY_LEG, side) == offsetof(SPREAD_LEG, side));
+static_assert(offsetof(SPREAD_ENTRY_LEG, flag_letter_2) == offsetof(SPREAD_LEG, flag_letter_2));
+
+// The spread and multi-leg entry record that the multi-leg windows, the
+// offline spread pages and the spread order loader fill (320 bytes). Never
+// the layout of the host helper's multi-leg replies (MULTILEG_ORDER_DETAILS),
+// nor the order object's 448-byte block.
+struct SPREAD_ENTRY {
+    SPREAD_ENTRY_LEG legs[3];   // unused legs zero
+    int32_t kind;               // 0 "BSP", 1 "SSP", 2 "2L", 3 "3L"
+    int32_t operation;          // 0 new, 1 cancellation, 2 modification; 8/9 loaded for the multi-leg window
+    int32_t all_or_none;        // 1
+    int32_t ioc;                // 1
+    int32_t client;             // 1 client, 0 own; a loaded stored order: 1 client, 2 own
+    char account[11];
+    char participant[13];
+    char pan[11];
+    char reserved_247;
+    int32_t algo_id;            // host values taken over unchanged
+    int16_t algo_category;
+    char remarks[25];           // "REMARKS" = none
+    char reserved_279;
+    double order_number;
+    int32_t entry_time;         // stored order values, handed to the request unchanged
+    int32_t last_modified_time;
+    int32_t quantity_traded;
+    int32_t user_id;            // 0: the CD session's
+    int16_t branch_id;
+    int16_t carried_flag;       // host flags taken over unchanged
+    int16_t flag_byte;
+    char reserved_310[2];
+    uint8_t activity_ref[8];    // stored order values
+};
+static_assert(sizeof(SPREAD_ENTRY) == 320);
+static_assert(offsetof(SPREAD_ENTRY, kind) == 192 && offsetof(SPREAD_ENTRY, client) == 208);
+static_assert(offsetof(SPREAD_ENTRY, account) == 212 && offsetof(SPREAD_ENTRY, participant) == 223);
+static_assert(offsetof(SPREAD_ENTRY, pan) == 236 && offsetof(SPREAD_ENTRY, algo_id) == 248);
+static_assert(offsetof(SPREAD_ENTRY, algo_category) == 252 && offsetof(SPREAD_ENTRY, remarks) == 254);
+static_assert(offsetof(SPREAD_ENTRY, order_number) == 280 && offsetof(SPREAD_ENTRY, entry_time) == 288);
+static_assert(offsetof(SPREAD_ENTRY, user_id) == 300 && offsetof(SPREAD_ENTRY, branch_id) == 304);
+static_assert(offsetof(SPREAD_ENTRY, carried_flag) == 306 && offsetof(SPREAD_ENTRY, flag_byte) == 308);
+static_assert(offsetof(SPREAD_ENTRY, activity_ref) == 312);
+
+// The trader's spread price-difference limits: the whole content of the
+// user's "Pricediff" file (48 bytes).
+struct PRICE_DIFF_LIMITS {
+    double bsp_limit;           // upper limit of a "BSP" price difference, rupees
+    double ssp_limit;           // lower limit of an "SSP" price difference
+    int32_t quantity_limit;
+    char reserved_20[4];
+    double value_limit;         // order value, lakhs
+    int16_t bsp_on;             // 1 = on
+    int16_t ssp_on;
+    int16_t quantity_on;
+    int16_t value_on;
+    char reserved_40[8];
+};
+static_assert(sizeof(PRICE_DIFF_LIMITS) == 48);
+static_assert(offsetof(PRICE_DIFF_LIMITS, value_limit) == 24 && offsetof(PRICE_DIFF_LIMITS, bsp_on) == 32);
+static_assert(offsetof(PRICE_DIFF_LIMITS, value_on) == 38);
 
 // One leg of the multi-leg order details.
 struct MULTILEG_LEG_DETAILS {
