@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/controls/BarDefs.h"
+#include "platform/display/Display.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
@@ -20,8 +22,6 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -30,26 +30,6 @@ std::map<UINT, std::vector<UINT>>& Strips() {
     static auto* m = new std::map<UINT, std::vector<UINT>>;
     return *m;
 }
-constexpr int kSeparator = 8;
-constexpr int kPlainButtonWidth = 23;  // a button without text
-constexpr int kTextMargin = 6;         // beside a button's text, each side
-
-// Updates one toolbar button.
-class CToolCmdUI : public CCmdUI {
-public:
-    CToolBar::Button* button = nullptr;
-    bool changed = false;
-    void Enable(BOOL on) override {
-        CCmdUI::Enable(on);
-        changed |= button->enabled != (on != FALSE);
-        button->enabled = on != FALSE;
-    }
-    void SetCheck(int check) override {
-        CCmdUI::SetCheck(check);
-        changed |= button->checked != (check != 0);
-        button->checked = check != 0;
-    }
-};
 }  // namespace
 
 namespace platform::fw {
@@ -93,14 +73,42 @@ void CControlBar::OnPaint() {
 
 // --- Toolbar --------------------------------------------------------------------
 
+namespace {
+constexpr int kGripperIndent = 8;  // room at the bar's start for the gripper
+
+// Updates one toolbar button through the control's messages, only on a change.
+class CToolCmdUI : public CCmdUI {
+public:
+    CToolBar* bar = nullptr;
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        if ((bar->SendMessage(TB_ISBUTTONENABLED, m_nID) != 0) != (on != FALSE))
+            bar->SendMessage(TB_ENABLEBUTTON, m_nID, MAKELONG(on ? 1 : 0, 0));
+    }
+    void SetCheck(int check) override {
+        CCmdUI::SetCheck(check);
+        if ((bar->SendMessage(TB_ISBUTTONCHECKED, m_nID) != 0) != (check != 0))
+            bar->SendMessage(TB_CHECKBUTTON, m_nID, MAKELONG(check ? 1 : 0, 0));
+    }
+};
+}  // namespace
+
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id); }
 
-BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, CRect, UINT id) {
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT id) {
+    platform::controls::RegisterToolbarClass();
     m_dwStyle = style & (CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC);
     if (!(m_dwStyle & CBRS_ALIGN_ANY)) m_dwStyle |= CBRS_ALIGN_TOP;
-    const DWORD ws = (style & (WS_VISIBLE | WS_DISABLED)) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), nullptr, ws, CRect(0, 0, 0, 0), parent, id)) return FALSE;
-    m_nThickness = m_sizeButton.cy + 4;
+    // The frame lays the bar out: the control neither sizes nor places itself.
+    DWORD ws = (style & (WS_VISIBLE | WS_DISABLED)) | WS_CHILD | WS_CLIPSIBLINGS | (ctrlStyle & 0xFFFFu) |
+               CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+    if (style & CBRS_TOOLTIPS) ws |= TBSTYLE_TOOLTIPS;
+    if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, ws, CRect(0, 0, 0, 0), parent, id)) return FALSE;
+    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    // Clicks and notifications go to the frame, also while the bar floats in its own window.
+    if (parent) SendMessage(TB_SETPARENT, reinterpret_cast<WPARAM>(parent->m_hWnd));
+    if (m_dwStyle & CBRS_GRIPPER) SendMessage(TB_SETINDENT, kGripperIndent);
+    m_nThickness = HIWORD(SendMessage(TB_GETBUTTONSIZE)) + 4;
     if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) frame->AddControlBar(this);
     return TRUE;
 }
@@ -117,71 +125,79 @@ BOOL CToolBar::LoadToolBar(UINT id) {
 }
 
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {
-    m_buttons.clear();
-    for (int i = 0; i < count; ++i) m_buttons.push_back(Button{ids ? ids[i] : 0, true, false, {}});
-    if (m_hWnd) Invalidate();
+    if (!m_hWnd) return FALSE;
+    while (SendMessage(TB_BUTTONCOUNT) > 0)
+        if (!SendMessage(TB_DELETEBUTTON, 0)) break;
+    std::vector<TBBUTTON> buttons(static_cast<size_t>(std::max(count, 0)));
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON& b = buttons[static_cast<size_t>(i)];
+        b.idCommand = ids ? static_cast<int>(ids[i]) : 0;
+        b.fsState = TBSTATE_ENABLED;
+        b.fsStyle = b.idCommand ? BTNS_BUTTON : BTNS_SEP;
+        b.iBitmap = b.idCommand ? image++ : 0;
+    }
+    SendMessage(TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    if (m_pDockSite) m_pDockSite->RecalcLayout();
     return TRUE;
 }
 
+BOOL CToolBar::SetBitmap(HBITMAP strip) {
+    if (!m_hWnd || !strip) return FALSE;
+    TBADDBITMAP ab{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    BITMAP info{};
+    ::GetObject(strip, sizeof info, &info);
+    return SendMessage(TB_ADDBITMAP, info.bmHeight > 0 ? static_cast<WPARAM>(info.bmWidth / info.bmHeight) : 0,
+                       reinterpret_cast<LPARAM>(&ab)) >= 0
+               ? TRUE
+               : FALSE;
+}
+
+void CToolBar::SetSizes(SIZE button, SIZE image) {
+    if (!m_hWnd) return;
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(static_cast<WORD>(image.cx), static_cast<WORD>(image.cy)));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(static_cast<WORD>(button.cx), static_cast<WORD>(button.cy)));
+    m_nThickness = button.cy + 4;
+    if (m_pDockSite) m_pDockSite->RecalcLayout();
+}
+
+int CToolBar::GetCount() const {
+    return m_hWnd ? static_cast<int>(const_cast<CToolBar*>(this)->SendMessage(TB_BUTTONCOUNT)) : 0;
+}
+
 UINT CToolBar::GetItemID(int index) const {
-    return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].id : 0;
+    TBBUTTON b{};
+    if (!m_hWnd || !const_cast<CToolBar*>(this)->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index),
+                                                             reinterpret_cast<LPARAM>(&b)))
+        return 0;
+    return (b.fsStyle & BTNS_SEP) ? 0 : static_cast<UINT>(b.idCommand);
 }
 
 int CToolBar::CommandToIndex(UINT id) const {
-    for (int i = 0; i < GetCount(); ++i)
-        if (m_buttons[static_cast<size_t>(i)].id == id && id != 0) return i;
-    return -1;
+    if (!m_hWnd || id == 0) return -1;
+    return static_cast<int>(const_cast<CToolBar*>(this)->SendMessage(TB_COMMANDTOINDEX, id));
 }
 
 void CToolBar::GetItemRect(int index, LPRECT rect) const {
-    int x = 2;
-    for (int i = 0; i < GetCount() && i <= index; ++i) {
-        const int w = m_buttons[static_cast<size_t>(i)].id ? m_sizeButton.cx : kSeparator;
-        if (i == index) {
-            *rect = CRect(x, 2, x + w, 2 + m_sizeButton.cy);
-            return;
-        }
-        x += w;
-    }
     *rect = CRect();
+    if (m_hWnd)
+        const_cast<CToolBar*>(this)->SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index),
+                                                 reinterpret_cast<LPARAM>(rect));
 }
 
 BOOL CToolBar::IsButtonEnabled(UINT id) const {
-    const int i = CommandToIndex(id);
-    return i >= 0 && m_buttons[static_cast<size_t>(i)].enabled ? TRUE : FALSE;
+    return m_hWnd && const_cast<CToolBar*>(this)->SendMessage(TB_ISBUTTONENABLED, id) ? TRUE : FALSE;
 }
 
 BOOL CToolBar::IsButtonChecked(UINT id) const {
-    const int i = CommandToIndex(id);
-    return i >= 0 && m_buttons[static_cast<size_t>(i)].checked ? TRUE : FALSE;
-}
-
-void CToolBar::SetButtonText(int index, LPCSTR text) {
-    if (index < 0 || index >= GetCount()) return;
-    m_buttons[static_cast<size_t>(index)].text = text ? text : "";
-    // Buttons share one width: widened to the longest text, never narrower
-    // than a plain button.
-    HDC dc = ::CreateCompatibleDC(nullptr);  // with the font the buttons are painted in
-    int widest = 0;
-    for (const Button& b : m_buttons) {
-        if (!b.id || b.text.empty()) continue;
-        SIZE s{};
-        ::GetTextExtentPoint32(dc, b.text.c_str(), static_cast<int>(b.text.size()), &s);
-        widest = std::max<int>(widest, s.cx);
-    }
-    ::DeleteDC(dc);
-    const int width = std::max(kPlainButtonWidth, widest + 2 * kTextMargin);
-    if (width != m_sizeButton.cx) {
-        m_sizeButton.cx = width;
-        if (CFrameWnd* frame = m_pDockSite ? m_pDockSite : dynamic_cast<CFrameWnd*>(GetParent()))
-            frame->RecalcLayout();
-    }
-    if (m_hWnd) Invalidate();
+    return m_hWnd && const_cast<CToolBar*>(this)->SendMessage(TB_ISBUTTONCHECKED, id) ? TRUE : FALSE;
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-    int length = 4;
-    for (const Button& b : m_buttons) length += b.id ? m_sizeButton.cx : kSeparator;
+    if (m_hWnd) m_nThickness = HIWORD(SendMessage(TB_GETBUTTONSIZE)) + 4;
+    SIZE max{};
+    if (m_hWnd) SendMessage(TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&max));
+    const int length = max.cx + 4;
     if (stretch && !IsFloating()) {
         const CSize full = CControlBar::CalcFixedLayout(stretch, horz);
         return horz ? CSize(full.cx, m_nThickness) : CSize(m_nThickness, full.cy);
@@ -190,82 +206,30 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
-    bool changed = false;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        if (!m_buttons[i].id) continue;
+    const int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+        TBBUTTON b{};
+        if (!SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b))) continue;
+        if ((b.fsStyle & BTNS_SEP) || b.idCommand == 0) continue;
         CToolCmdUI ui;
-        ui.button = &m_buttons[i];
-        ui.m_nID = m_buttons[i].id;
+        ui.bar = this;
+        ui.m_nID = static_cast<UINT>(b.idCommand);
         ui.m_nIndex = static_cast<UINT>(i);
         ui.DoUpdate(target, disableIfNoHandler);
-        changed |= ui.changed;
     }
-    if (changed && m_hWnd) Invalidate();
-}
-
-INT_PTR CToolBar::OnToolHitTest(CPoint point, void*) const {
-    for (int i = 0; i < GetCount(); ++i) {
-        CRect r;
-        GetItemRect(i, &r);
-        if (m_buttons[static_cast<size_t>(i)].id && r.PtInRect(point)) return m_buttons[static_cast<size_t>(i)].id;
-    }
-    return -1;
 }
 
 void CToolBar::OnPaint() {
-    PAINTSTRUCT ps{};
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    if (!dc) {
-        ::EndPaint(m_hWnd, &ps);
-        return;
-    }
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1)));
-    ::SetBkMode(dc, 1);  // transparent
-    for (int i = 0; i < GetCount(); ++i) {
-        const Button& b = m_buttons[static_cast<size_t>(i)];
-        CRect r;
-        GetItemRect(i, &r);
-        if (!b.id) {
-            RECT line{r.left + kSeparator / 2 - 1, r.top + 2, r.left + kSeparator / 2 + 1, r.bottom - 2};
-            ::DrawEdge(dc, &line, 0x0002 /* sunken outer */, 0x0001 | 0x0004 /* left, right */);
-            continue;
-        }
-        RECT face = r;
-        if (b.checked || m_pressed == i) ::DrawEdge(dc, &face, 0x000A /* sunken */, 0x000F);
-        else ::DrawEdge(dc, &face, 0x0004 /* raised inner */, 0x000F);
-        ::SetTextColor(dc, ::GetSysColor(b.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        const std::string label = b.text.empty() ? std::to_string(i + 1) : b.text;
-        RECT tr = r;
-        ::DrawText(dc, label.c_str(), static_cast<int>(label.size()), &tr, 0x0001 | 0x0004 | 0x0020);
-    }
-    ::EndPaint(m_hWnd, &ps);
-}
-
-void CToolBar::OnLButtonDown(UINT, CPoint pt) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CRect r;
-        GetItemRect(i, &r);
-        const Button& b = m_buttons[static_cast<size_t>(i)];
-        if (b.id && b.enabled && r.PtInRect(pt)) {
-            m_pressed = i;
-            SetCapture();
-            Invalidate();
-            return;
-        }
-    }
-}
-
-void CToolBar::OnLButtonUp(UINT, CPoint pt) {
-    if (m_pressed < 0) return;
-    const int i = m_pressed;
-    m_pressed = -1;
-    ::ReleaseCapture();
-    Invalidate();
+    Default();  // the control paints its buttons
+    if (!(m_dwStyle & CBRS_GRIPPER) || IsFloating()) return;
+    // The gripper: two raised lines across the bar at its start.
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
     CRect r;
-    GetItemRect(i, &r);
-    const Button& b = m_buttons[static_cast<size_t>(i)];
-    // A click is a command to the frame, as a menu item is.
-    if (r.PtInRect(pt) && b.enabled && m_pDockSite) m_pDockSite->PostMessage(WM_COMMAND, b.id, 0);
+    GetClientRect(&r);
+    for (int x : {2, 5}) {
+        RECT line{x, r.top + 3, x + 3, r.bottom - 3};
+        ::DrawEdge(dc, &line, 0x0004 /* raised inner */, 0x000F);
+    }
+    ::ReleaseDC(m_hWnd, dc);
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/controls/BarDefs.h"
 #include "platform/framework/FrameWnd.h"
 
 class CControlBar : public CWnd {
@@ -39,49 +40,43 @@ protected:
     afx_msg void OnPaint();
 };
 
-// A toolbar: a strip of command buttons (a separator is id 0) that it draws
-// itself, enabled and checked by the frame's update handlers.
+// A toolbar: the toolbar control ("ToolbarWindow32") as a control bar. Its
+// buttons are the control's TBBUTTON records (a separator has BTNS_SEP, each
+// button its own data word); the control's TB_ messages work on the bar's
+// window. The frame's update handlers enable and check the buttons when the
+// thread is idle; clicks and TBN_/NM_ notifications go to the frame, docked
+// or floating.
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
+    // ctrlStyle: the control's own styles (TBSTYLE_FLAT, CCS_ADJUSTABLE ...);
+    // CBRS_TOOLTIPS in style gives the buttons tips.
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = 0, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
                   CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
-    // The strip registered under `id` (RegisterToolBarResource).
+    // The strip registered under `id` (RegisterToolBarResource); FALSE when none is.
     BOOL LoadToolBar(UINT id);
+    // Buttons for the ids (0 = separator), enabled; image i for the i-th button.
     BOOL SetButtons(const UINT* ids, int count);
-    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    // The buttons' images: one strip of images side by side, light grey
+    // (192, 192, 192) transparent; the bar keeps its own copy.
+    BOOL SetBitmap(HBITMAP strip);
+    void SetSizes(SIZE button, SIZE image);
+    int GetCount() const;
     UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
     void GetItemRect(int index, LPRECT rect) const;
     BOOL IsButtonEnabled(UINT id) const;
     BOOL IsButtonChecked(UINT id) const;
-    void SetButtonText(int index, LPCSTR text);
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
-    INT_PTR OnToolHitTest(CPoint point, void* toolInfo) const override;
-
-    struct Button {
-        UINT id = 0;
-        bool enabled = true;
-        bool checked = false;
-        std::string text;
-    };
-    const std::vector<Button>& Buttons() const { return m_buttons; }
-    CSize m_sizeButton{23, 22};
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
     afx_msg void OnPaint();
-    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-    afx_msg void OnLButtonUp(UINT flags, CPoint pt);
-
-private:
-    std::vector<Button> m_buttons;
-    int m_pressed = -1;
 };
 
 namespace platform::fw {

@@ -446,14 +446,6 @@ int CVRANMain::CreateToolBar() {
     for (UINT id : kButtons)
         if (id != 7018) shown.push_back(id);
     bar->SetButtons(shown.data(), static_cast<int>(shown.size()));
-    // Short captions name the buttons until the bar carries its images.
-    static const std::pair<UINT, const char*> kTexts[] = {
-        {7002, "MBP"},  {7003, "MM"},   {7004, "MI"},   {7006, "SQ"},    {7007, "MW"},   {7008, "Buy"},
-        {7009, "Sel"},  {7010, "Mod"},  {7011, "Cxl"},  {7012, "OO"},    {7013, "OS"},   {7014, "AL"},
-        {7015, "PT"},   {7016, "NP"},   {7017, "OB"},   {7019, "SL"},    {7024, "Spr"},  {7025, "OC$"},
-        {32807, "DB"},  {32881, "KS"},  {32879, "OCh"}, {32882, "MKS"},  {7026, "?"}};
-    for (const auto& [id, text] : kTexts)
-        if (int i = bar->CommandToIndex(id); i >= 0) bar->SetButtonText(i, text);
     m_pToolBar = bar;
     return 1;
 }

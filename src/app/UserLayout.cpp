@@ -152,7 +152,12 @@ void WriteToolbarSettings(int market) {
     CToolBar* bar = MainToolBar();
     if (!bar || !bar->GetSafeHwnd()) return;
     std::vector<TOOL_ITEM> items;
-    for (const CToolBar::Button& b : bar->Buttons()) items.push_back(TOOL_ITEM{static_cast<int>(b.id), false});
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        TBBUTTON b{};
+        bar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+        const bool sep = (b.fsStyle & BTNS_SEP) != 0;
+        items.push_back(TOOL_ITEM{sep ? 0 : b.idCommand, (b.fsState & TBSTATE_HIDDEN) != 0});
+    }
     RECT r{};
     bar->GetWindowRect(&r);
     // The bar is always docked on this platform: the top is negated.

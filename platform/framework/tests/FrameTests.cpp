@@ -4,9 +4,12 @@
 // and control bars docked, floated and shown by command.
 #include <gtest/gtest.h>
 
+#include "platform/controls/BarDefs.h"
+
 #include <string>
 #include <vector>
 
+#include "platform/controls/BarDefs.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/display/Display.h"
@@ -59,9 +62,15 @@ protected:
     afx_msg void OnViewCmd() { g_log.push_back("frame view-cmd"); }
     afx_msg void OnFrameCmd() { g_log.push_back("frame"); }
     afx_msg void OnUpdateFrameCmd(CCmdUI* ui) { ui->Enable(frameEnabled); }
+    afx_msg void OnBarRightClick(NMHDR* hdr, LRESULT* result) {
+        const auto* mouse = reinterpret_cast<NMMOUSE*>(hdr);
+        g_log.push_back("right " + std::to_string(mouse->dwItemSpec) + " data " + std::to_string(mouse->dwItemData));
+        *result = TRUE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestMain, CMDIFrameWnd)
+    ON_NOTIFY(NM_RCLICK, AFX_IDW_TOOLBAR, OnBarRightClick)
     ON_COMMAND(kCmdView, OnViewCmd)
     ON_COMMAND(kCmdFrame, OnFrameCmd)
     ON_UPDATE_COMMAND_UI(kCmdFrame, OnUpdateFrameCmd)
@@ -341,6 +350,65 @@ TEST_F(FrameTest, ToolbarDocksFloatsAndHidesByCommand) {
     main->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_EQ(placeOf(main->Client()).top, bar.m_nThickness);
+    bar.DestroyWindow();
+}
+
+// The bar is the toolbar control: its messages, data words and hidden
+// buttons; clicks and notifications reach the frame also while it floats.
+TEST_F(FrameTest, ToolbarHostsTheToolbarControl) {
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT | CCS_ADJUSTABLE, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER));
+    char cls[64] = {};
+    ::GetClassName(bar.m_hWnd, cls, sizeof cls);
+    EXPECT_STREQ(cls, TOOLBARCLASSNAME);
+    EXPECT_TRUE(bar.GetStyle() & TBSTYLE_FLAT);
+    const UINT ids[] = {kCmdFrame, 0, kCmdView};
+    bar.SetButtons(ids, 3);
+    EXPECT_EQ(bar.GetCount(), 3);
+    EXPECT_EQ(bar.GetItemID(1), 0u);
+    EXPECT_EQ(bar.CommandToIndex(kCmdView), 2);
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_LPARAM;
+    info.lParam = 0x40000000 | 7;
+    bar.SendMessage(TB_SETBUTTONINFO, kCmdFrame, reinterpret_cast<LPARAM>(&info));
+    TBBUTTON b{};
+    bar.SendMessage(TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(b.dwData, static_cast<DWORD_PTR>(0x40000000 | 7));
+    EXPECT_EQ(b.idCommand, static_cast<int>(kCmdFrame));
+
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    main->EnableDocking(CBRS_ALIGN_ANY);
+    main->DockControlBar(&bar);
+    const int docked = bar.CalcFixedLayout(FALSE, TRUE).cx;
+    bar.SendMessage(TB_HIDEBUTTON, kCmdView, TRUE);
+    CRect hiddenRect;
+    bar.GetItemRect(2, &hiddenRect);
+    EXPECT_EQ(hiddenRect.Width(), 0);
+    EXPECT_LT(bar.CalcFixedLayout(FALSE, TRUE).cx, docked);  // a hidden button takes no room
+
+    main->FloatControlBar(&bar, CPoint(300, 200));
+    ASSERT_TRUE(bar.IsFloating());
+    CRect first;
+    bar.GetItemRect(0, &first);
+    const LPARAM at = MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y);
+    g_log.clear();
+    bar.SendMessage(WM_LBUTTONDOWN, 1, at);
+    bar.SendMessage(WM_LBUTTONUP, 0, at);
+    bar.SendMessage(WM_RBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"frame", "right " + std::to_string(kCmdFrame) + " data " +
+                                                            std::to_string(0x40000000 | 7)}));
+    // Disabled by the frame's handler when idle, and a click then does nothing.
+    main->frameEnabled = false;
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_FALSE(bar.IsButtonEnabled(kCmdFrame));
+    g_log.clear();
+    bar.SendMessage(WM_LBUTTONDOWN, 1, at);
+    bar.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_TRUE(g_log.empty());
+    main->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     bar.DestroyWindow();
 }
 

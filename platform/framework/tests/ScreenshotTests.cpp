@@ -87,19 +87,25 @@ TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     ASSERT_TRUE(bar.CreateEx(main, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP));
     const UINT buttons[] = {ID_FILE_PRINT, ID_EDIT_COPY, 0, ID_WINDOW_CASCADE, ID_WINDOW_TILE_VERT};
     bar.SetButtons(buttons, 5);
-    const char* texts[] = {"Print", "Copy", nullptr, "Cascade", "Tile"};
-    for (int i = 0; i < 5; ++i)
-        if (texts[i]) bar.SetButtonText(i, texts[i]);
-    // The buttons are widened to their longest text, all alike.
-    CRect cascade, print;
+    // The buttons' images: a strip of four 16 x 16 squares in their own colours.
+    const COLORREF kImageColours[] = {RGB(200, 40, 40), RGB(40, 150, 40), RGB(40, 60, 200), RGB(220, 160, 0)};
+    HDC strip = ::CreateCompatibleDC(nullptr);
+    HBITMAP images = ::CreateCompatibleBitmap(strip, 64, 16);
+    HGDIOBJ old = ::SelectObject(strip, images);
+    for (int i = 0; i < 4; ++i) {
+        HBRUSH brush = ::CreateSolidBrush(kImageColours[i]);
+        RECT square{i * 16, 0, i * 16 + 16, 16};
+        ::FillRect(strip, &square, brush);
+        ::DeleteObject(brush);
+    }
+    ::SelectObject(strip, old);
+    ::DeleteDC(strip);
+    bar.SetSizes(SIZE{24, 24}, SIZE{16, 16});
+    ASSERT_TRUE(bar.SetBitmap(images));
+    ::DeleteObject(images);  // the bar keeps its own copy
+    CRect cascade;
     bar.GetItemRect(3, &cascade);
-    bar.GetItemRect(0, &print);
-    HDC measure = ::CreateCompatibleDC(nullptr);
-    SIZE longest{};
-    ::GetTextExtentPoint32(measure, "Cascade", 7, &longest);
-    ::DeleteDC(measure);
-    EXPECT_GT(cascade.Width(), longest.cx);
-    EXPECT_EQ(print.Width(), cascade.Width());
+    EXPECT_EQ(cascade.Width(), 24);
     bar.EnableDocking(CBRS_ALIGN_ANY);
     main->EnableDocking(CBRS_ALIGN_ANY);
     main->DockControlBar(&bar);
@@ -145,6 +151,10 @@ TEST(Screenshot, MdiFrameWithToolbarChildrenAndModalDialog) {
     }
     CRect barRect;
     bar.GetWindowRect(&barRect);
+    // Each button shows its own image, the separator none.
+    const CPoint cascadeMid(barRect.left + cascade.CenterPoint().x - frameRect.left,
+                            barRect.top + cascade.CenterPoint().y - frameRect.top);
+    EXPECT_EQ(composed->Pixel(cascadeMid.x, cascadeMid.y), kImageColours[2]);
     EXPECT_EQ(composed->Pixel(barRect.right - 5 - frameRect.left, barRect.CenterPoint().y - frameRect.top),
               static_cast<COLORREF>(::GetSysColor(COLOR_BTNFACE)));
     EXPECT_GT(dlgRect.Width(), 0);
