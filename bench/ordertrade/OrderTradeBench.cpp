@@ -1,0 +1,244 @@
+// The order request path, from building the request to its frame being
+// readable at the host's end of a loopback connection: BuildOrderRequest,
+// the pooled post to the CD interactive window on its own thread, the frame
+// (length, sequence, MD5) and the socket write. Beside it, in the same run,
+// a bare write and read of the same bytes on a loopback connection.
+// Goal: a median under 50 us. Each benchmark reports median_us and p99_us.
+#include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "OTTestSupport.h"
+#include "app/CAppSession.h"
+#include "host/CInteractive.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Listener(int& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+bool WaitReadable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+}
+
+// Reads one whole frame (its first two bytes give its length).
+bool ReadFrame(int fd, std::vector<uint8_t>& frame) {
+    frame.resize(2);
+    size_t got = 0;
+    size_t want = 2;
+    while (got < want) {
+        if (!WaitReadable(fd, 2000)) return false;
+        ssize_t r = ::recv(fd, frame.data() + got, want - got, 0);
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
+        if (got == 2 && want == 2) {
+            want = static_cast<size_t>(frame[0]) << 8 | frame[1];
+            if (want < 2) return false;
+            frame.resize(want);
+        }
+    }
+    return true;
+}
+
+// The host's invitation of `count` frames, framed as the host frames it
+// (length, sequence, MD5 of the message).
+std::vector<uint8_t> InvitationFrame(uint16_t count) {
+    std::vector<uint8_t> m(42, 0);
+    m[10] = 15000 >> 8;
+    m[11] = 15000 & 0xFF;
+    m[38] = 0;
+    m[39] = 42;
+    m[40] = static_cast<uint8_t>(count >> 8);
+    m[41] = static_cast<uint8_t>(count & 0xFF);
+    std::vector<uint8_t> f(22 + m.size(), 0);
+    f[0] = 0;
+    f[1] = static_cast<uint8_t>(f.size());
+    f[5] = 1;
+    unsigned int n = 16;
+    EVP_Digest(m.data(), m.size(), f.data() + 6, &n, EVP_md5(), nullptr);
+    std::copy(m.begin(), m.end(), f.begin() + 22);
+    return f;
+}
+
+void Report(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+// The CD interactive window on a thread of its own, as in the terminal.
+class InteractiveThread {
+public:
+    explicit InteractiveThread(CAppSession& session) : session_(session) {
+        thread_ = std::thread([this] { Run(); });
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return ready_; });
+    }
+    ~InteractiveThread() {
+        ::PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+
+private:
+    void Run() {
+        CInteractive window(1, &session_, 0);
+        window.CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        threadId_ = GetCurrentThreadId();
+        session_.SetConnectionWindow(1, &window, threadId_);
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            ready_ = true;
+        }
+        cv_.notify_one();
+        MSG msg;
+        while (::GetMessage(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        session_.SetConnectionWindow(1, nullptr, 0);
+        window.DestroyWindow();
+    }
+    CAppSession& session_;
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool ready_ = false;
+};
+
+class Link : public CAppOTHostLink {
+public:
+    using CAppOTHostLink::CAppOTHostLink;
+    int StoreUniqueSeqNo(int32_t) override { return 0; }
+    int GetUniqueSeqNo(int32_t*) override { return -1; }
+};
+
+void BM_OrderRequestToPeer(benchmark::State& state) {
+    int port = 0;
+    int listener = Listener(port);
+    hosttest::FakeSettings settings;
+    hosttest::FakeServices services;
+    settings.values["InteractiveProtocol"] = "TCP";
+    settings.values["Interactive IP Address"] = "127.0.0.1";
+    settings.values["Interactive TCP Port"] = std::to_string(port);
+    SetHostSettings(&settings);
+    SetHostLinkServices(&services);
+    {
+        CAppSession session;
+        hosttest::RecordingWnd mainFrame;
+        session.SetMainFrame(&mainFrame);
+        CMarketSession& cd = session.GetMarketSession(1);
+        cd.m_DownloadComplete.store(1);
+        cd.m_UserId = 1234;
+        cd.m_UserTraderNumber = 7;
+        std::memcpy(cd.m_MemberId, "DEM01", 6);
+        cd.m_SystemValues70[0] = 1;
+        auto interactive = std::make_unique<InteractiveThread>(session);
+        Link link(session, nullptr);
+        COTHostHelperFOImpl helper;
+        helper.SetLink(&link);
+        const ORDER_INFO order = ottest::LimitOrder();
+
+        // The first request opens the connection; the host's invitation
+        // grants every request of the run and lets the first one go.
+        session.GetUtility().SetSendAllowance(1, 1);
+        helper.BuildOrderRequest(order, nullptr, nullptr);
+        int peer = -1;
+        if (WaitReadable(listener, 5000)) peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const std::vector<uint8_t> invitation = InvitationFrame(30000);
+        if (peer >= 0) ::send(peer, invitation.data(), invitation.size(), MSG_NOSIGNAL);
+        std::vector<uint8_t> frame;
+        if (peer < 0 || !ReadFrame(peer, frame)) {
+            state.SkipWithError("the interactive connection sent nothing");
+        } else {
+            std::vector<double> us;
+            for (auto _ : state) {
+                const auto t0 = Clock::now();
+                helper.BuildOrderRequest(order, nullptr, nullptr);
+                if (!ReadFrame(peer, frame)) {
+                    state.SkipWithError("a request did not arrive");
+                    break;
+                }
+                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            Report(state, us);
+            state.counters["frame_bytes"] = static_cast<double>(frame.size());
+        }
+        interactive.reset();
+        if (peer >= 0) ::close(peer);
+    }
+    ::close(listener);
+    SetHostSettings(nullptr);
+    SetHostLinkServices(nullptr);
+}
+
+void BM_BareLoopbackWriteRead(benchmark::State& state) {
+    int port = 0;
+    int listener = Listener(port);
+    int out = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::connect(out, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int one = 1;
+    ::setsockopt(out, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    // An order request's frame: 22 bytes of frame header and the request.
+    std::vector<uint8_t> bytes(22 + 264, 0x20);
+    bytes[0] = static_cast<uint8_t>(bytes.size() >> 8);
+    bytes[1] = static_cast<uint8_t>(bytes.size() & 0xFF);
+    std::vector<uint8_t> frame;
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (::send(out, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()) ||
+            !ReadFrame(peer, frame)) {
+            state.SkipWithError("the loopback write failed");
+            break;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    Report(state, us);
+    ::close(peer);
+    ::close(out);
+    ::close(listener);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OrderRequestToPeer)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareLoopbackWriteRead)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
