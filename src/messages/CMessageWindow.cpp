@@ -31,6 +31,7 @@ constexpr int kRows = MessageLineRing::kSlots;
 }  // namespace
 
 void SetMessagePrintView(CMessagePrintView* view) { PrintView() = view; }
+CMessagePrintView* GetMessagePrintView() { return PrintView(); }
 
 IMPLEMENT_DYNCREATE(CMessageWindow, CMDIChildView)
 

@@ -22,6 +22,7 @@ public:
     virtual void PrintTexts(const std::vector<std::string>& texts) = 0;
 };
 void SetMessagePrintView(CMessagePrintView* view);
+CMessagePrintView* GetMessagePrintView();  // null while none is installed
 
 class CMessageWindow : public CMDIChildView, public CMessagePane {
     DECLARE_DYNCREATE(CMessageWindow)
