@@ -117,6 +117,9 @@ public:
     // 0 found, -1 not found, -3 lock refused.
     virtual int GetLDBOrderStatusInfo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) = 0;
     virtual int GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) = 0;
+    // Every row of one order (versions and fills) in key 8065 order, under a read lock that joins the
+    // caller's transaction; 0, -2 none, -3 lock refused.
+    virtual int ReadOrderVersions(double orderNumber, std::vector<ldb_order_info>& out, int16_t market) = 0;
     // 0, -2 none, 1 lock refused.
     virtual int ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) = 0;
     // Walks back from the value to the row of the wanted fill; 0, 1 ran off the key or lock refused, -2 none.

@@ -67,6 +67,7 @@ public:
     int GetGTOrder(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) override;
     int GetLDBOrderStatusInfo(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) override;
     int GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* out, int16_t market) override;
+    int ReadOrderVersions(double orderNumber, std::vector<ldb_order_info>& out, int16_t market) override;
     int ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) override;
     int ReadTradeIndexB(int16_t market, ORDER_INDEX_B_KEY key, ldb_order_info* out) override;
     int ReadOrderTradeIndexL(const ORDER_INDEX_L_KEY* key, ldb_order_info* out, int16_t market) override;

@@ -110,6 +110,20 @@ int CRDMDB::GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* 
                   kLdbLockRefused);
 }
 
+int CRDMDB::ReadOrderVersions(double orderNumber, std::vector<ldb_order_info>& out, int16_t market) {
+    out.clear();
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(m_Engine, c, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    ORDER_INDEX_B_KEY start{};
+    start.order_number = orderNumber;
+    ldb_order_info row{};
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, &start, &row, c);
+         r == 0 && row.order_number == orderNumber; r = m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
+        out.push_back(row);
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
 int CRDMDB::ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {
     return Answer(ReadInto(*this, market, kRec, Seek::kLE, KEY_ORD_INDEX_B, &key, out), kLdbOk, kLdbNotFound, 1);
 }

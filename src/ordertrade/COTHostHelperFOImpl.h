@@ -117,8 +117,8 @@ public:
 #define OT_EMPTY_REJECT(name) \
     void name(HostMessage, const CTextMap&, MSG_AREA_RECORD*, char*) override {}
     OT_LINE_OPERATIONS_NOT_BUILT(OT_EMPTY_LINE)
-    OT_ERROR_ENUM_OPERATIONS(OT_EMPTY_ERROR_ENUM)
-    OT_LINE_TABLES_OPERATIONS(OT_EMPTY_LINE_TABLES)
+    OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2072) OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2075)
+    OT_EMPTY_LINE_TABLES(OnAuctionOrderMsg2231)
     OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
     OT_REJECT_OPERATIONS(OT_EMPTY_REJECT)
 #undef OT_EMPTY_LINE
@@ -139,6 +139,23 @@ public:
     static const char* GetSystemCancelText(int error);
     void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
     void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // Rejections and cancellations by the host (OrderRejectLines.cpp).
+    void OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors, const CTextMap& reasons,
+                        char* line) override;
+    void OnOrderMsg2072(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors, const CTextMap& reasons,
+                        char* line) override;
+    void OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors, const CTextMap& reasons,
+                        char* line) override;
+    void OnOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                        const CTextMap& reasons) override;
+    // 2231 without its local record step.
+    void OnCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                             const CTextMap& reasons);
+    // The quick-cancellation rejection's tail; answers the line it ended on.
+    char* AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                                 const CTextMap& reasons, bool described);
+    // WM_ORDER_BOOK_CHANGED to the outstanding-orders inquiry for a system cancellation; 1 posted.
+    int NotifyOutstandingOrdersInq(HostMessage m);
 #undef OT_EMPTY_ERROR_ENUM
 #undef OT_EMPTY_LINE_TABLES
 #undef OT_EMPTY_TRADE
@@ -206,6 +223,22 @@ public:
     // A host price in the symbol's price format.
     std::string PriceText(const uint8_t* symbol, int32_t price);
     void WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail, bool remaining);
+
+    // ---- Local order record steps (OrderRecordSteps.cpp) ----------------------------
+    // Each runs on the confirmation as received, before its line, as one
+    // transaction under the order record's write lock; 1 when it changed the
+    // records, 0 when it left them (another user's order, no current record,
+    // a replay, a short record or a database failure).
+    int StoreOrderConfirm(HostMessage m);       // 2073
+    int StoreModifyConfirm(HostMessage m);      // 2074
+    int StoreCancelConfirm(HostMessage m);      // 2075
+    int StoreSystemCancel(HostMessage m);       // 9002
+    int StoreModifyReject(HostMessage m);       // 2042
+    int StoreCancelReject(HostMessage m);       // 2072
+    int StoreQuickCancelReject(HostMessage m);  // 2231
+    // The local record of a confirmation without reading the database, with
+    // the logged-on user's branch and id, no PAN and no BOC/COL value; 944.
+    int UnpackOrderRecord(HostMessage m, ldb_order_info* out);
 
     // The quick-cancellation outcome that the inquiry's reply sets.
     std::atomic<int16_t> m_QuickCancelOutcome{0};

@@ -6,6 +6,8 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
+#include "ordertrade/OrderWindowNotices.h"
+#include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 
@@ -63,3 +65,22 @@ void CAppOTHostLink::NotifyOrderWindowOfMassCancel() {
 }
 
 int CAppOTHostLink::PriceDecimals(const std::string& symbol) { return m_Session.GetUtility().GetPriceDecimals(symbol); }
+
+void CAppOTHostLink::HostOrderToDisplay(const void* confirmation, ldb_order_info* record) {
+    m_Session.GetUtility().HostOrderToDisplay(confirmation, record);
+}
+
+COutstandingOrdersInq* CAppOTHostLink::VisibleOutstandingOrdersInq() {
+    CWnd* window = m_Session.GetRegisteredWindow(kKindOutstandingOrdersInq, 0);
+    auto* inquiry = dynamic_cast<COutstandingOrdersInq*>(window);
+    if (inquiry == nullptr) return nullptr;
+    const HWND handle = window->GetSafeHwnd();
+    return ::IsWindow(handle) && ::IsWindowVisible(handle) ? inquiry : nullptr;
+}
+
+int CAppOTHostLink::PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) {
+    auto* window = dynamic_cast<CWnd*>(inquiry);
+    if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
+    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_ORDER_BOOK_CHANGED, 0, payload,
+                                                    length);
+}

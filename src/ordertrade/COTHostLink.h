@@ -14,6 +14,7 @@
 #include "localdb/records/UserRecords.h"
 
 class CAppSession;
+class COutstandingOrdersInq;
 class CKorvexDB;
 class CMarketSession;
 class CPendingMsgQ;
@@ -45,6 +46,17 @@ public:
     virtual int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) = 0;
     // Price decimals of a symbol (the contract maps); 7 when unknown.
     virtual int GetPriceDecimals(const std::string& symbol) { (void)symbol; return 7; }
+    // The user database of the currency market on the calling thread; null when none.
+    virtual CKorvexDB* UserDb() { return nullptr; }
+    // CUtility::HostOrderToDisplay: a confirmation as received into a zeroed local order record.
+    virtual void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) = 0;
+    // The first window of kind 28 when it is a valid, visible outstanding-orders inquiry; else null.
+    virtual COutstandingOrdersInq* VisibleOutstandingOrdersInq() { return nullptr; }
+    // CUtility::PostPooledMessage of WM_ORDER_BOOK_CHANGED to the inquiry; 1 posted.
+    virtual int PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) {
+        (void)inquiry, (void)payload, (void)length;
+        return 0;
+    }
 };
 
 // The running program's link: the session object, its utility object and
@@ -65,6 +77,10 @@ public:
     int GetAllLatestTrades(std::vector<ldb_order_info>& out) override;
     int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) override;
     int GetPriceDecimals(const std::string& symbol) override;
+    CKorvexDB* UserDb() override { return m_Db; }
+    void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) override;
+    COutstandingOrdersInq* VisibleOutstandingOrdersInq() override;
+    int PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) override;
 
 private:
     CAppSession& m_Session;

@@ -99,6 +99,7 @@ enum : uint16_t {
     kOrderFlagAtOpening = 0x0080,
     kOrderFlagMark100 = 0x0100,
     kOrderFlagModify = 0x1000,
+    kOrderFlagFrozen = 0x1000,  // the same bit on a confirmation: a freeze was rejected
     kOrderFlagMinimumFill = 0x8000,
 };
 // Additional flags of offset 218.

@@ -298,6 +298,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
 
 void COTHostHelperFOImpl::WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail,
                                              bool remaining) {
+    if (m.length < sizeof(ORDER_REQUEST)) return;  // a short record: nothing past the caller's line head
     FillMessageHeader(m, record);
     double number;
     std::memcpy(&number, m.data + 98, 8);
@@ -420,15 +421,18 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     AppendChar(line, '\t');
 }
 
-// The confirmations that the local record steps follow; the line is written
-// whatever the step did.
+// The confirmations with a local record step: the step runs first, on the
+// record as received; the line is written whatever the step did.
 void COTHostHelperFOImpl::OnOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreOrderConfirm(m);
     WriteRequestedLine(m, r, line, "CONFIRMED", false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreModifyConfirm(m);
     const bool byExchange = m.length > 46 && m.data[46] == 'C';
     WriteRequestedLine(m, r, line, byExchange ? "Order Modified by Exchange." : "Order Modified by Trader.", false);
 }
 void COTHostHelperFOImpl::OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreSystemCancel(m);
     WriteRequestedLine(m, r, line, GetSystemCancelText(HeaderError(m)), true);
 }

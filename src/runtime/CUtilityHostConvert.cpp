@@ -110,7 +110,8 @@ int16_t FillCommon(const void* message, Record& r) {
 
     const int16_t buySell = HostShort(message, kMsgBuySell);
     const int16_t book = HostShort(message, kMsgBookType);
-    const uint16_t flags = static_cast<uint16_t>(HostShort(message, kMsgFlags));
+    // The order flags travel least significant byte first: read as they lie, never reversed.
+    const uint16_t flags = static_cast<uint16_t>(At(message, kMsgFlags)[0] | At(message, kMsgFlags)[1] << 8);
     const int32_t price = HostLong(message, kMsgPrice);
     r.signed_price = buySell == 1 ? -price : price;
     if ((flags & 0x1) == 0) r.minimum_fill_quantity = HostLong(message, kMsgMinFill);

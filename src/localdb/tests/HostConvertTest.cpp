@@ -22,6 +22,11 @@ public:
     void F64(size_t at, double v) { Put(at, &v, 8); }
     void Text(size_t at, const char* t) { std::memcpy(bytes_ + at, t, std::strlen(t)); }
     void Byte(size_t at, uint8_t b) { bytes_[at] = b; }
+    // The order flags word lies least significant byte first.
+    void Flags(uint16_t f) {
+        bytes_[164] = static_cast<uint8_t>(f);
+        bytes_[165] = static_cast<uint8_t>(f >> 8);
+    }
     const void* Data() const { return bytes_; }
 
 private:
@@ -56,7 +61,7 @@ HostMessage BuyOrder(int16_t code, int16_t book, int16_t flags) {
     m.I32(152, 777);
     m.I32(156, 5);
     m.I32(160, 888);
-    m.I16(164, flags);
+    m.Flags(static_cast<uint16_t>(flags));
     m.I32(168, 42);
     m.Text(172, "MEMB1");
     m.Text(177, "remarks here            ");

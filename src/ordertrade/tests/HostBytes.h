@@ -43,4 +43,31 @@ struct DecimalsLink : FakeLink {
     int GetPriceDecimals(const std::string& symbol) override { return symbol == "USDINR" ? 4 : 7; }
 };
 
+// A confirmation record: header in machine order, body big-endian.
+struct Confirmation : HostBytes {
+    explicit Confirmation(int16_t code, int16_t error = 0) : HostBytes(code, error, 316) {
+        const int32_t time = 1234567;
+        std::memcpy(&bytes[4], &time, 4);
+        Text(58, "FUTCUR");
+        Text(64, "USDINR    ");
+        Be32(74, 1482883200);
+        Be32(78, -1);
+        Text(82, "XX");
+        BeDouble(98, 1100000000000777.0);
+        Text(106, "DEM01     ");
+        Be16(116, 1);
+        Be16(118, 1);
+        Be32(128, 100);
+        Be32(132, 100);
+        Be32(140, 725000000);
+        Flags(kOrderFlagDay);
+        Be32(168, 1234);
+        Text(172, "DEM01");
+        std::memset(&bytes[177], ' ', 24);
+        bytes[201] = 'O';
+        Text(202, "DEM01       ");
+        Be16(214, 2);
+    }
+};
+
 }  // namespace ottest

@@ -15,6 +15,7 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/COTHostLink.h"
 #include "runtime/CPendingMsgQ.h"
+#include "runtime/CUtility.h"
 
 namespace ottest {
 
@@ -83,6 +84,10 @@ public:
     int GetAllLatestTrades(std::vector<ldb_order_info>& out) override {
         out = trades;
         return tradesRead;
+    }
+    CUtility utility;
+    void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) override {
+        utility.HostOrderToDisplay(confirmation, record);
     }
     int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) override {
         auto it = tokens.find(std::string(desc.symbol, strnlen(desc.symbol, sizeof desc.symbol)));

@@ -11,33 +11,6 @@ using namespace ottest;
 
 namespace {
 
-// A confirmation record: header in machine order, body big-endian.
-struct Confirmation : HostBytes {
-    explicit Confirmation(int16_t code, int16_t error = 0) : HostBytes(code, error, 316) {
-        const int32_t time = 1234567;
-        std::memcpy(&bytes[4], &time, 4);
-        Text(58, "FUTCUR");
-        Text(64, "USDINR    ");
-        Be32(74, 1482883200);
-        Be32(78, -1);
-        Text(82, "XX");
-        BeDouble(98, 1100000000000777.0);
-        Text(106, "DEM01     ");
-        Be16(116, 1);
-        Be16(118, 1);
-        Be32(128, 100);
-        Be32(132, 100);
-        Be32(140, 725000000);
-        Flags(kOrderFlagDay);
-        Be32(168, 1234);
-        Text(172, "DEM01");
-        std::memset(&bytes[177], ' ', 24);
-        bytes[201] = 'O';
-        Text(202, "DEM01       ");
-        Be16(214, 2);
-    }
-};
-
 class OrderLineTest : public ::testing::Test {
 protected:
     void SetUp() override { helper.SetLink(&link); }
@@ -238,6 +211,81 @@ TEST_F(OrderLineTest, QuickCancelEcho) {
     EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(16795), "Order Cancelled due to Voluntary Closeout.");
     EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(16794), "Order entered has invalid data");
     EXPECT_STREQ(COTHostHelperFOImpl::GetSystemCancelText(1), "Order Cancelled By System.");
+}
+
+// The rejections and host cancellations: each case's tail, lines and count.
+TEST_F(OrderLineTest, RejectionAndCancellationTails) {
+    const CTextMap errors{{16387, "Market not open."}, {16307, "unused"}, {16273, "Order not found."},
+                          {16000, "Order rejected."}};
+    const CTextMap reasons{{12, "NORMAL"}, {16, "ORD_NUMBER"}};
+    const std::string head = "P ORDER 1100000000000777   O U  BUY  100  FUTCUR USDINR     27DEC2026  N   ";
+    const std::string second = "\t\tat 72.5000 DAY For 1234   DEM01 ";
+    struct Case {
+        const char* name;
+        int16_t code, error, reason;
+        bool numbered;
+        std::vector<std::string> lines;
+        int count;
+    } cases[] = {
+        {"2042 quantity freeze", 2042, 16307, 0, true,
+         {head, second + "CFO request rejected -",
+          "\t\tQty Freeze Rejected . Original Order will be Cancelled By The System.\t"}, 3},
+        {"2042 code without a cause", 2042, 1, 0, true, {head, second + "CFO request rejected\t"}, 2},
+        {"2072 market closed", 2072, 16387, 12, true,
+         {head, second + "request rejected - ", "\t\tMarket not open. NORMAL Market \t"}, 3},
+        {"2072 reason and error", 2072, 16000, 12, true,
+         {head, second + "request rejected - ", "\t\tNORMAL Order rejected. \t"}, 3},
+        {"2231 system error, no order", 2231, 16675, 0, false,
+         {"P Quick Cancellation request rejected",
+          "\t\tSystem Error.Orders not completely cancelled by the system.Please request Quick CXL again \t"}, 2},
+        {"2231 nothing to cancel", 2231, 16273, 16, false,
+         {"P Quick Cancellation request rejected - ", "\t\tORD_NUMBER No Orders to cancel for this request. \t"},
+         2},
+        {"2231 system cancelled the rest", 2231, 16677, 0, true,
+         {head, second + "CAN\trequest rejected", "\t\tOrder Quantity 100 cancelled by the system. \t"}, 3},
+        {"2075 by exchange", 2075, 16000, 0, true, {head, second + "Order Cancelled by Exchange.\t"}, 2},
+        {"2075 price range", 2075, 17070, 0, true,
+         {head, second + "Order Cancelled by System - ", "\t\tThe Price is out of the current execution range\t"}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Confirmation c(k.code, k.error);
+        c.Be16(48, k.reason);
+        c.bytes[46] = 'C';
+        if (!k.numbered) c.BeDouble(98, 0.0);
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        std::strcpy(r.lines[0], "P ");
+        HostMessage m = c.Message();
+        switch (k.code) {
+            case 2042: helper.OnOrderMsg2042(m, &r, errors, reasons, r.lines[0]); break;
+            case 2072: helper.OnOrderMsg2072(m, &r, errors, reasons, r.lines[0]); break;
+            case 2075: helper.OnOrderMsg2075(m, &r, errors, reasons, r.lines[0]); break;
+            default: helper.OnOrderMsg2231(m, &r, r.lines[0], errors, reasons); break;
+        }
+        for (size_t i = 0; i < k.lines.size(); ++i) EXPECT_EQ(r.lines[i], k.lines[i]) << i;
+        EXPECT_STREQ(r.lines[k.lines.size()], "");
+        EXPECT_EQ(r.line_count, k.count);
+        if (k.error == 16307) {
+            EXPECT_EQ(c.bytes[165] & 0x10, 0x10);  // the frozen flag, least significant byte first
+        }
+    }
+}
+
+// 2075 for an immediate-or-cancel order cancelled for a self trade after 40 of
+// 100 remained: the remaining-quantity note and no "by System" prefix.
+TEST_F(OrderLineTest, SelfTradeCancellationOfAPartlyCancelledIoc) {
+    Confirmation c(2075, 17071);
+    c.Flags(kOrderFlagIoc);
+    c.Be32(128, 40);
+    MSG_AREA_RECORD r{};
+    r.line_count = 2;
+    std::strcpy(r.lines[0], "P ");
+    helper.OnOrderMsg2075(c.Message(), &r, {}, {}, r.lines[0]);
+    EXPECT_STREQ(r.lines[0], "P ORDER 1100000000000777   O U  BUY  40  FUTCUR USDINR     27DEC2026  N   ");
+    EXPECT_STREQ(r.lines[1], "\t\tat 72.5000 IOC For 1234   DEM01 Remaining Quantity 40 Cancelled by System.\t");
+    EXPECT_STREQ(r.lines[2], "\t\tThe Order could have resulted in self trade\t");
+    EXPECT_EQ(r.line_count, 3);
 }
 
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {

@@ -1,0 +1,293 @@
+// The local order record steps of the normal book's confirmations on a test
+// user database: the versions each code leaves, the user check, the missing
+// current record, the quick-cancellation rule, replays and the record that
+// UnpackOrderRecord fills.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "HostBytes.h"
+#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
+#include "localdb/LdbRuntimeReader.h"
+#include "localdb/tests/DbRootTest.h"
+
+using namespace ottest;
+
+namespace {
+
+constexpr double kOrder = 1100000000000777.0;
+
+struct DbLink : DecimalsLink {
+    CKorvexDB* db = nullptr;
+    CKorvexDB* UserDb() override { return db; }
+};
+
+// A confirmation of the order with its host stamps: last modification
+// time (160) and activity reference (256).
+Confirmation Event(int16_t code, int32_t stamp, int16_t error = 0, int32_t user = 1234) {
+    Confirmation c(code, error);
+    c.Be32(160, stamp);
+    c.Be32(152, 500);
+    c.BeDouble(256, stamp * 10.0);
+    c.Be32(168, user);
+    c.Be16(166, 9);  // the order's branch
+    return c;
+}
+
+class OrderRecordStepTest : public dbtest::DbRootTest {
+protected:
+    void SetUp() override {
+        root_ = dbtest::MakeTempFolder("otsteps");
+        ASSERT_FALSE(root_.empty());
+        ASSERT_NO_FATAL_FAILURE(StartRoot());
+        CopyInitialTo("User4711");
+        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        link.db = &db_;
+        link.utility.SetDbReader(&reader_);
+        link.session.m_UserType = 1;
+        helper.SetLink(&link);
+    }
+    void TearDown() override {
+        CloseAll();
+        db_.TerminateTFS();
+        dbtest::RemoveFolder(root_);
+    }
+    // Runs a code's operation as the formatter does; the line is returned.
+    std::string Apply(Confirmation c) {
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        HostMessage m = c.Message();
+        const CTextMap none;
+        switch (msgarea::HeaderCode(m)) {
+            case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
+            case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
+            case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
+            case 9002: helper.OnOrderMsg9002(m, &r, r.lines[0]); break;
+            case 2042: helper.OnOrderMsg2042(m, &r, none, none, r.lines[0]); break;
+            case 2072: helper.OnOrderMsg2072(m, &r, none, none, r.lines[0]); break;
+            case 2231: helper.OnOrderMsg2231(m, &r, r.lines[0], none, none); break;
+            default: ADD_FAILURE() << "no operation"; break;
+        }
+        return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
+    }
+    std::vector<ldb_order_info> Rows(double number = kOrder) {
+        std::vector<ldb_order_info> rows;
+        db_.ReadOrderVersions(number, rows, 1);
+        return rows;
+    }
+    std::vector<const ldb_order_info*> Current(const std::vector<ldb_order_info>& rows) {
+        std::vector<const ldb_order_info*> out;
+        for (const auto& r : rows)
+            if (r.row_kind == 1) out.push_back(&r);
+        return out;
+    }
+    // An order whose current record has the status, added directly.
+    void Booked(int16_t status, double number = kOrder) {
+        ldb_order_info r{};
+        r.status = status;
+        r.row_kind = 1;
+        r.order_number = number;
+        r.activity_time = 1;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&r, 1), 0);
+    }
+
+    CLdbRuntimeReader reader_{db_};
+    DbLink link;
+    COTHostHelperFOImpl helper;
+};
+
+// One order's life: each code's new record and what becomes of the current one.
+TEST_F(OrderRecordStepTest, EachCodeLeavesItsVersions) {
+    struct Step {
+        int16_t code;
+        int16_t status;        // of the record the step adds
+        int16_t versionFlag;
+        const char* marker;
+        int16_t branch;        // 7 the logged-on user's, 9 the order's
+        int32_t user;          // 1234 the logged-on user, 99 the order's
+        int16_t currentStatus; // of the one current record afterwards
+        size_t rows;
+    } steps[] = {
+        {2073, 1, 1, "  ", 7, 99, 1, 1},
+        {2042, 6, 0, "", 7, 1234, 1, 2},
+        {2074, 2, 1, "OM", 7, 1234, 2, 3},
+        {2072, 6, 0, "", 9, 1234, 2, 4},
+        {2075, 5, 1, "OC", 7, 99, 5, 5},
+    };
+    link.session.m_UserType = 3;  // may act on another user's orders
+    int32_t stamp = 100;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.code);
+        Apply(Event(s.code, ++stamp, 0, 99));
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), s.rows);
+        const auto current = Current(rows);
+        ASSERT_EQ(current.size(), 1u);
+        EXPECT_EQ(current[0]->status, s.currentStatus);
+        const ldb_order_info* added = nullptr;
+        for (const auto& r : rows)
+            if (r.activity_time == stamp) added = &r;
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->status, s.status);
+        EXPECT_EQ(added->row_kind, s.versionFlag);
+        EXPECT_STREQ(added->activity_code, s.marker);
+        EXPECT_EQ(added->confirmation_value_260, s.branch);
+        EXPECT_EQ(added->user_id, s.user);
+        EXPECT_EQ(added->entry_time, 500);  // carried from the entry confirmation
+    }
+    // The retired versions keep their status.
+    int history1 = 0, history2 = 0;
+    for (const auto& r : Rows()) {
+        history1 += r.row_kind == 0 && r.status == 1;
+        history2 += r.row_kind == 0 && r.status == 2;
+    }
+    EXPECT_EQ(history1, 1);
+    EXPECT_EQ(history2, 1);
+}
+
+TEST_F(OrderRecordStepTest, SystemCancellationRetiresTheCurrentVersion) {
+    Apply(Event(2073, 100));
+    Apply(Event(9002, 101, 16796, 99));  // no user check
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const auto current = Current(rows);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_EQ(current[0]->status, 5);
+    EXPECT_STREQ(current[0]->activity_code, "OC");
+}
+
+// Another user's order is recorded only for user types 3 and 4; the line is written all the same.
+TEST_F(OrderRecordStepTest, UserCheck) {
+    for (int16_t type : {1, 3, 4}) {
+        SCOPED_TRACE(type);
+        const double number = 5000 + type;
+        link.session.m_UserType = type;
+        Booked(1, number);
+        for (int16_t code : {2074, 2042, 2072, 2075}) {
+            Confirmation c = Event(code, 200 + code, 0, 99);
+            c.BeDouble(98, number);
+            const std::string line = Apply(c);
+            if (code == 2074) {
+                EXPECT_NE(line.find("Order Modified by Trader."), std::string::npos);
+            }
+        }
+        EXPECT_EQ(Rows(number).size(), type == 1 ? 1u : 5u);
+    }
+}
+
+TEST_F(OrderRecordStepTest, StepsThatNeedTheCurrentRecordAddNothingWithoutOne) {
+    for (int16_t code : {2074, 2075, 9002, 2042, 2072}) {
+        SCOPED_TRACE(code);
+        const std::string line = Apply(Event(code, 300));
+        EXPECT_NE(line.find("ORDER 1100000000000777"), std::string::npos);
+        EXPECT_TRUE(Rows().empty());
+    }
+}
+
+// 2231: the current version is retired by its status; one that stays current
+// keeps the rejection beside it as history.
+TEST_F(OrderRecordStepTest, QuickCancellationRejection) {
+    struct Case {
+        int16_t currentStatus;  // 0: no current record
+        int16_t error;
+        int16_t retiredStatus;  // -1: the old version stays current
+        int16_t addedFlag;
+    } cases[] = {
+        {0, 16000, -1, 1}, {1, 16000, 1, 1}, {1, 16677, 6, 1}, {3, 16677, 6, 1}, {3, 16000, -1, 0}, {2, 16677, -1, 0},
+    };
+    double number = 7000;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.currentStatus << " " << k.error);
+        ++number;
+        if (k.currentStatus) Booked(k.currentStatus, number);
+        Confirmation c = Event(2231, 400, k.error, 99);
+        c.BeDouble(98, number);
+        Apply(c);
+        const auto rows = Rows(number);
+        ASSERT_EQ(rows.size(), k.currentStatus ? 2u : 1u);
+        EXPECT_EQ(Current(rows).size(), 1u);
+        for (const auto& r : rows) {
+            if (r.activity_time == 400) {
+                EXPECT_EQ(r.status, 6);
+                EXPECT_EQ(r.row_kind, k.addedFlag);
+                EXPECT_EQ(r.user_id, 99);
+                EXPECT_EQ(r.confirmation_value_260, 9);
+            } else if (k.retiredStatus < 0) {
+                EXPECT_EQ(r.row_kind, 1);
+                EXPECT_EQ(r.status, k.currentStatus);
+            } else {
+                EXPECT_EQ(r.row_kind, 0);
+                EXPECT_EQ(r.status, k.retiredStatus);
+            }
+        }
+    }
+}
+
+// The host re-sends the day's confirmations after a reconnect: the second
+// pass finds each event by its stamps and changes nothing; the lines are
+// written again.
+TEST_F(OrderRecordStepTest, ReplayedConfirmationsChangeNothing) {
+    const std::vector<std::pair<int16_t, int32_t>> day = {{2073, 100}, {2074, 101}, {2042, 102}, {2074, 103},
+                                                          {2075, 104}};
+    for (const auto& [code, stamp] : day) Apply(Event(code, stamp));
+    // A second order, entered and cancelled by the system.
+    Confirmation other = Event(2073, 200);
+    other.BeDouble(98, 42.0);
+    Confirmation otherCancel = Event(9002, 201);
+    otherCancel.BeDouble(98, 42.0);
+    Apply(other);
+    Apply(otherCancel);
+    const auto before = Rows();
+    const auto before42 = Rows(42.0);
+    for (const auto& [code, stamp] : day) {
+        const std::string line = Apply(Event(code, stamp));
+        EXPECT_NE(line.find("ORDER 1100000000000777"), std::string::npos);
+    }
+    Apply(other);
+    Apply(otherCancel);
+    const auto after = Rows();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+    EXPECT_EQ(Rows(42.0).size(), before42.size());
+    EXPECT_EQ(Current(after).size(), 1u);
+}
+
+// An entry confirmation for an order that already has a current version
+// (other stamps: not a replay) is kept as history.
+TEST_F(OrderRecordStepTest, SecondEntryConfirmationIsHistory) {
+    Apply(Event(2073, 100));
+    Apply(Event(2073, 150));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(Current(rows).size(), 1u);
+    EXPECT_EQ(Current(rows)[0]->activity_time, 100);
+}
+
+TEST_F(OrderRecordStepTest, ShortConfirmationWritesNoRecord) {
+    Confirmation c = Event(2073, 100);
+    c.bytes.resize(300);
+    Apply(c);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(OrderRecordStepTest, UnpackOrderRecordReadsNoStoredRecord) {
+    Booked(1);
+    Confirmation c = Event(2074, 600, 0, 99);
+    c.Text(240, "ABCDE1234F");
+    c.bytes[218] = kAddFlagBoc;
+    ldb_order_info r{};
+    EXPECT_EQ(helper.UnpackOrderRecord(c.Message(), &r), 944);
+    EXPECT_EQ(r.order_number, kOrder);
+    EXPECT_STREQ(r.symbol, "USDINR");
+    EXPECT_EQ(r.quantity, 100);
+    EXPECT_EQ(r.entry_time, 500);  // the message's own time, not the stored record's
+    EXPECT_EQ(r.confirmation_text_292[0], '\0');
+    EXPECT_EQ(r.confirmation_value_290, 0);
+    EXPECT_EQ(r.confirmation_value_260, 7);
+    EXPECT_EQ(r.user_id, 1234);
+    EXPECT_EQ(r.status, 0);
+    // The confirmation itself is unchanged.
+    EXPECT_EQ(msgarea::HeaderCode(c.Message()), 2074);
+}
+
+}  // namespace
