@@ -191,6 +191,8 @@ int GetSystemMetrics(int index) {
         case SM_CXHTHUMB: return 17;
         case SM_CYCAPTION: return 19;
         case SM_CYSMCAPTION: return 15;
+        case SM_CXSMSIZE:
+        case SM_CYSMSIZE: return 15;
         case SM_CYMENU: return 19;
         case SM_CXBORDER:
         case SM_CYBORDER: return 1;

@@ -110,9 +110,12 @@ TEST(Startup, ConfiguredStartShowsTheFrameAndCloseEndsInOrder) {
     const LONG style = ::GetWindowLong(frame->GetSafeHwnd(), GWL_STYLE);
     EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
     EXPECT_EQ(style & WS_THICKFRAME, 0);
+    // Before a logon the frame paints its caption itself; the window text is
+    // the program name.
     char caption[256] = {};
     ::GetWindowText(frame->GetSafeHwnd(), caption, sizeof caption);
-    EXPECT_EQ(std::string(caption).rfind("VRAN-FXD - Version 3.5.3", 0), 0u) << caption;
+    EXPECT_STREQ(caption, "VRAN-FXD");
+    EXPECT_EQ(CVRANMain::GetCaptionText().rfind("VRAN-FXD - Version 3.5.3", 0), 0u) << CVRANMain::GetCaptionText();
     EXPECT_FALSE(t.SaveFramePng("startup_frame.png").empty());
 
     // A CD user besides the template: both get online printing back on.

@@ -21,9 +21,14 @@
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
+#include "app/SessionLdbHost.h"
+#include "localdb/LdbHost.h"
+#include "ui/CKorvexTip.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
+#include "ui/UiServices.h"
 #include "wiring/CPlaceholderView.h"
+#include "wiring/SessionUiServices.h"
 
 namespace wiring {
 
@@ -41,6 +46,16 @@ protected:
 
 // The host connection's settings, answered from the two configuration records
 // and the default profile.
+// The shared tooltip is owned by the main frame: it ends with the frame's
+// window, and the session forgets it first.
+class CSessionToolTip : public CKorvexTip {
+protected:
+    void PostNcDestroy() override {
+        if (CAppSession* s = GetAppSession(); s && s->m_pToolTip == this) s->m_pToolTip = nullptr;
+        delete this;
+    }
+};
+
 class ConfigHostSettings : public CHostSettings {
 public:
     std::string GetValue(int market, const std::string& name) const override {
@@ -82,6 +97,12 @@ void InstallTerminalWiring() {
     platform::controls::RegisterControls();
     static ConfigHostSettings hostSettings;
     SetHostSettings(&hostSettings);
+    // The window framework and the local database reach the session's shared
+    // fonts, lookup lists and expiry dates through these.
+    static CSessionUiServices uiServices;
+    ui::SetUiServices(&uiServices);
+    static CSessionLdbHost ldbHost;
+    localdb::SetHost(&ldbHost);
     RegisterHostConnectionCreators();
     RegisterMessageServerHandler();
     CMessageServer::SetFilterMaker([](int index) -> std::unique_ptr<COnLineFilter> {
@@ -141,6 +162,12 @@ void InstallTerminalWiring() {
                             reinterpret_cast<HMENU>(static_cast<uintptr_t>(0xE901))))
             return nullptr;
         return view;
+    };
+    p.createToolTip = [](CWnd* frame) -> CWnd* {
+        auto* tip = new CSessionToolTip;
+        // A failed window deletes its object (PostNcDestroy).
+        if (!tip->Create(frame)) return nullptr;
+        return tip;
     };
     p.fillRequest = [](CWnd* view, OT_INIT_INFO* info) {
         auto* v = dynamic_cast<CMDIChildView*>(view);

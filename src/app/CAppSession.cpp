@@ -18,6 +18,8 @@ CAppSession::CAppSession() {
     for (auto& id : m_ThreadIds) id.store(0);
     for (auto& f : m_CommonDbOpen) f.store(0);
     for (auto& f : m_UserDbOpen) f.store(0);
+    SetDefaultExpiryColours();
+    CreateFonts();
     BuildRoutingTables();
     for (int c = 0; c < kRestrictionClasses; ++c) BuildRestrictedKinds(c);
     m_UsableScreenHeight = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYCAPTION) - 2;
@@ -30,7 +32,11 @@ CAppSession::CAppSession() {
 }
 
 CAppSession::~CAppSession() {
+    DeleteFonts();
+    DestroyLookupLists();
     DeleteOwnedWindows();
+    delete m_pOwnOrderDefaults;
+    m_pOwnOrderDefaults = nullptr;
     // The main menu is loaded once and kept here (shown or not); a handle the
     // frame already freed is refused.
     if (m_hMainMenu) ::DestroyMenu(m_hMainMenu);

@@ -18,12 +18,17 @@
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
 #include "app/LogonDefaults.h"
+#include "app/OrderDefaultHolder.h"
 #include "app/RouteEntry.h"
+#include "app/ShellTextTables.h"
 #include "common/CMarketSession.h"
 #include "common/SessionRecords.h"
 #include "platform/base/WinTypes.h"
 #include "runtime/CUtility.h"
 #include "runtime/SessionLink.h"
+
+class CComboBox;
+class CFont;
 
 class CAppSession : public CSessionLink {
 public:
@@ -266,6 +271,66 @@ public:
     int m_OsChangeFlag = 0;
     int m_FullMessageRows = 0;  // rows of the full message window, kept by the arrangement
 
+    // ---- Shared fonts, expiry colours, text tables and lookup lists ----------
+    static constexpr int kFontSlots = 20;
+    static constexpr int kExpiryTriplets = 13;
+    // The font objects of the table (slot 15 the user font; 18 and 19 hold no
+    // font); called by the constructor and the destructor.
+    void CreateFonts();
+    void DeleteFonts();
+    // Slot 15 anew: the session's font size and face, weight 500, decorative.
+    void CreateUserFont();
+    CFont* GetFontObject(int slot) const;
+    void SetDefaultExpiryColours();
+    // Every distinct date gets the triplet of its rank (0, 1, 2 ... 12 and on).
+    void BuildExpiryColourMap(const std::vector<int32_t>& expiryDates);
+    // The colour of a contract by its expiry, instrument name and option type.
+    COLORREF GetContractColour(int32_t expiryDate, const std::string& instrumentName,
+                               const std::string& optionType) const;
+    // Triplet t (12 for any t outside 0-12).
+    const COLORREF* GetExpiryTriplet(int t) const {
+        return m_ExpiryColours[t < 0 || t >= kExpiryTriplets ? kExpiryTriplets - 1 : t];
+    }
+    // Recreates the symbol, expiry and short-descriptor lists from the
+    // databases; 1 when the symbol lists were filled. Main thread only, and
+    // only while its common database is open.
+    int RebuildLookupLists();
+    void FillShortDescriptorList();
+    int IsSymbolKnown(const std::string& symbol) const;
+    // Mode 1: the default account is checked against the client master; mode
+    // 0: the account equal to `text` is the one to drop. An invalid account
+    // becomes "ACCOUNT" and the record is stored again.
+    void ResetDefaultAccount(int mode, const std::string& text, int market);
+    // What the local database hands the session while it reads the contracts
+    // and changes short descriptors.
+    void SetExpiryDates(const std::vector<int32_t>& sortedExpiries);
+    void FillExpiryLists(const std::vector<int32_t>& sortedExpiries);
+    void AddShortDescriptorName(const std::string& name);
+    void RemoveShortDescriptorName(const std::string& name);
+    // The hidden lists (control id 222, children of the main frame); null
+    // while not created.
+    CComboBox* GetSymbolList(bool tokensFrom1001) const { return tokensFrom1001 ? m_pSymbolListB : m_pSymbolListA; }
+    CComboBox* GetExpiryList(bool afterToday) const { return afterToday ? m_pExpiryListD : m_pExpiryListC; }
+    CComboBox* GetShortDescriptorList() const { return m_pShortDescList; }
+    CComboBox* GetInstrumentList() const { return m_pInstrumentList; }
+    // The contract expiry dates as OLE dates, ascending (the calendars read them).
+    const std::vector<double>& GetExpiryDates() const { return g_ExpiryDates; }
+    // Where the order-entry default record of each market is kept: the
+    // order/trade initiator installs its holder; until then the session's own.
+    COrderDefaultHolder& GetOrderDefaultHolder();
+    void SetOrderDefaultHolder(COrderDefaultHolder* holder) { m_pOrderDefaults = holder; }
+
+    // The text tables: string-table ids of the short combo-box texts.
+    static const std::vector<UINT>& GetTextTable(ShellTextTable table);
+
+    // ---- Shell services of the main frame ---------------------------------------
+    int IsCDAdminLoggedOn() const;
+    // The frame's client area less the visible tickers and the docked toolbar
+    // and the message window; 0 without a frame or with an empty client area.
+    int GetFreeClientRect(RECT& out) const;
+    // Brings back the hidden logon view for a logon to the other market.
+    void ShowLogonForOtherMarket();
+
     // ---- Scalars -------------------------------------------------------------
     float m_ScreenScaleX = 1.0f;
     float m_ScreenScaleY = 1.0f;
@@ -317,6 +382,22 @@ private:
     std::map<int32_t, std::pair<std::string, double>> m_AssetMap;
     CONTRACT_SELECTION m_MarketWatchSelection{};
 
+    CComboBox* MakeLookupList(CComboBox*& list, DWORD style);
+    static void DestroyLookupList(CComboBox*& list);
+    void DestroyLookupLists();
+
+    CFont* m_Fonts[kFontSlots] = {};
+    COLORREF m_ExpiryColours[kExpiryTriplets][3] = {};
+    std::map<int32_t, int> m_ExpiryColourMap;  // expiry date -> triplet
+    std::vector<double> g_ExpiryDates;
+    CComboBox* m_pSymbolListA = nullptr;
+    CComboBox* m_pSymbolListB = nullptr;
+    CComboBox* m_pExpiryListC = nullptr;
+    CComboBox* m_pExpiryListD = nullptr;
+    CComboBox* m_pShortDescList = nullptr;
+    CComboBox* m_pInstrumentList = nullptr;
+    COrderDefaultHolder* m_pOrderDefaults = nullptr;
+    COrderDefaultHolder* m_pOwnOrderDefaults = nullptr;
     std::vector<WNDZORDER> m_ZOrderList;
     std::list<CWnd*> m_TrackedWindows;
     std::vector<HWND> m_FocusHistory;

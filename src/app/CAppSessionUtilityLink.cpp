@@ -59,8 +59,6 @@ MARKET_PROFILE CAppSession::GetMarketProfile(int market) const {
 
 int CAppSession::GetUserOption(const std::string& /*name*/) const { return 0; }
 
-HFONT CAppSession::GetFont(int /*entry*/) const { return nullptr; }
-
 int CAppSession::StoreScreenSize(int market) { return userlayout::StoreScreenSize(market); }
 
 int CAppSession::StoreUserSettings(int market, int action) { return userlayout::StoreUserSettings(market, action); }
@@ -72,19 +70,12 @@ int CAppSession::CheckUserRights(int kind) const {
 
 CWnd* CAppSession::CreateOptionChain() { return nullptr; }
 
-// The main frame's bar window is not built yet.
-int CAppSession::GetBarHeight() const { return 0; }
-
 // ---- Values the session holds -------------------------------------------------
 
 void CAppSession::GetScreenFactors(float& x, float& y) const {
     x = m_ScreenScaleX;
     y = m_ScreenScaleY;
 }
-
-// No market is logged on until the logon subsystem keeps the session
-// records, so the list stays as it is.
-void CAppSession::RefreshInstrumentList() {}
 
 int CAppSession::SetUserValue(const std::string& name, const std::string& text, int market) {
     if (name.empty()) return 0;

@@ -14,6 +14,11 @@
 #include "runtime/CKorvThread.h"
 #include "runtime/CRegistry.h"
 #include "runtime/CSysTime.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/SysColors.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 // The screen-size change the display reports to top-level windows.
@@ -76,8 +81,13 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
     GetSysTime().SetMainFrame(m_hWnd);
     CKorvThread::PostConnectionRequests();
     if (auto& make = shell::GetHooks().createToolTip) s->m_pToolTip = make(this);
+    m_CaptionFontA.CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, FF_SWISS, "Arial");
+    m_CaptionFontB.CreateFont(16, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, FF_MODERN, "Arial");
+    m_CaptionFontC.CreateFont(14, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, FF_MODERN, "Arial");
     s->m_RememberedScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    SetWindowText(GetCaptionText().c_str());
     return 0;
 }
 
@@ -112,24 +122,109 @@ LRESULT CVRANMain::OnDisplayChange(WPARAM, LPARAM) {
     return 1;
 }
 
-std::string CVRANMain::GetCaptionText() {
-    std::string text = "VRAN-FXD";
+const char* CVRANMain::UserTypeCaptionName(int userType, int highest) {
+    static const char* const kNames[] = {"DEALER", "CONTROL0", "CONTROL1", "INQUIRY", "CORP MGR", "BR MGR", "ADMIN"};
+    return userType >= 0 && userType <= highest && userType <= 6 ? kNames[userType] : kNames[0];
+}
+
+namespace {
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string FieldText(const char* field, size_t size) { return Trimmed(std::string(field, strnlen(field, size))); }
+
+}  // namespace
+
+CVRANMain::CaptionParts CVRANMain::GetCaptionParts(bool secondVariant) {
+    CaptionParts parts;
     CAppSession* s = GetAppSession();
-    if (s && s->GetLoggedOnMarketCount() > 0) {
-        const int m = s->GetLastLogonMarket();
-        const CMarketSession& ms = s->GetMarketSession(m);
-        text += (m == 1 ? " CD-" : " CM-") + std::to_string(ms.m_UserId);
-    } else {
-        text += " - Version " + (s ? s->GetVersionText() : std::string("3.5.3"));
+    parts.clock = GetSysTime().GetTimeText();
+    if (!s || s->GetLoggedOnMarketCount() == 0) {
+        parts.versionPart = " - Version " + (s ? s->GetVersionText() : std::string("3.5.3"));
+        return parts;
     }
-    return text + "   " + GetSysTime().GetTimeText();
+    const int last = s->GetLastLogonMarket() == 1 ? 1 : 0;
+    const CMarketSession& l = s->GetMarketSession(last);
+    std::string text = secondVariant ? " - " : " ";
+    if (l.m_LoggedOn.load() != 0) {
+        text += Trimmed(FieldText(l.m_MemberNameText, sizeof l.m_MemberNameText) + " ");
+        text += Trimmed(" [" + FieldText(l.m_MemberId, sizeof l.m_MemberId) + "] ");
+        text += (last == 1 ? " CD-" : " CM-") + std::to_string(l.m_UserId) + UserTypeCaptionName(l.m_UserType);
+    }
+    if (s->GetLoggedOnMarketCount() == 2) {
+        const int current = s->GetCurrentMarket() == 1 ? 1 : 0;
+        const CMarketSession& c = s->GetMarketSession(current);
+        text += "/";
+        if (std::strncmp(c.m_MemberId, l.m_MemberId, sizeof c.m_MemberId) != 0)
+            text += FieldText(c.m_MemberNameText, sizeof c.m_MemberNameText);
+        text += (current == 1 ? " CD-" : " CM-") + std::to_string(c.m_UserId) + UserTypeCaptionName(c.m_UserType, 5);
+    }
+    parts.userPart = text;
+    return parts;
+}
+
+std::string CVRANMain::GetCaptionText() {
+    const CaptionParts p = GetCaptionParts(true);
+    return "VRAN-FXD" + (p.userPart.empty() ? p.versionPart : p.userPart) + "   " + p.clock;
 }
 
 void CVRANMain::PaintCaption() {
+    CAppSession* s = GetAppSession();
+    const bool second = s && s->GetWindows6Flag() != 0;
+    const CaptionParts parts = GetCaptionParts(second);
+    if (!second) {
+        PaintOwnCaption(parts);
+        return;
+    }
+    // The system draws the caption: the window text carries it all.
     const std::string text = GetCaptionText();
     char current[256] = {};
     ::GetWindowText(m_hWnd, current, sizeof current);
     if (text != current) SetWindowText(text.c_str());
+}
+
+void CVRANMain::PaintOwnCaption(const CaptionParts& parts) {
+    // The window text stays the program name, which the platform's frame draws
+    // before this paints over it.
+    char current[64] = {};
+    ::GetWindowText(m_hWnd, current, sizeof current);
+    if (std::strcmp(current, "VRAN-FXD") != 0) SetWindowText("VRAN-FXD");
+    if (!m_CaptionFontA.GetSafeHandle()) return;
+    CWindowDC dc(this);
+    const bool active = ::GetActiveWindow() == m_hWnd;
+    const SIZE name = dc.GetTextExtent("VRAN-FXD");
+    const int captionHeight = ::GetSystemMetrics(SM_CYCAPTION);
+    const int y = (captionHeight - name.cy) / 2 + 2;
+    const int x0 = ::GetSystemMetrics(SM_CXSMICON) + 4;
+    const int clockEnd = ::GetSystemMetrics(SM_CXSCREEN) - (4 * ::GetSystemMetrics(SM_CXSMSIZE) + 8);
+    // The band under the whole text: the platform's frame draws its own text
+    // from the caption's left edge in another font, which the program name's
+    // width alone does not cover.
+    const int frameEdge = ::GetSystemMetrics(SM_CYFIXEDFRAME);
+    RECT band{frameEdge, frameEdge, std::max(x0 + static_cast<int>(name.cx), clockEnd), frameEdge + captionHeight};
+    dc.FillSolidRect(&band, ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    m_hPreviousFont = dc.SelectObject(m_CaptionFontA.GetSafeHandle());
+    dc.SetTextColor(::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    dc.SetBkMode(TRANSPARENT);
+    int x = x0 + 4;
+    dc.TextOut(x, y, "VRAN-");
+    x += dc.GetTextExtent("VRAN-").cx + 1;
+    dc.SelectObject(m_CaptionFontB.GetSafeHandle());
+    dc.TextOut(x, y, "FXD");
+    x += dc.GetTextExtent("FXD").cx;
+    if (!parts.userPart.empty()) {
+        dc.SelectObject(m_CaptionFontC.GetSafeHandle());
+        dc.TextOut(x, y + 2, parts.userPart);
+    } else {
+        dc.SelectObject(m_CaptionFontA.GetSafeHandle());
+        dc.TextOut(x, y, parts.versionPart);
+    }
+    dc.SelectObject(m_CaptionFontA.GetSafeHandle());
+    dc.TextOut(clockEnd - static_cast<int>(dc.GetTextExtent(parts.clock).cx), y, parts.clock);
+    dc.SelectObject(m_hPreviousFont);
 }
 
 void CVRANMain::OnNcPaint() {
@@ -142,7 +237,7 @@ void CVRANMain::OnClose() { CloseApplication(); }
 void CVRANMain::OnLogout() { PostMessage(WM_CLOSE, 0, 0); }
 
 void CVRANMain::OnOtherMarketLogon() {
-    if (CAppSession* s = GetAppSession(); s && s->GetLoggedOnMarketCount() < 2) CAppFactory().CreateLogon(true);
+    if (CAppSession* s = GetAppSession()) s->ShowLogonForOtherMarket();
 }
 
 void CVRANMain::OnColourConfiguration() {
@@ -250,6 +345,9 @@ void CVRANMain::CloseApplication() {
     }
     StopUIThreads();
     if (s->m_pDatabase) s->m_pDatabase->TerminateTFS();
+    m_CaptionFontA.DeleteObject();
+    m_CaptionFontC.DeleteObject();
+    m_CaptionFontB.DeleteObject();
     GetSysTime().SetMainFrame(nullptr);
     CMDIFrameWnd::OnClose();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/framework/Mdi.h"
+#include "platform/gfx/GdiObjects.h"
 
 class CVRANMain : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CVRANMain)
@@ -22,7 +23,18 @@ public:
     void StopUIThreads();
     void CheckIdleLock(const MSG* msg);
     // The caption: the program name, the user or version part, the host clock.
+    // The user part starts with " " in the first variant (the frame paints
+    // the caption itself) and with " - " in the second (the window text).
+    struct CaptionParts {
+        std::string userPart;  // empty while no market is logged on
+        std::string versionPart;
+        std::string clock;
+    };
+    static CaptionParts GetCaptionParts(bool secondVariant);
     static std::string GetCaptionText();
+    // The caption name of a user type ("DEALER", "CORP MGR" ...); types
+    // above `highest` are "DEALER".
+    static const char* UserTypeCaptionName(int userType, int highest = 6);
     // Opens the sign-off dialog (filled by the sign-off's owner).
     static void SetSignOffOpener(void (*open)(CWnd* frame, int lock));
 
@@ -66,6 +78,11 @@ protected:
 
 private:
     void PaintCaption();
+    void PaintOwnCaption(const CaptionParts& parts);
+    CFont m_CaptionFontA;
+    CFont m_CaptionFontB;
+    CFont m_CaptionFontC;
+    HGDIOBJ m_hPreviousFont = nullptr;
     void ReadTradingDefaults(int market);
     class CToolBar* m_pToolBar = nullptr;
     ULONGLONG m_LockDeadline = 0;
