@@ -12,6 +12,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "marketwatch/CMktWatchThrdHndlr.h"
 #include "messages/CMessageServer.h"
 #include "messages/CMessageWindow.h"
 #include "messages/COnLineFilterDialog.h"
@@ -104,6 +105,7 @@ void InstallTerminalWiring() {
     static CSessionLdbHost ldbHost;
     localdb::SetHost(&ldbHost);
     RegisterHostConnectionCreators();
+    RegisterMarketWatchCreators();
     RegisterMessageServerHandler();
     CMessageServer::SetFilterMaker([](int index) -> std::unique_ptr<COnLineFilter> {
         CAppSession* s = GetAppSession();

@@ -43,10 +43,38 @@ constexpr UINT WM_REBUILD_TRADED_QTY = 1317;
 constexpr UINT WM_MW_REFRESH = 1318;
 
 // Market watch and market-by-order handlers.
-constexpr UINT WM_MW_SUBSCRIBE = 1268;
-constexpr UINT WM_MW_UNSUBSCRIBE = 1269;
+constexpr UINT WM_MW_SUBSCRIBE = 1268;    // to kind 24: wParam token, lParam heap MW_TOKEN_SUBSCRIPTION
+constexpr UINT WM_MW_UNSUBSCRIBE = 1269;  // to kind 24: wParam token, lParam requester slot 1-6
 constexpr UINT WM_MBO_REGISTER = 1270;
 constexpr UINT WM_MBO_UPDATE = 1271;
+
+// The market watch decoder (kind 24), its definitions store (kind 14) and the
+// market watch windows (kind 7). Pooled data unless a heap record is named.
+constexpr UINT WM_MW_STORE = 1251;                // to kind 14, sent: wParam MW_STORE_REQUEST*, lParam the grid
+constexpr UINT WM_MW_SPREAD_SUBSCRIBE = 1300;     // wParam watch number, pooled leg tokens (2 x int32)
+constexpr UINT WM_MW_SPREAD_UNSUBSCRIBE = 1301;
+constexpr UINT WM_MW_ADD_ASSETS = 1302;           // to a market watch: one asset row per token
+constexpr UINT WM_MW_ASSET_SUBSCRIBE = 1303;      // pooled watch number, yield flag, asset token
+constexpr UINT WM_MW_ASSET_UNSUBSCRIBE = 1304;    // wParam watch number, lParam asset token
+constexpr UINT WM_MW_ASSET_RELEASE_ALL = 1305;    // wParam watch number
+constexpr UINT WM_MW_RAW_BCAST = 1306;            // to kind 7: pooled 7214 of a held asset
+constexpr UINT WM_MW_CROSS_UNSUBSCRIBE = 1309;
+constexpr UINT WM_MW_CROSS_SUBSCRIBE = 1310;
+// To kind 24 from a market watch whose outstanding results fell to 0 while
+// newer ones waited for it: wParam its number 1-5.
+constexpr UINT WM_MW_RESULTS_TAKEN = 1311;
+constexpr UINT WM_MW_RESULT_7213 = 1625;          // to kind 7: wParam heap MW_RESULT_MSG, pooled 7213
+constexpr UINT WM_ASSET_PRICE = 1625;             // to kinds 5 and 74: pooled asset record
+
+// The option chain's selections at the decoder (answers 1 or 0) and the
+// prices the decoder posts it (wParam price in host units, lParam token).
+constexpr UINT WM_OC_SELECT_ASSET = 1376;
+constexpr UINT WM_OC_DESELECT_ASSET = 1377;
+constexpr UINT WM_OC_UNDERLYING_PRICE = 1378;
+constexpr UINT WM_OC_SELECT_FUTURE = 1382;
+constexpr UINT WM_OC_DESELECT_FUTURE = 1383;
+constexpr UINT WM_OC_FUTURES_PRICE = 1384;
+constexpr UINT WM_OC_FUTURES_REPRICE = 1385;
 
 // Requests handled by the thread window of every worker UI thread. 1258 and
 // 1259 are also posted as thread messages to the worker threads themselves.

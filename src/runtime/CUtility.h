@@ -61,6 +61,22 @@ struct SPREAD_ROW_VALUES {
 };
 static_assert(sizeof(SPREAD_ROW_VALUES) == 80);
 
+// One leg's quotes and the spread's own best prices, as the market watch
+// decoder holds them (host units), for the two-leg rows without database reads.
+struct SPREAD_LEG_VALUES {
+    int32_t last;
+    int32_t buy_price;
+    int32_t buy_quantity;
+    int32_t sell_price;
+    int32_t sell_quantity;
+};
+struct SPREAD_BOOK_VALUES {
+    int32_t buy_price;
+    int32_t buy_quantity;
+    int32_t sell_price;
+    int32_t sell_quantity;
+};
+
 class CUtility {
 public:
     CUtility();
@@ -444,6 +460,11 @@ public:
     double GetImpliedVolatility(const IMPLIED_VOL_REQUEST& request) const;  // percent
     int GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const;
     int GetSpreadRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const;
+    // The same rows from leg values in hand (no token check, nothing read).
+    static void GetRatioRowValues(const SPREAD_LEG_VALUES& leg1, const SPREAD_LEG_VALUES& leg2,
+                                  SPREAD_ROW_VALUES* values);
+    static void GetSpreadRowValues(const SPREAD_LEG_VALUES& leg1, const SPREAD_LEG_VALUES& leg2,
+                                   const SPREAD_BOOK_VALUES& book, SPREAD_ROW_VALUES* values);
     static int IsFlagNotZeroChar(const char* field);  // its second byte is not '0'
     static int IsOneText(const std::string& text);
     static int IsTypeThree(int value);

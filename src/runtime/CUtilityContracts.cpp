@@ -269,33 +269,50 @@ bool StartRow(CRuntimeDbReader* reader, int32_t token1, int32_t token2, int32_t 
 
 }  // namespace
 
+namespace {
+
+SPREAD_LEG_VALUES LegValues(const BookSide& side) {
+    return {side.last, side.buyPrice, side.buyQuantity, side.sellPrice, side.sellQuantity};
+}
+
+}  // namespace
+
 int CUtility::GetRatioRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const {
     BookSide a, b;
     if (!StartRow(DbReader, token1, token2, 7, values, a, b)) return 0;
-    values->buy_ratio = Ratio(a.buyPrice, b.sellPrice);
-    values->sell_ratio = Ratio(a.sellPrice, b.buyPrice);
-    values->last_ratio = Ratio(a.last, b.last);
-    values->buy_ratio_quantity = std::min(a.buyQuantity, b.sellQuantity);
-    values->sell_ratio_quantity = std::min(a.sellQuantity, b.buyQuantity);
+    GetRatioRowValues(LegValues(a), LegValues(b), values);
     return 1;
+}
+
+void CUtility::GetRatioRowValues(const SPREAD_LEG_VALUES& a, const SPREAD_LEG_VALUES& b, SPREAD_ROW_VALUES* values) {
+    values->buy_ratio = Ratio(a.buy_price, b.sell_price);
+    values->sell_ratio = Ratio(a.sell_price, b.buy_price);
+    values->last_ratio = Ratio(a.last, b.last);
+    values->buy_ratio_quantity = std::min(a.buy_quantity, b.sell_quantity);
+    values->sell_ratio_quantity = std::min(a.sell_quantity, b.buy_quantity);
 }
 
 int CUtility::GetSpreadRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALUES* values) const {
     BookSide a, b;
     if (!StartRow(DbReader, token1, token2, 5, values, a, b)) return 0;
-    values->buy_spread = b.buyPrice - a.sellPrice;
-    values->buy_spread_quantity = std::min(b.buyQuantity, a.sellQuantity);
-    values->sell_spread = b.sellPrice - a.buyPrice;
-    values->sell_spread_quantity = std::min(b.sellQuantity, a.buyQuantity);
     ldb_spmkt_info book{};
     if (DbReader == nullptr || DbReader->GetSpdMktInfo(token1, token2, &book) != 0) book = ldb_spmkt_info{};
-    const int32_t bookBuy = book.buy_depth[0].price, bookBuyQuantity = book.buy_depth[0].quantity;
-    const int32_t bookSell = book.sell_depth[0].price, bookSellQuantity = book.sell_depth[0].quantity;
-    values->buy_against_book = values->buy_spread - bookSell;
-    values->buy_against_book_quantity = std::min(values->buy_spread_quantity, bookSellQuantity);
-    values->book_against_sell = bookBuy - values->sell_spread;
-    values->book_against_sell_quantity = std::min(bookBuyQuantity, values->sell_spread_quantity);
+    const SPREAD_BOOK_VALUES best{book.buy_depth[0].price, book.buy_depth[0].quantity, book.sell_depth[0].price,
+                                  book.sell_depth[0].quantity};
+    GetSpreadRowValues(LegValues(a), LegValues(b), best, values);
     return 1;
+}
+
+void CUtility::GetSpreadRowValues(const SPREAD_LEG_VALUES& a, const SPREAD_LEG_VALUES& b,
+                                  const SPREAD_BOOK_VALUES& book, SPREAD_ROW_VALUES* values) {
+    values->buy_spread = b.buy_price - a.sell_price;
+    values->buy_spread_quantity = std::min(b.buy_quantity, a.sell_quantity);
+    values->sell_spread = b.sell_price - a.buy_price;
+    values->sell_spread_quantity = std::min(b.sell_quantity, a.buy_quantity);
+    values->buy_against_book = values->buy_spread - book.sell_price;
+    values->buy_against_book_quantity = std::min(values->buy_spread_quantity, book.sell_quantity);
+    values->book_against_sell = book.buy_price - values->sell_spread;
+    values->book_against_sell_quantity = std::min(book.buy_quantity, values->sell_spread_quantity);
 }
 
 int CUtility::IsFlagNotZeroChar(const char* field) { return field != nullptr && field[1] != '0' ? 1 : 0; }

@@ -81,6 +81,28 @@ public:
     // Black-76: the futures price in place of the underlying price.
     virtual double ImpliedVolCall3(double future, double strike, double rate, double years, double price) = 0;
     virtual double ImpliedVolPut3(double future, double strike, double rate, double years, double price) = 0;
+    // Greeks without a premium: volatility and rate as fractions, the strike
+    // in host units; every output 0 for a volatility or underlying of 0 or
+    // years of 0 or less. Until the analytics install theirs: all 0.
+    virtual void OptionGreeksNoPremium(double volatility, double rate, double underlying, double strikeHostUnits,
+                                       double years, const char* optionType, double& delta, double& gamma,
+                                       double& theta, double& vega, double& rho) {
+        (void)volatility, (void)rate, (void)underlying, (void)strikeHostUnits, (void)years, (void)optionType;
+        delta = gamma = theta = vega = rho = 0;
+    }
+    // Garman-Kohlhagen price and greeks of a call (put): years before volatility.
+    virtual void OptionPriceGreeksGK(double spot, double strike, double domestic, double foreign, double years,
+                                     double volatility, double& delta, double& gamma, double& theta, double& vega,
+                                     double& rho, double& price) {
+        (void)spot, (void)strike, (void)domestic, (void)foreign, (void)years, (void)volatility;
+        delta = gamma = theta = vega = rho = price = 0;
+    }
+    virtual void OptionPriceGreeksGKPut(double spot, double strike, double domestic, double foreign, double years,
+                                        double volatility, double& delta, double& gamma, double& theta, double& vega,
+                                        double& rho, double& price) {
+        (void)spot, (void)strike, (void)domestic, (void)foreign, (void)years, (void)volatility;
+        delta = gamma = theta = vega = rho = price = 0;
+    }
 };
 
 struct RUNTIME_FEATURES {

@@ -1,0 +1,57 @@
+// The byte-order routines of the market-by-price broadcast (7208), in the
+// class of the market depth and inquiry windows that own them; the relay of
+// the market watch converts its private copies with them. Each converts, in
+// place, the record count at offset 40 and the numeric fields of the records
+// that lie wholly within `length` bytes, and returns how many it converted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+class CPrimaryInquiry {
+public:
+    static constexpr size_t kMBPRecordSizeFO = 214;  // currency derivatives
+    static constexpr size_t kMBPRecordSizeCM = 192;  // capital market
+    static constexpr size_t kMBPRecordsOffset = 42;
+
+    static int SwapMBPBroadcastFO(uint8_t* message, size_t length) {
+        static constexpr Field kFields[] = {{0, 4},   {4, 2},   {6, 2},   {8, 4},   {12, 4},  {18, 4},
+                                            {22, 4},  {26, 4},  {30, 4},  {176, 2}, {178, 2}, {180, 8},
+                                            {188, 8}, {198, 4}, {202, 4}, {206, 4}, {210, 4}};
+        return Swap(message, length, kMBPRecordSizeFO, kFields, sizeof kFields / sizeof kFields[0]);
+    }
+    static int SwapMBPBroadcastCM(uint8_t* message, size_t length) {
+        static constexpr Field kFields[] = {{0, 2},   {2, 2},   {4, 2},   {6, 4},   {10, 4},  {16, 4},
+                                            {20, 4},  {24, 4},  {28, 4},  {154, 2}, {156, 2}, {158, 8},
+                                            {166, 8}, {176, 4}, {180, 4}, {184, 4}, {188, 4}};
+        return Swap(message, length, kMBPRecordSizeCM, kFields, sizeof kFields / sizeof kFields[0]);
+    }
+    // The number of whole records a 7208 of `length` bytes holds for its
+    // (already converted) count; 0 for a negative count or a short message.
+    static int WholeRecords(int16_t count, size_t length, size_t recordSize) {
+        if (count <= 0 || length < kMBPRecordsOffset) return 0;
+        const size_t fit = (length - kMBPRecordsOffset) / recordSize;
+        return static_cast<int>(static_cast<size_t>(count) < fit ? static_cast<size_t>(count) : fit);
+    }
+
+private:
+    struct Field {
+        size_t offset;
+        size_t width;
+    };
+    static void Reverse(uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
+    }
+    static int Swap(uint8_t* message, size_t length, size_t recordSize, const Field* fields, size_t n) {
+        if (message == nullptr || length < kMBPRecordsOffset) return 0;
+        Reverse(message + 40, 2);
+        int16_t count = static_cast<int16_t>(message[40] | (message[41] << 8));
+        const int whole = WholeRecords(count, length, recordSize);
+        for (int r = 0; r < whole; ++r) {
+            uint8_t* record = message + kMBPRecordsOffset + static_cast<size_t>(r) * recordSize;
+            for (size_t f = 0; f < n; ++f) Reverse(record + fields[f].offset, fields[f].width);
+        }
+        return whole;
+    }
+};

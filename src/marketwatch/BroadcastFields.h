@@ -1,0 +1,93 @@
+// Field access of the broadcasts the decoder side reads: host (big-endian)
+// fields converted in place, host-order fields read and written, the codes
+// and record layouts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace mwbcast {
+
+constexpr int16_t kTicker = 7200;        // one contract's market picture
+constexpr int16_t kMarketStats = 7201;   // market statistics records
+constexpr int16_t kTickerOI = 7202;      // open interest and prices records
+constexpr int16_t kMBP = 7208;           // market by price
+constexpr int16_t kSpreadMBP = 7211;
+constexpr int16_t kAssetPrice = 7213;
+constexpr int16_t kAssetBcast = 7214;
+constexpr int16_t kMBAMode2 = 7215;
+constexpr int16_t kMBAMode3 = 7216;
+constexpr int16_t kOpenInterest = 7130;
+constexpr int16_t kAuctionReply = 1131;
+constexpr int16_t kContractUpdate = 7305;
+constexpr int16_t kContractUpdate2 = 7340;
+
+constexpr size_t kHeader = 40;
+constexpr size_t kCodeOffset = 10;
+constexpr size_t kHeaderField12 = 12;  // 7130's record count; 1131's error
+constexpr size_t kLengthOffset = 38;
+constexpr size_t kCountOffset = 40;
+constexpr size_t kRecordsOffset = 42;
+
+constexpr size_t k7201RecordFO = 86;
+constexpr size_t k7201RecordCM = 80;
+constexpr size_t k7202Record = 26;
+constexpr size_t k7208RecordFO = 214;
+constexpr size_t k7208RecordCM = 192;
+constexpr size_t k7130Record = 8;
+
+inline void Reverse(uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n / 2; ++i) {
+        const uint8_t t = p[i];
+        p[i] = p[n - 1 - i];
+        p[n - 1 - i] = t;
+    }
+}
+inline int32_t Get32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline int16_t Get16(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void Put32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
+inline void Put16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
+// Converts a host field in place and gives its value.
+inline int32_t Conv32(uint8_t* p) {
+    Reverse(p, 4);
+    return Get32(p);
+}
+inline int16_t Conv16(uint8_t* p) {
+    Reverse(p, 2);
+    return Get16(p);
+}
+// Reads a big-endian field without converting it.
+inline int32_t Be32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+}
+inline int16_t Be16(const uint8_t* p) { return static_cast<int16_t>(p[0] << 8 | p[1]); }
+
+// Whole records of `size` bytes from `offset` that `count` names and
+// `length` holds; 0 for a count of 0 or less.
+inline int WholeRecords(int count, size_t length, size_t offset, size_t size) {
+    if (count <= 0 || length < offset) return 0;
+    const size_t fit = (length - offset) / size;
+    return static_cast<size_t>(count) < fit ? count : static_cast<int>(fit);
+}
+
+// The market type index of a 7200's book type; -1 matches no subscription.
+inline int MarketType7200(int16_t book) {
+    switch (book) {
+    case 1: case 2: return 1;
+    case 5: return 2;
+    case 6: return 3;
+    case 7: return 4;
+    default: return -1;
+    }
+}
+
+}  // namespace mwbcast

@@ -1,0 +1,223 @@
+#include "marketwatch/CMktWatchThrdHndlr.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "marketwatch/BroadcastFields.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "runtime/FeatureLinks.h"
+
+using namespace mwbcast;
+
+BEGIN_MESSAGE_MAP(CMktWatchThrdHndlr, CWnd)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_MW_SUBSCRIBE, OnSubscribeToken)
+    ON_MESSAGE(WM_MW_UNSUBSCRIBE, OnUnsubscribeToken)
+    ON_MESSAGE(WM_MW_SPREAD_SUBSCRIBE, OnSpreadSubscribe)
+    ON_MESSAGE(WM_MW_SPREAD_UNSUBSCRIBE, OnSpreadUnsubscribe)
+    ON_MESSAGE(WM_MW_CROSS_SUBSCRIBE, OnCrossSubscribe)
+    ON_MESSAGE(WM_MW_CROSS_UNSUBSCRIBE, OnCrossUnsubscribe)
+    ON_MESSAGE(WM_MW_ASSET_SUBSCRIBE, OnAssetSubscribe)
+    ON_MESSAGE(WM_MW_ASSET_UNSUBSCRIBE, OnAssetUnsubscribe)
+    ON_MESSAGE(WM_MW_ASSET_RELEASE_ALL, OnAssetReleaseAll)
+    ON_MESSAGE(WM_MW_RELOAD_RATES, OnReloadRates)
+    ON_MESSAGE(WM_OC_SELECT_ASSET, OnSelectAsset)
+    ON_MESSAGE(WM_OC_DESELECT_ASSET, OnDeselectAsset)
+    ON_MESSAGE(WM_OC_SELECT_FUTURE, OnSelectFuture)
+    ON_MESSAGE(WM_OC_DESELECT_FUTURE, OnDeselectFuture)
+    ON_MESSAGE(WM_MW_RESULTS_TAKEN, OnResultsTaken)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db) : m_Session(session), m_pDb(db) {
+    for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].number = n + 1;
+    LoadRateSettings();
+}
+
+CMktWatchThrdHndlr::~CMktWatchThrdHndlr() {
+    // Results still travelling to a window keep their counter's address.
+    for (auto& f : m_Flow) f.decoder.store(nullptr);
+}
+
+CKorvexDB* CMktWatchThrdHndlr::Db() const { return m_pDb ? m_pDb : m_Session.m_pDatabase; }
+
+COptionPricing* CMktWatchThrdHndlr::Pricing() const { return GetRuntimeFeatures().pricing; }
+
+LRESULT CMktWatchThrdHndlr::OnHostData(WPARAM wParam, LPARAM lParam) { return OnBroadcast(wParam, lParam); }
+
+LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
+    uint8_t* packet = nullptr;
+    if (!CUtility::LockMessage(lParam, reinterpret_cast<void**>(&packet), 1)) {
+        CUtility::FreeMessage(lParam, 1);
+        return 0;
+    }
+    m_nSegment = static_cast<int16_t>(wParam & 0xFF);
+    // What arrived: the pooled block, the length the sender gave and the
+    // header's own length, whichever is least.
+    size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
+    if (HIWORD(wParam) != 0) length = std::min<size_t>(length, HIWORD(wParam));
+    const int16_t code = length >= kHeader ? Get16(packet + kCodeOffset) : 0;
+    if (length >= kHeader) {
+        const int16_t stated = Get16(packet + kLengthOffset);
+        length = stated < static_cast<int16_t>(kHeader) ? 0 : std::min<size_t>(length, static_cast<size_t>(stated));
+    }
+    if (length < kHeader) {
+        LogShort(code);
+        CUtility::FreeMessage(lParam, 1);
+        return 0;
+    }
+    // The copies the windows get are as long as what was read.
+    Put16(packet + kLengthOffset, static_cast<int16_t>(length));
+    m_nLength = length;
+
+    std::vector<CMWThrdHndResult>* results = nullptr;
+    std::vector<CMWThrdHndSpdResult>* spreads = nullptr;
+    const bool cd = m_nSegment == 1;
+    bool handled = true;
+    switch (code) {
+    case kTicker: cd ? Decode7200FO(packet, results) : Decode7200CM(packet, results); break;
+    case kMarketStats: cd ? Decode7201FO(packet, results) : Decode7201CM(packet, results); break;
+    case kTickerOI:
+        if (cd) Decode7202FO(packet, results);
+        break;
+    case kMBP:
+        if (cd) {
+            Decode7208FO(packet, results);
+            DecodeSpread7208FO(packet, spreads);
+        } else {
+            Decode7208CM(packet, results);
+        }
+        break;
+    case kSpreadMBP: Decode7211Spread(packet, spreads); break;
+    case kAssetPrice: Decode7213(packet, results); break;
+    case kAssetBcast:
+        if (cd) Decode7214FO(packet);
+        break;
+    case kAuctionReply: cd ? Decode1131FO(packet, results) : Decode1131CM(packet, results); break;
+    case kOpenInterest: Decode7130(packet, results); break;
+    default: handled = false; break;  // 7305, 7340 and the rest: released unread
+    }
+
+    if (handled && code == kAssetPrice) {
+        if (results) PostAssetResults(packet, results);
+        const int32_t asset = m_nLength >= 44 ? Get32(packet + 40) : 0;
+        if (VisibleOptionChain() && m_SelectedAsset > 0 && asset == m_SelectedAsset && m_nLength >= 56)
+            PostOptionChainPrice(WM_OC_UNDERLYING_PRICE, Get32(packet + 52), asset);
+    } else if (handled && code != kAssetBcast) {
+        if (results || spreads) PostResultsToMarketWatches(packet, results, spreads);
+        PostResultsToOptionChain(packet, results, spreads);
+    }
+    delete results;
+    delete spreads;
+    CUtility::FreeMessage(lParam, 1);
+    return 0;
+}
+
+std::vector<CMktWatchThrdHndlr::Target> CMktWatchThrdHndlr::MarketWatchTargets() const {
+    std::vector<Target> out;
+    for (const TASK_INFO& e : m_Session.g_WindowList.Entries(kKindMarketWatch)) {
+        if (!CAppSession::IsValidWindow(e.window)) continue;
+        auto* rows = dynamic_cast<CMarketWatchRows*>(e.window);
+        const int number = rows ? rows->GetWatchNumber() : 0;
+        if (number >= 1 && number <= kMwWatchCount) out.push_back({e.window, number});
+    }
+    return out;
+}
+
+CWnd* CMktWatchThrdHndlr::VisibleOptionChain() const {
+    CWnd* chain = m_Session.g_WindowList.GetWindow(kKindOptionChain, 0);
+    return CAppSession::IsWindowShown(chain) ? chain : nullptr;
+}
+
+void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
+                                                    std::vector<CMWThrdHndSpdResult>* spreads) {
+    const std::vector<Target> targets = MarketWatchTargets();
+    std::vector<bool> posted(targets.size(), false);
+    const int16_t code = Get16(packet + kCodeOffset);
+    if (results && code == kMBP) {
+        for (const CMWThrdHndResult& row : *results) {
+            const TOKENMAPDATA* counts = GetTokenCounts(row.token);
+            if (!counts) continue;
+            for (size_t i = 0; i < targets.size(); ++i) {
+                if (posted[i] || counts->counts[targets[i].number - 1] == 0) continue;
+                if (!::IsWindow(targets[i].window->GetSafeHwnd())) continue;
+                if (Deliver(targets[i], packet, WM_HOST_DATA, results, spreads) < 0) return;
+                posted[i] = true;
+            }
+        }
+    } else if (results) {
+        for (const Target& t : targets)
+            if (::IsWindow(t.window->GetSafeHwnd()) && Deliver(t, packet, WM_HOST_DATA, results, spreads) < 0) return;
+    }
+    if (spreads) {
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (!posted[i] && Deliver(targets[i], packet, WM_HOST_DATA, nullptr, spreads) < 0) return;
+    }
+}
+
+void CMktWatchThrdHndlr::PostResultsToOptionChain(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
+                                                  std::vector<CMWThrdHndSpdResult>* spreads) {
+    CWnd* chain = VisibleOptionChain();
+    if (!chain) return;
+    auto heldByChain = [this](int32_t token) {
+        const TOKENMAPDATA* c = GetTokenCounts(token);
+        return c && c->counts[kMwOptionChainSlot - 1] > 0;
+    };
+    const int16_t code = Get16(packet + kCodeOffset);
+    bool wanted = false;
+    if ((code == kMarketStats && m_nSegment == 1) || (code == kMBP && (m_nSegment == 0 || m_nSegment == 1))) {
+        if (results)
+            wanted = std::any_of(results->begin(), results->end(),
+                                 [&](const CMWThrdHndResult& r) { return heldByChain(r.token); });
+    } else if (code == kTickerOI && m_nSegment == 1) {
+        const int n = WholeRecords(Get16(packet + kCountOffset), m_nLength, kRecordsOffset, k7202Record);
+        for (int i = 0; i < n && !wanted; ++i) wanted = heldByChain(Get32(packet + kRecordsOffset + i * k7202Record));
+    }
+    if (!wanted) return;
+    MSG_POOL_NODE* node = m_Session.GetUtility().CopyToPooledBuffer(packet, m_nLength);
+    if (!node) return;
+    auto* message = new MW_RESULT_MSG;
+    message->results = results ? new std::vector<CMWThrdHndResult>(*results) : nullptr;
+    message->spreads = spreads ? new std::vector<CMWThrdHndSpdResult>(*spreads) : nullptr;
+    message->segment = m_nSegment;
+    if (!m_Session.PostToRegisteredWindow(kKindOptionChain, 0, WM_HOST_DATA, reinterpret_cast<WPARAM>(message),
+                                          reinterpret_cast<LPARAM>(node))) {
+        ReleaseResultMessage(message);
+        CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
+    }
+}
+
+void CMktWatchThrdHndlr::PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results) {
+    if (!results || results->empty()) return;
+    const tagAssetTokenMapData* held = GetAssetCounts(results->front().token);
+    if (!held) return;
+    for (const Target& t : MarketWatchTargets()) {
+        if (held->counts[t.number - 1] <= 0 || !::IsWindow(t.window->GetSafeHwnd())) continue;
+        if (Deliver(t, packet, WM_MW_RESULT_7213, results, nullptr) < 0) return;
+    }
+}
+
+void CMktWatchThrdHndlr::PostOptionChainPrice(UINT message, int32_t price, int32_t token) {
+    if (!VisibleOptionChain()) return;
+    m_Session.PostToRegisteredWindow(kKindOptionChain, 0, message, static_cast<WPARAM>(static_cast<uint32_t>(price)),
+                                     static_cast<LPARAM>(token));
+}
+
+void CMktWatchThrdHndlr::LogShort(int16_t code) {
+    const int64_t minute = static_cast<int64_t>(std::time(nullptr)) / 60;
+    auto& [lastMinute, count] = m_ShortLog[code];
+    if (lastMinute == minute) {
+        ++count;
+        return;
+    }
+    std::string line = "Market watch decoder: broadcast " + std::to_string(code) +
+                       " shorter than its fields or records, read only in part";
+    if (count > 1) line += " (" + std::to_string(count) + " in the minute before)";
+    CUtility::WriteAppLog(line);
+    lastMinute = minute;
+    count = 1;
+}

@@ -1,0 +1,189 @@
+// The market watch decoder (window kind 24, thread slot 5): keeps the token,
+// spread and asset subscriptions of the market watches (kind 7) and the
+// option chain (kind 77), decodes each routed broadcast once into result rows
+// (with greeks, carry and yields), and posts the rows with a converted copy of
+// the packet to the windows that hold the packet's contracts. A market watch
+// that falls behind (MW_FLOW_COUNT) gets its results merged, newest first.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "marketwatch/MarketWatchRecords.h"
+#include "platform/framework/CWnd.h"
+
+class CAppSession;
+class CKorvexDB;
+class COptionPricing;
+
+class CMktWatchThrdHndlr : public CWnd {
+public:
+    // Results a window may have outstanding before newer ones wait for it.
+    static constexpr int kMaxOutstanding = 8;
+
+    // The session gives the window registry, the utility and the settings;
+    // the database (the session's when null) is read on the decoder's thread.
+    explicit CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db = nullptr);
+    ~CMktWatchThrdHndlr() override;
+
+    // ---- Dispatch and posting ------------------------------------------------
+    // One broadcast: low byte of wParam the segment, lParam the pooled buffer
+    // (always released).
+    LRESULT OnBroadcast(WPARAM wParam, LPARAM lParam);
+    void PostResultsToMarketWatches(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
+                                    std::vector<CMWThrdHndSpdResult>* spreads);
+    void PostResultsToOptionChain(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
+                                  std::vector<CMWThrdHndSpdResult>* spreads);
+
+    // ---- Decoders (packet converted in place; rows appended) -----------------
+    void Decode7200CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7200FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7201CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7201FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7202FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7208CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7208FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void DecodeSpread7208FO(uint8_t* packet, std::vector<CMWThrdHndSpdResult>*& spreads);
+    void Decode7211Spread(uint8_t* packet, std::vector<CMWThrdHndSpdResult>*& spreads);
+    void Decode7213(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7214FO(uint8_t* packet);
+    void Decode1131CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode1131FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    void Decode7130(uint8_t* packet, std::vector<CMWThrdHndResult>*& results);
+    int FillContractStatus(const MW_TOKEN_SUBSCRIPTION& entry, CMWThrdHndResult& row);
+    // record: a converted 7208 CD record; leg 0 first, 1 second. 1 when both legs traded.
+    int ComputeSpreadLeg(const uint8_t* record, MW_SPREAD_ENTRY& entry, CMWThrdHndSpdResult& row, int leg);
+
+    // ---- Greeks, carry and yields ----------------------------------------------
+    int ComputeGreeks(MW_TOKEN_SUBSCRIPTION& option, int32_t optionToken, MW_TOKEN_SUBSCRIPTION& underlying,
+                      int32_t underlyingToken, OPTION_GREEKS& out);
+    void ComputeGreeksForOption(MW_TOKEN_SUBSCRIPTION& entry, int32_t token, CMWThrdHndResult& row);
+    void ComputeGreeksForDependants(MW_TOKEN_SUBSCRIPTION& underlying, int32_t token, CMWThrdHndResult& row);
+    void ComputeImpliedYield(const MW_TOKEN_SUBSCRIPTION& entry, int32_t token, CMWThrdHndResult& row);
+    void ComputeBondYield(int32_t assetToken, int32_t price, CMWThrdHndResult& row);
+
+    // ---- Subscriptions ------------------------------------------------------------
+    // 1 when a new entry was filed; the entry (new or old) is returned.
+    int AddTokenSubscription(int32_t token, const MW_TOKEN_SUBSCRIPTION& record, MW_TOKEN_SUBSCRIPTION*& entry);
+    MW_TOKEN_SUBSCRIPTION* FindSubscription(int32_t token, int32_t marketType);
+    void RemoveSubscription(int32_t token, int32_t marketType);
+    const TOKENMAPDATA* GetTokenCounts(int32_t token) const;
+    const tagAssetTokenMapData* GetAssetCounts(int32_t assetToken) const;
+    // The spread entries filed under a key text, in table order.
+    std::vector<const MW_SPREAD_ENTRY*> GetSpreadEntries(const std::string& key) const;
+    void LoadRateSettings();
+
+    int32_t GetSelectedAsset() const { return m_SelectedAsset; }
+    int32_t GetSelectedFuture() const { return m_SelectedFuture; }
+    int32_t GetDomesticRate() const { return m_DomesticRate; }
+    const std::unordered_map<int32_t, int32_t>& GetForeignRates() const { return m_ForeignRates; }
+    MW_FLOW_COUNT& GetFlowCount(int number) { return m_Flow[number - 1]; }
+    // Units of results waiting for market watch `number`.
+    size_t WaitingCount(int number) const;
+
+    int16_t m_nSegment = 0;  // of the broadcast being processed
+    size_t m_nLength = 0;    // its bytes that arrived (at most the header's length)
+    char m_Model = 'B';      // the option pricing model letter shared with the option chain
+
+protected:
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSubscribeToken(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUnsubscribeToken(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSpreadSubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSpreadUnsubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCrossSubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCrossUnsubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAssetSubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAssetUnsubscribe(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAssetReleaseAll(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReloadRates(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSelectAsset(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeselectAsset(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSelectFuture(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeselectFuture(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnResultsTaken(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // A piece of results held back for a slow window: one record (or one
+    // packet) with its rows, under the key that newer results replace.
+    struct WaitingUnit {
+        int16_t code = 0;
+        int16_t segment = 0;
+        UINT message = 0;            // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
+        std::vector<uint8_t> header;  // the packet's 40-byte header (host order)
+        std::vector<uint8_t> body;    // the record, or the packet's bytes from offset 40
+        bool record = false;          // body is one record of a counted packet
+        std::vector<CMWThrdHndResult> rows;
+        std::vector<CMWThrdHndSpdResult> spreads;
+        uint64_t sequence = 0;        // arrival order
+    };
+    using WaitingKey = std::tuple<int32_t, int32_t, int32_t>;
+
+private:
+    struct Target {
+        CWnd* window;
+        int number;  // 1-5
+    };
+    std::vector<Target> MarketWatchTargets() const;
+    CWnd* VisibleOptionChain() const;
+    CKorvexDB* Db() const;
+    COptionPricing* Pricing() const;
+
+    // One delivery of a packet's results to a market watch (flow control):
+    // -1 when no pooled buffer could be had (the packet's posting ends).
+    int Deliver(const Target& target, const uint8_t* packet, UINT message,
+                 const std::vector<CMWThrdHndResult>* results, const std::vector<CMWThrdHndSpdResult>* spreads);
+    // 1 posted; 0 refused, -1 no pooled buffer (the copies are freed).
+    int PostOne(HWND window, UINT message, const uint8_t* packet, size_t length,
+                const std::vector<CMWThrdHndResult>* results, const std::vector<CMWThrdHndSpdResult>* spreads,
+                MW_FLOW_COUNT* flow);
+    void Merge(int number, const uint8_t* packet, UINT message, const std::vector<CMWThrdHndResult>* results,
+               const std::vector<CMWThrdHndSpdResult>* spreads);
+    void Flush(int number);
+    void ArmRetry();
+    void AddUnit(int number, const WaitingKey& key, WaitingUnit unit);
+
+    void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
+    void PostOptionChainPrice(UINT message, int32_t price, int32_t token);
+    int CountedRecords(uint8_t* packet, size_t size);
+    void AppendRow(std::vector<CMWThrdHndResult>*& results, const CMWThrdHndResult& row);
+    void StorePrice(MW_TOKEN_SUBSCRIPTION& entry, int32_t price);
+    int32_t ExchTodayStart() const;
+    int32_t ReadPrice(int32_t token) const;
+    void LogShort(int16_t code);
+    void AddSpread(int number, int32_t leg1, int32_t leg2);
+    void ReleaseSpread(int32_t leg1, int32_t leg2);
+
+    CAppSession& m_Session;
+    CKorvexDB* m_pDb;
+
+    int32_t m_SelectedAsset = 0;
+    int32_t m_SelectedFuture = 0;
+    int32_t m_DomesticRate = 0;
+    std::string m_SettlementDate;
+    std::unordered_map<int32_t, int32_t> m_ForeignRates;
+    std::multimap<int32_t, MW_TOKEN_SUBSCRIPTION> m_Subscriptions;
+    std::unordered_map<int32_t, TOKENMAPDATA> m_TokenCounts;
+    std::multimap<std::string, std::shared_ptr<MW_SPREAD_ENTRY>> m_Spreads;
+    std::unordered_map<int32_t, tagAssetTokenMapData> m_AssetCounts;
+
+    MW_FLOW_COUNT m_Flow[kMwWatchCount];
+    HWND m_FlowWindow[kMwWatchCount] = {};
+    std::map<WaitingKey, WaitingUnit> m_Waiting[kMwWatchCount];
+    uint64_t m_Sequence = 0;
+    bool m_RetryArmed = false;
+
+    // One appln.log line per code and minute for short or lying messages.
+    std::map<int16_t, std::pair<int64_t, int>> m_ShortLog;
+};
+
+// The decoder and relay creators at the thread object factory (kinds 24 and
+// 61), over the program's session; called by start-up beside the host's.
+void RegisterMarketWatchCreators();

@@ -1,0 +1,172 @@
+// The records that pass between the market watch decoder (kind 24), its
+// subscribers (the market watch windows, kind 7, and the option chain, kind
+// 77) and the definitions store (kind 14). In-process records that hold
+// pointers or containers are not pinned to a byte size; the rest are.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+// Requester slots of a subscription: 1-5 the market watches, 6 the option chain.
+constexpr int kMwOptionChainSlot = 6;
+constexpr int kMwWatchCount = 5;
+
+// One subscription, as a subscriber sends it with WM_MW_SUBSCRIBE (allocated
+// with new; the decoder copies it and deletes it).
+struct MW_TOKEN_SUBSCRIPTION {
+    int32_t market_type = 0;       // market type index 1-4 (the option chain sends 1)
+    int32_t expiry = 0;            // exchange time; -1 in an underlying's entry
+    int32_t strike = 0;            // host units; -1 in an underlying's entry
+    char option_type[3] = {};      // "CE", "PE"; "XX" in an underlying's entry
+    int32_t last_price = 0;        // kept up to date by the decoders
+    int32_t last_open_interest = 0;  // kept by the 7130 decoder
+    int32_t underlying = 0;        // token of the underlying asset; 0 when none
+    std::vector<int32_t> dependants;  // in an underlying's entry: the options on it
+    int32_t slot = 0;              // requester slot 1-6
+    int32_t mw_mark = 0;           // 1 from a market watch (stays once set), 0 from the option chain
+    char instrument[7] = {};       // instrument name, NUL-padded ("FUTIRC")
+};
+
+// Who holds a token: the market type of its latest subscription, then one
+// holder count per requester slot 1-6.
+struct TOKENMAPDATA {
+    int32_t market_type = -1;
+    int32_t counts[6] = {0, 0, 0, 0, 0, 0};
+};
+static_assert(sizeof(TOKENMAPDATA) == 28);
+
+// Which market watches show an asset: counts of watches 1-5, then whether the
+// asset's bond yield is computed from 7213.
+struct tagAssetTokenMapData {
+    int32_t counts[5] = {0, 0, 0, 0, 0};
+    int32_t yield_flag = 0;
+};
+static_assert(sizeof(tagAssetTokenMapData) == 24);
+
+// One two-legged row (spread or cross-currency contract), filed in the
+// decoder's spread table under the text of its first leg and of its negated
+// second leg. Prices in host units.
+struct MW_SPREAD_ENTRY {
+    int32_t leg1_token;
+    int32_t leg2_token;
+    int32_t leg1_price;
+    int32_t leg2_price;
+    int32_t leg1_volume;
+    int32_t leg2_volume;
+    int32_t price_difference;  // leg 2 price - leg 1 price
+    int32_t creating_slot;
+    int32_t holders;
+    int32_t leg1_buy_price;
+    int32_t leg2_buy_price;
+    int32_t leg1_buy_quantity;
+    int32_t leg2_buy_quantity;
+    int32_t leg1_sell_price;
+    int32_t leg2_sell_price;
+    int32_t leg1_sell_quantity;
+    int32_t leg2_sell_quantity;
+    int32_t spread_buy_price;  // the spread's own book
+    int32_t spread_buy_quantity;
+    int32_t spread_sell_price;
+    int32_t spread_sell_quantity;
+};
+static_assert(sizeof(MW_SPREAD_ENTRY) == 84);
+
+// Implied volatility in percent (for a futures row the implied carry in basis
+// points per year) and the greeks of one option.
+struct OPTION_GREEKS {
+    double iv;
+    double delta;
+    double gamma;
+    double theta;
+    double vega;
+    double rho;
+};
+static_assert(sizeof(OPTION_GREEKS) == 48);
+
+// One row update for one token and market type.
+struct CMWThrdHndResult {
+    int32_t token = 0;
+    int32_t market_type = 0;
+    int32_t oi_change = 0;        // 7130: the rise of open interest
+    double percentage_change = 0;  // last traded price against the close price
+    std::map<int32_t, OPTION_GREEKS> greeks;  // by option token
+    int32_t contract_status = 0;  // the record's status word, sign-widened; 3 suspended
+    int32_t dated_window = 0;     // 1 when today's start lies in the contract's dated window
+    double yield = 0;             // "FUTIRC" implied yield, asset bond yield
+};
+
+// One spread row update (kind 5); byte offsets are what the window side reads.
+struct CMWThrdHndSpdResult {
+    int32_t leg1_token;
+    int32_t leg2_token;
+    int32_t kind;              // always 5
+    int32_t price_difference;  // leg 2 last price - leg 1 last price
+    int32_t reserved1;
+    int32_t leg_buy_price;     // leg 2 best buy - leg 1 best sell
+    int32_t leg_buy_quantity;
+    int32_t leg_sell_price;    // leg 2 best sell - leg 1 best buy
+    int32_t leg_sell_quantity;
+    int32_t buy_gap;           // leg buy price - the spread's best sell
+    int32_t buy_gap_quantity;
+    int32_t sell_gap;          // the spread's best buy - leg sell price
+    int32_t sell_gap_quantity;
+    int32_t traded;            // 7208: both legs have traded
+    double buy_ratio;          // leg 1 best buy / leg 2 best sell
+    int32_t buy_ratio_quantity;
+    int32_t reserved2;
+    double sell_ratio;         // leg 1 best sell / leg 2 best buy
+    int32_t sell_ratio_quantity;
+    int32_t reserved3;
+    double price_ratio;        // leg 1 last / leg 2 last
+};
+static_assert(sizeof(CMWThrdHndSpdResult) == 96);
+static_assert(offsetof(CMWThrdHndSpdResult, price_difference) == 12);
+static_assert(offsetof(CMWThrdHndSpdResult, leg_buy_price) == 20);
+static_assert(offsetof(CMWThrdHndSpdResult, buy_gap) == 36);
+static_assert(offsetof(CMWThrdHndSpdResult, traded) == 52);
+static_assert(offsetof(CMWThrdHndSpdResult, buy_ratio) == 56);
+static_assert(offsetof(CMWThrdHndSpdResult, sell_ratio) == 72);
+static_assert(offsetof(CMWThrdHndSpdResult, price_ratio) == 88);
+
+// The outstanding results of one market watch window. The decoder raises the
+// count per post; the window lowers it when it frees the message
+// (ReleaseResultMessage). Lives as long as the decoder.
+struct MW_FLOW_COUNT {
+    std::atomic<int32_t> outstanding{0};
+    std::atomic<int32_t> waiting{0};  // the decoder holds newer results for the window
+    std::atomic<HWND> decoder{nullptr};
+    int32_t number = 0;               // the window's market watch number 1-5
+};
+
+// What the decoder posts with WM_HOST_DATA (wParam) and WM_MW_RESULT_7213:
+// both arrays and the record are the receiver's, freed by ReleaseResultMessage.
+struct MW_RESULT_MSG {
+    std::vector<CMWThrdHndResult>* results = nullptr;      // may be null
+    std::vector<CMWThrdHndSpdResult>* spreads = nullptr;  // may be null
+    int16_t segment = 0;                                 // 0 CM, 1 CD
+    MW_FLOW_COUNT* flow = nullptr;                       // null for the option chain
+};
+
+// Frees the record and its arrays on the receiver's thread and lowers the
+// window's outstanding count; a count that reaches 0 while results wait
+// tells the decoder (WM_MW_RESULTS_TAKEN). Null does nothing.
+void ReleaseResultMessage(MW_RESULT_MSG* message);
+
+// A request of WM_MW_STORE to the definitions store, in the sender's stack
+// while the sender waits. The flags are tested reload, delete, then store.
+struct MW_STORE_REQUEST {
+    int32_t first_row;
+    int32_t last_row;
+    int32_t watch;
+    int32_t mark;         // store the watch number negated in the watch list
+    int32_t save;         // write the definition file of the request's market
+    int32_t delete_flag;  // the watch's rows are deleted and the watch unlisted
+    int32_t reload;       // rebuild the compositions from the definition file
+    int16_t market;
+};
+static_assert(offsetof(MW_STORE_REQUEST, market) == 28 && sizeof(MW_STORE_REQUEST) == 32);

@@ -1,0 +1,287 @@
+// Flow control of the decoder's posts to the market watches: a window with
+// kMaxOutstanding results not yet freed gets nothing more for a while; what
+// it would have got waits, merged by contract so that the newest value of
+// each stays, and goes out once the window has taken what it has.
+#include <algorithm>
+
+#include "app/CAppSession.h"
+#include "common/WindowMessages.h"
+#include "marketwatch/BroadcastFields.h"
+#include "marketwatch/CMktWatchThrdHndlr.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+
+using namespace mwbcast;
+
+namespace {
+
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 50;
+constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7208's)
+constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
+constexpr int kPackCM = 5;
+
+std::vector<CMWThrdHndResult> RowsOf(const std::vector<CMWThrdHndResult>* results, int32_t token,
+                                     int32_t marketType, bool anyType) {
+    std::vector<CMWThrdHndResult> out;
+    if (!results) return out;
+    for (const auto& r : *results)
+        if (r.token == token && (anyType || r.market_type == marketType)) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+void ReleaseResultMessage(MW_RESULT_MSG* message) {
+    if (!message) return;
+    delete message->results;
+    delete message->spreads;
+    MW_FLOW_COUNT* flow = message->flow;
+    delete message;
+    if (!flow) return;
+    const int32_t left = flow->outstanding.fetch_sub(1) - 1;
+    if (left < 0) flow->outstanding.store(0);
+    if (left <= 0 && flow->waiting.load()) {
+        HWND decoder = flow->decoder.load();
+        if (decoder && ::IsWindow(decoder)) ::PostMessage(decoder, WM_MW_RESULTS_TAKEN, flow->number, 0);
+    }
+}
+
+size_t CMktWatchThrdHndlr::WaitingCount(int number) const {
+    return number >= 1 && number <= kMwWatchCount ? m_Waiting[number - 1].size() : 0;
+}
+
+int CMktWatchThrdHndlr::Deliver(const Target& target, const uint8_t* packet, UINT message,
+                                const std::vector<CMWThrdHndResult>* results,
+                                const std::vector<CMWThrdHndSpdResult>* spreads) {
+    const int i = target.number - 1;
+    MW_FLOW_COUNT& flow = m_Flow[i];
+    HWND window = target.window->GetSafeHwnd();
+    if (m_FlowWindow[i] != window) {
+        // Another window under this number: nothing of the old one counts.
+        m_FlowWindow[i] = window;
+        m_Waiting[i].clear();
+        flow.outstanding.store(0);
+        flow.waiting.store(0);
+    }
+    flow.decoder.store(GetSafeHwnd());
+    if (!m_Waiting[i].empty() || flow.outstanding.load() >= kMaxOutstanding) {
+        Merge(target.number, packet, message, results, spreads);
+        flow.waiting.store(1);  // before the count is read again: see ReleaseResultMessage
+        if (flow.outstanding.load() < kMaxOutstanding) Flush(target.number);
+        else ArmRetry();
+        return 1;
+    }
+    const int posted = PostOne(window, message, packet, m_nLength, results, spreads, &flow);
+    if (posted == 0) {
+        Merge(target.number, packet, message, results, spreads);
+        flow.waiting.store(1);
+        ArmRetry();
+    }
+    return posted < 0 ? -1 : 1;
+}
+
+int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet, size_t length,
+                                const std::vector<CMWThrdHndResult>* results,
+                                const std::vector<CMWThrdHndSpdResult>* spreads, MW_FLOW_COUNT* flow) {
+    CUtility& utility = m_Session.GetUtility();
+    if (message == WM_MW_RAW_BCAST) {
+        // The relayed 7214 carries no results; it is held back with them but not counted.
+        if (length > 1024) return -1;
+        return utility.PostPooledMessage(window, WM_MW_RAW_BCAST, 0, packet, length) ? 1 : 0;
+    }
+    MSG_POOL_NODE* node = utility.CopyToPooledBuffer(packet, length);
+    if (!node) return -1;
+    auto* msg = new MW_RESULT_MSG;
+    msg->results = results ? new std::vector<CMWThrdHndResult>(*results) : nullptr;
+    msg->spreads = spreads ? new std::vector<CMWThrdHndSpdResult>(*spreads) : nullptr;
+    msg->segment = m_nSegment;
+    msg->flow = flow;
+    if (flow) flow->outstanding.fetch_add(1);  // before the window can free it
+    if (::PostMessage(window, message, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node))) return 1;
+    if (flow) flow->outstanding.fetch_sub(1);
+    msg->flow = nullptr;
+    ReleaseResultMessage(msg);
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
+    return 0;
+}
+
+void CMktWatchThrdHndlr::AddUnit(int number, const WaitingKey& key, WaitingUnit unit) {
+    unit.sequence = ++m_Sequence;
+    m_Waiting[number - 1][key] = std::move(unit);  // newest wins
+}
+
+void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
+                               const std::vector<CMWThrdHndResult>* results,
+                               const std::vector<CMWThrdHndSpdResult>* spreads) {
+    const int16_t code = Get16(packet + kCodeOffset);
+    const bool cd = m_nSegment == 1;
+    auto base = [&] {
+        WaitingUnit u;
+        u.code = code;
+        u.segment = m_nSegment;
+        u.message = message;
+        u.header.assign(packet, packet + kHeader);
+        return u;
+    };
+    auto whole = [&](const WaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
+        WaitingUnit u = base();
+        u.body.assign(packet + kHeader, packet + m_nLength);
+        if (rows) u.rows = *rows;
+        if (spreads) u.spreads = *spreads;
+        AddUnit(number, key, std::move(u));
+    };
+    auto records = [&](size_t offset, size_t size, int count, auto keyOf, bool anyType) {
+        const int n = WholeRecords(count, m_nLength, offset, size);
+        for (int r = 0; r < n; ++r) {
+            const uint8_t* rec = packet + offset + static_cast<size_t>(r) * size;
+            const auto [token, type] = keyOf(rec);
+            WaitingUnit u = base();
+            u.record = true;
+            u.body.assign(rec, rec + size);
+            u.rows = RowsOf(results, token, type, anyType);
+            AddUnit(number, {code, token, type}, std::move(u));
+        }
+    };
+    switch (code) {
+    case kTicker: {
+        const int32_t token = cd ? Get32(packet + 40) : Get16(packet + 40);
+        whole({code, token, MarketType7200(Get16(packet + 44))}, results);
+        break;
+    }
+    case kAuctionReply:
+        whole({code, m_nLength >= 44 ? Get32(packet + 40) : 0, m_nLength >= 46 ? Get16(packet + 44) : 0}, results);
+        break;
+    case kMarketStats:
+        records(kRecordsOffset, cd ? k7201RecordFO : k7201RecordCM, Get16(packet + kCountOffset),
+                [cd](const uint8_t* r) { return std::pair<int32_t, int32_t>{cd ? Get32(r) : Get16(r), 0}; }, true);
+        break;
+    case kTickerOI:
+        records(kRecordsOffset, k7202Record, Get16(packet + kCountOffset),
+                [](const uint8_t* r) { return std::pair<int32_t, int32_t>{Get32(r), Get16(r + 4)}; }, false);
+        break;
+    case kMBP:
+        records(kRecordsOffset, cd ? k7208RecordFO : k7208RecordCM, Get16(packet + kCountOffset),
+                [cd](const uint8_t* r) {
+                    return std::pair<int32_t, int32_t>{cd ? Get32(r) : Get16(r),
+                                                       CUtility::GetTypeGroup(Get16(r + (cd ? 4 : 2)))};
+                },
+                false);
+        if (spreads)
+            for (const CMWThrdHndSpdResult& s : *spreads) {
+                WaitingUnit u = base();
+                u.record = true;  // a 7208 of no records carries the spread row
+                u.spreads = {s};
+                AddUnit(number, {kSpreadKey, s.leg1_token, s.leg2_token}, std::move(u));
+            }
+        break;
+    case kOpenInterest:
+        records(kHeader, k7130Record, Get16(packet + kHeaderField12),
+                [](const uint8_t* r) { return std::pair<int32_t, int32_t>{Get32(r), 0}; }, true);
+        break;
+    case kSpreadMBP:
+        whole({kSpreadKey, Get32(packet + 40), Get32(packet + 44)}, nullptr);
+        break;
+    case kAssetPrice:
+    case kAssetBcast:
+        whole({code, Get32(packet + 40), 0}, results);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMktWatchThrdHndlr::Flush(int number) {
+    const int i = number - 1;
+    MW_FLOW_COUNT& flow = m_Flow[i];
+    auto& waiting = m_Waiting[i];
+    HWND window = m_FlowWindow[i];
+    if (!::IsWindow(window)) {
+        waiting.clear();
+        flow.waiting.store(0);
+        return;
+    }
+    std::vector<std::map<WaitingKey, WaitingUnit>::iterator> order;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) order.push_back(it);
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.sequence < b->second.sequence; });
+
+    const int16_t savedSegment = m_nSegment;
+    size_t next = 0;
+    bool stopped = false;
+    while (next < order.size() && flow.outstanding.load() < kMaxOutstanding) {
+        const WaitingUnit& first = order[next]->second;
+        // The units of this message: 7208 records of one segment go together.
+        std::vector<size_t> taken{next};
+        if (first.code == kMBP && first.record && !first.body.empty()) {
+            const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
+            for (size_t j = next + 1; j < order.size() && taken.size() < pack; ++j) {
+                const WaitingUnit& u = order[j]->second;
+                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) taken.push_back(j);
+            }
+        }
+        std::vector<uint8_t> packet(first.header);
+        std::vector<CMWThrdHndResult> rows;
+        std::vector<CMWThrdHndSpdResult> spreads;
+        if (first.record && first.code == kOpenInterest) {
+            Put16(packet.data() + kHeaderField12, 1);
+        } else if (first.record) {
+            packet.resize(kRecordsOffset);
+            Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : taken.size()));
+        }
+        for (size_t j : taken) {
+            const WaitingUnit& u = order[j]->second;
+            packet.insert(packet.end(), u.body.begin(), u.body.end());
+            rows.insert(rows.end(), u.rows.begin(), u.rows.end());
+            spreads.insert(spreads.end(), u.spreads.begin(), u.spreads.end());
+        }
+        Put16(packet.data() + kLengthOffset, static_cast<int16_t>(packet.size()));
+        m_nSegment = first.segment;
+        // As first posted: spread rows alone carry no results array.
+        const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.body.empty());
+        const int posted = PostOne(window, first.message, packet.data(), packet.size(), withRows ? &rows : nullptr,
+                                   spreads.empty() ? nullptr : &spreads, &flow);
+        if (posted <= 0) {
+            stopped = true;
+            break;
+        }
+        for (size_t j : taken) waiting.erase(order[j]);
+        // What is left, still in arrival order.
+        std::vector<std::map<WaitingKey, WaitingUnit>::iterator> left;
+        for (size_t j = next; j < order.size(); ++j)
+            if (std::find(taken.begin(), taken.end(), j) == taken.end()) left.push_back(order[j]);
+        order.swap(left);
+        next = 0;
+    }
+    m_nSegment = savedSegment;
+    if (waiting.empty()) {
+        flow.waiting.store(0);
+    } else {
+        flow.waiting.store(1);
+        if (stopped || flow.outstanding.load() < kMaxOutstanding) ArmRetry();
+    }
+}
+
+void CMktWatchThrdHndlr::ArmRetry() {
+    if (m_RetryArmed || !GetSafeHwnd()) return;
+    m_RetryArmed = SetTimer(kRetryTimer, kRetryMs, nullptr) != 0;
+}
+
+void CMktWatchThrdHndlr::OnTimer(UINT_PTR id) {
+    if (id != kRetryTimer) return;
+    bool any = false;
+    for (int n = 1; n <= kMwWatchCount; ++n) {
+        if (m_Waiting[n - 1].empty()) continue;
+        if (m_Flow[n - 1].outstanding.load() < kMaxOutstanding) Flush(n);
+        any = any || !m_Waiting[n - 1].empty();
+    }
+    if (!any) {
+        KillTimer(kRetryTimer);
+        m_RetryArmed = false;
+    }
+}
+
+LRESULT CMktWatchThrdHndlr::OnResultsTaken(WPARAM number, LPARAM) {
+    const int n = static_cast<int>(number);
+    if (n >= 1 && n <= kMwWatchCount && !m_Waiting[n - 1].empty()) Flush(n);
+    return 0;
+}

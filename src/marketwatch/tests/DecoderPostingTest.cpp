@@ -1,0 +1,211 @@
+// Which windows the decoder serves for each code, what the rows carry, and
+// what it makes of packets whose counts lie.
+#include "marketwatch/tests/MwTestSupport.h"
+
+namespace mwtest {
+namespace {
+
+TEST_F(DecoderTest, A7208ReachesOnlyTheWatchesHoldingOneOfItsTokensAndSpreadRowsReachAll) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    FakeWatch& three = AddWatch(3);
+    Subscribe(5001, 1);
+    Subscribe(5002, 2);
+    Subscribe(5002, 1);
+    int32_t legs[2] = {5001, 5002};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 3, legs, sizeof legs);
+
+    Broadcast(Make7208FO({{5001, 1, 10, 1000000, 3, 990000, 4, 1010000, 800000},
+                          {5002, 2, 20, 1200000, 5, 1190000, 6, 1210000, 0}}));
+
+    ASSERT_EQ(one.Count(WM_HOST_DATA), 1u);  // once, though it holds both tokens
+    ASSERT_EQ(two.Count(WM_HOST_DATA), 1u);
+    ASSERT_EQ(three.Count(WM_HOST_DATA), 1u);
+    const Got& g = one.got[0];
+    ASSERT_TRUE(g.hasResults);
+    ASSERT_EQ(g.results.size(), 2u);
+    EXPECT_EQ(g.results[0].token, 5001);
+    EXPECT_DOUBLE_EQ(g.results[0].percentage_change, 25.0);  // (1,000,000 - 800,000) / 800,000
+    EXPECT_DOUBLE_EQ(g.results[1].percentage_change, 0.0);   // no close price
+    // The packet is in host order for the receivers.
+    EXPECT_EQ(Host16(g.packet, 40), 2);
+    EXPECT_EQ(Host32(g.packet, 42), 5001);
+    EXPECT_EQ(Host32(g.packet, 42 + 12), 1000000);
+    EXPECT_EQ(Host32(g.packet, 42 + 214 + 120), 1210000);
+    // The third holds no token: spread rows only.
+    EXPECT_FALSE(three.got[0].hasResults);
+    ASSERT_TRUE(three.got[0].hasSpreads);
+    ASSERT_EQ(g.spreads.size(), 2u);  // one per leg record
+    // The row after the second leg's record sees both legs.
+    const CMWThrdHndSpdResult& s = three.got[0].spreads[1];
+    EXPECT_EQ(three.got[0].spreads[0].leg2_token, 5002);
+    EXPECT_EQ(three.got[0].spreads[0].traded, 0);
+    EXPECT_EQ(s.kind, 5);
+    EXPECT_EQ(s.price_difference, 1200000 - 1000000);
+    EXPECT_EQ(s.leg_buy_price, 1190000 - 1010000);  // leg 2 buy - leg 1 sell
+    EXPECT_EQ(s.leg_buy_quantity, 4);
+    EXPECT_EQ(s.leg_sell_price, 1210000 - 990000);
+    EXPECT_EQ(s.traded, 1);
+    EXPECT_DOUBLE_EQ(s.price_ratio, 1000000.0 / 1200000.0);
+    EXPECT_EQ(g.segment, 1);
+}
+
+TEST_F(DecoderTest, A7208AfterTheLastUnsubscriptionStopsReachingThatWatch) {
+    FakeWatch& one = AddWatch(1);
+    Subscribe(5001, 1);
+    Unsubscribe(5001, 1);
+    Broadcast(Make7208FO({{5001, 1, 0, 100}}));
+    EXPECT_EQ(one.Count(WM_HOST_DATA), 0u);
+    ASSERT_NE(decoder->FindSubscription(5001, 1), nullptr);  // the entry stays
+    EXPECT_EQ(decoder->GetTokenCounts(5001)->counts[0], 0);
+}
+
+TEST_F(DecoderTest, LyingCountsReadOnlyTheRecordsThatArrived) {
+    FakeWatch& one = AddWatch(1);
+    Subscribe(5001, 1);
+    Broadcast(Make7208FO({{5001, 1, 0, 700}}, 30000));
+    ASSERT_EQ(one.Count(WM_HOST_DATA), 1u);
+    EXPECT_EQ(one.got[0].results.size(), 1u);
+    EXPECT_EQ(Host16(one.got[0].packet, 40), 1);  // cut to what arrived
+
+    // A 7208 shorter than its record count field, a header that claims less
+    // than a header: released unread.
+    Packet tiny(7208, 41);
+    Broadcast(tiny);
+    Packet bad(7208, 300);
+    bad.Host16(38, 12);
+    Broadcast(bad);
+    EXPECT_EQ(one.Count(WM_HOST_DATA), 1u);
+
+    // 7130 counts its records in the header.
+    Packet oi(7130, 40 + 8);
+    oi.Host16(12, 500).Be32(40, 12).Be32(44, 99);
+    Broadcast(oi, 0);
+    EXPECT_EQ(one.Count(WM_HOST_DATA), 1u);  // no row without a database
+}
+
+struct CodeCase {
+    const char* what;
+    int16_t code;
+    int segment;
+    size_t length;
+    bool subscribed;
+    size_t posts;  // to each of the two watches
+};
+
+TEST_F(DecoderTest, EachCodeReachesEveryWatchWhenItHasAResultsArray) {
+    const CodeCase cases[] = {
+        {"7200 CD subscribed: an empty array", 7200, 1, 334, true, 1},
+        {"7200 CD not subscribed", 7200, 1, 334, false, 0},
+        {"7200 CM of book type 3 matches nothing", 7200, 0, 398, true, 0},
+        {"7202 CD always posts", 7202, 1, 42, false, 1},
+        {"7202 CM has no decoder", 7202, 0, 42, false, 0},
+        {"1131 both segments", 1131, 0, 60, false, 1},
+        {"7305 is released unread", 7305, 1, 60, true, 0},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        FakeWatch& one = AddWatch(1);
+        FakeWatch& two = AddWatch(4);
+        if (c.subscribed) Subscribe(77, 1);
+        Packet p(c.code, c.length);
+        if (c.code == 7200) p.Be32(40, 77).Be16(44, c.segment == 1 ? 2 : 3);
+        if (c.code == 7200 && c.segment == 0) p.Be16(40, 77);
+        Broadcast(p, c.segment);
+        EXPECT_EQ(one.Count(WM_HOST_DATA), c.posts);
+        EXPECT_EQ(two.Count(WM_HOST_DATA), c.posts);
+        if (c.posts) {
+            EXPECT_TRUE(one.got[0].hasResults && one.got[0].results.empty());
+        }
+    }
+}
+
+TEST_F(DecoderTest, AssetPricesReachTheirHoldersAndTheChainItsSelectedAsset) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    FakeChain& oc = AddChain();
+    int32_t hold[3] = {2, 0, 12};
+    SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
+    decoder->SendMessage(WM_OC_SELECT_ASSET, 12, 0);
+
+    Packet p(7213, 76);
+    p.Be32(40, 12).Be32(52, 83250000);
+    Broadcast(p);
+    EXPECT_EQ(one.got.size(), 0u);
+    ASSERT_EQ(two.Count(WM_MW_RESULT_7213), 1u);
+    EXPECT_EQ(two.got[0].results.at(0).token, 12);
+    EXPECT_EQ(Host32(two.got[0].packet, 52), 83250000);
+    ASSERT_EQ(oc.prices.size(), 1u);
+    EXPECT_EQ(oc.prices[0].first, WM_OC_UNDERLYING_PRICE);
+    EXPECT_EQ(oc.prices[0].second, std::make_pair(83250000, 12));
+
+    // 7214 is relayed as it came, converted token, to the holders only.
+    Packet raw(7214, 60);
+    raw.Be32(40, 12);
+    Broadcast(raw);
+    ASSERT_EQ(two.Count(WM_MW_RAW_BCAST), 1u);
+    EXPECT_EQ(Host32(two.got.back().packet, 40), 12);
+    EXPECT_EQ(one.got.size(), 0u);
+
+    // A 7213 of an asset nobody holds: no post, and the chain only for its own.
+    Packet other(7213, 76);
+    other.Be32(40, 13);
+    Broadcast(other);
+    EXPECT_EQ(two.got.size(), 2u);
+    EXPECT_EQ(oc.prices.size(), 1u);
+}
+
+TEST_F(DecoderTest, TheOptionChainGetsWhatTouchesItsTokensAndTheSelectedFuturesPrices) {
+    FakeWatch& one = AddWatch(1);
+    FakeChain& oc = AddChain();
+    Subscribe(6001, 6);
+    Subscribe(6002, 1);
+    decoder->SendMessage(WM_OC_SELECT_FUTURE, 6002, 0);
+    Broadcast(Make7208FO({{6002, 1, 0, 123}}));
+    EXPECT_EQ(oc.got.size(), 0u);  // not the chain's token
+    ASSERT_EQ(oc.prices.size(), 2u);
+    EXPECT_EQ(oc.prices[0].first, WM_OC_FUTURES_PRICE);
+    EXPECT_EQ(oc.prices[1].first, WM_OC_FUTURES_REPRICE);
+    EXPECT_EQ(oc.prices[1].second, std::make_pair(123, 6002));
+
+    Broadcast(Make7208FO({{6001, 1, 0, 456}}));
+    ASSERT_EQ(oc.got.size(), 1u);
+    EXPECT_EQ(one.got.size(), 1u);  // 7208 of the chain's token: no watch holds it
+
+    Packet p7202(7202, 42 + 26);
+    p7202.Be16(40, 1).Be32(42, 6001);
+    Broadcast(p7202);
+    EXPECT_EQ(oc.got.size(), 2u);
+    oc.ShowWindow(SW_HIDE);
+    Broadcast(p7202);
+    EXPECT_EQ(oc.got.size(), 2u);  // hidden: nothing
+    EXPECT_EQ(decoder->SendMessage(WM_OC_DESELECT_FUTURE, 1, 0), 0);
+    EXPECT_EQ(decoder->SendMessage(WM_OC_DESELECT_FUTURE, 6002, 0), 1);
+    EXPECT_EQ(decoder->GetSelectedFuture(), 0);
+}
+
+TEST_F(DecoderTest, A7211UpdatesTheSpreadBookOfAHeldPairOnly) {
+    FakeWatch& one = AddWatch(1);
+    int32_t legs[2] = {5001, 5002};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 1, legs, sizeof legs);
+    Broadcast(Make7208FO({{5001, 1, 0, 1000, 2, 990, 3, 1010}, {5002, 1, 0, 1300, 4, 1290, 5, 1310}}));
+    Packet p(7211, 170);
+    p.Be32(40, 5001).Be32(44, 5002).Be32(70, 7).Be32(74, 250).Be32(120, 8).Be32(124, 320);
+    Broadcast(p);
+    ASSERT_EQ(one.got.size(), 2u);
+    const CMWThrdHndSpdResult& s = one.got[1].spreads.at(0);
+    EXPECT_EQ(s.buy_gap, (1290 - 1010) - 320);  // leg buy price - the book's best sell
+    EXPECT_EQ(s.buy_gap_quantity, 3);
+    EXPECT_EQ(s.sell_gap, 250 - (1310 - 990));
+    EXPECT_EQ(s.traded, 0);
+    EXPECT_DOUBLE_EQ(s.price_ratio, 0.0);
+
+    Packet stranger(7211, 170);
+    stranger.Be32(40, 5002).Be32(44, 5001);
+    Broadcast(stranger);
+    EXPECT_EQ(one.got.size(), 2u);
+}
+
+}  // namespace
+}  // namespace mwtest
