@@ -539,7 +539,8 @@ void CFullMessageWindow::UpdateMarketTabs() {
     CRect c;
     GetClientRect(&c);
     const int height = int(m * 62.7 - 10.0);
-    m_pTabStrip->MoveWindow(c.right - kTabHeight, c.top, kTabHeight, height);
+    // Over the grid's right edge.
+    m_pTabStrip->SetWindowPos(&CWnd::wndTop, c.right - kTabHeight, c.top, kTabHeight, height, 0);
     m_pTabStrip->Invalidate();
 }
 
