@@ -5,6 +5,7 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
@@ -12,6 +13,7 @@
 #include "platform/display/Sound.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/ExchangeClock.h"
 
 namespace {
 
@@ -47,6 +49,27 @@ int Caret(HWND edit) {
 }
 
 bool Within(int v, int low, int high) { return v >= low && v <= high; }
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The exchange time of a normalised date and time text, read in the zone the
+// period fields and the message lines are shown in.
+int32_t TypedExchTime(const char* date, const char* time) {
+    int16_t d[3] = {1980, 1, 1}, t[3] = {0, 0, 0};
+    CUtility::DateTimeTextToExchTime(d, date, t, time);  // splits the texts into their parts
+    std::tm tm{};
+    tm.tm_year = d[0] - 1900;
+    tm.tm_mon = d[1] - 1;
+    tm.tm_mday = d[2];
+    tm.tm_hour = t[0];
+    tm.tm_min = t[1];
+    tm.tm_sec = t[2];
+    tm.tm_isdst = -1;
+    return int32_t(runtime::ExchangeMakeTime(tm) - CUtility::kExchEpochOffset);
+}
 
 }  // namespace
 
@@ -102,7 +125,7 @@ void COffLineFilter::OnTimeUpdate(UINT field) {
 }
 
 int COffLineFilter::ParseDateTime(UINT dateField, UINT timeField, int32_t& out) {
-    const std::string dateTyped = Trimmed(FieldText(dateField)).substr(0, 11);
+    const std::string dateTyped = Upper(Trimmed(FieldText(dateField)).substr(0, 11));
     const std::string timeTyped = Trimmed(FieldText(timeField)).substr(0, 11);
     char date[16] = {}, time[16] = {};
     if (!CUtility::NormaliseDateText(dateTyped.c_str(), date, 0)) {
@@ -115,8 +138,7 @@ int COffLineFilter::ParseDateTime(UINT dateField, UINT timeField, int32_t& out) 
     }
     SetField(dateField, date);
     SetField(timeField, time);
-    int16_t dateParts[3] = {1980, 1, 1}, timeParts[3] = {0, 0, 0};
-    out = CUtility::DateTimeTextToExchTime(dateParts, date, timeParts, time);
+    out = TypedExchTime(date, time);
     if (out < m_LowerTimeBound) {
         const int32_t first = m_LowerTimeBound + kBoundSlack;
         MessageLine(("Messages start at " + DateText(first) + " " + TimeText(first)).c_str(), dateField, true);
@@ -131,7 +153,7 @@ int COffLineFilter::ParseDateTime(UINT dateField, UINT timeField, int32_t& out) 
 }
 
 int COffLineFilter::ParseExpiry(int32_t& out) {
-    const std::string typed = Trimmed(FieldText(kExpiryEdit));
+    const std::string typed = Upper(Trimmed(FieldText(kExpiryEdit)));
     char date[16] = {};
     if (!CUtility::NormaliseDateText(typed.c_str(), date, 0)) {
         MessageLine("\t\tInvalid Expiry date\t\t", kExpiryEdit, true);
