@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostBytes.h"
+#include "ordertrade/OrderWindowNotices.h"
 
 using namespace ottest;
 
@@ -286,6 +287,56 @@ TEST_F(OrderLineTest, SelfTradeCancellationOfAPartlyCancelledIoc) {
     EXPECT_STREQ(r.lines[1], "\t\tat 72.5000 IOC For 1234   DEM01 Remaining Quantity 40 Cancelled by System.\t");
     EXPECT_STREQ(r.lines[2], "\t\tThe Order could have resulted in self trade\t");
     EXPECT_EQ(r.line_count, 3);
+}
+
+// A system cancellation tells the first outstanding-orders inquiry when it
+// shows results for the order's token or for every token.
+TEST(OutstandingOrdersNoticeTest, PostedOnlyToAnInquiryShowingTheToken) {
+    struct Inquiry : COutstandingOrdersInq {
+        int32_t token = 0;
+        bool results = true;
+        int32_t GetCriteriaToken() const override { return token; }
+        bool IsShowingResults() const override { return results; }
+    };
+    struct InquiryLink : DecimalsLink {
+        Inquiry inquiry;
+        bool visible = true;
+        std::vector<double> posts;
+        COutstandingOrdersInq* VisibleOutstandingOrdersInq() override { return visible ? &inquiry : nullptr; }
+        int PostOrderBookChanged(COutstandingOrdersInq* to, const void* payload, size_t length) override {
+            EXPECT_EQ(to, &inquiry);
+            EXPECT_EQ(length, 8u);
+            double number;
+            std::memcpy(&number, payload, 8);
+            posts.push_back(number);
+            return 1;
+        }
+    };
+    struct Case {
+        int32_t criteriaToken;
+        bool results, visible;
+        bool posted;
+    } cases[] = {
+        {0, true, true, true}, {4711, true, true, true}, {4712, true, true, false},
+        {0, false, true, false}, {0, true, false, false},
+    };
+    for (const Case& k : cases) {
+        InquiryLink link;
+        link.inquiry.token = k.criteriaToken;
+        link.inquiry.results = k.results;
+        link.visible = k.visible;
+        COTHostHelperFOImpl helper;
+        helper.SetLink(&link);
+        Confirmation c(2075, 16000);
+        c.Be32(54, 4711);
+        MSG_AREA_RECORD r{};
+        helper.OnOrderMsg2075(c.Message(), &r, {}, {}, r.lines[0]);
+        ASSERT_EQ(link.posts.size(), k.posted ? 1u : 0u) << k.criteriaToken;
+        if (k.posted) {
+            EXPECT_EQ(link.posts[0], 1100000000000777.0);
+        }
+        EXPECT_NE(std::string(r.lines[1]).find("Order Cancelled By Trader."), std::string::npos);
+    }
 }
 
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {

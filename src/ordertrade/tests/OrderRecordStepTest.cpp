@@ -4,12 +4,21 @@
 // UnpackOrderRecord fills.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "HostBytes.h"
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/DbRootTest.h"
+#include "platform/sys/Process.h"
 
 using namespace ottest;
 
@@ -34,6 +43,25 @@ Confirmation Event(int16_t code, int32_t stamp, int16_t error = 0, int32_t user 
     return c;
 }
 
+// Runs a code's operation as the formatter does; the line is returned.
+std::string ApplyConfirmation(COTHostHelperFOImpl& helper, Confirmation& c) {
+    MSG_AREA_RECORD r{};
+    r.line_count = 2;
+    HostMessage m = c.Message();
+    const CTextMap none;
+    switch (msgarea::HeaderCode(m)) {
+        case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
+        case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
+        case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
+        case 9002: helper.OnOrderMsg9002(m, &r, r.lines[0]); break;
+        case 2042: helper.OnOrderMsg2042(m, &r, none, none, r.lines[0]); break;
+        case 2072: helper.OnOrderMsg2072(m, &r, none, none, r.lines[0]); break;
+        case 2231: helper.OnOrderMsg2231(m, &r, r.lines[0], none, none); break;
+        default: ADD_FAILURE() << "no operation"; break;
+    }
+    return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
+}
+
 class OrderRecordStepTest : public dbtest::DbRootTest {
 protected:
     void SetUp() override {
@@ -52,24 +80,7 @@ protected:
         db_.TerminateTFS();
         dbtest::RemoveFolder(root_);
     }
-    // Runs a code's operation as the formatter does; the line is returned.
-    std::string Apply(Confirmation c) {
-        MSG_AREA_RECORD r{};
-        r.line_count = 2;
-        HostMessage m = c.Message();
-        const CTextMap none;
-        switch (msgarea::HeaderCode(m)) {
-            case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
-            case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
-            case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
-            case 9002: helper.OnOrderMsg9002(m, &r, r.lines[0]); break;
-            case 2042: helper.OnOrderMsg2042(m, &r, none, none, r.lines[0]); break;
-            case 2072: helper.OnOrderMsg2072(m, &r, none, none, r.lines[0]); break;
-            case 2231: helper.OnOrderMsg2231(m, &r, r.lines[0], none, none); break;
-            default: ADD_FAILURE() << "no operation"; break;
-        }
-        return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
-    }
+    std::string Apply(Confirmation c) { return ApplyConfirmation(helper, c); }
     std::vector<ldb_order_info> Rows(double number = kOrder) {
         std::vector<ldb_order_info> rows;
         db_.ReadOrderVersions(number, rows, 1);
@@ -288,6 +299,132 @@ TEST_F(OrderRecordStepTest, UnpackOrderRecordReadsNoStoredRecord) {
     EXPECT_EQ(r.status, 0);
     // The confirmation itself is unchanged.
     EXPECT_EQ(msgarea::HeaderCode(c.Message()), 2074);
+}
+
+// ---- A program killed while it applies a day's confirmations ----------------------
+
+constexpr int kDayOrders = 40;
+constexpr int16_t kDayCodes[] = {2073, 2074, 2042, 2074, 2075};
+constexpr int kDayEvents = kDayOrders * 5;
+constexpr int kProgressFd = 3;
+constexpr const char* kRootVariable = "OT_KILLED_DAY_ROOT";
+
+// Event i of the day: each code in turn for every order, so a kill finds
+// orders in every state.
+Confirmation DayEvent(int i) {
+    const int order = i % kDayOrders, step = i / kDayOrders;
+    Confirmation c = Event(kDayCodes[step], 1000 + i);
+    c.BeDouble(98, 9000.0 + order);
+    return c;
+}
+
+// The child: applies the whole day from the start (a download after a
+// crash re-sends it all), one byte on the progress descriptor per event.
+TEST(OrderRecordKilledChild, DISABLED_ApplyTheDay) {
+    const char* root = std::getenv(kRootVariable);
+    if (root == nullptr) GTEST_SKIP();
+    CRDMDB db;
+    ASSERT_EQ(db.InitializeTFS(root), 0);
+    ASSERT_EQ(db.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+    CLdbRuntimeReader reader{db};
+    DbLink link;
+    link.db = &db;
+    link.utility.SetDbReader(&reader);
+    COTHostHelperFOImpl helper;
+    helper.SetLink(&link);
+    for (int i = 0; i < kDayEvents; ++i) {
+        Confirmation c = DayEvent(i);
+        ApplyConfirmation(helper, c);
+        const char done = 1;
+        if (::write(kProgressFd, &done, 1) != 1) break;
+    }
+    db.CloseDatabase(1, nullptr);
+}
+
+class KilledDayTest : public OrderRecordStepTest {
+protected:
+    // Starts the child on the test's database and answers its pid and the
+    // read end of its progress pipe.
+    int StartChild(int* progress) {
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);  // first: it may be the progress number
+        posix_spawn_file_actions_adddup2(&actions, fds[1], kProgressFd);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const std::string exe = platform::ExecutablePath();
+        std::string filter = "--gtest_filter=OrderRecordKilledChild.DISABLED_ApplyTheDay";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {const_cast<char*>(exe.c_str()), filter.data(), disabled.data(), nullptr};
+        ::setenv(kRootVariable, root_.c_str(), 1);
+        pid_t pid = -1;
+        const int r = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+        ::unsetenv(kRootVariable);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (r != 0) {
+            ::close(fds[0]);
+            return -1;
+        }
+        *progress = fds[0];
+        return pid;
+    }
+    // Events the child reported, up to `wanted`; fewer when it ended first.
+    static int ReadProgress(int fd, int wanted) {
+        int seen = 0;
+        char b;
+        while (seen < wanted && ::read(fd, &b, 1) == 1) ++seen;
+        return seen;
+    }
+    // Every order with a record has exactly one current version.
+    void ExpectOneCurrentEach(int round) {
+        for (int o = 0; o < kDayOrders; ++o) {
+            const auto rows = Rows(9000.0 + o);
+            if (rows.empty()) continue;
+            EXPECT_EQ(Current(rows).size(), 1u) << "round " << round << " order " << o;
+        }
+    }
+};
+
+TEST_F(KilledDayTest, EveryOrderKeepsOneCurrentVersion) {
+    CloseAll();  // one process writes a database at a time
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    constexpr int kRounds = 9;  // eight kills, then a whole pass
+    for (int round = 0; round < kRounds; ++round) {
+        int progress = -1;
+        const int pid = StartChild(&progress);
+        ASSERT_GT(pid, 0);
+        const bool last = round == kRounds - 1;
+        const int wanted = last ? kDayEvents : std::uniform_int_distribution<int>(1, kDayEvents - 1)(random);
+        const int seen = ReadProgress(progress, wanted);
+        if (!last) ::kill(pid, SIGKILL);
+        int code = 0;
+        ASSERT_TRUE(platform::WaitProcess(pid, code, 60000));
+        ::close(progress);
+        if (last) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(seen, kDayEvents);
+        } else {
+            EXPECT_EQ(code, 128 + SIGKILL) << "the child ended before it was killed";
+        }
+        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        ExpectOneCurrentEach(round);
+        if (last) {
+            // The day as one clean pass leaves it: five records, the cancelled one current.
+            for (int o = 0; o < kDayOrders; ++o) {
+                const auto rows = Rows(9000.0 + o);
+                EXPECT_EQ(rows.size(), 5u) << o;
+                const auto current = Current(rows);
+                ASSERT_EQ(current.size(), 1u) << o;
+                EXPECT_EQ(current[0]->status, 5) << o;
+            }
+        }
+        CloseAll();
+    }
 }
 
 }  // namespace
