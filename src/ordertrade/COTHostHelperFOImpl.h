@@ -203,6 +203,8 @@ public:
     void UnpackOrderDetails(HostMessage reply, ORDER_INFO* order);
     void UnpackAuctionOrderDetails(HostMessage reply, ORDER_INFO* order);
     void UnpackTradeDetails(HostMessage reply, ORDER_INFO* record);
+    // A 1723/1725 reply (the 480-byte spread order layout) into the multi-leg details.
+    void UnpackMultiLegDetails(HostMessage reply, MULTILEG_ORDER_DETAILS* out);
     static int GetConstant(int, int) { return 71; }
     static void IgnoreMessage(int, int, int) {}
 

@@ -10,6 +10,7 @@
 
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/HostWire.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 
@@ -45,6 +46,7 @@ size_t NeededBytes(int code, int16_t error) {
         case 2101: case 2103: case 2105: case 2154: case 2155: case 2156: return 106;
         case 5439: case 5441: case 5446: case 5561: case 5566: case 5570: return 76;
         case 1723: case 1725:
+            return error != 0 ? kErrorTextOffset + kErrorTextChars : sizeof(SPREAD_ORDER_REQUEST);
         case 1151: case 1711: case 1721:
         case 1701:
             if (error != 0) return kErrorTextOffset + kErrorTextChars;
@@ -231,7 +233,7 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
                 text = GetReplyErrorText(reply);
                 return 0;
             }
-            // The details themselves are unpacked by the multi-leg record's owner.
+            if (multiLeg != nullptr) UnpackMultiLegDetails(reply, multiLeg);
             return 1;
         case 1151: case 1711: case 1721:
             return order != nullptr ? OnReply1711(reply, order, text) : 0;
@@ -278,4 +280,78 @@ int COTHostHelperFOImpl::OnReply1701(HostMessage reply, ORDER_INFO* record, std:
     UnpackTradeDetails(reply, record);
     text = record->operation == 1 ? "Press Confirm to Mod" : "Press Confirm Key to Cancel";
     return 1;
+}
+
+namespace {
+
+using ordertrade::GetBe16;
+using ordertrade::GetBe32;
+using ordertrade::GetBeDouble;
+using ordertrade::GetFlagsLe16;
+
+// A blank-filled host text without its trailing blanks, into a zeroed field.
+template <size_t N, size_t M>
+void CopyTrimmedText(char (&to)[N], const uint8_t (&from)[M]) {
+    static_assert(N > M);
+    size_t n = M;
+    while (n > 0 && (from[n - 1] == ' ' || from[n - 1] == 0)) --n;
+    std::memcpy(to, from, n);
+}
+
+template <typename Block>
+void UnpackLegContract(const Block& b, MULTILEG_LEG_DETAILS& leg) {
+    CopyTrimmedText(leg.instrument_name, b.instrument);
+    CopyTrimmedText(leg.symbol, b.symbol);
+    CopyTrimmedText(leg.option_type, b.option_type);
+    leg.expiry = GetBe32(b.expiry);
+    leg.strike = GetBe32(b.strike);
+    leg.ca_level = GetBe16(b.ca_level);
+    leg.open_close = static_cast<char>(b.open_close[0]);
+    leg.cover_uncover = 'U';
+}
+
+}  // namespace
+
+void COTHostHelperFOImpl::UnpackMultiLegDetails(HostMessage reply, MULTILEG_ORDER_DETAILS* out) {
+    if (out == nullptr || reply.length < sizeof(SPREAD_ORDER_REQUEST)) return;
+    SPREAD_ORDER_REQUEST m;
+    std::memcpy(&m, reply.data, sizeof m);
+    std::memset(out, 0, sizeof *out);
+    const ORDER_REQUEST& r = m.first;
+    MULTILEG_LEG_DETAILS& l1 = out->legs[0];
+    MULTILEG_LEG_DETAILS& l2 = out->legs[1];
+    UnpackLegContract(r, l1);
+    l1.quantity = GetBe32(r.remaining);
+    for (int i = 0; i < 2; ++i) {
+        UnpackLegContract(m.legs[i], out->legs[i + 1]);
+        out->legs[i + 1].quantity = GetBe32(m.legs[i].remaining);
+    }
+    out->spread_direction = GetBe16(m.legs[0].side) == 1 ? 0 : 1;
+    l1.side = out->spread_direction == 0 ? 2 : 1;
+    l2.side = out->spread_direction == 0 ? 1 : 2;
+
+    const std::string symbol = msgarea::FieldString(r.symbol, sizeof r.symbol);
+    COTHostLink* link = GetLink();
+    const int decimals = link != nullptr ? link->GetPriceDecimals(symbol) : 7;
+    std::snprintf(l1.price_difference, sizeof l1.price_difference, BuildFloatFormat(-1, decimals, 0).c_str(),
+                  GetBe32(m.price_difference) / CUtility::kCdPriceScale);
+
+    CopyTrimmedText(out->account, r.account);
+    CopyTrimmedText(out->participant, r.participant);
+    CopyTrimmedText(out->pan, r.pan);
+    CopyTrimmedText(out->remarks, r.remarks);
+    out->reference_a = GetBe32(r.algo_id);
+    out->reference_b = GetBe16(r.algo_category);
+    out->order_number = GetBeDouble(r.order_number);
+    out->time_stamp_a = GetBe32(r.entry_time);
+    out->time_stamp_b = GetBe32(r.last_time);
+    out->filled_quantity = GetBe32(r.traded);
+    out->user_id = GetBe32(r.user);
+    out->branch_id = GetBe16(r.branch);
+    const uint16_t flags = GetFlagsLe16(r.flags);
+    out->all_or_none = (flags & kOrderFlagAllOrNone) ? 1 : 0;
+    out->flag_100 = (flags & kOrderFlagMark100) ? 1 : 0;
+    out->collateral_flag = (r.additional_flags[0] & kAddFlagCol) ? 1 : 0;
+    for (int i = 0; i < 8; ++i) out->activity_ref[i] = r.activity_ref[7 - i];  // one 8-byte value
+    out->pro_client = GetBe16(r.pro_client);
 }

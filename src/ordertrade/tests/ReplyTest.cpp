@@ -351,6 +351,110 @@ TEST_F(ReplyTest, TradeInquiryFillsTheTradeForm) {
     EXPECT_EQ(t.buy_cover_uncover, 'U');
 }
 
+// 1723/1725: a three-leg order record of the 480-byte layout into the
+// multi-leg details; an error gives the host's text and leaves them; a
+// reply without the third leg block is a failed communication.
+TEST_F(ReplyTest, MultiLegDetails) {
+    Reply r(1725, 0, 480);
+    r.Text(58, "FUTCUR");
+    r.Text(64, "USDINR    ");
+    r.Be32(74, 1482883200);
+    r.Be32(78, -1);
+    r.Text(82, "XX");
+    r.Be16(84, 2);
+    r.BeDouble(98, 1100000000000888.0);
+    r.Text(106, "ACC1      ");
+    r.Be32(128, 30);
+    r.Be32(136, 5);
+    r.Be32(152, 111);
+    r.Be32(160, 222);
+    r.Flags(kOrderFlagAllOrNone | kOrderFlagMark100);
+    r.Be16(166, 7);
+    r.Be32(168, 1234);
+    r.Text(177, "hedge                   ");
+    r.bytes[201] = 'O';
+    r.Text(202, "PART1       ");
+    r.Be16(214, 1);
+    r.bytes[218] = kAddFlagCol;
+    r.Text(240, "ABCDE1234F");
+    r.Be32(250, 99);
+    r.Be16(254, 3);
+    for (int i = 0; i < 8; ++i) r.bytes[256 + i] = uint8_t(i + 1);
+    r.Be32(316, 25000);  // 0.0025
+    r.Text(324, "FUTCUR");
+    r.Text(330, "EURINR    ");
+    r.Be32(340, 1485561600);
+    r.Be32(344, -1);
+    r.Text(348, "XX");
+    r.Be16(360, 1);  // leg 2 buys
+    r.Be32(370, 20);
+    r.bytes[396] = 'C';
+    r.Text(404, "FUTCUR");
+    r.Text(410, "GBPINR    ");
+    r.Be32(450, 10);
+    MULTILEG_ORDER_DETAILS d;
+    std::memset(&d, 0x55, sizeof d);
+    text.clear();
+    ASSERT_EQ(helper.ProcessReply(r.Message(), nullptr, &d, &code, text), 1);
+    EXPECT_EQ(code, 1725);
+    EXPECT_STREQ(d.legs[0].instrument_name, "FUTCUR");
+    EXPECT_STREQ(d.legs[0].symbol, "USDINR");
+    EXPECT_STREQ(d.legs[0].option_type, "XX");
+    EXPECT_EQ(d.legs[0].expiry, 1482883200);
+    EXPECT_EQ(d.legs[0].strike, -1);
+    EXPECT_EQ(d.legs[0].ca_level, 2);
+    EXPECT_EQ(d.legs[0].quantity, 30);
+    EXPECT_EQ(d.legs[0].open_close, 'O');
+    EXPECT_EQ(d.legs[0].cover_uncover, 'U');
+    EXPECT_STREQ(d.legs[0].price_difference, "0.0025");
+    EXPECT_EQ(d.spread_direction, 0);
+    EXPECT_EQ(d.legs[0].side, 2);
+    EXPECT_EQ(d.legs[1].side, 1);
+    EXPECT_EQ(d.legs[2].side, 0);
+    EXPECT_STREQ(d.legs[1].symbol, "EURINR");
+    EXPECT_EQ(d.legs[1].expiry, 1485561600);
+    EXPECT_EQ(d.legs[1].quantity, 20);
+    EXPECT_EQ(d.legs[1].open_close, 'C');
+    EXPECT_STREQ(d.legs[2].symbol, "GBPINR");
+    EXPECT_EQ(d.legs[2].quantity, 10);
+    EXPECT_STREQ(d.account, "ACC1");
+    EXPECT_STREQ(d.participant, "PART1");
+    EXPECT_STREQ(d.pan, "ABCDE1234F");
+    EXPECT_STREQ(d.remarks, "hedge");
+    EXPECT_EQ(d.reference_a, 99);
+    EXPECT_EQ(d.reference_b, 3);
+    EXPECT_EQ(d.order_number, 1100000000000888.0);
+    EXPECT_EQ(d.time_stamp_a, 111);
+    EXPECT_EQ(d.time_stamp_b, 222);
+    EXPECT_EQ(d.filled_quantity, 5);
+    EXPECT_EQ(d.user_id, 1234);
+    EXPECT_EQ(d.branch_id, 7);
+    EXPECT_EQ(d.all_or_none, 1);
+    EXPECT_EQ(d.flag_100, 1);
+    EXPECT_EQ(d.collateral_flag, 1);
+    EXPECT_EQ(d.pro_client, 1);
+    EXPECT_EQ(d.activity_ref[0], 8);  // the reference is one 8-byte value
+    EXPECT_EQ(d.activity_ref[7], 1);
+
+    // Leg 2 sells: the other direction.
+    r.Be16(360, 2);
+    ASSERT_EQ(helper.ProcessReply(r.Message(), nullptr, &d, &code, text), 1);
+    EXPECT_EQ(d.spread_direction, 1);
+    EXPECT_EQ(d.legs[0].side, 1);
+    EXPECT_EQ(d.legs[1].side, 2);
+
+    Reply error(1723, 16000, 316);
+    error.ErrorText("Spread not allowed. x");
+    std::memset(&d, 0x55, sizeof d);
+    EXPECT_EQ(helper.ProcessReply(error.Message(), nullptr, &d, &code, text), 0);
+    EXPECT_EQ(text, "Spread not allowed.");
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&d)[0], 0x55);
+
+    Reply shortReply(1723, 0, 316);
+    EXPECT_EQ(helper.ProcessReply(shortReply.Message(), nullptr, &d, &code, text), 0);
+    EXPECT_EQ(text, "Communications has failed - Call Support");
+}
+
 TEST_F(ReplyTest, ShortRepliesAreFailedCommunications) {
     ORDER_INFO order = LimitOrder();
     for (int16_t c : {2001, 1711, 1701, 1731, 5441, 2154}) {
