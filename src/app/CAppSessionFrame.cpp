@@ -75,6 +75,10 @@ void CAppSession::ShowLogonForOtherMarket() {
     logon->EnableWindow(TRUE);
     m_LogonViewOpened = 1;
     CUtility::ShowLogonView();
+    // A logon view is hidden with its frame (logon completion hides the
+    // frame), so the frame comes back with it.
+    if (HWND logonFrame = ::GetParent(logon->GetSafeHwnd()); logonFrame && logonFrame != main)
+        ::ShowWindow(logonFrame, SW_SHOW);
     if (CKORVEXApp* app = GetKorvexApp()) app->RestoreFullMessageWindow();
     LoadMainFrameAccelerators(kLogonAccelerators);
     CControlBar* bar = ToolBarOf(frame);

@@ -204,7 +204,9 @@ void CVRANMain::PaintOwnCaption(const CaptionParts& parts) {
     // from the caption's left edge in another font, which the program name's
     // width alone does not cover.
     const int frameEdge = ::GetSystemMetrics(SM_CYFIXEDFRAME);
-    RECT band{frameEdge, frameEdge, std::max(x0 + static_cast<int>(name.cx), clockEnd), frameEdge + captionHeight};
+    // The caption's own rows: its height less the line under it.
+    RECT band{frameEdge, frameEdge, std::max(x0 + static_cast<int>(name.cx), clockEnd),
+              frameEdge + captionHeight - 1};
     dc.FillSolidRect(&band, ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     m_hPreviousFont = dc.SelectObject(m_CaptionFontA.GetSafeHandle());
     dc.SetTextColor(::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));

@@ -20,6 +20,7 @@
 #include "app/ShellHooks.h"
 #include "app/UserLayout.h"
 #include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/CDialog.h"
@@ -126,12 +127,18 @@ void CVRANMain::ReadTradingDefaults(int market) {
     d.clientDetail = CLIENT_DETAIL{};
     logondefaults::ParseOrderEntryDefault(UserValue("Order Entry Default", market), d);
     logondefaults::ParseClientDetail(UserValue("Client Detail", market), d.clientDetail);
+    ldb_ord_default_info& record = s->GetOrderDefaultHolder().GetOrderDefault(market);
     if (d.orderEntryMode == 1) {
+        if (s->m_pDatabase && s->m_pDatabase->GetOrdDefault(record, static_cast<int16_t>(market)) == 0 &&
+            record.quantity_mode == 2)
+            d.markingFlag = 1;
         logondefaults::ParseCrossCurrency(UserValue("Cross Currency Value", market), d.crossCurrencyFlag,
                                           d.crossCurrencyText);
         const std::string col = UserValue("COL Default Value", market);
         if (!col.empty()) d.colDefault = logondefaults::ReadInt(col, d.colDefault);
+        s->ResetDefaultAccount(1, "", market);
     } else {
+        record = ldb_ord_default_info{};
         d.markingFlag = 0;
         d.crossCurrencyFlag = 0;
         d.crossCurrencyText.clear();

@@ -318,6 +318,9 @@ LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
         m_PasswordExpired = false;
         const auto& text = m_pHelper->GetErrorText();
         if (text && !text->empty()) ShowStatus(text->c_str());
+        // The first accepted reply of a run fills the shared symbol lists.
+        if (CAppSession* app = GetAppSession(); app && !m_LogonAccepted && app->GetLoggedOnMarketCount() == 0)
+            app->RebuildLookupLists();
         m_LogonAccepted = true;
         StopTimer();
         return 0;
