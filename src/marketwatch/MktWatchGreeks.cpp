@@ -61,7 +61,7 @@ int CMktWatchThrdHndlr::ComputeGreeks(MW_TOKEN_SUBSCRIPTION& e, int32_t eToken, 
     CKorvexDB* db = Db();
     double years = 0;
     ldb_security_info contract{};
-    if (db && db->GetSecInfoByToken(eToken, &contract) == 0)
+    if (db && db->GetSecurityInfoByToken(eToken, &contract) == 0)
         years = utility.YearsToExpiry(DateText(utility, contract.expiry_date));
     const double years1 = years == 0 ? 1.0 / 365.0 : years;
 
@@ -163,7 +163,7 @@ void CMktWatchThrdHndlr::ComputeImpliedYield(const MW_TOKEN_SUBSCRIPTION& e, int
     // that is the settlement its price stands for.
     std::string delivery = m_SettlementDate;
     ldb_security_info contract{};
-    if (CKorvexDB* db = Db(); db && db->GetSecInfoByToken(token, &contract) == 0) {
+    if (CKorvexDB* db = Db(); db && db->GetSecurityInfoByToken(token, &contract) == 0) {
         char date[16] = {}, time[16] = {};
         CUtility::ExchTimeToDateTimeText(contract.expiry_date, date, time);
         delivery = utility.AddWorkingDays(date);

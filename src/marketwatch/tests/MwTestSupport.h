@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "localdb/CKorvexDB.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
@@ -197,14 +198,26 @@ inline Packet Make7208FO(const std::vector<Mbp>& records, int16_t count = -1) {
     return p;
 }
 
-class DecoderTest : public ::testing::Test {
+// The decoder on the test thread over a session of its own, with fake
+// windows; Base gives the database (none for ::testing::Test).
+template <class Base>
+class DecoderFixture : public Base {
 protected:
+    virtual CKorvexDB* TestDb() { return nullptr; }
     void SetUp() override {
-        decoder = std::make_unique<CMktWatchThrdHndlr>(session, nullptr);
+        Base::SetUp();
+        StartDecoder();
+    }
+    void TearDown() override {
+        StopDecoder();
+        Base::TearDown();
+    }
+    void StartDecoder() {
+        decoder = std::make_unique<CMktWatchThrdHndlr>(session, TestDb());
         decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), ::GetCurrentThreadId(), 0);
     }
-    void TearDown() override {
+    void StopDecoder() {
         testsupport::PumpPending();
         for (auto& w : watches) w->ReleaseHeld();
         testsupport::PumpPending();
@@ -218,8 +231,8 @@ protected:
     }
     // A fresh decoder and no windows.
     void Reset() {
-        TearDown();
-        SetUp();
+        StopDecoder();
+        StartDecoder();
     }
     FakeWatch& AddWatch(int number) {
         watches.push_back(std::make_unique<FakeWatch>(number));
@@ -255,5 +268,7 @@ protected:
     std::vector<std::unique_ptr<FakeWatch>> watches;
     std::unique_ptr<FakeChain> chain;
 };
+
+using DecoderTest = DecoderFixture<::testing::Test>;
 
 }  // namespace mwtest

@@ -1,0 +1,90 @@
+// A market watch that stops freeing what it gets is sent no more than the
+// outstanding limit; the rest waits, merged newest first, and reaches it once
+// it has taken what it had.
+#include "marketwatch/tests/MwTestSupport.h"
+#include "platform/window/Window.h"
+
+namespace mwtest {
+namespace {
+
+int32_t LastPriceAtWindow(const FakeWatch& w, int32_t token) {
+    int32_t last = 0;
+    for (const Got& g : w.got) {
+        if (g.Code() != 7208 || g.packet.size() < 42) continue;
+        const int n = Host16(g.packet, 40);
+        for (int r = 0; r < n; ++r)
+            if (Host32(g.packet, 42 + r * 214) == token) last = Host32(g.packet, 42 + r * 214 + 12);
+    }
+    return last;
+}
+
+TEST_F(DecoderTest, ASlowWatchGetsTheLimitThenTheNewestOfEachContractAfterItCatchesUp) {
+    FakeWatch& slow = AddWatch(1);
+    FakeWatch& quick = AddWatch(2);
+    slow.hold = true;
+    for (int32_t t : {7001, 7002, 7003, 7004, 7005, 7006}) {
+        Subscribe(t, 1);
+        Subscribe(t, 2);
+    }
+    for (int i = 1; i <= 40; ++i) Broadcast(Make7208FO({{7001 + i % 6, 1, i, 1000 + i}}));
+
+    EXPECT_EQ(slow.got.size(), static_cast<size_t>(CMktWatchThrdHndlr::kMaxOutstanding));
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), CMktWatchThrdHndlr::kMaxOutstanding);
+    EXPECT_EQ(decoder->WaitingCount(1), 6u);  // one per contract
+    EXPECT_EQ(quick.got.size(), 40u);        // the other window is not held back
+
+    slow.hold = false;
+    slow.ReleaseHeld();  // its count falls to 0: it asks for what waits
+    testsupport::PumpPending();
+    EXPECT_EQ(decoder->WaitingCount(1), 0u);
+    // The six waiting records come in two packets of at most four.
+    EXPECT_EQ(slow.got.size(), static_cast<size_t>(CMktWatchThrdHndlr::kMaxOutstanding) + 2);
+    for (int32_t t = 7001; t <= 7006; ++t) EXPECT_EQ(LastPriceAtWindow(slow, t), LastPriceAtWindow(quick, t)) << t;
+    // Each row came with its record.
+    const Got& flushed = slow.got.back();
+    ASSERT_TRUE(flushed.hasResults);
+    EXPECT_EQ(flushed.results.size(), static_cast<size_t>(Host16(flushed.packet, 40)));
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), 0);
+}
+
+TEST_F(DecoderTest, WithAShortPostQueueEveryContractEndsWithItsNewestPriceAtTheWindow) {
+    FakeWatch& watch = AddWatch(3);
+    for (int32_t t = 8001; t <= 8005; ++t) Subscribe(t, 3);
+    const size_t saved = platform::GetPostQueueLimit();
+    platform::SetPostQueueLimit(10);
+    int32_t newest[5] = {};
+    for (int i = 1; i <= 1000; ++i) {
+        const int32_t token = 8001 + (i * 7) % 5;
+        newest[token - 8001] = 5000 + i;
+        Packet p = Make7208FO({{token, 1, i, 5000 + i}});
+        // The feed keeps coming while the window drains only now and then.
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.bytes.data(), p.bytes.size());
+        decoder->OnBroadcast(MAKEWPARAM(1, p.bytes.size()), reinterpret_cast<LPARAM>(node));
+        if (i % 50 == 0) testsupport::PumpPending();
+    }
+    platform::SetPostQueueLimit(saved);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return decoder->WaitingCount(3) == 0; }));
+    testsupport::PumpPending();
+    for (int32_t t = 8001; t <= 8005; ++t) EXPECT_EQ(LastPriceAtWindow(watch, t), newest[t - 8001]) << t;
+    EXPECT_LT(watch.got.size(), 1000u);
+}
+
+TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
+    FakeWatch& first = AddWatch(1);
+    first.hold = true;
+    Subscribe(7001, 1);
+    for (int i = 0; i < 12; ++i) Broadcast(Make7208FO({{7001, 1, 0, 10 + i}}));
+    EXPECT_EQ(decoder->WaitingCount(1), 1u);
+    // The window goes without freeing what it held (its copies go with it).
+    first.hold = false;
+    first.ReleaseHeld();
+    session.g_WindowList.Unregister(kKindMarketWatch, &first);
+    first.DestroyWindow();
+    FakeWatch& second = AddWatch(1);
+    Broadcast(Make7208FO({{7001, 1, 0, 99}}));
+    ASSERT_EQ(second.got.size(), 1u);
+    EXPECT_EQ(LastPriceAtWindow(second, 7001), 99);
+}
+
+}  // namespace
+}  // namespace mwtest
