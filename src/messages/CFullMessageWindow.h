@@ -9,6 +9,7 @@
 
 #include "localdb/records/ClientTypes.h"
 #include "messages/COffLineFilter.h"
+#include "messages/MessageColours.h"
 #include "platform/gfx/GdiObjects.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CKXTabCtrl.h"
@@ -61,6 +62,12 @@ public:
     int GetGridLinesFlag() const { return m_GridLines; }
     const MessageData& GetFirstMessage() const { return m_FirstMessage; }
     const MessageData& GetLastMessage() const { return m_LastMessage; }
+    // The colour code's record, followed by WM_COLOURS_CHANGED.
+    void SetColourRecord(const COLOR_FULLMSGDISPLAY& colours) {
+        m_BackColour = colours.background;
+        m_TextColour = colours.text;
+        m_GridLineColour = colours.grid_line;
+    }
     COLORREF m_BackColour = RGB(0, 0, 0);
     COLORREF m_TextColour = RGB(255, 255, 255);
     COLORREF m_GridLineColour = RGB(192, 192, 192);

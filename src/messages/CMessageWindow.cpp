@@ -5,6 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
+#include "common/OtInitInfo.h"
 #include "common/WindowMessages.h"
 #include "messages/CMessageServer.h"
 #include "messages/MessageGlobals.h"
@@ -15,6 +16,8 @@
 #include "platform/sys/File.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "ui/CKXTabCtrl.h"
+#include "ui/CMDIChild.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ constexpr char kExportFileName[] = "MessageWindow DataExport.txt";
 constexpr char kExportFailedText[] = "ERROR ! File Could not be opened for Saving Messages ";
 constexpr UINT kCopyCommand = 57634;
 constexpr int kRows = MessageLineRing::kSlots;
+constexpr int kFrameHeight = 36;
+constexpr int16_t kKindConfirmationSource = 18;  // the source kind a selection from here carries
 
 }  // namespace
 
@@ -43,7 +48,10 @@ BEGIN_MESSAGE_MAP(CMessageWindow, CMDIChildView)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
 END_MESSAGE_MAP()
 
-CMessageWindow::CMessageWindow() = default;
+CMessageWindow::CMessageWindow() {
+    m_crTabBack = RGB(0, 0, 0);
+    m_crTabText = RGB(255, 255, 255);
+}
 CMessageWindow::~CMessageWindow() = default;
 
 int CMessageWindow::OnCreate(LPCREATESTRUCT cs) {
@@ -110,7 +118,44 @@ LRESULT CMessageWindow::OnColoursChanged(WPARAM, LPARAM) {
         m_pGrid->Invalidate();
     }
     Invalidate();
+    m_crTabBack = m_BackColour;
+    if (CMDIChild* frame = GetFrame())
+        if (CKXTabCtrl* tabs = frame->GetTabCtrl()) tabs->Invalidate();
     return 1;
+}
+
+int CMessageWindow::GetSelection(OT_INIT_INFO* info) {
+    auto* watch = dynamic_cast<CMDIChildView*>(CUtility::GetFirstVisibleWindow());
+    if (watch == nullptr || info == nullptr) return 1;
+    watch->GetSelection(info);
+    info->source = kKindConfirmationSource;
+    SetFocusFlag(1);
+    return 1;
+}
+
+void CMessageWindow::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    FRAME_STATE& st = f->GetState();
+    CAppSession* s = GetAppSession();
+    RECT r{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (CWnd* main = s ? s->GetMainFrame() : nullptr) ::GetWindowRect(main->GetSafeHwnd(), &r);
+    const float scaleY = s ? s->m_ScreenScaleY : 1.0f;
+    r.top = LONG(float(r.bottom - kFrameHeight) * scaleY);
+    st.rect = r;
+    st.min_width = st.max_width = ::GetSystemMetrics(SM_CXSCREEN);
+    st.min_height = st.max_height = kFrameHeight;
+    st.resize_mode = 0;
+    st.border_mode = 0;
+    st.zorder_level = 50;
+    st.view_mode = 3;  // never hidden
+    st.tab_mode = 3;   // the strip always shown
+    st.caption_mode = 2;
+    st.flag48 = 1;
+    st.flag52 = 0;
+    st.title_limit = 0;
+    st.current_pane = 0;
+    f->SetTitle("");
 }
 
 void CMessageWindow::AddLine(const char* line, int tag) {

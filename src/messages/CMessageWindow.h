@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/MessageColours.h"
 #include "messages/MessageLineRing.h"
 #include "platform/gfx/GdiObjects.h"
 #include "ui/CGridCtrl.h"
@@ -51,6 +52,16 @@ public:
     void ExportLines(int from, int to);
     void PrintLines(int from, int to);
 
+    // The colour code's record (both panes get it, then WM_COLOURS_CHANGED).
+    void SetColourRecord(const COLOR_MESSAGE& colours) {
+        m_BackColour = colours.background;
+        m_TextColour = colours.text;
+    }
+    COLORREF GetBackColour() const { return m_BackColour; }
+
+    // The contract of the first visible market watch, marked as coming from here.
+    int GetSelection(OT_INIT_INFO* info) override;
+    void InitFrameDefaults() override;
     int GetWindowKind() override { return 4000; }
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

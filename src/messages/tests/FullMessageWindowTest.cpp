@@ -32,6 +32,9 @@
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
+#include "app/CAppRegistry.h"
+#include "platform/registry/Registry.h"
+#include "ui/CMDIChild.h"
 
 namespace {
 
@@ -271,6 +274,54 @@ TEST_F(FullMessageWindowTest, PictureOfAPage) {
     auto picture = platform::display::Compose(window->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("full_message_window.png")));
+}
+
+TEST_F(FullMessageWindowTest, FrameDefaultsSavedStateAndTheUsersGridLines) {
+    CMDIChild frame;  // its record only
+    window->m_pFrame = &frame;
+    window->InitFrameDefaults();
+    const int caption = ::GetSystemMetrics(SM_CYCAPTION);
+    const FRAME_STATE& st = frame.GetState();
+    EXPECT_EQ(st.rect.top, 5);
+    EXPECT_EQ(st.rect.bottom, 800 - caption - 8);
+    EXPECT_EQ(st.min_height, 800 - caption - 36);
+    EXPECT_EQ(st.tab_mode, 2);
+    EXPECT_EQ(st.zorder_level, 48);
+    EXPECT_EQ(window->GetWindowKind(), 10001);
+
+    // The state blob: the grid-lines flag and the title.
+    window->ToggleGridLines();
+    frame.SetTitle("Messages of the day");
+    BYTE* blob = nullptr;
+    const uint16_t length = window->SaveWindowState(&blob);
+    ASSERT_NE(blob, nullptr);
+    CFullMessageWindow other;
+    other.RestoreWindowState(blob, length);
+    delete[] blob;
+    EXPECT_EQ(other.GetGridLinesFlag(), 1);
+    EXPECT_EQ(other.m_strTitle, "Messages of the day");
+    window->m_pFrame = nullptr;
+
+    // The user's value: an empty one is written as "0|" and hides the lines.
+    testsupport::TempFolder registry{"fullmsgreg"};
+    const std::string saved = platform::RegistryFolder();
+    platform::SetRegistryFolder(registry.path);
+    session.GetMarketSession(1).m_UserId = 1001;
+    CAppRegistry values;
+    values.SetUserValue("Full Msg Wnd0", "", 1);
+    EXPECT_EQ(window->RestoreSettings(), 1);
+    EXPECT_EQ(window->GetGridLinesFlag(), 0);
+    std::string stored;
+    values.GetUserValue("Full Msg Wnd0", stored, 1);
+    EXPECT_EQ(stored, "0|");
+    values.SetUserValue("Full Msg Wnd0", "1|", 1);
+    window->RestoreSettings();
+    EXPECT_EQ(window->GetGridLinesFlag(), 1);
+    window->ToggleGridLines();
+    EXPECT_EQ(window->StoreSettings(0), 1);
+    values.GetUserValue("Full Msg Wnd0", stored, 1);
+    EXPECT_EQ(stored, "0|");
+    platform::SetRegistryFolder(saved);
 }
 
 }  // namespace

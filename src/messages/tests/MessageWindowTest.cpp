@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
+#include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "messages/CMessageWindow.h"
@@ -22,6 +23,7 @@
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
+#include "ui/CMDIChild.h"
 
 namespace {
 
@@ -167,6 +169,55 @@ TEST_F(MessageWindowTest, PicturesOfBothPanes) {
     for (int i = 1; i <= 4; ++i) Send(second, Line(i) + "  ORDER CONFIRMED", 1);
     Save(first, "message_window_panes.png");
     Save(second, "message_window_panes_second.png");
+}
+
+// The market watch as the message window asks it for its contract.
+class FakeMarketWatch : public CMDIChildView {
+public:
+    int GetSelection(OT_INIT_INFO* info) override {
+        std::strcpy(info->symbol, "USDINR");
+        info->source = 7;
+        return 1;
+    }
+};
+
+TEST_F(MessageWindowTest, FrameDefaultsColoursAndTheMarketWatchSelection) {
+    CMessageWindow& w = Open(0);
+    CMDIChild frame;  // its record only
+    w.m_pFrame = &frame;
+    w.InitFrameDefaults();
+    const FRAME_STATE& st = frame.GetState();
+    EXPECT_EQ(st.rect.top, 800 - 36);  // the bottom strip of the screen
+    EXPECT_EQ(st.rect.bottom, 800);
+    EXPECT_EQ(st.min_height, 36);
+    EXPECT_EQ(st.max_height, 36);
+    EXPECT_EQ(st.max_width, 1280);
+    EXPECT_EQ(st.view_mode, 3);
+    EXPECT_EQ(st.tab_mode, 3);
+    EXPECT_EQ(st.zorder_level, 50);
+    w.m_pFrame = nullptr;
+
+    // The colour code's record, then its notice.
+    EXPECT_EQ(w.m_crTabText, RGB(255, 255, 255));
+    w.SetColourRecord(COLOR_MESSAGE{RGB(0, 0, 128), RGB(255, 255, 0)});
+    w.SendMessage(WM_COLOURS_CHANGED, 0, 0);
+    EXPECT_EQ(w.GetGrid()->GetDefaultBackColour(), RGB(0, 0, 128));
+    EXPECT_EQ(w.m_crTabBack, RGB(0, 0, 128));
+
+    // No market watch shown: the record stays as it is.
+    OT_INIT_INFO info{};
+    EXPECT_EQ(w.GetSelection(&info), 1);
+    EXPECT_EQ(info.source, 0);
+    FakeMarketWatch watch;
+    watch.CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0);
+    session.g_WindowList.Register(kKindMarketWatch, &watch, GetCurrentThreadId());
+    session.SetSharedFocusFlag(0);
+    EXPECT_EQ(w.GetSelection(&info), 1);
+    EXPECT_STREQ(info.symbol, "USDINR");
+    EXPECT_EQ(info.source, 18);
+    EXPECT_EQ(session.GetSharedFocusFlag(), 1);
+    session.g_WindowList.Unregister(kKindMarketWatch, &watch);
+    watch.DestroyWindow();
 }
 
 }  // namespace
