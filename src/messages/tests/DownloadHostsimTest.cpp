@@ -1,7 +1,8 @@
 // The message download against the host simulator: requests of three
 // streams go out over a real interactive link, the replies come back through
 // the routing to the handler, and the records kept by the host are stored
-// with their streams.
+// with their streams; a trade confirmation sent meanwhile waits for the end,
+// and a download whose end never comes is ended by its silence.
 #include "MessageServerFixture.h"
 
 #include "host/CInteractive.h"
@@ -86,6 +87,53 @@ TEST_F(DownloadHostsim, ASecondDownloadStoresNoDuplicateOfItsStartMessage) {
     EXPECT_EQ(sim.CountInLog("download of stream 1"), 2);
     EXPECT_EQ(sim.CountInLog(": 1 messages"), 6) << sim.Log();  // each start message came again
     EXPECT_EQ(db.addedLocked.size(), 3u);
+}
+
+// A list window that notes whether the download still ran when a host message reached it.
+class TradeListWnd : public hosttest::RecordingWnd {
+public:
+    std::vector<int> downloadRunning;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_HOST_DATA) downloadRunning.push_back(g_MsgDownloadActive.load());
+        return hosttest::RecordingWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DownloadHostsim, ATradeSentDuringTheDownloadReachesItsListAfterTheLastEnd) {
+    TradeListWnd tradeList;  // the first window of kind 64
+    session.g_WindowList.Register(kKindPrevTradesVListWnd, &tradeList, GetCurrentThreadId());
+    for (int s = 1; s <= 2; ++s) ASSERT_EQ(sim.Command("history " + std::to_string(s) + " kept").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("download_pause 300").substr(0, 2), "ok");
+    session.GetMarketSession(1).m_DownloadComplete.store(0);
+    Streams(2, true);
+    view->ShowView(0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return db.addedLocked.size() >= 1; }, 20000));
+    ASSERT_EQ(g_MsgDownloadActive.load(), 1);
+    ASSERT_EQ(sim.Command("emit 2222").substr(0, 2), "ok");
+    // Held while the download runs, delivered after its last end.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return tradeList.Count(WM_HOST_DATA) >= 1; }, 20000)) << sim.Log();
+    EXPECT_EQ(tradeList.downloadRunning, std::vector<int>{0});
+    EXPECT_EQ(db.addedLocked.size(), 2u);
+    session.g_WindowList.Unregister(kKindPrevTradesVListWnd, &tradeList);
+}
+
+TEST_F(DownloadHostsim, ADownloadWhoseEndNeverComesEndsAfterSixtySilentSeconds) {
+    ASSERT_EQ(sim.Command("history 1 kept").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("fault download-stall").substr(0, 2), "ok");
+    hosttest::TestClockScope clock;
+    Streams(1, false);
+    view->ShowView(0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return db.addedLocked.size() == 1; }, 20000)) << sim.Log();
+    testsupport::PumpPending();
+    EXPECT_EQ(g_MsgDownloadActive.load(), 1);
+    clock.clock.Advance(61000);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g_MsgDownloadActive.load() == 0; }));
+    EXPECT_EQ(session.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    const std::vector<std::string> texts = panes[0].Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("Message Area Download could not be completed"), std::string::npos);
 }
 
 }  // namespace
