@@ -112,6 +112,92 @@ TEST_F(GridDialogs, FreezeModeKeepsOneChoiceAndFreezesOnOk) {
     EXPECT_FALSE(grid->IsFrozen());
 }
 
+// Runs a step from inside the modal loop the test starts next: posted to a
+// hidden window, it posts itself again until the step answers true (bounded).
+class CModalStep : public CWnd {
+public:
+    std::function<bool()> step;
+    int runs = 0;
+    void Post(std::function<bool()> s) {
+        step = std::move(s);
+        runs = 0;
+        PostMessage(WM_APP);
+    }
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+        if (msg != WM_APP) return CWnd::WindowProc(msg, w, l);
+        if (step && !step() && ++runs < 200) PostMessage(WM_APP);
+        else step = nullptr;
+        return 0;
+    }
+};
+
+// The open modal column chooser, once its loop runs.
+CCustomizeGrid* OpenChooser() { return dynamic_cast<CCustomizeGrid*>(CWnd::FromHandlePermanent(::GetActiveWindow())); }
+
+// The column menu tracked from the keyboard, its column items, and commands
+// 71 and 72 running the chooser modally: OK applies, Cancel keeps the grid.
+TEST_F(GridDialogs, ColumnMenuChoicesAndTheChooserRunModally) {
+    CModalStep steps;
+    ASSERT_TRUE(steps.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    grid->SetMenuOption(1);
+    grid->EnableSizeToFit(0);
+    auto choose = [&](std::initializer_list<UINT> keys) {
+        for (UINT k : keys) grid->PostMessage(WM_KEYDOWN, k, 1);
+        grid->PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+        grid->ShowColumnMenu();
+        uitest::PumpPending();
+    };
+    choose({VK_DOWN, VK_DOWN});  // "&2   Expiry": hidden
+    EXPECT_LT(grid->GetColumnWidth(1), 1);
+    EXPECT_TRUE(::IsWindowEnabled(view.m_hWnd));
+
+    // "Customize...": Ask hidden, then OK.
+    std::vector<std::string> shown;
+    std::string caption;
+    steps.Post([&] {
+        CCustomizeGrid* d = OpenChooser();
+        if (!d) return false;
+        d->GetWindowText(caption);
+        shown = Entries(*d);
+        d->SetChecked(3, false);
+        d->SendMessage(WM_COMMAND, IDOK);
+        return true;
+    });
+    choose({VK_UP, VK_UP});
+    EXPECT_FALSE(steps.step);  // the step ran inside the modal loop
+    EXPECT_EQ(caption, "Customize");
+    EXPECT_EQ(shown, (std::vector<std::string>{" Symbol+", " Expiry-", " Bid+", " Ask+", " LTP+", " Volume+"}));
+    EXPECT_LT(grid->GetColumnWidth(3), 1);
+
+    // "Freeze Column...": the chooser in freeze mode; Cancel freezes nothing.
+    steps.Post([&] {
+        CCustomizeGrid* d = OpenChooser();
+        if (!d) return false;
+        d->GetWindowText(caption);
+        d->SetChecked(0, true);
+        d->SendMessage(WM_COMMAND, IDCANCEL);
+        return true;
+    });
+    choose({VK_UP});
+    EXPECT_EQ(caption, "Freeze Column");
+    EXPECT_FALSE(grid->IsFrozen());
+    // Again with OK: frozen up to Symbol; the item then unfreezes without a dialog.
+    steps.Post([&] {
+        CCustomizeGrid* d = OpenChooser();
+        if (!d) return false;
+        d->SetChecked(0, true);
+        d->SendMessage(WM_COMMAND, IDOK);
+        return true;
+    });
+    choose({VK_UP});
+    EXPECT_TRUE(grid->IsFrozen());
+    EXPECT_EQ(grid->BuildColumnMenu().back().label, "Unfreeze Column...");
+    choose({VK_UP});
+    EXPECT_FALSE(grid->IsFrozen());
+    EXPECT_TRUE(::IsWindowEnabled(view.m_hWnd));  // the owner is enabled again after each run
+    steps.DestroyWindow();
+}
+
 TEST_F(GridDialogs, FreezeModeSkipsColumnsScrolledOutLeft) {
     grid->MoveWindow(0, 0, 300, 200);
     grid->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
