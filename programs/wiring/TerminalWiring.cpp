@@ -24,6 +24,7 @@
 #include "runtime/FeatureLinks.h"
 #include "app/SessionLdbHost.h"
 #include "localdb/LdbHost.h"
+#include "ui/CCustomizeToolbarDialog.h"
 #include "ui/CKorvexTip.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
@@ -192,6 +193,11 @@ void InstallTerminalWiring() {
                          ("Tool window of command " + std::to_string(command) + " (not built yet)").c_str(),
                          "VRAN-FXD", MB_OK);
         };
+    p.customizeToolbar = [](CControlBar* bar) {
+        CCustomizeToolbarDialog dialog;
+        dialog.SetToolBar(bar);
+        dialog.DoModal();
+    };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }

@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include "platform/controls/BarDefs.h"
 #include "platform/framework/Mdi.h"
 #include "platform/gfx/GdiObjects.h"
+
+class CMenu;
+class CToolBar;
 
 class CVRANMain : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CVRANMain)
@@ -46,7 +50,17 @@ public:
     void CopyPriceDiffFile();
     void DestroyObjectTable();
     void CloseAllWindows();
+    // Toolbar 128 as the frame's docked bar (0xE800); 1, or -1 on failure.
     int CreateToolBar();
+    // The buttons' data words: customisable (bit 30) and the alternate command.
+    void SetToolbarButtonData();
+    // Hides every button that is not customisable (the first logon).
+    void HideFixedToolbarButtons();
+    // The frame's toolbar while its window lives, else null.
+    CToolBar* GetToolBar() const;
+    // The Ctrl+right-click menu: "Customize..." and the other look.
+    void BuildToolbarMenu(CMenu& menu) const;
+    static constexpr DWORD_PTR kToolCustomisable = DWORD_PTR{1} << 30;
     void ShowMenuBar(bool show);
     bool IsToolBarShown() const;
     afx_msg LRESULT OnBroadcastStarted(WPARAM n, LPARAM);
@@ -75,6 +89,13 @@ protected:
     afx_msg void OnIgnore() {}
     afx_msg void OnReportReprint();
     afx_msg void OnAbout();
+    afx_msg void OnToolbarLook();
+    afx_msg void OnCustomizeToolbar();
+    afx_msg void OnToolbarRightClick(NMHDR* hdr, LRESULT* result);
+    afx_msg void OnToolbarRightDoubleClick(NMHDR* hdr, LRESULT* result);
+    afx_msg void OnToolbarQueryDelete(NMHDR* hdr, LRESULT* result);
+    afx_msg void OnToolbarQueryInsert(NMHDR* hdr, LRESULT* result);
+    afx_msg void OnToolbarChange(NMHDR* hdr, LRESULT* result);
 
 private:
     void PaintCaption();
@@ -84,7 +105,10 @@ private:
     CFont m_CaptionFontC;
     HGDIOBJ m_hPreviousFont = nullptr;
     void ReadTradingDefaults(int market);
-    class CToolBar* m_pToolBar = nullptr;
+    // The drag guard: the button last dragged off the bar, and whether it goes back.
+    int m_DragCopyIndex = 0;
+    TBBUTTON m_DragCopy{};
+    bool m_bReinsert = false;
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
 };

@@ -198,6 +198,14 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
             if (CreateToolBar() != 1) return -1;
             if (view.Toolbar) SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
         }
+        // The user's saved buttons and place; the bar laid out again; the
+        // buttons that are not customisable hidden.
+        if (GetToolBar()) {
+            userlayout::ReadToolbarSettings(m);
+            SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+            SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+        }
+        HideFixedToolbarButtons();
         CAppFactory factory;
         if (s->GetWindowCount(kKindMessageWindow) == 0) factory.CreateMessageWindow(true);
         if (CWnd* w = FrameOf(s->GetRegisteredWindow(kKindMessageWindow, 0))) s->TrackWindow(w, 1, 0);
@@ -418,43 +426,6 @@ LRESULT CVRANMain::OnCloseThreadDB(WPARAM marketParam, LPARAM) {
     std::snprintf(text, sizeof text, "Error while closing individual database for thread %d", 0);
     ::MessageBox(m_hWnd, text, AfxGetAppName(), MB_OK);
     return 0;
-}
-
-// ---- Toolbar -------------------------------------------------------------------
-
-namespace {
-// The frame's toolbar goes with its window.
-class CMainToolBar : public CToolBar {
-protected:
-    void PostNcDestroy() override {
-        CToolBar::PostNcDestroy();
-        delete this;
-    }
-};
-}  // namespace
-
-int CVRANMain::CreateToolBar() {
-    static const std::vector<UINT> kButtons = {7002, 7003, 7004, 7006, 7007, 0,     7008,  7009,  7010,  7011,
-                                               0,    7012, 7013, 7014, 7015, 0,     7016,  7017,  7018,  7019,
-                                               0,    7024, 7025, 0,    32807, 0,    32881, 32879, 32882, 7026};
-    static const bool registered = [] {
-        platform::fw::RegisterToolBarResource(128, kButtons);
-        return true;
-    }();
-    (void)registered;
-    auto* bar = new CMainToolBar;
-    if (!bar->CreateEx(this, 0, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), ID_VIEW_TOOLBAR) ||
-        !bar->LoadToolBar(128)) {
-        delete bar;
-        return -1;
-    }
-    // The first logon hides the buttons that are not customisable (7018).
-    std::vector<UINT> shown;
-    for (UINT id : kButtons)
-        if (id != 7018) shown.push_back(id);
-    bar->SetButtons(shown.data(), static_cast<int>(shown.size()));
-    m_pToolBar = bar;
-    return 1;
 }
 
 BOOL CVRANMain::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

@@ -10,6 +10,7 @@
 
 #include "common/WndCreateInfo.h"
 
+class CControlBar;
 class CWnd;
 struct OT_INIT_INFO;
 class CMDIChildWnd;
@@ -54,6 +55,8 @@ struct Hooks {
     std::function<void(CWnd* logonView)> clearLogonEntry;
     // Ends the sign-off dialog with OK when it is open.
     std::function<void()> endSignOff;
+    // Runs the toolbar customisation dialog modally on the frame's bar.
+    std::function<void(CControlBar* bar)> customizeToolbar;
     // The market watch's spread hand-over flag.
     std::function<int()> getSpreadHandOverFlag;
 };

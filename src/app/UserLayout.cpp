@@ -1,6 +1,7 @@
 #include "app/UserLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
@@ -148,25 +149,104 @@ int WriteToolbarMenuFlags(int market) {
     return registry.SetUserValue("Menu", std::to_string(s ? s->m_MenuShown : 0), market);
 }
 
+namespace {
+// The bar's items in order: command ids, 0 for a separator.
+std::vector<TOOL_ITEM> BarItems(CToolBar& bar) {
+    std::vector<TOOL_ITEM> items;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        TBBUTTON b{};
+        bar.SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+        const bool sep = (b.fsStyle & BTNS_SEP) != 0;
+        items.push_back(TOOL_ITEM{sep ? 0 : b.idCommand, !sep && (b.fsState & TBSTATE_HIDDEN) != 0});
+    }
+    return items;
+}
+
+bool IsSeparatorAt(CToolBar& bar, int i) {
+    TBBUTTON b{};
+    return bar.SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b)) &&
+           (b.fsStyle & BTNS_SEP) != 0;
+}
+
+// Rearranges the bar into `target` (the same items in another order; all
+// separators alike), placing one position after the other.
+void ArrangeBar(CToolBar& bar, const std::vector<TOOL_ITEM>& target) {
+    const int n = std::min(bar.GetCount(), static_cast<int>(target.size()));
+    for (int j = 0; j < n; ++j) {
+        const int id = target[static_cast<size_t>(j)].id;
+        int from = -1;
+        if (id != 0) {
+            from = bar.CommandToIndex(static_cast<UINT>(id));
+        } else if (!IsSeparatorAt(bar, j)) {
+            for (int k = j + 1; k < bar.GetCount() && from < 0; ++k)
+                if (IsSeparatorAt(bar, k)) from = k;
+        }
+        if (from > j) bar.SendMessage(TB_MOVEBUTTON, static_cast<WPARAM>(from), j);
+        if (id != 0) bar.SendMessage(TB_HIDEBUTTON, static_cast<WPARAM>(id), target[static_cast<size_t>(j)].hidden);
+    }
+}
+}  // namespace
+
 void WriteToolbarSettings(int market) {
     CToolBar* bar = MainToolBar();
     if (!bar || !bar->GetSafeHwnd()) return;
-    std::vector<TOOL_ITEM> items;
-    for (int i = 0; i < bar->GetCount(); ++i) {
-        TBBUTTON b{};
-        bar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
-        const bool sep = (b.fsStyle & BTNS_SEP) != 0;
-        items.push_back(TOOL_ITEM{sep ? 0 : b.idCommand, (b.fsState & TBSTATE_HIDDEN) != 0});
-    }
     RECT r{};
     bar->GetWindowRect(&r);
-    // The bar is always docked on this platform: the top is negated.
-    const std::string pos = std::to_string(-r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) +
-                            "," + std::to_string(r.right);
+    const int top = bar->IsFloating() ? r.top : -r.top;
+    const std::string pos = std::to_string(top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+                            std::to_string(r.right);
     CAppRegistry registry;
-    if (registry.SetUserValue("ToolButtons", FormatToolButtons(items), market) != 1 ||
+    if (registry.SetUserValue("ToolButtons", FormatToolButtons(BarItems(*bar)), market) != 1 ||
         registry.SetUserValue("ToolPos", pos, market) != 1)
         AfxMessageBox("Couldn't store toolbar settings!", MB_OK);
+}
+
+void ReadToolbarSettings(int market) {
+    CToolBar* bar = MainToolBar();
+    CFrameWnd* frame = bar && bar->GetSafeHwnd() ? bar->GetDockingFrame() : nullptr;
+    if (!frame) return;
+    CAppRegistry registry;
+    std::string buttons, pos;
+    registry.GetUserValue("ToolButtons", buttons, market);
+    registry.GetUserValue("ToolPos", pos, market);
+    std::vector<TOOL_ITEM> items = BarItems(*bar);
+    ApplyToolButtons(buttons, items);
+    ArrangeBar(*bar, items);
+    if (!bar->IsFloating()) {
+        // Docked again, at the side of the screen it is on.
+        CRect r;
+        bar->GetWindowRect(&r);
+        const UINT side = r.top > ::GetSystemMetrics(SM_CYSCREEN) / 2 ? AFX_IDW_DOCKBAR_BOTTOM : AFX_IDW_DOCKBAR_TOP;
+        frame->FloatControlBar(bar, CPoint(0, 0), CBRS_ALIGN_TOP);
+        frame->DockControlBar(bar, side);
+    }
+    if (pos.find(',') == std::string::npos) return;
+    const std::vector<std::string> fields = Split(pos, ',');
+    int v[4] = {};
+    constexpr int kNotANumber = std::numeric_limits<int>::min();
+    if (fields.size() != 4) return;  // not the four edges: the bar stays where it is
+    for (int i = 0; i < 4; ++i)
+        if ((v[i] = CAppRegistry::ReadNumber(fields[static_cast<size_t>(i)], kNotANumber)) == kNotANumber) return;
+    if (v[0] < 0) {
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        return;
+    }
+    const CRect stored(v[1], v[0], v[3], v[2]);
+    CRect inside;
+    frame->GetWindowRect(&inside);
+    if (stored.left < inside.left || stored.top < inside.top || stored.right > inside.right ||
+        stored.bottom > inside.bottom)
+        return;
+    frame->FloatControlBar(bar, stored.TopLeft(), CBRS_ALIGN_TOP);
+    // The bar itself, not its small frame, takes the stored corner.
+    CRect now;
+    bar->GetWindowRect(&now);
+    if (bar->m_pFloatWnd && now.TopLeft() != stored.TopLeft()) {
+        CRect outer;
+        bar->m_pFloatWnd->GetWindowRect(&outer);
+        bar->m_pFloatWnd->SetWindowPos(nullptr, outer.left + stored.left - now.left, outer.top + stored.top - now.top,
+                                       0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 int StoreUserSettings(int market, int action) {

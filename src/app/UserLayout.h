@@ -53,6 +53,10 @@ int WriteToolbarMenuFlags(int market);
 // "ToolButtons" and "ToolPos" of the main frame's toolbar; a failed write
 // shows "Couldn't store toolbar settings!".
 void WriteToolbarSettings(int market);
+// Applies the stored "ToolButtons" (order, hidden buttons) and "ToolPos"
+// (docked at the top, or floating where it was when that lies inside the
+// main frame; not four numbers: the bar stays where it is).
+void ReadToolbarSettings(int market);
 // The log-off store for actions 1, 2, 4 and 6; 1.
 int StoreUserSettings(int market, int action);
 

@@ -30,6 +30,7 @@ TEST(CVRANMainFrame, MenuAndToolbarAfterLogon) {
     session.SetMainFrame(frame);
     ASSERT_TRUE(frame->Create(nullptr, "VRAN-FXD", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr));
     ASSERT_EQ(frame->CreateToolBar(), 1);
+    frame->HideFixedToolbarButtons();  // as the first logon does
     frame->ShowMenuBar(true);
     frame->ShowWindow(SW_SHOW);
     frame->RecalcLayout();
@@ -43,10 +44,10 @@ TEST(CVRANMainFrame, MenuAndToolbarAfterLogon) {
     EXPECT_STREQ(text, "Too&ls");
     auto* bar = dynamic_cast<CToolBar*>(frame->GetControlBar(ID_VIEW_TOOLBAR));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetCount(), 29);  // 7018 hidden after logon
-    EXPECT_EQ(bar->CommandToIndex(7018), -1);
+    EXPECT_EQ(bar->GetCount(), 30);
     EXPECT_EQ(bar->GetItemID(5), 0u);
-    EXPECT_EQ(bar->GetItemID(28), 7026u);
+    EXPECT_EQ(bar->GetItemID(29), 7026u);
+    EXPECT_TRUE(bar->SendMessage(TB_ISBUTTONHIDDEN, 7018));
     EXPECT_TRUE(frame->IsToolBarShown());
     EXPECT_TRUE(platform::display::SaveWindowPng(frame->GetSafeHwnd(), testsupport::OutputPath("after_logon.png")));
 

@@ -358,6 +358,53 @@ TEST_F(ToolbarDialog, ListsCustomisableButtonsMovesTheirOwnAndCancelRestores) {
     EXPECT_EQ(Order(), (std::vector<int>{32771, 0, 32772, 32773, 32774, 0, 32775}));
 }
 
+// The dialog's modal run on a frame's docked CToolBar: OK applies the look
+// and lays the bar out again at its side.
+TEST_F(ToolbarDialog, ModalRunOnADockedFrameToolBar) {
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)));
+    auto* main = new CToolBar;
+    ASSERT_TRUE(main->CreateEx(frame, TBSTYLE_FLAT | CCS_ADJUSTABLE, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    const UINT ids[] = {32771, 0, 32772, 32773};
+    main->SetButtons(ids, 4);
+    for (UINT id : {32771u, 32773u}) {
+        TBBUTTONINFO info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_LPARAM;
+        info.lParam = CCustomizeToolbarDialog::kCustomisable;
+        main->SendMessage(TB_SETBUTTONINFO, id, reinterpret_cast<LPARAM>(&info));
+    }
+    main->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    frame->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    frame->DockControlBar(main);
+    CModalStep steps;
+    ASSERT_TRUE(steps.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    std::vector<std::string> entries;
+    steps.Post([&] {
+        auto* d = dynamic_cast<CCustomizeToolbarDialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+        if (!d) return false;
+        for (int i = 0; i < d->GetList().GetItemCount(); ++i) entries.push_back(d->GetList().GetItemText(i, 0));
+        d->SetChecked(2, false);
+        d->CheckRadioButton(CCustomizeToolbarDialog::k3dLookId, CCustomizeToolbarDialog::kFlatLookId,
+                            CCustomizeToolbarDialog::k3dLookId);
+        d->SendMessage(WM_COMMAND, IDOK);
+        return true;
+    });
+    CCustomizeToolbarDialog dialog;
+    dialog.SetToolBar(main);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(entries, (std::vector<std::string>{" Open a market watch", " -------", " Sell order entry"}));
+    EXPECT_TRUE(main->SendMessage(TB_ISBUTTONHIDDEN, 32773));
+    EXPECT_FALSE(main->SendMessage(TB_ISBUTTONHIDDEN, 32772));  // not listed, never hidden
+    EXPECT_EQ(main->GetStyle() & TBSTYLE_FLAT, 0u);
+    EXPECT_FALSE(main->IsFloating());
+    EXPECT_EQ(main->GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_TOP));
+    steps.DestroyWindow();
+    main->DestroyWindow();
+    delete main;
+    frame->DestroyWindow();
+}
+
 TEST_F(ToolbarDialog, OkShowsAndHidesEachEntrysButtonAndSetsTheLook) {
     auto d = Open();
     d->SetChecked(4, true);   // Net position shown again
