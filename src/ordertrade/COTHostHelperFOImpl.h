@@ -105,7 +105,7 @@ public:
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
     X(FormatAuctionTradeModText3) X(OnMsg4508) X(OnMsg4509) X(StoreAuctionTrade) X(OnGiveUpMsg)                  \
-    X(OnGiveUpMsgAuction) X(OnMsg4501) X(OnMsg4511) X(OnCollateralMsg) X(OnOutageStart)
+    X(OnGiveUpMsgAuction) X(OnMsg4501) X(OnMsg4511) X(OnCollateralMsg)
 #define OT_EMPTY_LINE(name) \
     void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
 #define OT_EMPTY_ERROR_ENUM(name) \
@@ -164,7 +164,13 @@ public:
     void OnOrderConfirmUnsolicited(int16_t, HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&,
                                    const CTextMap&) override {}
     int StoreTrade(HostMessage, MSG_AREA_RECORD*, char*) override { return 0; }
-    void OnStopNotification(HostMessage) override {}
+    // ---- Stop trigger and outage (StopAndOutage.cpp) ----
+    // Stores the new book and times of a triggered order, or deletes it.
+    void OnStopNotification(HostMessage m) override;
+    void OnOutageStart(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    // Each open order (spread order) cancelled at the outage's log time; how many.
+    int CancelOrdersOnOutage(HostMessage m);
+    int CancelSpreadOrdersOnOutage(HostMessage m);
     void StoreGiveUp(HostMessage) override {}
     void StoreMsg4508(HostMessage) override {}
     void StoreMsg4509(HostMessage) override {}

@@ -70,17 +70,18 @@ void CAppOTHostLink::HostOrderToDisplay(const void* confirmation, ldb_order_info
     m_Session.GetUtility().HostOrderToDisplay(confirmation, record);
 }
 
-COutstandingOrdersInq* CAppOTHostLink::VisibleOutstandingOrdersInq() {
-    CWnd* window = m_Session.GetRegisteredWindow(kKindOutstandingOrdersInq, 0);
-    auto* inquiry = dynamic_cast<COutstandingOrdersInq*>(window);
-    if (inquiry == nullptr) return nullptr;
+COrderBookWindow* CAppOTHostLink::VisibleOrderBookWindow(int kind) {
+    CWnd* window = m_Session.GetRegisteredWindow(kind, 0);
+    auto* orderWindow = dynamic_cast<COrderBookWindow*>(window);
+    if (orderWindow == nullptr) return nullptr;
     const HWND handle = window->GetSafeHwnd();
-    return ::IsWindow(handle) && ::IsWindowVisible(handle) ? inquiry : nullptr;
+    return ::IsWindow(handle) && ::IsWindowVisible(handle) ? orderWindow : nullptr;
 }
 
-int CAppOTHostLink::PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) {
-    auto* window = dynamic_cast<CWnd*>(inquiry);
+int CAppOTHostLink::PostOrderBookChanged(COrderBookWindow* orderWindow, uint16_t lowWord, const void* payload,
+                                         size_t length) {
+    auto* window = dynamic_cast<CWnd*>(orderWindow);
     if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
-    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_ORDER_BOOK_CHANGED, 0, payload,
+    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_ORDER_BOOK_CHANGED, lowWord, payload,
                                                     length);
 }

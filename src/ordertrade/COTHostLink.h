@@ -14,7 +14,7 @@
 #include "localdb/records/UserRecords.h"
 
 class CAppSession;
-class COutstandingOrdersInq;
+class COrderBookWindow;
 class CKorvexDB;
 class CMarketSession;
 class CPendingMsgQ;
@@ -50,11 +50,16 @@ public:
     virtual CKorvexDB* UserDb() { return nullptr; }
     // CUtility::HostOrderToDisplay: a confirmation as received into a zeroed local order record.
     virtual void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) = 0;
-    // The first window of kind 28 when it is a valid, visible outstanding-orders inquiry; else null.
-    virtual COutstandingOrdersInq* VisibleOutstandingOrdersInq() { return nullptr; }
-    // CUtility::PostPooledMessage of WM_ORDER_BOOK_CHANGED to the inquiry; 1 posted.
-    virtual int PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) {
-        (void)inquiry, (void)payload, (void)length;
+    // The first registered window of a kind while it is a valid, visible
+    // order window (kinds 28, 31, 65); null otherwise.
+    virtual COrderBookWindow* VisibleOrderBookWindow(int kind) {
+        (void)kind;
+        return nullptr;
+    }
+    // CUtility::PostPooledMessage of WM_ORDER_BOOK_CHANGED with the low word of WPARAM; 1 posted.
+    virtual int PostOrderBookChanged(COrderBookWindow* window, uint16_t lowWord, const void* payload,
+                                     size_t length) {
+        (void)window, (void)lowWord, (void)payload, (void)length;
         return 0;
     }
 };
@@ -79,8 +84,9 @@ public:
     int GetPriceDecimals(const std::string& symbol) override;
     CKorvexDB* UserDb() override { return m_Db; }
     void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) override;
-    COutstandingOrdersInq* VisibleOutstandingOrdersInq() override;
-    int PostOrderBookChanged(COutstandingOrdersInq* inquiry, const void* payload, size_t length) override;
+    COrderBookWindow* VisibleOrderBookWindow(int kind) override;
+    int PostOrderBookChanged(COrderBookWindow* window, uint16_t lowWord, const void* payload,
+                             size_t length) override;
 
 private:
     CAppSession& m_Session;

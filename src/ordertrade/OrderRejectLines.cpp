@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/WindowKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderWindowNotices.h"
 
@@ -206,13 +207,13 @@ void COTHostHelperFOImpl::OnOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record,
 int COTHostHelperFOImpl::NotifyOutstandingOrdersInq(HostMessage m) {
     COTHostLink* link = GetLink();
     if (link == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
-    COutstandingOrdersInq* inquiry = link->VisibleOutstandingOrdersInq();
+    auto* inquiry = dynamic_cast<COutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
     if (inquiry == nullptr || !inquiry->IsShowingResults()) return 0;
     const int32_t wanted = inquiry->GetCriteriaToken();
     if (wanted != 0 && wanted != Be32(m.data + 54)) return 0;
     uint8_t number[8];
     for (int i = 0; i < 8; ++i) number[i] = m.data[98 + 7 - i];  // a copy: the description reverses it later
-    return link->PostOrderBookChanged(inquiry, number, sizeof number);
+    return link->PostOrderBookChanged(inquiry, 0, number, sizeof number);
 }
 
 void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap&,

@@ -1,17 +1,36 @@
 // What the host helper asks of the order windows it tells about changed
 // orders. The windows' own subsystems implement these beside their window
-// class; the helper reaches them through its link, which checks that the
-// registered window is valid and visible before every post.
+// class; the helper reaches them through its link, which answers a
+// registered window only while it is valid and visible.
 #pragma once
 
 #include <cstdint>
 
-// The outstanding-orders inquiry (window kind 28).
-class COutstandingOrdersInq {
+// Every window told with WM_ORDER_BOOK_CHANGED.
+class COrderBookWindow {
 public:
-    virtual ~COutstandingOrdersInq() = default;
+    virtual ~COrderBookWindow() = default;
+};
+
+// The outstanding-orders inquiry (window kind 28).
+class COutstandingOrdersInq : public virtual COrderBookWindow {
+public:
     // The token its criteria select; 0 selects every contract.
     virtual int32_t GetCriteriaToken() const = 0;
     // True while it shows its results (false while it shows its criteria).
     virtual bool IsShowingResults() const = 0;
+};
+
+// The order log (window kind 65).
+class COutstandingVListWnd : public virtual COrderBookWindow {
+public:
+    // True once its list has been loaded.
+    virtual bool IsLoaded() const = 0;
+};
+
+// The spread outstanding-orders window (window kind 31).
+class CSpdOutOrdDetails : public virtual COrderBookWindow {
+public:
+    // The tokens of the two legs it shows.
+    virtual void GetFilter(int32_t* leg1Token, int32_t* leg2Token) const = 0;
 };

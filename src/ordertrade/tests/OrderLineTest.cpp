@@ -302,9 +302,13 @@ TEST(OutstandingOrdersNoticeTest, PostedOnlyToAnInquiryShowingTheToken) {
         Inquiry inquiry;
         bool visible = true;
         std::vector<double> posts;
-        COutstandingOrdersInq* VisibleOutstandingOrdersInq() override { return visible ? &inquiry : nullptr; }
-        int PostOrderBookChanged(COutstandingOrdersInq* to, const void* payload, size_t length) override {
-            EXPECT_EQ(to, &inquiry);
+        COrderBookWindow* VisibleOrderBookWindow(int kind) override {
+            return visible && kind == 28 ? &inquiry : nullptr;
+        }
+        int PostOrderBookChanged(COrderBookWindow* to, uint16_t lowWord, const void* payload,
+                                 size_t length) override {
+            EXPECT_EQ(to, static_cast<COrderBookWindow*>(&inquiry));
+            EXPECT_EQ(lowWord, 0);
             EXPECT_EQ(length, 8u);
             double number;
             std::memcpy(&number, payload, 8);

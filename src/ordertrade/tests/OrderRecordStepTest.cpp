@@ -18,6 +18,7 @@
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/DbRootTest.h"
+#include "ordertrade/OrderWindowNotices.h"
 #include "platform/sys/Process.h"
 
 using namespace ottest;
@@ -299,6 +300,205 @@ TEST_F(OrderRecordStepTest, UnpackOrderRecordReadsNoStoredRecord) {
     EXPECT_EQ(r.status, 0);
     // The confirmation itself is unchanged.
     EXPECT_EQ(msgarea::HeaderCode(c.Message()), 2074);
+}
+
+// ---- Stop trigger and outage ------------------------------------------------------
+
+TEST_F(OrderRecordStepTest, StopNotificationStoresTheNewBookOrDeletes) {
+    auto notification = [](uint16_t terms) {
+        HostBytes t(2212, 0, 296);
+        const int32_t logTime = 1234567;
+        std::memcpy(&t.bytes[4], &logTime, 4);
+        t.BeDouble(40, kOrder);
+        t.bytes[90] = uint8_t(terms);  // least significant byte first
+        t.bytes[91] = uint8_t(terms >> 8);
+        t.Be32(114, 777);
+        t.bytes[166] = '1';
+        for (int i = 0; i < 8; ++i) t.bytes[236 + i] = uint8_t(i + 1);
+        return t;
+    };
+    Booked(1);
+    HostBytes triggered = notification(0x0008);
+    helper.OnStopNotification(triggered.Message());
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].book_type, 1);
+    EXPECT_EQ(rows[0].activity_time, 777);
+    EXPECT_EQ(rows[0].entry_time, 1234567);
+    EXPECT_EQ(rows[0].confirmation_value_304[0], 8);  // reversed as one value
+    EXPECT_EQ(rows[0].confirmation_value_304[7], 1);
+
+    HostBytes deleted = notification(0x0800);
+    deleted.bytes.resize(243);  // short: nothing
+    helper.OnStopNotification(deleted.Message());
+    EXPECT_EQ(Rows().size(), 1u);
+    deleted.bytes.resize(296);
+    helper.OnStopNotification(deleted.Message());
+    EXPECT_TRUE(Rows().empty());
+}
+
+// Fakes of the order windows an outage tells.
+struct OrderLogFake : COutstandingVListWnd {
+    bool loaded = true;
+    bool IsLoaded() const override { return loaded; }
+};
+struct InquiryFake : COutstandingOrdersInq {
+    int32_t token = 0;
+    int32_t GetCriteriaToken() const override { return token; }
+    bool IsShowingResults() const override { return true; }
+};
+struct SpreadsFake : CSpdOutOrdDetails {
+    int32_t leg1 = 0, leg2 = 0;
+    void GetFilter(int32_t* a, int32_t* b) const override {
+        *a = leg1;
+        *b = leg2;
+    }
+};
+
+struct WindowsLink : DbLink {
+    OrderLogFake log;
+    InquiryFake inquiry;
+    SpreadsFake spreads;
+    struct Post {
+        COrderBookWindow* to;
+        uint16_t lowWord;
+        double number;
+    };
+    std::vector<Post> posts;
+    COrderBookWindow* VisibleOrderBookWindow(int kind) override {
+        if (kind == 65) return &log;
+        if (kind == 28) return &inquiry;
+        if (kind == 31) return &spreads;
+        return nullptr;
+    }
+    int PostOrderBookChanged(COrderBookWindow* to, uint16_t lowWord, const void* payload, size_t length) override {
+        EXPECT_EQ(length, 8u);
+        double number;
+        std::memcpy(&number, payload, 8);
+        posts.push_back({to, lowWord, number});
+        return 1;
+    }
+    int Count(COrderBookWindow* to) const {
+        int n = 0;
+        for (const Post& p : posts) n += p.to == to;
+        return n;
+    }
+};
+
+class OutageTest : public OrderRecordStepTest {
+protected:
+    void SetUp() override {
+        OrderRecordStepTest::SetUp();
+        windows.db = &db_;
+        windows.tokens["USDINR"] = 4711;
+        windows.tokens["EURINR"] = 4712;
+        helper.SetLink(&windows);
+    }
+    void Order(double number, int16_t status, const char* symbol) {
+        ldb_order_info r{};
+        r.status = status;
+        r.row_kind = 1;
+        r.order_number = number;
+        dbtest::Put(r.instrument_name, "FUTCUR");
+        dbtest::Put(r.symbol, symbol);
+        r.strike_price = -1;
+        dbtest::Put(r.option_type, "XX");
+        ASSERT_EQ(db_.AddOrdTrdLDB(&r, 1), 0);
+    }
+    void Spread(double number, int16_t status) {
+        ldb_spd_order_info r{};
+        r.activity = status;
+        r.current_flag = 1;
+        r.order_number = number;
+        dbtest::Put(r.leg1_instrument, "FUTCUR");
+        dbtest::Put(r.leg1_symbol, "USDINR");
+        dbtest::Put(r.leg2_instrument, "FUTCUR");
+        dbtest::Put(r.leg2_symbol, "EURINR");
+        ASSERT_EQ(db_.AddSpdOrdConOutLDB(&r, 1), 0);
+    }
+    std::vector<ldb_spd_order_info> SpreadRows() { return All<ldb_spd_order_info>(1, REC_USR_SPD_ORDER); }
+    HostBytes Outage() {
+        HostBytes o(6541, 0, 40);
+        const int32_t logTime = 99999;
+        std::memcpy(&o.bytes[4], &logTime, 4);
+        return o;
+    }
+    WindowsLink windows;
+};
+
+TEST_F(OutageTest, NothingOutstandingWritesNothing) {
+    Order(1, 4, "USDINR");
+    Order(2, 5, "USDINR");
+    HostBytes o = Outage();
+    helper.OnOutageStart(o.Message(), nullptr, nullptr);
+    EXPECT_EQ(Rows(1).size(), 1u);
+    EXPECT_EQ(Rows(2).size(), 1u);
+    EXPECT_TRUE(windows.posts.empty());
+}
+
+TEST_F(OutageTest, OpenOrdersAreCancelledAndTheWindowsTold) {
+    Order(1, 1, "USDINR");
+    Order(2, 3, "GBPINR");  // a contract the maps do not know
+    Order(3, 4, "USDINR");
+    Spread(11, 2);
+    Spread(12, 5);
+    windows.inquiry.token = 4711;
+    windows.spreads.leg1 = 4711;
+    windows.spreads.leg2 = 4712;
+    HostBytes o = Outage();
+    helper.OnOutageStart(o.Message(), nullptr, nullptr);
+
+    for (double number : {1.0, 2.0}) {
+        const auto rows = Rows(number);
+        ASSERT_EQ(rows.size(), 2u) << number;
+        const auto current = Current(rows);
+        ASSERT_EQ(current.size(), 1u);
+        EXPECT_EQ(current[0]->status, 5);
+        EXPECT_STREQ(current[0]->activity_code, "OC");
+        EXPECT_EQ(current[0]->activity_time, 99999);
+    }
+    EXPECT_EQ(Rows(3).size(), 1u);
+    int spreadCurrent = 0, spreadHistory = 0;
+    for (const auto& r : SpreadRows()) {
+        if (r.order_number != 11) continue;
+        if (r.current_flag == 1) {
+            ++spreadCurrent;
+            EXPECT_EQ(r.activity, 5);
+            EXPECT_EQ(r.activity_time, 99999);
+        } else {
+            ++spreadHistory;
+            EXPECT_EQ(r.activity, 2);
+        }
+    }
+    EXPECT_EQ(spreadCurrent, 1);
+    EXPECT_EQ(spreadHistory, 1);
+    EXPECT_EQ(SpreadRows().size(), 3u);
+
+    EXPECT_EQ(windows.Count(&windows.log), 3);      // orders 1, 2 and spread 11
+    ASSERT_EQ(windows.Count(&windows.inquiry), 1);  // only the inquiry's token
+    ASSERT_EQ(windows.Count(&windows.spreads), 1);
+    for (const auto& p : windows.posts) {
+        if (p.to == &windows.inquiry) {
+            EXPECT_EQ(p.number, 1.0);
+        }
+        if (p.to == &windows.spreads) {
+            EXPECT_EQ(p.number, 11.0);
+            EXPECT_EQ(p.lowWord, 6541);
+        }
+    }
+}
+
+TEST_F(OutageTest, WindowsThatDoNotShowTheOrderAreNotTold) {
+    Order(1, 1, "USDINR");
+    Spread(11, 1);
+    windows.log.loaded = false;
+    windows.inquiry.token = 4712;
+    windows.spreads.leg1 = 4712;
+    windows.spreads.leg2 = 4711;
+    HostBytes o = Outage();
+    helper.OnOutageStart(o.Message(), nullptr, nullptr);
+    EXPECT_EQ(Current(Rows(1))[0]->status, 5);
+    EXPECT_TRUE(windows.posts.empty());
 }
 
 // ---- A program killed while it applies a day's confirmations ----------------------
