@@ -1,0 +1,179 @@
+#include "orderentry/COrder.h"
+
+#include <cstring>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/LdbContext.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "orderentry/SessionValues.h"
+#include "runtime/CUtility.h"
+
+using namespace orderentry;
+
+namespace {
+constexpr int32_t kDaySeconds = 86400;
+}  // namespace
+
+COrder::COrder(COrderEntryLink* link) : m_Link(link) {
+    std::memset(&m_Order, 0, sizeof m_Order);
+    std::memset(&m_Original, 0, sizeof m_Original);
+    std::memset(&m_Contract, 0, sizeof m_Contract);
+    m_MarketType = -1;
+    m_ErrorField = -1;
+    m_ErrorMessage = -1;
+    m_ConfirmState = -1;
+}
+
+COrder::~COrder() = default;
+
+int COrder::LoadForChange(const char*, ORDER_INFO*, SPREAD_ENTRY*) { return 1; }
+int COrder::LoadOrderForBook(const char*, ORDER_INFO*) { return 1; }
+
+int COrder::Fail(int32_t message, int32_t field) {
+    m_ErrorMessage = message;
+    m_ErrorField = field;
+    return 0;
+}
+
+CMarketSession& COrder::Session(int market) { return m_Link->Session(market); }
+CKorvexDB* COrder::Db() { return m_Link->Db(); }
+
+int32_t COrder::DateExchTime(const std::string& date) {
+    int16_t parts[3] = {1980, 1, 1};
+    return CUtility::DateTimeTextToExchTime(parts, date.c_str(), nullptr, nullptr);
+}
+
+int32_t COrder::TodayExchTime() { return DateExchTime(m_Link->TodayText()); }
+
+int COrder::GetConfirmText(std::string& text) const {
+    if (m_ConfirmState == 1) {
+        text = StringText(10068);
+        return 1;
+    }
+    if (m_ConfirmState == 2) {
+        const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+        text = StringText(triggered ? 10078 : 10069);
+        return 2;
+    }
+    text.clear();
+    return 0;
+}
+
+void COrder::SetParticipant(const ORDER_INFO& record) {
+    std::memcpy(m_Order.participant, record.participant, sizeof m_Order.participant);
+}
+
+void COrder::SetPan(const ORDER_INFO& record) { std::memcpy(m_Order.pan, record.pan, sizeof m_Order.pan); }
+
+int COrder::CheckMarketEligibility(int market) {
+    const CMarketSession& s = Session(market);
+    if (s.m_LoggedOn.load() == 0) return Fail(10072, 1);
+    if (IsDealerLogon(s)) return 1;
+    switch (m_MarketType) {
+        case 1: return s.m_NormalMarketEligibility != 0 ? 1 : Fail(10001, 1);
+        case 2: return s.m_OddLotMarketEligibility != 0 ? 1 : Fail(10003, 1);
+        case 3: return s.m_RetailDebtMarketEligibility != 0 ? 1 : Fail(10002, 1);
+        case 4: return s.m_AuctionMarketEligibility != 0 ? 1 : Fail(10004, 1);
+        default: return 1;
+    }
+}
+
+int COrder::CheckGtdDate(int market) {
+    if (m_Order.validity != 4) return 1;
+    const std::string text = Text(m_Order.good_till_date);
+    if (IsCaption(text, kTextNoDate)) return Fail(10009, 15);
+    char normalised[16] = {};
+    if (CUtility::NormaliseDateText(text.c_str(), normalised, 1) == 0) return Fail(10010, 15);
+    const int64_t today = TodayExchTime();
+    const int64_t date = DateExchTime(normalised);
+    if (date <= today) return Fail(10011, 15);
+    if ((date - today) / kDaySeconds > MaxGtdDays(Session(market))) return Fail(10012, 15);
+    return 1;
+}
+
+int COrder::CheckGtdDays(int market) {
+    if (m_Order.validity != 5) return 1;
+    const std::string text = Text(m_Order.good_till_days);
+    if (text.empty()) return Fail(10013, 16);
+    if (text == "-1") return Fail(10012, 16);
+    for (char c : text)
+        if (!CUtility::IsDigit(static_cast<unsigned char>(c))) return Fail(10013, 16);
+    if (EqualsNoCase(text, "DAYS")) return Fail(10013, 16);
+    const int32_t days = Number(text);
+    if (days <= 1) return Fail(10013, 16);
+    if (days > MaxGtdDays(Session(market))) return Fail(10012, 16);
+    return 1;
+}
+
+int COrder::CheckAonAllowed(int market) {
+    if (m_Order.fill_condition != 1) return 1;
+    const char session = FillPermission(Session(market));
+    const char contract = m_Contract.ca_flags[3];
+    const bool allowed = (session == '2' || session == '3') && (contract == '2' || contract == '3');
+    return allowed ? 1 : Fail(10014, 26);
+}
+
+int COrder::CheckParticipant(int market) {
+    const CMarketSession& s = Session(market);
+    const std::string member = TrimRight(Text(s.m_MemberId));
+    const std::string participant = TrimRight(Text(m_Order.participant));
+    if (EqualsNoCase(participant, member.c_str())) return 1;
+    CKorvexDB* db = Db();
+    char key[13] = {};
+    std::memcpy(key, participant.data(), participant.size() < 12 ? participant.size() : 12);
+    ldb_participant_info p{};
+    if (db == nullptr || db->GetParticpantInfo(market, key, &p) != 0) return Fail(10007, 19);
+    if (p.participant_status == 'S') return Fail(10008, 19);
+    return 1;
+}
+
+int COrder::CheckDebarredAccount(ORDER_INFO record, int market) {
+    char account[11] = {};
+    std::memcpy(account, record.account, 10);
+    CKorvexDB* db = Db();
+    if (db == nullptr) return 1;
+    const int r = db->IsDebarredClient(account, Session(market).m_MemberId);
+    if (r == kLdbExists) return Fail(65320, 62);
+    if (r == kLdbLockRefused) return Fail(10071, 62);
+    return 1;
+}
+
+bool COrder::IsQuantityText(const std::string& text) { return orderentry::IsQuantityText(text); }
+
+int COrder::CheckOrderState(int16_t status, int16_t) {
+    switch (status) {
+        case 4: Fail(61706, 74); return kRefused;
+        case 5: Fail(61707, 75); return kRefused;
+        case 6: Fail(61709, 76); return kRefused;
+        default: return kStatePass;
+    }
+}
+
+int COrder::CheckAuctionOrderState(int16_t status, int16_t bookType, int16_t operation) {
+    if (CheckOrderState(status, operation) == kRefused) return kRefused;
+    if (operation == 3 && bookType == 7) {
+        Fail(61710, 77);
+        return kRefused;
+    }
+    return kStatePass;
+}
+
+int COrder::CheckOwnOrder(int16_t category, int16_t, int16_t operation, const char* storedBroker,
+                          const char* memberId) {
+    if (category != 4) return kStatePass;
+    // The whole ids: a stored id that is only the start of the member id (or
+    // empty) is another member's order.
+    const std::string stored = TrimRight(std::string(storedBroker, strnlen(storedBroker, 6)));
+    const std::string member = TrimRight(std::string(memberId, strnlen(memberId, 6)));
+    if (stored == member) return kStatePass;
+    if (operation == 3)
+        Fail(61743, 80);
+    else if (operation == 4)
+        Fail(61708, 78);
+    else
+        return kStatePass;
+    CUtility::Beep();
+    return kRefused;
+}

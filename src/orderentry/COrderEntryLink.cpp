@@ -1,0 +1,36 @@
+#include "orderentry/COrderEntryLink.h"
+
+#include <atomic>
+
+#include "app/CAppSession.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "runtime/CUtility.h"
+
+namespace {
+std::atomic<COrderEntryLink*> g_Link{nullptr};
+}
+
+COrderEntryLink* GetOrderEntryLink() { return g_Link.load(); }
+void SetOrderEntryLink(COrderEntryLink* link) { g_Link.store(link); }
+
+CMarketSession& CAppOrderEntryLink::Session(int market) { return m_Session.GetMarketSession(market); }
+
+COTHostHelperFOImpl* CAppOrderEntryLink::Helper() { return GetOTHostHelperFO(); }
+
+std::string CAppOrderEntryLink::TodayText() {
+    char today[16] = {};
+    m_Session.GetUtility().ExchTimeToDateText(0, today);
+    return today;
+}
+
+int CAppOrderEntryLink::DebarredListPresent() { return m_Session.m_DebarredClients != 0 ? 1 : 0; }
+
+int CAppOrderEntryLink::PriceDecimals(const std::string& symbol) {
+    return m_Session.GetUtility().GetPriceDecimals(symbol);
+}
+
+int CAppOrderEntryLink::CurrentMarket() { return m_Session.GetCurrentMarket(); }
+
+std::string CAppOrderEntryLink::UserFolder(int market) {
+    return CUtility::GetPath(static_cast<int16_t>(market), 7);
+}

@@ -1,0 +1,356 @@
+// The checks the validators are built from: contract, quantity, prices,
+// validity, disclosed quantity, minimum fill, pro/client and the reference
+// price warning.
+#include <cstdio>
+#include <cstring>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/LdbContext.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderFO.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "orderentry/SessionValues.h"
+#include "runtime/CUtility.h"
+
+using namespace orderentry;
+
+namespace {
+constexpr int kCd = 1;
+// The largest price a 32-bit host value holds: 214.7483647.
+constexpr double kMaxPrice = 214.7483647;
+
+int32_t InstrumentCode(CKorvexDB* db, const char* name, bool* found) {
+    char key[8] = {};
+    std::memcpy(key, name, strnlen(name, 6));
+    ldb_instrument_info info{};
+    *found = db != nullptr && db->GetInstrumentInfo(key, &info) == 0;
+    return *found ? info.instrument_id : 0;
+}
+
+int32_t ExpiryExchTime(const std::string& expiry) {
+    int16_t parts[3] = {1980, 1, 1};
+    return CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, expiry.c_str(), nullptr, nullptr));
+}
+
+int32_t StrikeUnits(const std::string& strike) {
+    if (strike.empty() || strike == "-1") return -1;
+    return static_cast<int32_t>(HostUnits(strike));
+}
+
+// Digits with at most one point, 1 to 11 characters, not ending in the point,
+// and at most `decimals` digits after it.
+bool IsPriceShape(const std::string& text, int decimals) {
+    if (text.empty() || text.size() > 11 || text.back() == '.') return false;
+    int points = 0;
+    int after = 0;
+    for (char c : text) {
+        if (c == '.') {
+            if (++points > 1) return false;
+        } else if (c < '0' || c > '9') {
+            return false;
+        } else if (points == 1) {
+            ++after;
+        }
+    }
+    return after <= decimals;
+}
+
+bool IsMultiple(int64_t value, int64_t step) { return step > 0 && value % step == 0; }
+}  // namespace
+
+CONTRACT_DESC COrderFO::ContractKey() {
+    CONTRACT_DESC key{};
+    std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
+    std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
+    std::memcpy(key.series, "XX", 2);
+    key.expiry_date = ExpiryExchTime(Text(m_Order.expiry_date));
+    key.strike_price = StrikeUnits(Text(m_Order.strike_price));
+    std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
+    key.ca_level = -1;
+    return key;
+}
+
+int32_t COrderFO::RegularLot() const {
+    return m_Contract.price_param_2 != 0 ? m_Contract.price_param_2 : DefaultLot(m_Link->Session(kCd));
+}
+
+int32_t COrderFO::TickSize() const {
+    return m_Contract.price_param_3 != 0 ? m_Contract.price_param_3 : DefaultTick(m_Link->Session(kCd));
+}
+
+int COrderFO::CheckContract() {
+    if (Text(m_Order.instrument_name).empty()) return Fail(10060, 2);
+    if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
+    if (Text(m_Order.expiry_date).empty()) return Fail(10060, 5);
+    bool found = false;
+    const int32_t code = InstrumentCode(Db(), m_Order.instrument_name, &found);
+    if (found && code >= 1001 && Text(m_Order.strike_price).empty()) return Fail(10060, 6);
+    SetText(m_Order.series, "XX");
+    if (!found) return Fail(10060, 2);
+    if (code >= 201 && code <= 1000) {
+        SetText(m_Order.strike_price, "-1");
+        SetText(m_Order.option_type, "XX");
+    }
+    const CONTRACT_DESC key = ContractKey();
+    if (Db()->LDBReadContract(key, &m_Contract) != 0) return Fail(10060, 2);
+    if (m_Contract.token < 1001) return Fail(10061, 3);
+    m_Order.ca_level = m_Contract.ca_level;
+    m_Order.token = m_Contract.token;
+    if (m_Contract.market_state[0].eligibility == '0') return Fail(10027, 1);
+    if (m_Contract.market_state[0].status == 3) return Fail(10028, 1);
+    const int32_t today = TodayExchTime();
+    const int32_t maturity = m_Contract.master_long_28;
+    const int32_t admitted = m_Contract.master_long_36_43[0];
+    const int32_t expelled = m_Contract.master_long_36_43[1];
+    const int32_t readmitted = m_Contract.master_long_36_43[2];
+    if (maturity != 0 && maturity <= today) return Fail(10035, 3);
+    if (admitted > today) return Fail(10036, 3);
+    if (expelled != 0 && ((readmitted != 0 && readmitted > today) || (readmitted == 0 && expelled <= today)))
+        return Fail(10037, 3);
+    return 1;
+}
+
+int COrderFO::CheckAuctionContract() {
+    if (Text(m_Order.instrument_name).empty()) return Fail(10060, 2);
+    if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
+    bool found = false;
+    InstrumentCode(Db(), m_Order.instrument_name, &found);
+    if (!found) return Fail(10060, 2);
+    CONTRACT_DESC key{};
+    std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
+    std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
+    std::memcpy(key.series, m_Order.series, sizeof key.series - 1);
+    key.expiry_date = -1;
+    key.strike_price = -1;
+    std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
+    key.ca_level = -1;
+    if (Db()->LDBReadContract(key, &m_Contract) != 0) return Fail(10060, 2);
+    if (m_Contract.token >= 1001) return Fail(10061, 3);
+    m_Order.ca_level = m_Contract.ca_level;
+    m_Order.token = m_Contract.token;
+    if (m_Contract.market_state[3].eligibility == '0') return Fail(10033, 1);
+    if (m_Contract.market_state[3].status == 3) return Fail(10034, 1);
+    return 1;
+}
+
+int COrderFO::CheckQuantity() {
+    const std::string text = Text(m_Order.quantity);
+    if (!IsQuantityText(text)) return Fail(10038, 8);
+    const int64_t q = Quantity(text);
+    if (q == 0) return Fail(10039, 8);
+    const int64_t minimum = m_Contract.price_param_1;
+    if (q < minimum) return Fail(10063, 8);
+    // A lot of 0 (contract and session) refuses rather than divides by zero.
+    if (!IsMultiple(q - minimum, RegularLot())) return Fail(10040, 8);
+    if (static_cast<double>(q) > m_Contract.master_double_33) return Fail(10041, 8);
+    return 1;
+}
+
+int COrderFO::IsValidPriceText(const std::string& text) {
+    return IsPriceShape(text, m_Contract.price_precision) && m_Contract.token != 0 ? 1 : 0;
+}
+
+int COrderFO::IsValidAuctionPriceText(const std::string& text) { return IsValidPriceText(text); }
+
+int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t price, int field) {
+    ldb_ord_ent_lim limit{};
+    const int r = Db()->GetOrdEntInfo(key, limit, kCd);
+    if (r == kLdbLockRefused) return Fail(10071, field);
+    if (r != 0 || limit.check_limit != 1) return 1;
+    const bool within = side == 1 ? price >= limit.buy_min_price && price <= limit.buy_max_price
+                                  : price >= limit.sell_min_price && price <= limit.sell_max_price;
+    return within ? 1 : Fail(10062, field);
+}
+
+int COrderFO::CheckPrice() {
+    const std::string price = Text(m_Order.price);
+    const bool market = IsCaption(price, kTextMarket);
+    const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+    if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
+    if (m_Order.book_type == 1 && (m_Order.collateral_kind == 2 || m_Order.collateral_kind == 3) && market)
+        return Fail(65413, 9);
+    if (market) return 1;
+    if (!IsValidPriceText(price)) return Fail(10020, 9);
+    const double value = DecimalValue(price);
+    if (value == 0) return Fail(10020, 9);
+    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(65386, 10);
+    if (value > kMaxPrice) return Fail(65291, 10);
+    const int64_t units = HostUnits(price);
+    if (!IsMultiple(units, TickSize())) return Fail(10016, 9);
+    const CONTRACT_DESC c = ContractKey();
+    ORD_ENT_LIM_KEY key{};
+    std::memcpy(key.instrument_name, c.instrument_name, sizeof key.instrument_name);
+    std::memcpy(key.symbol, c.symbol, sizeof key.symbol);
+    key.expiry_date = c.expiry_date;
+    key.strike_price = c.strike_price;
+    std::memcpy(key.option_type, c.option_type, sizeof key.option_type);
+    return CheckTraderLimit(key, m_Order.side, units, 9);
+}
+
+int COrderFO::CheckAuctionPrice() {
+    const std::string price = Text(m_Order.price);
+    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket)) return Fail(10020, 10);
+    if (IsCaption(price, kTextMarket)) return 1;
+    if (!IsValidAuctionPriceText(price)) return Fail(10020, 9);
+    if (DecimalValue(price) > kMaxPrice) return Fail(65291, 10);
+    const int64_t units = HostUnits(price);
+    if (!IsMultiple(units, TickSize())) return Fail(10016, 9);
+    ORD_ENT_LIM_KEY key{};
+    std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
+    std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
+    key.expiry_date = -1;
+    key.strike_price = -1;
+    std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
+    return CheckTraderLimit(key, m_Order.side, units, 9);
+}
+
+int COrderFO::CheckLegPrice() {
+    const std::string price = Text(m_Order.price);
+    const bool market = IsCaption(price, kTextMarket);
+    const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
+    if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
+    if (market) return 1;
+    if (!IsValidPriceText(price) || DecimalValue(price) == 0) return Fail(10020, 10);
+    if (DecimalValue(price) > kMaxPrice) return Fail(65291, 10);
+    if (!IsMultiple(HostUnits(price), TickSize())) return Fail(10016, 10);
+    return 1;
+}
+
+int COrderFO::CheckTriggerPrice() {
+    const std::string trigger = Text(m_Order.trigger_price);
+    const double value = DecimalValue(trigger);
+    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(65386, 23);
+    if (!IsValidPriceText(trigger)) return Fail(10015, 22);
+    if (value == 0) return Fail(10015, 22);
+    if (value > kMaxPrice) return Fail(65291, 23);
+    if (!IsMultiple(HostUnits(trigger), TickSize())) return Fail(10016, 22);
+    return 1;
+}
+
+int COrderFO::CheckPostCloseValidity() {
+    const int16_t v = m_Order.validity;
+    if (NormalMarketStatus(Session(kCd)) == 4 && (v == 3 || v == 4 || v == 5)) return Fail(10064, 1);
+    return 1;
+}
+
+int COrderFO::CheckDisclosedQty() {
+    const std::string text = Text(m_Order.disclosed_quantity);
+    if (IsCaption(text, kTextDisclosed)) return 1;
+    if (!IsQuantityText(text)) return Fail(10047, 18);
+    const int64_t dq = Quantity(text);
+    const int64_t q = Quantity(Text(m_Order.quantity));
+    const int64_t minimum = m_Contract.price_param_1;
+    if ((m_Order.book_type == 1 || m_Order.book_type == 2) && m_Order.validity != 2 && m_Order.fill_condition != 1 &&
+        dq != 0) {
+        if (dq < minimum) return Fail(10065, 18);
+        if (dq > q) return Fail(10048, 18);
+        if (!IsMultiple(dq - minimum, RegularLot())) return Fail(10048, 18);
+    }
+    const double percent = DisclosedPercent(Session(kCd));
+    const int64_t least = static_cast<int64_t>(percent / 100 * static_cast<double>(q) + 0.5);
+    if (dq != 0 && m_Order.fill_condition != 1 && dq < least) return Fail(10049, 18);
+    return 1;
+}
+
+int COrderFO::CheckMinFill() {
+    if (m_Order.fill_condition != 2) return 1;
+    const std::string text = Text(m_Order.min_fill_quantity);
+    if (!IsQuantityText(text)) return Fail(10052, 21);
+    const char session = FillPermission(Session(kCd));
+    const char contract = m_Contract.ca_flags[3];
+    if ((session != '1' && session != '3') || (contract != '1' && contract != '3')) return Fail(10053, 26);
+    const int64_t mf = Quantity(text);
+    if (mf == 0) return Fail(10054, 21);
+    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(10055, 21);
+    if (mf > Quantity(Text(m_Order.quantity))) return Fail(10056, 21);
+    const int64_t dq = Quantity(Text(m_Order.disclosed_quantity));
+    if (dq != 0 && dq < mf) return Fail(10057, 21);
+    return 1;
+}
+
+int COrderFO::CheckMinFillQty() {
+    if (m_Order.fill_condition == 1) return 1;
+    const int64_t mf = Quantity(Text(m_Order.min_fill_quantity));
+    if (mf > Quantity(Text(m_Order.quantity))) return Fail(10056, 21);
+    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(10055, 21);
+    return 1;
+}
+
+int COrderFO::CheckProCli() {
+    const std::string member = TrimRight(Text(Session(kCd).m_MemberId));
+    if (m_Order.pro_client == 1) {
+        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str())) return Fail(10066, 19);
+        return 1;
+    }
+    if (m_Order.pro_client == 2) {
+        if (!CheckAccountEntered()) return 0;
+        if (EqualsNoCase(TrimRight(Text(m_Order.account)), member.c_str())) return Fail(10046, 12);
+    }
+    return 1;
+}
+
+int COrderFO::CheckAccountEntered() {
+    if (m_Order.pro_client != 2) return 1;
+    const std::string account = Text(m_Order.account);
+    if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount)) return Fail(10045, 12);
+    return 1;
+}
+
+int32_t COrderFO::GetReferencePrice(int32_t token) {
+    CKorvexDB* db = Db();
+    if (db == nullptr) return 0;
+    ldb_market_info info{};
+    if (db->GetMarketInfo(token, &info) == 0 && info.last_traded_price != 0) return info.last_traded_price;
+    ldb_security_info contract{};
+    if (db->GetSecurityInfoByToken(token, &contract) == 0) return contract.master_long_67;
+    return 0;
+}
+
+bool COrderFO::IsAwayFromReference(const std::string& instrument, const std::string& symbol, int side,
+                                   int64_t price, double r) {
+    const bool buy = side == 1;
+    const bool future = StartsWithNoCase(instrument, "FUT");
+    if (!future && !StartsWithNoCase(instrument, "OPTCUR")) return false;
+    double band;
+    if (future) {
+        band = buy ? r * 1.01 : r * 0.99;
+    } else {
+        const bool crossCurrency = symbol == "EURUSD" || symbol == "GBPUSD";
+        double step = 0;
+        if (crossCurrency) {
+            if (r >= 0.0001 && r <= 0.01) step = 0.002;
+            else if (r >= 0.0101 && r <= 0.02) step = 0.004;
+        } else {
+            if (r >= 0.0001 && r <= 0.25) step = 0.05;
+            else if (r >= 0.2501 && r <= 0.5) step = 0.1;
+        }
+        band = step != 0 ? (buy ? r + step : r - step) : (buy ? r * 1.2 : r * 0.8);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", band);
+    const int64_t limit = HostUnits(text);
+    if (future) return buy ? price >= limit : price <= limit;
+    return buy ? price > limit : price < limit;
+}
+
+int COrderFO::CheckReferencePrice() {
+    const std::string price = Text(m_Order.price);
+    if (m_Order.operation == 4) return 1;
+    if (m_Order.operation == 3 && m_Order.book_type == m_Original.book_type &&
+        HostUnits(price) == HostUnits(Text(m_Original.price)))
+        return 1;
+    if (IsCaption(price, kTextMarket)) return 1;
+    const std::string instrument = Text(m_Order.instrument_name);
+    if (!StartsWithNoCase(instrument, "FUT") && !StartsWithNoCase(instrument, "OPTCUR")) return 1;
+    const int32_t reference = GetReferencePrice(m_Order.token);
+    if (reference == 0) return 1;
+    const double r = reference / 10000000.0;
+    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, HostUnits(price), r)) return 1;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.4f", r);
+    char question[512];
+    std::snprintf(question, sizeof question, StringText(512), shown);
+    if (AskYesNo(question)) return 1;
+    return Fail(513, 10);
+}

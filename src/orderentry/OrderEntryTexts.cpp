@@ -1,0 +1,49 @@
+#include "orderentry/OrderEntryTexts.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/sys/StringTable.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+
+namespace orderentry {
+
+const char* StringText(unsigned id) { return platform::StringText(id); }
+
+bool IsCaption(const std::string& text, unsigned id) { return EqualsNoCase(text, StringText(id)); }
+
+bool IsEmptyOrCaption(const std::string& text, unsigned id) { return text.empty() || IsCaption(text, id); }
+
+bool AskYesNo(const std::string& text) {
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void ShowMessage(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONWARNING); }
+
+bool IsQuantityText(const std::string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int64_t HostUnits(const std::string& text) {
+    if (!ordertrade::HasDigit(text)) return 0;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    if (!(std::isdigit(first) || first == '.' || first == '-')) return 0;
+    std::string t = text;
+    CUtility::ToImpliedDecimalText(t);
+    return std::strtoll(t.c_str(), nullptr, 10);
+}
+
+double DecimalValue(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+int64_t Quantity(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+std::string TrimRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace orderentry

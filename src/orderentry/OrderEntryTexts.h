@@ -1,0 +1,69 @@
+// The order object's small text helpers: the record's texts within their
+// areas, the captions that stand for an empty field, the 64-bit host value
+// of a price text, the string table and the one Yes/No prompt.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "ordertrade/OrderTextFields.h"
+
+namespace orderentry {
+
+using ordertrade::EqualsNoCase;
+using ordertrade::Number;
+using ordertrade::StartsWithNoCase;
+using ordertrade::Text;
+
+// String-table ids of the captions and placeholders.
+enum : unsigned {
+    kTextNoPrice = 61651,       // "000"
+    kTextMarket = 61667,        // "MARKET"
+    kTextDisclosed = 61656,     // "DISCLOSED"
+    kTextRemarks = 61661,       // "REMARKS"
+    kTextAccount = 61659,       // "ACCOUNT"
+    kTextParticipant = 61660,   // "PARTICIPANT"
+    kTextCpid = 61662,          // "CPID"
+    kTextNoDate = 61647,        // "DDMMMYYYY"
+    kTextInstr = 61701,         // "INSTR"
+    kTextSymbol = 61691,        // "SYMBOL"
+    kTextStrike = 61703,        // "STRIKE"
+    kTextOptionType = 61704,    // "OP"
+    kTextBranch = 61711,        // "BrId"
+    kTextUser = 61714,          // "USER"
+};
+
+// The string-table text of an id ("" without one).
+const char* StringText(unsigned id);
+// The text equals the caption of the id, ignoring case.
+bool IsCaption(const std::string& text, unsigned id);
+// Empty, or the placeholder of the id (ignoring case).
+bool IsEmptyOrCaption(const std::string& text, unsigned id);
+
+// The one Yes/No question of order entry (question icon, No the default):
+// true for Yes. Tests answer it by the message-box script.
+bool AskYesNo(const std::string& text);
+// A message box with an OK button and a warning icon.
+void ShowMessage(const std::string& text);
+
+// 1 to 9 characters, all digits.
+bool IsQuantityText(const std::string& text);
+// Host units (value x 10^7) of a decimal text in 64 bits; 0 for a text that
+// holds no number. Out of the 32-bit range the value stays exact.
+int64_t HostUnits(const std::string& text);
+// The decimal value of a text's leading number; 0 when it has none.
+double DecimalValue(const std::string& text);
+// A 64-bit quantity of a text's leading digits (0 when none).
+int64_t Quantity(const std::string& text);
+
+// Copies a text into a fixed area, NUL-terminated, cut to fit.
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+// The text with trailing blanks cut.
+std::string TrimRight(std::string text);
+
+}  // namespace orderentry
