@@ -85,6 +85,19 @@ protected:
     }
 };
 
+// The session's host link; it can refuse the posts from a given one on.
+class CountingHostLink : public CAppOTHostLink {
+public:
+    using CAppOTHostLink::CAppOTHostLink;
+    int failFrom = -1;  // the index of the first post that fails; -1 none
+    int posts = 0;
+    int PostToHost(const void* request, size_t length) override {
+        if (failFrom >= 0 && posts >= failFrom) return 0;
+        ++posts;
+        return CAppOTHostLink::PostToHost(request, length);
+    }
+};
+
 // The link of the tests: the session object's markets, the test database, a
 // fixed day.
 class TestLink : public COrderEntryLink {
@@ -164,7 +177,7 @@ protected:
         host->CreateEx(0, AfxRegisterWndClass(0), "CD Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.SetConnectionWindow(1, host.get(), GetCurrentThreadId());
         session.GetUtility().SetSendAllowance(1, 1000);
-        otLink = std::make_unique<CAppOTHostLink>(session, &db_);
+        otLink = std::make_unique<CountingHostLink>(session, &db_);
         helper.SetLink(otLink.get());
         link = std::make_unique<TestLink>(session, &db_, &helper);
     }
@@ -302,7 +315,7 @@ protected:
 
     CAppSession session;
     std::unique_ptr<RequestWnd> host;
-    std::unique_ptr<CAppOTHostLink> otLink;
+    std::unique_ptr<CountingHostLink> otLink;
     COTHostHelperFOImpl helper;
     std::unique_ptr<TestLink> link;
 };
