@@ -10,23 +10,19 @@
 #include "localdb/CKorvexDB.h"
 #include "messages/CMessageWindow.h"
 #include "messages/MessageGlobals.h"
+#include "messages/MessageWindowParts.h"
 #include "platform/controls/BarDefs.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CMenu.h"
-#include "platform/framework/CommonDialogs.h"
 #include "platform/framework/OleDragDrop.h"
-#include "platform/framework/WindowDCs.h"
-#include "platform/sys/File.h"
-#include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "ui/CMDIChild.h"
 
 namespace {
 
 constexpr char kExportFileName[] = "FullMessageWindow DataExport.txt";
-constexpr char kExportFailedText[] = "ERROR ! File Could not be opened for Saving Messages ";
 constexpr char kDownloadBanner[] = "Full Message Display - Download in Progress";
 constexpr char kSettingName[] = "Full Msg Wnd";
 constexpr UINT kCopyCommand = 57634;
@@ -80,13 +76,7 @@ int CFullMessageWindow::OnCreate(LPCREATESTRUCT cs) {
         parent->GetClientRect(&rect);
     else
         GetClientRect(&rect);
-    CFont* font = nullptr;
-    CAppSession* session = GetAppSession();
-    if (HFONT f = session ? session->GetFont(5) : nullptr) font = CFont::FromHandle(f);
-    if (font == nullptr) {
-        m_OwnFont.CreatePointFont(90, "Courier New");
-        font = &m_OwnFont;
-    }
+    CFont* font = msgwnd::GridFont(m_OwnFont);
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, PageRows(), 1, font, m_TextColour,
                                           m_BackColour, m_TextColour, m_BackColour, "", 0x44A01);
     m_pGrid->SetColumnWidth(0, rect.Width());
@@ -103,14 +93,7 @@ void CFullMessageWindow::OnClose() {
     CWnd::OnClose();
 }
 
-void CFullMessageWindow::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush;
-    brush.CreateSolidBrush(m_BackColour);
-    dc.FillRect(&r, &brush);
-}
+void CFullMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
 
 LRESULT CFullMessageWindow::OnViewRequest(WPARAM, LPARAM) { return ShowView(0, 0); }
 
@@ -448,16 +431,7 @@ void CFullMessageWindow::OnMenuCommand(int command) {
 
 void CFullMessageWindow::ExportLines(const std::vector<std::string>& lines) {
     CAppSession* s = GetAppSession();
-    const int market = s ? s->GetDefaultMarket() : 1;
-    const std::string name = CUtility::GetPath(int16_t(market), 3) + "\\" + kExportFileName;
-    CFileDialog dialog(FALSE, "txt", name.c_str(), 0x806, " Text Files Files (*.txt)|*.txt||", this);
-    if (dialog.DoModal() != IDOK) return;
-    platform::CrtFilePtr file(platform::FOpen(dialog.GetPathName(), "wb"));
-    if (!file) {
-        AfxMessageBox(kExportFailedText, MB_OK);
-        return;
-    }
-    for (const std::string& line : lines) CUtility::WriteFileText(file.get(), line + "\n");
+    msgwnd::ExportLines(this, s ? s->GetDefaultMarket() : 1, kExportFileName, lines, "wb");
 }
 
 void CFullMessageWindow::PrintLines(const std::vector<std::string>& lines) {

@@ -9,12 +9,9 @@
 #include "common/WindowMessages.h"
 #include "messages/CMessageServer.h"
 #include "messages/MessageGlobals.h"
-#include "platform/framework/CommonDialogs.h"
+#include "messages/MessageWindowParts.h"
 #include "platform/display/Input.h"
 #include "platform/framework/CMenu.h"
-#include "platform/framework/WindowDCs.h"
-#include "platform/sys/File.h"
-#include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "ui/CKXTabCtrl.h"
 #include "ui/CMDIChild.h"
@@ -27,7 +24,6 @@ CMessagePrintView*& PrintView() {
 }
 
 constexpr char kExportFileName[] = "MessageWindow DataExport.txt";
-constexpr char kExportFailedText[] = "ERROR ! File Could not be opened for Saving Messages ";
 constexpr UINT kCopyCommand = 57634;
 constexpr int kRows = MessageLineRing::kSlots;
 constexpr int kFrameHeight = 36;
@@ -63,13 +59,7 @@ int CMessageWindow::OnCreate(LPCREATESTRUCT cs) {
         GetClientRect(&rect);
     rect.right = ::GetSystemMetrics(SM_CXSCREEN);
     rect.bottom = rect.top + kTallHeight;
-    CFont* font = nullptr;
-    CAppSession* session = GetAppSession();
-    if (HFONT f = session ? session->GetFont(5) : nullptr) font = CFont::FromHandle(f);
-    if (font == nullptr) {
-        m_OwnFont.CreatePointFont(90, "Courier New");
-        font = &m_OwnFont;
-    }
+    CFont* font = msgwnd::GridFont(m_OwnFont);
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50810000, kRows, 1, font, RGB(255, 255, 255),
                                           RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), "", 0x64A01);
     m_pGrid->SetColumnWidth(0, rect.Width());
@@ -85,14 +75,7 @@ void CMessageWindow::OnSize(UINT type, int cx, int cy) {
     }
 }
 
-void CMessageWindow::OnPaint() {
-    CPaintDC dc(this);
-    CRect r;
-    GetClientRect(&r);
-    CBrush brush;
-    brush.CreateSolidBrush(m_BackColour);
-    dc.FillRect(&r, &brush);
-}
+void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
 
 LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const int count = int(wParam & 0xFFFF);
@@ -344,19 +327,11 @@ void CMessageWindow::OnMenuCommand(int command) {
 }
 
 void CMessageWindow::ExportLines(int from, int to) {
-    const std::string name = CUtility::GetPath(0, 3) + "\\" + kExportFileName;
-    CFileDialog dialog(FALSE, "txt", name.c_str(), 0x806, " Text Files Files (*.txt)|*.txt||", this);
-    if (dialog.DoModal() != IDOK) return;
     if (from < to) std::swap(from, to);
     std::vector<std::string> lines;
     for (int i = from; i >= to; --i)
-        if (i >= 0 && i < int(m_ShownLines.size())) lines.push_back(m_ShownLines[size_t(i)] + "\n");
-    platform::CrtFilePtr file(platform::FOpen(dialog.GetPathName(), "w"));
-    if (!file) {
-        AfxMessageBox(kExportFailedText, MB_OK);
-        return;
-    }
-    for (const std::string& line : lines) CUtility::WriteFileText(file.get(), line);
+        if (i >= 0 && i < int(m_ShownLines.size())) lines.push_back(m_ShownLines[size_t(i)]);
+    msgwnd::ExportLines(this, 0, kExportFileName, lines, "w");  // a text file
 }
 
 void CMessageWindow::PrintLines(int from, int to) {
