@@ -13,10 +13,12 @@
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "messages/CFullMessageWindow.h"
 #include "messages/CMessageServer.h"
 #include "messages/CMessageWindow.h"
 #include "messages/COnLineFilterDialog.h"
 #include "messages/CMsgServerTH.h"
+#include "messages/MessageFilterLinks.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
 #include "platform/controls/Controls.h"
@@ -79,6 +81,14 @@ public:
     }
 };
 
+// The session's database host, with the message filters the local database
+// asks while it reads stored messages (the message windows lie above it).
+class TerminalLdbHost : public CSessionLdbHost {
+public:
+    bool PassesMessageFilter(const ldb_message_info& m) override { return MessagePassesOfflineFilter(m); }
+    bool PassesOnlineFilter(const ldb_message_info& m) override { return MessagePassesOnlineFilter(m); }
+};
+
 class EchoBoxPresenter : public platform::MessageBoxPresenter {
 public:
     int Present(const platform::MessageBoxRequest& request) override {
@@ -103,7 +113,7 @@ void InstallTerminalWiring() {
     // fonts, lookup lists and expiry dates through these.
     static CSessionUiServices uiServices;
     ui::SetUiServices(&uiServices);
-    static CSessionLdbHost ldbHost;
+    static TerminalLdbHost ldbHost;
     localdb::SetHost(&ldbHost);
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();
@@ -128,6 +138,7 @@ void InstallTerminalWiring() {
         shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
     }
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
+    shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
