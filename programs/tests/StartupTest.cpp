@@ -11,6 +11,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
 #include "runtime/CRegistry.h"
+#include "ui/CKorvexTip.h"
 
 namespace {
 
@@ -106,6 +107,10 @@ TEST(Startup, ConfiguredStartShowsTheFrameAndCloseEndsInOrder) {
     EXPECT_EQ(::GetDlgCtrlID(print->GetSafeHwnd()), 0xE901);
     EXPECT_FALSE(::IsWindowVisible(print->GetSafeHwnd()));
     EXPECT_EQ(::GetParent(print->GetSafeHwnd()), frame->GetSafeHwnd());
+    // The shared tooltip, owned by the frame.
+    auto* tip = dynamic_cast<CKorvexTip*>(t.Session().m_pToolTip);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(::GetParent(tip->GetSafeHwnd()), frame->GetSafeHwnd());
 
     const LONG style = ::GetWindowLong(frame->GetSafeHwnd(), GWL_STYLE);
     EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
@@ -125,6 +130,7 @@ TEST(Startup, ConfiguredStartShowsTheFrameAndCloseEndsInOrder) {
         user.WriteString("Online Print", "0|0");
     }
     ASSERT_TRUE(t.Close());
+    EXPECT_EQ(t.Session().m_pToolTip, nullptr);  // gone with the frame
     EXPECT_EQ(Value(kRoot + "\\User Settings\\CD\\1234", "Online Print"), "1|1");
     EXPECT_EQ(Value(kRoot + "\\User Settings\\CD\\0", "Online Print"), "1|1");
     for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(CKorvThread::GetThreadWindow(slot), nullptr) << slot;
