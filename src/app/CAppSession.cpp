@@ -41,6 +41,9 @@ CAppSession::~CAppSession() {
     // frame already freed is refused.
     if (m_hMainMenu) ::DestroyMenu(m_hMainMenu);
     m_hMainMenu = nullptr;
+    for (auto& [id, table] : m_AcceleratorTables)
+        if (table) ::DestroyAcceleratorTable(table);
+    m_AcceleratorTables.clear();
     CAppSession* self = this;
     g_AppSession.compare_exchange_strong(self, nullptr);
     if (GetSessionLink() == this) SetSessionLink(nullptr);

@@ -398,6 +398,7 @@ private:
     CComboBox* m_pInstrumentList = nullptr;
     COrderDefaultHolder* m_pOrderDefaults = nullptr;
     COrderDefaultHolder* m_pOwnOrderDefaults = nullptr;
+    std::map<UINT, struct HACCEL__*> m_AcceleratorTables;  // the main frame's, by resource id
     std::vector<WNDZORDER> m_ZOrderList;
     std::list<CWnd*> m_TrackedWindows;
     std::vector<HWND> m_FocusHistory;

@@ -147,6 +147,12 @@ std::vector<CWnd*> CAppSession::GetZOrderFrames() const {
     return frames;
 }
 
+// Each table is loaded once and kept for the run: the frame swaps between
+// them at every logon and log-off, and the session frees them at its end.
 void CAppSession::LoadMainFrameAccelerators(UINT id) {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(GetMainFrame())) frame->m_hAccelTable = LoadAccelerators(nullptr, id);
+    auto* frame = dynamic_cast<CFrameWnd*>(GetMainFrame());
+    if (!frame) return;
+    HACCEL& table = m_AcceleratorTables[id];
+    if (!table) table = LoadAccelerators(nullptr, id);
+    frame->m_hAccelTable = table;
 }
