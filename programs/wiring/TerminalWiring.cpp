@@ -12,6 +12,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "messages/CFullMessageWindow.h"
 #include "messages/CMessageServer.h"
@@ -140,6 +141,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
+    shell::SetViewClass(14, RUNTIME_CLASS(CMktWatchDBHandler));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
     SetRuntimeFeatures(features);

@@ -640,6 +640,13 @@ public:
     virtual int WriteWatchRecord(int32_t token, int16_t entryType, int32_t value, const ldb_watch_record* row,
                                  int16_t market, int create) = 0;
     virtual int AddWatchRecordPlaceholder(int16_t market) = 0;
+    // The list forms, each in one transaction: `count` placeholders; the
+    // entries as WriteWatchComposition adds them (an existing key refused
+    // unless overwrite). They answer how many were added, or -1 when nothing
+    // was written (no context, lock refused, not committed).
+    virtual int AddWatchRecordPlaceholders(int count, int16_t market) = 0;
+    virtual int WriteWatchCompositions(const std::vector<ldb_watch_composition>& entries, int16_t market,
+                                       int overwrite) = 0;
     virtual int16_t UpdateWatchRecordOnBcast(int32_t token, int16_t bookType, int16_t auctionNumber,
                                              const ldb_watch_record* row, int16_t* result, int16_t market) = 0;
 

@@ -491,6 +491,9 @@ public:
     int WriteWatchRecord(int32_t token, int16_t entryType, int32_t value, const ldb_watch_record* row,
                          int16_t market, int create) override;
     int AddWatchRecordPlaceholder(int16_t market) override;
+    int AddWatchRecordPlaceholders(int count, int16_t market) override;
+    int WriteWatchCompositions(const std::vector<ldb_watch_composition>& entries, int16_t market,
+                               int overwrite) override;
     int16_t UpdateWatchRecordOnBcast(int32_t token, int16_t bookType, int16_t auctionNumber,
                                      const ldb_watch_record* row, int16_t* result, int16_t market) override;
 

@@ -139,6 +139,64 @@ int CRDMDB::WriteWatchRecord(int32_t token, int16_t entryType, int32_t value, co
     });
 }
 
+namespace {
+
+ldb_watch_record Placeholder() {
+    ldb_watch_record w{};
+    w.token = 0;
+    w.entry_type = -1;
+    memcpy(w.instrument_name, "******", 6);
+    memcpy(w.symbol, "**********", 10);
+    memcpy(w.row_text_26, "**", 2);
+    memcpy(w.row_text_29, "**", 2);
+    memset(w.row_flags, ' ', 3);
+    return w;
+}
+
+// The composition record WriteWatchComposition adds for an entry.
+ldb_watch_composition Stored(const ldb_watch_composition& entry) {
+    ldb_watch_composition w{};
+    w.watch_number = entry.watch_number;
+    w.entry_number = entry.entry_number;
+    w.token = entry.token;
+    w.entry_type = entry.entry_type;
+    if (CarriesValues(entry.entry_type)) {
+        w.first_value = entry.first_value;
+        w.second_value = entry.second_value;
+    }
+    return w;
+}
+
+}  // namespace
+
+int CRDMDB::AddWatchRecordPlaceholders(int count, int16_t market) {
+    const ldb_watch_record w = Placeholder();
+    int added = 0;
+    const int r = WriteLocked(*this, market, REC_USR_WATCH_RECORD, -1, -1, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        for (int i = 0; i < count; ++i)
+            if (e.FillNew(REC_USR_WATCH_RECORD, c->dbn, &w, c) == 0) ++added;
+        return 0;
+    });
+    return r < 0 ? -1 : added;
+}
+
+int CRDMDB::WriteWatchCompositions(const std::vector<ldb_watch_composition>& entries, int16_t market, int overwrite) {
+    int added = 0;
+    const int r = WriteLocked(*this, market, REC_USR_WATCH_COMPOSITION, -1, -1,
+                              [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+                                  for (const ldb_watch_composition& entry : entries) {
+                                      CompositionKey k{entry.watch_number, entry.entry_number};
+                                      ldb_watch_composition cur{};
+                                      if (!overwrite && e.FindRead(c->dbn, KEY_WATCH_COMPOSITION, &k, &cur, c) == 0)
+                                          continue;
+                                      const ldb_watch_composition w = Stored(entry);
+                                      if (e.FillNew(REC_USR_WATCH_COMPOSITION, c->dbn, &w, c) == 0) ++added;
+                                  }
+                                  return 0;
+                              });
+    return r < 0 ? -1 : added;
+}
+
 int CRDMDB::AddWatchRecordPlaceholder(int16_t market) {
     ldb_watch_record w{};
     w.token = 0;

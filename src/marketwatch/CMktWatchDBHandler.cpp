@@ -1,0 +1,519 @@
+#include "marketwatch/CMktWatchDBHandler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/CAppSession.h"
+#include "app/UserLayout.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/ContractFamilyTypes.h"
+#include "marketwatch/BroadcastFields.h"
+#include "platform/sys/File.h"
+#include "platform/sys/FileSystem.h"
+#include "runtime/CUtility.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/MarketWatchNumbers.h"
+#include "ui/CGridCtrl.h"
+
+using namespace mwbcast;
+
+IMPLEMENT_DYNCREATE(CMktWatchDBHandler, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CMktWatchDBHandler, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_MW_STORE, OnMwStore)
+    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+    ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveUserSettings)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char kFileName[] = "KorvexMW";
+constexpr int kWrittenVersion = 101;
+constexpr int kRowsPerWatch = 500;
+constexpr int kSpareWatchRecords = 500;
+// User-database files: compositions (5, 38, 39) and watch records (6, 40).
+constexpr int16_t kRebuildFiles[] = {6, 40, 5, 38, 39};
+constexpr int16_t kCompositionFiles[] = {5, 38, 39};
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool Pair(int kind) { return kind == 5 || kind == 7; }
+
+// The listed watches in list order, up to the entry numbered 0.
+std::vector<MARKET_WATCH_ENTRY> ListedWatches() {
+    Lock lock(MarketWatchLock);
+    std::vector<MARKET_WATCH_ENTRY> out;
+    for (const auto& e : MarketWatchEntries) {
+        if (e[0] == 0) break;
+        out.push_back(e);
+    }
+    return out;
+}
+
+ldb_watch_composition Entry(int16_t watch, int16_t row, int32_t token, int16_t kind, int32_t second, int32_t flag) {
+    ldb_watch_composition c{};
+    c.watch_number = watch;
+    c.entry_number = row;
+    c.token = token;
+    c.entry_type = kind;
+    c.first_value = second;
+    c.second_value = flag;
+    return c;
+}
+
+template <size_t N>
+void PutText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N));
+}
+
+// A line of six decimal integers separated by tabs, and nothing else.
+bool ParseRow(const char* line, int v[6]) {
+    int used = 0;
+    if (std::sscanf(line, "%d\t%d\t%d\t%d\t%d\t%d%n", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &used) != 6) return false;
+    for (const char* p = line + used; *p; ++p)
+        if (*p != '\r' && *p != '\n' && *p != ' ' && *p != '\t') return false;
+    return true;
+}
+
+}  // namespace
+
+CMktWatchDBHandler::CMktWatchDBHandler() : m_pSession(GetAppSession()) {}
+
+CMktWatchDBHandler::CMktWatchDBHandler(CAppSession& session) : m_pSession(&session) {}
+
+CKorvexDB* CMktWatchDBHandler::Db() const { return m_pSession ? m_pSession->m_pDatabase : nullptr; }
+
+int CMktWatchDBHandler::CurrentMarket() const { return m_pSession ? m_pSession->GetCurrentMarket() : 0; }
+
+int CMktWatchDBHandler::UserIdOf(int market, bool reading) const {
+    if (!m_pSession) return 0;
+    const CMarketSession& s = m_pSession->GetMarketSession(market);
+    if (reading && (s.m_DealerUserType == 1 || s.m_DealerUserType == 2)) return s.m_DealerId;
+    return s.m_UserId;
+}
+
+std::string CMktWatchDBHandler::DefinitionFilePath(int market, bool reading) const {
+    return CUtility::GetPath(static_cast<int16_t>(market), 13) + "\\MW-" + std::to_string(UserIdOf(market, reading)) +
+           CAppSession::GetMarketSuffix(market) + ".dat";
+}
+
+int CMktWatchDBHandler::ReadWatchList(int market) {
+    std::vector<PANE_ENTRY> panes;
+    const int stored = userlayout::ReadPaneInfo(market, panes);
+    Lock lock(MarketWatchLock);
+    MarketWatchEntries.assign(kMwWatchCount, MARKET_WATCH_ENTRY{0, -1});
+    MarketWatchNames.assign(kMwWatchCount, "");
+    for (size_t i = 0; i < panes.size() && i < MarketWatchEntries.size(); ++i) {
+        MarketWatchEntries[i] = {panes[i].number, panes[i].second};
+        MarketWatchNames[i] = panes[i].title;
+    }
+    return stored;
+}
+
+void CMktWatchDBHandler::WriteWatchList(int market) {
+    std::vector<PANE_ENTRY> panes;
+    {
+        Lock lock(MarketWatchLock);
+        for (size_t i = 0; i < MarketWatchEntries.size(); ++i)
+            panes.push_back({MarketWatchEntries[i][0], MarketWatchEntries[i][1],
+                             i < MarketWatchNames.size() ? MarketWatchNames[i] : std::string()});
+    }
+    userlayout::WritePaneInfo(market, panes);
+}
+
+int CMktWatchDBHandler::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    PrepareStore();
+    return 0;
+}
+
+void CMktWatchDBHandler::PrepareStore() {
+    const int market = CurrentMarket();
+    const bool listed = ReadWatchList(market) != 0;
+    const CMarketSession* s = m_pSession ? &m_pSession->GetMarketSession(market) : nullptr;
+    const bool dealer = s && (s->m_DealerUserType == 1 || s->m_DealerUserType == 2);
+    if (!listed || !CheckStoredWatches() || dealer) {
+        if (CKorvexDB* db = Db())
+            for (int16_t file : kRebuildFiles) db->InitializeFile(file, 1, static_cast<int16_t>(market), 1, 0);
+        if (listed) LoadMWFile();
+        InitWatchRecords();
+    }
+    if (TempFileExists(market)) DeleteTempFile(market);
+}
+
+int CMktWatchDBHandler::CheckStoredWatches() {
+    CKorvexDB* db = Db();
+    const std::vector<MARKET_WATCH_ENTRY> watches = ListedWatches();
+    if (!db || watches.empty()) return 0;
+    const auto market = static_cast<int16_t>(CurrentMarket());
+    ldb_watch_composition any{};
+    if (db->IsCompEmpty(&any, market) != 0) return 0;
+    for (const auto& w : watches) {
+        if (w[1] < 0 || w[1] > kRowsPerWatch) return 0;
+        for (int row = 0; row < w[1]; ++row) {
+            ldb_watch_composition c{};
+            if (db->GetWatchComposition(static_cast<int16_t>(w[0]), static_cast<int16_t>(row), &c, market) != 0)
+                continue;
+            if (c.token == 0 || c.entry_type == -1 || c.entry_type == 6) continue;
+            ldb_watch_record r{};
+            if (db->GetWatchRecord(c.token, c.entry_type, c.first_value, &r, market) != 0) return 0;
+        }
+    }
+    return 1;
+}
+
+void CMktWatchDBHandler::InitWatchRecords() {
+    CKorvexDB* db = Db();
+    if (!db) return;
+    const auto market = static_cast<int16_t>(CurrentMarket());
+    db->AddWatchRecordPlaceholders(kSpareWatchRecords, market);
+    const std::vector<MARKET_WATCH_ENTRY> watches = ListedWatches();
+    const int slots = std::max<int>(static_cast<int>(watches.size()), 2);
+    std::vector<ldb_watch_composition> placeholders, free;
+    for (int j = 0; j < slots; ++j) {
+        int rows = 0;
+        if (j < static_cast<int>(watches.size())) {
+            rows = std::clamp(watches[j][1], 0, kRowsPerWatch);
+            for (int k = 0; k < rows; ++k)
+                placeholders.push_back(Entry(static_cast<int16_t>(watches[j][0]), static_cast<int16_t>(k), -1, 0, 0, 0));
+        }
+        for (int k = rows; k < kRowsPerWatch; ++k) free.push_back(Entry(-1, 0, -1, 0, 0, 0));
+    }
+    db->WriteWatchCompositions(placeholders, market, 0);
+    db->WriteWatchCompositions(free, market, 1);  // free records share the key (-1, 0)
+}
+
+bool CMktWatchDBHandler::Resolves(const ldb_watch_composition& e) const {
+    CKorvexDB* db = Db();
+    if (!db) return false;
+    switch (e.entry_type) {
+    case 5: {
+        ldb_spdcontract_info spread{};
+        return db->GetSpdContractInfo(e.token, e.first_value, &spread) == 0;
+    }
+    case 6: {
+        ldb_asset_info asset{};
+        return db->GetAssetInfoFromDB(e.token, &asset) == 0;
+    }
+    case 7: {
+        ldb_crosscurrency_info cross{};
+        return db->GetCrossCurrencyContractInfo(e.token, e.first_value, &cross) == 0;
+    }
+    default: {
+        // Kinds 2 to 4 are contracts too: they resolve as kind 1 does.
+        ldb_security_info contract{};
+        return db->GetSecurityInfoByToken(e.token, &contract) == 0;
+    }
+    }
+}
+
+void CMktWatchDBHandler::LoadMWFile() {
+    CKorvexDB* db = Db();
+    const int market = CurrentMarket();
+    std::unique_ptr<platform::CrtFile, platform::CrtFileCloser> file(
+        platform::FOpen(DefinitionFilePath(market, true), "rb"));
+    if (!file) return;
+    char line[256];
+    if (!platform::FGets(line, sizeof line, file.get())) return;
+    char name[17] = {};
+    int version = 0;
+    if (std::sscanf(line, "%16s\t%d", name, &version) != 2 || std::strcmp(name, kFileName) != 0) return;
+    if (version != 100 && version != 101) return;  // no row of another version is read
+    std::vector<ldb_watch_composition> entries;
+    while (platform::FGets(line, sizeof line, file.get())) {
+        int v[6];
+        if (!ParseRow(line, v)) continue;
+        ldb_watch_composition e{};
+        if (version == 101) {
+            e = Entry(static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]), v[3], static_cast<int16_t>(v[2]), v[4],
+                      v[5]);
+        } else {
+            const bool spread = v[3] == 5;
+            e = Entry(static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2]), v[4], static_cast<int16_t>(v[3]),
+                      spread ? v[5] : 0, spread ? 1 : 0);
+        }
+        if (v[0] < INT16_MIN || v[0] > INT16_MAX || v[1] < INT16_MIN || v[1] > INT16_MAX) continue;
+        if (!CUtility::IsValidMarketWatchRow(&e)) continue;
+        if (e.entry_type == 6) e.first_value = 0;
+        if (!Resolves(e)) continue;
+        entries.push_back(e);
+    }
+    if (db && !entries.empty()) db->WriteWatchCompositions(entries, static_cast<int16_t>(market), 0);
+}
+
+int CMktWatchDBHandler::SaveMWFile(int market) {
+    const std::string path = DefinitionFilePath(market, false);
+    const std::string folder = CUtility::GetPath(static_cast<int16_t>(market), 13);
+    if (!platform::FileExists(path) && !platform::FolderExists(folder)) platform::CreateFolderTree(folder);
+    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
+    platform::CrtFile* file = platform::FOpen(path, "wb");
+    if (!file) return 0;
+    char name[16] = {};
+    std::memcpy(name, kFileName, sizeof kFileName - 1);
+    platform::FPrintf(file, "%s\t%d\n", name, kWrittenVersion);
+    CKorvexDB* db = Db();
+    for (const auto& w : ListedWatches()) {
+        for (int j = 0; db && j < w[1] && j <= kRowsPerWatch; ++j) {
+            ldb_watch_composition c{};
+            if (db->GetWatchComposition(static_cast<int16_t>(w[0]), static_cast<int16_t>(j), &c,
+                                        static_cast<int16_t>(market)) != 0)
+                continue;
+            if (c.token <= 0 || c.entry_type <= 0) continue;
+            const bool pair = Pair(c.entry_type);
+            platform::FPrintf(file, "%d\t%d\t%d\t%d\t%d\t%d\n", c.watch_number, j, c.entry_type, c.token,
+                              pair ? c.first_value : 0, pair ? c.second_value : 0);
+        }
+    }
+    platform::FClose(file);
+    platform::SetReadOnly(path, true);
+    return 1;
+}
+
+ldb_watch_record CMktWatchDBHandler::RecordFromRow(CGridCtrl& grid, int row, int kind, int32_t token,
+                                                   int32_t second) const {
+    ldb_watch_record r{};
+    const bool pair = Pair(kind);
+    const bool plain = !pair && kind != 6;
+    auto times7 = [&](int col) {
+        double d = 0;
+        grid.GetCellDouble(row, col, d);
+        return static_cast<int32_t>(std::trunc(d * 100000000.0 / 10.0));
+    };
+    auto times100 = [&](int col) {
+        double d = 0;
+        grid.GetCellDouble(row, col, d);
+        return static_cast<int32_t>(std::trunc(d * 1000.0 / 10.0));
+    };
+    auto integer = [&](int col) {
+        int32_t v = 0;
+        grid.GetCellInt(row, col, v);
+        return v;
+    };
+    r.token = token;
+    r.entry_type = static_cast<int16_t>(grid.GetRowData(row, 1) & 0x0F);
+    PutText(r.instrument_name, grid.GetCellText(row, 0));
+    PutText(r.symbol, grid.GetCellText(row, 1));
+    if (!pair) {
+        PutText(r.row_text_29, grid.GetCellText(row, 4));
+        r.strike = times7(3);
+    }
+    if (plain) {
+        r.row_field_40 = static_cast<int16_t>((grid.GetRowData(row, 1) >> 4) & 0x0F);
+        char c = ' ';
+        grid.GetCellChar(row, 22, c);
+        r.row_flags[2] = c;  // offset 44: the LTP indicator's first character
+    }
+    r.row_numbers_48[0] = integer(9);
+    r.row_numbers_48[1] = times7(11);
+    r.row_numbers_48[2] = integer(14);
+    r.row_numbers_48[3] = times7(12);
+    r.row_numbers_48[4] = times7(15);
+    if (plain) r.row_numbers_48[6] = integer(25);  // 72: open interest
+    r.row_numbers_48[7] = integer(21);               // 76: traded quantity
+    if (plain) {
+        const int32_t change = times100(23);
+        r.row_field_84 = static_cast<int16_t>(change);
+        r.row_field_88 = static_cast<int16_t>(change);
+        r.row_number_144 = change;
+        const std::string money = grid.GetCellText(row, 20);
+        const int16_t code = money.empty() ? 0 : money == "ITM" ? 1 : money == "OTM" ? 3 : 2;
+        std::memcpy(reinterpret_cast<char*>(&r) + 86, &code, sizeof code);
+        grid.GetCellDouble(row, 29, r.row_value_120);
+    }
+    r.row_numbers_92[1] = times7(27);  // 96: high
+    r.row_numbers_92[2] = times7(28);  // 100: low
+    if (!(pair && token >= 1001)) r.row_numbers_92[3] = times7(24);  // 104: price change
+    r.row_value_136 = 0.0;
+    if (pair) {
+        const std::string spread = grid.GetCellText(row, 19);
+        const int32_t value = spread.empty() ? 2147483647 : times7(19);
+        std::memcpy(reinterpret_cast<char*>(&r) + 152, &value, sizeof value);
+        r.value = second;
+        PutText(r.text, grid.GetCellText(row, 2));
+    }
+    return r;
+}
+
+LRESULT CMktWatchDBHandler::OnStoreRows(const MW_STORE_REQUEST& q, CGridCtrl* grid) {
+    CKorvexDB* db = Db();
+    const int16_t market = q.market;
+    if (q.reload) {
+        if (db)
+            for (int16_t file : kCompositionFiles) db->InitializeFile(file, 1, market, 1, 0);
+        LoadMWFile();
+        return 1;
+    }
+    if (q.delete_flag) {
+        const int count = CUtility::GetMarketWatchValue(q.watch);  // -1: not listed, nothing rewritten
+        for (int p = q.first_row; db && p < count; ++p) {
+            const ldb_watch_composition gone = Entry(-1, static_cast<int16_t>(p), 0, -1, 0, 0);
+            int16_t status = 0;
+            db->UpdateWatchComposition(static_cast<int16_t>(q.watch), static_cast<int16_t>(p), &gone, &status, market, 0);
+        }
+        if (count >= 0) CUtility::SetMarketWatchEntry(q.watch, -1);
+        return 1;
+    }
+    if (!grid) return 1;
+    const std::vector<int>& order = grid->GetRowOrder();
+    int lastUsed = 0;
+    for (int p = 0; p < static_cast<int>(order.size()); ++p)
+        if (grid->GetRowData(order[p], 0) != 0) lastUsed = p;
+    int first = q.first_row;
+    int end = std::min(lastUsed, q.last_row);
+    if (first > end) std::swap(first, end);
+    first = std::max(first, 0);
+    for (int p = first; p <= end && p < static_cast<int>(order.size()); ++p) {
+        const int r = order[p];
+        const int32_t token = grid->GetRowData(r, 0);
+        ldb_watch_composition c = Entry(static_cast<int16_t>(q.watch), static_cast<int16_t>(p), 0, -1, 0, 0);
+        if (token != 0) {
+            const int kind = grid->GetRowData(r, 1) & 0x0F;
+            const int32_t second = Pair(kind) ? grid->GetRowData(r, 2) : 0;
+            const int32_t flag = Pair(kind) ? grid->GetRowData(r, 4) : 0;
+            c = Entry(static_cast<int16_t>(q.watch), static_cast<int16_t>(p), token, static_cast<int16_t>(kind), second,
+                      flag);
+            if ((q.mark || q.save) && kind != 6 && db) {
+                const ldb_watch_record w = RecordFromRow(*grid, r, kind, token, second);
+                db->WriteWatchRecord(token, static_cast<int16_t>(kind), second, &w, market, 1);
+            }
+        }
+        int16_t status = 0;
+        if (db) db->UpdateWatchComposition(static_cast<int16_t>(q.watch), static_cast<int16_t>(p), &c, &status, market, 1);
+    }
+    if (q.mark) CUtility::SetMarketWatchEntry(-std::abs(q.watch), 0);
+    else CUtility::SetMarketWatchEntry(q.watch, lastUsed + 1);
+    if (q.save && market != CurrentMarket()) SaveMWFile(market);
+    WriteWatchList(market);
+    return 1;
+}
+
+void CMktWatchDBHandler::ShowView(WPARAM wParam, LPARAM pooledRow) {
+    uint8_t* data = nullptr;
+    CUtility::LockMessage(pooledRow, reinterpret_cast<void**>(&data), 1);
+    const size_t length = HIWORD(wParam);
+    if (data && (length == 0 || length >= sizeof(ldb_watch_composition))) {
+        ldb_watch_composition in{};
+        std::memcpy(&in, data, sizeof in);
+        // The second token of both pair kinds; the flag of spread rows only.
+        const ldb_watch_composition c = Entry(in.watch_number, in.entry_number, in.token, in.entry_type,
+                                              Pair(in.entry_type) ? in.first_value : 0,
+                                              in.entry_type == 5 ? in.second_value : 0);
+        int16_t status = 0;
+        if (CKorvexDB* db = Db())
+            db->UpdateWatchComposition(c.watch_number, c.entry_number, &c, &status,
+                                       static_cast<int16_t>(CurrentMarket()), 1);
+    }
+    CUtility::FreeMessage(pooledRow, 1);
+}
+
+LRESULT CMktWatchDBHandler::OnSaveSettings(WPARAM market, LPARAM mode) {
+    if (mode == 1 || mode == 2 || mode == 4 || mode == 6) WriteWatchList(static_cast<int>(market));
+    return 1;
+}
+
+LRESULT CMktWatchDBHandler::OnBcastData(WPARAM wParam, LPARAM lParam) {
+    uint8_t* m = nullptr;
+    CKorvexDB* db = Db();
+    if (!CUtility::LockMessage(lParam, reinterpret_cast<void**>(&m), 1) || !db) {
+        CUtility::FreeMessage(lParam, 1);
+        return 0;
+    }
+    size_t length = 0;
+    if (auto* node = reinterpret_cast<MSG_POOL_NODE*>(lParam)) length = static_cast<size_t>(node->block_size);
+    if (HIWORD(wParam) != 0) length = std::min<size_t>(length, HIWORD(wParam));
+    if (length >= kHeader) {
+        const int16_t stated = Get16(m + kLengthOffset);
+        length = stated < static_cast<int16_t>(kHeader) ? 0 : std::min<size_t>(length, static_cast<size_t>(stated));
+    } else {
+        length = 0;
+    }
+    const int segment = static_cast<int>(wParam & 0xFF);
+    const int16_t code = length ? Get16(m + kCodeOffset) : 0;
+    auto oi = [](int32_t token) {
+        ldb_oi_info r{};
+        r.token = token;
+        r.value_8 = r.value_12 = r.value_20 = r.value_24 = r.value_28 = r.value_32 = -1;
+        return r;
+    };
+    if (code == kOpenInterest) {
+        const int n = WholeRecords(Get16(m + kHeaderField12), length, kHeader, k7130Record);
+        for (int i = 0; i < n; ++i) {
+            uint8_t* rec = m + kHeader + static_cast<size_t>(i) * k7130Record;
+            ldb_oi_info r = oi(Conv32(rec));
+            r.open_interest = Conv32(rec + 4);
+            db->UpdateOIData(r.token, &r, 0);
+        }
+    } else if (code == kMarketStats && segment == 1 && length >= kRecordsOffset) {
+        const int n = WholeRecords(Conv16(m + kCountOffset), length, kRecordsOffset, k7201RecordFO);
+        // Every entry's open interest (the first alone would leave the rest stale).
+        for (int i = 0; i < n; ++i) {
+            uint8_t* rec = m + kRecordsOffset + static_cast<size_t>(i) * k7201RecordFO;
+            ldb_oi_info r = oi(Conv32(rec));
+            r.value_8 = r.open_interest = Conv32(rec + 82);
+            r.value_20 = r.value_24 = 0;
+            db->UpdateOIData(r.token, &r, 0);
+        }
+    } else if (code == kTickerOI && segment == 1 && length >= kRecordsOffset) {
+        const int n = WholeRecords(Conv16(m + kCountOffset), length, kRecordsOffset, k7202Record);
+        for (int i = 0; i < n; ++i) {
+            uint8_t* rec = m + kRecordsOffset + static_cast<size_t>(i) * k7202Record;
+            ldb_oi_info r = oi(Conv32(rec));
+            r.open_interest = Conv32(rec + 14);
+            r.value_20 = Conv32(rec + 18);
+            r.value_24 = Conv32(rec + 22);
+            db->UpdateOIData(r.token, &r, 1);
+        }
+    } else if (code == kAuctionReply && segment == 1 && length >= 78 && Get16(m + kHeaderField12) == 0) {
+        ldb_watch_record w{};
+        w.token = Conv32(m + 40);
+        w.entry_type = Conv16(m + 44);
+        w.row_field_40 = Conv16(m + 46);
+        w.row_flags[0] = (m[48] & 0x20) ? '#' : ' ';  // offsets 42 and 43
+        w.row_flags[1] = (m[48] & 0x10) ? '#' : ' ';
+        const size_t from[] = {50, 54, 58, 62, 66, 74};
+        const int to[] = {0, 1, 2, 3, 4, 6};  // record offsets 48, 52, 56, 60, 64, 72
+        for (int i = 0; i < 6; ++i) w.row_numbers_48[to[i]] = Conv32(m + from[i]);
+        w.row_value_136 = 0.0;
+        int16_t result = 0;
+        db->UpdateWatchRecordOnBcast(w.token, w.entry_type, 0, &w, &result, static_cast<int16_t>(CurrentMarket()));
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 0;
+}
+
+void CMktWatchDBHandler::OnDestroy() {
+    SaveMWFile(CurrentMarket());
+    CMDIChildView::OnDestroy();
+}
+
+LRESULT CMktWatchDBHandler::OnMwStore(WPARAM wParam, LPARAM lParam) {
+    const auto* request = reinterpret_cast<const MW_STORE_REQUEST*>(wParam);
+    if (!request) return 1;
+    return OnStoreRows(*request, reinterpret_cast<CGridCtrl*>(lParam));
+}
+
+LRESULT CMktWatchDBHandler::OnViewRequest(WPARAM wParam, LPARAM lParam) {
+    ShowView(wParam, lParam);
+    return 0;
+}
+
+LRESULT CMktWatchDBHandler::OnSaveUserSettings(WPARAM wParam, LPARAM lParam) { return OnSaveSettings(wParam, lParam); }
+
+LRESULT CMktWatchDBHandler::OnHostData(WPARAM wParam, LPARAM lParam) { return OnBcastData(wParam, lParam); }
+
+int CMktWatchDBHandler::TempFileExists(int market) {
+    return platform::FileExists(CUtility::GetPath(static_cast<int16_t>(market), 7) + "\\MWTemp.dat") ? 1 : 0;
+}
+
+int CMktWatchDBHandler::DeleteTempFile(int market) {
+    return platform::DeleteFile(CUtility::GetPath(static_cast<int16_t>(market), 7) + "\\MWTemp.dat") ? 1 : 0;
+}
