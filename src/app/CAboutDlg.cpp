@@ -64,6 +64,16 @@ void CAboutDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     for (int id : {1103, 1104, 1105}) SetDlgItemText(id, VersionLine().c_str());
+    m_NoticeFont.CreatePointFont(68, "Tahoma");
+    m_ProductFont.CreateFont(13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                             CLIP_CHARACTER_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, "Verdana");
+    auto setFont = [this](int id, CFont& font) {
+        if (HWND item = ::GetDlgItem(m_hWnd, id))
+            ::SendMessage(item, WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+    };
+    setFont(1119, m_NoticeFont);
+    setFont(1122, m_ProductFont);
+    setFont(1123, m_ProductFont);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/framework/CDialog.h"
+#include "platform/gfx/GdiObjects.h"
 
 class CAboutDlg : public CDialog {
 public:
@@ -27,4 +28,6 @@ protected:
 
 private:
     static void RegisterTemplate();
+    CFont m_NoticeFont;   // the legal notice (1119)
+    CFont m_ProductFont;  // the product and rights lines (1122, 1123)
 };

@@ -86,6 +86,24 @@ public:
         f->GetWindowRect(&r);
         return r.bottom - r.top;
     }
+    int GetDisplayFlag(int kind) override {
+        auto& get = shell::GetHooks().getDisplayFlag;
+        CWnd* w = First(kind);
+        return get && CUtility::IsValidWindow(w) ? get(w) : 0;
+    }
+    bool TookFocusAfter(int kind, int other) override {
+        CAppSession* s = GetAppSession();
+        if (!s) return false;
+        auto lastFocus = [&](int k) -> long {
+            CWnd* f = FrameOf(First(k));
+            const std::vector<HWND>& history = s->GetFocusHistory();
+            for (size_t i = history.size(); f && i-- > 0;)
+                if (history[i] == f->GetSafeHwnd()) return static_cast<long>(i);
+            return -1;
+        };
+        const long mine = lastFocus(kind);
+        return mine >= 0 && mine > lastFocus(other);
+    }
     bool TakeFree(int kind) override {
         CAppSession* s = GetAppSession();
         return s && s->TakeFreeWindow(kind, 1) != nullptr;

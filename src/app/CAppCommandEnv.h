@@ -34,6 +34,12 @@ public:
     virtual int GetSpreadHandOverFlag() = 0;  // the market watch's
     // Height of the window rectangle of entry 0's frame (0 with none).
     virtual int GetFrameHeight(int kind) = 0;
+    // The display flag of the first window of the kind: 1 while the
+    // outstanding orders inquiry shows its results, else 0.
+    virtual int GetDisplayFlag(int kind) = 0;
+    // Whether the frame of the first window of `kind` took the focus after the
+    // frame of the first window of `other` last did (the session's focus history).
+    virtual bool TookFocusAfter(int kind, int other) = 0;
 
     // ---- Registry ------------------------------------------------------------
     // Entry 0's window when it is free, clearing its flag.

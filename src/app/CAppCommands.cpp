@@ -507,7 +507,11 @@ bool CAppCommands::Execute(UINT id) {
             }
             break;
         case 32841:
-            if (m_Env.IsShown(28)) m_Env.FocusMainWindow();
+            // Ctrl+Tab between the outstanding orders and the market watch (or
+            // the option chain), whichever did not have the focus last.
+            if (!m_Env.IsShown(28) || m_Env.GetDisplayFlag(28) != 1) break;
+            if (m_Env.TookFocusAfter(m_Session.m_OptionChainFlag ? 77 : 7, 28)) m_Env.FocusFirst(28);
+            else m_Env.FocusMainWindow();
             break;
 
         // ---- Switches

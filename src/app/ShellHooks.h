@@ -57,6 +57,9 @@ struct Hooks {
     std::function<void()> endSignOff;
     // Runs the toolbar customisation dialog modally on the frame's bar.
     std::function<void(CControlBar* bar)> customizeToolbar;
+    // The display flag of a window (1 while the outstanding orders inquiry
+    // shows its results); the order inquiries' subsystem installs it.
+    std::function<int(CWnd* window)> getDisplayFlag;
     // The market watch's spread hand-over flag.
     std::function<int()> getSpreadHandOverFlag;
 };

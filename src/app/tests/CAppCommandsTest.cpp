@@ -36,6 +36,17 @@ struct FakeEnv : CAppCommandEnv {
     int GetSpreadHandOverFlag() override { return 0; }
     int frameHeight = 36;
     int GetFrameHeight(int) override { return frameHeight; }
+    std::set<int> showingResults;
+    int GetDisplayFlag(int kind) override { return showingResults.count(kind) ? 1 : 0; }
+    std::vector<int> focusOrder;  // kinds in the order their frames took the focus
+    bool TookFocusAfter(int kind, int other) override {
+        long mine = -1, theirs = -1;
+        for (size_t i = 0; i < focusOrder.size(); ++i) {
+            if (focusOrder[i] == kind) mine = static_cast<long>(i);
+            if (focusOrder[i] == other) theirs = static_cast<long>(i);
+        }
+        return mine >= 0 && mine > theirs;
+    }
     bool TakeFree(int kind) override { return free.erase(kind) > 0; }
     void SetFree(int kind, int index, bool f) override {
         Log("free " + N(kind) + " " + N(index) + " " + N(f));
@@ -55,7 +66,10 @@ struct FakeEnv : CAppCommandEnv {
     void SendTop(int kind, UINT m, WPARAM w) override { Log("top " + N(kind) + " " + N(m) + " " + N(long(w))); }
     void PostMainCommand(UINT c) override { Log("main " + N(c)); }
     void SendMarketWatchCommand(UINT c) override { Log("mw " + N(c)); }
-    void FocusMainWindow() override {}
+    bool logFocusMain = false;
+    void FocusMainWindow() override {
+        if (logFocusMain) Log("focus main");
+    }
     void ToggleMenuBar() override { Log("menubar"); }
     void NotifyOptionChain() override {}
     int FillFromSelection(OT_INIT_INFO*) override { return Fill("sel"); }
@@ -261,6 +275,41 @@ TEST(CAppCommands, SwitchesToggleWithTheirMessages) {
               std::vector<std::string>{"msg Implied Volatility will not be calculated."});
     EXPECT_TRUE(RunCommand(sit, 32852, session, pending).empty());
     EXPECT_EQ(session.m_Switches[kSwitchOrdEntryFromMW], 1);
+}
+
+// Ctrl+Tab: between a shown outstanding orders inquiry with its results and
+// the market watch (the option chain with its flag set).
+TEST(CAppCommands, CtrlTabSwitchesBetweenOutstandingOrdersAndTheWatch) {
+    struct Row {
+        const char* name;
+        bool shown, results;
+        int optionChain;
+        std::vector<int> focusOrder;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"watch focused last", true, true, 0, {28, 7}, {"focus 28"}},
+        {"orders focused last", true, true, 0, {7, 28}, {"focus main"}},
+        {"watch never focused", true, true, 0, {28}, {"focus main"}},
+        {"orders never focused", true, true, 0, {7}, {"focus 28"}},
+        {"option chain counts with its flag", true, true, 1, {28, 77}, {"focus 28"}},
+        {"the watch does not with the flag", true, true, 1, {28, 7}, {"focus main"}},
+        {"criteria shown", true, false, 0, {28, 7}, {}},
+        {"orders hidden", false, true, 0, {28, 7}, {}},
+    };
+    for (const Row& r : rows) {
+        CAppSession session;
+        session.m_OptionChainFlag = r.optionChain;
+        FakeEnv env;
+        env.logFocusMain = true;
+        if (r.shown) env.shown.insert(28);
+        if (r.results) env.showingResults.insert(28);
+        env.focusOrder = r.focusOrder;
+        int32_t pending = 4;
+        CAppCommands commands(session, env, pending);
+        EXPECT_TRUE(commands.Execute(32841));
+        EXPECT_EQ(env.log, r.expected) << r.name;
+    }
 }
 
 TEST(CAppCommands, RestrictionClasses) {

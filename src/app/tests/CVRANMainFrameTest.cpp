@@ -97,6 +97,22 @@ TEST(CAboutDlg, OneVisibleVersionLine) {
         visible += ::IsWindowVisible(::GetDlgItem(dialog.GetSafeHwnd(), id)) ? 1 : 0;
     }
     EXPECT_EQ(visible, 1);
+    // The product and rights lines in bold Verdana of height 13, the notice in small Tahoma.
+    auto fontOf = [&](int id) {
+        LOGFONT lf{};
+        ::GetObject(reinterpret_cast<HGDIOBJ>(::SendMessage(::GetDlgItem(dialog.GetSafeHwnd(), id), WM_GETFONT, 0, 0)),
+                    sizeof lf, &lf);
+        return lf;
+    };
+    for (int id : {1122, 1123}) {
+        const LOGFONT lf = fontOf(id);
+        EXPECT_STREQ(lf.lfFaceName, "Verdana") << id;
+        EXPECT_EQ(lf.lfHeight, 13) << id;
+        EXPECT_EQ(lf.lfWeight, FW_BOLD) << id;
+    }
+    const LOGFONT notice = fontOf(1119), version = fontOf(1103);
+    EXPECT_STREQ(notice.lfFaceName, "Tahoma");
+    EXPECT_LT(std::abs(notice.lfHeight), std::abs(version.lfHeight));  // 6.8 points, below the dialog's 8
     EXPECT_TRUE(platform::display::SaveWindowPng(dialog.GetSafeHwnd(), testsupport::OutputPath("about.png")));
     dialog.DestroyWindow();
     testsupport::PumpPending();
