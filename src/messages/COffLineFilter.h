@@ -88,7 +88,8 @@ public:
     void DeleteFilters();
     // Takes a filter built elsewhere (the window's tests, a restored run).
     void AddFilter(std::unique_ptr<Filter> filter) { m_Filters.push_back(filter.release()); }
-    // The database the dialog reads (the session's by default).
+    // The database the dialog reads; by default the thread's (the window
+    // services'), else the session's.
     void SetDatabase(CKorvexDB* db) { m_pDatabase = db; }
 
     // ---- The dialog ----------------------------------------------------------

@@ -238,6 +238,13 @@ TEST_F(FullMessageWindowTest, MarketTabsAndTheDownloadBanner) {
     EXPECT_EQ(window->GetMarket(), 1);
     EXPECT_EQ(Rows(), Lines({{1, 1}}));
 
+    // None logged on: the switch stops after trying both.
+    session.GetMarketSession(1).m_LoggedOn.store(0);
+    window->SwitchMarket();
+    EXPECT_EQ(window->GetMarket(), 1);
+    testsupport::PumpPending();
+    session.GetMarketSession(1).m_LoggedOn.store(1);
+
     session.GetMarketSession(0).m_LoggedOn.store(1);
     window->ShowView(0, 0);
     tabs->GetWindowRect(&r);
@@ -322,6 +329,48 @@ TEST_F(FullMessageWindowTest, FrameDefaultsSavedStateAndTheUsersGridLines) {
     values.GetUserValue("Full Msg Wnd0", stored, 1);
     EXPECT_EQ(stored, "0|");
     platform::SetRegistryFolder(saved);
+}
+
+// Clicks a button of the offline filter dialog once its modal run has begun.
+class DialogClicker : public CWnd {
+public:
+    static constexpr UINT kClick = WM_APP + 7;
+    COffLineFilter* dialog = nullptr;
+    DialogClicker() { CreateEx(0, AfxRegisterWndClass(0), "clicker", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr); }
+    ~DialogClicker() override { DestroyWindow(); }
+    // The button, then Cancel should the dialog still be open (the test never hangs).
+    void ClickSoon(COffLineFilter& d, UINT id) {
+        dialog = &d;
+        PostMessage(kClick, id, 0);
+        PostMessage(kClick, COffLineFilter::kCancelButton, 0);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kClick && dialog && dialog->m_hWnd && dialog->IsWindowVisible())
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(UINT(wParam), BN_CLICKED), 0);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(FullMessageWindowTest, TheFilterKeyRunsTheDialog) {
+    Store(1, 1, "SYS");
+    Store(2, 1, "ORD");
+    window->ShowView(0, 0);
+    DialogClicker clicker;
+    // View with the fields as they open: one filter of the whole period.
+    clicker.ClickSoon(window->GetOffLineFilter(), COffLineFilter::kView);
+    window->OnKey('F');
+    ASSERT_EQ(window->GetOffLineFilter().GetFilters().size(), 1u);
+    EXPECT_EQ(Rows(), Lines({{1, 1}, {2, 1}}));
+    EXPECT_TRUE(platform::MessageBoxService::Instance().Log().empty());  // the stored times were read
+    // Cancel drops every filter and puts the window away.
+    clicker.ClickSoon(window->GetOffLineFilter(), COffLineFilter::kCancelButton);
+    window->OnKey('F');
+    EXPECT_TRUE(window->GetOffLineFilter().GetFilters().empty());
+    TASK_INFO entry{};
+    ASSERT_TRUE(session.g_WindowList.GetEntry(kKindFullMessageWindow, 0, entry));
+    EXPECT_EQ(entry.free_flag, 1);
 }
 
 }  // namespace
