@@ -464,6 +464,7 @@ void CFullMessageWindow::CopyFull(const std::vector<std::string>& lines) {
 }
 
 void CFullMessageWindow::RunFilterDialog() {
+    m_OffLineFilter.m_pParentWnd = this;
     if (m_OffLineFilter.DoModal() == IDOK) {
         SetFocus();
         LoadLastPage();
