@@ -106,6 +106,7 @@ int COrderFO::FindClientPan(const char* account, std::string& pan) {
     CLIENT_SEARCH search;
     search.account_number = wanted;
     search.broker_id = Text(Session(kCd).m_MemberId);
+    search.market_index = kCd;  // the database keeps the market's member's clients
     std::vector<ldb_client_info> clients;
     CKorvexDB* db = Db();
     if (db == nullptr || db->SearchClientDB(search, clients) != 0) return 0;

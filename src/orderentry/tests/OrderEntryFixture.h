@@ -167,6 +167,7 @@ protected:
         ldbtest::LdbTest::SetUp();
         OpenCommon();
         OpenUser(1);
+        services_.brokerCD = "DEM01";
         platform::MessageBoxService::Instance().Clear();
         g_QuickCancelPending = 0;
         g_OrderListLoad = 0;
