@@ -1,0 +1,30 @@
+#include "orderentry/OrderEntryWiring.h"
+
+#include "common/OrderEntrySettings.h"
+#include "orderentry/COTInitiatorImpl.h"
+#include "orderentry/COrderEntryLink.h"
+#include "runtime/FeatureLinks.h"
+
+namespace {
+
+// The remembered client details of each market, for the settings writer.
+class CClientDetails : public COrderEntryDefaults {
+public:
+    CLIENT_DETAIL GetClientDetail(int market) override { return g_ClientDetail[market == 1 ? 1 : 0]; }
+    void SetClientDetail(int market, const CLIENT_DETAIL& detail) override {
+        g_ClientDetail[market == 1 ? 1 : 0] = detail;
+    }
+};
+
+}  // namespace
+
+void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
+    // Both objects live until the process ends, as the initiator does.
+    static CAppOrderEntryLink* link = new CAppOrderEntryLink(session, db);
+    static CClientDetails* details = new CClientDetails;
+    SetOrderEntryLink(link);
+    COTInitiatorImpl::GetInstance();
+    RUNTIME_FEATURES features = GetRuntimeFeatures();
+    features.orderEntry = details;
+    SetRuntimeFeatures(features);
+}
