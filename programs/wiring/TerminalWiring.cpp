@@ -6,6 +6,8 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CSysConfiguration.h"
+#include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLogon.h"
@@ -34,6 +36,7 @@
 #include "ui/UiServices.h"
 #include "wiring/CPlaceholderView.h"
 #include "wiring/SessionUiServices.h"
+#include "wiring/TerminalLogOff.h"
 
 namespace wiring {
 
@@ -163,12 +166,8 @@ void InstallTerminalWiring() {
     p.setNumberedTabs = [](CWnd* frame) {
         if (auto* f = dynamic_cast<CMDIChild*>(frame); f && !f->GetTabCtrl()) f->SetNumberedTabs(1);
     };
-    // Until the System Configuration sheet is built, its place is held by a
-    // box with the sheet's caption, so a first start shows where settings go.
-    p.showSystemConfiguration = [](CWnd* parent, int) {
-        ::MessageBox(parent ? parent->GetSafeHwnd() : nullptr,
-                     "The terminal is not configured: enter the connection settings.", "System Configuration", MB_OK);
-    };
+    p.showSystemConfiguration = [](CWnd* parent, int page) { CSysConfiguration::Run(parent, page); };
+    p.runLogOffDialog = [](CWnd* parent) { return RunLogOffDialog(parent); };
     // The hidden print view until printing is built: a never-visible child
     // with the view's text and id, so the frame's print command finds it.
     p.createPrintView = [](CWnd* frame) -> CWnd* {
@@ -210,6 +209,16 @@ void InstallTerminalWiring() {
         CCustomizeToolbarDialog dialog;
         dialog.SetToolBar(bar);
         dialog.DoModal();
+    };
+    // The lockout interval dialog is the shell's own; other commands go on to
+    // their subsystems' dialogs.
+    p.showCommandDialog = [other = p.showCommandDialog](CWnd* frame, unsigned command) {
+        if (command == 32828) {
+            CTempLogOffTimeout dialog(frame);
+            dialog.DoModal();
+        } else if (other) {
+            other(frame, command);
+        }
     };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));

@@ -33,6 +33,14 @@ int CAppRegistry::ReadNumber(const std::string& text, int fallback) {
     return value;
 }
 
+std::vector<std::string> CAppRegistry::SubKeyNames(const std::string& path) {
+    std::vector<std::string> names;
+    CRegistry key;
+    if (key.Open(HKEY_CURRENT_USER, path, "", 0) != 1) return names;
+    for (std::string name; key.EnumKey(name) == 1;) names.push_back(name);
+    return names;
+}
+
 std::string CAppRegistry::UserNumber(int market) {
     CAppSession* s = GetAppSession();
     if (!s) return "0";
@@ -392,26 +400,26 @@ int CAppRegistry::GetSystemTimeOutPeriod(int market) {
     return ReadNumber(text, 0);
 }
 
-int CAppRegistry::SetSystemTimeOutPeriod(int minutes, int market) {
-    return SetUserValue("SystemTimeOutPeriod", std::to_string(minutes), market);
+int CAppRegistry::SetSystemTimeOutPeriod(int seconds, int market) {
+    return SetUserValue("SystemTimeOutPeriod", std::to_string(seconds), market);
 }
 
 int CAppRegistry::GetUserTimeOutPeriod(int market) {
     std::string text;
     GetUserValue("UserTimeOutPeriod", text, market);
-    return ReadNumber(text, 0);
+    return ReadNumber(text, GetSystemTimeOutPeriod(market));
 }
 
-int CAppRegistry::SetUserTimeOutPeriod(int minutes, int market) {
-    return SetUserValue("UserTimeOutPeriod", std::to_string(minutes), market);
+int CAppRegistry::SetUserTimeOutPeriod(int seconds, int market) {
+    return SetUserValue("UserTimeOutPeriod", std::to_string(seconds), market);
 }
 
 int CAppRegistry::GetUseSystemTimeOut(int market) {
     std::string text;
     GetUserValue("UseSystemTimeOut", text, market);
-    return text == "0" ? 0 : 1;
+    return text == "No" ? 0 : 1;
 }
 
 int CAppRegistry::SetUseSystemTimeOut(int flag, int market) {
-    return SetUserValue("UseSystemTimeOut", flag ? "1" : "0", market);
+    return SetUserValue("UseSystemTimeOut", flag ? "Yes" : "No", market);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/ConnectionSettings.h"
 #include "runtime/CRegistry.h"
@@ -52,14 +53,19 @@ public:
     int SetDefaultTheme(const std::string& theme, int market);
     int SetDefaultTheme(const std::string& theme);
 
-    // ---- Lockout settings (stored at logon, edited by the user page) ---------
-    // The system period in minutes, read as a number (0 when not one).
+    // ---- Lockout settings of the market user key (written at logon and by the
+    // lockout dialog). Periods are seconds; text that is not a number reads as
+    // 0, and a missing user period as the system one. UseSystemTimeOut is
+    // "Yes" or "No": anything but "No" reads as 1.
     int GetSystemTimeOutPeriod(int market);
-    int SetSystemTimeOutPeriod(int minutes, int market);
+    int SetSystemTimeOutPeriod(int seconds, int market);
     int GetUserTimeOutPeriod(int market);
-    int SetUserTimeOutPeriod(int minutes, int market);
-    int GetUseSystemTimeOut(int market);  // 1 unless "0" is stored
+    int SetUserTimeOutPeriod(int seconds, int market);
+    int GetUseSystemTimeOut(int market);
     int SetUseSystemTimeOut(int flag, int market);
+
+    // The sub-key names of an HKEY_CURRENT_USER key (none when it is missing).
+    static std::vector<std::string> SubKeyNames(const std::string& path);
 
     // The user number the market's user key is read and written under.
     static std::string UserNumber(int market);

@@ -265,6 +265,11 @@ public:
     class CKorvexDB* m_pDatabase = nullptr;  // the one local database object
     CWnd* m_pPrintView = nullptr;
     CWnd* m_pSysConfiguration = nullptr;
+    // The page System Configuration opens at (0 General, 1 User, 2 colours),
+    // and the flag the logon view sets when it opens the sheet for a market
+    // with no configuration.
+    int m_ConfigActivePage = 0;
+    int m_ConfigFromLogon = 0;
     CWnd* m_pToolTip = nullptr;
     // Whether the host-version rule of the window styles holds (set at the
     // first logon).

@@ -9,6 +9,9 @@
 #include "app/CAppRegistry.h"
 #include "app/ConnectionSettings.h"
 
+class CGeneralConfig;
+class CUserConfig;
+
 class CConfig {
 public:
     CConfig() = default;
@@ -18,6 +21,17 @@ public:
     int SaveConnection(const std::string& profile);
     int ReadUserConfig(const std::string& user, int market);
     int SaveUserConfig(const std::string& user, int market);
+
+    // The pages of the open System Configuration window (nothing when none is
+    // open): the record into the page and back.
+    void FillGeneralPage();
+    void UpdateFromGeneralPage();
+    void FillUserPage();
+    void UpdateFromUserPage();
+    void FillGeneralPage(CGeneralConfig& page);
+    void UpdateFromGeneralPage(CGeneralConfig& page);
+    void FillUserPage(CUserConfig& page);
+    void UpdateFromUserPage(CUserConfig& page);
 
     // A field of the current record by its registry name ("" for a name that
     // is no field); the report record's with report set.

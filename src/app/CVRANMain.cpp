@@ -56,12 +56,6 @@ BEGIN_MESSAGE_MAP(CVRANMain, CMDIFrameWnd)
     ON_MESSAGE(WM_THREAD_CLOSE_INDIVIDUAL_DB, OnCloseThreadDB)
 END_MESSAGE_MAP()
 
-namespace {
-void (*g_SignOffOpener)(CWnd*, int) = nullptr;
-}
-
-void CVRANMain::SetSignOffOpener(void (*open)(CWnd*, int)) { g_SignOffOpener = open; }
-
 BOOL CVRANMain::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
     cs.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -293,7 +287,7 @@ void CVRANMain::CheckIdleLock(const MSG* msg) {
         return;
     }
     if (now >= m_LockDeadline) {
-        if (!s->m_SignOffShowing && g_SignOffOpener) g_SignOffOpener(this, 1);
+        if (!s->m_SignOffShowing) ShowSignOff(1);
         m_LockDeadline = ::GetTickCount64() + span;
     }
 }
@@ -317,7 +311,7 @@ void CVRANMain::CloseApplication() {
     const bool logonShown = logon && CAppSession::IsWindowShown(logon);
     if (logonShown && noneLoggedOn) s->CloseCommonDB();
     if (logon && !logonShown) {
-        if (g_SignOffOpener) g_SignOffOpener(this, 0);
+        ShowSignOff(0);
         return;
     }
     if (logon && logonShown) {

@@ -3,6 +3,7 @@
 // caption, enforces the idle lock and ends the run in order.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/controls/BarDefs.h"
@@ -11,12 +12,13 @@
 
 class CMenu;
 class CToolBar;
+class CSignOff;
 
 class CVRANMain : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CVRANMain)
 public:
-    CVRANMain() = default;
-    ~CVRANMain() override = default;
+    CVRANMain();
+    ~CVRANMain() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The command states (menu, keys and toolbar) before the usual routing.
@@ -39,8 +41,12 @@ public:
     // The caption name of a user type ("DEALER", "CORP MGR" ...); types
     // above `highest` are "DEALER".
     static const char* UserTypeCaptionName(int userType, int highest = 6);
-    // Opens the sign-off dialog (filled by the sign-off's owner).
-    static void SetSignOffOpener(void (*open)(CWnd* frame, int lock));
+    // The sign-off window, shown modally; with lock it opens at the password.
+    // Does nothing while it is already open.
+    void ShowSignOff(int lock);
+    // Ends the sign-off window with OK when it is open.
+    void EndSignOff();
+    CSignOff& GetSignOff();
 
     // Logon road.
     int CreateStandardWindows();
@@ -109,6 +115,7 @@ private:
     int m_DragCopyIndex = 0;
     TBBUTTON m_DragCopy{};
     bool m_bReinsert = false;
+    std::unique_ptr<CSignOff> m_pSignOff;
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
 };

@@ -14,6 +14,7 @@ class CControlBar;
 class CWnd;
 struct OT_INIT_INFO;
 class CMDIChildWnd;
+class CPropertyPage;
 struct CRuntimeClass;
 
 namespace shell {
@@ -62,6 +63,13 @@ struct Hooks {
     std::function<int(CWnd* window)> getDisplayFlag;
     // The market watch's spread hand-over flag.
     std::function<int()> getSpreadHandOverFlag;
+    // Runs the log-off dialog modally over the parent: IDOK when it logged
+    // markets off.
+    std::function<int(CWnd* parent)> runLogOffDialog;
+    // The off-line order entry's running flag (0 while it has no window).
+    std::function<int()> isOfflineEntryRunning;
+    // Makes the colour configuration page (owned by the sheet afterwards).
+    std::function<CPropertyPage*()> makeColourPage;
 };
 
 Hooks& GetHooks();

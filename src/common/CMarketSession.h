@@ -1,6 +1,6 @@
 // What the terminal knows about the user's session in one market: the
 // answers of the logon, the state of the logon and of the message download,
-// the market and system status the host reported, the password digest.
+// the market and system status the host reported, the password verifier.
 // The session object holds one per market (0 CM, 1 CD) for the whole run.
 #pragma once
 
@@ -66,7 +66,10 @@ public:
     char m_UserName[26];                     // 17: reply 76-101
     int16_t m_DealerLogonUserType;           // 18: reply 2311 offset 174
     int16_t m_UserType;                      // 19: 0 dealer ... 6 administrator
-    uint8_t m_PasswordDigest[16];            // 20
+    // 20: the salted one-way verifier of the logon password (hex text and a
+    // zero), made when the logon is confirmed and checked by the screen lock;
+    // the password itself is not kept.
+    char m_PasswordVerifier[97];
     double m_UserLimitValues[2];             // 21
     char m_MemberId[6];                      // 22: five characters and a zero
     int32_t m_DealerLogonFlag;               // 23
@@ -115,7 +118,7 @@ private:
         std::memset(m_MemberNameText, 0, sizeof(m_MemberNameText));
         std::memset(m_UserName, 0, sizeof(m_UserName));
         m_DealerLogonUserType = m_UserType = 0;
-        std::memset(m_PasswordDigest, 0, sizeof(m_PasswordDigest));
+        std::memset(m_PasswordVerifier, 0, sizeof(m_PasswordVerifier));
         m_UserLimitValues[0] = m_UserLimitValues[1] = 0;
         std::memset(m_MemberId, 0, sizeof(m_MemberId));
         m_DealerLogonFlag = 0;

@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
 #include "host/LogonWire.h"
+#include "localdb/PasswordVerifier.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
@@ -280,6 +281,12 @@ void CLogon::ConfirmLogon() {
     const int sent = dealerStep ? m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId)
                                 : m_pHelper->SendLogonRequest(m_UserId.c_str(), m_MemberId.c_str(), m_Password,
                                                               m_NewPassword);
+    // The screen lock checks the password against this verifier; the password
+    // that holds after this logon is the new one when one was given.
+    if (!dealerStep && sent != 0) {
+        const std::string verifier = localdb::MakePasswordVerifier(m_NewPassword[0] ? m_NewPassword : m_Password);
+        std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", verifier.c_str());
+    }
     WipeBuffers();
     if (sent == 0) {
         ShowStatus(logon_text::kFatalError);
