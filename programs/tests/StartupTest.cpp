@@ -3,7 +3,9 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CGeneralConfig.h"
 #include "app/CKORVEXApp.h"
+#include "app/CSysConfiguration.h"
 #include "app/CVRANMain.h"
 #include "harness/TerminalHarness.h"
 #include "platform/controls/Menu.h"
@@ -11,6 +13,8 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
 #include "runtime/CRegistry.h"
+#include "test-support/ModalScript.h"
+#include "test-support/WindowText.h"
 #include "ui/CKorvexTip.h"
 
 namespace {
@@ -40,12 +44,34 @@ TEST(Startup, HeldGuardShowsAlreadyRunningAndWritesNothing) {
     EXPECT_TRUE(t.App().m_EndedEarly);
 }
 
+// The System Configuration window that start-up shows; the step answers it.
+void AnswerSystemConfiguration(testsupport::ModalScript& script, std::string& caption,
+                               const std::function<void(CSysConfiguration&)>& answer) {
+    script.Add([&caption, answer] {
+        CSysConfiguration* sheet = GetOpenSysConfiguration();
+        if (!sheet || !sheet->GetSafeHwnd() || !::IsWindowVisible(sheet->GetSafeHwnd())) return false;
+        caption = testsupport::WindowText(sheet->GetSafeHwnd());
+        answer(*sheet);
+        return true;
+    });
+    script.Start();
+}
+
 TEST(Startup, CleanRegistryWritesTheSkeletonOpensSystemConfigurationAndEnds) {
     harness::TerminalHarness t;
+    testsupport::ModalScript script;
+    std::string caption;
+    int firstStart = 0;
+    AnswerSystemConfiguration(script, caption, [&](CSysConfiguration& sheet) {
+        firstStart = t.Session().m_FirstStart;
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
     EXPECT_FALSE(t.Start());
-    ASSERT_EQ(platform::MessageBoxService::Instance().Log().size(), 1u);
-    EXPECT_EQ(platform::MessageBoxService::Instance().Log()[0].caption, "System Configuration");
-    EXPECT_EQ(t.Session().m_FirstStart, 1);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(caption, "System Configuration");
+    EXPECT_EQ(firstStart, 1);
+    EXPECT_TRUE(platform::MessageBoxService::Instance().Log().empty());
+    EXPECT_EQ(t.Session().m_FirstStart, 0);  // Cancel ends the first start
     EXPECT_EQ(Value(kRoot, "DefaultMarket"), "");
     const std::string app = kRoot + "\\Application Settings";
     for (const char* name : {"CMDefault", "CDDefault", "CM User ID", "CM Member ID", "CD User ID", "CD Member ID"})
@@ -55,6 +81,25 @@ TEST(Startup, CleanRegistryWritesTheSkeletonOpensSystemConfigurationAndEnds) {
     EXPECT_EQ(Value("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows", "USERPostMessageLimit"), "50000");
     EXPECT_EQ(t.Session().GetMainFrame(), nullptr);
     EXPECT_EQ(CAppRegistry().ReadAppSettings(), 0);  // still not configured
+}
+
+// A first start's OK writes the profile and the defaults and ends the run;
+// the next start finds the terminal configured.
+TEST(Startup, FirstStartSavesTheConfigurationAndEnds) {
+    harness::TerminalHarness t;
+    testsupport::ModalScript script;
+    std::string caption;
+    AnswerSystemConfiguration(script, caption, [](CSysConfiguration& sheet) {
+        ::SetDlgItemText(sheet.GetGeneralPage()->GetSafeHwnd(), CGeneralConfig::kConfigName, "FIRST");
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_FALSE(t.Start());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              std::vector<std::string>{"Settings Saved.\nPlease Restart the Application"});
+    EXPECT_EQ(Value(kRoot + "\\Application Settings", "CDDefault"), "FIRST");
+    EXPECT_EQ(Value(kRoot, "DefaultMarket"), "CD");
+    EXPECT_EQ(CAppRegistry().ReadAppSettings(), 1);
 }
 
 TEST(Startup, ConfiguredStartShowsTheFrameAndCloseEndsInOrder) {
