@@ -152,6 +152,10 @@ TEST(Startup, ConfiguredStartShowsTheFrameAndCloseEndsInOrder) {
     EXPECT_EQ(::GetDlgCtrlID(print->GetSafeHwnd()), 0xE901);
     EXPECT_FALSE(::IsWindowVisible(print->GetSafeHwnd()));
     EXPECT_EQ(::GetParent(print->GetSafeHwnd()), frame->GetSafeHwnd());
+    // Menu 143 is loaded and kept by the session; the frame starts without a menu bar.
+    ASSERT_NE(t.Session().m_hMainMenu, nullptr);
+    EXPECT_EQ(::GetMenuItemCount(t.Session().m_hMainMenu), 8);
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), nullptr);
     // The shared tooltip, owned by the frame.
     auto* tip = dynamic_cast<CKorvexTip*>(t.Session().m_pToolTip);
     ASSERT_NE(tip, nullptr);
