@@ -5,6 +5,7 @@
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
+#include "localdb/FieldText.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "runtime/CUtility.h"
@@ -12,12 +13,6 @@
 namespace wiring {
 
 namespace {
-
-std::string FieldText(const char* field, size_t size) {
-    size_t n = strnlen(field, size);
-    while (n > 0 && field[n - 1] == ' ') --n;
-    return std::string(field, n);
-}
 
 CControlBar* MainToolBar() {
     CAppSession* s = GetAppSession();
@@ -68,12 +63,12 @@ bool CSessionUiServices::GetMarketWatchSelection(ui::SelectedContract& out) {
     CAppSession* s = GetAppSession();
     if (!s) return false;
     const CONTRACT_SELECTION c = s->GetMarketWatchSelection();
-    out.symbol = FieldText(c.symbol, sizeof c.symbol);
+    out.symbol = localdb::TrimmedField(c.symbol, sizeof c.symbol);
     if (out.symbol.empty()) return false;
-    out.instrument = FieldText(c.instrument_name, sizeof c.instrument_name);
-    out.expiry = FieldText(c.expiry_date, sizeof c.expiry_date);
-    out.strike = FieldText(c.strike_price, sizeof c.strike_price);
-    out.optionType = FieldText(c.option_type, sizeof c.option_type);
+    out.instrument = localdb::TrimmedField(c.instrument_name, sizeof c.instrument_name);
+    out.expiry = localdb::TrimmedField(c.expiry_date, sizeof c.expiry_date);
+    out.strike = localdb::TrimmedField(c.strike_price, sizeof c.strike_price);
+    out.optionType = localdb::TrimmedField(c.option_type, sizeof c.option_type);
     out.bookTypeLetter = c.book_type[0];
     return true;
 }

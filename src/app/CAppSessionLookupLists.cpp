@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/FieldText.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/StdCtrls.h"
@@ -26,12 +27,6 @@ public:
 private:
     ldb_ord_default_info m_Records[2]{};
 };
-
-std::string FieldText(const char* field, size_t size) {
-    size_t n = strnlen(field, size);
-    while (n > 0 && field[n - 1] == ' ') --n;
-    return std::string(field, n);
-}
 
 }  // namespace
 
@@ -99,7 +94,7 @@ void CAppSession::FillShortDescriptorList() {
         std::vector<ldb_shortdescriptor_info> records;
         if (m_pDatabase->GetAllSDNames(records, static_cast<int16_t>(market)) != 0) continue;
         for (const ldb_shortdescriptor_info& r : records)
-            m_pShortDescList->AddString(FieldText(r.descriptor, sizeof r.descriptor).c_str());
+            m_pShortDescList->AddString(localdb::TrimmedField(r.descriptor, sizeof r.descriptor).c_str());
     }
 }
 
@@ -141,7 +136,7 @@ void CAppSession::RefreshInstrumentList() {
     std::vector<std::unique_ptr<ldb_instrument_info>> instruments;
     if (m_pDatabase->ReadMultipleInstrument(instruments) != 0) return;
     for (const auto& i : instruments)
-        if (i) m_pInstrumentList->AddString(FieldText(i->instrument_name, sizeof i->instrument_name).c_str());
+        if (i) m_pInstrumentList->AddString(localdb::TrimmedField(i->instrument_name, sizeof i->instrument_name).c_str());
 }
 
 COrderDefaultHolder& CAppSession::GetOrderDefaultHolder() {
@@ -154,11 +149,11 @@ void CAppSession::ResetDefaultAccount(int mode, const std::string& text, int mar
     if (!ValidMarket(market) || !m_pDatabase) return;
     ldb_ord_default_info& record = GetOrderDefaultHolder().GetOrderDefault(market);
     if (record.pro_client == 1) return;
-    const std::string account = FieldText(record.account_number, sizeof record.account_number);
+    const std::string account = localdb::TrimmedField(record.account_number, sizeof record.account_number);
     bool invalid;
     if (mode == 1) {
         const CMarketSession& ms = GetMarketSession(market);
-        const std::string broker = FieldText(ms.m_MemberId, sizeof ms.m_MemberId);
+        const std::string broker = localdb::TrimmedField(ms.m_MemberId, sizeof ms.m_MemberId);
         // The client master answers -5 for a client it holds.
         invalid = m_pDatabase->IsClientPresent(account.c_str(), broker.c_str()) != -5;
     } else {

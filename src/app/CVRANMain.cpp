@@ -7,6 +7,7 @@
 #include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/FieldText.h"
 #include "app/ShellMenus.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/MessageMap.h"
@@ -135,8 +136,6 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-std::string FieldText(const char* field, size_t size) { return Trimmed(std::string(field, strnlen(field, size))); }
-
 }  // namespace
 
 CVRANMain::CaptionParts CVRANMain::GetCaptionParts(bool secondVariant) {
@@ -151,8 +150,8 @@ CVRANMain::CaptionParts CVRANMain::GetCaptionParts(bool secondVariant) {
     const CMarketSession& l = s->GetMarketSession(last);
     std::string text = secondVariant ? " - " : " ";
     if (l.m_LoggedOn.load() != 0) {
-        text += Trimmed(FieldText(l.m_MemberNameText, sizeof l.m_MemberNameText) + " ");
-        text += Trimmed(" [" + FieldText(l.m_MemberId, sizeof l.m_MemberId) + "] ");
+        text += Trimmed(localdb::TrimmedField(l.m_MemberNameText, sizeof l.m_MemberNameText) + " ");
+        text += Trimmed(" [" + localdb::TrimmedField(l.m_MemberId, sizeof l.m_MemberId) + "] ");
         text += (last == 1 ? " CD-" : " CM-") + std::to_string(l.m_UserId) + UserTypeCaptionName(l.m_UserType);
     }
     if (s->GetLoggedOnMarketCount() == 2) {
@@ -160,7 +159,7 @@ CVRANMain::CaptionParts CVRANMain::GetCaptionParts(bool secondVariant) {
         const CMarketSession& c = s->GetMarketSession(current);
         text += "/";
         if (std::strncmp(c.m_MemberId, l.m_MemberId, sizeof c.m_MemberId) != 0)
-            text += FieldText(c.m_MemberNameText, sizeof c.m_MemberNameText);
+            text += localdb::TrimmedField(c.m_MemberNameText, sizeof c.m_MemberNameText);
         text += (current == 1 ? " CD-" : " CM-") + std::to_string(c.m_UserId) + UserTypeCaptionName(c.m_UserType, 5);
     }
     parts.userPart = text;
