@@ -100,7 +100,7 @@ public:
 #define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
     X(OnAuctionOrderMsg2005)                              \
     X(OnAuctionOrderMsg2044) X(OnAuctionOrderMsg2071) X(OnAuctionOrderMsg2073) X(OnAuctionOrderMsg2077)           \
-    X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2009) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
+    X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
     X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
@@ -120,7 +120,6 @@ public:
     OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2072) OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2075)
     OT_EMPTY_LINE_TABLES(OnAuctionOrderMsg2231)
     OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
-    OT_REJECT_OPERATIONS(OT_EMPTY_REJECT)
 #undef OT_EMPTY_LINE
 #undef OT_LINE_OPERATIONS_NOT_BUILT
     // Echoes of the user's own requests (OrderConfirmLines.cpp).
@@ -139,6 +138,22 @@ public:
     static const char* GetSystemCancelText(int error);
     void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
     void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // Freeze and negotiated-order notices (FreezeNotices.cpp); no record changes.
+    void OnFreezeAwaited(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
+    void OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
+    void OnFreezeRejected(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
+    void FormatRejectLine(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
+    void FormatRejectLine2(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
+    void FormatRejectLine3(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
+    void OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnOrderMsg2009(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    // The first line of a freeze notice ("PFZ"/"VFZ"); answers the continuation line.
+    char* FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction);
+    char* FormatAuctionFreezeOrderText(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+        return FormatFreezeOrderText(m, record, line, true);
+    }
+    void WriteFreezeNotice(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line,
+                           const char* before, const char* after);
     // Rejections and cancellations by the host (OrderRejectLines.cpp).
     void OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors, const CTextMap& reasons,
                         char* line) override;

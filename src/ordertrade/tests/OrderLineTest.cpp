@@ -343,6 +343,72 @@ TEST(OutstandingOrdersNoticeTest, PostedOnlyToAnInquiryShowingTheToken) {
     }
 }
 
+TEST_F(OrderLineTest, FreezeNotices) {
+    const CTextMap reasons{{17, "PRICE_FREEZE"}};
+    struct Case {
+        const char* name;
+        int16_t code, reason, book;
+        uint16_t flags;
+        const char* first;
+        const char* second;
+        const char* category;
+    } cases[] = {
+        {"price freeze awaited", 2170, 17, 1, kOrderFlagDay,
+         "P ORDER 1100000000000777    BUY 100 FUTCUR USDINR 27DEC2026  N at 72.5000 \t",
+         "\t\thas caused a PRICE_FREEZE awaiting Exchange action \t", "PFZ"},
+        {"quantity freeze awaited", 2170, 18, 1, kOrderFlagDay, nullptr,
+         "\t\thas caused a Quantity Freeze  awaiting Exchange action \t", "VFZ"},
+        {"approved market order", 2171, 18, 1, kOrderFlagMarket,
+         "P ORDER 1100000000000777    BUY 100 FUTCUR USDINR 27DEC2026  N Market \t",
+         "\t\tQuantity Freeze  approved by Exchange \t", "VFZ"},
+        {"rejected opening order", 2173, 17, 1, kOrderFlagAtOpening,
+         "P ORDER 1100000000000777    BUY 100 FUTCUR USDINR 27DEC2026  N ATO \t",
+         "\t\tPRICE_FREEZE rejected by Exchange \t", "PFZ"},
+        {"auction book", 2170, 17, 7, 0, "P ORDER 1100000000000777    BUY 100 FUTCUR USDINR GS A at 72.5000 \t",
+         nullptr, "PFZ"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Confirmation c(k.code);
+        c.Be16(48, k.reason);
+        c.Be16(116, k.book);
+        c.Flags(k.flags);
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.lines[0], "P ");
+        HostMessage m = c.Message();
+        if (k.code == 2170) helper.FormatRejectLine(m, reasons, &r, r.lines[0]);
+        if (k.code == 2171) helper.FormatRejectLine2(m, reasons, &r, r.lines[0]);
+        if (k.code == 2173) helper.FormatRejectLine3(m, reasons, &r, r.lines[0]);
+        if (k.first) {
+            EXPECT_STREQ(r.lines[0], k.first);
+        }
+        if (k.second) {
+            EXPECT_STREQ(r.lines[1], k.second);
+        }
+        EXPECT_STREQ(r.category, k.category);
+        EXPECT_EQ(r.line_count, 2);
+        EXPECT_STREQ(r.symbol, "USDINR");
+        EXPECT_EQ(r.expiry_date, k.book == 7 ? 0 : 1482883200);
+    }
+}
+
+TEST_F(OrderLineTest, NegotiatedOrderNotice) {
+    for (char by : {'T', ' '}) {
+        Confirmation c(2009);
+        c.bytes[46] = static_cast<uint8_t>(by);
+        c.Be32(128, 60);
+        c.Be16(116, 4);
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.lines[0], "P ");
+        helper.OnOrderMsg2009(c.Message(), &r, r.lines[0]);
+        EXPECT_STREQ(r.lines[0], "P ORDER 1100000000000777   in NT book for BUY 60  FUTCUR USDINR 27DEC2026  \t");
+        EXPECT_EQ(std::string(r.lines[1]), by == 'T' ? "\t\tat 72.5000  DAY cancelled by Counter Party DEM01\t"
+                                                     : "\t\tat 72.5000  DAY entered by Counter Party DEM01\t");
+        EXPECT_EQ(r.line_count, 2);
+        EXPECT_STREQ(r.category, "ORD");
+    }
+}
+
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {
     Confirmation c(2001);
     c.Be16(214, 1);
