@@ -235,6 +235,9 @@ public:
 
     // ---- Auction orders (record 10022) -----------------------------------------------------------------------------
     // Results: as for orders: 0 done or found, -2 none, -3 lock refused, -4 not written; 1 where a slot names it.
+    // Every row of one auction order in key order, as ReadOrderVersions.
+    virtual int ReadAuctionOrderVersions(double orderNumber, std::vector<ldb_auction_order_info>& out,
+                                         int16_t market) = 0;
     virtual int AddAuctionOrdTrdLDB(const ldb_auction_order_info* record, int16_t market) = 0;
     virtual int AddAuctionOrdConOutLDB(const ldb_auction_order_info* record, int16_t market, int lockFlag) = 0;
     virtual int AddAuctionOrderInfoLDB(int16_t market, const ldb_auction_order_info* record) = 0;

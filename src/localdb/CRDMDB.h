@@ -165,6 +165,8 @@ public:
                                double last) override;
 
     // ---- Auction orders (record 10022) -----------------------------------------------------------------------------
+    int ReadAuctionOrderVersions(double orderNumber, std::vector<ldb_auction_order_info>& out,
+                                 int16_t market) override;
     int AddAuctionOrdTrdLDB(const ldb_auction_order_info* record, int16_t market) override;
     int AddAuctionOrdConOutLDB(const ldb_auction_order_info* record, int16_t market, int lockFlag) override;
     int AddAuctionOrderInfoLDB(int16_t market, const ldb_auction_order_info* record) override;

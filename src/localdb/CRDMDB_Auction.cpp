@@ -24,6 +24,10 @@ int RewriteByIndexB(CRDMDB& db, const ORDER_INDEX_B_KEY* key, const Rec* record,
 
 }  // namespace
 
+int CRDMDB::ReadAuctionOrderVersions(double orderNumber, std::vector<Rec>& out, int16_t market) {
+    return OrderRows(*this, market, kRec, KEY_AUC_INDEX_B, orderNumber, out);
+}
+
 int CRDMDB::AddAuctionOrdTrdLDB(const Rec* record, int16_t market) {
     return AddInTxn(*this, market, kRec, record, kLdbOrderNotWritten);
 }

@@ -111,17 +111,7 @@ int CRDMDB::GetLDBOrderStatusData(const ORDER_INDEX_B_KEY* key, ldb_order_info* 
 }
 
 int CRDMDB::ReadOrderVersions(double orderNumber, std::vector<ldb_order_info>& out, int16_t market) {
-    out.clear();
-    LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(m_Engine, c, kRec);
-    if (!lock.Held()) return kLdbLockRefused;
-    ORDER_INDEX_B_KEY start{};
-    start.order_number = orderNumber;
-    ldb_order_info row{};
-    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, &start, &row, c);
-         r == 0 && row.order_number == orderNumber; r = m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c))
-        out.push_back(row);
-    return out.empty() ? kLdbNotFound : kLdbOk;
+    return OrderRows(*this, market, kRec, KEY_ORD_INDEX_B, orderNumber, out);
 }
 
 int CRDMDB::ReadTrdInfoLE(ORDER_INDEX_B_KEY key, ldb_order_info* out, int16_t market) {

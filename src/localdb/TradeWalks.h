@@ -115,6 +115,25 @@ int NotedRowRead(CRDMDB& db, int16_t market, int32_t rec, int32_t key, const voi
     return kLdbOk;
 }
 
+// Every row of one order along its order-number key (versions, then fills),
+// replacing `out`; the read lock joins a caller's transaction.
+template <typename Record>
+int OrderRows(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, double orderNumber,
+              std::vector<Record>& out) {
+    out.clear();
+    CRDMAppDatabase& e = db.Engine();
+    LDB_DB_CONTEXT* c = EngineContext(db, market);
+    ReadLockScope lock(e, c, rec);
+    if (!lock.Held()) return kLdbLockRefused;
+    ORDER_INDEX_B_KEY start{};
+    start.order_number = orderNumber;
+    Record row{};
+    for (int16_t r = e.FindGERead(c->dbn, indexB, &start, &row, c); r == 0 && row.order_number == orderNumber;
+         r = e.NextRead(c->dbn, indexB, &row, c))
+        out.push_back(row);
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
 // Every row of the record type, in storage order, replacing `out`.
 template <typename Record>
 int AllRows(CRDMDB& db, int16_t market, int32_t rec, std::vector<std::unique_ptr<Record>>& out) {

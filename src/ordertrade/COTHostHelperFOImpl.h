@@ -98,9 +98,7 @@ public:
 
 // The line operations still without their own file.
 #define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
-    X(OnAuctionOrderMsg2005)                              \
-    X(OnAuctionOrderMsg2044) X(OnAuctionOrderMsg2071) X(OnAuctionOrderMsg2073) X(OnAuctionOrderMsg2077)           \
-    X(OnAuctionOrderMsg9002) X(OnOrderMsg2008) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
+    X(OnOrderMsg2008) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
     X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
@@ -117,8 +115,6 @@ public:
 #define OT_EMPTY_REJECT(name) \
     void name(HostMessage, const CTextMap&, MSG_AREA_RECORD*, char*) override {}
     OT_LINE_OPERATIONS_NOT_BUILT(OT_EMPTY_LINE)
-    OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2072) OT_EMPTY_ERROR_ENUM(OnAuctionOrderMsg2075)
-    OT_EMPTY_LINE_TABLES(OnAuctionOrderMsg2231)
     OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
 #undef OT_EMPTY_LINE
 #undef OT_LINE_OPERATIONS_NOT_BUILT
@@ -138,6 +134,29 @@ public:
     static const char* GetSystemCancelText(int error);
     void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
     void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // The auction book (AuctionConfirmLines.cpp).
+    void OnAuctionOrderMsg2005(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg2044(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg2071(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg2073(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg2077(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg9002(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnAuctionOrderMsg2072(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors,
+                               const CTextMap& reasons, char* line) override;
+    void OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors,
+                               const CTextMap& reasons, char* line) override;
+    void OnAuctionOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                               const CTextMap& reasons) override;
+    void OnAuctionCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                                    const CTextMap& reasons);
+    // The normal header with "GS" before the broker id and no expiry.
+    static void FillAuctionMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
+    void WriteAuctionLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail, bool remaining);
+    char* WriteAuctionCancelLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendAuctionCancelRejectTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                                        const CTextMap& reasons, bool described) {
+        return AppendCancelRejectTail(m, record, line, errors, reasons, described);
+    }
     // Freeze and negotiated-order notices (FreezeNotices.cpp); no record changes.
     void OnFreezeAwaited(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
     void OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
@@ -166,6 +185,9 @@ public:
     // 2231 without its local record step.
     void OnCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                              const CTextMap& reasons);
+    // The cancellation rejection's tail, through its closing tab.
+    void AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
+                                  const CTextMap& reasons, bool numbered);
     // The quick-cancellation rejection's tail; answers the line it ended on.
     char* AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                                  const CTextMap& reasons, bool described);
@@ -234,11 +256,16 @@ public:
     static void FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
     // The description every confirmation shares; `remaining` shows the
     // remaining quantity instead of the total. Answers the line it ended on.
-    char* AppendOrderDescription(HostMessage m, MSG_AREA_RECORD* record, char* line, bool remaining);
+    // kAuction: the auction book's pieces; kAuctionCancel: those without the open/close piece (2044, 2077).
+    enum class DescriptionForm { kNormal, kAuction, kAuctionCancel };
+    char* AppendOrderDescription(HostMessage m, MSG_AREA_RECORD* record, char* line, bool remaining,
+                                 DescriptionForm form = DescriptionForm::kNormal);
+    void AppendCommonTerms(HostMessage m, char* line, uint16_t flags, bool remaining);
+    char* AppendAuctionTerms(HostMessage m, MSG_AREA_RECORD* record, char* line, uint16_t flags, bool remaining);
     static void AppendOpenClose(HostMessage m, char* line);
     void AppendContractText(HostMessage m, char* line, bool remaining);
     void AppendBookExtras(HostMessage m, char* line, bool afterAccount);
-    static void AppendAccountText(HostMessage m, char* line);
+    static void AppendAccountText(HostMessage m, char* line, bool withPan = true);
     static char* AppendRemarks(HostMessage m, MSG_AREA_RECORD* record, char* line);
     static void AppendSystemCancelNote(HostMessage m, char* line, bool remainingReversed);
     // Moves to the next 151-byte line and starts it with two tabs (stays on the fourth).
@@ -259,6 +286,14 @@ public:
     int StoreModifyReject(HostMessage m);       // 2042
     int StoreCancelReject(HostMessage m);       // 2072
     int StoreQuickCancelReject(HostMessage m);  // 2231
+    // The auction book's steps, on auction order records.
+    int StoreAuctionOrderConfirm(HostMessage m);   // 2073
+    int StoreAuctionCancelConfirm(HostMessage m);  // 2075
+    int StoreAuctionSystemCancel(HostMessage m);   // 9002
+    int StoreAuctionCancelReject(HostMessage m);   // 2072
+    int StoreAuction2231(HostMessage m);
+    int StoreAuction2077(HostMessage m);
+    int StoreAuction2078(HostMessage m);
     // The local record of a confirmation without reading the database, with
     // the logged-on user's branch and id, no PAN and no BOC/COL value; 944.
     int UnpackOrderRecord(HostMessage m, ldb_order_info* out);

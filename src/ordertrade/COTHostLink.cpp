@@ -70,6 +70,10 @@ void CAppOTHostLink::HostOrderToDisplay(const void* confirmation, ldb_order_info
     m_Session.GetUtility().HostOrderToDisplay(confirmation, record);
 }
 
+void CAppOTHostLink::HostTradeToDisplay(const void* confirmation, ldb_auction_order_info* record) {
+    m_Session.GetUtility().HostTradeToDisplay(confirmation, record);
+}
+
 COrderBookWindow* CAppOTHostLink::VisibleOrderBookWindow(int kind) {
     CWnd* window = m_Session.GetRegisteredWindow(kind, 0);
     auto* orderWindow = dynamic_cast<COrderBookWindow*>(window);

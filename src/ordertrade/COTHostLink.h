@@ -50,6 +50,8 @@ public:
     virtual CKorvexDB* UserDb() { return nullptr; }
     // CUtility::HostOrderToDisplay: a confirmation as received into a zeroed local order record.
     virtual void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) = 0;
+    // CUtility::HostTradeToDisplay: an auction-book confirmation into a zeroed auction order record.
+    virtual void HostTradeToDisplay(const void* confirmation, ldb_auction_order_info* record) = 0;
     // The first registered window of a kind while it is a valid, visible
     // order window (kinds 28, 31, 65); null otherwise.
     virtual COrderBookWindow* VisibleOrderBookWindow(int kind) {
@@ -84,6 +86,7 @@ public:
     int GetPriceDecimals(const std::string& symbol) override;
     CKorvexDB* UserDb() override { return m_Db; }
     void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) override;
+    void HostTradeToDisplay(const void* confirmation, ldb_auction_order_info* record) override;
     COrderBookWindow* VisibleOrderBookWindow(int kind) override;
     int PostOrderBookChanged(COrderBookWindow* window, uint16_t lowWord, const void* payload,
                              size_t length) override;

@@ -24,6 +24,7 @@ using msgarea::ReverseDouble;
 namespace {
 
 constexpr size_t kLineSlot = 151;
+constexpr int16_t kAuctionBook = 7;
 
 // Up to n characters of a field, stopping at its first blank.
 std::string UpToBlank(const uint8_t* field, size_t n) {
@@ -102,13 +103,20 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
     if (text.size() < 17) text.append(17 - text.size(), ' ');
     Append(line, text);
     AppendChar(line, ' ');
-    int32_t expiry;
-    std::memcpy(&expiry, d + 74, 4);
-    CUtility::ReverseBytes(&expiry, 4);
-    char date[16] = {};
-    CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
-    Append(line, date);
-    Append(line, "  ");
+    int16_t book;
+    std::memcpy(&book, d + 116, 2);
+    book = static_cast<int16_t>(static_cast<uint16_t>(book) >> 8 | static_cast<uint16_t>(book) << 8);
+    if (book == kAuctionBook) {
+        Append(line, "GS  ");  // the auction book has no expiry
+    } else {
+        int32_t expiry;
+        std::memcpy(&expiry, d + 74, 4);
+        CUtility::ReverseBytes(&expiry, 4);
+        char date[16] = {};
+        CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
+        Append(line, date);
+        Append(line, "  ");
+    }
     int32_t strikeRaw;
     std::memcpy(&strikeRaw, d + 78, 4);
     if (strikeRaw != -1) {  // -1 reads the same in either byte order
@@ -119,17 +127,19 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
         Append(line, FieldString(d + 82, 2));
         AppendChar(line, ' ');
     }
-    int16_t book;
-    std::memcpy(&book, d + 116, 2);
-    book = static_cast<int16_t>(static_cast<uint16_t>(book) >> 8 | static_cast<uint16_t>(book) << 8);
     const char* letter = book >= 1 && book <= 4 ? "N " : book == 5 ? "O " : book == 6 ? "D " : book == 7 ? "A " : "";
     Append(line, letter);
     Append(line, "  ");
 }
 
 void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool afterAccount) {
-    const uint8_t* d = m.data;
+    uint8_t* d = m.data;
     const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
+    if (!afterAccount && book == kAuctionBook) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "Auc No. %d ", static_cast<int>(static_cast<int16_t>(Reverse32(d + 148))));
+        Append(line, buf);
+    }
     if (!afterAccount && book == 3) {
         const int32_t trigger = static_cast<int32_t>(uint32_t(d[144]) << 24 | uint32_t(d[145]) << 16 |
                                                      uint32_t(d[146]) << 8 | d[147]);
@@ -144,7 +154,7 @@ void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool after
     }
 }
 
-void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line) {
+void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line, bool withPan) {
     uint8_t* d = m.data;
     const int16_t proClient = Reverse16(d + 214);
     const uint8_t* account = d + 106;
@@ -155,13 +165,13 @@ void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line) {
             Append(line, FieldString(account, 10));
             TrimWithBlank(line);
         }
-        if (Filled(d + 240)) {
+        if (withPan && Filled(d + 240)) {
             Append(line, "PAN ");
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
         }
     } else if (proClient == 2) {
-        if (Filled(d + 240)) {
+        if (withPan && Filled(d + 240)) {
             Append(line, "PAN ");
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
@@ -220,21 +230,30 @@ void COTHostHelperFOImpl::AppendSystemCancelNote(HostMessage m, char* line, bool
 }
 
 char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD* record, char* line,
-                                                  bool remaining) {
+                                                  bool remaining, DescriptionForm form) {
     uint8_t* d = m.data;
+    const bool auction = form != DescriptionForm::kNormal;
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "ORDER %.0f   ", ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, form == DescriptionForm::kAuctionCancel ? "ORDER %.0f    " : "ORDER %.0f   ",
+                  ReverseDouble(d + 98));
     Append(line, buf);
-    AppendOpenClose(m, line);
+    if (form != DescriptionForm::kAuctionCancel) AppendOpenClose(m, line);
     const int16_t side = Reverse16(d + 118);
     AppendChar(line, ' ');
     const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
-    if (book == 4) Append(line, "NT ");
-    if (book == 3) Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT " : "SL ");
+    if (!auction && book == 4) Append(line, "NT ");
+    if (!auction && book == 3) Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT " : "SL ");
     Append(line, side == 1 ? "BUY " : "SELL ");
+    if (auction) {
+        // The symbol is kept without its trailing blanks, NUL padded, from here on.
+        size_t n = 10;
+        while (n > 0 && (d[64 + n - 1] == ' ' || d[64 + n - 1] == '\0')) --n;
+        std::memset(d + 64 + n, 0, 10 - n);
+    }
     AppendContractText(m, line, remaining);
     line = NextLine(record, line);
+    if (auction) return AppendAuctionTerms(m, record, line, flags, remaining);
 
     const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
                                                uint32_t(d[142]) << 8 | d[143]);
@@ -272,11 +291,23 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
         }
     }
     AppendChar(line, ' ');
+    AppendCommonTerms(m, line, flags, remaining);
+    AppendBookExtras(m, line, false);
+    AppendAccountText(m, line);
+    line = AppendRemarks(m, record, line);
+    AppendBookExtras(m, line, true);
+    AppendSystemCancelNote(m, line, remaining);
+    return line;
+}
 
+// BOC/COL, the user and broker, AON, minimum fill and disclosed quantity.
+void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t flags, bool remaining) {
+    uint8_t* d = m.data;
     const uint8_t add = d[218];
     if (add & (kAddFlagBoc | kAddFlagCol)) {
         Append(line, (add & kAddFlagBoc) && (add & kAddFlagCol) ? "BOC-COL " : (add & kAddFlagBoc) ? "BOC " : "COL ");
     }
+    char buf[64];
     std::snprintf(buf, sizeof buf, "For %ld   ", static_cast<long>(Reverse32(d + 168)));
     Append(line, buf);
     Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
@@ -288,10 +319,30 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     const int32_t disclosed = static_cast<int32_t>(uint32_t(d[120]) << 24 | uint32_t(d[121]) << 16 |
                                                    uint32_t(d[122]) << 8 | d[123]);
     if (disclosed != 0) Append(line, "DQ  " + WholeNumber(disclosed) + " ");
+}
+
+// The second line of the auction book's description: the price or "ATA",
+// the validity without its "GTD" form, the auction number, the account
+// without the PAN and no counter party.
+char* COTHostHelperFOImpl::AppendAuctionTerms(HostMessage m, MSG_AREA_RECORD* record, char* line, uint16_t flags,
+                                              bool remaining) {
+    uint8_t* d = m.data;
+    const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
+                                               uint32_t(d[142]) << 8 | d[143]);
+    if (price != 0)
+        Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)) + " ");
+    else
+        Append(line, "ATA  ");
+    if (flags & kOrderFlagDay)
+        Append(line, "DAY ");
+    else if (flags & kOrderFlagGtc)
+        Append(line, "GTC ");
+    else if (flags & kOrderFlagIoc)
+        Append(line, "IOC ");
+    AppendCommonTerms(m, line, flags, remaining);
     AppendBookExtras(m, line, false);
-    AppendAccountText(m, line);
+    AppendAccountText(m, line, false);
     line = AppendRemarks(m, record, line);
-    AppendBookExtras(m, line, true);
     AppendSystemCancelNote(m, line, remaining);
     return line;
 }

@@ -22,6 +22,13 @@ enum class Retire {
     kNone,          // the record is added beside the current one
     kToHistory,     // the current version becomes history, then the record is added
     kWithPrevious,  // the quick-cancellation rule: by the current version's status
+    kAuctionCancel, // 2077/2078: history, or for 16480/16481 current with status 5 and nothing left
+};
+
+enum class Check {
+    kNone,
+    kUser,     // another user's order only for user types 3 and 4
+    kOwnOnly,  // only the logged-on user's own orders
 };
 
 // One row of the step table: what the new record carries and what the step checks.
@@ -31,24 +38,26 @@ struct StepRow {
     const char* marker;
     bool loggedOnBranch;  // else the order's branch
     bool loggedOnUser;    // else the order's user id
-    bool userCheck;
+    Check check;
     bool needsCurrent;
     Retire retire;
 };
 
-constexpr StepRow kConfirm{1, 1, "  ", true, false, false, false, Retire::kNone};
-constexpr StepRow kModifyConfirm{2, 1, "OM", true, true, true, true, Retire::kToHistory};
-constexpr StepRow kCancelConfirm{5, 1, "OC", true, false, true, true, Retire::kToHistory};
-constexpr StepRow kSystemCancel{5, 1, "OC", true, false, false, true, Retire::kToHistory};
-constexpr StepRow kModifyReject{6, 0, "", true, true, true, true, Retire::kNone};
-constexpr StepRow kCancelReject{6, 0, "", false, true, true, true, Retire::kNone};
-constexpr StepRow kQuickCancelReject{6, 1, "", false, false, false, false, Retire::kWithPrevious};
-
-// The host's stamps of one order event: last modification time and activity reference.
-bool SameStamps(const ldb_order_info& a, const ldb_order_info& b) {
-    return a.activity_time == b.activity_time &&
-           std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
-}
+constexpr StepRow kConfirm{1, 1, "  ", true, false, Check::kNone, false, Retire::kNone};
+constexpr StepRow kModifyConfirm{2, 1, "OM", true, true, Check::kUser, true, Retire::kToHistory};
+constexpr StepRow kCancelConfirm{5, 1, "OC", true, false, Check::kUser, true, Retire::kToHistory};
+constexpr StepRow kSystemCancel{5, 1, "OC", true, false, Check::kNone, true, Retire::kToHistory};
+constexpr StepRow kModifyReject{6, 0, "", true, true, Check::kUser, true, Retire::kNone};
+constexpr StepRow kCancelReject{6, 0, "", false, true, Check::kUser, true, Retire::kNone};
+constexpr StepRow kQuickCancelReject{6, 1, "", false, false, Check::kNone, false, Retire::kWithPrevious};
+// The auction book's rows.
+constexpr StepRow kAuctionConfirm{1, 1, "  ", true, true, Check::kNone, false, Retire::kNone};
+constexpr StepRow kAuctionCancelConfirm{5, 1, "OC", true, true, Check::kUser, true, Retire::kToHistory};
+constexpr StepRow kAuctionSystemCancel{5, 1, "OC", true, false, Check::kNone, true, Retire::kToHistory};
+constexpr StepRow kAuctionCancelReject{6, 0, "", false, true, Check::kUser, true, Retire::kNone};
+constexpr StepRow kAuctionQuickCancelReject{6, 1, "", false, true, Check::kNone, false, Retire::kWithPrevious};
+constexpr StepRow kAuctionCancelled{5, 1, "", false, false, Check::kOwnOnly, true, Retire::kAuctionCancel};
+constexpr StepRow kAuctionCancelRejected{6, 0, "", false, false, Check::kOwnOnly, true, Retire::kAuctionCancel};
 
 ORDER_INDEX_B_KEY CurrentKey(double orderNumber) {
     ORDER_INDEX_B_KEY key{};
@@ -57,12 +66,58 @@ ORDER_INDEX_B_KEY CurrentKey(double orderNumber) {
     return key;
 }
 
+// What each order family's step uses of the link and the database; every
+// database call is the in-transaction form.
+template <typename Record>
+struct Family;
+
+template <>
+struct Family<ldb_order_info> {
+    static constexpr int32_t kRecordType = REC_USR_ORDER;
+    static void Fill(COTHostLink& link, const void* m, ldb_order_info* r) { link.HostOrderToDisplay(m, r); }
+    static int Versions(CKorvexDB& db, double number, std::vector<ldb_order_info>& out) {
+        return db.ReadOrderVersions(number, out, kCd);
+    }
+    static int ReadCurrent(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, ldb_order_info* out) {
+        return db.ReadOrderTradeIndexB(&key, out, kCd, 0);
+    }
+    static int Rewrite(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, const ldb_order_info* r) {
+        return db.RewriteOrdTrdLDB_Ptr_sIndexB(&key, r, kCd, 0);
+    }
+    static int Add(CKorvexDB& db, const ldb_order_info* r) { return db.AddOrdConOutLDB(r, kCd, 0); }
+    // The host's stamps of one order event: last modification time and activity reference.
+    static bool SameStamps(const ldb_order_info& a, const ldb_order_info& b) {
+        return a.activity_time == b.activity_time &&
+               std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
+    }
+};
+
+template <>
+struct Family<ldb_auction_order_info> {
+    static constexpr int32_t kRecordType = REC_USR_AUCTION_ORDER;
+    static void Fill(COTHostLink& link, const void* m, ldb_auction_order_info* r) { link.HostTradeToDisplay(m, r); }
+    static int Versions(CKorvexDB& db, double number, std::vector<ldb_auction_order_info>& out) {
+        return db.ReadAuctionOrderVersions(number, out, kCd);
+    }
+    static int ReadCurrent(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, ldb_auction_order_info* out) {
+        return db.ReadAuctionOrderTradeIndexB(&key, out, kCd, 0);
+    }
+    static int Rewrite(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, const ldb_auction_order_info* r) {
+        return db.RewriteAuctionOrdTrdLDB(&key, r, kCd, 0);
+    }
+    static int Add(CKorvexDB& db, const ldb_auction_order_info* r) { return db.AddAuctionOrdConOutLDB(r, kCd, 0); }
+    // The auction record keeps no activity reference: the modification time alone.
+    static bool SameStamps(const ldb_auction_order_info& a, const ldb_auction_order_info& b) {
+        return a.activity_time == b.activity_time;
+    }
+};
+
 // The step's transaction: aborted unless it was ended.
 class StepTransaction {
 public:
-    explicit StepTransaction(CKorvexDB& db) : m_Db(db) {
+    StepTransaction(CKorvexDB& db, int32_t recordType) : m_Db(db) {
         m_Open = m_Db.BeginTransaction(kCd) == 0;
-        if (m_Open && m_Db.LockRecordType(REC_USR_ORDER, "w", kCd) != 0) Abort();
+        if (m_Open && m_Db.LockRecordType(recordType, "w", kCd) != 0) Abort();
     }
     ~StepTransaction() { Abort(); }
     StepTransaction(const StepTransaction&) = delete;
@@ -84,83 +139,130 @@ private:
     bool m_Open = false;
 };
 
+bool CancelKeepsCurrent(int16_t error) { return error == 16480 || error == 16481; }
+
+template <typename Record>
 int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row) {
+    using F = Family<Record>;
     if (link == nullptr || m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
     CKorvexDB* db = link->UserDb();
     const CMarketSession* session = link->CdSession();
     if (db == nullptr || session == nullptr) return 0;
+    const int16_t error = msgarea::HeaderError(m);
 
     // Filled before the transaction: the conversion reads the stored times itself.
-    ldb_order_info record{};
-    link->HostOrderToDisplay(m.data, &record);
-    if (row.userCheck && record.user_id != session->m_UserId && session->m_UserType != 3 &&
-        session->m_UserType != 4)
-        return 0;
+    Record record{};
+    F::Fill(*link, m.data, &record);
+    const bool othersOrder = record.user_id != session->m_UserId;
+    if (othersOrder && row.check == Check::kOwnOnly) return 0;
+    if (othersOrder && row.check == Check::kUser && session->m_UserType != 3 && session->m_UserType != 4) return 0;
     record.status = row.status;
     record.row_kind = row.versionFlag;
     std::memset(record.activity_code, 0, sizeof record.activity_code);
     std::memcpy(record.activity_code, row.marker, std::strlen(row.marker));
     if (row.loggedOnBranch) record.confirmation_value_260 = session->m_UserTraderNumber;
     if (row.loggedOnUser) record.user_id = session->m_UserId;
+    if (row.retire == Retire::kAuctionCancel) {
+        record.sort_price = record.buy_sell == 1 ? static_cast<int32_t>(0x80000001u) : 0;
+        if (row.status == 6 && CancelKeepsCurrent(error)) record.status = 5;
+    }
 
-    StepTransaction txn(*db);
+    StepTransaction txn(*db, F::kRecordType);
     if (!txn.Open()) return 0;
-    std::vector<ldb_order_info> versions;
-    const int read = db->ReadOrderVersions(record.order_number, versions, kCd);
+    std::vector<Record> versions;
+    const int read = F::Versions(*db, record.order_number, versions);
     if (read != 0 && read != kLdbNotFound) return 0;
-    const ldb_order_info* current = nullptr;
-    for (const ldb_order_info& v : versions) {
+    const Record* current = nullptr;
+    for (const Record& v : versions) {
         if (v.row_kind == 2) continue;  // fills
-        if (v.status == record.status && SameStamps(v, record)) return 0;  // a re-sent confirmation
+        if (v.status == record.status && F::SameStamps(v, record)) return 0;  // a re-sent confirmation
         if (v.row_kind == 1 && current == nullptr) current = &v;
     }
     if (row.needsCurrent && current == nullptr) return 0;
 
-    bool retire = false;
+    // How the current version changes: false leaves it as it is.
+    bool change = false;
+    auto retireAs = [&](int16_t status) {
+        change = true;
+        return status;
+    };
     int16_t retiredStatus = 0;
+    bool staysCurrent = false;
     switch (row.retire) {
         case Retire::kToHistory:
-            retire = true;
-            retiredStatus = current->status;
+            retiredStatus = retireAs(current->status);
             break;
         case Retire::kWithPrevious:
             if (current == nullptr) break;
-            if ((current->status == 1 || current->status == 3) && msgarea::HeaderError(m) == kQuickCancelSystemCancel) {
-                retire = true;
-                retiredStatus = 6;
-            } else if (current->status == 1) {
-                retire = true;
-                retiredStatus = 1;
-            } else {
+            if ((current->status == 1 || current->status == 3) && error == kQuickCancelSystemCancel)
+                retiredStatus = retireAs(6);
+            else if (current->status == 1)
+                retiredStatus = retireAs(1);
+            else
                 record.row_kind = 0;  // the current version stays: never two current records
+            break;
+        case Retire::kAuctionCancel:
+            if (CancelKeepsCurrent(error)) {
+                retiredStatus = retireAs(5);
+                staysCurrent = true;
+                record.row_kind = 0;  // the current version stays current: the new one is history
+            } else {
+                retiredStatus = retireAs(current->status);
             }
             break;
         case Retire::kNone:
             if (record.row_kind == 1 && current != nullptr) record.row_kind = 0;  // the same rule
             break;
     }
-    if (retire) {
+    if (change) {
         const ORDER_INDEX_B_KEY key = CurrentKey(record.order_number);
-        ldb_order_info found{};
-        if (db->ReadOrderTradeIndexB(&key, &found, kCd, 0) != 0) return 0;
-        found.row_kind = 0;
+        Record found{};
+        if (F::ReadCurrent(*db, key, &found) != 0) return 0;
         found.status = retiredStatus;
-        if (db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &found, kCd, 0) != 0) return 0;
+        if (staysCurrent) {
+            found.quantity = 0;
+            found.sort_price = 0;
+        } else {
+            found.row_kind = 0;
+        }
+        if (F::Rewrite(*db, key, &found) != 0) return 0;
     }
-    if (db->AddOrdConOutLDB(&record, kCd, 0) != 0) return 0;
+    if (F::Add(*db, &record) != 0) return 0;
     return txn.Commit();
 }
 
 }  // namespace
 
-int COTHostHelperFOImpl::StoreOrderConfirm(HostMessage m) { return ApplyStep(GetLink(), m, kConfirm); }
-int COTHostHelperFOImpl::StoreModifyConfirm(HostMessage m) { return ApplyStep(GetLink(), m, kModifyConfirm); }
-int COTHostHelperFOImpl::StoreCancelConfirm(HostMessage m) { return ApplyStep(GetLink(), m, kCancelConfirm); }
-int COTHostHelperFOImpl::StoreSystemCancel(HostMessage m) { return ApplyStep(GetLink(), m, kSystemCancel); }
-int COTHostHelperFOImpl::StoreModifyReject(HostMessage m) { return ApplyStep(GetLink(), m, kModifyReject); }
-int COTHostHelperFOImpl::StoreCancelReject(HostMessage m) { return ApplyStep(GetLink(), m, kCancelReject); }
+int COTHostHelperFOImpl::StoreOrderConfirm(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kConfirm); }
+int COTHostHelperFOImpl::StoreModifyConfirm(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kModifyConfirm); }
+int COTHostHelperFOImpl::StoreCancelConfirm(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kCancelConfirm); }
+int COTHostHelperFOImpl::StoreSystemCancel(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kSystemCancel); }
+int COTHostHelperFOImpl::StoreModifyReject(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kModifyReject); }
+int COTHostHelperFOImpl::StoreCancelReject(HostMessage m) { return ApplyStep<ldb_order_info>(GetLink(), m, kCancelReject); }
 int COTHostHelperFOImpl::StoreQuickCancelReject(HostMessage m) {
-    return ApplyStep(GetLink(), m, kQuickCancelReject);
+    return ApplyStep<ldb_order_info>(GetLink(), m, kQuickCancelReject);
+}
+
+int COTHostHelperFOImpl::StoreAuctionOrderConfirm(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionConfirm);
+}
+int COTHostHelperFOImpl::StoreAuctionCancelConfirm(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionCancelConfirm);
+}
+int COTHostHelperFOImpl::StoreAuctionSystemCancel(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionSystemCancel);
+}
+int COTHostHelperFOImpl::StoreAuctionCancelReject(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionCancelReject);
+}
+int COTHostHelperFOImpl::StoreAuction2231(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionQuickCancelReject);
+}
+int COTHostHelperFOImpl::StoreAuction2077(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionCancelled);
+}
+int COTHostHelperFOImpl::StoreAuction2078(HostMessage m) {
+    return ApplyStep<ldb_auction_order_info>(GetLink(), m, kAuctionCancelRejected);
 }
 
 int COTHostHelperFOImpl::UnpackOrderRecord(HostMessage m, ldb_order_info* out) {

@@ -141,6 +141,11 @@ void COTHostHelperFOImpl::OnOrderMsg2072(HostMessage m, MSG_AREA_RECORD* record,
     FillMessageHeader(m, record);
     const bool numbered = HasOrderNumber(m);
     if (numbered) line = AppendOrderDescription(m, record, line, true);
+    AppendCancelRejectedTail(m, record, line, errors, reasons, numbered);
+}
+
+void COTHostHelperFOImpl::AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                                   const CTextMap& errors, const CTextMap& reasons, bool numbered) {
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
     Append(line, "request rejected");

@@ -89,6 +89,9 @@ public:
     void HostOrderToDisplay(const void* confirmation, ldb_order_info* record) override {
         utility.HostOrderToDisplay(confirmation, record);
     }
+    void HostTradeToDisplay(const void* confirmation, ldb_auction_order_info* record) override {
+        utility.HostTradeToDisplay(confirmation, record);
+    }
     int GetSecurityToken(const CONTRACT_DESC& desc, int32_t* token) override {
         auto it = tokens.find(std::string(desc.symbol, strnlen(desc.symbol, sizeof desc.symbol)));
         if (it == tokens.end()) return -1;

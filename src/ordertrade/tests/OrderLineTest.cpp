@@ -409,6 +409,69 @@ TEST_F(OrderLineTest, NegotiatedOrderNotice) {
     }
 }
 
+// The auction book: "GS" for the expiry, "ATA" without a price, the auction
+// number, no PAN; the cancellation request without the open/close piece.
+TEST_F(OrderLineTest, AuctionBookLines) {
+    const std::string head = "P ORDER 1100000000000777   O U  BUY  100  FUTCUR USDINR     GS  A   ";
+    const std::string cancelHead = "P ORDER 1100000000000777     BUY  100  FUTCUR USDINR     GS  A   ";
+    struct Case {
+        const char* name;
+        int16_t code, error;
+        int32_t price;
+        std::string first, second;
+        int count;
+    } cases[] = {
+        {"confirmed without price", 2073, 0, 0, head, "\t\tATA  DAY For 1234   DEM01 Auc No. 12 CONFIRMED\t", 2},
+        {"entry echo", 2005, 0, 725000000, head, "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 REQUESTED\t", 2},
+        {"system cancellation", 9002, 16796, 725000000, head,
+         "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 Order Cancelled By System.\t", 2},
+        {"price range: no cause line", 2075, 17070, 725000000, head,
+         "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 \t", 2},
+        {"cancelled by the exchange", 2075, 16000, 725000000, head,
+         "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 Order Cancelled by Exchange.\t", 2},
+        {"cancellation request", 2044, 0, 725000000, cancelHead,
+         "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 Auction Cancel REQUESTED\t", 2},
+        {"cancelled", 2077, 0, 725000000, cancelHead,
+         "\t\tat 72.5000 DAY For 1234   DEM01 Auc No. 12 Auction Cancelled\t", 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Confirmation c(k.code, k.error);
+        c.Be16(116, 7);
+        c.Be32(148, 12);
+        c.Be32(140, k.price);
+        c.Text(240, "ABCDE1234F");
+        c.bytes[46] = 'C';
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        std::strcpy(r.lines[0], "P ");
+        HostMessage m = c.Message();
+        switch (k.code) {
+            case 2073: helper.OnAuctionOrderMsg2073(m, &r, r.lines[0]); break;
+            case 2005: helper.OnAuctionOrderMsg2005(m, &r, r.lines[0]); break;
+            case 9002: helper.OnAuctionOrderMsg9002(m, &r, r.lines[0]); break;
+            case 2075: helper.OnAuctionOrderMsg2075(m, &r, {}, {}, r.lines[0]); break;
+            case 2044: helper.OnAuctionOrderMsg2044(m, &r, r.lines[0]); break;
+            default: helper.OnAuctionOrderMsg2077(m, &r, r.lines[0]); break;
+        }
+        EXPECT_EQ(r.lines[0], k.first);
+        EXPECT_EQ(r.lines[1], k.second);
+        EXPECT_EQ(r.line_count, k.count);
+        EXPECT_STREQ(r.series, "GS");
+        EXPECT_EQ(r.expiry_date, -1);
+        EXPECT_STREQ(r.symbol, "USDINR");
+    }
+    Confirmation pending(2078, 16373);
+    pending.Be16(116, 7);
+    pending.Be32(148, 12);
+    MSG_AREA_RECORD r{};
+    r.line_count = 2;
+    std::strcpy(r.lines[0], "P ");
+    helper.OnAuctionCancelRejectSpare(pending.Message(), &r, r.lines[0], {}, {});
+    EXPECT_STREQ(r.lines[0], "P Cancellation request for auction  12   ,already pending\t");
+    EXPECT_EQ(r.line_count, 1);
+}
+
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {
     Confirmation c(2001);
     c.Be16(214, 1);

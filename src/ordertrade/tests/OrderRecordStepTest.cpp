@@ -501,6 +501,111 @@ TEST_F(OutageTest, WindowsThatDoNotShowTheOrderAreNotTold) {
     EXPECT_TRUE(windows.posts.empty());
 }
 
+// ---- The auction book -----------------------------------------------------------
+
+class AuctionStepTest : public OrderRecordStepTest {
+protected:
+    std::vector<ldb_auction_order_info> AuctionRows(double number = kOrder) {
+        std::vector<ldb_auction_order_info> rows;
+        db_.ReadAuctionOrderVersions(number, rows, 1);
+        return rows;
+    }
+    static int CurrentCount(const std::vector<ldb_auction_order_info>& rows) {
+        int n = 0;
+        for (const auto& r : rows) n += r.row_kind == 1;
+        return n;
+    }
+    void Run(int16_t code, int32_t stamp, int16_t error = 0, int32_t user = 1234) {
+        Confirmation c = Event(code, stamp, error, user);
+        c.Be16(116, 7);
+        c.Be32(148, 12);
+        MSG_AREA_RECORD r{};
+        HostMessage m = c.Message();
+        switch (code) {
+            case 2073: helper.OnAuctionOrderMsg2073(m, &r, r.lines[0]); break;
+            case 2075: helper.OnAuctionOrderMsg2075(m, &r, {}, {}, r.lines[0]); break;
+            case 2072: helper.OnAuctionOrderMsg2072(m, &r, {}, {}, r.lines[0]); break;
+            case 2231: helper.OnAuctionOrderMsg2231(m, &r, r.lines[0], {}, {}); break;
+            case 9002: helper.OnAuctionOrderMsg9002(m, &r, r.lines[0]); break;
+            default: helper.OnAuctionOrderMsg2077(m, &r, r.lines[0]); break;
+        }
+        EXPECT_NE(std::string(r.lines[0]).find("ORDER 1100000000000777"), std::string::npos) << code;
+    }
+};
+
+TEST_F(AuctionStepTest, ConfirmationsKeepOneCurrentAuctionRecord) {
+    Run(2073, 100, 0, 99);
+    auto rows = AuctionRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status, 1);
+    EXPECT_EQ(rows[0].user_id, 1234);  // the logged-on user's
+    EXPECT_EQ(rows[0].confirmation_value_260, 7);
+    EXPECT_STREQ(rows[0].series, "GS");
+    EXPECT_STREQ(rows[0].activity_code, "  ");
+    EXPECT_TRUE(Rows().empty());  // not in the normal book's records
+
+    Run(2072, 101);
+    Run(9002, 102, 16796, 99);
+    Run(9002, 102, 16796, 99);  // replayed
+    rows = AuctionRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(CurrentCount(rows), 1);
+    for (const auto& r : rows) {
+        if (r.row_kind != 1) continue;
+        EXPECT_EQ(r.status, 5);
+        EXPECT_STREQ(r.activity_code, "OC");
+        EXPECT_EQ(r.user_id, 99);  // as filled
+    }
+}
+
+TEST_F(AuctionStepTest, AuctionCancelled) {
+    // Another user's order: never recorded, whatever the user type.
+    link.session.m_UserType = 3;
+    Run(2073, 100, 0, 1234);
+    Run(2077, 101, 0, 99);
+    EXPECT_EQ(AuctionRows().size(), 1u);
+
+    // The own order: the current record becomes history, the cancelled one current.
+    Run(2077, 102);
+    auto rows = AuctionRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(CurrentCount(rows), 1);
+    for (const auto& r : rows) {
+        if (r.row_kind == 1) {
+            EXPECT_EQ(r.status, 5);
+            EXPECT_EQ(r.sort_price, static_cast<int32_t>(0x80000001u));  // a buy
+        } else {
+            EXPECT_EQ(r.status, 1);
+        }
+    }
+
+    // No current auction record: nothing added.
+    Confirmation none = Event(2077, 103);
+    none.Be16(116, 7);
+    none.BeDouble(98, 55.0);
+    MSG_AREA_RECORD r{};
+    helper.OnAuctionOrderMsg2077(none.Message(), &r, r.lines[0]);
+    EXPECT_TRUE(AuctionRows(55.0).empty());
+}
+
+// 16480: the earlier record stays current with status 5; the new cancelled
+// record is kept beside it as history, so the order has one current record.
+TEST_F(AuctionStepTest, AuctionCancelledKeepingTheCurrentRecord) {
+    Run(2073, 100);
+    Run(2077, 101, 16480);
+    const auto rows = AuctionRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(CurrentCount(rows), 1);
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.status, 5);
+        if (r.row_kind == 1) {
+            EXPECT_EQ(r.activity_time, 100);
+            EXPECT_EQ(r.quantity, 0);
+            EXPECT_EQ(r.sort_price, 0);
+        }
+    }
+}
+
 // ---- A program killed while it applies a day's confirmations ----------------------
 
 constexpr int kDayOrders = 40;

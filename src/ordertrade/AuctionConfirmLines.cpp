@@ -1,0 +1,145 @@
+// The order confirmations of the auction book (book type 7): the twins of
+// the normal book's operations with the auction description ("GS" for the
+// expiry, "ATA", the auction number) and their local record steps on
+// auction order records, and the auction cancellation request and outcome.
+#include <cstdio>
+#include <cstring>
+
+#include "ordertrade/COTHostHelperFOImpl.h"
+
+using msgarea::Append;
+using msgarea::AppendChar;
+using msgarea::HeaderCode;
+using msgarea::HeaderError;
+
+namespace {
+
+using Form = COTHostHelperFOImpl::DescriptionForm;
+
+bool HasOrderNumber(HostMessage m) {
+    double number;
+    std::memcpy(&number, m.data + 98, 8);
+    return number != 0;
+}
+
+bool LongEnough(HostMessage m) { return m.data != nullptr && m.length >= sizeof(ORDER_REQUEST); }
+
+}  // namespace
+
+void COTHostHelperFOImpl::FillAuctionMessageHeader(HostMessage m, MSG_AREA_RECORD* record) {
+    FillMessageHeader(m, record);
+    std::memcpy(record->series, "GS", 3);
+    record->expiry_date = -1;
+    switch (HeaderCode(m)) {
+        case 2005: case 2009: case 2041: case 2042: case 2073: case 2074: case 2075: case 9002:
+            record->line_count = 2;
+            break;
+        default:
+            break;
+    }
+}
+
+// Filter fields, the description when the order has a number, the tail and the closing tab.
+void COTHostHelperFOImpl::WriteAuctionLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail,
+                                           bool remaining) {
+    if (!LongEnough(m)) return;
+    FillAuctionMessageHeader(m, record);
+    if (HasOrderNumber(m)) line = AppendOrderDescription(m, record, line, remaining, Form::kAuction);
+    Append(line, tail);
+    AppendChar(line, '\t');
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2005(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteAuctionLine(m, r, line, "REQUESTED", false);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2071(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    WriteAuctionLine(m, r, line, "CAN REQUESTED", true);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreAuctionOrderConfirm(m);
+    WriteAuctionLine(m, r, line, "CONFIRMED", false);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreAuctionSystemCancel(m);
+    WriteAuctionLine(m, r, line, "Order Cancelled By System.", false);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap&,
+                                                const CTextMap&, char* line) {
+    StoreAuctionCancelConfirm(m);
+    if (!LongEnough(m)) return;
+    NotifyOutstandingOrdersInq(m);
+    FillAuctionMessageHeader(m, record);
+    if (HasOrderNumber(m)) line = AppendOrderDescription(m, record, line, true, Form::kAuction);
+    const int error = HeaderError(m);
+    const uint16_t flags = static_cast<uint16_t>(m.data[164] | m.data[165] << 8);
+    // The auction book has no cause lines: the four system causes add nothing.
+    const bool systemCause = error == 17070 || error == 17071 || error == 17182 || error == 17184;
+    if (!systemCause && !(flags & kOrderFlagIoc) && error != 16332)
+        Append(line, m.data[46] == 'C' ? "Order Cancelled by Exchange." : "Order Cancelled By Trader.");
+    AppendChar(line, '\t');
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2072(HostMessage m, MSG_AREA_RECORD* record, const CTextMap& errors,
+                                                const CTextMap& reasons, char* line) {
+    StoreAuctionCancelReject(m);
+    if (!LongEnough(m)) return;
+    FillAuctionMessageHeader(m, record);
+    const bool numbered = HasOrderNumber(m);
+    if (numbered) line = AppendOrderDescription(m, record, line, true, Form::kAuction);
+    AppendCancelRejectedTail(m, record, line, errors, reasons, numbered);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                                const CTextMap& errors, const CTextMap& reasons) {
+    StoreAuction2231(m);
+    if (!LongEnough(m)) return;
+    FillAuctionMessageHeader(m, record);
+    const bool described = HasOrderNumber(m);
+    if (described) line = AppendOrderDescription(m, record, line, false, Form::kAuction);
+    line = AppendAuctionCancelRejectTail(m, record, line, errors, reasons, described);
+    AppendChar(line, '\t');
+}
+
+// The auction cancellation's line: no order-number test and no open/close piece.
+char* COTHostHelperFOImpl::WriteAuctionCancelLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    FillAuctionMessageHeader(m, record);
+    return AppendOrderDescription(m, record, line, false, Form::kAuctionCancel);
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2044(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    if (!LongEnough(m)) return;
+    line = WriteAuctionCancelLine(m, r, line);
+    Append(line, "Auction Cancel REQUESTED\t");
+}
+
+void COTHostHelperFOImpl::OnAuctionOrderMsg2077(HostMessage m, MSG_AREA_RECORD* r, char* line) {
+    StoreAuction2077(m);
+    if (!LongEnough(m)) return;
+    line = WriteAuctionCancelLine(m, r, line);
+    Append(line, "Auction Cancelled\t");
+}
+
+void COTHostHelperFOImpl::OnAuctionCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                                     const CTextMap& errors, const CTextMap& reasons) {
+    StoreAuction2078(m);
+    if (!LongEnough(m)) return;
+    if (HeaderError(m) == 16373) {
+        int16_t auctionNumber;
+        std::memcpy(&auctionNumber, m.data + 150, 2);  // the low 16 bits of the big-endian field at 148
+        auctionNumber = static_cast<int16_t>(static_cast<uint16_t>(auctionNumber) >> 8 |
+                                             static_cast<uint16_t>(auctionNumber) << 8);
+        record->line_count = 1;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "Cancellation request for auction  %d   ,already pending\t",
+                      static_cast<int>(auctionNumber));
+        Append(line, buf);
+        return;
+    }
+    line = WriteAuctionCancelLine(m, record, line);
+    line = AppendAuctionCancelRejectTail(m, record, line, errors, reasons, true);
+    AppendChar(line, '\t');
+}
