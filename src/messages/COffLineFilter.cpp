@@ -301,6 +301,14 @@ BOOL COffLineFilter::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT COffLineFilter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && m_hWnd) {
+        SendDlgItemMessage(kStartDate, WM_TIMER, wParam, lParam);
+        SendDlgItemMessage(kStartTime, WM_TIMER, wParam, lParam);
+    }
+    return CDialogTemplate::WindowProc(message, wParam, lParam);
+}
+
 // ---- Field rules --------------------------------------------------------------------------
 
 void COffLineFilter::FillMessageCodes(const std::string& market) {

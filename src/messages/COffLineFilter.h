@@ -95,6 +95,8 @@ public:
     // ---- The dialog ----------------------------------------------------------
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // WM_TIMER goes on to the start date and time fields first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnView();
     void OnSave();
     void OnNext();
