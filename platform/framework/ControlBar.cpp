@@ -11,6 +11,7 @@
 #include "platform/gfx/GdiCalls.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/sys/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -76,6 +77,12 @@ void CControlBar::OnPaint() {
 namespace {
 constexpr int kGripperIndent = 8;  // room at the bar's start for the gripper
 
+// A button's tip: its command's string (the control shows the part after the line break).
+std::string CommandTip(UINT command) {
+    const char* text = platform::StringText(command);
+    return text ? text : "";
+}
+
 // Updates one toolbar button through the control's messages, only on a change.
 class CToolCmdUI : public CCmdUI {
 public:
@@ -102,7 +109,10 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT 
     // The frame lays the bar out: the control neither sizes nor places itself.
     DWORD ws = (style & (WS_VISIBLE | WS_DISABLED)) | WS_CHILD | WS_CLIPSIBLINGS | (ctrlStyle & 0xFFFFu) |
                CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
-    if (style & CBRS_TOOLTIPS) ws |= TBSTYLE_TOOLTIPS;
+    if (style & CBRS_TOOLTIPS) {
+        ws |= TBSTYLE_TOOLTIPS;
+        platform::controls::SetToolbarTipSource(&CommandTip);
+    }
     if (!CWnd::CreateEx(0, TOOLBARCLASSNAME, nullptr, ws, CRect(0, 0, 0, 0), parent, id)) return FALSE;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     // Clicks and notifications go to the frame, also while the bar floats in its own window.

@@ -15,6 +15,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/Framework.h"
+#include "platform/sys/StringTable.h"
 
 namespace {
 
@@ -410,6 +411,26 @@ TEST_F(FrameTest, ToolbarHostsTheToolbarControl) {
     EXPECT_TRUE(g_log.empty());
     main->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
     bar.DestroyWindow();
+}
+
+// With CBRS_TOOLTIPS a button's tip is the second part of its command's string.
+TEST_F(FrameTest, ToolbarTipsComeFromTheCommandStrings) {
+    platform::AddTestString(kCmdFrame, "Frame command\nRuns the frame's command");
+    CToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(main, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS));
+    const UINT ids[] = {kCmdFrame};
+    bar.SetButtons(ids, 1);
+    auto tips = reinterpret_cast<HWND>(bar.SendMessage(TB_GETTOOLTIPS));
+    ASSERT_NE(tips, nullptr);
+    NMTTDISPINFO di{};
+    di.hdr.hwndFrom = tips;
+    di.hdr.idFrom = kCmdFrame;
+    di.hdr.code = TTN_GETDISPINFO;
+    bar.SendMessage(WM_NOTIFY, kCmdFrame, reinterpret_cast<LPARAM>(&di));
+    ASSERT_NE(di.lpszText, nullptr);
+    EXPECT_STREQ(di.lpszText, "Runs the frame's command");
+    bar.DestroyWindow();
+    platform::ClearTestStrings();
 }
 
 TEST_F(FrameTest, PrintCommandsRunTheViewsCycleThroughTheRunner) {
