@@ -49,14 +49,8 @@ protected:
         ports.interactivePort = std::to_string(sim.Port());
         ports.broadcastPort = std::to_string(hosttest::FreeUdpPort());
         ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
-        {
-            // The logon cipher's key file is the simulator's.
-            CRegistry profile;
-            ASSERT_EQ(profile.Open(HKEY_CURRENT_USER,
-                                   std::string(CAppRegistry::kRootPath) + "\\Application Settings", "DEMO", 1),
-                      1);
-            profile.WriteString("LogonKeyFile", HOSTSIM_CONFIG_DIR "/test-logon-keys.conf");
-        }
+        std::string error;
+        ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
         ASSERT_TRUE(t.Start()) << BoxTexts();
         CAppSession& s = t.Session();
         // The broadcast feed's start opens the logon view.
@@ -100,7 +94,7 @@ TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
 // databases on every thread, and the session's per-thread database contexts
 // do not open yet, so no system status request goes out and the view's 30 s
 // timer shows the connection text. Enable once they open.
-TEST_F(LogonEndToEnd, DISABLED_TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
+TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     CAppSession& s = t.Session();
     LogOnAsTheDemoDealer();
     const bool loggedOn = PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000);

@@ -21,13 +21,11 @@
 #include "messages/CMessageWindow.h"
 #include "messages/COnLineFilterDialog.h"
 #include "messages/CMsgServerTH.h"
-#include "messages/MessageFilterLinks.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
-#include "app/SessionLdbHost.h"
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
 #include "ui/CKorvexTip.h"
@@ -36,6 +34,7 @@
 #include "ui/UiServices.h"
 #include "wiring/CPlaceholderView.h"
 #include "wiring/SessionUiServices.h"
+#include "wiring/TerminalLdbHost.h"
 #include "wiring/TerminalLogOff.h"
 
 namespace wiring {
@@ -66,9 +65,16 @@ protected:
 
 class ConfigHostSettings : public CHostSettings {
 public:
+    // A field of the market's record; a per-market setting beside the record
+    // (the default initial password) from the market's profile.
     std::string GetValue(int market, const std::string& name) const override {
         CAppSession* s = GetAppSession();
-        return s ? s->GetConfig(market).GetValue(name) : "";
+        if (!s) return "";
+        const std::string fromRecord = s->GetConfig(market).GetValue(name);
+        if (!fromRecord.empty()) return fromRecord;
+        CAppRegistry registry;
+        const std::string profile = registry.GetProfileName(market);
+        return profile.empty() ? "" : registry.GetProfileValue(profile, name);
     }
     std::string GetAlternateValue(int market, const std::string& name) const override {
         CAppSession* s = GetAppSession();
@@ -83,14 +89,6 @@ public:
         const std::string value = registry.GetProfileValue(s->m_ProfileName, name);
         return value.empty() ? registry.GetAppValue(name) : value;
     }
-};
-
-// The session's database host, with the message filters the local database
-// asks while it reads stored messages (the message windows lie above it).
-class TerminalLdbHost : public CSessionLdbHost {
-public:
-    bool PassesMessageFilter(const ldb_message_info& m) override { return MessagePassesOfflineFilter(m); }
-    bool PassesOnlineFilter(const ldb_message_info& m) override { return MessagePassesOnlineFilter(m); }
 };
 
 class EchoBoxPresenter : public platform::MessageBoxPresenter {
@@ -117,7 +115,8 @@ void InstallTerminalWiring() {
     // fonts, lookup lists and expiry dates through these.
     static CSessionUiServices uiServices;
     ui::SetUiServices(&uiServices);
-    static TerminalLdbHost ldbHost;
+    // The local database asks the session, the settings and the windows.
+    static CTerminalLdbHost ldbHost;
     localdb::SetHost(&ldbHost);
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();

@@ -156,6 +156,26 @@ public:
     int OpenIndividualDB(int market) override;
     int CloseCommonDB() override;
     int CloseIndividualDB(int market) override;
+    // The calling thread's contexts beside the flagged ones: a user's database
+    // only when that user's folder exists (no message otherwise); the
+    // uploader's open without the housekeeping; the uploader's own context,
+    // recorded in the upload flag.
+    int OpenUserDBIfPresent(int market, int userId);
+    int OpenIndividualDBForUpload(int market);
+    int OpenUploadUserDB(int market);
+    int CloseUploadUserDB(int market);
+    int GetUploadDbFlag() const { return m_UploadDbOpen.load(); }
+    // Every thread's contexts, from the main thread: each UI thread's window
+    // is sent 1263-1266 in turn. An open stops at the first thread that
+    // fails, with its number in the box; a close reports each failed thread
+    // and goes on.
+    int OpenCommonDatabases(int market);
+    int OpenIndividualDatabases(int market);
+    int CloseCommonDatabases();
+    // (CloseIndividualDatabases is with the utility's calls above.)
+    // The last result of making the user's folder (1 there, 2 made, 0 failed).
+    std::atomic<int32_t> m_CreateUserDbResult{0};
+    std::atomic<int32_t> m_DbRefreshDone{0};  // the common database was restored from its backup once this run
 
     int GetBroadcastMarketId(int market) const override { return GetBroadcastMarketIdOf(market); }
 
@@ -360,6 +380,8 @@ private:
     // Per-thread database flags: each is written by its own thread only.
     std::array<std::atomic<int32_t>, kThreadSlots> m_CommonDbOpen{};
     std::array<std::atomic<int32_t>, kThreadSlots * 2> m_UserDbOpen{};  // thread * 2 + market
+    std::atomic<int32_t> m_UploadDbOpen{0};
+    int OpenUserContext(int thread, int market, int userId);
 
     mutable std::mutex m_BroadcastLock;  // settings and ids: read by thread 1, written by the shell
     BROADCAST_SETTINGS m_BroadcastSettings;

@@ -87,22 +87,6 @@ int CAppSession::SetUserValue(const std::string& name, const std::string& text, 
     return key.WriteString(name.c_str(), text.c_str());
 }
 
-int CAppSession::CloseIndividualDatabases(int market) {
-    auto report = [](int thread) {
-        char text[80];
-        std::snprintf(text, sizeof text, "Error while closing individual database for thread %d", thread);
-        AfxMessageBox(text, MB_OK);
-    };
-    if (CloseIndividualDB(market) != 1) report(0);
-    for (int slot = 1; slot < kThreadSlots; ++slot) {
-        const HWND window = CKorvThread::GetThreadWindow(slot);
-        if (window == nullptr || !::IsWindow(window)) continue;
-        ::SendMessage(window, WM_THREAD_CLOSE_INDIVIDUAL_DB, static_cast<WPARAM>(market), 0);
-        if (GetUserDbFlag(slot, market) != 0) report(slot);
-    }
-    return 1;
-}
-
 bool CAppSession::GetInstrumentNumber(const std::string& name, int16_t& number) const {
     std::lock_guard<std::mutex> lock(m_SharedMapsLock);
     const auto it = m_InstrumentNumbers.find(name);

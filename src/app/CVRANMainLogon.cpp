@@ -383,7 +383,7 @@ LRESULT CVRANMain::OnConnectionClosed(WPARAM marketParam, LPARAM) {
     DestroyObjectTable();
     CloseAllWindows();
     s->ResetMarketSession(s->GetCurrentMarket());
-    s->CloseCommonDB();
+    s->CloseCommonDatabases();
     s->CloseIndividualDatabases(s->GetCurrentMarket());
     s->ClearFocusHistory();
     s->m_FocusHistoryRecording = 0;

@@ -37,10 +37,11 @@ int32_t CAppLogonHelperLink::SecondVersion() {
     return static_cast<int32_t>(m_Session.m_SecondVersion.GetVersionNumber());
 }
 
-// The session opens the databases for the calling (main) thread; the other
-// threads open theirs when they first use them.
-int CAppLogonHelperLink::OpenCommonDBOnAllThreads() { return m_Session.OpenCommonDB(kCd) != 0 ? 1 : 0; }
-int CAppLogonHelperLink::OpenIndividualDBOnAllThreads() { return m_Session.OpenIndividualDB(kCd) != 0 ? 1 : 0; }
+// The session has the main thread and every UI thread open its own context.
+int CAppLogonHelperLink::OpenCommonDBOnAllThreads() { return m_Session.OpenCommonDatabases(kCd) != 0 ? 1 : 0; }
+int CAppLogonHelperLink::OpenIndividualDBOnAllThreads() {
+    return m_Session.OpenIndividualDatabases(kCd) != 0 ? 1 : 0;
+}
 
 int CAppLogonHelperLink::OpenAndInitializeIdvDb() {
     if (m_Session.OpenIndividualDB(kCd) == 0 || m_Session.m_pDatabase == nullptr) return 0;

@@ -1,5 +1,6 @@
 // vran-demo-setup: writes the demo terminal's settings into the registry and
-// the drive map of the current environment's XDG folders.
+// the drive map of the current environment's XDG folders, and the databases a
+// first logon opens on drive D.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "demosetup/DemoSettings.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/Paths.h"
 
 int main(int argc, char**) {
     if (argc > 1) {
@@ -25,9 +27,21 @@ int main(int argc, char**) {
     const char* home = std::getenv("HOME");
     const std::string dataHome = data && *data ? data : std::string(home ? home : ".") + "/.local/share";
     const std::string folder = platform::RegistryFolder();
-    std::ofstream drives(folder + "/drives");
-    drives << "C = " << dataHome << "/vran-fxd/drives/C\n"
-           << "D = " << dataHome << "/vran-fxd/drives/D\n";
-    std::printf("vran-demo-setup: profile DEMO written; settings in %s\n", folder.c_str());
-    return drives ? 0 : 1;
+    {
+        std::ofstream drives(folder + "/drives");
+        drives << "C = " << dataHome << "/vran-fxd/drives/C\n"
+               << "D = " << dataHome << "/vran-fxd/drives/D\n";
+        if (!drives) {
+            std::fprintf(stderr, "vran-demo-setup: cannot write %s/drives\n", folder.c_str());
+            return 1;
+        }
+    }
+    platform::ResetDriveMap();
+    std::string error;
+    if (!demosetup::WriteDemoDatabases(error)) {
+        std::fprintf(stderr, "vran-demo-setup: the databases could not be written: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("vran-demo-setup: profile DEMO and the databases written; settings in %s\n", folder.c_str());
+    return 0;
 }
