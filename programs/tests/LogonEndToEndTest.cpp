@@ -8,6 +8,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "common/WindowMessages.h"
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
@@ -58,6 +59,16 @@ protected:
             << "broadcast started " << s.m_BroadcastStarted[1] << ", logon view opened " << s.m_LogonViewOpened
             << "; boxes: " << BoxTexts();
     }
+    // A logged-on terminal does not close (the sign-off asks first): the
+    // link's loss takes it back to the logon view, whence it closes.
+    void TearDown() override {
+        CAppSession& s = t.Session();
+        if (t.Running() && s.GetLoggedOnMarketCount() > 0) {
+            t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+            EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
+        }
+        EXPECT_TRUE(t.Close()) << BoxTexts();
+    }
     // The dealer types user, member and password and confirms.
     void LogOnAsTheDemoDealer() {
         logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
@@ -90,28 +101,51 @@ TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
     EXPECT_FALSE(t.SaveFramePng("e2e_logon_sent.png").empty());
 }
 
-// Where the logon stops today: after the accepted reply the helper opens the
-// databases on every thread, and the session's per-thread database contexts
-// do not open yet, so no system status request goes out and the view's 30 s
-// timer shows the connection text. Enable once they open.
+// The logon runs to its end: the databases open on every thread, the frame
+// gets the end of logon, the message download brings the message the host
+// kept, and a message sent after the logon follows it into the window.
 TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     CAppSession& s = t.Session();
+    ASSERT_EQ(sim.Command("history 1 Welcome to the demo exchange.").substr(0, 2), "ok");
     LogOnAsTheDemoDealer();
     const bool loggedOn = PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000);
     EXPECT_FALSE(t.SaveFramePng("e2e_after_logon.png").empty());
     ASSERT_TRUE(loggedOn) << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(s.GetLoggedOnMarketCount(), 1);
+    EXPECT_EQ(s.GetCurrentMarket(), 1);
+    for (int thread = 0; thread < 7; ++thread) {
+        EXPECT_EQ(s.GetCommonDbFlag(thread), 1) << thread;
+        EXPECT_EQ(s.GetUserDbFlag(thread, 1), 1) << thread;
+    }
 
     CMessageWindow* messages = nullptr;
-    const bool filled = PumpUntil(
-        [&] {
-            messages = FindView<CMessageWindow>(s, 4);
-            return messages && !messages->GetShownLines().empty();
-        },
-        30000);
+    auto shows = [&](const std::string& text) {
+        return PumpUntil(
+            [&] {
+                messages = FindView<CMessageWindow>(s, 4);
+                if (!messages) return false;
+                for (const std::string& line : messages->GetShownLines())
+                    if (line.find(text) != std::string::npos) return true;
+                return false;
+            },
+            30000);
+    };
+    const bool downloaded = shows("Welcome to the demo exchange.");
     EXPECT_FALSE(t.SaveFramePng("e2e_messages.png").empty());
-    ASSERT_TRUE(filled) << "message window " << (messages ? "open, empty" : "not open") << "; boxes: " << BoxTexts();
+    ASSERT_TRUE(downloaded) << "message window " << (messages ? "open" : "not open") << "; boxes: " << BoxTexts()
+                            << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(s.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
+    EXPECT_TRUE(shows("Members are reminded to check their positions."));
+    EXPECT_FALSE(t.SaveFramePng("message_window.png").empty());
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+
+    // The link's loss closes every thread's contexts.
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    for (int thread = 0; thread < 7; ++thread) {
+        EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;
+        EXPECT_EQ(s.GetUserDbFlag(thread, 1), 0) << thread;
+    }
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ void CAppLogonHelperLink::AddHoliday(int32_t date) {
     u.HolidayListReceived = 1;
 }
 
-void CAppLogonHelperLink::SetCurrentMarket(int market) { CUtility::SetCurrentMarket(static_cast<int16_t>(market)); }
+// The session's current market (what the message server and the windows read).
+// CUtility::SetCurrentMarket is the other operation: the hand-over when a
+// market leaves while another stays, which keeps the current market as it is.
+void CAppLogonHelperLink::SetCurrentMarket(int market) { m_Session.SetCurrentMarket(market); }
 
 void CAppLogonHelperLink::SendToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
     if (CWnd* main = m_Session.GetMainFrame()) main->SendMessage(message, wParam, lParam);

@@ -248,6 +248,11 @@ void PlaceAndShowLogon(const RECT* saved) {
             ::GetWindowRect(main, &r);
     }
     ::MoveWindow(logon, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    // The view lives in its own child frame, which the end of a logon hid: a
+    // view shown in a hidden frame is not seen.
+    const HWND frame = ::GetParent(logon);
+    if (frame != nullptr && (::GetWindowLong(logon, GWL_STYLE) & WS_CHILD) != 0 && frame != HandleOf(session->GetMainFrame()))
+        ::ShowWindow(frame, SW_SHOW);
     ::ShowWindow(logon, SW_SHOW);
     ::SetFocus(logon);
 }
