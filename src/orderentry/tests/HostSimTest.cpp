@@ -1,0 +1,138 @@
+// The order object against the host simulator through the real host helper
+// and the CD interactive connection: an order, its freeze slices, a quick
+// cancellation in its two steps and the inquiry for an order only the host
+// holds reach the host as it decodes them; refused entries never do.
+#include <map>
+
+#include "HostTestSupport.h"
+#include "OrderEntryFixture.h"
+#include "host/CInteractive.h"
+
+using namespace oetest;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+Fields ParseAnswer(const std::string& answer) {
+    Fields f;
+    size_t i = answer.find(' ');
+    while (i != std::string::npos && i < answer.size()) {
+        while (i < answer.size() && answer[i] == ' ') ++i;
+        const size_t eq = answer.find('=', i);
+        if (eq == std::string::npos) break;
+        const std::string name = answer.substr(i, eq - i);
+        size_t end;
+        std::string value;
+        if (eq + 1 < answer.size() && answer[eq + 1] == '"') {
+            end = answer.find('"', eq + 2);
+            value = answer.substr(eq + 2, end - eq - 2);
+            ++end;
+        } else {
+            end = answer.find(' ', eq);
+            value = answer.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+        }
+        f[name] = value;
+        i = end;
+    }
+    return f;
+}
+
+}  // namespace
+
+class HostSimTest : public OrderEntryTest {
+protected:
+    HostSimTest() : sim("user = 1234, demo1234, DEM01, 0, Demo Dealer\n", {"--assume-logon", "1234"}) {}
+    void SetUp() override {
+        OrderEntryTest::SetUp();
+        ASSERT_TRUE(sim.Running());
+        settings.values["InteractiveProtocol"] = "TCP";
+        settings.values["Interactive IP Address"] = "127.0.0.1";
+        settings.values["Interactive TCP Port"] = std::to_string(sim.Port());
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        session.SetMainFrame(&mainFrame);
+        session.GetMarketSession(1).m_DownloadComplete.store(1);
+        interactive = std::make_unique<CInteractive>(1, &session, 0);
+        interactive->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr);
+        session.SetConnectionWindow(1, interactive.get(), GetCurrentThreadId());
+    }
+    void TearDown() override {
+        PumpPending();
+        session.SetConnectionWindow(1, nullptr, 0);
+        interactive->DestroyWindow();
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+        OrderEntryTest::TearDown();
+    }
+    // The last request of the code the host decoded, once `ready` holds for it.
+    Fields Decoded(int code, const std::function<bool(Fields&)>& ready) {
+        Fields f;
+        PumpUntil([&] {
+            const std::string a = sim.Command("last-request " + std::to_string(code));
+            if (a.rfind("ok", 0) != 0) return false;
+            f = ParseAnswer(a);
+            return ready(f);
+        });
+        return f;
+    }
+
+    hosttest::HostSim sim;
+    hosttest::FakeSettings settings;
+    hosttest::FakeServices services;
+    hosttest::RecordingWnd mainFrame;
+    std::unique_ptr<CInteractive> interactive;
+};
+
+TEST_F(HostSimTest, OrdersSlicesQuickCancellationAndAnInquiryReachTheHost) {
+    // A refused entry posts nothing.
+    ORDER_INFO bad = Order();
+    Put(bad.price, "81.2510");
+    auto refused = NewOrder();
+    ASSERT_EQ(refused->Validate(bad), 0);
+    EXPECT_EQ(refused->SendOrder(), 0);
+
+    auto order = NewOrder();
+    ASSERT_EQ(order->Validate(Order()), 1);
+    ASSERT_EQ(order->SendOrder(), 1);
+    Fields f = Decoded(2000, [](Fields& d) { return d["quantity"] == "10"; });
+    EXPECT_EQ(f["token"], "5001");
+    EXPECT_EQ(f["price"], "805000000");
+    EXPECT_EQ(f["account"], "ACC1");
+    EXPECT_EQ(f["participant"], "PART01");
+    EXPECT_EQ(f["side"], "1");
+    const std::string first = f["local_sequence"];
+
+    auto sliced = NewOrder();
+    ORDER_INFO big = Order();
+    Put(big.quantity, "2500");
+    ASSERT_EQ(sliced->Validate(big), 1);
+    ASSERT_EQ(sliced->SendSliced(sliced->GetSliceCount()), 1);
+    f = Decoded(2000, [](Fields& d) { return d["quantity"] == "500"; });
+    EXPECT_EQ(std::stoi(f["local_sequence"]), std::stoi(first) + 3);  // three slices, each its own number
+
+    ORDER_INFO criteria{};
+    Put(criteria.instrument_name, "FUTCUR");
+    Put(criteria.symbol, "USDINR");
+    Put(criteria.expiry_date, kExpiry);
+    Put(criteria.account_filter, "ACCOUNT");
+    Put(criteria.branch_id, "BrId");
+    Put(criteria.user_id, "USER");
+    criteria.side = 3;
+    criteria.book_type = 8;
+    criteria.pro_client = 4;
+    criteria.open_close = '0';
+    ASSERT_EQ(NewOrder()->QuickCancel(criteria, 20), 1);
+    EXPECT_FALSE(Decoded(1730, [](Fields&) { return true; }).empty());
+    ASSERT_EQ(NewOrder()->QuickCancel(criteria, 20), 1);
+    EXPECT_FALSE(Decoded(2060, [](Fields&) { return true; }).empty());
+
+    ORDER_INFO r{};
+    r.operation = 4;
+    auto loader = NewOrder();
+    ASSERT_EQ(loader->LoadOrder("2026000000099", &r), 2);
+    f = Decoded(1720, [](Fields& d) { return !d.empty(); });
+    EXPECT_EQ(f["order_number"], "2026000000099");
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
