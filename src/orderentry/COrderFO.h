@@ -142,4 +142,5 @@ private:
     int LegsInUse() const { return m_Spread.kind == 3 ? 3 : 2; }
 
     SPREAD_ORDER_BLOCK m_Spread;
+    CONTRACT_DESC m_ContractKey{};  // the key the contract check read
 };

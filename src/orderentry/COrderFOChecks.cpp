@@ -92,8 +92,8 @@ int COrderFO::CheckContract() {
         SetText(m_Order.strike_price, "-1");
         SetText(m_Order.option_type, "XX");
     }
-    const CONTRACT_DESC key = ContractKey();
-    if (Db()->LDBReadContract(key, &m_Contract) != 0) return Fail(10060, 2);
+    m_ContractKey = ContractKey();
+    if (Db()->LDBReadContract(m_ContractKey, &m_Contract) != 0) return Fail(10060, 2);
     if (m_Contract.token < 1001) return Fail(10061, 3);
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
@@ -178,7 +178,8 @@ int COrderFO::CheckPrice() {
     if (value > kMaxPrice) return Fail(65291, 10);
     const int64_t units = HostUnits(price);
     if (!IsMultiple(units, TickSize())) return Fail(10016, 9);
-    const CONTRACT_DESC c = ContractKey();
+    // The contract check's key: the limit record has the same contract fields.
+    const CONTRACT_DESC& c = m_ContractKey;
     ORD_ENT_LIM_KEY key{};
     std::memcpy(key.instrument_name, c.instrument_name, sizeof key.instrument_name);
     std::memcpy(key.symbol, c.symbol, sizeof key.symbol);
