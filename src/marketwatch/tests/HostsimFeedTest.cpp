@@ -1,0 +1,175 @@
+// The decoder side against the host simulator's broadcast feed: the real
+// broadcast window routes each datagram's messages to the relay, the decoder
+// and the definitions store, and two market watches that subscribed by the
+// real messages get rows carrying the simulator's values.
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+#include "host/CBroadcast.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/tests/FamilyTestDb.h"
+#include "marketwatch/CMktWatchDBHandler.h"
+#include "marketwatch/CUIHelperThdHdlr.h"
+#include "marketwatch/tests/MwTestSupport.h"
+#include "platform/registry/Registry.h"
+#include "platform/sys/Paths.h"
+#include "test-support/TempFolder.h"
+
+namespace mwtest {
+namespace {
+
+// Tokens of the simulator's generated market: asset 1 (USDINR), its futures
+// 1001 to 1003 and the spread 1001/1002.
+constexpr int32_t kAsset = 1, kNear = 1001, kNext = 1002;
+
+int32_t LastOf(const FakeWatch& w, int32_t token) {
+    int32_t last = 0;
+    for (const Got& g : w.got) {
+        if (g.Code() != 7208) continue;
+        const int n = Host16(g.packet, 40);
+        for (int r = 0; r < n && 42 + (r + 1) * 214 <= static_cast<int>(g.packet.size()); ++r)
+            if (Host32(g.packet, 42 + r * 214) == token) last = Host32(g.packet, 42 + r * 214 + 12);
+    }
+    return last;
+}
+
+class HostsimFeedTest : public DecoderFixture<familytest::FamilyTest> {
+protected:
+    CKorvexDB* TestDb() override { return &db_; }
+    void SetUp() override {
+        DecoderFixture::SetUp();
+        const int port = hosttest::FreeUdpPort();
+        const std::string group = "239.255.42.31";
+        sim = std::make_unique<hosttest::HostSim>("broadcast = " + group + ":" + std::to_string(port) +
+                                                  "\nbroadcast_interface = 127.0.0.1\nbroadcast_stream_id = 1\n"
+                                                  "broadcast_rate = 0\n");
+        ASSERT_TRUE(sim->Running());
+        settings.profile["SecondaryMarketProtocol"] = "UDP";
+        settings.profile["SecondaryMarketAddressUDP"] = group;
+        settings.profile["SecondaryMarketCallDataUDP"] = std::to_string(port);
+        settings.profile["LocalIPAddress"] = "127.0.0.1";
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        session.m_pDatabase = &db_;
+        session.SetCurrentMarket(1);
+        session.SetBroadcastMarketId(1, 1);
+        session.GetMarketSession(1).m_DownloadComplete.store(1);
+        session.g_WindowList.Register(kKindVRANMain, &mainFrame, GetCurrentThreadId());
+
+        relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.RegisterWindow(kKindUIHelperThdHdlr, &relay, GetCurrentThreadId(), 0);
+        storeWnd.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.RegisterWindow(kKindMktWatchDBHandler, &storeWnd, GetCurrentThreadId(), 0);
+
+        window = std::make_unique<CBroadcast>(1, &session, BROADCAST_STREAMS{1, 1, 0});
+        window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Broadcast", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        testsupport::PumpPending();
+    }
+    void TearDown() override {
+        if (window) window->DestroyWindow();
+        testsupport::PumpPending();
+        session.g_WindowList.Unregister(kKindUIHelperThdHdlr, &relay);
+        session.g_WindowList.Unregister(kKindMktWatchDBHandler, &storeWnd);
+        session.g_WindowList.Unregister(kKindVRANMain, &mainFrame);
+        relay.DestroyWindow();
+        storeWnd.DestroyWindow();
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+        DecoderFixture::TearDown();
+    }
+    void Sim(const std::string& command) { ASSERT_EQ(sim->Command(command).substr(0, 2), "ok") << command; }
+    bool OiOf(int32_t token, ldb_oi_info& out) { return db_.GetOIInfo(token, &out) == 0; }
+
+    // The store's window: its broadcasts go to the store object.
+    class StoreWnd : public CWnd {
+    public:
+        explicit StoreWnd(CMktWatchDBHandler& s) : store(s) {}
+        CMktWatchDBHandler& store;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_HOST_DATA) return store.OnBcastData(wParam, lParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+
+    std::unique_ptr<hosttest::HostSim> sim;
+    hosttest::FakeSettings settings;
+    hosttest::FakeServices services;
+    hosttest::RecordingWnd mainFrame;
+    CUIHelperThdHdlr relay{session};
+    CMktWatchDBHandler store{session};
+    StoreWnd storeWnd{store};
+    std::unique_ptr<CBroadcast> window;
+};
+
+TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    Subscribe(kNear, 1);
+    Subscribe(kNext, 2);
+    int32_t legs[2] = {kNear, kNext};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 2, legs, sizeof legs);
+    int32_t hold[3] = {1, 0, kAsset};
+    SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
+
+    Sim("price 1001 84.1000 bid=84.0975 ask=84.1025 bidqty=5 askqty=7 hold");
+    Sim("price 1002 84.3500 hold");
+    Sim("emit 7208 tokens=1001,1002");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return one.Count(WM_HOST_DATA) >= 1 && two.Count(WM_HOST_DATA) >= 1; }))
+        << sim->Log();
+    EXPECT_EQ(LastOf(one, kNear), 841000000);
+    EXPECT_EQ(LastOf(two, kNext), 843500000);
+    const Got& g = two.got.back();
+    ASSERT_FALSE(g.spreads.empty());
+    EXPECT_EQ(g.spreads.back().price_difference, 843500000 - 841000000);
+    EXPECT_EQ(decoder->FindSubscription(kNear, 1)->last_price, 841000000);
+
+    // The asset's price and relayed quotes to its holder only.
+    Sim("emit 7213 asset=1");
+    Sim("emit 7214 asset=1");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return one.Count(WM_MW_RESULT_7213) == 1 && one.Count(WM_MW_RAW_BCAST) == 1; }))
+        << sim->Log();
+    EXPECT_EQ(two.Count(WM_MW_RESULT_7213), 0u);
+
+    // Statistics and open interest reach the watches and the open-interest records.
+    const size_t before = one.Count(WM_HOST_DATA);
+    ldb_security_info contract{};
+    contract.token = kNear;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, contract), 0);  // 7201 rows need the contract record
+    Sim("emit 7202 tokens=1001");
+    Sim("emit 7201 tokens=1001");
+    Sim("emit 7130 asset=1");
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        ldb_oi_info r{};
+        return one.Count(WM_HOST_DATA) >= before + 2 && OiOf(kNear, r) && OiOf(kAsset, r);
+    })) << sim->Log();
+    ldb_oi_info near{};
+    ASSERT_TRUE(OiOf(kNear, near));
+    EXPECT_GT(near.open_interest, 0);
+    bool statsRow = false, tickerOi = false;
+    for (const Got& r : one.got) {
+        if (r.Code() == 7201)
+            for (const CMWThrdHndResult& row : r.results) statsRow = statsRow || row.token == kNear;
+        if (r.Code() == 7202 && Host16(r.packet, 40) == 1)
+            tickerOi = Host32(r.packet, 42) == kNear && Host32(r.packet, 42 + 14) == near.open_interest;
+    }
+    EXPECT_TRUE(statsRow);
+    EXPECT_TRUE(tickerOi);
+}
+
+TEST_F(HostsimFeedTest, ALyingRecordCountIsReadSafely) {
+    FakeWatch& one = AddWatch(1);
+    Subscribe(kNear, 1);
+    Sim("price 1001 84.2000 hold");
+    Sim("fault record-count 7208");
+    Sim("emit 7208 tokens=1001");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return one.Count(WM_HOST_DATA) >= 1; })) << sim->Log();
+    const Got& g = one.got.back();
+    EXPECT_EQ(Host16(g.packet, 40), 1);  // cut to the record that came
+    ASSERT_EQ(g.results.size(), 1u);
+    EXPECT_EQ(LastOf(one, kNear), 842000000);
+}
+
+}  // namespace
+}  // namespace mwtest
