@@ -229,6 +229,31 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     }
 }
 
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CControlBar::WindowProc(message, wParam, lParam);
+    switch (message) {
+        case TB_HIDEBUTTON: case TB_SETSTATE: case TB_SETBUTTONINFO: case TB_ADDBUTTONS: case TB_INSERTBUTTON:
+        case TB_DELETEBUTTON: case TB_SETBUTTONSIZE: case TB_SETBITMAPSIZE:
+            FitFloatingWindow();
+            break;
+        default: break;
+    }
+    return result;
+}
+
+void CToolBar::FitFloatingWindow() {
+    if (!m_pFloatWnd || !m_pFloatWnd->m_hWnd || !m_hWnd) return;
+    const CSize s = CalcFixedLayout(FALSE, (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0);
+    CRect client;
+    m_pFloatWnd->GetClientRect(&client);
+    if (client.Size() == s) return;
+    RECT outer{0, 0, s.cx, s.cy};
+    ::AdjustWindowRectEx(&outer, m_pFloatWnd->GetStyle(), FALSE, m_pFloatWnd->GetExStyle());
+    m_pFloatWnd->SetWindowPos(nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindow(0, 0, s.cx, s.cy);
+}
+
 void CToolBar::OnPaint() {
     Default();  // the control paints its buttons
     if (!(m_dwStyle & CBRS_GRIPPER) || IsFloating()) return;

@@ -76,7 +76,13 @@ public:
     const AFX_MSGMAP* GetMessageMap() const override;
 
 protected:
+    // A change of the buttons' number, visibility or size refits the small
+    // window of a floating bar.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnPaint();
+
+private:
+    void FitFloatingWindow();
 };
 
 namespace platform::fw {

@@ -390,6 +390,17 @@ TEST_F(FrameTest, ToolbarHostsTheToolbarControl) {
 
     main->FloatControlBar(&bar, CPoint(300, 200));
     ASSERT_TRUE(bar.IsFloating());
+    // Its small window follows the bar's length as buttons come and go.
+    auto floatWidth = [&] {
+        CRect r;
+        bar.m_pFloatWnd->GetClientRect(&r);
+        return r.Width();
+    };
+    const int hiddenWidth = floatWidth();
+    EXPECT_EQ(hiddenWidth, bar.CalcFixedLayout(FALSE, TRUE).cx);
+    bar.SendMessage(TB_HIDEBUTTON, kCmdView, FALSE);
+    EXPECT_GT(floatWidth(), hiddenWidth);
+    EXPECT_EQ(floatWidth(), bar.CalcFixedLayout(FALSE, TRUE).cx);
     CRect first;
     bar.GetItemRect(0, &first);
     const LPARAM at = MAKELPARAM(first.CenterPoint().x, first.CenterPoint().y);
