@@ -77,7 +77,8 @@ protected:
         logon->OnControlEnter(CLogon::kConfirm, 0);
     }
 
-    hosttest::HostSim sim;
+    // Two message streams, as the demo market has them.
+    hosttest::HostSim sim{"streams = 2\n"};
     harness::TerminalHarness t;
     CLogon* logon = nullptr;
 };

@@ -1,6 +1,7 @@
 // vran-demo-setup: writes the demo terminal's settings into the registry and
 // the drive map of the current environment's XDG folders, and the databases a
-// first logon opens on drive D.
+// first logon opens on drive D. VRAN_DEMO_PORT and VRAN_DEMO_BROADCAST_PORT,
+// when set, move the profile's gateway and broadcast ports.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,13 +12,34 @@
 #include "platform/registry/Registry.h"
 #include "platform/sys/Paths.h"
 
+namespace {
+// A port the demo script moved the simulator to; the default stays when the
+// variable is not set.
+bool PortFromEnvironment(const char* name, std::string& port) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == 0) return true;
+    const std::string text = value;
+    const bool digits = text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(text) < 1 || std::stoi(text) > 65535) {
+        std::fprintf(stderr, "vran-demo-setup: %s=%s is not a port\n", name, value);
+        return false;
+    }
+    port = text;
+    return true;
+}
+}  // namespace
+
 int main(int argc, char**) {
     if (argc > 1) {
         std::fputs("usage: vran-demo-setup (no arguments)\n", stderr);
         return 2;
     }
+    demosetup::DemoPorts ports;
+    if (!PortFromEnvironment("VRAN_DEMO_PORT", ports.interactivePort) ||
+        !PortFromEnvironment("VRAN_DEMO_BROADCAST_PORT", ports.broadcastPort))
+        return 2;
     CAppSession session;
-    if (!demosetup::WriteDemoSettings()) {
+    if (!demosetup::WriteDemoSettings(ports)) {
         std::fputs("vran-demo-setup: the settings could not be written\n", stderr);
         return 1;
     }
