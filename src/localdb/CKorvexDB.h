@@ -214,6 +214,9 @@ public:
 
     // ---- Spread orders (record 10010) ------------------------------------------------------------------------------
     // Results: 0 done or found, -2 none, -3 lock refused, -4 not written; 1 a lock refused on the activity read.
+    // Every record of one spread order in key order, under a read lock that joins the caller's
+    // transaction; 0, -2 none, -3 lock refused.
+    virtual int ReadSpdOrderVersions(double orderNumber, std::vector<ldb_spd_order_info>& out, int16_t market) = 0;
     virtual int AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) = 0;
     virtual int AddSpdOrdTrdLDB(const ldb_spd_order_info* record, int16_t market, int lockFlag) = 0;
     virtual int RewriteSpdOrdTrdLDBByOrderNo(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record,

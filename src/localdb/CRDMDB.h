@@ -145,6 +145,7 @@ public:
     int IsCompEmpty(ldb_watch_composition* out, int16_t market) override;
 
     // ---- Spread orders (record 10010) ------------------------------------------------------------------------------
+    int ReadSpdOrderVersions(double orderNumber, std::vector<ldb_spd_order_info>& out, int16_t market) override;
     int AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) override;
     int AddSpdOrdTrdLDB(const ldb_spd_order_info* record, int16_t market, int lockFlag) override;
     int RewriteSpdOrdTrdLDBByOrderNo(SPD_ORDER_NUMBER_KEY key, const ldb_spd_order_info* record,

@@ -45,6 +45,20 @@ bool SameContracts(const ldb_spd_order_info& r, const SPD_CONTRACTS_KEY& k) {
 
 }  // namespace
 
+int CRDMDB::ReadSpdOrderVersions(double orderNumber, std::vector<ldb_spd_order_info>& out, int16_t market) {
+    out.clear();
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(m_Engine, c, kRec);
+    if (!lock.Held()) return kLdbLockRefused;
+    SPD_ORDER_NUMBER_KEY start{};
+    start.order_number = orderNumber;
+    ldb_spd_order_info row{};
+    for (int16_t r = m_Engine.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &start, &row, c);
+         r == 0 && row.order_number == orderNumber; r = m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c))
+        out.push_back(row);
+    return out.empty() ? kLdbNotFound : kLdbOk;
+}
+
 int CRDMDB::AddSpdOrdConOutLDB(const ldb_spd_order_info* record, int16_t market) {
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     TransactionScope t(m_Engine, c);

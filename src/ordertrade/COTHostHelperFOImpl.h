@@ -197,9 +197,55 @@ public:
 #undef OT_EMPTY_LINE_TABLES
 #undef OT_EMPTY_TRADE
 #undef OT_EMPTY_REJECT
-    void OnOrderConfirmUnsolicited(int16_t, HostMessage, MSG_AREA_RECORD*, char*) override {}
-    void OnOrderConfirmUnsolicited(int16_t, HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&,
-                                   const CTextMap&) override {}
+    // ---- Spread, two-leg and three-leg confirmations (SpreadConfirmations.cpp, SpreadConfirmLines.cpp) ----
+    void OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                   const CTextMap& errors, const CTextMap& reasons) override;
+    // The family's common steps; the tables are null for the codes the formatter gives none.
+    void WriteSpreadConfirmation(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                 const CTextMap* errors, const CTextMap* reasons);
+    // The local spread order record of a confirmation; `current` gives the times it keeps (may be null).
+    void UnpackSpreadOrderRecord(HostMessage m, ldb_spd_order_info* out, const ldb_spd_order_info* current);
+    // The code's local step (entry, cancel, system cancel, modify, reject, request reject) as one
+    // transaction; 1 when it changed the records.
+    int StoreSpreadStep(HostMessage m);
+    static void FillSpreadMessageRecord(HostMessage m, MSG_AREA_RECORD* record, int16_t lines);
+    // WM_ORDER_BOOK_CHANGED to the spread outstanding-orders window showing the order's two legs; 1 posted.
+    int NotifySpreadWindow(HostMessage m);
+    void WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap* errors,
+                          const CTextMap* reasons);
+    // Piece builders; each answers the line it ended on. Legs are 0, 1, 2.
+    char* AppendLegContract(HostMessage m, MSG_AREA_RECORD* record, char* line, int leg, bool breakAfterName);
+    static void AppendBookLetter(HostMessage m, char* line, const char* after);
+    std::string SpreadPricePiece(HostMessage m, int32_t value, uint16_t flags, const uint8_t* symbol,
+                                 bool difference);
+    char* AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendSpreadLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendComboLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendComboLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendComboLeg3(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    static void AppendSpreadOrderNo(HostMessage m, char* line);
+    static void AppendComboOrderNo(HostMessage m, char* line, int legs);
+    static void AppendCombo2LOrderNo(HostMessage m, char* line) { AppendComboOrderNo(m, line, 2); }
+    static void AppendCombo3LOrderNo(HostMessage m, char* line) { AppendComboOrderNo(m, line, 3); }
+    // "CAN"/"CFO " "request rejected - " and the error's texts.
+    static void AppendRejectionTail(HostMessage m, char* line, const CTextMap* errors, const CTextMap* reasons,
+                                    bool requestReject, bool multiLeg);
+    static void AppendSpreadRejectTail(HostMessage m, char* line, const CTextMap* e, const CTextMap* r) {
+        AppendRejectionTail(m, line, e, r, false, false);
+    }
+    static void AppendMultiLegRejectTail(HostMessage m, char* line, const CTextMap* e, const CTextMap* r) {
+        AppendRejectionTail(m, line, e, r, false, true);
+    }
+    static void AppendRequestRejectTail(HostMessage m, char* line, const CTextMap* e, const CTextMap* r) {
+        AppendRejectionTail(m, line, e, r, true, false);
+    }
+    static char* AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    static char* AppendSystemCauseLine(MSG_AREA_RECORD* record, char* line, int16_t lines, const char* cause);
+    static char* AppendSelfTradeCancelText(MSG_AREA_RECORD* record, char* line);
+    static char* AppendSelfTradeCancelText2(MSG_AREA_RECORD* record, char* line);
+    static char* AppendPriceRangeCancelText(MSG_AREA_RECORD* record, char* line);
     int StoreTrade(HostMessage, MSG_AREA_RECORD*, char*) override { return 0; }
     // ---- Stop trigger and outage (StopAndOutage.cpp) ----
     // Stores the new book and times of a triggered order, or deletes it.

@@ -89,3 +89,10 @@ int CAppOTHostLink::PostOrderBookChanged(COrderBookWindow* orderWindow, uint16_t
     return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_ORDER_BOOK_CHANGED, lowWord, payload,
                                                     length);
 }
+
+int CAppOTHostLink::PostHostData(COrderBookWindow* orderWindow, uint16_t lowWord, const void* message,
+                                 size_t length) {
+    auto* window = dynamic_cast<CWnd*>(orderWindow);
+    if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
+    return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_HOST_DATA, lowWord, message, length);
+}

@@ -64,6 +64,11 @@ public:
         (void)window, (void)lowWord, (void)payload, (void)length;
         return 0;
     }
+    // A pooled copy of a host message posted as WM_HOST_DATA with the low word of WPARAM; 1 posted.
+    virtual int PostHostData(COrderBookWindow* window, uint16_t lowWord, const void* message, size_t length) {
+        (void)window, (void)lowWord, (void)message, (void)length;
+        return 0;
+    }
 };
 
 // The running program's link: the session object, its utility object and
@@ -90,6 +95,7 @@ public:
     COrderBookWindow* VisibleOrderBookWindow(int kind) override;
     int PostOrderBookChanged(COrderBookWindow* window, uint16_t lowWord, const void* payload,
                              size_t length) override;
+    int PostHostData(COrderBookWindow* window, uint16_t lowWord, const void* message, size_t length) override;
 
 private:
     CAppSession& m_Session;

@@ -34,3 +34,7 @@ public:
     // The tokens of the two legs it shows.
     virtual void GetFilter(int32_t* leg1Token, int32_t* leg2Token) const = 0;
 };
+
+// The multi-leg order window (window kind 21): gets the multi-leg rejections
+// that answer its own request as replies (WM_HOST_DATA).
+class CMultiLegOrderWindow : public virtual COrderBookWindow {};

@@ -1,0 +1,339 @@
+// The message lines of spread, two-leg and three-leg confirmations: the
+// piece builders (legs, terms, order number) and the outcome tails. The
+// pieces read the spread order record without changing it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CMarketSession.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "runtime/CUtility.h"
+
+using msgarea::Append;
+using msgarea::AppendChar;
+using msgarea::FieldString;
+
+namespace {
+
+constexpr int16_t kAuctionBook = 7;
+
+int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+int32_t Be32At(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+uint16_t FlagsAt(const uint8_t* d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
+
+std::string UpToBlank(const uint8_t* field, size_t n) {
+    size_t len = 0;
+    while (len < n && field[len] != ' ' && field[len] != '\0') ++len;
+    return std::string(reinterpret_cast<const char*>(field), len);
+}
+
+// A quantity as the house's amount text, without the leading blank.
+std::string Quantity(const uint8_t* d, size_t at) {
+    std::string text;
+    CUtility::FormatAmount(d + at, text, 1);
+    return text;
+}
+
+const char* Lookup(const CTextMap* table, int code) {
+    if (table == nullptr) return "";
+    auto it = table->find(code);
+    return it != table->end() && it->second != nullptr ? it->second : "";
+}
+
+// The offsets of one leg's fields: leg 1 in the order part, legs 2 and 3 in their blocks.
+struct LegFields {
+    size_t instrument, symbol, expiry, strike, option, side, quantity, price, flags, openClose;
+};
+constexpr LegFields kLeg1{58, 64, 74, 78, 82, 118, 132, 140, 164, 201};
+constexpr LegFields Block(size_t b) {
+    return {b + 4, b + 10, b + 20, b + 24, b + 28, b + 40, b + 54, b + 62, b + 74, b + 76};
+}
+constexpr LegFields kLeg2 = Block(320);
+constexpr LegFields kLeg3 = Block(400);
+
+const char* Side(const uint8_t* d, const LegFields& leg) { return Be16At(d, leg.side) == 1 ? "Buy" : "Sell"; }
+
+const LegFields& LegOf(int leg) { return leg == 0 ? kLeg1 : leg == 1 ? kLeg2 : kLeg3; }
+
+}  // namespace
+
+char* COTHostHelperFOImpl::AppendLegContract(HostMessage m, MSG_AREA_RECORD* record, char* line, int legIndex,
+                                             bool breakAfterName) {
+    const uint8_t* d = m.data;
+    const LegFields& leg = LegOf(legIndex);
+    Append(line, d[leg.openClose] == 'O' ? "O " : "C ");
+    Append(line, "U ");
+    std::string name = UpToBlank(d + leg.instrument, 6) + " " + UpToBlank(d + leg.symbol, 10);
+    if (name.size() < 17) name.append(17 - name.size(), ' ');
+    Append(line, name + "  ");
+    if (breakAfterName) line = NextLine(record, line);
+    char date[16] = {};
+    CUtility::ExchTimeToDateTimeText(Be32At(d, leg.expiry), date, nullptr);
+    Append(line, std::string(date) + "  ");
+    const int32_t strike = Be32At(d, leg.strike);
+    if (strike != -1) Append(line, PriceText(d + leg.symbol, strike) + " ");
+    if (std::memcmp(d + leg.option, "XX", 2) != 0) Append(line, FieldString(d + leg.option, 2) + " ");
+    return line;
+}
+
+void COTHostHelperFOImpl::AppendBookLetter(HostMessage m, char* line, const char* after) {
+    const int16_t book = Be16At(m.data, 116);
+    const char* letter = book >= 1 && book <= 4 ? "N" : book == 5 ? "O" : book == 6 ? "D" : book == 7 ? "A" : nullptr;
+    if (letter == nullptr) return;
+    Append(line, letter);
+    Append(line, after);
+}
+
+std::string COTHostHelperFOImpl::SpreadPricePiece(HostMessage m, int32_t value, uint16_t flags,
+                                                  const uint8_t* symbol, bool difference) {
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    const int normalStatus = session != nullptr ? session->m_MarketStatus[0] : 0;
+    const bool auction = Be16At(m.data, 116) == kAuctionBook;
+    if (((flags & kOrderFlagAtOpening) && !(flags & kOrderFlagStopLoss)) ||
+        (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && value == 0 && (flags & kOrderFlagStopLoss)))
+        return "ATO";
+    if (!difference) {
+        if (value != 0) return "at " + PriceText(symbol, value);
+        return auction ? "ATA" : "Market";
+    }
+    if (value == 0 && (flags & kOrderFlagMarket)) return auction ? "ATA" : "Market";
+    return "at " + PriceText(symbol, value);
+}
+
+char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    Append(line, std::string(Side(m.data, kLeg1)) + " ");
+    line = AppendLegContract(m, record, line, 0, false);
+    AppendBookLetter(m, line, " ");
+    Append(line, "  ");
+    const int16_t code = msgarea::HeaderCode(m);
+    if (code == 2124 || code == 2141) Append(line, " AND ");
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendSpreadLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    Append(line, "  ");
+    Append(line, std::string(Side(d, kLeg2)) + "  ");
+    line = AppendLegContract(m, record, line, 1, true);
+    AppendBookLetter(m, line, "");
+    Append(line, " Qty ");
+    Append(line, Quantity(d, msgarea::HeaderCode(m) == 2130 ? 128 : 132) + " ");
+    Append(line, " PD ");
+    Append(line, SpreadPricePiece(m, Be32At(d, 316), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, true));
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendComboLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    Append(line, std::string(Side(d, kLeg1)) + " ");
+    line = AppendLegContract(m, record, line, 0, false);
+    AppendBookLetter(m, line, " ");
+    Append(line, "  ");
+    Append(line, " Qty " + Quantity(d, kLeg1.quantity) + "  ");
+    Append(line, SpreadPricePiece(m, Be32At(d, kLeg1.price), FlagsAt(d, kLeg1.flags), d + kLeg1.symbol, false));
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendComboLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    Append(line, std::string(Side(d, kLeg2)) + "  ");
+    line = AppendLegContract(m, record, line, 1, true);
+    AppendBookLetter(m, line, "");
+    Append(line, " Qty " + Quantity(d, kLeg2.quantity) + "   ");
+    Append(line, SpreadPricePiece(m, Be32At(d, kLeg2.price), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, false));
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendComboLeg3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    Append(line, " AND ");
+    Append(line, " " + std::string(Side(d, kLeg3)) + " ");
+    line = AppendLegContract(m, record, line, 2, false);
+    AppendBookLetter(m, line, "");
+    Append(line, "  ");
+    line = NextLine(record, line);
+    Append(line, " Qty " + Quantity(d, kLeg3.quantity) + "  ");
+    Append(line, SpreadPricePiece(m, Be32At(d, kLeg3.price), FlagsAt(d, kLeg3.flags), d + kLeg3.symbol, false));
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    const uint16_t flags = FlagsAt(d, 164);
+    Append(line, " ");
+    if (flags & kOrderFlagDay) {
+        Append(line, "DAY ");
+    } else if (flags & kOrderFlagGtc) {
+        Append(line, "GTC ");
+    } else if (flags & kOrderFlagIoc) {
+        Append(line, "IOC ");
+    } else {
+        const int32_t goodTill = Be32At(d, 148);
+        char buf[48];
+        if (goodTill > 999) {
+            char date[16] = {};
+            CUtility::ExchTimeToDateTimeText(goodTill, date, nullptr);
+            std::snprintf(buf, sizeof buf, "GTD %s ", date);
+        } else {
+            std::snprintf(buf, sizeof buf, "GTD  %d %s ", static_cast<int>(goodTill), goodTill == 1 ? "DAY" : "DAYS");
+        }
+        Append(line, buf);
+    }
+    Append(line, " ");
+    if (d[218] & kAddFlagCol) Append(line, "COL ");
+    Append(line, "For " + std::to_string(Be32At(d, 168)) + "   " + std::string(reinterpret_cast<const char*>(d + 172), 5) +
+                     " ");
+    if (flags & kOrderFlagAllOrNone) Append(line, "AON ");
+    if (flags & kOrderFlagMinimumFill) Append(line, "MF " + Quantity(d, 156) + " ");
+    if (Be32At(d, 120) != 0) Append(line, "DQ " + Quantity(d, 120) + " ");
+    const int16_t book = Be16At(d, 116);
+    if (book == kAuctionBook) Append(line, "Auc No. ");
+    if (book == 3) Append(line, "TP " + PriceText(d + 64, Be32At(d, 144)) + " ");
+    // The account pieces read pro/client in place: work on a copy of its two bytes.
+    uint8_t proClient[2] = {d[214], d[215]};
+    AppendAccountText(m, line, true);
+    m.data[214] = proClient[0];
+    m.data[215] = proClient[1];
+    line = NextLine(record, line);
+    if (d[177] != ' ' && d[177] != '\0') {
+        Append(line, "Re:" + FieldString(d + 177, 24) + " ");
+    }
+    if (book == 4) Append(line, "CP " + std::string(reinterpret_cast<const char*>(d + 86), 5) + " ");
+    return line;
+}
+
+void COTHostHelperFOImpl::AppendSpreadOrderNo(HostMessage m, char* line) {
+    char buf[64];
+    double number;
+    std::memcpy(&number, m.data + 98, 8);
+    CUtility::ReverseBytes(&number, 8);
+    std::snprintf(buf, sizeof buf, "%s ORDER %.0f   ", Be16At(m.data, 360) == 1 ? "BuySpread" : "SellSpread", number);
+    Append(line, buf);
+}
+
+void COTHostHelperFOImpl::AppendComboOrderNo(HostMessage m, char* line, int legs) {
+    char buf[64];
+    double number;
+    std::memcpy(&number, m.data + 98, 8);
+    CUtility::ReverseBytes(&number, 8);
+    std::snprintf(buf, sizeof buf, "COMBINATION %dL  ORDER %.0f  ", legs, number);
+    Append(line, buf);
+}
+
+void COTHostHelperFOImpl::AppendRejectionTail(HostMessage m, char* line, const CTextMap* errors,
+                                              const CTextMap* reasons, bool requestReject, bool multiLeg) {
+    const int error = msgarea::HeaderError(m);
+    int16_t reason = Be16At(m.data, 48);
+    Append(line, requestReject ? "CFO " : "CAN ");
+    Append(line, "request rejected - ");
+    if (error == 16387 || (multiLeg && error == 16418)) {
+        Append(line, std::string(Lookup(errors, error)) + " ");
+        if (error == 16387) {
+            if (reason == 0) reason = 12;
+            Append(line, std::string(Lookup(reasons, reason)) + " ");
+            Append(line, "Market ");
+        }
+        return;
+    }
+    if (reason != 0 && error != 16012) Append(line, std::string(Lookup(reasons, reason)) + " ");
+    Append(line, std::string(Lookup(errors, error)) + " ");
+}
+
+char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    const int16_t code = msgarea::HeaderCode(m);
+    const int error = msgarea::HeaderError(m);
+    const uint16_t flags = FlagsAt(d, 164);
+    if ((flags & kOrderFlagIoc) || error == 16332) {
+        const int32_t remaining = Be32At(d, 128), quantity = Be32At(d, 132);
+        char buf[80];
+        if (remaining != 0 && remaining < quantity) {
+            std::snprintf(buf, sizeof buf, "Remaining Quantity %ld Cancelled by System.\t", static_cast<long>(remaining));
+            Append(line, buf);
+            return line;
+        }
+        if (error == 16388 || error == 16332) {
+            Append(line, "Order Cancelled by System.\t");
+            return line;
+        }
+    }
+    if (error == 17070 && (code == 2131 || code == 2132)) return AppendPriceRangeCancelText(record, line);
+    if (error == 17071 && code == 2130) return AppendSelfTradeCancelText(record, line);
+    if (error == 17071 && (code == 2131 || code == 2132)) return AppendSelfTradeCancelText2(record, line);
+    Append(line, d[46] == 'C' ? "Order Cancelled by Exchange.\t" : "Order Cancelled By Trader.");
+    return line;
+}
+
+char* COTHostHelperFOImpl::AppendSystemCauseLine(MSG_AREA_RECORD* record, char* line, int16_t lines,
+                                                 const char* cause) {
+    Append(line, "Order Cancelled by System - ");
+    record->line_count = lines;
+    line = NextLine(record, line);
+    Append(line, cause);
+    AppendChar(line, '\t');
+    return line;
+}
+char* COTHostHelperFOImpl::AppendSelfTradeCancelText(MSG_AREA_RECORD* record, char* line) {
+    return AppendSystemCauseLine(record, line, 4, "The Order could have resulted in self trade");
+}
+char* COTHostHelperFOImpl::AppendSelfTradeCancelText2(MSG_AREA_RECORD* record, char* line) {
+    return AppendSystemCauseLine(record, line, 2, "The Order could have resulted in self trade");
+}
+char* COTHostHelperFOImpl::AppendPriceRangeCancelText(MSG_AREA_RECORD* record, char* line) {
+    return AppendSystemCauseLine(record, line, 2, "The Price is out of the current execution range");
+}
+
+void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                           const CTextMap* errors, const CTextMap* reasons) {
+    enum Legs { kSpread, kCombo2, kCombo3, kComboLeg2Only, kNoLegs };
+    enum Number { kSpreadNo, k2LNo, k3LNo };
+    Legs legs = kSpread;
+    Number number = kSpreadNo;
+    switch (code) {
+        case 2125: case 2155: legs = kCombo2; number = k2LNo; break;
+        case 2126: case 2156: legs = kCombo3; number = k3LNo; break;
+        case 2128: case 2131: legs = kNoLegs; number = k2LNo; break;
+        case 2129: case 2132: legs = kNoLegs; number = k3LNo; break;
+        case 2134: case 2137: legs = kComboLeg2Only; number = k2LNo; break;
+        case 2135: case 2138: legs = kComboLeg2Only; number = k3LNo; break;
+        default: break;
+    }
+    if (legs != kNoLegs) {
+        if (legs == kSpread) {
+            line = AppendSpreadLeg1(m, record, line);
+            line = AppendSpreadLeg2(m, record, line);
+        } else if (legs == kComboLeg2Only) {
+            line = AppendComboLeg2(m, record, line);
+        } else {
+            line = AppendComboLeg1(m, record, line);
+            line = AppendComboLeg2(m, record, line);
+            if (legs == kCombo3) line = AppendComboLeg3(m, record, line);
+        }
+        line = AppendMultiLegTerms(m, record, line);
+    }
+    if (number == kSpreadNo)
+        AppendSpreadOrderNo(m, line);
+    else
+        AppendComboOrderNo(m, line, number == k2LNo ? 2 : 3);
+
+    switch (code) {
+        case 2101: Append(line, "REQUESTED\t"); break;
+        case 2119: Append(line, "CFO REQUESTED"); break;
+        case 2124: case 2125: case 2126: Append(line, "CONFIRMED"); break;
+        case 2127: AppendRejectionTail(m, line, errors, reasons, false, false); break;
+        case 2130: case 2131: case 2132: line = AppendMultiLegCancelText(m, record, line); break;
+        case 2133: case 2134: case 2135: AppendRejectionTail(m, line, errors, reasons, true, false); break;
+        case 2136: case 2137: case 2138:
+            Append(line, m.data[46] == 'C' ? "Order Modified By Exchange" : "Order Modified by Trader.");
+            break;
+        case 2154: case 2155: case 2156: AppendRejectionTail(m, line, errors, reasons, false, true); break;
+        case 9004: Append(line, GetSystemCancelText(msgarea::HeaderError(m))); break;
+        default: break;
+    }
+    const size_t n = std::strlen(line);
+    if (n == 0 || line[n - 1] != '\t') AppendChar(line, '\t');
+}

@@ -1,0 +1,319 @@
+// The confirmations of spread, two-leg and three-leg orders (the 480-byte
+// spread order record): one entry per code that fills the message record,
+// keeps the local spread order record current in one transaction, tells the
+// spread outstanding-orders window and the multi-leg order window, and
+// writes the lines (SpreadConfirmLines.cpp).
+#include <cstring>
+#include <vector>
+
+#include "common/CMarketSession.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/OrderKeys.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/OrderWindowNotices.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+constexpr int16_t kCd = 1;
+constexpr size_t kSpreadRecordBytes = 480;
+
+int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+int32_t Be32At(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+double BeDoubleAt(const uint8_t* d, size_t at) {
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
+    double v;
+    std::memcpy(&v, b, 8);
+    return v;
+}
+uint16_t FlagsAt(const uint8_t* d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
+
+// A blank-filled host text without trailing blanks into a zeroed field.
+template <size_t N>
+void TrimmedText(char (&to)[N], const uint8_t* from, size_t n) {
+    std::memset(to, 0, N);
+    if (n > N - 1) n = N - 1;
+    while (n > 0 && (from[n - 1] == ' ' || from[n - 1] == '\0')) --n;
+    std::memcpy(to, from, n);
+}
+
+char PriceKind(uint16_t flags) { return (flags & kOrderFlagMarket) ? '2' : (flags & kOrderFlagAtOpening) ? '1' : '0'; }
+
+int16_t LegCount(int16_t code) {
+    switch (code) {
+        case 2125: case 2128: case 2131: case 2134: case 2137: case 2155: return 2;
+        case 2126: case 2129: case 2132: case 2135: case 2138: case 2156: return 3;
+        default: return 1;
+    }
+}
+
+// The local steps of the family.
+enum class SpreadStep { kNone, kEntry, kCancel, kSystemCancel, kModify, kReject, kRequestReject };
+
+SpreadStep StepOf(int16_t code) {
+    switch (code) {
+        case 2124: case 2125: case 2126: return SpreadStep::kEntry;
+        case 2130: case 2131: case 2132: return SpreadStep::kCancel;
+        case 9004: return SpreadStep::kSystemCancel;
+        case 2136: return SpreadStep::kModify;
+        case 2154: case 2155: case 2156: return SpreadStep::kReject;
+        case 2133: return SpreadStep::kRequestReject;
+        default: return SpreadStep::kNone;
+    }
+}
+
+bool SameStamps(const ldb_spd_order_info& a, const ldb_spd_order_info& b) {
+    return a.activity_time == b.activity_time && std::memcmp(a.host_stamp, b.host_stamp, sizeof a.host_stamp) == 0;
+}
+
+class SpreadTransaction {
+public:
+    explicit SpreadTransaction(CKorvexDB& db) : m_Db(db) {
+        m_Open = m_Db.BeginTransaction(kCd) == 0;
+        if (m_Open && m_Db.LockRecordType(REC_USR_SPD_ORDER, "w", kCd) != 0) Abort();
+    }
+    ~SpreadTransaction() { Abort(); }
+    SpreadTransaction(const SpreadTransaction&) = delete;
+    SpreadTransaction& operator=(const SpreadTransaction&) = delete;
+    bool Open() const { return m_Open; }
+    int Commit() {
+        if (!m_Open) return 0;
+        m_Open = false;
+        return m_Db.EndTransaction(kCd) == 0 ? 1 : 0;
+    }
+    void Abort() {
+        if (!m_Open) return;
+        m_Open = false;
+        m_Db.AbortTransaction(kCd);
+    }
+
+private:
+    CKorvexDB& m_Db;
+    bool m_Open = false;
+};
+
+}  // namespace
+
+void COTHostHelperFOImpl::UnpackSpreadOrderRecord(HostMessage m, ldb_spd_order_info* out,
+                                                  const ldb_spd_order_info* current) {
+    if (out == nullptr || m.data == nullptr || m.length < kSpreadRecordBytes) return;
+    const uint8_t* d = m.data;
+    const int16_t code = msgarea::HeaderCode(m);
+    *out = ldb_spd_order_info{};
+    ldb_spd_order_info& r = *out;
+    r.order_number = BeDoubleAt(d, 98);
+    r.order_kind = LegCount(code);
+    const uint16_t flags1 = FlagsAt(d, 164);
+
+    struct Leg {
+        char* instrument;  // 7
+        char* symbol;      // 11
+        int32_t* expiry;
+        int32_t* strike;
+        char* option;  // 3
+        LDB_SPD_LEG_FIGURES* f;
+        size_t base;  // the leg block, 0 for leg 1's fields in the order part
+    };
+    const Leg legs[3] = {
+        {r.leg1_instrument, r.leg1_symbol, &r.leg1_expiry, &r.leg1_strike, r.leg1_option_type, &r.leg1, 0},
+        {r.leg2_instrument, r.leg2_symbol, &r.leg2_expiry, &r.leg2_strike, r.leg2_option_type, &r.leg2, 320},
+        {r.leg3_instrument, r.leg3_symbol, &r.leg3_expiry, &r.leg3_strike, r.leg3_option_type, &r.leg3, 400},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Leg& leg = legs[i];
+        const bool first = i == 0;
+        const size_t b = leg.base;
+        // Leg 1's fields in the order part, the others in their blocks.
+        const size_t instrument = first ? 58 : b + 4, symbol = first ? 64 : b + 10, expiry = first ? 74 : b + 20,
+                     strike = first ? 78 : b + 24, option = first ? 82 : b + 28, ca = first ? 84 : b + 30,
+                     side = first ? 118 : b + 40, figures = first ? 120 : b + 42, price = first ? 140 : b + 62,
+                     minFill = first ? 156 : b + 70, legFlags = first ? 164 : b + 74, openClose = first ? 201 : b + 76,
+                     extra = first ? 219 : b + 78;
+        size_t n = 6;
+        while (n > 0 && (d[instrument + n - 1] == ' ' || d[instrument + n - 1] == 0)) --n;
+        std::memcpy(leg.instrument, d + instrument, n);
+        n = 10;
+        while (n > 0 && (d[symbol + n - 1] == ' ' || d[symbol + n - 1] == 0)) --n;
+        std::memcpy(leg.symbol, d + symbol, n);
+        n = 2;
+        while (n > 0 && (d[option + n - 1] == ' ' || d[option + n - 1] == 0)) --n;
+        std::memcpy(leg.option, d + option, n);
+        *leg.expiry = Be32At(d, expiry);
+        *leg.strike = Be32At(d, strike);
+        LDB_SPD_LEG_FIGURES& f = *leg.f;
+        f.ca_level = Be16At(d, ca);
+        f.quantity1 = Be32At(d, figures);
+        f.quantity2 = Be32At(d, figures + 4);
+        f.remaining_quantity = Be32At(d, figures + 8);
+        f.order_quantity = Be32At(d, figures + 12);
+        f.filled_quantity = Be32At(d, figures + 16);
+        f.buy_sell = Be16At(d, side);
+        const int32_t p = Be32At(d, price);
+        f.leg_price = f.buy_sell == 1 ? -p : p;
+        if (!(flags1 & kOrderFlagAllOrNone)) f.capped_quantity = Be32At(d, minFill);
+        f.open_close = static_cast<char>(d[openClose]);
+        f.cover_flag = 'U';
+        f.leg_char = static_cast<char>(d[extra]);
+        f.price_kind = PriceKind(FlagsAt(d, legFlags));
+    }
+    const int16_t book = Be16At(d, 116);
+    if (book == 3) {
+        const int32_t trigger = Be32At(d, 144);
+        r.leg1.trigger_price = r.leg1.buy_sell == 1 ? -trigger : trigger;
+    }
+    const int32_t difference = Be32At(d, 316);
+    r.price_difference = Be16At(d, 360) == 1 ? -difference : difference;
+    TrimmedText(r.broker_id, d + 172, 5);
+    r.order_field_a = Be16At(d, 166);
+    r.order_field_b = Be16At(d, 214);
+    TrimmedText(r.account_number, d + 106, 10);
+    TrimmedText(r.participant, d + 202, 12);
+    r.yes_no_flag = (flags1 & kOrderFlagMark100) ? 'Y' : 'N';
+    r.book_type = book;
+    r.market_type = static_cast<int16_t>(CUtility::GetTypeGroup(book));
+    const bool entryOrReject = (code >= 2124 && code <= 2126) || (code >= 2154 && code <= 2156);
+    const int32_t stampA = Be32At(d, 152);
+    r.entry_time = entryOrReject ? stampA : (current != nullptr ? current->entry_time : 0);
+    r.activity_time = Be32At(d, 160);
+    TrimmedText(r.remarks, d + 177, 24);
+    r.order_field_c = Be16At(d, 216);
+    if (flags1 & kOrderFlagAllOrNone)
+        r.flag_char = '1';
+    else if ((flags1 & kOrderFlagMinimumFill) || book == 3)
+        r.flag_char = '0';
+    uint16_t validity = flags1;
+    if (validity & kOrderFlagIoc) validity &= static_cast<uint16_t>(~kOrderFlagDay);
+    r.duration = (validity & kOrderFlagDay) ? '0' : (validity & kOrderFlagIoc) ? '1' : (validity & kOrderFlagGtc) ? '2' : '3';
+    const bool keepsEventTime = (code >= 2130 && code <= 2132) || code == 9004;
+    r.confirmation_time = keepsEventTime ? (current != nullptr ? current->confirmation_time : 0) : stampA;
+    r.order_type = (d[218] & kAddFlagCol) ? 1 : 0;
+    std::memcpy(r.user_text, d + 240, 10);
+    for (int i = 0; i < 8; ++i) r.host_stamp[i] = d[256 + 7 - i];  // one 8-byte value
+}
+
+int COTHostHelperFOImpl::StoreSpreadStep(HostMessage m) {
+    const int16_t code = msgarea::HeaderCode(m);
+    const SpreadStep step = StepOf(code);
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (step == SpreadStep::kNone || db == nullptr || m.length < kSpreadRecordBytes) return 0;
+
+    SpreadTransaction txn(*db);
+    if (!txn.Open()) return 0;
+    std::vector<ldb_spd_order_info> versions;
+    const double number = BeDoubleAt(m.data, 98);
+    const int read = db->ReadSpdOrderVersions(number, versions, kCd);
+    if (read != 0 && read != kLdbNotFound) return 0;
+    const ldb_spd_order_info* current = nullptr;
+    for (const auto& v : versions)
+        if (v.current_flag == 1 && current == nullptr) current = &v;
+
+    ldb_spd_order_info record;
+    UnpackSpreadOrderRecord(m, &record, current);
+    bool retire = false;
+    switch (step) {
+        case SpreadStep::kEntry:
+            record.activity = 1;
+            record.current_flag = current != nullptr ? 0 : 1;  // never two current records
+            std::memcpy(record.activity_code, "  ", 2);
+            break;
+        case SpreadStep::kCancel:
+        case SpreadStep::kSystemCancel:
+        case SpreadStep::kModify:
+            if (current == nullptr) return 0;
+            retire = true;
+            record.activity = step == SpreadStep::kModify ? 2 : 5;
+            record.current_flag = 1;
+            if (step != SpreadStep::kModify) std::memcpy(record.activity_code, "OC", 2);
+            if (step == SpreadStep::kSystemCancel) record.order_kind = 1;
+            break;
+        case SpreadStep::kReject:
+            record.activity = 6;
+            retire = current != nullptr && current->activity == 1;
+            // A current record that stays current keeps the rejection beside it as history.
+            record.current_flag = current != nullptr && !retire ? 0 : 1;
+            break;
+        case SpreadStep::kRequestReject:
+            if (current == nullptr) return 0;
+            record.activity = 6;
+            record.current_flag = 0;
+            break;
+        case SpreadStep::kNone:
+            return 0;
+    }
+    for (const auto& v : versions)
+        if (v.activity == record.activity && SameStamps(v, record)) return 0;  // a re-sent confirmation
+    if (retire) {
+        SPD_ORDER_NUMBER_KEY key{};
+        key.order_number = number;
+        key.current_flag = 1;
+        ldb_spd_order_info found{};
+        if (db->ReadSpdOrderTradeIndexB(key, &found, kCd, 0) != 0) return 0;
+        found.current_flag = 0;
+        if (db->RewriteSpdOrdTrdLDB(key, &found, kCd, 0) != 0) return 0;
+    }
+    if (db->AddSpdOrdTrdLDB(&record, kCd, 0) != 0) return 0;
+    return txn.Commit();
+}
+
+void COTHostHelperFOImpl::FillSpreadMessageRecord(HostMessage m, MSG_AREA_RECORD* record, int16_t lines) {
+    const uint8_t* d = m.data;
+    record->message_time = msgarea::HeaderTime(m);
+    std::memcpy(record->category, "SPR", 4);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 64, 10);
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 58, 6);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 82, 2);
+    msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 172, 5);
+    record->expiry_date = Be32At(d, 74);
+    record->price = Be32At(d, 78);
+    record->copy_flag = d[37] != 0 ? '1' : '0';
+    record->line_count = lines;
+}
+
+int COTHostHelperFOImpl::NotifySpreadWindow(HostMessage m) {
+    COTHostLink* link = GetLink();
+    if (link == nullptr) return 0;
+    auto* spreads = dynamic_cast<CSpdOutOrdDetails*>(link->VisibleOrderBookWindow(kKindSpdOutOrdDetails));
+    if (spreads == nullptr) return 0;
+    int32_t leg1 = 0, leg2 = 0;
+    spreads->GetFilter(&leg1, &leg2);
+    if (leg1 != Be32At(m.data, 54) || leg2 != Be32At(m.data, 320)) return 0;
+    const double number = BeDoubleAt(m.data, 98);
+    return link->PostOrderBookChanged(spreads, static_cast<uint16_t>(msgarea::HeaderCode(m)), &number,
+                                      sizeof number);
+}
+
+void COTHostHelperFOImpl::OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record,
+                                                    char* line) {
+    WriteSpreadConfirmation(code, m, record, line, nullptr, nullptr);
+}
+
+void COTHostHelperFOImpl::OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record,
+                                                    char* line, const CTextMap& errors, const CTextMap& reasons) {
+    WriteSpreadConfirmation(code, m, record, line, &errors, &reasons);
+}
+
+void COTHostHelperFOImpl::WriteSpreadConfirmation(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                                  const CTextMap* errors, const CTextMap* reasons) {
+    if (m.data == nullptr || m.length < kSpreadRecordBytes || record == nullptr) return;
+    const int16_t lines = code == 2126 || code == 2135 || code == 2156 ? 4
+                          : code == 2131 || code == 2132                ? 1
+                                                                        : 3;
+    FillSpreadMessageRecord(m, record, lines);
+    const int error = msgarea::HeaderError(m);
+    if ((code == 2154 || code == 2155 || code == 2156) && error >= 16606 && error <= 16608) {
+        COTHostLink* link = GetLink();
+        if (COrderBookWindow* window = link != nullptr ? link->VisibleOrderBookWindow(kKindMultiLegOrderWindow)
+                                                       : nullptr)
+            if (dynamic_cast<CMultiLegOrderWindow*>(window) != nullptr)
+                link->PostHostData(window, static_cast<uint16_t>(code), m.data, m.length);
+    }
+    StoreSpreadStep(m);
+    if (code == 2127 || code == 2130) NotifySpreadWindow(m);
+    WriteSpreadLines(code, m, record, line, errors, reasons);
+}
