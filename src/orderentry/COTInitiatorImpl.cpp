@@ -23,7 +23,6 @@ using namespace orderentry;
 namespace {
 constexpr int kCd = 1;
 // Slots of the session's table of single-instance dialogs.
-constexpr int kSlotSecurityList = 0;
 constexpr int kSlotOfflineEntry = 8;
 constexpr int kSlotCloseOut = 30;
 constexpr int kSlotPriceYield = 34;
@@ -96,10 +95,9 @@ void COTInitiatorImpl::MapBookTypeCode(char (&bookType)[3]) {
 }
 
 int COTInitiatorImpl::FillFromSelectedContract(OT_INIT_INFO* info) {
-    // The security list page (subsystem 15) does not exist yet: there is no
-    // selected row to copy, whatever the slot holds.
+    // The security list page (subsystem 15, dialog slot 0) does not exist
+    // yet: there is no selected row to copy.
     (void)info;
-    if (SlotWindow(kSlotSecurityList) == nullptr) return 0;
     return 0;
 }
 
@@ -190,7 +188,7 @@ CWnd* COTInitiatorImpl::ChooseWindow(int list) {
     if (window != nullptr) return window;
     if (list == 40 || list == 41) {
         if (registry.Count(list) == 0) {
-            if (registry.Count(list) >= CWindowRegistry::Capacity(list) || !createStatusWindow(list)) return nullptr;
+            if (CWindowRegistry::Capacity(list) == 0 || !createStatusWindow(list)) return nullptr;
             registry.SetFreeFlag(list, 0, 1);
             return registry.TakeFreeWindow(list, 1);
         }

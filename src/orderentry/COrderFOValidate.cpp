@@ -62,8 +62,7 @@ int COrderFO::Validate(ORDER_INFO record) {
     m_ErrorMessage = -1;
     try {
         if (record.operation == 3 || record.operation == 4) {
-            if (record.pro_client == 1)
-                std::memcpy(m_Original.account, Session(kCd).m_MemberId, sizeof Session(kCd).m_MemberId);
+            if (record.pro_client == 1) SetText(m_Original.account, Text(Session(kCd).m_MemberId));
             record.price_kind = m_Original.price_kind;
         }
         if (record.operation == 3 && IsOrderUnchanged(&record)) return Fail(61744, 72);
