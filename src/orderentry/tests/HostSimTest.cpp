@@ -2,6 +2,7 @@
 // and the CD interactive connection: an order, its freeze slices, a quick
 // cancellation in its two steps and the inquiry for an order only the host
 // holds reach the host as it decodes them; refused entries never do.
+#include <fstream>
 #include <map>
 
 #include "HostTestSupport.h"
@@ -135,4 +136,46 @@ TEST_F(HostSimTest, OrdersSlicesQuickCancellationAndAnInquiryReachTheHost) {
     f = Decoded(1720, [](Fields& d) { return !d.empty(); });
     EXPECT_EQ(f["order_number"], "2026000000099");
     EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
+    auto order = NewOrder();
+    ASSERT_EQ(order->Validate(Order()), 1);
+    ASSERT_EQ(order->SendOrder(), 1);
+    ASSERT_FALSE(Decoded(2000, [](Fields&) { return true; }).empty());
+    // The host's number of the order, from its book.
+    const std::string dump = sim.Folder() + "/book.txt";
+    std::string number;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (sim.Command("book dump " + dump).rfind("ok", 0) != 0) return false;
+        std::ifstream in(dump);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("order ", 0) == 0) number = line.substr(6, line.find(' ', 6) - 6);
+        return !number.empty();
+    }));
+    // The order window (kind 20) gets the host's replies to its inquiries.
+    hosttest::RecordingWnd window;
+    window.CreateEx(0, AfxRegisterWndClass(0), "order window", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    session.g_WindowList.Register(20, &window, GetCurrentThreadId());
+    ORDER_INFO r{};
+    r.operation = 4;
+    auto loader = NewOrder();
+    ASSERT_EQ(loader->LoadOrder(number.c_str(), &r), 2);
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& got : window.Of(WM_HOST_DATA))
+            if (got.data.size() > 12 && Code(got.data) == 1721) reply = got.data;
+        return !reply.empty();
+    }));
+    int32_t code = 0;
+    std::string text;
+    MULTILEG_ORDER_DETAILS spread{};
+    EXPECT_EQ(loader->ProcessHostReply(HostMessage{reply.data(), reply.size()}, &r, &spread, &code, text), 1);
+    EXPECT_EQ(code, 1721);
+    EXPECT_EQ(loader->Original().token, kUsdInr);
+    EXPECT_EQ(Str(loader->Original().symbol), "USDINR");
+    EXPECT_EQ(std::to_string(static_cast<long long>(loader->Original().order_number)), number);
+    session.g_WindowList.Unregister(20, &window);
+    window.DestroyWindow();
 }

@@ -165,6 +165,11 @@ TEST_F(OrderEntryTest, QuickCancelAcrossAllInstrumentsAsksFirst) {
 }
 
 TEST_F(OrderEntryTest, QuickCancelOfAContractCountsFirstThenCancels) {
+    // A shown order window is told before the cancellation goes out.
+    RequestWnd orderWindow;
+    orderWindow.CreateEx(0, AfxRegisterWndClass(0), "order window", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    orderWindow.ShowWindow(SW_SHOW);
+    session.g_WindowList.Register(20, &orderWindow, GetCurrentThreadId());
     auto first = NewOrder();
     EXPECT_EQ(first->QuickCancel(OneContract(), 20), 1);
     EXPECT_EQ(first->ErrorMessage(), 61723);
@@ -177,6 +182,11 @@ TEST_F(OrderEntryTest, QuickCancelOfAContractCountsFirstThenCancels) {
     EXPECT_EQ(Code(requests[0]), 1730);
     EXPECT_EQ(Code(requests[1]), 2060);
     EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 0u);
+    size_t notices = 0;
+    for (const auto& p : orderWindow.posted) notices += p.message == WM_ORDER_CANCEL_RESULT ? 1 : 0;
+    EXPECT_EQ(notices, 1u);
+    session.g_WindowList.Unregister(20, &orderWindow);
+    orderWindow.DestroyWindow();
     // The outstanding-orders inquiry marks the pending step: it cancels at once.
     g_QuickCancelPending = 1;
     EXPECT_EQ(NewOrder()->QuickCancel(OneContract(), 28), 1);
