@@ -155,8 +155,7 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
         return !number.empty();
     }));
     // The order window (kind 20) gets the host's replies to its inquiries.
-    hosttest::RecordingWnd window;
-    window.CreateEx(0, AfxRegisterWndClass(0), "order window", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    hosttest::RecordingWnd window;  // made by its constructor
     session.g_WindowList.Register(20, &window, GetCurrentThreadId());
     ORDER_INFO r{};
     r.operation = 4;
@@ -177,5 +176,4 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
     EXPECT_EQ(Str(loader->Original().symbol), "USDINR");
     EXPECT_EQ(std::to_string(static_cast<long long>(loader->Original().order_number)), number);
     session.g_WindowList.Unregister(20, &window);
-    window.DestroyWindow();
 }
