@@ -103,7 +103,7 @@ public:
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
     X(FormatAuctionTradeModText3) X(OnMsg4508) X(OnMsg4509) X(StoreAuctionTrade) X(OnGiveUpMsg)                  \
-    X(OnGiveUpMsgAuction) X(OnMsg4501) X(OnMsg4511) X(OnCollateralMsg)
+    X(OnGiveUpMsgAuction) X(OnMsg4511)
 #define OT_EMPTY_LINE(name) \
     void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
 #define OT_EMPTY_ERROR_ENUM(name) \
@@ -197,6 +197,14 @@ public:
 #undef OT_EMPTY_LINE_TABLES
 #undef OT_EMPTY_TRADE
 #undef OT_EMPTY_REJECT
+    // ---- Give-up requests and the collateral limit (GiveUpMessages.cpp) ----
+    void OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    static void FormatMsg4501Line(HostMessage m, char* line);
+    void OnCollateralMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void FormatCollateralLine(HostMessage m, char* line);
+    // The line head these messages write themselves: the time, "M/C :" and the machine digit.
+    static void AppendMessagePrefix(HostMessage m, int32_t time, char* line);
+
     // ---- Spread, two-leg and three-leg confirmations (SpreadConfirmations.cpp, SpreadConfirmLines.cpp) ----
     void OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderConfirmUnsolicited(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,

@@ -7,6 +7,7 @@
 
 #include "HostBytes.h"
 #include "ordertrade/OrderWindowNotices.h"
+#include "runtime/CUtility.h"
 
 using namespace ottest;
 
@@ -470,6 +471,53 @@ TEST_F(OrderLineTest, AuctionBookLines) {
     helper.OnAuctionCancelRejectSpare(pending.Message(), &r, r.lines[0], {}, {});
     EXPECT_STREQ(r.lines[0], "P Cancellation request for auction  12   ,already pending\t");
     EXPECT_EQ(r.line_count, 1);
+}
+
+// The give-up request and collateral lines write their own line head.
+TEST_F(OrderLineTest, GiveUpRequestAndCollateralLines) {
+    char time[16] = {};
+    CUtility::ExchTimeToTimeText(1234567, time);
+    const std::string head = std::string(time) + "  M/C :3  ";
+    {
+        HostBytes g(4504, 0, 50);
+        std::memcpy(&g.bytes[4], "\x87\xd6\x12\x00", 4);  // 1234567
+        g.bytes[37] = 13;
+        g.BeDouble(42, 1100000000000777.0);
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.symbol, "USDINR");
+        r.line_count = 2;
+        helper.OnMsg4501(g.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0], head + "GIVEUP REJECT : Requested for  against Order 1100000000000777  \t");
+        EXPECT_STREQ(r.category, "GRR");
+        EXPECT_STREQ(r.symbol, "");
+        EXPECT_EQ(r.line_count, 1);
+    }
+    struct Case {
+        double limit;
+        int16_t userType;
+        const char* expected;
+    } cases[] = {
+        {-1.0, 1, "Today's Collateral Limit for Broker MEMBER000001 has been set to Unlimited.\t"},
+        {25000.0 * 1e7, 3, "Today's Collateral Limit for Member MEMBER000001 has been set to Rs.    25000.00 lakhs.\t"},
+    };
+    for (const Case& k : cases) {
+        link.session.m_UserType = k.userType;
+        HostBytes c(5719, 0, 66);
+        std::memcpy(&c.bytes[4], "\x87\xd6\x12\x00", 4);
+        c.bytes[37] = 3;
+        c.Text(45, "MEMBER000001");
+        c.BeDouble(58, k.limit);
+        MSG_AREA_RECORD r{};
+        helper.OnCollateralMsg(c.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0], head + k.expected);
+        EXPECT_STREQ(r.category, "SPD");
+        EXPECT_EQ(r.line_count, 1);
+    }
+    HostBytes refused(5719, 16000, 66);
+    MSG_AREA_RECORD r{};
+    helper.OnCollateralMsg(refused.Message(), &r, r.lines[0]);
+    EXPECT_STREQ(r.lines[0], "");
+    EXPECT_STREQ(r.category, "");
 }
 
 TEST_F(OrderLineTest, NoLinePassesItsSlot) {
