@@ -14,6 +14,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "messages/CFullMessageWindow.h"
@@ -144,6 +145,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     shell::SetViewClass(14, RUNTIME_CLASS(CMktWatchDBHandler));
+    shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
     SetRuntimeFeatures(features);

@@ -263,7 +263,7 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
             CWnd* watch = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
             if (!CUtility::IsValidWindow(watch)) continue;
             const int32_t block = 0;
-            m_Session.GetUtility().PostPooledMessage(watch, WM_MW_REFRESH, 0, &block, sizeof block);
+            m_Session.GetUtility().PostPooledMessage(watch, WM_MW_RELOAD, 0, &block, sizeof block);
         }
         if (m_Session.SetUserValue("SwitchOver Flag", "True", m_Session.GetCurrentMarket()) != 0)
             m_Session.m_SwitchOverFlag.store(1);

@@ -50,6 +50,6 @@ BOOL CKXOleDropTarget::OnDrop(CWnd* wnd, COleDataObject* data, DROPEFFECT, CPoin
     if (!IsAcceptable(data)) return FALSE;
     // Posted: the market watch adds the contracts after the drag has ended.
     if (m_nKindMask == 7 && wnd)
-        if (HWND parent = ::GetParent(wnd->GetSafeHwnd())) ::PostMessage(parent, WM_CONTRACTS_DROPPED, 0, 0);
+        if (HWND parent = ::GetParent(wnd->GetSafeHwnd())) ::PostMessage(parent, WM_MW_ADD_SELECTED, 0, 0);
     return TRUE;
 }

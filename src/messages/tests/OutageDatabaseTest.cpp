@@ -25,7 +25,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_MW_REFRESH) {
+        if (message == WM_MW_RELOAD) {
             ++refreshes;
             CUtility::FreeMessage(lParam, 1);
             return 0;

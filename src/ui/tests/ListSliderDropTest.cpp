@@ -25,7 +25,7 @@ public:
     std::vector<std::pair<UINT, WPARAM>> messages;
     std::vector<UINT> notifyCodes;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_SET_OPACITY || message == WM_CONTRACTS_DROPPED) messages.emplace_back(message, wParam);
+        if (message == WM_SET_OPACITY || message == WM_MW_ADD_SELECTED) messages.emplace_back(message, wParam);
         if (message == WM_NOTIFY) notifyCodes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -237,7 +237,7 @@ TEST_F(ListSliderDrop, DropWindowDecidesTheEffectAndOnlyMaskSevenTellsTheParent)
     EXPECT_TRUE(target.OnDrop(&grid, &offer.data, DROPEFFECT_COPY, CPoint(20, 20)));
     PumpPending();
     ASSERT_EQ(owner.messages.size(), 1u);
-    EXPECT_EQ(owner.messages[0].first, WM_CONTRACTS_DROPPED);
+    EXPECT_EQ(owner.messages[0].first, WM_MW_ADD_SELECTED);
     target.m_nKindMask = 36;
     EXPECT_TRUE(target.OnDrop(&grid, &offer.data, DROPEFFECT_COPY, CPoint(20, 20)));
     Offer refused("6");

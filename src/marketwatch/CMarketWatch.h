@@ -1,0 +1,264 @@
+// The market watch view (window kind 7): one grid of 36 columns with a row
+// per watched contract, spread, cross-currency contract or asset, one view per
+// pane of the market watch frame. It fills rows from the watch's stored
+// definitions, subscribes their tokens with the decoder thread window (kind
+// 24), applies the decoded broadcasts it is posted, and hands every change of
+// its rows to the definitions store (kind 14).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/ContractSelection.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+#include "marketwatch/MarketWatchRecords.h"
+#include "platform/gfx/GdiObjects.h"
+#include "runtime/FeatureLinks.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChildView.h"
+
+class CAppSession;
+class CKorvexDB;
+struct MSG_POOL_NODE;
+
+// The eleven colours of a market watch (numbered 1-11; c[0] is colour 1).
+struct COLOR_MKTWATCH {
+    COLORREF c[11];
+    COLORREF& operator[](int number) { return c[number - 1]; }
+    COLORREF operator[](int number) const { return c[number - 1]; }
+};
+static_assert(sizeof(COLOR_MKTWATCH) == 44);
+
+// The key of an ordinary contract row.
+#pragma pack(push, 2)
+struct CONTRACT_KEY {
+    char instrument[7];
+    char symbol[11];
+    char series[3];   // empty: "XX"
+    int32_t expiry;   // below 1: none (-1)
+    int32_t strike;   // 0: none (-1)
+    char option_type[3];  // empty: "XX"
+    int16_t ca_level;
+};
+#pragma pack(pop)
+static_assert(sizeof(CONTRACT_KEY) == 36);
+
+// The stored watch entry is the watch-composition record of the store.
+using MW_WATCH_ENTRY = ldb_watch_composition;
+
+// The market watch's columns.
+namespace mwcol {
+enum : int {
+    kInstrument = 0, kSymbol, kExpiry, kStrike, kOptionType, kCaLevel, kMatchType, kValueDate, kUpdate,
+    kBuyVolume, kBuyYield, kBuyPrice, kSellPrice, kSellYield, kSellVolume, kLtp, kLtpYield, kUserBuy, kUserSell,
+    kSpread, kMoney, kTraded, kLtpIndicator, kPercent, kChange, kContractOi, kUnderlyingOi, kHigh, kLow, kCc, kIv,
+    kDelta, kGamma, kTheta, kVega, kRho, kCount
+};
+}  // namespace mwcol
+
+// Row types (low four bits of row data slot 1).
+enum MwRowType : int { kMwContract = 1, kMwSpread = 5, kMwAsset = 6, kMwCross = 7 };
+
+// Where the view reaches the windows and subsystems it does not own; the
+// wiring installs the real ones, tests their fakes.
+class CMarketWatchLinks {
+public:
+    virtual ~CMarketWatchLinks() = default;
+    // The user's traded quantities of a token (WM_GET_TRADED_QTY to the
+    // message-server thread handler): 1 with the two values.
+    virtual int GetTradedQty(int32_t token, double& bought, double& sold) = 0;
+    // Saves the current window layout as the named theme into the file.
+    virtual void SaveCurrentTheme(const std::string& name, const std::string& path) = 0;
+    virtual std::string GetCurrentThemeName() = 0;
+    virtual void SetCurrentTheme(const std::string& name) = 0;
+    // Opens an order or trade window for the request (the initiator).
+    virtual void OpenOTWindow(OT_INIT_INFO& info) = 0;
+};
+
+class CMarketWatch : public CMDIChildView, public CMarketWatchRows {
+    DECLARE_DYNCREATE(CMarketWatch)
+public:
+    static constexpr UINT kGridId = 500;
+    static constexpr UINT_PTR kRandomTimer = 1700;
+    static constexpr UINT kRandomPeriod = 3700;
+    static constexpr UINT_PTR kRefreshTimer = 1800;
+    static constexpr int kMaxRows = 500;
+    static constexpr int kGrowStep = 25;
+    static constexpr int kNoPane = 100;
+
+    CMarketWatch();
+    ~CMarketWatch() override;
+
+    static void SetLinks(CMarketWatchLinks* links);
+    static CMarketWatchLinks* GetLinks();
+
+    // The number of grid rows for a watch of that many entries.
+    static int GridRowsFor(int entries);
+    static int IsHighlightColumn(int col);
+    static int AllocatePaneNumber();
+    // The shared state of all views.
+    struct Shared {
+        int openViews = 0;
+        std::string pendingPaneName;
+        int paneDeleted = 0;
+        int paneClosed = 0;
+        int contentsLoaded = 0;
+        int focused = 0;
+        int offeredMultiLeg = 0;  // the multi-leg-contract-offered flag
+        CONTRACT_SELECTION lastSelected{};
+    };
+    static Shared& GetShared();
+
+    // ---- Hooks of the frame and the theme code ----------------------------
+    int SetPaneTitle(const std::string& title) override;
+    int GetSelection(OT_INIT_INFO* info) override;
+    void InitFrameDefaults() override;
+    void RestoreWindowState(const BYTE* blob, size_t length) override;
+    uint16_t SaveWindowState(BYTE** blob) override;
+    int GetWindowKind() override { return 7000; }
+    void SyncFrameScrollBar() override;
+
+    // ---- Row queries (also the runtime's market watch interface) -----------
+    int GetSelectedRowType() override;
+    int GetSelectedContract(CONTRACT_SELECTION& record) override;
+    int32_t GetSelectedRowRecord(int32_t* token) override;
+    void GetSelectedSpreadPrice(std::string& text, int side) override;
+    void GetSelectedCrossPrice(std::string& text, int side) override;
+    int GetWatchNumber() override { return m_nWatch; }
+    // The quantity and price texts of the side for an order of the token.
+    void FillOrderFromRow(int32_t token, int side, std::string& quantity, std::string& price);
+    void HideSecurityDescriptor() {}
+    int IsUnderDescriptor(int /*position*/) const { return 0; }  // no descriptor window yet
+
+    int GetRowType(int row) const;
+    int32_t GetRowToken(int row) const;
+    int32_t GetRowSecondToken(int row) const;
+    int GetMatchType(int row) const;
+    int GetSpreadLegTokens(int row, int32_t& first, int32_t& second) const;
+    int GetCrossLegTokens(int row, int32_t& first, int32_t& second) const;
+    void SetRowToken(int row, int32_t token);
+    void SetRowLegTokens(int row, int32_t first, int32_t second);
+    int SetRowType(int row, int type);
+    void SetRowDecimals(int row, int decimals);
+    void SetRowMatchType(int row, int match);
+    int GetContractStatus(int row) const { return (GetRowData(row, 1) >> 4) & 0x0F; }
+
+    // ---- Colours -----------------------------------------------------------
+    void SetDefaultColours();
+    int ApplyColours();
+    int AreGridLinesShown() const;
+    COLOR_MKTWATCH& GetColours() { return m_Colours; }
+
+    // ---- Columns -----------------------------------------------------------
+    void SetupColumns();
+    void ResetColumnWidths();
+    void ApplyColumnAlignment();
+
+    // ---- Rows ----------------------------------------------------------------
+    int AddContractRow(const CONTRACT_KEY& key, int row, int type, int quiet, int b, int c, int d);
+    int FindContract(const CONTRACT_KEY& key, ldb_security_info& contract) const;
+    int FillContractRow(int row, const ldb_security_info& contract, int type);
+    void InitContractCells(int row, const ldb_security_info& contract);
+    void RefillRowFO(int row, const ldb_watch_record& stored);
+    void RefillRowCM(int row, const ldb_watch_record& stored);
+    void FillRowFromLocalDB(int row);
+    int GetUserTradedQty(int32_t token, double& bought, double& sold);
+    void ClearRowMessage(int row);
+    int AdvanceRow();
+    void SetLastSelected(int row);
+    void LoadRows(int restore);
+    int RestoreRows();
+    void StoreRows(int first, int last, int watch, int mark, int save, int deleteFlag, int reload, int market);
+    // Grows the grid by a step when the position is at or past the second-to-last
+    // row: 1 grown or no need, 0 past the growth limit.
+    int GrowFor(int position);
+
+    // ---- Subscriptions ---------------------------------------------------------
+    void SubscribeToken(int32_t token, MW_TOKEN_SUBSCRIPTION* record);
+    void PostSubscribeLegs(int32_t assetToken, int value);
+    void PostUnsubscribeToken(int32_t assetToken);
+    void UnsubscribeToken(int row);
+    void RefreshRow(int row, int32_t token, int market, int b, int c, int d);
+
+    // ---- Live updates ------------------------------------------------------------
+    LRESULT OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node);
+    void UpdtRowsOn7130(const uint8_t* packet, size_t length);
+    void UpdtRowsOn7200FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
+    void UpdtRowsOn7202FO(const uint8_t* packet, size_t length);
+    void UpdtRowsOn7208FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
+    int UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local);
+    static int FindResult(int32_t token, int type, const std::vector<CMWThrdHndResult>* results);
+    void SetRowStatus(int row, int status, int expelled);
+    void SetRowStatusBits(int row, int status, int expelled);
+
+    CGridCtrl* GetGrid() const { return m_pGrid.get(); }
+    const std::string& GetPaneName() const { return m_strPaneName; }
+    int GetWindowStateGridLines() const { return m_nStateGridLines; }
+    const std::string& GetColumnLayoutText() const { return m_strColumnLayout; }
+    const std::string& GetWindowKey() const { return m_strWindowKey; }
+    // Rows holding a token as their first token (rebuilt after row changes).
+    const std::vector<int>& RowsOfToken(int32_t token);
+
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLogonDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLoadRows(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnApplyColours(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOrderUpdate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReload(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridScrolled(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOfferContract(WPARAM wParam, LPARAM lParam);
+
+private:
+    CAppSession* Session() const;
+    CKorvexDB* Db() const;
+    int Market() const;
+    int32_t GetRowData(int row, int slot) const;
+    void MarkRowsChanged() { m_bTokenIndexDirty = true; }
+    CWnd* Decoder() const;
+    // Writes a price (host units) by the direction rule; sellRule 1 for the
+    // 7208 sell price, 2 for the 7200/7201 one.
+    // The palette entry written, -1 when the cell already held the value.
+    int WritePrice(int row, int col, int32_t value, int sellRule, int palette = -1);
+    bool WriteInteger(int row, int col, int32_t value, int palette = -1);
+    int32_t CellPrice(int row, int col) const;
+    int32_t CellInteger(int row, int col) const;
+    void WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
+    void WriteIndicator(int row, const uint8_t* indicator);
+    void ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result);
+
+    int m_nWatch = kNoPane;
+    std::string m_strPaneName;
+    COLOR_MKTWATCH m_Colours{};
+    int m_nEditSuccess = 1;
+    int m_nStateGridLines = 1;
+    std::string m_strColumnLayout;
+    std::string m_strWindowKey;
+    std::unique_ptr<CGridCtrl> m_pGrid;
+    int m_nContextRow = -1;
+    int m_nCurrentPane = 0;
+    int m_nDuplicateWarned = 0;
+    int m_nDescriptorAbove = 0;
+    int m_nQuoteAllowed = 1;
+    int m_nRefreshTimerAllowed = 1;
+    std::vector<int32_t> m_IndexTokens;
+    int m_nDragOrigin = -1;
+    int m_nSortMark = -1;
+    int m_nReset = 0;
+    std::string m_MenuTexts[12];
+    std::string m_RangeTexts[3];
+    std::unordered_map<int32_t, std::vector<int>> m_TokenRows;
+    bool m_bTokenIndexDirty = true;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,481 @@
+// The market watch's rows: adding an ordinary contract, filling a row from
+// its contract and from the stored market record, loading and restoring the
+// watch from its stored entries, and handing rows to the definitions store;
+// the subscriptions of each row with the decoder thread window.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "app/ShellHooks.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+constexpr double kHostUnits = 10000000.0;
+
+void ShowBox(const char* text) { AfxMessageBox(text, MB_OK); }
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+template <size_t N>
+void PutField(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+int32_t TodayStart() {
+    CAppSession* s = GetAppSession();
+    int32_t today = 0;
+    if (s) s->GetUtility().GetTodayExchTime(today);
+    return today;
+}
+
+}  // namespace
+
+// ---- Grid growth -----------------------------------------------------------------------------
+
+int CMarketWatch::GrowFor(int position) {
+    if (!m_pGrid || position < m_pGrid->GetRowCount() - 2) return 1;
+    if (position > 475) return 0;
+    m_pGrid->SetRowCount(std::min(m_pGrid->GetRowCount() + kGrowStep, kMaxRows));
+    ApplyColumnAlignment();
+    return 1;
+}
+
+int CMarketWatch::AdvanceRow() {
+    if (!m_pGrid) return -1;
+    const int row = m_pGrid->GetSelectedRow();
+    const int pos = row < 0 ? -1 : m_pGrid->GetRowPosition(row);
+    if (pos < 0 || pos >= kMaxRows) return -1;
+    if (!GrowFor(pos)) return -1;
+    const auto& order = m_pGrid->GetRowOrder();
+    if (pos + 1 >= static_cast<int>(order.size())) return -1;
+    const int next = order[static_cast<size_t>(pos + 1)];
+    if (next < 0) return -1;
+    m_pGrid->SelectRow(next);
+    return next;
+}
+
+void CMarketWatch::ClearRowMessage(int row) {
+    if (!m_pGrid || m_pGrid->GetRowSpan(row) < 0) return;
+    m_pGrid->SetCellText(row, mwcol::kUpdate, "", 0);
+    m_pGrid->SetRowSpan(row, -1);
+    m_pGrid->GetRowRect(row, TRUE);
+}
+
+void CMarketWatch::SetLastSelected(int row) {
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
+    CONTRACT_SELECTION& l = GetShared().lastSelected;
+    std::memset(&l, 0, sizeof l);
+    auto put = [&](char* field, size_t size, const std::string& text) {
+        std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+    };
+    put(l.symbol, sizeof l.symbol, m_pGrid->GetCellText(row, mwcol::kSymbol));
+    put(l.instrument_name, sizeof l.instrument_name, m_pGrid->GetCellText(row, mwcol::kInstrument));
+    put(l.strike_price, sizeof l.strike_price, m_pGrid->GetCellText(row, mwcol::kStrike));
+    put(l.expiry_date, sizeof l.expiry_date, m_pGrid->GetCellText(row, mwcol::kExpiry));
+    put(l.option_type, sizeof l.option_type, m_pGrid->GetCellText(row, mwcol::kOptionType));
+    put(l.extra + 8, 3, m_pGrid->GetCellText(row, mwcol::kCaLevel));  // offset 28
+    put(l.book_type, sizeof l.book_type, CUtility::GetBookTypeLetter(GetRowType(row)));
+    if (GetRowType(row) == kMwSpread) {
+        const int32_t legs[2] = {GetRowData(row, 0), GetRowData(row, 2)};
+        std::memcpy(reinterpret_cast<char*>(&l) + 20, legs, sizeof legs);
+    }
+}
+
+// ---- Adding an ordinary contract ---------------------------------------------------------------
+
+int CMarketWatch::FindContract(const CONTRACT_KEY& key, ldb_security_info& contract) const {
+    CKorvexDB* db = Db();
+    if (!db) return 0;
+    CONTRACT_DESC d{};
+    PutField(d.instrument_name, key.instrument);
+    PutField(d.symbol, key.symbol);
+    PutField(d.series, key.series[0] ? key.series : "XX");
+    d.expiry_date = key.expiry < 1 ? -1 : key.expiry;
+    d.strike_price = key.strike == 0 ? -1 : key.strike;
+    PutField(d.option_type, key.option_type[0] ? key.option_type : "XX");
+    // No level asks for the contract's latest one.
+    d.ca_level = key.ca_level > 0 ? static_cast<int16_t>(std::min<int>(key.ca_level, 99)) : int16_t(-1);
+    return db->LDBReadContract(d, &contract) == 0;
+}
+
+int CMarketWatch::AddContractRow(const CONTRACT_KEY& key, int row, int /*type*/, int quiet, int b, int c, int d) {
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return -2;
+    const int pos = m_pGrid->GetRowPosition(row);
+    if (pos >= kMaxRows) {
+        ShowBox("Cannot Add Rows To this Market watch");
+        return -2;
+    }
+    GrowFor(pos);
+    if (!GetShared().contentsLoaded) return 0;
+    ldb_security_info contract{};
+    if (!FindContract(key, contract)) {
+        if (!quiet) {
+            m_pGrid->SetRowSpan(row, 8);
+            m_pGrid->SetCellText(row, mwcol::kUpdate, "Security Does Not Exist ", 0);
+            m_pGrid->GetRowRect(row, TRUE);
+        }
+        return -1;
+    }
+    const int32_t token = contract.token;
+    const bool showsIt = GetRowType(row) == kMwContract && GetRowData(row, 0) == token;
+    int elsewhere = -1;
+    for (int r : RowsOfToken(token))
+        if (r != row && GetRowType(r) == kMwContract) {
+            elsewhere = r;
+            break;
+        }
+    if (elsewhere >= 0 && !m_nDuplicateWarned) {
+        ShowBox("Security Already Set Up");
+        m_nDuplicateWarned = 1;
+    }
+    const bool keep = d == 1 && showsIt;
+    if (!keep && m_pGrid->GetRowSpan(row) >= 0) {
+        m_pGrid->SetCellText(row, mwcol::kBuyVolume, "", 0);
+        m_pGrid->SetRowSpan(row, -1);
+    }
+    CKorvexDB* db = Db();
+    ldb_watch_record stored{};
+    const bool known = elsewhere >= 0 || showsIt;
+    if (known && db && db->GetWatchRecord(token, kMwContract, 0, &stored, static_cast<int16_t>(Market())) == 0) {
+        if (!keep) UnsubscribeToken(row);
+        if (elsewhere >= 0) {
+            int32_t oi = 0;
+            m_pGrid->GetCellInt(elsewhere, mwcol::kContractOi, oi);
+            stored.row_numbers_48[6] = oi;
+        }
+        if (d == 0) {
+            if (token > 1000) RefillRowFO(row, stored);
+            else RefillRowCM(row, stored);
+        } else if (!showsIt) {
+            FillContractRow(row, contract, kMwContract);
+        }
+    } else if (!keep) {
+        FillContractRow(row, contract, kMwContract);
+    }
+    SetLastSelected(row);
+    MW_WATCH_ENTRY entry{};
+    entry.watch_number = static_cast<int16_t>(m_nWatch);
+    entry.entry_number = static_cast<int16_t>(row);
+    entry.token = token;
+    entry.entry_type = kMwContract;
+    CAppSession* s = Session();
+    if (m_nWatch != kNoPane && s)
+        if (CWnd* store = s->g_WindowList.GetWindow(kKindMktWatchDBHandler, 0))
+            s->GetUtility().PostPooledMessage(store->GetSafeHwnd(), WM_VIEW_REQUEST, 0, &entry, sizeof entry);
+    // A row at or past the stored count is stored, so that the count covers it.
+    if (row >= CUtility::GetMarketWatchValue(m_nWatch)) StoreRows(row, row, m_nWatch, 0, 0, 0, 0, Market());
+    m_pGrid->SetRowData(row, m_pGrid->GetRowData(row, 1) | static_cast<int32_t>(0x80000000u), 1);
+    RefreshRow(row, token, token >= 1001 ? 1 : 0, b, c, d);
+    return 0;
+}
+
+// ---- Filling rows ------------------------------------------------------------------------------
+
+int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, int /*type*/) {
+    using namespace mwcol;
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return 0;
+    ClearRowMessage(row);
+    char expiry[16] = {}, valueDate[16] = {};
+    if (contract.expiry_date > 0) CUtility::ExchTimeToDateTimeText(contract.expiry_date, expiry, nullptr);
+    if (contract.master_long_45 > 0) CUtility::ExchTimeToDateTimeText(contract.master_long_45, valueDate, nullptr);
+    ldb_instrument_info instrument{};
+    CKorvexDB* db = Db();
+    const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
+    int code = 0;
+    if (db && db->ValidateInstrument(name.c_str(), &instrument) == 0) code = instrument.instrument_id;
+    SetRowToken(row, contract.token);
+    m_pGrid->SetRowData(row, contract.asset_token, 2);
+    SetRowDecimals(row, contract.price_precision);
+    m_pGrid->SetRowData(row, kMwContract, 1);
+    const int32_t today = TodayStart();
+    const int32_t start = contract.master_long_36_43[1], end = contract.master_long_36_43[2];
+    const int expelled = start != 0 && start <= today && (end == 0 || end > today) ? 1 : 0;
+    const int status = contract.market_state[0].status;
+    SetRowStatusBits(row, status, expelled);
+    SetRowStatus(row, status, expelled);
+    m_pGrid->SetCellText(row, kInstrument, name.c_str(), 0);
+    m_pGrid->SetCellText(row, kSymbol, FieldText(contract.symbol, sizeof contract.symbol).c_str(), 0);
+    if (code >= 101) {
+        m_pGrid->SetCellText(row, kExpiry, expiry, 0);
+        m_pGrid->SetCellText(row, kValueDate, valueDate, 0);
+        m_pGrid->SetCellInt(row, kCaLevel, contract.ca_level, 0);
+    } else {
+        m_pGrid->SetCellText(row, kExpiry, "", 0);
+    }
+    if (code < 1001) {
+        m_pGrid->SetCellText(row, kStrike, "", 0);
+        m_pGrid->SetCellText(row, kOptionType, "", 0);
+    } else {
+        m_pGrid->SetCellDouble(row, kStrike, contract.strike_price / kHostUnits, 0, 4);
+        m_pGrid->SetCellText(row, kOptionType, FieldText(contract.option_type, sizeof contract.option_type).c_str(), 0);
+    }
+    auto* sub = new MW_TOKEN_SUBSCRIPTION;
+    sub->market_type = kMwContract;
+    sub->expiry = contract.expiry_date;
+    sub->strike = contract.strike_price;
+    std::memcpy(sub->option_type, contract.option_type, 2);
+    sub->underlying = contract.asset_token;
+    std::memcpy(sub->instrument, contract.instrument_name, 6);
+    SubscribeToken(contract.token, sub);
+    PostSubscribeLegs(contract.asset_token, 0);
+    InitContractCells(row, contract);
+    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    ldb_oi_info oi{};
+    if (db && db->GetOIInfo(contract.token, &oi) == 0) m_pGrid->SetCellInt(row, kContractOi, oi.open_interest, 0);
+    m_pGrid->SetCellText(row, kMatchType, "", 0);
+    SetRowMatchType(row, 0);
+    double bought = 0, sold = 0;
+    if (GetUserTradedQty(contract.token, bought, sold) == 1) {
+        m_pGrid->SetCellInt(row, kUserBuy, static_cast<int32_t>(bought), 0);
+        m_pGrid->SetCellInt(row, kUserSell, static_cast<int32_t>(sold), 0);
+    }
+    return 1;
+}
+
+void CMarketWatch::InitContractCells(int row, const ldb_security_info& contract) {
+    using namespace mwcol;
+    for (int c : {kChange, kHigh, kLow, kBuyPrice, kSellPrice, kLtp, kSpread}) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
+    for (int c : {kBuyVolume, kSellVolume, kContractOi, kTraded, kUnderlyingOi}) m_pGrid->SetCellText(row, c, "0", 0);
+    m_pGrid->SetCellDouble(row, kPercent, 0.0, 0, 2);
+    m_pGrid->SetCellDouble(row, kIv, 0.0, 0, 2);
+    const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
+    if (name != "FUTIRT") m_pGrid->SetCellDouble(row, kCc, 0.0, 0, 2);
+    if (name == "FUTIRD" || name == "FUTIRC")
+        for (int c : {kBuyYield, kSellYield, kLtpYield}) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
+    if (contract.token > 1000) {
+        for (int c = kDelta; c <= kRho; ++c) m_pGrid->SetCellDouble(row, c, 0.0, 0, 4);
+        m_pGrid->SetCellText(row, kSpread, "", 0);
+    }
+    CAppSession* s = Session();
+    if (!(s && s->GetMarketSession(Market()).m_UserType == 3)) {
+        m_pGrid->SetCellText(row, kUserBuy, "0", 0);
+        m_pGrid->SetCellText(row, kUserSell, "0", 0);
+    }
+}
+
+void CMarketWatch::RefillRowFO(int row, const ldb_watch_record& stored) {
+    using namespace mwcol;
+    CKorvexDB* db = Db();
+    ldb_security_info contract{};
+    if (!db || db->GetSecurityInfoByToken(stored.token, &contract) != 0) return;
+    FillContractRow(row, contract, stored.entry_type);
+    if (m_pGrid->GetRowSpan(row) >= 1) return;
+    const int dec = GetRowData(row, 3);
+    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / kHostUnits, 0, dec); };
+    m_pGrid->SetCellInt(row, kBuyVolume, stored.row_numbers_48[0], 0);
+    m_pGrid->SetCellInt(row, kSellVolume, stored.row_numbers_48[2], 0);
+    m_pGrid->SetCellInt(row, kTraded, stored.row_numbers_48[7], 0);
+    m_pGrid->SetCellInt(row, kContractOi, stored.row_numbers_48[6], 0);
+    price(kBuyPrice, stored.row_numbers_48[1]);
+    price(kSellPrice, stored.row_numbers_48[3]);
+    price(kLtp, stored.row_numbers_48[4]);
+    const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
+    m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
+    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    m_pGrid->SetCellDouble(row, kPercent, stored.row_field_84 / 100.0, 0, 2);
+    price(kHigh, stored.row_numbers_92[1]);
+    price(kLow, stored.row_numbers_92[2]);
+    price(kChange, stored.row_numbers_92[3]);
+    const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
+    if (!m_pGrid->GetCellText(row, kOptionType).empty())
+        m_pGrid->SetCellDouble(row, kIv, stored.row_value_136, 0, 2);
+    else if (name != "FUTIRT")
+        m_pGrid->SetCellDouble(row, kCc, stored.row_value_120 / kHostUnits, 0, 2);
+}
+
+void CMarketWatch::RefillRowCM(int row, const ldb_watch_record& stored) {
+    using namespace mwcol;
+    CKorvexDB* db = Db();
+    ldb_security_info contract{};
+    if (!db || db->GetSecurityInfoByToken(stored.token, &contract) != 0) return;
+    FillContractRow(row, contract, stored.entry_type);
+    if (m_pGrid->GetRowSpan(row) >= 1) return;
+    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / 100.0, 0, -1); };
+    m_pGrid->SetCellInt(row, kBuyVolume, stored.row_numbers_48[0], 0);
+    m_pGrid->SetCellInt(row, kSellVolume, stored.row_numbers_48[2], 0);
+    m_pGrid->SetCellInt(row, kTraded, stored.row_numbers_48[7], 0);
+    m_pGrid->SetCellInt(row, kContractOi, stored.row_numbers_48[6], 0);
+    price(kBuyPrice, stored.row_numbers_48[1]);
+    price(kSellPrice, stored.row_numbers_48[3]);
+    price(kLtp, stored.row_numbers_48[4]);
+    const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
+    m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
+    m_pGrid->SetCellText(row, kUpdate, "?", 0);
+    m_pGrid->SetCellDouble(row, kPercent, stored.row_field_84 / 100.0, 0, 2);
+    price(kHigh, stored.row_numbers_92[1]);
+    price(kLow, stored.row_numbers_92[2]);
+    price(kChange, stored.row_numbers_92[3]);
+}
+
+// The row's last known prices from the local market record of its token.
+void CMarketWatch::FillRowFromLocalDB(int row) {
+    using namespace mwcol;
+    CKorvexDB* db = Db();
+    const int32_t token = GetRowData(row, 0);
+    ldb_market_info m{};
+    if (!db || token <= 0 || db->GetMarketInfoByToken(token, 1, &m) != 0) return;
+    const double unit = token > 1000 ? kHostUnits : 100.0;
+    const int dec = GetRowData(row, 3);
+    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / unit, 0, token > 1000 ? dec : -1); };
+    m_pGrid->SetCellInt(row, kBuyVolume, m.price_depth[0].quantity, 0);
+    price(kBuyPrice, m.price_depth[0].price);
+    m_pGrid->SetCellInt(row, kSellVolume, m.price_depth[5].quantity, 0);
+    price(kSellPrice, m.price_depth[5].price);
+    price(kLtp, m.last_traded_price);
+    m_pGrid->SetCellInt(row, kTraded, m.volume_traded, 0);
+    price(kHigh, m.high_price);
+    price(kLow, m.low_price);
+    if (m.close_price > 0 && m.last_traded_price > 0) {
+        price(kChange, m.last_traded_price - m.close_price);
+        m_pGrid->SetCellDouble(row, kPercent,
+                               (m.last_traded_price - m.close_price) * 100.0 / m.close_price, 0, 2);
+    }
+}
+
+int CMarketWatch::GetUserTradedQty(int32_t token, double& bought, double& sold) {
+    // Without the wiring's links no traded quantity is known.
+    CMarketWatchLinks* links = GetLinks();
+    return links ? links->GetTradedQty(token, bought, sold) : 0;
+}
+
+// ---- Loading and storing ----------------------------------------------------------------------------
+
+void CMarketWatch::LoadRows(int restore) {
+    if (!m_pGrid) return;
+    int n = CUtility::GetMarketWatchValue(m_nWatch);
+    if (n < 0) n = 0;
+    if (m_pGrid->GetRowCount() < n && n > 0 && n < kMaxRows) {
+        m_pGrid->SetRowCount(n);
+        ApplyColumnAlignment();
+    }
+    if (restore) RestoreRows();
+    GetShared().contentsLoaded = 1;
+}
+
+int CMarketWatch::RestoreRows() {
+    CKorvexDB* db = Db();
+    const int n = std::max(0, CUtility::GetMarketWatchValue(m_nWatch));
+    if (!db || !m_pGrid || n <= 0 || m_nWatch == kNoPane) return 0;
+    const auto market = static_cast<int16_t>(Market());
+    std::vector<ldb_watch_composition> entries;
+    db->ReadWatchComposition(static_cast<int16_t>(m_nWatch), entries, market, n);
+    const auto& order = m_pGrid->GetRowOrder();
+    for (const auto& e : entries) {
+        if (e.token <= 0 || e.entry_number < 0 || e.entry_number >= kMaxRows) continue;
+        if (e.entry_number >= m_pGrid->GetRowCount()) {
+            m_pGrid->SetRowCount(GridRowsFor(e.entry_number + 1));
+            ApplyColumnAlignment();
+        }
+        const int row = order[static_cast<size_t>(e.entry_number)];
+        if (e.entry_type == kMwSpread || e.entry_type == kMwCross || e.entry_type == kMwAsset) continue;
+        ldb_watch_record stored{};
+        if (db->GetWatchRecord(e.token, e.entry_type, e.first_value, &stored, market) != 0) {
+            ldb_security_info contract{};
+            if (db->GetSecurityInfoByToken(e.token, &contract) != 0) continue;
+            FillContractRow(row, contract, e.entry_type);
+            FillRowFromLocalDB(row);
+        } else if (e.token > 1000) {
+            RefillRowFO(row, stored);
+        } else {
+            RefillRowCM(row, stored);
+        }
+    }
+    // A plain store: the restore never deletes the watch.
+    StoreRows(0, kMaxRows, m_nWatch, 0, 1, 0, 0, Market());
+    CAppSession* s = Session();
+    if (s && s->m_LogonInProgress)
+        if (auto& set = shell::GetHooks().setLogonStatus) set("Logon in Progress ..", 70, 1);
+    return entries.empty() ? 0 : 1;
+}
+
+void CMarketWatch::StoreRows(int first, int last, int watch, int mark, int save, int deleteFlag, int reload,
+                             int market) {
+    if (watch == kNoPane) return;  // a view without a pane keeps nothing
+    CAppSession* s = Session();
+    CWnd* store = s ? s->g_WindowList.GetWindow(kKindMktWatchDBHandler, 0) : nullptr;
+    if (!store || !store->GetSafeHwnd()) return;
+    MW_STORE_REQUEST q{first, last, watch, mark, save, deleteFlag, reload, static_cast<int16_t>(market)};
+    store->SendMessage(WM_MW_STORE, reinterpret_cast<WPARAM>(&q),
+                       watch == m_nWatch ? reinterpret_cast<LPARAM>(m_pGrid.get()) : 0);
+}
+
+LRESULT CMarketWatch::OnLogonDone(WPARAM, LPARAM) {
+    CAppSession* s = Session();
+    LoadRows(s && s->GetLoggedOnMarketCount() == 1 ? 1 : 0);
+    return 0;
+}
+
+LRESULT CMarketWatch::OnLoadRows(WPARAM, LPARAM) {
+    if (!GetShared().contentsLoaded) LoadRows(1);
+    return 1;
+}
+
+LRESULT CMarketWatch::OnReload(WPARAM, LPARAM lParam) {
+    CUtility::FreeMessage(lParam, 1);
+    RestoreRows();
+    return 0;
+}
+
+// ---- Subscriptions ------------------------------------------------------------------------------------
+
+void CMarketWatch::SubscribeToken(int32_t token, MW_TOKEN_SUBSCRIPTION* record) {
+    CWnd* d = Decoder();
+    if (m_nWatch == kNoPane || !d || token <= 0) {
+        delete record;
+        return;
+    }
+    record->slot = m_nWatch;
+    record->mw_mark = 1;
+    // The record is the decoder's once posted; a refused post leaves it here.
+    if (!d->PostMessage(WM_MW_SUBSCRIBE, static_cast<WPARAM>(token), reinterpret_cast<LPARAM>(record))) delete record;
+}
+
+void CMarketWatch::PostSubscribeLegs(int32_t assetToken, int value) {
+    CWnd* d = Decoder();
+    CAppSession* s = Session();
+    if (m_nWatch == kNoPane || !d || !s || assetToken <= 0) return;
+    const int32_t legs[3] = {m_nWatch, value, assetToken};
+    s->GetUtility().PostPooledMessage(d->GetSafeHwnd(), WM_MW_ASSET_SUBSCRIBE, 0, legs, sizeof legs);
+}
+
+void CMarketWatch::PostUnsubscribeToken(int32_t assetToken) {
+    if (CWnd* d = Decoder(); d && m_nWatch != kNoPane && assetToken > 0)
+        d->PostMessage(WM_MW_ASSET_UNSUBSCRIBE, static_cast<WPARAM>(m_nWatch), assetToken);
+}
+
+void CMarketWatch::UnsubscribeToken(int row) {
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
+    const int32_t token = GetRowData(row, 0);
+    const int type = GetRowType(row);
+    CWnd* d = Decoder();
+    CAppSession* s = Session();
+    if (token != 0 && d && s && m_nWatch != kNoPane) {
+        if (type == kMwSpread || type == kMwCross) {
+            const int32_t pair[2] = {token, GetRowData(row, 2)};
+            s->GetUtility().PostPooledMessage(d->GetSafeHwnd(),
+                                              type == kMwSpread ? WM_MW_SPREAD_UNSUBSCRIBE : WM_MW_CROSS_UNSUBSCRIBE,
+                                              static_cast<WORD>(m_nWatch), pair, sizeof pair);
+        } else if (type == kMwAsset) {
+            PostUnsubscribeToken(token);
+        } else {
+            d->PostMessage(WM_MW_UNSUBSCRIBE, static_cast<WPARAM>(token), m_nWatch);
+            PostUnsubscribeToken(GetRowData(row, 2));
+        }
+    }
+    for (int c = 0; c < mwcol::kCount; ++c) m_pGrid->SetCellText(row, c, "", 0);
+    for (int slot = 0; slot < 5; ++slot) m_pGrid->SetRowData(row, 0, slot);
+    m_pGrid->SetRowSpan(row, -1);
+    MarkRowsChanged();
+}
+
+void CMarketWatch::RefreshRow(int row, int32_t /*token*/, int /*market*/, int /*b*/, int /*c*/, int /*d*/) {
+    FillRowFromLocalDB(row);
+}

@@ -1,0 +1,345 @@
+// Live updates of the market watch rows: the decoder's posted results and
+// packet copies applied by code, the rule by which a changed value is
+// written, coloured and highlighted, the row status, and the timers.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
+#include "runtime/CUtility.h"
+#include "runtime/CMsgPoolMgr.h"
+
+namespace {
+
+constexpr double kHostUnits = 10000000.0;
+constexpr size_t kRecords = 42;
+
+int32_t Get32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+int16_t Get16(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+int32_t Be32(const uint8_t* p) {
+    return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
+}
+int16_t Be16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
+
+// The packet's record count, held to the records that arrived.
+int Records(const uint8_t* packet, size_t length, size_t recordSize) {
+    if (length < kRecords) return 0;
+    const int counted = Get16(packet + 40);
+    const int arrived = static_cast<int>((length - kRecords) / recordSize);
+    return counted < 0 ? 0 : std::min(counted, arrived);
+}
+
+// The row type a broadcast market type stands for (0: none).
+int MappedType(int marketType) {
+    switch (marketType) {
+        case 1:
+        case 2: return 1;
+        case 5: return 2;
+        case 6: return 3;
+        case 7: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+int CMarketWatch::FindResult(int32_t token, int type, const std::vector<CMWThrdHndResult>* results) {
+    if (!results) return -1;
+    for (size_t i = 0; i < results->size(); ++i)
+        if ((*results)[i].token == token && (*results)[i].market_type == type) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Writing one value ------------------------------------------------------------------------
+
+int32_t CMarketWatch::CellPrice(int row, int col) const {
+    double d = 0;
+    if (!m_pGrid->GetCellDouble(row, col, d)) return 0;
+    return static_cast<int32_t>(std::trunc(d * 100000000.0 / 10.0));
+}
+
+int32_t CMarketWatch::CellInteger(int row, int col) const {
+    int32_t v = 0;
+    m_pGrid->GetCellInt(row, col, v);
+    return v;
+}
+
+int CMarketWatch::WritePrice(int row, int col, int32_t value, int sellRule, int palette) {
+    const int32_t old = CellPrice(row, col);
+    if (value == old && !m_pGrid->GetCellText(row, col).empty()) return -1;
+    if (palette < 0) {
+        if (sellRule == 1) palette = value > old ? 1 : 0;
+        else if (sellRule == 2) palette = value == 0 && old != 0 ? 1 : old == 0 && value != 0 ? 0 : value > old ? 1 : 0;
+        else palette = value < old ? 1 : 0;
+    }
+    m_pGrid->SetCellColours(row, col, palette);
+    m_pGrid->SetCellDouble(row, col, value / kHostUnits, IsHighlightColumn(col), GetRowData(row, 3));
+    return palette;
+}
+
+bool CMarketWatch::WriteInteger(int row, int col, int32_t value, int palette) {
+    const int32_t old = CellInteger(row, col);
+    if (value == old && !m_pGrid->GetCellText(row, col).empty()) return false;
+    m_pGrid->SetCellColours(row, col, palette >= 0 ? palette : value < old ? 1 : 0);
+    m_pGrid->SetCellInt(row, col, value, IsHighlightColumn(col));
+    return true;
+}
+
+void CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule) {
+    const int palette = WritePrice(row, priceCol, price, sellRule);
+    if (palette < 0) {
+        WriteInteger(row, volumeCol, quantity);
+        return;
+    }
+    // The volume follows its price's colour, changed or not.
+    m_pGrid->SetCellColours(row, volumeCol, palette);
+    m_pGrid->SetCellInt(row, volumeCol, quantity, IsHighlightColumn(volumeCol));
+}
+
+void CMarketWatch::WriteIndicator(int row, const uint8_t* indicator) {
+    const char* mark = (indicator[0] & 0x80) ? "+" : (indicator[0] & 0x40) ? "-" : " ";
+    if (m_pGrid->GetCellText(row, mwcol::kLtpIndicator) != mark)
+        m_pGrid->SetCellText(row, mwcol::kLtpIndicator, mark, 0);
+    const std::string update = m_pGrid->GetCellText(row, mwcol::kUpdate);
+    if (update != " ") m_pGrid->SetCellText(row, mwcol::kUpdate, " ", 0);
+}
+
+// ---- Status ------------------------------------------------------------------------------------
+
+void CMarketWatch::SetRowStatusBits(int row, int status, int expelled) {
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
+    const int32_t slot = m_pGrid->GetRowData(row, 1);
+    m_pGrid->SetRowData(row, (slot & ~0xFF0) | ((status & 0x0F) << 4) | ((expelled & 0x0F) << 8), 1);
+}
+
+void CMarketWatch::SetRowStatus(int row, int status, int expelled) {
+    if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
+    const char* message = nullptr;
+    if (status == 3) message = "SUSPENDED";
+    else if (GetContractStatus(row) == 3) ClearRowMessage(row);
+    const int32_t slot = m_pGrid->GetRowData(row, 1);
+    m_pGrid->SetRowData(row, (slot & ~0xF0) | ((status & 0x0F) << 4), 1);
+    if (!message && expelled && status != 3) message = "EXPELLED";
+    if (!message) return;
+    m_pGrid->SetRowSpan(row, 9);
+    m_pGrid->SetCellText(row, mwcol::kBuyVolume, message, 0);
+    m_pGrid->GetRowRect(row, TRUE);
+}
+
+// ---- Dispatch --------------------------------------------------------------------------------------
+
+LRESULT CMarketWatch::OnHostData(WPARAM wParam, LPARAM lParam) {
+    return OnBroadcastResults(reinterpret_cast<MW_RESULT_MSG*>(wParam), lParam);
+}
+
+LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
+    uint8_t* packet = nullptr;
+    size_t length = 0;
+    if (node && CUtility::LockMessage(node, reinterpret_cast<void**>(&packet), 1) && packet) {
+        // The copy's own length field, held to the pooled buffer's size.
+        const int16_t stated = Get16(packet + 38);
+        length = stated > 0 ? std::min<size_t>(static_cast<size_t>(stated), 1024) : 0;
+    }
+    if (packet && length >= 40 && m_pGrid && record) {
+        const int16_t code = Get16(packet + 10);
+        const int segment = record->segment;
+        const std::vector<CMWThrdHndResult>* results = record->results;
+        if (code == 7208) m_pGrid->SetDeferredPaint(TRUE, 200);
+        switch (code) {
+            case 7130: UpdtRowsOn7130(packet, length); break;
+            case 7200: if (segment == 1) UpdtRowsOn7200FO(packet, length, results); break;
+            case 7202: if (segment == 1) UpdtRowsOn7202FO(packet, length); break;
+            case 7208: if (segment == 1) UpdtRowsOn7208FO(packet, length, results); break;
+            case 1131: if (segment == 1) UpdtRowsOn1131FO(packet, length, 0); break;
+            default: break;
+        }
+        if (code == 7208) {
+            // A view on a hidden tab paints its queue at the next timer tick.
+            if (IsWindowVisible()) m_pGrid->SetDeferredPaint(FALSE, 200);
+        }
+    }
+    ReleaseResultMessage(record);
+    if (node) CUtility::FreeMessage(node, 1);
+    return 1;
+}
+
+// ---- The updaters ---------------------------------------------------------------------------------------
+
+void CMarketWatch::UpdtRowsOn7130(const uint8_t* packet, size_t length) {
+    if (length < kRecords) return;
+    int n = Get16(packet + 12);
+    n = std::max(0, std::min(n, static_cast<int>((length - 40) / 8)));
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* rec = packet + 40 + static_cast<size_t>(i) * 8;
+        const int32_t asset = Get32(rec);
+        if (asset < 1 || asset > 1000) continue;
+        for (int r : m_pGrid->GetRowOrder())
+            if (m_pGrid->GetRowData(r, 0) != 0 && m_pGrid->GetRowData(r, 2) == asset)
+                WriteInteger(r, mwcol::kUnderlyingOi, Get32(rec + 4));
+    }
+}
+
+void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result) {
+    using namespace mwcol;
+    ClearRowMessage(row);
+    const int32_t last = Get32(rec + 12), close = Get32(rec + 198);
+    if (marketType != 2) {
+        WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(rec + 60), Get32(rec + 56), 0);
+        WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(rec + 120), Get32(rec + 116), 1);
+        WritePrice(row, kLtp, last, 0);
+    }
+    WriteIndicator(row, rec + 196);
+    WriteInteger(row, kTraded, Get32(rec + 8));
+    WritePrice(row, kHigh, Get32(rec + 206), 0);
+    WritePrice(row, kLow, Get32(rec + 210), 0);
+    if (last != 0 && close != 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", result.percentage_change);
+        const double pct = std::atof(text);
+        double old = 0;
+        m_pGrid->GetCellDouble(row, kPercent, old);
+        if (m_pGrid->GetCellText(row, kPercent) != text) {
+            m_pGrid->SetCellColours(row, kPercent, pct < old ? 1 : 0);
+            m_pGrid->SetCellText(row, kPercent, text, 0);
+        }
+        WritePrice(row, kChange, last - close, 0);
+    }
+}
+
+void CMarketWatch::UpdtRowsOn7208FO(const uint8_t* packet, size_t length,
+                                    const std::vector<CMWThrdHndResult>* results) {
+    // Every record of the packet is applied.
+    const int n = Records(packet, length, 214);
+    for (int i = 0; i < n && results; ++i) {
+        const uint8_t* rec = packet + kRecords + static_cast<size_t>(i) * 214;
+        const int32_t token = Get32(rec);
+        const int16_t marketType = Get16(rec + 4);
+        const int type = MappedType(marketType);
+        if (!type) continue;
+        const int found = FindResult(token, type, results);
+        if (found < 0) continue;
+        for (int r : RowsOfToken(token))
+            if (GetRowType(r) == type) ApplyMbpRecord(r, rec, marketType, (*results)[static_cast<size_t>(found)]);
+    }
+}
+
+void CMarketWatch::UpdtRowsOn7200FO(const uint8_t* packet, size_t length,
+                                    const std::vector<CMWThrdHndResult>* results) {
+    using namespace mwcol;
+    if (length < 410) return;
+    const int32_t token = Get32(packet + 40);
+    const int16_t marketType = Get16(packet + 44);
+    const int32_t last = Get32(packet + 52), close = Get32(packet + 394);
+    (void)results;
+    for (int r : RowsOfToken(token)) {
+        if (GetRowType(r) != marketType) continue;
+        ClearRowMessage(r);
+        if (marketType != 2) {
+            WriteQuoteSide(r, kBuyPrice, kBuyVolume, Get32(packet + 280), Get32(packet + 276), 0);
+            WriteQuoteSide(r, kSellPrice, kSellVolume, Get32(packet + 330), Get32(packet + 326), 2);
+            WritePrice(r, kLtp, last, 0);
+        }
+        WriteIndicator(r, packet + 392);
+        WriteInteger(r, kTraded, Get32(packet + 48));
+        WritePrice(r, kHigh, Get32(packet + 402), 0);
+        WritePrice(r, kLow, Get32(packet + 406), 0);
+        if (last != 0 && close != 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", (last - close) * 100.0 / close);
+            if (m_pGrid->GetCellText(r, kPercent) != text) m_pGrid->SetCellText(r, kPercent, text, 0);
+            WritePrice(r, kChange, last - close, 0);
+        }
+    }
+}
+
+void CMarketWatch::UpdtRowsOn7202FO(const uint8_t* packet, size_t length) {
+    const int n = Records(packet, length, 26);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* rec = packet + kRecords + static_cast<size_t>(i) * 26;
+        const int32_t token = Get32(rec);
+        const int16_t marketType = Get16(rec + 4);
+        for (int r : RowsOfToken(token))
+            if (GetRowType(r) == marketType) WriteInteger(r, mwcol::kContractOi, Get32(rec + 14));
+    }
+}
+
+int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
+    using namespace mwcol;
+    if (length < 78) return 0;
+    const int32_t token = Be32(packet + 40);
+    const int16_t marketType = Be16(packet + 44);
+    const int16_t status = Be16(packet + 46);
+    const int32_t buyQty = Be32(packet + 50), buy = Be32(packet + 54), sellQty = Be32(packet + 58);
+    const int32_t sell = Be32(packet + 62), last = Be32(packet + 66), oi = Be32(packet + 74);
+    const int16_t error = Get16(packet + 12);
+    CKorvexDB* db = Db();
+    for (int r : std::vector<int>(RowsOfToken(token))) {
+        if (GetRowType(r) != marketType) continue;
+        if (error != 0) return 0;
+        ClearRowMessage(r);
+        const int dec = GetRowData(r, 3);
+        m_pGrid->SetCellInt(r, kBuyVolume, buyQty, 0);
+        m_pGrid->SetCellInt(r, kSellVolume, sellQty, 0);
+        m_pGrid->SetCellDouble(r, kBuyPrice, buy / kHostUnits, 0, dec);
+        m_pGrid->SetCellDouble(r, kSellPrice, sell / kHostUnits, 0, dec);
+        m_pGrid->SetCellDouble(r, kLtp, last / kHostUnits, 0, dec);
+        const char* mark = (packet[48] & 0x80) ? "+" : (packet[48] & 0x40) ? "-" : " ";
+        m_pGrid->SetCellText(r, kLtpIndicator, mark, 0);
+        m_pGrid->SetCellText(r, kUpdate, local ? "?" : " ", 0);
+        // A contract that cannot be read counts as not expelled.
+        int expelled = 0;
+        ldb_security_info contract{};
+        if (db && db->GetSecurityInfoByToken(token, &contract) == 0) {
+            int32_t today = 0;
+            if (CAppSession* s = Session()) s->GetUtility().GetTodayExchTime(today);
+            const int32_t from = contract.master_long_36_43[1], until = contract.master_long_36_43[2];
+            expelled = from != 0 && from <= today && (until == 0 || until > today);
+        }
+        SetRowStatus(r, status, expelled);
+        ldb_market_info m{};
+        const int book = marketType == 1 ? 1 : marketType == 2 ? 5 : 6;
+        if (!db || db->GetMarketInfoByToken(token, book, &m) != 0) {
+            m_pGrid->SetCellDouble(r, kPercent, 0.0, 0, 2);
+        } else {
+            m_pGrid->SetCellInt(r, kTraded, m.volume_traded, 0);
+            m_pGrid->SetCellDouble(r, kHigh, m.high_price / kHostUnits, 0, dec);
+            m_pGrid->SetCellDouble(r, kLow, m.low_price / kHostUnits, 0, dec);
+            if (m.close_price > 0) {
+                const int32_t lp = last < 1 ? 0 : last;
+                m_pGrid->SetCellDouble(r, kPercent, (lp - m.close_price) * 100.0 / m.close_price, 0, 2);
+                m_pGrid->SetCellDouble(r, kChange, (lp - m.close_price) / kHostUnits, 0, dec);
+            }
+            if (token > 1000) m_pGrid->SetCellInt(r, kContractOi, oi, 0);
+            m_pGrid->SetCellText(r, kMoney, "", 0);
+        }
+        // A plain store of the row: a quote never deletes the watch.
+        const int pos = m_pGrid->GetRowPosition(r);
+        StoreRows(pos, pos, m_nWatch, 0, 1, 0, 0, Market());
+    }
+    return 1;
+}
+
+// ---- Timers -----------------------------------------------------------------------------------------
+
+void CMarketWatch::OnTimer(UINT_PTR id) {
+    if (!m_pGrid) return;
+    if (id == kRandomTimer) {
+        // Ages the highlights and paints what a hidden tab kept queued.
+        m_pGrid->TickHighlights();
+        if (m_pGrid->IsDeferred()) m_pGrid->SetDeferredPaint(FALSE, 200);
+    } else if (id == kRefreshTimer) {
+        m_nQuoteAllowed = 1;
+        KillTimer(kRefreshTimer);
+    }
+}

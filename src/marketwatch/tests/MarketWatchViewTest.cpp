@@ -1,0 +1,320 @@
+// The market watch view on a test database: the grid size rule, the columns
+// and grid-line setting, rows restored from the stored entries, the order
+// hook by side, live 7208 updates with their colours, and a picture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+#include "localdb/tests/FamilyTestDb.h"
+#include "marketwatch/CMarketWatch.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Images.h"
+#include "platform/registry/Registry.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "runtime/MarketWatchNumbers.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
+
+namespace {
+
+constexpr int32_t kTodayExpiry = 1420000000;
+
+TEST(MarketWatchGrid, RowsByEntryCount) {
+    const std::pair<int, int> cases[] = {{-1, 100}, {0, 100}, {99, 100}, {100, 100}, {101, 125},
+                                         {125, 125}, {126, 150}, {480, 500}};
+    for (auto [entries, rows] : cases) EXPECT_EQ(CMarketWatch::GridRowsFor(entries), rows) << entries;
+}
+
+TEST(MarketWatchGrid, HighlightColumns) {
+    for (int c = -1; c <= 40; ++c) {
+        const bool expected = c == 9 || c == 11 || c == 12 || c == 14 || c == 15 || c == 19 || c == 20 ||
+                              (c >= 27 && c <= 35);
+        EXPECT_EQ(CMarketWatch::IsHighlightColumn(c) != 0, expected) << c;
+    }
+}
+
+class ViewTest : public familytest::FamilyTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1280, 800);
+        platform::controls::RegisterControls();
+    }
+    void SetUp() override {
+        FamilyTest::SetUp();
+        savedRegistry = platform::RegistryFolder();
+        platform::SetRegistryFolder(registry.path);
+        platform::MessageBoxService::Instance().Clear();
+        session.m_pDatabase = &db_;
+        session.SetCurrentMarket(1);
+        session.GetMarketSession(1).m_UserId = 1234;
+        savedEntries = MarketWatchEntries;
+        savedNames = MarketWatchNames;
+        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+        MarketWatchNames.assign(5, "");
+        MarketWatchEntries[0] = {1, 3};
+        MarketWatchNames[0] = "MW1";
+        CMarketWatch::GetShared() = CMarketWatch::Shared{};
+    }
+    void TearDown() override {
+        if (view && view->GetSafeHwnd()) view->DestroyWindow();
+        view.reset();
+        MarketWatchEntries = savedEntries;
+        MarketWatchNames = savedNames;
+        platform::SetRegistryFolder(savedRegistry);
+        FamilyTest::TearDown();
+    }
+    void AddContract(int32_t token, const char* symbol, const char* type, int32_t strike) {
+        ldb_security_info c{};
+        c.token = token;
+        std::memcpy(c.instrument_name, type[0] ? "OPTCUR" : "FUTCUR", 6);
+        std::memcpy(c.symbol, symbol, std::strlen(symbol));
+        std::memcpy(c.series, "XX", 2);
+        c.expiry_date = kTodayExpiry;
+        c.strike_price = strike;
+        std::memcpy(c.option_type, type[0] ? type : "XX", 2);
+        c.price_precision = 4;
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    }
+    void AddInstruments() {
+        ldb_instrument_info i{};
+        i.instrument_id = 201;
+        std::memcpy(i.instrument_name, "FUTCUR", 6);
+        ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, i), 0);
+        i.instrument_id = 1002;
+        std::memcpy(i.instrument_name, "OPTCUR", 6);
+        ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, i), 0);
+    }
+    void StoreEntry(int16_t row, int32_t token) {
+        ldb_watch_composition e{};
+        e.watch_number = 1;
+        e.entry_number = row;
+        e.token = token;
+        e.entry_type = 1;
+        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
+    }
+    CMarketWatch& Open() {
+        view = std::make_unique<CMarketWatch>();
+        view->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1100, 300),
+                       nullptr, 0);
+        return *view;
+    }
+    void Restored() {
+        AddInstruments();
+        AddContract(1001, "USDINR", "", 0);
+        AddContract(1002, "EURINR", "", 0);
+        AddContract(1003, "USDINR", "CE", 835000000);
+        StoreEntry(0, 1001);
+        StoreEntry(1, 1002);
+        StoreEntry(2, 1003);
+        Open();
+    }
+    // Hands the view a 7208 of currency derivatives, fields in the PC's order,
+    // with the decoder's results for its tokens.
+    struct Quote {
+        int32_t token, buyQty, buy, sellQty, sell, last, close = 0, high = 0, low = 0, traded = 0;
+        int16_t book = 1;
+    };
+    void Send7208(const std::vector<Quote>& quotes) {
+        std::vector<uint8_t> p(42 + quotes.size() * 214, 0);
+        auto put32 = [&](size_t at, int32_t v) { std::memcpy(p.data() + at, &v, 4); };
+        auto put16 = [&](size_t at, int16_t v) { std::memcpy(p.data() + at, &v, 2); };
+        put16(10, 7208);
+        put16(38, static_cast<int16_t>(p.size()));
+        put16(40, static_cast<int16_t>(quotes.size()));
+        auto* msg = new MW_RESULT_MSG;
+        msg->results = new std::vector<CMWThrdHndResult>;
+        msg->segment = 1;
+        for (size_t i = 0; i < quotes.size(); ++i) {
+            const Quote& q = quotes[i];
+            const size_t r = 42 + i * 214;
+            put32(r, q.token);
+            put16(r + 4, q.book);
+            put32(r + 8, q.traded);
+            put32(r + 12, q.last);
+            put32(r + 56, q.buyQty);
+            put32(r + 60, q.buy);
+            put32(r + 116, q.sellQty);
+            put32(r + 120, q.sell);
+            put32(r + 198, q.close);
+            put32(r + 206, q.high);
+            put32(r + 210, q.low);
+            CMWThrdHndResult res;
+            res.token = q.token;
+            res.market_type = 1;
+            res.percentage_change = q.close ? (q.last - q.close) * 100.0 / q.close : 0;
+            msg->results->push_back(res);
+        }
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+        ASSERT_NE(node, nullptr);
+        ::SendMessage(view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node));
+    }
+    std::string Cell(int row, int col) { return view->GetGrid()->GetCellText(row, col); }
+    COLORREF Back(int row, int col) { return view->GetGrid()->GetCellBackColour(row, col); }
+
+    testsupport::TempFolder registry{"mwviewreg"};
+    std::string savedRegistry;
+    std::vector<MARKET_WATCH_ENTRY> savedEntries;
+    std::vector<std::string> savedNames;
+    CAppSession session;
+    std::unique_ptr<CMarketWatch> view;
+};
+
+TEST_F(ViewTest, ColumnsAndGridLines) {
+    CAppRegistry().SetUserValue("MWColSettingsDefault", "", 1);  // the user's key exists, the value is empty
+    CMarketWatch& w = Open();
+    CGridCtrl& g = *w.GetGrid();
+    EXPECT_EQ(w.GetWatchNumber(), 1);
+    EXPECT_EQ(w.GetWindowKind(), 7000);
+    EXPECT_EQ(g.GetRowCount(), 100);
+    ASSERT_EQ(g.GetColumnCount(), 36);
+    const std::tuple<int, const char*, int> cols[] = {
+        {0, "Instrument", 64}, {1, "Symbol", 111}, {11, "Buy Price", 80}, {14, "Sell Volume", 55},
+        {23, "% Price Change", 41}, {35, "Rho", 70}};
+    for (auto [c, title, width] : cols) {
+        EXPECT_EQ(g.GetColumnTitle(c), title) << c;
+        EXPECT_EQ(g.GetColumnWidth(c), width) << c;
+    }
+    EXPECT_EQ(g.GetColumnType(11), 7);  // the enlarged price font
+    EXPECT_EQ(g.GetColumnType(2), 4);
+    EXPECT_EQ(g.GetRowDataSlotCount(), 5);
+    // No grid setting shows the lines; the factory layout was recorded.
+    EXPECT_TRUE(w.AreGridLinesShown());
+    std::string factory;
+    CAppRegistry().GetUserValue("MWColSettingsDefault", factory, 1);
+    EXPECT_FALSE(factory.empty());
+    view->DestroyWindow();
+    CMarketWatch::GetShared() = CMarketWatch::Shared{};
+    CAppRegistry().SetUserValue("MWGridSettings-MW1", "0", 1);
+    EXPECT_FALSE(Open().AreGridLinesShown());
+}
+
+TEST_F(ViewTest, RowsComeBackFromTheStoredEntries) {
+    Restored();
+    CMarketWatch& w = *view;
+    EXPECT_EQ(Cell(0, mwcol::kSymbol), "USDINR");
+    EXPECT_EQ(Cell(1, mwcol::kSymbol), "EURINR");
+    EXPECT_EQ(Cell(2, mwcol::kInstrument), "OPTCUR");
+    EXPECT_EQ(Cell(2, mwcol::kStrike), "83.5000");
+    EXPECT_EQ(Cell(2, mwcol::kOptionType), "CE");
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "0.0000");
+    EXPECT_EQ(Cell(0, mwcol::kUpdate), "?");
+    EXPECT_EQ(w.GetRowToken(1), 1002);
+    EXPECT_EQ(w.GetRowType(1), 1);
+    EXPECT_EQ(w.GetRowType(3), 0);
+    EXPECT_EQ(w.GetRowType(-1), -1);
+    EXPECT_EQ(w.GetRowToken(100), -1);
+    EXPECT_EQ(w.SetRowType(1, 16), -1);
+    w.SetRowMatchType(1, 4);
+    EXPECT_EQ(w.GetMatchType(1), 0);
+    EXPECT_EQ(CMarketWatch::GetShared().contentsLoaded, 1);
+}
+
+TEST_F(ViewTest, TheOrderHookTakesTheOtherSidesCells) {
+    Restored();
+    Send7208({{1001, 500, 832500000, 700, 833000000, 832700000}});
+    view->GetGrid()->SelectRow(0);
+    OT_INIT_INFO buy{};
+    buy.side = 1;
+    EXPECT_EQ(view->GetSelection(&buy), 1);
+    EXPECT_STREQ(buy.quantity, "700");
+    EXPECT_STREQ(buy.price, "83.3000");
+    EXPECT_STREQ(buy.quantity2, "500");
+    EXPECT_STREQ(buy.symbol, "USDINR");
+    EXPECT_STREQ(buy.bookType, "N");
+    EXPECT_EQ(buy.source, 1);
+    OT_INIT_INFO sell{};
+    sell.side = 2;
+    view->GetSelection(&sell);
+    EXPECT_STREQ(sell.quantity, "500");
+    EXPECT_STREQ(sell.price, "83.2500");
+    // No current row fills nothing.
+    view->GetGrid()->SelectRow(-1);
+    OT_INIT_INFO none{};
+    none.side = 1;
+    EXPECT_EQ(view->GetSelection(&none), 1);
+    EXPECT_STREQ(none.symbol, "");
+}
+
+TEST_F(ViewTest, A7208RaisesAndLowersCellsWithTheirColours) {
+    Restored();
+    CGridCtrl& g = *view->GetGrid();
+    // Two records in one packet, and more than two are applied.
+    Send7208({{1001, 500, 832500000, 700, 833000000, 832700000, 830000000, 834000000, 829000000, 12000},
+              {1002, 100, 901000000, 200, 902000000, 901500000}});
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "83.2500");
+    EXPECT_EQ(Cell(0, mwcol::kLtp), "83.2700");
+    EXPECT_EQ(Cell(0, mwcol::kTraded), "12000");
+    EXPECT_EQ(Cell(0, mwcol::kChange), "0.2700");
+    EXPECT_EQ(Cell(0, mwcol::kPercent), "0.33");
+    EXPECT_EQ(Cell(1, mwcol::kSellVolume), "200");
+    EXPECT_TRUE(g.IsCellHighlighted(0, mwcol::kBuyPrice));
+    EXPECT_FALSE(g.IsCellHighlighted(0, mwcol::kTraded));
+    // Buy price down, quantity unchanged: both written, the volume in the price's colour.
+    Send7208({{1001, 500, 832000000, 700, 832800000, 832900000}});
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(1));
+    EXPECT_EQ(Back(0, mwcol::kBuyVolume), g.GetPaletteBackColour(1));
+    // A falling sell price takes entry 0 in a 7208; the last price rose.
+    EXPECT_EQ(Back(0, mwcol::kSellPrice), g.GetPaletteBackColour(0));
+    EXPECT_EQ(Back(0, mwcol::kLtp), g.GetPaletteBackColour(0));
+    // Price unchanged, quantity up: only the volume, in its own direction.
+    Send7208({{1001, 900, 832000000, 700, 832800000, 832900000}});
+    EXPECT_EQ(Cell(0, mwcol::kBuyVolume), "900");
+    EXPECT_EQ(Back(0, mwcol::kBuyVolume), g.GetPaletteBackColour(0));
+    // Market type 2 leaves the quote alone.
+    Send7208({{1001, 1, 1, 1, 1, 1, 0, 0, 0, 13000, 2}});
+    EXPECT_EQ(Cell(0, mwcol::kBuyVolume), "900");
+    EXPECT_EQ(Cell(0, mwcol::kTraded), "13000");
+    // Three ticks of the random timer age the highlights out.
+    const int ticks = g.GetHighlightValue();
+    for (int i = 0; i < ticks; ++i) view->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
+    EXPECT_FALSE(g.IsCellHighlighted(0, mwcol::kBuyVolume));
+}
+
+TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
+    Restored();
+    std::vector<uint8_t> p(42 + 100, 0);
+    int16_t v = 7208;
+    std::memcpy(p.data() + 10, &v, 2);
+    v = static_cast<int16_t>(p.size());
+    std::memcpy(p.data() + 38, &v, 2);
+    v = 5;  // five records claimed, less than one arrived
+    std::memcpy(p.data() + 40, &v, 2);
+    const int32_t token = 1001;
+    std::memcpy(p.data() + 42, &token, 4);
+    auto* msg = new MW_RESULT_MSG;
+    msg->results = new std::vector<CMWThrdHndResult>{CMWThrdHndResult{}};
+    msg->segment = 1;
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+    EXPECT_EQ(::SendMessage(view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(msg),
+                            reinterpret_cast<LPARAM>(node)),
+              1);
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "0.0000");
+}
+
+TEST_F(ViewTest, Picture) {
+    Restored();
+    Send7208({{1001, 500, 832500000, 700, 833000000, 832700000, 830000000, 834000000, 829000000, 12000},
+              {1002, 100, 901000000, 200, 902000000, 901500000, 903000000, 904000000, 900000000, 800},
+              {1003, 25, 12500000, 40, 13000000, 12800000, 12000000, 13500000, 11000000, 350}});
+    Send7208({{1001, 500, 832000000, 700, 832900000, 832800000, 830000000, 834000000, 829000000, 12500}});
+    view->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(view->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("mw_view.png")));
+}
+
+}  // namespace
