@@ -79,6 +79,12 @@ inline int WholeRecords(int count, size_t length, size_t offset, size_t size) {
     return static_cast<size_t>(count) < fit ? count : static_cast<int>(fit);
 }
 
+// x - y in 32 bits, wrapping as the host's arithmetic does: values from
+// outside may be anything.
+inline int32_t Diff32(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
+}
+
 // The market type index of a 7200's book type; -1 matches no subscription.
 inline int MarketType7200(int16_t book) {
     switch (book) {

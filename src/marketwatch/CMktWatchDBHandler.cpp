@@ -47,6 +47,14 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool Pair(int kind) { return kind == 5 || kind == 7; }
 
+// A cell's number scaled into a 32-bit field, truncated toward zero and held
+// to the field's range.
+int32_t Scaled(double value, double factor) {
+    const double v = std::trunc(value * factor / 10.0);
+    if (!(v == v)) return 0;
+    return static_cast<int32_t>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
 // The listed watches in list order, up to the entry numbered 0.
 std::vector<MARKET_WATCH_ENTRY> ListedWatches() {
     Lock lock(MarketWatchLock);
@@ -286,12 +294,12 @@ ldb_watch_record CMktWatchDBHandler::RecordFromRow(CGridCtrl& grid, int row, int
     auto times7 = [&](int col) {
         double d = 0;
         grid.GetCellDouble(row, col, d);
-        return static_cast<int32_t>(std::trunc(d * 100000000.0 / 10.0));
+        return Scaled(d, 100000000.0);
     };
     auto times100 = [&](int col) {
         double d = 0;
         grid.GetCellDouble(row, col, d);
-        return static_cast<int32_t>(std::trunc(d * 1000.0 / 10.0));
+        return Scaled(d, 1000.0);
     };
     auto integer = [&](int col) {
         int32_t v = 0;

@@ -33,14 +33,20 @@ BEGIN_MESSAGE_MAP(CMktWatchThrdHndlr, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db) : m_Session(session), m_pDb(db) {
-    for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].number = n + 1;
+CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
+    : m_Session(session), m_pDb(db), m_Flow(ProcessFlowCounts()) {
+    for (int n = 0; n < kMwWatchCount; ++n) {
+        m_Flow[n].outstanding.store(0);
+        m_Flow[n].waiting.store(0);
+        m_Flow[n].decoder.store(nullptr);
+        m_Flow[n].number = n + 1;
+    }
     LoadRateSettings();
 }
 
 CMktWatchThrdHndlr::~CMktWatchThrdHndlr() {
     // Results still travelling to a window keep their counter's address.
-    for (auto& f : m_Flow) f.decoder.store(nullptr);
+    for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].decoder.store(nullptr);
 }
 
 CKorvexDB* CMktWatchThrdHndlr::Db() const { return m_pDb ? m_pDb : m_Session.m_pDatabase; }

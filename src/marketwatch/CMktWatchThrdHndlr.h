@@ -174,7 +174,9 @@ private:
     std::multimap<std::string, std::shared_ptr<MW_SPREAD_ENTRY>> m_Spreads;
     std::unordered_map<int32_t, tagAssetTokenMapData> m_AssetCounts;
 
-    MW_FLOW_COUNT m_Flow[kMwWatchCount];
+    // The process's counters (one decoder per process): a result message still
+    // queued for a window when the decoder goes keeps a valid counter.
+    MW_FLOW_COUNT* m_Flow;
     HWND m_FlowWindow[kMwWatchCount] = {};
     std::map<WaitingKey, WaitingUnit> m_Waiting[kMwWatchCount];
     uint64_t m_Sequence = 0;

@@ -135,13 +135,16 @@ static_assert(offsetof(CMWThrdHndSpdResult, price_ratio) == 88);
 
 // The outstanding results of one market watch window. The decoder raises the
 // count per post; the window lowers it when it frees the message
-// (ReleaseResultMessage). Lives as long as the decoder.
+// (ReleaseResultMessage). Lives as long as the process.
 struct MW_FLOW_COUNT {
     std::atomic<int32_t> outstanding{0};
     std::atomic<int32_t> waiting{0};  // the decoder holds newer results for the window
     std::atomic<HWND> decoder{nullptr};
     int32_t number = 0;               // the window's market watch number 1-5
 };
+
+// The counters of market watches 1-5, for the life of the process.
+MW_FLOW_COUNT* ProcessFlowCounts();
 
 // What the decoder posts with WM_HOST_DATA (wParam) and WM_MW_RESULT_7213:
 // both arrays and the record are the receiver's, freed by ReleaseResultMessage.

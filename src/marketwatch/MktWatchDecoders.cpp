@@ -2,6 +2,8 @@
 // receivers read, in place and once, and adds a row per subscribed contract
 // with what the windows do not compute themselves. Only whole records that
 // arrived are converted or read; a lying count is cut to them in the packet.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -255,7 +257,7 @@ int CMktWatchThrdHndlr::ComputeSpreadLeg(const uint8_t* rec, MW_SPREAD_ENTRY& s,
         s.leg2_volume = volume, s.leg2_price = price, s.leg2_buy_price = buyPrice;
         s.leg2_buy_quantity = buyQuantity, s.leg2_sell_price = sellPrice, s.leg2_sell_quantity = sellQuantity;
     }
-    s.price_difference = s.leg2_price - s.leg1_price;
+    s.price_difference = Diff32(s.leg2_price, s.leg1_price);
     FillLegRow(s, row, true);
     row.traded = s.leg1_volume > 0 && s.leg2_volume > 0 ? 1 : 0;
     return row.traded;
@@ -331,12 +333,12 @@ void CMktWatchThrdHndlr::Decode7130(uint8_t* packet, std::vector<CMWThrdHndResul
         auto it = m_Subscriptions.find(token);  // the token's first entry
         if (it == m_Subscriptions.end() || oi == it->second.last_open_interest) continue;
         ldb_oi_info stored{};
-        const int32_t rise = db && db->GetOIInfo(token, &stored) == 0 ? oi - stored.value_8 : 0;
+        const int64_t rise = db && db->GetOIInfo(token, &stored) == 0 ? int64_t{oi} - stored.value_8 : 0;
         if (rise <= 0) continue;
         CMWThrdHndResult row;
         row.token = token;
         row.market_type = 0;
-        row.oi_change = rise;
+        row.oi_change = static_cast<int32_t>(std::min<int64_t>(rise, INT32_MAX));
         it->second.last_open_interest = oi;
         AppendRow(results, row);
     }

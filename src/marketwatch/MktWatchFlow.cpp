@@ -32,6 +32,11 @@ std::vector<CMWThrdHndResult> RowsOf(const std::vector<CMWThrdHndResult>* result
 
 }  // namespace
 
+MW_FLOW_COUNT* ProcessFlowCounts() {
+    static MW_FLOW_COUNT counts[kMwWatchCount];
+    return counts;
+}
+
 void ReleaseResultMessage(MW_RESULT_MSG* message) {
     if (!message) return;
     delete message->results;

@@ -10,6 +10,7 @@
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/ContractRecords.h"
 #include "localdb/records/UserRecords.h"
+#include "marketwatch/BroadcastFields.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "runtime/CUtility.h"
 
@@ -167,7 +168,7 @@ void CMktWatchThrdHndlr::AddSpread(int number, int32_t leg1, int32_t leg2) {
             *fields[4] = host(mbp.depth[5].price);
             *fields[5] = host(mbp.depth[5].quantity);
         }
-        entry->price_difference = entry->leg2_price - entry->leg1_price;
+        entry->price_difference = mwbcast::Diff32(entry->leg2_price, entry->leg1_price);
         ldb_spmkt_info book{};
         if (db->GetSpdMktInfo(leg1, leg2, &book) == 0) {
             entry->spread_buy_price = book.buy_depth[0].price;

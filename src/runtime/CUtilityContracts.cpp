@@ -263,7 +263,7 @@ bool StartRow(CRuntimeDbReader* reader, int32_t token1, int32_t token2, int32_t 
     values->token1 = token1;
     values->token2 = token2;
     values->row_type = rowType;
-    values->last_difference = b.last - a.last;
+    values->last_difference = static_cast<int32_t>(static_cast<uint32_t>(b.last) - static_cast<uint32_t>(a.last));
     return true;
 }
 
@@ -305,13 +305,16 @@ int CUtility::GetSpreadRowValues(int32_t token1, int32_t token2, SPREAD_ROW_VALU
 
 void CUtility::GetSpreadRowValues(const SPREAD_LEG_VALUES& a, const SPREAD_LEG_VALUES& b,
                                   const SPREAD_BOOK_VALUES& book, SPREAD_ROW_VALUES* values) {
-    values->buy_spread = b.buy_price - a.sell_price;
+    // 32-bit differences wrap as the host's own arithmetic does (prices from
+    // outside may be anything; no overflow is undefined here).
+    auto diff = [](int32_t x, int32_t y) { return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)); };
+    values->buy_spread = diff(b.buy_price, a.sell_price);
     values->buy_spread_quantity = std::min(b.buy_quantity, a.sell_quantity);
-    values->sell_spread = b.sell_price - a.buy_price;
+    values->sell_spread = diff(b.sell_price, a.buy_price);
     values->sell_spread_quantity = std::min(b.sell_quantity, a.buy_quantity);
-    values->buy_against_book = values->buy_spread - book.sell_price;
+    values->buy_against_book = diff(values->buy_spread, book.sell_price);
     values->buy_against_book_quantity = std::min(values->buy_spread_quantity, book.sell_quantity);
-    values->book_against_sell = book.buy_price - values->sell_spread;
+    values->book_against_sell = diff(book.buy_price, values->sell_spread);
     values->book_against_sell_quantity = std::min(book.buy_quantity, values->sell_spread_quantity);
 }
 

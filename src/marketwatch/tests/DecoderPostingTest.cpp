@@ -209,3 +209,22 @@ TEST_F(DecoderTest, A7211UpdatesTheSpreadBookOfAHeldPairOnly) {
 
 }  // namespace
 }  // namespace mwtest
+
+namespace mwtest {
+namespace {
+
+TEST_F(DecoderTest, SpreadRowsOfWildPricesWrapAsThirtyTwoBitValues) {
+    FakeWatch& one = AddWatch(1);
+    int32_t legs[2] = {5001, 5002};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 1, legs, sizeof legs);
+    Broadcast(Make7208FO({{5001, 1, 1, INT32_MIN, 1, INT32_MAX, 1, INT32_MIN},
+                          {5002, 1, 1, INT32_MAX, 1, INT32_MAX, 1, INT32_MAX}}));
+    ASSERT_EQ(one.got.size(), 1u);
+    const CMWThrdHndSpdResult& s = one.got[0].spreads.at(1);
+    EXPECT_EQ(s.price_difference, -1);          // INT32_MAX - INT32_MIN in 32 bits
+    EXPECT_EQ(s.leg_buy_price, -1);             // leg 2 buy - leg 1 sell
+    EXPECT_EQ(s.leg_sell_price, 0);             // INT32_MAX - INT32_MAX
+}
+
+}  // namespace
+}  // namespace mwtest
