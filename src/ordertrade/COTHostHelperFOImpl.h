@@ -102,8 +102,7 @@ public:
     X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
-    X(FormatAuctionTradeModText3) X(OnMsg4508) X(OnMsg4509) X(StoreAuctionTrade) X(OnGiveUpMsg)                  \
-    X(OnGiveUpMsgAuction) X(OnMsg4511)
+    X(FormatAuctionTradeModText3) X(StoreAuctionTrade)
 #define OT_EMPTY_LINE(name) \
     void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
 #define OT_EMPTY_ERROR_ENUM(name) \
@@ -202,6 +201,24 @@ public:
     static void FormatMsg4501Line(HostMessage m, char* line);
     void OnCollateralMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void FormatCollateralLine(HostMessage m, char* line);
+    // Give-up confirmations (4502, 4505-4507): the record's filter fields, the
+    // give-up or trade records, the slip. Their two lines are not written yet.
+    void OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnGiveUpMsgAuction(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    static void FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* record);
+    void StoreGiveUp(HostMessage m) override;
+    void StoreAuctionGiveUp(HostMessage m);
+    void StoreGiveUpOutcome(HostMessage m, bool auction);
+    static void UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out);
+    // Participant trades (4508-4510) and the give-up flag (4511, 4512).
+    void OnMsg4508(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnMsg4509(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    static void FillParticipantTradeRecord(HostMessage m, MSG_AREA_RECORD* record);
+    static void BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out);
+    void StoreMsg4508(HostMessage m) override;
+    void StoreMsg4509(HostMessage m) override;
+    void OnMsg4511(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void StoreMsg4511(HostMessage m);
     // The line head these messages write themselves: the time, "M/C :" and the machine digit.
     static void AppendMessagePrefix(HostMessage m, int32_t time, char* line);
 
@@ -262,9 +279,6 @@ public:
     // Each open order (spread order) cancelled at the outage's log time; how many.
     int CancelOrdersOnOutage(HostMessage m);
     int CancelSpreadOrdersOnOutage(HostMessage m);
-    void StoreGiveUp(HostMessage) override {}
-    void StoreMsg4508(HostMessage) override {}
-    void StoreMsg4509(HostMessage) override {}
     int GetTradedQuantities(int32_t token, TRDQTYDATA* out) override;
     void LoadTradedQuantities() override;
     // Adds a trade's quantity to the map (the trade confirmations call it).

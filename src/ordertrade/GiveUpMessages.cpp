@@ -1,10 +1,14 @@
-// The give-up request lines (4501, 4504) and the collateral limit (5719):
-// one line each, no local record.
+// Give-up and participant trade messages and the collateral limit: the
+// give-up requests' and the collateral limit's lines (one each, no record),
+// and the local give-up records and trade records the confirmations and the
+// participant trades keep current.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/OrderQueryTypes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 
@@ -12,8 +16,41 @@ using msgarea::Append;
 
 namespace {
 
+constexpr int16_t kCd = 1;
 constexpr size_t kGiveUpRequestBytes = 50;  // through the order number at 42
 constexpr size_t kCollateralBytes = 66;     // through the limit at 58
+constexpr size_t kGiveUpBytes = 122;
+constexpr size_t kParticipantTradeBytes = 209;  // the trade layout through its character at 208
+constexpr int16_t kAuctionBook = 7;
+
+int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+int32_t Be32At(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+
+template <size_t N>
+void TrimmedText(char (&to)[N], const uint8_t* from, size_t n) {
+    std::memset(to, 0, N);
+    if (n > N - 1) n = N - 1;
+    while (n > 0 && (from[n - 1] == ' ' || from[n - 1] == '\0')) --n;
+    std::memcpy(to, from, n);
+}
+
+// The give-up record's fields without a name of their own: the
+// corporate-action level at 44, the second status character at 68 and the
+// cancelled flag at 85.
+void SetCaLevel(ldb_gvup_info& r, int16_t level) { std::memcpy(r.reserved2, &level, sizeof level); }
+void SetStatus2(ldb_gvup_info& r, char c) { r.reserved3 = c; }
+void SetCancelled(ldb_gvup_info& r, char c) { r.reserved4[0] = c; }
+
+GVUP_ORDER_TRADE_KEY GiveUpKey(double order, int32_t trade) {
+    GVUP_ORDER_TRADE_KEY key{};
+    key.order_number = order;
+    key.trade_number = trade;
+    key.flag = 'N';
+    return key;
+}
 
 double BeDoubleAt(const uint8_t* d, size_t at) {
     uint8_t b[8];
@@ -81,4 +118,204 @@ void COTHostHelperFOImpl::FormatCollateralLine(HostMessage m, char* line) {
         Append(line, "Unlimited.");
     }
     Append(line, "\t");
+}
+
+void COTHostHelperFOImpl::UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
+    if (out == nullptr || m.data == nullptr || m.length < kGiveUpBytes) return;
+    const uint8_t* d = m.data;
+    *out = ldb_gvup_info{};
+    ldb_gvup_info& r = *out;
+    r.order_number = BeDoubleAt(d, 42);
+    r.trade_number = Be32At(d, 50);
+    TrimmedText(r.instrument_name, d + 54, 6);
+    TrimmedText(r.symbol, d + 60, 10);
+    const int16_t book = Be16At(d, 98);
+    r.expiry_date = book == kAuctionBook ? 0 : Be32At(d, 70);
+    r.strike_price = Be32At(d, 74);
+    TrimmedText(r.option_type, d + 78, 2);
+    SetCaLevel(r, Be16At(d, 80));
+    r.buy_sell = Be16At(d, 96);
+    r.trade_quantity = Be32At(d, 82);
+    r.trade_price = Be32At(d, 86);
+    TrimmedText(r.broker_id, d + 90, 5);
+    r.trade_state = book;
+    r.list_value = Be32At(d, 100);
+    r.giveup_state = static_cast<char>(d[104]);
+    r.open_close = static_cast<char>(d[105]);
+    r.cover_uncover = 'U';
+    TrimmedText(r.participant, d + 107, 12);
+    SetStatus2(r, static_cast<char>(d[119]));
+    SetCancelled(r, static_cast<char>(d[120]));
+}
+
+void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
+    if (out == nullptr || m.data == nullptr || m.length < kParticipantTradeBytes) return;
+    const uint8_t* d = m.data;
+    *out = ldb_gvup_info{};
+    ldb_gvup_info& r = *out;
+    r.order_number = BeDoubleAt(d, 40);
+    r.trade_number = Be32At(d, 96);
+    TrimmedText(r.instrument_name, d + 136, 6);
+    TrimmedText(r.symbol, d + 142, 10);
+    const int16_t book = static_cast<int16_t>(d[166] - '0');
+    r.expiry_date = book == kAuctionBook ? 0 : Be32At(d, 152);
+    r.strike_price = Be32At(d, 156);
+    TrimmedText(r.option_type, d + 160, 2);
+    SetCaLevel(r, Be16At(d, 162));
+    r.buy_sell = Be16At(d, 68);
+    r.trade_quantity = Be32At(d, 100);
+    r.trade_price = Be32At(d, 104);
+    TrimmedText(r.broker_id, d + 48, 5);
+    r.trade_state = book;
+    r.list_value = Be32At(d, 114);
+    r.giveup_state = 'N';
+    r.open_close = static_cast<char>(d[164]);
+    r.cover_uncover = 'U';
+    TrimmedText(r.participant, d + 182, 12);
+    SetStatus2(r, static_cast<char>(d[208]));
+    SetCancelled(r, msgarea::HeaderCode(m) == 4510 ? 'Y' : 'N');
+}
+
+namespace {
+
+// 4506/4507 on the trade record of the user's order book: the trade's current
+// entry becomes history and an entry with the give-up's outcome is added.
+template <typename Record>
+void MarkGivenUpTrade(CKorvexDB& db, HostMessage m, int (CKorvexDB::*read)(const ORDER_INDEX_L_KEY*, Record*, int16_t),
+                      int (CKorvexDB::*rewrite)(const ORDER_INDEX_L_REWRITE*),
+                      int (CKorvexDB::*add)(int16_t, const Record*)) {
+    const uint8_t* d = m.data;
+    const ORDER_INDEX_L_KEY key{Be32At(d, 50), 2, Be16At(d, 96)};
+    Record trade{};
+    if ((db.*read)(&key, &trade, kCd) != 0) return;
+    Record retired = trade;
+    retired.row_kind = 0;
+    const ORDER_INDEX_L_REWRITE block{kCd, key, &retired};
+    if ((db.*rewrite)(&block) != 0) return;
+    const bool approved = msgarea::HeaderCode(m) == 4506;
+    trade.activity_time = Be32At(d, 100);
+    trade.row_kind = 2;
+    trade.status = approved ? 17 : 18;
+    trade.giveup_state = approved ? 'A' : 'R';
+    (db.*add)(kCd, &trade);
+}
+
+}  // namespace
+
+void COTHostHelperFOImpl::StoreGiveUpOutcome(HostMessage m, bool auction) {
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || m.data == nullptr || m.length < kGiveUpBytes) return;
+    uint8_t copy[kGiveUpBytes];
+    std::memcpy(copy, m.data, sizeof copy);
+    HostMessage c{copy, sizeof copy};
+    const int16_t code = msgarea::HeaderCode(c);
+    if (code == 4502 || code == 4505) {
+        const GVUP_ORDER_TRADE_KEY key = GiveUpKey(BeDoubleAt(copy, 42), Be32At(copy, 50));
+        ldb_gvup_info found{};
+        if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
+        ldb_gvup_info rebuilt;
+        UnpackGiveUpRecord(c, &rebuilt);
+        db->RewriteGiveUpInfoLDB(kCd, key, &rebuilt);
+        return;
+    }
+    if (code != 4506 && code != 4507) return;
+    size_t n = 12;  // the participant without its trailing blanks
+    while (n > 0 && copy[107 + n - 1] == ' ') copy[107 + --n] = '\0';
+    if (auction)
+        MarkGivenUpTrade<ldb_auction_order_info>(*db, c, &CKorvexDB::ReadAuctionOrderTradeIndexL,
+                                                 &CKorvexDB::RewriteAuctionOrderInfoLDB,
+                                                 &CKorvexDB::AddAuctionOrderInfoLDB);
+    else
+        MarkGivenUpTrade<ldb_order_info>(*db, c, &CKorvexDB::ReadOrderTradeIndexL, &CKorvexDB::RewriteOrderInfoLDB,
+                                         &CKorvexDB::AddOrderInfoLDB);
+}
+
+void COTHostHelperFOImpl::StoreGiveUp(HostMessage m) { StoreGiveUpOutcome(m, false); }
+void COTHostHelperFOImpl::StoreAuctionGiveUp(HostMessage m) { StoreGiveUpOutcome(m, true); }
+
+void COTHostHelperFOImpl::FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    const uint8_t* d = m.data;
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 54, 6);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 60, 10);
+    record->expiry_date = Be16At(d, 98) == kAuctionBook ? -1 : Be32At(d, 70);
+    record->price = Be32At(d, 74);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 78, 2);
+    msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 90, 5);
+    const int16_t code = msgarea::HeaderCode(m);
+    std::memcpy(record->category, code == 4502 ? "CAP" : code == 4505 ? "CRJ" : code == 4506 ? "GPX" : "TRJ", 4);
+    record->line_count = 2;
+    record->message_time = msgarea::HeaderTime(m);
+    record->copy_flag = d[37] != 0 ? '1' : '0';
+}
+
+// Operations 41 and 42: the book type of the message chooses the trade records.
+void COTHostHelperFOImpl::OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char*) {
+    if (m.data == nullptr || m.length < kGiveUpBytes || record == nullptr) return;
+    FillGiveUpRecord(m, record);
+    StoreGiveUpOutcome(m, Be16At(m.data, 98) == kAuctionBook);
+    if (COTHostLink* link = GetLink()) link->QueueGiveUpSlip(m.data, kGiveUpBytes);
+}
+void COTHostHelperFOImpl::OnGiveUpMsgAuction(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    OnGiveUpMsg(m, record, line);
+}
+
+void COTHostHelperFOImpl::FillParticipantTradeRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    const uint8_t* d = m.data;
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 136, 6);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 142, 10);
+    record->expiry_date = Be32At(d, 152);
+    record->price = Be32At(d, 156);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 160, 2);
+    msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 48, 5);
+    std::memcpy(record->category, "PRT", 4);
+    record->line_count = 2;
+    record->message_time = msgarea::HeaderTime(m);
+}
+
+void COTHostHelperFOImpl::StoreMsg4508(HostMessage m) {
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || m.data == nullptr || m.length < kParticipantTradeBytes) return;
+    ldb_gvup_info r;
+    BuildGiveUpRecord(m, &r);
+    db->AddGiveUpInfoLDB(kCd, &r);
+}
+
+void COTHostHelperFOImpl::StoreMsg4509(HostMessage m) {
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || m.data == nullptr || m.length < kParticipantTradeBytes) return;
+    const GVUP_ORDER_TRADE_KEY key = GiveUpKey(BeDoubleAt(m.data, 40), Be32At(m.data, 96));
+    ldb_gvup_info found{};
+    if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
+    ldb_gvup_info r;
+    BuildGiveUpRecord(m, &r);
+    db->RewriteGiveUpInfoLDB(kCd, key, &r);
+}
+
+void COTHostHelperFOImpl::OnMsg4508(HostMessage m, MSG_AREA_RECORD* record, char*) {
+    if (m.data == nullptr || m.length < kParticipantTradeBytes || record == nullptr) return;
+    FillParticipantTradeRecord(m, record);
+    StoreMsg4508(m);
+}
+
+void COTHostHelperFOImpl::OnMsg4509(HostMessage m, MSG_AREA_RECORD* record, char*) {
+    if (m.data == nullptr || m.length < kParticipantTradeBytes || record == nullptr) return;
+    FillParticipantTradeRecord(m, record);
+    StoreMsg4509(m);
+}
+
+void COTHostHelperFOImpl::OnMsg4511(HostMessage m, MSG_AREA_RECORD*, char*) { StoreMsg4511(m); }
+
+void COTHostHelperFOImpl::StoreMsg4511(HostMessage m) {
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || m.data == nullptr || m.length < 38) return;
+    const GVUP_ORDER_TRADE_KEY key =
+        GiveUpKey(CUtility::BytesToDouble(m.data + 30), static_cast<int32_t>(CUtility::BytesToDouble(m.data + 14)));
+    ldb_gvup_info found{};
+    if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
+    if (found.in_process == 1) found.in_process = 0;
+    db->RewriteGiveUpInfoLDB(kCd, key, &found);
 }
