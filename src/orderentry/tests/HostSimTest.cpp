@@ -79,6 +79,31 @@ protected:
         return f;
     }
 
+    // The host's number of the last order in its book ("" when none).
+    std::string BookedOrderNumber() {
+        const std::string dump = sim.Folder() + "/book.txt";
+        std::string number;
+        PumpUntil([&] {
+            if (sim.Command("book dump " + dump).rfind("ok", 0) != 0) return false;
+            std::ifstream in(dump);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind("order ", 0) == 0) number = line.substr(6, line.find(' ', 6) - 6);
+            return !number.empty();
+        });
+        return number;
+    }
+    // The first host message of the code that a recording window got.
+    static std::vector<uint8_t> Received(hosttest::RecordingWnd& window, int16_t code) {
+        std::vector<uint8_t> found;
+        PumpUntil([&] {
+            for (const auto& got : window.Of(WM_HOST_DATA))
+                if (got.data.size() > 12 && Code(got.data) == code) found = got.data;
+            return !found.empty();
+        });
+        return found;
+    }
+
     hosttest::HostSim sim;
     hosttest::FakeSettings settings;
     hosttest::FakeServices services;
@@ -143,17 +168,8 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
     ASSERT_EQ(order->Validate(Order()), 1);
     ASSERT_EQ(order->SendOrder(), 1);
     ASSERT_FALSE(Decoded(2000, [](Fields&) { return true; }).empty());
-    // The host's number of the order, from its book.
-    const std::string dump = sim.Folder() + "/book.txt";
-    std::string number;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (sim.Command("book dump " + dump).rfind("ok", 0) != 0) return false;
-        std::ifstream in(dump);
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("order ", 0) == 0) number = line.substr(6, line.find(' ', 6) - 6);
-        return !number.empty();
-    }));
+    const std::string number = BookedOrderNumber();
+    ASSERT_FALSE(number.empty());
     // The order window (kind 20) gets the host's replies to its inquiries.
     hosttest::RecordingWnd window;  // made by its constructor
     session.g_WindowList.Register(20, &window, GetCurrentThreadId());
@@ -161,12 +177,8 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
     r.operation = 4;
     auto loader = NewOrder();
     ASSERT_EQ(loader->LoadOrder(number.c_str(), &r), 2);
-    std::vector<uint8_t> reply;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (const auto& got : window.Of(WM_HOST_DATA))
-            if (got.data.size() > 12 && Code(got.data) == 1721) reply = got.data;
-        return !reply.empty();
-    }));
+    std::vector<uint8_t> reply = Received(window, 1721);
+    ASSERT_FALSE(reply.empty());
     int32_t code = 0;
     std::string text;
     MULTILEG_ORDER_DETAILS spread{};
@@ -176,4 +188,46 @@ TEST_F(HostSimTest, AnOrderOnlyTheHostHoldsIsLoadedFromItsReply) {
     EXPECT_EQ(Str(loader->Original().symbol), "USDINR");
     EXPECT_EQ(std::to_string(static_cast<long long>(loader->Original().order_number)), number);
     session.g_WindowList.Unregister(20, &window);
+}
+
+TEST_F(HostSimTest, TheConfirmedOrderIsModifiedAndCancelledFromItsStoredRecord) {
+    // A contract the host trades (its first generated token).
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, Contract(1001, "FUTCUR", "HSTINR")), 0);
+    ORDER_INFO entry = Order();
+    Put(entry.symbol, "HSTINR");
+    // The message server's kind gets the confirmations; the host helper stores them.
+    hosttest::RecordingWnd server;
+    session.g_WindowList.Register(27, &server, GetCurrentThreadId());
+    auto order = NewOrder();
+    ASSERT_EQ(order->Validate(entry), 1);
+    ASSERT_EQ(order->SendOrder(), 1);
+    std::vector<uint8_t> confirmation = Received(server, 2073);
+    ASSERT_FALSE(confirmation.empty());
+    ASSERT_EQ(helper.StoreOrderConfirm(HostMessage{confirmation.data(), confirmation.size()}), 1);
+    const std::string number = BookedOrderNumber();
+    ASSERT_FALSE(number.empty());
+
+    ORDER_INFO r{};
+    r.operation = 3;
+    SPREAD_ENTRY spread{};
+    auto changer = NewOrder();
+    ASSERT_EQ(changer->LoadForChange(number.c_str(), &r, &spread), 0);
+    EXPECT_EQ(Str(r.quantity), "10");
+    Put(r.quantity, "12");
+    ASSERT_EQ(changer->Validate(r), 1) << changer->ErrorMessage();
+    ASSERT_EQ(changer->SendOrder(), 1);
+    Fields f = Decoded(2040, [&](Fields& d) { return d["order_number"] == number; });
+    EXPECT_EQ(f["quantity"], "12");
+    EXPECT_EQ(f["token"], "1001");
+
+    ORDER_INFO c{};
+    c.operation = 4;
+    auto canceller = NewOrder();
+    ASSERT_EQ(canceller->LoadForChange(number.c_str(), &c, &spread), 0);
+    ASSERT_EQ(canceller->Validate(c), 1);
+    ASSERT_EQ(canceller->SendOrder(), 1);
+    f = Decoded(2070, [&](Fields& d) { return d["order_number"] == number; });
+    EXPECT_EQ(f["token"], "1001");
+    session.g_WindowList.Unregister(27, &server);
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
 }
