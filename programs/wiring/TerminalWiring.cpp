@@ -24,6 +24,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "orderentry/OrderEntryWiring.h"
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
@@ -141,6 +142,7 @@ void InstallTerminalWiring() {
         logonLink = std::move(link);
         shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
     }
+    if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));

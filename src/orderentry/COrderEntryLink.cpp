@@ -15,6 +15,8 @@ void SetOrderEntryLink(COrderEntryLink* link) { g_Link.store(link); }
 
 CMarketSession& CAppOrderEntryLink::Session(int market) { return m_Session.GetMarketSession(market); }
 
+CKorvexDB* CAppOrderEntryLink::Db() { return m_Db != nullptr ? m_Db : m_Session.m_pDatabase; }
+
 COTHostHelperFOImpl* CAppOrderEntryLink::Helper() { return GetOTHostHelperFO(); }
 
 std::string CAppOrderEntryLink::TodayText() {

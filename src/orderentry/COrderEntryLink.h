@@ -42,7 +42,8 @@ class CAppOrderEntryLink : public COrderEntryLink {
 public:
     CAppOrderEntryLink(CAppSession& session, CKorvexDB* db) : m_Session(session), m_Db(db) {}
     CMarketSession& Session(int market) override;
-    CKorvexDB* Db() override { return m_Db; }
+    // Without a database given, the session's (made later in start-up).
+    CKorvexDB* Db() override;
     COTHostHelperFOImpl* Helper() override;
     std::string TodayText() override;
     int DebarredListPresent() override;

@@ -3,6 +3,8 @@
 #include "common/OrderEntrySettings.h"
 #include "orderentry/COTInitiatorImpl.h"
 #include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderWindow.h"
+#include "app/ShellHooks.h"
 #include "runtime/FeatureLinks.h"
 
 namespace {
@@ -27,4 +29,6 @@ void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.orderEntry = details;
     SetRuntimeFeatures(features);
+    // The single-leg order window is the view of kind 20.
+    shell::SetViewClass(20, RUNTIME_CLASS(COrderWindow));
 }

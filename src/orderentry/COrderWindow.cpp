@@ -1,0 +1,456 @@
+// The order window's construction: the entry row, its places, fonts and
+// colours, painting, the frame's defaults and the status line.
+#include "orderentry/COrderWindow.h"
+
+#include <cmath>
+
+#include "app/CAppSession.h"
+#include "app/ShellHooks.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "orderentry/COrderFO.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "platform/controls/ControlDefs.h"
+#include "platform/framework/WindowDCs.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+using orderentry::StringText;
+
+IMPLEMENT_DYNCREATE(COrderWindow, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+    ON_MESSAGE(WM_ORDERS_RELEASED, OnPendingFlushed)
+    ON_MESSAGE(WM_INVITATION, OnInvitation)
+    ON_MESSAGE(WM_ORDER_CANCEL_RESULT, OnMassCancelSent)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Styles of the row: read-only upper case, upper case, right-aligned upper case.
+constexpr DWORD kRO = ES_READONLY | ES_UPPERCASE;
+constexpr DWORD kUC = ES_UPPERCASE;
+constexpr DWORD kR = ES_UPPERCASE | ES_RIGHT;
+
+// A place: left = a S + b, right = c S + d; top and bottom in pixels.
+struct Place {
+    double a, b, c, d;
+    int top, bottom;
+};
+constexpr int kRow1Top = 5, kRow1Bottom = 18, kRow2Top = 23, kRow2Bottom = 36, kStatusTop = 46, kStatusBottom = 59;
+
+struct FieldSpec {
+    int kind;
+    DWORD style;
+    Place place;
+    int limit;  // 0: none
+};
+
+// The 36 fields by number.
+const FieldSpec kFields[FLD_COUNT] = {
+    {CGEdit::kPickList, kRO, {10, 0, 16, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {28, 0, 48, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {60, 0, 75, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {87, 0, 117, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {129, 0, 189, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kFree, kUC, {201, 0, 291, 0, kRow1Top, kRow1Bottom}, 10},
+    {CGEdit::kAlphaNumeric, kUC, {303, 0, 378, 0, kRow1Top, kRow1Bottom}, 2},
+    {CGEdit::kDate, kUC, {303, 0, 378, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPrice, 0, {390, 0, 450, 0, kRow1Top, kRow1Bottom}, 11},
+    {CGEdit::kPickList, kRO, {462, 0, 482, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kDigits, kUC, {487, 0, 537, 0, kRow1Top, kRow1Bottom}, 9},
+    {CGEdit::kPickList, kRO, {542, 0, 562, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kDigits, kUC, {567, 33, 567, 98, 5, 23}, 7},
+    {CGEdit::kDigits, kR, {567, 0, 567, 28, 7, 20}, 3},
+    {CGEdit::kFree, kRO, {579, 98, 639, 98, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {651, 98, 676, 98, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kDate, kUC, {688, 98, 763, 98, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kDigits, kUC, {688, 98, 763, 98, kRow1Top, kRow1Bottom}, 2},
+    {CGEdit::kDigits, kUC, {681, 98, 709, 98, kRow1Top, kRow1Bottom}, 4},
+    {CGEdit::kDigits, kUC, {28, 0, 28, 70, kRow2Top, kRow2Bottom}, 9},
+    {CGEdit::kDigits, kUC, {28, 99, 28, 164, 23, 41}, 7},
+    {CGEdit::kDigits, kR, {28, 75, 28, 94, 25, 38}, 3},
+    {CGEdit::kAlphaNumeric, kUC, {40, 70, 40, 140, kRow2Top, kRow2Bottom}, 5},
+    {CGEdit::kPickList, kRO, {40, 164, 40, 234, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kPickList, kRO, {52, 234, 122, 234, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kTime, kUC, {52, 234, 122, 234, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kDigits, kUC, {134, 234, 204, 234, kRow2Top, kRow2Bottom}, 9},
+    {CGEdit::kTime, kUC, {134, 234, 204, 234, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kPickList, kRO, {216, 234, 246, 234, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kAlphaNumeric, kUC, {258, 234, 328, 234, kRow2Top, kRow2Bottom}, 10},
+    {CGEdit::kPickList, kUC, {340, 234, 405, 234, kRow2Top, kRow2Bottom}, 12},
+    {CGEdit::kFree, kUC, {417, 234, 417, 234, kRow2Top, kRow2Bottom}, 24},
+    {CGEdit::kPickList, kRO, {212, 60, 242, 60, kRow2Top, kRow2Bottom}, 0},
+    {CGEdit::kDigits, kUC, {376, 60, 556, 60, kRow2Top, kRow2Bottom}, 16},
+    {CGEdit::kDigits, kUC, {86, 0, 126, 0, kRow2Top, kRow2Bottom}, 3},
+    {CGEdit::kDigits, kUC, {138, 0, 178, 0, kRow2Top, kRow2Bottom}, 5},
+};
+
+struct LabelSpec {
+    const char* text;
+    DWORD align;
+    Place place;
+    COLORREF back;
+};
+constexpr COLORREF kStatusBack = 0xB0C5F4, kCaptionBack = 0x64FFFF;
+const LabelSpec kLabels[COrderWindow::kLabelCount] = {
+    {"", SS_LEFT, {1, 0, 351, 0, kStatusTop, kStatusBottom}, kStatusBack},
+    {"", SS_RIGHT, {351, 0, 791, 0, kStatusTop, kStatusBottom}, kStatusBack},
+    {"", SS_CENTER, {1, 0, 791, 0, kStatusTop, kStatusBottom}, kCaptionBack},
+    {"", SS_CENTER, {300, 0, 450, 0, kRow1Top, kRow1Bottom}, kCaptionBack},
+    {"MARKET", SS_CENTER, {200, 0, 200, 60, kRow2Top, kRow2Bottom}, kCaptionBack},
+    {"ORDER NUMBER", SS_CENTER, {254, 60, 364, 60, kRow2Top, kRow2Bottom}, kCaptionBack},
+    {"", SS_CENTER, {300, 0, 300, 150, kRow1Top, kRow1Bottom}, kCaptionBack},
+    {".", SS_CENTER, {567, 29, 567, 33, kRow1Top, kRow1Bottom}, kCaptionBack},
+    {"", SS_CENTER, {28, 95, 28, 98, kRow2Top, kRow2Bottom}, kCaptionBack},
+    {"", SS_LEFT, {429, 234, 480, 234, kRow2Top, kRow2Bottom}, kStatusBack},
+    {"", SS_LEFT, {492, 234, 543, 234, kRow2Top, kRow2Bottom}, kStatusBack},
+    {"", SS_LEFT, {555, 234, 606, 234, kRow2Top, kRow2Bottom}, kStatusBack},
+};
+
+void SetWndFont(CWnd* wnd, CFont* font) {
+    if (wnd && font) wnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
+}
+
+double ScaleX() { return ::GetSystemMetrics(SM_CXSCREEN) / 800.0; }
+double ScaleY() { return ::GetSystemMetrics(SM_CYSCREEN) / 600.0; }
+
+RECT PlaceRect(const Place& p) {
+    const double s = ScaleX();
+    return RECT{static_cast<int>(p.a * s + p.b), p.top, static_cast<int>(p.c * s + p.d), p.bottom};
+}
+
+// The build order of the row: controls (>= 0) and labels (-1 - n).
+constexpr int L(int n) { return -1 - n; }
+const int kBuildOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, L(7), 12, 11, 14, 15,  16,   17,   18,
+                           19, 21, 20, L(8), 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, L(9), L(10), L(11), L(0), L(1),
+                           L(2), L(3), L(4), L(5), 32, 33, L(6), 34, 35};
+
+}  // namespace
+
+std::function<int(int)>& COrderWindow::UserRight() {
+    static std::function<int(int)> right = [](int kind) { return CUtility::HasUserRight(kind); };
+    return right;
+}
+
+COrderEntryLink*& COrderWindow::ObjectLink() {
+    static COrderEntryLink* link = nullptr;
+    return link;
+}
+
+COrderWindow::COrderWindow()
+    : m_Colours{0x980606, 0xFFFFFF, 0x042DB2, 0xFFFFFF, 0xFFFFFF, 0x0000FF, 0xFFFFFF, 0x0000FF} {
+    m_nWindowKind = kKindOrderWindow;
+    m_Controls.assign(FLD_COUNT, nullptr);
+    m_Labels.assign(kLabelCount, nullptr);
+}
+
+COrderWindow::~COrderWindow() {
+    m_ReloadFlag = 0;
+    m_SentFlag = 0;
+    delete m_pRequest;
+    delete m_pRetrieved;
+    delete m_pBrush;
+}
+
+int COrderWindow::OnCreate(LPCREATESTRUCT) {
+    CFont* font8 = ui::GetUiServices() ? ui::GetUiServices()->GetAppFont(8) : nullptr;
+    for (int n : kBuildOrder) {
+        if (n >= 0) {
+            const FieldSpec& f = kFields[n];
+            uint32_t kindWord = static_cast<uint32_t>(f.kind);
+            if (n == FLD_BUY_SELL) kindWord |= CGEdit::kNoAutoScroll;
+            const int subKind = n == FLD_PARTICIPANT ? CGEdit::kAnyText : 0;
+            CreateEditCtrl("", WS_CHILD | WS_VISIBLE | WS_BORDER | f.style, PlaceRect(f.place), this, n, kindWord, 1,
+                           n == FLD_SYMBOL ? TRUE : FALSE, subKind);
+            if (f.limit > 0) LimitCtrlText(n, f.limit);
+        } else {
+            const int l = -1 - n;
+            const LabelSpec& s = kLabels[l];
+            CreateLabelCtrl(s.text, WS_CHILD | WS_VISIBLE | s.align, PlaceRect(s.place), this, 0, 0, s.back, l);
+        }
+    }
+    if (CGEdit* strike = Edit(FLD_STRIKE)) strike->SetPrecision(3, 7);
+    for (int n : {FLD_PRICE_INT, FLD_PRICE_DEC})
+        if (CGEdit* e = Edit(n)) e->SetKillFocusNotify(1);
+    for (int n : {FLD_PARTICIPANT, FLD_PRICE_DEC, FLD_TRIGGER_DEC})
+        if (CGEdit* e = Edit(n)) e->SetFocusNotify(1);
+    for (int n : {11, 29, 10, 13, 12, 8, 7, 19, 20, 21, 26, 33, 6})
+        if (CGEdit* e = Edit(n)) e->EnablePaste(FALSE);
+    CFont* font16 = ui::GetUiServices() ? ui::GetUiServices()->GetAppFont(16) : nullptr;
+    for (int n = 0; n < FLD_COUNT; ++n) {
+        CGEdit* e = Edit(n);
+        if (!e) continue;
+        SetWndFont(e, font8);
+        e->SetKeepEnabledLook(TRUE);
+        e->SetDblClkNotify(TRUE);
+    }
+    for (int n = 0; n < kLabelCount; ++n)
+        SetWndFont(GetLabel(n), font8);
+    for (int n : {FLD_PRICE_DEC, FLD_TRIGGER_DEC})
+        SetWndFont(Edit(n), font16);
+    // Before the first request the row stays hidden behind the status line.
+    for (int n = 0; n < FLD_COUNT; ++n) ShowField(n, false);
+    for (int n = 2; n < kLabelCount; ++n) ShowLabel(n, false);
+    return 0;
+}
+
+void COrderWindow::RestoreFieldPositions() {
+    for (int n : {28, 29, 32, 1, 4, 5, 6, 7, 8, 9, 0, 2, 3}) {
+        if (CWnd* c = GetCtrl(n)) {
+            const RECT r = PlaceRect(kFields[n].place);
+            c->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        }
+    }
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void COrderWindow::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const bool buy = m_pRequest && m_pRequest->side == 1;
+    dc.FillSolidRect(&client, buy ? m_Colours.buyBack : m_Colours.sellBack);
+}
+
+HBRUSH COrderWindow::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    const bool buy = m_pRequest && m_pRequest->side == 1;
+    COLORREF text = buy ? m_Colours.buyText : m_Colours.sellText;
+    COLORREF back = buy ? m_Colours.buyBack : m_Colours.sellBack;
+    const int id = wnd ? wnd->GetDlgCtrlID() : -1;
+    if (ctlColor == CTLCOLOR_EDIT) {
+        if (id == FLD_ORDER_NO && wnd->IsWindowEnabled()) return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    } else if (ctlColor == CTLCOLOR_STATIC) {
+        // Read-only edits colour as statics; only label 2 takes the message colours.
+        const bool isLabel = wnd && dynamic_cast<CGStatic*>(CWnd::FromHandlePermanent(wnd->m_hWnd)) != nullptr;
+        if (isLabel && wnd->IsWindowEnabled() && GetLabel(2) && wnd->m_hWnd == GetLabel(2)->m_hWnd) {
+            text = buy ? m_Colours.buyMessageText : m_Colours.sellMessageText;
+            back = buy ? m_Colours.buyMessageBack : m_Colours.sellMessageBack;
+        } else if (!isLabel && id == FLD_ORDER_NO && wnd->IsWindowEnabled()) {
+            return CMDIChildView::OnCtlColor(dc, wnd, CTLCOLOR_EDIT);
+        }
+    } else {
+        return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    }
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+    dc->SetBkMode(TRANSPARENT);
+    delete m_pBrush;
+    m_pBrush = new CBrush(back);
+    return static_cast<HBRUSH>(*m_pBrush);
+}
+
+LRESULT COrderWindow::OnColoursChanged(WPARAM, LPARAM) {
+    Invalidate(TRUE);
+    UpdateWindow();
+    return 1;
+}
+
+void COrderWindow::OnLButtonDblClk(UINT, CPoint) {
+    if (m_EntryState != kWaitingConfirm && m_EntryState != kComplete) OnDefaultAction();
+}
+
+BOOL COrderWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+        case 32810: OnToggleMarketPrice(); return TRUE;
+        case 32811: OnResetRow(); return TRUE;
+        case 51:
+            if (auto& show = shell::GetHooks().showSystemConfiguration) show(GetParent(), 2);
+            return TRUE;
+        case 52: RelayoutCaption(0); return TRUE;
+        default: return CMDIChildView::OnCommand(wParam, lParam);
+    }
+}
+
+// ---- Frame hooks ------------------------------------------------------------------------------
+
+void COrderWindow::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    FRAME_STATE& st = f->GetState();
+    const int top = static_cast<int>(325 * ScaleY());
+    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 62 + 5};
+    f->SetTitle("Order Window");
+    st.resize_mode = 2;
+    st.view_mode = 0;
+    st.caption_mode = 0;
+    st.tab_mode = 2;
+    st.title_limit = 25;
+    st.current_pane = 0;
+    st.zorder_level = 40;
+    st.flag48 = 0;
+    st.flag49 = 0;
+    st.min_width = st.max_width = 700;
+    st.min_height = st.max_height = 96;
+}
+
+int COrderWindow::GetWindowKind() {
+    CAppSession* s = GetAppSession();
+    return 20000 + (s ? s->g_WindowList.Count(kKindOrderWindow) : 0);
+}
+
+void COrderWindow::SetFocusFlag(int) {}
+
+// ---- Status line ------------------------------------------------------------------------------
+
+int COrderWindow::GetConfirmPrompt(std::string& text) {
+    if (!m_pOrder) return 0;
+    std::string prompt;
+    m_pOrder->GetConfirmText(prompt);
+    text = prompt.empty() ? StringText(61680) : prompt;
+    return 1;
+}
+
+void COrderWindow::UpdateStatusLine() {
+    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    const bool loaded = m_ReloadFlag == 1;
+    std::string l0, l1;
+    bool known = true;
+    auto prompt = [this] {
+        std::string p;
+        GetConfirmPrompt(p);
+        return p;
+    };
+    const std::string validate = StringText(61681);
+    switch (m_EntryState) {
+        case kEntering:
+        case kEditing:
+            if (kind == 5) {
+                l0 = StringText(m_EntryState == kEntering ? 61675 : 61676);
+                l1 = validate;
+            } else if (kind == 3 || kind == 4) {
+                if (loaded) l0 = m_EntryState == kEditing ? StringText(61676) : StringText(kind == 3 ? 61798 : 61799);
+                l1 = loaded ? validate : StringText(61797);
+            } else if (kind == 6) {
+                if (m_EntryState == kEditing) l0 = StringText(61676);
+                l1 = validate;
+            } else {
+                known = false;
+            }
+            break;
+        case kValidating:
+            if (kind == 5) l0 = StringText(61677);
+            else if (kind == 3 || kind == 4) l0 = StringText(loaded ? 61677 : 61686);
+            else if (kind == 6) l0 = StringText(61686);
+            else known = false;
+            break;
+        case kWaitingConfirm:
+            if (kind == 5) l0 = StringText(61675), l1 = prompt();
+            else if (kind == 3) l0 = StringText(61798), l1 = prompt();
+            else if (kind == 4) l0 = StringText(61799), l1 = StringText(61680);
+            else if (kind == 6) l1 = StringText(61680);
+            else known = false;
+            break;
+        case kSending: l0 = StringText(61678); break;
+        case kComplete: l0 = StringText(61679); break;
+        case kParked:
+            if (kind == 5) l0 = StringText(131);
+            else known = false;
+            break;
+        default: known = false; break;
+    }
+    if (known) {
+        SetLabelText(0, l0);
+        SetLabelText(1, l1);
+        ShowLabel(0, true);
+        ShowLabel(1, true);
+    }
+    SetLabelText(2, "");
+    ShowLabel(2, false);
+}
+
+void COrderWindow::SetState(int32_t state) {
+    m_EntryState = state;
+    UpdateStatusLine();
+}
+
+// ---- Row helpers --------------------------------------------------------------------------------
+
+CGEdit* COrderWindow::Edit(int field) const { return dynamic_cast<CGEdit*>(GetCtrl(field)); }
+
+std::string COrderWindow::FieldText(int field) const {
+    CWnd* c = GetCtrl(field);
+    if (!c || !c->m_hWnd) return "";
+    std::string text;
+    c->GetWindowText(text);
+    return text;
+}
+
+void COrderWindow::SetFieldText(int field, const std::string& text) {
+    if (CWnd* c = GetCtrl(field)) c->SetWindowText(text.c_str());
+}
+
+std::string COrderWindow::LabelText(int label) const {
+    CGStatic* l = GetLabel(label);
+    if (!l || !l->m_hWnd) return "";
+    std::string text;
+    l->GetWindowText(text);
+    return text;
+}
+
+void COrderWindow::SetLabelText(int label, const std::string& text) {
+    if (CGStatic* l = GetLabel(label)) l->SetWindowText(text.c_str());
+}
+
+bool COrderWindow::FieldShown(int field) const {
+    CWnd* c = GetCtrl(field);
+    return c && c->m_hWnd && (c->GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool COrderWindow::FieldEnabled(int field) const {
+    CWnd* c = GetCtrl(field);
+    return c && c->m_hWnd && c->IsWindowEnabled();
+}
+
+void COrderWindow::ShowField(int field, bool show) {
+    if (CWnd* c = GetCtrl(field)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void COrderWindow::EnableField(int field, bool enable) {
+    if (CWnd* c = GetCtrl(field)) c->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void COrderWindow::ShowLabel(int label, bool show) {
+    if (CGStatic* l = GetLabel(label)) l->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void COrderWindow::FocusField(int field, bool selectAll) {
+    CWnd* c = GetCtrl(field);
+    if (!c) return;
+    c->SetFocus();
+    if (selectAll)
+        if (CGEdit* e = Edit(field)) e->SetSel(0, -1);
+}
+
+void COrderWindow::SelectListEntry(int field, const char* text) {
+    if (CGEdit* e = Edit(field)) e->SelectListItem(text, 0, FALSE);
+}
+
+void COrderWindow::SaveFieldEnabled(int field) {
+    if (field >= 0 && field < FLD_COUNT) m_EnableFlags[static_cast<size_t>(field)] = FieldEnabled(field);
+}
+
+void COrderWindow::RestoreFieldEnabled(int field) {
+    if (field >= 0 && field < FLD_COUNT) EnableField(field, m_EnableFlags[static_cast<size_t>(field)]);
+}
+
+void COrderWindow::SetClientTexts(const std::string& account, const std::string& participant) {
+    m_AccountText = account;
+    m_ParticipantText = participant;
+}
+
+void COrderWindow::NewOrderObject() { m_pOrder = std::make_unique<COrderFO>(ObjectLink()); }
+
+void COrderWindow::DeleteOrderObject() { m_pOrder.reset(); }

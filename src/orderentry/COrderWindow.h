@@ -1,0 +1,243 @@
+// The single-leg order window (kind 20): a two-row strip of 36 validating
+// edits and 12 labels, blue for a buy and red for a sell, with a status line.
+// It takes the initiator's requests (entry, modification, cancellation, quick
+// cancellation), lets the dealer fill the row from the keyboard, validates it
+// with a fresh order object on keypad Enter, sends it on the confirm key
+// (right-hand Ctrl) and shows the host's answers to its own inquiries.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/OrderRecords.h"
+#include "common/OtInitInfo.h"
+#include "ui/CMDIChildView.h"
+
+class COrderFO;
+class COrderEntryLink;
+class CMarketSession;
+class CUtility;
+struct ldb_client_info;
+
+// The fields of the entry row, by control number.
+enum OrderField : int {
+    FLD_BUY_SELL = 0,
+    FLD_BOOK_TYPE = 1,
+    FLD_OPEN_CLOSE = 2,
+    FLD_ORDER_CLASS = 3,
+    FLD_INSTRUMENT = 4,
+    FLD_SYMBOL = 5,
+    FLD_SERIES = 6,
+    FLD_EXPIRY = 7,
+    FLD_STRIKE = 8,
+    FLD_OPTION_TYPE = 9,
+    FLD_QUANTITY = 10,
+    FLD_PRICE_MODE = 11,
+    FLD_PRICE_DEC = 12,
+    FLD_PRICE_INT = 13,
+    FLD_YIELD = 14,
+    FLD_VALIDITY = 15,
+    FLD_GTD_DATE = 16,
+    FLD_DAYS = 17,
+    FLD_AUCTION_NO = 18,
+    FLD_DISCLOSED = 19,
+    FLD_TRIGGER_DEC = 20,
+    FLD_TRIGGER_INT = 21,
+    FLD_CPID = 22,
+    FLD_SETTLEMENT = 23,
+    FLD_MF_AON = 24,
+    FLD_TIME_1 = 25,
+    FLD_MF_QTY = 26,
+    FLD_TIME_2 = 27,
+    FLD_PRO_CLI = 28,
+    FLD_ACCOUNT = 29,
+    FLD_PARTICIPANT = 30,
+    FLD_REMARKS = 31,
+    FLD_MARKET = 32,
+    FLD_ORDER_NO = 33,
+    FLD_BRANCH = 34,
+    FLD_USER = 35,
+    FLD_COUNT = 36,
+};
+
+// The window's eight colours, in the colour scheme's order.
+struct COLOR_ORDER {
+    COLORREF buyBack, buyText, sellBack, sellText;
+    COLORREF buyMessageBack, buyMessageText, sellMessageBack, sellMessageText;
+};
+static_assert(sizeof(COLOR_ORDER) == 32);
+
+// The right-hand Ctrl key: the extended bit of a key message's flags.
+constexpr UINT kExtendedKeyFlag = 0x100;
+
+class COrderWindow : public CMDIChildView {
+    DECLARE_DYNCREATE(COrderWindow)
+public:
+    // Entry states.
+    enum State : int32_t {
+        kEntering = 0,
+        kValidating = 1,
+        kErrorShown = 2,
+        kEditing = 3,
+        kWaitingConfirm = 4,
+        kSending = 5,
+        kComplete = 6,
+        kParked = 7,
+    };
+    static constexpr int kLabelCount = 12;
+
+    COrderWindow();
+    ~COrderWindow() override;
+
+    // ---- Hooks of the view ------------------------------------------------------------
+    void InitFrameDefaults() override;
+    int GetWindowKind() override;
+    void SetFocusFlag(int value) override;
+    int GetSelection(OT_INIT_INFO* info) override;
+    void OnDefaultAction() override;
+    void OnEscape() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // ---- Status line and message line ------------------------------------------------------
+    void UpdateStatusLine();
+    int GetConfirmPrompt(std::string& text);
+    void ShowError(const std::string& text, int field);
+    int FocusErrorField(int& field);
+    void RestoreFieldPositions();
+
+    // ---- Requests ----------------------------------------------------------------------------
+    void StoreRequest(const OT_INIT_INFO* info);
+    void StoreRetrievedOrder(const ORDER_INFO* order);
+    int RequestFromOrder(const ORDER_INFO* order);
+    int SetupEntry(OT_INIT_INFO* request);
+    int SetupModification(OT_INIT_INFO* request);
+    int SetupCancellation(OT_INIT_INFO* request);
+    void ShowOrderForModify(const ORDER_INFO* order);
+    void ShowOrderForCancel(const ORDER_INFO* order);
+    int ApplyRequestToRow(const OT_INIT_INFO* request);
+    int FillParticipantFromAccount();
+    void OnToggleMarketPrice();
+    void OnResetRow();
+    void ShowOrderNumberEntry();
+    void FillMarketList(int field);
+
+    // ---- The row -------------------------------------------------------------------------------
+    void RefreshForm();
+    void ResetFieldToDefault(int field);
+    void LimitPriceDecimals();
+    void FillBookTypeList();
+    void FillInstrumentList();
+    void FillValidityList();
+    void SetProAccountFields();
+    void ShowParticipantFields();
+    int GetBookTypeCode();
+    int IsAuctionBook();
+
+    // ---- Submission ------------------------------------------------------------------------------
+    void BuildOrder();
+    int CheckMarketType();
+    void BuildModification();
+    int RetrieveOrderToCancel();
+    void ConfirmCancellation();
+    int FillOrderInfo(ORDER_INFO* record);
+    void CheckClientAccount(int ask, int refill);
+    int IsAccountWithoutPan();
+    std::string LookupAccountPan();
+    void SaveFieldEnabled(int field);
+    void RestoreFieldEnabled(int field);
+    void SetClientTexts(const std::string& account, const std::string& participant);
+
+    // ---- For the program and the tests -------------------------------------------------------------
+    int32_t GetEntryState() const { return m_EntryState; }
+    int32_t GetReloadFlag() const { return m_ReloadFlag; }
+    int32_t GetReplyKind() const { return m_ReplyKind; }
+    const OT_INIT_INFO* GetRequest() const { return m_pRequest; }
+    const ORDER_INFO* GetRetrievedOrder() const { return m_pRetrieved; }
+    COrderFO* GetOrderObject() const { return m_pOrder.get(); }
+    const COLOR_ORDER& GetColours() const { return m_Colours; }
+    std::string FieldText(int field) const;
+    void SetFieldText(int field, const std::string& text);
+    std::string LabelText(int label) const;
+    bool FieldShown(int field) const;
+    bool FieldEnabled(int field) const;
+
+    // The order-entry right (CUtility::HasUserRight by default; tests replace it).
+    static std::function<int(int kind)>& UserRight();
+    // The link the order objects are made with (null: the installed one).
+    static COrderEntryLink*& ObjectLink();
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+    afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPendingFlushed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInvitation(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMassCancelSent(WPARAM wParam, LPARAM lParam);
+
+private:
+    class CGEdit* Edit(int field) const;
+    void ShowField(int field, bool show);
+    void EnableField(int field, bool enable);
+    void ShowLabel(int label, bool show);
+    void SetLabelText(int label, const std::string& text);
+    void FocusField(int field, bool selectAll = true);
+    void SelectListEntry(int field, const char* text);
+    void NewOrderObject();
+    void DeleteOrderObject();
+    // The confirm key in state 4: sends the order (or the cancellation).
+    void SendConfirmed(bool storeClient);
+    void StoreClientDetail();
+    void SetState(int32_t state);
+    void ShowObjectError();
+    // The key a field reported, seen as the window does (main Enter is Tab).
+    void StepPrice(int field, int direction);
+    void StepQuantity(int direction);
+    void RefillEmptyField(int field);
+    int TabTarget(int from, bool back) const;
+    int MemberMarket() const;
+    void ShowRetrievedOrder(const ORDER_INFO* order, bool modify);
+    bool CheckClientAndPan(ORDER_INFO& r, bool newOrder);
+    void WaitForConfirmation(const ORDER_INFO& r, bool newOrder);
+    void SliceOrder();
+    void SendAndCount();
+    void ShowSendFailure();
+    int LoadForChange(bool modify);
+    COrderEntryLink* Link() const;
+    CMarketSession& Session(int market) const;
+    CUtility* Utility() const;
+    int InstrumentCode(const std::string& instrument) const;
+    bool FindClient(const std::string& account, ldb_client_info& out) const;
+
+    std::string m_PriceMode;
+    int32_t m_QuoteConverted = 0;
+    std::string m_RequestInstrument;
+    std::string m_RequestSymbol;
+    int32_t m_MarketPrice = 0;
+    COLOR_ORDER m_Colours;
+    OT_INIT_INFO* m_pRequest = nullptr;
+    int32_t m_EntryState = kEntering;
+    ORDER_INFO* m_pRetrieved = nullptr;
+    ORDER_INFO m_OrderRecord{};
+    ORDER_INFO m_ModifyRecord{};
+    int32_t m_ReplyKind = -1;
+    std::string m_PriceText;
+    int32_t m_SentFlag = 0;
+    std::unique_ptr<COrderFO> m_pOrder;
+    int32_t m_ReloadFlag = 0;
+    std::string m_AccountText;
+    std::string m_ParticipantText;
+    std::array<bool, FLD_COUNT> m_EnableFlags{};
+    CBrush* m_pBrush = nullptr;
+};

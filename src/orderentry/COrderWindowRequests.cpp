@@ -1,0 +1,710 @@
+// The order window's requests: taking a request or a delivered order, the
+// layouts of entry, modification and cancellation, the row's lists and
+// placeholders, Esc, the keypad commands and the parked-order messages.
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/OrderEntrySettings.h"
+#include "common/OrderFlags.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderFO.h"
+#include "orderentry/COrderWindow.h"
+#include "orderentry/COrderWindowParts.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/display/Keys.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
+#include "ui/CMDIChild.h"
+
+using orderentry::SetText;
+using orderentry::StringText;
+using orderentry::Text;
+using orderentry::TrimRight;
+using namespace orderwindow;
+
+namespace {
+
+void AddEntries(CMDIChildView& view, int field, std::initializer_list<unsigned> ids, unsigned first = 0) {
+    view.ClearCtrlList(field);
+    unsigned number = first;
+    for (unsigned id : ids) view.AddCtrlListItem(field, StringText(id), number++);
+    view.SetCtrlListWrap(field, TRUE);
+}
+
+}  // namespace
+
+// ---- Taking a request -------------------------------------------------------------------------
+
+LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
+    CUtility* utility = Utility();
+    auto release = [lParam] {
+        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
+    };
+    if (utility && utility->GetOrderEntryWaiting() != 0) {
+        release();
+        return 1;
+    }
+    if (CGEdit* e = Edit(FLD_PRICE_INT)) e->SetKind(CGEdit::kDigits);
+    if (!UserRight()(kKindOrderWindow)) {
+        if (CAppSession* s = GetAppSession()) s->g_WindowList.SetFreeFlag(kKindOrderWindow, 0, 1);
+        release();
+        return 0;
+    }
+    RestoreFieldPositions();
+    void* data = nullptr;
+    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || data == nullptr) {
+        release();
+        return 1;
+    }
+    const size_t length = HIWORD(wParam);
+    m_AccountText.clear();
+    m_ParticipantText.clear();
+    m_MarketPrice = 0;
+    m_ReplyKind = LOWORD(wParam);
+    if (m_ReplyKind == 1 || m_ReplyKind == 2 || m_ReplyKind == 4) {
+        if (length < sizeof(ORDER_INFO)) {
+            release();
+            return 1;
+        }
+        ORDER_INFO order;
+        std::memcpy(&order, data, sizeof order);
+        StoreRetrievedOrder(&order);
+        if (m_ReplyKind == 1) {
+            m_ReloadFlag = 1;
+            ShowOrderForModify(m_pRetrieved);
+            SetClientTexts(FieldText(FLD_ACCOUNT), FieldText(FLD_PARTICIPANT));
+            FocusField(FLD_BOOK_TYPE);
+        } else if (m_ReplyKind == 2) {
+            m_ReloadFlag = 1;
+            ShowOrderForCancel(m_pRetrieved);
+            SetFocus();
+        }
+        // Reply kind 4 (an auction contract) has no auction book in this row.
+        release();
+        return 1;
+    }
+    m_ReplyKind = -1;
+    if (length < sizeof(OT_INIT_INFO)) {
+        release();
+        return 1;
+    }
+    OT_INIT_INFO request;
+    std::memcpy(&request, data, sizeof request);
+    if (m_pRequest && IsWindowVisible() && request.source == 14 &&
+        (m_pRequest->requestKind == 3 || m_pRequest->requestKind == 4))
+        request.requestKind = m_pRequest->requestKind;
+    StoreRequest(&request);
+    switch (m_pRequest->requestKind) {
+        case 5:
+            m_ReloadFlag = 0;
+            m_SentFlag = 0;
+            m_MarketPrice = 0;
+            SetupEntry(m_pRequest);
+            SetClientTexts(FieldText(FLD_ACCOUNT), FieldText(FLD_PARTICIPANT));
+            LimitPriceDecimals();
+            m_PriceText = FieldText(FLD_PRICE_INT);
+            break;
+        case 3:
+            m_ReloadFlag = 0;
+            SetupModification(m_pRequest);
+            break;
+        case 4:
+            m_ReloadFlag = 0;
+            SetupCancellation(m_pRequest);
+            break;
+        default: break;
+    }
+    release();
+    return 1;
+}
+
+void COrderWindow::StoreRequest(const OT_INIT_INFO* info) {
+    if (!info) return;
+    if (!m_pRequest) m_pRequest = new OT_INIT_INFO{};
+    OT_INIT_INFO& r = *m_pRequest;
+    const OT_INIT_INFO given = *info;
+    r = OT_INIT_INFO{};
+    r.side = given.side;
+    r.requestKind = given.requestKind;
+    r.orderNumber = given.orderNumber;
+    r.source = given.source;
+    r.market = given.market;
+    std::memcpy(r.bookType, given.bookType, sizeof r.bookType);
+    std::memcpy(r.instrument, given.instrument, sizeof r.instrument);
+    std::memcpy(r.symbol, given.symbol, sizeof r.symbol);
+    std::memcpy(r.series, given.series, sizeof r.series);
+    std::memcpy(r.expiry, given.expiry, sizeof r.expiry);
+    std::memcpy(r.strike, given.strike, sizeof r.strike);
+    std::memcpy(r.optionType, given.optionType, sizeof r.optionType);
+    std::memcpy(r.quantity, given.quantity, sizeof r.quantity);
+    std::memcpy(r.price, given.price, sizeof r.price);
+    r.proClient = given.proClient;
+    std::memcpy(r.account, given.account, sizeof r.account);
+    std::memcpy(r.remarks, given.remarks, sizeof r.remarks);
+    r.listFlag = given.listFlag;
+    r.depthSource = given.depthSource;
+    r.modeValue = given.modeValue;
+    std::memcpy(r.quantity2, given.quantity2, sizeof r.quantity2);
+    SetText(r.price2, Text(given.price2));
+    r.colOrder = given.colOrder;
+    if (given.source == 17) r.auctionNumber = given.auctionNumber;
+}
+
+void COrderWindow::StoreRetrievedOrder(const ORDER_INFO* order) {
+    delete m_pRetrieved;
+    m_pRetrieved = new ORDER_INFO(*order);
+}
+
+int COrderWindow::RequestFromOrder(const ORDER_INFO* order) {
+    if (!m_pRequest) m_pRequest = new OT_INIT_INFO{};
+    OT_INIT_INFO& r = *m_pRequest;
+    r.side = order->side;
+    r.requestKind = order->operation;
+    SetText(r.bookType, BookTypeText(order->book_type));
+    SetText(r.instrument, Text(order->instrument_name));
+    SetText(r.symbol, Text(order->symbol));
+    const int code = InstrumentCode(Text(order->instrument_name));
+    if (code > 1000) {
+        SetText(r.series, "XX");
+        SetText(r.expiry, Text(order->expiry_date));
+        SetText(r.strike, Text(order->strike_price));
+        SetText(r.optionType, Text(order->option_type));
+    } else if (code > 200) {
+        SetText(r.series, "XX");
+        SetText(r.expiry, Text(order->expiry_date));
+    } else {
+        SetText(r.series, Text(order->series));
+        SetText(r.expiry, "-1");
+    }
+    SetFieldText(FLD_INSTRUMENT, Text(order->instrument_name));
+    SetText(r.quantity, TrimLeftText(Text(order->quantity)));
+    SetText(r.price, TrimLeftText(Text(order->price)));
+    return 1;
+}
+
+// ---- Layouts ----------------------------------------------------------------------------------
+
+int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
+    RefreshForm();
+    RestoreFieldPositions();
+    LimitCtrlText(FLD_PRICE_INT, 3);
+    LimitCtrlText(FLD_TRIGGER_INT, 3);
+    LimitCtrlText(FLD_PRICE_DEC, 7);
+    LimitCtrlText(FLD_TRIGGER_DEC, 7);
+    LimitCtrlText(FLD_STRIKE, 11);
+    SetFieldText(FLD_REMARKS, "");
+    ShowField(FLD_REMARKS, false);
+    if (!ApplyRequestToRow(request)) {
+        OnEscape();
+        return 0;
+    }
+    if (CMDIChild* f = GetFrame()) {
+        f->ShowFrame(SW_SHOW);
+        f->SetFocus();
+    }
+    if (orderentry::IsCaption(Text(request->symbol), 61646)) FocusField(FLD_BOOK_TYPE);
+    else if (g_FixedQtyMode.load() == 1) FocusField(OrderPriceFocus() == 1 ? FLD_PRICE_DEC : FLD_PRICE_INT);
+    else FocusField(FLD_QUANTITY);
+    SetState(kEntering);
+    EnableField(FLD_INSTRUMENT, true);
+    Invalidate(TRUE);
+    return 1;
+}
+
+int COrderWindow::SetupModification(OT_INIT_INFO*) {
+    ShowOrderNumberEntry();
+    RestoreFieldPositions();
+    if (CMDIChild* f = GetFrame()) f->ShowFrame(SW_SHOW);
+    FocusField(FLD_ORDER_NO);
+    SetState(kEntering);
+    Invalidate(TRUE);
+    if (m_pRequest && m_pRequest->listFlag != 0) CheckMarketType();
+    return 1;
+}
+
+int COrderWindow::SetupCancellation(OT_INIT_INFO*) {
+    ShowOrderNumberEntry();
+    RestoreFieldPositions();
+    if (CMDIChild* f = GetFrame()) f->ShowFrame(SW_SHOW);
+    FocusField(FLD_ORDER_NO);
+    SetState(kEntering);
+    Invalidate(TRUE);
+    if (m_pRequest && m_pRequest->listFlag != 0) RetrieveOrderToCancel();
+    return 1;
+}
+
+void COrderWindow::ShowOrderNumberEntry() {
+    for (int l : {9, 10, 11}) ShowLabel(l, false);
+    for (int n = 0; n < FLD_COUNT; ++n) ShowField(n, false);
+    for (int n : {FLD_MARKET, FLD_ORDER_NO}) {
+        ShowField(n, true);
+        EnableField(n, true);
+    }
+    if (m_pRequest && m_pRequest->orderNumber != 0) {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.0f", m_pRequest->orderNumber);
+        SetFieldText(FLD_ORDER_NO, number);
+    }
+    if (m_pRequest && m_pRequest->requestKind == 3) {
+        SetLabelText(3, StringText(61747));
+        m_pRequest->side = 2;
+    } else if (m_pRequest && m_pRequest->requestKind == 4) {
+        SetLabelText(3, StringText(61746));
+        m_pRequest->side = 1;
+    }
+    for (int l : {3, 4, 5}) ShowLabel(l, true);
+    for (int l : {6, 7, 8}) ShowLabel(l, false);
+    FillMarketList(FLD_MARKET);
+}
+
+void COrderWindow::FillMarketList(int field) {
+    ClearCtrlList(field);
+    for (int market : {0, 1})
+        if (Session(market).m_LoggedOn.load() != 0)
+            AddCtrlListItem(field, CAppSession::GetMarketSuffix(market).c_str(), static_cast<UINT>(market));
+    const int market = m_pRequest ? m_pRequest->market : (Link() ? Link()->CurrentMarket() : 1);
+    SelectListEntry(field, CAppSession::GetMarketSuffix(market).c_str());
+    SetCtrlListWrap(field, TRUE);
+}
+
+void COrderWindow::ShowOrderForModify(const ORDER_INFO* order) { ShowRetrievedOrder(order, true); }
+
+void COrderWindow::ShowOrderForCancel(const ORDER_INFO* order) { ShowRetrievedOrder(order, false); }
+
+void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
+    for (int n : {FLD_MARKET, FLD_ORDER_NO}) ShowField(n, false);
+    for (int l : {3, 4, 5}) ShowLabel(l, false);
+    RequestFromOrder(order);
+    RefreshForm();
+    ApplyRequestToRow(m_pRequest);
+    RestoreFieldPositions();
+    SetFieldText(FLD_ACCOUNT, Text(order->account));
+    SetFieldText(FLD_PARTICIPANT, Text(order->participant));
+    SetFieldText(FLD_REMARKS, "");
+    ShowField(FLD_REMARKS, false);
+    SelectListEntry(FLD_OPEN_CLOSE, std::string(1, order->open_close ? order->open_close : 'O').c_str());
+    SelectListEntry(FLD_ORDER_CLASS, order->collateral_kind == 1 || order->collateral_kind == 3 ? "COL" : "OTYPE");
+    if (order->pro_client == 2) {
+        SelectListEntry(FLD_PRO_CLI, StringText(61481));
+        ShowParticipantFields();
+    } else {
+        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SetProAccountFields();
+    }
+    if (order->participant[0]) SetFieldText(FLD_PARTICIPANT, Text(order->participant));
+    if (order->account[0]) SetFieldText(FLD_ACCOUNT, Text(order->account));
+    const char* validity = "DAY";
+    switch (order->validity) {
+        case 2: validity = "IOC"; break;
+        case 3: validity = "GTC"; break;
+        case 4: validity = "GTDT"; break;
+        case 5: validity = "GTD"; break;
+        default: break;
+    }
+    SelectListEntry(FLD_VALIDITY, validity);
+    if (FieldShown(FLD_DISCLOSED) && order->disclosed_quantity[0])
+        SetFieldText(FLD_DISCLOSED, Text(order->disclosed_quantity));
+    if (FieldShown(FLD_GTD_DATE) && order->validity == 4) SetFieldText(FLD_GTD_DATE, Text(order->good_till_date));
+    if (modify) {
+        if (m_pRequest->market == 0 || m_pRequest->market == 1)
+            for (int n : {FLD_PRO_CLI, FLD_PARTICIPANT, FLD_ACCOUNT}) EnableField(n, false);
+        for (int n = FLD_ORDER_CLASS; n <= FLD_OPTION_TYPE; ++n)
+            if (FieldShown(n)) EnableField(n, false);
+    } else {
+        m_OrderRecord = *order;
+        for (int n = 0; n < 32; ++n)
+            if (FieldShown(n)) EnableField(n, false);
+    }
+    SetState(kEntering);
+    Invalidate(TRUE);
+}
+
+// ---- The row ------------------------------------------------------------------------------------
+
+void COrderWindow::RefreshForm() {
+    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    const bool cd = Session(1).m_LoggedOn.load() != 0;
+    AddEntries(*this, FLD_BUY_SELL, {61488, 61489});
+    SelectListEntry(FLD_BUY_SELL, StringText(m_pRequest && m_pRequest->side == 1 ? 61488 : 61489));
+    EnableField(FLD_BUY_SELL, false);
+    ShowField(FLD_BUY_SELL, true);
+    FillBookTypeList();
+    EnableField(FLD_BOOK_TYPE, true);
+    ShowField(FLD_BOOK_TYPE, true);
+    ShowField(FLD_OPEN_CLOSE, true);
+    ShowField(FLD_ORDER_CLASS, true);
+    FillInstrumentList();
+    EnableField(FLD_INSTRUMENT, true);
+    ShowField(FLD_INSTRUMENT, true);
+    AddEntries(*this, FLD_OPEN_CLOSE, {61621, 61622});
+    SelectListEntry(FLD_OPEN_CLOSE, "O");
+    ClearCtrlList(FLD_ORDER_CLASS);
+    AddCtrlListItem(FLD_ORDER_CLASS, "OTYPE", 1);
+    AddCtrlListItem(FLD_ORDER_CLASS, "COL", 2);
+    SetCtrlListWrap(FLD_ORDER_CLASS, TRUE);
+    SelectListEntry(FLD_ORDER_CLASS, "OTYPE");
+    SetFieldText(FLD_SYMBOL, StringText(61646));
+    EnableField(FLD_SYMBOL, true);
+    ShowField(FLD_SYMBOL, true);
+    ShowField(FLD_SERIES, false);
+    SetFieldText(FLD_SERIES, cd ? "" : StringText(61648));
+    SetFieldText(FLD_EXPIRY, cd ? StringText(61647) : "");
+    EnableField(FLD_EXPIRY, cd);
+    ShowField(FLD_EXPIRY, true);
+    SetFieldText(FLD_STRIKE, kind == 6 && cd ? StringText(61649) : "");
+    EnableField(FLD_STRIKE, kind == 6 && cd);
+    ShowField(FLD_STRIKE, true);
+    AddEntries(*this, FLD_OPTION_TYPE, {61262, 61263, 61264, 61265});
+    SetFieldText(FLD_OPTION_TYPE, "");
+    EnableField(FLD_OPTION_TYPE, false);
+    ShowField(FLD_OPTION_TYPE, true);
+    // The yield and price mode belong to the interest-rate futures layout.
+    SetFieldText(FLD_YIELD, StringText(65319));
+    ShowField(FLD_YIELD, false);
+    ShowField(FLD_PRICE_MODE, false);
+    SetFieldText(FLD_QUANTITY, StringText(61650));
+    SetFieldText(FLD_PRICE_INT, StringText(61651));
+    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRICE_DEC}) {
+        EnableField(n, true);
+        ShowField(n, true);
+    }
+    ShowLabel(7, true);
+    FillValidityList();
+    EnableField(FLD_VALIDITY, true);
+    ShowField(FLD_VALIDITY, true);
+    SetFieldText(FLD_GTD_DATE, "");
+    EnableField(FLD_GTD_DATE, false);
+    ShowField(FLD_GTD_DATE, true);
+    for (int n : {FLD_DAYS, FLD_AUCTION_NO, FLD_TRIGGER_INT, FLD_TRIGGER_DEC, FLD_CPID, FLD_SETTLEMENT, FLD_TIME_1,
+                  FLD_TIME_2}) {
+        SetFieldText(n, "");
+        EnableField(n, false);
+        ShowField(n, false);
+    }
+    ShowLabel(8, false);
+    SetFieldText(FLD_DISCLOSED, StringText(61656));
+    EnableField(FLD_DISCLOSED, true);
+    ShowField(FLD_DISCLOSED, true);
+    ClearCtrlList(FLD_MF_AON);
+    SetFieldText(FLD_MF_AON, "");
+    EnableField(FLD_MF_AON, false);
+    ShowField(FLD_MF_AON, true);
+    SetFieldText(FLD_MF_QTY, "");
+    EnableField(FLD_MF_QTY, false);
+    ShowField(FLD_MF_QTY, true);
+    AddEntries(*this, FLD_PRO_CLI, {61480, 61481});
+    SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    EnableField(FLD_PRO_CLI, true);
+    ShowField(FLD_PRO_CLI, true);
+    SetProAccountFields();
+    SetFieldText(FLD_REMARKS, "");
+    ShowField(FLD_REMARKS, false);
+    for (int n : {FLD_MARKET, FLD_ORDER_NO, FLD_BRANCH, FLD_USER}) ShowField(n, false);
+    for (int l : {3, 4, 5, 6, 9, 10, 11}) ShowLabel(l, false);
+}
+
+void COrderWindow::FillBookTypeList() {
+    // The currency-derivatives books: regular lot, special terms, stop loss.
+    AddEntries(*this, FLD_BOOK_TYPE, {61554, 61555, 61559});
+    SelectListEntry(FLD_BOOK_TYPE, "RL");
+}
+
+void COrderWindow::FillInstrumentList() {
+    ClearCtrlList(FLD_INSTRUMENT);
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    std::vector<std::unique_ptr<ldb_instrument_info>> all;
+    // The list holds what was read, whatever the end of the read answered.
+    if (db) {
+        db->GetAllInstruments(all);
+        UINT number = 0;
+        for (const auto& i : all) {
+            if (i && i->instrument_id > 200) AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), number);
+            ++number;
+        }
+    }
+    SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
+    SelectListEntry(FLD_INSTRUMENT, "FUTCUR");
+}
+
+void COrderWindow::FillValidityList() {
+    AddEntries(*this, FLD_VALIDITY, {61629, 61630, 61631, 61632, 61633});
+    SelectListEntry(FLD_VALIDITY, "DAY");
+}
+
+void COrderWindow::SetProAccountFields() {
+    const std::string member = Text(Session(MemberMarket()).m_MemberId);
+    for (int n : {FLD_ACCOUNT, FLD_PARTICIPANT}) {
+        SetFieldText(n, member);
+        EnableField(n, false);
+        ShowField(n, true);
+    }
+}
+
+void COrderWindow::ShowParticipantFields() {
+    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    SetFieldText(FLD_PARTICIPANT, Text(Session(MemberMarket()).m_MemberId));
+    for (int n : {FLD_ACCOUNT, FLD_PARTICIPANT}) {
+        EnableField(n, true);
+        ShowField(n, true);
+    }
+}
+
+void COrderWindow::ResetFieldToDefault(int field) {
+    switch (field) {
+        case FLD_SYMBOL: SetFieldText(field, StringText(61646)); break;
+        case FLD_EXPIRY: SetFieldText(field, StringText(61647)); break;
+        case FLD_QUANTITY: SetFieldText(field, StringText(61650)); break;
+        case FLD_PRICE_INT: SetFieldText(field, StringText(61651)); break;
+        case FLD_PRICE_DEC: SetFieldText(field, StringText(65287)); break;
+        case FLD_DISCLOSED: SetFieldText(field, StringText(61656)); break;
+        case FLD_ACCOUNT: SetFieldText(field, StringText(61659)); break;
+        case FLD_PARTICIPANT: SetFieldText(field, Text(Session(MemberMarket()).m_MemberId)); break;
+        case FLD_CPID: SetFieldText(field, StringText(61662)); break;
+        case FLD_MF_QTY: SetFieldText(field, StringText(61658)); break;
+        default:
+            // A pick list shows its first entry again.
+            if (CGEdit* e = Edit(field); e && e->GetKind() == CGEdit::kPickList) e->SelectListItem("", 0, FALSE);
+            break;
+    }
+}
+
+int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
+    const std::string instrument = Text(request->instrument);
+    const int code = InstrumentCode(instrument);
+    const int market = code > 200 ? 1 : 0;
+    if (code > 200 && Session(1).m_LoggedOn.load() == 0) return 0;
+    if (code <= 200 && Session(0).m_LoggedOn.load() == 0 && Session(1).m_LoggedOn.load() == 0) return 0;
+    SelectListEntry(FLD_BUY_SELL, StringText(request->side == 1 ? 61488 : 61489));
+    const std::string book = Text(request->bookType);
+    SelectListEntry(FLD_BOOK_TYPE, book.empty() ? "RL" : book.c_str());
+    if (!instrument.empty()) SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
+    m_RequestInstrument = instrument;
+    m_RequestSymbol = Text(request->symbol);
+    if (!m_RequestSymbol.empty()) SetFieldText(FLD_SYMBOL, m_RequestSymbol);
+    const std::string expiry = Text(request->expiry);
+    if (!expiry.empty() && expiry != "-1") SetFieldText(FLD_EXPIRY, expiry);
+    if (code > 1000) {
+        EnableField(FLD_STRIKE, true);
+        EnableField(FLD_OPTION_TYPE, true);
+        SetFieldText(FLD_STRIKE, Text(request->strike));
+        SelectListEntry(FLD_OPTION_TYPE, Text(request->optionType).c_str());
+    }
+    const std::string quantity = Text(request->quantity);
+    if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
+    const std::string price = Text(request->price);
+    if (!price.empty() && orderentry::HostUnits(price) != 0) {
+        std::string whole, decimals;
+        SplitPrice(price, whole, decimals);
+        SetFieldText(FLD_PRICE_INT, whole);
+        SetFieldText(FLD_PRICE_DEC, decimals);
+    }
+    if (request->proClient == 2) {
+        SelectListEntry(FLD_PRO_CLI, StringText(61481));
+        ShowParticipantFields();
+        const std::string account = Text(request->account);
+        if (!account.empty()) SetFieldText(FLD_ACCOUNT, account);
+    } else {
+        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SetProAccountFields();
+    }
+    SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
+    (void)market;
+    return 1;
+}
+
+void COrderWindow::LimitPriceDecimals() {
+    const std::string symbol = FieldText(FLD_SYMBOL);
+    const int decimals = Link() && !orderentry::IsCaption(symbol, 61646) ? Link()->PriceDecimals(symbol) : 7;
+    const int limit = decimals > 0 && decimals <= 7 ? decimals : 7;
+    for (int n : {FLD_PRICE_DEC, FLD_TRIGGER_DEC}) {
+        LimitCtrlText(n, limit);
+        const std::string text = FieldText(n);
+        if (static_cast<int>(text.size()) > limit && text != StringText(61667)) SetFieldText(n, text.substr(0, limit));
+    }
+}
+
+int COrderWindow::FillParticipantFromAccount() {
+    const std::string account = FieldText(FLD_ACCOUNT);
+    if (account == m_AccountText) return 0;
+    m_AccountText = account;
+    ldb_client_info client{};
+    if (!FindClient(account, client)) return 0;
+    const std::string participant = Text(client.participant_id);
+    SetFieldText(FLD_PARTICIPANT, participant.empty() ? Text(Session(MemberMarket()).m_MemberId) : participant);
+    return 1;
+}
+
+int COrderWindow::GetBookTypeCode() { return BookTypeCode(FieldText(FLD_BOOK_TYPE)); }
+
+int COrderWindow::IsAuctionBook() { return FieldText(FLD_BOOK_TYPE) == StringText(61558) ? 1 : 0; }
+
+// ---- Selection, Esc and the keypad commands ---------------------------------------------------
+
+int COrderWindow::GetSelection(OT_INIT_INFO* info) {
+    CAppSession* s = GetAppSession();
+    if (!s || !info) return 0;
+    for (const HWND frame : s->GetFocusHistory()) {
+        CMDIChild* f = dynamic_cast<CMDIChild*>(CWnd::FromHandlePermanent(frame));
+        CMDIChildView* v = f ? f->GetView() : nullptr;
+        if (!v || v == this) continue;
+        const int filled = v->GetSelection(info);
+        info->source = 8;
+        return filled;
+    }
+    return 0;
+}
+
+void COrderWindow::OnEscape() {
+    CUtility* utility = Utility();
+    if (utility && utility->GetOrderEntryWaiting() != 0) {
+        SetLabelText(0, StringText(131));
+        ShowLabel(0, true);
+        return;
+    }
+    if (Link() && Link()->Helper()) Link()->Helper()->DiscardPendingRequests();
+    m_EntryState = kEntering;
+    if (m_pRequest) RefreshForm();
+    CMDIChildView::OnEscape();
+}
+
+void COrderWindow::OnToggleMarketPrice() {
+    if (FieldText(FLD_INSTRUMENT) == "FUTIRT" && FieldText(FLD_BOOK_TYPE) == "RL" && !m_PriceMode.empty() &&
+        m_PriceMode != "QP")
+        return;
+    CWnd* focus = CWnd::GetFocus();
+    const int id = focus ? focus->GetDlgCtrlID() : -1;
+    auto toMarket = [this] {
+        SetFieldText(FLD_PRICE_DEC, "");
+        LimitCtrlText(FLD_PRICE_DEC, 6);
+        SetFieldText(FLD_PRICE_DEC, StringText(61667));
+        ShowField(FLD_PRICE_INT, false);
+        ShowLabel(7, false);
+        SetFieldText(FLD_YIELD, StringText(65319));
+        m_MarketPrice = 1;
+    };
+    if (id == FLD_PRICE_INT && GetCtrl(FLD_PRICE_INT) == focus) {
+        toMarket();
+    } else if (id == FLD_PRICE_DEC && GetCtrl(FLD_PRICE_DEC) == focus) {
+        if (FieldText(FLD_PRICE_DEC) != StringText(61667)) {
+            toMarket();
+        } else {
+            SetFieldText(FLD_PRICE_DEC, "");
+            SetFieldText(FLD_PRICE_INT, StringText(61651));
+            SetFieldText(FLD_PRICE_DEC, StringText(65287));
+            LimitCtrlText(FLD_PRICE_DEC, 7);
+            LimitPriceDecimals();
+            ShowField(FLD_PRICE_INT, true);
+            ShowLabel(7, true);
+            SetFieldText(FLD_YIELD, StringText(65319));
+            m_MarketPrice = 0;
+        }
+    } else {
+        return;
+    }
+    FocusField(FLD_PRICE_DEC);
+}
+
+void COrderWindow::OnResetRow() {
+    if (!m_pRequest || m_pRequest->requestKind == 6) return;
+    ShowField(FLD_PRICE_INT, true);
+    ShowField(FLD_PRICE_DEC, true);
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && focus == GetCtrl(FLD_AUCTION_NO)) FocusField(FLD_BOOK_TYPE);
+    ShowField(FLD_YIELD, false);
+    ShowField(FLD_PRICE_MODE, false);
+    for (int l : {9, 10, 11}) ShowLabel(l, false);
+    if (FieldShown(FLD_BOOK_TYPE)) {
+        SelectListEntry(FLD_BOOK_TYPE, "RL");
+        FillInstrumentList();
+    }
+    for (int n : {FLD_SYMBOL, FLD_QUANTITY, FLD_PRICE_INT})
+        if (FieldShown(n)) {
+            ResetFieldToDefault(n);
+            EnableField(n, true);
+        }
+    if (FieldShown(FLD_PRICE_DEC)) {
+        LimitCtrlText(FLD_PRICE_DEC, 7);
+        ResetFieldToDefault(FLD_PRICE_DEC);
+        ShowLabel(7, true);
+        m_MarketPrice = 0;
+    }
+    if (FieldShown(FLD_PRO_CLI)) {
+        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        EnableField(FLD_PRO_CLI, true);
+    }
+    SetProAccountFields();
+    SetFieldText(FLD_REMARKS, StringText(61661));
+}
+
+// ---- Messages of the host helper and the pending queue --------------------------------------------
+
+LRESULT COrderWindow::OnPendingFlushed(WPARAM, LPARAM) {
+    SetState(kComplete);
+    return 0;
+}
+
+LRESULT COrderWindow::OnInvitation(WPARAM, LPARAM) {
+    if (Link() && Link()->Helper()) Link()->Helper()->FlushPendingRequests();
+    return 0;
+}
+
+LRESULT COrderWindow::OnMassCancelSent(WPARAM, LPARAM) {
+    if (m_pRequest && m_pRequest->requestKind == 6 && m_EntryState == kValidating) {
+        SetState(kWaitingConfirm);
+        SetLabelText(1, "");
+        ShowLabel(1, true);
+        for (int n = 0; n < FLD_COUNT; ++n) EnableField(n, false);
+        if (CMDIChild* f = GetFrame()) f->SetFocus();
+        m_EntryState = kSending;
+    }
+    return 1;
+}
+
+// ---- Small helpers ---------------------------------------------------------------------------------
+
+COrderEntryLink* COrderWindow::Link() const { return ObjectLink() ? ObjectLink() : GetOrderEntryLink(); }
+
+CMarketSession& COrderWindow::Session(int market) const {
+    static CMarketSession none;
+    return Link() ? Link()->Session(market) : none;
+}
+
+CUtility* COrderWindow::Utility() const {
+    CAppSession* s = GetAppSession();
+    return s ? &s->GetUtility() : nullptr;
+}
+
+int COrderWindow::MemberMarket() const { return Session(1).m_LoggedOn.load() != 0 ? 1 : 0; }
+
+int COrderWindow::InstrumentCode(const std::string& instrument) const {
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    if (!db || instrument.empty()) return 0;
+    char key[7] = {};
+    std::memcpy(key, instrument.data(), instrument.size() < 6 ? instrument.size() : 6);
+    ldb_instrument_info info{};
+    return db->GetInstrumentInfo(key, &info) == 0 ? info.instrument_id : 0;
+}
+
+bool COrderWindow::FindClient(const std::string& account, ldb_client_info& out) const {
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    if (!db) return false;
+    CLIENT_SEARCH search;
+    search.account_number = TrimRight(account);
+    search.broker_id = Text(Session(1).m_MemberId);
+    search.market_index = 1;
+    std::vector<ldb_client_info> clients;
+    if (db->SearchClientDB(search, clients) != 0) return false;
+    for (const ldb_client_info& c : clients)
+        if (Text(c.account_number) == search.account_number) {
+            out = c;
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,129 @@
+// The order window: the row as built, the colours, the entry of a request,
+// typed orders validated by keypad Enter and sent by the confirm key, the
+// refusals with their messages and fields, the rights and the parked order.
+#include "OrderWindowFixture.h"
+
+namespace {
+
+using namespace owtest;
+
+TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
+    // S = 1024 / 800 = 1.28.
+    struct Row {
+        int field;
+        int kind;
+        RECT place;
+        int limit;
+    };
+    const Row rows[] = {
+        {FLD_BUY_SELL, CGEdit::kPickList, {12, 5, 20, 18}, -1},
+        {FLD_BOOK_TYPE, CGEdit::kPickList, {35, 5, 61, 18}, -1},
+        {FLD_SYMBOL, CGEdit::kFree, {257, 5, 372, 18}, 10},
+        {FLD_QUANTITY, CGEdit::kDigits, {623, 5, 687, 18}, 9},
+        {FLD_PRICE_INT, CGEdit::kDigits, {725, 7, 753, 20}, 3},
+        {FLD_PRICE_DEC, CGEdit::kDigits, {758, 5, 823, 23}, 7},
+        {FLD_ACCOUNT, CGEdit::kAlphaNumeric, {564, 23, 653, 36}, 10},
+        {FLD_PARTICIPANT, CGEdit::kPickList, {669, 23, 752, 36}, 12},
+        {FLD_ORDER_NO, CGEdit::kDigits, {541, 23, 771, 36}, 16},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.field);
+        auto* e = dynamic_cast<CGEdit*>(window->GetCtrl(r.field));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetKind(), r.kind);
+        CRect place;
+        e->GetWindowRect(&place);
+        window->ScreenToClient(&place);
+        EXPECT_EQ(place.left, r.place.left);
+        EXPECT_EQ(place.top, r.place.top);
+        EXPECT_EQ(place.right, r.place.right);
+        EXPECT_EQ(place.bottom, r.place.bottom);
+        if (r.limit > 0) {
+            EXPECT_EQ(static_cast<int>(e->GetLimitText()), r.limit);
+        }
+        EXPECT_EQ(e->SendMessage(WM_GETFONT, 0, 0),
+                  reinterpret_cast<LRESULT>((r.field == FLD_PRICE_DEC ? fonts.large : fonts.small).GetSafeHandle()));
+    }
+    // The frame cannot be resized.
+    const FRAME_STATE& st = frame->GetState();
+    EXPECT_EQ(st.min_width, 700);
+    EXPECT_EQ(st.max_width, 700);
+    EXPECT_EQ(st.min_height, 96);
+    EXPECT_EQ(st.max_height, 96);
+    EXPECT_EQ(window->GetWindowKind(), 20001);
+}
+
+TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity) {
+    OpenOn(Request(1));
+    EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "BUY");
+    EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "RL");
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->FieldText(FLD_EXPIRY), kExpiry);
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "ORD QTY");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "000");
+    // The placeholder cut to the symbol's four decimals.
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "0000");
+    EXPECT_EQ(window->FieldText(FLD_PRO_CLI), "PRO");
+    // A proprietary order: account and participant are the member's, fixed.
+    EXPECT_EQ(window->FieldText(FLD_ACCOUNT), "DEM01");
+    EXPECT_FALSE(window->FieldEnabled(FLD_ACCOUNT));
+    EXPECT_FALSE(window->FieldShown(FLD_ORDER_NO));
+    EXPECT_EQ(FocusedField(), FLD_QUANTITY);
+    EXPECT_EQ(Status(), "ORDER ENTRY | Press Enter to Validate the Order.");
+    Save("order_window_buy.png");
+    window->OnEscape();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    OpenOn(Request(2));
+    EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "SELL");
+    Save("order_window_sell.png");
+    auto picture = platform::display::Compose(window->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Pixel(2, 60) & 0xFFFFFF, 0x042DB2u);
+}
+
+TEST_F(OrderWindowTest, WithoutTheOrderEntryRightARequestLeavesTheWindowHidden) {
+    right = 0;
+    ASSERT_TRUE(Post(Request(1)));
+    PumpPending();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(window->GetRequest(), nullptr);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(OrderWindowTest, TypedOrderBelowTheConfirmationQuantityGoesOnKeypadEnter) {
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "10");
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    KeypadEnter();
+    EXPECT_EQ(window->LabelText(2), "");
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kComplete);
+    EXPECT_EQ(Status(), "Order Complete... | ");
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Code(sent[0]), 2000);
+}
+
+TEST_F(OrderWindowTest, AtTheConfirmationQuantityTheOrderWaitsForTheRightHandCtrl) {
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "500");
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    KeypadEnter();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm);
+    EXPECT_EQ(Status(), "ORDER ENTRY | Press Confirm to confirm the Order.");
+    EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
+    Save("order_window_confirm.png");
+    // The left-hand Ctrl does not confirm; nothing has gone.
+    Key(VK_CONTROL, 0);
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm);
+    EXPECT_TRUE(Requests().empty());
+    RightCtrl();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kComplete);
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(window->GetOrderObject(), nullptr);
+}
+
+}  // namespace
