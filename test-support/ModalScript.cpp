@@ -1,11 +1,12 @@
 #include "test-support/ModalScript.h"
 
-#include <map>
+#include <chrono>
 
 namespace testsupport {
 namespace {
 constexpr UINT kRunStep = WM_APP + 0x5A1;
-constexpr int kMaxTries = 5000;
+// A step that keeps answering false is given up after this long.
+constexpr auto kStepBound = std::chrono::seconds(10);
 constexpr const char* kClass = "VranTestModalScript";
 }  // namespace
 
@@ -31,17 +32,27 @@ ModalScript::~ModalScript() {
 
 void ModalScript::Add(Step step) { m_Steps.push_back(std::move(step)); }
 
+// Two messages are kept in flight: a message filter may open a modal loop
+// while it holds one (an idle lock does), and the other then runs the steps
+// inside that loop.
 void ModalScript::Start() {
-    if (!Done()) ::PostMessage(m_Window, kRunStep, 0, 0);
+    if (Done()) return;
+    ::PostMessage(m_Window, kRunStep, 0, 0);
+    ::PostMessage(m_Window, kRunStep, 0, 0);
 }
 
 void ModalScript::RunNext() {
     if (Done()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_Started) {
+        m_Started = true;
+        m_StepStart = now;
+    }
     const bool finished = m_Steps[m_Next]();
-    if (finished || ++m_Tries >= kMaxTries) {
+    if (finished || now - m_StepStart >= kStepBound) {
         if (!finished) ++m_Abandoned;
         ++m_Next;
-        m_Tries = 0;
+        m_StepStart = now;
     }
     if (!Done() && m_Window) ::PostMessage(m_Window, kRunStep, 0, 0);
 }

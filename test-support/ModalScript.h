@@ -3,6 +3,7 @@
 // message loop of that thread (a dialog's, a nested one) dispatches it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace testsupport {
 class ModalScript {
 public:
     // A step answers false to be asked again later (what it waits for has not
-    // happened yet); each step is asked at most a few thousand times.
+    // happened yet); a step is given up after ten seconds of that.
     using Step = std::function<bool()>;
     ModalScript();
     ~ModalScript();
@@ -26,6 +27,8 @@ public:
     bool Done() const { return m_Next >= m_Steps.size(); }
     // Steps given up after too many tries.
     int Abandoned() const { return m_Abandoned; }
+    // Steps not reached yet.
+    int Remaining() const { return static_cast<int>(m_Steps.size() - m_Next); }
 
 private:
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -33,7 +36,8 @@ private:
     HWND m_Window = nullptr;
     std::vector<Step> m_Steps;
     size_t m_Next = 0;
-    int m_Tries = 0;
+    bool m_Started = false;
+    std::chrono::steady_clock::time_point m_StepStart;
     int m_Abandoned = 0;
 };
 

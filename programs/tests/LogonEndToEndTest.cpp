@@ -4,17 +4,24 @@
 // download's lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
+
 #include "HostTestSupport.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CSignOff.h"
 #include "app/CVRANMain.h"
 #include "common/WindowMessages.h"
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
 #include "messages/CMessageWindow.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CRegistry.h"
+#include "test-support/ModalScript.h"
 #include "test-support/Pump.h"
 
 namespace {
@@ -147,6 +154,75 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 0) << thread;
     }
+}
+
+// Pumps as the application's loop does, through its message filter, where
+// the idle lock is checked.
+bool PumpThroughTheApplication(const std::function<bool()>& done, int boundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        MSG msg;
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            AfxGetApp()->PumpMessage();
+        else
+            PumpUntil([] { return false; }, 5);
+    }
+    return done();
+}
+
+// The screen lock and the sign-off against the host: the logon's password
+// unlocks the idle lock, and a permanent sign-off closes the host link and
+// brings the logon view back. The end of logon does not arrive yet (see
+// above), so the test marks the market logged on as it would.
+TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPasswordAndSignOffClosesTheLink) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return market.m_UserId == 1001; }, 15000)) << sim.Log();
+    ASSERT_EQ(std::strlen(market.m_PasswordVerifier), 96u);  // the password itself is not kept
+    market.m_LoggedOn.store(1);
+    market.m_LogonInProgress.store(0);
+    s.m_LogonInProgress = 0;
+    s.m_LogonViewOpened = 0;
+    market.m_SystemValues70[8] = 1;  // one idle second
+    s.SetLastLogonMarket(1);
+    s.SetCurrentMarket(1);
+    logon->GetParent()->ShowWindow(SW_HIDE);
+    auto* frame = dynamic_cast<CVRANMain*>(s.GetMainFrame());
+    ASSERT_NE(frame, nullptr);
+
+    int locked = 0;
+    testsupport::ModalScript unlock;
+    unlock.Add([&] {
+        CSignOff& d = frame->GetSignOff();
+        if (!d.GetSafeHwnd()) return false;
+        locked = d.m_PasswordFlag;
+        ::SetWindowText(::GetDlgItem(d.GetSafeHwnd(), CSignOff::kPassword), "demo1001");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    unlock.Start();
+    ASSERT_TRUE(PumpThroughTheApplication([&] { return unlock.Done() && !frame->GetSignOff().GetSafeHwnd(); }, 15000));
+    EXPECT_EQ(locked, 1);
+    EXPECT_TRUE(s.IsMarketLoggedOn(1));
+    market.m_SystemValues70[8] = 0;  // no second lock while the sign-off runs
+
+    testsupport::ModalScript signOff;
+    signOff.Add([&] {
+        CSignOff& d = frame->GetSignOff();
+        if (!d.GetSafeHwnd()) return false;
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CSignOff::kPermanent, BN_CLICKED), 0);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CSignOff::kEnter, BN_CLICKED), 0);
+        return true;
+    });
+    signOff.Start();
+    frame->SendMessage(WM_CLOSE);  // the close box while logged on: the sign-off window
+    EXPECT_TRUE(signOff.Done());
+    EXPECT_FALSE(s.IsMarketLoggedOn(1));
+    EXPECT_TRUE(PumpUntil([&] { return sim.LogContains("closed"); }, 15000)) << sim.Log();
+    EXPECT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    EXPECT_EQ(s.m_LogonViewOpened, 1);
+    EXPECT_FALSE(t.SaveFramePng("e2e_signed_off.png").empty());
 }
 
 }  // namespace

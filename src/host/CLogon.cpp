@@ -277,16 +277,16 @@ void CLogon::ConfirmLogon() {
             !Apply(m_Checks.CheckNewPassword(m_Password, m_NewPassword, initial)))
             return;
     }
+    // The screen lock checks the password against this verifier (the request
+    // below consumes the typed buffers); the password that holds after this
+    // logon is the new one when one was given.
+    const std::string verifier =
+        dealerStep ? std::string() : localdb::MakePasswordVerifier(m_NewPassword[0] ? m_NewPassword : m_Password);
     ShowStatus(logon_text::kSending);
     const int sent = dealerStep ? m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId)
                                 : m_pHelper->SendLogonRequest(m_UserId.c_str(), m_MemberId.c_str(), m_Password,
                                                               m_NewPassword);
-    // The screen lock checks the password against this verifier; the password
-    // that holds after this logon is the new one when one was given.
-    if (!dealerStep && sent != 0) {
-        const std::string verifier = localdb::MakePasswordVerifier(m_NewPassword[0] ? m_NewPassword : m_Password);
-        std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", verifier.c_str());
-    }
+    if (!dealerStep && sent != 0) std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", verifier.c_str());
     WipeBuffers();
     if (sent == 0) {
         ShowStatus(logon_text::kFatalError);

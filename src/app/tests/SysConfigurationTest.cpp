@@ -111,7 +111,7 @@ protected:
         session.SetMainFrame(frame);
     }
     // Runs the window; each step acts on the sheet open at the time. Answers
-    // the steps that found no sheet open.
+    // the steps left when the last window had closed.
     int Run(int page, std::vector<std::function<void(CSysConfiguration&)>> steps) {
         testsupport::ModalScript script;
         for (auto& step : steps)
@@ -123,8 +123,8 @@ protected:
             });
         script.Start();
         CSysConfiguration::Run(nullptr, page);
-        testsupport::PumpUntil([&] { return script.Done(); }, 2000);
-        return script.Abandoned();
+        testsupport::PumpPending();
+        return script.Remaining() + script.Abandoned();
     }
     void RunAll(int page, std::vector<std::function<void(CSysConfiguration&)>> steps) {
         EXPECT_EQ(Run(page, std::move(steps)), 0);
