@@ -193,6 +193,10 @@ public:
         const std::string path = CUtility::GetPath(static_cast<int16_t>(market), 4) + "\\Vran-FXDHelp.chm";
         if (!platform::OpenHelpFile(path)) ShowMessage("The help file " + path + " could not be opened.");
     }
+    void ShowOnlineFilter() override {
+        CAppSession* s = GetAppSession();
+        if (auto& show = shell::GetHooks().showOnlineFilter) show(s ? s->GetMainFrame() : nullptr);
+    }
     void ShowMessage(const std::string& text) override { AfxMessageBox(text, MB_OK); }
 };
 

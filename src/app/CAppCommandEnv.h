@@ -78,6 +78,8 @@ public:
     virtual void ShowToolWindow(UINT command, int slot) = 0;
     virtual void ShowSystemConfiguration() = 0;
     virtual void OpenHelp() = 0;
+    // The message server's online filter of the first visible message window.
+    virtual void ShowOnlineFilter() = 0;
     virtual void ShowMessage(const std::string& text) = 0;
 };
 

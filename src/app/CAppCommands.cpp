@@ -499,7 +499,7 @@ bool CAppCommands::Execute(UINT id) {
             }
             m_Env.NotifyOptionChain();
             break;
-        case 32790: m_Env.ShowToolWindow(id, -1); break;
+        case 32790: m_Env.ShowOnlineFilter(); break;
         case 32836:
             if (m_Env.Exists(10)) {
                 if (!m_Env.IsShown(10)) m_Env.ToggleFirst(10);

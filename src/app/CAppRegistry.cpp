@@ -88,6 +88,11 @@ std::string CAppRegistry::GetAppValue(const std::string& name) {
     return OpenKey(kAppSettings, 0) == 1 ? m_Key.ReadString(name.c_str()) : "";
 }
 
+int CAppRegistry::SetAppValue(const std::string& name, const std::string& text) {
+    if (OpenKey(kAppSettings, 1) != 1) return 0;
+    return m_Key.WriteString(name.c_str(), text.c_str()) == 1 ? 1 : 0;
+}
+
 int CAppRegistry::ReadAppSettings() {
     if (!KeyExists(kAppSettings) || !KeyExists(kUserSettings)) return 0;
     std::string market;
@@ -355,6 +360,20 @@ int CAppRegistry::WriteDefaultUserSettings() {
     s->m_ColorSchemeName.clear();
     s->m_ThemeName.clear();
     return 1;
+}
+
+int CAppRegistry::GetColorSchemeName(int market) {
+    CAppSession* s = GetAppSession();
+    if (!s) return 0;
+    std::string name;
+    const int read = GetUserValue("ColorScheme", name, market);
+    if (read == 1) s->m_ColorSchemeName = name;  // a key that cannot open keeps the name
+    return read;
+}
+
+int CAppRegistry::SetColorSchemeName(int market) {
+    CAppSession* s = GetAppSession();
+    return s ? SetUserValue("ColorScheme", s->m_ColorSchemeName, market) : 0;
 }
 
 int CAppRegistry::GetSwitchOverFlag(int market) {

@@ -31,6 +31,7 @@ public:
     void SetMemberId(int market, const std::string& memberId);
     // A value of "\Application Settings" ("" when missing).
     std::string GetAppValue(const std::string& name);
+    int SetAppValue(const std::string& name, const std::string& text);  // 1 written
 
     // ---- Connection profiles ------------------------------------------------
     int ReadConnectionSettings(CONNECTION_SETTINGS& record, const std::string& profile);
@@ -47,6 +48,9 @@ public:
     int WriteViewSettings(const USER_VIEW_SETTINGS& values, const std::string& user, int market);
     int WriteDefaultUserSettings();
     int GetSwitchOverFlag(int market);
+    // "ColorScheme" into (from) the session's colour scheme name.
+    int GetColorSchemeName(int market);
+    int SetColorSchemeName(int market);
     std::string GetOnlineFilter(int filterMarket, int number, int market);
     void SetOnlineFilter(int filterMarket, const std::string& text, int number, int market);
     std::string GetDefaultTheme(int market);

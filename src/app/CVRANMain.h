@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/OnlineBackupOptions.h"
 #include "platform/controls/BarDefs.h"
 #include "platform/framework/Mdi.h"
 #include "platform/gfx/GdiObjects.h"
@@ -54,6 +55,10 @@ public:
     int ReadDefaultFromMW(int market);
     void LoadMPPFile();
     void CopyPriceDiffFile();
+    // The user's saved online backup options, read back at every logon.
+    void ResetOnlineBackupOptions() { onlinebackup::ResetOptions(m_OnlineBackupOptions); }
+    void LoadOnlineBackupOptions();
+    ONLINE_BACKUP_OPTIONS& GetOnlineBackupOptions() { return m_OnlineBackupOptions; }
     void DestroyObjectTable();
     void CloseAllWindows();
     // Toolbar 128 as the frame's docked bar (0xE800); 1, or -1 on failure.
@@ -111,6 +116,9 @@ private:
     CFont m_CaptionFontC;
     HGDIOBJ m_hPreviousFont = nullptr;
     void ReadTradingDefaults(int market);
+    // The toolbar's dock bar and the first message window with its frame and
+    // tab strip, repainted at once.
+    void RepaintAfterLogon();
     // The drag guard: the button last dragged off the bar, and whether it goes back.
     int m_DragCopyIndex = 0;
     TBBUTTON m_DragCopy{};
@@ -118,4 +126,5 @@ private:
     std::unique_ptr<CSignOff> m_pSignOff;
     ULONGLONG m_LockDeadline = 0;
     bool m_LockStarted = false;
+    ONLINE_BACKUP_OPTIONS m_OnlineBackupOptions{};
 };

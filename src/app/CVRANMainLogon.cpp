@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CommandStates.h"
 #include "app/CAppSession.h"
+#include "app/CAppSessionDatabaseFiles.h"
 #include "app/CKORVEXApp.h"
 #include "app/CVRANMain.h"
 #include "app/ShellMenus.h"
@@ -179,29 +181,40 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
     registry.SetUserValue("Online Print", "1|1", m);
     const bool first = s->GetLoggedOnMarketCount() == 0;
     if (first) {
+        if (s->m_pDatabase) s->m_pDatabase->FillAllInstrumentMap();
         s->m_LoggingOn = 1;
         userlayout::LoadStandardTheme(m);
+        s->m_DebarredClients = s->m_pDatabase && s->m_pDatabase->IsDebarredCliDBEmpty() != 1 ? 1 : 0;
     }
     // The user's view values (menu, toolbar, report printing).
     const std::string user = std::to_string(s->GetMarketSession(m).m_UserId);
     if (!s->GetConfig(m).ReadUserConfig(user, m)) s->GetConfig(m).SaveUserConfig(user, m);
     const USER_VIEW_SETTINGS view = s->GetConfig(m).m_View;
+    ResetOnlineBackupOptions();
+    LoadOnlineBackupOptions();
 
     if (!first) {
         if (s->m_MenuShown) ShowMenuBar(true);
         if (s->m_ToolbarWasVisible && !IsToolBarShown()) PostMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
     } else {
         CUtility::CheckOsChange();
+        s->GetUtility().LoadInstrumentMaps();
+        s->GetUtility().LoadInstrumentPrecision();
         s->SetLastLogonMarket(m);
         s->SetCurrentUserId(s->GetMarketSession(m).m_UserId);
         if (!GetControlBar(ID_VIEW_TOOLBAR)) {
             if (CreateToolBar() != 1) return -1;
             if (view.Toolbar) SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
         }
+        s->GetUtility().LoadAssetMap();  // the assets' interest-rate data
+        if (int32_t seq = 0; s->m_pDatabase && s->m_pDatabase->GetUniqueSeqNo(&seq, static_cast<int16_t>(m)) == 0)
+            s->m_UniqueSeqNo = seq;
+        registry.SetUserValue("Batch1EndTime", std::to_string(s->GetMarketSession(1).m_Batch1EndTime), 1);
         // The user's saved buttons and place; the bar laid out again; the
         // buttons that are not customisable hidden.
         if (GetToolBar()) {
             userlayout::ReadToolbarSettings(m);
+            registry.GetColorSchemeName(m);
             SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
             SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
         }
@@ -232,8 +245,20 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         }
         if (s->GetWindowCount(kKindFullMessageWindow) == 0) factory.CreateFullMessageWindow(true);
         if (CWnd* w = FrameOf(s->GetRegisteredWindow(kKindFullMessageWindow, 0))) s->TrackWindow(w, 1, 0);
+        // Every window opened so far is hidden and free to be taken again by
+        // its command; the security chart dialog keeps its own flag.
+        for (int kind = 0; kind <= 80; ++kind) {
+            if (kind == kKindSecGraph) continue;
+            for (int i = 0; i < CWindowRegistry::Capacity(kind); ++i) {
+                TASK_INFO entry{};
+                if (s->GetRegistryEntry(kind, i, entry) && entry.window) s->g_WindowList.SetFreeFlag(kind, i, 1);
+            }
+        }
         ShowMenuBar(view.Menu != 0);
         if ((view.Toolbar != 0) != IsToolBarShown()) SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+        RepaintAfterLogon();
+        if (auto& remove = shell::GetHooks().deleteTemporaryThemes) remove();
+        if (auto& create = shell::GetHooks().createStandardTheme) create();
         ModifyStyle(0, WS_MINIMIZEBOX);
         const std::string primary = UserValue("DisablePrimary", m);
         s->m_Switches[kSwitchDisableInquiry] = primary.empty() ? 1 : logondefaults::ReadInt(primary, 1);
@@ -255,14 +280,38 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         logon->PostMessage(WM_LOGON_STATE, 0, 0);
     }
     ReadTradingDefaults(m);
+    {
+        CAppSessionDbFilesEnv env(*s);
+        if (std::unique_ptr<CDatabaseFiles> files = MakeSessionDatabaseFiles(*s, env)) files->CreateUserFolders();
+    }
     if (m == 1) LoadMPPFile();
     CopyPriceDiffFile();
-    if (first) s->m_FocusHistoryRecording = 1;
+    s->m_FocusHistoryRecording = 1;
+    if (CWnd* watch = FrameOf(s->GetRegisteredWindow(kKindMarketWatch, 0)); CUtility::IsValidWindow(watch))
+        watch->SetFocus();
     SetLogonStatus("Logon in Progress ..", 650, 1);
     if (!CUtility::IsValidWindow(s->GetRegisteredWindow(77, 0))) CUtility::CreateHiddenOptionChain();
     s->m_SwitchOverFlag.store(registry.GetSwitchOverFlag(m));
     s->m_DefaultWindowsOpened = 1;
     return 0;
+}
+
+void CVRANMain::LoadOnlineBackupOptions() {
+    CAppSession* s = GetAppSession();
+    const int market = s ? s->GetCurrentMarket() : 0;
+    onlinebackup::LoadOptions(m_OnlineBackupOptions, [market](const char* name) { return UserValue(name, market); });
+}
+
+void CVRANMain::RepaintAfterLogon() {
+    constexpr UINT kNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+    if (CToolBar* bar = GetToolBar())
+        if (CWnd* dock = bar->GetParent(); CUtility::IsValidWindow(dock)) dock->RedrawWindow(nullptr, nullptr, kNow);
+    CAppSession* s = GetAppSession();
+    CWnd* message = s ? s->GetRegisteredWindow(kKindMessageWindow, 0) : nullptr;
+    if (!CUtility::IsValidWindow(message)) return;
+    message->RedrawWindow(nullptr, nullptr, kNow);
+    if (CWnd* frame = FrameOf(message); frame != message && CUtility::IsValidWindow(frame))
+        frame->RedrawWindow(nullptr, nullptr, kNow | RDW_ALLCHILDREN);  // the frame and its tab strip
 }
 
 int CVRANMain::ReadDefaultFromMW(int market) {

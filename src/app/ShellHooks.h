@@ -70,6 +70,14 @@ struct Hooks {
     std::function<int()> isOfflineEntryRunning;
     // Makes the colour configuration page (owned by the sheet afterwards).
     std::function<CPropertyPage*()> makeColourPage;
+    // The theme store's removal of the temporary theme files and its write of
+    // the user's standard theme (the first logon).
+    std::function<void()> deleteTemporaryThemes;
+    std::function<void()> createStandardTheme;
+    // The message server's online filters: store both for a market (log-off),
+    // and show the filter of the first visible message window modally.
+    std::function<void(int market)> storeOnlineFilters;
+    std::function<void(CWnd* parent)> showOnlineFilter;
 };
 
 Hooks& GetHooks();

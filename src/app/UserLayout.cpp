@@ -5,8 +5,10 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
@@ -113,16 +115,30 @@ int LoadStandardTheme(int market) {
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
     s->m_RememberedScreenWidth = width;
     CAppRegistry registry;
-    std::string storedX, storedY;
-    registry.GetUserValue("SM_CXSCREEN", storedX, market);
-    registry.GetUserValue("SM_CYSCREEN", storedY, market);
-    if (storedX.empty() && storedY.empty()) {
-        // No layout of this user yet: the standard theme's size.
-        storedX = registry.GetAppValue("StdThmX");
-        storedY = registry.GetAppValue("StdThmY");
+    const int defaultMarket = s->GetDefaultMarket();
+    const std::string themes = CUtility::GetPath(static_cast<int16_t>(defaultMarket), 11);
+    const std::string userThemes = themes + "\\User" + std::to_string(s->GetMarketSession(market).m_UserId) +
+                                   (market == 1 ? "CD" : "CM");
+    std::string x, y;
+    bool standardSize = false;
+    if (platform::FolderExists(themes) && platform::FolderExists(userThemes)) {
+        // The user's own layout: the screen it was made on.
+        registry.GetUserValue("SM_CXSCREEN", x, market);
+        registry.GetUserValue("SM_CYSCREEN", y, market);
+    } else if (platform::FolderExists(themes) && platform::FileExists(themes + "\\VranCD Standard.thm")) {
+        // The standard theme: the screen it was laid out for.
+        x = registry.GetAppValue("StdThmX");
+        y = registry.GetAppValue("StdThmY");
+        if (x.empty()) y.clear();  // an empty width means 800 by 600
+    } else {
+        standardSize = true;
     }
-    s->m_ThemeScaleX = ScaleFor(width, storedX, 800);
-    s->m_ThemeScaleY = ScaleFor(height, storedY, 600);
+    s->m_ThemeScaleX = standardSize ? width / 800.0f : ScaleFor(width, x, 800);
+    s->m_ThemeScaleY = standardSize ? height / 600.0f : ScaleFor(height, y, 600);
+    if (standardSize) {
+        registry.SetAppValue("StdThmX", std::to_string(width));
+        registry.SetAppValue("StdThmY", std::to_string(height));
+    }
     return StoreScreenSize(market);
 }
 
@@ -251,6 +267,8 @@ void ReadToolbarSettings(int market) {
 
 int StoreUserSettings(int market, int action) {
     if (action != 1 && action != 2 && action != 4 && action != 6) return 1;
+    if (auto& store = shell::GetHooks().storeOnlineFilters) store(market);
+    CAppRegistry().SetColorSchemeName(market);
     WriteToolbarMenuFlags(market);
     WriteToolbarSettings(market);
     return 1;

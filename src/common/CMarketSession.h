@@ -43,6 +43,7 @@ public:
         for (int16_t& f : m_SystemFlagsHigh) f = -1;
         m_SystemValue74 = -1;
         m_MarketPriceProtection = 0;
+        m_Batch1EndTime = 0;
     }
 
     // 1 normal market eligibility (logon reply byte 200, bit 0x80)
@@ -100,6 +101,9 @@ public:
     // 48: system reply offset 74 x 1000. 32 bits: 16 would overflow above 65.
     int32_t m_SystemValue74;
     double m_MarketPriceProtection;          // 49
+    // CD: the batch-1 end time, stored as the user's "Batch1EndTime" at the
+    // first logon and compared by the database's new-day check.
+    int32_t m_Batch1EndTime = 0;
 
 private:
     void ClearLogonFields() {

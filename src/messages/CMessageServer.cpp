@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -47,9 +48,38 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT_PTR kSilenceTimer = 1;
+
+CMessageServer* FirstMessageServer() {
+    CAppSession* s = GetAppSession();
+    CWnd* w = s ? s->GetRegisteredWindow(kKindMessageServer, 0) : nullptr;
+    return CUtility::IsValidWindow(w) ? dynamic_cast<CMessageServer*>(w) : nullptr;
+}
+
+// The index of the first visible message window; 0 when none is visible.
+int FirstVisibleMessageWindow() {
+    CAppSession* s = GetAppSession();
+    const int count = s ? s->GetWindowCount(kKindMessageWindow) : 0;
+    for (int i = 0; i < count && i < 2; ++i)
+        if (CUtility::IsWindowShown(s->GetRegisteredWindow(kKindMessageWindow, i))) return i;
+    return 0;
+}
+
 }  // namespace
 
-void CMessageServer::SetFilterMaker(FilterMaker maker) { Maker() = std::move(maker); }
+void CMessageServer::SetFilterMaker(FilterMaker maker) {
+    Maker() = std::move(maker);
+    // The shell stores the filters at log-off and opens them by its command.
+    shell::Hooks& hooks = shell::GetHooks();
+    hooks.storeOnlineFilters = [](int market) {
+        if (CMessageServer* server = FirstMessageServer())
+            for (int i = 0; i < 2; ++i)
+                if (COnLineFilter* f = server->GetOnlineFilter(i)) f->StoreFilters(market);
+    };
+    hooks.showOnlineFilter = [](CWnd* parent) {
+        if (CMessageServer* server = FirstMessageServer()) server->ShowOnlineFilter(FirstVisibleMessageWindow(), parent);
+    };
+}
+
 
 CMessageServer::CMessageServer(CAppSession& session, CKorvexDB& db) : m_Session(session), m_Db(db) {
     for (int i = 0; i < 2; ++i)

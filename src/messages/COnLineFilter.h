@@ -12,4 +12,6 @@ public:
     virtual int Accepts(const MSG_AREA_RECORD& record, int market) = 0;
     // Shows the filter's dialog, modal, over parent; its answer.
     virtual int ShowFilterDialog(class CWnd* /*parent*/) { return 0; }
+    // Writes the filter's texts of markets 0 and 1 under the market's user key.
+    virtual void StoreFilters(int /*market*/) {}
 };

@@ -187,6 +187,11 @@ void COnLineFilterDialog::SaveFilter(int16_t userId) {
         for (int m = 0; m < 2; ++m) registry.SetOnlineFilter(m, other->FlagText(m), other->m_Index, userMarket);
 }
 
+void COnLineFilterDialog::StoreFilters(int market) {
+    CAppRegistry registry;
+    for (int m = 0; m < 2; ++m) registry.SetOnlineFilter(m, FlagText(m), m_Index, market);
+}
+
 int16_t COnLineFilterDialog::LoggedOnUserId() const {
     return int16_t(m_Session.GetMarketSession(m_Session.GetCurrentMarket()).m_UserId);
 }

@@ -25,6 +25,7 @@ public:
     int ShowFilterDialog(class CWnd* parent) override;
     // Writes both filters' selections for the user's market.
     void SaveFilter(int16_t userId);
+    void StoreFilters(int market) override;
 
     // ---- What the dialog does (also driven by tests) -----------------------
     // Adds the categories of stored general and text messages not known yet.

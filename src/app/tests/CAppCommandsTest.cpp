@@ -87,6 +87,7 @@ struct FakeEnv : CAppCommandEnv {
     void ShowToolWindow(UINT c, int slot) override { Log("tool " + N(c) + " " + N(slot)); }
     void ShowSystemConfiguration() override { Log("sysconfig"); }
     void OpenHelp() override { Log("help"); }
+    void ShowOnlineFilter() override { Log("online filter"); }
     void ShowMessage(const std::string& text) override {
         Log(text == CAppCommands::kRestrictedText ? std::string("msg restricted") : "msg " + text);
     }
@@ -234,6 +235,7 @@ const Case kCases[] = {
      {"free 79 0 0", "dialog 256", "free 79 0 1"}},
     {"Ctrl+Shift+X dealer nothing", 32868, {.users = kDealer}, {}},
     {"Ctrl+Shift+X corporate manager category 4", 32868, {.users = kCorpMgr4}, {"tool 32868 30"}},
+    {"Ctrl+Shift+F the message server's online filter", 32790, {.users = kDealer}, {"online filter"}},
     {"Shift+F9 order entry visible", 32817, {.users = kDealer, .shown = {20}}, {}},
     {"Alt+F7 category 3 restricted", 7017, {.users = {-1, 4, 3}}, {"msg restricted"}},
     {"Order entry refused silently for category 3 dealer with CD off", 7008,

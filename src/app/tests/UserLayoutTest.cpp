@@ -2,6 +2,18 @@
 
 #include "app/UserLayout.h"
 
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/CConfig.h"
+#include "app/ShellHooks.h"
+#include "platform/display/Display.h"
+#include "platform/registry/Registry.h"
+#include "platform/sys/File.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/Paths.h"
+#include "runtime/CUtility.h"
+#include "test-support/TempFolder.h"
+
 using namespace userlayout;
 
 TEST(UserLayout, PaneInfo) {
@@ -48,4 +60,111 @@ TEST(UserLayout, ScaleFactors) {
     const C cases[] = {{1024, "", 800, 1.28f}, {768, "", 600, 1.28f}, {1024, "1280", 800, 0.8f},
                        {1024, "0", 800, 1.28f}, {1024, "-5", 800, 1.28f}, {600, "abc", 600, 1.0f}};
     for (const C& c : cases) EXPECT_FLOAT_EQ(ScaleFor(c.size, c.stored, c.fallback), c.scale) << c.stored;
+}
+
+// ---- The screen scale by the theme folders, and the log-off store ----------
+
+namespace {
+
+struct UserLayoutSession : ::testing::Test {
+    CAppSession session;
+    testsupport::TempFolder drives;
+    testsupport::TempFolder registryFolder;
+    std::string savedRegistry;
+    std::string themes;
+
+    void SetUp() override {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1024, 768);
+        savedRegistry = platform::RegistryFolder();
+        platform::SetRegistryFolder(registryFolder.path);
+        platform::SetDriveMap({{'L', drives.path}});
+        for (int m : {0, 1}) {
+            CConfig::SetField(session.GetConfig(m).m_Current.LogDrive, "L");
+            session.GetMarketSession(m).m_UserId = 42;
+        }
+        session.SetDefaultMarket(1);
+        themes = CUtility::GetPath(1, 11);
+    }
+    void TearDown() override {
+        shell::GetHooks().storeOnlineFilters = nullptr;
+        platform::ResetDriveMap();
+        platform::SetRegistryFolder(savedRegistry);
+    }
+    std::string User(const char* name) {
+        std::string v;
+        CAppRegistry().GetUserValue(name, v, 1);
+        return v;
+    }
+    void WriteFile(const std::string& path) {
+        platform::CrtFile* f = platform::FOpen(path, "wb");
+        ASSERT_NE(f, nullptr);
+        platform::FClose(f);
+    }
+};
+
+}  // namespace
+
+TEST_F(UserLayoutSession, ScaleFollowsTheThemeFolders) {
+    CAppRegistry registry;
+    // No theme folder: the standard 800 by 600, and this screen becomes the
+    // standard theme's size.
+    EXPECT_EQ(LoadStandardTheme(1), 1);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleX, 1.28f);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleY, 1.28f);
+    EXPECT_EQ(registry.GetAppValue("StdThmX"), "1024");
+    EXPECT_EQ(registry.GetAppValue("StdThmY"), "768");
+    EXPECT_EQ(User("SM_CXSCREEN"), "1024");
+    EXPECT_EQ(User("SM_CYSCREEN"), "768");
+
+    // The theme folder with the standard theme file: the size it was laid out for.
+    ASSERT_TRUE(platform::CreateFolderTree(themes));
+    registry.SetAppValue("StdThmX", "2048");
+    registry.SetAppValue("StdThmY", "1536");
+    LoadStandardTheme(1);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleX, 1.28f);  // no standard file yet: as without a folder
+    EXPECT_EQ(registry.GetAppValue("StdThmX"), "1024");
+    registry.SetAppValue("StdThmX", "2048");
+    registry.SetAppValue("StdThmY", "1536");
+    WriteFile(themes + "\\VranCD Standard.thm");
+    LoadStandardTheme(1);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleX, 0.5f);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleY, 0.5f);
+    EXPECT_EQ(registry.GetAppValue("StdThmX"), "2048");  // left as it was
+    // An empty width means 800 by 600, whatever the height; a stored 0 is no divisor.
+    for (const char* x : {"", "0"}) {
+        registry.SetAppValue("StdThmX", x);
+        LoadStandardTheme(1);
+        EXPECT_FLOAT_EQ(session.m_ThemeScaleX, 1.28f) << x;
+        EXPECT_FLOAT_EQ(session.m_ThemeScaleY, std::string(x).empty() ? 1.28f : 0.5f) << x;
+    }
+
+    // The user's own theme folder: the screen of the user's last session.
+    ASSERT_TRUE(platform::CreateFolder(themes + "\\User42CD"));
+    CAppRegistry().SetUserValue("SM_CXSCREEN", "1280", 1);
+    CAppRegistry().SetUserValue("SM_CYSCREEN", "", 1);
+    EXPECT_EQ(LoadStandardTheme(1), 1);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleX, 0.8f);
+    EXPECT_FLOAT_EQ(session.m_ThemeScaleY, 1.28f);
+    EXPECT_EQ(User("SM_CXSCREEN"), "1024");
+}
+
+TEST_F(UserLayoutSession, LogOffStoresFiltersAndColourSchemeForItsActions) {
+    std::vector<int> stored;
+    shell::GetHooks().storeOnlineFilters = [&](int market) { stored.push_back(market); };
+    session.m_ColorSchemeName = "Ocean";
+    for (int action : {3, 5, 0}) EXPECT_EQ(StoreUserSettings(1, action), 1);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(User("ColorScheme"), "");
+    for (int action : {1, 2, 4, 6}) EXPECT_EQ(StoreUserSettings(1, action), 1);
+    EXPECT_EQ(stored, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(User("ColorScheme"), "Ocean");
+    EXPECT_EQ(User("Toolbar"), "0");  // no frame: no toolbar shown
+    // Read back at the next logon; a key that cannot be read keeps the name.
+    session.m_ColorSchemeName.clear();
+    EXPECT_EQ(CAppRegistry().GetColorSchemeName(1), 1);
+    EXPECT_EQ(session.m_ColorSchemeName, "Ocean");
+    session.GetMarketSession(1).m_UserId = 77;
+    EXPECT_EQ(CAppRegistry().GetColorSchemeName(1), 0);
+    EXPECT_EQ(session.m_ColorSchemeName, "Ocean");
 }

@@ -158,6 +158,18 @@ TEST_F(OnLineFilterTest, SavingWritesBothMarketsOfBothFiltersAndReadsBack) {
     EXPECT_TRUE(platform::MessageBoxService::Instance().Log().empty());
 }
 
+TEST_F(OnLineFilterTest, LogOffStoreWritesOneFiltersTextsUnderTheGivenMarket) {
+    Make();
+    filters[1]->ApplySelection("CD", {"TRD", "ORD"});
+    session.GetMarketSession(0).m_UserId = 2002;
+    filters[1]->StoreFilters(0);
+    CAppRegistry registry;
+    EXPECT_EQ(registry.GetOnlineFilter(1, 1, 0).substr(0, 12), "010010000000");
+    EXPECT_EQ(registry.GetOnlineFilter(0, 1, 0).size(), 100u);
+    EXPECT_TRUE(registry.GetOnlineFilter(1, 0, 0).empty());  // the other filter stores its own
+    EXPECT_TRUE(registry.GetOnlineFilter(1, 1, 1).empty());  // the other market's key untouched
+}
+
 class OnLineFilterDialogTest : public OnLineFilterTest {
 protected:
     static void SetUpTestSuite() {
