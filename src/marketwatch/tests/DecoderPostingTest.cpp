@@ -1,5 +1,6 @@
 // Which windows the decoder serves for each code, what the rows carry, and
 // what it makes of packets whose counts lie.
+#include "marketwatch/CUIHelperThdHdlr.h"
 #include "marketwatch/tests/MwTestSupport.h"
 
 namespace mwtest {
@@ -224,6 +225,42 @@ TEST_F(DecoderTest, SpreadRowsOfWildPricesWrapAsThirtyTwoBitValues) {
     EXPECT_EQ(s.price_difference, -1);          // INT32_MAX - INT32_MIN in 32 bits
     EXPECT_EQ(s.leg_buy_price, -1);             // leg 2 buy - leg 1 sell
     EXPECT_EQ(s.leg_sell_price, 0);             // INT32_MAX - INT32_MAX
+}
+
+}  // namespace
+}  // namespace mwtest
+
+#include "runtime/ThreadObjectFactory.h"
+
+namespace mwtest {
+namespace {
+
+TEST_F(DecoderTest, AnAssetWithTheYieldFlagGetsItsBondYieldFromItsMaturityAndCoupon) {
+    FakeWatch& one = AddWatch(1);
+    int32_t withYield[3] = {1, 1, 12}, without[3] = {1, 1, 13};
+    SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, withYield, sizeof withYield);
+    SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, without, sizeof without);
+    session.SetAssetEntry(12, "15JUN2033", 726);  // the coupon in hundredths of a percent
+    for (int32_t asset : {12, 13}) {
+        Packet p(7213, 76);
+        p.Be32(40, asset).Be32(52, 985000000);  // 98.5
+        Broadcast(p);
+    }
+    ASSERT_EQ(one.Count(WM_MW_RESULT_7213), 2u);
+    const double yield = one.got[0].results.at(0).yield;
+    EXPECT_GT(yield, 5.0);  // a 7.26% coupon bought below par
+    EXPECT_LT(yield, 10.0);
+    EXPECT_DOUBLE_EQ(one.got[1].results.at(0).yield, 0.0);  // no maturity date: no yield
+}
+
+TEST(MarketWatchCreators, TheThreadsMakeTheDecoderAndTheRelay) {
+    CAppSession session;
+    RegisterMarketWatchCreators();
+    std::unique_ptr<CWnd> decoder(ThreadObjectFactory::MakeHandler(24));
+    std::unique_ptr<CWnd> relay(ThreadObjectFactory::MakeHandler(61));
+    EXPECT_NE(dynamic_cast<CMktWatchThrdHndlr*>(decoder.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CUIHelperThdHdlr*>(relay.get()), nullptr);
+    ThreadObjectFactory::Reset();
 }
 
 }  // namespace
