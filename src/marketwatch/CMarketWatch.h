@@ -133,6 +133,7 @@ public:
     void HideSecurityDescriptor() {}
     int IsUnderDescriptor(int /*position*/) const { return 0; }  // no descriptor window yet
 
+    int32_t GetRowData(int row, int slot) const;  // 0 outside the grid
     int GetRowType(int row) const;
     int32_t GetRowToken(int row) const;
     int32_t GetRowSecondToken(int row) const;
@@ -144,7 +145,11 @@ public:
     int SetRowType(int row, int type);
     void SetRowDecimals(int row, int decimals);
     void SetRowMatchType(int row, int match);
-    int GetContractStatus(int row) const { return (GetRowData(row, 1) >> 4) & 0x0F; }
+    // The row's status bits; the contract record's status of a market type (-1 none).
+    int GetRowStatus(int row) const { return (GetRowData(row, 1) >> 4) & 0x0F; }
+    int GetContractStatus(int32_t token, int marketType) const;
+    int IsQuoteAllowed() const { return m_nQuoteAllowed; }
+    void SetRefreshTimerAllowed(int on) { m_nRefreshTimerAllowed = on; }
 
     // ---- Colours -----------------------------------------------------------
     void SetDefaultColours();
@@ -164,7 +169,9 @@ public:
     void InitContractCells(int row, const ldb_security_info& contract);
     void RefillRowFO(int row, const ldb_watch_record& stored);
     void RefillRowCM(int row, const ldb_watch_record& stored);
-    void FillRowFromLocalDB(int row);
+    int FillRowFromLocalDB(int row, int postEntry, int hold, int accept, int skip);
+    int RequestQuote(int row);
+    void PostWatchEntry(int row);
     int GetUserTradedQty(int32_t token, double& bought, double& sold);
     void ClearRowMessage(int row);
     int AdvanceRow();
@@ -224,7 +231,6 @@ private:
     CAppSession* Session() const;
     CKorvexDB* Db() const;
     int Market() const;
-    int32_t GetRowData(int row, int slot) const;
     void MarkRowsChanged() { m_bTokenIndexDirty = true; }
     CWnd* Decoder() const;
     // Writes a price (host units) by the direction rule; sellRule 1 for the

@@ -14,6 +14,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/SessionLink.h"
 
 namespace {
 
@@ -161,15 +162,7 @@ int CMarketWatch::AddContractRow(const CONTRACT_KEY& key, int row, int /*type*/,
         FillContractRow(row, contract, kMwContract);
     }
     SetLastSelected(row);
-    MW_WATCH_ENTRY entry{};
-    entry.watch_number = static_cast<int16_t>(m_nWatch);
-    entry.entry_number = static_cast<int16_t>(row);
-    entry.token = token;
-    entry.entry_type = kMwContract;
-    CAppSession* s = Session();
-    if (m_nWatch != kNoPane && s)
-        if (CWnd* store = s->g_WindowList.GetWindow(kKindMktWatchDBHandler, 0))
-            s->GetUtility().PostPooledMessage(store->GetSafeHwnd(), WM_VIEW_REQUEST, 0, &entry, sizeof entry);
+    PostWatchEntry(row);
     // A row at or past the stored count is stored, so that the count covers it.
     if (row >= CUtility::GetMarketWatchValue(m_nWatch)) StoreRows(row, row, m_nWatch, 0, 0, 0, 0, Market());
     m_pGrid->SetRowData(row, m_pGrid->GetRowData(row, 1) | static_cast<int32_t>(0x80000000u), 1);
@@ -315,29 +308,110 @@ void CMarketWatch::RefillRowCM(int row, const ldb_watch_record& stored) {
     price(kChange, stored.row_numbers_92[3]);
 }
 
-// The row's last known prices from the local market record of its token.
-void CMarketWatch::FillRowFromLocalDB(int row) {
-    using namespace mwcol;
-    CKorvexDB* db = Db();
+// The row's last known prices from the local market record of its token,
+// applied as the host's 1131 reply would be: 0 when the record is missing.
+int CMarketWatch::FillRowFromLocalDB(int row, int postEntry, int hold, int accept, int skip) {
     const int32_t token = GetRowData(row, 0);
+    if (token <= 0 || skip) return 0;
+    const int cd = token > 1000;
+    CKorvexDB* db = Db();
+    CAppSession* s = Session();
+    const int type = GetRowType(row);
+    const int book = type == 2 ? 5 : type == 3 ? 6 : 1;
     ldb_market_info m{};
-    if (!db || token <= 0 || db->GetMarketInfoByToken(token, 1, &m) != 0) return;
-    const double unit = token > 1000 ? kHostUnits : 100.0;
-    const int dec = GetRowData(row, 3);
-    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / unit, 0, token > 1000 ? dec : -1); };
-    m_pGrid->SetCellInt(row, kBuyVolume, m.price_depth[0].quantity, 0);
-    price(kBuyPrice, m.price_depth[0].price);
-    m_pGrid->SetCellInt(row, kSellVolume, m.price_depth[5].quantity, 0);
-    price(kSellPrice, m.price_depth[5].price);
-    price(kLtp, m.last_traded_price);
-    m_pGrid->SetCellInt(row, kTraded, m.volume_traded, 0);
-    price(kHigh, m.high_price);
-    price(kLow, m.low_price);
-    if (m.close_price > 0 && m.last_traded_price > 0) {
-        price(kChange, m.last_traded_price - m.close_price);
-        m_pGrid->SetCellDouble(row, kPercent,
-                               (m.last_traded_price - m.close_price) * 100.0 / m.close_price, 0, 2);
+    const bool found = db && db->GetMarketInfoByToken(token, book, &m) == 0;
+    int16_t status = 0;
+    if (found) {
+        status = m.trading_status;
+    } else {
+        status = static_cast<int16_t>(GetContractStatus(token, type));
+        m = ldb_market_info{};
+        if (hold == 1 && !m_nQuoteAllowed && s && s->IsMarketLoggedOn(cd ? 1 : 0)) return 0;
+        accept = 0;
     }
+    if (postEntry) PostWatchEntry(row);
+    if (!cd) return accept;  // the capital market's reply has no updater
+    uint8_t reply[78] = {};
+    const int16_t code = 1131, length = sizeof reply;
+    std::memcpy(reply + 10, &code, 2);
+    std::memcpy(reply + 38, &length, 2);
+    auto be32 = [&](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i) reply[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (24 - 8 * i));
+    };
+    auto be16 = [&](size_t at, int16_t v) {
+        reply[at] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+        reply[at + 1] = static_cast<uint8_t>(v);
+    };
+    be32(40, token);
+    be16(44, static_cast<int16_t>(type));
+    be16(46, status);
+    reply[48] = m.net_change_indicator == '+' ? 0x80 : m.net_change_indicator == '-' ? 0x40 : 0;
+    be32(50, m.price_depth[0].quantity);
+    be32(54, m.price_depth[0].price);
+    be32(58, m.price_depth[5].quantity);
+    be32(62, m.price_depth[5].price);
+    be32(66, m.last_traded_price);
+    ldb_oi_info oi{};
+    if (db && db->GetOIInfo(token, &oi) == 0) be32(74, oi.open_interest);
+    UpdtRowsOn1131FO(reply, sizeof reply, 1);
+    return accept;
+}
+
+int CMarketWatch::GetContractStatus(int32_t token, int marketType) const {
+    CKorvexDB* db = Db();
+    ldb_security_info c{};
+    if (!db || db->GetSecurityInfoByToken(token, &c) != 0) return -1;
+    const int i = marketType >= 1 && marketType <= 4 ? marketType - 1 : 0;
+    return c.market_state[i].status;
+}
+
+void CMarketWatch::PostWatchEntry(int row) {
+    CAppSession* s = Session();
+    if (m_nWatch == kNoPane || !s || !m_pGrid) return;
+    CWnd* store = s->g_WindowList.GetWindow(kKindMktWatchDBHandler, 0);
+    if (!store) return;
+    const int type = GetRowType(row);
+    MW_WATCH_ENTRY entry{};
+    entry.watch_number = static_cast<int16_t>(m_nWatch);
+    entry.entry_number = static_cast<int16_t>(m_pGrid->GetRowPosition(row));
+    entry.token = GetRowData(row, 0);
+    entry.entry_type = static_cast<int16_t>(type);
+    entry.first_value = type == kMwSpread || type == kMwCross ? GetRowData(row, 2) : 0;
+    entry.second_value = type == kMwSpread || type == kMwCross ? GetRowData(row, 4) : 0;
+    s->GetUtility().PostPooledMessage(store->GetSafeHwnd(), WM_VIEW_REQUEST, 0, &entry, sizeof entry);
+}
+
+int CMarketWatch::RequestQuote(int row) {
+    const int32_t token = GetRowData(row, 0);
+    CAppSession* s = Session();
+    if (token <= 0 || !s || s->GetMarketSession(1).m_UserType == 6) return 0;
+    const int market = token > 1000 ? 1 : 0;
+    uint8_t request[46] = {};
+    const int16_t code = 1130, length = market ? 46 : 44;
+    std::memcpy(request + 10, &code, 2);
+    std::memcpy(request + 38, &length, 2);
+    const int16_t type = static_cast<int16_t>(GetRowType(row));
+    if (market) {
+        for (int i = 0; i < 4; ++i) request[40 + i] = static_cast<uint8_t>(static_cast<uint32_t>(token) >> (24 - 8 * i));
+        request[44] = static_cast<uint8_t>(type >> 8);
+        request[45] = static_cast<uint8_t>(type);
+    } else {
+        request[40] = static_cast<uint8_t>(token >> 8);
+        request[41] = static_cast<uint8_t>(token);
+        request[42] = static_cast<uint8_t>(type >> 8);
+        request[43] = static_cast<uint8_t>(type);
+    }
+    if (GetRowData(row, 1) & static_cast<int32_t>(0x80000000u)) PostWatchEntry(row);
+    if (m_nRefreshTimerAllowed) {
+        if (!m_nQuoteAllowed) return 0;
+        m_nQuoteAllowed = 0;
+        const int interval = std::max(1, s->GetMarketSession(market).m_SystemValue74);
+        if (!SetTimer(kRefreshTimer, static_cast<UINT>(interval))) ShowBox("Couldn't initialize  MW refresh timer!");
+    }
+    HWND link = s->GetConnectionWindowHandle(market);
+    CInteractiveLinkInfo* info = s->GetInteractiveLinkInfo(link);
+    if (info && info->IsTcpLink() && s->GetUtility().CanSendOrQueue(request, nullptr, length, market, 0) != 1) return 0;
+    return s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, request, static_cast<size_t>(length));
 }
 
 int CMarketWatch::GetUserTradedQty(int32_t token, double& bought, double& sold) {
@@ -381,7 +455,7 @@ int CMarketWatch::RestoreRows() {
             ldb_security_info contract{};
             if (db->GetSecurityInfoByToken(e.token, &contract) != 0) continue;
             FillContractRow(row, contract, e.entry_type);
-            FillRowFromLocalDB(row);
+            FillRowFromLocalDB(row, 0, 0, 1, 0);
         } else if (e.token > 1000) {
             RefillRowFO(row, stored);
         } else {
@@ -476,6 +550,8 @@ void CMarketWatch::UnsubscribeToken(int row) {
     MarkRowsChanged();
 }
 
-void CMarketWatch::RefreshRow(int row, int32_t /*token*/, int /*market*/, int /*b*/, int /*c*/, int /*d*/) {
-    FillRowFromLocalDB(row);
+void CMarketWatch::RefreshRow(int row, int32_t token, int market, int b, int c, int d) {
+    if (token == 0) return;
+    CAppSession* s = Session();
+    if (FillRowFromLocalDB(row, 0, b, c, d) == 0 && s && s->IsMarketLoggedOn(market)) RequestQuote(row);
 }

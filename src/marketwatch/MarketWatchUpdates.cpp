@@ -11,6 +11,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "runtime/CUtility.h"
 #include "runtime/CMsgPoolMgr.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void CMarketWatch::SetRowStatus(int row, int status, int expelled) {
     if (!m_pGrid || !m_pGrid->IsValidRow(row)) return;
     const char* message = nullptr;
     if (status == 3) message = "SUSPENDED";
-    else if (GetContractStatus(row) == 3) ClearRowMessage(row);
+    else if (GetRowStatus(row) == 3) ClearRowMessage(row);
     const int32_t slot = m_pGrid->GetRowData(row, 1);
     m_pGrid->SetRowData(row, (slot & ~0xF0) | ((status & 0x0F) << 4), 1);
     if (!message && expelled && status != 3) message = "EXPELLED";
@@ -336,10 +337,15 @@ void CMarketWatch::OnTimer(UINT_PTR id) {
     if (!m_pGrid) return;
     if (id == kRandomTimer) {
         // Ages the highlights and paints what a hidden tab kept queued.
+        m_pGrid->SetDeferredPaint(TRUE, 200);
         m_pGrid->TickHighlights();
-        if (m_pGrid->IsDeferred()) m_pGrid->SetDeferredPaint(FALSE, 200);
+        m_pGrid->SetDeferredPaint(FALSE, 200);
+        const int selected = m_pGrid->GetSelectedRow();
+        if (selected >= 0 && selected < m_pGrid->GetRowCount())
+            for (int c = mwcol::kInstrument; c <= mwcol::kCaLevel; ++c)
+                m_pGrid->SetCellHighlightCount(selected, c, static_cast<uint8_t>(m_pGrid->GetHighlightValue()));
     } else if (id == kRefreshTimer) {
         m_nQuoteAllowed = 1;
-        KillTimer(kRefreshTimer);
+        if (!KillTimer(kRefreshTimer)) AfxMessageBox("Couldn't Kill  MW refresh timer!", MB_OK);
     }
 }
