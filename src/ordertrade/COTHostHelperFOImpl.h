@@ -202,7 +202,7 @@ public:
     void OnCollateralMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void FormatCollateralLine(HostMessage m, char* line);
     // Give-up confirmations (4502, 4505-4507): the record's filter fields, the
-    // give-up or trade records, the slip. Their two lines are not written yet.
+    // give-up or trade records, the slip, two lines.
     void OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnGiveUpMsgAuction(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     static void FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* record);
@@ -219,6 +219,16 @@ public:
     void StoreMsg4509(HostMessage m) override;
     void OnMsg4511(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void StoreMsg4511(HostMessage m);
+    void FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void FormatParticipantTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // A contract's price precision and multiplier by symbol (7 and 1000 when unknown).
+    struct ContractFigures {
+        int decimals = 7;
+        int32_t multiplier = 1000;
+    };
+    ContractFigures LookUpContract(const uint8_t* symbol);
+    // "at", the price and " Amt" with the trade value of the quantity.
+    std::string PriceAndAmount(const uint8_t* instrument, const uint8_t* symbol, int32_t quantity, int32_t price);
     // The line head these messages write themselves: the time, "M/C :" and the machine digit.
     static void AppendMessagePrefix(HostMessage m, int32_t time, char* line);
 

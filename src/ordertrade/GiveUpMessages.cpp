@@ -250,11 +250,12 @@ void COTHostHelperFOImpl::FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* recor
 }
 
 // Operations 41 and 42: the book type of the message chooses the trade records.
-void COTHostHelperFOImpl::OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char*) {
+void COTHostHelperFOImpl::OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     if (m.data == nullptr || m.length < kGiveUpBytes || record == nullptr) return;
     FillGiveUpRecord(m, record);
     StoreGiveUpOutcome(m, Be16At(m.data, 98) == kAuctionBook);
     if (COTHostLink* link = GetLink()) link->QueueGiveUpSlip(m.data, kGiveUpBytes);
+    if (line != nullptr) FormatGiveUpLine(m, record, line);
 }
 void COTHostHelperFOImpl::OnGiveUpMsgAuction(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     OnGiveUpMsg(m, record, line);
@@ -294,16 +295,18 @@ void COTHostHelperFOImpl::StoreMsg4509(HostMessage m) {
     db->RewriteGiveUpInfoLDB(kCd, key, &r);
 }
 
-void COTHostHelperFOImpl::OnMsg4508(HostMessage m, MSG_AREA_RECORD* record, char*) {
+void COTHostHelperFOImpl::OnMsg4508(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     if (m.data == nullptr || m.length < kParticipantTradeBytes || record == nullptr) return;
     FillParticipantTradeRecord(m, record);
     StoreMsg4508(m);
+    if (line != nullptr) FormatParticipantTradeLine(m, record, line);
 }
 
-void COTHostHelperFOImpl::OnMsg4509(HostMessage m, MSG_AREA_RECORD* record, char*) {
+void COTHostHelperFOImpl::OnMsg4509(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     if (m.data == nullptr || m.length < kParticipantTradeBytes || record == nullptr) return;
     FillParticipantTradeRecord(m, record);
     StoreMsg4509(m);
+    if (line != nullptr) FormatParticipantTradeLine(m, record, line);
 }
 
 void COTHostHelperFOImpl::OnMsg4511(HostMessage m, MSG_AREA_RECORD*, char*) { StoreMsg4511(m); }
@@ -318,4 +321,110 @@ void COTHostHelperFOImpl::StoreMsg4511(HostMessage m) {
     if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
     if (found.in_process == 1) found.in_process = 0;
     db->RewriteGiveUpInfoLDB(kCd, key, &found);
+}
+
+namespace {
+
+// Trailing blanks cut and one blank after the last character.
+std::string Padded(const uint8_t* field, size_t n) { return msgarea::FieldString(field, n) + " "; }
+
+std::string DateText(int32_t exchangeTime) {
+    char date[16] = {};
+    CUtility::ExchTimeToDateTimeText(exchangeTime, date, nullptr);
+    return date;
+}
+
+}  // namespace
+
+COTHostHelperFOImpl::ContractFigures COTHostHelperFOImpl::LookUpContract(const uint8_t* symbol) {
+    ContractFigures f;
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr) return f;
+    const std::string name = msgarea::FieldString(symbol, 10);
+    ldb_security_info s{};
+    f.decimals = db->GetSymbolContractInfo(name.c_str(), &s);
+    f.multiplier = s.price_multiplier;
+    return f;
+}
+
+std::string COTHostHelperFOImpl::PriceAndAmount(const uint8_t* instrument, const uint8_t* symbol, int32_t quantity,
+                                                int32_t price) {
+    const ContractFigures f = LookUpContract(symbol);
+    char text[CUtility::kPriceTextSize + 1] = {};
+    CUtility::FormatPriceText(price, text, f.decimals, 1);
+    std::string out = "at ";
+    out += text;
+    const std::string name = msgarea::FieldString(instrument, 6);
+    char amount[48];
+    std::snprintf(amount, sizeof amount, " Amt %.2lf",
+                  CUtility::ComputeTradeValue(static_cast<double>(quantity) * f.multiplier, price, name.c_str(), 0));
+    return out + amount;
+}
+
+void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    const int16_t code = msgarea::HeaderCode(m);
+    AppendMessagePrefix(m, Be32At(d, 100), line);
+    Append(line, code == 4502 || code == 4506 ? "GIVEUP APPROVE : CONFIRMED Trade "
+                                              : "GIVEUP REJECT : CONFIRMED Trade ");
+    Append(line, std::to_string(Be32At(d, 50)) + "  ");
+    Append(line, "Participant " + Padded(d + 107, 12) + "from " + Padded(d + 90, 5));
+    Append(line, Be16At(d, 96) == 1 ? "BUY against Order" : "SELL against Order");
+    line = NextLine(record, line);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f  ", BeDoubleAt(d, 42));
+    Append(line, buf);
+    Append(line, d[105] == 'O' ? "O " : d[105] == 'C' ? "C " : "**** ");
+    Append(line, d[106] == 'V' ? "V " : "U ");
+    char name[32];
+    CUtility::SplitSymbolSeries(reinterpret_cast<const char*>(d + 54), name);
+    std::string contract = name;
+    contract.erase(contract.find_last_not_of(' ') + 1);
+    Append(line, contract + " ");
+    Append(line, Be16At(d, 98) == kAuctionBook ? std::string(12, ' ') : DateText(Be32At(d, 70)));
+    Append(line, " ");
+    const int32_t strike = Be32At(d, 74);
+    if (strike != -1) Append(line, PriceText(d + 60, strike) + " ");
+    if (std::memcmp(d + 78, "XX", 2) != 0) Append(line, msgarea::FieldString(d + 78, 2) + " ");
+    const int32_t quantity = Be32At(d, 82);
+    Append(line, "Qty " + std::to_string(quantity) + " " + PriceAndAmount(d + 54, d + 60, quantity, Be32At(d, 86)));
+    Append(line, "\t");
+}
+
+void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    const uint8_t* d = m.data;
+    const int16_t code = msgarea::HeaderCode(m);
+    AppendMessagePrefix(m, Be32At(d, 114), line);
+    Append(line, "Participant Trade For " + Padded(d + (code == 4510 ? 194 : 182), 12));
+    Append(line, "by " + Padded(d + 48, 5));
+    Append(line, code == 4509 ? "Modified " : code == 4510 ? "Cancelled " : Be16At(d, 68) == 1 ? "BUY " : "SELL ");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "against Order %.0f  ", BeDoubleAt(d, 40));
+    Append(line, buf);
+    Append(line, d[164] == 'O' ? "O " : d[164] == 'C' ? "C " : "*** ");
+    Append(line, d[206] == 'V' ? "V " : "U ");
+    char name[18];
+    FormatContractName(reinterpret_cast<const char*>(d + 136), name);
+    std::string contract = name;
+    contract.erase(contract.find_last_not_of(' ') + 1);
+    Append(line, contract);
+    line = NextLine(record, line);
+    if (d[166] != '7') Append(line, DateText(Be32At(d, 152)));
+    Append(line, "  ");
+    const int32_t strike = Be32At(d, 156);
+    if (strike != -1) Append(line, PriceText(d + 142, strike) + " ");
+    if (std::memcmp(d + 160, "XX", 2) != 0) Append(line, msgarea::FieldString(d + 160, 2) + " ");
+    Append(line, CUtility::GetBookTypeLetter(CUtility::GetMarketType(static_cast<int16_t>(d[166] - '0'))) + " ");
+    std::string quantity;
+    CUtility::FormatAmount(d + 100, quantity, 1);
+    Append(line, quantity + " " + PriceAndAmount(d + 136, d + 142, Be32At(d, 100), Be32At(d, 104)) + " ");
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    const char* broker = session != nullptr ? session->m_MemberId : "";
+    if (std::strncmp(reinterpret_cast<const char*>(d + 58), broker, 5) != 0) {
+        Append(line, "For CLI ");
+        if (std::memcmp(d + 58, "CLI", 3) != 0) Append(line, Padded(d + 58, 10));
+    }
+    Append(line, "Trade " + std::to_string(Be32At(d, 96)) + "  \t");
 }

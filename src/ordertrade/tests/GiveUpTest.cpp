@@ -6,6 +6,7 @@
 #include "HostBytes.h"
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/tests/DbRootTest.h"
+#include "runtime/CUtility.h"
 
 using namespace ottest;
 
@@ -201,6 +202,50 @@ TEST_F(GiveUpTest, TradeRecordsMarkedGivenUp) {
     std::vector<ldb_auction_order_info> none;
     EXPECT_NE(db_.ReadAuctionOrderVersions(kOrder, none, 1), 0);
     EXPECT_EQ(link.slips, 2);
+}
+
+TEST_F(GiveUpTest, Lines) {
+    char time[16] = {};
+    CUtility::ExchTimeToTimeText(777, time);
+    const std::string head = std::string(time) + "  M/C :0  ";
+    {
+        HostBytes g = GiveUp(4502);
+        MSG_AREA_RECORD r{};
+        helper.OnGiveUpMsg(g.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0], head + "GIVEUP APPROVE : CONFIRMED Trade 501  Participant PART1 from DEM01 BUY against Order");
+        EXPECT_STREQ(r.lines[1],
+                     "\t\t1100000000000777  O U FUTCUR USDINR 27DEC2026 Qty 10 at 72.5000000 Amt 725000.00\t");
+    }
+    {
+        HostBytes g = GiveUp(4507, 7);
+        MSG_AREA_RECORD r{};
+        helper.OnGiveUpMsgAuction(g.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0], head + "GIVEUP REJECT : CONFIRMED Trade 501  Participant PART1 from DEM01 BUY against Order");
+        EXPECT_EQ(std::string(r.lines[1]),
+                  "\t\t1100000000000777  O U FUTCUR USDINR " + std::string(12, ' ') +
+                      " Qty 10 at 72.5000000 Amt 725000.00\t");
+    }
+    CUtility::ExchTimeToTimeText(888, time);
+    const std::string tradeHead = std::string(time) + "  M/C :0  ";
+    {
+        HostBytes t = ParticipantTrade(4510);
+        t.Text(194, "OLDPART     ");
+        t.Text(58, "ACC9      ");
+        MSG_AREA_RECORD r{};
+        helper.OnMsg4509(t.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0], tradeHead + "Participant Trade For OLDPART by DEM01 Cancelled against Order 1100000000000777  "
+                                           "C U FUTCUR USDINR");
+        EXPECT_STREQ(r.lines[1], "\t\t27DEC2026  N 10 at 72.5000000 Amt 725000.00 For CLI ACC9 Trade 501  \t");
+    }
+    {
+        HostBytes t = ParticipantTrade(4508);
+        t.Text(58, "DEM01     ");  // the logged-on broker's own account
+        MSG_AREA_RECORD r{};
+        helper.OnMsg4508(t.Message(), &r, r.lines[0]);
+        EXPECT_EQ(r.lines[0],
+                  tradeHead + "Participant Trade For PART1 by DEM01 SELL against Order 1100000000000777  C U FUTCUR USDINR");
+        EXPECT_STREQ(r.lines[1], "\t\t27DEC2026  N 10 at 72.5000000 Amt 725000.00 Trade 501  \t");
+    }
 }
 
 }  // namespace

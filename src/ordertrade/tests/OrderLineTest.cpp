@@ -304,7 +304,8 @@ TEST(OutstandingOrdersNoticeTest, PostedOnlyToAnInquiryShowingTheToken) {
         bool visible = true;
         std::vector<double> posts;
         COrderBookWindow* VisibleOrderBookWindow(int kind) override {
-            return visible && kind == 28 ? &inquiry : nullptr;
+            if (!visible || kind != 28) return nullptr;
+            return &inquiry;
         }
         int PostOrderBookChanged(COrderBookWindow* to, uint16_t lowWord, const void* payload,
                                  size_t length) override {

@@ -167,9 +167,9 @@ struct SpreadDbLink : DecimalsLink {
     std::vector<std::pair<COrderBookWindow*, uint16_t>> posts;
     size_t hostDataLength = 0;
     COrderBookWindow* VisibleOrderBookWindow(int kind) override {
-        return kind == 31 ? static_cast<COrderBookWindow*>(&spreads)
-               : kind == 21 ? static_cast<COrderBookWindow*>(&multiLeg)
-                            : nullptr;
+        if (kind == 31) return &spreads;
+        if (kind == 21) return &multiLeg;
+        return nullptr;
     }
     int PostOrderBookChanged(COrderBookWindow* to, uint16_t lowWord, const void*, size_t) override {
         posts.emplace_back(to, lowWord);
