@@ -49,14 +49,16 @@ COTInitiatorImpl::COTInitiatorImpl(CAppSession& session, COrderEntryLink* link) 
 COTInitiatorImpl::~COTInitiatorImpl() = default;
 
 COTInitiatorImpl* COTInitiatorImpl::GetInstance() {
-    static COTInitiatorImpl* instance = [] () -> COTInitiatorImpl* {
-        CAppSession* session = GetAppSession();
-        if (session == nullptr) return nullptr;
-        auto* made = new COTInitiatorImpl(*session, GetOrderEntryLink());  // lives until the process ends
-        COTInitiator::SetInstance(made);
-        session->SetOrderDefaultHolder(made);
-        return made;
-    }();
+    // Made on the main UI thread, once the session and the link exist; it
+    // lives until the process ends.
+    static COTInitiatorImpl* instance = nullptr;
+    if (instance != nullptr) return instance;
+    CAppSession* session = GetAppSession();
+    COrderEntryLink* link = GetOrderEntryLink();
+    if (session == nullptr || link == nullptr) return nullptr;
+    instance = new COTInitiatorImpl(*session, link);
+    COTInitiator::SetInstance(instance);
+    session->SetOrderDefaultHolder(instance);
     return instance;
 }
 

@@ -295,3 +295,31 @@ TEST_F(OrderEntryTest, ZeroLotAndTickRefuseInsteadOfDividing) {
     EXPECT_EQ(order->ErrorMessage(), 10016);
     EXPECT_EQ(order->ErrorField(), 9);
 }
+
+TEST_F(OrderEntryTest, FillConditionsNeedTheirPermissions) {
+    struct Case {
+        const char* name;
+        char session;
+        int16_t fill;
+        int message;
+    };
+    const Case cases[] = {
+        {"all or none without its permission", '1', 1, 10014},
+        {"minimum fill without its permission", '2', 2, 10053},
+        {"all or none allowed", '2', 1, 0},
+        {"minimum fill allowed", '1', 2, 0},
+    };
+    for (const Case& c : cases) {
+        session.GetMarketSession(1).m_SystemFlagChar = c.session;
+        ORDER_INFO o = Order();
+        o.book_type = 2;
+        o.fill_condition = c.fill;
+        Put(o.min_fill_quantity, c.fill == 2 ? "5" : "MF QTY");
+        auto order = NewOrder();
+        EXPECT_EQ(order->Validate(o), c.message == 0 ? 1 : 0) << c.name;
+        if (c.message != 0) {
+            EXPECT_EQ(order->ErrorMessage(), c.message) << c.name;
+            EXPECT_EQ(order->ErrorField(), 26) << c.name;
+        }
+    }
+}
