@@ -494,7 +494,7 @@ void COrderEntryDefault::SaveDefaults() {
     const bool haveStored = db != nullptr && db->GetOrdDefault(stored, static_cast<int16_t>(m)) == 0;
     if (!enabled) {
         const bool wasEnabled = g_OrdDefEnabled[m].load() == 1;
-        if (wasEnabled) std::memset(&m_Initiator->GetOrderDefault(m), 0, sizeof(ldb_ord_default_info));
+        if (wasEnabled) SetSlot(m, ldb_ord_default_info{});
         Status(wasEnabled || changed ? kStored : kNoChanges);
         g_OrdDefEnabled[m] = 0;
         g_FixedQtyMode = 0;
@@ -502,7 +502,7 @@ void COrderEntryDefault::SaveDefaults() {
         return;
     }
     if (g_OrdDefEnabled[m].load() == 0) {
-        m_Initiator->GetOrderDefault(m) = haveStored ? stored : ldb_ord_default_info{};
+        SetSlot(m, haveStored ? stored : ldb_ord_default_info{});
         g_OrdDefEnabled[m] = 1;
         changed = true;
     }
@@ -535,7 +535,11 @@ void COrderEntryDefault::SaveDefaults() {
     if (db == nullptr || db->AddOrdDefault(record, static_cast<int16_t>(m)) != 0) return;
     WriteRegistryDefaults();
     Status(kStored);
-    m_Initiator->GetOrderDefault(m) = record;
+    SetSlot(m, record);
+}
+
+void COrderEntryDefault::SetSlot(int market, const ldb_ord_default_info& record) {
+    if (m_Initiator != nullptr) m_Initiator->GetOrderDefault(market) = record;
 }
 
 void COrderEntryDefault::WriteRegistryDefaults() {

@@ -71,6 +71,8 @@ private:
     void EnableControls(bool on);
     void ShowAccount(bool show);
     void CheckQuantityMode(UINT radio);  // 0 unchecks all three
+    // The initiator's record of the market (nothing without an initiator).
+    void SetSlot(int market, const ldb_ord_default_info& record);
     void SetFlagsOfMarket(int market);
     void Status(const char* text);
     // A refused input: the text on the status line and the focus on the control (0: stays).
