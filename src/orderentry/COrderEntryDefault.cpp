@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
@@ -292,6 +293,11 @@ void COrderEntryDefault::FillForMarket(int market) {
     SetDlgItemText(kProPan, g_ProPan.c_str());
     Enable(kDefaultQtyEdit, cd && mode == 2);
     SendDlgItemMessage(kAccount, CB_LIMITTEXT, 10);
+    // The lists and texts in the application's font 6, once the shell made it.
+    CAppSession* session = GetAppSession();
+    if (HFONT font = session != nullptr ? session->GetFont(6) : nullptr)
+        for (UINT id : {kMarketType, kProCli, kAccount, kRemarks, kStatus})
+            SendDlgItemMessage(static_cast<int>(id), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     Focus(kMarket);
 }
 
