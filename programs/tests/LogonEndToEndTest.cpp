@@ -145,11 +145,14 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_EQ(s.GetMarketSession(1).m_DownloadComplete.load(), 1);
     ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
     EXPECT_TRUE(shows("Members are reminded to check their positions."));
-    EXPECT_FALSE(t.SaveFramePng("message_window.png").empty());
+    EXPECT_FALSE(t.SaveFramePng("e2e_logged_on.png").empty());
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window.png").empty());
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 
     // The link's loss closes every thread's contexts.
     t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    EXPECT_TRUE(CAppSession::IsWindowShown(logon));
+    EXPECT_FALSE(t.SaveFramePng("e2e_back_at_logon.png").empty());
     for (int thread = 0; thread < 7; ++thread) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 0) << thread;
