@@ -70,6 +70,8 @@ protected:
     // link's loss takes it back to the logon view, whence it closes.
     void TearDown() override {
         CAppSession& s = t.Session();
+        // A logon still running ends first, one way or the other.
+        EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_LogonInProgress.load() == 0; }, 40000));
         if (t.Running() && s.GetLoggedOnMarketCount() > 0) {
             t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
             EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
@@ -142,7 +144,7 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_FALSE(t.SaveFramePng("e2e_messages.png").empty());
     ASSERT_TRUE(downloaded) << "message window " << (messages ? "open" : "not open") << "; boxes: " << BoxTexts()
                             << "\nhostsim log:\n" << sim.Log();
-    EXPECT_EQ(s.GetMarketSession(1).m_DownloadComplete.load(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000));
     ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
     EXPECT_TRUE(shows("Members are reminded to check their positions."));
     EXPECT_FALSE(t.SaveFramePng("e2e_logged_on.png").empty());

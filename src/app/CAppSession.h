@@ -112,6 +112,8 @@ public:
     // or remove; 0 for a window that is not a live window.
     int TrackWindow(CWnd* window, int toFront, int remove);
     const std::list<CWnd*>& GetTrackedWindows() const { return m_TrackedWindows; }
+    // Empties the list without looking at its windows (some may be gone).
+    void ClearTrackedWindows() { m_TrackedWindows.clear(); }
     // Focus history of the frames (main UI thread only): a frame that is shown
     // or focused is appended while recording is on.
     void AddToFocusHistory(HWND frame);

@@ -437,7 +437,8 @@ LRESULT CVRANMain::OnConnectionClosed(WPARAM marketParam, LPARAM) {
     s->ClearFocusHistory();
     s->m_FocusHistoryRecording = 0;
     s->m_DefaultWindowsOpened = 0;
-    for (CWnd* tracked : std::list<CWnd*>(s->GetTrackedWindows())) s->TrackWindow(tracked, 0, 1);
+    // The frames closed above are gone: the list is emptied, not walked.
+    s->ClearTrackedWindows();
     CWnd* logon = s->GetRegisteredWindow(kKindLogon, s->GetWindowCount(kKindLogon) - 1);
     if (CWnd* f = FrameOf(logon)) s->TrackWindow(f, 1, 0);
     CWnd* firstLogon = s->GetRegisteredWindow(kKindLogon, 0);
