@@ -105,7 +105,9 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r) {
     else if (!JoinPrice(FieldText(FLD_PRICE_INT), FieldText(FLD_PRICE_DEC), r->price)) return FLD_PRICE_DEC;
     SetText(r->account, Cut(FieldText(FLD_ACCOUNT), 10));
     SetText(r->participant, Cut(FieldText(FLD_PARTICIPANT), 12));
-    SetText(r->remarks, Cut(FieldText(FLD_REMARKS), 25));
+    // The remarks never show; left empty they are the untouched caption.
+    const std::string remarks = Cut(FieldText(FLD_REMARKS), 25);
+    SetText(r->remarks, remarks.empty() ? StringText(61661) : remarks);
     const std::string openClose = FieldText(FLD_OPEN_CLOSE);
     r->open_close = openClose.empty() ? 0 : openClose[0];
     r->order_letter = 'U';
@@ -364,6 +366,11 @@ void COrderWindow::BuildModification() {
     ORDER_INFO r;
     const int tooLong = FillOrderInfo(&r);
     r.operation = 3;
+    // The row has no price kind; the object compares it with the original's,
+    // so a limit price reads 'L' and a market price keeps the original's kind.
+    const char originalKind = m_pOrder->Original().price_kind;
+    if (Text(r.price) != StringText(61667)) r.price_kind = 'L';
+    else r.price_kind = originalKind == 'A' || originalKind == 'M' ? originalKind : 'M';
     if (tooLong >= 0) {
         m_EntryState = kErrorShown;
         ShowError(StringText(65291), tooLong);
