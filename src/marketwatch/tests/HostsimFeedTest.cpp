@@ -6,6 +6,7 @@
 
 #include "HostTestSupport.h"
 #include "host/CBroadcast.h"
+#include "host/CInteractive.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/tests/FamilyTestDb.h"
 #include "marketwatch/CMktWatchDBHandler.h"
@@ -42,12 +43,15 @@ protected:
         const std::string group = "239.255.42.31";
         sim = std::make_unique<hosttest::HostSim>("broadcast = " + group + ":" + std::to_string(port) +
                                                   "\nbroadcast_interface = 127.0.0.1\nbroadcast_stream_id = 1\n"
-                                                  "broadcast_rate = 0\n");
+                                                  "broadcast_rate = 0\nassume_logon = 1001\n");
         ASSERT_TRUE(sim->Running());
         settings.profile["SecondaryMarketProtocol"] = "UDP";
         settings.profile["SecondaryMarketAddressUDP"] = group;
         settings.profile["SecondaryMarketCallDataUDP"] = std::to_string(port);
         settings.profile["LocalIPAddress"] = "127.0.0.1";
+        settings.values["InteractiveProtocol"] = "TCP";
+        settings.values["Interactive IP Address"] = "127.0.0.1";
+        settings.values["Interactive TCP Port"] = std::to_string(sim->Port());
         SetHostSettings(&settings);
         SetHostLinkServices(&services);
         session.m_pDatabase = &db_;
@@ -55,6 +59,9 @@ protected:
         session.SetBroadcastMarketId(1, 1);
         session.GetMarketSession(1).m_DownloadComplete.store(1);
         session.g_WindowList.Register(kKindVRANMain, &mainFrame, GetCurrentThreadId());
+        session.SetMainFrame(&mainFrame);
+        CMarketSession& cd = session.GetMarketSession(1);
+        cd.m_LogonUserId = cd.m_UserId = 1001;
 
         relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindUIHelperThdHdlr, &relay, GetCurrentThreadId(), 0);
@@ -66,6 +73,10 @@ protected:
         testsupport::PumpPending();
     }
     void TearDown() override {
+        if (interactive) {
+            session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);
+            interactive->DestroyWindow();
+        }
         if (window) window->DestroyWindow();
         testsupport::PumpPending();
         session.g_WindowList.Unregister(kKindUIHelperThdHdlr, &relay);
@@ -101,6 +112,7 @@ protected:
     CMktWatchDBHandler store{session};
     StoreWnd storeWnd{store};
     std::unique_ptr<CBroadcast> window;
+    std::unique_ptr<CInteractive> interactive;
 };
 
 TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {
@@ -169,6 +181,28 @@ TEST_F(HostsimFeedTest, ALyingRecordCountIsReadSafely) {
     EXPECT_EQ(Host16(g.packet, 40), 1);  // cut to the record that came
     ASSERT_EQ(g.results.size(), 1u);
     EXPECT_EQ(LastOf(one, kNear), 842000000);
+}
+
+TEST_F(HostsimFeedTest, AQuoteRequestsReplyReachesTheWatchesAndTheWatchRecord) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    ASSERT_GT(db_.AddWatchRecordPlaceholders(2, 1), 0);  // the free records a reply rewrites
+    interactive = std::make_unique<CInteractive>(1, &session, 0);
+    interactive->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    session.SetConnectionWindow(kConnInteractiveCD, interactive.get(), GetCurrentThreadId());
+    Sim("price 1001 84.3000 bid=84.2975 ask=84.3025 bidqty=3 askqty=4 hold");
+    std::vector<uint8_t> request = hosttest::MachineMessage(1130, 46);
+    const uint8_t body[6] = {0, 0, 0x03, 0xE9, 0, 1};  // token 1001, row type 1, big-endian
+    std::memcpy(request.data() + 40, body, sizeof body);
+    interactive->PostMessage(WM_SEND_TO_HOST, MAKEWPARAM(0, 46), hosttest::PooledCopy(request));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return one.Count(WM_HOST_DATA) >= 1 && two.Count(WM_HOST_DATA) >= 1; }))
+        << sim->Log();
+    EXPECT_EQ(one.got.back().Code(), 1131);
+    EXPECT_TRUE(one.got.back().hasResults);
+    ldb_watch_record w{};
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return db_.GetWatchRecord(kNear, 1, 0, &w, 1) == 0; })) << sim->Log();
+    EXPECT_EQ(w.row_numbers_48[4], 843000000);  // the last price at 64
+    EXPECT_EQ(w.row_numbers_48[1], 842975000);  // the best buy at 52
 }
 
 }  // namespace
