@@ -62,6 +62,14 @@ enum : int {
 // Row types (low four bits of row data slot 1).
 enum MwRowType : int { kMwContract = 1, kMwSpread = 5, kMwAsset = 6, kMwCross = 7 };
 
+// One spread or cross-currency contract of a batch (WM_MW_ADD_SPREADS,
+// WM_MW_ADD_CROSS_CURRENCY: lParam a std::vector of them, the sender's).
+struct MW_PAIR_ITEM {
+    int32_t first;
+    int32_t second;
+    int32_t match;
+};
+
 // Where the view reaches the windows and subsystems it does not own; the
 // wiring installs the real ones, tests their fakes.
 class CMarketWatchLinks {
@@ -183,6 +191,28 @@ public:
     // row: 1 grown or no need, 0 past the growth limit.
     int GrowFor(int position);
 
+    // ---- Spread, cross-currency and asset rows --------------------------------
+    int AddSpreadRow(int row, const ldb_spdcontract_info& spread, int match);
+    int AddCrossCurrencyRow(int row, const ldb_crosscurrency_info& cross, int match);
+    int AddAssetRow(int row, int32_t assetToken);
+    int IsSpreadSetUp(int32_t first, int32_t second, int match) { return IsPairSetUp(kMwSpread, first, second, match); }
+    int IsCrossCurrencySetUp(int32_t first, int32_t second, int match) {
+        return IsPairSetUp(kMwCross, first, second, match);
+    }
+    int FillSpreadRow(int row, const ldb_spdcontract_info& spread, int match);
+    int FillCrossRow(int row, const ldb_crosscurrency_info& cross, int match);
+    int FillAssetRow(int row, const ldb_asset_info& asset);
+    void ResetSpreadCells(int row, int mode);
+    void ResetCrossCells(int row, int match);
+    int UpdtSpreadRowsOn7208(const std::vector<CMWThrdHndSpdResult>* spreads, int row);
+    void UpdtSpreadRowsOn7211(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndSpdResult>* spreads);
+    void SetCrossQuote(int row, const CMWThrdHndSpdResult& result, int flag);
+    void SetSpreadQuote2(int row, const CMWThrdHndSpdResult& result, int flag);
+    void SetSpreadQuote3(int row, const CMWThrdHndSpdResult& result, int flag);
+    void SetBuyPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag);
+    void SetSellPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag);
+    void SetLastPrice(int row, int col, double price, int flag);
+
     // ---- Subscriptions ---------------------------------------------------------
     void SubscribeToken(int32_t token, MW_TOKEN_SUBSCRIPTION* record);
     void PostSubscribeLegs(int32_t assetToken, int value);
@@ -226,6 +256,9 @@ protected:
     afx_msg LRESULT OnReload(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGridScrolled(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOfferContract(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddSpreads(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddCrossCurrency(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddAssets(WPARAM wParam, LPARAM lParam);
 
 private:
     CAppSession* Session() const;
@@ -242,6 +275,15 @@ private:
     int32_t CellInteger(int row, int col) const;
     void WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
     void WriteIndicator(int row, const uint8_t* indicator);
+    int IsPairSetUp(int type, int32_t first, int32_t second, int match);
+    int AddPairRow(int row, int type, int32_t first, int32_t second, int match);
+    LRESULT OnAddPairs(UINT message, LPARAM list);
+    void ResetPairCells(int row, bool keepZeros);
+    int LegDecimals(int32_t token) const;
+    void PostLegPair(UINT message, int32_t first, int32_t second);
+    void SetPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag, bool sell);
+    void ClearPair(int row, int qtyCol, int priceCol);
+    void SetSpreadQuote(int row, int match, int32_t buy, int32_t buyQty, int32_t sell, int32_t sellQty, int flag);
     void ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result);
 
     int m_nWatch = kNoPane;

@@ -449,7 +449,22 @@ int CMarketWatch::RestoreRows() {
             ApplyColumnAlignment();
         }
         const int row = order[static_cast<size_t>(e.entry_number)];
-        if (e.entry_type == kMwSpread || e.entry_type == kMwCross || e.entry_type == kMwAsset) continue;
+        if (e.entry_type == kMwSpread) {
+            ldb_spdcontract_info spread{};
+            if (db->GetSpdContractInfo(e.token, e.first_value, &spread) == 0) FillSpreadRow(row, spread, e.second_value);
+            continue;
+        }
+        if (e.entry_type == kMwCross) {
+            ldb_crosscurrency_info cross{};
+            if (db->GetCrossCurrencyContractInfo(e.token, e.first_value, &cross) == 0)
+                FillCrossRow(row, cross, e.second_value);
+            continue;
+        }
+        if (e.entry_type == kMwAsset) {
+            ldb_asset_info asset{};
+            if (db->GetAssetInfoFromDB(e.token, &asset) == 0) FillAssetRow(row, asset);
+            continue;
+        }
         ldb_watch_record stored{};
         if (db->GetWatchRecord(e.token, e.entry_type, e.first_value, &stored, market) != 0) {
             ldb_security_info contract{};

@@ -161,8 +161,18 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
             case 7130: UpdtRowsOn7130(packet, length); break;
             case 7200: if (segment == 1) UpdtRowsOn7200FO(packet, length, results); break;
             case 7202: if (segment == 1) UpdtRowsOn7202FO(packet, length); break;
-            case 7208: if (segment == 1) UpdtRowsOn7208FO(packet, length, results); break;
+            case 7208:
+                if (segment == 1) {
+                    UpdtRowsOn7208FO(packet, length, results);
+                    // The pair rows, once a packet, with or without row results.
+                    if (record->spreads)
+                        for (int r : m_pGrid->GetRowOrder())
+                            if (const int t = GetRowType(r); (t == kMwSpread || t == kMwCross) && GetRowData(r, 0))
+                                UpdtSpreadRowsOn7208(record->spreads, r);
+                }
+                break;
             case 1131: if (segment == 1) UpdtRowsOn1131FO(packet, length, 0); break;
+            case 7211: UpdtSpreadRowsOn7211(packet, length, record->spreads); break;
             default: break;
         }
         if (code == 7208) {

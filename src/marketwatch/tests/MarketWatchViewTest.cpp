@@ -304,6 +304,144 @@ TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
     EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "0.0000");
 }
 
+class PairTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        AddInstruments();
+        AddContract(1001, "USDINR", "", 0);
+        AddContract(1002, "USDINR", "", 0);
+        ldb_spdcontract_info s{};
+        s.leg1_token = 1001;
+        s.leg2_token = 1002;
+        std::memcpy(s.leg1_instrument, "FUTCUR", 6);
+        std::memcpy(s.leg1_symbol, "USDINR", 6);
+        std::memcpy(s.leg2_symbol, "USDINR", 6);
+        s.leg1_expiry = kTodayExpiry;
+        ASSERT_EQ(Add(-1, REC_COM_SPDCONTRACT, s), 0);
+        ldb_crosscurrency_info c{};
+        c.cc_token = 1001;
+        c.cc_token2 = 1002;
+        std::memcpy(c.leg1_instrument, "FUTCUR", 6);
+        std::memcpy(c.cc_symbol, "EURUSD", 6);
+        ASSERT_EQ(Add(-1, REC_COM_CROSSCURRENCY, c), 0);
+        ldb_asset_info a{};
+        a.asset_token = 12;
+        std::memcpy(a.asset_name, "USDINR", 6);
+        a.price_precision = 4;
+        a.bid_price = 832000000;
+        a.ask_price = 833000000;
+        a.deal_price = 832500000;
+        ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
+        Open();
+        view->GetGrid()->SelectRow(0);
+    }
+    // Spread results of the pair 1001/1002 with a 7208 of no row results.
+    void SendSpreads(const CMWThrdHndSpdResult& r, int16_t code = 7208) {
+        std::vector<uint8_t> p(214, 0);
+        std::memcpy(p.data() + 10, &code, 2);
+        const int16_t length = static_cast<int16_t>(p.size());
+        std::memcpy(p.data() + 38, &length, 2);
+        if (code == 7211) {
+            const int32_t legs[2] = {1001, 1002};
+            std::memcpy(p.data() + 40, legs, 8);
+        }
+        auto* msg = new MW_RESULT_MSG;
+        msg->spreads = new std::vector<CMWThrdHndSpdResult>{r};
+        msg->segment = 1;
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+        ::SendMessage(view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node));
+    }
+    static CMWThrdHndSpdResult Result() {
+        CMWThrdHndSpdResult r{};
+        r.leg1_token = 1001;
+        r.leg2_token = 1002;
+        r.kind = 5;
+        return r;
+    }
+};
+
+TEST_F(PairTest, ABatchAddsSpreadsAndSkipsUnknownPairs) {
+    std::vector<MW_PAIR_ITEM> items{{1001, 1002, 3}, {5, 6, 1}, {1001, 1002, 2}};
+    EXPECT_EQ(view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&items)), 1);
+    EXPECT_EQ(view->GetRowType(0), kMwSpread);
+    EXPECT_EQ(Cell(0, mwcol::kSymbol), "USDINR");  // both legs the same symbol: once
+    EXPECT_EQ(Cell(0, mwcol::kMatchType), "PVR");
+    EXPECT_EQ(Cell(1, mwcol::kMatchType), "DIR");
+    EXPECT_EQ(view->GetRowSecondToken(1), 1002);
+    EXPECT_TRUE(view->IsSpreadSetUp(1001, 1002, 3));
+    EXPECT_FALSE(view->IsSpreadSetUp(1001, 1002, 1));
+    // The same pair again warns and is added all the same.
+    platform::MessageBoxService::Instance().Clear();
+    view->GetGrid()->SelectRow(5);
+    std::vector<MW_PAIR_ITEM> again{{1001, 1002, 3}};
+    view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&again));
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(),
+              "Spread contract already set up in this Market Watch!");
+    EXPECT_EQ(view->GetRowType(5), kMwSpread);
+}
+
+TEST_F(PairTest, SpreadQuotesByMatchType) {
+    std::vector<MW_PAIR_ITEM> items{{1001, 1002, 3}, {1001, 1002, 2}, {1001, 1002, 1}};
+    view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&items));
+    CMWThrdHndSpdResult r = Result();
+    r.leg_buy_price = 2000000, r.leg_buy_quantity = 10, r.leg_sell_price = 3000000, r.leg_sell_quantity = 20;
+    r.buy_gap = 0, r.buy_gap_quantity = 5, r.sell_gap = 4000000, r.sell_gap_quantity = 7;
+    r.price_difference = 2500000, r.traded = 0;
+    SendSpreads(r);
+    // Match type 3: a positive quantity at price 0 leaves that side empty.
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "");
+    EXPECT_EQ(Cell(0, mwcol::kSellPrice), "0.4000");
+    EXPECT_EQ(Cell(1, mwcol::kBuyPrice), "0.2000");
+    EXPECT_EQ(Cell(1, mwcol::kSellVolume), "20");
+    EXPECT_EQ(Cell(2, mwcol::kSpread), "");  // no spread price flagged
+    r.traded = 1;
+    r.leg_sell_price = 3500000;  // a rising sell price: entry 1
+    SendSpreads(r);
+    EXPECT_EQ(Cell(2, mwcol::kSpread), "0.2500");
+    EXPECT_EQ(Back(1, mwcol::kSellPrice), view->GetGrid()->GetPaletteBackColour(1));
+    // A 7211 changes match types 1 and 3 only.
+    SendSpreads(r, 7211);
+    EXPECT_EQ(Cell(1, mwcol::kSellPrice), "0.3500");
+}
+
+TEST_F(PairTest, CrossCurrencyQuantityGoneAndBack) {
+    std::vector<MW_PAIR_ITEM> items{{1001, 1002, 0}};
+    view->SendMessage(WM_MW_ADD_CROSS_CURRENCY, 0, reinterpret_cast<LPARAM>(&items));
+    ASSERT_EQ(view->GetRowType(0), kMwCross);
+    EXPECT_EQ(Cell(0, mwcol::kSymbol), "EURUSD");
+    CMWThrdHndSpdResult r = Result();
+    r.buy_ratio = 1.083456, r.buy_ratio_quantity = 3, r.sell_ratio = 1.0840, r.sell_ratio_quantity = 4;
+    r.price_ratio = 1.0838;
+    SendSpreads(r);
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "1.0835");
+    r.buy_ratio_quantity = 0;
+    SendSpreads(r);
+    EXPECT_EQ(Cell(0, mwcol::kBuyVolume), "");
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "");
+    r.buy_ratio = 1.0820, r.buy_ratio_quantity = 2;
+    SendSpreads(r);
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), view->GetGrid()->GetPaletteBackColour(0));
+    EXPECT_EQ(Back(0, mwcol::kBuyVolume), view->GetGrid()->GetPaletteBackColour(0));
+    // The order hook clears the contract texts of a pair row.
+    OT_INIT_INFO info{};
+    info.side = 1;
+    std::memcpy(info.symbol, "XYZ", 3);
+    view->GetSelection(&info);
+    EXPECT_STREQ(info.symbol, "");
+    EXPECT_EQ(view->SendMessage(WM_MW_OFFER_CONTRACT, 0, 0), 0);  // a cross-currency row offers nothing
+}
+
+TEST_F(PairTest, AnAssetRow) {
+    std::vector<int32_t> tokens{12, 99};
+    view->SendMessage(WM_MW_ADD_ASSETS, 0, reinterpret_cast<LPARAM>(&tokens));
+    EXPECT_EQ(view->GetRowType(0), kMwAsset);
+    EXPECT_EQ(Cell(0, mwcol::kInstrument), "ASSET");
+    EXPECT_EQ(Cell(0, mwcol::kLtp), "83.2500");
+    EXPECT_EQ(Cell(0, mwcol::kPercent), "0.00");
+    EXPECT_EQ(view->GetRowType(1), 0);  // an unknown asset adds nothing
+}
+
 TEST_F(ViewTest, Picture) {
     Restored();
     Send7208({{1001, 500, 832500000, 700, 833000000, 832700000, 830000000, 834000000, 829000000, 12000},
