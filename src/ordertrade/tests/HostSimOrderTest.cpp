@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,12 @@
 #include "OTTestSupport.h"
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "host/CInteractive.h"
+#include "localdb/CRDMDB.h"
+#include "localdb/Dictionaries.h"
+#include "localdb/InitialFiles.h"
+#include "test-support/TempFolder.h"
 
 using namespace hosttest;
 using namespace ottest;
@@ -479,6 +485,147 @@ TEST_F(HostSimOrderTest, MultiLegRequestsAsTheHostDecodesThem) {
             }
         }
     }
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+// The host's own confirmations of a booked order (its 2073, then `emit CODE
+// order=N` for the later codes) reach the message server's kind through the
+// interactive connection; the helper's steps keep the order's records on a
+// user database and write each code's line.
+class HostSimConfirmTest : public HostSimOrderTest {
+protected:
+    void SetUp() override {
+        HostSimOrderTest::SetUp();
+        root = testsupport::MakeTempFolder("otsimconfirm");
+        ASSERT_FALSE(root.empty());
+        ASSERT_EQ(db.InitializeTFS(root.c_str()), 0);
+        std::string error;
+        ASSERT_TRUE(localdb::WriteInitialUserDatabase(root, error)) << error;
+        namespace fs = std::filesystem;
+        const fs::path user = fs::path(root) / "User4711";
+        fs::create_directories(user);
+        for (const auto& e : fs::directory_iterator(fs::path(root) / localdb::kInitialFolder))
+            fs::copy_file(e.path(), user / e.path().filename());
+        fs::rename(user / "IdvVranCDDB.dbd", user / "User4711.dbd");
+        ASSERT_EQ(db.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        storing = std::make_unique<TeeLink>(session, &db);
+        helper.SetLink(storing.get());
+        session.g_WindowList.Register(kKindMsgServerTH, &server, GetCurrentThreadId());
+    }
+    void TearDown() override {
+        session.g_WindowList.Unregister(kKindMsgServerTH, &server);
+        helper.SetLink(link.get());
+        HostSimOrderTest::TearDown();
+        db.CloseDatabase(1, nullptr);
+        db.TerminateTFS();
+        testsupport::RemoveFolder(root);
+    }
+    // The next host message of the code the message server's kind got.
+    std::vector<uint8_t> Next(int16_t code) {
+        std::vector<uint8_t> found;
+        PumpUntil([&] {
+            const auto got = server.Of(WM_HOST_DATA);
+            for (size_t i = seen; i < got.size(); ++i) {
+                int16_t c;
+                std::memcpy(&c, got[i].data.data() + 10, 2);
+                if (got[i].data.size() >= 316 && c == code) {
+                    found = got[i].data;
+                    seen = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    // Runs the formatter's operation of the code on a confirmation; its line.
+    std::string Apply(std::vector<uint8_t> bytes) {
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        ::HostMessage m{bytes.data(), bytes.size()};
+        const CTextMap none;
+        switch (msgarea::HeaderCode(m)) {
+            case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
+            case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
+            case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
+            default: ADD_FAILURE() << "no operation"; break;
+        }
+        return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
+    }
+    std::vector<ldb_order_info> Rows(double number) {
+        std::vector<ldb_order_info> rows;
+        db.ReadOrderVersions(number, rows, 1);
+        return rows;
+    }
+    static const ldb_order_info* Current(const std::vector<ldb_order_info>& rows, int* count) {
+        const ldb_order_info* current = nullptr;
+        *count = 0;
+        for (const auto& r : rows)
+            if (r.row_kind == 1) {
+                ++*count;
+                current = &r;
+            }
+        return current;
+    }
+
+    std::string root;
+    CRDMDB db;
+    std::unique_ptr<TeeLink> storing;
+    RecordingWnd server;
+    size_t seen = 0;
+};
+
+TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
+    ORDER_INFO entry = LimitOrder();
+    entry.token = 1001;  // a contract the host trades
+    ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
+    const std::vector<uint8_t> confirmed = Next(2073);
+    ASSERT_FALSE(confirmed.empty());
+    const double number = BeDouble(confirmed, 98);
+    ASSERT_NE(number, 0);
+    EXPECT_NE(Apply(confirmed).find("CONFIRMED"), std::string::npos);
+    int count = 0;
+    auto rows = Rows(number);
+    ASSERT_EQ(rows.size(), 1u);
+    const ldb_order_info* current = Current(rows, &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(current->status, 1);
+    // The host's layout against the helper's reading of it.
+    EXPECT_EQ(current->quantity, Be32(confirmed, 132));
+    EXPECT_EQ(current->quantity, 10);
+    EXPECT_EQ(current->buy_sell, 1);
+    EXPECT_EQ(current->signed_price, -Be32(confirmed, 140));
+    EXPECT_EQ(current->user_id, 1234);
+    EXPECT_EQ(current->confirmation_value_260, 7);  // the logged-on user's branch
+
+    char numberText[32];
+    std::snprintf(numberText, sizeof numberText, "%.0f", number);
+    struct Step {
+        int16_t code;
+        const char* text;
+        int16_t status;
+        size_t rows;
+    } steps[] = {
+        {2074, "Order Modified by", 2, 2},
+        {2075, "ORDER", 5, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.code);
+        ASSERT_EQ(sim.Command("emit " + std::to_string(s.code) + " order=" + numberText).substr(0, 2), "ok");
+        const std::vector<uint8_t> bytes = Next(s.code);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(BeDouble(bytes, 98), number);
+        EXPECT_NE(Apply(bytes).find(s.text), std::string::npos);
+        rows = Rows(number);
+        EXPECT_EQ(rows.size(), s.rows);
+        current = Current(rows, &count);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(current->status, s.status);
+    }
+    // The download after a reconnect sends the day again: nothing changes.
+    const size_t before = Rows(number).size();
+    Apply(confirmed);
+    EXPECT_EQ(Rows(number).size(), before);
     EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
 }
 
