@@ -58,10 +58,15 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     const int segment = static_cast<int>(wParam & 0xFF);
     const int16_t code = Get16(message + kCodeOffset);
     CWnd* decoder = m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0);
-    std::vector<uint8_t> copy(message, message + length);
+    std::vector<uint8_t> copy;
     switch (code) {
     case kMBP:
         HandOn(decoder);
+        // Without a depth window there is nobody to compare the records with.
+        if (m_Session.g_WindowList.Count(kKindMBP) == 0 && m_Session.g_WindowList.Count(kKindMBAWnd) == 0 &&
+            m_Session.g_WindowList.Count(kKind91TBillMBP) == 0)
+            break;
+        copy.assign(message, message + length);
         if (segment == 0) {
             CPrimaryInquiry::SwapMBPBroadcastCM(copy.data(), length);
             RelayToMBPCM(copy.data(), length);
@@ -75,6 +80,7 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     case kAssetBcast:
         HandOn(decoder);
         if (segment == 1 && length >= 44) {
+            copy.assign(message, message + length);
             Reverse(copy.data() + 40, 4);
             RelayToOTCMBP(copy.data());
             RelayToAssetWindows();
@@ -83,6 +89,7 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     case kMBAMode2:
     case kMBAMode3:
         if (segment == 1 && length >= 44) {
+            copy.assign(message, message + length);
             Reverse(copy.data() + 40, 4);
             code == kMBAMode2 ? RelayToMBAMode2(copy.data()) : RelayToMBAMode3(copy.data());
         }
