@@ -147,6 +147,13 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000));
     ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
     EXPECT_TRUE(shows("Members are reminded to check their positions."));
+    // The message window sits in the frame's bottom band, inside the screen.
+    RECT shown{}, client{};
+    ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
+    ::GetClientRect(t.Frame()->GetSafeHwnd(), &client);
+    ::MapWindowPoints(t.Frame()->GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_GT(shown.top, client.bottom - 80);
+    EXPECT_LT(shown.top + 30, client.bottom);
     EXPECT_FALSE(t.SaveFramePng("e2e_logged_on.png").empty());
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window.png").empty());
     EXPECT_EQ(sim.Command("faults"), "ok 0");

@@ -4,6 +4,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "app/CPosition.h"
 #include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -102,7 +103,12 @@ void CVRANMain::PostNcDestroy() {
     CMDIFrameWnd::PostNcDestroy();
 }
 
-void CVRANMain::RecalcLayout(BOOL notify) { CMDIFrameWnd::RecalcLayout(notify); }
+// The message window keeps to the bottom band of the client area through
+// every change of the frame's layout (the toolbar shown or hidden, a resize).
+void CVRANMain::RecalcLayout(BOOL notify) {
+    CPosition().Arrange(4);
+    CMDIFrameWnd::RecalcLayout(notify);
+}
 
 void CVRANMain::OnMoving(UINT, LPRECT rect) {
     rect->left = 0;
