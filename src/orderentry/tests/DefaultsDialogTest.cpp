@@ -275,3 +275,32 @@ TEST_F(DefaultsDialogTest, WithoutALoggedOnMarketNothingIsWritten) {
     Click(D::kExit);
     EXPECT_FALSE(std::filesystem::exists(folder + "/user/defaultord1234.dat"));
 }
+
+TEST_F(DefaultsDialogTest, BothMarketsLoggedOnAndTheCapitalMarketFill) {
+    session.GetMarketSession(0).m_LoggedOn.store(1);
+    std::memcpy(session.GetMarketSession(0).m_MemberId, "CM001", 6);
+    CopyInitialTo("CMUser");
+    ASSERT_EQ(db_.OpenDatabase(0, "CMUser", "s", 0, nullptr), 0);
+    g_ProPan = "ABCDE1234F";
+    D& d = Open();
+    EXPECT_EQ(d.SendDlgItemMessage(D::kMarket, CB_GETCOUNT), 2);
+    EXPECT_EQ(d.Market(), 1);  // the current market
+    Select(D::kMarket, 0);
+    EXPECT_EQ(d.Market(), 0);
+    EXPECT_EQ(d.SendDlgItemMessage(D::kMarketType, CB_GETCOUNT), 5);
+    EXPECT_FALSE(d.GetDlgItem(D::kMktWatch)->IsWindowEnabled());
+    // The capital-market fill shows the PRO PAN too, so its Save keeps it.
+    std::string pan;
+    d.GetDlgItemText(D::kProPan, pan);
+    EXPECT_EQ(pan, "ABCDE1234F");
+    Radio({D::kEnable, D::kDisable}, D::kEnable);
+    Save();
+    EXPECT_EQ(Status(), " Default Values Stored  ");
+    EXPECT_EQ(g_ProPan, "ABCDE1234F");
+    EXPECT_EQ(g_OrdDefEnabled[0].load(), 1);
+    EXPECT_EQ(g_OrdDefEnabled[1].load(), 0);
+    ldb_ord_default_info stored{};
+    EXPECT_EQ(db_.GetOrdDefault(stored, 0), 0);
+    EXPECT_NE(db_.GetOrdDefault(stored, 1), 0);
+    g_OrdDefEnabled[0] = 0;
+}
