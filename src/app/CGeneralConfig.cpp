@@ -6,6 +6,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
+#include "app/TypedInput.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/DateDefs.h"
 #include "platform/framework/MessageMap.h"
@@ -44,6 +45,7 @@ BEGIN_MESSAGE_MAP(CGeneralConfig, CPropertyPage)
     ON_CBN_SELCHANGE(kCmProtocol, OnCmProtocolChange)
     ON_CBN_SELCHANGE(kCdProtocol, OnCdProtocolChange)
     ON_CBN_SELCHANGE(kIntProtocol, OnIntProtocolChange)
+    ON_EN_CHANGE(kDrxPort, OnDrxPortChange)
 END_MESSAGE_MAP()
 
 void CGeneralConfig::RegisterTemplate() {
@@ -331,6 +333,8 @@ void CGeneralConfig::OnNameKillFocus() {
     SendDlgItemMessage(kMarket, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("CD"));
     m_PageFlag = true;
 }
+
+void CGeneralConfig::OnDrxPortChange() { typedinput::KeepDigits(::GetDlgItem(m_hWnd, kDrxPort)); }
 
 BOOL CGeneralConfig::OnSetActive() {
     if (CAppSession* s = GetAppSession()) s->m_ConfigActivePage = 0;

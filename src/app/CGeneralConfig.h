@@ -66,6 +66,7 @@ protected:
     afx_msg void OnCmProtocolChange() { RefreshLabels(kCmGroup); }
     afx_msg void OnCdProtocolChange() { RefreshLabels(kCdGroup); }
     afx_msg void OnIntProtocolChange() { RefreshLabels(kInteractiveGroup); }
+    afx_msg void OnDrxPortChange();
 
 private:
     void FillFixedLists();

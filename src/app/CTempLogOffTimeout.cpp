@@ -1,11 +1,11 @@
 #include "app/CTempLogOffTimeout.h"
 
-#include <cctype>
 #include <mutex>
 #include <string>
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/TypedInput.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/MessageMap.h"
 
@@ -68,18 +68,7 @@ void CTempLogOffTimeout::Refresh() {
 void CTempLogOffTimeout::OnUseSystem() { Refresh(); }
 
 // Typed keys are digits already; pasted text is held to digits here.
-void CTempLogOffTimeout::OnMinutesChange() {
-    if (m_Filtering) return;
-    std::string text;
-    GetDlgItemText(kMinutes, text);
-    std::string digits;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    if (digits == text) return;
-    m_Filtering = true;
-    SetDlgItemText(kMinutes, digits.substr(0, 3).c_str());
-    m_Filtering = false;
-}
+void CTempLogOffTimeout::OnMinutesChange() { typedinput::KeepDigits(::GetDlgItem(m_hWnd, kMinutes)); }
 
 void CTempLogOffTimeout::OnOK() {
     SetDlgItemText(kStatus, "");

@@ -31,5 +31,4 @@ private:
     // The edit from the check box: the system period (disabled) or the user's.
     void Refresh();
     int m_Market = 0;
-    bool m_Filtering = false;
 };

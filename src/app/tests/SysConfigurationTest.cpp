@@ -223,6 +223,7 @@ TEST_F(SysConfigurationTest, FirstStartWritesTheProfileAndTheDefaults) {
         SetText(g, CGeneralConfig::kConfigName, "NEWCFG");
         SetText(g, CGeneralConfig::kIntAddress, "127.0.0.1");
         SetText(g, CGeneralConfig::kIntCallData, "10501");
+        SetText(g, CGeneralConfig::kDrxPort, "70x1");  // pasted: only the digits stay
         Press(sheet, IDOK);
     }});
     EXPECT_EQ(shown, (std::map<std::string, std::string>{{"name", ""}, {"market", "CD"}, {"keyboard", "IBM PS/2"},
@@ -234,6 +235,7 @@ TEST_F(SysConfigurationTest, FirstStartWritesTheProfileAndTheDefaults) {
     EXPECT_EQ(Value(profile, "Interactive TCP Port"), "10501");
     EXPECT_EQ(Value(profile, "InteractiveProtocol"), "TCP");
     EXPECT_EQ(Value(profile, "LogDrive"), "D");
+    EXPECT_EQ(Value(profile, "DRXPort"), "701");
     EXPECT_EQ(Value(kRoot + "\\Application Settings", "CDDefault"), "NEWCFG");
     EXPECT_EQ(Value(kRoot, "DefaultMarket"), "CD");
     EXPECT_EQ(session.m_FirstStart, 0);
