@@ -61,13 +61,15 @@ LRESULT CAppSession::NotifyOptionChain() {
 }
 
 int CAppSession::TrackWindow(CWnd* window, int toFront, int remove) {
-    if (!IsValidWindow(window)) return 0;
     auto it = std::find(m_TrackedWindows.begin(), m_TrackedWindows.end(), window);
+    // Removing compares the pointer only: the window may be gone already
+    // (the connection loss closes the windows before it empties the list).
     if (remove) {
         if (it == m_TrackedWindows.end()) return 0;
         m_TrackedWindows.erase(it);
         return 1;
     }
+    if (!IsValidWindow(window)) return 0;
     if (it == m_TrackedWindows.end()) {
         if (toFront)
             m_TrackedWindows.push_front(window);

@@ -33,9 +33,13 @@ CSysConfiguration::CSysConfiguration(LPCSTR caption, CWnd* parent, UINT firstPag
 
 CSysConfiguration::~CSysConfiguration() {
     if (m_hWnd) DestroyWindow();
-    delete m_pColour;
-    delete m_pUser;
-    delete m_pGeneral;
+    // Out of the sheet first: the sheet's own ending still looks at its pages.
+    CPropertyPage* pages[] = {m_pColour, m_pUser, m_pGeneral};
+    for (CPropertyPage* page : pages) {
+        if (!page) continue;
+        RemovePage(page);
+        delete page;
+    }
 }
 
 BOOL CSysConfiguration::OnInitDialog() {

@@ -190,6 +190,13 @@ TEST_F(SessionWindowsTest, TrackWindowAddsOnceAndRemoves) {
     CWnd never;
     EXPECT_EQ(session.TrackWindow(&never, 0, 0), 0);
     EXPECT_EQ(session.GetTrackedWindows(), (std::list<CWnd*>{b.get()}));
+    // A window closed and deleted before the list is emptied (the connection
+    // loss does it in that order) is removed by its pointer alone.
+    CWnd* gone = b.get();
+    b->DestroyWindow();
+    b.reset();
+    EXPECT_EQ(session.TrackWindow(gone, 0, 1), 1);
+    EXPECT_TRUE(session.GetTrackedWindows().empty());
 }
 
 }  // namespace
