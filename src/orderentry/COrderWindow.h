@@ -198,6 +198,7 @@ private:
     void DeleteOrderObject();
     // The confirm key in state 4: sends the order (or the cancellation).
     void SendConfirmed(bool storeClient);
+    void LeaveConfirmation();
     void StoreClientDetail();
     void SetState(int32_t state);
     void ShowObjectError();

@@ -76,6 +76,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 SendConfirmed(false);
                 return TRUE;
             }
+            // The view may hand its focus to a disabled field: Tab arrives here too.
+            if (code == VK_TAB && m_pRequest && m_pRequest->requestKind != 4) LeaveConfirmation();
             if (code != VK_ESCAPE) return TRUE;
             break;
         case kParked:
@@ -201,6 +203,14 @@ void COrderWindow::StepQuantity(int direction) {
     FocusField(FLD_QUANTITY);
 }
 
+// Tab out of a waiting order: the row as it was, editing again.
+void COrderWindow::LeaveConfirmation() {
+    for (int n = 0; n < 32; ++n) RestoreFieldEnabled(n);
+    FocusField(IsAuctionBook() ? FLD_QUANTITY : FLD_BOOK_TYPE);
+    SetState(kEditing);
+    g_QuickCancelPending = 0;
+}
+
 void COrderWindow::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (key == VK_ESCAPE) {
         OnEscape();
@@ -215,12 +225,7 @@ void COrderWindow::OnKeyDown(UINT key, UINT repeat, UINT flags) {
             return;
         }
         const bool tab = key == VK_TAB || (key == VK_RETURN && !extended);
-        if (tab && kind != 4) {
-            for (int n = 0; n < 32; ++n) RestoreFieldEnabled(n);
-            FocusField(IsAuctionBook() ? FLD_QUANTITY : FLD_BOOK_TYPE);
-            SetState(kEditing);
-            g_QuickCancelPending = 0;
-        }
+        if (tab && kind != 4) LeaveConfirmation();
         return;
     }
     if (m_EntryState == kValidating || m_EntryState == kSending) return;
