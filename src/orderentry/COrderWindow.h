@@ -123,6 +123,13 @@ public:
     void OnToggleMarketPrice();
     void OnResetRow();
     void ShowOrderNumberEntry();
+    int SetupQuickCancel(OT_INIT_INFO* request);
+    int LayOutQuickCancelRow(OT_INIT_INFO* request);
+    void PlaceQuickCancelFields();
+    void SetQuickCancelAccountFields();
+    int FillBranchUserFields();
+    void FillQuickCancelInfo(ORDER_INFO* record);
+    void SubmitQuickCancel();
     void FillMarketList(int field);
 
     // ---- The row -------------------------------------------------------------------------------

@@ -118,6 +118,10 @@ LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
             m_ReloadFlag = 0;
             SetupCancellation(m_pRequest);
             break;
+        case 6:
+            g_QuickCancelPending = 0;
+            SetupQuickCancel(m_pRequest);
+            break;
         default: break;
     }
     release();
@@ -403,7 +407,8 @@ void COrderWindow::RefreshForm() {
     SelectListEntry(FLD_PRO_CLI, StringText(61480));
     EnableField(FLD_PRO_CLI, true);
     ShowField(FLD_PRO_CLI, true);
-    SetProAccountFields();
+    if (kind == 6) SetQuickCancelAccountFields();
+    else SetProAccountFields();
     SetFieldText(FLD_REMARKS, "");
     ShowField(FLD_REMARKS, false);
     for (int n : {FLD_MARKET, FLD_ORDER_NO, FLD_BRANCH, FLD_USER}) ShowField(n, false);
@@ -480,6 +485,13 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     const int code = InstrumentCode(instrument);
     const int market = code > 200 ? 1 : 0;
     if (code > 200 && Session(1).m_LoggedOn.load() == 0) return 0;
+    if (request->requestKind == 6 && orderentry::IsCaption(instrument, 61701)) {
+        // Every instrument: the criteria keep their captions.
+        SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
+        SelectListEntry(FLD_BOOK_TYPE, Text(request->bookType).empty() ? "ALL" : Text(request->bookType).c_str());
+        SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
+        return 1;
+    }
     if (code <= 200 && Session(0).m_LoggedOn.load() == 0 && Session(1).m_LoggedOn.load() == 0) return 0;
     SelectListEntry(FLD_BUY_SELL, StringText(request->side == 1 ? 61488 : 61489));
     const std::string book = Text(request->bookType);

@@ -56,6 +56,7 @@ void COrderWindow::OnDefaultAction() {
             if (m_ReloadFlag == 0) RetrieveOrderToCancel();
             else if (m_ReloadFlag == 1) ConfirmCancellation();
             break;
+        case 6: SubmitQuickCancel(); break;
         default: break;
     }
 }
@@ -401,6 +402,14 @@ void COrderWindow::ConfirmCancellation() {
 void COrderWindow::SendConfirmed(bool storeClient) {
     if (!m_pOrder || !m_pRequest) return;
     SetState(kSending);
+    if (m_pRequest->requestKind == 6) {
+        ORDER_INFO r;
+        FillQuickCancelInfo(&r);
+        m_pOrder->QuickCancel(r, kKindOrderWindow);
+        SetState(kComplete);
+        DeleteOrderObject();
+        return;
+    }
     if (m_pOrder->SendOrder() == 0) {
         ShowSendFailure();
         DeleteOrderObject();

@@ -1,0 +1,163 @@
+// The order window's quick cancellation: the row of selection criteria, the
+// places of its fields, the branch and user criteria, the criteria record and
+// its submission through the order object (which asks and sends).
+#include <cstdio>
+#include <cstring>
+
+#include "common/CMarketSession.h"
+#include "common/WindowKinds.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderFO.h"
+#include "orderentry/COrderWindow.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "ui/CGEdit.h"
+#include "ui/CMDIChild.h"
+
+using orderentry::SetText;
+using orderentry::StringText;
+using orderentry::Text;
+
+namespace {
+
+struct Span {
+    int field;
+    double left, right;  // multiples of S
+};
+// Row 2 of a quick cancellation.
+constexpr Span kQuickCancelPlaces[] = {
+    {FLD_MARKET, 12, 42},       {FLD_BOOK_TYPE, 54, 74},    {FLD_PRO_CLI, 190, 220},  {FLD_ACCOUNT, 232, 302},
+    {FLD_INSTRUMENT, 314, 374}, {FLD_SYMBOL, 386, 476},     {FLD_SERIES, 488, 563},   {FLD_EXPIRY, 488, 563},
+    {FLD_STRIKE, 575, 635},     {FLD_OPTION_TYPE, 647, 667}, {FLD_BUY_SELL, 679, 705}, {FLD_OPEN_CLOSE, 717, 732},
+    {FLD_ORDER_CLASS, 744, 774},
+};
+
+template <size_t N>
+void PutCut(char (&field)[N], const std::string& text, size_t most) {
+    SetText(field, text.substr(0, most));
+}
+
+}  // namespace
+
+int COrderWindow::SetupQuickCancel(OT_INIT_INFO* request) {
+    if (!LayOutQuickCancelRow(request)) return 1;
+    PlaceQuickCancelFields();
+    if (CMDIChild* f = GetFrame()) {
+        f->ShowFrame(SW_SHOW);
+        f->SetFocus();
+    }
+    const int16_t userType = Session(1).m_UserType;
+    FocusField(userType == 4 ? FLD_BRANCH : userType == 5 ? FLD_USER : FLD_PRO_CLI);
+    SetState(kEntering);
+    EnableField(FLD_MARKET, false);
+    SetFieldText(FLD_MARKET, StringText(61759));
+    Invalidate(TRUE);
+    return 1;
+}
+
+int COrderWindow::LayOutQuickCancelRow(OT_INIT_INFO* request) {
+    for (int l : {9, 10, 11}) ShowLabel(l, false);
+    RefreshForm();
+    EnableField(FLD_MARKET, true);
+    ShowField(FLD_MARKET, true);
+    FillMarketList(FLD_MARKET);
+    LimitCtrlText(FLD_USER, 5);
+    FillBranchUserFields();
+    // The criteria lists: every side, book and instrument may be chosen.
+    ClearCtrlList(FLD_BUY_SELL);
+    UINT number = 0;
+    for (unsigned id : {61488u, 61489u, 61753u}) AddCtrlListItem(FLD_BUY_SELL, StringText(id), number++);
+    SetCtrlListWrap(FLD_BUY_SELL, TRUE);
+    AddCtrlListItem(FLD_BOOK_TYPE, StringText(61750), 3);
+    AddCtrlListItem(FLD_INSTRUMENT, StringText(61701), 99);
+    ClearCtrlList(FLD_PRO_CLI);
+    number = 0;
+    for (unsigned id : {61480u, 61481u, 61479u}) AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
+    SetCtrlListWrap(FLD_PRO_CLI, TRUE);
+    if (!ApplyRequestToRow(request)) {
+        OnEscape();
+        return 0;
+    }
+    SelectListEntry(FLD_BUY_SELL, StringText(61753));
+    SetLabelText(6, "Quick Order Cancellation");
+    ShowLabel(6, true);
+    EnableField(FLD_BUY_SELL, true);
+    SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    SetQuickCancelAccountFields();
+    for (int n = FLD_QUANTITY; n <= FLD_TIME_2; ++n) ShowField(n, false);
+    for (int n : {FLD_PARTICIPANT, FLD_REMARKS, FLD_ORDER_NO}) ShowField(n, false);
+    for (int l : {3, 4, 5, 7, 8}) ShowLabel(l, false);
+    return 1;
+}
+
+void COrderWindow::PlaceQuickCancelFields() {
+    const double s = ::GetSystemMetrics(SM_CXSCREEN) / 800.0;
+    for (const Span& p : kQuickCancelPlaces)
+        if (CWnd* c = GetCtrl(p.field)) {
+            const int left = static_cast<int>(p.left * s);
+            c->MoveWindow(left, 23, static_cast<int>(p.right * s) - left, 13, TRUE);
+        }
+}
+
+void COrderWindow::SetQuickCancelAccountFields() {
+    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    EnableField(FLD_ACCOUNT, false);
+    ShowField(FLD_ACCOUNT, true);
+    EnableField(FLD_PARTICIPANT, false);
+    ShowField(FLD_PARTICIPANT, false);
+}
+
+int COrderWindow::FillBranchUserFields() {
+    const CMarketSession& s = Session(1);
+    // The session keeps no branch id of the user: the branch shows its caption.
+    const std::string branch = StringText(61748);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(s.m_UserId));
+    const std::string user = s.m_UserType == 4 || s.m_UserType == 5 ? StringText(61749) : number;
+    SetFieldText(FLD_BRANCH, branch);
+    SetFieldText(FLD_USER, user);
+    EnableField(FLD_BRANCH, s.m_UserType == 4);
+    EnableField(FLD_USER, s.m_UserType == 4 || s.m_UserType == 5);
+    ShowField(FLD_BRANCH, true);
+    ShowField(FLD_USER, true);
+    return 1;
+}
+
+void COrderWindow::FillQuickCancelInfo(ORDER_INFO* r) {
+    *r = ORDER_INFO{};
+    r->operation = m_pRequest ? m_pRequest->requestKind : 6;
+    PutCut(r->instrument_name, FieldText(FLD_INSTRUMENT), 6);
+    PutCut(r->symbol, FieldText(FLD_SYMBOL), 10);
+    PutCut(r->series, FieldText(FLD_SERIES), 2);
+    PutCut(r->expiry_date, FieldText(FLD_EXPIRY), 11);
+    PutCut(r->strike_price, FieldText(FLD_STRIKE), 11);
+    PutCut(r->option_type, FieldText(FLD_OPTION_TYPE), 2);
+    const std::string side = FieldText(FLD_BUY_SELL);
+    r->side = side == StringText(61488) ? 1 : side == StringText(61489) ? 2 : side == StringText(61753) ? 3 : 0;
+    const std::string book = FieldText(FLD_BOOK_TYPE);
+    r->book_type = static_cast<int16_t>(book == StringText(61750) ? 8 : GetBookTypeCode());
+    const std::string proCli = FieldText(FLD_PRO_CLI);
+    r->pro_client = proCli == StringText(61480) ? 1 : proCli == StringText(61481) ? 2 : proCli == StringText(61479) ? 4 : 0;
+    if (book == "SL") r->trigger_kind = 4;
+    PutCut(r->account_filter, FieldText(FLD_ACCOUNT), 10);
+    PutCut(r->branch_id, FieldText(FLD_BRANCH), 4);
+    // Four '0' characters at 316, the open/close letter among them.
+    std::memcpy(reinterpret_cast<char*>(r) + 316, "0000", 4);
+    PutCut(r->user_id, FieldText(FLD_USER), 5);
+}
+
+void COrderWindow::SubmitQuickCancel() {
+    m_SentFlag = 0;
+    SetState(kValidating);
+    ORDER_INFO r;
+    FillQuickCancelInfo(&r);
+    for (int n = 0; n < 32; ++n) SaveFieldEnabled(n);
+    // Every quick cancellation has an object of its own, whatever the market.
+    NewOrderObject();
+    if (m_pOrder->QuickCancel(r, kKindOrderWindow) == 0) {
+        m_EntryState = kErrorShown;
+        ShowObjectError();
+        for (int n = 0; n < 32; ++n) RestoreFieldEnabled(n);
+        return;
+    }
+    m_SentFlag = 0;
+}

@@ -1,0 +1,73 @@
+// The order window's quick cancellation: the criteria row, the inquiry of
+// one contract and the mass cancellation of every instrument.
+#include "OrderWindowFixture.h"
+
+namespace {
+
+using namespace owtest;
+
+OT_INIT_INFO QuickCancelRequest(const char* instrument, const char* symbol, const char* expiry) {
+    OT_INIT_INFO r{};
+    r.requestKind = 6;
+    r.source = 8;
+    r.market = 1;
+    Put(r.instrument, instrument);
+    Put(r.symbol, symbol);
+    Put(r.expiry, expiry);
+    r.proClient = 1;
+    return r;
+}
+
+TEST_F(OrderWindowTest, QuickCancellationRowKeepsTheCriteriaAndStartsByTheUserType) {
+    struct Case {
+        int16_t userType;
+        int focus;
+    };
+    for (const Case c : {Case{1, FLD_PRO_CLI}, Case{4, FLD_BRANCH}, Case{5, FLD_USER}}) {
+        SCOPED_TRACE(c.userType);
+        session.GetMarketSession(1).m_UserType = c.userType;
+        OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+        EXPECT_EQ(FocusedField(), c.focus);
+        EXPECT_EQ(window->FieldText(FLD_MARKET), "CD");
+        EXPECT_FALSE(window->FieldEnabled(FLD_MARKET));
+        EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "ALL");
+        EXPECT_EQ(window->FieldText(FLD_ACCOUNT), "ACCOUNT");
+        EXPECT_FALSE(window->FieldShown(FLD_QUANTITY));
+        EXPECT_FALSE(window->FieldShown(FLD_PRICE_DEC));
+        EXPECT_EQ(window->LabelText(6), "Quick Order Cancellation");
+        EXPECT_EQ(window->FieldEnabled(FLD_BRANCH), c.userType == 4);
+        EXPECT_EQ(window->FieldEnabled(FLD_USER), c.userType == 4 || c.userType == 5);
+        window->OnEscape();
+    }
+    session.GetMarketSession(1).m_UserType = 1;
+}
+
+TEST_F(OrderWindowTest, QuickCancellationOfOneContractFirstAsksTheHostHowManyOrdersWouldGo) {
+    OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+    Save("order_window_quick_cancel.png");
+    KeypadEnter();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kValidating);
+    EXPECT_EQ(Status(), "Retrieving... | ");
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Code(sent[0]), 1730);
+}
+
+TEST_F(OrderWindowTest, QuickCancellationOfEveryInstrumentAsksAndSendsAtOnce) {
+    OpenOn(QuickCancelRequest("INSTR", "SYMBOL", "DDMMMYYYY"));
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "INSTR");
+    platform::MessageBoxService::Instance().SetScript({IDYES});
+    KeypadEnter();
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Code(sent[0]), 2060);
+    // No is refused and sends nothing.
+    platform::MessageBoxService::Instance().SetScript({IDNO});
+    window->OnEscape();
+    OpenOn(QuickCancelRequest("INSTR", "SYMBOL", "DDMMMYYYY"));
+    KeypadEnter();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+}  // namespace
