@@ -81,7 +81,8 @@ void CTempLogOffTimeout::OnOK() {
         return;
     }
     const int seconds = minutes * 60;
-    if (CAppSession* s = GetAppSession()) s->GetMarketSession(m_Market).m_SystemValues70[8] = static_cast<int16_t>(seconds);
+    if (CAppSession* s = GetAppSession())
+        s->GetMarketSession(m_Market).m_SystemValues70[8] = static_cast<int16_t>(seconds);
     CAppRegistry registry;
     if (IsDlgButtonChecked(kUseSystem) == BST_CHECKED) {
         registry.SetUseSystemTimeOut(1, m_Market);

@@ -86,7 +86,9 @@ void CUserConfig::FillMarketList() {
     CAppSession* s = GetAppSession();
     CWnd* list = GetDlgItem(kMarket);
     if (!s || !list) return;
-    auto add = [&](const std::string& name) { list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str())); };
+    auto add = [&](const std::string& name) {
+        list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    };
     if (s->GetLoggedOnMarketCount() > 0) {
         for (int m : {0, 1})
             if (s->IsMarketLoggedOn(m)) add(CAppSession::GetMarketSuffix(m));

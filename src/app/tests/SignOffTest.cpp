@@ -112,10 +112,13 @@ protected:
         frame->signOff = nullptr;
         return result;
     }
-    static std::string Text(CSignOff& d) { return testsupport::WindowText(::GetDlgItem(d.GetSafeHwnd(), CSignOff::kText)); }
+    static std::string Text(CSignOff& d) {
+        return testsupport::WindowText(::GetDlgItem(d.GetSafeHwnd(), CSignOff::kText));
+    }
     static bool Visible(CSignOff& d, UINT id) { return ::IsWindowVisible(::GetDlgItem(d.GetSafeHwnd(), id)) != FALSE; }
     static void Click(CSignOff& d, UINT id) {
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(d.GetSafeHwnd(), id)));
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(d.GetSafeHwnd(), id)));
     }
     static void Type(CSignOff& d, const char* password) {
         ::SetWindowText(::GetDlgItem(d.GetSafeHwnd(), CSignOff::kPassword), password);

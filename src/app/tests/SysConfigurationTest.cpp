@@ -55,7 +55,8 @@ void Choose(CWnd* page, UINT id, const char* item) {
 }
 
 void Press(CSysConfiguration& sheet, int id) {
-    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(sheet.GetSafeHwnd(), id)));
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(sheet.GetSafeHwnd(), id)));
 }
 
 class SysConfigurationTest : public ::testing::Test {
@@ -243,6 +244,39 @@ TEST_F(SysConfigurationTest, FirstStartWritesTheProfileAndTheDefaults) {
     EXPECT_EQ(TakeQuits(), 0);  // no frame window yet: the start-up itself ends
 }
 
+// Leaving the configuration name: a listed profile is loaded (and the first
+// start ends as with Cancel); a new name typed on a blank page keeps the page
+// at its defaults.
+TEST_F(SysConfigurationTest, LeavingTheConfigurationName) {
+    WriteDemoProfile();
+    session.m_FirstStart = 1;
+    std::map<std::string, std::string> shown;
+    int firstStart = -1;
+    RunAll(0, {[&](CSysConfiguration& sheet) {
+        CGeneralConfig* g = sheet.GetGeneralPage();
+        HWND name = ::GetDlgItem(g->GetSafeHwnd(), CGeneralConfig::kConfigName);
+        auto leave = [&] {
+            g->SendMessage(WM_COMMAND, MAKEWPARAM(CGeneralConfig::kConfigName, CBN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(name));
+        };
+        SetText(g, CGeneralConfig::kConfigName, "FRESH");
+        leave();
+        shown["fresh cd"] = Text(g, CGeneralConfig::kCdAddress);
+        shown["fresh protocol"] = Text(g, CGeneralConfig::kIntProtocol);
+        SetText(g, CGeneralConfig::kConfigName, "DEMO");
+        leave();
+        shown["demo cd"] = Text(g, CGeneralConfig::kCdAddress);
+        shown["demo drx"] = Text(g, CGeneralConfig::kDrxIP);
+        firstStart = session.m_FirstStart;
+        Press(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"fresh cd", ""},
+                                                         {"fresh protocol", "TCP"},
+                                                         {"demo cd", "239.255.42.1"},
+                                                         {"demo drx", "10.1.1.1"}}));
+    EXPECT_EQ(firstStart, 0);
+}
+
 // Cancel at a first start puts the session's profile name back.
 TEST_F(SysConfigurationTest, CancelAtFirstStart) {
     session.m_FirstStart = 1;
@@ -388,7 +422,8 @@ TEST_F(UserPageTest, LoggedOffUserListFilterAndSave) {
                 for (char c : std::string("12-"))
                     ::SendMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
                 shown["typed"] = Text(u, CUserConfig::kUserNumber);
-                for (const auto& e : platform::display::SoundLog()) beeps += e.kind == platform::display::SoundEvent::kBeep;
+                for (const auto& e : platform::display::SoundLog())
+                    beeps += e.kind == platform::display::SoundEvent::kBeep;
                 SetText(u, CUserConfig::kUserNumber, "1234");
                 u->CheckDlgButton(CUserConfig::kMenu, BST_CHECKED);
                 Choose(u, CUserConfig::kFontSize, "14");
