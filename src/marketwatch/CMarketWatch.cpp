@@ -41,6 +41,8 @@ BEGIN_MESSAGE_MAP(CMarketWatch, CMDIChildView)
     ON_MESSAGE(WM_MW_ADD_SPREADS, OnAddSpreads)
     ON_MESSAGE(WM_MW_ADD_CROSS_CURRENCY, OnAddCrossCurrency)
     ON_MESSAGE(WM_MW_ADD_ASSETS, OnAddAssets)
+    ON_MESSAGE(WM_MW_RESULT_7213, OnResults7213)
+    ON_MESSAGE(WM_MW_RAW_BCAST, OnRawBroadcast)
 END_MESSAGE_MAP()
 
 namespace {
@@ -480,17 +482,34 @@ void CMarketWatch::SetRowMatchType(int row, int match) {
 }
 
 const std::vector<int>& CMarketWatch::RowsOfToken(int32_t token) {
-    if (m_bTokenIndexDirty) {
-        m_TokenRows.clear();
-        // In display order, so that updates walk the rows as they are shown.
-        if (m_pGrid)
-            for (int r : m_pGrid->GetRowOrder())
-                if (const int32_t t = m_pGrid->GetRowData(r, 0)) m_TokenRows[t].push_back(r);
-        m_bTokenIndexDirty = false;
-    }
+    RebuildIndex();
     static const std::vector<int> none;
     auto it = m_TokenRows.find(token);
     return it == m_TokenRows.end() ? none : it->second;
+}
+
+const std::vector<int>& CMarketWatch::RowsOfAsset(int32_t token) {
+    RebuildIndex();
+    static const std::vector<int> none;
+    auto it = m_AssetRows.find(token);
+    return it == m_AssetRows.end() ? none : it->second;
+}
+
+void CMarketWatch::RebuildIndex() {
+    if (!m_bTokenIndexDirty) return;
+    m_TokenRows.clear();
+    m_AssetRows.clear();
+    // In display order, so that updates walk the rows as they are shown.
+    if (m_pGrid)
+        for (int r : m_pGrid->GetRowOrder()) {
+            const int32_t t = m_pGrid->GetRowData(r, 0);
+            if (!t) continue;
+            m_TokenRows[t].push_back(r);
+            const int type = m_pGrid->GetRowData(r, 1) & 0x0F;
+            if (type >= 1 && type <= 4)
+                if (const int32_t a = m_pGrid->GetRowData(r, 2)) m_AssetRows[a].push_back(r);
+        }
+    m_bTokenIndexDirty = false;
 }
 
 // ---- Queries of other windows ------------------------------------------------------------------

@@ -213,6 +213,18 @@ public:
     void SetSellPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag);
     void SetLastPrice(int row, int col, double price, int flag);
 
+    // ---- Derived columns and asset rows ------------------------------------------
+    void SetYieldCell(int row, int col, double givenYield);
+    void SetSpreadToAsset(int row, double lastPrice, double assetPrice, int highlight, int decimals);
+    // The asset's price from its record, kept until its next 7213 or a reload.
+    double GetAssetPrice(int32_t assetToken);
+    void UpdateGreeks(int row, const CMWThrdHndResult& result, bool cutCarry);
+    int UpdtRowsOn7213(const uint8_t* packet, const std::vector<CMWThrdHndResult>* results);
+    void UpdtAssetRowOn7213(int row, const uint8_t* packet);
+    int UpdtAssetRowsOn7214(const uint8_t* packet);
+    void SetAssetQuote(int row, int32_t token, int32_t bid, int32_t ask, int32_t bidYield, int32_t askYield);
+    void SetComparedPrice(int row, int col, double price, bool buySide);
+
     // ---- Subscriptions ---------------------------------------------------------
     void SubscribeToken(int32_t token, MW_TOKEN_SUBSCRIPTION* record);
     void PostSubscribeLegs(int32_t assetToken, int value);
@@ -236,8 +248,10 @@ public:
     int GetWindowStateGridLines() const { return m_nStateGridLines; }
     const std::string& GetColumnLayoutText() const { return m_strColumnLayout; }
     const std::string& GetWindowKey() const { return m_strWindowKey; }
-    // Rows holding a token as their first token (rebuilt after row changes).
+    // Rows holding a token as their first token, and contract rows holding it
+    // as their asset (both rebuilt after row changes).
     const std::vector<int>& RowsOfToken(int32_t token);
+    const std::vector<int>& RowsOfAsset(int32_t token);
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -259,12 +273,15 @@ protected:
     afx_msg LRESULT OnAddSpreads(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddCrossCurrency(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddAssets(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnResults7213(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRawBroadcast(WPARAM wParam, LPARAM lParam);
 
 private:
     CAppSession* Session() const;
     CKorvexDB* Db() const;
     int Market() const;
     void MarkRowsChanged() { m_bTokenIndexDirty = true; }
+    void RebuildIndex();
     CWnd* Decoder() const;
     // Writes a price (host units) by the direction rule; sellRule 1 for the
     // 7208 sell price, 2 for the 7200/7201 one.
@@ -284,6 +301,8 @@ private:
     void SetPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag, bool sell);
     void ClearPair(int row, int qtyCol, int priceCol);
     void SetSpreadQuote(int row, int match, int32_t buy, int32_t buyQty, int32_t sell, int32_t sellQty, int flag);
+    void SetMoneyIndicator(int row, int32_t reference);
+    void WriteGreek(int row, int col, double value, int decimals);
     void ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result);
 
     int m_nWatch = kNoPane;
@@ -307,6 +326,8 @@ private:
     std::string m_MenuTexts[12];
     std::string m_RangeTexts[3];
     std::unordered_map<int32_t, std::vector<int>> m_TokenRows;
+    std::unordered_map<int32_t, std::vector<int>> m_AssetRows;
+    std::unordered_map<int32_t, double> m_AssetPrices;
     bool m_bTokenIndexDirty = true;
     DECLARE_MESSAGE_MAP()
 };

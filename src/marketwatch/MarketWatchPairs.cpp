@@ -76,6 +76,7 @@ int CMarketWatch::FillSpreadRow(int row, const ldb_spdcontract_info& spread, int
     SetRowLegTokens(row, spread.leg1_token, spread.leg2_token);
     SetRowMatchType(row, match);
     PostLegPair(WM_MW_SPREAD_SUBSCRIBE, spread.leg1_token, spread.leg2_token);
+    MarkRowsChanged();
     return 1;
 }
 
@@ -94,6 +95,7 @@ int CMarketWatch::FillCrossRow(int row, const ldb_crosscurrency_info& cross, int
     SetRowLegTokens(row, cross.cc_token, cross.cc_token2);
     SetRowMatchType(row, match);
     PostLegPair(WM_MW_CROSS_SUBSCRIBE, cross.cc_token, cross.cc_token2);
+    MarkRowsChanged();
     return 1;
 }
 
@@ -121,6 +123,7 @@ int CMarketWatch::FillAssetRow(int row, const ldb_asset_info& asset) {
     } else {
         PostSubscribeLegs(asset.asset_token, 0);
     }
+    MarkRowsChanged();
     return 1;
 }
 

@@ -230,6 +230,7 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
         m_pGrid->SetCellInt(row, kUserBuy, static_cast<int32_t>(bought), 0);
         m_pGrid->SetCellInt(row, kUserSell, static_cast<int32_t>(sold), 0);
     }
+    MarkRowsChanged();
     return 1;
 }
 
@@ -509,6 +510,7 @@ LRESULT CMarketWatch::OnLoadRows(WPARAM, LPARAM) {
 
 LRESULT CMarketWatch::OnReload(WPARAM, LPARAM lParam) {
     CUtility::FreeMessage(lParam, 1);
+    m_AssetPrices.clear();
     RestoreRows();
     return 0;
 }

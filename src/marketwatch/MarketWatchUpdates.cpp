@@ -207,8 +207,14 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
     const int32_t last = Get32(rec + 12), close = Get32(rec + 198);
     if (marketType != 2) {
         WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(rec + 60), Get32(rec + 56), 0);
+        SetYieldCell(row, kBuyYield, 0);
         WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(rec + 120), Get32(rec + 116), 1);
-        WritePrice(row, kLtp, last, 0);
+        SetYieldCell(row, kSellYield, 0);
+        if (WritePrice(row, kLtp, last, 0) >= 0) {
+            SetYieldCell(row, kLtpYield, result.yield);
+            if (m_pGrid->GetCellText(row, kOptionType).empty())
+                SetSpreadToAsset(row, last / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
+        }
     }
     WriteIndicator(row, rec + 196);
     WriteInteger(row, kTraded, Get32(rec + 8));
@@ -226,6 +232,7 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
         }
         WritePrice(row, kChange, last - close, 0);
     }
+    if (GetRowData(row, 0) > 1000) UpdateGreeks(row, result, true);
 }
 
 void CMarketWatch::UpdtRowsOn7208FO(const uint8_t* packet, size_t length,
@@ -242,6 +249,12 @@ void CMarketWatch::UpdtRowsOn7208FO(const uint8_t* packet, size_t length,
         if (found < 0) continue;
         for (int r : RowsOfToken(token))
             if (GetRowType(r) == type) ApplyMbpRecord(r, rec, marketType, (*results)[static_cast<size_t>(found)]);
+        // Options on this contract: the money indicator against its last price.
+        for (int r : RowsOfAsset(token))
+            if (GetRowType(r) == type) {
+                ClearRowMessage(r);
+                SetMoneyIndicator(r, Get32(rec + 12));
+            }
     }
 }
 

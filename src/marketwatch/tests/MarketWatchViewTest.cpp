@@ -442,6 +442,170 @@ TEST_F(PairTest, AnAssetRow) {
     EXPECT_EQ(view->GetRowType(1), 0);  // an unknown asset adds nothing
 }
 
+// A call and a put on the future 1001, the future on asset 12, and an asset row.
+class DerivedTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        AddInstruments();
+        AddOn(1001, "FUTCUR", "XX", -1, 12);
+        AddOn(1003, "OPTCUR", "CE", 835000000, 1001);
+        AddOn(1004, "OPTCUR", "PE", 835000000, 1001);
+        AddOn(1005, "FUTIRC", "XX", -1, 0);
+        ldb_asset_info a{};
+        a.asset_token = 12;
+        std::memcpy(a.asset_name, "USDINR", 6);
+        a.price_precision = 4;
+        a.deal_price = 830000000;
+        ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
+        for (int16_t r = 0; r < 4; ++r) StoreEntry(r, 1001 + r + (r >= 1 ? 1 : 0));
+        MarketWatchEntries[0] = {1, 4};
+        Open();
+        std::vector<int32_t> tokens{12};
+        view->GetGrid()->SelectRow(4);
+        view->SendMessage(WM_MW_ADD_ASSETS, 0, reinterpret_cast<LPARAM>(&tokens));
+    }
+    void AddOn(int32_t token, const char* instrument, const char* type, int32_t strike, int32_t asset) {
+        ldb_security_info c{};
+        c.token = token;
+        c.asset_token = asset;
+        std::memcpy(c.instrument_name, instrument, 6);
+        std::memcpy(c.symbol, "USDINR", 6);
+        c.expiry_date = kTodayExpiry;
+        c.strike_price = strike;
+        std::memcpy(c.option_type, type, 2);
+        c.price_precision = 4;
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    }
+    void Send7213(int32_t asset, int32_t bid, int32_t ask, int32_t last, int32_t close, const char* group,
+                  std::vector<CMWThrdHndResult> results = {}) {
+        std::vector<uint8_t> p(76, 0);
+        const int16_t code = 7213, length = 76;
+        std::memcpy(p.data() + 10, &code, 2);
+        std::memcpy(p.data() + 38, &length, 2);
+        const int32_t v[4] = {asset, bid, ask, last};
+        std::memcpy(p.data() + 40, v, sizeof v);
+        std::memcpy(p.data() + 66, group, std::strlen(group));
+        std::memcpy(p.data() + 72, &close, 4);
+        auto* msg = new MW_RESULT_MSG;
+        msg->results = new std::vector<CMWThrdHndResult>(std::move(results));
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+        ::SendMessage(view->GetSafeHwnd(), WM_MW_RESULT_7213, reinterpret_cast<WPARAM>(msg),
+                      reinterpret_cast<LPARAM>(node));
+    }
+};
+
+TEST_F(DerivedTest, TheMoneyIndicatorFollowsTheFuture) {
+    ASSERT_EQ(Cell(1, mwcol::kOptionType), "CE");
+    ASSERT_EQ(Cell(2, mwcol::kOptionType), "PE");
+    CGridCtrl& g = *view->GetGrid();
+    Send7208({{1001, 1, 834000000, 1, 836000000, 835000000}});
+    EXPECT_EQ(Cell(1, mwcol::kMoney), "ATM");
+    EXPECT_EQ(g.GetCellBackColour(1, mwcol::kMoney), g.GetPaletteBackColour(3));
+    Send7208({{1001, 1, 834000000, 1, 836000000, 836000000}});
+    EXPECT_EQ(Cell(1, mwcol::kMoney), "ITM");
+    EXPECT_EQ(Cell(2, mwcol::kMoney), "OTM");  // a put with the reference above its strike
+    // The future's spread to its asset (83.0000 on record).
+    EXPECT_EQ(Cell(0, mwcol::kSpread), "0.6000");
+}
+
+TEST_F(DerivedTest, GreeksMoveOnlyWithWhatIsShown) {
+    auto send = [&](double delta, double carry) {
+        std::vector<uint8_t> p(42 + 2 * 214, 0);
+        const int16_t code = 7208, length = static_cast<int16_t>(p.size()), count = 2;
+        std::memcpy(p.data() + 10, &code, 2);
+        std::memcpy(p.data() + 38, &length, 2);
+        std::memcpy(p.data() + 40, &count, 2);
+        const int32_t tokens[2] = {1003, 1001};
+        auto* msg = new MW_RESULT_MSG;
+        msg->results = new std::vector<CMWThrdHndResult>;
+        msg->segment = 1;
+        for (int i = 0; i < 2; ++i) {
+            std::memcpy(p.data() + 42 + i * 214, &tokens[i], 4);
+            const int16_t book = 1;
+            std::memcpy(p.data() + 46 + i * 214, &book, 2);
+            CMWThrdHndResult r;
+            r.token = tokens[i];
+            r.market_type = 1;
+            r.greeks[tokens[i]] = i == 0 ? OPTION_GREEKS{12.345, delta, 0.1, -0.2, 0.3, 0.4}
+                                         : OPTION_GREEKS{carry, 0, 0, 0, 0, 0};
+            msg->results->push_back(r);
+        }
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+        ::SendMessage(view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node));
+    };
+    send(0.51234, 7.899);
+    EXPECT_EQ(Cell(1, mwcol::kDelta), "0.5123");
+    EXPECT_EQ(Cell(1, mwcol::kIv), "12.35");  // through "%.2f"
+    EXPECT_EQ(Cell(0, mwcol::kCc), "7.89");   // cut, not rounded
+    view->GetGrid()->SetCellColours(1, mwcol::kDelta, 2);
+    send(0.51231, 7.899);  // the fifth decimal only
+    EXPECT_EQ(view->GetGrid()->GetCellBackColour(1, mwcol::kDelta), view->GetGrid()->GetPaletteBackColour(2));
+    send(0.4, 7.899);
+    EXPECT_EQ(Cell(1, mwcol::kDelta), "0.4000");
+    EXPECT_EQ(view->GetGrid()->GetCellBackColour(1, mwcol::kDelta), view->GetGrid()->GetPaletteBackColour(1));
+}
+
+TEST_F(DerivedTest, AnInterestRateFutureShowsOnlyTheGivenLtpYield) {
+    ASSERT_EQ(Cell(3, mwcol::kInstrument), "FUTIRC");
+    EXPECT_EQ(Cell(3, mwcol::kBuyYield), "0.0000");
+    auto* msg = new MW_RESULT_MSG;
+    std::vector<uint8_t> p(42 + 214, 0);
+    const int16_t code = 7208, length = static_cast<int16_t>(p.size()), count = 1, book = 1;
+    std::memcpy(p.data() + 10, &code, 2);
+    std::memcpy(p.data() + 38, &length, 2);
+    std::memcpy(p.data() + 40, &count, 2);
+    const int32_t token = 1005, last = 930000000, buy = 920000000, qty = 5;
+    std::memcpy(p.data() + 42, &token, 4);
+    std::memcpy(p.data() + 46, &book, 2);
+    std::memcpy(p.data() + 54, &last, 4);
+    std::memcpy(p.data() + 98, &qty, 4);
+    std::memcpy(p.data() + 102, &buy, 4);
+    CMWThrdHndResult r;
+    r.token = 1005;
+    r.market_type = 1;
+    r.yield = 6.54321;
+    msg->results = new std::vector<CMWThrdHndResult>{r};
+    msg->segment = 1;
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.data(), p.size());
+    ::SendMessage(view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node));
+    EXPECT_EQ(Cell(3, mwcol::kBuyPrice), "92.0000");
+    EXPECT_EQ(Cell(3, mwcol::kLtpYield), "6.5432");
+    EXPECT_EQ(Cell(3, mwcol::kBuyYield), "0.0000");
+}
+
+TEST_F(DerivedTest, AssetRowsOn7213And7214) {
+    ASSERT_EQ(view->GetRowType(4), kMwAsset);
+    Send7213(12, 831000000, 832000000, 831500000, 0, "UNDCUR");
+    EXPECT_EQ(Cell(4, mwcol::kBuyPrice), "83.1000");
+    EXPECT_EQ(Cell(4, mwcol::kLtp), "83.1500");
+    EXPECT_EQ(Cell(4, mwcol::kPercent), "0.00");  // no previous close
+    // The future's spread follows the 7213 price.
+    Send7208({{1001, 1, 834000000, 1, 836000000, 836000000}});
+    Send7213(12, 831000000, 832000000, 835000000, 830000000, "UNDIRD");
+    EXPECT_EQ(Cell(0, mwcol::kSpread), "0.1000");
+    EXPECT_EQ(Cell(4, mwcol::kBuyPrice), "83.1000");  // an UNDIRD group keeps its bid and ask
+    EXPECT_EQ(Cell(4, mwcol::kLtp), "83.5000");
+    EXPECT_EQ(Cell(4, mwcol::kChange), "0.5000");
+    // 7214: bid and ask in the host's byte order.
+    std::vector<uint8_t> p(166, 0);
+    const int16_t code = 7214, length = 166;
+    std::memcpy(p.data() + 10, &code, 2);
+    std::memcpy(p.data() + 38, &length, 2);
+    const int32_t token = 12;
+    std::memcpy(p.data() + 40, &token, 4);
+    auto be = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    be(58, 829000000);
+    be(158, 839000000);
+    ASSERT_TRUE(session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MW_RAW_BCAST, 0, p.data(), p.size()));
+    testsupport::PumpPending();
+    EXPECT_EQ(Cell(4, mwcol::kBuyPrice), "82.9000");
+    EXPECT_EQ(Cell(4, mwcol::kSellPrice), "83.9000");
+    EXPECT_EQ(Back(4, mwcol::kSellPrice), view->GetGrid()->GetPaletteBackColour(1));  // a rising ask
+}
+
 TEST_F(ViewTest, Picture) {
     Restored();
     Send7208({{1001, 500, 832500000, 700, 833000000, 832700000, 830000000, 834000000, 829000000, 12000},
