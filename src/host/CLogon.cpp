@@ -3,10 +3,14 @@
 #include <cstring>
 #include <vector>
 
+#include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "app/CSysConfiguration.h"
 #include "common/CMarketSession.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
+#include "host/CNetworkWindow.h"
 #include "host/LogonWire.h"
 #include "localdb/PasswordVerifier.h"
 #include "platform/framework/WindowDCs.h"
@@ -26,10 +30,46 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_MESSAGE(WM_LOGON_STATE, OnLogonState)
     ON_MESSAGE(WM_LOGON_STEP, OnLogonStep)
     ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
+    ON_COMMAND(32773, OnConfirmCommand)
+    ON_COMMAND(32774, OnCancelCommand)
+    ON_COMMAND(32775, OnExitCommand)
+    ON_COMMAND(32777, OnUploadCommand)
 END_MESSAGE_MAP()
 
 namespace {
 CLogonHelperLink* g_HelperLink = nullptr;
+
+// The program's answers: the settings, the System Configuration window and
+// the session's database contexts.
+class CAppConfirmServices : public CLogonConfirmServices {
+public:
+    std::string GetProfileName(int market) override { return CAppRegistry().GetProfileName(market); }
+    int RunConfiguration(CWnd* owner, int market) override {
+        CAppSession* s = GetAppSession();
+        if (s == nullptr) return 2;
+        s->m_ConfigFromLogon = 1;
+        CSysConfiguration::Run(owner, 0);
+        s->m_ConfigFromLogon = 0;
+        // The window tells no OK from Cancel: a profile entered counts as OK,
+        // none as Cancel, so the dealer is not asked without end.
+        return GetProfileName(market).empty() ? 2 : 1;
+    }
+    void ApplyAddresses(int market) override {
+        CAppSession* s = GetAppSession();
+        auto* window = s != nullptr ? dynamic_cast<CNetworkWindow*>(s->GetConnectionWindow(market)) : nullptr;
+        if (window == nullptr) return;
+        CAppRegistry registry;
+        CONNECTION_SETTINGS record{};
+        if (registry.ReadConnectionSettings(record, registry.GetProfileName(market)) == 0) return;
+        window->SetAddresses(record.InteractiveAddress, record.LocalAddress, record.InteractiveCallData);
+    }
+    int OpenCommonDB(int market) override {
+        CAppSession* s = GetAppSession();
+        return s != nullptr && s->OpenCommonDB(market) != 0 ? 1 : 0;
+    }
+};
+CAppConfirmServices g_AppConfirmServices;
+CLogonConfirmServices* g_ConfirmServices = &g_AppConfirmServices;
 
 struct ControlRow {
     int control, label;
@@ -58,6 +98,10 @@ const ButtonRow kButtons[] = {{CLogon::kConfirm, "C&onfirm", 150, 250},
 }  // namespace
 
 void CLogon::SetHelperLink(CLogonHelperLink* link) { g_HelperLink = link; }
+
+void CLogon::SetConfirmServices(CLogonConfirmServices* services) {
+    g_ConfirmServices = services != nullptr ? services : &g_AppConfirmServices;
+}
 
 CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) {
     m_nWindowKind = 1;
@@ -138,6 +182,10 @@ void CLogon::Layout() {
 
 void CLogon::OnPaint() {
     CPaintDC dc(this);
+    if (m_SkipNextPaint) {
+        m_SkipNextPaint = false;
+        return;
+    }
     CRect r;
     GetClientRect(&r);
     CBrush back;
@@ -223,6 +271,8 @@ void CLogon::ResetView() {
     EnableFields(true);
     for (int n = kUserId; n <= kDealerId; ++n) SetFieldText(n, "");
     m_Checks.Reset();
+    logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
+    m_PendingVerifier.clear();
     m_ReportPath = m_ReportStep = m_LogonAccepted = false;
     if (m_pLink != nullptr && m_pLink->Session().m_LoggedOn.load() == 0) {
         m_pLink->Session().m_LogonInProgress.store(0);
@@ -258,6 +308,27 @@ bool CLogon::Apply(const LogonCheckResult& r) {
 
 void CLogon::OnDefaultAction() { ConfirmLogon(); }
 
+bool CLogon::CheckConfiguration() {
+    CAppSession* app = GetAppSession();
+    CWnd* owner = app != nullptr ? app->GetMainFrame() : nullptr;
+    while (g_ConfirmServices->GetProfileName(m_Market).empty()) {
+        m_SkipNextPaint = true;
+        ::MessageBox(GetSafeHwnd(), logon_text::kNoConfiguration, "", MB_OK | MB_ICONINFORMATION);
+        const int result = g_ConfirmServices->RunConfiguration(owner, m_Market);
+        if (result == 1) {
+            g_ConfirmServices->ApplyAddresses(m_Market);
+            return true;
+        }
+        if (result == 2) {
+            ResetView();
+            ShowStatus(nullptr);
+            WipeBuffers();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CLogon::ConfirmLogon() {
     if (m_pHelper == nullptr || LogonInProgress()) return;
     CMarketSession& s = m_pLink->Session();
@@ -265,6 +336,13 @@ void CLogon::ConfirmLogon() {
     m_UserId = FieldText(kUserId);
     m_MemberId = FieldText(kMemberId);
     m_DealerId = FieldText(kDealerId);
+    std::snprintf(m_Password, sizeof m_Password, "%s", FieldText(kPassword).c_str());
+    if (!CheckConfiguration()) return;
+    if (g_ConfirmServices->OpenCommonDB(m_Market) == 0) {
+        ::MessageBox(GetSafeHwnd(), logon_text::kCommonDbOpenFailed, "", MB_OK | MB_ICONERROR);
+        WipeBuffers();
+        return;
+    }
     std::snprintf(m_Password, sizeof m_Password, "%s", FieldText(kPassword).c_str());
     std::snprintf(m_NewPassword, sizeof m_NewPassword, "%s", FieldText(kNewPassword).c_str());
     const bool dealerStep = s.m_UserType == 1 || s.m_UserType == 2;
@@ -276,17 +354,16 @@ void CLogon::ConfirmLogon() {
             !Apply(m_Checks.CheckPassword(m_Password, m_NewPassword, initial)) ||
             !Apply(m_Checks.CheckNewPassword(m_Password, m_NewPassword, initial)))
             return;
+        // The screen lock checks the password against this verifier (the
+        // request below consumes the typed buffers); the password that holds
+        // after this logon is the new one when one was given. The session
+        // gets it at the end of logon, so a refused attempt leaves nothing.
+        m_PendingVerifier = localdb::MakePasswordVerifier(m_NewPassword[0] ? m_NewPassword : m_Password);
     }
-    // The screen lock checks the password against this verifier (the request
-    // below consumes the typed buffers); the password that holds after this
-    // logon is the new one when one was given.
-    const std::string verifier =
-        dealerStep ? std::string() : localdb::MakePasswordVerifier(m_NewPassword[0] ? m_NewPassword : m_Password);
     ShowStatus(logon_text::kSending);
     const int sent = dealerStep ? m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId)
                                 : m_pHelper->SendLogonRequest(m_UserId.c_str(), m_MemberId.c_str(), m_Password,
                                                               m_NewPassword);
-    if (!dealerStep && sent != 0) std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", verifier.c_str());
     WipeBuffers();
     if (sent == 0) {
         ShowStatus(logon_text::kFatalError);
@@ -423,11 +500,29 @@ LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
     CMarketSession& s = m_pLink->Session();
     ShowStatus(nullptr);
     m_pHelper->SendRequest5133();
+    // The sign-off check's verifier: kept in memory only, never the password.
+    std::memset(s.m_PasswordVerifier, 0, sizeof s.m_PasswordVerifier);
+    std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", m_PendingVerifier.c_str());
+    logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
+    m_PendingVerifier.clear();
+    WipeBuffers();
     s.m_LoggedOn.store(1);
     s.m_LogonInProgress.store(0);
     EnableFields(true);
     ResetView();
     ShowStatus(nullptr);
+    CAppSession* app = GetAppSession();
+    if (app != nullptr) {
+        const int mask = app->GetBroadcastUnavailableMask();
+        if (mask == 2 || mask == 3) {
+            const std::string text = std::string("CD - ") + logon_text::kBroadcastUnavailable;
+            ::MessageBox(GetSafeHwnd(), text.c_str(), "", MB_OK | MB_ICONEXCLAMATION);
+        }
+        app->ClearBroadcastUnavailableMask();
+    }
+    // The full message window comes back when it was shown before the
+    // windows were rebuilt.
+    if (CKORVEXApp* korvex = GetKorvexApp()) korvex->RestoreFullMessageWindow();
     return 0;
 }
 

@@ -24,7 +24,28 @@ inline constexpr const char* kTimedOut =
 inline constexpr const char* kReportTimedOut =
     "Connection to the System cannot be established. Report process may not be up on the host.";
 inline constexpr const char* kInteractiveNotAvailable = "Interactive connection is not available";
+inline constexpr const char* kNoConfiguration =
+    "No Configuration Available for this Market. Please Enter Configuration Details ";
+inline constexpr const char* kCommonDbOpenFailed = "Error while opening  common database";
+inline constexpr const char* kBroadcastUnavailable = "Unable to connect to Broadcast Circuit";  // string 61761
 }  // namespace logon_text
+
+// What Confirm needs before it sends: the market's connection profile (and,
+// when there is none, the System Configuration window to enter one) and the
+// common database. The program's default works on the settings and the
+// session; tests install their own.
+class CLogonConfirmServices {
+public:
+    virtual ~CLogonConfirmServices() = default;
+    virtual std::string GetProfileName(int market) = 0;
+    // 1 OK, 2 Cancel, anything else: ask again.
+    virtual int RunConfiguration(CWnd* owner, int market) = 0;
+    // The profile's interactive address, local address and call data into the
+    // market's interactive connection window, after OK.
+    virtual void ApplyAddresses(int market) = 0;
+    // The common database on this thread; 1 when open (or already open).
+    virtual int OpenCommonDB(int market) = 0;
+};
 
 class CLogon : public CMDIChildView {
     DECLARE_DYNCREATE(CLogon)
@@ -40,6 +61,8 @@ public:
     // The link the view's helper works through; the program's wiring (or a
     // test) installs it before the view is created.
     static void SetHelperLink(CLogonHelperLink* link);
+    // Null restores the program's default.
+    static void SetConfirmServices(CLogonConfirmServices* services);
 
     int GetWindowKind() override;
     void OnControlEnter(int id, LPARAM value) override;
@@ -67,6 +90,11 @@ protected:
     afx_msg LRESULT OnLogonState(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonStep(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHostNotAvailable(WPARAM wParam, LPARAM lParam);
+    // Commands of the logon-time accelerators (Alt+O, Alt+N, Alt+X, Alt+U).
+    afx_msg void OnConfirmCommand() { OnControlEnter(kConfirm, 0); }
+    afx_msg void OnCancelCommand() { OnControlEnter(kCancel, 0); }
+    afx_msg void OnExitCommand() { OnControlEnter(kExit, 0); }
+    afx_msg void OnUploadCommand() { OnControlEnter(kUpload, 0); }
 
 private:
     std::string FieldText(int n) const;
@@ -79,6 +107,7 @@ private:
     void PromptDealerId();
     void WipeBuffers();
     bool LogonInProgress() const;
+    bool CheckConfiguration();  // false when the dealer cancelled
     void Layout();
 
     CLogonHelperLink* m_pLink = nullptr;
@@ -90,6 +119,10 @@ private:
     bool m_PasswordExpired = false;
     bool m_ReportPath = false;
     bool m_ReportStep = false;
+    bool m_SkipNextPaint = false;  // the configuration step's box covers the view
+    // The salted verifier of the password that holds once this logon ends; it
+    // reaches the market session only at the end of logon.
+    std::string m_PendingVerifier;
     std::string m_UserId, m_MemberId, m_DealerId;
     char m_Password[9] = {};
     char m_NewPassword[9] = {};

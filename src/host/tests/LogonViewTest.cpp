@@ -11,6 +11,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
 #include "host/CLogon.h"
+#include "localdb/PasswordVerifier.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
@@ -20,6 +21,23 @@
 using namespace hosttest;
 
 namespace {
+
+// The profile, the configuration window's answers and the common database as
+// a test sets them.
+struct FakeConfirmServices : CLogonConfirmServices {
+    std::string profile = "CDPROFILE";
+    std::vector<int> answers;  // taken in order; the profile is set on OK
+    int asked = 0, applied = 0, commonOpen = 1;
+    std::string GetProfileName(int) override { return profile; }
+    int RunConfiguration(CWnd*, int) override {
+        const int a = asked < static_cast<int>(answers.size()) ? answers[asked] : 2;
+        ++asked;
+        if (a == 1) profile = "CDPROFILE";
+        return a;
+    }
+    void ApplyAddresses(int) override { ++applied; }
+    int OpenCommonDB(int) override { return commonOpen; }
+};
 
 class LogonViewTest : public ::testing::Test {
 protected:
@@ -34,6 +52,7 @@ protected:
         platform::MessageBoxService::Instance().Clear();
         link.settings["DefaultInitialPassword"] = "init1234";
         CLogon::SetHelperLink(&link);
+        CLogon::SetConfirmServices(&confirm);
         view = std::make_unique<CLogon>();
         view->CreateEx(0, AfxRegisterWndClass(0), "Logon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 700), nullptr,
                        0);
@@ -41,6 +60,7 @@ protected:
     }
     void TearDown() override {
         view->DestroyWindow();
+        CLogon::SetConfirmServices(nullptr);
         SetHostSettings(nullptr);
     }
     void Type(int control, const char* text) { view->GetCtrl(control)->SetWindowText(text); }
@@ -78,6 +98,7 @@ protected:
     CAppSession session;  // the pooled buffers of the replies
     FakeSettings hostSettings;
     FakeLogonLink link;
+    FakeConfirmServices confirm;
     std::unique_ptr<CLogon> view;
 };
 
@@ -155,6 +176,94 @@ TEST_F(LogonViewTest, AControlUserIsAskedForTheDealer) {
     int16_t code;
     std::memcpy(&code, link.posts[0].bytes.data() + 10, 2);
     EXPECT_EQ(code, 2310);
+}
+
+TEST_F(LogonViewTest, AMarketWithoutAProfileAsksForTheConfiguration) {
+    struct Case {
+        std::vector<int> answers;
+        int asked, applied;
+        size_t sent;
+    };
+    // Cancel ends the Confirm; OK goes on with the profile's addresses; any
+    // other answer asks again.
+    for (const Case& c : {Case{{2}, 1, 0, 0u}, Case{{1}, 1, 1, 1u}, Case{{0, 2}, 2, 0, 0u}}) {
+        SCOPED_TRACE(c.answers.size());
+        confirm = FakeConfirmServices{};
+        confirm.profile.clear();
+        confirm.answers = c.answers;
+        link.posts.clear();
+        platform::MessageBoxService::Instance().Clear();
+        Logon("1001", "DEM01", "demo1001");
+        EXPECT_EQ(confirm.asked, c.asked);
+        EXPECT_EQ(confirm.applied, c.applied);
+        EXPECT_EQ(Sent(), c.sent);
+        const auto boxes = platform::MessageBoxService::Instance().Texts();
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(c.asked));
+        EXPECT_EQ(boxes[0], "No Configuration Available for this Market. Please Enter Configuration Details ");
+        if (c.sent == 0) {
+            std::string user;
+            view->GetCtrl(CLogon::kUserId)->GetWindowText(user);
+            EXPECT_EQ(user, "") << "Cancel resets the view";
+        }
+        view->SendMessage(WM_TIMER, CLogon::kLogonTimer, 0);  // ends a logon that went out
+    }
+}
+
+TEST_F(LogonViewTest, ACommonDatabaseThatWillNotOpenStopsConfirm) {
+    confirm.commonOpen = 0;
+    Logon("1001", "DEM01", "demo1001");
+    EXPECT_EQ(Sent(), 0u);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              std::vector<std::string>{"Error while opening  common database"});
+}
+
+TEST_F(LogonViewTest, TheLogonTimeKeysRunTheButtons) {
+    Type(CLogon::kUserId, "1001");
+    Type(CLogon::kMemberId, "DEM01");
+    view->SendMessage(WM_COMMAND, 32774, 0);  // Alt+N: Cancel
+    std::string user;
+    view->GetCtrl(CLogon::kUserId)->GetWindowText(user);
+    EXPECT_EQ(user, "");
+    Type(CLogon::kUserId, "1001");
+    Type(CLogon::kMemberId, "DEM01");
+    Type(CLogon::kPassword, "demo1001");
+    view->SendMessage(WM_COMMAND, 32773, 0);  // Alt+O: Confirm
+    EXPECT_EQ(Sent(), 1u);
+    view->SendMessage(WM_COMMAND, 32774, 0);
+    EXPECT_EQ(Status(), "Sending Logon message to Host - Please wait") << "Cancel does nothing while it runs";
+}
+
+TEST_F(LogonViewTest, TheEndOfLogonKeepsOnlyAVerifierOfThePasswordThatHolds) {
+    // A refused attempt leaves nothing in the session.
+    Logon("1001", "DEM01", "wrong123");
+    Reply(Refusal(2311, 16001, "Invalid User Id or Password. Please try again."));
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    EXPECT_EQ(link.session.m_PasswordVerifier[0], '\0');
+    link.session.m_LoggedOn.store(0);
+    link.posts.clear();
+
+    // With a new password, the new one holds after the logon.
+    Logon("1001", "DEM01", "demo1001", "fresh123");
+    Logon("1001", "DEM01", "demo1001", "fresh123");  // the retype
+    ASSERT_EQ(Sent(), 1u);
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    const std::string verifier(link.session.m_PasswordVerifier);
+    EXPECT_TRUE(localdb::CheckPasswordVerifier("fresh123", verifier));
+    EXPECT_FALSE(localdb::CheckPasswordVerifier("demo1001", verifier));
+    EXPECT_EQ(verifier.find("fresh123"), std::string::npos);
+    EXPECT_EQ(link.session.m_LoggedOn.load(), 1);
+}
+
+TEST_F(LogonViewTest, AnUnavailableBroadcastCircuitIsReportedOnce) {
+    session.RecordBroadcastUnavailable(1);
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              std::vector<std::string>{"CD - Unable to connect to Broadcast Circuit"});
+    EXPECT_EQ(session.GetBroadcastUnavailableMask(), 0);
+    session.RecordBroadcastUnavailable(0);  // the other market's circuit: no box here
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 1u);
+    EXPECT_EQ(session.GetBroadcastUnavailableMask(), 0);
 }
 
 }  // namespace
