@@ -99,6 +99,7 @@ public:
     int GetSelection(OT_INIT_INFO* info) override;
     void OnDefaultAction() override;
     void OnEscape() override;
+    void OnArrowKey(int field) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -141,6 +142,8 @@ public:
     void FillValidityList();
     void SetProAccountFields();
     void ShowParticipantFields();
+    void LayoutBook();
+    void ApplyValidityRules();
     int GetBookTypeCode();
     int IsAuctionBook();
 
