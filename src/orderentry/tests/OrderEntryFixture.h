@@ -44,11 +44,7 @@ constexpr const char* kToday = "01DEC2026";
 constexpr const char* kExpiry = "26DEC2026";
 constexpr int32_t kUnits = 10000000;  // host units of 1.0
 
-template <size_t N>
-void Put(char (&f)[N], const char* text) {
-    std::memset(f, 0, N);
-    std::memcpy(f, text, strnlen(text, N - 1));
-}
+using dbtest::Put;  // a text into a zero-filled fixed field
 template <size_t N>
 std::string Str(const char (&f)[N]) {
     return std::string(f, strnlen(f, N));
