@@ -5,6 +5,7 @@
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -248,7 +249,7 @@ void CFullMessageWindow::OnKey(UINT key) {
         case 'E': ShowMenu(kMenuExport); SetFocus(); break;
         case 'C': ShowMenu(kMenuCopy); SetFocus(); break;
         case 'G': ToggleGridLines(); SetFocus(); break;
-        case 'U': break;  // the System Configuration window belongs to the shell
+        case 'U': OpenSystemConfiguration(); break;
         case VK_PRIOR:
         case VK_NEXT:
         case VK_END:
@@ -400,7 +401,7 @@ std::vector<std::string> CFullMessageWindow::CommandLines(int command) {
 void CFullMessageWindow::OnMenuCommand(int command) {
     switch (command) {
         case kFilter: RunFilterDialog(); return;
-        case kSysConfig: return;  // the System Configuration window belongs to the shell
+        case kSysConfig: OpenSystemConfiguration(); return;
         case kToggleGrid: ToggleGridLines(); return;
         default: break;
     }
@@ -641,4 +642,9 @@ void CFullMessageWindow::OnEscape() {
     CWnd* first = s ? s->GetRegisteredWindow(kKindFullMessageWindow, 0) : nullptr;
     if (f && first && first->m_hWnd && first->IsWindowVisible()) f->ShowFrame(0);
     CMDIChildView::OnEscape();
+}
+
+void CFullMessageWindow::OpenSystemConfiguration() {
+    CAppSession* session = GetAppSession();
+    if (auto& show = shell::GetHooks().showSystemConfiguration) show(session ? session->GetMainFrame() : nullptr, 0);
 }

@@ -46,6 +46,8 @@ public:
     void FillPage(const std::vector<MessageData>& messages, bool backward);
     void OnKey(UINT key);
     void OnMenuCommand(int command);
+    // Opens the shell's System Configuration window, owned by the main frame.
+    void OpenSystemConfiguration();
     // The modal filter dialog; IDOK reads the last page, anything else is Esc.
     void RunFilterDialog();
     void ToggleGridLines();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowMessages.h"
@@ -306,7 +307,7 @@ void CMessageWindow::OnMenuCommand(int command) {
             if (server) server->ShowOnlineFilter(m_PaneIndex, this);
             break;
         }
-        case kSysConfig: break;  // the System Configuration window belongs to the shell
+        case kSysConfig: OpenSystemConfiguration(); break;
         case kCopyFull:
             if (m_pGrid) {
                 m_pGrid->SelectRange(0, 0, m_pGrid->GetRowCount() - 1, 0);
@@ -341,4 +342,9 @@ void CMessageWindow::PrintLines(int from, int to) {
     for (int i = from; i >= to; --i)
         if (i >= 0 && i < int(m_ShownLines.size())) texts.push_back(m_ShownLines[size_t(i)]);
     PrintView()->PrintTexts(texts);
+}
+
+void CMessageWindow::OpenSystemConfiguration() {
+    CAppSession* session = GetAppSession();
+    if (auto& show = shell::GetHooks().showSystemConfiguration) show(session ? session->GetMainFrame() : nullptr, 0);
 }

@@ -48,6 +48,8 @@ public:
     const std::vector<std::string>& GetShownLines() const { return m_ShownLines; }
     CGridCtrl* GetGrid() { return m_pGrid.get(); }
     void OnMenuCommand(int command);
+    // Opens the shell's System Configuration window, owned by the main frame.
+    void OpenSystemConfiguration();
     // Writes shown lines from down to to (oldest first) to a file the user picks.
     void ExportLines(int from, int to);
     void PrintLines(int from, int to);

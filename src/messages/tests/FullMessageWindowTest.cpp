@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/WindowKinds.h"
 #include "localdb/Dictionaries.h"
 #include "localdb/FamilyShared.h"
@@ -371,6 +372,25 @@ TEST_F(FullMessageWindowTest, TheFilterKeyRunsTheDialog) {
     TASK_INFO entry{};
     ASSERT_TRUE(session.g_WindowList.GetEntry(kKindFullMessageWindow, 0, entry));
     EXPECT_EQ(entry.free_flag, 1);
+}
+
+// Command 8 and the U key open the shell's System Configuration window over
+// the main frame.
+TEST_F(FullMessageWindowTest, SystemConfigurationOpensOverTheMainFrame) {
+    CWnd frame;
+    session.SetMainFrame(&frame);
+    std::vector<std::pair<CWnd*, int>> shown;
+    shell::Hooks saved = shell::GetHooks();
+    shell::GetHooks().showSystemConfiguration = [&](CWnd* parent, int page) { shown.emplace_back(parent, page); };
+    window->OnMenuCommand(CFullMessageWindow::kSysConfig);
+    window->OnKey('U');
+    shell::GetHooks() = saved;
+    session.SetMainFrame(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    for (auto [parent, page] : shown) {
+        EXPECT_EQ(parent, &frame);
+        EXPECT_EQ(page, 0);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -218,6 +219,23 @@ TEST_F(MessageWindowTest, FrameDefaultsColoursAndTheMarketWatchSelection) {
     EXPECT_EQ(session.GetSharedFocusFlag(), 1);
     session.g_WindowList.Unregister(kKindMarketWatch, &watch);
     watch.DestroyWindow();
+}
+
+// The pane's System Configuration command opens the shell's window over the
+// main frame.
+TEST_F(MessageWindowTest, SystemConfigurationOpensOverTheMainFrame) {
+    CMessageWindow& w = Open(0);
+    CWnd frame;
+    session.SetMainFrame(&frame);
+    std::vector<std::pair<CWnd*, int>> shown;
+    shell::Hooks saved = shell::GetHooks();
+    shell::GetHooks().showSystemConfiguration = [&](CWnd* parent, int page) { shown.emplace_back(parent, page); };
+    w.OnMenuCommand(CMessageWindow::kSysConfig);
+    shell::GetHooks() = saved;
+    session.SetMainFrame(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, &frame);
+    EXPECT_EQ(shown[0].second, 0);
 }
 
 }  // namespace
