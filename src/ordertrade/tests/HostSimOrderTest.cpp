@@ -489,7 +489,7 @@ TEST_F(HostSimOrderTest, MultiLegRequestsAsTheHostDecodesThem) {
 }
 
 // The host's own confirmations of a booked order (its 2073, then `emit CODE
-// order=N` for the later codes) reach the message server's kind through the
+// order=N` for 2074, 2042, 2072 and 2075) reach the message server's kind through the
 // interactive connection; the helper's steps keep the order's records on a
 // user database and write each code's line.
 class HostSimConfirmTest : public HostSimOrderTest {
@@ -548,6 +548,8 @@ protected:
             case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
             case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
             case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
+            case 2042: helper.OnOrderMsg2042(m, &r, none, none, r.lines[0]); break;
+            case 2072: helper.OnOrderMsg2072(m, &r, none, none, r.lines[0]); break;
             default: ADD_FAILURE() << "no operation"; break;
         }
         return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
@@ -602,16 +604,20 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
     std::snprintf(numberText, sizeof numberText, "%.0f", number);
     struct Step {
         int16_t code;
+        const char* fields;  // a rejection echoes the order's stamps: the second one is told apart by its time
         const char* text;
         int16_t status;
         size_t rows;
     } steps[] = {
-        {2074, "Order Modified by", 2, 2},
-        {2075, "ORDER", 5, 3},
+        {2074, "", "Order Modified by", 2, 2},
+        {2042, "", "CFO request rejected", 2, 3},
+        {2072, " modified_time=1999999", "request rejected", 2, 4},
+        {2075, "", "ORDER", 5, 5},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.code);
-        ASSERT_EQ(sim.Command("emit " + std::to_string(s.code) + " order=" + numberText).substr(0, 2), "ok");
+        ASSERT_EQ(sim.Command("emit " + std::to_string(s.code) + " order=" + numberText + s.fields).substr(0, 2),
+                  "ok");
         const std::vector<uint8_t> bytes = Next(s.code);
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(BeDouble(bytes, 98), number);
