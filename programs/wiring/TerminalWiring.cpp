@@ -14,6 +14,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
@@ -208,6 +209,12 @@ void InstallTerminalWiring() {
                          ("Tool window of command " + std::to_string(command) + " (not built yet)").c_str(),
                          "VRAN-FXD", MB_OK);
         };
+    p.showToolWindow = [other = p.showToolWindow](CWnd* frame, unsigned command, int slot) {
+        if (command == 32839)
+            CAlertConfigDlg::Open();
+        else if (other)
+            other(frame, command, slot);
+    };
     p.customizeToolbar = [](CControlBar* bar) {
         CCustomizeToolbarDialog dialog;
         dialog.SetToolBar(bar);

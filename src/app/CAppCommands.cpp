@@ -272,7 +272,7 @@ bool CAppCommands::IsApplicationCommand(UINT id) {
         case 32771: case 7026: case 7007: case 32805: case 32806: case 32780: case 32782: case 32827:
         case 32787: case 32791: case 32790: case 32836: case 32841:
         case 32850: case 32852: case 32856: case 32858: case 32864: case 32865:
-        case 32843: case 32838:
+        case 32843: case 32838: case 32839:
             return true;
         default:
             for (UINT ignored : kIgnored)
@@ -437,6 +437,7 @@ bool CAppCommands::Execute(UINT id) {
 
         // ---- Single tool windows
         case 32807: m_Env.ShowToolWindow(id, toolslot::kDBSnapShot); break;
+        case 32839: m_Env.ShowToolWindow(id, toolslot::kAlertConfig); break;
         case 32815: m_Env.ShowToolWindow(id, toolslot::kOfflinePrint); break;
         case 32816: m_Env.ShowToolWindow(id, toolslot::kOnlinePrint); break;
         case 32817:

@@ -33,6 +33,7 @@ constexpr int kCloseOut = 30;
 constexpr int kPriceYieldCalc = 34;
 constexpr int kCloseoutOfflnOrd = 35;
 constexpr int kOfflnOrd = 8;
+constexpr int kAlertConfig = 21;  // the price alert dialog, made on thread 3
 }  // namespace toolslot
 
 // The six Tools switches, in menu order.

@@ -115,7 +115,7 @@ std::vector<MenuTemplateItem> BuildMainMenu() {
                                  {32803, "Log&out"}}),
         Popup("R&eport", {{32820, "&Report Reprint"}, {32815, "O&ffLine Print"}, {32816, "&Online Print"}}),
         Popup("Too&ls", {{32771, "&Sys Config"}, {7025, "Options Calculator"}, {32870, "Advanced Option Calculator"},
-                         {32871, "Volatility and Interest Rates"}, {32875, "Yield Calculato&r"},
+                         {32871, "Volatility and Interest Rates"}, {32875, "Yield Calculato&r"}, {32839, "Price &Alerts..."},
                          {32884, "Future Price/Yield Calculator"}, {32860, "&Graphs and Charting Tool"},
                          {7017, "Online Back&up "}, {0, nullptr}, {32850, "&Disable Inquiry"},
                          {32852, "&Ord Entry Default From Market Watch"},

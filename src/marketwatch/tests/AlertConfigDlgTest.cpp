@@ -1,0 +1,276 @@
+// The alert dialog on a test database: its list from the user's file, adding
+// and saving through the form with the limits, the input filters, and an
+// alert firing on a 7208 with its pop-up, sound and one-time disabling.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/tests/FamilyTestDb.h"
+#include "marketwatch/CAlertConfigDlg.h"
+#include "marketwatch/CPopupMessage.h"
+#include "marketwatch/tests/MwTestSupport.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/display/Sound.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/Paths.h"
+#include "platform/window/Clock.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
+#include "ui/UiServices.h"
+
+namespace mwtest {
+namespace {
+
+class Services : public ui::CUiServices {
+public:
+    CFont* GetAppFont(int) override { return nullptr; }
+    CComboBox* GetSymbolList(bool) override { return nullptr; }
+    const std::vector<double>& GetExpiryDates() override { return dates; }
+    HWND GetMainWindow() override { return nullptr; }
+    CKorvexDB* GetLocalDB() override { return db; }
+    int GetOptionChainSelectionFlag() override { return 0; }
+    bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
+    bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }
+    char GetBookTypeLetter(int) override { return 'N'; }
+    int LookupInstrumentCode(const std::string& name) override { return name == "FUTCUR" ? 201 : name == "OPTCUR" ? 1001 : 0; }
+    CKorvexDB* db = nullptr;
+    std::vector<double> dates;
+};
+
+ALERT Alert(int32_t token, int16_t condition, int32_t trigger, int32_t enabled = 1) {
+    ALERT a{};
+    a.market_type = 1;
+    a.token = token;
+    a.enabled = enabled;
+    a.condition = condition;
+    a.trigger_value = trigger;
+    return a;
+}
+
+class AlertDialogTest : public familytest::FamilyTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::controls::RegisterControls();
+    }
+    void SetUp() override {
+        FamilyTest::SetUp();
+        platform::SetClock(&clock);
+        platform::SetDriveMap({{'D', drive.path}});
+        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
+        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
+        session.SetCurrentMarket(1);
+        session.m_pDatabase = &db_;
+        services.db = &db_;
+        ui::SetUiServices(&services);
+        for (auto [id, name] : {std::pair{201, "FUTCUR"}, std::pair{1001, "OPTCUR"}}) {
+            ldb_instrument_info r{};
+            r.instrument_id = static_cast<int16_t>(id);
+            dbtest::Put(r.instrument_name, name);
+            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
+        }
+        AddContract(2001, "FUTCUR", "USDINR", 0);
+        AddContract(2003, "FUTCUR", "GBPINR", 3);
+        platform::CreateFolderTree(CUtility::GetPath(1, 3));
+        platform::display::ClearSoundLog();
+    }
+    void TearDown() override {
+        if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
+        delete dlg;
+        testsupport::PumpPending();
+        ui::SetUiServices(nullptr);
+        platform::ResetDriveMap();
+        platform::SetClock(nullptr);
+        FamilyTest::TearDown();
+    }
+    void AddContract(int32_t token, const char* instrument, const char* symbol, int16_t status) {
+        ldb_security_info c{};
+        c.token = token;
+        dbtest::Put(c.instrument_name, instrument);
+        dbtest::Put(c.symbol, symbol);
+        dbtest::Put(c.option_type, "XX");
+        dbtest::Put(c.series, "XX");
+        c.strike_price = -1;
+        c.ca_level = 99;
+        c.expiry_date = CUtility::AddExpiryTimeOfDay(1400000000 - 1400000000 % 86400);
+        c.market_state[0].status = status;
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    }
+    std::string FilePath() const { return CAlertConfigDlg::GetAlertFilePath(0, 1); }
+    void WriteFile(const std::vector<ALERT>& alerts) {
+        std::string native;
+        ASSERT_TRUE(platform::ResolvePath(FilePath(), native));
+        std::ofstream out(native, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(alerts.data()), static_cast<std::streamsize>(alerts.size() * sizeof(ALERT)));
+    }
+    std::vector<ALERT> ReadFile() {
+        std::string native;
+        EXPECT_TRUE(platform::ResolvePath(FilePath(), native));
+        std::ifstream in(native, std::ios::binary);
+        std::vector<ALERT> out;
+        ALERT a{};
+        while (in.read(reinterpret_cast<char*>(&a), sizeof a)) out.push_back(a);
+        return out;
+    }
+    void Open() {
+        dlg = CAlertConfigDlg::CreateHidden(nullptr);
+        ASSERT_NE(dlg, nullptr);
+    }
+    // The form as a dealer fills it: contract 2001, "LTP >= Trigger Price".
+    void FillForm(int32_t token, const char* trigger, bool enable = true) {
+        ASSERT_TRUE(dlg->ShowContract(1, token));
+        dlg->CheckDlgButton(CAlertConfigDlg::kEnable, enable ? BST_CHECKED : BST_UNCHECKED);
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CAlertConfigDlg::kEnable, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(dlg->GetDlgItem(CAlertConfigDlg::kEnable)->GetSafeHwnd()));
+        dlg->SetDlgItemText(CAlertConfigDlg::kTrigger, trigger);
+    }
+    void Press(UINT id) {
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg->GetDlgItem(id)->GetSafeHwnd()));
+    }
+    void Run(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            clock.Advance(10);
+            testsupport::PumpPending();
+        }
+    }
+    void Broadcast(const Packet& p) {
+        ASSERT_TRUE(session.GetUtility().PostPooledMessage(dlg->GetSafeHwnd(), WM_HOST_DATA, 1, p.bytes.data(), p.bytes.size()));
+        testsupport::PumpPending();
+    }
+
+    platform::TestClock clock;
+    testsupport::TempFolder drive{"alertdlg"};
+    CAppSession session;
+    Services services;
+    CAlertConfigDlg* dlg = nullptr;
+};
+
+TEST_F(AlertDialogTest, OpensHiddenWithTheUsersAlertsAndRegistersItself) {
+    WriteFile({Alert(2001, 0, 841000000), Alert(2001, 4, 500, 0), Alert(2999, 2, 830000000)});
+    Open();
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(session.GetRegisteredWindow(kKindAlertConfigDlg, 0), dlg);
+    EXPECT_EQ(session.GetObjectEntry(21).window, dlg);
+    ASSERT_EQ(dlg->List().GetItemCount(), 3);
+    EXPECT_EQ(dlg->List().GetItemText(0, 2), "USDINR");
+    EXPECT_EQ(dlg->List().GetItemText(0, 8), "LTP >= Trigger Price");
+    EXPECT_EQ(dlg->List().GetItemText(1, 7), "N");
+    EXPECT_EQ(dlg->List().GetItemText(1, 10), "500");
+    EXPECT_EQ(dlg->List().GetItemText(2, 2), "2999");  // its contract is gone: the row still shows alert 2
+    char count[32] = {};
+    dlg->GetDlgItemText(CAlertConfigDlg::kCount, count, sizeof count);
+    EXPECT_STREQ(count, "2 / 3");
+    dlg->CenterWindow();
+    dlg->ShowWindow(SW_SHOW);
+    testsupport::PumpPending();
+    EXPECT_TRUE(platform::display::SaveWindowPng(dlg->GetSafeHwnd(), testsupport::OutputPath("alert_dialog.png")));
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+}
+
+TEST_F(AlertDialogTest, AddSaveAndDeleteWriteTheFile) {
+    Open();
+    FillForm(2001, "84.1");
+    Press(CAlertConfigDlg::kAdd);
+    std::vector<ALERT> file = ReadFile();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0].token, 2001);
+    EXPECT_EQ(file[0].market_type, 1);
+    EXPECT_EQ(file[0].trigger_value, 841000000);
+    EXPECT_EQ(file[0].enabled, 1);
+
+    FillForm(2001, "85");
+    Press(IDOK);  // saves over the current alert
+    file = ReadFile();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0].trigger_value, 850000000);
+
+    FillForm(2003, "85");
+    Press(CAlertConfigDlg::kAdd);
+    EXPECT_EQ(dlg->GetStatusText(), "Error: Suspended Contract!");
+    EXPECT_EQ(ReadFile().size(), 1u);
+
+    Press(CAlertConfigDlg::kDelete);
+    EXPECT_TRUE(ReadFile().empty());
+    EXPECT_EQ(dlg->GetCurrentAlert(), -1);
+    EXPECT_EQ(dlg->List().GetItemCount(), 0);
+}
+
+TEST_F(AlertDialogTest, LimitsOfFiftyAlertsAndTenEnabled) {
+    std::vector<ALERT> full;
+    for (int i = 0; i < 50; ++i) full.push_back(Alert(2001, 0, i, i < 10));
+    WriteFile(full);
+    Open();
+    FillForm(2001, "1", false);
+    Press(CAlertConfigDlg::kAdd);
+    EXPECT_EQ(dlg->GetStatusText(), "Error: Maximum Alerts Limit Exceeded. Aborting.");
+
+    full.pop_back();
+    WriteFile(full);
+    dlg->LoadAlerts(true);
+    FillForm(2001, "1", true);
+    Press(CAlertConfigDlg::kAdd);
+    EXPECT_EQ(dlg->GetStatusText(), "Error: Can add maximum 10 enabled alerts. Aborting.");
+    EXPECT_FALSE(dlg->IsDlgButtonChecked(CAlertConfigDlg::kEnable));
+    EXPECT_EQ(ReadFile().size(), 49u);
+    Press(CAlertConfigDlg::kAdd);  // Enable now unchecked: accepted
+    EXPECT_EQ(ReadFile().size(), 50u);
+}
+
+TEST_F(AlertDialogTest, OneTimeAlertFiresItsPopupAndSoundAndDisablesItself) {
+    ALERT a = Alert(2001, 0, 841000000);
+    a.one_time = 1;
+    a.warning_sound = 1;
+    a.auto_close_secs = 5;
+    ALERT repeat = Alert(2001, 4, 10);
+    repeat.warning_sound = 1;
+    repeat.severity = 2;
+    repeat.auto_close_secs = 2;
+    WriteFile({a, repeat});
+    Open();
+    Broadcast(Make7208FO({{2001, 1, 20, 841000000}, {2001, 1, 30, 841000000}}));
+    CPopupMessage* popup = dlg->PopupOf(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetText().find("LTP ("), std::string::npos);
+    EXPECT_NE(popup->GetText().find("\n\nSeverity: HIGH"), std::string::npos);
+    std::vector<platform::display::SoundEvent> sounds = platform::display::SoundLog();
+    ASSERT_EQ(sounds.size(), 2u);  // the one-time alert once; the repeating one on its first record only
+    EXPECT_NE(sounds[0].file.find("high.wav"), std::string::npos);
+    EXPECT_EQ(sounds[0].flags, SND_FILENAME | SND_ASYNC);
+    EXPECT_NE(sounds[1].file.find("low.wav"), std::string::npos);
+    EXPECT_EQ(ReadFile()[0].enabled, 0);
+    EXPECT_EQ(dlg->Set().Alerts()[0].enabled, 0);
+    EXPECT_EQ(dlg->List().GetItemText(0, 7), "N");
+    EXPECT_EQ(dlg->GetStatusText().rfind("Alert: N FUTCUR USDINR ", 0), 0u);
+
+    Run(1300);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    Run(5100);  // five seconds after it slid in
+    EXPECT_FALSE(popup->IsWindowVisible());
+    // The repeating alert's pop-up hid too: its next firing sounds again.
+    platform::display::ClearSoundLog();
+    Broadcast(Make7208FO({{2001, 1, 40, 841000000}}));
+    EXPECT_EQ(platform::display::SoundLog().size(), 1u);
+    Run(100);
+    Broadcast(Make7208FO({{2001, 1, 40, 841000000}}));  // shown again: refreshed silently
+    EXPECT_EQ(platform::display::SoundLog().size(), 1u);
+}
+
+TEST_F(AlertDialogTest, AnEmptySetReleasesTheBroadcastUnread) {
+    Open();
+    Packet p = Make7208FO({{2001, 1, 20, 841000000}});
+    Broadcast(p);
+    EXPECT_EQ(dlg->GetStatusText(), "");
+}
+
+}  // namespace
+}  // namespace mwtest
