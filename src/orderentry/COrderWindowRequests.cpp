@@ -580,7 +580,7 @@ void COrderWindow::OnEscape() {
         ShowLabel(0, true);
         return;
     }
-    if (Link() && Link()->Helper()) Link()->Helper()->DiscardPendingRequests();
+    // Requests already reported as sent stay queued for the next invitation.
     m_EntryState = kEntering;
     if (m_pRequest) RefreshForm();
     CMDIChildView::OnEscape();

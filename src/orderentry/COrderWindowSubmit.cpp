@@ -512,7 +512,11 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     std::string text;
     int result = 0;
     HostMessage reply{static_cast<uint8_t*>(data), length};
-    if (!m_pOrder) NewOrderObject();  // a reply to an inquiry whose object is gone
+    if (!m_pOrder) {
+        // The inquiry's object is gone (sent or replaced): nothing to reload.
+        release();
+        return 1;
+    }
     if (m_pRequest->market == 0) {
         result = m_pOrder->OnHostReply(reply, &q, &code, text);
     } else {

@@ -213,4 +213,5 @@ TEST_F(OrderWindowTest, AFailedSendIsShownAndTheRowStaysOpen) {
     EXPECT_TRUE(window->FieldEnabled(FLD_QUANTITY));
 }
 
+
 }  // namespace

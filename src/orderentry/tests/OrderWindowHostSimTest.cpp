@@ -141,4 +141,21 @@ TEST_F(OrderWindowHostSimTest, ATypedOrderReachesTheHostAndIsCancelledFromTheHos
     EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
 }
 
+TEST_F(OrderWindowHostSimTest, EscKeepsAnOrderThatWaitsForTheHostsAllowance) {
+    session.GetUtility().SetSendAllowance(1, 0);
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "10");
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    KeypadEnter();
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kComplete);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_NE(sim.Command("last-request 2000").rfind("ok", 0), 0u);  // parked, not sent
+    // The next invitation sends it.
+    session.GetUtility().SetSendAllowance(1, 10);
+    window->SendMessage(WM_INVITATION, 0, 0);
+    EXPECT_EQ(Decoded(2000, [](Fields& d) { return d["quantity"] == "10"; })["price"], "805000000");
+}
+
 }  // namespace
