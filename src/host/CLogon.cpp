@@ -14,6 +14,7 @@
 #include "host/LogonWire.h"
 #include "localdb/PasswordVerifier.h"
 #include "platform/framework/WindowDCs.h"
+#include "platform/gfx/SysColors.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_WM_DRAWITEM()
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_LOGON_STATE, OnLogonState)
@@ -104,6 +107,7 @@ void CLogon::SetConfirmServices(CLogonConfirmServices* services) {
 }
 
 CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) {
+    m_BackBrush.CreateSolidBrush(m_BackColour);
     m_nWindowKind = 1;
     m_Controls.assign(kControlCount, nullptr);
     m_Labels.assign(kLabelCount, nullptr);
@@ -132,8 +136,8 @@ int CLogon::OnCreate(LPCREATESTRUCT cs) {
         if (r.limit > 0) LimitCtrlText(r.control, r.limit);
     }
     for (const ButtonRow& b : kButtons)
-        CreateButtonCtrl(b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, b.control);
-    CreateButtonCtrl("&Report", WS_CHILD | BS_PUSHBUTTON | WS_DISABLED, none, this, kReport);
+        CreateButtonCtrl(b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, none, this, b.control);
+    CreateButtonCtrl("&Report", WS_CHILD | BS_OWNERDRAW | WS_DISABLED, none, this, kReport);
     CreateLabelCtrl("Welcome to the currency derivatives trading terminal", WS_CHILD | WS_VISIBLE, none, this, 0,
                     m_TextColour, m_BackColour, 0);
     CreateLabelCtrl("VRAN - FXD", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, 0, m_TextColour, m_BackColour, 1);
@@ -186,6 +190,7 @@ void CLogon::OnPaint() {
         m_SkipNextPaint = false;
         return;
     }
+    FillMarketList();
     CRect r;
     GetClientRect(&r);
     CBrush back;
@@ -214,6 +219,83 @@ void CLogon::OnPaint() {
         dc.SelectObject(old);
     }
     dc.SelectObject(oldPen);
+    if (CWnd* market = GetCtrl(kMarket)) market->EnableWindow(FALSE);
+}
+
+void CLogon::FillMarketList() {
+    const std::string remembered = FieldText(kMarket);
+    ClearCtrlList(kMarket);
+    CAppSession* app = GetAppSession();
+    const bool anyLoggedOn = app != nullptr && app->GetLoggedOnMarketCount() > 0;
+    if (CWnd* upload = GetCtrl(kUpload)) upload->EnableWindow(anyLoggedOn ? FALSE : TRUE);
+    if (!anyLoggedOn) {
+        AddCtrlListItem(kMarket, "CD", 1);
+        SetFieldText(kMarket, remembered.empty() ? "CD" : remembered.c_str());
+        return;
+    }
+    // Only the markets still to be logged on are offered.
+    static const struct { int market; const char* name; UINT number; } kMarkets[] = {{0, "CM", 1}, {1, "CD", 2}};
+    for (const auto& m : kMarkets) {
+        if (app->GetMarketSession(m.market).m_LoggedOn.load() != 0) continue;
+        if (FindCtrlListItem(kMarket, m.name, 0) < 0) AddCtrlListItem(kMarket, m.name, m.number);
+        SetFieldText(kMarket, m.name);
+        LimitCtrlText(kUserId, 5);
+    }
+}
+
+int CLogon::LabelNumber(const CWnd* wnd) const {
+    if (wnd == nullptr) return -1;
+    for (int n = 0; n < kLabelCount; ++n)
+        if (const CGStatic* l = GetLabel(n); l != nullptr && l->GetSafeHwnd() == wnd->GetSafeHwnd()) return n;
+    return -1;
+}
+
+HBRUSH CLogon::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_BTN) return static_cast<HBRUSH>(m_BackBrush);
+    const int label = ctlColor == CTLCOLOR_STATIC ? LabelNumber(wnd) : -1;
+    if (label < 0) return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+    dc->SetBkMode(TRANSPARENT);
+    if (!wnd->IsWindowEnabled())
+        dc->SetTextColor(RGB(0xC0, 0xC0, 0xC0));
+    else
+        dc->SetTextColor(label == kStatusLabel ? RGB(0, 255, 0) : m_TextColour);
+    // The view's background is one colour, so its brush draws what a
+    // transparent label would show, and a changed text leaves nothing behind.
+    return static_cast<HBRUSH>(m_BackBrush);
+}
+
+void CLogon::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (item == nullptr || item->CtlType != ODT_BUTTON || id < kConfirm || id > kExit) {
+        CMDIChildView::OnDrawItem(id, item);
+        return;
+    }
+    CDC* dc = CDC::FromHandle(item->hDC);
+    const bool enabled = (item->itemState & ODS_DISABLED) == 0;
+    CRect r(item->rcItem);
+    dc->FillRect(&r, &m_BackBrush);
+    CPen* oldPen = static_cast<CPen*>(dc->SelectStockObject(NULL_PEN));
+    CBrush ring, face;
+    ring.CreateSolidBrush(item->itemAction == ODA_FOCUS ? RGB(255, 255, 255)
+                          : enabled                      ? ::GetSysColor(COLOR_ACTIVECAPTION)
+                                                         : RGB(0x7F, 0x7F, 0x7F));
+    face.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    CRect outer = r;
+    outer.DeflateRect(1, 1);
+    CBrush* oldBrush = dc->SelectObject(&ring);
+    dc->RoundRect(&outer, CPoint(19, 19));
+    CPen edge(PS_SOLID, 1, RGB(0xC0, 0xC0, 0xC0));
+    dc->SelectObject(&edge);
+    dc->SelectObject(&face);
+    CRect inner = r;
+    inner.DeflateRect(2, 2);
+    dc->RoundRect(&inner, CPoint(17, 17));
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    std::string text;
+    if (CWnd* button = GetCtrl(id)) button->GetWindowText(text);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(enabled ? RGB(0, 0, 0) : RGB(0x7F, 0x7F, 0x7F));
+    dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 std::string CLogon::FieldText(int n) const {
@@ -331,6 +413,12 @@ bool CLogon::CheckConfiguration() {
 
 void CLogon::ConfirmLogon() {
     if (m_pHelper == nullptr || LogonInProgress()) return;
+    // A market this edition has no index for (the "CM" the list offers while
+    // CD is logged on) has nothing to log on to.
+    if (CAppSession::GetMarketId(FieldText(kMarket)) < 0) {
+        WipeBuffers();
+        return;
+    }
     CMarketSession& s = m_pLink->Session();
     const std::string initial = m_pLink->GetSetting("DefaultInitialPassword");
     m_UserId = FieldText(kUserId);

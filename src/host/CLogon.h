@@ -85,6 +85,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonState(WPARAM wParam, LPARAM lParam);
@@ -109,6 +111,8 @@ private:
     bool LogonInProgress() const;
     bool CheckConfiguration();  // false when the dealer cancelled
     void Layout();
+    void FillMarketList();
+    int LabelNumber(const CWnd* wnd) const;  // -1 when not a label
 
     CLogonHelperLink* m_pLink = nullptr;
     std::unique_ptr<CLogonHelper> m_pHelper;
@@ -128,4 +132,5 @@ private:
     char m_NewPassword[9] = {};
     COLORREF m_BackColour;
     COLORREF m_TextColour;
+    CBrush m_BackBrush;  // the labels' and buttons' background
 };

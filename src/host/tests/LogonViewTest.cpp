@@ -266,4 +266,22 @@ TEST_F(LogonViewTest, AnUnavailableBroadcastCircuitIsReportedOnce) {
     EXPECT_EQ(session.GetBroadcastUnavailableMask(), 0);
 }
 
+TEST_F(LogonViewTest, WithCDLoggedOnTheListOffersOnlyTheOtherMarket) {
+    Save("logon_buttons.png");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kUpload)->IsWindowEnabled());
+    session.GetMarketSession(1).m_LoggedOn.store(1);
+    Save("logon_cd_logged_on.png");
+    std::string market;
+    view->GetCtrl(CLogon::kMarket)->GetWindowText(market);
+    EXPECT_EQ(market, "CM");
+    EXPECT_FALSE(view->GetCtrl(CLogon::kUpload)->IsWindowEnabled());
+    EXPECT_FALSE(view->GetCtrl(CLogon::kMarket)->IsWindowEnabled());
+    Logon("1001", "DEM01", "demo1001");
+    EXPECT_EQ(Sent(), 0u) << "CM has no market index here";
+    session.GetMarketSession(1).m_LoggedOn.store(0);
+    Save("logon_after_logoff.png");
+    view->GetCtrl(CLogon::kMarket)->GetWindowText(market);
+    EXPECT_EQ(market, "CM") << "the remembered text stays";
+}
+
 }  // namespace
