@@ -589,10 +589,14 @@ LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
     ShowStatus(nullptr);
     m_pHelper->SendRequest5133();
     // The sign-off check's verifier: kept in memory only, never the password.
-    std::memset(s.m_PasswordVerifier, 0, sizeof s.m_PasswordVerifier);
-    std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", m_PendingVerifier.c_str());
-    logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
-    m_PendingVerifier.clear();
+    // The end of logon may be announced more than once; only the first one
+    // after a Confirm has a verifier to store.
+    if (!m_PendingVerifier.empty()) {
+        std::memset(s.m_PasswordVerifier, 0, sizeof s.m_PasswordVerifier);
+        std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", m_PendingVerifier.c_str());
+        logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
+        m_PendingVerifier.clear();
+    }
     WipeBuffers();
     s.m_LoggedOn.store(1);
     s.m_LogonInProgress.store(0);

@@ -252,6 +252,8 @@ TEST_F(LogonViewTest, TheEndOfLogonKeepsOnlyAVerifierOfThePasswordThatHolds) {
     EXPECT_FALSE(localdb::CheckPasswordVerifier("demo1001", verifier));
     EXPECT_EQ(verifier.find("fresh123"), std::string::npos);
     EXPECT_EQ(link.session.m_LoggedOn.load(), 1);
+    view->SendMessage(WM_LOGON_STATE, 1, 0);  // announced again
+    EXPECT_TRUE(localdb::CheckPasswordVerifier("fresh123", link.session.m_PasswordVerifier));
 }
 
 TEST_F(LogonViewTest, AnUnavailableBroadcastCircuitIsReportedOnce) {
