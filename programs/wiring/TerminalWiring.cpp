@@ -15,6 +15,7 @@
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
 #include "marketwatch/CAlertConfigDlg.h"
+#include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
@@ -148,6 +149,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
     shell::SetViewClass(14, RUNTIME_CLASS(CMktWatchDBHandler));
+    shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

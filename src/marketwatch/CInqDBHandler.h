@@ -1,0 +1,52 @@
+// The broadcast store (window kind 16, a hidden view on thread slot 4): keeps
+// the market information records of the common database current from the
+// market pictures of broadcast 7208, several queued messages to one
+// transaction.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "ui/CMDIChildView.h"
+
+class CKorvexDB;
+
+// Raised (never lowered) once a securities 7208 is being stored; the depth
+// book keeper reads it.
+extern std::atomic<int> g_CMMbpStored;
+
+class CInqDBHandler : public CMDIChildView {
+    DECLARE_DYNCREATE(CInqDBHandler)
+public:
+    static constexpr int kBatch = 4;  // 7208 messages a transaction at most
+
+    CInqDBHandler() = default;
+    ~CInqDBHandler() override = default;
+    int GetWindowKind() override { return 16; }
+
+    // One message converted in place and stored inside the caller's
+    // transaction: 1 when every record with a known token was stored.
+    int Store7208CM(uint8_t* message, size_t length);
+    int Store7208FO(uint8_t* message, size_t length);
+    // Tests give their own database.
+    void SetDatabase(CKorvexDB* db) { m_pDb = db; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct STATUS_CHANGE {
+        int32_t token;
+        int16_t marketType;
+        int16_t status;
+    };
+    CKorvexDB* Db() const;
+    int Store7208(uint8_t* message, size_t length, int segment);
+    int Batch7208(WPARAM wParam, LPARAM lParam);
+    CKorvexDB* m_pDb = nullptr;
+    STATUS_CHANGE m_Changes[kBatch * 5] = {};
+    int m_nChanges = 0;
+};
