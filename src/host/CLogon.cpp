@@ -1,5 +1,6 @@
 #include "host/CLogon.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/CNetworkWindow.h"
 #include "host/LogonWire.h"
 #include "localdb/PasswordVerifier.h"
+#include "localdb/upload/KorvexUploadTarget.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/MessageBox.h"
@@ -44,7 +46,7 @@ CLogonHelperLink* g_HelperLink = nullptr;
 
 // The program's answers: the settings, the System Configuration window and
 // the session's database contexts.
-class CAppConfirmServices : public CLogonConfirmServices {
+class CAppViewServices : public CLogonViewServices {
 public:
     std::string GetProfileName(int market) override { return CAppRegistry().GetProfileName(market); }
     int RunConfiguration(CWnd* owner, int market) override {
@@ -70,9 +72,34 @@ public:
         CAppSession* s = GetAppSession();
         return s != nullptr && s->OpenCommonDB(market) != 0 ? 1 : 0;
     }
+    void CloseCommonDatabases() override {
+        if (CAppSession* s = GetAppSession()) s->CloseCommonDatabases();
+    }
+    char LogDrive() override {
+        CAppRegistry registry;
+        std::string market;
+        registry.GetDefaultMarket(market);
+        CONNECTION_SETTINGS record{};
+        if (registry.ReadConnectionSettings(record, registry.GetProfileName(market)) == 0) return 0;
+        // Outside input: anything but a letter is no drive.
+        return std::isalpha(static_cast<unsigned char>(record.LogDrive[0])) ? record.LogDrive[0] : 0;
+    }
+    MasterUploadTarget* UploadTarget() override {
+        CAppSession* s = GetAppSession();
+        if (s == nullptr || s->m_pDatabase == nullptr) return nullptr;
+        if (m_Target == nullptr || m_TargetDb != s->m_pDatabase) {
+            m_Target = std::make_unique<KorvexUploadTarget>(*s->m_pDatabase);
+            m_TargetDb = s->m_pDatabase;
+        }
+        return m_Target.get();
+    }
+
+private:
+    std::unique_ptr<KorvexUploadTarget> m_Target;
+    const CKorvexDB* m_TargetDb = nullptr;
 };
-CAppConfirmServices g_AppConfirmServices;
-CLogonConfirmServices* g_ConfirmServices = &g_AppConfirmServices;
+CAppViewServices g_AppViewServices;
+CLogonViewServices* g_ViewServices = &g_AppViewServices;
 
 struct ControlRow {
     int control, label;
@@ -102,8 +129,8 @@ const ButtonRow kButtons[] = {{CLogon::kConfirm, "C&onfirm", 150, 250},
 
 void CLogon::SetHelperLink(CLogonHelperLink* link) { g_HelperLink = link; }
 
-void CLogon::SetConfirmServices(CLogonConfirmServices* services) {
-    g_ConfirmServices = services != nullptr ? services : &g_AppConfirmServices;
+void CLogon::SetViewServices(CLogonViewServices* services) {
+    g_ViewServices = services != nullptr ? services : &g_AppViewServices;
 }
 
 CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) {
@@ -119,7 +146,10 @@ CLogon::CLogon() : m_BackColour(RGB(0, 0, 0)), m_TextColour(RGB(255, 255, 255)) 
     }
 }
 
-CLogon::~CLogon() { WipeBuffers(); }
+CLogon::~CLogon() {
+    WipeBuffers();
+    if (m_pUpload && m_pUpload->GetSafeHwnd()) m_pUpload->DestroyWindow();
+}
 
 int CLogon::GetWindowKind() {
     CAppSession* s = GetAppSession();
@@ -128,6 +158,9 @@ int CLogon::GetWindowKind() {
 
 int CLogon::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
+    CUploadUI::RegisterTemplate();
+    m_pUpload = std::make_unique<CUploadUI>();
+    if (!m_pUpload->Create(CUploadUI::IDD, nullptr)) m_pUpload.reset();
     const RECT none{0, 0, 10, 10};
     for (const ControlRow& r : kRows) {
         const DWORD shown = r.control == kDealerId ? 0 : WS_VISIBLE;
@@ -393,12 +426,12 @@ void CLogon::OnDefaultAction() { ConfirmLogon(); }
 bool CLogon::CheckConfiguration() {
     CAppSession* app = GetAppSession();
     CWnd* owner = app != nullptr ? app->GetMainFrame() : nullptr;
-    while (g_ConfirmServices->GetProfileName(m_Market).empty()) {
+    while (g_ViewServices->GetProfileName(m_Market).empty()) {
         m_SkipNextPaint = true;
         ::MessageBox(GetSafeHwnd(), logon_text::kNoConfiguration, "", MB_OK | MB_ICONINFORMATION);
-        const int result = g_ConfirmServices->RunConfiguration(owner, m_Market);
+        const int result = g_ViewServices->RunConfiguration(owner, m_Market);
         if (result == 1) {
-            g_ConfirmServices->ApplyAddresses(m_Market);
+            g_ViewServices->ApplyAddresses(m_Market);
             return true;
         }
         if (result == 2) {
@@ -409,6 +442,29 @@ bool CLogon::CheckConfiguration() {
         }
     }
     return true;
+}
+
+void CLogon::UploadMasterFiles() {
+    if (m_pUpload == nullptr) return;
+    m_pUpload->MoveWindow(40, 100, 300, 315, TRUE);
+    m_pUpload->ShowWindow(SW_SHOW);
+    m_pUpload->RedrawWindow();
+    ShowStatus(nullptr);
+    MasterUploadTarget* target = g_ViewServices->UploadTarget();
+    const char drive = g_ViewServices->LogDrive();
+    CAppSession* app = GetAppSession();
+    const int market = app != nullptr ? app->GetDefaultMarket() : 1;
+    if (target == nullptr || drive == 0) {  // nothing to open: the database step fails
+        m_pUpload->SetProgressRange(0, 4);
+        m_pUpload->SetStatusText("Error! Could't Open Common Database");
+        m_pUpload->EnableOk();
+        m_pUpload->SetProgress(4);
+        return;
+    }
+    const MasterUploadSteps steps{[market] { return g_ViewServices->OpenCommonDB(market) != 0; },
+                                  [] { g_ViewServices->CloseCommonDatabases(); },
+                                  [this](const char* text) { ShowStatus(text); }};
+    RunMasterUpload(*target, drive, *m_pUpload, steps);
 }
 
 void CLogon::ConfirmLogon() {
@@ -426,7 +482,7 @@ void CLogon::ConfirmLogon() {
     m_DealerId = FieldText(kDealerId);
     std::snprintf(m_Password, sizeof m_Password, "%s", FieldText(kPassword).c_str());
     if (!CheckConfiguration()) return;
-    if (g_ConfirmServices->OpenCommonDB(m_Market) == 0) {
+    if (g_ViewServices->OpenCommonDB(m_Market) == 0) {
         ::MessageBox(GetSafeHwnd(), logon_text::kCommonDbOpenFailed, "", MB_OK | MB_ICONERROR);
         WipeBuffers();
         return;
@@ -641,7 +697,12 @@ void CLogon::OnControlEnter(int id, LPARAM value) {
         }
         break;
     case kUpload:
-    case kReport: break;  // the master-file upload and the report logon are not built yet
+        if (!LogonInProgress()) {
+            CAppSession* app = GetAppSession();
+            if (app == nullptr || app->GetLoggedOnMarketCount() == 0) UploadMasterFiles();
+        }
+        break;
+    case kReport: break;  // the report logon is not built yet
     default: CMDIChildView::OnControlEnter(id, value); break;
     }
 }

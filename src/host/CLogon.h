@@ -9,6 +9,7 @@
 
 #include "host/CLogonFieldChecks.h"
 #include "host/CLogonHelper.h"
+#include "localdb/upload/CUploadUI.h"
 #include "ui/CMDIChildView.h"
 
 class CLogonHelperLink;
@@ -30,13 +31,14 @@ inline constexpr const char* kCommonDbOpenFailed = "Error while opening  common 
 inline constexpr const char* kBroadcastUnavailable = "Unable to connect to Broadcast Circuit";  // string 61761
 }  // namespace logon_text
 
-// What Confirm needs before it sends: the market's connection profile (and,
-// when there is none, the System Configuration window to enter one) and the
-// common database. The program's default works on the settings and the
-// session; tests install their own.
-class CLogonConfirmServices {
+// What Confirm and Upload need of the terminal: the market's connection
+// profile (and, when there is none, the System Configuration window to enter
+// one), the common database and the master-file upload's target. The
+// program's default works on the settings and the session; tests install
+// their own.
+class CLogonViewServices {
 public:
-    virtual ~CLogonConfirmServices() = default;
+    virtual ~CLogonViewServices() = default;
     virtual std::string GetProfileName(int market) = 0;
     // 1 OK, 2 Cancel, anything else: ask again.
     virtual int RunConfiguration(CWnd* owner, int market) = 0;
@@ -45,6 +47,11 @@ public:
     virtual void ApplyAddresses(int market) = 0;
     // The common database on this thread; 1 when open (or already open).
     virtual int OpenCommonDB(int market) = 0;
+    virtual void CloseCommonDatabases() = 0;  // on every thread
+    // The drive letter of the default market's log drive (0 when none) and
+    // the database the master files go into (null when there is none).
+    virtual char LogDrive() = 0;
+    virtual MasterUploadTarget* UploadTarget() = 0;
 };
 
 class CLogon : public CMDIChildView {
@@ -62,7 +69,7 @@ public:
     // test) installs it before the view is created.
     static void SetHelperLink(CLogonHelperLink* link);
     // Null restores the program's default.
-    static void SetConfirmServices(CLogonConfirmServices* services);
+    static void SetViewServices(CLogonViewServices* services);
 
     int GetWindowKind() override;
     void OnControlEnter(int id, LPARAM value) override;
@@ -77,6 +84,7 @@ public:
     std::string GetStatusText() const;
     bool IsTimerRunning() const { return m_TimerRunning; }
     CLogonHelper* GetHelper() const { return m_pHelper.get(); }
+    CUploadUI* GetUploadDialog() const { return m_pUpload.get(); }
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
@@ -110,6 +118,7 @@ private:
     void WipeBuffers();
     bool LogonInProgress() const;
     bool CheckConfiguration();  // false when the dealer cancelled
+    void UploadMasterFiles();
     void Layout();
     void FillMarketList();
     int LabelNumber(const CWnd* wnd) const;  // -1 when not a label
@@ -132,5 +141,6 @@ private:
     char m_NewPassword[9] = {};
     COLORREF m_BackColour;
     COLORREF m_TextColour;
+    std::unique_ptr<CUploadUI> m_pUpload;  // the "Upload Process" dialog, modeless
     CBrush m_BackBrush;  // the labels' and buttons' background
 };

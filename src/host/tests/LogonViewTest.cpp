@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "HostTestSupport.h"
@@ -16,7 +17,11 @@
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
 #include "platform/window/MessageBox.h"
+#include "platform/controls/ControlDefs.h"
+#include "platform/sys/Paths.h"
 #include "test-support/OutputPath.h"
+#include "test-support/TempFolder.h"
+#include "tools/mastergen/MasterGen.h"
 
 using namespace hosttest;
 
@@ -24,7 +29,7 @@ namespace {
 
 // The profile, the configuration window's answers and the common database as
 // a test sets them.
-struct FakeConfirmServices : CLogonConfirmServices {
+struct FakeViewServices : CLogonViewServices {
     std::string profile = "CDPROFILE";
     std::vector<int> answers;  // taken in order; the profile is set on OK
     int asked = 0, applied = 0, commonOpen = 1;
@@ -37,6 +42,30 @@ struct FakeConfirmServices : CLogonConfirmServices {
     }
     void ApplyAddresses(int) override { ++applied; }
     int OpenCommonDB(int) override { return commonOpen; }
+    void CloseCommonDatabases() override { ++closed; }
+    char LogDrive() override { return 'Q'; }
+    MasterUploadTarget* UploadTarget() override { return &target; }
+
+    // Takes every record; counts what was written.
+    struct Target : MasterUploadTarget {
+        int written = 0;
+        int ReadParticipant(int32_t, const char*) override { return -2; }
+        int ReadContract(int32_t) override { return -2; }
+        int UpdateParticipant(int32_t, const char*, PARTICIPANT_FILE_LINE*, int, platform::CrtFile*) override {
+            ++written;
+            return 0;
+        }
+        int UpdateContract(int32_t, CONTRACT_FILE_LINE*, int, platform::CrtFile*) override {
+            ++written;
+            return 0;
+        }
+        int WriteAsset(const AssetLine&) override { return 0; }
+        void ClearSpreads() override {}
+        int AddSpread(SPDCONTRACT_FILE_LINE*, int32_t) override { return 0; }
+        void ClearCrossCurrency() override {}
+        int AddCrossCurrency(CROSSCURR_FILE_LINE*, int32_t) override { return 0; }
+    } target;
+    int closed = 0;
 };
 
 class LogonViewTest : public ::testing::Test {
@@ -52,7 +81,7 @@ protected:
         platform::MessageBoxService::Instance().Clear();
         link.settings["DefaultInitialPassword"] = "init1234";
         CLogon::SetHelperLink(&link);
-        CLogon::SetConfirmServices(&confirm);
+        CLogon::SetViewServices(&confirm);
         view = std::make_unique<CLogon>();
         view->CreateEx(0, AfxRegisterWndClass(0), "Logon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 700), nullptr,
                        0);
@@ -60,7 +89,7 @@ protected:
     }
     void TearDown() override {
         view->DestroyWindow();
-        CLogon::SetConfirmServices(nullptr);
+        CLogon::SetViewServices(nullptr);
         SetHostSettings(nullptr);
     }
     void Type(int control, const char* text) { view->GetCtrl(control)->SetWindowText(text); }
@@ -98,7 +127,7 @@ protected:
     CAppSession session;  // the pooled buffers of the replies
     FakeSettings hostSettings;
     FakeLogonLink link;
-    FakeConfirmServices confirm;
+    FakeViewServices confirm;
     std::unique_ptr<CLogon> view;
 };
 
@@ -188,9 +217,9 @@ TEST_F(LogonViewTest, AMarketWithoutAProfileAsksForTheConfiguration) {
     // other answer asks again.
     for (const Case& c : {Case{{2}, 1, 0, 0u}, Case{{1}, 1, 1, 1u}, Case{{0, 2}, 2, 0, 0u}}) {
         SCOPED_TRACE(c.answers.size());
-        confirm = FakeConfirmServices{};
         confirm.profile.clear();
         confirm.answers = c.answers;
+        confirm.asked = confirm.applied = 0;
         link.posts.clear();
         platform::MessageBoxService::Instance().Clear();
         Logon("1001", "DEM01", "demo1001");
@@ -284,6 +313,76 @@ TEST_F(LogonViewTest, WithCDLoggedOnTheListOffersOnlyTheOtherMarket) {
     Save("logon_after_logoff.png");
     view->GetCtrl(CLogon::kMarket)->GetWindowText(market);
     EXPECT_EQ(market, "CM") << "the remembered text stays";
+}
+
+class LogonUploadTest : public LogonViewTest {
+protected:
+    void SetUp() override {
+        LogonViewTest::SetUp();
+        drive = testsupport::MakeTempFolder("s5b-upload");
+        ASSERT_FALSE(drive.empty());
+        platform::SetDriveMap({{'Q', drive}});
+        mastergen::Options o;
+        o.contracts = 3;
+        std::string error;
+        ASSERT_TRUE(mastergen::WriteMasterFiles(drive, o, error)) << error;
+    }
+    void TearDown() override {
+        platform::ResetDriveMap();
+        testsupport::RemoveFolder(drive);
+        LogonViewTest::TearDown();
+    }
+    std::string DialogText(UINT id) const {
+        std::string text;
+        view->GetUploadDialog()->GetDlgItemText(int(id), text);
+        return text;
+    }
+    std::string drive;
+};
+
+TEST_F(LogonUploadTest, TheMasterFilesGoIntoTheCommonDatabase) {
+    view->OnControlEnter(CLogon::kUpload, 0);
+    EXPECT_GT(confirm.target.written, 3);
+    EXPECT_EQ(DialogText(CUploadUI::IDC_STATUS), "Upload Completed Successfully");
+    EXPECT_EQ(Status(), "Upload Completed Successfully");
+    EXPECT_FALSE(view->GetUploadDialog()->IsWindowVisible());
+    EXPECT_EQ(confirm.closed, 1) << "the common database is closed on every thread";
+}
+
+TEST_F(LogonUploadTest, OnlyTheContractFileFailsAndLoadsNothing) {
+    std::filesystem::remove(drive + "/cd_participant.txt");
+    view->OnControlEnter(CLogon::kUpload, 0);
+    EXPECT_EQ(confirm.target.written, 0);
+    EXPECT_EQ(DialogText(CUploadUI::IDC_STATUS), "Upload Failed.");
+    EXPECT_EQ(DialogText(CUploadUI::IDC_PARTICIPANT_TEXT), "Participant.........File Not Found");
+    EXPECT_TRUE(view->GetUploadDialog()->IsWindowVisible());
+    EXPECT_TRUE(view->GetUploadDialog()->GetDlgItem(IDOK)->IsWindowEnabled());
+    EXPECT_EQ(confirm.closed, 1);
+    view->GetUploadDialog()->RedrawWindow();
+    PumpPending();
+    auto picture = platform::display::Compose(view->GetUploadDialog()->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("upload_failed.png")));
+}
+
+TEST_F(LogonUploadTest, NothingIsUploadedWhileALogonRunsOrAMarketIsLoggedOn) {
+    Logon("1001", "DEM01", "demo1001");
+    link.session.m_LogonInProgress.store(1);  // as the helper marks it
+    view->OnControlEnter(CLogon::kUpload, 0);
+    view->SendMessage(WM_TIMER, CLogon::kLogonTimer, 0);
+    session.GetMarketSession(1).m_LoggedOn.store(1);
+    view->SendMessage(WM_COMMAND, 32777, 0);  // Alt+U
+    session.GetMarketSession(1).m_LoggedOn.store(0);
+    EXPECT_EQ(confirm.target.written, 0);
+    EXPECT_FALSE(view->GetUploadDialog()->IsWindowVisible());
+}
+
+TEST_F(LogonUploadTest, ACommonDatabaseThatWillNotOpenIsReportedInTheDialogOnly) {
+    confirm.commonOpen = 0;
+    view->OnControlEnter(CLogon::kUpload, 0);
+    EXPECT_EQ(DialogText(CUploadUI::IDC_STATUS), "Error! Could't Open Common Database");
+    EXPECT_EQ(confirm.target.written, 0);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 0u);
 }
 
 }  // namespace
