@@ -86,6 +86,22 @@ public:
     virtual void OpenOTWindow(OT_INIT_INFO& info) = 0;
 };
 
+// The security list page that sends WM_MW_ADD_SELECTED and WM_MW_ADD_ALL:
+// its items (token and market) and whether the user has stopped the batch
+// (its exit button or its close). Subsystem 15 installs it.
+class CSecurityListSource {
+public:
+    virtual ~CSecurityListSource() = default;
+    struct Item {
+        int32_t token;
+        int market;
+    };
+    // The selected items in list order, or every item of the list the sender names.
+    virtual std::vector<Item> GetItems(bool selectedOnly) = 0;
+    // Takes one queued message of the page: true when it ended the batch.
+    virtual bool CheckBatchCancel() = 0;
+};
+
 class CMarketWatch : public CMDIChildView, public CMarketWatchRows {
     DECLARE_DYNCREATE(CMarketWatch)
 public:
@@ -102,6 +118,7 @@ public:
 
     static void SetLinks(CMarketWatchLinks* links);
     static CMarketWatchLinks* GetLinks();
+    static void SetSecurityListSource(CSecurityListSource* source);
 
     // The number of grid rows for a watch of that many entries.
     static int GridRowsFor(int entries);
@@ -274,6 +291,9 @@ protected:
     afx_msg LRESULT OnAddCrossCurrency(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddAssets(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnResults7213(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLocateContract(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddSelected(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddAll(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRawBroadcast(WPARAM wParam, LPARAM lParam);
 
 private:
@@ -295,6 +315,7 @@ private:
     int IsPairSetUp(int type, int32_t first, int32_t second, int match);
     int AddPairRow(int row, int type, int32_t first, int32_t second, int match);
     LRESULT OnAddPairs(UINT message, LPARAM list);
+    LRESULT AddListed(bool all);
     void ResetPairCells(int row, bool keepZeros);
     int LegDecimals(int32_t token) const;
     void PostLegPair(UINT message, int32_t first, int32_t second);

@@ -4,6 +4,8 @@
 // the subscriptions of each row with the decoder thread window.
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -513,6 +515,85 @@ LRESULT CMarketWatch::OnReload(WPARAM, LPARAM lParam) {
     m_AssetPrices.clear();
     RestoreRows();
     return 0;
+}
+
+// ---- Locating and the security list's batches ---------------------------------------------------------
+
+namespace {
+CSecurityListSource* g_ListSource = nullptr;
+}
+
+void CMarketWatch::SetSecurityListSource(CSecurityListSource* source) { g_ListSource = source; }
+
+LRESULT CMarketWatch::OnLocateContract(WPARAM, LPARAM lParam) {
+    CONTRACT_SELECTION* in = nullptr;
+    CAppSession* s = Session();
+    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&in), 1) && in && s && m_pGrid) {
+        CONTRACT_SELECTION c{};
+        std::memcpy(&c, in, sizeof c);
+        c.instrument_name[sizeof c.instrument_name - 1] = 0;
+        c.symbol[sizeof c.symbol - 1] = 0;
+        c.expiry_date[sizeof c.expiry_date - 1] = 0;
+        c.strike_price[sizeof c.strike_price - 1] = 0;
+        c.option_type[sizeof c.option_type - 1] = 0;
+        std::string expiry = c.expiry_date;
+        for (char& ch : expiry) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        CONTRACT_KEY key{};
+        std::memcpy(key.instrument, c.instrument_name, sizeof key.instrument - 1);
+        std::memcpy(key.symbol, c.symbol, sizeof key.symbol - 1);
+        std::memcpy(key.option_type, c.option_type, sizeof key.option_type - 1);
+        const int32_t when = expiry.empty() ? -1 : CUtility::ExpiryTextToExchTime(expiry.c_str());
+        key.expiry = when < 1 ? -1 : when;
+        std::string strike = c.strike_price;
+        CUtility::ToImpliedDecimalText(strike);
+        key.strike = static_cast<int32_t>(std::atol(strike.c_str()));
+        ldb_security_info contract{};
+        if (FindContract(key, contract)) {
+            const auto& rows = RowsOfToken(contract.token);
+            if (!rows.empty()) m_pGrid->SelectRow(rows.front());
+        }
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+LRESULT CMarketWatch::OnAddSelected(WPARAM, LPARAM) { return AddListed(false); }
+LRESULT CMarketWatch::OnAddAll(WPARAM, LPARAM) { return AddListed(true); }
+
+LRESULT CMarketWatch::AddListed(bool all) {
+    if (!g_ListSource || !m_pGrid) return 1;
+    CKorvexDB* db = Db();
+    m_pGrid->EndRowEdit(FALSE);
+    m_nDuplicateWarned = 0;
+    if (all) m_nRefreshTimerAllowed = 0;
+    for (const auto& item : g_ListSource->GetItems(!all)) {
+        int row = m_pGrid->GetSelectedRow();
+        if (row < 0) m_pGrid->SelectRow(row = 0);
+        ldb_security_info contract{};
+        if (!db || db->GetSecurityInfoByToken(item.token, &contract) != 0) continue;
+        CONTRACT_KEY key{};
+        std::memcpy(key.instrument, contract.instrument_name, sizeof key.instrument - 1);
+        std::memcpy(key.symbol, contract.symbol, sizeof key.symbol - 1);
+        std::memcpy(key.series, contract.series, sizeof key.series - 1);
+        key.expiry = contract.expiry_date;
+        key.strike = contract.strike_price;
+        std::memcpy(key.option_type, contract.option_type, sizeof key.option_type - 1);
+        key.ca_level = contract.ca_level;
+        if (AddContractRow(key, row, 1, 1, 0, 1, 0) == -2) break;
+        const int pos = m_pGrid->GetRowPosition(row);
+        if (pos > 498) {
+            ShowBox("Cannot Add Rows To this Market watch");
+            break;
+        }
+        // The next row in display order (the addition grew the grid when due).
+        const auto& order = m_pGrid->GetRowOrder();
+        if (pos + 1 >= static_cast<int>(order.size())) break;
+        m_pGrid->SelectRow(order[static_cast<size_t>(pos + 1)]);
+        if (g_ListSource->CheckBatchCancel()) break;
+    }
+    m_nDuplicateWarned = 0;
+    if (all) m_nRefreshTimerAllowed = 1;
+    return 1;
 }
 
 // ---- Subscriptions ------------------------------------------------------------------------------------

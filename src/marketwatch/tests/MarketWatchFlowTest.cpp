@@ -301,4 +301,60 @@ TEST_F(FlowTest, OneQuoteRequestPerRefreshInterval) {
     session.SetConnectionWindow(1, nullptr, 0);
 }
 
+class FakeList : public CSecurityListSource {
+public:
+    std::vector<Item> items;
+    int cancelAfter = -1;
+    int taken = 0;
+    std::vector<Item> GetItems(bool) override { return items; }
+    bool CheckBatchCancel() override { return ++taken == cancelAfter; }
+};
+
+TEST_F(FlowTest, ASecurityListBatchStopsAtTheLastRow) {
+    FakeList list;
+    CMarketWatch::SetSecurityListSource(&list);
+    CMarketWatch& w = Open();
+    for (int i = 0; i < 30; ++i) list.items.push_back({i % 2 ? 1002 : 1003, 1});
+    w.GetGrid()->SetRowCount(476);
+    w.GetGrid()->SelectRow(474);
+    platform::MessageBoxService::Instance().Clear();
+    view->SendMessage(WM_MW_ADD_ALL, 0, 0);
+    EXPECT_EQ(w.GetGrid()->GetRowCount(), 500);
+    EXPECT_EQ(Cell(499, mwcol::kSymbol), "EURINR");
+    const auto texts = platform::MessageBoxService::Instance().Texts();
+    ASSERT_EQ(texts.size(), 2u);  // one duplicate warning, then the end
+    EXPECT_EQ(texts[0], "Security Already Set Up");
+    EXPECT_EQ(texts[1], "Cannot Add Rows To this Market watch");
+    EXPECT_EQ(w.IsQuoteAllowed(), 1);
+    // The page's exit button ends a batch.
+    list.cancelAfter = 2;
+    list.taken = 0;
+    w.GetGrid()->SelectRow(10);
+    view->SendMessage(WM_MW_ADD_SELECTED, 0, 0);
+    EXPECT_EQ(Cell(11, mwcol::kSymbol), "EURINR");
+    EXPECT_EQ(Cell(12, mwcol::kSymbol), "");
+    CMarketWatch::SetSecurityListSource(nullptr);
+}
+
+TEST_F(FlowTest, LocatingAContractSelectsItsRow) {
+    ldb_security_info c{};
+    c.token = 1009;
+    std::memcpy(c.instrument_name, "FUTCUR", 6);
+    std::memcpy(c.symbol, "JPYINR", 6);
+    std::memcpy(c.series, "XX", 2);
+    std::memcpy(c.option_type, "XX", 2);
+    c.expiry_date = CUtility::ExpiryTextToExchTime("26JUN2025");
+    c.strike_price = -1;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    StoreEntry(2, 1009);
+    CMarketWatch& w = Open();
+    CONTRACT_SELECTION s{};
+    std::memcpy(s.instrument_name, "FUTCUR", 6);
+    std::memcpy(s.symbol, "JPYINR", 6);
+    std::memcpy(s.expiry_date, "26jun2025", 9);  // upper-cased before the look-up
+    ASSERT_TRUE(session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MW_LOCATE_CONTRACT, 0, &s, sizeof s));
+    testsupport::PumpPending();
+    EXPECT_EQ(w.GetGrid()->GetSelectedRow(), 2);
+}
+
 }  // namespace
