@@ -272,5 +272,53 @@ TEST_F(AlertDialogTest, AnEmptySetReleasesTheBroadcastUnread) {
     EXPECT_EQ(dlg->GetStatusText(), "");
 }
 
+TEST_F(AlertDialogTest, InputFiltersKeepWhatTheFieldsMayHold) {
+    Open();
+    struct Case {
+        UINT id;
+        int condition;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {CAlertConfigDlg::kPercentage, 1, "12.5.", "12.5"},  {CAlertConfigDlg::kPercentage, 1, "12.345", "12.34"},
+        {CAlertConfigDlg::kPercentage, 1, "1a", "1"},        {CAlertConfigDlg::kTrigger, 4, "100.", "100"},
+        {CAlertConfigDlg::kTrigger, 0, "84.123", "84.12"},   {CAlertConfigDlg::kTrigger, 0, "84.1.", "84.1"},
+    };
+    for (const Case& c : cases) {
+        dlg->SendDlgItemMessage(CAlertConfigDlg::kCondition, CB_SETCURSEL, static_cast<WPARAM>(c.condition));
+        // Typed: the text before the last key, the caret at its end, the key.
+        const std::string typed = c.typed;
+        dlg->SetDlgItemText(c.id, typed.substr(0, typed.size() - 1).c_str());
+        dlg->SendDlgItemMessage(c.id, EM_SETSEL, typed.size() - 1, static_cast<LPARAM>(typed.size() - 1));
+        dlg->SendDlgItemMessage(c.id, WM_CHAR, static_cast<WPARAM>(typed.back()));
+        char text[32] = {};
+        dlg->GetDlgItemText(c.id, text, sizeof text);
+        EXPECT_STREQ(text, c.kept) << c.typed;
+    }
+}
+
+TEST_F(AlertDialogTest, AnotherUsersFileIsLoadedAtTheNextPacket) {
+    WriteFile({Alert(2001, 0, 841000000), Alert(2001, 2, 1)});
+    Open();
+    ASSERT_EQ(dlg->List().GetItemCount(), 2);
+    ASSERT_NE(CAlertConfigDlg::GetAlertFilePath(0, 0), CAlertConfigDlg::GetAlertFilePath(0, 1));
+    session.SetCurrentMarket(0);
+    platform::CreateFolderTree(CUtility::GetPath(0, 3));
+    std::string native;
+    ASSERT_TRUE(platform::ResolvePath(CAlertConfigDlg::GetAlertFilePath(0, 0), native));
+    ASSERT_NE(native, std::string());
+    {
+        const ALERT other = Alert(2001, 4, 1);
+        std::ofstream out(native, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&other), sizeof other);
+    }
+    Broadcast(Make7208FO({{2001, 1, 5, 1}}));
+    EXPECT_EQ(dlg->Set().FilePath(), CAlertConfigDlg::GetAlertFilePath(0, 0));
+    ASSERT_EQ(dlg->List().GetItemCount(), 1);
+    EXPECT_EQ(dlg->List().GetItemText(0, 8), "Traded Quantity >= Trigger Quantity");
+    EXPECT_NE(dlg->PopupOf(0), nullptr);  // the new set's alert fired
+    EXPECT_EQ(ReadFile().size(), 2u);     // the first user's file untouched
+}
+
 }  // namespace
 }  // namespace mwtest
