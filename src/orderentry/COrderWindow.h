@@ -153,6 +153,7 @@ public:
     void BuildModification();
     int RetrieveOrderToCancel();
     void ConfirmCancellation();
+    // -1, or the error field of a price that does not fit the record.
     int FillOrderInfo(ORDER_INFO* record);
     void CheckClientAccount(int ask, int refill);
     int IsAccountWithoutPan();

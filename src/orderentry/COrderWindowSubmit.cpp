@@ -95,7 +95,7 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r) {
         r->trigger_kind = 4;
         if (FieldText(FLD_TRIGGER_DEC) != market &&
             !JoinPrice(FieldText(FLD_TRIGGER_INT), FieldText(FLD_TRIGGER_DEC), r->trigger_price))
-            return FLD_TRIGGER_DEC;
+            return 22;  // the error field of the trigger's decimals
     } else if (book == "NT") {
         SetText(r->counterparty_id, Cut(FieldText(FLD_CPID), 5));
     } else if (book == "MT") {
@@ -103,7 +103,7 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r) {
     }
     SetText(r->quantity, Cut(FieldText(FLD_QUANTITY), 9));
     if (FieldText(FLD_PRICE_DEC) == market) SetText(r->price, market);
-    else if (!JoinPrice(FieldText(FLD_PRICE_INT), FieldText(FLD_PRICE_DEC), r->price)) return FLD_PRICE_DEC;
+    else if (!JoinPrice(FieldText(FLD_PRICE_INT), FieldText(FLD_PRICE_DEC), r->price)) return 9;  // the price's decimals
     SetText(r->account, Cut(FieldText(FLD_ACCOUNT), 10));
     SetText(r->participant, Cut(FieldText(FLD_PARTICIPANT), 12));
     // The remarks never show; left empty they are the untouched caption.
