@@ -111,6 +111,50 @@ TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
     EXPECT_FALSE(t.SaveFramePng("e2e_logon_sent.png").empty());
 }
 
+// The host refuses: its text on the status line, the view reset and usable;
+// the right password then logs on.
+TEST_F(LogonEndToEnd, AWrongPasswordShowsTheHostsTextAndTheNextLogonWorks) {
+    CAppSession& s = t.Session();
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("wrong123");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !logon->IsTimerRunning(); }, 15000)) << sim.Log();
+    EXPECT_EQ(logon->GetStatusText(), "Invalid Password ");  // the host's first sentence
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kUserId)), "");
+    EXPECT_TRUE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_FALSE(s.IsMarketLoggedOn(1));
+    EXPECT_FALSE(t.SaveFramePng("logon_refused.png").empty());
+
+    LogOnAsTheDemoDealer();
+    EXPECT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000)) << "boxes: " << BoxTexts();
+}
+
+// An expired password: the host's text, user and member kept, the new
+// password asked for.
+TEST_F(LogonEndToEnd, AnExpiredPasswordKeepsUserAndMember) {
+    ASSERT_EQ(sim.Command("expire 1001").substr(0, 2), "ok");
+    LogOnAsTheDemoDealer();
+    ASSERT_TRUE(PumpUntil([&] { return !logon->IsTimerRunning(); }, 15000)) << sim.Log();
+    EXPECT_FALSE(logon->GetStatusText().empty());
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kUserId)), "1001") << logon->GetStatusText() << "\n" << sim.Log();
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kMemberId)), "DEM01");
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kPassword)), "");
+    EXPECT_FALSE(t.Session().IsMarketLoggedOn(1));
+
+    // The new password, typed twice, logs on.
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
+    logon->GetCtrl(CLogon::kNewPassword)->SetWindowText("fresh123");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    EXPECT_EQ(logon->GetStatusText(), "Retype New Password to confirm");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
+    logon->GetCtrl(CLogon::kNewPassword)->SetWindowText("fresh123");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    EXPECT_TRUE(PumpUntil([&] { return t.Session().IsMarketLoggedOn(1) != 0; }, 30000))
+        << logon->GetStatusText() << "\n" << sim.Log();
+}
+
 // The logon runs to its end: the databases open on every thread, the frame
 // gets the end of logon, the message download brings the message the host
 // kept, and a message sent after the logon follows it into the window.
