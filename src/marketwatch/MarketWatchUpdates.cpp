@@ -212,7 +212,8 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
         SetYieldCell(row, kSellYield, 0);
         if (WritePrice(row, kLtp, last, 0) >= 0) {
             SetYieldCell(row, kLtpYield, result.yield);
-            if (m_pGrid->GetCellText(row, kOptionType).empty())
+            // A future without an asset has no spread to show.
+            if (m_pGrid->GetCellText(row, kOptionType).empty() && GetRowData(row, 2) != 0)
                 SetSpreadToAsset(row, last / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
         }
     }

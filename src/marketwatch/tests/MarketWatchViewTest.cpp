@@ -606,6 +606,68 @@ TEST_F(DerivedTest, AssetRowsOn7213And7214) {
     EXPECT_EQ(Back(4, mwcol::kSellPrice), view->GetGrid()->GetPaletteBackColour(1));  // a rising ask
 }
 
+class FakeLinks : public CMarketWatchLinks {
+public:
+    int GetTradedQty(int32_t token, double& bought, double& sold) override {
+        if (token != 1001) return 0;
+        bought = 15, sold = 4;
+        return 1;
+    }
+    void SaveCurrentTheme(const std::string& name, const std::string& path) override { saved.push_back(name + "|" + path); }
+    std::string GetCurrentThemeName() override { return theme; }
+    void SetCurrentTheme(const std::string& name) override { theme = name; }
+    void OpenOTWindow(OT_INIT_INFO&) override {}
+    std::vector<std::string> saved;
+    std::string theme = "Blue";
+};
+
+TEST_F(ViewTest, HooksAndTradedQuantities) {
+    FakeLinks links;
+    CMarketWatch::SetLinks(&links);
+    Restored();
+    EXPECT_EQ(Cell(0, mwcol::kUserBuy), "15");
+    EXPECT_EQ(Cell(1, mwcol::kUserBuy), "0");
+    // 1315: the new quantities of a token.
+    struct {
+        int32_t token, pad;
+        double bought, sold;
+    } update{1002, 0, 7.9, 3};
+    ASSERT_TRUE(session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MW_ORDER_UPDATE, 0, &update, sizeof update));
+    testsupport::PumpPending();
+    EXPECT_EQ(Cell(1, mwcol::kUserBuy), "7");
+    EXPECT_EQ(Cell(1, mwcol::kUserSell), "3");
+    // The pane's title: another pane's exact name is refused.
+    MarketWatchEntries[1] = {2, 0};
+    MarketWatchNames[1] = "Options";
+    EXPECT_EQ(view->SetPaneTitle("Options"), 0);
+    EXPECT_EQ(view->SetPaneTitle("Futures"), 1);
+    EXPECT_EQ(view->GetPaneName(), "Futures");
+    // The window state: flag, layout and key, each text closed by a zero.
+    BYTE* blob = nullptr;
+    const uint16_t n = view->SaveWindowState(&blob);
+    ASSERT_NE(blob, nullptr);
+    int32_t flag = 0;
+    std::memcpy(&flag, blob, 4);
+    EXPECT_EQ(flag, 1);
+    const std::string layout(reinterpret_cast<char*>(blob) + 4);
+    EXPECT_EQ(n, 4 + layout.size() + 1 + view->GetWindowKey().size() + 1);
+    EXPECT_EQ(layout.rfind("0:", 0), 0u);
+    delete[] blob;
+    // Closing after a pane was closed saves the theme as modified, once.
+    for (int i = 0; i < 2; ++i) {
+        CMarketWatch::GetShared().paneClosed = 1;
+        view->DestroyWindow();
+        CMarketWatch::GetShared().contentsLoaded = 0;
+        MarketWatchEntries[0] = {1, 3};
+        Open();
+    }
+    ASSERT_EQ(links.saved.size(), 2u);
+    EXPECT_EQ(links.saved[0].substr(0, links.saved[0].find('|')), "Blue (Modified)");
+    EXPECT_EQ(links.saved[1].substr(0, links.saved[1].find('|')), "Blue (Modified)");
+    EXPECT_NE(links.saved[0].find("Theme_1234_1.thm"), std::string::npos);
+    CMarketWatch::SetLinks(nullptr);
+}
+
 TEST_F(ViewTest, Picture) {
     Restored();
     Send7208({{1001, 500, 832500000, 700, 833000000, 832700000, 830000000, 834000000, 829000000, 12000},
