@@ -1,5 +1,6 @@
 #include "host/CLogon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -35,6 +36,8 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_MESSAGE(WM_LOGON_STATE, OnLogonState)
     ON_MESSAGE(WM_LOGON_STEP, OnLogonStep)
     ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
+    ON_MESSAGE(WM_REPORT_STATUS, OnReportStatus)
+    ON_MESSAGE(WM_REPORT_LOGON_REPLY, OnReportLogonReply)
     ON_COMMAND(32773, OnConfirmCommand)
     ON_COMMAND(32774, OnCancelCommand)
     ON_COMMAND(32775, OnExitCommand)
@@ -43,6 +46,19 @@ END_MESSAGE_MAP()
 
 namespace {
 CLogonHelperLink* g_HelperLink = nullptr;
+
+// The bytes of a pooled message (at most `length`), the buffer released.
+std::vector<uint8_t> TakePooled(LPARAM pooled, size_t length) {
+    std::vector<uint8_t> bytes;
+    if (pooled == 0) return bytes;
+    void* data = nullptr;
+    if (CUtility::LockMessage(pooled, &data, 1)) {
+        const uint8_t* b = static_cast<const uint8_t*>(data);
+        bytes.assign(b, b + length);
+    }
+    CUtility::FreeMessage(pooled, 1);
+    return bytes;
+}
 
 // The program's answers: the settings, the System Configuration window and
 // the session's database contexts.
@@ -520,16 +536,41 @@ void CLogon::ConfirmLogon() {
     SetFocus();
 }
 
-LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
-    std::vector<uint8_t> reply;
-    if (lParam != 0) {
-        void* data = nullptr;
-        if (CUtility::LockMessage(lParam, &data, 1)) {
-            const uint8_t* b = static_cast<const uint8_t*>(data);
-            reply.assign(b, b + HIWORD(wParam));
-        }
-        CUtility::FreeMessage(lParam, 1);
+LRESULT CLogon::OnReportStatus(WPARAM wParam, LPARAM lParam) {
+    const std::vector<uint8_t> bytes = TakePooled(lParam, HIWORD(wParam));
+    if (LOBYTE(LOWORD(wParam)) == 1) {  // the report download finished
+        EnableFields(true);
+        ResetView();
     }
+    // The text ends at its length or at a zero, whichever comes first.
+    const std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t(0)));
+    ShowStatus(text.c_str());
+    StopTimer();
+    return 1;
+}
+
+LRESULT CLogon::OnReportLogonReply(WPARAM wParam, LPARAM lParam) {
+    std::vector<uint8_t> reply = TakePooled(lParam, HIWORD(wParam));
+    if (m_pHelper == nullptr || reply.size() < 40) return 1;
+    CMarketSession& s = m_pLink->Session();
+    const int accepted = m_pHelper->OnReportLogonReply(reply.data(), static_cast<int>(reply.size()));
+    logon_wire::WipeBytes(reply.data(), reply.size());
+    if (accepted != 0) return 1;
+    if (s.m_UserType == 1 || s.m_UserType == 2) {
+        m_ReportStep = true;
+        PromptDealerId();
+        Invalidate();
+        StopTimer();
+        return 0;
+    }
+    const auto& text = m_pHelper->GetErrorText();
+    if (text) ShowHostError(*text, m_pHelper->GetErrorCode());
+    m_pHelper->ClearError();
+    return 1;
+}
+
+LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
+    std::vector<uint8_t> reply = TakePooled(lParam, HIWORD(wParam));
     if (m_pHelper == nullptr || reply.size() < 40) return 0;
     CMarketSession& s = m_pLink->Session();
     const int accepted = m_pHelper->OnLogonReply(reply.data(), static_cast<int>(reply.size()));

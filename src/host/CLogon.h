@@ -100,6 +100,8 @@ protected:
     afx_msg LRESULT OnLogonState(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonStep(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHostNotAvailable(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReportStatus(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReportLogonReply(WPARAM wParam, LPARAM lParam);
     // Commands of the logon-time accelerators (Alt+O, Alt+N, Alt+X, Alt+U).
     afx_msg void OnConfirmCommand() { OnControlEnter(kConfirm, 0); }
     afx_msg void OnCancelCommand() { OnControlEnter(kCancel, 0); }

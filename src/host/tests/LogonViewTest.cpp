@@ -315,6 +315,47 @@ TEST_F(LogonViewTest, WithCDLoggedOnTheListOffersOnlyTheOtherMarket) {
     EXPECT_EQ(market, "CM") << "the remembered text stays";
 }
 
+TEST_F(LogonViewTest, TheReportWindowsStatusTexts) {
+    Logon("1001", "DEM01", "demo1001");
+    const std::vector<uint8_t> text{'R', 'e', 'p', 'o', 'r', 't', 's', ' ', 'r', 'e', 'a', 'd', 'y'};
+    // A progress text: shown, the fields stay as the logon left them.
+    view->SendMessage(WM_REPORT_STATUS, MAKEWPARAM(0, text.size()), PooledCopy(text));
+    EXPECT_EQ(Status(), "Reports ready");
+    EXPECT_FALSE(view->IsTimerRunning());
+    EXPECT_FALSE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    // The download finished: the view is reset and usable, the text stays.
+    view->SendMessage(WM_REPORT_STATUS, MAKEWPARAM(1, 7), PooledCopy(text));
+    EXPECT_EQ(Status(), "Reports");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+}
+
+TEST_F(LogonViewTest, TheReportConnectionsLogonReply) {
+    auto reportReply = [&](std::vector<uint8_t> b) {
+        return view->SendMessage(WM_REPORT_LOGON_REPLY, MAKEWPARAM(0x0101, b.size()), PooledCopy(b));
+    };
+    // A refusal: the host's first sentence and a reset view.
+    Logon("1001", "DEM01", "demo1001");
+    EXPECT_EQ(reportReply(Refusal(1901, 16001, "Invalid User Id. Try again.")), 1);
+    EXPECT_EQ(Status(), "Invalid User Id ");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+
+    // A control user: the dealer step, whose Confirm goes out on the report
+    // connection.
+    std::vector<uint8_t> accepted(176, 0);
+    const int16_t code = 1901, length = 176;
+    std::memcpy(accepted.data() + 10, &code, 2);
+    std::memcpy(accepted.data() + 38, &length, 2);
+    accepted[175] = 1;  // user type 1, big-endian
+    link.posts.clear();
+    EXPECT_EQ(reportReply(accepted), 0);
+    EXPECT_EQ(Status(), "Please enter the Dealer Id");
+    EXPECT_TRUE(view->GetCtrl(CLogon::kDealerId)->IsWindowVisible());
+    Type(CLogon::kDealerId, "1002");
+    view->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_EQ(Sent(), 1u);
+    EXPECT_EQ(link.posts[0].slot, 5) << "1870 goes to the report connection";
+}
+
 class LogonUploadTest : public LogonViewTest {
 protected:
     void SetUp() override {
