@@ -12,6 +12,7 @@
 #include "common/CMarketSession.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
+#include "host/CInteractive.h"
 #include "host/CNetworkWindow.h"
 #include "host/LogonWire.h"
 #include "localdb/PasswordVerifier.h"
@@ -108,6 +109,38 @@ public:
             m_TargetDb = s->m_pDatabase;
         }
         return m_Target.get();
+    }
+
+    void OpenReportConnection(int market) override {
+        CAppSession* s = GetAppSession();
+        if (s == nullptr) return;
+        for (int m = 0; m < 2; ++m)
+            if (CWnd* old = s->GetConnectionWindow(4 + m); old != nullptr && ::IsWindow(old->GetSafeHwnd())) {
+                old->SendMessage(WM_CLOSE_CONNECTION, 0, 0);
+                old->SendMessage(WM_CLOSE, 0, 0);
+                s->SetConnectionWindow(4 + m, nullptr, 0);
+            }
+        CWnd* main = s->GetMainFrame();
+        auto* report = new CInteractive(market, s, 1);
+        const char* name = market == 0 ? "KORVEX CM Report Interactive" : "KORVEX FO Report Interactive";
+        if (!report->CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), name, WS_CHILD, 0, 0, 0, 0,
+                              main != nullptr ? main->GetSafeHwnd() : nullptr, 0)) {
+            delete report;
+            return;
+        }
+        s->SetConnectionWindow(4 + market, report, ::GetCurrentThreadId());
+    }
+    bool PostReportLogon(REPORT_LOGON_RECORD* record) override {
+        CAppSession* s = GetAppSession();
+        CWnd* newest = nullptr;
+        for (int i = 0; s != nullptr && i < s->GetWindowCount(42); ++i)
+            if (CWnd* w = s->GetRegisteredWindow(42, i); w != nullptr && ::IsWindow(w->GetSafeHwnd())) newest = w;
+        if (newest == nullptr || !newest->PostMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record))) {
+            logon_wire::WipeBytes(record->password.data(), record->password.size());
+            delete record;
+            return false;
+        }
+        return true;
     }
 
 private:
@@ -460,6 +493,45 @@ bool CLogon::CheckConfiguration() {
     return true;
 }
 
+void CLogon::ConfirmLogonReport() {
+    if (m_pHelper == nullptr || LogonInProgress()) return;
+    if (CAppSession::GetMarketId(FieldText(kMarket)) < 0) return;
+    CMarketSession& s = m_pLink->Session();
+    const std::string initial = m_pLink->GetSetting("DefaultInitialPassword");
+    m_UserId = FieldText(kUserId);
+    m_MemberId = FieldText(kMemberId);
+    m_DealerId = FieldText(kDealerId);
+    if (!CheckConfiguration()) return;
+    std::snprintf(m_Password, sizeof m_Password, "%s", FieldText(kPassword).c_str());
+    std::snprintf(m_NewPassword, sizeof m_NewPassword, "%s", FieldText(kNewPassword).c_str());
+    const bool dealerStep = s.m_UserType == 1 || s.m_UserType == 2;
+    if (!dealerStep) {
+        if (!Apply(m_Checks.CheckUserId(m_UserId)) || !Apply(m_Checks.CheckMemberId(m_MemberId, {})) ||
+            !Apply(m_Checks.CheckPassword(m_Password, m_NewPassword, initial)) ||
+            !Apply(m_Checks.CheckNewPassword(m_Password, m_NewPassword, initial)))
+            return;
+    }
+    auto* record = new REPORT_LOGON_RECORD{m_UserId, m_MemberId, m_Password, m_Market};
+    WipeBuffers();
+    ShowStatus(logon_text::kSending);
+    SetTimer(kLogonTimer, kLogonTimeoutMs);
+    m_TimerRunning = true;
+    m_ReportPath = true;
+    EnableFields(false);
+    SetFocus();
+    if (dealerStep) {
+        logon_wire::WipeBytes(record->password.data(), record->password.size());
+        delete record;
+        if (m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId) == 0) {
+            ShowStatus(logon_text::kFatalError);
+            StopTimer();
+        }
+        return;
+    }
+    g_ViewServices->OpenReportConnection(m_Market);
+    g_ViewServices->PostReportLogon(record);
+}
+
 void CLogon::UploadMasterFiles() {
     if (m_pUpload == nullptr) return;
     m_pUpload->MoveWindow(40, 100, 300, 315, TRUE);
@@ -743,7 +815,9 @@ void CLogon::OnControlEnter(int id, LPARAM value) {
             if (app == nullptr || app->GetLoggedOnMarketCount() == 0) UploadMasterFiles();
         }
         break;
-    case kReport: break;  // the report logon is not built yet
+    case kReport:
+        if (!LogonInProgress()) ConfirmLogonReport();
+        break;
     default: CMDIChildView::OnControlEnter(id, value); break;
     }
 }

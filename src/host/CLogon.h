@@ -31,6 +31,15 @@ inline constexpr const char* kCommonDbOpenFailed = "Error while opening  common 
 inline constexpr const char* kBroadcastUnavailable = "Unable to connect to Broadcast Circuit";  // string 61761
 }  // namespace logon_text
 
+// The report logon record posted to the report window (kind 42) with
+// WM_REPORT_LOGON; the receiver owns it and wipes the password.
+struct REPORT_LOGON_RECORD {
+    std::string userId;
+    std::string memberId;
+    std::string password;
+    int32_t market = 0;
+};
+
 // What Confirm and Upload need of the terminal: the market's connection
 // profile (and, when there is none, the System Configuration window to enter
 // one), the common database and the master-file upload's target. The
@@ -52,6 +61,11 @@ public:
     // the database the master files go into (null when there is none).
     virtual char LogDrive() = 0;
     virtual MasterUploadTarget* UploadTarget() = 0;
+    // The report logon: a fresh report connection window for the market (the
+    // old ones closed), and the record to the newest report window (false,
+    // with the record deleted, when there is none).
+    virtual void OpenReportConnection(int market) = 0;
+    virtual bool PostReportLogon(REPORT_LOGON_RECORD* record) = 0;
 };
 
 class CLogon : public CMDIChildView {
@@ -81,6 +95,7 @@ public:
     void ResetView();
     void ShowStatus(const char* text);
     void ConfirmLogon();
+    void ConfirmLogonReport();
     std::string GetStatusText() const;
     bool IsTimerRunning() const { return m_TimerRunning; }
     CLogonHelper* GetHelper() const { return m_pHelper.get(); }

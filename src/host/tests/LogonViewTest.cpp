@@ -45,6 +45,13 @@ struct FakeViewServices : CLogonViewServices {
     void CloseCommonDatabases() override { ++closed; }
     char LogDrive() override { return 'Q'; }
     MasterUploadTarget* UploadTarget() override { return &target; }
+    void OpenReportConnection(int market) override { reportOpened = market; }
+    bool PostReportLogon(REPORT_LOGON_RECORD* r) override {
+        record.reset(r);
+        return true;
+    }
+    int reportOpened = -1;
+    std::unique_ptr<REPORT_LOGON_RECORD> record;
 
     // Takes every record; counts what was written.
     struct Target : MasterUploadTarget {
@@ -354,6 +361,24 @@ TEST_F(LogonViewTest, TheReportConnectionsLogonReply) {
     view->OnControlEnter(CLogon::kConfirm, 0);
     ASSERT_EQ(Sent(), 1u);
     EXPECT_EQ(link.posts[0].slot, 5) << "1870 goes to the report connection";
+}
+
+TEST_F(LogonViewTest, TheReportButtonLogsOnThroughTheReportWindow) {
+    Type(CLogon::kUserId, "1001");
+    Type(CLogon::kMemberId, "DEM01");
+    Type(CLogon::kPassword, "demo1001");
+    view->OnControlEnter(CLogon::kReport, 0);
+    EXPECT_EQ(confirm.reportOpened, 1);
+    ASSERT_TRUE(confirm.record);
+    EXPECT_EQ(confirm.record->userId, "1001");
+    EXPECT_EQ(confirm.record->memberId, "DEM01");
+    EXPECT_EQ(confirm.record->password, "demo1001");
+    EXPECT_EQ(confirm.record->market, 1);
+    EXPECT_EQ(Sent(), 0u) << "the report window sends the logon";
+    EXPECT_TRUE(view->IsTimerRunning());
+    EXPECT_EQ(link.session.m_LogonInProgress.load(), 0) << "the report logon sets no logon-in-progress flag";
+    view->SendMessage(WM_TIMER, CLogon::kLogonTimer, 0);
+    EXPECT_EQ(Status(), "Connection to the System cannot be established. Report process may not be up on the host.");
 }
 
 class LogonUploadTest : public LogonViewTest {
