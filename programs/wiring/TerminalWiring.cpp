@@ -26,7 +26,9 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
+#include "ordertrade/CKillSwitch.h"
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
@@ -228,6 +230,8 @@ void InstallTerminalWiring() {
         if (command == 32828) {
             CTempLogOffTimeout dialog(frame);
             dialog.DoModal();
+        } else if (RunOrderEntryDefaultCommand(command, frame) || RunKillSwitchCommand(command, frame)) {
+            // the order entry's defaults (32809) and the kill switches (32881, 32882)
         } else if (other) {
             other(frame, command);
         }
