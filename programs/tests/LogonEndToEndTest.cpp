@@ -47,11 +47,23 @@ std::string TextOf(CWnd* w) {
     return text;
 }
 
+// The dealer keeps the self-trade prevention default the first logon offers
+// to change (a Yes would open the order-entry defaults dialog, which no one
+// closes here); every other box takes its default button.
+class KeepTheStpDefault : public platform::MessageBoxPresenter {
+public:
+    int Present(const platform::MessageBoxRequest& request) override {
+        if (request.caption == "Self Trade Prevention Option" && (request.type & 0xF) == MB_YESNO) return IDNO;
+        return platform::MessageBoxService::DefaultAnswer(request.type);
+    }
+};
+
 // The terminal configured with the demo profile, pointed at a simulator on
 // free ports, started, with its logon view up.
 class LogonEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::MessageBoxService::Instance().SetPresenter(&boxes);
         ASSERT_TRUE(sim.Running());
         demosetup::DemoPorts ports;
         ports.interactivePort = std::to_string(sim.Port());
@@ -77,6 +89,7 @@ protected:
             EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
         }
         EXPECT_TRUE(t.Close()) << BoxTexts();
+        platform::MessageBoxService::Instance().SetPresenter(nullptr);
     }
     // The dealer types user, member and password and confirms.
     void LogOnAsTheDemoDealer() {
@@ -86,6 +99,7 @@ protected:
         logon->OnControlEnter(CLogon::kConfirm, 0);
     }
 
+    KeepTheStpDefault boxes;
     // Two message streams, as the demo market has them.
     hosttest::HostSim sim{"streams = 2\n"};
     harness::TerminalHarness t;

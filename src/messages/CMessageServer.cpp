@@ -156,7 +156,6 @@ int CMessageServer::SendDownloadRequest(uint64_t sequence, int stream, int m) {
     BuildDownloadRequest(request, sequence, digit, session.m_MsgDownloadPoint);
     if (stream >= 1 && stream <= 9) g_MsgRequestStart[stream].store(sequence);
     const HWND link = m_Session.GetConnectionWindowHandle(m == 1 ? kConnInteractiveCD : kConnInteractiveCM);
-    const int posted = m_Session.GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, request, sizeof request);
 
     char banner[96];
     std::snprintf(banner, sizeof banner, "%s %c %s", CAppSession::GetMarketSuffix(m).c_str(), '-',
@@ -164,13 +163,15 @@ int CMessageServer::SendDownloadRequest(uint64_t sequence, int stream, int m) {
     for (int i = 0; i < 2; ++i)
         if (auto* pane = dynamic_cast<CMessagePane*>(m_Session.GetRegisteredWindow(kKindMessageWindow, i)))
             pane->ShowDownloadBanner(banner, m);
+    // The download is marked running before its request goes: the host's end
+    // of an empty download can reach the message thread before the post returns.
     session.m_DownloadComplete.store(0);
     g_MsgDownloadActive.store(1);
-    if (!posted) {
+    g_MsgDownloadLastReply.store(platform::GetClock()->TickMs());
+    if (!m_Session.GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, request, sizeof request)) {
         AbandonMessageDownload(m_Session, m_Formatter.get());
         return 0;
     }
-    g_MsgDownloadLastReply.store(platform::GetClock()->TickMs());
     SetTimer(kSilenceTimer, 1000);
     return 1;
 }
