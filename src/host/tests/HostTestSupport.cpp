@@ -214,4 +214,28 @@ int FreeUdpPort() {
     return ntohs(a.sin_port);
 }
 
+std::map<std::string, std::string> AnswerFields(const std::string& answer) {
+    std::map<std::string, std::string> f;
+    size_t i = answer.find(' ');
+    while (i != std::string::npos && i < answer.size()) {
+        while (i < answer.size() && answer[i] == ' ') ++i;
+        const size_t eq = answer.find('=', i);
+        if (eq == std::string::npos) break;
+        const std::string name = answer.substr(i, eq - i);
+        size_t end;
+        std::string value;
+        if (eq + 1 < answer.size() && answer[eq + 1] == '"') {
+            end = answer.find('"', eq + 2);
+            value = answer.substr(eq + 2, end - eq - 2);
+            ++end;
+        } else {
+            end = answer.find(' ', eq);
+            value = answer.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+        }
+        f[name] = value;
+        i = end;
+    }
+    return f;
+}
+
 }  // namespace hosttest

@@ -111,6 +111,9 @@ private:
     std::string pending_;
 };
 
+// The fields of a simulator answer "ok name=value name="a value" ...", by name.
+std::map<std::string, std::string> AnswerFields(const std::string& answer);
+
 // A test clock installed for the life of the guard.
 struct TestClockScope {
     TestClockScope() { platform::SetClock(&clock); }

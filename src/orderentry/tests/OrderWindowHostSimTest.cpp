@@ -13,31 +13,6 @@ namespace {
 using namespace owtest;
 using Fields = std::map<std::string, std::string>;
 
-// "ok name=value name="text" ..." as the simulator answers.
-Fields ParseAnswer(const std::string& answer) {
-    Fields f;
-    size_t i = answer.find(' ');
-    while (i != std::string::npos && i < answer.size()) {
-        while (i < answer.size() && answer[i] == ' ') ++i;
-        const size_t eq = answer.find('=', i);
-        if (eq == std::string::npos) break;
-        const std::string name = answer.substr(i, eq - i);
-        size_t end;
-        std::string value;
-        if (eq + 1 < answer.size() && answer[eq + 1] == '"') {
-            end = answer.find('"', eq + 2);
-            value = answer.substr(eq + 2, end - eq - 2);
-            ++end;
-        } else {
-            end = answer.find(' ', eq);
-            value = answer.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
-        }
-        f[name] = value;
-        i = end;
-    }
-    return f;
-}
-
 class OrderWindowHostSimTest : public OrderWindowTest {
 protected:
     OrderWindowHostSimTest() : sim("user = 1234, demo1234, DEM01, 0, Demo Dealer\n", {"--assume-logon", "1234"}) {}
@@ -68,7 +43,7 @@ protected:
         PumpUntil([&] {
             const std::string a = sim.Command("last-request " + std::to_string(code));
             if (a.rfind("ok", 0) != 0) return false;
-            f = ParseAnswer(a);
+            f = hosttest::AnswerFields(a);
             return ready(f);
         });
         return f;

@@ -44,31 +44,6 @@ public:
 
 using Fields = std::map<std::string, std::string>;
 
-// "ok name=value name="a value" ..." into its fields.
-Fields ParseAnswer(const std::string& answer) {
-    Fields f;
-    size_t i = answer.find(' ');
-    while (i != std::string::npos && i < answer.size()) {
-        while (i < answer.size() && answer[i] == ' ') ++i;
-        const size_t eq = answer.find('=', i);
-        if (eq == std::string::npos) break;
-        const std::string name = answer.substr(i, eq - i);
-        size_t end;
-        std::string value;
-        if (eq + 1 < answer.size() && answer[eq + 1] == '"') {
-            end = answer.find('"', eq + 2);
-            value = answer.substr(eq + 2, end - eq - 2);
-            ++end;
-        } else {
-            end = answer.find(' ', eq);
-            value = answer.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
-        }
-        f[name] = value;
-        i = end;
-    }
-    return f;
-}
-
 std::string Trimmed(const std::vector<uint8_t>& r, size_t at, size_t n) {
     std::string s = Bytes(r, at, n);
     const size_t nul = s.find('\0');
@@ -176,7 +151,7 @@ protected:
         PumpUntil([&] {
             const std::string a = sim.Command("last-request " + std::to_string(code));
             if (a.rfind("ok", 0) != 0) return false;
-            f = ParseAnswer(a);
+            f = hosttest::AnswerFields(a);
             return f["local_sequence"] == std::to_string(sequence);
         });
         return f;
@@ -410,7 +385,7 @@ TEST_F(HostSimOrderTest, TradeRequestsAndInquiriesAsTheHostDecodesThem) {
         };
         PumpUntil([&] {
             const std::string a = sim.Command("last-request " + ours.at("code"));
-            theirs = a.rfind("ok", 0) == 0 ? ParseAnswer(a) : Fields{};
+            theirs = a.rfind("ok", 0) == 0 ? hosttest::AnswerFields(a) : Fields{};
             return matches();
         });
         for (const auto& [name, value] : ours) {
