@@ -98,7 +98,6 @@ public:
 
 // The line operations still without their own file.
 #define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
-    X(OnOrderMsg2008) X(OnOrderMsg2076) X(OnOrderMsg2172)              \
     X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
     X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
@@ -196,6 +195,24 @@ public:
 #undef OT_EMPTY_LINE_TABLES
 #undef OT_EMPTY_TRADE
 #undef OT_EMPTY_REJECT
+    // ---- Negotiated trade order messages (NegotiatedTrades.cpp) ----
+    // 2172 approved, 2076 rejected (a status-6 version), 2008 sent to the
+    // regular lot (a version on book 1); the formatter calls them by code.
+    void OnOrderMsg2172(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnNegTradeApproved(m, r, line); }
+    void OnOrderMsg2076(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnNegTradeRejected(m, r, line); }
+    void OnOrderMsg2008(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnSentToRegularLot(m, r, line); }
+    void OnNegTradeApproved(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnNegTradeRejected(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnSentToRegularLot(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // 1 when the order's versions changed (one transaction; a repeated message changes nothing).
+    int StoreNegTradeRejected(HostMessage m);
+    int StoreSentToRegularLot(HostMessage m);
+    // The order confirmation's filter fields, "ORD", two lines.
+    static void FillOrderMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    // Both lines from the start of line 1 (the line head is replaced); line 1 closed.
+    void FormatNegTradeOrderLine(HostMessage m, char* line);
+    void WriteNegTradeText(HostMessage m, MSG_AREA_RECORD* record, char* line, uint32_t closing);
+
     // ---- Give-up requests and the collateral limit (GiveUpMessages.cpp) ----
     void OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     static void FormatMsg4501Line(HostMessage m, char* line);

@@ -12,6 +12,7 @@
 #include "common/CMarketSession.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/RecordTransaction.h"
 
 namespace {
 
@@ -112,32 +113,7 @@ struct Family<ldb_auction_order_info> {
     }
 };
 
-// The step's transaction: aborted unless it was ended.
-class StepTransaction {
-public:
-    StepTransaction(CKorvexDB& db, int32_t recordType) : m_Db(db) {
-        m_Open = m_Db.BeginTransaction(kCd) == 0;
-        if (m_Open && m_Db.LockRecordType(recordType, "w", kCd) != 0) Abort();
-    }
-    ~StepTransaction() { Abort(); }
-    StepTransaction(const StepTransaction&) = delete;
-    StepTransaction& operator=(const StepTransaction&) = delete;
-    bool Open() const { return m_Open; }
-    int Commit() {
-        if (!m_Open) return 0;
-        m_Open = false;
-        return m_Db.EndTransaction(kCd) == 0 ? 1 : 0;
-    }
-    void Abort() {
-        if (!m_Open) return;
-        m_Open = false;
-        m_Db.AbortTransaction(kCd);
-    }
-
-private:
-    CKorvexDB& m_Db;
-    bool m_Open = false;
-};
+using StepTransaction = ordertrade::RecordTransaction;
 
 bool CancelKeepsCurrent(int16_t error) { return error == 16480 || error == 16481; }
 

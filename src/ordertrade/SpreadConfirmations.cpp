@@ -11,6 +11,7 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/RecordTransaction.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "runtime/CUtility.h"
 
@@ -71,31 +72,6 @@ bool SameStamps(const ldb_spd_order_info& a, const ldb_spd_order_info& b) {
     return a.activity_time == b.activity_time && std::memcmp(a.host_stamp, b.host_stamp, sizeof a.host_stamp) == 0;
 }
 
-class SpreadTransaction {
-public:
-    explicit SpreadTransaction(CKorvexDB& db) : m_Db(db) {
-        m_Open = m_Db.BeginTransaction(kCd) == 0;
-        if (m_Open && m_Db.LockRecordType(REC_USR_SPD_ORDER, "w", kCd) != 0) Abort();
-    }
-    ~SpreadTransaction() { Abort(); }
-    SpreadTransaction(const SpreadTransaction&) = delete;
-    SpreadTransaction& operator=(const SpreadTransaction&) = delete;
-    bool Open() const { return m_Open; }
-    int Commit() {
-        if (!m_Open) return 0;
-        m_Open = false;
-        return m_Db.EndTransaction(kCd) == 0 ? 1 : 0;
-    }
-    void Abort() {
-        if (!m_Open) return;
-        m_Open = false;
-        m_Db.AbortTransaction(kCd);
-    }
-
-private:
-    CKorvexDB& m_Db;
-    bool m_Open = false;
-};
 
 }  // namespace
 
@@ -203,7 +179,7 @@ int COTHostHelperFOImpl::StoreSpreadStep(HostMessage m) {
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (step == SpreadStep::kNone || db == nullptr || m.length < kSpreadRecordBytes) return 0;
 
-    SpreadTransaction txn(*db);
+    ordertrade::RecordTransaction txn(*db, REC_USR_SPD_ORDER);
     if (!txn.Open()) return 0;
     std::vector<ldb_spd_order_info> versions;
     const double number = BeDoubleAt(m.data, 98);

@@ -9,6 +9,7 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/RecordTransaction.h"
 #include "ordertrade/HostWire.h"
 #include "ordertrade/OrderWindowNotices.h"
 
@@ -22,32 +23,6 @@ constexpr int16_t kCd = 1;
 constexpr size_t kStopNotificationBytes = 244;  // through the activity reference at 236
 constexpr uint16_t kTermsDeleted = 0x0800;
 
-// A transaction on one record type under its write lock, aborted unless ended.
-class WriteTransaction {
-public:
-    WriteTransaction(CKorvexDB& db, int32_t record) : m_Db(db) {
-        m_Open = m_Db.BeginTransaction(kCd) == 0;
-        if (m_Open && m_Db.LockRecordType(record, "w", kCd) != 0) Abort();
-    }
-    ~WriteTransaction() { Abort(); }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-    bool Open() const { return m_Open; }
-    bool Commit() {
-        if (!m_Open) return false;
-        m_Open = false;
-        return m_Db.EndTransaction(kCd) == 0;
-    }
-    void Abort() {
-        if (!m_Open) return;
-        m_Open = false;
-        m_Db.AbortTransaction(kCd);
-    }
-
-private:
-    CKorvexDB& m_Db;
-    bool m_Open = false;
-};
 
 template <size_t N, size_t M>
 void CopyText(char (&to)[N], const char (&from)[M]) {
@@ -120,7 +95,7 @@ int COTHostHelperFOImpl::CancelOrdersOnOutage(HostMessage m) {
         key.row_kind = 1;
         ldb_order_info current{};
         {
-            WriteTransaction txn(*db, REC_USR_ORDER);
+            ordertrade::RecordTransaction txn(*db, REC_USR_ORDER);
             if (!txn.Open() || db->ReadOrderTradeIndexB(&key, &current, kCd, 0) != 0) continue;
             if (!IsOpenOrder(current.status)) continue;  // changed since the list was read
             ldb_order_info retired = current;
@@ -163,7 +138,7 @@ int COTHostHelperFOImpl::CancelSpreadOrdersOnOutage(HostMessage m) {
         key.current_flag = 1;
         ldb_spd_order_info current{};
         {
-            WriteTransaction txn(*db, REC_USR_SPD_ORDER);
+            ordertrade::RecordTransaction txn(*db, REC_USR_SPD_ORDER);
             if (!txn.Open() || db->ReadSpdOrderTradeIndexB(key, &current, kCd, 0) != 0) continue;
             if (!IsOpenOrder(current.activity)) continue;
             ldb_spd_order_info retired = current;

@@ -1,0 +1,162 @@
+// What became of an order offered as a negotiated trade: approved (2172),
+// rejected (2076, a rejected version of the order) or sent to the regular
+// lot (2008, a version on book 1). Each writes a two-line message of its own
+// (the formatter's line head is replaced) and, for 2076 and 2008, adds the
+// order's new version in one transaction under the order record's write lock.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/HostRecords.h"
+#include "ordertrade/RecordTransaction.h"
+#include "platform/sys/StringTable.h"
+#include "runtime/CUtility.h"
+
+using msgarea::Append;
+using msgarea::AppendChar;
+using platform::StringText;
+
+namespace {
+
+constexpr UINT kTextNegTrade = 63700;       // "Neg Trd :"
+constexpr UINT kTextOrder = 63701;          // "ORDER"
+constexpr UINT kTextBuy = 63702;
+constexpr UINT kTextSell = 63703;
+constexpr UINT kTextDay = 63704;
+constexpr UINT kTextBy = 63705;
+constexpr UINT kTextCounterParty = 63706;   // "CP"
+constexpr UINT kTextApproved = 63707;
+constexpr UINT kTextRejected = 63708;
+constexpr UINT kTextRegularLot = 63709;
+
+constexpr int32_t kRejectedBuySortPrice = -2147483647;
+
+int32_t Be32(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+double BeDouble(const uint8_t* d, size_t at) {
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
+    double v;
+    std::memcpy(&v, b, 8);
+    return v;
+}
+
+// The two ways the messages change the order's current version.
+enum class NegStep { kRejected, kRegularLot };
+
+// 1 when the order's versions changed. The new version starts as a copy of
+// the current one (read inside the transaction) or, without one, as the
+// converted message; a version equal to the current one (the same message
+// delivered again) is not added.
+int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
+    if (link == nullptr || m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
+    CKorvexDB* db = link->UserDb();
+    if (db == nullptr) return 0;
+    const uint8_t* d = m.data;
+    ldb_order_info converted{};
+    link->HostOrderToDisplay(d, &converted);
+
+    ordertrade::RecordTransaction txn(*db, REC_USR_ORDER);
+    if (!txn.Open()) return 0;
+    ORDER_INDEX_B_KEY key{};
+    key.order_number = converted.order_number;
+    key.row_kind = 1;
+    ldb_order_info current{};
+    const int read = db->ReadOrderTradeIndexB(&key, &current, ordertrade::RecordTransaction::kCd, 0);
+    if (read != 0 && read != kLdbNotFound) return 0;
+    const bool found = read == 0;
+    // Copied before the current version is retired, so the copy stays current.
+    ldb_order_info next = found ? current : converted;
+    if (step == NegStep::kRejected) {
+        next.row_kind = 1;
+        next.status = 6;
+        next.sort_price = next.buy_sell == 1 ? kRejectedBuySortPrice : 0;
+    } else {
+        next.book_type = 1;
+        next.entry_time = Be32(d, 152);
+        next.version_time = Be32(d, 152);
+        next.activity_time = Be32(d, 160);
+    }
+    if (found && std::memcmp(&next, &current, sizeof next) == 0) return 0;
+    if (found) {
+        current.row_kind = 0;
+        if (db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &current, ordertrade::RecordTransaction::kCd, 0) != 0) return 0;
+    }
+    if (db->AddOrdConOutLDB(&next, ordertrade::RecordTransaction::kCd, 0) != 0) return 0;
+    return txn.Commit();
+}
+
+}  // namespace
+
+int COTHostHelperFOImpl::StoreNegTradeRejected(HostMessage m) { return StoreNegTradeStep(GetLink(), m, NegStep::kRejected); }
+
+int COTHostHelperFOImpl::StoreSentToRegularLot(HostMessage m) {
+    return StoreNegTradeStep(GetLink(), m, NegStep::kRegularLot);
+}
+
+void COTHostHelperFOImpl::FillOrderMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    FillMessageHeader(m, record);
+    record->line_count = 2;
+}
+
+void COTHostHelperFOImpl::FormatNegTradeOrderLine(HostMessage m, char* line) {
+    const uint8_t* d = m.data;
+    line[0] = '\0';
+    char time[16] = {};
+    CUtility::ExchTimeToTimeText(msgarea::HeaderTime(m), time);
+    char number[48];
+    std::snprintf(number, sizeof number, "%.0f", BeDouble(d, 98));
+    std::string text = std::string(time) + "  " + StringText(kTextNegTrade) + " " + StringText(kTextOrder) + " " +
+                       number + "   " + StringText(Be16(d, 118) == 1 ? kTextBuy : kTextSell) + " ";
+    CUtility::FormatAmount(d + 128, text, 1);
+    text += "  ";
+    char contract[18];
+    FormatContractName(reinterpret_cast<const char*>(d + 58), contract);
+    std::string name = contract;
+    name.erase(name.find_last_not_of(' ') + 1);
+    char date[16] = {};
+    CUtility::ExchTimeToDateTimeText(Be32(d, 74), date, nullptr);
+    text += name + " " + date + "  ";
+    const int32_t strike = Be32(d, 78);
+    if (strike != -1) text += PriceText(d + 64, strike) + " ";
+    if (std::memcmp(d + 82, "XX", 2) != 0) text += std::string(reinterpret_cast<const char*>(d + 82), 2) + " ";
+    text += PriceText(d + 64, Be32(d, 140)) + "  " + StringText(kTextDay) + " " + StringText(kTextBy);
+    Append(line, text);
+    AppendChar(line, '\t');
+
+    char* second = line + sizeof(MSG_AREA_RECORD::lines[0]);
+    const std::string broker(reinterpret_cast<const char*>(d + 172), 5);
+    second[0] = '\0';
+    Append(second, "\t\t" + broker + " " + StringText(kTextCounterParty) + " " + broker + " ");
+}
+
+// The message's text: the line, the closing text after line 1's tab and a closing tab.
+void COTHostHelperFOImpl::WriteNegTradeText(HostMessage m, MSG_AREA_RECORD* record, char* line, uint32_t closing) {
+    FillOrderMessageRecord(m, record);
+    FormatNegTradeOrderLine(m, line);
+    Append(line, StringText(closing));
+    AppendChar(line, '\t');
+}
+
+void COTHostHelperFOImpl::OnNegTradeApproved(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    if (m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return;  // nothing past the caller's line head
+    WriteNegTradeText(m, record, line, kTextApproved);
+}
+
+void COTHostHelperFOImpl::OnNegTradeRejected(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    if (m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return;
+    StoreNegTradeRejected(m);
+    WriteNegTradeText(m, record, line, kTextRejected);
+}
+
+void COTHostHelperFOImpl::OnSentToRegularLot(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    if (m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return;
+    StoreSentToRegularLot(m);
+    WriteNegTradeText(m, record, line, kTextRegularLot);
+}
