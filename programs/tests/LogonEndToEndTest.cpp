@@ -181,6 +181,10 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     ASSERT_TRUE(loggedOn) << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(s.GetLoggedOnMarketCount(), 1);
     EXPECT_EQ(s.GetCurrentMarket(), 1);
+    // The view's end of logon: the dealer's ids remembered, no logon awaited.
+    EXPECT_EQ(CAppRegistry().GetAppValue("CD User ID"), "1001");
+    EXPECT_EQ(CAppRegistry().GetAppValue("CD Member ID"), "DEM01");
+    EXPECT_EQ(s.m_LogonViewOpened, 0);
     for (int thread = 0; thread < 7; ++thread) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 1) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 1) << thread;

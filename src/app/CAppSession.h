@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/CConfig.h"
@@ -219,6 +220,13 @@ public:
     void SetInstrumentNumber(const std::string& name, int16_t number);
     void SetAssetEntry(int32_t assetToken, const std::string& dateText, double amount) override;
     bool GetAssetEntry(int32_t assetToken, std::string& dateText, double& amount) const;
+    // The price/yield table (price text -> yield text): filled by the logon
+    // view at the first accepted logon of a run, emptied by the master-file
+    // upload, read by the order windows of every thread.
+    bool IsPriceYieldTableEmpty() const;
+    void SetPriceYieldTable(std::unordered_map<std::string, std::string> table);
+    void ClearPriceYieldTable() { SetPriceYieldTable({}); }
+    bool GetPriceYield(const std::string& price, std::string& yield) const;
     int GetWindowCount(int kind) const override { return g_WindowList.Count(kind); }
     void SetWindowCount(int kind, int count) override { g_WindowList.SetCount(kind, count); }
     bool GetRegistryEntry(int kind, int index, TASK_INFO& entry) const override {
@@ -409,6 +417,7 @@ private:
     mutable std::mutex m_SharedMapsLock;
     std::map<std::string, int16_t> m_InstrumentNumbers;
     std::map<int32_t, std::pair<std::string, double>> m_AssetMap;
+    std::unordered_map<std::string, std::string> m_PriceYieldTable;
     CONTRACT_SELECTION m_MarketWatchSelection{};
 
     CComboBox* MakeLookupList(CComboBox*& list, DWORD style);

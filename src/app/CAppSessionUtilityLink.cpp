@@ -5,6 +5,7 @@
 // utility expects of an absent value.
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
@@ -103,6 +104,24 @@ void CAppSession::SetInstrumentNumber(const std::string& name, int16_t number) {
 void CAppSession::SetAssetEntry(int32_t assetToken, const std::string& dateText, double amount) {
     std::lock_guard<std::mutex> lock(m_SharedMapsLock);
     m_AssetMap[assetToken] = {dateText, amount};
+}
+
+bool CAppSession::IsPriceYieldTableEmpty() const {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    return m_PriceYieldTable.empty();
+}
+
+void CAppSession::SetPriceYieldTable(std::unordered_map<std::string, std::string> table) {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    m_PriceYieldTable = std::move(table);
+}
+
+bool CAppSession::GetPriceYield(const std::string& price, std::string& yield) const {
+    std::lock_guard<std::mutex> lock(m_SharedMapsLock);
+    const auto it = m_PriceYieldTable.find(price);
+    if (it == m_PriceYieldTable.end()) return false;
+    yield = it->second;
+    return true;
 }
 
 bool CAppSession::GetAssetEntry(int32_t assetToken, std::string& dateText, double& amount) const {

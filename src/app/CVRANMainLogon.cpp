@@ -78,7 +78,7 @@ LRESULT CVRANMain::OnBroadcastStarted(WPARAM n, LPARAM) {
     }
     if (!CAppRegistry().WriteDefaultUserSettings())
         ::MessageBox(m_hWnd, "Setting Default Registry Values unsuccessful", AfxGetAppName(), MB_OK);
-    if (auto& apply = shell::GetHooks().applyColourScheme) apply(s->m_ColorSchemeName);
+    if (auto& load = shell::GetHooks().loadSchemeFile) load(s->m_ColorSchemeName, 1, 0);
     return 0;
 }
 

@@ -48,8 +48,10 @@ struct Hooks {
     std::function<void(CWnd* view, int value)> setFocusFlag;
     // The logon status dialog (text 1149, progress 1086 of 1000, shown or hidden).
     std::function<void(const char* text, int progress, int show)> setLogonStatus;
-    // Applies the named colour scheme to the open windows.
-    std::function<void(const std::string& scheme)> applyColourScheme;
+    // The colour schemes' CColorScheme::LoadSchemeFile(kindFilter, value) on a
+    // temporary scheme object named `scheme`: reads the scheme file into the
+    // open windows (kindFilter -1: every kind).
+    std::function<void(const std::string& scheme, int kindFilter, int value)> loadSchemeFile;
     // Creates the buy-back dialog hidden in object-table slot 10.
     std::function<void(CWnd* frame)> createBuyBackDialog;
     // Clears the logon view's first entry control.

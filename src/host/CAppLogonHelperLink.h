@@ -43,6 +43,7 @@ public:
     void SetHostTime(int32_t exchangeTime) override;
     void SetIndexInconsistent() override { m_IndexInconsistent[0] = m_IndexInconsistent[1] = 1; }
     int IsIndexInconsistent() override { return m_IndexInconsistent[0]; }
+    void ClearIndexInconsistent() override { m_IndexInconsistent[0] = m_IndexInconsistent[1] = 0; }
     void SetMessageStreams(int multiStream, int streamsLeft) override;
     void AddHoliday(int32_t date) override;
     void SetCurrentMarket(int market) override;

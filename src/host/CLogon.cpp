@@ -9,12 +9,15 @@
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/CSysConfiguration.h"
+#include "app/ShellHooks.h"
 #include "common/CMarketSession.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
 #include "host/CInteractive.h"
 #include "host/CNetworkWindow.h"
 #include "host/LogonWire.h"
+#include "host/PriceYieldFile.h"
+#include "localdb/CKorvexDB.h"
 #include "localdb/PasswordVerifier.h"
 #include "localdb/upload/KorvexUploadTarget.h"
 #include "platform/framework/WindowDCs.h"
@@ -129,6 +132,18 @@ public:
             return;
         }
         s->SetConnectionWindow(4 + market, report, ::GetCurrentThreadId());
+    }
+    void UpdateTransactionCosts() override {
+        CAppSession* s = GetAppSession();
+        if (s != nullptr && s->m_pDatabase != nullptr) s->m_pDatabase->UpdateTransactionCostTableForNewInstruments(1);
+    }
+    void SetUserId(int market, const std::string& text) override { CAppRegistry().SetUserId(market, text); }
+    void SetMemberId(int market, const std::string& text) override { CAppRegistry().SetMemberId(market, text); }
+    void PurgeShortDescriptors(int market) override {
+        CAppSession* s = GetAppSession();
+        if (s == nullptr || s->m_pDatabase == nullptr) return;
+        if (s->GetUserDbFlag(0, market) != 0 && s->GetCommonDbFlag(0) != 0)
+            s->m_pDatabase->PurgeSecDes(static_cast<int16_t>(market));
     }
     bool PostReportLogon(REPORT_LOGON_RECORD* record) override {
         CAppSession* s = GetAppSession();
@@ -538,9 +553,11 @@ void CLogon::UploadMasterFiles() {
     m_pUpload->ShowWindow(SW_SHOW);
     m_pUpload->RedrawWindow();
     ShowStatus(nullptr);
+    CAppSession* app = GetAppSession();
+    // New master files: the price/yield table is read again at the next logon.
+    if (app != nullptr) app->ClearPriceYieldTable();
     MasterUploadTarget* target = g_ViewServices->UploadTarget();
     const char drive = g_ViewServices->LogDrive();
-    CAppSession* app = GetAppSession();
     const int market = app != nullptr ? app->GetDefaultMarket() : 1;
     if (target == nullptr || drive == 0) {  // nothing to open: the database step fails
         m_pUpload->SetProgressRange(0, 4);
@@ -659,9 +676,8 @@ LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
         m_PasswordExpired = false;
         const auto& text = m_pHelper->GetErrorText();
         if (text && !text->empty()) ShowStatus(text->c_str());
-        // The first accepted reply of a run fills the shared symbol lists.
         if (CAppSession* app = GetAppSession(); app && !m_LogonAccepted && app->GetLoggedOnMarketCount() == 0)
-            app->RebuildLookupLists();
+            OnFirstAcceptedReply();
         m_LogonAccepted = true;
         StopTimer();
         return 0;
@@ -676,6 +692,20 @@ LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (text) ShowHostError(*text, m_pHelper->GetErrorCode());
     m_pHelper->ClearError();
     return 0;
+}
+
+// The shared contract lists, the transaction costs and the price/yield table,
+// once per logon. The accepted flag is raised first, whatever the lists give:
+// the lists' "No Security in LDB" box is modal, and every further reply that
+// arrived while it showed would otherwise open another.
+void CLogon::OnFirstAcceptedReply() {
+    CAppSession* app = GetAppSession();
+    m_LogonAccepted = true;
+    app->RebuildLookupLists();
+    g_ViewServices->UpdateTransactionCosts();
+    if (app->IsPriceYieldTableEmpty())
+        if (const char drive = g_ViewServices->LogDrive(); drive != 0)
+            app->SetPriceYieldTable(priceyield::ReadFile(priceyield::FilePath(drive)));
 }
 
 void CLogon::ShowHostError(const std::string& text, int16_t code) {
@@ -755,24 +785,32 @@ LRESULT CLogon::OnHostNotAvailable(WPARAM, LPARAM) {
 LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
     if (m_pHelper == nullptr) return 0;
     CMarketSession& s = m_pLink->Session();
-    ShowStatus(nullptr);
-    m_pHelper->SendRequest5133();
-    // The sign-off check's verifier: kept in memory only, never the password.
-    // The end of logon may be announced more than once; only the first one
-    // after a Confirm has a verifier to store.
-    if (!m_PendingVerifier.empty()) {
-        std::memset(s.m_PasswordVerifier, 0, sizeof s.m_PasswordVerifier);
-        std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", m_PendingVerifier.c_str());
-        logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
-        m_PendingVerifier.clear();
-    }
-    WipeBuffers();
-    s.m_LoggedOn.store(1);
-    s.m_LogonInProgress.store(0);
-    EnableFields(true);
-    ResetView();
-    ShowStatus(nullptr);
     CAppSession* app = GetAppSession();
+    if (app != nullptr)
+        if (auto& load = shell::GetHooks().loadSchemeFile) load(app->m_ColorSchemeName, -1, -1);
+    // Only a logon the view was waiting for ends here (the frame raises the
+    // flag when it shows the view); a repeated announcement changes nothing.
+    if (app == nullptr || app->m_LogonViewOpened != 0) {
+        ShowStatus(nullptr);
+        m_pHelper->SendRequest5133();
+        // The sign-off check's verifier: kept in memory only, never the password.
+        if (!m_PendingVerifier.empty()) {
+            std::memset(s.m_PasswordVerifier, 0, sizeof s.m_PasswordVerifier);
+            std::snprintf(s.m_PasswordVerifier, sizeof s.m_PasswordVerifier, "%s", m_PendingVerifier.c_str());
+            logon_wire::WipeBytes(m_PendingVerifier.data(), m_PendingVerifier.size());
+            m_PendingVerifier.clear();
+        }
+        WipeBuffers();
+        s.m_LoggedOn.store(1);
+        s.m_LogonInProgress.store(0);
+        if (app != nullptr) app->m_LogonViewOpened = 0;
+        EnableFields(true);
+        g_ViewServices->SetUserId(m_Market, m_UserId);
+        g_ViewServices->SetMemberId(m_Market, m_MemberId);
+        ResetView();
+        ShowStatus(nullptr);
+        g_ViewServices->PurgeShortDescriptors(m_Market);
+    }
     if (app != nullptr) {
         const int mask = app->GetBroadcastUnavailableMask();
         if (mask == 2 || mask == 3) {
@@ -781,10 +819,23 @@ LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
         }
         app->ClearBroadcastUnavailableMask();
     }
+    FocusMarketWatch();
     // The full message window comes back when it was shown before the
     // windows were rebuilt.
     if (CKORVEXApp* korvex = GetKorvexApp()) korvex->RestoreFullMessageWindow();
     return 0;
+}
+
+// The market watch takes the focus; the short-descriptor list is refilled for
+// the markets now logged on, and the index maps count as consistent again.
+void CLogon::FocusMarketWatch() {
+    CAppSession* app = GetAppSession();
+    CWnd* watch = app != nullptr ? app->GetMarketWatch() : nullptr;
+    CWnd* frame = watch != nullptr ? watch->GetParent() : nullptr;
+    if (frame == nullptr || !::IsWindow(frame->GetSafeHwnd())) return;
+    frame->SetFocus();
+    app->FillShortDescriptorList();
+    m_pLink->ClearIndexInconsistent();
 }
 
 LRESULT CLogon::OnLogonStep(WPARAM, LPARAM) { return 0; }

@@ -66,6 +66,16 @@ public:
     // with the record deleted, when there is none).
     virtual void OpenReportConnection(int market) = 0;
     virtual bool PostReportLogon(REPORT_LOGON_RECORD* record) = 0;
+    // The first accepted reply: the transaction-cost table gets a row for
+    // each new instrument.
+    virtual void UpdateTransactionCosts() = 0;
+    // The end of logon: the user id and member id the dealer entered stored
+    // in the settings, and the user's short descriptors whose contracts have
+    // left the common database deleted (only while both the market's user
+    // database and the common database are open on this thread).
+    virtual void SetUserId(int market, const std::string& text) = 0;
+    virtual void SetMemberId(int market, const std::string& text) = 0;
+    virtual void PurgeShortDescriptors(int market) = 0;
 };
 
 class CLogon : public CMDIChildView {
@@ -136,6 +146,8 @@ private:
     bool LogonInProgress() const;
     bool CheckConfiguration();  // false when the dealer cancelled
     void UploadMasterFiles();
+    void OnFirstAcceptedReply();
+    void FocusMarketWatch();
     void Layout();
     void FillMarketList();
     int LabelNumber(const CWnd* wnd) const;  // -1 when not a label

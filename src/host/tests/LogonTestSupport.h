@@ -89,6 +89,7 @@ public:
     void SetHostTime(int32_t t) override { Call("host time " + std::to_string(t), 0); }
     void SetIndexInconsistent() override { indexInconsistent = 1; }
     int IsIndexInconsistent() override { return indexInconsistent; }
+    void ClearIndexInconsistent() override { indexInconsistent = 0; }
     void SetMessageStreams(int multi, int left) override {
         multiStream = multi;
         streamsLeft = left;

@@ -10,6 +10,7 @@
 #include "HostTestSupport.h"
 #include "LogonTestSupport.h"
 #include "app/CAppSession.h"
+#include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "host/CLogon.h"
 #include "localdb/PasswordVerifier.h"
@@ -50,8 +51,15 @@ struct FakeViewServices : CLogonViewServices {
         record.reset(r);
         return true;
     }
+    void UpdateTransactionCosts() override { ++costUpdates; }
+    void SetUserId(int market, const std::string& text) override { userIds[market] = text; }
+    void SetMemberId(int market, const std::string& text) override { memberIds[market] = text; }
+    void PurgeShortDescriptors(int market) override { purged.push_back(market); }
     int reportOpened = -1;
     std::unique_ptr<REPORT_LOGON_RECORD> record;
+    int costUpdates = 0;
+    std::map<int, std::string> userIds, memberIds;
+    std::vector<int> purged;
 
     // Takes every record; counts what was written.
     struct Target : MasterUploadTarget {
@@ -89,6 +97,7 @@ protected:
         link.settings["DefaultInitialPassword"] = "init1234";
         CLogon::SetHelperLink(&link);
         CLogon::SetViewServices(&confirm);
+        session.m_LogonViewOpened = 1;  // the frame shows the view for a logon
         view = std::make_unique<CLogon>();
         view->CreateEx(0, AfxRegisterWndClass(0), "Logon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 700), nullptr,
                        0);
@@ -277,6 +286,7 @@ TEST_F(LogonViewTest, TheEndOfLogonKeepsOnlyAVerifierOfThePasswordThatHolds) {
     EXPECT_EQ(link.session.m_PasswordVerifier[0], '\0');
     link.session.m_LoggedOn.store(0);
     link.posts.clear();
+    session.m_LogonViewOpened = 1;
 
     // With a new password, the new one holds after the logon.
     Logon("1001", "DEM01", "demo1001", "fresh123");
@@ -288,7 +298,7 @@ TEST_F(LogonViewTest, TheEndOfLogonKeepsOnlyAVerifierOfThePasswordThatHolds) {
     EXPECT_FALSE(localdb::CheckPasswordVerifier("demo1001", verifier));
     EXPECT_EQ(verifier.find("fresh123"), std::string::npos);
     EXPECT_EQ(link.session.m_LoggedOn.load(), 1);
-    view->SendMessage(WM_LOGON_STATE, 1, 0);  // announced again
+    view->SendMessage(WM_LOGON_STATE, 1, 0);  // announced again: no logon awaited
     EXPECT_TRUE(localdb::CheckPasswordVerifier("fresh123", link.session.m_PasswordVerifier));
 }
 
@@ -302,6 +312,47 @@ TEST_F(LogonViewTest, AnUnavailableBroadcastCircuitIsReportedOnce) {
     view->SendMessage(WM_LOGON_STATE, 1, 0);
     EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 1u);
     EXPECT_EQ(session.GetBroadcastUnavailableMask(), 0);
+}
+
+// The end of logon: the colour scheme read into every window, then, for the
+// logon the view was waiting for, the user and member stored, the short
+// descriptors purged and the flag taken down; the market watch gets the focus.
+TEST_F(LogonViewTest, TheEndOfLogonStoresTheDealerAndFocusesTheMarketWatch) {
+    std::vector<std::string> schemes;
+    shell::GetHooks().loadSchemeFile = [&](const std::string& name, int kind, int value) {
+        schemes.push_back(name + " " + std::to_string(kind) + " " + std::to_string(value));
+    };
+    session.m_ColorSchemeName = "VranCD";
+    CWnd watchFrame, watch;
+    ASSERT_TRUE(watchFrame.CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | WS_VISIBLE,
+                                    CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(watch.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200),
+                               &watchFrame, 0));
+    session.g_WindowList.Register(7, &watch, ::GetCurrentThreadId());
+    link.indexInconsistent = 1;
+
+    Logon("1001", "DEM01", "demo1001");
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    EXPECT_EQ(schemes, std::vector<std::string>{"VranCD -1 -1"});
+    EXPECT_EQ(link.session.m_LoggedOn.load(), 1);
+    EXPECT_EQ(session.m_LogonViewOpened, 0);
+    EXPECT_EQ(confirm.userIds, (std::map<int, std::string>{{1, "1001"}}));
+    EXPECT_EQ(confirm.memberIds, (std::map<int, std::string>{{1, "DEM01"}}));
+    EXPECT_EQ(confirm.purged, std::vector<int>{1});
+    EXPECT_EQ(::GetFocus(), watchFrame.GetSafeHwnd());
+    EXPECT_EQ(link.indexInconsistent, 0);
+
+    // Announced again: the scheme is read again, nothing else is done twice.
+    link.indexInconsistent = 1;
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    EXPECT_EQ(schemes.size(), 2u);
+    EXPECT_EQ(confirm.purged.size(), 1u);
+    EXPECT_EQ(link.indexInconsistent, 0);
+
+    session.g_WindowList.Unregister(7, &watch);
+    watch.DestroyWindow();
+    watchFrame.DestroyWindow();
+    shell::GetHooks().loadSchemeFile = nullptr;
 }
 
 TEST_F(LogonViewTest, WithCDLoggedOnTheListOffersOnlyTheOtherMarket) {
@@ -405,6 +456,49 @@ protected:
     }
     std::string drive;
 };
+
+// The first accepted reply brings the transaction costs up to date and reads
+// "PriceYield.txt" from the database folder; later replies and a second
+// logon leave the table alone; an upload empties it.
+TEST_F(LogonUploadTest, TheFirstAcceptedReplyReadsThePriceYieldTable) {
+    std::filesystem::create_directories(drive + "/VRANCDDB-QWX");
+    const std::string file = drive + "/VRANCDDB-QWX/PriceYield.txt";
+    auto write = [&](const char* text) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write("81.2500,12JAN2027,7.1234\r\nno comma here\n82.0000,7.5000");
+    Logon("1001", "DEM01", "demo1001");
+    Reply(Refusal(7307, 0, ""));  // the update header: accepted
+    EXPECT_EQ(Status(), "Updating Local Database...");
+    EXPECT_FALSE(view->IsTimerRunning());
+    EXPECT_EQ(confirm.costUpdates, 1);
+    std::string yield;
+    EXPECT_TRUE(session.GetPriceYield("81.2500", yield));
+    EXPECT_EQ(yield, "7.1234");
+    EXPECT_TRUE(session.GetPriceYield("82.0000", yield));
+    EXPECT_EQ(yield, "7.5000");
+    EXPECT_FALSE(session.GetPriceYield("no comma here", yield));
+
+    write("81.2500,9.9999\n");
+    Reply(Refusal(7307, 0, ""));
+    EXPECT_EQ(confirm.costUpdates, 1);
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    link.session.m_LoggedOn.store(0);
+    session.m_LogonViewOpened = 1;
+    Logon("1001", "DEM01", "demo1001");
+    Reply(Refusal(7307, 0, ""));  // the table is full: not read again
+    EXPECT_EQ(confirm.costUpdates, 2);
+    EXPECT_TRUE(session.GetPriceYield("81.2500", yield));
+    EXPECT_EQ(yield, "7.1234");
+
+    view->SendMessage(WM_LOGON_STATE, 1, 0);
+    link.session.m_LoggedOn.store(0);
+    view->OnControlEnter(CLogon::kUpload, 0);
+    EXPECT_TRUE(session.IsPriceYieldTableEmpty());
+}
 
 TEST_F(LogonUploadTest, TheMasterFilesGoIntoTheCommonDatabase) {
     view->OnControlEnter(CLogon::kUpload, 0);
