@@ -41,6 +41,7 @@ constexpr UINT WM_SELECTION_CHANGED = 1272;     // to the inquiry window (kind 9
 constexpr UINT WM_MW_ADD_CROSS_CURRENCY = 1308;
 constexpr UINT WM_ORDER_CANCEL_RESULT = 1290;
 constexpr UINT WM_SOCKET_EVENT = 1291;
+constexpr UINT WM_SECLIST_ADD_CONTRACTS = 1292;  // to the security list page: lParam std::vector<MWPORTFDATA>*
 constexpr UINT WM_LIST_RELOAD = 1293;
 constexpr UINT WM_MW_ADD_SPREADS = 1293;  // to a market watch: the posted spread contracts
 constexpr UINT WM_ORDER_BOOK_CHANGED = 1307;

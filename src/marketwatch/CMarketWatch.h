@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/ContractSelection.h"
+#include "common/PortfolioData.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/MarketWatchRecords.h"
@@ -100,6 +101,27 @@ public:
     virtual std::vector<Item> GetItems(bool selectedOnly) = 0;
     // Takes one queued message of the page: true when it ended the batch.
     virtual bool CheckBatchCancel() = 0;
+};
+
+// The shared print view's line list as the market watch prints into it
+// (subsystem 21 installs the real one): the lines in print order; the print
+// command to the print view follows.
+class CMarketWatchPrintList {
+public:
+    virtual ~CMarketWatchPrintList() = default;
+    virtual void SetLines(const std::vector<std::string>& lines) = 0;
+};
+
+// The security list page (window kind 36) as the portfolio command reaches
+// it; the default one finds the page in the window registry, opens it with
+// command 7019 to the main frame and sends it WM_SECLIST_ADD_CONTRACTS.
+class CPortfolioPage {
+public:
+    virtual ~CPortfolioPage() = default;
+    virtual int IsOpen() = 0;
+    virtual int IsVisible() = 0;
+    virtual void Open() = 0;
+    virtual void AddContracts(std::vector<MWPORTFDATA>& list) = 0;
 };
 
 class CMarketWatch : public CMDIChildView, public CMarketWatchRows {
@@ -260,6 +282,34 @@ public:
     void SetRowStatus(int row, int status, int expelled);
     void SetRowStatusBits(int row, int status, int expelled);
 
+    // Import, export, printing and portfolios
+    // The ranges of the export, print and portfolio commands.
+    enum RowRange { kRangeFull = 0, kRangeSelected = 1, kRangePage = 2 };
+    static void SetPrintList(CMarketWatchPrintList* list);
+    static void SetPortfolioPage(CPortfolioPage* page);  // null: the default page
+    void ExportCSV();
+    int WriteCSV(const std::string& path);  // 1 written, 0 not opened or short
+    void StartImport();
+    int ImportCSV(const std::string& path);
+    void ImportRecords(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& records,
+                       int count, const std::vector<int>& blanks);
+    int LogImportError(int result, const CONTRACT_KEY& key);
+    static int CountImportTitles(const std::vector<std::string>& titles);
+    static int BookLetterToType(const std::string& letter);
+    static std::string ImportLogPath(int market);
+    // The context menu's commands: full highlights every cell first, page the
+    // visible rows and columns; the highlight is cleared after full and page.
+    void ExportRows(int range);
+    void PrintRows(int range);
+    void CreatePortfolioFrom(int range);
+    void CreatePortfolio();
+    int CollectPortfolioRows(std::vector<MWPORTFDATA>& list);
+    // "MWTemp.dat": a copy of the market's definition file that marks the
+    // watches as rebuilt.
+    static int CopyToTempFile(int market);
+    static int TempFileExists(int market);
+    static int DeleteTempFile(int market);
+
     CGridCtrl* GetGrid() const { return m_pGrid.get(); }
     const std::string& GetPaneName() const { return m_strPaneName; }
     int GetWindowStateGridLines() const { return m_nStateGridLines; }
@@ -325,6 +375,8 @@ private:
     void SetMoneyIndicator(int row, int32_t reference);
     void WriteGreek(int row, int col, double value, int decimals);
     void ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result);
+    // Highlights the command range (full or page); false when nothing is highlighted.
+    bool HighlightRange(int range);
 
     int m_nWatch = kNoPane;
     std::string m_strPaneName;

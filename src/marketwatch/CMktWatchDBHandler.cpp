@@ -102,15 +102,17 @@ CKorvexDB* CMktWatchDBHandler::Db() const { return m_pSession ? m_pSession->m_pD
 
 int CMktWatchDBHandler::CurrentMarket() const { return m_pSession ? m_pSession->GetCurrentMarket() : 0; }
 
-int CMktWatchDBHandler::UserIdOf(int market, bool reading) const {
-    if (!m_pSession) return 0;
-    const CMarketSession& s = m_pSession->GetMarketSession(market);
-    if (reading && (s.m_DealerUserType == 1 || s.m_DealerUserType == 2)) return s.m_DealerId;
-    return s.m_UserId;
+std::string CMktWatchDBHandler::DefinitionFilePath(int market, bool reading) const {
+    return DefinitionFilePath(m_pSession, market, reading);
 }
 
-std::string CMktWatchDBHandler::DefinitionFilePath(int market, bool reading) const {
-    return CUtility::GetPath(static_cast<int16_t>(market), 13) + "\\MW-" + std::to_string(UserIdOf(market, reading)) +
+std::string CMktWatchDBHandler::DefinitionFilePath(const CAppSession* session, int market, bool reading) {
+    int id = 0;
+    if (session) {
+        const CMarketSession& s = session->GetMarketSession(market);
+        id = reading && (s.m_DealerUserType == 1 || s.m_DealerUserType == 2) ? s.m_DealerId : s.m_UserId;
+    }
+    return CUtility::GetPath(static_cast<int16_t>(market), 13) + "\\MW-" + std::to_string(id) +
            CAppSession::GetMarketSuffix(market) + ".dat";
 }
 
@@ -523,5 +525,7 @@ int CMktWatchDBHandler::TempFileExists(int market) {
 }
 
 int CMktWatchDBHandler::DeleteTempFile(int market) {
-    return platform::DeleteFile(CUtility::GetPath(static_cast<int16_t>(market), 7) + "\\MWTemp.dat") ? 1 : 0;
+    const std::string path = CUtility::GetPath(static_cast<int16_t>(market), 7) + "\\MWTemp.dat";
+    platform::SetReadOnly(path, false);  // a read-only copy would stay and mark every start
+    return platform::DeleteFile(path) ? 1 : 0;
 }

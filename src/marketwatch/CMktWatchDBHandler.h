@@ -29,6 +29,7 @@ public:
     // The definition file of a market: "MW-" + user id + "CD"/"" + ".dat" in
     // the market's "MWBackup" folder; reading names the dealer in a dealer logon.
     std::string DefinitionFilePath(int market, bool reading) const;
+    static std::string DefinitionFilePath(const CAppSession* session, int market, bool reading);
     void LoadMWFile();            // the current market's file into the compositions
     int SaveMWFile(int market);   // 1 written, 0 not opened
     int CheckStoredWatches();
@@ -63,7 +64,6 @@ protected:
 private:
     CKorvexDB* Db() const;
     int CurrentMarket() const;
-    int UserIdOf(int market, bool reading) const;
     bool Resolves(const ldb_watch_composition& entry) const;
     ldb_watch_record RecordFromRow(CGridCtrl& grid, int row, int kind, int32_t token, int32_t second) const;
 

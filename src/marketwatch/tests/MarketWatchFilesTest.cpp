@@ -1,0 +1,335 @@
+// The market watch view's files: an export imported again into an emptied
+// watch, a missing contract with its log entry, the export and import
+// dialogs and refusals, printing into the print list, the portfolio
+// hand-over, and the temporary definitions file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+#include "localdb/tests/FamilyTestDb.h"
+#include "marketwatch/CMarketWatch.h"
+#include "marketwatch/CMktWatchDBHandler.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/registry/Registry.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/Paths.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+#include "runtime/MarketWatchNumbers.h"
+#include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
+
+namespace {
+
+class FakePrintList : public CMarketWatchPrintList {
+public:
+    void SetLines(const std::vector<std::string>& l) override { lines = l; }
+    std::vector<std::string> lines;
+};
+
+class FakePortfolioPage : public CPortfolioPage {
+public:
+    int IsOpen() override { return open; }
+    int IsVisible() override { return visible; }
+    void Open() override {
+        ++opened;
+        open = 1;
+        visible = visibleAfterOpen;
+    }
+    void AddContracts(std::vector<MWPORTFDATA>& list) override { sent.push_back(list); }
+    int open = 0, visible = 0, visibleAfterOpen = 1, opened = 0;
+    std::vector<std::vector<MWPORTFDATA>> sent;
+};
+
+class FilesTest : public familytest::FamilyTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(platform::display::Start("headless"));
+        platform::display::SetScreenSize(1280, 800);
+        platform::controls::RegisterControls();
+    }
+    void SetUp() override {
+        FamilyTest::SetUp();
+        savedRegistry = platform::RegistryFolder();
+        platform::SetRegistryFolder(registry.path);
+        platform::SetDriveMap({{'D', drive.path}});
+        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
+        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
+        platform::MessageBoxService::Instance().Clear();
+        platform::fw::CommonDialogService::Instance().Clear();
+        session.m_pDatabase = &db_;
+        session.SetCurrentMarket(1);
+        session.GetMarketSession(1).m_UserId = 1234;
+        savedEntries = MarketWatchEntries;
+        savedNames = MarketWatchNames;
+        CMarketWatch::GetShared() = CMarketWatch::Shared{};
+        store.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
+        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+        MarketWatchNames.assign(5, "");
+        MarketWatchEntries[0] = {1, 5};
+        MarketWatchNames[0] = "MW1";
+        AddInstruments();
+        AddContract(1001, "USDINR");
+        AddContract(1004, "USDINR", "OPTCUR", 832500000, "CE");
+        AddContract(1002, "EURINR");
+        AddContract(1003, "GBPINR");
+        StoreEntry(0, 1001);
+        StoreEntry(1, 1002);
+        StoreEntry(3, 1003);  // row 2 stays empty
+        StoreEntry(4, 1004);
+        ASSERT_TRUE(platform::CreateFolderTree("D:\\VranCDData-QWX\\MWBackup"));
+        ASSERT_TRUE(platform::CreateFolderTree("D:\\VRANCDDB-QWX\\User1234"));
+        CMarketWatch::SetPrintList(&printList);
+        CMarketWatch::SetPortfolioPage(&page);
+    }
+    void TearDown() override {
+        CMarketWatch::SetPrintList(nullptr);
+        CMarketWatch::SetPortfolioPage(nullptr);
+        Close();
+        session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
+        store.DestroyWindow();
+        MarketWatchEntries = savedEntries;
+        MarketWatchNames = savedNames;
+        platform::ResetDriveMap();
+        platform::SetRegistryFolder(savedRegistry);
+        FamilyTest::TearDown();
+    }
+    void AddInstruments() {
+        ldb_instrument_info i{};
+        i.instrument_id = 201;
+        std::memcpy(i.instrument_name, "FUTCUR", 6);
+        ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, i), 0);
+        i.instrument_id = 1002;
+        std::memcpy(i.instrument_name, "OPTCUR", 6);
+        ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, i), 0);
+    }
+    void AddContract(int32_t token, const char* symbol, const char* instrument = "FUTCUR", int32_t strike = -1,
+                     const char* type = "XX") {
+        ldb_security_info c{};
+        c.token = token;
+        std::memcpy(c.instrument_name, instrument, 6);
+        std::memcpy(c.symbol, symbol, std::strlen(symbol));
+        std::memcpy(c.series, "XX", 2);
+        std::memcpy(c.option_type, type, 2);
+        std::memcpy(c.contract_name, symbol, std::strlen(symbol));
+        c.expiry_date = CUtility::ExpiryTextToExchTime("29DEC2026");
+        c.strike_price = strike;
+        c.price_precision = 4;
+        ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    }
+    void StoreEntry(int16_t row, int32_t token) {
+        ldb_watch_composition e{};
+        e.watch_number = 1;
+        e.entry_number = row;
+        e.token = token;
+        e.entry_type = 1;
+        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
+    }
+    CMarketWatch& Open() {
+        view = std::make_unique<CMarketWatch>();
+        view->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 300),
+                       nullptr, 0);
+        session.RegisterWindow(kKindMarketWatch, view.get(), ::GetCurrentThreadId(), 1);
+        testsupport::PumpPending();
+        return *view;
+    }
+    void Close() {
+        if (!view) return;
+        session.g_WindowList.Unregister(kKindMarketWatch, view.get());
+        if (view->GetSafeHwnd()) view->DestroyWindow();
+        view.reset();
+        testsupport::PumpPending();
+    }
+    std::string Cell(int row, int col) { return view->GetGrid()->GetCellText(row, col); }
+    void EmptyRows() {
+        for (int r = 0; r < 6; ++r) view->UnsubscribeToken(r);
+        view->GetGrid()->SelectRow(0);
+    }
+    std::string Read(const std::string& windowsPath) {
+        std::string native;
+        if (!platform::ResolvePath(windowsPath, native)) return "<unresolved>";
+        std::ifstream in(native, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(drive.path + "/" + name, std::ios::binary) << text;
+    }
+    static void Answer(bool ok, const std::string& path) {
+        platform::fw::CommonDialogAnswer a;
+        a.ok = ok;
+        a.path = path;
+        platform::fw::CommonDialogService::Instance().PushAnswer(a);
+    }
+    std::vector<std::string> Boxes() { return platform::MessageBoxService::Instance().Texts(); }
+
+    testsupport::TempFolder registry{"mwfilesreg"};
+    testsupport::TempFolder drive{"mwfilesdrive"};
+    std::string savedRegistry;
+    std::vector<MARKET_WATCH_ENTRY> savedEntries;
+    std::vector<std::string> savedNames;
+    CAppSession session;
+    CMktWatchDBHandler store{session};
+    std::unique_ptr<CMarketWatch> view;
+    FakePrintList printList;
+    FakePortfolioPage page;
+};
+
+TEST_F(FilesTest, AnExportImportsBackIntoAnEmptiedWatchInOrder) {
+    CMarketWatch& w = Open();
+    ASSERT_EQ(Cell(3, mwcol::kSymbol), "GBPINR");
+    Answer(true, "D:\\watch.csv");
+    w.ExportRows(CMarketWatch::kRangeFull);
+    EXPECT_EQ(w.GetGrid()->GetRangeTop(), -1);  // the full range's highlight is cleared
+    const std::string text = Read("D:\\watch.csv");
+    const auto requests = platform::fw::CommonDialogService::Instance().Log();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, platform::fw::CommonDialogKind::kSaveFile);
+    EXPECT_EQ(requests[0].fileName, "MWDataExport");
+    EXPECT_EQ(requests[0].defaultExt, "csv");
+    // Titles and rows take the same, visible, columns: hidden "Value Date" is in neither.
+    std::istringstream lines(text);
+    std::string title, first;
+    std::getline(lines, title);
+    std::getline(lines, first);
+    EXPECT_EQ(title.rfind("Mkt,Instrument,Symbol,Expiry,Strike,", 0), 0u) << title;
+    EXPECT_EQ(title.find("Value Date"), std::string::npos);
+    EXPECT_EQ(std::count(title.begin(), title.end(), ','), std::count(first.begin(), first.end(), ','));
+    EXPECT_EQ(first.rfind("N,FUTCUR,USDINR,29DEC2026,", 0), 0u) << first;
+
+    EmptyRows();
+    ASSERT_EQ(Cell(0, mwcol::kSymbol), "");
+    ASSERT_TRUE(platform::CreateFolderTree("D:\\VranCDData-QWX"));
+    Answer(true, "D:\\watch.csv");
+    w.StartImport();
+    EXPECT_EQ(Cell(0, mwcol::kSymbol), "USDINR");
+    EXPECT_EQ(Cell(1, mwcol::kSymbol), "EURINR");
+    EXPECT_EQ(Cell(2, mwcol::kSymbol), "");
+    EXPECT_EQ(Cell(3, mwcol::kSymbol), "GBPINR");
+    EXPECT_EQ(w.GetRowToken(3), 1003);
+    EXPECT_EQ(w.GetRowToken(4), 1004);
+    EXPECT_EQ(Cell(4, mwcol::kStrike), "83.2500");
+    EXPECT_EQ(Cell(4, mwcol::kOptionType), "CE");
+    EXPECT_EQ(Read(CMarketWatch::ImportLogPath(1)), "");  // emptied at the start, nothing rejected
+}
+
+TEST_F(FilesTest, AMissingContractLeavesAnEmptyRowAndOneLogEntry) {
+    CMarketWatch& w = Open();
+    EmptyRows();
+    Write("in.csv",
+          "Symbol,Mkt,Expiry,Instrument\n"
+          "USDINR,N,29DEC2026,FUTCUR\n"
+          "JPYINR,N,29DEC2026,FUTCUR\n"
+          "EURINR,N,29DEC2026\n"  // a comma short: skipped, no log entry
+          "\"EURINR\",N,29DEC2026,FUTCUR\n");
+    EXPECT_EQ(w.ImportCSV("D:\\in.csv"), 1);
+    EXPECT_EQ(Cell(0, mwcol::kSymbol), "USDINR");
+    EXPECT_EQ(Cell(1, mwcol::kSymbol), "");
+    EXPECT_EQ(w.GetRowToken(1), 0);
+    EXPECT_EQ(Cell(2, mwcol::kSymbol), "EURINR");
+    EXPECT_EQ(Read(CMarketWatch::ImportLogPath(1)),
+              "FUTCUR,JPYINR,,29DEC2026,,,\r\nSecurity does not exist.(Check if insufficient data to Import )\r\n");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FilesTest, ImportRefusals) {
+    CMarketWatch& w = Open();
+    EXPECT_EQ(w.ImportCSV("D:\\none.csv"), 0);
+    Write("few.csv", "Mkt,Instrument,Symbol\nN,FUTCUR,USDINR\n");
+    EXPECT_EQ(w.ImportCSV("D:\\few.csv"), 0);
+    Write("empty.csv", "Mkt,Instrument,Symbol,Expiry\n");
+    EXPECT_EQ(w.ImportCSV("D:\\empty.csv"), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error Opening File. Cannot Import",
+                                                 "Insufficient fields. Cannot Import Market Watch",
+                                                 "Import File does not contain any records."}));
+    // No log folder: the import does not start, and no dialog is shown.
+    platform::MessageBoxService::Instance().Clear();
+    ASSERT_TRUE(platform::DeleteFolderTree("D:\\VranCDData-QWX"));
+    w.StartImport();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error Opening Log File."}));
+    EXPECT_TRUE(platform::fw::CommonDialogService::Instance().Log().empty());
+    // A cancelled export writes nothing.
+    Answer(false, "");
+    w.ExportRows(CMarketWatch::kRangeFull);
+    EXPECT_EQ(platform::FindFiles("D:\\*.csv").size(), 2u);  // few.csv and empty.csv
+}
+
+TEST_F(FilesTest, PrintingFillsThePrintList) {
+    CMarketWatch& w = Open();
+    w.PrintRows(CMarketWatch::kRangeFull);
+    ASSERT_GE(printList.lines.size(), 7u);
+    EXPECT_EQ(printList.lines[0], "Market Watch");
+    EXPECT_EQ(printList.lines[1], "End of Market Watch");
+    EXPECT_EQ(printList.lines[2].rfind("FUTCUR   USDINR   29DEC2026", 0), 0u) << printList.lines[2];
+    EXPECT_EQ(printList.lines[4], "");  // the empty row
+    // The highlighted rows only.
+    w.GetGrid()->SelectRange(1, 0, 1, 1);
+    w.PrintRows(CMarketWatch::kRangeSelected);
+    EXPECT_EQ(printList.lines, (std::vector<std::string>{"Market Watch", "End of Market Watch", "FUTCUR   EURINR"}));
+}
+
+TEST_F(FilesTest, APortfolioTakesTheFoundContractsOfTheRange) {
+    CMarketWatch& w = Open();
+    page.open = 1;
+    page.visible = 1;
+    w.GetGrid()->SelectRange(0, 0, 3, 5);
+    w.CreatePortfolioFrom(CMarketWatch::kRangeSelected);
+    ASSERT_EQ(page.sent.size(), 1u);
+    const auto& list = page.sent[0];
+    ASSERT_EQ(list.size(), 3u);  // the empty row gives none; row 4 is outside
+    EXPECT_EQ(list[0].token, 1001);
+    EXPECT_EQ(list[2].token, 1003);
+    EXPECT_STREQ(list[0].market_letter, "N");
+    EXPECT_STREQ(list[0].symbol, "USDINR");
+    EXPECT_STREQ(list[0].instrument, "FUTCUR");
+    EXPECT_STREQ(list[0].security_name, "USDINR");
+    EXPECT_EQ(list[0].expiry, CUtility::ExpiryTextToExchTime("29DEC2026"));
+    EXPECT_EQ(list[0].strike, -1);
+    EXPECT_EQ(page.opened, 0);
+    // Full: every row; the page is opened first, and a hidden page gets nothing.
+    page.open = 0;
+    page.visibleAfterOpen = 0;
+    w.CreatePortfolioFrom(CMarketWatch::kRangeFull);
+    EXPECT_EQ(page.opened, 1);
+    EXPECT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(w.GetGrid()->GetRangeTop(), -1);
+    // An empty range.
+    w.GetGrid()->SelectRange(2, 0, 2, 3);
+    w.CreatePortfolioFrom(CMarketWatch::kRangeSelected);
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Please select at least one security/contract to create the portfolio."}));
+}
+
+TEST_F(FilesTest, TheTemporaryFileCopiesTheDefinitionFile) {
+    const std::string definition = CMktWatchDBHandler::DefinitionFilePath(&session, 1, false);
+    EXPECT_EQ(definition, "D:\\VranCDData-QWX\\MWBackup\\MW-1234CD.dat");
+    // No definition file: an empty mark.
+    EXPECT_EQ(CMarketWatch::TempFileExists(1), 0);
+    EXPECT_EQ(CMarketWatch::CopyToTempFile(1), 1);
+    EXPECT_EQ(CMarketWatch::TempFileExists(1), 1);
+    EXPECT_EQ(Read("D:\\VRANCDDB-QWX\\User1234\\MWTemp.dat"), "");
+    // A definition file is copied over it.
+    std::string native;
+    ASSERT_TRUE(platform::ResolvePath(definition, native));
+    std::ofstream(native, std::ios::binary) << "101\n1,0,1001,1,0,0\n";
+    EXPECT_EQ(CMarketWatch::CopyToTempFile(1), 1);
+    EXPECT_EQ(Read("D:\\VRANCDDB-QWX\\User1234\\MWTemp.dat"), "101\n1,0,1001,1,0,0\n");
+    // A read-only mark is removed all the same.
+    ASSERT_TRUE(platform::SetReadOnly("D:\\VRANCDDB-QWX\\User1234\\MWTemp.dat", true));
+    EXPECT_EQ(CMarketWatch::DeleteTempFile(1), 1);
+    EXPECT_EQ(CMarketWatch::TempFileExists(1), 0);
+}
+
+}  // namespace
