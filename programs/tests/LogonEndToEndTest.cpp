@@ -17,6 +17,8 @@
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
+#include "marketwatch/CInqDBHandler.h"
+#include "runtime/CKorvThread.h"
 #include "messages/CMessageWindow.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/MessageBox.h"
@@ -189,6 +191,15 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 1) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 1) << thread;
     }
+    // The end of logon opened the broadcast store: one hidden view on thread 4.
+    EXPECT_EQ(s.GetWindowCount(16), 1);
+    if (auto* store = FindView<CInqDBHandler>(s, 16)) {
+        EXPECT_FALSE(::IsWindowVisible(::GetParent(store->GetSafeHwnd())));
+        EXPECT_EQ(::GetWindowThreadProcessId(store->GetSafeHwnd(), nullptr),
+                  ::GetWindowThreadProcessId(CKorvThread::GetThreadWindow(4), nullptr));
+    } else {
+        ADD_FAILURE() << "no broadcast store after logon";
+    }
 
     CMessageWindow* messages = nullptr;
     auto shows = [&](const std::string& text) {
@@ -220,9 +231,10 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window.png").empty());
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 
-    // The link's loss closes every thread's contexts.
+    // The link's loss closes every thread's contexts and the broadcast store.
     t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
     EXPECT_TRUE(CAppSession::IsWindowShown(logon));
+    EXPECT_TRUE(PumpUntil([&] { return s.GetWindowCount(16) == 0; }, 10000));
     EXPECT_FALSE(t.SaveFramePng("e2e_back_at_logon.png").empty());
     for (int thread = 0; thread < 7; ++thread) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MainThreadTask.h"
 #include "app/OnlineBackupOptions.h"
 #include "platform/controls/BarDefs.h"
 #include "platform/framework/Mdi.h"
@@ -81,6 +82,7 @@ public:
     afx_msg LRESULT OnConnectionClosed(WPARAM market, LPARAM);
     afx_msg LRESULT OnHostNotAvailable(WPARAM, LPARAM);
     afx_msg LRESULT OnCloseThreadDB(WPARAM market, LPARAM);
+    afx_msg LRESULT OnMainThreadTask(WPARAM, LPARAM task) { return mainthread::Run(task); }
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

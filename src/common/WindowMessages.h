@@ -98,6 +98,9 @@ constexpr UINT WM_THREAD_CLOSE_COMMON_DB = 1265;
 constexpr UINT WM_THREAD_CLOSE_INDIVIDUAL_DB = 1266;
 constexpr UINT WM_THREAD_DESTROY = 1267;
 constexpr UINT WM_THREAD_DELETE_OBJECT = 1282;
+// To the main frame: lParam a heap std::function<void()> the handler runs and
+// frees (app/MainThreadTask.h). Out of the protocol's numbers.
+constexpr UINT WM_MAIN_THREAD_TASK = 0x8000 + 1;
 
 // Option chain: re-place the window (sent with no arguments).
 constexpr UINT WM_OC_REPOSITION = 1379;

@@ -19,6 +19,7 @@ constexpr int16_t kAssetBcast = 7214;
 constexpr int16_t kMBAMode2 = 7215;
 constexpr int16_t kMBAMode3 = 7216;
 constexpr int16_t kOpenInterest = 7130;
+constexpr int16_t kAuctionStatus = 6581;
 constexpr int16_t kAuctionReply = 1131;
 constexpr int16_t kContractUpdate = 7305;
 constexpr int16_t kContractUpdate2 = 7340;

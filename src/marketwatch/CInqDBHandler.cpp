@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
+#include "app/MainThreadTask.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -19,6 +20,10 @@ std::atomic<int> g_CMMbpStored{0};
 namespace {
 
 using namespace mwbcast;
+
+// Raised while an error broadcast's box is on its way to the main thread or
+// shown there: one box at a time, the rest go to the log.
+std::atomic<bool> g_ErrorBoxUp{false};
 
 // The message length of a pooled node: the node's bytes, wParam's length and
 // the header's own, whichever is least; 0 when the header is cut.
@@ -126,7 +131,12 @@ int CInqDBHandler::Store7208(uint8_t* message, size_t length, int segment) {
         m.update_time = static_cast<int32_t>(now);
         if (!cm && m_nChanges < static_cast<int>(sizeof m_Changes / sizeof m_Changes[0]))
             m_Changes[m_nChanges++] = {token, m.book_type, m.trading_status};
-        if (db->UpdateMktInfo(token, m.book_type, &m, 0) != 0) {
+        // The auction book's records are kept per auction: the number, read
+        // in the PC's order as the book update and the auction status give
+        // it, joins the key.
+        const int32_t book = m.book_type == 7 ? static_cast<int32_t>(uint32_t(uint16_t(Be16(r + l.auction))) << 16 | 7)
+                                              : m.book_type;
+        if (db->UpdateMktInfo(token, book, &m, 0) != 0) {
             stored = 0;
             break;
         }
@@ -186,6 +196,25 @@ int CInqDBHandler::Batch7208(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+// The error text goes to the main thread's box, so this thread never waits on
+// the user; while one is up, further ones go to the log.
+void CInqDBHandler::ReportError(const uint8_t* message, size_t length, int16_t segment) {
+    const std::string text = CUtility::GetReplyErrorText(message, length, segment, 1);
+    bool idle = false;
+    if (g_ErrorBoxUp.compare_exchange_strong(idle, true)) {
+        if (mainthread::Post([text] {
+                CAppSession* s = GetAppSession();
+                CWnd* frame = s ? s->GetMainFrame() : nullptr;
+                ::MessageBox(frame ? frame->GetSafeHwnd() : nullptr, text.c_str(), "VRAN-FXD",
+                             MB_OK | MB_ICONWARNING);
+                g_ErrorBoxUp.store(false);
+            }))
+            return;
+        g_ErrorBoxUp.store(false);
+    }
+    CUtility::WriteAppLog("Broadcast store: " + text);
+}
+
 LRESULT CInqDBHandler::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     uint8_t* m = nullptr;
     if (!CUtility::LockMessage(lParam, reinterpret_cast<void**>(&m), 1) || !m) {
@@ -193,14 +222,24 @@ LRESULT CInqDBHandler::OnDataArrived(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     const size_t length = MessageLength(wParam, lParam, m);
-    if (length && Get16(m + 12) != 0) {
-        // Never a box on this thread: the store must keep up with the feed.
-        CUtility::WriteAppLog("Broadcast store: " +
-                              CUtility::GetReplyErrorText(m, length, static_cast<int16_t>(wParam & 0xFF), 1));
+    const int16_t segment = static_cast<int16_t>(wParam & 0xFF);
+    if (length && Get16(m + kHeaderField12) != 0) {
+        ReportError(m, length, segment);
         CUtility::FreeMessage(lParam, 1);
         return 0;
     }
-    if (length && Get16(m + kCodeOffset) == kMBP) return Batch7208(wParam, lParam);
+    const int16_t code = length ? Get16(m + kCodeOffset) : 0;
+    if (code == kMBP) return Batch7208(wParam, lParam);
+    int stored = 1;
+    if (segment == 1) {
+        switch (code) {
+            case kTicker: stored = Store7200(m, length); break;
+            case kAuctionStatus: stored = Store6581(m, length); break;
+            case kSpreadMBP: stored = Store7211(m, length); break;
+            case kAssetBcast: stored = Store7214(m, length); break;
+            default: break;
+        }
+    }
     CUtility::FreeMessage(lParam, 1);
-    return 1;
+    return stored;
 }

@@ -1,7 +1,8 @@
 // The broadcast store (window kind 16, a hidden view on thread slot 4): keeps
 // the market information records of the common database current from the
-// market pictures of broadcast 7208, several queued messages to one
-// transaction.
+// market pictures of broadcast 7208 (several queued messages to one
+// transaction), the book updates 7200, the auction status 6581, the spread
+// pictures 7211 and the assets' outside-market prices 7214.
 #pragma once
 
 #include <atomic>
@@ -29,6 +30,13 @@ public:
     // transaction: 1 when every record with a known token was stored.
     int Store7208CM(uint8_t* message, size_t length);
     int Store7208FO(uint8_t* message, size_t length);
+    // One message of currency derivatives, converted in place and stored in
+    // the database call's own transaction: 1 when stored, 0 otherwise (a
+    // message shorter than its fields is not read).
+    int Store7200(uint8_t* message, size_t length);
+    int Store6581(uint8_t* message, size_t length);
+    int Store7211(uint8_t* message, size_t length);
+    int Store7214(uint8_t* message, size_t length);
     // Tests give their own database.
     void SetDatabase(CKorvexDB* db) { m_pDb = db; }
 
@@ -46,6 +54,7 @@ private:
     CKorvexDB* Db() const;
     int Store7208(uint8_t* message, size_t length, int segment);
     int Batch7208(WPARAM wParam, LPARAM lParam);
+    void ReportError(const uint8_t* message, size_t length, int16_t segment);
     CKorvexDB* m_pDb = nullptr;
     STATUS_CHANGE m_Changes[kBatch * 5] = {};
     int m_nChanges = 0;
