@@ -141,12 +141,6 @@ int COTHostHelperFOImpl::GetTradedQuantities(int32_t token, TRDQTYDATA* out) {
     return 1;
 }
 
-void COTHostHelperFOImpl::AddTradedQuantity(int32_t token, int16_t side, double quantity) {
-    std::lock_guard<std::mutex> lock(m_TradedLock);
-    TRDQTYDATA& entry = m_TradedQuantities[token];
-    if (side == 1) entry.bought += quantity; else entry.sold += quantity;
-}
-
 void COTHostHelperFOImpl::LoadTradedQuantities() {
     // Rebuilt from the user database's trades by the link (LoadTradedQuantities.cpp).
     RebuildTradedQuantities();

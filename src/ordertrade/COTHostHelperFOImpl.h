@@ -98,8 +98,7 @@ public:
 
 // The line operations still without their own file.
 #define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
-    X(FormatTradeLine) X(FormatTradeLine2) X(FormatTradeLine3) X(FormatTradeModText)         \
-    X(FormatTradeModText2) X(FormatTradeModText3) X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
+    X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
     X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
     X(FormatAuctionTradeModText3) X(StoreAuctionTrade)
 #define OT_EMPTY_LINE(name) \
@@ -298,7 +297,53 @@ public:
     static char* AppendSelfTradeCancelText(MSG_AREA_RECORD* record, char* line);
     static char* AppendSelfTradeCancelText2(MSG_AREA_RECORD* record, char* line);
     static char* AppendPriceRangeCancelText(MSG_AREA_RECORD* record, char* line);
-    int StoreTrade(HostMessage, MSG_AREA_RECORD*, char*) override { return 0; }
+    // ---- Trade confirmations (TradeConfirmations.cpp) ----
+    // 2222 of the normal books: 1 stored (or refused by the database) and the
+    // two lines written, 0 a duplicate (nothing written).
+    int StoreTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    // 1 a duplicate, 0 stored, -1 not stored (lock refused or write failed;
+    // logged with the fill and order numbers, the totals left).
+    int StoreTradeRecord(HostMessage m);
+    // The 312-byte trade record of a trade confirmation (2222, 2282, 2286-2288).
+    void HostTradeToOrderRecord(HostMessage m, ldb_order_info* record);
+    // The fill applied to the order version read under the caller's lock
+    // (already retired); adds the new current version. 0 added, else the database's answer.
+    int ApplyTradeToOrder(const ldb_order_info& trade, ldb_order_info& order);
+    // The fill applied to the spread order's current version inside the
+    // caller's transaction; `spreadKind` gets the record's kind (0 none). 0,
+    // or the database's answer when a write failed after the version was
+    // retired (the caller then aborts).
+    int ApplyTradeToSpreadOrder(const ldb_order_info& trade, int16_t* spreadKind);
+    // Adds to the token's traded quantities and tells every market watch;
+    // nothing for member category 3.
+    void UpdateTradedQuantity(int32_t token, double buyDelta, double sellDelta);
+    static void FillTradeMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    // The book's letter and `after`; nothing for a book outside 1-7.
+    static void AppendBookLetter(int16_t book, char* line, const char* after);
+    static int16_t BytesToBranchNumber(const int16_t* values, int count);
+    // The branch a trade line shows and stores: header bytes 35-36 for user type 6, else the session's.
+    int16_t TradeBranchNumber(HostMessage m);
+    // The trade's two lines (steps after the record is stored).
+    void WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    // "O "/"C "/"**** ", "U ", the contract, expiry, strike and option type of a trade confirmation.
+    void AppendTradeContract(HostMessage m, char* line);
+    // The fill price ("***" above 214.7483647) and " Amt " with the value of the quantity.
+    std::string TradePriceAndAmount(HostMessage m, int32_t quantity);
+    // The client part of line 2: "CLI", the account and the PAN as the member's broker id allows.
+    void AppendTradeClient(HostMessage m, char* line);
+    // ---- Trade cancellation and modification request lines (TradeLines.cpp) ----
+    void FormatTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) override;     // 5561
+    void FormatTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) override;    // 5442
+    void FormatTradeLine3(HostMessage m, MSG_AREA_RECORD* record, char* line) override;    // 5441
+    void FormatTradeModText(HostMessage m, MSG_AREA_RECORD* record, char* line) override;  // 5447
+    void FormatTradeModText2(HostMessage m, MSG_AREA_RECORD* record, char* line) override; // 5566
+    void FormatTradeModText3(HostMessage m, MSG_AREA_RECORD* record, char* line) override; // 5446
+    // The request's contract, quantity, price and trade number; line 2's side word. Answers line 2.
+    char* FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    static void FillTradeRequestMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    void WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* text, bool onLine2);
+    void WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2);
+    void WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line);
     // ---- Stop trigger and outage (StopAndOutage.cpp) ----
     // Stores the new book and times of a triggered order, or deletes it.
     void OnStopNotification(HostMessage m) override;
@@ -308,8 +353,6 @@ public:
     int CancelSpreadOrdersOnOutage(HostMessage m);
     int GetTradedQuantities(int32_t token, TRDQTYDATA* out) override;
     void LoadTradedQuantities() override;
-    // Adds a trade's quantity to the map (the trade confirmations call it).
-    void AddTradedQuantity(int32_t token, int16_t side, double quantity);
     void RebuildTradedQuantities();
 
     // Which requests the builders send: consulting the allowance (the order

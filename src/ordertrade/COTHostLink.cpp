@@ -1,6 +1,7 @@
 #include "ordertrade/COTHostLink.h"
 
 #include "app/CAppSession.h"
+#include "app/CWindowRegistry.h"
 #include "common/CMarketSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -95,4 +96,15 @@ int CAppOTHostLink::PostHostData(COrderBookWindow* orderWindow, uint16_t lowWord
     auto* window = dynamic_cast<CWnd*>(orderWindow);
     if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return 0;
     return m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_HOST_DATA, lowWord, message, length);
+}
+
+int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
+    int posted = 0;
+    for (int i = 0; i < CWindowRegistry::Capacity(kKindMarketWatch); ++i) {
+        CWnd* window = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
+        if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) continue;
+        posted += m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_MW_ORDER_UPDATE, 0, &update,
+                                                           sizeof update);
+    }
+    return posted;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/OrderRecords.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 
@@ -72,6 +73,12 @@ public:
         (void)window, (void)lowWord, (void)message, (void)length;
         return 0;
     }
+    // WM_MW_ORDER_UPDATE with a pooled copy of the totals to every registered
+    // market watch window that still exists; how many were posted.
+    virtual int PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
+        (void)update;
+        return 0;
+    }
 };
 
 // The running program's link: the session object, its utility object and
@@ -99,6 +106,7 @@ public:
     int PostOrderBookChanged(COrderBookWindow* window, uint16_t lowWord, const void* payload,
                              size_t length) override;
     int PostHostData(COrderBookWindow* window, uint16_t lowWord, const void* message, size_t length) override;
+    int PostToMarketWatches(const MW_TRDQTY_UPDATE& update) override;
 
 private:
     CAppSession& m_Session;

@@ -80,7 +80,10 @@ char* COTHostHelperFOImpl::AppendLegContract(HostMessage m, MSG_AREA_RECORD* rec
 }
 
 void COTHostHelperFOImpl::AppendBookLetter(HostMessage m, char* line, const char* after) {
-    const int16_t book = Be16At(m.data, 116);
+    AppendBookLetter(Be16At(m.data, 116), line, after);
+}
+
+void COTHostHelperFOImpl::AppendBookLetter(int16_t book, char* line, const char* after) {
     const char* letter = book >= 1 && book <= 4 ? "N" : book == 5 ? "O" : book == 6 ? "D" : book == 7 ? "A" : nullptr;
     if (letter == nullptr) return;
     Append(line, letter);
