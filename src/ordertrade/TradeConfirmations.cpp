@@ -12,6 +12,7 @@
 
 #include "common/CMarketSession.h"
 #include "localdb/records/OrderKeys.h"
+#include "ordertrade/RecordTransaction.h"
 #include "runtime/CUtility.h"
 
 using namespace ordertrade;
@@ -38,27 +39,6 @@ void Reversed8(uint8_t* to, const uint8_t (&from)[8]) {
 namespace ordertrade {
 
 int16_t TradeBookType(const TRADE_CONFIRMATION& t) { return static_cast<int16_t>(t.book_type[0] - '0'); }
-
-TradeTransaction::TradeTransaction(CKorvexDB& db, int32_t recordType) : m_Db(db) {
-    m_Open = m_Db.BeginTransaction(kCd) == 0;
-    if (m_Open && m_Db.LockRecordType(recordType, "w", kCd) != 0) Abort();
-}
-
-bool TradeTransaction::Lock(int32_t recordType) {
-    return m_Open && m_Db.LockRecordType(recordType, "w", kCd) == 0;
-}
-
-int TradeTransaction::Commit() {
-    if (!m_Open) return 0;
-    m_Open = false;
-    return m_Db.EndTransaction(kCd) == 0 ? 1 : 0;
-}
-
-void TradeTransaction::Abort() {
-    if (!m_Open) return;
-    m_Open = false;
-    m_Db.AbortTransaction(kCd);
-}
 
 }  // namespace ordertrade
 
@@ -339,7 +319,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
         return -1;
     };
 
-    TradeTransaction txn(*db, REC_USR_ORDER);
+    RecordTransaction txn(*db, REC_USR_ORDER);
     if (!txn.Open()) return notStored();
     const ORDER_INDEX_L_KEY fill{trade.fill_number, kCurrentTrade, trade.buy_sell};
     const int duplicate = db->CheckForDuplicateTrade(fill, kCd);

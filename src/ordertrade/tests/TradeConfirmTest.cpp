@@ -67,11 +67,11 @@ HostBytes Trade(int32_t fill, int32_t remaining, int32_t fillNumber = 501, int16
 }
 
 ldb_order_info OpenOrder(int32_t remaining, int32_t disclosed = 0, int32_t disclosedLeft = 0, int32_t minFill = 0,
-                         char terms = 0) {
+                         char terms = 0, double number = kOrder) {
     ldb_order_info o{};
     o.status = 1;
     o.row_kind = 1;
-    o.order_number = kOrder;
+    o.order_number = number;
     dbtest::Put(o.instrument_name, "FUTCUR");
     dbtest::Put(o.symbol, "USDINR");
     o.quantity = 500;
@@ -117,9 +117,19 @@ protected:
         last = r;
         return {stored, r.lines[0], r.lines[1], r.line_count};
     }
+    // A fresh order and fill number for each case of a table.
+    void NextCase() {
+        order += 1;
+        fillNumber += 10;
+    }
+    HostBytes CaseTrade(int32_t fill, int32_t remaining) {
+        HostBytes t = Trade(fill, remaining, fillNumber);
+        t.BeDouble(40, order);
+        return t;
+    }
     std::vector<ldb_order_info> Rows() {
         std::vector<ldb_order_info> rows;
-        db_.ReadOrderVersions(kOrder, rows, 1);
+        db_.ReadOrderVersions(order, rows, 1);
         return rows;
     }
     // The order's current version (row kind 1); fails when there is not exactly one.
@@ -145,6 +155,8 @@ protected:
     TradeLink link;
     COTHostHelperFOImpl helper;
     MSG_AREA_RECORD last{};
+    double order = kOrder;
+    int32_t fillNumber = 501;
 };
 
 TEST_F(TradeConfirmTest, PartFillWritesTheLinesTheRecordsAndTheTotals) {
@@ -197,6 +209,262 @@ TEST_F(TradeConfirmTest, PartFillWritesTheLinesTheRecordsAndTheTotals) {
     ASSERT_EQ(link.posts.size(), 1u);
     EXPECT_EQ(link.posts[0].token, kToken);
     EXPECT_EQ(link.posts[0].bought, 100);
+}
+
+TEST_F(TradeConfirmTest, LineVariants) {
+    struct Case {
+        const char* name;
+        void (*change)(HostBytes&);
+        void (*session)(CMarketSession&);
+        std::vector<std::string> present;  // in line 1 + line 2
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"book 9", [](HostBytes& t) { t.bytes[166] = '9'; }, nullptr, {"27DEC2026   100 OF"}, {" N "}},
+        {"option", [](HostBytes& t) { t.Be32(156, 720000000), t.Text(160, "CE"); }, nullptr,
+         {"27DEC2026 72.0000 CE N  100 OF"}, {}},
+        {"closing", [](HostBytes& t) { t.bytes[164] = 'X'; }, nullptr, {"   **** U FUTCUR"}, {}},
+        {"sale", [](HostBytes& t) { t.Be16(68, 2); }, nullptr, {"TRD : SOLD for Ord"}, {"BOUGHT"}},
+        {"other account", [](HostBytes& t) { t.Text(58, "ACC1      "), t.Text(182, "PART1       "); }, nullptr,
+         {"Amt 7250000.00 CLI ACC1 PAN ABCDE1234F Trd ", "   Pcpt PART1 Usr"}, {}},
+        {"no PAN", [](HostBytes& t) { t.Text(210, "          "); }, nullptr, {"Amt 7250000.00 Trd "}, {"PAN"}},
+        {"CLI account", [](HostBytes& t) { t.Text(58, "CLI       "); }, nullptr, {"Amt 7250000.00 CLI Trd "},
+         {"PAN"}},
+        {"CLI client", [](HostBytes& t) { t.Text(58, "CLIENT7   "); }, nullptr, {"Amt 7250000.00 CLI Trd "},
+         {"CLIENT7", "PAN"}},
+        {"other broker, member account",
+         [](HostBytes& t) { t.Text(48, "OTH01"), t.Text(182, "PART1       "); }, nullptr,
+         {"Amt 7250000.00 CLI DEM01 Trd ", "   Usr"}, {"PAN", "Pcpt"}},
+        {"other broker, own account", [](HostBytes& t) { t.Text(48, "OTH01"), t.Text(58, "OTH01     "); }, nullptr,
+         {"Amt 7250000.00 Trd "}, {"CLI"}},
+        {"other broker, long account", [](HostBytes& t) { t.Text(48, "OTH01"), t.Text(58, "OTH01XYZ  "); },
+         nullptr, {"Amt 7250000.00 CLI OTH01XYZ Trd "}, {"PAN"}},
+        {"user type 6", [](HostBytes& t) { t.bytes[35] = 0x01, t.bytes[36] = 0x2C; },
+         [](CMarketSession& s) { s.m_UserType = 6; }, {"Usr 1234   Br 300  \t"}, {}},
+        {"price past the range", [](HostBytes& t) { t.Be32(104, int32_t(0x80000000u)); }, nullptr,
+         {"\t\t500 at *** Amt 21474836.48 "}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        helper.SetInstrumentType(4);
+        link.session.m_UserType = 1;
+        if (c.session) c.session(link.session);
+        Seed(OpenOrder(500, 0, 0, 0, 0, order));
+        HostBytes t = CaseTrade(100, 400);
+        c.change(t);
+        const Result r = Store(t);
+        EXPECT_EQ(r.stored, 1);
+        const std::string text = r.line1 + r.line2;
+        EXPECT_LE(r.line1.size(), 150u);
+        EXPECT_LE(r.line2.size(), 150u);
+        for (const auto& s : c.present) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        for (const auto& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+    }
+}
+
+TEST_F(TradeConfirmTest, StoredFieldsOfUnknownBookAndUserTypeSix) {
+    link.session.m_UserType = 6;
+    ldb_order_info o = OpenOrder(500);
+    o.version_time = 777;
+    Seed(o);
+    HostBytes t = Trade(100, 400);
+    t.bytes[166] = '9';
+    t.bytes[35] = 0x01;
+    t.bytes[36] = 0x2C;
+    ASSERT_EQ(Store(t).stored, 1);
+    const auto fills = Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].book_type, 9);
+    EXPECT_EQ(fills[0].market_type, -1);
+    EXPECT_EQ(fills[0].confirmation_value_260, 300);
+    EXPECT_EQ(fills[0].version_time, 0);  // the order reference is not kept for user type 6
+}
+
+TEST_F(TradeConfirmTest, FullFillAndOverFill) {
+    Seed(OpenOrder(100));
+    HostBytes t = Trade(100, 0);
+    ASSERT_EQ(Store(t).stored, 1);
+    EXPECT_EQ(Current().status, 4);
+    EXPECT_EQ(Current().quantity_remaining, 0);
+
+    // A further fill of a done order: it stays done with nothing remaining,
+    // the trade is kept and the over-fill logged.
+    HostBytes more = Trade(30, 0, 502);
+    ASSERT_EQ(Store(more).stored, 1);
+    EXPECT_EQ(Current().status, 4);
+    EXPECT_EQ(Current().quantity_remaining, 0);
+    EXPECT_EQ(Fills().size(), 2u);
+    ASSERT_EQ(link.logged.size(), 1u);
+    EXPECT_NE(link.logged[0].find("502"), std::string::npos);
+    EXPECT_EQ(Totals().bought, 130);
+}
+
+TEST_F(TradeConfirmTest, DuplicateWritesNothing) {
+    Seed(OpenOrder(500));
+    HostBytes t = Trade(100, 400);
+    ASSERT_EQ(Store(t).stored, 1);
+    const size_t rows = Rows().size();
+    HostBytes again = Trade(100, 400);
+    const Result r = Store(again);
+    EXPECT_EQ(r.stored, 0);
+    EXPECT_EQ(r.line1, "");
+    EXPECT_EQ(Rows().size(), rows);
+    EXPECT_EQ(Current().quantity_remaining, 400);
+    EXPECT_EQ(Totals().bought, 100);
+    EXPECT_EQ(link.posts.size(), 1u);
+    // The same fill number on the other side is another trade.
+    HostBytes sale = Trade(100, 300, 501, 2);
+    EXPECT_EQ(Store(sale).stored, 1);
+    EXPECT_EQ(Totals().sold, 100);
+}
+
+TEST_F(TradeConfirmTest, CategoryThreeKeepsNoTotals) {
+    link.session.m_UserCategory = 3;
+    Seed(OpenOrder(500));
+    HostBytes t = Trade(100, 400);
+    ASSERT_EQ(Store(t).stored, 1);
+    EXPECT_EQ(Fills().size(), 1u);
+    TRDQTYDATA q{};
+    EXPECT_EQ(helper.GetTradedQuantities(kToken, &q), 0);
+    EXPECT_TRUE(link.posts.empty());
+}
+
+TEST_F(TradeConfirmTest, ShortConfirmationWritesNothing) {
+    Seed(OpenOrder(500));
+    HostBytes t = Trade(100, 400);
+    t.bytes.resize(200);
+    EXPECT_EQ(Store(t).stored, 0);
+    EXPECT_EQ(last.line_count, 0);
+    EXPECT_TRUE(Fills().empty());
+}
+
+TEST_F(TradeConfirmTest, DisclosedAndMinimumFillArithmetic) {
+    struct Case {
+        int32_t remaining, disclosed, disclosedLeft, minFill;
+        char terms;
+        int32_t fill;
+        int32_t wantRemaining, wantDisclosed, wantDisclosedLeft, wantMinFill;
+        int16_t status;
+    } cases[] = {
+        {400, 0, 0, 350, 0, 100, 300, 0, 0, 300, 3},         // minimum fill lowered to what remains
+        {400, 0, 0, 100, 0, 100, 300, 0, 0, 100, 3},
+        {400, 100, 100, 0, 0, 100, 300, 100, 100, 0, 3},     // the disclosed part refilled
+        {150, 100, 100, 0, 0, 100, 50, 50, 50, 0, 3},        // refilled with what remains
+        {400, 100, 100, 0, 0, 30, 370, 100, 70, 0, 3},
+        {400, 100, 100, 80, '0', 30, 370, 100, 100, 80, 3},  // below the minimum fill: refilled
+        {400, 100, 100, 80, '1', 30, 370, 100, 70, 80, 3},   // all-or-none: not
+        {200, 100, 100, 80, '0', 150, 50, 50, 50, 50, 3},    // the minimum fill lowered to what remains
+        {100, 100, 100, 0, 0, 100, 0, 0, 0, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.remaining << "/" << c.disclosed << "/" << c.disclosedLeft << "/"
+                                          << c.minFill << " fill " << c.fill);
+        NextCase();
+        Seed(OpenOrder(c.remaining, c.disclosed, c.disclosedLeft, c.minFill, c.terms, order));
+        HostBytes t = CaseTrade(c.fill, c.remaining - c.fill);
+        ASSERT_EQ(Store(t).stored, 1);
+        const ldb_order_info o = Current();
+        EXPECT_EQ(o.quantity_remaining, c.wantRemaining);
+        EXPECT_EQ(o.disclosed_quantity, c.wantDisclosed);
+        EXPECT_EQ(o.disclosed_quantity_remaining, c.wantDisclosedLeft);
+        EXPECT_EQ(o.minimum_fill_quantity, c.wantMinFill);
+        EXPECT_EQ(o.status, c.status);
+    }
+}
+
+// A two-leg order: leg 1 buys USDINR, leg 2 EURINR, 100 each.
+ldb_spd_order_info TwoLegOrder() {
+    ldb_spd_order_info s{};
+    s.activity = 1;
+    s.current_flag = 1;
+    s.order_number = kOrder;
+    s.order_kind = 2;
+    dbtest::Put(s.leg1_instrument, "FUTCUR");
+    dbtest::Put(s.leg1_symbol, "USDINR");
+    s.leg1_expiry = 1482883200;
+    s.leg1_strike = -1;
+    dbtest::Put(s.leg1_option_type, "XX");
+    s.leg1.remaining_quantity = 100;
+    dbtest::Put(s.leg2_instrument, "FUTCUR");
+    dbtest::Put(s.leg2_symbol, "EURINR");
+    s.leg2_expiry = 1482883200;
+    s.leg2_strike = -1;
+    dbtest::Put(s.leg2_option_type, "XX");
+    s.leg2.remaining_quantity = 100;
+    s.leg1_last_fill_number = 7;
+    return s;
+}
+
+TEST_F(TradeConfirmTest, SpreadLegFill) {
+    const ldb_spd_order_info s = TwoLegOrder();
+    ASSERT_EQ(db_.AddSpdOrdConOutLDB(&s, 1), 0);
+    HostBytes leg2 = Trade(40, 60);
+    leg2.Text(142, "EURINR    ");
+    leg2.Be32(108, 40);
+    ASSERT_EQ(Store(leg2).stored, 1);
+    std::vector<ldb_spd_order_info> versions;
+    ASSERT_EQ(db_.ReadSpdOrderVersions(kOrder, versions, 1), 0);
+    const ldb_spd_order_info* current = nullptr;
+    int currents = 0;
+    for (const auto& v : versions)
+        if (v.current_flag == 1) current = &v, ++currents;
+    ASSERT_EQ(currents, 1);
+    EXPECT_EQ(versions.size(), 2u);
+    EXPECT_EQ(current->leg2.remaining_quantity, 60);
+    EXPECT_EQ(current->leg1.remaining_quantity, 100);
+    EXPECT_EQ(current->leg2.filled_quantity, 40);
+    EXPECT_EQ(current->leg2_last_fill_number, 501);
+    EXPECT_EQ(current->leg2_last_fill_quantity, 40);
+    EXPECT_EQ(current->leg1_last_fill_number, -1);
+    EXPECT_EQ(current->activity, 5);
+    EXPECT_EQ(current->activity_time, kFillTime);
+    EXPECT_EQ(current->host_stamp[0], 8);
+    const auto fills = Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].fill_value_288, 1);  // a leg of a two-leg order
+    EXPECT_EQ(fills[0].pro_client, 2);      // broker and account alike
+    EXPECT_STREQ(fills[0].broker_id, "DEM01");
+
+    // The other leg's full fill leaves leg 1 open.
+    HostBytes leg1 = Trade(100, 0, 502);
+    ASSERT_EQ(Store(leg1).stored, 1);
+    ASSERT_EQ(db_.ReadSpdOrderVersions(kOrder, versions, 1), 0);
+    for (const auto& v : versions)
+        if (v.current_flag == 1) current = &v;
+    EXPECT_EQ(current->leg1.remaining_quantity, 0);
+    EXPECT_EQ(current->activity, 5);
+}
+
+TEST_F(TradeConfirmTest, FillOfNoLegLeavesTheSpreadOrder) {
+    const ldb_spd_order_info s = TwoLegOrder();
+    ASSERT_EQ(db_.AddSpdOrdConOutLDB(&s, 1), 0);
+    HostBytes other = Trade(40, 60);
+    other.Text(142, "GBPINR    ");
+    other.Text(58, "ACC1      ");
+    ASSERT_EQ(Store(other).stored, 1);
+    std::vector<ldb_spd_order_info> versions;
+    ASSERT_EQ(db_.ReadSpdOrderVersions(kOrder, versions, 1), 0);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].current_flag, 1);
+    const auto fills = Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].fill_value_288, 2);
+    EXPECT_EQ(fills[0].pro_client, 1);  // another account than the broker's
+    EXPECT_EQ(Totals().bought, 40);
+}
+
+TEST(TradeBranchTest, BytesToBranchNumber) {
+    struct Case {
+        int16_t values[7];
+        int16_t want;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0x01, 0x2C}, 300},
+        {{0, 0, 0, 0, 0, 0, 0x05}, 5},
+        {{0, 0x12, 0x34, 0x56, 0x78, 0x00, 0x10}, 0x0010},
+        {{0, 0, 0, 0, 0, 0xFF, 0xFF}, -1},
+        {{0, 0, 0, 0, 0, 0x80, 0x00}, static_cast<int16_t>(0x8000)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(COTHostHelperFOImpl::BytesToBranchNumber(c.values, 6), c.want);
 }
 
 }  // namespace
