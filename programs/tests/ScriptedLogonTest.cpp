@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "ScriptedLogon.h"
 #include "app/CAppRegistry.h"
+#include "common/OrderEntrySettings.h"
+#include "demosetup/DemoSettings.h"
+#include "common/OrderFlags.h"
 #include "platform/controls/Menu.h"
 #include "app/CAppCommands.h"
 #include "app/ShellMenus.h"
@@ -233,6 +237,80 @@ TEST_F(ScriptedLogon, FirstLogonSecondLogonAndTheConnectionsLoss) {
     frame->SendMessage(WM_BCAST_STARTED, 1, 0);
     EXPECT_EQ(s.GetWindowCount(kKindLogon), 1);
     EXPECT_FALSE(t.SaveFramePng("after_logoff.png").empty());
+}
+
+// The end of logon hands the user's stored order-entry defaults to order
+// entry: the settings every order window starts from, and the stored default
+// record into the initiator's slot of the market.
+class ScriptedLogonWithDatabases : public ScriptedLogon {
+protected:
+    void SetUp() override {
+        // The databases are there before the terminal starts, as a dealer's are.
+        ASSERT_TRUE(t.Configure());
+        std::string error;
+        ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
+        ScriptedLogon::SetUp();
+    }
+};
+
+TEST_F(ScriptedLogonWithDatabases, TheOrderEntryDefaultsReachOrderEntry) {
+    CAppSession& s = t.Session();
+    CVRANMain* frame = t.Frame();
+    frame->SendMessage(WM_BCAST_STARTED, 1, 0);
+    scriptedlogon::SetDealer(s, 1, 1001);
+    ASSERT_EQ(s.OpenCommonDB(1), 1);
+    ASSERT_EQ(s.OpenIndividualDB(1), 1);
+    ldb_ord_default_info stored{};
+    std::memcpy(stored.default_quantity, "25", 2);
+    stored.quantity_mode = 2;
+    ASSERT_NE(s.m_pDatabase, nullptr);
+    ASSERT_EQ(s.m_pDatabase->AddOrdDefault(stored, 1), 0);
+    const std::pair<const char*, const char*> values[] = {
+        {"Order Entry Default", "1;1"},   {"Client Detail", "1;ACC01;2;1;PART01"},
+        {"Cross Currency Value", "1:250"}, {"COL Default Value", "1"},
+        {"STP Default Value", "1"},       {"PRO PAN Value", "ABCDE1234F"},
+        {"User Level Order Slicing Value", "1"}};
+    for (const auto& [name, value] : values) ASSERT_EQ(CAppRegistry().SetUserValue(name, value, 1), 1) << name;
+
+    EXPECT_EQ(frame->SendMessage(WM_LOGON_STATE, 1, 0), 0);
+    testsupport::PumpPending();
+    EXPECT_EQ(g_OrdDefEnabled[1].load(), 1);
+    EXPECT_EQ(g_ClientAcWarning[1].load(), 1);
+    EXPECT_EQ(g_ClientDetail[1].remember_account, 1);
+    EXPECT_STREQ(g_ClientDetail[1].account, "ACC01");
+    EXPECT_EQ(g_ClientDetail[1].pro_cli, 2);
+    EXPECT_STREQ(g_ClientDetail[1].participant, "PART01");
+    EXPECT_EQ(g_ClientDetail[1].slicing, 1);
+    EXPECT_EQ(g_CrossCcyDefOn.load(), 1);
+    EXPECT_EQ(g_CrossCcyQty, "250");
+    EXPECT_EQ(g_ColDefault.load(), 1);
+    EXPECT_EQ(g_StpDefault.load(), 1);
+    EXPECT_EQ(g_ProPan, "ABCDE1234F");
+    EXPECT_EQ(g_FixedQtyMode.load(), 1);  // the stored record's quantity mode 2
+    // The initiator's slot (the session's holder is the initiator in a
+    // program's run; the process's first terminal installs it).
+    COrderDefaultHolder& holder = s.GetOrderDefaultHolder();
+    EXPECT_STREQ(holder.GetOrderDefault(1).default_quantity, "25");
+    EXPECT_STREQ(holder.GetOrderDefault(1).account_number, "ACCOUNT");  // not a client of the master
+    s.GetMarketSession(1).m_LoggedOn.store(1);
+
+    // The defaults switched off: the initiator's slot and the quantity
+    // defaults are cleared at the next logon.
+    frame->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    frame->SendMessage(WM_BCAST_STARTED, 1, 0);
+    scriptedlogon::SetDealer(s, 1, 1001);
+    ASSERT_EQ(CAppRegistry().SetUserValue("Order Entry Default", "0;0", 1), 1);
+    frame->SendMessage(WM_LOGON_STATE, 1, 0);
+    testsupport::PumpPending();
+    EXPECT_EQ(g_OrdDefEnabled[1].load(), 0);
+    EXPECT_EQ(g_FixedQtyMode.load(), 0);
+    EXPECT_EQ(g_CrossCcyDefOn.load(), 0);
+    EXPECT_EQ(g_ColDefault.load(), 0);
+    EXPECT_EQ(holder.GetOrderDefault(1).default_quantity[0], '\0');
+    s.GetMarketSession(1).m_LoggedOn.store(1);
+    g_StpDefault = 0;
+    g_ProPan.clear();
+    g_ClientDetail[1] = CLIENT_DETAIL{};
 }
 
 // A host that cannot be reached while CD's logon is pending: the logon's

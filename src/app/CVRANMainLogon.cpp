@@ -171,6 +171,7 @@ void CVRANMain::ReadTradingDefaults(int market) {
     }
     d.proPan = UserValue("PRO PAN Value", market);
     if (d.proPan.empty()) CAppRegistry().SetUserValue("PRO PAN Value", "", market);
+    logondefaults::PublishOrderEntrySettings(d, market);
 }
 
 LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/OrderEntrySettings.h"
+#include "common/OrderFlags.h"
 #include "platform/sys/File.h"
 
 namespace logondefaults {
@@ -73,6 +75,19 @@ double ReadMPPFile(const std::string& path) {
     char* end = nullptr;
     const double value = std::strtod(line, &end);
     return end == line ? 0 : value;
+}
+
+void PublishOrderEntrySettings(const LOGON_DEFAULTS& d, int market) {
+    const int m = market == 1 ? 1 : 0;
+    g_OrdDefEnabled[m] = d.orderEntryMode;
+    g_ClientAcWarning[m] = d.orderEntrySecondMode;
+    g_ClientDetail[m] = d.clientDetail;
+    g_FixedQtyMode = d.markingFlag;
+    g_CrossCcyDefOn = d.crossCurrencyFlag == 1 ? 1 : 0;
+    g_CrossCcyQty = d.crossCurrencyText;
+    g_ColDefault = d.colDefault;
+    g_StpDefault = d.stpDefault;
+    g_ProPan = d.proPan;
 }
 
 int CopyPriceDiff(const std::string& source, const std::string& destination) {

@@ -31,6 +31,10 @@ void ParseOrderEntryDefault(const std::string& value, LOGON_DEFAULTS& out);
 void ParseClientDetail(const std::string& value, CLIENT_DETAIL& out);
 // "Cross Currency Value": "<flag>:<text>".
 void ParseCrossCurrency(const std::string& value, int& flag, std::string& text);
+// What a logon read for `market` into the order-entry settings that the
+// initiator, the order windows and the defaults dialog read
+// (common/OrderEntrySettings.h and the self-trade-prevention default).
+void PublishOrderEntrySettings(const LOGON_DEFAULTS& d, int market);
 // A decimal number, else fallback.
 int ReadInt(const std::string& text, int fallback);
 // The first line of the MPP file as a number; 0 for no file, an empty line or
