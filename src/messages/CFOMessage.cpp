@@ -148,7 +148,8 @@ COTHostHelperFO* CFOMessage::BeginHelperLine(HostMessage m, MSG_AREA_RECORD* r, 
 void CFOMessage::OnOrderMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     COTHostHelperFO* h = BeginHelperLine(m, r, flags, 64);
     r->line_count = 2;
-    const bool auction = Reverse16(m.data + 116) == kAuctionBook;
+    // Read, not turned in place: the helper reads the record as the host sent it.
+    const bool auction = int16_t(m.data[116] << 8 | m.data[117]) == kAuctionBook;
     if (!h) return;
     char* line = r->lines[0];
     const CTextMap& e = m_ErrorTexts;

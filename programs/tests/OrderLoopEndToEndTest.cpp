@@ -1,0 +1,332 @@
+// The order and trade loop end to end: the demo dealer logs on through the
+// logon view against the host simulator, enters, modifies and cancels orders
+// through the order and trade host helper as the order object calls it, the
+// host fills one; the link drops, a fill comes while it is down, the dealer
+// logs on again and the download re-delivers (the start message again, and one
+// trade twice). Every order keeps one current version, every fill is stored
+// once, and so is every confirmation's message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "OrderLoopTerminal.h"
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "harness/TerminalHarness.h"
+#include "host/CLogon.h"
+#include "messages/CMessageWindow.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderFO.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "runtime/CUtility.h"
+#include "test-support/Pump.h"
+
+namespace {
+
+using orderloop::NumberText;
+using orderloop::OrderRows;
+using testsupport::PumpUntil;
+
+template <size_t N>
+void Set(char (&f)[N], const char* text) {
+    std::memset(f, 0, N);
+    std::memcpy(f, text, std::min(std::strlen(text), N - 1));
+}
+
+// The host's first future, as its master file describes it.
+struct Contract {
+    int32_t token = 0;
+    std::string instrument, symbol, expiry;  // the expiry as the order window shows it
+};
+
+Contract FirstFuture(const std::string& folder) {
+    Contract c;
+    std::filesystem::create_directories(folder);
+    const std::string command = std::string(HOSTSIM_PROGRAM) + " --write-master " + folder + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return c;
+    std::ifstream in(folder + "/cd_contract.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
+        if (cols.size() < 9 || cols[2] != "FUTCUR") continue;
+        c.token = std::atoi(cols[0].c_str());
+        c.instrument = cols[2];
+        c.symbol = cols[3];
+        char date[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(cols[6].c_str()), date, nullptr);
+        c.expiry = date;
+        break;
+    }
+    return c;
+}
+
+// A day limit order of the demo dealer.
+ORDER_INFO LimitOrder(const Contract& c, int side, const char* quantity, const char* price) {
+    ORDER_INFO o{};
+    o.operation = 5;
+    Set(o.instrument_name, c.instrument.c_str());
+    Set(o.symbol, c.symbol.c_str());
+    Set(o.expiry_date, c.expiry.c_str());
+    Set(o.strike_price, "-1");
+    Set(o.option_type, "XX");
+    o.token = c.token;
+    Set(o.quantity, quantity);
+    Set(o.price, price);
+    Set(o.account, "ACC1");
+    Set(o.disclosed_quantity, "DISCLOSED");
+    Set(o.min_fill_quantity, "MF QTY");
+    Set(o.participant, "PARTICIPANT");
+    o.price_kind = 'L';
+    o.side = static_cast<int16_t>(side);
+    o.book_type = 1;
+    o.pro_client = 2;
+    o.validity = 1;
+    o.open_close = 'O';
+    return o;
+}
+
+int CountLines(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+class OrderLoopEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.Running());
+        // The master files onto the terminal's log drive: the contract the
+        // orders name.
+        future = FirstFuture(term.Harness().DriveFolder('D') + "/master");
+        ASSERT_NE(future.token, 0);
+        const std::string failed = term.Start(sim.Port());
+        ASSERT_EQ(failed, "");
+        term.ConfirmLogon();
+        ASSERT_TRUE(term.WaitForLoggedOn(30000))
+            << "boxes: " << orderloop::Terminal::BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    }
+    void TearDown() override { EXPECT_TRUE(term.Close()) << orderloop::Terminal::BoxTexts(); }
+
+    // The host's book: one field map per order line of its dump, by number.
+    std::map<std::string, std::map<std::string, std::string>> Book() {
+        const std::string file = sim.Folder() + "/book.txt";
+        std::map<std::string, std::map<std::string, std::string>> orders;
+        if (sim.Command("book dump " + file).substr(0, 2) != "ok") return orders;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("order ", 0) != 0) continue;
+            auto fields = hosttest::AnswerFields("ok " + line.substr(line.find(' ', 6) + 1));
+            orders[line.substr(6, line.find(' ', 6) - 6)] = fields;
+        }
+        return orders;
+    }
+    // Sends an order as the order object does (its booked record beside it)
+    // and waits until the host has it; a new order's number.
+    double Send(const ORDER_INFO& order, const ORDER_INFO& booked) {
+        const auto before = Book();
+        const std::string last = before.empty() ? "" : before.rbegin()->second.at("last");
+        int32_t word = 0;
+        EXPECT_EQ(term.Helper().BuildOrderRequest(order, &booked, &word), 1);
+        double number = 0;
+        const bool taken = PumpUntil(
+            [&] {
+                const auto now = Book();
+                for (const auto& [n, fields] : now)
+                    if (!before.count(n)) {
+                        number = std::strtod(n.c_str(), nullptr);
+                        return true;
+                    }
+                // A change: the order's last code moves.
+                return order.operation != 5 && now.count(NumberText(booked.order_number)) &&
+                       now.at(NumberText(booked.order_number)) != before.at(NumberText(booked.order_number));
+            },
+            15000);
+        EXPECT_TRUE(taken) << "the host took no request; hostsim log:\n" << sim.Log();
+        return number;
+    }
+    // The booked order from its current record, as the order window loads it
+    // for a change.
+    ORDER_INFO Booked(double number, int16_t operation) {
+        // The order object on this terminal's session (the program's link
+        // is made once per process).
+        CAppOrderEntryLink link(term.Session(), nullptr);
+        COrderFO order(&link);
+        ORDER_INFO r{};
+        SPREAD_ENTRY spread{};
+        r.operation = operation;
+        EXPECT_EQ(order.LoadForChange(NumberText(number).c_str(), &r, &spread), 0);
+        return r;
+    }
+    // Waits until the order's current version has the status.
+    bool CurrentIs(double number, int16_t status, int versions) {
+        return PumpUntil(
+            [&] {
+                const OrderRows rows = term.Rows(number);
+                const ldb_order_info* c = rows.Current();
+                return c != nullptr && c->status == status && rows.rows.size() == size_t(versions);
+            },
+            15000);
+    }
+    std::string Describe(double number) {
+        std::string s;
+        for (const ldb_order_info& r : term.Rows(number).rows)
+            s += "[status " + std::to_string(r.status) + " kind " + std::to_string(r.row_kind) + " " +
+                 std::string(r.activity_code, strnlen(r.activity_code, 3)) + " remaining " +
+                 std::to_string(r.quantity_remaining) + " fill " + std::to_string(r.fill_number) + "] ";
+        return s;
+    }
+    // The link drops: the logon view comes back and the dealer logs on again.
+    void DropAndLogOnAgain(const std::function<void()>& whileDown) {
+        CAppSession& s = term.Session();
+        ASSERT_EQ(sim.Command("fault drop").substr(0, 2), "ok");
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) == 0 && CAppSession::IsWindowShown(term.Logon()); },
+                              30000))
+            << "boxes: " << orderloop::Terminal::BoxTexts();
+        whileDown();
+        term.ConfirmLogon();
+        ASSERT_TRUE(term.WaitForLoggedOn(30000))
+            << "boxes: " << orderloop::Terminal::BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    }
+    // The order half of the loop: A bought 100 at 72.5 and modified to 200, B
+    // sold 50 at 73 and cancelled.
+    void EnterModifyCancel(double* a, double* b) {
+        const ORDER_INFO none{};
+        *a = Send(LimitOrder(future, 1, "100", "72.5"), none);
+        *b = Send(LimitOrder(future, 2, "50", "73"), none);
+        ASSERT_NE(*a, 0);
+        ASSERT_NE(*b, 0);
+        ASSERT_TRUE(CurrentIs(*a, 1, 1)) << Describe(*a);
+        ASSERT_TRUE(CurrentIs(*b, 1, 1)) << Describe(*b);
+        ORDER_INFO modify = Booked(*a, 3);
+        const ORDER_INFO bookedA = modify;
+        Set(modify.quantity, "200");
+        Send(modify, bookedA);
+        ASSERT_TRUE(CurrentIs(*a, 2, 2)) << Describe(*a);
+        const ORDER_INFO cancel = Booked(*b, 4);
+        Send(cancel, cancel);
+        ASSERT_TRUE(CurrentIs(*b, 5, 2)) << Describe(*b);
+    }
+    void ExpectBCancelled(double b) {
+        const OrderRows rows = term.Rows(b);
+        ASSERT_EQ(rows.rows.size(), 2u) << Describe(b);
+        EXPECT_EQ(rows.CurrentCount(), 1);
+        EXPECT_EQ(rows.rows[0].status, 1);
+        EXPECT_EQ(rows.Current()->status, 5);
+        EXPECT_STREQ(rows.Current()->activity_code, "OC");
+    }
+    std::string AllLines(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& l : lines) all += l + "\n";
+        return all;
+    }
+    void SaveMessageWindow() {
+        CMessageWindow* messages = nullptr;
+        for (int i = 0; i < 4 && !messages; ++i)
+            messages = dynamic_cast<CMessageWindow*>(term.Session().GetRegisteredWindow(kKindMessageWindow, i));
+        ASSERT_NE(messages, nullptr);
+        EXPECT_FALSE(
+            harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window_orders.png")
+                .empty());
+    }
+
+    hosttest::HostSim sim{"streams = 2\ndownload_inclusive = yes\n"};
+    orderloop::Terminal term;
+    Contract future;
+};
+
+// The order half: confirmations, modification, cancellation, the connection's
+// loss and the download after the new logon, which sends the day again.
+TEST_F(OrderLoopEndToEnd, OrdersKeepOneCurrentVersionAcrossTheConnectionLoss) {
+    double a = 0, b = 0;
+    EnterModifyCancel(&a, &b);
+    if (HasFatalFailure()) return;
+    DropAndLogOnAgain([] {});
+    if (HasFatalFailure()) return;
+
+    const OrderRows rowsA = term.Rows(a);
+    ASSERT_EQ(rowsA.rows.size(), 2u) << Describe(a);
+    EXPECT_EQ(rowsA.CurrentCount(), 1);
+    EXPECT_EQ(rowsA.rows[0].status, 1);
+    EXPECT_EQ(rowsA.rows[1].status, 2);
+    EXPECT_STREQ(rowsA.rows[1].activity_code, "OM");
+    EXPECT_EQ(rowsA.Current()->quantity, 200);
+    ExpectBCancelled(b);
+
+    const std::vector<std::string> lines = term.MessageLines();
+    EXPECT_EQ(CountLines(lines, "CONFIRMED"), 2) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "Order Modified by Trader."), 1) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "Order Cancelled By Trader."), 1) << AllLines(lines);
+    SaveMessageWindow();
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The whole loop: A is filled 80 while connected and 120 while the link is
+// down; the download brings the 120 trade twice.
+// Disabled until the trade confirmations (2222) are stored by the host helper.
+TEST_F(OrderLoopEndToEnd, DISABLED_EveryFillIsStoredOnceAcrossTheConnectionLoss) {
+    double a = 0, b = 0;
+    EnterModifyCancel(&a, &b);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(sim.Command("fill " + NumberText(a) + " 80").substr(0, 2), "ok");
+    ASSERT_TRUE(CurrentIs(a, 3, 4)) << Describe(a);  // 1, 2, 3 and the trade
+
+    DropAndLogOnAgain([&] {
+        ASSERT_EQ(sim.Command("fault duplicate 2222").substr(0, 2), "ok");
+        ASSERT_EQ(sim.Command("fill " + NumberText(a) + " 120").substr(0, 2), "ok");
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(CurrentIs(a, 4, 6)) << Describe(a);
+
+    const OrderRows rowsA = term.Rows(a);
+    std::vector<int16_t> versions;
+    for (const ldb_order_info& r : rowsA.rows)
+        if (r.row_kind != 2) versions.push_back(r.status);
+    EXPECT_EQ(versions, (std::vector<int16_t>{1, 2, 3, 4})) << Describe(a);
+    EXPECT_EQ(rowsA.CurrentCount(), 1);
+    ASSERT_NE(rowsA.Current(), nullptr);
+    EXPECT_EQ(rowsA.Current()->quantity_remaining, 0);
+    EXPECT_EQ(rowsA.Current()->confirmation_value_252, 200);  // traded
+    const std::vector<ldb_order_info> fills = rowsA.Fills();
+    ASSERT_EQ(fills.size(), 2u) << Describe(a);
+    for (const ldb_order_info& f : fills) EXPECT_EQ(f.status, 11);
+    EXPECT_EQ(fills[0].fill_quantity + fills[1].fill_quantity, 200);
+    EXPECT_NE(fills[0].fill_number, fills[1].fill_number);
+    ExpectBCancelled(b);
+
+    // The market watch's traded quantities: bought 80, then 200.
+    const auto& posts = term.Watch().posts;
+    ASSERT_GE(posts.size(), 2u);
+    EXPECT_EQ(posts.front().token, future.token);
+    EXPECT_EQ(posts.front().bought, 80);
+    EXPECT_EQ(posts.back().bought, 200);
+    EXPECT_EQ(posts.back().sold, 0);
+    TRDQTYDATA traded{-1, -1};
+    CWnd* server = term.Session().GetRegisteredWindow(kKindMsgServerTH, 0);
+    ASSERT_NE(server, nullptr);
+    server->SendMessage(WM_GET_TRADED_QTY, static_cast<WPARAM>(future.token), reinterpret_cast<LPARAM>(&traded));
+    EXPECT_EQ(traded.bought, 200);
+    EXPECT_EQ(traded.sold, 0);
+
+    const std::vector<std::string> lines = term.MessageLines();
+    EXPECT_EQ(CountLines(lines, "CONFIRMED"), 2) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "Order Modified by Trader."), 1) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "Order Cancelled By Trader."), 1) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "TRD : BOUGHT for Ord"), 2) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "80 OF"), 1) << AllLines(lines);
+    EXPECT_EQ(CountLines(lines, "120 OF"), 1) << AllLines(lines);
+    SaveMessageWindow();
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+}  // namespace
