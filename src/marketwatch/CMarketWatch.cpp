@@ -46,6 +46,12 @@ BEGIN_MESSAGE_MAP(CMarketWatch, CMDIChildView)
     ON_MESSAGE(WM_MW_ADD_SELECTED, OnAddSelected)
     ON_MESSAGE(WM_MW_ADD_ALL, OnAddAll)
     ON_MESSAGE(WM_MW_RAW_BCAST, OnRawBroadcast)
+    // Panes and settings
+    ON_COMMAND_RANGE(500, 526, OnPaneCommand)
+    ON_COMMAND(9045, OnNewMarketWatch)
+    ON_COMMAND(9046, OnRenameMarketWatch)
+    ON_COMMAND(9047, OnEraseMarketWatch)
+    ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveSettings)
 END_MESSAGE_MAP()
 
 namespace {
@@ -138,6 +144,9 @@ CMarketWatch::CMarketWatch() {
     if (m_nWatch == kNoPane) ShowBox("Maximum Number of Panes possible have already been created !!");
     std::string name;
     if (CUtility::GetMarketWatchName(m_nWatch, name)) m_strPaneName = name;
+    // The frame finds the view's tab by its pane number and labels it with the pane's name.
+    m_nPaneNumber = m_nWatch;
+    m_strTitle = m_strPaneName;
     ++sh.openViews;
     sh.pendingPaneName.clear();
     m_nCurrentPane = m_nWatch;

@@ -23,6 +23,7 @@
 
 class CAppSession;
 class CKorvexDB;
+class CMenu;
 struct MSG_POOL_NODE;
 
 // The eleven colours of a market watch (numbered 1-11; c[0] is colour 1).
@@ -85,6 +86,10 @@ public:
     virtual void SetCurrentTheme(const std::string& name) = 0;
     // Opens an order or trade window for the request (the initiator).
     virtual void OpenOTWindow(OT_INIT_INFO& info) = 0;
+    // A view added for a pane takes the current colour scheme (when its pane
+    // has a name) and the current theme's layout for its watch number.
+    virtual void ApplyColourSchemeToNewestView() {}
+    virtual void ApplyThemeToWatch(int /*watch*/) {}
 };
 
 // The security list page that sends WM_MW_ADD_SELECTED and WM_MW_ADD_ALL:
@@ -321,6 +326,31 @@ public:
     const std::vector<int>& RowsOfAsset(int32_t token);
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // Panes and settings
+    // The pane popups "&Open Market Watch", "C&lose Market Watch" and "&Delete
+    // Market Watch" (commands 500 + 5 x popup + list position) appended to a menu.
+    void AppendPaneMenus(CMenu& menu);
+    // A pane item's text: "&n", a tab and the name; the tenth "1&0".
+    static std::string PaneMenuText(int n, const std::string& name);
+    void OnPaneCommand(UINT id);  // 500-526
+    void OnNewMarketWatch();      // 9045
+    void OnRenameMarketWatch();   // 9046: the tab's rename edit
+    void OnEraseMarketWatch();    // 9047: every row emptied
+    // The watch the context menu's pane commands refer to.
+    void SetCurrentPane(int watch) { m_nCurrentPane = watch; }
+    int GetCurrentPaneWatch() const { return m_nCurrentPane; }
+    // The frame's container layout ("MW_CONTAINER") and this view's grid lines ("MW" + index).
+    int RestoreSettings() override;
+    int StoreSettings(int unused) override;
+    // The log-off save (WM_SAVE_USER_SETTINGS): wParam the market, lParam the save code 1-6.
+    LRESULT OnSaveSettings(WPARAM market, LPARAM code);
+    // "MWColSettingsUser-MW%d" and "MWGridSettings-MW%d" of this view's watch for the market.
+    void WriteColumnSettings(int market);
+    // Copies the market's watch definition file to "MWTemp.dat" (an empty one
+    // when there is nothing to copy): 1 when the file stands.
+    static int CopyToTempFile(int market);
+    static constexpr const char* kDefaultContainer = "1,111,802,567|0| |1|0|";
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -377,8 +377,11 @@ LRESULT CMktWatchDBHandler::OnStoreRows(const MW_STORE_REQUEST& q, CGridCtrl* gr
     int lastUsed = 0;
     for (int p = 0; p < static_cast<int>(order.size()); ++p)
         if (grid->GetRowData(order[p], 0) != 0) lastUsed = p;
+    // Positions stored before and now empty are rewritten too: an erased row
+    // past the last used one would otherwise come back with the next rows.
+    const int stored = CUtility::GetMarketWatchValue(q.watch);
     int first = q.first_row;
-    int end = std::min(lastUsed, q.last_row);
+    int end = std::min(std::max(lastUsed, stored - 1), q.last_row);
     if (first > end) std::swap(first, end);
     first = std::max(first, 0);
     for (int p = first; p <= end && p < static_cast<int>(order.size()); ++p) {

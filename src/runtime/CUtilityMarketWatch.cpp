@@ -15,6 +15,7 @@
 std::vector<MARKET_WATCH_ENTRY> MarketWatchEntries(5, MARKET_WATCH_ENTRY{0, -1});
 std::vector<std::string> MarketWatchNames(5);
 std::recursive_mutex MarketWatchLock;
+std::atomic<int> MarketWatchFirstWindowFlag{0};
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
+#include "runtime/MarketWatchNumbers.h"
 #include "runtime/SessionLink.h"
 
 namespace {
@@ -106,6 +107,7 @@ int CUtility::SaveUserSettings(int16_t market, int action) {
         return ::SendMessage(window->GetSafeHwnd(), WM_SAVE_USER_SETTINGS, static_cast<WPARAM>(market),
                              static_cast<LPARAM>(action)) != 0;
     };
+    MarketWatchFirstWindowFlag.store(1);
     if (!ForEachValidWindow(*session, kKindMarketWatch, send)) return 0;
     if (!ForEachValidWindow(*session, kKindMktWatchDBHandler, send)) return 0;
 

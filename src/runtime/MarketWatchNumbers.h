@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,3 +19,8 @@ using MARKET_WATCH_ENTRY = std::array<int32_t, 2>;
 extern std::vector<MARKET_WATCH_ENTRY> MarketWatchEntries;  // five [0, -1] at start
 extern std::vector<std::string> MarketWatchNames;           // five empty names at start
 extern std::recursive_mutex MarketWatchLock;
+
+// Set by the log-off save before the market watch windows get its request;
+// the first market watch window that handles the request clears it, so work
+// done once per save (the temporary copy of the definitions) is done once.
+extern std::atomic<int> MarketWatchFirstWindowFlag;
