@@ -296,12 +296,9 @@ TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     EXPECT_EQ(s.m_SignOffShowing, 0);
 }
 
-// A permanent sign-off closes the host link and brings the logon view back.
-// Disabled: the settings step of the sign-off asks the market watch to store
-// its settings (WM_SAVE_USER_SETTINGS, sent), and the market watch window does
-// not answer it yet, which counts as a refusal: the user stays logged on and
-// the window stays open. Enable once the market watch answers.
-TEST_F(LogonEndToEnd, DISABLED_PermanentSignOffClosesTheLinkAndShowsTheLogonView) {
+// A permanent sign-off closes the host link and brings the logon view back
+// (the market watch answers the settings step's save request).
+TEST_F(LogonEndToEnd, PermanentSignOffClosesTheLinkAndShowsTheLogonView) {
     CAppSession& s = t.Session();
     LogOnAsTheDemoDealer();
     LogOnToTheEnd(t, sim);
@@ -320,6 +317,8 @@ TEST_F(LogonEndToEnd, DISABLED_PermanentSignOffClosesTheLinkAndShowsTheLogonView
     signOff.Add([&] {  // a refused sign-off leaves the window open: back to work
         CSignOff& d = frame->GetSignOff();
         if (!d.GetSafeHwnd()) return true;
+        // Signed off: the frame's handling of the closed connection ends the window.
+        if (!s.IsMarketLoggedOn(1)) return false;
         refused = true;
         d.EndDialog(IDCANCEL);
         return true;
