@@ -347,9 +347,6 @@ public:
     LRESULT OnSaveSettings(WPARAM market, LPARAM code);
     // "MWColSettingsUser-MW%d" and "MWGridSettings-MW%d" of this view's watch for the market.
     void WriteColumnSettings(int market);
-    // Copies the market's watch definition file to "MWTemp.dat" (an empty one
-    // when there is nothing to copy): 1 when the file stands.
-    static int CopyToTempFile(int market);
     static constexpr const char* kDefaultContainer = "1,111,802,567|0| |1|0|";
 
 protected:

@@ -488,7 +488,7 @@ TEST_F(PanesTest, SaveCodes) {
         SCOPED_TRACE(c.code);
         OpenFrame(2);
         ASSERT_EQ(Views(), 2);
-        platform::DeleteFile(temp);
+        CMktWatchDBHandler::DeleteTempFile(1);
         platform::SetReadOnly(cmFile, false);
         platform::DeleteFile(cmFile);
         // The CD definition file holds the two rows of watch 1 and the row of watch 3.
@@ -539,23 +539,6 @@ TEST_F(PanesTest, SaveCodes) {
         int16_t status = 0;
         db_.UpdateWatchComposition(1, 2, &gone, &status, 1, 1);
     }
-}
-
-TEST_F(PanesTest, CopyToTempFile) {
-    const std::string temp = CUtility::GetPath(1, 7) + "\\MWTemp.dat";
-    platform::CreateFolderTree(CUtility::GetPath(1, 7));
-    // No definition file: an empty mark.
-    EXPECT_EQ(CMarketWatch::CopyToTempFile(1), 1);
-    EXPECT_TRUE(CMktWatchDBHandler::TempFileExists(1));
-    EXPECT_EQ(Text(temp), "");
-    // With one (written read-only), its copy; the store can still delete the copy.
-    ASSERT_EQ(store.SaveMWFile(1), 1);
-    EXPECT_EQ(CMarketWatch::CopyToTempFile(1), 1);
-    EXPECT_EQ(Text(temp), Text(store.DefinitionFilePath(1, false)));
-    EXPECT_NE(Text(temp).find("KorvexMW"), std::string::npos);
-    EXPECT_EQ(CMarketWatch::CopyToTempFile(1), 1);  // again over the first copy
-    EXPECT_EQ(CMktWatchDBHandler::DeleteTempFile(1), 1);
-    EXPECT_FALSE(CMktWatchDBHandler::TempFileExists(1));
 }
 
 }  // namespace
