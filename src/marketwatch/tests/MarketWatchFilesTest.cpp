@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "localdb/tests/FamilyTestDb.h"
@@ -49,6 +51,35 @@ public:
     void AddContracts(std::vector<MWPORTFDATA>& list) override { sent.push_back(list); }
     int open = 0, visible = 0, visibleAfterOpen = 1, opened = 0;
     std::vector<std::vector<MWPORTFDATA>> sent;
+};
+
+// A window that records the portfolio lists and commands it is sent (the
+// security list page, the main frame, the print view).
+class RecordingWindow : public CWnd {
+public:
+    explicit RecordingWindow(DWORD style) {
+        CreateEx(0, AfxRegisterWndClass(0), "page", WS_POPUP | style, 0, 0, 10, 10, nullptr, nullptr);
+    }
+    ~RecordingWindow() override {
+        if (GetSafeHwnd()) DestroyWindow();
+    }
+    std::vector<size_t> lists;
+    std::vector<WPARAM> commands;
+    std::function<void()> onCommand;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SECLIST_ADD_CONTRACTS) {
+            lists.push_back(reinterpret_cast<std::vector<MWPORTFDATA>*>(lParam)->size());
+            return 1;
+        }
+        if (message == WM_COMMAND) {
+            commands.push_back(wParam);
+            if (onCommand) onCommand();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 class FilesTest : public familytest::FamilyTest {
@@ -244,6 +275,57 @@ TEST_F(FilesTest, AMissingContractLeavesAnEmptyRowAndOneLogEntry) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(FilesTest, SpreadAndAssetRecordsTakeOneRowEach) {
+    ldb_spdcontract_info spread{};
+    spread.leg1_token = 1001;
+    spread.leg2_token = 1003;
+    std::memcpy(spread.leg1_instrument, "FUTCUR", 6);
+    std::memcpy(spread.leg1_symbol, "USDINR", 6);
+    std::memcpy(spread.leg2_instrument, "FUTCUR", 6);
+    std::memcpy(spread.leg2_symbol, "GBPINR", 6);
+    std::memcpy(spread.spread_name, "29DEC2026", 9);
+    ASSERT_EQ(Add(-1, REC_COM_SPDCONTRACT, spread), 0);
+    ldb_asset_info asset{};
+    asset.asset_token = 12;
+    std::memcpy(asset.asset_name, "US DOLLAR", 9);
+    asset.price_precision = 4;
+    ASSERT_EQ(Add(-1, REC_COM_ASSET, asset), 0);
+    CMarketWatch& w = Open();
+    EmptyRows();
+    Write("pairs.csv",
+          "Mkt,Instrument,Symbol,Expiry,Match Type\n"
+          "S,FUTCUR,USDINR,29DEC2026,DIR\n"
+          "S,FUTCUR,USDINR,26JAN2027,NOR\n"  // no such spread: logged, row left empty
+          "T,ASSET,US DOLLAR,,\n"
+          "N,FUTCUR,EURINR,29DEC2026,\n");
+    ASSERT_EQ(w.ImportCSV("D:\\pairs.csv"), 1);
+    EXPECT_EQ(w.GetRowType(0), kMwSpread);
+    EXPECT_EQ(w.GetMatchType(0), 2);
+    EXPECT_EQ(w.GetRowType(1), 0);
+    EXPECT_EQ(w.GetRowType(2), kMwAsset);
+    EXPECT_EQ(w.GetRowToken(2), 12);
+    EXPECT_EQ(w.GetRowToken(3), 1002);
+    EXPECT_EQ(Read(CMarketWatch::ImportLogPath(1)).rfind("FUTCUR,USDINR,,26JAN2027,,,\r\nSecurity does not exist.", 0), 0u);
+}
+
+TEST_F(FilesTest, SixHundredRecordsGiveFiveHundredRows) {
+    CMarketWatch& w = Open();
+    EmptyRows();
+    std::string text = "Mkt,Instrument,Symbol,Expiry\n";
+    for (int i = 0; i < 600; ++i) text += ",,,\n";  // blank records: every one takes a row
+    text.replace(text.find(",,,\n"), 4, "N,FUTCUR,USDINR,29DEC2026\n");
+    text += "N,FUTCUR,EURINR,29DEC2026\n";
+    Write("many.csv", text);
+    // Without the store: 500 single-row stores, each its own transaction, are slow on a test disk.
+    session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
+    ASSERT_EQ(w.ImportCSV("D:\\many.csv"), 1);
+    CGridCtrl& g = *w.GetGrid();
+    EXPECT_EQ(g.GetRowCount(), 500);
+    EXPECT_EQ(w.GetRowToken(0), 1001);
+    EXPECT_EQ(g.FindRowByData(1002, 0, 0), -1);  // the 601st record is not read
+    EXPECT_EQ(g.GetRowPosition(g.GetSelectedRow()), 499);
+}
+
 TEST_F(FilesTest, ImportRefusals) {
     CMarketWatch& w = Open();
     EXPECT_EQ(w.ImportCSV("D:\\none.csv"), 0);
@@ -268,7 +350,11 @@ TEST_F(FilesTest, ImportRefusals) {
 
 TEST_F(FilesTest, PrintingFillsThePrintList) {
     CMarketWatch& w = Open();
+    RecordingWindow printView(0);
+    session.m_pPrintView = &printView;
     w.PrintRows(CMarketWatch::kRangeFull);
+    session.m_pPrintView = nullptr;
+    EXPECT_EQ(printView.commands, (std::vector<WPARAM>{57609}));
     ASSERT_GE(printList.lines.size(), 7u);
     EXPECT_EQ(printList.lines[0], "Market Watch");
     EXPECT_EQ(printList.lines[1], "End of Market Watch");
@@ -310,6 +396,26 @@ TEST_F(FilesTest, APortfolioTakesTheFoundContractsOfTheRange) {
     w.CreatePortfolioFrom(CMarketWatch::kRangeSelected);
     EXPECT_EQ(Boxes(),
               (std::vector<std::string>{"Please select at least one security/contract to create the portfolio."}));
+}
+
+TEST_F(FilesTest, TheDefaultPageIsTheRegisteredSecurityList) {
+    CMarketWatch::SetPortfolioPage(nullptr);
+    CMarketWatch& w = Open();
+    RecordingWindow frame(0), list(WS_VISIBLE);
+    session.SetMainFrame(&frame);
+    // Not open: the main frame is asked to open it, then the list goes to it.
+    frame.onCommand = [&] { session.RegisterWindow(kKindSecurityList, &list, ::GetCurrentThreadId(), 1); };
+    w.GetGrid()->SelectRange(0, 0, 1, 5);
+    w.CreatePortfolio();
+    EXPECT_EQ(frame.commands, (std::vector<WPARAM>{7019}));
+    EXPECT_EQ(list.lists, (std::vector<size_t>{2}));
+    // Open but hidden: nothing is sent.
+    list.ShowWindow(SW_HIDE);
+    w.CreatePortfolio();
+    EXPECT_EQ(list.lists.size(), 1u);
+    EXPECT_EQ(frame.commands.size(), 1u);
+    session.g_WindowList.Unregister(kKindSecurityList, &list);
+    session.SetMainFrame(nullptr);
 }
 
 TEST_F(FilesTest, TheTemporaryFileCopiesTheDefinitionFile) {
