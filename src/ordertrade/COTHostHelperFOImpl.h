@@ -96,25 +96,6 @@ public:
     void SetInstrumentType(int value) override { m_InstrumentType.store(value); }
     int GetInstrumentType() const { return m_InstrumentType.load(); }
 
-// The line operations still without their own file.
-#define OT_LINE_OPERATIONS_NOT_BUILT(X)                                                                        \
-    X(FormatAuctionTradeLine) X(FormatAuctionTradeLine2)            \
-    X(FormatAuctionTradeLine3) X(FormatAuctionTradeModText) X(FormatAuctionTradeModText2)                        \
-    X(FormatAuctionTradeModText3) X(StoreAuctionTrade)
-#define OT_EMPTY_LINE(name) \
-    void name(HostMessage, MSG_AREA_RECORD*, char*) override {}
-#define OT_EMPTY_ERROR_ENUM(name) \
-    void name(HostMessage, MSG_AREA_RECORD*, const CTextMap&, const CTextMap&, char*) override {}
-#define OT_EMPTY_LINE_TABLES(name) \
-    void name(HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&, const CTextMap&) override {}
-#define OT_EMPTY_TRADE(name) \
-    void name(HostMessage, MSG_AREA_RECORD*, char*, const CTextMap&) override {}
-#define OT_EMPTY_REJECT(name) \
-    void name(HostMessage, const CTextMap&, MSG_AREA_RECORD*, char*) override {}
-    OT_LINE_OPERATIONS_NOT_BUILT(OT_EMPTY_LINE)
-    OT_TRADE_OPERATIONS(OT_EMPTY_TRADE)
-#undef OT_EMPTY_LINE
-#undef OT_LINE_OPERATIONS_NOT_BUILT
     // Echoes of the user's own requests (OrderConfirmLines.cpp).
     void OnOrderEntryConfirm(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderMsg2011(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
@@ -190,10 +171,6 @@ public:
                                  const CTextMap& reasons, bool described);
     // WM_ORDER_BOOK_CHANGED to the outstanding-orders inquiry for a system cancellation; 1 posted.
     int NotifyOutstandingOrdersInq(HostMessage m);
-#undef OT_EMPTY_ERROR_ENUM
-#undef OT_EMPTY_LINE_TABLES
-#undef OT_EMPTY_TRADE
-#undef OT_EMPTY_REJECT
     // ---- Negotiated trade order messages (NegotiatedTrades.cpp) ----
     // 2172 approved, 2076 rejected (a status-6 version), 2008 sent to the
     // regular lot (a version on book 1); the formatter calls them by code.
@@ -211,6 +188,68 @@ public:
     // Both lines from the start of line 1 (the line head is replaced); line 1 closed.
     void FormatNegTradeOrderLine(HostMessage m, char* line);
     void WriteNegTradeText(HostMessage m, MSG_AREA_RECORD* record, char* line, uint32_t closing);
+
+    // ---- Trade cancellation and modification outcomes (TradeOutcomes.cpp) ----
+    // 2282, 2286, 2287, 2288 of the normal books and their auction twins: the
+    // outcome's record beside the trade, then up to four lines.
+    void OnTradeMsg2282(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnTradeMsg2286(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnTradeMsg2287(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnTradeMsg2288(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnAuctionTradeMsg2282(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnAuctionTradeMsg2286(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnAuctionTradeMsg2287(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void OnAuctionTradeMsg2288(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& errors) override;
+    void WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors, bool auction);
+    // The filter fields: "TMD" for 2287, else "TRD"; the auction's: "TRD", "GS", no expiry.
+    static void FillTradeOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    static void FillAuctionOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    // Each 1 when the records changed: one transaction; nothing for a trade
+    // that is not stored or an outcome already recorded.
+    int StoreTradeCancelled(HostMessage m);
+    int StoreTradeCancelRejected(HostMessage m);
+    int StoreTradeModified(HostMessage m);
+    int StoreTradeModifyRejected(HostMessage m);
+    int StoreAuctionTradeCancelled(HostMessage m);
+    int StoreAuctionTradeCancelRejected(HostMessage m);
+    int StoreAuctionTradeModified(HostMessage m);
+    int StoreAuctionTradeModifyRejected(HostMessage m);
+    // The outcome's current trade inside the caller's transaction, retired for
+    // 2282 and 2287; 1 found (and retired), 0 missing or not written.
+    int RetireTradeRecord(HostMessage m, ldb_order_info* newRecord, ldb_order_info* oldRecord, int16_t code);
+    int RetireAuctionTradeRecord(HostMessage m, ldb_auction_order_info* newRecord, ldb_auction_order_info* oldRecord,
+                                 int16_t code);
+    // Line 1's text after the head, closed; line 2's side word. Answers line 2.
+    char* AppendTradeOutcomeLine(HostMessage m, char* line) { return AppendOutcomeLine(m, line, false); }
+    char* AppendAuctionTradeOutcomeLine(HostMessage m, char* line) { return AppendOutcomeLine(m, line, true); }
+    char* AppendOutcomeLine(HostMessage m, char* line, bool auction);
+    // The reason on the line after `line` (two for 16251), never past the fourth line.
+    void AppendTradeRejectReason(HostMessage m, char* line, MSG_AREA_RECORD* record, const CTextMap& errors);
+    void AppendAuctionTradeRejectReason(HostMessage m, char* line, MSG_AREA_RECORD* record, const CTextMap& errors) {
+        AppendTradeRejectReason(m, line, record, errors);
+    }
+    // The 296-byte auction trade record of a trade confirmation.
+    void HostTradeToAuctionRecord(HostMessage m, ldb_auction_order_info* record);
+    // Auction trades (AuctionTrades.cpp): 2222 of book '7'; the line is always written.
+    void StoreAuctionTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    // 1 a fill already stored, 0 stored, -1 not stored (no auction order, or the database refused).
+    int StoreAuctionTradeRecord(HostMessage m);
+    // The fill applied to the auction order version read under the caller's
+    // lock (already retired); adds the new current version. 0 added.
+    int ApplyTradeToAuctionOrder(ldb_auction_order_info& trade, ldb_auction_order_info& order);
+    static void FillAuctionTradeMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    // The request lines of auction trades (5441, 5442, 5561; 5446, 5447, 5566):
+    // "GS" for the expiry, no blank after "at".
+    void FormatAuctionTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) override;      // 5441
+    void FormatAuctionTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) override;     // 5442
+    void FormatAuctionTradeLine3(HostMessage m, MSG_AREA_RECORD* record, char* line) override;     // 5561
+    void FormatAuctionTradeModText(HostMessage m, MSG_AREA_RECORD* record, char* line) override;   // 5446
+    void FormatAuctionTradeModText2(HostMessage m, MSG_AREA_RECORD* record, char* line) override;  // 5447
+    void FormatAuctionTradeModText3(HostMessage m, MSG_AREA_RECORD* record, char* line) override;  // 5566
+    char* FormatAuctionTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+        return FormatTradeRequestLine(m, record, line, true);
+    }
+    static void FillAuctionRequestMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
 
     // ---- Give-up requests and the collateral limit (GiveUpMessages.cpp) ----
     void OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
@@ -324,13 +363,13 @@ public:
     // The branch a trade line shows and stores: header bytes 35-36 for user type 6, else the session's.
     int16_t TradeBranchNumber(HostMessage m);
     // The trade's two lines (steps after the record is stored).
-    void WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction = false);
     // "O "/"C "/"**** ", "U ", the contract, expiry, strike and option type of a trade confirmation.
-    void AppendTradeContract(HostMessage m, char* line);
+    void AppendTradeContract(HostMessage m, char* line, bool auction = false);
     // The fill price ("***" above 214.7483647) and " Amt " with the value of the quantity.
     std::string TradePriceAndAmount(HostMessage m, int32_t quantity);
     // The client part of line 2: "CLI", the account and the PAN as the member's broker id allows.
-    void AppendTradeClient(HostMessage m, char* line);
+    void AppendTradeClient(HostMessage m, char* line, bool auction = false);
     // ---- Trade cancellation and modification request lines (TradeLines.cpp) ----
     void FormatTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) override;     // 5561
     void FormatTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) override;    // 5442
@@ -339,11 +378,12 @@ public:
     void FormatTradeModText2(HostMessage m, MSG_AREA_RECORD* record, char* line) override; // 5566
     void FormatTradeModText3(HostMessage m, MSG_AREA_RECORD* record, char* line) override; // 5446
     // The request's contract, quantity, price and trade number; line 2's side word. Answers line 2.
-    char* FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    char* FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction = false);
     static void FillTradeRequestMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
-    void WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* text, bool onLine2);
-    void WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2);
-    void WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* text, bool onLine2,
+                               bool auction = false);
+    void WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2, bool auction = false);
+    void WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction = false);
     // ---- Stop trigger and outage (StopAndOutage.cpp) ----
     // Stores the new book and times of a triggered order, or deletes it.
     void OnStopNotification(HostMessage m) override;

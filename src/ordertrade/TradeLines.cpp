@@ -51,7 +51,7 @@ int LineIndex(MSG_AREA_RECORD* record, const char* line) {
 
 // ---- Trade confirmation ----------------------------------------------------------
 
-void COTHostHelperFOImpl::AppendTradeContract(HostMessage m, char* line) {
+void COTHostHelperFOImpl::AppendTradeContract(HostMessage m, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     const char oc = static_cast<char>(t.open_close[0]);
     Append(line, oc == 'O' ? "O " : oc == 'C' ? "C " : "**** ");
@@ -59,7 +59,7 @@ void COTHostHelperFOImpl::AppendTradeContract(HostMessage m, char* line) {
     Append(line, ContractColumn(t.instrument));
     msgarea::TrimLine(line);
     AppendChar(line, ' ');
-    Append(line, DateText(GetBe32(t.expiry)) + " ");
+    Append(line, (auction ? std::string("GS") : DateText(GetBe32(t.expiry))) + " ");  // the auction book has no expiry
     const int32_t strike = GetBe32(t.strike);
     if (strike != -1) Append(line, Decimals(strike, GetInstrumentType()) + " ");
     if (std::memcmp(t.option_type, "XX", 2) != 0) Append(line, FieldString(t.option_type, 2) + " ");
@@ -81,7 +81,7 @@ std::string COTHostHelperFOImpl::TradePriceAndAmount(HostMessage m, int32_t quan
     return out + buf;
 }
 
-void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line) {
+void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
@@ -92,6 +92,10 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line) {
         Append(line, "CLI ");
         if (!cli) Append(line, FieldString(t.account, 10) + " ");
     };
+    if (auction) {  // another client's account whoever the broker; never a PAN
+        if (std::strncmp(account, member, 5) != 0) showAccount();
+        return;
+    }
     if (std::strncmp(reinterpret_cast<const char*>(t.broker), member, 5) == 0) {
         const bool otherAccount = std::strncmp(account, member, 5) != 0;
         if (otherAccount) showAccount();
@@ -103,14 +107,14 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line) {
     if (longAccount || std::memcmp(account, t.broker, 5) != 0) showAccount();
 }
 
-void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     char buf[96];
     AppendMessagePrefix(m, GetBe32(t.activity_time), line);
     Append(line, GetBe16(t.side) == 1 ? "TRD : BOUGHT for Ord " : "TRD : SOLD for Ord ");
     std::snprintf(buf, sizeof buf, "%.0f   ", GetBeDouble(t.order_number));
     Append(line, buf);
-    AppendTradeContract(m, line);
+    AppendTradeContract(m, line, auction);
     AppendBookLetter(TradeBookType(t), line, "");
     AppendChar(line, ' ');
     std::string quantity;
@@ -122,14 +126,15 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     std::snprintf(buf, sizeof buf, "%ld at ", static_cast<long>(GetBe32(t.remaining)) + fill);
     Append(line, buf);
     Append(line, TradePriceAndAmount(m, fill) + " ");
-    AppendTradeClient(m, line);
+    AppendTradeClient(m, line, auction);
     std::snprintf(buf, sizeof buf, "Trd %ld   ", static_cast<long>(GetBe32(t.fill_number)));
     Append(line, buf);
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const char* member = session != nullptr ? session->m_MemberId : "";
     const std::string participant = FieldString(t.participant, 12);
-    if (std::strncmp(reinterpret_cast<const char*>(t.broker), member, 5) == 0 && !participant.empty() &&
+    const bool ownBroker = auction || std::strncmp(reinterpret_cast<const char*>(t.broker), member, 5) == 0;
+    if (ownBroker && !participant.empty() &&
         std::strncmp(participant.c_str(), member, 5) != 0)
         Append(line, "Pcpt " + participant + " ");
     std::snprintf(buf, sizeof buf, "Usr %ld   Br %d  \t", static_cast<long>(GetBe32(t.user)),
@@ -151,12 +156,12 @@ void COTHostHelperFOImpl::FillTradeRequestMessageRecord(HostMessage m, MSG_AREA_
     record->message_time = msgarea::HeaderTime(m);
 }
 
-char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
     const auto& q = *reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
     std::string contract = ContractColumn(q.instrument);
     contract.erase(contract.find_last_not_of(' ') + 1);
     Append(line, contract + " ");
-    Append(line, DateText(GetBe32(q.expiry)) + "  ");
+    Append(line, (auction ? std::string("GS") : DateText(GetBe32(q.expiry))) + "  ");
     const int32_t strike = GetBe32(q.strike);
     if (strike != -1) {
         Append(line, Decimals(strike, GetInstrumentType()) + " ");
@@ -164,7 +169,7 @@ char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD
     }
     Append(line, CUtility::GetBookTypeLetter(q.market_type[0] - '0') + " ");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%ld at ", static_cast<long>(GetBe32(q.trade_quantity)));
+    std::snprintf(buf, sizeof buf, auction ? "%ld at" : "%ld at ", static_cast<long>(GetBe32(q.trade_quantity)));
     Append(line, buf);
     Append(line, Decimals(GetBe32(q.trade_price), GetInstrumentType()) + " ");
     std::snprintf(buf, sizeof buf, "Trade %ld \t", static_cast<long>(GetBe32(q.trade_number)));
@@ -178,11 +183,11 @@ char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD
 }
 
 void COTHostHelperFOImpl::WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* record, char* line,
-                                                const char* text, bool onLine2) {
+                                                const char* text, bool onLine2, bool auction) {
     if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
-    FillTradeRequestMessageRecord(m, record);
+    auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
     Append(line, "Trade CXL :");
-    char* second = FormatTradeRequestLine(m, record, line);
+    char* second = FormatTradeRequestLine(m, record, line, auction);
     char* target = onLine2 ? second : line;
     Append(target, text);
     Append(target, "\t");
@@ -235,15 +240,16 @@ std::string Char(uint8_t c) { return std::string(1, static_cast<char>(c)); }
 
 }  // namespace
 
-void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2) {
+void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2,
+                                            bool auction) {
     if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
     const auto& q = *reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
-    FillTradeRequestMessageRecord(m, record);
+    auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
     const int32_t tradeNumber = GetBe32(q.trade_number);
     uint8_t marks = 0;
     GetTradeModMarks(tradeNumber, &marks);
     Append(line, "Trade MOD : ");
-    char* second = FormatTradeRequestLine(m, record, line);
+    char* second = FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, onLine2 ? second : line};
     Append(list.line, "Modification of ");
     const int32_t newQuantity = GetBe32(q.new_quantity);
@@ -281,15 +287,15 @@ void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* reco
     RemoveTradeModMarks(tradeNumber);
 }
 
-void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
     if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
     const auto& q = *reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
-    FillTradeRequestMessageRecord(m, record);
+    auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
     const int32_t tradeNumber = GetBe32(q.trade_number);
     uint8_t marks = 0;
     GetTradeModMarks(tradeNumber, &marks);
     Append(line, "Trade MOD : ");
-    FormatTradeRequestLine(m, record, line);
+    FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, line};
     AppendChar(list.line, ' ');
     const int32_t newQuantity = GetBe32(q.new_quantity);

@@ -1,0 +1,217 @@
+// Trades of auction orders (2222 with book '7'): the trade record on the
+// auction records, the auction order's new version and the trade as one
+// transaction under the auction record type's write lock, with the fill
+// number and side checked against the trades already stored; an auction
+// trade moves no traded-quantity totals. The line is the normal trade's with
+// the auction book's differences.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/HostRecords.h"
+#include "ordertrade/RecordTransaction.h"
+
+namespace {
+
+constexpr int16_t kCd = ordertrade::RecordTransaction::kCd;
+constexpr int16_t kTraded = 11;
+constexpr int16_t kCurrentTrade = 2;
+constexpr size_t kTradeBytes = sizeof(TRADE_CONFIRMATION);
+
+int32_t Be32(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+
+}  // namespace
+
+void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_order_info* record) {
+    if (record == nullptr) return;
+    *record = ldb_auction_order_info{};
+    if (m.data == nullptr || m.length < kTradeBytes) return;
+    const uint8_t* d = m.data;
+    const int16_t code = msgarea::HeaderCode(m);
+    // The normal trade record up to the fields the auction record lacks (the
+    // PAN and the 8-byte value of 236), then the auction book's own fields.
+    ldb_order_info full{};
+    HostTradeToOrderRecord(m, &full);
+    std::memcpy(record, &full, offsetof(ldb_order_info, confirmation_text_292));
+    ldb_auction_order_info& r = *record;
+    std::memcpy(r.series, "GS", 3);
+    r.expiry_date = -1;
+    r.good_till_date = 0;
+    r.order_key_part = Be16(d, 92);
+
+    // What the auction order's own record carries: the current auction trade
+    // for a modification, else the order's current version.
+    r.pro_client = 0;
+    r.signed_trigger_price = 0;
+    std::memset(r.confirmation_text_128, 0, sizeof r.confirmation_text_128);
+    r.confirmation_char_168 = 0;
+    r.confirmation_value_172 = 0;
+    r.version_time = 0;
+    r.fill_time = Be32(d, 114);
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr) return;
+    const CMarketSession* session = link->CdSession();
+    const bool typeSix = session != nullptr && session->m_UserType == 6;
+    const bool outcome = code == 2282 || code == 2286 || code == 2287 || code == 2288;
+    ORDER_INDEX_B_KEY key{};
+    key.order_number = r.order_number;
+    key.row_kind = 1;
+    if (code == 2287) {
+        key.row_kind = kCurrentTrade;
+        key.fill_time = r.fill_time;
+        key.fill_number = r.fill_number;
+    }
+    ldb_auction_order_info found{};
+    if (db->ReadAuctionOrderTrade(&key, &found, kCd) != 0) return;
+    r.pro_client = found.pro_client;
+    r.signed_trigger_price = found.signed_trigger_price;
+    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
+    r.confirmation_char_168 = found.confirmation_char_168;
+    r.confirmation_value_172 = found.confirmation_value_172;
+    r.version_time = typeSix ? 0 : found.version_time;
+    if (outcome) r.fill_time = found.fill_time;
+}
+
+int COTHostHelperFOImpl::ApplyTradeToAuctionOrder(ldb_auction_order_info& trade, ldb_auction_order_info& order) {
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr) return kLdbNotFound;
+    trade.order_key_part = order.order_key_part;
+    const int32_t fill = trade.fill_quantity;
+    order.activity_time = trade.activity_time;
+    order.confirmation_value_252 += fill;
+    int32_t& remaining = order.quantity_remaining;
+    int32_t& disclosed = order.disclosed_quantity;
+    int32_t& disclosedLeft = order.disclosed_quantity_remaining;
+    int32_t& minimumFill = order.minimum_fill_quantity;
+    if (fill > remaining) {
+        // More traded than the order had open: the order is done, never left
+        // without a current version.
+        char text[128];
+        std::snprintf(text, sizeof text, "Auction trade %d of order %.0f fills %d of %d remaining", trade.fill_number,
+                      order.order_number, fill, remaining);
+        link->WriteAppLog(text);
+        remaining = 0;
+        disclosedLeft = 0;
+        order.status = 4;
+    } else if (disclosed == 0) {
+        remaining -= fill;
+        if (minimumFill > remaining) minimumFill = remaining;
+        order.status = remaining == 0 ? 4 : 3;
+    } else {
+        // As the normal book, without lowering the disclosed volume to what remains.
+        remaining -= fill;
+        disclosedLeft -= fill;
+        auto refill = [&] {
+            if (remaining >= disclosed)
+                disclosedLeft = disclosed;
+            else
+                disclosedLeft = disclosed = remaining;
+        };
+        if (disclosedLeft <= 0) refill();
+        if (minimumFill > 0 && order.all_or_none == '0') {
+            if (minimumFill > remaining) {
+                minimumFill = remaining;
+                if (disclosed != 0) disclosed = disclosedLeft = remaining;
+            } else if (minimumFill > disclosedLeft && disclosed != 0) {
+                refill();
+            }
+        }
+        order.status = remaining == 0 ? 4 : 3;
+    }
+    order.row_kind = 1;
+    order.trade_version_flag = '1';
+    return db->AddAuctionOrdConOutLDB(&order, kCd, 0);
+}
+
+int COTHostHelperFOImpl::StoreAuctionTradeRecord(HostMessage m) {
+    if (m.data == nullptr || m.length < kTradeBytes) return -1;
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr) return -1;
+    ldb_auction_order_info trade{};
+    HostTradeToAuctionRecord(m, &trade);
+
+    ordertrade::RecordTransaction txn(*db, REC_USR_AUCTION_ORDER);
+    if (!txn.Open()) return -1;
+    std::vector<ldb_auction_order_info> versions;
+    const int read = db->ReadAuctionOrderVersions(trade.order_number, versions, kCd);
+    if (read != 0 && read != kLdbNotFound) return -1;
+    const ldb_auction_order_info* current = nullptr;
+    for (const auto& v : versions) {
+        if (v.status == kTraded && v.fill_number == trade.fill_number && v.buy_sell == trade.buy_sell) {
+            link->WriteAppLog("Error# 2222");
+            return 1;  // this fill is stored already
+        }
+        if (v.row_kind == 1 && current == nullptr) current = &v;
+    }
+    if (current == nullptr) return -1;  // an auction order not stored here: nothing is stored
+
+    ORDER_INDEX_B_KEY key{};
+    key.order_number = trade.order_number;
+    key.row_kind = 1;
+    ldb_auction_order_info order{};
+    if (db->ReadAuctionOrderTradeIndexB(&key, &order, kCd, 0) != 0) return -1;
+    const int16_t proClient = order.pro_client;
+    char orderCode[sizeof order.counter_broker_id];
+    std::memcpy(orderCode, order.counter_broker_id, sizeof orderCode);
+    ldb_auction_order_info retired = order;
+    retired.row_kind = 0;
+    if (db->RewriteAuctionOrdTrdLDB(&key, &retired, kCd, 0) != 0) return -1;
+    if (ApplyTradeToAuctionOrder(trade, order) != 0) return -1;
+    trade.status = kTraded;
+    trade.row_kind = kCurrentTrade;
+    trade.pro_client = proClient;
+    std::memcpy(trade.counter_broker_id, orderCode, sizeof orderCode);
+    trade.user_id = Be32(m.data, 54);
+    if (db->AddAuctionOrdConOutLDB(&trade, kCd, 0) != 0) return -1;
+    return txn.Commit() == 1 ? 0 : -1;
+}
+
+void COTHostHelperFOImpl::FillAuctionTradeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    FillTradeMessageRecord(m, record);
+    record->expiry_date = -1;
+    std::memcpy(record->series, "GS", 3);
+}
+
+void COTHostHelperFOImpl::StoreAuctionTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    if (m.data == nullptr || m.length < kTradeBytes || record == nullptr || line == nullptr) return;
+    FillAuctionTradeMessageRecord(m, record);
+    StoreAuctionTradeRecord(m);
+    WriteTradeLines(m, record, line, true);
+}
+
+// ---- Request lines of auction trades -------------------------------------------------
+
+void COTHostHelperFOImpl::FillAuctionRequestMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    FillTradeRequestMessageRecord(m, record);
+    record->expiry_date = -1;
+    std::memcpy(record->series, "GS", 3);
+}
+
+void COTHostHelperFOImpl::FormatAuctionTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeCancelLines(m, record, line, "Trade Cancellation requested", true, true);
+}
+void COTHostHelperFOImpl::FormatAuctionTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeCancelLines(m, record, line, "Trade Cancellation requested", false, true);
+}
+void COTHostHelperFOImpl::FormatAuctionTradeLine3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeCancelLines(m, record, line, "Trade Cancelled", false, true);
+}
+void COTHostHelperFOImpl::FormatAuctionTradeModText(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeModList(m, record, line, true, true);
+}
+void COTHostHelperFOImpl::FormatAuctionTradeModText2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeModList(m, record, line, false, true);
+}
+void COTHostHelperFOImpl::FormatAuctionTradeModText3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    WriteTradeModShortList(m, record, line, true);
+}

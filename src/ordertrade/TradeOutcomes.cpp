@@ -1,0 +1,506 @@
+// The outcomes of a stored trade, reported by the exchange in the trade
+// confirmation's layout: 2282 cancelled, 2286 cancellation rejected, 2287
+// modified, 2288 modification rejected; for the normal books and, as twins,
+// the auction book. Each writes up to four message lines and records the
+// outcome beside the trade as one transaction under the record type's write
+// lock: the current trade is retired (2282, 2287) and the outcome's record
+// added, or nothing at all. A cancellation takes its quantity out of the
+// traded-quantity totals, a modification of the quantity moves them by the
+// difference (normal books only).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/HostRecords.h"
+#include "ordertrade/RecordTransaction.h"
+#include "platform/sys/StringTable.h"
+#include "runtime/CUtility.h"
+
+using msgarea::Append;
+using msgarea::AppendChar;
+using msgarea::FieldString;
+using msgarea::HeaderCode;
+using msgarea::HeaderError;
+using platform::StringText;
+
+namespace {
+
+constexpr uint32_t kTextBuy = 63702;
+constexpr uint32_t kTextSell = 63703;
+constexpr uint32_t kTextCancelHead = 63710;      // "Trade CXL :"
+constexpr uint32_t kTextModifyHead = 63711;      // "Trade MOD :"
+constexpr uint32_t kTextCancelledByExchange = 63712;
+constexpr uint32_t kTextCancelled = 63713;
+constexpr uint32_t kTextCancelRejected = 63714;
+constexpr uint32_t kTextByExchange = 63715;
+constexpr uint32_t kTextModified = 63716;        // "Modified "
+constexpr uint32_t kTextQuantityTo = 63717;
+constexpr uint32_t kTextAccountTo = 63718;
+constexpr uint32_t kTextPanTo = 63719;
+constexpr uint32_t kTextParticipantTo = 63720;
+constexpr uint32_t kTextPositionTo = 63721;
+constexpr uint32_t kTextModifiedByExchange = 63722;
+constexpr uint32_t kTextModifyRejected = 63723;
+constexpr uint32_t kTextWrongInput = 63724;
+constexpr uint32_t kTextQuantityDifference = 63725;
+constexpr uint32_t kTextRequestedVolume = 63726;
+constexpr uint32_t kTextAt = 63727;
+constexpr uint32_t kTextTrade = 63728;           // "Trade "
+constexpr uint32_t kTextUser = 63729;
+constexpr uint32_t kTextBranch = 63730;
+constexpr uint32_t kTextBothSides = 63731;       // "BUY/SELL"
+constexpr uint32_t kTextAuctionExpiry = 63732;   // "GS"
+
+constexpr int16_t kErrorWrongInput = 1371;
+constexpr int16_t kErrorQuantityDifference = 16251;
+constexpr int16_t kErrorNotAllowed = 16617;
+constexpr int16_t kErrorModifyRejected = 16690;
+
+constexpr size_t kLineSlot = sizeof(MSG_AREA_RECORD::lines[0]);
+constexpr size_t kTradeBytes = sizeof(TRADE_CONFIRMATION);
+
+int32_t Be32(const uint8_t* d, size_t at) {
+    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
+                                d[at + 3]);
+}
+int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
+double BeDouble(const uint8_t* d, size_t at) {
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
+    double v;
+    std::memcpy(&v, b, 8);
+    return v;
+}
+
+// The line 151 bytes on, or null past the fourth: no text is written beyond the record.
+char* NextSlot(MSG_AREA_RECORD* record, char* line) {
+    char* next = line + kLineSlot;
+    return next < record->lines[0] + sizeof record->lines ? next : nullptr;
+}
+// The line count covers the line (never lowered).
+void Cover(MSG_AREA_RECORD* record, const char* line) {
+    const auto n = static_cast<int16_t>((line - record->lines[0]) / static_cast<ptrdiff_t>(kLineSlot) + 1);
+    if (record->line_count < n) record->line_count = n;
+}
+
+const char* MapText(const CTextMap& map, int code) {
+    const auto it = map.find(code);
+    return it != map.end() && it->second != nullptr ? it->second : nullptr;
+}
+
+// What each outcome records beside the trade.
+struct OutcomeRow {
+    int16_t status;
+    int16_t versionFlag;
+    bool retire;  // the current trade becomes history
+};
+const OutcomeRow* RowOf(int16_t code) {
+    static constexpr OutcomeRow kCancelled{13, 2, true};
+    static constexpr OutcomeRow kCancelRejected{16, 0, false};
+    static constexpr OutcomeRow kModified{12, 2, true};
+    static constexpr OutcomeRow kModifyRejected{15, 0, false};
+    switch (code) {
+        case 2282: return &kCancelled;
+        case 2286: return &kCancelRejected;
+        case 2287: return &kModified;
+        case 2288: return &kModifyRejected;
+        default: return nullptr;
+    }
+}
+
+// The key of the current trade the outcome is about: order number, flag 2,
+// activity time and fill number of the confirmation.
+ORDER_INDEX_B_KEY TradeKey(const uint8_t* d) {
+    ORDER_INDEX_B_KEY key{};
+    key.order_number = BeDouble(d, 40);
+    key.row_kind = 2;
+    key.fill_time = Be32(d, 114);
+    key.fill_number = Be32(d, 96);
+    return key;
+}
+
+// What the outcome's steps use of each book's records; every database call
+// is the in-transaction form.
+template <typename Record>
+struct TradeFamily;
+
+template <>
+struct TradeFamily<ldb_order_info> {
+    static constexpr int32_t kRecordType = REC_USR_ORDER;
+    static void Convert(COTHostHelperFOImpl& h, HostMessage m, ldb_order_info* r) { h.HostTradeToOrderRecord(m, r); }
+    static int Versions(CKorvexDB& db, double number, std::vector<ldb_order_info>& out) {
+        return db.ReadOrderVersions(number, out, ordertrade::RecordTransaction::kCd);
+    }
+    static int Read(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, ldb_order_info* out) {
+        return db.ReadOrderTradeIndexB(&key, out, ordertrade::RecordTransaction::kCd, 0);
+    }
+    static int Rewrite(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, const ldb_order_info* r) {
+        return db.RewriteOrdTrdLDB_Ptr_sIndexB(&key, r, ordertrade::RecordTransaction::kCd, 0);
+    }
+    static int Add(CKorvexDB& db, const ldb_order_info* r) {
+        return db.AddOrdConOutLDB(r, ordertrade::RecordTransaction::kCd, 0);
+    }
+    // The host's 8-byte stamp of the outcome (offset 236).
+    static bool SameStamp(const ldb_order_info& a, const ldb_order_info& b) {
+        return std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
+    }
+    static int16_t& TradeKind(ldb_order_info& r) { return r.fill_value_288; }
+};
+
+template <>
+struct TradeFamily<ldb_auction_order_info> {
+    static constexpr int32_t kRecordType = REC_USR_AUCTION_ORDER;
+    static void Convert(COTHostHelperFOImpl& h, HostMessage m, ldb_auction_order_info* r) {
+        h.HostTradeToAuctionRecord(m, r);
+    }
+    static int Versions(CKorvexDB& db, double number, std::vector<ldb_auction_order_info>& out) {
+        return db.ReadAuctionOrderVersions(number, out, ordertrade::RecordTransaction::kCd);
+    }
+    static int Read(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, ldb_auction_order_info* out) {
+        return db.ReadAuctionOrderTradeIndexB(&key, out, ordertrade::RecordTransaction::kCd, 0);
+    }
+    static int Rewrite(CKorvexDB& db, const ORDER_INDEX_B_KEY& key, const ldb_auction_order_info* r) {
+        return db.RewriteAuctionOrdTrdLDB(&key, r, ordertrade::RecordTransaction::kCd, 0);
+    }
+    static int Add(CKorvexDB& db, const ldb_auction_order_info* r) {
+        return db.AddAuctionOrdConOutLDB(r, ordertrade::RecordTransaction::kCd, 0);
+    }
+    // The auction record keeps no stamp of 236: the fill and the status alone.
+    static bool SameStamp(const ldb_auction_order_info&, const ldb_auction_order_info&) { return true; }
+    static int16_t& TradeKind(ldb_auction_order_info& r) { return r.fill_value_288; }
+};
+
+// The current trade of the outcome, read inside the caller's transaction;
+// retired (flag 0, rewritten by its key) for 2282 and 2287. 1 found (and
+// retired where the code says so), 0 missing or not written.
+template <typename Record>
+int RetireTrade(CKorvexDB& db, HostMessage m, Record* old, int16_t code) {
+    using F = TradeFamily<Record>;
+    const ORDER_INDEX_B_KEY key = TradeKey(m.data);
+    if (F::Read(db, key, old) != 0) return 0;
+    const OutcomeRow* row = RowOf(code);
+    if (row == nullptr || !row->retire) return 1;
+    Record retired = *old;
+    retired.row_kind = 0;
+    return F::Rewrite(db, key, &retired) == 0 ? 1 : 0;
+}
+
+// The outcome's record step; 1 when the records changed. A repeated outcome
+// (the fill already has a record with the outcome's status and stamp) and an
+// outcome for a trade that is not stored change nothing.
+template <typename Record>
+int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
+    using F = TradeFamily<Record>;
+    COTHostLink* link = helper.GetLink();
+    if (link == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    CKorvexDB* db = link->UserDb();
+    const int16_t code = HeaderCode(m);
+    const OutcomeRow* row = RowOf(code);
+    if (db == nullptr || row == nullptr) return 0;
+    const uint8_t* d = m.data;
+
+    // Converted before the transaction: the conversion reads the stored records itself.
+    Record next{};
+    F::Convert(helper, m, &next);
+
+    ordertrade::RecordTransaction txn(*db, F::kRecordType);
+    if (!txn.Open()) return 0;
+    std::vector<Record> versions;
+    const int read = F::Versions(*db, next.order_number, versions);
+    if (read != 0 && read != kLdbNotFound) return 0;
+    const int32_t fill = Be32(d, 96);
+    for (const Record& v : versions)
+        if (v.fill_number == fill && v.status == row->status && F::SameStamp(v, next)) return 0;
+    Record old{};
+    if (RetireTrade(*db, m, &old, code) != 1) return 0;
+
+    next.status = row->status;
+    next.row_kind = row->versionFlag;
+    if (code == 2282) {
+        next.pro_client = old.pro_client;
+        next.fill_time = old.fill_time;
+    } else if (code == 2287) {
+        next.fill_quantity = Be32(d, 168);
+        msgarea::CopyTrimmed(next.participant_code, sizeof next.participant_code, d + 182, 12);
+        next.pro_client = old.pro_client;
+        F::TradeKind(next) = F::TradeKind(old) == 1 ? 1 : 2;
+    }
+    if (F::Add(*db, &next) != 0) return 0;
+    return txn.Commit();
+}
+
+}  // namespace
+
+// ---- Records --------------------------------------------------------------------
+
+int COTHostHelperFOImpl::RetireTradeRecord(HostMessage m, ldb_order_info* newRecord, ldb_order_info* oldRecord,
+                                           int16_t code) {
+    (void)newRecord;
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    return RetireTrade(*db, m, oldRecord, code);
+}
+
+int COTHostHelperFOImpl::RetireAuctionTradeRecord(HostMessage m, ldb_auction_order_info* newRecord,
+                                                  ldb_auction_order_info* oldRecord, int16_t code) {
+    (void)newRecord;
+    COTHostLink* link = GetLink();
+    CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
+    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    return RetireTrade(*db, m, oldRecord, code);
+}
+
+int COTHostHelperFOImpl::StoreTradeCancelled(HostMessage m) {
+    if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
+    // The cancelled quantity leaves the totals of the trade's side.
+    const double quantity = Be32(m.data, 100);
+    const bool buy = Be16(m.data, 68) == 1;
+    UpdateTradedQuantity(Be32(m.data, 132), buy ? -quantity : 0.0, buy ? 0.0 : -quantity);
+    return 1;
+}
+
+int COTHostHelperFOImpl::StoreTradeModified(HostMessage m) {
+    if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
+    // A new trade quantity moves the totals of the trade's side by the difference.
+    const double difference = static_cast<double>(Be32(m.data, 168)) - Be32(m.data, 100);
+    if (difference != 0) {
+        const bool buy = Be16(m.data, 68) == 1;
+        UpdateTradedQuantity(Be32(m.data, 132), buy ? difference : 0.0, buy ? 0.0 : difference);
+    }
+    return 1;
+}
+
+int COTHostHelperFOImpl::StoreTradeCancelRejected(HostMessage m) { return StoreOutcome<ldb_order_info>(*this, m); }
+int COTHostHelperFOImpl::StoreTradeModifyRejected(HostMessage m) { return StoreOutcome<ldb_order_info>(*this, m); }
+int COTHostHelperFOImpl::StoreAuctionTradeCancelled(HostMessage m) {
+    return StoreOutcome<ldb_auction_order_info>(*this, m);
+}
+int COTHostHelperFOImpl::StoreAuctionTradeCancelRejected(HostMessage m) {
+    return StoreOutcome<ldb_auction_order_info>(*this, m);
+}
+int COTHostHelperFOImpl::StoreAuctionTradeModified(HostMessage m) {
+    return StoreOutcome<ldb_auction_order_info>(*this, m);
+}
+int COTHostHelperFOImpl::StoreAuctionTradeModifyRejected(HostMessage m) {
+    return StoreOutcome<ldb_auction_order_info>(*this, m);
+}
+
+// ---- Message record and lines ------------------------------------------------------
+
+void COTHostHelperFOImpl::FillTradeOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    const uint8_t* d = m.data;
+    record->message_time = msgarea::HeaderTime(m);
+    std::memcpy(record->category, HeaderCode(m) == 2287 ? "TMD" : "TRD", 4);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 142, 10);
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 136, 6);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 160, 2);
+    record->expiry_date = Be32(d, 152);
+    record->price = Be32(d, 156);
+    record->line_count = 2;
+}
+
+void COTHostHelperFOImpl::FillAuctionOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
+    FillTradeOutcomeMessageRecord(m, record);
+    std::memcpy(record->category, "TRD", 4);
+    std::memcpy(record->series, "GS", 3);
+    record->expiry_date = -1;
+}
+
+char* COTHostHelperFOImpl::AppendOutcomeLine(HostMessage m, char* line, bool auction) {
+    const uint8_t* d = m.data;
+    char name[18];
+    FormatContractName(reinterpret_cast<const char*>(d + 136), name);
+    std::string text = name;
+    text.erase(text.find_last_not_of(' ') + 1);
+    text += ' ';
+    if (auction) {
+        text += StringText(kTextAuctionExpiry);
+    } else {
+        char date[16] = {};
+        CUtility::ExchTimeToDateTimeText(Be32(d, 152), date, nullptr);
+        text += date;
+    }
+    text += "  ";
+    const int32_t strike = Be32(d, 156);
+    if (strike != -1) text += PriceText(d + 142, strike) + " ";
+    if (std::memcmp(d + 160, "XX", 2) != 0) text += std::string(reinterpret_cast<const char*>(d + 160), 2) + " ";
+    const int16_t book = d[166] >= '1' && d[166] <= '7' ? static_cast<int16_t>(d[166] - '0') : -1;
+    text += CUtility::GetBookTypeLetter(CUtility::GetMarketType(book)) + " ";
+    text += std::to_string(Be32(d, 100)) + " " + StringText(kTextAt) + (auction ? "" : " ") +
+            PriceText(d + 142, Be32(d, 104)) + " ";
+    text += std::string(StringText(kTextTrade)) + std::to_string(Be32(d, 96)) + " ";
+    text += std::string(StringText(kTextUser)) + std::to_string(Be32(d, 54)) + "   ";
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    text += std::string(StringText(kTextBranch)) + " " +
+            std::to_string(session != nullptr ? session->m_UserTraderNumber : 0) + "  ";
+    Append(line, text);
+    AppendChar(line, '\t');
+
+    char* second = line + kLineSlot;
+    const int16_t side = Be16(d, 68);
+    Append(second, "\t\t");
+    Append(second, StringText(side == 1 ? kTextBuy : side == 2 ? kTextSell : kTextBothSides));
+    Append(second, "  ");
+    return second;
+}
+
+void COTHostHelperFOImpl::AppendTradeRejectReason(HostMessage m, char* line, MSG_AREA_RECORD* record,
+                                                  const CTextMap& errors) {
+    char* next = NextSlot(record, line);
+    if (next == nullptr) return;  // the fourth line was the last
+    Append(next, "\t\t");
+    Cover(record, next);
+    const int16_t error = HeaderError(m);
+    if (error == kErrorWrongInput) {
+        Append(next, StringText(kTextWrongInput));
+    } else if (error == kErrorQuantityDifference) {
+        Append(next, StringText(kTextQuantityDifference));
+        AppendChar(next, '\t');
+        char* after = NextSlot(record, next);
+        if (after == nullptr) return;
+        Append(after, "\t\t");
+        Append(after, std::string(StringText(kTextRequestedVolume)) + " " + std::to_string(Be32(m.data, 168)) + "  ");
+        AppendChar(after, '\t');
+        Cover(record, after);
+    } else if (const char* text = MapText(errors, error)) {
+        Append(next, text);
+    }
+}
+
+void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* record, char* line,
+                                            const CTextMap& errors, bool auction) {
+    if (m.data == nullptr || m.length < kTradeBytes || record == nullptr) return;  // nothing past the line head
+    const uint8_t* d = m.data;
+    const int16_t code = HeaderCode(m);
+    const int16_t error = HeaderError(m);
+    if (auction) {
+        FillAuctionOutcomeMessageRecord(m, record);
+        switch (code) {
+            case 2282: StoreAuctionTradeCancelled(m); break;
+            case 2286: StoreAuctionTradeCancelRejected(m); break;
+            case 2287: StoreAuctionTradeModified(m); break;
+            case 2288: StoreAuctionTradeModifyRejected(m); break;
+            default: return;
+        }
+    } else {
+        FillTradeOutcomeMessageRecord(m, record);
+        switch (code) {
+            case 2282: StoreTradeCancelled(m); break;
+            case 2286: StoreTradeCancelRejected(m); break;
+            case 2287: StoreTradeModified(m); break;
+            case 2288: StoreTradeModifyRejected(m); break;
+            default: return;
+        }
+    }
+
+    const bool byExchange = d[53] == 'C';
+    char* current = nullptr;
+    switch (code) {
+        case 2282:
+            AppendChar(line, '\t');
+            Append(line, std::string(StringText(kTextCancelHead)) + "  ");
+            current = AppendOutcomeLine(m, line, auction);
+            Append(current, StringText(byExchange ? kTextCancelledByExchange : kTextCancelled));
+            AppendChar(current, '\t');
+            break;
+        case 2286:
+            AppendChar(line, '\t');
+            Append(line, std::string(StringText(kTextCancelHead)) + "  ");
+            current = AppendOutcomeLine(m, line, auction);
+            Append(current, std::string(StringText(kTextCancelRejected)) + "  ");
+            if (error == 0) {
+                Append(current, StringText(kTextByExchange));
+            } else if (error == kErrorNotAllowed) {
+                if (const char* text = MapText(errors, error)) Append(current, text);
+            }
+            AppendChar(current, '\t');
+            break;
+        case 2287: {
+            Append(line, std::string(StringText(kTextModifyHead)) + "  ");
+            current = AppendOutcomeLine(m, line, auction);
+            Append(current, std::string(StringText(kTextModified)) + " ");
+            int changes = 0;
+            auto change = [&](uint32_t label, const std::string& value) {
+                Append(current, std::string(StringText(label)) + " " + value + "  ");
+                ++changes;
+            };
+            const int32_t quantity = Be32(d, 168);
+            if (quantity != Be32(d, 100)) change(kTextQuantityTo, std::to_string(quantity));
+            if (FieldString(d + 58, 10) != FieldString(d + 172, 10)) change(kTextAccountTo, FieldString(d + 58, 10));
+            if (!auction && FieldString(d + 210, 10) != FieldString(d + 220, 10))
+                change(kTextPanTo, FieldString(d + 210, 10));
+            if (FieldString(d + 182, 12) != FieldString(d + 194, 12))
+                change(kTextParticipantTo, FieldString(d + 182, 12));
+            if (d[164] != d[165]) change(kTextPositionTo, std::string(1, static_cast<char>(d[164])));
+            if (byExchange) {
+                if (changes == 4) {
+                    if (char* next = NextSlot(record, current)) {
+                        current = next;
+                        Append(current, "\t\t");
+                        Cover(record, current);
+                    }
+                }
+                Append(current, StringText(kTextModifiedByExchange));
+            }
+            AppendChar(current, '\t');
+            break;
+        }
+        case 2288:
+            Append(line, std::string(StringText(kTextModifyHead)) + " ");
+            current = AppendOutcomeLine(m, line, auction);
+            if (error == kErrorModifyRejected) {
+                // The host's text takes the place of the side word and its blanks, within the line.
+                if (const char* text = MapText(errors, error)) {
+                    const size_t length = std::strlen(current);
+                    const size_t back = Be16(d, 68) == 1 ? 5 : 6;
+                    current[length > back + 2 ? length - back : 2] = '\0';
+                    Append(current, text);
+                }
+                return;
+            }
+            Append(current, std::string(StringText(kTextModifyRejected)) + "  ");
+            if (error == 0) {
+                Append(current, StringText(kTextByExchange));
+            } else if (error == kErrorNotAllowed) {
+                if (const char* text = MapText(errors, error)) Append(current, text);
+            } else {
+                AppendTradeRejectReason(m, current, record, errors);
+            }
+            AppendChar(current, '\t');
+            return;
+        default:
+            return;
+    }
+    if (error != 0) AppendTradeRejectReason(m, current, record, errors);
+}
+
+void COTHostHelperFOImpl::OnTradeMsg2282(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, false);
+}
+void COTHostHelperFOImpl::OnTradeMsg2286(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, false);
+}
+void COTHostHelperFOImpl::OnTradeMsg2287(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, false);
+}
+void COTHostHelperFOImpl::OnTradeMsg2288(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, false);
+}
+void COTHostHelperFOImpl::OnAuctionTradeMsg2282(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, true);
+}
+void COTHostHelperFOImpl::OnAuctionTradeMsg2286(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, true);
+}
+void COTHostHelperFOImpl::OnAuctionTradeMsg2287(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, true);
+}
+void COTHostHelperFOImpl::OnAuctionTradeMsg2288(HostMessage m, MSG_AREA_RECORD* r, char* line, const CTextMap& e) {
+    WriteTradeOutcome(m, r, line, e, true);
+}

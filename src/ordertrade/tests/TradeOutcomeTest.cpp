@@ -1,0 +1,348 @@
+// The trade cancellation and modification outcomes (2282, 2286, 2287, 2288)
+// of both books: their lines, and on a test user database the records each
+// leaves beside the trade and the traded-quantity totals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TradeBytes.h"
+#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
+#include "localdb/LdbRuntimeReader.h"
+#include "localdb/tests/DbRootTest.h"
+
+using namespace ottest;
+
+namespace {
+
+struct DbLink : DecimalsLink {
+    CKorvexDB* db = nullptr;
+    CKorvexDB* UserDb() override { return db; }
+};
+
+const CTextMap kErrors = {{16617, "Trade cannot be cancelled"}, {16690, "Modification not allowed now"},
+                          {17001, "Some host reason"}};
+
+std::string Lines(const MSG_AREA_RECORD& r) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += std::string("[") + r.lines[i] + "]";
+    return out;
+}
+
+class TradeOutcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override { helper.SetLink(&link); }
+    MSG_AREA_RECORD Run(Outcome o) {
+        MSG_AREA_RECORD r{};
+        std::strcpy(r.lines[0], "HEAD  ");
+        r.line_count = 2;
+        HostMessage m = o.Message();
+        const bool auction = o.bytes[166] == '7';
+        switch (msgarea::HeaderCode(m)) {
+            case 2282: auction ? helper.OnAuctionTradeMsg2282(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2282(m, &r, r.lines[0], kErrors); break;
+            case 2286: auction ? helper.OnAuctionTradeMsg2286(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2286(m, &r, r.lines[0], kErrors); break;
+            case 2287: auction ? helper.OnAuctionTradeMsg2287(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2287(m, &r, r.lines[0], kErrors); break;
+            case 2288: auction ? helper.OnAuctionTradeMsg2288(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2288(m, &r, r.lines[0], kErrors); break;
+            default: ADD_FAILURE() << "no operation"; break;
+        }
+        return r;
+    }
+    DbLink link;
+    COTHostHelperFOImpl helper;
+};
+
+const std::string kLine1 = "FUTCUR USDINR 27DEC2026  N 100 at 72.5000 Trade 501 Usr1234   Br 7  \t";
+
+TEST_F(TradeOutcomeTest, GoldenLines) {
+    struct Case {
+        const char* what;
+        Outcome outcome;
+        std::string lines;
+        int16_t count;
+    };
+    Outcome cancelledByExchange(2282);
+    cancelledByExchange.bytes[53] = 'C';
+    Outcome cancelledSell(2282);
+    cancelledSell.Be16(68, 2);
+    Outcome fourByExchange = Outcome(2287).FourChanges();
+    fourByExchange.bytes[53] = 'C';
+    Outcome fiveByExchange = Outcome(2287).FourChanges();
+    fiveByExchange.bytes[53] = 'C';
+    fiveByExchange.bytes[164] = 'C';
+    Outcome difference = Outcome(2287, 16251);
+    difference.Be32(168, 150);
+    Outcome differenceOnLine3 = Outcome(2287, 16251).FourChanges();
+    differenceOnLine3.bytes[53] = 'C';
+    Outcome rejectedSell(2288, 16690);
+    rejectedSell.Be16(68, 2);
+    Outcome bothSides(2282);
+    bothSides.Be16(68, 3);
+    Outcome option(2286);
+    option.Be32(156, 730000000);
+    option.Text(160, "CE");
+    option.bytes[166] = '9';
+    const std::string cxl = "HEAD  \tTrade CXL :  ";
+    const std::string mod = "HEAD  Trade MOD :  ";
+    Case cases[] = {
+        {"2282 by the exchange", cancelledByExchange,
+         "[" + cxl + kLine1 + "][\t\tBUY  Trade Cancelled by Exchange\t][][]", 2},
+        {"2282 sell", cancelledSell, "[" + cxl + kLine1 + "][\t\tSELL  Trade Cancelled\t][][]", 2},
+        {"2282 side 3", bothSides, "[" + cxl + kLine1 + "][\t\tBUY/SELL  Trade Cancelled\t][][]", 2},
+        {"2282 with a reason", Outcome(2282, 17001),
+         "[" + cxl + kLine1 + "][\t\tBUY  Trade Cancelled\t][\t\tSome host reason][]", 3},
+        {"2286", Outcome(2286),
+         "[" + cxl + kLine1 + "][\t\tBUY  Trade CXL request rejected.  by the Exchange.\t][][]", 2},
+        {"2286 16617", Outcome(2286, 16617),
+         "[" + cxl + kLine1 +
+             "][\t\tBUY  Trade CXL request rejected.  Trade cannot be cancelled\t][\t\tTrade cannot be cancelled][]",
+         3},
+        {"2286 option, book 9", option,
+         "[" + cxl + "FUTCUR USDINR 27DEC2026  73.0000 CE  100 at 72.5000 Trade 501 Usr1234   Br 7  \t]"
+                     "[\t\tBUY  Trade CXL request rejected.  by the Exchange.\t][][]",
+         2},
+        {"2287 nothing changed", Outcome(2287), "[" + mod + kLine1 + "][\t\tBUY  Modified  \t][][]", 2},
+        {"2287 four changes by the exchange", fourByExchange,
+         "[" + mod + kLine1 +
+             "][\t\tBUY  Modified  Trade Qty to 150  Acc No to NEWACC  PAN to NEWPAN123X  Participant to NEWPART  ]"
+             "[\t\tTrade Modified by Exchange\t][]",
+         3},
+        {"2287 all five by the exchange", fiveByExchange,
+         "[" + mod + kLine1 +
+             "][\t\tBUY  Modified  Trade Qty to 150  Acc No to NEWACC  PAN to NEWPAN123X  Participant to NEWPART  "
+             "Pos Flag to C  Trade Modified by Exchange\t][][]",
+         2},
+        {"2287 16251", difference,
+         "[" + mod + kLine1 +
+             "][\t\tBUY  Modified  Trade Qty to 150  \t][\t\tTrade Modification with difference in quantities is "
+             "received\t][\t\tTrade modification was requested for change to new volume 150  \t]",
+         4},
+        // The reason starts on line 4 and stops there.
+        {"2287 16251 after four changes by the exchange", differenceOnLine3,
+         "[" + mod + kLine1 +
+             "][\t\tBUY  Modified  Trade Qty to 150  Acc No to NEWACC  PAN to NEWPAN123X  Participant to NEWPART  ]"
+             "[\t\tTrade Modified by Exchange\t][\t\tTrade Modification with difference in quantities is received\t]",
+         4},
+        {"2288", Outcome(2288),
+         "[HEAD  Trade MOD : " + kLine1 +
+             "][\t\tBUY  Request for trade modification rejected  by the Exchange.\t][][]",
+         2},
+        {"2288 16690 sell", rejectedSell,
+         "[HEAD  Trade MOD : " + kLine1 + "][\t\tModification not allowed now][][]", 2},
+        {"2288 16690 buy", Outcome(2288, 16690),
+         "[HEAD  Trade MOD : " + kLine1 + "][\t\tModification not allowed now][][]", 2},
+        {"2288 1371", Outcome(2288, 1371),
+         "[HEAD  Trade MOD : " + kLine1 +
+             "][\t\tBUY  Request for trade modification rejected  \t][\t\tWrong input has been received for Trade "
+             "Modification][]",
+         3},
+        {"2288 16251", Outcome(2288, 16251),
+         "[HEAD  Trade MOD : " + kLine1 +
+             "][\t\tBUY  Request for trade modification rejected  \t][\t\tTrade Modification with difference in "
+             "quantities is received\t][\t\tTrade modification was requested for change to new volume 100  \t]",
+         4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MSG_AREA_RECORD r = Run(c.outcome);
+        EXPECT_EQ(Lines(r), c.lines);
+        EXPECT_EQ(r.line_count, c.count);
+        for (const auto& line : r.lines) EXPECT_LE(std::strlen(line), kMsgLineChars);
+    }
+}
+
+TEST_F(TradeOutcomeTest, MessageRecordOfEachBook) {
+    MSG_AREA_RECORD r = Run(Outcome(2287));
+    EXPECT_STREQ(r.category, "TMD");
+    EXPECT_STREQ(r.symbol, "USDINR");
+    EXPECT_STREQ(r.instrument_name, "FUTCUR");
+    EXPECT_STREQ(r.option_type, "XX");
+    EXPECT_EQ(r.expiry_date, 1482883200);
+    EXPECT_EQ(r.price, -1);
+    EXPECT_EQ(r.message_time, 1234567);
+    r = Run(Outcome(2282));
+    EXPECT_STREQ(r.category, "TRD");
+    r = Run(Outcome(2287, 0, '7'));
+    EXPECT_STREQ(r.category, "TRD");
+    EXPECT_STREQ(r.series, "GS");
+    EXPECT_EQ(r.expiry_date, -1);
+}
+
+TEST_F(TradeOutcomeTest, AuctionLinesShowGsAndNoPan) {
+    Outcome modified = Outcome(2287, 0, '7').FourChanges();
+    const MSG_AREA_RECORD r = Run(modified);
+    EXPECT_EQ(std::string(r.lines[0]), "HEAD  Trade MOD :  FUTCUR USDINR GS  A 100 at72.5000 Trade 501 Usr1234   Br 7  \t");
+    EXPECT_EQ(std::string(r.lines[1]),
+              "\t\tBUY  Modified  Trade Qty to 150  Acc No to NEWACC  Participant to NEWPART  \t");
+    Outcome both(2282, 0, '7');
+    both.Be16(68, 3);
+    EXPECT_EQ(std::string(Run(both).lines[1]), "\t\tBUY/SELL  Trade Cancelled\t");
+}
+
+TEST_F(TradeOutcomeTest, ShortMessageWritesNothingPastTheHead) {
+    Outcome o(2282);
+    o.bytes.resize(250);
+    const MSG_AREA_RECORD r = Run(o);
+    EXPECT_EQ(Lines(r), "[HEAD  ][][][]");
+}
+
+// ---- Records ------------------------------------------------------------------
+
+class TradeOutcomeRecordTest : public dbtest::DbRootTest {
+protected:
+    void SetUp() override {
+        root_ = dbtest::MakeTempFolder("otoutcome");
+        ASSERT_FALSE(root_.empty());
+        ASSERT_NO_FATAL_FAILURE(StartRoot());
+        CopyInitialTo("User4711");
+        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        link.db = &db_;
+        link.utility.SetDbReader(&reader_);
+        helper.SetLink(&link);
+    }
+    void TearDown() override {
+        CloseAll();
+        db_.TerminateTFS();
+        dbtest::RemoveFolder(root_);
+    }
+    void Run(Outcome o) {
+        MSG_AREA_RECORD r{};
+        HostMessage m = o.Message();
+        const bool auction = o.bytes[166] == '7';
+        switch (msgarea::HeaderCode(m)) {
+            case 2282: auction ? helper.OnAuctionTradeMsg2282(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2282(m, &r, r.lines[0], kErrors); break;
+            case 2286: helper.OnTradeMsg2286(m, &r, r.lines[0], kErrors); break;
+            case 2287: auction ? helper.OnAuctionTradeMsg2287(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2287(m, &r, r.lines[0], kErrors); break;
+            case 2288: helper.OnTradeMsg2288(m, &r, r.lines[0], kErrors); break;
+            default: break;
+        }
+        EXPECT_NE(std::string(r.lines[1]), "");  // the text is written whatever the records did
+    }
+    // The current trade of fill 501: a buy of 100, client, trade kind 1.
+    template <typename Record>
+    Record StoredTrade() {
+        Record t{};
+        t.status = 11;
+        t.row_kind = 2;
+        t.order_number = kOrder;
+        t.fill_number = kFill;
+        t.fill_time = kFillTime;
+        t.fill_quantity = 100;
+        t.buy_sell = 1;
+        t.pro_client = 1;
+        t.fill_value_288 = 1;
+        return t;
+    }
+    std::vector<ldb_order_info> Rows() {
+        std::vector<ldb_order_info> rows;
+        db_.ReadOrderVersions(kOrder, rows, 1);
+        return rows;
+    }
+    const ldb_order_info* WithStatus(const std::vector<ldb_order_info>& rows, int16_t status) {
+        for (const auto& r : rows)
+            if (r.status == status) return &r;
+        return nullptr;
+    }
+    TRDQTYDATA Totals() {
+        TRDQTYDATA t{};
+        helper.GetTradedQuantities(kToken, &t);
+        return t;
+    }
+
+    CLdbRuntimeReader reader_{db_};
+    DbLink link;
+    COTHostHelperFOImpl helper;
+};
+
+TEST_F(TradeOutcomeRecordTest, CancelledRetiresTheTradeAndLowersTheTotals) {
+    const ldb_order_info trade = StoredTrade<ldb_order_info>();
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    helper.UpdateTradedQuantity(kToken, 300, 0);
+    Outcome o(2282);
+    o.bytes[53] = 'C';
+    Run(o);
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const ldb_order_info* old = WithStatus(rows, 11);
+    const ldb_order_info* added = WithStatus(rows, 13);
+    ASSERT_TRUE(old && added);
+    EXPECT_EQ(old->row_kind, 0);
+    EXPECT_EQ(added->row_kind, 2);
+    EXPECT_EQ(added->pro_client, 1);
+    EXPECT_EQ(added->fill_time, kFillTime);
+    EXPECT_EQ(std::string(added->activity_code, 2), "TC");
+    EXPECT_EQ(Totals().bought, 200);
+    // Delivered again: nothing changes, the totals stay.
+    Run(o);
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Totals().bought, 200);
+}
+
+TEST_F(TradeOutcomeRecordTest, RejectionsAddHistoryBesideTheCurrentTrade) {
+    const ldb_order_info trade = StoredTrade<ldb_order_info>();
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    Run(Outcome(2286));
+    Run(Outcome(2288));
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(WithStatus(rows, 11)->row_kind, 2);
+    ASSERT_TRUE(WithStatus(rows, 16) && WithStatus(rows, 15));
+    EXPECT_EQ(WithStatus(rows, 16)->row_kind, 0);
+    EXPECT_EQ(WithStatus(rows, 15)->row_kind, 0);
+}
+
+TEST_F(TradeOutcomeRecordTest, ModifiedTakesTheNewQuantityAndMovesTheTotals) {
+    ldb_order_info trade = StoredTrade<ldb_order_info>();
+    trade.buy_sell = 2;
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    helper.UpdateTradedQuantity(kToken, 0, 100);
+    Outcome o = Outcome(2287).FourChanges();
+    o.Be16(68, 2);
+    Run(o);
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    const ldb_order_info* added = WithStatus(rows, 12);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(WithStatus(rows, 11)->row_kind, 0);
+    EXPECT_EQ(added->row_kind, 2);
+    EXPECT_EQ(added->fill_quantity, 150);
+    EXPECT_STREQ(added->participant_code, "NEWPART");
+    EXPECT_EQ(added->pro_client, 1);
+    EXPECT_EQ(added->fill_value_288, 1);
+    EXPECT_EQ(std::string(added->activity_code, 2), "TM");
+    EXPECT_EQ(Totals().sold, 150);
+    EXPECT_EQ(Totals().bought, 0);
+}
+
+TEST_F(TradeOutcomeRecordTest, OutcomeOfATradeNotStoredChangesNothing) {
+    helper.UpdateTradedQuantity(kToken, 300, 0);
+    for (int16_t code : {2282, 2286, 2287, 2288}) Run(Outcome(code).FourChanges());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Totals().bought, 300);
+}
+
+TEST_F(TradeOutcomeRecordTest, AuctionCancelKeepsTheTotals) {
+    const ldb_auction_order_info trade = StoredTrade<ldb_auction_order_info>();
+    ASSERT_EQ(db_.AddAuctionOrdTrdLDB(&trade, 1), 0);
+    helper.UpdateTradedQuantity(kToken, 300, 0);
+    Run(Outcome(2282, 0, '7'));
+    std::vector<ldb_auction_order_info> rows;
+    db_.ReadAuctionOrderVersions(kOrder, rows, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    int retired = 0, cancelled = 0;
+    for (const auto& r : rows) {
+        retired += r.status == 11 && r.row_kind == 0;
+        cancelled += r.status == 13 && r.row_kind == 2;
+    }
+    EXPECT_EQ(retired, 1);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(Totals().bought, 300);
+    EXPECT_TRUE(Rows().empty());
+}
+
+}  // namespace
