@@ -39,6 +39,7 @@
 #include "ui/CMDIChildView.h"
 #include "ui/UiServices.h"
 #include "wiring/CPlaceholderView.h"
+#include "wiring/MarketWatchLinks.h"
 #include "wiring/SessionUiServices.h"
 #include "wiring/TerminalLdbHost.h"
 #include "wiring/TerminalLogOff.h"
@@ -153,6 +154,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(14, RUNTIME_CLASS(CMktWatchDBHandler));
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
+    InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
     SetRuntimeFeatures(features);

@@ -141,6 +141,7 @@ CMarketWatch::CMarketWatch() {
     Shared& sh = GetShared();
     sh.paneClosed = sh.paneDeleted = 0;
     m_nWatch = AllocatePaneNumber();
+    m_WatchNumber.store(m_nWatch);
     if (m_nWatch == kNoPane) ShowBox("Maximum Number of Panes possible have already been created !!");
     std::string name;
     if (CUtility::GetMarketWatchName(m_nWatch, name)) m_strPaneName = name;

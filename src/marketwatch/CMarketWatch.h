@@ -6,6 +6,7 @@
 // its rows to the definitions store (kind 14).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -179,7 +180,8 @@ public:
     int32_t GetSelectedRowRecord(int32_t* token) override;
     void GetSelectedSpreadPrice(std::string& text, int side) override;
     void GetSelectedCrossPrice(std::string& text, int side) override;
-    int GetWatchNumber() override { return m_nWatch; }
+    // Read by the decoder thread too.
+    int GetWatchNumber() override { return m_WatchNumber.load(); }
     // The quantity and price texts of the side for an order of the token.
     void FillOrderFromRow(int32_t token, int side, std::string& quantity, std::string& price);
     void HideSecurityDescriptor() {}
@@ -406,6 +408,7 @@ private:
     bool HighlightRange(int range);
 
     int m_nWatch = kNoPane;
+    std::atomic<int> m_WatchNumber{kNoPane};  // m_nWatch for other threads, set with it
     std::string m_strPaneName;
     COLOR_MKTWATCH m_Colours{};
     int m_nEditSuccess = 1;
