@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -102,8 +103,12 @@ protected:
     }
 
     KeepTheStpDefault boxes;
-    // Two message streams, as the demo market has them.
-    hosttest::HostSim sim{"streams = 2\n"};
+    // Two message streams, as the demo market has them; a control user and
+    // an administrator beside the dealer.
+    hosttest::HostSim sim{
+        "streams = 2\n"
+        "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
+        "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"};
     harness::TerminalHarness t;
     CLogon* logon = nullptr;
 };
@@ -240,6 +245,107 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 0) << thread;
     }
+}
+
+// The host's refusals, each as the dealer sees it: the host's first sentence
+// (or the view's own text) on the status line, the view reset for the next
+// try, the market not logged on.
+struct Refusal {
+    const char* name;
+    const char* command;  // to the host before the logon; "" for none
+    const char* user;
+    const char* password;
+    const char* status;
+    const char* box;      // a message box the terminal shows, "" for none
+    bool linkClosed;      // the terminal closes the host link itself
+    const char* userAfter;  // the user id field after the refusal
+};
+
+const Refusal kRefusals[] = {
+    {"short", "short 1001 on", "1001", "demo1001", "User is already logged on ", "", false, ""},
+    {"refuse", "refuse 1001 16041 Trading Member is suspended. Call the exchange.", "1001", "demo1001",
+     "Trading Member is suspended ", "", false, ""},
+    {"administrator", "", "6001", "admn6001", "Admin user not supported ", "", true, ""},
+    {"refuse_step", "refuse-step 1111 16002 System is busy. Please try again.", "1001", "demo1001", "System is busy ",
+     "", true, ""},
+    // No link: the fields stay as typed for another try.
+    {"listen_off", "listen off", "1001", "demo1001", "Interactive connection is not available",
+     "GPX not Running Please Start GPX", false, "1001"},
+};
+
+class LogonRefusals : public LogonEndToEnd, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LogonRefusals, TheDealerSeesWhyAndMayTryAgain) {
+    const Refusal& r = GetParam();
+    CAppSession& s = t.Session();
+    if (*r.command) {
+        ASSERT_EQ(sim.Command(r.command).substr(0, 2), "ok");
+    }
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText(r.user);
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText(r.password);
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !logon->IsTimerRunning() && logon->GetStatusText() == r.status; }, 15000))
+        << "status [" << logon->GetStatusText() << "]; boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_FALSE(s.IsMarketLoggedOn(1));
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kUserId)), r.userAfter);
+    EXPECT_TRUE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    if (*r.box) {
+        const auto texts = platform::MessageBoxService::Instance().Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(r.box)), texts.end()) << BoxTexts();
+    }
+    if (r.linkClosed) {
+        EXPECT_TRUE(PumpUntil([&] { return sim.LogContains("closed by the terminal"); }, 15000)) << sim.Log();
+    }
+    EXPECT_FALSE(t.SaveFramePng(std::string("logon_refused_") + r.name + ".png").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, LogonRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A control user names the dealer he logs on for; the dealer's logon then
+// runs to its end.
+TEST_F(LogonEndToEnd, AControlUserLogsOnForADealer) {
+    CAppSession& s = t.Session();
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("2001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("ctrl2001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Please enter the Dealer Id"; }, 15000))
+        << logon->GetStatusText() << "\n" << sim.Log();
+    EXPECT_TRUE(logon->GetCtrl(CLogon::kDealerId)->IsWindowVisible());
+    EXPECT_FALSE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+    EXPECT_FALSE(t.SaveFramePng("e2e_dealer_step.png").empty());
+    logon->GetCtrl(CLogon::kDealerId)->SetWindowText("1001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    EXPECT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000))
+        << logon->GetStatusText() << "; boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(sim.LogContains("control user 2001 acts for dealer 1001"));
+}
+
+// A host that never answers: thirty seconds on the test clock, then the
+// view's own text and the fields back for another try. (The host grants the
+// link no frames, so the logon request never leaves the terminal.)
+TEST_F(LogonEndToEnd, NoReplyWithinThirtySecondsTimesOut) {
+    CAppSession& s = t.Session();
+    ASSERT_EQ(sim.Command("invite 0").substr(0, 2), "ok");
+    hosttest::TestClockScope clock;
+    LogOnAsTheDemoDealer();
+    ASSERT_TRUE(PumpUntil([&] { return sim.LogContains("connection 1 accepted"); }, 15000)) << sim.Log();
+    testsupport::PumpPending();
+    clock.clock.Advance(29000);
+    testsupport::PumpPending();
+    EXPECT_TRUE(logon->IsTimerRunning());
+    EXPECT_EQ(logon->GetStatusText(), "Sending Logon message to Host - Please wait");
+    clock.clock.Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return !logon->IsTimerRunning(); }, 15000));
+    EXPECT_EQ(logon->GetStatusText(),
+              "Connection to the System cannot be established - please try again. If the problem continues, please "
+              "call support.");
+    EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_FALSE(s.IsMarketLoggedOn(1));
+    EXPECT_TRUE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
 }
 
 // Pumps as the application's loop does, through its message filter, where
