@@ -84,8 +84,8 @@ std::vector<std::string> SplitLine(std::string_view line, int* commas) {
                 } else {
                     inQuotes = false;
                 }
-            } else {
-                field += ch;
+            } else if (!(ch == '\r' && i + 1 < line.size() && line[i + 1] == '\n')) {
+                field += ch;  // a text-mode file's CR LF is the line break that was written
             }
         } else if (ch == ',') {
             fields.push_back(std::move(field));

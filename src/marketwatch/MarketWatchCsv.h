@@ -40,9 +40,10 @@ private:
 };
 
 // The fields of a line split at the commas outside quotes; quotes are
-// removed ("" inside a quoted field is one quote), and carriage returns and
-// line feeds outside quotes dropped. Empty fields are kept; a last field after
-// the final comma only when it is not empty. commas gets the separators.
+// removed ("" inside a quoted field is one quote), carriage returns and line
+// feeds outside quotes dropped, and a CR LF inside quotes read as LF. Empty
+// fields are kept; a last field after the final comma only when it is not
+// empty. commas gets the separators.
 std::vector<std::string> SplitLine(std::string_view line, int* commas = nullptr);
 
 // What an import file holds.

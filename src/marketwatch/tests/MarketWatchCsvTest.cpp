@@ -42,6 +42,7 @@ TEST(MarketWatchCsv, LinesSplitBackIntoTheirFields) {
         {"", {}, 0},
         {"\"x,y\",\"say \"\"hi\"\"\",z", {"x,y", "say \"hi\"", "z"}, 2},
         {"\"two\nlines\",b", {"two\nlines", "b"}, 1},
+        {"\"two\r\nlines\",b\r\n", {"two\nlines", "b"}, 1},
         {"ab\"c,d", {"ab\"c", "d"}, 1},  // a quote inside a field is text
     };
     for (const auto& c : cases) {
@@ -107,8 +108,8 @@ TEST(MarketWatchCsv, RecordsAreReadByTitleAndCutToTheKeysWidths) {
     EXPECT_STREQ(r.key.instrument, "OPTCUR");
     EXPECT_STREQ(r.key.symbol, "USDINRLONG");
     EXPECT_STREQ(r.key.option_type, "CE");
-    EXPECT_EQ(r.key.strike, 832500000);
-    EXPECT_EQ(r.key.expiry, CUtility::ExpiryTextToExchTime("26DEC2026"));
+    EXPECT_EQ(int32_t{r.key.strike}, 832500000);
+    EXPECT_EQ(int32_t{r.key.expiry}, CUtility::ExpiryTextToExchTime("26DEC2026"));
     EXPECT_EQ(r.key.ca_level, 3);
     EXPECT_EQ(r.match, 2);
     EXPECT_EQ(r.assetName, "USDINRLONGNAME");
@@ -121,8 +122,8 @@ TEST(MarketWatchCsv, RecordsAreReadByTitleAndCutToTheKeysWidths) {
         mwcsv::ReadRecord({"Mkt", "Instrument", "Symbol", "Expiry", "Strike", "CA"},
                           {"Z", "FUTCUR", "USDINR", "31FOO2026", "99999999999999999999", "-4"});
     EXPECT_EQ(bad.type, -1);
-    EXPECT_EQ(bad.key.expiry, -1);
-    EXPECT_EQ(bad.key.strike, 0);
+    EXPECT_EQ(int32_t{bad.key.expiry}, -1);
+    EXPECT_EQ(int32_t{bad.key.strike}, 0);
     EXPECT_EQ(bad.key.ca_level, 0);
     EXPECT_EQ(bad.expiryText, "31FOO2026");
     EXPECT_EQ(mwcsv::BookLetterToType("T"), 6);
