@@ -1,9 +1,18 @@
 // Trade confirmations (2222) on a test user database: the two lines, the
 // trade record, the order's new version (normal and spread orders), the
 // duplicate, the traded quantities and their market watch posts; the fill
-// arithmetic of disclosed and minimum-fill orders; the branch number.
+// arithmetic of disclosed and minimum-fill orders; the branch number; a
+// program killed while it stores a day of trades.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +20,7 @@
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/tests/DbRootTest.h"
 #include "ordertrade/TradeConfirmations.h"
+#include "platform/sys/Process.h"
 
 using namespace ottest;
 
@@ -465,6 +475,134 @@ TEST(TradeBranchTest, BytesToBranchNumber) {
         {{0, 0, 0, 0, 0, 0x80, 0x00}, static_cast<int16_t>(0x8000)},
     };
     for (const Case& c : cases) EXPECT_EQ(COTHostHelperFOImpl::BytesToBranchNumber(c.values, 6), c.want);
+}
+
+
+// ---- A program killed while it stores a day's trades ------------------------------
+
+constexpr int kDayOrders = 30;
+constexpr int kFillsEach = 3;
+constexpr int kDayTrades = kDayOrders * kFillsEach;
+constexpr int kProgressFd = 3;
+constexpr const char* kRootVariable = "OT_KILLED_TRADES_ROOT";
+
+double DayOrder(int o) { return 9000.0 + o; }
+
+// Trade i of the day: each order's fills in turn, 100 of the order's 300 each.
+HostBytes DayTrade(int i) {
+    const int o = i % kDayOrders, fill = i / kDayOrders;
+    HostBytes t = Trade(100, 300 - 100 * (fill + 1), 7000 + i);
+    t.BeDouble(40, DayOrder(o));
+    return t;
+}
+
+// The child: stores the whole day from the start (a download after a crash
+// re-sends it all), one byte on the progress descriptor per trade.
+TEST(TradeKilledChild, DISABLED_StoreTheDay) {
+    const char* root = std::getenv(kRootVariable);
+    if (root == nullptr) GTEST_SKIP();
+    CRDMDB db;
+    ASSERT_EQ(db.InitializeTFS(root), 0);
+    ASSERT_EQ(db.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+    TradeLink link;
+    link.db = &db;
+    COTHostHelperFOImpl helper;
+    helper.SetLink(&link);
+    for (int i = 0; i < kDayTrades; ++i) {
+        HostBytes t = DayTrade(i);
+        MSG_AREA_RECORD r{};
+        helper.StoreTrade(t.Message(), &r, r.lines[0]);
+        const char done = 1;
+        if (::write(kProgressFd, &done, 1) != 1) break;
+    }
+    db.CloseDatabase(1, nullptr);
+}
+
+class KilledTradesTest : public TradeConfirmTest {
+protected:
+    int StartChild(int* progress) {
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);  // first: it may be the progress number
+        posix_spawn_file_actions_adddup2(&actions, fds[1], kProgressFd);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const std::string exe = platform::ExecutablePath();
+        std::string filter = "--gtest_filter=TradeKilledChild.DISABLED_StoreTheDay";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {const_cast<char*>(exe.c_str()), filter.data(), disabled.data(), nullptr};
+        ::setenv(kRootVariable, root_.c_str(), 1);
+        pid_t pid = -1;
+        const int r = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+        ::unsetenv(kRootVariable);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (r != 0) {
+            ::close(fds[0]);
+            return -1;
+        }
+        *progress = fds[0];
+        return pid;
+    }
+    static int ReadProgress(int fd, int wanted) {
+        int seen = 0;
+        char b;
+        while (seen < wanted && ::read(fd, &b, 1) == 1) ++seen;
+        return seen;
+    }
+    // Every order: one current version whose remaining quantity matches the
+    // fills stored, each fill once, and one version per fill besides the first.
+    void ExpectEveryFillOnce(int round, bool whole) {
+        for (int o = 0; o < kDayOrders; ++o) {
+            order = DayOrder(o);
+            SCOPED_TRACE(testing::Message() << "round " << round << " order " << o);
+            const auto fills = Fills();
+            std::vector<int32_t> numbers;
+            for (const auto& f : fills) numbers.push_back(f.fill_number);
+            std::sort(numbers.begin(), numbers.end());
+            EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+            const ldb_order_info current = Current();
+            EXPECT_EQ(current.quantity_remaining, 300 - 100 * static_cast<int32_t>(fills.size()));
+            EXPECT_EQ(Rows().size(), 1 + 2 * fills.size());
+            if (whole) {
+                EXPECT_EQ(fills.size(), static_cast<size_t>(kFillsEach));
+                EXPECT_EQ(current.status, 4);
+            }
+        }
+    }
+};
+
+TEST_F(KilledTradesTest, EveryFillStoredOnceAndEveryOrderKeepsItsCurrentVersion) {
+    for (int o = 0; o < kDayOrders; ++o) Seed(OpenOrder(300, 0, 0, 0, 0, DayOrder(o)));
+    CloseAll();  // one process writes a database at a time
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    constexpr int kRounds = 7;  // six kills, then a whole pass
+    for (int round = 0; round < kRounds; ++round) {
+        int progress = -1;
+        const int pid = StartChild(&progress);
+        ASSERT_GT(pid, 0);
+        const bool last = round == kRounds - 1;
+        const int wanted = last ? kDayTrades : std::uniform_int_distribution<int>(1, kDayTrades - 1)(random);
+        const int seen = ReadProgress(progress, wanted);
+        if (!last) ::kill(pid, SIGKILL);
+        int code = 0;
+        ASSERT_TRUE(platform::WaitProcess(pid, code, 60000));
+        ::close(progress);
+        if (last) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(seen, kDayTrades);
+        } else {
+            EXPECT_EQ(code, 128 + SIGKILL) << "the child ended before it was killed";
+        }
+        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        ExpectEveryFillOnce(round, last);
+        CloseAll();
+    }
+    ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);  // the fixture closes it
 }
 
 }  // namespace
