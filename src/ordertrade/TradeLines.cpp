@@ -10,17 +10,55 @@
 #include "common/CMarketSession.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/TradeConfirmations.h"
+#include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
 using msgarea::AppendChar;
 using msgarea::FieldString;
 using namespace ordertrade;
+using platform::StringText;
 
 namespace {
 
 constexpr size_t kLineSlot = 151;
 constexpr uint32_t kLargestPriceUnits = 2147483647u;  // 214.7483647
+
+constexpr UINT kTextTrade = 63740;      // "TRD"
+constexpr UINT kTextBought = 63741;
+constexpr UINT kTextSold = 63742;
+constexpr UINT kTextForOrder = 63743;   // "for Ord"
+constexpr UINT kTextOf = 63744;
+constexpr UINT kTextAt = 63745;
+constexpr UINT kTextAmount = 63746;     // "Amt"
+constexpr UINT kTextClient = 63747;     // "CLI"
+constexpr UINT kTextPan = 63748;
+constexpr UINT kTextTradeNo = 63749;    // "Trd"
+constexpr UINT kTextParticipant = 63750;  // "Pcpt"
+constexpr UINT kTextUser = 63751;       // "Usr"
+constexpr UINT kTextBranch = 63752;     // "Br"
+constexpr UINT kTextTradeCxl = 63753;
+constexpr UINT kTextCancelled = 63754;
+constexpr UINT kTextCxlRequested = 63755;
+constexpr UINT kTextTradeMod = 63756;
+constexpr UINT kTextModificationOf = 63757;
+constexpr UINT kTextQtyTo = 63758;
+constexpr UINT kTextAccountTo = 63759;
+constexpr UINT kTextParticipantTo = 63760;
+constexpr UINT kTextPositionTo = 63761;
+constexpr UINT kTextCoverTo = 63762;
+constexpr UINT kTextRequested = 63763;
+constexpr UINT kTextQtyModifiedTo = 63764;
+constexpr UINT kTextCoveredTo = 63765;   // "Covered/Uncovered Flag to "
+constexpr UINT kTextBothSides = 63766;   // "BUY/SELL"
+constexpr UINT kTextTradeNumber = 63767; // "Trade "
+constexpr UINT kTextNoOpenClose = 63768; // "****"
+constexpr UINT kTextNoPrice = 63769;     // "***"
+constexpr UINT kTextBuy = 63702;
+constexpr UINT kTextSell = 63703;
+
+// A table text and a blank.
+std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 std::string DateText(int32_t exchangeTime) {
     char date[16] = {};
@@ -54,7 +92,7 @@ int LineIndex(MSG_AREA_RECORD* record, const char* line) {
 void COTHostHelperFOImpl::AppendTradeContract(HostMessage m, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     const char oc = static_cast<char>(t.open_close[0]);
-    Append(line, oc == 'O' ? "O " : oc == 'C' ? "C " : "**** ");
+    Append(line, oc == 'O' ? std::string("O ") : oc == 'C' ? std::string("C ") : Word(kTextNoOpenClose));
     Append(line, "U ");
     Append(line, ContractColumn(t.instrument));
     msgarea::TrimLine(line);
@@ -70,15 +108,15 @@ std::string COTHostHelperFOImpl::TradePriceAndAmount(HostMessage m, int32_t quan
     const ContractFigures f = LookUpContract(t.symbol);
     // The field is read unsigned: a value past the 32-bit price range cannot be shown.
     const uint32_t price = static_cast<uint32_t>(GetBe32(t.fill_price));
-    std::string out = price > kLargestPriceUnits ? "***" : Decimals(price, f.decimals);
+    std::string out = price > kLargestPriceUnits ? StringText(kTextNoPrice) : Decimals(price, f.decimals);
     const double factor = static_cast<double>(quantity) * f.multiplier;
     const std::string name = FieldString(t.instrument, 6);
     const double amount = price > kLargestPriceUnits
                               ? factor * (price / CUtility::kCdPriceScale)
                               : CUtility::ComputeTradeValue(factor, static_cast<int32_t>(price), name.c_str(), 0);
     char buf[64];
-    std::snprintf(buf, sizeof buf, " Amt %.2lf", amount);
-    return out + buf;
+    std::snprintf(buf, sizeof buf, " %.2lf", amount);
+    return out + " " + StringText(kTextAmount) + buf;
 }
 
 void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auction) {
@@ -89,7 +127,7 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auct
     const char* account = reinterpret_cast<const char*>(t.account);
     const bool cli = std::memcmp(account, "CLI", 3) == 0;
     auto showAccount = [&] {
-        Append(line, "CLI ");
+        Append(line, Word(kTextClient));
         if (!cli) Append(line, FieldString(t.account, 10) + " ");
     };
     if (auction) {  // another client's account whoever the broker; never a PAN
@@ -100,7 +138,7 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auct
         const bool otherAccount = std::strncmp(account, member, 5) != 0;
         if (otherAccount) showAccount();
         if (!(otherAccount && cli) && t.pan[0] != ' ' && t.pan[0] != '\0')
-            Append(line, "PAN " + FieldString(t.pan, 10) + " ");
+            Append(line, Word(kTextPan) + FieldString(t.pan, 10) + " ");
         return;
     }
     const bool longAccount = t.account[5] != ' ' && t.account[5] != '\0';
@@ -111,7 +149,7 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     const TRADE_CONFIRMATION& t = TradeOf(m);
     char buf[96];
     AppendMessagePrefix(m, GetBe32(t.activity_time), line);
-    Append(line, GetBe16(t.side) == 1 ? "TRD : BOUGHT for Ord " : "TRD : SOLD for Ord ");
+    Append(line, Word(kTextTrade) + ": " + Word(GetBe16(t.side) == 1 ? kTextBought : kTextSold) + Word(kTextForOrder));
     std::snprintf(buf, sizeof buf, "%.0f   ", GetBeDouble(t.order_number));
     Append(line, buf);
     AppendTradeContract(m, line, auction);
@@ -119,16 +157,16 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     AppendChar(line, ' ');
     std::string quantity;
     CUtility::FormatAmount(t.fill_quantity, quantity, 1);
-    Append(line, " " + quantity + " OF");
+    Append(line, " " + quantity + " " + StringText(kTextOf));
 
     line = NextLine(record, line);
     const int32_t fill = GetBe32(t.fill_quantity);
-    std::snprintf(buf, sizeof buf, "%ld at ", static_cast<long>(GetBe32(t.remaining)) + fill);
-    Append(line, buf);
+    std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(GetBe32(t.remaining)) + fill);
+    Append(line, buf + Word(kTextAt));
     Append(line, TradePriceAndAmount(m, fill) + " ");
     AppendTradeClient(m, line, auction);
-    std::snprintf(buf, sizeof buf, "Trd %ld   ", static_cast<long>(GetBe32(t.fill_number)));
-    Append(line, buf);
+    std::snprintf(buf, sizeof buf, "%ld   ", static_cast<long>(GetBe32(t.fill_number)));
+    Append(line, Word(kTextTradeNo) + buf);
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const char* member = session != nullptr ? session->m_MemberId : "";
@@ -136,10 +174,11 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     const bool ownBroker = auction || std::strncmp(reinterpret_cast<const char*>(t.broker), member, 5) == 0;
     if (ownBroker && !participant.empty() &&
         std::strncmp(participant.c_str(), member, 5) != 0)
-        Append(line, "Pcpt " + participant + " ");
-    std::snprintf(buf, sizeof buf, "Usr %ld   Br %d  \t", static_cast<long>(GetBe32(t.user)),
-                  static_cast<int>(TradeBranchNumber(m)));
-    Append(line, buf);
+        Append(line, Word(kTextParticipant) + participant + " ");
+    std::snprintf(buf, sizeof buf, "%ld   ", static_cast<long>(GetBe32(t.user)));
+    Append(line, Word(kTextUser) + buf);
+    std::snprintf(buf, sizeof buf, "%d  \t", static_cast<int>(TradeBranchNumber(m)));
+    Append(line, Word(kTextBranch) + buf);
 }
 
 // ---- Trade cancellation and modification messages ----------------------------------
@@ -169,15 +208,16 @@ char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD
     }
     Append(line, CUtility::GetBookTypeLetter(q.market_type[0] - '0') + " ");
     char buf[64];
-    std::snprintf(buf, sizeof buf, auction ? "%ld at" : "%ld at ", static_cast<long>(GetBe32(q.trade_quantity)));
-    Append(line, buf);
+    std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(GetBe32(q.trade_quantity)));
+    Append(line, buf + (auction ? std::string(StringText(kTextAt)) : Word(kTextAt)));
     Append(line, Decimals(GetBe32(q.trade_price), GetInstrumentType()) + " ");
-    std::snprintf(buf, sizeof buf, "Trade %ld \t", static_cast<long>(GetBe32(q.trade_number)));
-    Append(line, buf);
+    std::snprintf(buf, sizeof buf, "%ld \t", static_cast<long>(GetBe32(q.trade_number)));
+    Append(line, StringText(kTextTradeNumber) + std::string(buf));
 
     char* second = NextLine(record, line);
     const char side = static_cast<char>(q.requesting_side[0]);
-    Append(second, side == '1' ? "BUY" : side == '2' ? "SELL" : side == '3' ? "BUY/SELL" : "");
+    Append(second, side == '1' ? StringText(kTextBuy) : side == '2' ? StringText(kTextSell)
+                   : side == '3' ? StringText(kTextBothSides) : "");
     AppendChar(second, ' ');
     return second;
 }
@@ -186,7 +226,7 @@ void COTHostHelperFOImpl::WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* 
                                                 const char* text, bool onLine2, bool auction) {
     if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
     auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
-    Append(line, "Trade CXL :");
+    Append(line, StringText(kTextTradeCxl));
     char* second = FormatTradeRequestLine(m, record, line, auction);
     char* target = onLine2 ? second : line;
     Append(target, text);
@@ -194,13 +234,13 @@ void COTHostHelperFOImpl::WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* 
 }
 
 void COTHostHelperFOImpl::FormatTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    WriteTradeCancelLines(m, record, line, "Trade Cancelled", false);
+    WriteTradeCancelLines(m, record, line, StringText(kTextCancelled), false);
 }
 void COTHostHelperFOImpl::FormatTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    WriteTradeCancelLines(m, record, line, "Trade Cancellation requested", false);
+    WriteTradeCancelLines(m, record, line, StringText(kTextCxlRequested), false);
 }
 void COTHostHelperFOImpl::FormatTradeLine3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    WriteTradeCancelLines(m, record, line, "Trade Cancellation requested", true);
+    WriteTradeCancelLines(m, record, line, StringText(kTextCxlRequested), true);
 }
 
 namespace {
@@ -248,42 +288,42 @@ void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* reco
     const int32_t tradeNumber = GetBe32(q.trade_number);
     uint8_t marks = 0;
     GetTradeModMarks(tradeNumber, &marks);
-    Append(line, "Trade MOD : ");
+    Append(line, Word(kTextTradeMod));
     char* second = FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, onLine2 ? second : line};
-    Append(list.line, "Modification of ");
+    Append(list.line, Word(kTextModificationOf));
     const int32_t newQuantity = GetBe32(q.new_quantity);
     if (newQuantity != GetBe32(q.trade_quantity)) {
-        Append(list.line, "Trade Qty to " + std::to_string(newQuantity) + "  ");
+        Append(list.line, Word(kTextQtyTo) + std::to_string(newQuantity) + "  ");
         ++list.count;
     }
     if (marks & 0x03) {
-        Append(list.line, "Acc No to " + BothSides(marks & 0x01, marks & 0x02, FieldString(q.buy_account, 10),
+        Append(list.line, Word(kTextAccountTo) + BothSides(marks & 0x01, marks & 0x02, FieldString(q.buy_account, 10),
                                                    FieldString(q.sell_account, 10), " %s / %s ", "%s / - ",
                                                    "- / %s ") + "  ");
         ++list.count;
     }
     if (marks & 0x0C) {
         list.MoveWhenFull();
-        Append(list.line, "Participant to " + BothSides(marks & 0x04, marks & 0x08, FieldString(q.buy_participant, 12),
+        Append(list.line, Word(kTextParticipantTo) + BothSides(marks & 0x04, marks & 0x08, FieldString(q.buy_participant, 12),
                                                         FieldString(q.sell_participant, 12), " %s / %s ",
                                                         " %s / - ", " - / %s ") + "  ");
         ++list.count;
     }
     if (marks & 0x30) {
         list.MoveWhenFull();
-        Append(list.line, "Position Flag to " + BothSides(marks & 0x10, marks & 0x20, Char(q.buy_open_close[0]),
+        Append(list.line, Word(kTextPositionTo) + BothSides(marks & 0x10, marks & 0x20, Char(q.buy_open_close[0]),
                                                           Char(q.sell_open_close[0]), " %s/%s ", " %s/- ",
                                                           " -/%s ") + "  ");
         ++list.count;
     }
     if (marks & 0xC0) {
         list.MoveWhenFull();
-        Append(list.line, "Cover/Uncover Flag to " + BothSides(marks & 0x40, marks & 0x80, Char(q.buy_cover[0]),
+        Append(list.line, Word(kTextCoverTo) + BothSides(marks & 0x40, marks & 0x80, Char(q.buy_cover[0]),
                                                                Char(q.sell_cover[0]), " %s/%s ", " %s/- ", "-/%s") +
                               "  ");
     }
-    Append(list.line, "REQUESTED \t");
+    Append(list.line, Word(kTextRequested) + "\t");
     RemoveTradeModMarks(tradeNumber);
 }
 
@@ -294,13 +334,13 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
     const int32_t tradeNumber = GetBe32(q.trade_number);
     uint8_t marks = 0;
     GetTradeModMarks(tradeNumber, &marks);
-    Append(line, "Trade MOD : ");
+    Append(line, Word(kTextTradeMod));
     FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, line};
     AppendChar(list.line, ' ');
     const int32_t newQuantity = GetBe32(q.new_quantity);
     if (newQuantity != GetBe32(q.trade_quantity)) {
-        Append(list.line, "Trade qty modified to " + std::to_string(newQuantity) + " ");
+        Append(list.line, Word(kTextQtyModifiedTo) + std::to_string(newQuantity) + " ");
         ++list.count;
     }
     auto pair = [&](uint8_t buyMark, uint8_t sellMark, const std::string& b, const std::string& s) {
@@ -310,14 +350,14 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
         return text;
     };
     if (marks & 0x03) {
-        Append(list.line, "Acc No to " +
+        Append(list.line, Word(kTextAccountTo) +
                               pair(0x01, 0x02, FieldString(q.buy_account, 10), FieldString(q.sell_account, 10) + " ") +
                               "  ");
         ++list.count;
     }
     if (marks & 0x0C) {
         list.MoveWhenFull();
-        Append(list.line, "Participant to " +
+        Append(list.line, Word(kTextParticipantTo) +
                               pair(0x04, 0x08, " " + FieldString(q.buy_participant, 12),
                                    FieldString(q.sell_participant, 12)) +
                               "  ");
@@ -325,11 +365,11 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
     }
     if (marks & 0x30) {
         list.MoveWhenFull();
-        Append(list.line, "Position Flag to " + pair(0x10, 0x20, Char(q.buy_open_close[0]), Char(q.sell_open_close[0])));
+        Append(list.line, Word(kTextPositionTo) + pair(0x10, 0x20, Char(q.buy_open_close[0]), Char(q.sell_open_close[0])));
     }
     if (marks & 0xC0) {
         list.MoveWhenFull();
-        Append(list.line, "Covered/Uncovered Flag to  " + pair(0x40, 0x80, Char(q.buy_cover[0]), Char(q.sell_cover[0])));
+        Append(list.line, Word(kTextCoveredTo) + pair(0x40, 0x80, Char(q.buy_cover[0]), Char(q.sell_cover[0])));
     }
     RemoveTradeModMarks(tradeNumber);
     Append(list.line, "\t");
