@@ -274,7 +274,8 @@ int CMktWatchDBHandler::SaveMWFile(int market) {
     for (const auto& w : ListedWatches()) {
         for (int j = 0; db && j < w[1] && j <= kRowsPerWatch; ++j) {
             ldb_watch_composition c{};
-            if (db->GetWatchComposition(static_cast<int16_t>(w[0]), static_cast<int16_t>(j), &c,
+            // A closed watch is listed negated; its rows stand under its number.
+            if (db->GetWatchComposition(static_cast<int16_t>(std::abs(w[0])), static_cast<int16_t>(j), &c,
                                         static_cast<int16_t>(market)) != 0)
                 continue;
             if (c.token <= 0 || c.entry_type <= 0) continue;

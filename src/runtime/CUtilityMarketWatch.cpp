@@ -189,7 +189,8 @@ int CUtility::IsValidMarketWatchRow(const void* row) {
     if (longs[0] <= 0) return 0;
     if (longs[2] < 0) return 0;
     if (rowType < 1 || rowType > 7) return 0;
-    if (shorts[0] < 0 || shorts[0] > CountMarketWatches()) return 0;
+    // Numbers are not closed up when a watch is deleted: a listed number above the count is valid.
+    if (shorts[0] < 0 || (shorts[0] > CountMarketWatches() && FindMarketWatchNumber(shorts[0]) < 0)) return 0;
     if (longs[3] < 0 || longs[3] > 3) return 0;
     if (shorts[1] < 0 || shorts[1] > 500) return 0;
     return 1;

@@ -153,10 +153,10 @@ TEST_F(StoreTest, OnlyValidRowsOfKnownContractsLoadAndSavingWritesThemBack) {
     EXPECT_TRUE(platform::IsReadOnly(store.DefinitionFilePath(1, false)));
     EXPECT_EQ(store.SaveMWFile(1), 1);  // read-only is no obstacle to the store itself
 
-    // A marked (closed) watch writes no row.
+    // A marked (closed) watch keeps its rows in the file: it can be opened again after a rebuild.
     List({{-1, 3}});
     EXPECT_EQ(store.SaveMWFile(1), 1);
-    EXPECT_EQ(ReadFile(1), "KorvexMW\t101\n");
+    EXPECT_EQ(ReadFile(1), "KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n1\t1\t5\t4711\t4712\t2\n1\t2\t6\t12\t0\t0\n");
 }
 
 TEST_F(StoreTest, AForeignHeaderOrVersionLoadsNothing) {

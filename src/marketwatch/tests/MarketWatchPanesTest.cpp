@@ -541,4 +541,50 @@ TEST_F(PanesTest, SaveCodes) {
     }
 }
 
+// One pane closed, another deleted, log off and on again (the user database
+// emptied, so the watches come back from the definition file): the panes and
+// their rows stand as they were left.
+TEST_F(PanesTest, PanesComeBackAsLeftAfterLoggingOffAndOn) {
+    OpenFrame(2);
+    View(0)->SendMessage(WM_COMMAND, 501, 0);  // open "Spot" as a third tab
+    ASSERT_EQ(Views(), 3);
+    View(0)->SendMessage(WM_COMMAND, 507, 0);  // close MW3
+    ViewOfWatch(2)->SendMessage(WM_COMMAND, 511, 0);  // Spot deletes itself
+    testsupport::PumpPending();
+    ASSERT_EQ(Views(), 1);
+    ASSERT_EQ(CUtility::SaveUserSettings(1, CUtility::AskSaveSettings(1)), 1);
+    frame->DestroyWindow();
+    frame = nullptr;
+    testsupport::PumpPending();
+    session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
+    store.DestroyWindow();  // writes the definition file
+
+    // The next logon: nothing of the last one in memory, an empty user database.
+    MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+    MarketWatchNames.assign(5, "");
+    CMarketWatch::GetShared() = CMarketWatch::Shared{};
+    for (int16_t file : {6, 40, 5, 38, 39}) db_.InitializeFile(file, 1, 1, 1, 0);
+    CMktWatchDBHandler next{session};
+    next.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    session.RegisterWindow(kKindMktWatchDBHandler, &next, ::GetCurrentThreadId(), 0);
+    EXPECT_EQ(CUtility::CountMarketWatches(), 2);
+    EXPECT_EQ(MarketWatchEntries[0][0], 1);
+    EXPECT_EQ(MarketWatchEntries[1][0], -3);
+    EXPECT_EQ(MarketWatchNames[1], "MW3");
+    OpenFrame(1);
+    ASSERT_EQ(Views(), 1);
+    EXPECT_EQ(View(0)->GetWatchNumber(), 1);
+    EXPECT_EQ(View(0)->GetGrid()->GetCellText(0, mwcol::kSymbol), "USDINR");
+    EXPECT_EQ(View(0)->GetGrid()->GetCellText(1, mwcol::kSymbol), "EURINR");
+    View(0)->SendMessage(WM_COMMAND, 501, 0);  // MW3 opens again with its row
+    testsupport::PumpPending();
+    ASSERT_NE(ViewOfWatch(3), nullptr);
+    EXPECT_EQ(ViewOfWatch(3)->GetGrid()->GetCellText(0, mwcol::kSymbol), "EURINR");
+    frame->DestroyWindow();
+    frame = nullptr;
+    testsupport::PumpPending();
+    session.g_WindowList.Unregister(kKindMktWatchDBHandler, &next);
+    next.DestroyWindow();
+}
+
 }  // namespace

@@ -130,6 +130,18 @@ TEST_F(MarketWatchNumbersTest, DefinitionRowsWithinTheirBounds) {
         EXPECT_EQ(CUtility::IsValidMarketWatchRow(row), c.valid) << c.s0 << " " << c.s1 << " " << c.l1;
     }
     EXPECT_EQ(CUtility::IsValidMarketWatchRow(nullptr), 0);
+    // After a deletion the numbers keep their gaps: a listed number above the count (even closed) is valid.
+    SetList({{1, 0, "MW1"}, {-3, 0, "MW3"}, {0, -1, ""}});
+    char row[20] = {};
+    const int16_t watch = 3;
+    const int32_t token = 1001, type = 1;
+    std::memcpy(row, &watch, 2);
+    std::memcpy(row + 4, &token, 4);
+    std::memcpy(row + 8, &type, 4);
+    EXPECT_EQ(CUtility::IsValidMarketWatchRow(row), 1);
+    const int16_t unlisted = 4;
+    std::memcpy(row, &unlisted, 2);
+    EXPECT_EQ(CUtility::IsValidMarketWatchRow(row), 0);
 }
 
 }  // namespace
