@@ -120,6 +120,10 @@ public:
     void AddToFocusHistory(HWND frame);
     const std::vector<HWND>& GetFocusHistory() const { return m_FocusHistory; }
     void ClearFocusHistory() { m_FocusHistory.clear(); }
+    // Takes the newest entry (the head) off the history.
+    void DropFocusHistoryHead() {
+        if (!m_FocusHistory.empty()) m_FocusHistory.pop_back();
+    }
     // Gives the focus to the frame shown before `hwnd`, which is being hidden
     // or closed, and drops `hwnd` from the history.
     void RestoreFocusAfterHide(HWND hwnd);

@@ -52,6 +52,11 @@ BEGIN_MESSAGE_MAP(CMarketWatch, CMDIChildView)
     ON_COMMAND(9046, OnRenameMarketWatch)
     ON_COMMAND(9047, OnEraseMarketWatch)
     ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveSettings)
+
+    ON_COMMAND(7007, OnEditRowCommand)
+    ON_COMMAND(32805, OnContractDescriptorCommand)
+    ON_COMMAND(32806, OnSortCommand)
+    ON_COMMAND_RANGE(9000, 10000, OnContextMenuCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -235,6 +240,7 @@ void CMarketWatch::SetupColumns() {
     m_pGrid->SetPaletteEntry(0x000000, 0x0000FF, 1);
     m_pGrid->SetPaletteEntry(0x000000, 0xFFFFFF, 2);
     m_pGrid->EnableTooltips(TRUE);
+    CreateRowEditors();
     if (!SetTimer(kRandomTimer, kRandomPeriod)) ShowBox("Couldn't initialize random MW update timer!");
     CAppRegistry registry;
     std::string factory, user;
@@ -379,16 +385,6 @@ void CMarketWatch::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 LRESULT CMarketWatch::OnGridScrolled(WPARAM, LPARAM) {
     SyncFrameScrollBar();
     return 1;
-}
-
-BOOL CMarketWatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    // The grid goes on with every notification; keys and clicks are the
-    // row-editing code's.
-    if (LOWORD(wParam) == kGridId) {
-        if (result) *result = 1;
-        return TRUE;
-    }
-    return CMDIChildView::OnNotify(wParam, lParam, result);
 }
 
 void CMarketWatch::OnDestroy() {

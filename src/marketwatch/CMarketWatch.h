@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,6 +131,20 @@ public:
     virtual void AddContracts(std::vector<MWPORTFDATA>& list) = 0;
 };
 
+// The security descriptor window that opens under a row. Subsystem 15
+// installs the maker of its window (CMarketWatch::SetDescriptorMaker); until
+// then the view shows a stand-in that names the contract.
+class CMwDescriptorWindow {
+public:
+    virtual ~CMwDescriptorWindow() = default;
+    // Creates the window as a child of the view, tied to the grid: for the
+    // currency-derivatives segment when derivatives is 1, in spread mode when spread is 1.
+    virtual BOOL Create(CWnd* parent, CGridCtrl* grid, const RECT& rect, int derivatives, int spread) = 0;
+    // The contract's token, or a spread's two tokens.
+    virtual void FillDescriptor(int32_t token, int32_t secondToken) = 0;
+    virtual CWnd* GetWindow() = 0;
+};
+
 class CMarketWatch : public CMDIChildView, public CMarketWatchRows {
     DECLARE_DYNCREATE(CMarketWatch)
 public:
@@ -147,6 +162,7 @@ public:
     static void SetLinks(CMarketWatchLinks* links);
     static CMarketWatchLinks* GetLinks();
     static void SetSecurityListSource(CSecurityListSource* source);
+    static CSecurityListSource* GetSecurityListSource();
 
     // The number of grid rows for a watch of that many entries.
     static int GridRowsFor(int entries);
@@ -184,8 +200,6 @@ public:
     int GetWatchNumber() override { return m_WatchNumber.load(); }
     // The quantity and price texts of the side for an order of the token.
     void FillOrderFromRow(int32_t token, int side, std::string& quantity, std::string& price);
-    void HideSecurityDescriptor() {}
-    int IsUnderDescriptor(int /*position*/) const { return 0; }  // no descriptor window yet
 
     int32_t GetRowData(int row, int slot) const;  // 0 outside the grid
     int GetRowType(int row) const;
@@ -351,6 +365,47 @@ public:
     void WriteColumnSettings(int market);
     static constexpr const char* kDefaultContainer = "1,111,802,567|0| |1|0|";
 
+    // ---- Context menu, keys and row editing ----------------------------------------
+    using DescriptorMaker = std::function<std::unique_ptr<CMwDescriptorWindow>()>;
+    static void SetDescriptorMaker(DescriptorMaker maker);
+    // The context menu for the context row and the current pane (the caller destroys it).
+    HMENU BuildContextMenu();
+    void ShowContextMenu();
+    void OnContextCommand(UINT id);
+    void OnEditRow();
+    void OnContractDescriptor();
+    void OnSortMarketWatch();
+    void ToggleGridLines();
+    // Price and yield columns in the enlarged font (type 7) or plain (type 2).
+    void SetPriceColumnType(int type);
+    int GetContextRow() const { return m_nContextRow; }
+    void SetContextRow(int row) { m_nContextRow = row; }
+    // The grid's notifications (control 500) and the tab strip's (102): the result word.
+    LRESULT OnGridNotify(const CTRL_NOTIFY& n);
+    LRESULT OnGridKeyDown(UINT key, int row);
+    LRESULT OnGridKeyUp(UINT key, int row);
+    LRESULT OnEditorKey(UINT key, int column, int row);
+    void InsertRow();
+    void RemoveRow(int row);
+    void ShowSecurityDescriptor(int row);
+    void HideSecurityDescriptor();
+    void CloseSecurityDescriptor();
+    int IsUnderDescriptor(int position) const;
+    CMwDescriptorWindow* GetDescriptor() const { return m_pDescriptor.get(); }
+    int IsDescriptorAbove() const { return m_nDescriptorAbove; }
+    void BeginInsertedRowEdit(int row);
+    void CloseTopQuickWindow();
+    // Editors of columns 0-5 for typing a contract into a row.
+    void CreateRowEditors();
+    void SetUpRowEditors(int column, int prompt);
+    void PrefillRowEditors(int row);
+    int ValidateEditedRow();
+    void ReadEditedContract(CONTRACT_KEY& key, int& type);
+    void EnterShortDescriptorMode(int row);
+    int IsShortDescriptorMode() const { return m_bShortDescriptorMode; }
+    int AddShortDescriptorRow(const std::string& name, int row);
+    static int GetColumnTitle(int columnType, std::string* text);
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSetFocus(CWnd* oldWnd);
@@ -374,6 +429,10 @@ protected:
     afx_msg LRESULT OnAddSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddAll(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRawBroadcast(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditRowCommand() { OnEditRow(); }
+    afx_msg void OnContractDescriptorCommand() { OnContractDescriptor(); }
+    afx_msg void OnSortCommand() { OnSortMarketWatch(); }
+    afx_msg void OnContextMenuCommand(UINT id) { OnContextCommand(id); }
 
 private:
     CAppSession* Session() const;
@@ -432,5 +491,22 @@ private:
     std::unordered_map<int32_t, std::vector<int>> m_AssetRows;
     std::unordered_map<int32_t, double> m_AssetPrices;
     bool m_bTokenIndexDirty = true;
+    // Context menu, keys and row editing.
+    std::string EditorText(int column) const;
+    void FocusEditor(int column);
+    void EndEditAndSelect(int row);
+    void MoveRowHighlight(int oldRow, int newRow);
+    int SelectFilledRow(bool last);
+    LRESULT OfferKeyToPopup(UINT key);
+    // The frame at the head of the focus list when it is a visible pop-up
+    // frame (one that hands the focus on), and the view a frame holds.
+    CWnd* HeadPopupFrame() const;
+    static bool IsPopupFrame(CWnd* frame);
+    static CWnd* ViewOfFrame(CWnd* frame);
+    bool HasListedSelection() const;
+
+    std::unique_ptr<CMwDescriptorWindow> m_pDescriptor;
+    bool m_bHidingDescriptor = false;
+    bool m_bShortDescriptorMode = false;
     DECLARE_MESSAGE_MAP()
 };

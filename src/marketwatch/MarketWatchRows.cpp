@@ -524,6 +524,7 @@ CSecurityListSource* g_ListSource = nullptr;
 }
 
 void CMarketWatch::SetSecurityListSource(CSecurityListSource* source) { g_ListSource = source; }
+CSecurityListSource* CMarketWatch::GetSecurityListSource() { return g_ListSource; }
 
 LRESULT CMarketWatch::OnLocateContract(WPARAM, LPARAM lParam) {
     CONTRACT_SELECTION* in = nullptr;

@@ -79,8 +79,12 @@ public:
     virtual RECT GetMarketWatchRect() { return RECT{0, 0, 0, 0}; }
     virtual RECT GetAssetRect() { return RECT{0, 0, 0, 0}; }
     // The session's market-watch return flag: a hidden window hands the
-    // focus back to the market watch.
-    virtual void SetMarketWatchReturnFlag(int /*flag*/) {}
+    // focus back to the market watch (the market watch's Esc reads and clears it).
+    virtual void SetMarketWatchReturnFlag(int flag) { m_nMarketWatchReturn = flag; }
+    virtual int GetMarketWatchReturnFlag() { return m_nMarketWatchReturn; }
+
+private:
+    int m_nMarketWatchReturn = 0;
 };
 
 // Installed once at start-up (tests install a fake); nullptr when none.
