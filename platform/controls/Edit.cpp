@@ -358,6 +358,12 @@ void Edit::ScrollToCaret() {
         else if (line >= topLine_ + visible) SetTopLine(line - visible + 1);
         return;
     }
+    // A single line without automatic scrolling keeps the start of its text
+    // in view, however narrow the window (typing stops at the right edge).
+    if (!(Style() & ES_AUTOHSCROLL)) {
+        xOffset_ = 0;
+        return;
+    }
     const RECT rc = Client();
     const int avail = std::max(1, static_cast<int>(rc.right - rc.left) - marginLeft_ - marginRight_);
     const std::string shown = Shown();

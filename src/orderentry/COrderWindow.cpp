@@ -57,9 +57,10 @@ struct FieldSpec {
     int limit;  // 0: none
 };
 
-// The 36 fields by number.
+// The 36 fields by number. The side spans 1 S..26 S, into the space before and
+// after it: at 6 S wide it held one cut letter, and "BUY" and "SELL" are read.
 const FieldSpec kFields[FLD_COUNT] = {
-    {CGEdit::kPickList, kRO, {10, 0, 16, 0, kRow1Top, kRow1Bottom}, 0},
+    {CGEdit::kPickList, kRO, {1, 0, 26, 0, kRow1Top, kRow1Bottom}, 0},
     {CGEdit::kPickList, kRO, {28, 0, 48, 0, kRow1Top, kRow1Bottom}, 0},
     {CGEdit::kPickList, kRO, {60, 0, 75, 0, kRow1Top, kRow1Bottom}, 0},
     {CGEdit::kPickList, kRO, {87, 0, 117, 0, kRow1Top, kRow1Bottom}, 0},

@@ -215,6 +215,19 @@ TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheRightEdge) {
     EXPECT_GT(maxTexts, 0);
 }
 
+// Text wider than its window, caret at the end: without automatic scrolling
+// the start stays in view; with it, the view follows the caret.
+TEST_F(EditTest, WithoutAutoScrollTheStartOfTheTextStaysInView) {
+    auto startX = [&](HWND e) {
+        SetWindowText(e, "SELL");
+        SendMessage(e, EM_SETSEL, 4, 4);
+        return static_cast<short>(LOWORD(SendMessage(e, EM_POSFROMCHAR, 0, 0)));
+    };
+    const short wide = startX(parent.Make(WC_EDIT, "", ES_READONLY, 0, 0, 200, 20, 9));
+    EXPECT_EQ(startX(parent.Make(WC_EDIT, "", ES_READONLY, 0, 30, 8, 20, 10)), wide);
+    EXPECT_LT(startX(parent.Make(WC_EDIT, "", ES_READONLY | ES_AUTOHSCROLL, 0, 60, 8, 20, 11)), wide);
+}
+
 TEST_F(EditTest, MultiLineReadOnlyScrolls) {
     std::string text;
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";

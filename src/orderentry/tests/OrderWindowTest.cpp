@@ -16,7 +16,7 @@ TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
         int limit;
     };
     const Row rows[] = {
-        {FLD_BUY_SELL, CGEdit::kPickList, {12, 5, 20, 18}, -1},
+        {FLD_BUY_SELL, CGEdit::kPickList, {1, 5, 33, 18}, -1},
         {FLD_BOOK_TYPE, CGEdit::kPickList, {35, 5, 61, 18}, -1},
         {FLD_SYMBOL, CGEdit::kFree, {257, 5, 372, 18}, 10},
         {FLD_QUANTITY, CGEdit::kDigits, {623, 5, 687, 18}, 9},
@@ -56,6 +56,16 @@ TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
 TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity) {
     OpenOn(Request(1));
     EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "BUY");
+    // The side reads whole: its text fits the field, from its first letter.
+    auto sideFits = [&] {
+        CWnd* side = window->GetCtrl(FLD_BUY_SELL);
+        const std::string text = window->FieldText(FLD_BUY_SELL);
+        CRect client;
+        side->GetClientRect(&client);
+        const auto x = [&](size_t at) { return static_cast<short>(LOWORD(side->SendMessage(EM_POSFROMCHAR, at, 0))); };
+        return x(0) >= 0 && x(text.size()) <= client.right;
+    };
+    EXPECT_TRUE(sideFits());
     EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "RL");
     EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
     EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
@@ -76,6 +86,7 @@ TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity
     EXPECT_FALSE(frame->IsWindowVisible());
     OpenOn(Request(2));
     EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "SELL");
+    EXPECT_TRUE(sideFits());
     Save("order_window_sell.png");
     auto picture = platform::display::Compose(window->GetSafeHwnd());
     ASSERT_TRUE(picture);
