@@ -19,6 +19,7 @@
 #include "HostBytes.h"
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/tests/DbRootTest.h"
+#include "platform/dbengine/EngineSettings.h"
 #include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/Process.h"
 
@@ -326,6 +327,40 @@ TEST_F(TradeConfirmTest, DuplicateWritesNothing) {
     HostBytes sale = Trade(100, 300, 501, 2);
     EXPECT_EQ(Store(sale).stored, 1);
     EXPECT_EQ(Totals().sold, 100);
+}
+
+TEST_F(TradeConfirmTest, RefusedLockStoresNothingButWritesTheLine) {
+    Seed(OpenOrder(500));
+    {
+        dbtest::HeldOnOtherThread holder(
+            [&] {
+                db_.OpenDatabase(0, "User4711", "s", 1, nullptr);
+                db_.LockRecordType(REC_USR_ORDER, "x", 1);
+            },
+            [&] {
+                db_.FreeRecordLock(REC_USR_ORDER, 1);
+                db_.CloseDatabase(1, nullptr);
+            });
+        platform::dbengine::SetLockWaitMs(50);
+        HostBytes t = Trade(100, 400);
+        const Result r = Store(t);
+        platform::dbengine::SetLockWaitMs(10000);
+        holder.Release();
+        EXPECT_EQ(r.stored, 1);  // shown: the line is written
+        EXPECT_NE(r.line1.find("100 OF"), std::string::npos);
+        ASSERT_EQ(link.logged.size(), 1u);
+        EXPECT_EQ(link.logged[0], "Trade 501 of order 1100000000000777 not stored");
+        EXPECT_TRUE(link.posts.empty());
+        TRDQTYDATA q{};
+        EXPECT_EQ(helper.GetTradedQuantities(kToken, &q), 0);
+    }
+    EXPECT_TRUE(Fills().empty());
+    EXPECT_EQ(Current().quantity_remaining, 500);
+    // The trade re-sent once the lock is free is stored then.
+    HostBytes again = Trade(100, 400);
+    EXPECT_EQ(Store(again).stored, 1);
+    EXPECT_EQ(Fills().size(), 1u);
+    EXPECT_EQ(Totals().bought, 100);
 }
 
 TEST_F(TradeConfirmTest, CategoryThreeKeepsNoTotals) {
