@@ -13,27 +13,24 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/RecordTransaction.h"
+#include "ordertrade/TradeConfirmations.h"
+
+using namespace ordertrade;
 
 namespace {
 
 constexpr int16_t kCd = ordertrade::RecordTransaction::kCd;
 constexpr int16_t kTraded = 11;
 constexpr int16_t kCurrentTrade = 2;
-constexpr size_t kTradeBytes = sizeof(TRADE_CONFIRMATION);
 
-int32_t Be32(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
-int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
 
 }  // namespace
 
 void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_order_info* record) {
     if (record == nullptr) return;
     *record = ldb_auction_order_info{};
-    if (m.data == nullptr || m.length < kTradeBytes) return;
-    const uint8_t* d = m.data;
+    if (m.data == nullptr || m.length < kTradeConfirmationBytes) return;
+    const TRADE_CONFIRMATION& t = TradeOf(m);
     const int16_t code = msgarea::HeaderCode(m);
     // The normal trade record up to the fields the auction record lacks (the
     // PAN and the 8-byte value of 236), then the auction book's own fields.
@@ -44,7 +41,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     std::memcpy(r.series, "GS", 3);
     r.expiry_date = -1;
     r.good_till_date = 0;
-    r.order_key_part = Be16(d, 92);
+    r.order_key_part = static_cast<int16_t>(t.value_92[0] << 8 | t.value_92[1]);  // the int16 at 92
 
     // What the auction order's own record carries: the current auction trade
     // for a modification, else the order's current version.
@@ -54,7 +51,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     r.confirmation_char_168 = 0;
     r.confirmation_value_172 = 0;
     r.version_time = 0;
-    r.fill_time = Be32(d, 114);
+    r.fill_time = GetBe32(t.activity_time);
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr) return;
@@ -88,44 +85,14 @@ int COTHostHelperFOImpl::ApplyTradeToAuctionOrder(ldb_auction_order_info& trade,
     const int32_t fill = trade.fill_quantity;
     order.activity_time = trade.activity_time;
     order.confirmation_value_252 += fill;
-    int32_t& remaining = order.quantity_remaining;
-    int32_t& disclosed = order.disclosed_quantity;
-    int32_t& disclosedLeft = order.disclosed_quantity_remaining;
-    int32_t& minimumFill = order.minimum_fill_quantity;
-    if (fill > remaining) {
+    const int32_t open = order.quantity_remaining;
+    if (!ordertrade::ApplyFillFigures(order, fill, false)) {
         // More traded than the order had open: the order is done, never left
         // without a current version.
         char text[128];
-        std::snprintf(text, sizeof text, "Auction trade %d of order %.0f fills %d of %d remaining", trade.fill_number,
-                      order.order_number, fill, remaining);
+        std::snprintf(text, sizeof text, "Auction trade %d of order %.0f fills %d of %d remaining",
+                      trade.fill_number, order.order_number, fill, open);
         link->WriteAppLog(text);
-        remaining = 0;
-        disclosedLeft = 0;
-        order.status = 4;
-    } else if (disclosed == 0) {
-        remaining -= fill;
-        if (minimumFill > remaining) minimumFill = remaining;
-        order.status = remaining == 0 ? 4 : 3;
-    } else {
-        // As the normal book, without lowering the disclosed volume to what remains.
-        remaining -= fill;
-        disclosedLeft -= fill;
-        auto refill = [&] {
-            if (remaining >= disclosed)
-                disclosedLeft = disclosed;
-            else
-                disclosedLeft = disclosed = remaining;
-        };
-        if (disclosedLeft <= 0) refill();
-        if (minimumFill > 0 && order.all_or_none == '0') {
-            if (minimumFill > remaining) {
-                minimumFill = remaining;
-                if (disclosed != 0) disclosed = disclosedLeft = remaining;
-            } else if (minimumFill > disclosedLeft && disclosed != 0) {
-                refill();
-            }
-        }
-        order.status = remaining == 0 ? 4 : 3;
     }
     order.row_kind = 1;
     order.trade_version_flag = '1';
@@ -133,7 +100,7 @@ int COTHostHelperFOImpl::ApplyTradeToAuctionOrder(ldb_auction_order_info& trade,
 }
 
 int COTHostHelperFOImpl::StoreAuctionTradeRecord(HostMessage m) {
-    if (m.data == nullptr || m.length < kTradeBytes) return -1;
+    if (m.data == nullptr || m.length < kTradeConfirmationBytes) return -1;
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr) return -1;
@@ -171,7 +138,7 @@ int COTHostHelperFOImpl::StoreAuctionTradeRecord(HostMessage m) {
     trade.row_kind = kCurrentTrade;
     trade.pro_client = proClient;
     std::memcpy(trade.counter_broker_id, orderCode, sizeof orderCode);
-    trade.user_id = Be32(m.data, 54);
+    trade.user_id = GetBe32(TradeOf(m).user);
     if (db->AddAuctionOrdConOutLDB(&trade, kCd, 0) != 0) return -1;
     return txn.Commit() == 1 ? 0 : -1;
 }
@@ -183,7 +150,7 @@ void COTHostHelperFOImpl::FillAuctionTradeMessageRecord(HostMessage m, MSG_AREA_
 }
 
 void COTHostHelperFOImpl::StoreAuctionTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    if (m.data == nullptr || m.length < kTradeBytes || record == nullptr || line == nullptr) return;
+    if (m.data == nullptr || m.length < kTradeConfirmationBytes || record == nullptr || line == nullptr) return;
     FillAuctionTradeMessageRecord(m, record);
     StoreAuctionTradeRecord(m);
     WriteTradeLines(m, record, line, true);

@@ -11,12 +11,16 @@
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
+#include "ordertrade/HostWire.h"
 #include "ordertrade/RecordTransaction.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
 using msgarea::AppendChar;
+using ordertrade::GetBe16;
+using ordertrade::GetBe32;
+using ordertrade::GetBeDouble;
 using platform::StringText;
 
 namespace {
@@ -34,18 +38,6 @@ constexpr UINT kTextRegularLot = 63709;
 
 constexpr int32_t kRejectedBuySortPrice = -2147483647;
 
-int32_t Be32(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
-int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
-double BeDouble(const uint8_t* d, size_t at) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
-    double v;
-    std::memcpy(&v, b, 8);
-    return v;
-}
 
 // The two ways the messages change the order's current version.
 enum class NegStep { kRejected, kRegularLot };
@@ -58,9 +50,9 @@ int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
     if (link == nullptr || m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
     CKorvexDB* db = link->UserDb();
     if (db == nullptr) return 0;
-    const uint8_t* d = m.data;
+    const auto& o = *reinterpret_cast<const ORDER_REQUEST*>(m.data);
     ldb_order_info converted{};
-    link->HostOrderToDisplay(d, &converted);
+    link->HostOrderToDisplay(m.data, &converted);
 
     ordertrade::RecordTransaction txn(*db, REC_USR_ORDER);
     if (!txn.Open()) return 0;
@@ -79,9 +71,9 @@ int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
         next.sort_price = next.buy_sell == 1 ? kRejectedBuySortPrice : 0;
     } else {
         next.book_type = 1;
-        next.entry_time = Be32(d, 152);
-        next.version_time = Be32(d, 152);
-        next.activity_time = Be32(d, 160);
+        next.entry_time = GetBe32(o.entry_time);
+        next.version_time = GetBe32(o.entry_time);
+        next.activity_time = GetBe32(o.last_time);
     }
     if (found && std::memcmp(&next, &current, sizeof next) == 0) return 0;
     if (found) {
@@ -94,7 +86,9 @@ int StoreNegTradeStep(COTHostLink* link, HostMessage m, NegStep step) {
 
 }  // namespace
 
-int COTHostHelperFOImpl::StoreNegTradeRejected(HostMessage m) { return StoreNegTradeStep(GetLink(), m, NegStep::kRejected); }
+int COTHostHelperFOImpl::StoreNegTradeRejected(HostMessage m) {
+    return StoreNegTradeStep(GetLink(), m, NegStep::kRejected);
+}
 
 int COTHostHelperFOImpl::StoreSentToRegularLot(HostMessage m) {
     return StoreNegTradeStep(GetLink(), m, NegStep::kRegularLot);
@@ -106,32 +100,33 @@ void COTHostHelperFOImpl::FillOrderMessageRecord(HostMessage m, MSG_AREA_RECORD*
 }
 
 void COTHostHelperFOImpl::FormatNegTradeOrderLine(HostMessage m, char* line) {
-    const uint8_t* d = m.data;
+    const auto& o = *reinterpret_cast<const ORDER_REQUEST*>(m.data);
     line[0] = '\0';
     char time[16] = {};
     CUtility::ExchTimeToTimeText(msgarea::HeaderTime(m), time);
     char number[48];
-    std::snprintf(number, sizeof number, "%.0f", BeDouble(d, 98));
+    std::snprintf(number, sizeof number, "%.0f", GetBeDouble(o.order_number));
     std::string text = std::string(time) + "  " + StringText(kTextNegTrade) + " " + StringText(kTextOrder) + " " +
-                       number + "   " + StringText(Be16(d, 118) == 1 ? kTextBuy : kTextSell) + " ";
-    CUtility::FormatAmount(d + 128, text, 1);
+                       number + "   " + StringText(GetBe16(o.side) == 1 ? kTextBuy : kTextSell) + " ";
+    CUtility::FormatAmount(o.remaining, text, 1);
     text += "  ";
     char contract[18];
-    FormatContractName(reinterpret_cast<const char*>(d + 58), contract);
+    FormatContractName(reinterpret_cast<const char*>(o.instrument), contract);
     std::string name = contract;
     name.erase(name.find_last_not_of(' ') + 1);
     char date[16] = {};
-    CUtility::ExchTimeToDateTimeText(Be32(d, 74), date, nullptr);
+    CUtility::ExchTimeToDateTimeText(GetBe32(o.expiry), date, nullptr);
     text += name + " " + date + "  ";
-    const int32_t strike = Be32(d, 78);
-    if (strike != -1) text += PriceText(d + 64, strike) + " ";
-    if (std::memcmp(d + 82, "XX", 2) != 0) text += std::string(reinterpret_cast<const char*>(d + 82), 2) + " ";
-    text += PriceText(d + 64, Be32(d, 140)) + "  " + StringText(kTextDay) + " " + StringText(kTextBy);
+    const int32_t strike = GetBe32(o.strike);
+    if (strike != -1) text += PriceText(o.symbol, strike) + " ";
+    if (std::memcmp(o.option_type, "XX", 2) != 0)
+        text += std::string(reinterpret_cast<const char*>(o.option_type), sizeof o.option_type) + " ";
+    text += PriceText(o.symbol, GetBe32(o.price)) + "  " + StringText(kTextDay) + " " + StringText(kTextBy);
     Append(line, text);
     AppendChar(line, '\t');
 
     char* second = line + sizeof(MSG_AREA_RECORD::lines[0]);
-    const std::string broker(reinterpret_cast<const char*>(d + 172), 5);
+    const std::string broker(reinterpret_cast<const char*>(o.broker), sizeof o.broker);
     second[0] = '\0';
     Append(second, "\t\t" + broker + " " + StringText(kTextCounterParty) + " " + broker + " ");
 }

@@ -176,44 +176,14 @@ int COTHostHelperFOImpl::ApplyTradeToOrder(const ldb_order_info& trade, ldb_orde
     order.activity_time = trade.activity_time;
     std::memcpy(order.confirmation_value_304, trade.confirmation_value_304, sizeof order.confirmation_value_304);
     order.confirmation_value_252 += fill;
-    int32_t& remaining = order.quantity_remaining;
-    int32_t& disclosed = order.disclosed_quantity;
-    int32_t& disclosedLeft = order.disclosed_quantity_remaining;
-    int32_t& minimumFill = order.minimum_fill_quantity;
-    if (fill > remaining) {
+    const int32_t open = order.quantity_remaining;
+    if (!ApplyFillFigures(order, fill, true)) {
         // More traded than the order had open: the order is done, never left
         // without a current version.
         char text[128];
         std::snprintf(text, sizeof text, "Trade %d of order %.0f fills %d of %d remaining", trade.fill_number,
-                      order.order_number, fill, remaining);
+                      order.order_number, fill, open);
         link->WriteAppLog(text);
-        remaining = 0;
-        disclosedLeft = 0;
-        order.status = 4;
-    } else if (disclosed == 0) {
-        remaining -= fill;
-        if (minimumFill > remaining) minimumFill = remaining;
-        order.status = remaining == 0 ? 4 : 3;
-    } else {
-        remaining -= fill;
-        disclosedLeft -= fill;
-        auto refill = [&] {
-            if (remaining >= disclosed)
-                disclosedLeft = disclosed;
-            else
-                disclosedLeft = disclosed = remaining;
-        };
-        if (disclosedLeft <= 0) refill();
-        if (remaining < disclosed) disclosed = remaining;
-        if (minimumFill > 0 && order.all_or_none == '0') {
-            if (minimumFill > remaining) {
-                minimumFill = remaining;
-                if (disclosed != 0) disclosed = disclosedLeft = remaining;
-            } else if (minimumFill > disclosedLeft && disclosed != 0) {
-                refill();
-            }
-        }
-        order.status = remaining == 0 ? 4 : 3;
     }
     order.row_kind = 1;
     order.trade_version_flag = '1';

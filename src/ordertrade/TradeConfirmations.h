@@ -23,4 +23,47 @@ inline const TRADE_CONFIRMATION& TradeOf(HostMessage m) { return *reinterpret_ca
 // The book type: the digit at 166 minus '0' (outside 1-7 no book the terminal knows).
 int16_t TradeBookType(const TRADE_CONFIRMATION& t);
 
+// One fill applied to the volumes of an order version of either book: the
+// remaining, disclosed and minimum-fill volumes, and status 4 (nothing left)
+// or 3. The normal book lowers the disclosed volume to what remains, the
+// auction book does not. False when the fill passes what the order had open:
+// the order is then done (nothing remains, status 4).
+template <typename Order>
+bool ApplyFillFigures(Order& order, int32_t fill, bool lowerDisclosed) {
+    int32_t& remaining = order.quantity_remaining;
+    int32_t& disclosed = order.disclosed_quantity;
+    int32_t& disclosedLeft = order.disclosed_quantity_remaining;
+    int32_t& minimumFill = order.minimum_fill_quantity;
+    if (fill > remaining) {
+        remaining = 0;
+        disclosedLeft = 0;
+        order.status = 4;
+        return false;
+    }
+    remaining -= fill;
+    if (disclosed == 0) {
+        if (minimumFill > remaining) minimumFill = remaining;
+    } else {
+        disclosedLeft -= fill;
+        auto refill = [&] {
+            if (remaining >= disclosed)
+                disclosedLeft = disclosed;
+            else
+                disclosedLeft = disclosed = remaining;
+        };
+        if (disclosedLeft <= 0) refill();
+        if (lowerDisclosed && remaining < disclosed) disclosed = remaining;
+        if (minimumFill > 0 && order.all_or_none == '0') {
+            if (minimumFill > remaining) {
+                minimumFill = remaining;
+                if (disclosed != 0) disclosed = disclosedLeft = remaining;
+            } else if (minimumFill > disclosedLeft && disclosed != 0) {
+                refill();
+            }
+        }
+    }
+    order.status = remaining == 0 ? 4 : 3;
+    return true;
+}
+
 }  // namespace ordertrade

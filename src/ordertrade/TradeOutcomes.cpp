@@ -17,10 +17,12 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/RecordTransaction.h"
+#include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
+using namespace ordertrade;
 using msgarea::AppendChar;
 using msgarea::FieldString;
 using msgarea::HeaderCode;
@@ -61,20 +63,7 @@ constexpr int16_t kErrorNotAllowed = 16617;
 constexpr int16_t kErrorModifyRejected = 16690;
 
 constexpr size_t kLineSlot = sizeof(MSG_AREA_RECORD::lines[0]);
-constexpr size_t kTradeBytes = sizeof(TRADE_CONFIRMATION);
 
-int32_t Be32(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
-int16_t Be16(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
-double BeDouble(const uint8_t* d, size_t at) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
-    double v;
-    std::memcpy(&v, b, 8);
-    return v;
-}
 
 // The line 151 bytes on, or null past the fourth: no text is written beyond the record.
 char* NextSlot(MSG_AREA_RECORD* record, char* line) {
@@ -114,12 +103,12 @@ const OutcomeRow* RowOf(int16_t code) {
 
 // The key of the current trade the outcome is about: order number, flag 2,
 // activity time and fill number of the confirmation.
-ORDER_INDEX_B_KEY TradeKey(const uint8_t* d) {
+ORDER_INDEX_B_KEY TradeKey(const TRADE_CONFIRMATION& t) {
     ORDER_INDEX_B_KEY key{};
-    key.order_number = BeDouble(d, 40);
+    key.order_number = GetBeDouble(t.order_number);
     key.row_kind = 2;
-    key.fill_time = Be32(d, 114);
-    key.fill_number = Be32(d, 96);
+    key.fill_time = GetBe32(t.activity_time);
+    key.fill_number = GetBe32(t.fill_number);
     return key;
 }
 
@@ -180,7 +169,7 @@ struct TradeFamily<ldb_auction_order_info> {
 template <typename Record>
 int RetireTrade(CKorvexDB& db, HostMessage m, Record* old, int16_t code) {
     using F = TradeFamily<Record>;
-    const ORDER_INDEX_B_KEY key = TradeKey(m.data);
+    const ORDER_INDEX_B_KEY key = TradeKey(TradeOf(m));
     if (F::Read(db, key, old) != 0) return 0;
     const OutcomeRow* row = RowOf(code);
     if (row == nullptr || !row->retire) return 1;
@@ -196,12 +185,12 @@ template <typename Record>
 int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
     using F = TradeFamily<Record>;
     COTHostLink* link = helper.GetLink();
-    if (link == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    if (link == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return 0;
     CKorvexDB* db = link->UserDb();
     const int16_t code = HeaderCode(m);
     const OutcomeRow* row = RowOf(code);
     if (db == nullptr || row == nullptr) return 0;
-    const uint8_t* d = m.data;
+    const TRADE_CONFIRMATION& t = TradeOf(m);
 
     // Converted before the transaction: the conversion reads the stored records itself.
     Record next{};
@@ -212,7 +201,7 @@ int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
     std::vector<Record> versions;
     const int read = F::Versions(*db, next.order_number, versions);
     if (read != 0 && read != kLdbNotFound) return 0;
-    const int32_t fill = Be32(d, 96);
+    const int32_t fill = GetBe32(t.fill_number);
     for (const Record& v : versions)
         if (v.fill_number == fill && v.status == row->status && F::SameStamp(v, next)) return 0;
     Record old{};
@@ -224,8 +213,8 @@ int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
         next.pro_client = old.pro_client;
         next.fill_time = old.fill_time;
     } else if (code == 2287) {
-        next.fill_quantity = Be32(d, 168);
-        msgarea::CopyTrimmed(next.participant_code, sizeof next.participant_code, d + 182, 12);
+        next.fill_quantity = GetBe32(t.new_quantity);
+        msgarea::CopyTrimmed(next.participant_code, sizeof next.participant_code, t.participant, 12);
         next.pro_client = old.pro_client;
         F::TradeKind(next) = F::TradeKind(old) == 1 ? 1 : 2;
     }
@@ -242,7 +231,7 @@ int COTHostHelperFOImpl::RetireTradeRecord(HostMessage m, ldb_order_info* newRec
     (void)newRecord;
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
-    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return 0;
     return RetireTrade(*db, m, oldRecord, code);
 }
 
@@ -251,26 +240,28 @@ int COTHostHelperFOImpl::RetireAuctionTradeRecord(HostMessage m, ldb_auction_ord
     (void)newRecord;
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
-    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeBytes) return 0;
+    if (db == nullptr || oldRecord == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return 0;
     return RetireTrade(*db, m, oldRecord, code);
 }
 
 int COTHostHelperFOImpl::StoreTradeCancelled(HostMessage m) {
     if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
     // The cancelled quantity leaves the totals of the trade's side.
-    const double quantity = Be32(m.data, 100);
-    const bool buy = Be16(m.data, 68) == 1;
-    UpdateTradedQuantity(Be32(m.data, 132), buy ? -quantity : 0.0, buy ? 0.0 : -quantity);
+    const TRADE_CONFIRMATION& t = TradeOf(m);
+    const double quantity = GetBe32(t.fill_quantity);
+    const bool buy = GetBe16(t.side) == 1;
+    UpdateTradedQuantity(GetBe32(t.token), buy ? -quantity : 0.0, buy ? 0.0 : -quantity);
     return 1;
 }
 
 int COTHostHelperFOImpl::StoreTradeModified(HostMessage m) {
     if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
     // A new trade quantity moves the totals of the trade's side by the difference.
-    const double difference = static_cast<double>(Be32(m.data, 168)) - Be32(m.data, 100);
+    const TRADE_CONFIRMATION& t = TradeOf(m);
+    const double difference = static_cast<double>(GetBe32(t.new_quantity)) - GetBe32(t.fill_quantity);
     if (difference != 0) {
-        const bool buy = Be16(m.data, 68) == 1;
-        UpdateTradedQuantity(Be32(m.data, 132), buy ? difference : 0.0, buy ? 0.0 : difference);
+        const bool buy = GetBe16(t.side) == 1;
+        UpdateTradedQuantity(GetBe32(t.token), buy ? difference : 0.0, buy ? 0.0 : difference);
     }
     return 1;
 }
@@ -293,14 +284,14 @@ int COTHostHelperFOImpl::StoreAuctionTradeModifyRejected(HostMessage m) {
 // ---- Message record and lines ------------------------------------------------------
 
 void COTHostHelperFOImpl::FillTradeOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
-    const uint8_t* d = m.data;
+    const TRADE_CONFIRMATION& t = TradeOf(m);
     record->message_time = msgarea::HeaderTime(m);
     std::memcpy(record->category, HeaderCode(m) == 2287 ? "TMD" : "TRD", 4);
-    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 142, 10);
-    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 136, 6);
-    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 160, 2);
-    record->expiry_date = Be32(d, 152);
-    record->price = Be32(d, 156);
+    msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, t.symbol, 10);
+    msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, t.instrument, 6);
+    msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, t.option_type, 2);
+    record->expiry_date = GetBe32(t.expiry);
+    record->price = GetBe32(t.strike);
     record->line_count = 2;
 }
 
@@ -312,9 +303,9 @@ void COTHostHelperFOImpl::FillAuctionOutcomeMessageRecord(HostMessage m, MSG_ARE
 }
 
 char* COTHostHelperFOImpl::AppendOutcomeLine(HostMessage m, char* line, bool auction) {
-    const uint8_t* d = m.data;
+    const TRADE_CONFIRMATION& t = TradeOf(m);
     char name[18];
-    FormatContractName(reinterpret_cast<const char*>(d + 136), name);
+    FormatContractName(reinterpret_cast<const char*>(t.instrument), name);
     std::string text = name;
     text.erase(text.find_last_not_of(' ') + 1);
     text += ' ';
@@ -322,19 +313,20 @@ char* COTHostHelperFOImpl::AppendOutcomeLine(HostMessage m, char* line, bool auc
         text += StringText(kTextAuctionExpiry);
     } else {
         char date[16] = {};
-        CUtility::ExchTimeToDateTimeText(Be32(d, 152), date, nullptr);
+        CUtility::ExchTimeToDateTimeText(GetBe32(t.expiry), date, nullptr);
         text += date;
     }
     text += "  ";
-    const int32_t strike = Be32(d, 156);
-    if (strike != -1) text += PriceText(d + 142, strike) + " ";
-    if (std::memcmp(d + 160, "XX", 2) != 0) text += std::string(reinterpret_cast<const char*>(d + 160), 2) + " ";
-    const int16_t book = d[166] >= '1' && d[166] <= '7' ? static_cast<int16_t>(d[166] - '0') : -1;
+    const int32_t strike = GetBe32(t.strike);
+    if (strike != -1) text += PriceText(t.symbol, strike) + " ";
+    if (std::memcmp(t.option_type, "XX", 2) != 0) text += FieldString(t.option_type, 2) + " ";
+    const char digit = static_cast<char>(t.book_type[0]);
+    const int16_t book = digit >= '1' && digit <= '7' ? static_cast<int16_t>(digit - '0') : -1;
     text += CUtility::GetBookTypeLetter(CUtility::GetMarketType(book)) + " ";
-    text += std::to_string(Be32(d, 100)) + " " + StringText(kTextAt) + (auction ? "" : " ") +
-            PriceText(d + 142, Be32(d, 104)) + " ";
-    text += std::string(StringText(kTextTrade)) + std::to_string(Be32(d, 96)) + " ";
-    text += std::string(StringText(kTextUser)) + std::to_string(Be32(d, 54)) + "   ";
+    text += std::to_string(GetBe32(t.fill_quantity)) + " " + StringText(kTextAt) + (auction ? "" : " ") +
+            PriceText(t.symbol, GetBe32(t.fill_price)) + " ";
+    text += std::string(StringText(kTextTrade)) + std::to_string(GetBe32(t.fill_number)) + " ";
+    text += std::string(StringText(kTextUser)) + std::to_string(GetBe32(t.user)) + "   ";
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     text += std::string(StringText(kTextBranch)) + " " +
@@ -343,7 +335,7 @@ char* COTHostHelperFOImpl::AppendOutcomeLine(HostMessage m, char* line, bool auc
     AppendChar(line, '\t');
 
     char* second = line + kLineSlot;
-    const int16_t side = Be16(d, 68);
+    const int16_t side = GetBe16(t.side);
     Append(second, "\t\t");
     Append(second, StringText(side == 1 ? kTextBuy : side == 2 ? kTextSell : kTextBothSides));
     Append(second, "  ");
@@ -365,7 +357,8 @@ void COTHostHelperFOImpl::AppendTradeRejectReason(HostMessage m, char* line, MSG
         char* after = NextSlot(record, next);
         if (after == nullptr) return;
         Append(after, "\t\t");
-        Append(after, std::string(StringText(kTextRequestedVolume)) + " " + std::to_string(Be32(m.data, 168)) + "  ");
+        const int32_t volume = GetBe32(TradeOf(m).new_quantity);
+        Append(after, std::string(StringText(kTextRequestedVolume)) + " " + std::to_string(volume) + "  ");
         AppendChar(after, '\t');
         Cover(record, after);
     } else if (const char* text = MapText(errors, error)) {
@@ -375,8 +368,9 @@ void COTHostHelperFOImpl::AppendTradeRejectReason(HostMessage m, char* line, MSG
 
 void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* record, char* line,
                                             const CTextMap& errors, bool auction) {
-    if (m.data == nullptr || m.length < kTradeBytes || record == nullptr) return;  // nothing past the line head
-    const uint8_t* d = m.data;
+    // A short message writes nothing past the line head.
+    if (m.data == nullptr || m.length < kTradeConfirmationBytes || record == nullptr) return;
+    const TRADE_CONFIRMATION& t = TradeOf(m);
     const int16_t code = HeaderCode(m);
     const int16_t error = HeaderError(m);
     if (auction) {
@@ -399,7 +393,7 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
         }
     }
 
-    const bool byExchange = d[53] == 'C';
+    const bool byExchange = t.by_letter[0] == 'C';
     char* current = nullptr;
     switch (code) {
         case 2282:
@@ -430,14 +424,16 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
                 Append(current, std::string(StringText(label)) + " " + value + "  ");
                 ++changes;
             };
-            const int32_t quantity = Be32(d, 168);
-            if (quantity != Be32(d, 100)) change(kTextQuantityTo, std::to_string(quantity));
-            if (FieldString(d + 58, 10) != FieldString(d + 172, 10)) change(kTextAccountTo, FieldString(d + 58, 10));
-            if (!auction && FieldString(d + 210, 10) != FieldString(d + 220, 10))
-                change(kTextPanTo, FieldString(d + 210, 10));
-            if (FieldString(d + 182, 12) != FieldString(d + 194, 12))
-                change(kTextParticipantTo, FieldString(d + 182, 12));
-            if (d[164] != d[165]) change(kTextPositionTo, std::string(1, static_cast<char>(d[164])));
+            const int32_t quantity = GetBe32(t.new_quantity);
+            if (quantity != GetBe32(t.fill_quantity)) change(kTextQuantityTo, std::to_string(quantity));
+            if (FieldString(t.account, 10) != FieldString(t.old_account, 10))
+                change(kTextAccountTo, FieldString(t.account, 10));
+            if (!auction && FieldString(t.pan, 10) != FieldString(t.old_pan, 10))
+                change(kTextPanTo, FieldString(t.pan, 10));
+            if (FieldString(t.participant, 12) != FieldString(t.old_participant, 12))
+                change(kTextParticipantTo, FieldString(t.participant, 12));
+            if (t.open_close[0] != t.old_open_close[0])
+                change(kTextPositionTo, std::string(1, static_cast<char>(t.open_close[0])));
             if (byExchange) {
                 if (changes == 4) {
                     if (char* next = NextSlot(record, current)) {
@@ -458,7 +454,7 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
                 // The host's text takes the place of the side word and its blanks, within the line.
                 if (const char* text = MapText(errors, error)) {
                     const size_t length = std::strlen(current);
-                    const size_t back = Be16(d, 68) == 1 ? 5 : 6;
+                    const size_t back = GetBe16(t.side) == 1 ? 5 : 6;
                     current[length > back + 2 ? length - back : 2] = '\0';
                     Append(current, text);
                 }

@@ -8,41 +8,14 @@
 #include <vector>
 
 #include "TradeBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/LdbRuntimeReader.h"
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 
 using namespace ottest;
 
 namespace {
 
-struct DbLink : DecimalsLink {
-    CKorvexDB* db = nullptr;
-    std::vector<MW_TRDQTY_UPDATE> posts;
-    CKorvexDB* UserDb() override { return db; }
-    int PostToMarketWatches(const MW_TRDQTY_UPDATE& u) override {
-        posts.push_back(u);
-        return 1;
-    }
-};
-
-class AuctionTradeTest : public dbtest::DbRootTest {
+class AuctionTradeTest : public UserDbTest {
 protected:
-    void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otauction");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        link.utility.SetDbReader(&reader_);
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
-    }
     MSG_AREA_RECORD Run(Outcome trade) {
         MSG_AREA_RECORD r{};
         HostMessage m = trade.Message();
@@ -76,9 +49,6 @@ protected:
         return t;
     }
 
-    CLdbRuntimeReader reader_{db_};
-    DbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 TEST_F(AuctionTradeTest, LineShowsGsTheClientAndNoPan) {

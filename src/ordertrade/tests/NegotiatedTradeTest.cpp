@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "HostBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/LdbRuntimeReader.h"
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 
 using namespace ottest;
 
 namespace {
 
 constexpr double kOrder = 1100000000000777.0;
-
-struct DbLink : DecimalsLink {
-    CKorvexDB* db = nullptr;
-    CKorvexDB* UserDb() override { return db; }
-};
 
 // A negotiated order of 300 at 72.5 of the day's future, as the host sends it.
 Confirmation NegOrder(int16_t code, int16_t side) {
@@ -33,23 +26,8 @@ Confirmation NegOrder(int16_t code, int16_t side) {
     return c;
 }
 
-class NegotiatedTradeTest : public dbtest::DbRootTest {
+class NegotiatedTradeTest : public UserDbTest {
 protected:
-    void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otneg");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        link.utility.SetDbReader(&reader_);
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
-    }
     // The message through the formatter's entry, after a line head.
     MSG_AREA_RECORD Run(Confirmation c) {
         MSG_AREA_RECORD r{};
@@ -90,9 +68,6 @@ protected:
         return t;
     }
 
-    CLdbRuntimeReader reader_{db_};
-    DbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 TEST_F(NegotiatedTradeTest, ApprovedSellWritesBothLinesAndStoresNothing) {

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "TradeBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/LdbRuntimeReader.h"
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 
 using namespace ottest;
 
 namespace {
-
-struct DbLink : DecimalsLink {
-    CKorvexDB* db = nullptr;
-    CKorvexDB* UserDb() override { return db; }
-};
 
 const CTextMap kErrors = {{16617, "Trade cannot be cancelled"}, {16690, "Modification not allowed now"},
                           {17001, "Some host reason"}};
@@ -51,7 +44,7 @@ protected:
         }
         return r;
     }
-    DbLink link;
+    UserDbLink link;
     COTHostHelperFOImpl helper;
 };
 
@@ -154,6 +147,29 @@ TEST_F(TradeOutcomeTest, GoldenLines) {
     }
 }
 
+// A host text longer than the line is cut at the line's end.
+TEST_F(TradeOutcomeTest, LongHostTextsStayWithinTheirLines) {
+    const std::string longText(200, 'x');
+    const CTextMap errors = {{16690, longText.c_str()}, {17001, longText.c_str()}};
+    for (int16_t code : {2282, 2286, 2287, 2288}) {
+        for (int16_t error : {16690, 17001}) {
+            SCOPED_TRACE(testing::Message() << code << " " << error);
+            Outcome o(code, error);
+            MSG_AREA_RECORD r{};
+            std::strcpy(r.lines[0], "HEAD  ");
+            HostMessage m = o.Message();
+            switch (code) {
+                case 2282: helper.OnTradeMsg2282(m, &r, r.lines[0], errors); break;
+                case 2286: helper.OnTradeMsg2286(m, &r, r.lines[0], errors); break;
+                case 2287: helper.OnTradeMsg2287(m, &r, r.lines[0], errors); break;
+                default: helper.OnTradeMsg2288(m, &r, r.lines[0], errors); break;
+            }
+            for (const auto& line : r.lines) EXPECT_LE(strnlen(line, sizeof line), kMsgLineChars);
+            EXPECT_LE(r.line_count, 4);
+        }
+    }
+}
+
 TEST_F(TradeOutcomeTest, MessageRecordOfEachBook) {
     MSG_AREA_RECORD r = Run(Outcome(2287));
     EXPECT_STREQ(r.category, "TMD");
@@ -191,23 +207,8 @@ TEST_F(TradeOutcomeTest, ShortMessageWritesNothingPastTheHead) {
 
 // ---- Records ------------------------------------------------------------------
 
-class TradeOutcomeRecordTest : public dbtest::DbRootTest {
+class TradeOutcomeRecordTest : public UserDbTest {
 protected:
-    void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otoutcome");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        link.utility.SetDbReader(&reader_);
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
-    }
     void Run(Outcome o) {
         MSG_AREA_RECORD r{};
         HostMessage m = o.Message();
@@ -254,9 +255,6 @@ protected:
         return t;
     }
 
-    CLdbRuntimeReader reader_{db_};
-    DbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 TEST_F(TradeOutcomeRecordTest, CancelledRetiresTheTradeAndLowersTheTotals) {
