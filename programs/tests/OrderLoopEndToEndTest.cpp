@@ -2,18 +2,16 @@
 // logon view against the host simulator, enters, modifies and cancels orders
 // through the order and trade host helper as the order object calls it, the
 // host fills one; the link drops, a fill comes while it is down, the dealer
-// logs on again and the download re-delivers (the start message again, and one
-// trade twice). Every order keeps one current version, every fill is stored
-// once, and so is every confirmation's message.
+// logs on again and the download re-delivers (one trade twice). Every order
+// keeps one current version, every fill is stored once, and so is every
+// confirmation's message.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "HostTestSupport.h"
@@ -27,74 +25,16 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
-#include "runtime/CUtility.h"
 #include "test-support/Pump.h"
 
 namespace {
 
+using orderloop::Contract;
+using orderloop::FirstFuture;
+using orderloop::LimitOrder;
 using orderloop::NumberText;
 using orderloop::OrderRows;
 using testsupport::PumpUntil;
-
-template <size_t N>
-void Set(char (&f)[N], const char* text) {
-    std::memset(f, 0, N);
-    std::memcpy(f, text, std::min(std::strlen(text), N - 1));
-}
-
-// The host's first future, as its master file describes it.
-struct Contract {
-    int32_t token = 0;
-    std::string instrument, symbol, expiry;  // the expiry as the order window shows it
-};
-
-Contract FirstFuture(const std::string& folder) {
-    Contract c;
-    std::filesystem::create_directories(folder);
-    const std::string command = std::string(HOSTSIM_PROGRAM) + " --write-master " + folder + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return c;
-    std::ifstream in(folder + "/cd_contract.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
-        if (cols.size() < 9 || cols[2] != "FUTCUR") continue;
-        c.token = std::atoi(cols[0].c_str());
-        c.instrument = cols[2];
-        c.symbol = cols[3];
-        char date[32] = {};
-        CUtility::ExchTimeToDateTimeText(std::atoi(cols[6].c_str()), date, nullptr);
-        c.expiry = date;
-        break;
-    }
-    return c;
-}
-
-// A day limit order of the demo dealer.
-ORDER_INFO LimitOrder(const Contract& c, int side, const char* quantity, const char* price) {
-    ORDER_INFO o{};
-    o.operation = 5;
-    Set(o.instrument_name, c.instrument.c_str());
-    Set(o.symbol, c.symbol.c_str());
-    Set(o.expiry_date, c.expiry.c_str());
-    Set(o.strike_price, "-1");
-    Set(o.option_type, "XX");
-    o.token = c.token;
-    Set(o.quantity, quantity);
-    Set(o.price, price);
-    Set(o.account, "ACC1");
-    Set(o.disclosed_quantity, "DISCLOSED");
-    Set(o.min_fill_quantity, "MF QTY");
-    Set(o.participant, "PARTICIPANT");
-    o.price_kind = 'L';
-    o.side = static_cast<int16_t>(side);
-    o.book_type = 1;
-    o.pro_client = 2;
-    o.validity = 1;
-    o.open_close = 'O';
-    return o;
-}
 
 int CountLines(const std::vector<std::string>& lines, const std::string& part) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -210,7 +150,7 @@ protected:
         ASSERT_TRUE(CurrentIs(*b, 1, 1)) << Describe(*b);
         ORDER_INFO modify = Booked(*a, 3);
         const ORDER_INFO bookedA = modify;
-        Set(modify.quantity, "200");
+        orderloop::SetText(modify.quantity, "200");
         Send(modify, bookedA);
         ASSERT_TRUE(CurrentIs(*a, 2, 2)) << Describe(*a);
         const ORDER_INFO cancel = Booked(*b, 4);
@@ -245,36 +185,11 @@ protected:
     Contract future;
 };
 
-// The order half: confirmations, modification, cancellation, the connection's
-// loss and the download after the new logon, which sends the day again.
-TEST_F(OrderLoopEndToEnd, OrdersKeepOneCurrentVersionAcrossTheConnectionLoss) {
-    double a = 0, b = 0;
-    EnterModifyCancel(&a, &b);
-    if (HasFatalFailure()) return;
-    DropAndLogOnAgain([] {});
-    if (HasFatalFailure()) return;
-
-    const OrderRows rowsA = term.Rows(a);
-    ASSERT_EQ(rowsA.rows.size(), 2u) << Describe(a);
-    EXPECT_EQ(rowsA.CurrentCount(), 1);
-    EXPECT_EQ(rowsA.rows[0].status, 1);
-    EXPECT_EQ(rowsA.rows[1].status, 2);
-    EXPECT_STREQ(rowsA.rows[1].activity_code, "OM");
-    EXPECT_EQ(rowsA.Current()->quantity, 200);
-    ExpectBCancelled(b);
-
-    const std::vector<std::string> lines = term.MessageLines();
-    EXPECT_EQ(CountLines(lines, "CONFIRMED"), 2) << AllLines(lines);
-    EXPECT_EQ(CountLines(lines, "Order Modified by Trader."), 1) << AllLines(lines);
-    EXPECT_EQ(CountLines(lines, "Order Cancelled By Trader."), 1) << AllLines(lines);
-    SaveMessageWindow();
-    EXPECT_EQ(sim.Command("faults"), "ok 0");
-}
-
-// The whole loop: A is filled 80 while connected and 120 while the link is
-// down; the download brings the 120 trade twice.
-// Disabled until the trade confirmations (2222) are stored by the host helper.
-TEST_F(OrderLoopEndToEnd, DISABLED_EveryFillIsStoredOnceAcrossTheConnectionLoss) {
+// The whole loop: A is modified and filled 80 while connected, B cancelled;
+// A is filled 120 while the link is down; the new logon's download sends the
+// day again (the host keeps no start for this terminal) with the 120 trade
+// twice.
+TEST_F(OrderLoopEndToEnd, EveryOrderAndFillIsStoredOnceAcrossTheConnectionLoss) {
     double a = 0, b = 0;
     EnterModifyCancel(&a, &b);
     if (HasFatalFailure()) return;
@@ -300,13 +215,15 @@ TEST_F(OrderLoopEndToEnd, DISABLED_EveryFillIsStoredOnceAcrossTheConnectionLoss)
     const std::vector<ldb_order_info> fills = rowsA.Fills();
     ASSERT_EQ(fills.size(), 2u) << Describe(a);
     for (const ldb_order_info& f : fills) EXPECT_EQ(f.status, 11);
-    EXPECT_EQ(fills[0].fill_quantity + fills[1].fill_quantity, 200);
+    EXPECT_EQ(fills[0].fill_quantity, 80);
+    EXPECT_EQ(fills[1].fill_quantity, 120);
     EXPECT_NE(fills[0].fill_number, fills[1].fill_number);
     ExpectBCancelled(b);
 
     // The market watch's traded quantities: bought 80, then 200.
     const auto& posts = term.Watch().posts;
-    ASSERT_GE(posts.size(), 2u);
+    PumpUntil([&] { return posts.size() >= 2 && posts.back().bought == 200; }, 5000);
+    ASSERT_GE(posts.size(), 2u) << Describe(a) << AllLines(term.MessageLines()) << sim.Log();
     EXPECT_EQ(posts.front().token, future.token);
     EXPECT_EQ(posts.front().bought, 80);
     EXPECT_EQ(posts.back().bought, 200);

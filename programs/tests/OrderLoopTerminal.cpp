@@ -1,8 +1,11 @@
 #include "OrderLoopTerminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
@@ -166,6 +169,55 @@ std::string NumberText(double orderNumber) {
     return text;
 }
 
+// ---- the host's contract and an order of it ----------------------------------------
+
+Contract FirstFuture(const std::string& folder) {
+    Contract c;
+    std::filesystem::create_directories(folder);
+    const std::string command = std::string(HOSTSIM_PROGRAM) + " --write-master " + folder + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return c;
+    std::ifstream in(folder + "/cd_contract.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
+        if (cols.size() < 9 || cols[2] != "FUTCUR") continue;
+        c.token = std::atoi(cols[0].c_str());
+        c.instrument = cols[2];
+        c.symbol = cols[3];
+        char date[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(cols[6].c_str()), date, nullptr);
+        c.expiry = date;
+        break;
+    }
+    return c;
+}
+
+ORDER_INFO LimitOrder(const Contract& c, int side, const char* quantity, const char* price) {
+    ORDER_INFO o{};
+    o.operation = 5;
+    SetText(o.instrument_name, c.instrument.c_str());
+    SetText(o.symbol, c.symbol.c_str());
+    SetText(o.expiry_date, c.expiry.c_str());
+    SetText(o.strike_price, "-1");
+    SetText(o.option_type, "XX");
+    o.token = c.token;
+    SetText(o.quantity, quantity);
+    SetText(o.price, price);
+    SetText(o.account, "ACC1");
+    SetText(o.disclosed_quantity, "DISCLOSED");
+    SetText(o.min_fill_quantity, "MF QTY");
+    SetText(o.participant, "PARTICIPANT");
+    o.price_kind = 'L';
+    o.side = static_cast<int16_t>(side);
+    o.book_type = 1;
+    o.pro_client = 2;
+    o.validity = 1;
+    o.open_close = 'O';
+    return o;
+}
+
 // ---- the terminal ----------------------------------------------------------------
 
 Terminal::Terminal(const std::string& folder) : harness_(std::make_unique<harness::TerminalHarness>()) {
@@ -223,11 +275,7 @@ std::string Terminal::Start(int interactivePort) {
     books_ = std::make_unique<Windows>();
     books_->outstanding.ShowWindow(SW_SHOWNOACTIVATE);
     books_->log.ShowWindow(SW_SHOWNOACTIVATE);
-    const DWORD tid = GetCurrentThreadId();
-    s.g_WindowList.Register(kKindOrderWindow, replies_.get(), tid);
-    s.g_WindowList.Register(kKindMarketWatch, watch_.get(), tid);
-    s.g_WindowList.Register(kKindOutstandingOrdersInq, &books_->outstanding, tid);
-    s.g_WindowList.Register(kKindOutstandingVListWnd, &books_->log, tid);
+    RegisterStandIns();
     return "";
 }
 
@@ -241,12 +289,33 @@ void Terminal::ConfirmLogon(const char* user, const char* member, const char* pa
 bool Terminal::WaitForLoggedOn(int boundMs) {
     CAppSession& s = Session();
     CMarketSession& market = s.GetMarketSession(kCd);
-    return PumpUntil(
+    const bool done = PumpUntil(
         [&] {
+            RegisterStandIns();
             return s.IsMarketLoggedOn(kCd) != 0 && market.m_DownloadComplete.load() == 1 &&
                    s.m_MessageDownloadInProgress == 0;
         },
         boundMs);
+    return done;
+}
+
+void Terminal::RegisterStandIns() {
+    // The link's loss closes every window of the registry, the stand-ins
+    // with them, and the logon opens the program's own again: each stand-in
+    // is made again and takes a free slot of its kind whenever it is missing.
+    CAppSession& s = Session();
+    const DWORD tid = GetCurrentThreadId();
+    auto ensure = [&](int kind, CWnd* w) {
+        if (!::IsWindow(w->GetSafeHwnd())) {
+            CreateHidden(*w, "stand-in");
+            if (kind == kKindOutstandingOrdersInq || kind == kKindOutstandingVListWnd) w->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+        if (s.g_WindowList.FindIndex(kind, w) < 0) s.g_WindowList.Register(kind, w, tid);
+    };
+    ensure(kKindOrderWindow, replies_.get());
+    ensure(kKindMarketWatch, watch_.get());
+    ensure(kKindOutstandingOrdersInq, &books_->outstanding);
+    ensure(kKindOutstandingVListWnd, &books_->log);
 }
 
 bool Terminal::Close() {

@@ -6,7 +6,9 @@
 // end-to-end test and the crash test's terminal program.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,6 +106,7 @@ public:
     static std::string BoxTexts();
 
 private:
+    void RegisterStandIns();
     struct Windows;
     std::unique_ptr<harness::TerminalHarness> harness_;
     std::unique_ptr<ReplyWindow> replies_;
@@ -113,7 +116,26 @@ private:
     CLogon* logon_ = nullptr;
 };
 
-// The order number of a text ("%.0f").
+// The order number as text ("%.0f").
 std::string NumberText(double orderNumber);
+
+// A text field of a record, NUL-padded.
+template <size_t N>
+void SetText(char (&f)[N], const char* text) {
+    std::memset(f, 0, N);
+    std::memcpy(f, text, std::min(std::strlen(text), N - 1));
+}
+
+// The host's first future, as its master file describes it.
+struct Contract {
+    int32_t token = 0;
+    std::string instrument, symbol, expiry;  // the expiry as the order window shows it
+};
+// Writes hostsim's master files into the folder (made if missing) and reads
+// the first future back; token 0 when that failed.
+Contract FirstFuture(const std::string& folder);
+
+// A day limit order of the demo dealer: side 1 buy, 2 sell.
+ORDER_INFO LimitOrder(const Contract& c, int side, const char* quantity, const char* price);
 
 }  // namespace orderloop

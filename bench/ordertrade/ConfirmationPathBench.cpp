@@ -1,0 +1,269 @@
+// The confirmation path in the running terminal: the demo dealer logged on
+// against hostsim, a 2073 and a 2222 handed to the message server's thread as
+// the connection posts them (pooled, header in machine order), through the
+// formatter and the order and trade host helper into the user database
+// (synced commits), until the main thread's window is told: the message
+// window's line for the 2073, the market watch's traded-quantity post for the
+// 2222. Beside them, interleaved in the same run and the same store, a bare
+// synced commit of one 312-byte order row, and the engine's own share of a
+// fill: one synced transaction that supersedes the current version and adds
+// the fill row and the next version.
+// Goal: each path within 1.5x of the bare commit. Reported: median_us of each
+// and the ratios of the medians.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "OrderLoopTerminal.h"
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "harness/TerminalHarness.h"
+#include "localdb/CRDMDB.h"
+#include "messages/CMessageWindow.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "runtime/CUtility.h"
+#include "test-support/Pump.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testsupport::PumpUntil;
+using Bytes = std::vector<uint8_t>;
+
+// The newest message of the code hostsim sent, from its transcript (each
+// frame: length 2, sequence 4, digest 16, then the message).
+Bytes LastSent(hosttest::HostSim& sim, int code) {
+    const std::string file = sim.Folder() + "/transcript.txt";
+    sim.Command("dump " + file);
+    std::ifstream in(file);
+    std::string line;
+    Bytes found;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string ms, channel, direction, count, hex;
+        words >> ms >> channel >> direction >> count >> hex;
+        if (channel.rfind("tcp", 0) != 0 || direction != "out" || hex.size() < 2 * (22 + 40)) continue;
+        Bytes m;
+        for (size_t i = 2 * 22; i + 1 < hex.size(); i += 2) m.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        if ((m[10] << 8 | m[11]) == code) found = m;
+    }
+    return found;
+}
+
+void PutBe32(Bytes& m, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) m[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+void PutBeDouble(Bytes& m, size_t at, double d) {
+    uint64_t v;
+    std::memcpy(&v, &d, 8);
+    for (int i = 0; i < 8; ++i) m[at + size_t(i)] = uint8_t(v >> (56 - 8 * i));
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+ldb_order_info Row(double number, int16_t rowKind) {
+    ldb_order_info r{};
+    r.status = 1;
+    r.row_kind = rowKind;
+    r.order_number = number;
+    std::memcpy(r.instrument_name, "FUTCUR", 6);
+    std::memcpy(r.symbol, "USDINR", 6);
+    r.strike_price = -1;
+    std::memcpy(r.option_type, "XX", 2);
+    r.quantity = r.quantity_remaining = 100;
+    r.buy_sell = 1;
+    r.book_type = r.market_type = 1;
+    return r;
+}
+
+class ConfirmationPath {
+public:
+    bool Ready(std::string& why) {
+        if (!sim.Running()) return why = "hostsim did not start", false;
+        const orderloop::Contract future = orderloop::FirstFuture(term.Harness().DriveFolder('D') + "/master");
+        if (future.token == 0) return why = "no master files", false;
+        if (const std::string failed = term.Start(sim.Port()); !failed.empty()) return why = failed, false;
+        term.ConfirmLogon();
+        if (!term.WaitForLoggedOn(30000)) return why = "not logged on", false;
+        // One order and one fill of it, for the host's own layouts.
+        const ORDER_INFO none{};
+        int32_t word = 0;
+        term.Helper().BuildOrderRequest(orderloop::LimitOrder(future, 1, "1000000", "72.5"), &none, &word);
+        if (!PumpUntil([&] { return !(confirm = LastSent(sim, 2073)).empty(); }, 10000))
+            return why = "no 2073 from the host", false;
+        double number;
+        uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits = bits << 8 | confirm[98 + size_t(i)];
+        std::memcpy(&number, &bits, 8);
+        sim.Command("fill " + orderloop::NumberText(number) + " 1");
+        if (!PumpUntil([&] { return !(trade = LastSent(sim, 2222)).empty(); }, 10000))
+            return why = "no 2222 from the host", false;
+        CAppSession& s = term.Session();
+        handler = s.GetRegisteredWindowHandle(kKindMsgServerTH, 0);
+        db = dynamic_cast<CRDMDB*>(s.m_pDatabase);
+        for (int i = 0; i < 4 && !window; ++i)
+            window = dynamic_cast<CMessageWindow*>(s.GetRegisteredWindow(kKindMessageWindow, i));
+        if (!handler || !db || !window) return why = "no message server, database or message window", false;
+        return true;
+    }
+
+    // A 2073 of a new order until the message window shows its line; the time.
+    double Confirm(double number, uint32_t stamp) {
+        Bytes m = confirm;
+        PutBeDouble(m, 98, number);
+        PutBe32(m, 256, stamp);  // the activity reference: never a replay
+        const std::string text = orderloop::NumberText(number);
+        const auto t0 = Clock::now();
+        if (!Post(m)) return -1;
+        const bool shown = PumpUntil(
+            [&] {
+                const MessageLineRing& ring = window->GetLineRing();
+                for (int i = 0; i < ring.count; ++i)
+                    if (std::strstr(ring.lines[i], text.c_str())) return true;
+                return false;
+            },
+            5000);
+        return shown ? std::chrono::duration<double, std::micro>(Clock::now() - t0).count() : -1;
+    }
+
+    // A 2222 of that order until the market watch gets its post; the time.
+    double Trade(double number, int32_t fill) {
+        Bytes m = trade;
+        PutBeDouble(m, 40, number);
+        PutBe32(m, 96, uint32_t(fill));
+        PutBe32(m, 100, 1);
+        const size_t before = term.Watch().posts.size();
+        const auto t0 = Clock::now();
+        if (!Post(m)) return -1;
+        const bool told = PumpUntil([&] { return term.Watch().posts.size() > before; }, 2000);
+        return told ? std::chrono::duration<double, std::micro>(Clock::now() - t0).count() : -1;
+    }
+
+    // The engine's bare synced commit of one order row, on this thread's context.
+    double Bare(double number) {
+        CRDMAppDatabase& e = db->Engine();
+        LDB_DB_CONTEXT* c = db->GetDbContext(1);
+        const ldb_order_info v = Row(number, 1);
+        const auto t0 = Clock::now();
+        e.TrBegin(c);
+        e.RecLock(REC_USR_ORDER, c->dbn, "w", c);
+        e.FillNew(REC_USR_ORDER, c->dbn, &v, c);
+        e.TrEnd(c);
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+
+    // A fill's own transaction on the bare row of `number`: the current
+    // version superseded, the fill row and the next version added, synced.
+    double FillTransaction(double number, int32_t fill) {
+        ORDER_INDEX_B_KEY key{};
+        key.order_number = number;
+        key.row_kind = 1;
+        const auto t0 = Clock::now();
+        db->BeginTransaction(1);
+        db->LockRecordType(REC_USR_ORDER, "w", 1);
+        ldb_order_info current{};
+        db->ReadOrderTradeIndexB(&key, &current, 1, 0);
+        ldb_order_info next = current;
+        current.row_kind = 0;
+        db->RewriteOrdTrdLDB_Ptr_sIndexB(&key, &current, 1, 0);
+        ldb_order_info row = next;
+        row.row_kind = 2;
+        row.status = 11;
+        row.fill_number = fill;
+        row.fill_quantity = 1;
+        db->AddOrdConOutLDB(&row, 1, 0);
+        next.quantity_remaining -= 1;
+        next.status = 3;
+        db->AddOrdConOutLDB(&next, 1, 0);
+        db->EndTransaction(1);
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+
+    hosttest::HostSim sim{"streams = 2\n"};
+    orderloop::Terminal term;
+
+private:
+    // As the connection hands a message on: header in machine order, pooled.
+    bool Post(Bytes m) {
+        CUtility::SwapHeaderBytes(m.data());
+        return term.Session().GetUtility().PostPooledMessage(handler, WM_HOST_DATA, 1, m.data(), m.size()) == 1;
+    }
+
+    Bytes confirm, trade;
+    HWND handler = nullptr;
+    CRDMDB* db = nullptr;
+    CMessageWindow* window = nullptr;
+};
+
+void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
+    ConfirmationPath path;
+    std::string why;
+    if (!path.Ready(why)) {
+        state.SkipWithError(why.c_str());
+        path.term.Close();
+        return;
+    }
+    std::vector<double> confirm, trade, bare, fill;
+    double number = 2026500000000000, bareNumber = 9000000000000000;
+    int32_t fillNumber = 1500000000;
+    uint32_t stamp = 1;
+    bool tradesTold = true;
+    int turn = 0;
+    for (auto _ : state) {
+        auto orders = [&] {
+            const double n = ++number;
+            const double c = path.Confirm(n, stamp++);
+            if (c < 0) {
+                state.SkipWithError("a 2073 did not reach the message window");
+                return;
+            }
+            confirm.push_back(c);
+            if (tradesTold) {
+                const double t = path.Trade(n, ++fillNumber);
+                if (t < 0) tradesTold = false;  // trades are not stored: the engine's share stands in
+                else trade.push_back(t);
+            }
+        };
+        auto engine = [&] {
+            const double b = ++bareNumber;
+            bare.push_back(path.Bare(b));
+            fill.push_back(path.FillTransaction(b, ++fillNumber));
+        };
+        if (turn++ % 2 == 0) {
+            orders();
+            engine();
+        } else {
+            engine();
+            orders();
+        }
+    }
+    const double bareUs = Median(bare);
+    state.counters["bare_commit_us"] = bareUs;
+    state.counters["2073_us"] = Median(confirm);
+    state.counters["2073_to_bare"] = bareUs > 0 ? Median(confirm) / bareUs : 0;
+    state.counters["fill_txn_to_bare"] = bareUs > 0 ? Median(fill) / bareUs : 0;
+    state.counters["2222_told"] = tradesTold ? 1 : 0;
+    if (tradesTold && !trade.empty()) {
+        state.counters["2222_us"] = Median(trade);
+        state.counters["2222_to_bare"] = bareUs > 0 ? Median(trade) / bareUs : 0;
+    }
+    path.term.Close();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ConfirmationPathBesideBareCommit)->Iterations(500)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

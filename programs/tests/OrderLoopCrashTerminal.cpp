@@ -1,0 +1,165 @@
+// The crash test's terminal: the order loop's terminal core as a process on
+// a root that outlives it. It logs on through the logon view, says "logged
+// on", then takes commands on standard input while it keeps working:
+//   check FILE   compares the user database with the host's book dump and
+//                answers "checked orders=N fills=F lost=L doubled=D"
+//   quit         closes the terminal
+// scripts/crashtest-orders kills it with SIGKILL and starts it again.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OrderLoopTerminal.h"
+#include "test-support/Pump.h"
+
+namespace {
+
+struct Result {
+    int orders = 0, fills = 0, lost = 0, doubled = 0;
+};
+
+std::map<std::string, std::string> Fields(std::istringstream& in) {
+    std::map<std::string, std::string> f;
+    for (std::string word; in >> word;) {
+        const size_t eq = word.find('=');
+        if (eq != std::string::npos) f[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    return f;
+}
+
+// The host's book against the user database: every order of the user with
+// exactly one current version in the host's state, every fill of its orders
+// stored exactly once.
+Result Compare(orderloop::Terminal& term, const std::string& file, const std::string& user, bool withFills) {
+    Result r;
+    std::ifstream in(file);
+    std::string line;
+    std::map<std::string, std::string> userOrders;  // number -> state
+    struct Fill { std::string number, order; };
+    std::vector<Fill> fills;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, number;
+        words >> kind >> number;
+        std::map<std::string, std::string> f = Fields(words);
+        if (kind == "order" && f["user"] == user && f["state"] != "rejected") userOrders[number] = f["state"];
+        if (kind == "fill") fills.push_back({number, f["order"]});
+    }
+    for (const auto& [number, state] : userOrders) {
+        ++r.orders;
+        const orderloop::OrderRows rows = term.Rows(std::strtod(number.c_str(), nullptr));
+        const int current = rows.CurrentCount();
+        if (current == 0) {
+            ++r.lost;
+            continue;
+        }
+        if (current > 1) {
+            ++r.doubled;
+            continue;
+        }
+        const int16_t status = rows.Current()->status;
+        // A version the host sent and the terminal did not store is lost.
+        const bool agrees = state == "cancelled" ? status == 5
+                            : state == "filled"  ? (!withFills || status == 4)
+                                                 : status != 5 && status != 4;
+        if (!agrees) ++r.lost;
+    }
+    if (withFills) {
+        for (const Fill& f : fills) {
+            if (!userOrders.count(f.order)) continue;
+            ++r.fills;
+            int stored = 0;
+            for (const ldb_order_info& row : term.Rows(std::strtod(f.order.c_str(), nullptr)).Fills())
+                stored += std::to_string(row.fill_number) == f.number;
+            if (stored == 0) ++r.lost;
+            if (stored > 1) ++r.doubled;
+        }
+    }
+    return r;
+}
+
+bool ReadCommand(std::string& line) {
+    static std::string pending;
+    pollfd p{0, POLLIN, 0};
+    while (pending.find('\n') == std::string::npos && poll(&p, 1, 0) > 0) {
+        char buf[256];
+        const ssize_t n = read(0, buf, sizeof buf);
+        if (n <= 0) {
+            pending += "\nquit\n";  // standard input closed
+            break;
+        }
+        pending.append(buf, size_t(n));
+    }
+    const size_t nl = pending.find('\n');
+    if (nl == std::string::npos) return false;
+    line = pending.substr(0, nl);
+    pending.erase(0, nl + 1);
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: orderloop-terminal --port PORT --root DIR [--user U] [--orders-only]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    std::string root, user = "1001";
+    bool withFills = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
+        else if (a == "--root" && i + 1 < argc) root = argv[++i];
+        else if (a == "--user" && i + 1 < argc) user = argv[++i];
+        else if (a == "--orders-only") withFills = false;
+        else return Usage();
+    }
+    if (port <= 0 || root.empty()) return Usage();
+    setenv("VRAN_DISPLAY", "headless", 0);
+
+    orderloop::Terminal term(root);
+    const std::string failed = term.Start(port);
+    if (!failed.empty()) {
+        std::cout << "error " << failed << std::endl;
+        return 1;
+    }
+    term.ConfirmLogon(user.c_str());
+    if (!term.WaitForLoggedOn(60000)) {
+        std::cout << "error not logged on; boxes: " << orderloop::Terminal::BoxTexts() << std::endl;
+        return 1;
+    }
+    std::cout << "logged on" << std::endl;
+
+    for (;;) {
+        testsupport::PumpUntil([] { return false; }, 20);
+        std::string line;
+        if (!ReadCommand(line)) continue;
+        if (line == "quit") break;
+        if (line.rfind("check ", 0) == 0) {
+            // What is still on its way is stored first: compare until the
+            // two agree or the bound passes.
+            Result r;
+            for (int tries = 0; tries < 80; ++tries) {
+                r = Compare(term, line.substr(6), user, withFills);
+                if (r.lost == 0 && r.doubled == 0) break;
+                testsupport::PumpUntil([] { return false; }, 250);
+            }
+            std::cout << "checked orders=" << r.orders << " fills=" << r.fills << " lost=" << r.lost
+                      << " doubled=" << r.doubled << std::endl;
+        } else if (!line.empty()) {
+            std::cout << "error unknown command" << std::endl;
+        }
+    }
+    term.Close();
+    return 0;
+}
