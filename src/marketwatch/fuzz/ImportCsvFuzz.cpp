@@ -22,10 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rec.expiryText.size() > 16 || rec.key.instrument[6] || rec.key.symbol[10] || rec.key.option_type[2])
             __builtin_trap();
         (void)mwcsv::ImportErrorEntry(-1, rec.key);
-        // Fields without a formula's first character or an empty last one come back as they went.
+        // Fields without a formula's first character, a carriage return (a CR LF
+        // in quotes reads as the LF a text-mode file wrote) or an empty last
+        // field come back as they went.
         bool plain = fields.empty() || !fields.back().empty();
         for (const auto& f : fields)
-            if (!f.empty() && (f[0] == '=' || f[0] == '+' || f[0] == '@')) plain = false;
+            if ((!f.empty() && (f[0] == '=' || f[0] == '+' || f[0] == '@')) || f.find('\r') != std::string::npos)
+                plain = false;
         if (plain && mwcsv::SplitLine(mwcsv::WriteLine(fields)) != fields) __builtin_trap();
     }
     return 0;
