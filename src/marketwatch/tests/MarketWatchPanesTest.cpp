@@ -286,6 +286,11 @@ TEST_F(PanesTest, OpenAndCloseAPane) {
     EXPECT_EQ(spot->GetGrid()->GetCellText(0, mwcol::kSymbol), "GBPINR");
     EXPECT_EQ(links.schemes, 1);
     EXPECT_EQ(links.themed, std::vector<int>{2});
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("mw_panes.png")));
 
     // Closing watch 1 from the view of watch 3: watch 1's own layout and grid lines are kept.
     CMarketWatch* mw3 = ViewOfWatch(3);
