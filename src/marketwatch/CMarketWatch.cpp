@@ -194,7 +194,9 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     CAppSession* s = Session();
     CFont* font = nullptr;
     if (s) {
-        s->CreateUserFont();
+        // The other views' grids draw with the font object there: it is made
+        // anew only while this is the one view.
+        if (GetShared().openViews <= 1 || !s->GetFontObject(15)) s->CreateUserFont();
         font = s->GetFontObject(15);
     }
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, rows, mwcol::kCount, font, 0xFFFFFF,

@@ -74,7 +74,7 @@ bool Blank(const std::string& value) { return value.empty() || strcasecmp(value.
 }  // namespace
 
 void CMarketWatch::WriteColumnSettings(int market) {
-    if (!m_pGrid) return;
+    if (!m_pGrid || m_nWatch == kNoPane) return;  // a view without a pane keeps nothing
     CAppRegistry registry;
     std::string layout;
     m_pGrid->GetColumnLayout(layout);

@@ -270,6 +270,9 @@ TEST_F(PanesTest, OpenAndCloseAPane) {
     ASSERT_EQ(Views(), 2);
     EXPECT_EQ(Tab(0), "MW1");
     EXPECT_EQ(Tab(1), "MW3");
+    // The second view's font is the first one's, still standing.
+    EXPECT_EQ(View(0)->GetGrid()->GetFont(), session.GetFontObject(15));
+    EXPECT_EQ(View(1)->GetGrid()->GetFont(), session.GetFontObject(15));
     CMarketWatch* first = View(0);
     // Ids that name no pane do nothing.
     for (UINT id : {503u, 504u, 515u, 526u}) first->SendMessage(WM_COMMAND, id, 0);
