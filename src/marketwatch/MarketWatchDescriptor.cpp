@@ -88,6 +88,7 @@ void CMarketWatch::ShowSecurityDescriptor(int row) {
     const int32_t token = GetRowData(row, 0);
     const int32_t second = GetRowData(row, 2);
     if (type == kMwSpread ? (token <= 0 || second <= 0) : token <= 0) return;
+    if (m_pGrid->GetSelectedRow() != row) m_pGrid->SelectRow(row);  // first: selecting may scroll
     CRect client;
     m_pGrid->GetClientRect(&client);
     const CRect rowRect = m_pGrid->GetRowRect(row);
@@ -98,7 +99,6 @@ void CMarketWatch::ShowSecurityDescriptor(int row) {
         m_nDescriptorAbove = 1;
     }
     if (m_pGrid->GetBarsShown() & 1) at.right -= ::GetSystemMetrics(SM_CXVSCROLL);
-    if (m_pGrid->GetSelectedRow() != row) m_pGrid->SelectRow(row);
     std::unique_ptr<CMwDescriptorWindow> w = Maker() ? Maker()() : nullptr;
     if (!w) w = std::make_unique<CDescriptorStandIn>();
     if (!w->Create(this, m_pGrid.get(), at, token > 1000 ? 1 : 0, type == kMwSpread ? 1 : 0)) return;

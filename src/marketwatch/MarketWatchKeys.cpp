@@ -29,6 +29,22 @@ int32_t HandleValue(const CWnd* w) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(w ? w->GetSafeHwnd() : nullptr));
 }
 
+// The column a drag moved: the one without which both orders are the same
+// (-1 when the orders are equal or differ otherwise).
+int DraggedColumn(const std::vector<int>& before, const std::vector<int>& after) {
+    if (before.size() != after.size()) return -1;
+    size_t p = 0;
+    while (p < before.size() && before[p] == after[p]) ++p;
+    if (p == before.size()) return -1;
+    auto without = [](std::vector<int> v, int c) {
+        v.erase(std::remove(v.begin(), v.end(), c), v.end());
+        return v;
+    };
+    for (int c : {after[p], before[p]})
+        if (without(before, c) == without(after, c)) return c;
+    return -1;
+}
+
 }  // namespace
 
 BOOL CMarketWatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -95,18 +111,18 @@ LRESULT CMarketWatch::OnGridNotify(const CTRL_NOTIFY& n) {
             return 0;
         case CGridCtrl::kCodeHeaderDrag: {
             CloseSecurityDescriptor();
-            // The new order is the header's until the grid takes it: the six
-            // contract columns must stay in front.
+            // The new order is the header's until the grid takes it. A column
+            // other than the six contract columns (Instrument, Symbol, Expiry,
+            // Strike, Option Type, CA) may not be dragged in among them.
             const int cols = g.GetColumnCount();
             std::vector<int> order(static_cast<size_t>(cols));
-            if (g.GetHeader().GetSafeHwnd() && cols > 0)
-                g.GetHeader().SendMessage(HDM_GETORDERARRAY, static_cast<WPARAM>(cols),
-                                          reinterpret_cast<LPARAM>(order.data()));
-            else
-                order = g.GetColumnOrder();
-            for (int p = mwcol::kMatchType; p < cols; ++p)
-                if (order[static_cast<size_t>(p)] < mwcol::kMatchType) return 0;
-            return 1;
+            if (!g.GetHeader().GetSafeHwnd() || cols <= 0) return 1;
+            g.GetHeader().SendMessage(HDM_GETORDERARRAY, static_cast<WPARAM>(cols),
+                                      reinterpret_cast<LPARAM>(order.data()));
+            const int moved = DraggedColumn(g.GetColumnOrder(), order);
+            if (moved < mwcol::kMatchType) return 1;
+            const auto at = std::find(order.begin(), order.end(), moved) - order.begin();
+            return at >= mwcol::kMatchType ? 1 : 0;
         }
         case CGridCtrl::kCodeEditor:
             return OnEditorKey(static_cast<UINT>(n.y), col, row);
@@ -161,10 +177,11 @@ LRESULT CMarketWatch::OnGridNotify(const CTRL_NOTIFY& n) {
 
 void CMarketWatch::MoveRowHighlight(int oldRow, int newRow) {
     if (!m_pGrid) return;
-    if (m_pGrid->IsValidRow(oldRow))
-        for (int c = mwcol::kInstrument; c <= mwcol::kCaLevel; ++c) m_pGrid->SetCellHighlight(oldRow, c, 0);
-    if (m_pGrid->IsValidRow(newRow))
-        for (int c = mwcol::kInstrument; c <= mwcol::kCaLevel; ++c) m_pGrid->SetCellHighlight(newRow, c, 1);
+    for (const auto& [row, on] : {std::pair{oldRow, 0}, std::pair{newRow, 1}}) {
+        if (!m_pGrid->IsValidRow(row)) continue;
+        for (int c = mwcol::kInstrument; c <= mwcol::kCaLevel; ++c) m_pGrid->SetCellHighlight(row, c, on);
+        m_pGrid->GetRowRect(row, TRUE);  // repainted with its new marks
+    }
 }
 
 // ---- Keys -------------------------------------------------------------------------------------------
@@ -303,7 +320,7 @@ LRESULT CMarketWatch::OnGridKeyUp(UINT key, int row) {
             return 1;
         }
         default:
-            if (!Held(VK_CONTROL)) g.TypeAhead(key, g.GetSelectedColumn());
+            if (!Held(VK_CONTROL)) g.TypeAhead(key, mwcol::kSymbol);  // rows are found by their symbol
             return 1;
     }
 }

@@ -120,7 +120,8 @@ inline const Item* Find(const std::vector<Item>& items, const std::string& prefi
 
 class ViewFixture : public familytest::FamilyTest {
 protected:
-    static constexpr int32_t kExpiry = 1800000000;
+    // The contracts' expiry: 14:30 of its day, as a typed expiry is read.
+    static int32_t Expiry() { return CUtility::ExpiryTextToExchTime("29JAN2037"); }
 
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::display::Start("headless"));
@@ -181,7 +182,7 @@ protected:
         std::memcpy(c.instrument_name, instrument, std::strlen(instrument));
         std::memcpy(c.symbol, symbol, std::strlen(symbol));
         std::memcpy(c.series, "XX", 2);
-        c.expiry_date = kExpiry;
+        c.expiry_date = Expiry();
         c.strike_price = strike;
         std::memcpy(c.option_type, type[0] ? type : "XX", 2);
         c.price_precision = 4;
