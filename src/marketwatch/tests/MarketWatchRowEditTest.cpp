@@ -144,7 +144,9 @@ TEST_F(RowEditTest, AMissingFieldKeepsTheEditAndTakesTheFocus) {
     EXPECT_LT(Grid().GetRowSpan(5), 0);
 }
 
-TEST_F(RowEditTest, TheEnterKeyTypedInTheEditorAddsTheRow) {
+TEST_F(RowEditTest, TheEnterKeyTypedInTheEditorAddsTheRowAndAsksItsQuote) {
+    Recorder link;
+    session.SetConnectionWindow(1, &link, ::GetCurrentThreadId());
     StartEdit(7);
     Type(mwcol::kSymbol, "GBPINR");
     Type(mwcol::kExpiry, ExpiryText().c_str());
@@ -153,6 +155,14 @@ TEST_F(RowEditTest, TheEnterKeyTypedInTheEditorAddsTheRow) {
     testsupport::PumpPending();
     EXPECT_FALSE(Grid().IsEditingRow());
     EXPECT_EQ(View().GetRowToken(7), 1004);
+    // The new row's quote is asked of the host (1130 for its token).
+    ASSERT_EQ(link.sent.size(), 1u);
+    const auto& q = link.sent[0];
+    ASSERT_GE(q.size(), 44u);
+    EXPECT_EQ(q[10] | (q[11] << 8), 1130);
+    EXPECT_EQ((q[40] << 24) | (q[41] << 16) | (q[42] << 8) | q[43], 1004);
+    EXPECT_EQ(Cell(7, mwcol::kUpdate), "?");
+    session.SetConnectionWindow(1, nullptr, 0);
 }
 
 TEST_F(RowEditTest, ShortDescriptors) {

@@ -45,6 +45,7 @@ public:
     std::vector<MW_STORE_REQUEST> stores;
     std::vector<UINT> commands;
     std::vector<UINT> messages;
+    std::vector<std::vector<uint8_t>> sent;  // requests to the host
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -54,6 +55,13 @@ protected:
         }
         if (message == WM_COMMAND) {
             commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (message == WM_SEND_TO_HOST) {
+            uint8_t* data = nullptr;
+            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
+                sent.emplace_back(data, data + HIWORD(wParam));
+            CUtility::FreeMessage(lParam, 1);
             return 0;
         }
         if (message >= WM_USER) messages.push_back(message);
