@@ -57,6 +57,10 @@ protected:
             commands.push_back(LOWORD(wParam));
             return 0;
         }
+        if (message == WM_VIEW_REQUEST) {  // a row's watch entry: pooled, ours to free
+            CUtility::FreeMessage(lParam, 1);
+            return 1;
+        }
         if (message == WM_SEND_TO_HOST) {
             uint8_t* data = nullptr;
             if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
@@ -170,7 +174,7 @@ protected:
             if (v->GetSafeHwnd()) v->DestroyWindow();
         }
         views.clear();
-        testsupport::PumpPending();
+        testsupport::PumpPending();  // what was posted to the store is taken
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
         session.SetMainFrame(nullptr);
         MarketWatchEntries = savedEntries;
