@@ -495,7 +495,8 @@ private:
     std::string EditorText(int column) const;
     void FocusEditor(int column);
     void EndEditAndSelect(int row);
-    void MoveRowHighlight(int oldRow, int newRow);
+    // Moves the highlight of the contract cells from the row that has it to the row.
+    void MoveRowHighlight(int newRow);
     int SelectFilledRow(bool last);
     LRESULT OfferKeyToPopup(UINT key);
     // The frame at the head of the focus list when it is a visible pop-up
@@ -508,5 +509,6 @@ private:
     std::unique_ptr<CMwDescriptorWindow> m_pDescriptor;
     bool m_bHidingDescriptor = false;
     bool m_bShortDescriptorMode = false;
+    int m_nHighlightedRow = -1;
     DECLARE_MESSAGE_MAP()
 };

@@ -127,8 +127,7 @@ LRESULT CMarketWatch::OnGridNotify(const CTRL_NOTIFY& n) {
         case CGridCtrl::kCodeEditor:
             return OnEditorKey(static_cast<UINT>(n.y), col, row);
         case CGridCtrl::kCodeSelection: {
-            const int oldRow = static_cast<int>(n.y);
-            MoveRowHighlight(oldRow, row);
+            MoveRowHighlight(row);
             if (row != m_nContextRow) CloseSecurityDescriptor();
             const BOOL paint = flags != 2;
             if (g.GetStyleBit(CGridCtrl::kSelFrame) != paint) g.EnableSelection(paint);
@@ -151,7 +150,7 @@ LRESULT CMarketWatch::OnGridNotify(const CTRL_NOTIFY& n) {
             return 1;
         }
         case CGridCtrl::kCodeEditEnd:
-            MoveRowHighlight(static_cast<int>(n.y), row);
+            MoveRowHighlight(row);
             if (m_nEditSuccess) ClearRowMessage(row);
             m_nEditSuccess = 1;
             if (m_bShortDescriptorMode) {
@@ -175,13 +174,17 @@ LRESULT CMarketWatch::OnGridNotify(const CTRL_NOTIFY& n) {
     }
 }
 
-void CMarketWatch::MoveRowHighlight(int oldRow, int newRow) {
+void CMarketWatch::MoveRowHighlight(int newRow) {
     if (!m_pGrid) return;
+    // The row the grid reports as the previous one is the row that has the
+    // marks; an ended edit reports none, so the row is kept here.
+    const int oldRow = m_nHighlightedRow;
     for (const auto& [row, on] : {std::pair{oldRow, 0}, std::pair{newRow, 1}}) {
         if (!m_pGrid->IsValidRow(row)) continue;
         for (int c = mwcol::kInstrument; c <= mwcol::kCaLevel; ++c) m_pGrid->SetCellHighlight(row, c, on);
         m_pGrid->GetRowRect(row, TRUE);  // repainted with its new marks
     }
+    m_nHighlightedRow = m_pGrid->IsValidRow(newRow) ? newRow : -1;
 }
 
 // ---- Keys -------------------------------------------------------------------------------------------

@@ -114,6 +114,13 @@ TEST_F(KeysTest, SelectionMovesTheContractHighlightAndStoresASort) {
     EXPECT_EQ(Grid().IsCellHighlighted(1, 5), 1);
     EXPECT_EQ(std::string(CMarketWatch::GetShared().lastSelected.symbol), "EURINR");
     EXPECT_TRUE(store.stores.empty());
+    // The end of a row edit names no previous row: the marks go from the row that had them.
+    Grid().SetCellHighlight(0, 0, 1);  // a price-style mark elsewhere stays
+    EXPECT_EQ(Notify(CGridCtrl::kCodeEditEnd, 2, 0, 0, 0), 0);
+    EXPECT_EQ(Grid().IsCellHighlighted(1, 0), 0);
+    EXPECT_EQ(Grid().IsCellHighlighted(2, 0), 1);
+    EXPECT_EQ(Grid().IsCellHighlighted(0, 0), 1);
+    Grid().SetCellHighlight(0, 0, 0);
     // Column selection (flags 2) turns the row frame off; after a header
     // click it stores the whole watch in the new order.
     EXPECT_EQ(Notify(CGridCtrl::kCodeHeaderClick, 1, mwcol::kSymbol), 1);
