@@ -503,7 +503,9 @@ protected:
             for (size_t i = seen; i < got.size(); ++i) {
                 int16_t c;
                 std::memcpy(&c, got[i].data.data() + 10, 2);
-                if (got[i].data.size() >= 316 && c == code) {
+                // Trades and their outcomes are 296 bytes, order records 316.
+                const size_t length = code == 2222 || (code >= 2282 && code <= 2288) ? 296 : 316;
+                if (got[i].data.size() >= length && c == code) {
                     found = got[i].data;
                     seen = i + 1;
                     return true;
@@ -607,6 +609,87 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
     const size_t before = Rows(number).size();
     Apply(confirmed);
     EXPECT_EQ(Rows(number).size(), before);
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+// The host's trade of a booked order, then its outcomes and negotiated-trade
+// messages as `emit` builds them from the fill and the order: the helper
+// reads the host's layout into the records it keeps.
+TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheRecords) {
+    ORDER_INFO entry = LimitOrder();
+    entry.token = 1001;
+    ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
+    const std::vector<uint8_t> confirmed = Next(2073);
+    ASSERT_FALSE(confirmed.empty());
+    Apply(confirmed);
+    const double number = BeDouble(confirmed, 98);
+    char numberText[32];
+    std::snprintf(numberText, sizeof numberText, "%.0f", number);
+
+    ASSERT_EQ(sim.Command(std::string("fill ") + numberText + " 4").substr(0, 2), "ok");
+    std::vector<uint8_t> traded = Next(2222);
+    ASSERT_FALSE(traded.empty());
+    MSG_AREA_RECORD r{};
+    ::HostMessage m{traded.data(), traded.size()};
+    ASSERT_EQ(helper.StoreTrade(m, &r, r.lines[0]), 1);
+    const int32_t fill = Be32(traded, 96);
+    auto withStatus = [&](int16_t status, int16_t flag) {
+        int n = 0;
+        for (const auto& row : Rows(number))
+            n += row.status == status && row.row_kind == flag && row.fill_number == fill;
+        return n;
+    };
+    ASSERT_EQ(withStatus(11, 2), 1);
+
+    struct Step {
+        int16_t code;
+        const char* fields;
+        const char* text;
+        int16_t status, flag;  // of the record the outcome adds
+    } steps[] = {
+        {2286, "", "Trade CXL request rejected.  by the Exchange.", 16, 0},
+        {2287, " new_quantity=3 exchange_mark=C", "Modified  Trade Qty to 3  Trade Modified by Exchange", 12, 2},
+        {2288, "", "Request for trade modification rejected  by the Exchange.", 15, 0},
+        {2282, " exchange_mark=C", "Trade Cancelled by Exchange", 13, 2},
+    };
+    const CTextMap none;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.code);
+        const std::string command = "emit " + std::to_string(s.code) + " fill=" + std::to_string(fill) + s.fields;
+        ASSERT_EQ(sim.Command(command).substr(0, 2), "ok");
+        std::vector<uint8_t> bytes = Next(s.code);
+        ASSERT_FALSE(bytes.empty());
+        MSG_AREA_RECORD out{};
+        ::HostMessage o{bytes.data(), bytes.size()};
+        switch (s.code) {
+            case 2282: helper.OnTradeMsg2282(o, &out, out.lines[0], none); break;
+            case 2286: helper.OnTradeMsg2286(o, &out, out.lines[0], none); break;
+            case 2287: helper.OnTradeMsg2287(o, &out, out.lines[0], none); break;
+            default: helper.OnTradeMsg2288(o, &out, out.lines[0], none); break;
+        }
+        EXPECT_NE(std::string(out.lines[1]).find(s.text), std::string::npos) << out.lines[1];
+        EXPECT_EQ(withStatus(s.status, s.flag), 1);
+    }
+    EXPECT_EQ(withStatus(12, 0), 1);  // the modified trade, retired by the cancellation
+    EXPECT_EQ(withStatus(13, 2), 1);
+
+    // The negotiated-trade messages of the order: rejected, then sent to the regular lot.
+    for (int16_t code : {2076, 2008}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(sim.Command("emit " + std::to_string(code) + " order=" + numberText).substr(0, 2), "ok");
+        std::vector<uint8_t> bytes = Next(code);
+        ASSERT_FALSE(bytes.empty());
+        MSG_AREA_RECORD out{};
+        ::HostMessage o{bytes.data(), bytes.size()};
+        code == 2076 ? helper.OnOrderMsg2076(o, &out, out.lines[0]) : helper.OnOrderMsg2008(o, &out, out.lines[0]);
+        EXPECT_NE(std::string(out.lines[0]).find(numberText), std::string::npos) << out.lines[0];
+    }
+    int count = 0;
+    const ldb_order_info* current = Current(Rows(number), &count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(current->status, 6);
+    EXPECT_EQ(current->book_type, 1);
+    EXPECT_EQ(current->sort_price, -2147483647);  // a rejected buy
     EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
 }
 
