@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "HostTestSupport.h"
@@ -18,6 +21,8 @@
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
+#include "localdb/CKorvexDB.h"
+#include "platform/framework/StdCtrls.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "runtime/CKorvThread.h"
 #include "messages/CMessageWindow.h"
@@ -245,6 +250,43 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
         EXPECT_EQ(s.GetCommonDbFlag(thread), 0) << thread;
         EXPECT_EQ(s.GetUserDbFlag(thread, 1), 0) << thread;
     }
+}
+
+// The milestone's start: the host's master files, uploaded from the log drive
+// before the first logon, are the host's contracts; the logon then fills the
+// contract lists without asking for an upload and adds what only the host's
+// updates carry.
+TEST_F(LogonEndToEnd, TheUploadedMasterFilesAreTheHostsContracts) {
+    CAppSession& s = t.Session();
+    const std::string drive = t.DriveFolder('D');
+    ASSERT_EQ(std::system((std::string(HOSTSIM_PROGRAM) + " --write-master " + drive + " >/dev/null 2>&1").c_str()), 0);
+    int32_t future = 0;  // the host's first future, from its contract file
+    std::ifstream contracts(drive + "/cd_contract.txt");
+    for (std::string line; future == 0 && std::getline(contracts, line);) {
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
+        if (cols.size() > 3 && cols[2] == "FUTCUR") future = std::atoi(cols[0].c_str());
+    }
+    ASSERT_NE(future, 0);
+
+    logon->OnControlEnter(CLogon::kUpload, 0);
+    EXPECT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+    platform::MessageBoxService::Instance().Clear();
+    LogOnAsTheDemoDealer();
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000))
+        << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    const auto boxes = platform::MessageBoxService::Instance().Texts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), std::string("No Security in LDB. Please Upload")), 0)
+        << BoxTexts();
+    ASSERT_NE(s.m_pDatabase, nullptr);
+    ldb_security_info contract{};
+    EXPECT_EQ(s.m_pDatabase->GetContractInfo(future, &contract), 0);
+    ldb_instrument_info instrument{};
+    EXPECT_EQ(s.m_pDatabase->GetInstrumentInfo("FUTCUR", &instrument), 0);  // from the host's 7324
+    const CComboBox* below = s.GetSymbolList(false);
+    const CComboBox* above = s.GetSymbolList(true);
+    EXPECT_GT((below ? below->GetCount() : 0) + (above ? above->GetCount() : 0), 0);
 }
 
 // The host's refusals, each as the dealer sees it: the host's first sentence
