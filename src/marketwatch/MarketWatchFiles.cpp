@@ -2,6 +2,8 @@
 // with the import error log, printing into the print view's line list, the
 // portfolio hand-over to the security list page, and "MWTemp.dat".
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -353,7 +355,8 @@ int CMarketWatch::CollectPortfolioRows(std::vector<MWPORTFDATA>& list) {
         if (code >= 1001) {
             std::string strike = g.GetCellText(row, mwcol::kStrike);
             CUtility::ToImpliedDecimalText(strike);
-            key.strike = static_cast<int32_t>(std::strtol(strike.c_str(), nullptr, 10));
+            const long long v = std::strtoll(strike.c_str(), nullptr, 10);
+            key.strike = static_cast<int32_t>(std::clamp<long long>(v, 0, INT32_MAX));
             PutText(key.option_type, sizeof key.option_type, g.GetCellText(row, mwcol::kOptionType));
         }
         key.ca_level = static_cast<int16_t>(std::clamp(std::atoi(g.GetCellText(row, mwcol::kCaLevel).c_str()), 0, 99));
