@@ -24,6 +24,10 @@
 #include "localdb/CKorvexDB.h"
 #include "platform/framework/StdCtrls.h"
 #include "marketwatch/CInqDBHandler.h"
+#include "marketwatch/CMarketWatch.h"
+#include "common/WindowKinds.h"
+#include "runtime/CUtility.h"
+#include "runtime/MarketWatchNumbers.h"
 #include "runtime/CKorvThread.h"
 #include "messages/CMessageWindow.h"
 #include "platform/framework/CWinApp.h"
@@ -444,15 +448,11 @@ TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     EXPECT_EQ(s.m_SignOffShowing, 0);
 }
 
-// A permanent sign-off closes the host link and brings the logon view back
-// (the market watch answers the settings step's save request).
-TEST_F(LogonEndToEnd, PermanentSignOffClosesTheLinkAndShowsTheLogonView) {
-    CAppSession& s = t.Session();
-    LogOnAsTheDemoDealer();
-    LogOnToTheEnd(t, sim);
-    if (HasFatalFailure()) return;
+// The dealer closes the terminal while logged on and signs off for good in
+// the sign-off window; false when the window stayed open (a refusal).
+bool SignOffForGood(CAppSession& s) {
     auto* frame = dynamic_cast<CVRANMain*>(s.GetMainFrame());
-    ASSERT_NE(frame, nullptr);
+    if (!frame) return false;
     testsupport::ModalScript signOff;
     signOff.Add([&] {
         CSignOff& d = frame->GetSignOff();
@@ -473,12 +473,67 @@ TEST_F(LogonEndToEnd, PermanentSignOffClosesTheLinkAndShowsTheLogonView) {
     });
     signOff.Start();
     frame->SendMessage(WM_CLOSE);  // the close box while logged on: the sign-off window
-    EXPECT_FALSE(refused) << "boxes: " << BoxTexts();
+    return !refused;
+}
+
+// A permanent sign-off closes the host link and brings the logon view back
+// (the market watch answers the settings step's save request).
+TEST_F(LogonEndToEnd, PermanentSignOffClosesTheLinkAndShowsTheLogonView) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
     EXPECT_FALSE(s.IsMarketLoggedOn(1));
     EXPECT_TRUE(PumpUntil([&] { return sim.LogContains("closed"); }, 15000)) << sim.Log();
     EXPECT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
     EXPECT_EQ(s.m_LogonViewOpened, 1);
     EXPECT_FALSE(t.SaveFramePng("e2e_signed_off.png").empty());
+}
+
+// Two market watches made, one closed and the other deleted; after a sign-off
+// and a new logon the closed one is offered again and the deleted one is gone.
+TEST_F(LogonEndToEnd, MarketWatchPanesComeBackAsLeftAtTheNextLogon) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    auto watch = [&](int i) { return dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, i)); };
+    ASSERT_NE(watch(0), nullptr);
+    const int before = CUtility::CountMarketWatches();
+    ASSERT_LE(before, 3);
+    watch(0)->SendMessage(WM_COMMAND, 9045, 0);
+    watch(0)->SendMessage(WM_COMMAND, 9045, 0);
+    ASSERT_EQ(CUtility::CountMarketWatches(), before + 2);
+    const int closed = CUtility::GetPaneNumberAt(before);
+    const int deleted = CUtility::GetPaneNumberAt(before + 1);
+    watch(0)->SendMessage(WM_COMMAND, 505 + before, 0);       // close the first new one
+    watch(0)->SendMessage(WM_COMMAND, 510 + before + 1, 0);   // delete the second (Yes)
+    testsupport::PumpPending();
+    ASSERT_EQ(CUtility::FindMarketWatchNumber(deleted), -1);
+    ASSERT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], -closed);
+    ASSERT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+
+    // The next logon reads the list its store wrote.
+    {
+        std::lock_guard<std::recursive_mutex> lock(MarketWatchLock);
+        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+        MarketWatchNames.assign(5, "");
+    }
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PumpUntil([&] { return watch(0) != nullptr; }, 15000));
+    EXPECT_EQ(CUtility::CountMarketWatches(), before + 1);
+    EXPECT_EQ(CUtility::FindMarketWatchNumber(deleted), -1);
+    EXPECT_EQ(CUtility::FindMarketWatchNumber(closed), before);
+    EXPECT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], -closed);
+    EXPECT_EQ(s.g_WindowList.Count(kKindMarketWatch), before);
+    watch(0)->SendMessage(WM_COMMAND, 500 + before, 0);  // open it again
+    testsupport::PumpPending();
+    EXPECT_EQ(s.g_WindowList.Count(kKindMarketWatch), before + 1);
+    EXPECT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], closed);
 }
 
 }  // namespace
