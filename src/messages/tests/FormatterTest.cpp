@@ -79,6 +79,10 @@ TEST_F(FormatterTest, OrderAndTradeConfirmationsGoToTheHelperByCodeAndBook) {
         EXPECT_EQ(print_.slips, std::string(c.slip).empty() ? std::vector<std::string>{}
                                                             : std::vector<std::string>{c.slip})
             << c.code;
+        // The helper reads the record as the host sent it: the book stays big-endian.
+        if (c.bookAt && !c.bookIsChar) {
+            EXPECT_EQ(m.Bytes()[c.bookAt] << 8 | m.Bytes()[c.bookAt + 1], c.book) << c.code;
+        }
     }
 }
 
