@@ -8,8 +8,9 @@
 // synced commit of one 312-byte order row, and the engine's own share of a
 // fill: one synced transaction that supersedes the current version and adds
 // the fill row and the next version.
-// Goal: each path within 1.5x of the bare commit. Reported: median_us of each
-// and the ratios of the medians.
+// Goal: each path within 1.5x of the bare commit. Reported: the medians and
+// their ratios to the bare commit; since each confirmation commits twice (its
+// record step, then its message record), also the ratios to two bare commits.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,9 +93,9 @@ class ConfirmationPath {
 public:
     bool Ready(std::string& why) {
         if (!sim.Running()) return why = "hostsim did not start", false;
-        const orderloop::Contract future = orderloop::FirstFuture(term.Harness().DriveFolder('D') + "/master");
-        if (future.token == 0) return why = "no master files", false;
         if (const std::string failed = term.Start(sim.Port()); !failed.empty()) return why = failed, false;
+        const orderloop::Contract future = term.UploadMasterFiles();
+        if (future.token == 0) return why = "the master files were not uploaded", false;
         term.ConfirmLogon();
         if (!term.WaitForLoggedOn(30000)) return why = "not logged on", false;
         // One order and one fill of it, for the host's own layouts.
@@ -253,11 +254,13 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
     state.counters["bare_commit_us"] = bareUs;
     state.counters["2073_us"] = Median(confirm);
     state.counters["2073_to_bare"] = bareUs > 0 ? Median(confirm) / bareUs : 0;
+    state.counters["2073_to_two_bare"] = bareUs > 0 ? Median(confirm) / (2 * bareUs) : 0;
     state.counters["fill_txn_to_bare"] = bareUs > 0 ? Median(fill) / bareUs : 0;
     state.counters["2222_told"] = tradesTold ? 1 : 0;
     if (tradesTold && !trade.empty()) {
         state.counters["2222_us"] = Median(trade);
         state.counters["2222_to_bare"] = bareUs > 0 ? Median(trade) / bareUs : 0;
+        state.counters["2222_to_two_bare"] = bareUs > 0 ? Median(trade) / (2 * bareUs) : 0;
     }
     path.term.Close();
 }

@@ -1,6 +1,7 @@
 // The crash test's terminal: the order loop's terminal core as a process on
-// a root that outlives it. It logs on through the logon view, says "logged
-// on", then takes commands on standard input while it keeps working:
+// a root that outlives it. It uploads the host's master files and logs on
+// through the logon view, says "logged on", then takes commands on standard
+// input while it keeps working:
 //   check FILE   compares the user database with the host's book dump and
 //                answers "checked orders=N fills=F lost=L doubled=D"
 //   quit         closes the terminal
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
     const std::string failed = term.Start(port);
     if (!failed.empty()) {
         std::cout << "error " << failed << std::endl;
+        return 1;
+    }
+    if (term.UploadMasterFiles().token == 0) {
+        std::cout << "error the master files were not uploaded" << std::endl;
         return 1;
     }
     term.ConfirmLogon(user.c_str());

@@ -30,7 +30,6 @@
 namespace {
 
 using orderloop::Contract;
-using orderloop::FirstFuture;
 using orderloop::LimitOrder;
 using orderloop::NumberText;
 using orderloop::OrderRows;
@@ -45,12 +44,12 @@ class OrderLoopEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sim.Running());
-        // The master files onto the terminal's log drive: the contract the
-        // orders name.
-        future = FirstFuture(term.Harness().DriveFolder('D') + "/master");
-        ASSERT_NE(future.token, 0);
         const std::string failed = term.Start(sim.Port());
         ASSERT_EQ(failed, "");
+        // The host's master files onto the log drive and into the terminal:
+        // the contract the orders name.
+        future = term.UploadMasterFiles();
+        ASSERT_NE(future.token, 0) << term.Logon()->GetStatusText();
         term.ConfirmLogon();
         ASSERT_TRUE(term.WaitForLoggedOn(30000))
             << "boxes: " << orderloop::Terminal::BoxTexts() << "\nhostsim log:\n" << sim.Log();

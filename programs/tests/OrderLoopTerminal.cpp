@@ -220,7 +220,8 @@ ORDER_INFO LimitOrder(const Contract& c, int side, const char* quantity, const c
 
 // ---- the terminal ----------------------------------------------------------------
 
-Terminal::Terminal(const std::string& folder) : harness_(std::make_unique<harness::TerminalHarness>()) {
+Terminal::Terminal(const std::string& folder)
+    : harness_(std::make_unique<harness::TerminalHarness>()), folder_(folder.empty() ? harness_->Folder() : folder) {
     if (!folder.empty()) {
         // A root that outlives the process: the crash test restarts on it.
         for (const char* sub : {"registry", "runtime", "C", "D"})
@@ -277,6 +278,13 @@ std::string Terminal::Start(int interactivePort) {
     books_->log.ShowWindow(SW_SHOWNOACTIVATE);
     RegisterStandIns();
     return "";
+}
+
+Contract Terminal::UploadMasterFiles() {
+    const Contract first = FirstFuture(DriveFolder('D'));
+    if (first.token == 0) return first;
+    logon_->OnControlEnter(CLogon::kUpload, 0);
+    return logon_->GetStatusText() == "Upload Completed Successfully" ? first : Contract{};
 }
 
 void Terminal::ConfirmLogon(const char* user, const char* member, const char* password) {

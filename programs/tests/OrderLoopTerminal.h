@@ -72,6 +72,11 @@ struct OrderRows {
     std::vector<ldb_order_info> Fills() const;  // row kind 2
 };
 
+// The host's first future, as its master file describes it.
+struct Contract {
+    int32_t token = 0;
+    std::string instrument, symbol, expiry;  // the expiry as the order window shows it
+};
 class Terminal {
 public:
     // folder: the terminal's root (registry, drives); empty for a fresh
@@ -84,6 +89,10 @@ public:
     // logon view; installs the helper and the stand-ins. Empty when done, else
     // what failed.
     std::string Start(int interactivePort);
+    // Writes hostsim's master files onto the log drive (D) and uploads them
+    // through the logon view's Upload, as a dealer does before a first
+    // logon; the first future of them (token 0 when it failed).
+    Contract UploadMasterFiles();
     // The dealer types user, member and password and confirms.
     void ConfirmLogon(const char* user = "1001", const char* member = "DEM01", const char* password = "demo1001");
     // Logged on with the message download done, within the bound.
@@ -92,6 +101,8 @@ public:
     bool Close();
 
     harness::TerminalHarness& Harness() { return *harness_; }
+    // The native folder of one of the terminal's drives.
+    std::string DriveFolder(char letter) const { return folder_ + "/" + std::string(1, letter); }
     CAppSession& Session();
     CLogon* Logon() const { return logon_; }
     COTHostHelperFOImpl& Helper();
@@ -113,6 +124,7 @@ private:
     std::unique_ptr<TradedQtyWindow> watch_;
     std::unique_ptr<Windows> books_;
     KeepTheStpDefault boxes_;
+    std::string folder_;  // the root of its registry and drives
     CLogon* logon_ = nullptr;
 };
 
@@ -126,11 +138,6 @@ void SetText(char (&f)[N], const char* text) {
     std::memcpy(f, text, std::min(std::strlen(text), N - 1));
 }
 
-// The host's first future, as its master file describes it.
-struct Contract {
-    int32_t token = 0;
-    std::string instrument, symbol, expiry;  // the expiry as the order window shows it
-};
 // Writes hostsim's master files into the folder (made if missing) and reads
 // the first future back; token 0 when that failed.
 Contract FirstFuture(const std::string& folder);
