@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
     ON_MESSAGE(WM_ORDERS_RELEASED, OnPendingFlushed)
     ON_MESSAGE(WM_INVITATION, OnInvitation)
     ON_MESSAGE(WM_ORDER_CANCEL_RESULT, OnMassCancelSent)
+    ON_MESSAGE(WM_CLIENT_PICKED, OnClientPicked)
 END_MESSAGE_MAP()
 
 namespace {

@@ -21,6 +21,7 @@ class COrderEntryLink;
 class CMarketSession;
 class CUtility;
 struct ldb_client_info;
+struct ldb_security_info;
 
 // The fields of the entry row, by control number.
 enum OrderField : int {
@@ -196,6 +197,10 @@ protected:
     afx_msg LRESULT OnPendingFlushed(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInvitation(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMassCancelSent(WPARAM wParam, LPARAM lParam);
+public:
+    // A client chosen in the client pick list (wParam 1: none chosen).
+    afx_msg LRESULT OnClientPicked(WPARAM wParam, LPARAM lParam);
+protected:
 
 private:
     class CGEdit* Edit(int field) const;
@@ -214,10 +219,16 @@ private:
     void SetState(int32_t state);
     void ShowObjectError();
     // The key a field reported, seen as the window does (main Enter is Tab).
-    void StepPrice(int field, int direction);
+    bool RowContract(int direction, bool priceStep, ldb_security_info& out) const;
+    void StepPrice(int direction);
+    void StepRupee(int direction);
     void StepQuantity(int direction);
+    void ShowProtectedPrice(int field);
+    bool AuctionJump() const;
+    void OpenClientPickList();
     void RefillEmptyField(int field);
     int TabTarget(int from, bool back) const;
+    int QuickCancelTabTarget(int from, bool back) const;
     int MemberMarket() const;
     void ShowRetrievedOrder(const ORDER_INFO* order, bool modify);
     bool CheckClientAndPan(ORDER_INFO& r, bool newOrder);

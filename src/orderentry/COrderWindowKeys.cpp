@@ -8,6 +8,9 @@
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
+#include "common/WindowMessages.h"
+#include "orderentry/CClientDetails.h"
+#include "runtime/CUtility.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
@@ -25,8 +28,7 @@ namespace {
 
 constexpr UINT kMainEnterFlags = 28;     // scan code of Enter
 constexpr UINT kKeypadEnterFlags = 284;  // the same with the extended bit
-constexpr int64_t kUnits = 10000000;
-constexpr int64_t kLargestPrice = 2147483647;  // 214.7483647 in host units
+constexpr UINT kPgUpFlags = 329;         // the grey PgUp (scan code 73, extended)
 
 bool IsEditingKey(UINT code) {
     return code == VK_BACK || code == VK_UP || code == VK_DOWN || code == VK_DELETE ||
@@ -67,6 +69,12 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     } else if (code == VK_RETURN && flags == kMainEnterFlags) {
         code = VK_TAB;
     }
+    // 5. PgUp in a price field: the protected price, then as any other key.
+    if (flags == kPgUpFlags && (field == FLD_PRICE_INT || field == FLD_PRICE_DEC)) {
+        CWnd* focus = CWnd::GetFocus();
+        if (focus && (focus == GetCtrl(FLD_PRICE_INT) || focus == GetCtrl(FLD_PRICE_DEC)))
+            ShowProtectedPrice(focus == GetCtrl(FLD_PRICE_INT) ? FLD_PRICE_INT : FLD_PRICE_DEC);
+    }
     // 6. The state gate.
     switch (m_EntryState) {
         case kValidating:
@@ -98,13 +106,20 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         case VK_UP:
         case VK_DOWN: {
             const int direction = code == VK_UP ? 1 : -1;
-            if (field == FLD_PRICE_DEC || field == FLD_PRICE_INT) {
-                if (field == FLD_PRICE_DEC && m_MarketPrice) return TRUE;
-                StepPrice(field, direction);
+            if (field == FLD_PRICE_DEC) {
+                if (!m_MarketPrice) StepPrice(direction);
+                return TRUE;
+            }
+            if (field == FLD_PRICE_INT) {
+                StepRupee(direction);
                 return TRUE;
             }
             if (field == FLD_QUANTITY) {
                 StepQuantity(direction);
+                return TRUE;
+            }
+            if (field == FLD_ACCOUNT) {
+                if (code == VK_DOWN) OpenClientPickList();
                 return TRUE;
             }
             break;
@@ -115,11 +130,31 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 return TRUE;
             }
             break;
+        case VK_BACK:
+            // The field has already deleted its character.
+            if (AuctionJump() && (field == FLD_BOOK_TYPE || field == FLD_AUCTION_NO))
+                FocusField(field == FLD_BOOK_TYPE ? FLD_AUCTION_NO : FLD_BOOK_TYPE);
+            break;
         case VK_TAB: {
             RefillEmptyField(field);
+            if (AuctionJump() && (field == FLD_BOOK_TYPE || field == FLD_AUCTION_NO)) {
+                FocusField(field == FLD_BOOK_TYPE ? FLD_AUCTION_NO : FLD_BOOK_TYPE);
+                return TRUE;
+            }
             const bool back = ::GetKeyState(VK_SHIFT) < 0;
+            const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+            if (!quickCancel && field == FLD_ACCOUNT) {
+                // The account check: an account must be typed before leaving it.
+                if (FieldText(FLD_ACCOUNT) == StringText(61659)) {
+                    ShowError(StringText(10045), back ? 11 : 19);
+                    return TRUE;
+                }
+                FocusNextCtrl(field);
+                CheckClientAccount(0, 0);
+                return TRUE;
+            }
             FocusNextCtrl(field);
-            const int target = TabTarget(field, back);
+            const int target = quickCancel ? QuickCancelTabTarget(field, back) : TabTarget(field, back);
             if (target >= 0) FocusField(target);
             else if (CWnd* focus = CWnd::GetFocus())
                 if (CGEdit* e = dynamic_cast<CGEdit*>(focus)) e->SetSel(0, -1);
@@ -141,11 +176,37 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return CMDIChildView::OnNotify(wParam, reinterpret_cast<LPARAM>(&copy), result);
 }
 
-// The window's own overrides of the Tab order (-1: the default target stays).
+// The window's own overrides of the Tab order for entry, modification and
+// cancellation (-1: the next usable field in number order stays the target).
+// A target that a layout disabled is not taken: the default one stays.
 int COrderWindow::TabTarget(int from, bool back) const {
-    if (back) return -1;
     const bool market = FieldText(FLD_PRICE_DEC) == StringText(61667);
+    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(61558);
+    const bool pro = FieldText(FLD_PRO_CLI) == StringText(61480);
     auto usable = [this](int f) { return FieldShown(f) && FieldEnabled(f) ? f : -1; };
+    auto enabledOr = [this, &usable](int f, int other) { return FieldEnabled(f) ? usable(f) : usable(other); };
+    if (back) {
+        switch (from) {
+            case FLD_PRICE_DEC:
+                if (FieldShown(FLD_PRICE_INT)) return usable(FLD_PRICE_INT);
+                [[fallthrough]];
+            case FLD_PRICE_INT:
+                return FieldShown(FLD_PRICE_MODE) ? usable(FLD_PRICE_MODE) : usable(FLD_QUANTITY);
+            case FLD_VALIDITY: return usable(FLD_PRICE_DEC);
+            case FLD_TRIGGER_DEC: return usable(FLD_TRIGGER_INT);
+            case FLD_TRIGGER_INT: return usable(FLD_VALIDITY);
+            case FLD_MF_AON: return usable(FLD_TRIGGER_DEC);
+            case FLD_BOOK_TYPE:
+                if (FieldEnabled(FLD_BUY_SELL)) return usable(FLD_BUY_SELL);
+                [[fallthrough]];
+            case FLD_BUY_SELL:
+                if (FieldShown(FLD_REMARKS)) return usable(FLD_REMARKS);
+                return pro ? usable(FLD_PRO_CLI) : usable(FLD_PARTICIPANT);
+            case FLD_MARKET: return usable(FLD_ORDER_NO);
+            case FLD_ORDER_NO: return enabledOr(FLD_MARKET, FLD_ORDER_NO);
+            default: return -1;
+        }
+    }
     switch (from) {
         case FLD_QUANTITY:
             if (FieldShown(FLD_PRICE_MODE)) return usable(FLD_PRICE_MODE);
@@ -154,8 +215,101 @@ int COrderWindow::TabTarget(int from, bool back) const {
         case FLD_PRICE_INT: return usable(FLD_PRICE_DEC);
         case FLD_PRICE_DEC: return usable(FLD_VALIDITY);
         case FLD_VALIDITY: return OrderPriceFocus() == 0 ? usable(FLD_TRIGGER_INT) : -1;
+        case FLD_TRIGGER_INT: return usable(FLD_TRIGGER_DEC);
+        case FLD_TRIGGER_DEC: return usable(FLD_MF_AON);
+        case FLD_REMARKS: return enabledOr(FLD_BUY_SELL, FLD_BOOK_TYPE);
+        case FLD_ORDER_NO: return enabledOr(FLD_MARKET, FLD_ORDER_NO);
+        case FLD_PRO_CLI:
+            if (!auction) return -1;
+            return pro ? enabledOr(FLD_ORDER_CLASS, FLD_QUANTITY) : usable(FLD_ACCOUNT);
+        case FLD_PARTICIPANT: return auction ? enabledOr(FLD_ORDER_CLASS, FLD_QUANTITY) : -1;
         default: return -1;
     }
+}
+
+// The Tab order of a quick cancellation's row.
+int COrderWindow::QuickCancelTabTarget(int from, bool back) const {
+    auto usable = [this](int f) { return FieldShown(f) && FieldEnabled(f) ? f : -1; };
+    auto first = [this, &usable](std::initializer_list<int> fields) {
+        for (int f : fields)
+            if (FieldEnabled(f)) return usable(f);
+        return -1;
+    };
+    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(61558);
+    if (back) {
+        switch (from) {
+            case FLD_INSTRUMENT: return first({FLD_ACCOUNT, FLD_PRO_CLI});
+            case FLD_MARKET: return usable(FLD_BUY_SELL);
+            case FLD_BUY_SELL:
+                if (auction) return usable(FLD_SYMBOL);
+                return first({FLD_OPTION_TYPE, FLD_STRIKE, FLD_EXPIRY, FLD_SERIES, FLD_SYMBOL});
+            case FLD_BOOK_TYPE: return first({FLD_MARKET, FLD_BUY_SELL});
+            case FLD_PRO_CLI: return first({FLD_USER, FLD_BRANCH, FLD_BOOK_TYPE});
+            case FLD_USER: return first({FLD_BRANCH, FLD_BOOK_TYPE});
+            case FLD_BRANCH: return usable(FLD_BOOK_TYPE);
+            default: return -1;
+        }
+    }
+    switch (from) {
+        case FLD_BOOK_TYPE: return first({FLD_BRANCH, FLD_USER, FLD_PRO_CLI});
+        case FLD_USER: return usable(FLD_PRO_CLI);
+        case FLD_PRO_CLI: return first({FLD_ACCOUNT, FLD_INSTRUMENT, FLD_SYMBOL});
+        case FLD_ACCOUNT: return first({FLD_INSTRUMENT, FLD_SYMBOL});
+        case FLD_MARKET: return usable(FLD_BOOK_TYPE);
+        case FLD_SERIES:
+        case FLD_OPTION_TYPE: return usable(FLD_BUY_SELL);
+        case FLD_EXPIRY: return FieldEnabled(FLD_STRIKE) ? -1 : usable(FLD_BUY_SELL);
+        case FLD_BUY_SELL: return first({FLD_MARKET, FLD_BOOK_TYPE, FLD_PRO_CLI});
+        case FLD_SYMBOL: return auction ? usable(FLD_BUY_SELL) : -1;
+        default: return -1;
+    }
+}
+
+// Book type "AU" of a new entry: Tab and Backspace go between the book type
+// and the auction number.
+bool COrderWindow::AuctionJump() const {
+    return FieldText(FLD_BOOK_TYPE) == StringText(61558) && m_SentFlag == 0 && m_ReplyKind != 4 &&
+           !(m_pRequest && m_pRequest->requestKind == 6);
+}
+
+std::function<std::unique_ptr<CClientDetails>()>& ClientDetailsMaker() {
+    static std::function<std::unique_ptr<CClientDetails>()> maker;
+    return maker;
+}
+
+// Down on the account: the client pick list of the row's market, answering
+// this window's kind.
+void COrderWindow::OpenClientPickList() {
+    auto& maker = ClientDetailsMaker();
+    std::unique_ptr<CClientDetails> list = maker ? maker() : nullptr;
+    if (!list) return;
+    const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr);
+    list->SetFilter(noInstrument && Link() ? Link()->CurrentMarket() : 1);
+    list->SetAnswerKind(20);
+    list->DoModal();
+}
+
+LRESULT COrderWindow::OnClientPicked(WPARAM wParam, LPARAM lParam) {
+    if (wParam != 1 && lParam != 0) {
+        void* data = nullptr;
+        if (CUtility::LockMessage(lParam, &data, 1) && data) {
+            CLIENT_PICKED picked{};
+            std::memcpy(&picked, data, sizeof picked);
+            const std::string account = Text(picked.account);
+            const std::string participant = Text(picked.participant);
+            if (!account.empty()) {
+                SetFieldText(FLD_ACCOUNT, account);
+                m_AccountText = account;
+            }
+            if (!participant.empty()) {
+                SetFieldText(FLD_PARTICIPANT, participant);
+                m_ParticipantText = participant;
+            }
+        }
+        CUtility::FreeMessage(lParam, 1);
+    }
+    FocusField(FLD_ACCOUNT);
+    return 1;
 }
 
 void COrderWindow::RefillEmptyField(int field) {
@@ -169,38 +323,6 @@ void COrderWindow::RefillEmptyField(int field) {
     } else {
         ResetFieldToDefault(field);
     }
-}
-
-// Up and Down on the price: the rupee part by one, the paisa part by the
-// market's tick; never below 0 nor above 214.7483647.
-void COrderWindow::StepPrice(int field, int direction) {
-    std::string decimals = FieldText(FLD_PRICE_DEC);
-    if (decimals == StringText(61667)) return;
-    const std::string whole = FieldText(FLD_PRICE_INT);
-    const size_t places = decimals.empty() ? 7 : decimals.size();
-    const int64_t price = orderentry::HostUnits(whole + "." + decimals);
-    // The paisa part steps by the market's default tick.
-    const int32_t tick = Session(1).m_SystemValues88[1];
-    const int64_t step = field == FLD_PRICE_DEC ? (tick > 0 ? tick : 25000) : kUnits;
-    int64_t next = price + direction * step;
-    if (next < 0) return;
-    if (next > kLargestPrice) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%03lld", static_cast<long long>(next / kUnits));
-    SetFieldText(FLD_PRICE_INT, text);
-    std::snprintf(text, sizeof text, "%07lld", static_cast<long long>(next % kUnits));
-    SetFieldText(FLD_PRICE_DEC, std::string(text).substr(0, places));
-    FocusField(field);
-}
-
-// Up and Down on the quantity of a CD contract: one regular lot.
-void COrderWindow::StepQuantity(int direction) {
-    const int64_t quantity = orderentry::Quantity(FieldText(FLD_QUANTITY));
-    const int64_t lot = 1;
-    const int64_t next = quantity + direction * lot;
-    if (next <= 0 || next > 999999999) return;
-    SetFieldText(FLD_QUANTITY, std::to_string(next));
-    FocusField(FLD_QUANTITY);
 }
 
 // Tab out of a waiting order: the row as it was, editing again.

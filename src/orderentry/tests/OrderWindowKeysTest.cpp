@@ -44,36 +44,64 @@ TEST_F(OrderWindowTest, AnEmptiedFieldIsRefilledWhenTheDealerTabsOut) {
     EXPECT_EQ(window->FieldText(FLD_QUANTITY), "ORD QTY");
 }
 
-TEST_F(OrderWindowTest, UpAndDownStepThePriceWithinItsBounds) {
-    OpenOn(Request(1));
-    Type(FLD_PRICE_INT, "80");
-    Type(FLD_PRICE_DEC, "5000");
-    window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+// The steps follow the row's contract: its tick and decimals for the paisa
+// part, its regular lot for the quantity; a row without a contract is left.
+TEST_F(OrderWindowTest, UpAndDownStepByTheContractsTickAndLot) {
+    struct Case {
+        const char* instrument;
+        const char* symbol;
+        const char* mode;  // FLD_PRICE_MODE
+        int field;
+        UINT key;
+        const char* rupee;
+        const char* paisa;
+        const char* after;  // rupee "." paisa, or the quantity
+    };
+    const Case cases[] = {
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "80", "5000", "80.5025"},
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_DOWN, "80", "5000", "80.4975"},
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_DOWN, "074", "0000", "073.9975"},  // the borrow
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "074", "9975", "075.0000"},    // the carry
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_DOWN, "000", "0000", "000.0000"},  // nothing to borrow
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "80", "1234567", "80.1235"},   // off the tick: rewritten
+        {"FUTIRT", "NSE91", "YD", FLD_PRICE_DEC, VK_UP, "95", "5000", "95.5001"},     // yield quote: 0.0001
+        {"FUTIRT", "NSE91", "QP", FLD_PRICE_DEC, VK_UP, "95", "5000", "95.5025"},     // price quote: the tick
+        {"FUTCUR", "NOSUCH", "", FLD_PRICE_DEC, VK_UP, "80", "5000", "80.5000"},      // no contract
+        {"FUTCUR", "USDINR", "", FLD_PRICE_INT, VK_UP, "080", "5000", "081.5000"},
+        {"FUTCUR", "USDINR", "", FLD_PRICE_INT, VK_UP, "214", "7483", "214.7483"},    // never above 214
+        {"FUTCUR", "USDINR", "", FLD_PRICE_INT, VK_DOWN, "000", "5000", "000.5000"},  // never below 0
+        {"FUTCUR", "USDINR", "", FLD_QUANTITY, VK_DOWN, "", "", "1"},                 // from 2, lot 1
+        {"FUTCUR", "EURINR", "", FLD_QUANTITY, VK_UP, "", "", "7"},                   // lot 5
+        {"FUTCUR", "EURINR", "", FLD_QUANTITY, VK_DOWN, "", "", "2"},                 // 2 - 5: stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + c.mode + " " + c.rupee + "." + c.paisa);
+        OT_INIT_INFO r = Request(1, c.symbol);
+        Put(r.instrument, c.instrument);
+        OpenOn(r);
+        window->GetCtrl(c.field)->SetFocus();
+        PumpPending();  // the paisa field cuts its text to the symbol's decimals on the focus
+        window->SetFieldText(FLD_PRICE_MODE, c.mode);
+        window->SetFieldText(FLD_PRICE_INT, c.rupee);
+        window->SetFieldText(FLD_PRICE_DEC, c.paisa);
+        window->SetFieldText(FLD_QUANTITY, "2");
+        Key(c.key);
+        if (c.field == FLD_QUANTITY)
+            EXPECT_EQ(window->FieldText(FLD_QUANTITY), c.after);
+        else
+            EXPECT_EQ(window->FieldText(FLD_PRICE_INT) + "." + window->FieldText(FLD_PRICE_DEC), c.after);
+        EXPECT_EQ(FocusedField(), c.field);
+        window->OnEscape();
+    }
+    // A CM request's quantity is not stepped.
+    OT_INIT_INFO r = Request(1);
+    r.market = 0;
+    OpenOn(r);
+    window->SetFieldText(FLD_QUANTITY, "2");
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Key(VK_UP);
-    EXPECT_EQ(window->FieldText(FLD_PRICE_INT) + "." + window->FieldText(FLD_PRICE_DEC), "080.5025");
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "4975");
-    // The paisa borrow: 0000 one tick down is 9975 of the rupee before.
-    window->SetFieldText(FLD_PRICE_DEC, "0000");
-    Key(VK_DOWN);
-    EXPECT_EQ(window->FieldText(FLD_PRICE_INT) + "." + window->FieldText(FLD_PRICE_DEC), "079.9975");
-    // Never above 214.7483647.
-    window->SetFieldText(FLD_PRICE_INT, "214");
-    window->SetFieldText(FLD_PRICE_DEC, "7483");
-    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Key(VK_UP);
-    EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "214");
-    // Never below 0.
-    window->SetFieldText(FLD_PRICE_INT, "000");
-    Key(VK_DOWN);
-    EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "000");
-    // The quantity steps by a lot and stays above 0.
-    Type(FLD_QUANTITY, "2");
-    Key(VK_DOWN);
-    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "1");
-    Key(VK_DOWN);
-    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "1");
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "2");
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(OrderWindowTest, TheMarketKeyTogglesAMarketPriceAndTheResetKeyPutsThePlaceholdersBack) {
