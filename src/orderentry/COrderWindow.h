@@ -22,6 +22,8 @@ class CMarketSession;
 class CUtility;
 struct ldb_client_info;
 struct ldb_security_info;
+struct ldb_instrument_info;
+struct CONTRACT_DESC;
 
 // The fields of the entry row, by control number.
 enum OrderField : int {
@@ -148,6 +150,18 @@ public:
     int GetBookTypeCode();
     int IsAuctionBook();
 
+    // ---- Interest-rate futures ---------------------------------------------------------------------
+    // 1 and the record of the instrument named in a field; 0 without one.
+    int GetInstrumentRecord(int field, ldb_instrument_info& out) const;
+    // The tick of the contract the entry fields name; 0 without that contract.
+    int32_t GetContractTick() const;
+    // 1 a usable price, 2 none, 3 a quote of 100 or more, 4 no tick or a quote off the tick.
+    int CheckIrfPrice() const;
+    void FillPriceModeList(int field);
+    void UpdatePriceConversions(double requestQuote);
+    void UpdateYieldField();
+    void RestoreEntryFields();
+
     // ---- Submission ------------------------------------------------------------------------------
     void BuildOrder();
     int CheckMarketType();
@@ -226,6 +240,12 @@ private:
     void ShowProtectedPrice(int field);
     bool AuctionJump() const;
     void OpenClientPickList();
+    CONTRACT_DESC EntryContractKey(bool bySeries) const;
+    bool ReadEntryContract(bool bySeries, ldb_security_info& out) const;
+    void ShowIdleConversions();
+    void LayOutIrfFields();
+    void OnPriceModeChanged();
+    void OnPriceFieldLeft();
     void RefillEmptyField(int field);
     int TabTarget(int from, bool back) const;
     int QuickCancelTabTarget(int from, bool back) const;

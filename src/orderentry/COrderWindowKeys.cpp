@@ -47,6 +47,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     UINT flags = HIWORD(static_cast<UINT>(n.value));
     // 1. The price fields losing the focus keep the rupee text.
     if (code == 8 && (field == FLD_PRICE_INT || field == FLD_PRICE_DEC)) {
+        OnPriceFieldLeft();
         m_PriceText = FieldText(FLD_PRICE_INT);
         return TRUE;
     }

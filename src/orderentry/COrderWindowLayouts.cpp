@@ -9,7 +9,12 @@ using orderentry::StringText;
 void COrderWindow::OnArrowKey(int field) {
     if (!m_pRequest || m_pRequest->requestKind == 6) return;
     switch (field) {
-        case FLD_BOOK_TYPE: LayoutBook(); break;
+        case FLD_BOOK_TYPE:
+            LayoutBook();
+            if (!IsAuctionBook()) RestoreEntryFields();
+            break;
+        case FLD_INSTRUMENT: LayOutIrfFields(); break;
+        case FLD_PRICE_MODE: OnPriceModeChanged(); break;
         case FLD_VALIDITY: ApplyValidityRules(); break;
         case FLD_PRO_CLI:
             if (FieldText(FLD_PRO_CLI) == StringText(61481)) ShowParticipantFields();

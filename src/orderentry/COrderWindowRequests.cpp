@@ -1,6 +1,8 @@
 // The order window's requests: taking a request or a delivered order, the
 // layouts of entry, modification and cancellation, the row's lists and
 // placeholders, Esc, the keypad commands and the parked-order messages.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -371,6 +373,7 @@ void COrderWindow::RefreshForm() {
     // The yield and price mode belong to the interest-rate futures layout.
     SetFieldText(FLD_YIELD, StringText(65319));
     ShowField(FLD_YIELD, false);
+    if (m_PriceMode.empty()) FillPriceModeList(FLD_PRICE_MODE);
     ShowField(FLD_PRICE_MODE, false);
     SetFieldText(FLD_QUANTITY, StringText(61650));
     SetFieldText(FLD_PRICE_INT, StringText(61651));
@@ -510,12 +513,32 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     }
     const std::string quantity = Text(request->quantity);
     if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
-    const std::string price = Text(request->price);
+    if (request->requestKind != 6) LayOutIrfFields();
+    std::string price = Text(request->price);
     if (!price.empty() && orderentry::HostUnits(price) != 0) {
-        std::string whole, decimals;
-        SplitPrice(price, whole, decimals);
-        SetFieldText(FLD_PRICE_INT, whole);
-        SetFieldText(FLD_PRICE_DEC, decimals);
+        auto showPrice = [this](const std::string& text) {
+            std::string whole, decimals;
+            SplitPrice(text, whole, decimals);
+            if (!whole.empty()) SetFieldText(FLD_PRICE_INT, whole);
+            if (!decimals.empty()) SetFieldText(FLD_PRICE_DEC, decimals);
+        };
+        showPrice(price);
+        if (instrument == "FUTIRD" || instrument == "FUTIRC") UpdateYieldField();
+        if (instrument == "FUTIRT" && FieldText(FLD_BOOK_TYPE) == "RL" && request->requestKind != 6) {
+            // A quote typed in another mode is shown in the window's mode.
+            const double quote = std::strtod(price.c_str(), nullptr);
+            if (m_PriceMode != "QP" && quote > 0) {
+                m_QuoteConverted = 0;
+                const double converted = CUtility::Round4(m_PriceMode == "YD" ? CUtility::TBillQuoteToYield(quote)
+                                                                              : CUtility::TBillQuoteToPrice(quote));
+                char text[32];
+                std::snprintf(text, sizeof text, "%.4lf", converted);
+                SetText(m_pRequest->price, text);
+                showPrice(text);
+                m_QuoteConverted = 1;
+            }
+            UpdatePriceConversions(quote);
+        }
     }
     if (request->proClient == 2) {
         SelectListEntry(FLD_PRO_CLI, StringText(61481));
@@ -529,17 +552,6 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
     (void)market;
     return 1;
-}
-
-void COrderWindow::LimitPriceDecimals() {
-    const std::string symbol = FieldText(FLD_SYMBOL);
-    const int decimals = Link() && !orderentry::IsCaption(symbol, 61646) ? Link()->PriceDecimals(symbol) : 7;
-    const int limit = decimals > 0 && decimals <= 7 ? decimals : 7;
-    for (int n : {FLD_PRICE_DEC, FLD_TRIGGER_DEC}) {
-        LimitCtrlText(n, limit);
-        const std::string text = FieldText(n);
-        if (static_cast<int>(text.size()) > limit && text != StringText(61667)) SetFieldText(n, text.substr(0, limit));
-    }
 }
 
 int COrderWindow::FillParticipantFromAccount() {

@@ -51,33 +51,17 @@ std::string RupeeText(int rupee) {
 bool COrderWindow::RowContract(int direction, bool priceStep, ldb_security_info& out) const {
     CKorvexDB* db = Link() ? Link()->Db() : nullptr;
     if (!db) return false;
-    const std::string instrument = FieldText(FLD_INSTRUMENT);
-    const int code = InstrumentCode(instrument);
+    if (InstrumentCode(FieldText(FLD_INSTRUMENT)) >= 201) return ReadEntryContract(false, out);
     CONTRACT_DESC key{};
-    Copy(key.instrument_name, instrument);
+    Copy(key.instrument_name, FieldText(FLD_INSTRUMENT));
     Copy(key.symbol, FieldText(FLD_SYMBOL));
     key.ca_level = 99;
-    if (code >= 201) {
-        Copy(key.series, "XX");
-        int16_t parts[3] = {1980, 1, 1};
-        key.expiry_date = CUtility::AddExpiryTimeOfDay(
-            CUtility::DateTimeTextToExchTime(parts, FieldText(FLD_EXPIRY).c_str(), nullptr, nullptr));
-        key.strike_price = -1;
-        Copy(key.option_type, "XX");
-        if (code >= 1001) {
-            std::string strike = FieldText(FLD_STRIKE);
-            CUtility::ToImpliedDecimalText(strike);
-            key.strike_price = static_cast<int32_t>(std::strtoll(strike.c_str(), nullptr, 10));
-            Copy(key.option_type, FieldText(FLD_OPTION_TYPE));
-        }
-    } else {
-        const std::string series =
-            priceStep && direction > 0 && m_pRequest ? orderentry::Text(m_pRequest->series) : std::string("GS");
-        Copy(key.series, series);
-        key.expiry_date = -1;
-        key.strike_price = -1;
-        Copy(key.option_type, "XX");
-    }
+    const std::string series =
+        priceStep && direction > 0 && m_pRequest ? orderentry::Text(m_pRequest->series) : std::string("GS");
+    Copy(key.series, series);
+    key.expiry_date = -1;
+    key.strike_price = -1;
+    Copy(key.option_type, "XX");
     return db->LDBReadContract(key, &out) == 0;
 }
 

@@ -104,6 +104,13 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r) {
     SetText(r->quantity, Cut(FieldText(FLD_QUANTITY), 9));
     if (FieldText(FLD_PRICE_DEC) == market) SetText(r->price, market);
     else if (!JoinPrice(FieldText(FLD_PRICE_INT), FieldText(FLD_PRICE_DEC), r->price)) return 9;  // the price's decimals
+    if (FieldText(FLD_INSTRUMENT) == "FUTIRT" && book == "RL" && !m_MarketPrice) {
+        // A bill future's order goes with its quote, whatever mode it was typed in.
+        m_QuoteConverted = 0;
+        UpdatePriceConversions(0);
+        if (LabelText(9) != "QUOTE PRC") SetText(r->price, LabelText(9));
+        else if (FieldText(FLD_PRICE_MODE) == "YD" || FieldText(FLD_PRICE_MODE) == "VP") SetText(r->price, "");
+    }
     SetText(r->account, Cut(FieldText(FLD_ACCOUNT), 10));
     SetText(r->participant, Cut(FieldText(FLD_PARTICIPANT), 12));
     // The remarks never show; left empty they are the untouched caption.

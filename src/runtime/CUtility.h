@@ -317,6 +317,13 @@ public:
     // The same with an "FUTIRT" quote turned into its bill price first.
     static double ComputeTradeValue(double factor, int32_t price, const char* instrumentName, int inLakhs);
     static double TBillQuoteToPrice(double quote);  // 0.25 q + 75
+    // The other 91-day treasury-bill conversions: q a futures quote, p the
+    // bill price per 100, y the yield in percent a year.
+    static double TBillPriceToQuote(double price);   // 100 - (100 - p) / 0.25
+    static double TBillYieldToPrice(double yield);   // 3650000 / (91 y + 36500)
+    static double TBillYieldToQuote(double yield);   // the quote of that price
+    static double TBillPriceToYield(double price);   // (100 - p) / p x 365 x 100 / 91; 0 for p 0
+    static double TBillQuoteToYield(double quote);   // the yield of the quote's price; 0 for q 0
     // Through the text "%.7f", so the seven decimals stay exact; held to the
     // 32-bit range.
     static int32_t PriceToHostUnits(double price);

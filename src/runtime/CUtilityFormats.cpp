@@ -68,6 +68,19 @@ double CUtility::ComputeValue(double factor, int32_t price, int inLakhs) {
 }
 
 double CUtility::TBillQuoteToPrice(double quote) { return 0.25 * quote + 75.0; }
+double CUtility::TBillPriceToQuote(double price) { return 100.0 - (100.0 - price) / 0.25; }
+double CUtility::TBillYieldToPrice(double yield) {
+    const double d = 91.0 * yield + 36500.0;
+    return d == 0 ? 0 : 3650000.0 / d;
+}
+double CUtility::TBillYieldToQuote(double yield) { return TBillPriceToQuote(TBillYieldToPrice(yield)); }
+double CUtility::TBillPriceToYield(double price) {
+    return price == 0 ? 0 : (100.0 - price) / price * 365.0 * 100.0 / 91.0;
+}
+double CUtility::TBillQuoteToYield(double quote) {
+    const double price = TBillQuoteToPrice(quote);
+    return quote == 0 || price == 0 ? 0 : (25.0 - 0.25 * quote) / price * 365.0 * 100.0 / 91.0;
+}
 
 double CUtility::ComputeTradeValue(double factor, int32_t price, const char* instrumentName, int inLakhs) {
     double p = price / kCdPriceScale;

@@ -231,3 +231,15 @@ TEST(CodeTables, StatusLettersAndTexts) {
 }
 
 }  // namespace
+
+TEST(TBillConversions, QuotePriceAndYieldAgree) {
+    // A quote of 99.5 is a bill price of 99.875 and a yield of 0.5020 %.
+    EXPECT_DOUBLE_EQ(CUtility::Round4(CUtility::TBillQuoteToYield(99.5)), 0.5020);
+    EXPECT_DOUBLE_EQ(CUtility::TBillPriceToQuote(99.875), 99.5);
+    EXPECT_NEAR(CUtility::TBillYieldToPrice(CUtility::TBillPriceToYield(99.875)), 99.875, 1e-9);
+    EXPECT_NEAR(CUtility::TBillYieldToQuote(CUtility::TBillQuoteToYield(95.25)), 95.25, 1e-9);
+    // No price, no quote: no yield (rather than a division by zero).
+    EXPECT_EQ(CUtility::TBillPriceToYield(0), 0);
+    EXPECT_EQ(CUtility::TBillQuoteToYield(0), 0);
+    EXPECT_EQ(CUtility::TBillQuoteToYield(-300), 0);  // a bill price of 0
+}
