@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
     ON_WM_CTLCOLOR()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
@@ -156,6 +157,17 @@ COrderWindow::COrderWindow()
     m_nWindowKind = kKindOrderWindow;
     m_Controls.assign(FLD_COUNT, nullptr);
     m_Labels.assign(kLabelCount, nullptr);
+}
+
+// The frame closes every window when the connection is lost or the user logs
+// off: parked slices then never reach the host, so the process-wide waiting
+// mark this window set ends with it (else the next session's order window
+// would refuse Esc until an order of its own cleared the mark).
+void COrderWindow::OnDestroy() {
+    if (m_EntryState == kParked)
+        if (CUtility* u = Utility()) u->SetOrderEntryWaiting(0);
+    m_EntryState = kEntering;
+    CMDIChildView::OnDestroy();
 }
 
 COrderWindow::~COrderWindow() {

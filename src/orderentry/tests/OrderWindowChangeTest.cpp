@@ -185,6 +185,36 @@ TEST_F(OrderWindowTest, SlicedOrderParksTheWindowUntilTheQueueIsFlushed) {
     session.GetUtility().SetOrderEntryWaiting(0);
 }
 
+// The frame closes the windows when the connection goes: the next session's
+// window is not held by the parked mark of the one that went.
+TEST_F(OrderWindowTest, AParkedWindowClosedWithTheConnectionEndsTheWaitingMark) {
+    g_ClientDetail[1].slicing = 1;
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "2500");
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    platform::MessageBoxService::Instance().SetScript({IDYES});
+    KeypadEnter();
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kParked);
+    ASSERT_NE(session.GetUtility().GetOrderEntryWaiting(), 0);
+    frame->DestroyWindow();
+    PumpPending();
+    EXPECT_EQ(session.GetUtility().GetOrderEntryWaiting(), 0);
+    frame = Open();
+    ASSERT_NE(frame, nullptr);
+    window = dynamic_cast<COrderWindow*>(frame->GetView());
+    ASSERT_NE(window, nullptr);
+    OpenOn(Request(1));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    // A window that parked nothing leaves another's mark alone.
+    session.GetUtility().SetOrderEntryWaiting(1);
+    frame->DestroyWindow();
+    PumpPending();
+    EXPECT_EQ(session.GetUtility().GetOrderEntryWaiting(), 1);
+    session.GetUtility().SetOrderEntryWaiting(0);
+}
+
 TEST_F(OrderWindowTest, SlicingAnsweredNoEnablesTheWholeRowAndShowsTheFreeze) {
     g_ClientDetail[1].slicing = 1;
     OpenOn(Request(1));
