@@ -78,6 +78,7 @@ TEST_F(IrfTest, TheBillFuturesLabelsShowTheTypedPriceInEachMode) {
         TypePrice(c.rupee, c.paisa);
         EXPECT_EQ(Labels(), c.labels);
     }
+    Save("order_window_irf.png");  // the value price mode, its quote and yield under the row
     // The order goes with the quote: label 9's text, or no price without one.
     StepMode("YD");
     Type(FLD_QUANTITY, "10");
