@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
@@ -93,8 +94,10 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             if (code != VK_ESCAPE) return TRUE;
             break;
         case kComplete:
-            if (code == VK_ESCAPE) m_EntryState = kEntering;
-            [[fallthrough]];
+            // A completed order takes Esc alone: back to entering, then the window closes.
+            if (code != VK_ESCAPE) return TRUE;
+            m_EntryState = kEntering;
+            break;
         default:
             if (IsEditingKey(code) && m_pRequest) SetState(kEditing);
             break;
@@ -102,6 +105,16 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (code == VK_CONTROL) return TRUE;
     // 7. A field beyond the row goes straight to the base.
     if (field >= FLD_COUNT) return CMDIChildView::OnNotify(wParam, lParam, result);
+    // 8. A quick cancellation offers the branch and user criteria by the
+    // user type of the market it names.
+    if (m_pRequest && m_pRequest->requestKind == 6) {
+        const int market = CAppSession::GetMarketId(FieldText(FLD_MARKET));
+        if (market >= 0) {
+            const int16_t type = Session(market).m_UserType;
+            if (type == 4 || type == 5) EnableField(FLD_USER, true);
+            if (type == 4) EnableField(FLD_BRANCH, true);
+        }
+    }
     // 10. The key map.
     switch (code) {
         case VK_UP:

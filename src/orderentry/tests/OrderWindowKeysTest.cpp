@@ -179,3 +179,28 @@ TEST_F(OrderWindowTest, AReplyToAHiddenWindowIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A completed order takes Esc alone.
+TEST_F(OrderWindowTest, ACompletedOrderIgnoresEveryKeyButEsc) {
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "10");
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    KeypadEnter();
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kComplete);
+    ASSERT_EQ(Requests().size(), 1u);
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    for (UINT key : {UINT(VK_UP), UINT(VK_TAB)}) Key(key);
+    KeypadEnter();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kComplete);
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
+    EXPECT_EQ(FocusedField(), FLD_QUANTITY);
+    EXPECT_EQ(Requests().size(), 1u);  // nothing sent again
+    Key(VK_ESCAPE);
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kEntering);
+    EXPECT_FALSE(frame->IsWindowVisible());
+}
+
+}  // namespace
