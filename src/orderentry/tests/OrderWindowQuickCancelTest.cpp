@@ -42,6 +42,40 @@ TEST_F(OrderWindowTest, QuickCancellationRowKeepsTheCriteriaAndStartsByTheUserTy
     session.GetMarketSession(1).m_UserType = 1;
 }
 
+// The criteria row's own Tab order: through branch and user where the user
+// type offers them, then the client, then the contract.
+TEST_F(OrderWindowTest, QuickCancellationTabsThroughTheCriteriaTheUserTypeOffers) {
+    struct Step {
+        int16_t userType;
+        int from;
+        bool back;
+        int to;
+    };
+    const Step steps[] = {
+        {4, FLD_BOOK_TYPE, false, FLD_BRANCH}, {5, FLD_BOOK_TYPE, false, FLD_USER},
+        {1, FLD_BOOK_TYPE, false, FLD_PRO_CLI}, {4, FLD_USER, false, FLD_PRO_CLI},
+        {1, FLD_PRO_CLI, false, FLD_INSTRUMENT},  // the account is off for PRO
+        {1, FLD_BUY_SELL, false, FLD_BOOK_TYPE},  // the market is fixed
+        {4, FLD_PRO_CLI, true, FLD_USER},         {5, FLD_PRO_CLI, true, FLD_USER},
+        {1, FLD_PRO_CLI, true, FLD_BOOK_TYPE},    {4, FLD_BRANCH, true, FLD_BOOK_TYPE},
+        {1, FLD_INSTRUMENT, true, FLD_PRO_CLI},   {1, FLD_BOOK_TYPE, true, FLD_BUY_SELL},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.userType) + " " + std::to_string(s.from) + (s.back ? " back" : ""));
+        session.GetMarketSession(1).m_UserType = s.userType;
+        OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+        window->GetCtrl(s.from)->SetFocus();
+        if (s.back) platform::display::InjectKey(VK_SHIFT, true);
+        Key(VK_TAB);
+        if (s.back) platform::display::InjectKey(VK_SHIFT, false);
+        PumpPending();
+        EXPECT_EQ(FocusedField(), s.to);
+        window->OnEscape();
+    }
+    session.GetMarketSession(1).m_UserType = 1;
+    EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(OrderWindowTest, QuickCancellationOfOneContractFirstAsksTheHostHowManyOrdersWouldGo) {
     OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
     Save("order_window_quick_cancel.png");
