@@ -146,6 +146,7 @@ public:
     void SetProAccountFields();
     void ShowParticipantFields();
     void LayoutBook();
+    void SetAuctionContract();
     void ApplyValidityRules();
     int GetBookTypeCode();
     int IsAuctionBook();
@@ -247,6 +248,7 @@ private:
     void LayOutIrfFields();
     void OnPriceModeChanged();
     void OnPriceFieldLeft();
+    void ShowAuctionPeriods();
     void RefillEmptyField(int field);
     int TabTarget(int from, bool back) const;
     int QuickCancelTabTarget(int from, bool back) const;

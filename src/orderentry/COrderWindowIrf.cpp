@@ -282,12 +282,34 @@ void COrderWindow::OnPriceModeChanged() {
     if (CGEdit* e = Edit(FLD_PRICE_MODE)) e->SetSel(0, -1);
 }
 
-// After a change of book type (not to the auction book): a bill future
-// leaving or entering its regular lot gets its price fields laid out again.
+// After a change of book type (not to the auction book): the row's own
+// contract and entry fields come back (the auction contract fixed them), and
+// a bill future leaving or entering its regular lot gets its price fields
+// laid out again.
 void COrderWindow::RestoreEntryFields() {
+    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    const std::string instrumentText = kind == 5 || !m_pRequest ? m_RequestInstrument : Text(m_pRequest->instrument);
+    const std::string symbolText = kind == 5 || !m_pRequest ? m_RequestSymbol : Text(m_pRequest->symbol);
+    if (!symbolText.empty()) SetFieldText(FLD_SYMBOL, symbolText);
+    EnableField(FLD_SYMBOL, true);
+    ShowField(FLD_EXPIRY, true);
+    EnableField(FLD_QUANTITY, true);
+    EnableField(FLD_PRICE_INT, true);
+    // Without a kept rupee text the field keeps what it shows.
+    if (kind != 3 && !m_PriceText.empty()) SetFieldText(FLD_PRICE_INT, m_PriceText);
+    ShowField(FLD_PRICE_DEC, true);
+    EnableField(FLD_PRO_CLI, true);
+    const bool client = FieldText(FLD_PRO_CLI) == StringText(61481);
+    EnableField(FLD_ACCOUNT, client);
+    EnableField(FLD_PARTICIPANT, client);
+    EnableField(FLD_INSTRUMENT, true);
+    ShowField(FLD_ORDER_CLASS, true);
+    ShowField(FLD_OPEN_CLOSE, true);
+    ShowField(FLD_SERIES, false);
+    if (!instrumentText.empty()) SelectListEntry(FLD_INSTRUMENT, instrumentText.c_str());
+    ShowField(FLD_SETTLEMENT, false);
     const std::string instrument = FieldText(FLD_INSTRUMENT);
-    const bool bill = instrument == "FUTIRT";
-    if (bill && FieldText(FLD_BOOK_TYPE) != "RL") {
+    if (instrument == "FUTIRT" && FieldText(FLD_BOOK_TYPE) != "RL") {
         ShowField(FLD_PRICE_INT, true);
         ShowLabel(7, true);
         m_MarketPrice = 0;
@@ -296,6 +318,23 @@ void COrderWindow::RestoreEntryFields() {
         LimitPriceDecimals();
     }
     LayOutIrfFields();
+    ldb_instrument_info record{};
+    const int code = GetInstrumentRecord(FLD_INSTRUMENT, record) ? record.instrument_id : 0;
+    if (code >= 201 && code <= 1000) {
+        for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
+            EnableField(n, false);
+            ShowField(n, false);
+        }
+    } else if (code > 1000 && kind != 3) {
+        for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
+            EnableField(n, true);
+            ShowField(n, true);
+        }
+    }
+    if (kind == 3) {
+        EnableField(FLD_INSTRUMENT, false);
+        EnableField(FLD_SYMBOL, false);
+    }
 }
 
 // A price field lost the focus: the conversions of the typed price.

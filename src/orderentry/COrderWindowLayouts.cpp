@@ -1,17 +1,30 @@
 // The order window's re-layouts when a pick list of the row takes a new
-// value: the book type's trigger fields, the validity's date and days
-// fields, and the account fields of a proprietary or client order.
+// value: the book type's lower row and the auction contract, the validity's
+// date and days fields, and the account fields of a proprietary or client order.
+#include <cstdio>
+
+#include "common/CMarketSession.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "runtime/CUtility.h"
 
 using orderentry::StringText;
+using orderentry::Text;
 
 void COrderWindow::OnArrowKey(int field) {
     if (!m_pRequest || m_pRequest->requestKind == 6) return;
     switch (field) {
         case FLD_BOOK_TYPE:
+            if (!IsAuctionBook()) {
+                // Leaving the auction contract brings the row's own contract back.
+                if (FieldText(FLD_INSTRUMENT) != "UNDIRD") {
+                    m_RequestInstrument = FieldText(FLD_INSTRUMENT);
+                    m_RequestSymbol = FieldText(FLD_SYMBOL);
+                }
+                RestoreEntryFields();
+            }
             LayoutBook();
-            if (!IsAuctionBook()) RestoreEntryFields();
+            if (IsAuctionBook()) SetAuctionContract();
             break;
         case FLD_INSTRUMENT: LayOutIrfFields(); break;
         case FLD_PRICE_MODE: OnPriceModeChanged(); break;
@@ -24,9 +37,30 @@ void COrderWindow::OnArrowKey(int field) {
     }
 }
 
-// The trigger price belongs to the stop-loss book only.
+// The lower row of a book type: the fields each book asks for (disclosed and
+// minimum-fill quantities, the trigger price, the counter-party, the auction's
+// number, settlement and periods), the others off.
 void COrderWindow::LayoutBook() {
-    const bool stopLoss = FieldText(FLD_BOOK_TYPE) == "SL";
+    const std::string book = FieldText(FLD_BOOK_TYPE);
+    const bool stopLoss = book == "SL" || book == "MT", terms = book == "ST" || stopLoss;
+    const bool negotiated = book == "NT", oddLot = book == "OL" || book == "RD", auction = book == "AU";
+    FillValidityList();
+    EnableField(FLD_VALIDITY, true);
+    auto set = [this](int field, const std::string& text, bool on, bool shown) {
+        SetFieldText(field, text);
+        EnableField(field, on);
+        ShowField(field, shown);
+    };
+    const bool modify = m_ReplyKind == 1 && m_pRetrieved;
+    // A modification shows the order's own value where it has one.
+    auto kept = [](const std::string& retrieved, unsigned caption) {
+        return retrieved.empty() ? std::string(StringText(caption)) : retrieved;
+    };
+    if (book == "RL" || book == "ST") {
+        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", 61656), true, true);
+    } else {
+        set(FLD_DISCLOSED, "", false, true);
+    }
     for (int n : {FLD_TRIGGER_INT, FLD_TRIGGER_DEC}) {
         SetFieldText(n, stopLoss ? (n == FLD_TRIGGER_INT ? StringText(61651) : std::string(4, '0')) : "");
         EnableField(n, stopLoss);
@@ -34,7 +68,76 @@ void COrderWindow::LayoutBook() {
     }
     SetLabelText(8, stopLoss ? "." : "");
     ShowLabel(8, stopLoss);
+    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", 61662) : "", negotiated, negotiated);
+    set(FLD_GTD_DATE, "", false, !auction);
+    set(FLD_DAYS, "", false, false);
+    ClearCtrlList(FLD_MF_AON);
+    if (terms) {
+        AddCtrlListItem(FLD_MF_AON, "MF", 0);
+        AddCtrlListItem(FLD_MF_AON, "AON", 1);
+        SetCtrlListWrap(FLD_MF_AON, TRUE);
+        SelectListEntry(FLD_MF_AON, "MF");
+        EnableField(FLD_MF_AON, true);
+        ShowField(FLD_MF_AON, true);
+        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", 61658), true, true);
+    } else {
+        set(FLD_MF_AON, "", false, !auction);
+        set(FLD_MF_QTY, "", false, true);
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", m_pRequest ? m_pRequest->auctionNumber : 0);
+    set(FLD_AUCTION_NO, auction ? (m_pRequest && m_pRequest->source == 17 ? number : StringText(61653)) : "", auction,
+        auction);
+    set(FLD_SETTLEMENT, "", false, auction);
+    set(FLD_TIME_1, "", false, auction);
+    set(FLD_TIME_2, "", false, auction);
+    if (auction) ShowAuctionPeriods();
+    (void)oddLot;
     LimitPriceDecimals();
+}
+
+// The auction's settlement choice and its two periods ("MM:SS") of the market
+// that is logged on (CM first).
+void COrderWindow::ShowAuctionPeriods() {
+    const bool modify = m_ReplyKind == 2 && m_pRetrieved;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", modify ? m_pRetrieved->settlement_choice : 7);
+    SetFieldText(FLD_SETTLEMENT, text);
+    if (modify) {
+        SetFieldText(FLD_TIME_1, Text(m_pRetrieved->first_time));
+        SetFieldText(FLD_TIME_2, Text(m_pRetrieved->second_time));
+        return;
+    }
+    const CMarketSession& market = Session(Session(0).m_LoggedOn.load() != 0 ? 0 : 1);
+    for (int n : {0, 1}) {
+        CUtility::SecondsToMinSec(static_cast<int16_t>(market.m_SystemValues70[3 + n]), text);
+        SetFieldText(n == 0 ? FLD_TIME_1 : FLD_TIME_2, text);
+    }
+}
+
+// The auction book's contract: the auction is named by symbol and series;
+// the quantity, price and client come from the auction and stay fixed.
+void COrderWindow::SetAuctionContract() {
+    SetFieldText(FLD_INSTRUMENT, "UNDIRD");
+    EnableField(FLD_INSTRUMENT, false);
+    SetFieldText(FLD_SYMBOL, StringText(61646));
+    EnableField(FLD_SYMBOL, false);
+    SetFieldText(FLD_SERIES, "GS");
+    ShowField(FLD_SERIES, true);
+    ShowField(FLD_EXPIRY, false);
+    for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
+        EnableField(n, false);
+        ShowField(n, false);
+    }
+    ShowField(FLD_YIELD, false);
+    for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRO_CLI, FLD_ACCOUNT, FLD_PARTICIPANT}) EnableField(n, false);
+    SetFieldText(FLD_SETTLEMENT, StringText(61664));
+    ShowField(FLD_SETTLEMENT, true);
+    char text[16];
+    for (int n : {0, 1}) {
+        CUtility::SecondsToMinSec(static_cast<int16_t>(Session(1).m_SystemValues70[3 + n]), text);
+        SetFieldText(n == 0 ? FLD_TIME_1 : FLD_TIME_2, text);
+    }
 }
 
 void COrderWindow::ApplyValidityRules() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
@@ -418,10 +419,56 @@ void COrderWindow::RefreshForm() {
     for (int l : {3, 4, 5, 6, 9, 10, 11}) ShowLabel(l, false);
 }
 
+// The books the logged-on markets trade (a modification keeps the books its
+// order may move between); a quick cancellation adds "ALL".
 void COrderWindow::FillBookTypeList() {
-    // The currency-derivatives books: regular lot, special terms, stop loss.
-    AddEntries(*this, FLD_BOOK_TYPE, {61554, 61555, 61559});
-    SelectListEntry(FLD_BOOK_TYPE, "RL");
+    ClearCtrlList(FLD_BOOK_TYPE);
+    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    const bool cm = Session(0).m_LoggedOn.load() != 0, cd = Session(1).m_LoggedOn.load() != 0;
+    const std::string instrument = m_pRequest ? Text(m_pRequest->instrument) : std::string();
+    const int code = InstrumentCode(instrument);
+    const std::string requested = m_pRequest ? Text(m_pRequest->bookType) : std::string();
+    if (m_ReplyKind == 1 && m_pRequest) {
+        struct Entry {
+            unsigned id;
+            UINT number;
+        };
+        std::vector<Entry> entries;
+        const bool regular = requested == "RL" || requested == "ST" || requested == "SL" || requested == "MT";
+        if (code < 201) {
+            if (requested == "RL" || requested == "ST" || requested == "SL") entries = {{61554, 0}, {61555, 1}, {61559, 2}};
+            else if (requested == "RD") entries = {{61557, 3}};
+            else if (requested == "OL") entries = {{61556, 4}};
+            else if (requested == "AU") entries = {{61558, 5}};
+            else if (requested == "NT") entries = {{61560, 6}};
+        } else if (regular) {
+            entries = {{61554, 0}, {61555, 1}, {61559, 2}, {61665, 3}};
+        } else if (requested == "NT") {
+            entries = {{61560, 4}};
+        }
+        for (const Entry& e : entries) AddCtrlListItem(FLD_BOOK_TYPE, StringText(e.id), e.number);
+        SelectListEntry(FLD_BOOK_TYPE, requested.c_str());
+        SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
+        return;
+    }
+    const bool moved = cm && cd && code >= 201;
+    static const unsigned kBooks[] = {61554, 61555, 61556, 61557, 61558, 61559, 61560, 61665, 61750};
+    UINT number = 0;
+    for (unsigned id : kBooks) {
+        const std::string text = StringText(id);
+        const bool skip = (id == 61750 && kind != 6) || (cm && !cd && id == 61665) ||
+                          (cd && !cm && (id == 61556 || id == 61557)) ||
+                          (moved && (id == 61556 || id == 61557 || id == 61558));
+        if (!skip) AddCtrlListItem(FLD_BOOK_TYPE, text.c_str(), number);
+        ++number;
+    }
+    if (moved) {
+        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61556), 9);
+        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61557), 10);
+        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61558), 11);
+    }
+    SelectListEntry(FLD_BOOK_TYPE, kind == 6 ? StringText(61750) : "RL");
+    SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
 }
 
 void COrderWindow::FillInstrumentList() {

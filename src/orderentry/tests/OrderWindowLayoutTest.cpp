@@ -42,12 +42,68 @@ TEST_F(OrderWindowTest, StepsInThePickListsReLayTheRowAndTheirRefusalsLandOnTheN
     window->GetCtrl(FLD_BOOK_TYPE)->SetFocus();
     Key(VK_DOWN);
     Key(VK_DOWN);
+    Key(VK_DOWN);  // RL, ST, AU, SL
     EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "SL");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");  // back from the auction contract
     EXPECT_TRUE(window->FieldShown(FLD_TRIGGER_INT));
     EXPECT_TRUE(window->FieldEnabled(FLD_TRIGGER_DEC));
     KeypadEnter();
     EXPECT_EQ(window->LabelText(2).substr(0, 12), std::string(StringText(10015)).substr(0, 12));
     EXPECT_EQ(FocusedField(), FLD_TRIGGER_DEC);
+    EXPECT_TRUE(Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The CD books in the list's order, each with its lower row; the auction book
+// fixes the contract to the auction and stepping on brings the row's back.
+TEST_F(OrderWindowTest, EachBookLaysOutItsLowerRowAndTheAuctionBookItsContract) {
+    OpenOn(Request(1));
+    Type(FLD_QUANTITY, "10");
+    struct Case {
+        const char* book;
+        bool disclosed, trigger, cpid, auctionNo, mfQty;
+    };
+    const Case cases[] = {
+        {"ST", true, false, false, false, true},  {"AU", false, false, false, true, false},
+        {"SL", false, true, false, false, true},  {"NT", false, false, true, false, false},
+        {"MT", false, true, false, false, true},  {"RL", true, false, false, false, false},
+    };
+    window->GetCtrl(FLD_BOOK_TYPE)->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        Key(VK_DOWN);
+        ASSERT_EQ(window->FieldText(FLD_BOOK_TYPE), c.book);
+        EXPECT_EQ(window->FieldEnabled(FLD_DISCLOSED), c.disclosed);
+        EXPECT_EQ(window->FieldShown(FLD_TRIGGER_INT), c.trigger);
+        EXPECT_EQ(window->FieldShown(FLD_CPID), c.cpid);
+        EXPECT_EQ(window->FieldText(FLD_CPID), c.cpid ? "CPID" : "");
+        EXPECT_EQ(window->FieldShown(FLD_AUCTION_NO), c.auctionNo);
+        EXPECT_EQ(window->FieldEnabled(FLD_MF_QTY), c.mfQty);
+        EXPECT_EQ(window->FieldText(FLD_VALIDITY), "DAY");
+        if (std::string(c.book) == "AU") {
+            EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "UNDIRD");
+            EXPECT_FALSE(window->FieldEnabled(FLD_SYMBOL));
+            EXPECT_EQ(window->FieldText(FLD_SERIES), "GS");
+            EXPECT_FALSE(window->FieldShown(FLD_EXPIRY));
+            EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
+            EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), "AU NO");
+            EXPECT_EQ(window->FieldText(FLD_SETTLEMENT), "7");
+            EXPECT_EQ(window->FieldText(FLD_TIME_1), "00:30");  // the CD auction periods
+            EXPECT_EQ(window->FieldText(FLD_TIME_2), "01:00");
+        } else {
+            EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+            EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+            EXPECT_TRUE(window->FieldShown(FLD_EXPIRY));
+            EXPECT_TRUE(window->FieldEnabled(FLD_QUANTITY));
+            EXPECT_FALSE(window->FieldShown(FLD_SERIES));
+            EXPECT_FALSE(window->FieldShown(FLD_SETTLEMENT));
+        }
+        if (std::string(c.book) == "AU") Save("order_window_auction.png");
+    }
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
     EXPECT_TRUE(Requests().empty());
 }
 
