@@ -122,6 +122,8 @@ public:
     int SetupCancellation(OT_INIT_INFO* request);
     void ShowOrderForModify(const ORDER_INFO* order);
     void ShowOrderForCancel(const ORDER_INFO* order);
+    void ShowAuctionOrder(const ORDER_INFO* order);
+    int LimitCmPriceDecimals();
     int ApplyRequestToRow(const OT_INIT_INFO* request);
     int FillParticipantFromAccount();
     void OnToggleMarketPrice();

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "runtime/CUtility.h"
@@ -149,4 +151,70 @@ void COrderWindow::ApplyValidityRules() {
     SetFieldText(FLD_DAYS, "");
     EnableField(FLD_DAYS, days);
     ShowField(FLD_DAYS, days);
+}
+
+// An auction order from the auction inquiry, shown as a new entry: the
+// auction's contract and terms fixed, the dealer's quantity, price and client
+// to type.
+void COrderWindow::ShowAuctionOrder(const ORDER_INFO* order) {
+    if (!order || !m_pRetrieved) return;
+    orderentry::SetText(m_pRetrieved->instrument_name, "UNDIRD");
+    SetFieldText(FLD_INSTRUMENT, "UNDIRD");
+    SetFieldText(FLD_SYMBOL, Text(order->symbol));
+    SetFieldText(FLD_SERIES, Text(order->series));
+    SetFieldText(FLD_REMARKS, StringText(61661));
+    for (int n : {FLD_BOOK_TYPE, FLD_INSTRUMENT, FLD_SYMBOL, FLD_SERIES, FLD_AUCTION_NO, FLD_SETTLEMENT, FLD_TIME_1,
+                  FLD_TIME_2})
+        EnableField(n, false);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", order->settlement_choice);
+    SetFieldText(FLD_AUCTION_NO, Text(order->auction_number));
+    SetFieldText(FLD_SETTLEMENT, text);
+    SetFieldText(FLD_TIME_1, Text(order->first_time));
+    SetFieldText(FLD_TIME_2, Text(order->second_time));
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    ldb_security_info contract{};
+    if (db && db->GetCMSecurityInfo(Text(order->symbol).c_str(), "GS", &contract) == 0) {
+        orderentry::SetText(m_pRetrieved->instrument_name, Text(contract.instrument_name));
+        SetFieldText(FLD_INSTRUMENT, Text(contract.instrument_name));
+    }
+    SetFieldText(FLD_SERIES, "GS");
+    ShowField(FLD_SERIES, true);
+    SetFieldText(FLD_QUANTITY, StringText(61650));
+    SetFieldText(FLD_PRICE_INT, StringText(61651));
+    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRICE_DEC}) {
+        EnableField(n, true);
+        ShowField(n, true);
+    }
+    ShowLabel(7, true);
+    LimitCmPriceDecimals();
+    m_MarketPrice = 0;
+    EnableField(FLD_PRO_CLI, true);
+    const bool client = FieldText(FLD_PRO_CLI) == StringText(61481);
+    EnableField(FLD_ACCOUNT, client);
+    EnableField(FLD_PARTICIPANT, client);
+    SetState(kEditing);
+    FocusField(FLD_QUANTITY);
+}
+
+// The price decimals of a contract named by series (no expiry); 0 without it.
+int COrderWindow::LimitCmPriceDecimals() {
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    if (!db) return 0;
+    CONTRACT_DESC key{};
+    orderentry::SetText(key.instrument_name, FieldText(FLD_INSTRUMENT));
+    orderentry::SetText(key.symbol, FieldText(FLD_SYMBOL));
+    orderentry::SetText(key.series, FieldText(FLD_SERIES));
+    key.expiry_date = -1;
+    key.strike_price = -1;
+    orderentry::SetText(key.option_type, "XX");
+    key.ca_level = 0;
+    ldb_security_info contract{};
+    if (db->LDBReadContract(key, &contract) != 0) return 0;
+    const int decimals = contract.price_precision >= 0 && contract.price_precision <= 7 ? contract.price_precision : 7;
+    LimitCtrlText(FLD_PRICE_DEC, decimals);
+    const std::string text = FieldText(FLD_PRICE_DEC);
+    if (static_cast<int>(text.size()) > decimals) SetFieldText(FLD_PRICE_DEC, text.substr(0, static_cast<size_t>(decimals)));
+    return 1;
 }

@@ -88,7 +88,9 @@ LRESULT COrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
             ShowOrderForCancel(m_pRetrieved);
             SetFocus();
         }
-        // Reply kind 4 (an auction contract) has no auction book in this row.
+        else if (m_ReplyKind == 4) {
+            ShowAuctionOrder(m_pRetrieved);
+        }
         release();
         return 1;
     }

@@ -108,3 +108,40 @@ TEST_F(OrderWindowTest, EachBookLaysOutItsLowerRowAndTheAuctionBookItsContract) 
 }
 
 }  // namespace
+
+namespace {
+
+// An auction order from the auction inquiry becomes a new entry with the
+// auction's terms fixed and the dealer's own quantity, price and client open.
+TEST_F(OrderWindowTest, AnAuctionOrderIsShownAsANewEntryWithItsTermsFixed) {
+    OpenOn(Request(1));
+    ORDER_INFO o = Order();
+    Put(o.instrument_name, "FUTCUR");
+    Put(o.symbol, "AUCINR");
+    Put(o.series, "XX");
+    Put(o.auction_number, "12");
+    o.settlement_choice = 7;
+    Put(o.first_time, "00:30");
+    Put(o.second_time, "01:00");
+    o.book_type = 7;
+    ASSERT_EQ(session.GetUtility().PostPooledMessage(window, WM_VIEW_REQUEST, 4, &o, sizeof o), 1);
+    PumpPending();
+    EXPECT_EQ(window->GetReplyKind(), 4);
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "UNDIRD");  // no capital-market contract of the symbol
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "AUCINR");
+    EXPECT_EQ(window->FieldText(FLD_SERIES), "GS");
+    EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), "12");
+    EXPECT_EQ(window->FieldText(FLD_SETTLEMENT), "7");
+    EXPECT_EQ(window->FieldText(FLD_TIME_1), "00:30");
+    EXPECT_EQ(window->FieldText(FLD_TIME_2), "01:00");
+    for (int n : {FLD_BOOK_TYPE, FLD_INSTRUMENT, FLD_SYMBOL, FLD_SERIES, FLD_AUCTION_NO}) EXPECT_FALSE(window->FieldEnabled(n)) << n;
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "ORD QTY");
+    EXPECT_TRUE(window->FieldEnabled(FLD_QUANTITY));
+    EXPECT_TRUE(window->FieldEnabled(FLD_PRICE_INT));
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kEditing);
+    EXPECT_EQ(FocusedField(), FLD_QUANTITY);
+    EXPECT_EQ(Str(window->GetRetrievedOrder()->instrument_name), "UNDIRD");
+    EXPECT_TRUE(Requests().empty());
+}
+
+}  // namespace
