@@ -5,6 +5,7 @@
 // takes its own transaction and lock.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/CAppSession.h"
 #include "common/CMBOCM.h"
@@ -109,7 +110,9 @@ int CInqDBHandler::Store7211(uint8_t* message, size_t length) {
     s.long_values[1] = Be32(p + 56);
     s.value8 = static_cast<int64_t>(uint64_t(uint32_t(Be32(p + 60))) << 32 | uint32_t(Be32(p + 64)));
     for (size_t k = 0; k < 5; ++k) {
-        for (auto [from, to] : {std::pair{p + 68 + 10 * k, &s.buy_depth[k]}, std::pair{p + 118 + 10 * k, &s.sell_depth[k]}}) {
+        const std::pair<const uint8_t*, LDB_SPREAD_DEPTH*> sides[] = {{p + 68 + 10 * k, &s.buy_depth[k]},
+                                                                      {p + 118 + 10 * k, &s.sell_depth[k]}};
+        for (auto [from, to] : sides) {
             to->orders = Be16(from);
             to->quantity = Be32(from + 2);
             to->price = Be32(from + 6);

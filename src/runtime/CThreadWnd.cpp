@@ -292,6 +292,7 @@ void CThreadWnd::OnNcDestroy() {
     CWnd::OnNcDestroy();
     CWinThread* self = AfxGetThread();
     if (CSessionLink* link = GetSessionLink()) {
+        DeleteOwnAlertDialog(link);
         // A new thread may already hold the slot only after this one is gone,
         // but never clear a slot that is not ours.
         if (link->GetThread(m_nThreadNumber) == self) {
@@ -301,6 +302,13 @@ void CThreadWnd::OnNcDestroy() {
         DeleteKeptObjects(link);
     }
     AfxEndThread(0, TRUE);
+}
+
+// The price alert dialog lives until the thread that made it ends (or a
+// delete request takes it first); then it goes as that request would take it.
+void CThreadWnd::DeleteOwnAlertDialog(CSessionLink* link) {
+    const OBJECT_TABLE_ENTRY e = link->GetObjectEntry(kReqAlertDialog);
+    if (e.object && e.thread_id == GetCurrentThreadId()) OnDeleteObject(static_cast<WPARAM>(kReqAlertDialog), 0);
 }
 
 void CThreadWnd::Keep(int kind, CWnd* object, int shown) {

@@ -49,6 +49,7 @@ private:
     // unless a destroy request took it first.
     void Keep(int kind, CWnd* object, int shown);
     void DeleteKeptObjects(CSessionLink* link);
+    void DeleteOwnAlertDialog(CSessionLink* link);
 
     struct KeptObject {
         int kind;

@@ -200,6 +200,33 @@ TEST_F(WorkerThreadsTest, ModelessSheetsAndDialogsGoToTheObjectTable) {
     EXPECT_EQ(link.GetObjectEntry(27).thread_id, ThreadId(6));
 }
 
+// The price alert dialog ends with the thread that made it: window
+// destroyed, object deleted, slot empty.
+std::atomic<int> g_DialogsDeleted{0};
+class TableDialog : public CWnd {
+public:
+    ~TableDialog() override { ++g_DialogsDeleted; }
+};
+
+TEST_F(WorkerThreadsTest, TheAlertDialogEndsWithItsThread) {
+    ThreadObjectFactory::SetModelessCreator(21, [this](CWnd*) {
+        auto* d = new TableDialog;
+        d->CreateEx(0, AfxRegisterWndClass(0), "alerts", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        link.SetObjectEntry(21, {d, d, GetCurrentThreadId()});  // as the dialog records itself
+        return MODELESS_OBJECT{d, d, nullptr};
+    });
+    g_DialogsDeleted = 0;
+    Send(3, WM_THREAD_CREATE_HANDLER, 21);
+    ASSERT_NE(link.GetObjectEntry(21).window, nullptr);
+    HWND dialog = link.GetObjectEntry(21).window->GetSafeHwnd();
+    auto exit = link.GetThread(3)->ExitState();
+    EXPECT_EQ(SendMessage(ThreadWnd(3), WM_THREAD_DESTROY, 0, 0), 1);
+    EXPECT_TRUE(exit->Wait(10000));
+    EXPECT_EQ(g_DialogsDeleted.load(), 1);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(link.GetObjectEntry(21).object, nullptr);
+}
+
 TEST_F(WorkerThreadsTest, DestroyWindowRequestEmptiesTheEntryOnTheOwningThread) {
     Send(3, WM_THREAD_CREATE_HANDLER, 43);
     HWND keeper = link.GetRegisteredWindowHandle(43, 0);
