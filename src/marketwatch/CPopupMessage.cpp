@@ -103,24 +103,26 @@ int CPopupMessage::SetStepPeriod(int stepMs) {
     return old;
 }
 
+// Moving or hiding the window may let this thread take a message another
+// thread sends meanwhile, and that one may destroy and delete the pop-up (its
+// dialog going at a logoff): nothing of the object is touched after those calls.
 void CPopupMessage::OnTimer(UINT_PTR id) {
-    const int height = m_Rect.bottom - m_Rect.top;
+    const HWND self = m_hWnd;
+    const RECT r = m_Rect;
     if (id == kOpenTimer) {
-        if (m_nCurrentHeight < height) {
-            SetWindowPos(&wndTopMost, m_Rect.left, m_Rect.top, m_Rect.right - m_Rect.left, m_nCurrentHeight,
-                         SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            ++m_nCurrentHeight;
+        if (m_nCurrentHeight < r.bottom - r.top) {
+            const int shown = m_nCurrentHeight++;
+            ::SetWindowPos(self, HWND_TOPMOST, r.left, r.top, r.right - r.left, shown, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         } else {
             KillTimer(kOpenTimer);
             if (m_nDisplayMs != 0) SetTimer(kDisplayTimer, static_cast<UINT>(m_nDisplayMs), nullptr);
         }
     } else if (id == kDisplayTimer) {
         KillTimer(kDisplayTimer);
-        ShowWindow(SW_HIDE);
         m_nCurrentHeight = 0;
-        MoveWindow(0, 0, 0, 0);
+        ::ShowWindow(self, SW_HIDE);
+        ::MoveWindow(self, 0, 0, 0, 0, TRUE);
     }
-    Default();
 }
 
 void CPopupMessage::Collapse() {
