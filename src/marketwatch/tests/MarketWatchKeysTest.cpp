@@ -5,6 +5,8 @@
 
 #include "platform/display/Keys.h"
 #include "platform/framework/CommCtrls.h"
+#include "platform/gfx/Images.h"
+#include "test-support/OutputPath.h"
 #include "platform/window/Clock.h"
 #include "ui/UiServices.h"
 
@@ -160,6 +162,10 @@ TEST_F(KeysTest, DoubleClickOpensTheDescriptorUnderTheRowAndSelectionElsewhereCl
     EXPECT_TRUE(w.IsUnderDescriptor(pos));
     EXPECT_TRUE(w.IsUnderDescriptor(pos + 1));
     EXPECT_FALSE(w.IsUnderDescriptor(pos - 1));
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(w.GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mw_descriptor.png")));
     // The same row keeps it; another row closes it.
     Notify(CGridCtrl::kCodeSelection, 1, 0, 1, 1);
     EXPECT_NE(w.GetDescriptor(), nullptr);
