@@ -321,7 +321,7 @@ int CMarketWatch::UpdtSpreadRowsOn7208(const std::vector<CMWThrdHndSpdResult>* s
     if (!spreads) return 1;
     for (const CMWThrdHndSpdResult& r : *spreads) {
         if (r.leg1_token != GetRowData(row, 0) || r.leg2_token != GetRowData(row, 2)) continue;
-        HideSecurityDescriptor();
+        if (IsUnderDescriptor(m_pGrid->GetRowPosition(row))) HideSecurityDescriptor();
         switch (GetRowData(row, 4)) {
             case 0: SetCrossQuote(row, r, 1); break;
             case 1:
@@ -357,7 +357,7 @@ void CMarketWatch::UpdtSpreadRowsOn7211(const uint8_t* packet, size_t length,
     };
     for (int r : std::vector<int>(RowsOfToken(first))) {
         if (GetRowType(r) != kMwSpread || GetRowData(r, 2) != second) continue;
-        HideSecurityDescriptor();
+        if (IsUnderDescriptor(m_pGrid->GetRowPosition(r))) HideSecurityDescriptor();
         const int match = GetRowData(r, 4);
         if (match == 1) {
             SetBuyPair(r, kBuyVolume, kBuyPrice, at(70), at(74) / kHostUnits, 1);
