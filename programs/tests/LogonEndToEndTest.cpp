@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(sim.Running());
         demosetup::DemoPorts ports;
         ports.interactivePort = std::to_string(sim.Port());
-        ports.broadcastPort = std::to_string(hosttest::FreeUdpPort());
+        ports.broadcastPort = std::to_string(broadcastPort);
         ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
         std::string error;
         ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
@@ -112,12 +112,18 @@ protected:
     }
 
     KeepTheStpDefault boxes;
+    // The host's broadcast feed on the demo group at a free port of this
+    // host, sending only on command, under stream id 6: the id the terminal's
+    // feed window takes for the currency-derivatives market.
+    const int broadcastPort = hosttest::FreeUdpPort();
     // Two message streams, as the demo market has them; a control user and
     // an administrator beside the dealer.
     hosttest::HostSim sim{
         "streams = 2\n"
         "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
-        "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"};
+        "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"
+        "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
+        "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
     harness::TerminalHarness t;
     CLogon* logon = nullptr;
 };
@@ -234,6 +240,9 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000));
     ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
     EXPECT_TRUE(shows("Members are reminded to check their positions."));
+    // A market status over the broadcast feed.
+    ASSERT_EQ(sim.Command("status open 1 The normal market has opened.").substr(0, 2), "ok");
+    EXPECT_TRUE(shows("The normal market has opened.")) << "hostsim log:\n" << sim.Log();
     // The message window sits in the frame's bottom band, inside the screen.
     RECT shown{}, client{};
     ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
