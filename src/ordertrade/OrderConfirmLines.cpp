@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
+#include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
@@ -20,11 +21,74 @@ using msgarea::HeaderError;
 using msgarea::Reverse16;
 using msgarea::Reverse32;
 using msgarea::ReverseDouble;
+using platform::StringText;
 
 namespace {
 
 constexpr size_t kLineSlot = 151;
 constexpr int16_t kAuctionBook = 7;
+
+constexpr UINT kTextOrder = 63800;  // "ORDER"
+constexpr UINT kTextBuy = 63801;  // "BUY"
+constexpr UINT kTextSell = 63802;  // "SELL"
+constexpr UINT kTextNegotiated = 63803;  // "NT"
+constexpr UINT kTextMarketIfTouched = 63804;  // "MT"
+constexpr UINT kTextStopLoss = 63805;  // "SL"
+constexpr UINT kTextNoExpiry = 63806;  // "GS"
+constexpr UINT kTextAuctionNo = 63807;  // "Auc No."
+constexpr UINT kTextTriggerPrice = 63808;  // "TP"
+constexpr UINT kTextCounterParty = 63809;  // "CP"
+constexpr UINT kTextForClient = 63810;  // "For CLI"
+constexpr UINT kTextPan = 63811;  // "PAN"
+constexpr UINT kTextParticipant = 63812;  // "PC"
+constexpr UINT kTextRemarks = 63813;  // "Re:"
+constexpr UINT kTextRemainingQuantity = 63814;  // "Remaining Quantity"
+constexpr UINT kTextCancelledBySystem = 63815;  // "Cancelled by System."
+constexpr UINT kTextOrderCancelledBySystem = 63816;  // "Order Cancelled by System."
+constexpr UINT kTextAtOpening = 63817;  // "ATO"
+constexpr UINT kTextAt = 63818;  // "at"
+constexpr UINT kTextMarket = 63819;  // "Market"
+constexpr UINT kTextDay = 63820;  // "DAY"
+constexpr UINT kTextGtc = 63821;  // "GTC"
+constexpr UINT kTextIoc = 63822;  // "IOC"
+constexpr UINT kTextGtd = 63823;  // "GTD"
+constexpr UINT kTextDays = 63824;  // "DAYS"
+constexpr UINT kTextBocCol = 63825;  // "BOC-COL"
+constexpr UINT kTextBoc = 63826;  // "BOC"
+constexpr UINT kTextCol = 63827;  // "COL"
+constexpr UINT kTextFor = 63828;  // "For"
+constexpr UINT kTextAllOrNone = 63829;  // "AON"
+constexpr UINT kTextMinimumFill = 63830;  // "MF"
+constexpr UINT kTextDisclosed = 63831;  // "DQ"
+constexpr UINT kTextAtAuction = 63832;  // "ATA"
+constexpr UINT kTextRequested = 63833;  // "REQUESTED"
+constexpr UINT kTextModRequested = 63834;  // "CFO REQUESTED"
+constexpr UINT kTextCxlRequested = 63835;  // "CAN REQUESTED"
+constexpr UINT kTextInvalidData = 63836;  // "Order entered has invalid data"
+constexpr UINT kTextVoluntaryCloseout = 63837;  // "Order Cancelled due to Voluntary Closeout."
+constexpr UINT kTextOiViolation = 63838;  // "Order Cancelled due to OI violation."
+constexpr UINT kTextSystemCancel = 63839;  // "Order Cancelled By System."
+constexpr UINT kTextQuickCancelFor = 63840;  // "Quick Order Cancel for"
+constexpr UINT kTextBranch = 63841;  // "Branch"
+constexpr UINT kTextAllBranches = 63842;  // "ALL Branches"
+constexpr UINT kTextUser = 63843;  // "User"
+constexpr UINT kTextAllUsers = 63844;  // "ALL Users"
+constexpr UINT kTextAllBooks = 63845;  // "ALL Books"
+constexpr UINT kTextRegularLot = 63846;  // "RL"
+constexpr UINT kTextProCli = 63847;  // "Pro/Cli"
+constexpr UINT kTextAllSecurities = 63848;  // "ALL Securities"
+constexpr UINT kTextPro = 63849;  // "PRO"
+constexpr UINT kTextAllCli = 63850;  // "ALL CLI"
+constexpr UINT kTextCli = 63851;  // "CLI"
+constexpr UINT kTextAllProCli = 63852;  // "ALL Pro/Cli"
+constexpr UINT kTextAllSides = 63853;  // "ALL Buy/Sell"
+constexpr UINT kTextOrdersRequested = 63854;  // "Orders Requested."
+constexpr UINT kTextConfirmed = 63855;  // "CONFIRMED"
+constexpr UINT kTextModifiedByExchange = 63856;  // "Order Modified by Exchange."
+constexpr UINT kTextModifiedByTrader = 63857;  // "Order Modified by Trader."
+
+// A table text and a blank.
+std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 // Up to n characters of a field, stopping at its first blank.
 std::string UpToBlank(const uint8_t* field, size_t n) {
@@ -107,7 +171,7 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
     std::memcpy(&book, d + 116, 2);
     book = static_cast<int16_t>(static_cast<uint16_t>(book) >> 8 | static_cast<uint16_t>(book) << 8);
     if (book == kAuctionBook) {
-        Append(line, "GS  ");  // the auction book has no expiry
+        Append(line, Word(kTextNoExpiry) + " ");  // the auction book has no expiry
     } else {
         int32_t expiry;
         std::memcpy(&expiry, d + 74, 4);
@@ -137,18 +201,19 @@ void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool after
     const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
     if (!afterAccount && book == kAuctionBook) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "Auc No. %d ", static_cast<int>(static_cast<int16_t>(Reverse32(d + 148))));
+        std::snprintf(buf, sizeof buf, "%s %d ", StringText(kTextAuctionNo),
+                      static_cast<int>(static_cast<int16_t>(Reverse32(d + 148))));
         Append(line, buf);
     }
     if (!afterAccount && book == 3) {
         const int32_t trigger = static_cast<int32_t>(uint32_t(d[144]) << 24 | uint32_t(d[145]) << 16 |
                                                      uint32_t(d[146]) << 8 | d[147]);
-        Append(line, "TP ");
+        Append(line, Word(kTextTriggerPrice));
         Append(line, PriceText(d + 64, trigger));
         AppendChar(line, ' ');
     }
     if (afterAccount && book == 4) {
-        Append(line, "CP ");
+        Append(line, Word(kTextCounterParty));
         Append(line, std::string(reinterpret_cast<const char*>(d + 86), 5));
         AppendChar(line, ' ');
     }
@@ -160,24 +225,24 @@ void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line, bool with
     const uint8_t* account = d + 106;
     const bool accountIsCli = std::memcmp(account, "CLI", 3) == 0;
     if (proClient == 1) {
-        Append(line, "For CLI ");
+        Append(line, Word(kTextForClient));
         if (Filled(account) && !accountIsCli) {
             Append(line, FieldString(account, 10));
             TrimWithBlank(line);
         }
         if (withPan && Filled(d + 240)) {
-            Append(line, "PAN ");
+            Append(line, Word(kTextPan));
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
         }
     } else if (proClient == 2) {
         if (withPan && Filled(d + 240)) {
-            Append(line, "PAN ");
+            Append(line, Word(kTextPan));
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
         }
     } else if (proClient == 0 && std::memcmp(account, d + 172, 5) != 0) {
-        Append(line, "For CLI ");
+        Append(line, Word(kTextForClient));
         if (!accountIsCli) {
             Append(line, FieldString(account, 10));
             TrimWithBlank(line);
@@ -185,7 +250,7 @@ void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line, bool with
     }
     if (std::memcmp(d + 172, d + 202, 5) != 0) {
         TrimWithBlank(line);
-        Append(line, "PC ");
+        Append(line, Word(kTextParticipant));
         Append(line, FieldString(d + 202, 12));
         TrimWithBlank(line);
     }
@@ -198,7 +263,7 @@ char* COTHostHelperFOImpl::AppendRemarks(HostMessage m, MSG_AREA_RECORD* record,
         ++record->line_count;
         line = NextLine(record, line);
     }
-    Append(line, "Re:");
+    Append(line, StringText(kTextRemarks));
     Append(line, FieldString(d + 177, 24));
     TrimWithBlank(line);
     return line;
@@ -219,9 +284,10 @@ void COTHostHelperFOImpl::AppendSystemCancelNote(HostMessage m, char* line, bool
         remaining = Reverse32(d + 128);
     char buf[96];
     if (remaining != 0 && remaining < total) {
-        std::snprintf(buf, sizeof buf, "Remaining Quantity %ld Cancelled by System.", static_cast<long>(remaining));
+        std::snprintf(buf, sizeof buf, "%s %ld %s", StringText(kTextRemainingQuantity), static_cast<long>(remaining),
+                      StringText(kTextCancelledBySystem));
     } else if (error == 16388 || error == 16332) {
-        std::snprintf(buf, sizeof buf, "Order Cancelled by System.");
+        std::snprintf(buf, sizeof buf, "%s", StringText(kTextOrderCancelledBySystem));
     } else {
         return;
     }
@@ -235,16 +301,16 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     const bool auction = form != DescriptionForm::kNormal;
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     char buf[64];
-    std::snprintf(buf, sizeof buf, form == DescriptionForm::kAuctionCancel ? "ORDER %.0f    " : "ORDER %.0f   ",
-                  ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, form == DescriptionForm::kAuctionCancel ? "%s %.0f    " : "%s %.0f   ",
+                  StringText(kTextOrder), ReverseDouble(d + 98));
     Append(line, buf);
     if (form != DescriptionForm::kAuctionCancel) AppendOpenClose(m, line);
     const int16_t side = Reverse16(d + 118);
     AppendChar(line, ' ');
     const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
-    if (!auction && book == 4) Append(line, "NT ");
-    if (!auction && book == 3) Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT " : "SL ");
-    Append(line, side == 1 ? "BUY " : "SELL ");
+    if (!auction && book == 4) Append(line, Word(kTextNegotiated));
+    if (!auction && book == 3) Append(line, Word((flags & kOrderFlagMarketIfTouched) ? kTextMarketIfTouched : kTextStopLoss));
+    Append(line, Word(side == 1 ? kTextBuy : kTextSell));
     if (auction) {
         // The symbol is kept without its trailing blanks, NUL padded, from here on.
         size_t n = 10;
@@ -264,29 +330,30 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
                      (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && price == 0 &&
                       (flags & kOrderFlagStopLoss));
     if (ato)
-        Append(line, "ATO");
+        Append(line, StringText(kTextAtOpening));
     else if (price != 0)
-        Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)));
+        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)));
     else
-        Append(line, "Market");
+        Append(line, StringText(kTextMarket));
     AppendChar(line, ' ');
 
     const int32_t goodTill = Reverse32(d + 148);
     if (flags & kOrderFlagDay) {
-        Append(line, "DAY");
+        Append(line, StringText(kTextDay));
     } else if (flags & kOrderFlagGtc) {
-        Append(line, "GTC");
+        Append(line, StringText(kTextGtc));
     } else if (flags & kOrderFlagIoc) {
-        Append(line, "IOC");
+        Append(line, StringText(kTextIoc));
     } else {
-        Append(line, "GTD");
+        Append(line, StringText(kTextGtd));
         if (goodTill > 999) {
             char date[16] = {};
             CUtility::ExchTimeToDateTimeText(goodTill, date, nullptr);
             AppendChar(line, ' ');
             Append(line, date);
         } else {
-            std::snprintf(buf, sizeof buf, "  %d %s", static_cast<int>(goodTill), goodTill == 1 ? "DAY" : "DAYS");
+            std::snprintf(buf, sizeof buf, "  %d %s", static_cast<int>(goodTill),
+                          StringText(goodTill == 1 ? kTextDay : kTextDays));
             Append(line, buf);
         }
     }
@@ -305,20 +372,22 @@ void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t 
     uint8_t* d = m.data;
     const uint8_t add = d[218];
     if (add & (kAddFlagBoc | kAddFlagCol)) {
-        Append(line, (add & kAddFlagBoc) && (add & kAddFlagCol) ? "BOC-COL " : (add & kAddFlagBoc) ? "BOC " : "COL ");
+        Append(line, Word((add & kAddFlagBoc) && (add & kAddFlagCol) ? kTextBocCol
+                          : (add & kAddFlagBoc)                 ? kTextBoc
+                                                                : kTextCol));
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "For %ld   ", static_cast<long>(Reverse32(d + 168)));
+    std::snprintf(buf, sizeof buf, "%s %ld   ", StringText(kTextFor), static_cast<long>(Reverse32(d + 168)));
     Append(line, buf);
     Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
     AppendChar(line, ' ');
-    if (flags & kOrderFlagAllOrNone) Append(line, "AON ");
-    if (flags & kOrderFlagMinimumFill) Append(line, "MF  " + WholeNumber(Reverse32(d + 156)) + " ");
+    if (flags & kOrderFlagAllOrNone) Append(line, Word(kTextAllOrNone));
+    if (flags & kOrderFlagMinimumFill) Append(line, Word(kTextMinimumFill) + " " + WholeNumber(Reverse32(d + 156)) + " ");
     // The total is reversed once: here unless the quantity shown was the total.
     if (remaining) Reverse32(d + 132);
     const int32_t disclosed = static_cast<int32_t>(uint32_t(d[120]) << 24 | uint32_t(d[121]) << 16 |
                                                    uint32_t(d[122]) << 8 | d[123]);
-    if (disclosed != 0) Append(line, "DQ  " + WholeNumber(disclosed) + " ");
+    if (disclosed != 0) Append(line, Word(kTextDisclosed) + " " + WholeNumber(disclosed) + " ");
 }
 
 // The second line of the auction book's description: the price or "ATA",
@@ -330,15 +399,15 @@ char* COTHostHelperFOImpl::AppendAuctionTerms(HostMessage m, MSG_AREA_RECORD* re
     const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
                                                uint32_t(d[142]) << 8 | d[143]);
     if (price != 0)
-        Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)) + " ");
+        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)) + " ");
     else
-        Append(line, "ATA  ");
+        Append(line, Word(kTextAtAuction) + " ");
     if (flags & kOrderFlagDay)
-        Append(line, "DAY ");
+        Append(line, Word(kTextDay));
     else if (flags & kOrderFlagGtc)
-        Append(line, "GTC ");
+        Append(line, Word(kTextGtc));
     else if (flags & kOrderFlagIoc)
-        Append(line, "IOC ");
+        Append(line, Word(kTextIoc));
     AppendCommonTerms(m, line, flags, remaining);
     AppendBookExtras(m, line, false);
     AppendAccountText(m, line, false);
@@ -359,32 +428,32 @@ void COTHostHelperFOImpl::WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* rec
 }
 
 void COTHostHelperFOImpl::OnOrderEntryConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "REQUESTED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2011(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "REQUESTED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2021(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "REQUESTED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "REQUESTED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
 void COTHostHelperFOImpl::OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
 void COTHostHelperFOImpl::OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "CFO REQUESTED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextModRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, "CAN REQUESTED", true);
+    WriteRequestedLine(m, r, line, StringText(kTextCxlRequested), true);
 }
 
 const char* COTHostHelperFOImpl::GetSystemCancelText(int error) {
     switch (error) {
-        case 16793: case 16794: return "Order entered has invalid data";
-        case 16795: return "Order Cancelled due to Voluntary Closeout.";
-        case 16796: return "Order Cancelled due to OI violation.";
-        default: return "Order Cancelled By System.";
+        case 16793: case 16794: return StringText(kTextInvalidData);
+        case 16795: return StringText(kTextVoluntaryCloseout);
+        case 16796: return StringText(kTextOiViolation);
+        default: return StringText(kTextSystemCancel);
     }
 }
 
@@ -405,35 +474,35 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     if (m.length < sizeof(ORDER_REQUEST)) return;  // a short echo writes nothing past the header
     uint8_t* d = m.data;
     FillQuickCancelHeader(m, record);
-    Append(line, "Quick Order Cancel for ");
+    Append(line, Word(kTextQuickCancelFor));
     char buf[64];
     const int16_t branch = Reverse16(d + 166);
     if (branch != 0) {
-        std::snprintf(buf, sizeof buf, "Branch %d", branch);
+        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextBranch), branch);
         Append(line, buf);
     } else {
-        Append(line, "ALL Branches ");
+        Append(line, Word(kTextAllBranches));
     }
     const int32_t user = Reverse32(d + 168);
     if (user != 0) {
-        std::snprintf(buf, sizeof buf, "User %d", static_cast<int>(user));
+        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextUser), static_cast<int>(user));
         Append(line, buf);
     } else {
-        Append(line, "ALL Users ");
+        Append(line, Word(kTextAllUsers));
     }
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     switch (Reverse16(d + 116)) {
-        case 8: case 2: Append(line, "ALL Books "); break;
-        case 1: Append(line, "RL"); break;
-        case 3: Append(line, (flags & kOrderFlagMarketIfTouched) ? "MT" : "SL"); break;
-        case 4: Append(line, "Pro/Cli"); break;
-        case 5: Append(line, "Branch "); break;
-        case 6: Append(line, "ALL Users "); break;
-        case 7: Append(line, " ALL Securities "); break;
+        case 8: case 2: Append(line, Word(kTextAllBooks)); break;
+        case 1: Append(line, StringText(kTextRegularLot)); break;
+        case 3: Append(line, StringText((flags & kOrderFlagMarketIfTouched) ? kTextMarketIfTouched : kTextStopLoss)); break;
+        case 4: Append(line, StringText(kTextProCli)); break;
+        case 5: Append(line, Word(kTextBranch)); break;
+        case 6: Append(line, Word(kTextAllUsers)); break;
+        case 7: Append(line, " " + Word(kTextAllSecurities)); break;
         default: break;
     }
     if (d[64] == ' ') {
-        Append(line, " ALL Securities ");
+        Append(line, " " + Word(kTextAllSecurities));
     } else {
         char contract[32];
         std::snprintf(contract, sizeof contract, "%s %s", UpToBlank(d + 58, 6).c_str(),
@@ -457,18 +526,18 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     }
     const int16_t proClient = Reverse16(d + 214);
     if (proClient == 2)
-        Append(line, "PRO ");
+        Append(line, Word(kTextPro));
     else if (proClient == 1)
-        Append(line, d[106] == ' ' ? "ALL CLI" : "CLI");
+        Append(line, StringText(d[106] == ' ' ? kTextAllCli : kTextCli));
     else
-        Append(line, "ALL Pro/Cli");
+        Append(line, StringText(kTextAllProCli));
     AppendChar(line, ' ');
     if (proClient == 1 && d[106] != ' ' && std::memcmp(d + 106, "CLI", 3) != 0)
         Append(line, std::string(reinterpret_cast<const char*>(d + 106), 10));
     line = NextLine(record, line);
     const int16_t side = Reverse16(d + 118);
-    Append(line, side == 1 ? "BUY" : side == 2 ? "SELL" : "ALL Buy/Sell");
-    Append(line, " Orders Requested.");
+    Append(line, StringText(side == 1 ? kTextBuy : side == 2 ? kTextSell : kTextAllSides));
+    Append(line, std::string(" ") + StringText(kTextOrdersRequested));
     AppendChar(line, '\t');
 }
 
@@ -476,12 +545,12 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
 // record as received; the line is written whatever the step did.
 void COTHostHelperFOImpl::OnOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreOrderConfirm(m);
-    WriteRequestedLine(m, r, line, "CONFIRMED", false);
+    WriteRequestedLine(m, r, line, StringText(kTextConfirmed), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreModifyConfirm(m);
     const bool byExchange = m.length > 46 && m.data[46] == 'C';
-    WriteRequestedLine(m, r, line, byExchange ? "Order Modified by Exchange." : "Order Modified by Trader.", false);
+    WriteRequestedLine(m, r, line, StringText(byExchange ? kTextModifiedByExchange : kTextModifiedByTrader), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreSystemCancel(m);
