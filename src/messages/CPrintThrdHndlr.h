@@ -13,6 +13,7 @@ public:
     virtual void QueueOnlineSlip2027(const uint8_t* record, int flag) = 0;  // 316-byte order
     virtual void QueueOnlineSlip2029(const uint8_t* record, int flag) = 0;  // 296-byte trade
     virtual void QueueOnlineSlip2030(const uint8_t* record, int flag) = 0;  // 480-byte spread order
+    virtual void QueueOnlineSlip2032(const uint8_t* record, int flag) = 0;  // 122-byte give-up
     virtual void QueueOnlineSlip2033(const uint8_t* record, int flag) = 0;  // 160-byte exercise
     virtual void LoadOnlinePrintSettings() = 0;
     // Online printing off while a message download replays confirmations.
@@ -26,4 +27,5 @@ void SetPrintThrdHndlr(CPrintThrdHndlr* handler);
 constexpr int kOrderSlipLength = 316;
 constexpr int kTradeSlipLength = 296;
 constexpr int kSpreadSlipLength = 480;
+constexpr int kGiveUpSlipLength = 122;
 constexpr int kExPlSlipLength = 160;

@@ -1,5 +1,9 @@
 #include "ordertrade/COTHostLink.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "app/CAppSession.h"
 #include "app/CWindowRegistry.h"
 #include "common/CMarketSession.h"
@@ -7,6 +11,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
+#include "messages/CPrintThrdHndlr.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
@@ -107,4 +112,14 @@ int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
                                                            sizeof update);
     }
     return posted;
+}
+
+// The print handler copies the block and queues it only while online printing
+// is on; a shorter record is padded with zeros to the slip's length.
+void CAppOTHostLink::QueueGiveUpSlip(const uint8_t* record, size_t length) {
+    CPrintThrdHndlr* print = GetPrintThrdHndlr();
+    if (print == nullptr || record == nullptr) return;
+    std::array<uint8_t, kGiveUpSlipLength> block{};
+    std::memcpy(block.data(), record, std::min(length, block.size()));
+    print->QueueOnlineSlip2032(block.data(), 1);
 }

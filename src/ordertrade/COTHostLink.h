@@ -65,8 +65,7 @@ public:
         (void)window, (void)lowWord, (void)payload, (void)length;
         return 0;
     }
-    // The 122-byte give-up confirmation's slip for the print thread (slip 2032); the
-    // print interface has no such slip yet, so the program's link drops it.
+    // The 122-byte give-up confirmation's slip for the print thread (slip 2032).
     virtual void QueueGiveUpSlip(const uint8_t* record, size_t length) { (void)record, (void)length; }
     // A pooled copy of a host message posted as WM_HOST_DATA with the low word of WPARAM; 1 posted.
     virtual int PostHostData(COrderBookWindow* window, uint16_t lowWord, const void* message, size_t length) {
@@ -107,6 +106,7 @@ public:
                              size_t length) override;
     int PostHostData(COrderBookWindow* window, uint16_t lowWord, const void* message, size_t length) override;
     int PostToMarketWatches(const MW_TRDQTY_UPDATE& update) override;
+    void QueueGiveUpSlip(const uint8_t* record, size_t length) override;
 
 private:
     CAppSession& m_Session;

@@ -130,6 +130,7 @@ public:
     void QueueOnlineSlip2027(const uint8_t*, int) override { slips.push_back("2027:316"); }
     void QueueOnlineSlip2029(const uint8_t*, int) override { slips.push_back("2029:296"); }
     void QueueOnlineSlip2030(const uint8_t*, int) override { slips.push_back("2030:480"); }
+    void QueueOnlineSlip2032(const uint8_t*, int) override { slips.push_back("2032:122"); }
     void QueueOnlineSlip2033(const uint8_t* r, int) override {
         slips.push_back("2033:160");
         first2033.assign(r, r + 160);
