@@ -4,15 +4,29 @@
 // auction order records, and the auction cancellation request and outcome.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/sys/StringTable.h"
 
 using msgarea::Append;
 using msgarea::AppendChar;
 using msgarea::HeaderCode;
 using msgarea::HeaderError;
+using platform::StringText;
 
 namespace {
+
+constexpr UINT kTextRequested = 63833;     // "REQUESTED"
+constexpr UINT kTextCxlRequested = 63835;  // "CAN REQUESTED"
+constexpr UINT kTextSystemCancel = 63839;  // "Order Cancelled By System."
+constexpr UINT kTextConfirmed = 63855;     // "CONFIRMED"
+constexpr UINT kTextCancelledByExchange = 63886;  // "Order Cancelled by Exchange."
+constexpr UINT kTextCancelledByTrader = 63887;  // "Order Cancelled By Trader."
+constexpr UINT kTextAuctionCancelRequested = 63888;  // "Auction Cancel REQUESTED"
+constexpr UINT kTextAuctionCancelled = 63889;  // "Auction Cancelled"
+constexpr UINT kTextAuctionCancelPending = 63890;  // "Cancellation request for auction"
+constexpr UINT kTextAlreadyPending = 63891;  // ",already pending"
 
 using Form = COTHostHelperFOImpl::DescriptionForm;
 
@@ -50,21 +64,21 @@ void COTHostHelperFOImpl::WriteAuctionLine(HostMessage m, MSG_AREA_RECORD* recor
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2005(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteAuctionLine(m, r, line, "REQUESTED", false);
+    WriteAuctionLine(m, r, line, StringText(kTextRequested), false);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2071(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteAuctionLine(m, r, line, "CAN REQUESTED", true);
+    WriteAuctionLine(m, r, line, StringText(kTextCxlRequested), true);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreAuctionOrderConfirm(m);
-    WriteAuctionLine(m, r, line, "CONFIRMED", false);
+    WriteAuctionLine(m, r, line, StringText(kTextConfirmed), false);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreAuctionSystemCancel(m);
-    WriteAuctionLine(m, r, line, "Order Cancelled By System.", false);
+    WriteAuctionLine(m, r, line, StringText(kTextSystemCancel), false);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap&,
@@ -79,7 +93,7 @@ void COTHostHelperFOImpl::OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* 
     // The auction book has no cause lines: the four system causes add nothing.
     const bool systemCause = error == 17070 || error == 17071 || error == 17182 || error == 17184;
     if (!systemCause && !(flags & kOrderFlagIoc) && error != 16332)
-        Append(line, m.data[46] == 'C' ? "Order Cancelled by Exchange." : "Order Cancelled By Trader.");
+        Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
     AppendChar(line, '\t');
 }
 
@@ -113,14 +127,14 @@ char* COTHostHelperFOImpl::WriteAuctionCancelLine(HostMessage m, MSG_AREA_RECORD
 void COTHostHelperFOImpl::OnAuctionOrderMsg2044(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     if (!LongEnough(m)) return;
     line = WriteAuctionCancelLine(m, r, line);
-    Append(line, "Auction Cancel REQUESTED\t");
+    Append(line, std::string(StringText(kTextAuctionCancelRequested)) + "\t");
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2077(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreAuction2077(m);
     if (!LongEnough(m)) return;
     line = WriteAuctionCancelLine(m, r, line);
-    Append(line, "Auction Cancelled\t");
+    Append(line, std::string(StringText(kTextAuctionCancelled)) + "\t");
 }
 
 void COTHostHelperFOImpl::OnAuctionCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line,
@@ -134,8 +148,8 @@ void COTHostHelperFOImpl::OnAuctionCancelRejectSpare(HostMessage m, MSG_AREA_REC
                                              static_cast<uint16_t>(auctionNumber) << 8);
         record->line_count = 1;
         char buf[96];
-        std::snprintf(buf, sizeof buf, "Cancellation request for auction  %d   ,already pending\t",
-                      static_cast<int>(auctionNumber));
+        std::snprintf(buf, sizeof buf, "%s  %d   %s\t", StringText(kTextAuctionCancelPending),
+                      static_cast<int>(auctionNumber), StringText(kTextAlreadyPending));
         Append(line, buf);
         return;
     }

@@ -7,19 +7,41 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "common/WindowKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderWindowNotices.h"
+#include "platform/sys/StringTable.h"
 
 using msgarea::Append;
 using msgarea::AppendChar;
 using msgarea::HeaderError;
 using msgarea::Reverse16;
+using platform::StringText;
 
 namespace {
 
 constexpr size_t kWrapAt = 25;
+
+constexpr UINT kTextNothingToCancel = 63870;  // "No Orders to cancel for this request."
+constexpr UINT kTextModRejected = 63871;  // "CFO request rejected"
+constexpr UINT kTextQtyFreezeRejected = 63872;  // "Qty Freeze Rejected . Original Order will be Cancelled By The System."
+constexpr UINT kTextPriceFreezeRejected = 63873;  // "Price Freeze Rejected . Original Order will be Cancelled By The System."
+constexpr UINT kTextFreezeSuspended = 63874;  // "Freeze has been cancelled due to admin suspension of Contract."
+constexpr UINT kTextRequestRejected = 63875;  // "request rejected"
+constexpr UINT kTextCancel = 63876;  // "CAN"
+constexpr UINT kTextQuickCancellation = 63877;  // "Quick Cancellation"
+constexpr UINT kTextOrderQuantity = 63878;  // "Order Quantity"
+constexpr UINT kTextCancelledByTheSystem = 63879;  // "cancelled by the system."
+constexpr UINT kTextQuickCancelIncomplete = 63880;  // "System Error.Orders not completely cancelled by the system.Please request Quick CXL again"
+constexpr UINT kTextSystemCancelDash = 63881;  // "Order Cancelled by System -"
+constexpr UINT kTextOutOfRange = 63882;  // "The Price is out of the current execution range"
+constexpr UINT kTextSelfTrade = 63883;  // "The Order could have resulted in self trade"
+constexpr UINT kTextBeyondMarkUp = 63884;  // "Order could have resulted in trade beyond mark-up price."
+constexpr UINT kTextNoTradingRights = 63885;  // "Order Rejected as user has NO trading rights."
+constexpr UINT kTextCancelledByExchange = 63886;  // "Order Cancelled by Exchange."
+constexpr UINT kTextCancelledByTrader = 63887;  // "Order Cancelled By Trader."
 
 int32_t Native32(const uint8_t* p) {
     int32_t v;
@@ -89,7 +111,7 @@ void AppendCancelCause(HostMessage m, MSG_AREA_RECORD* record, char* line, const
     }
     if (!numbered && error == 16273 && reason == 16) {
         record->line_count = 2;
-        Append(line, "No Orders to cancel for this request. ");
+        Append(line, std::string(StringText(kTextNothingToCancel)) + " ");
         return;
     }
     Append(line, Lookup(errors, error));
@@ -106,7 +128,7 @@ void COTHostHelperFOImpl::OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record,
     if (HasOrderNumber(m)) line = AppendOrderDescription(m, record, line, false);
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
-    Append(line, "CFO request rejected");
+    Append(line, StringText(kTextModRejected));
     if (OneOf(error, {17184, 17181, 17182, 16448, 16346, 16615, 16611, 16586, 16636, 16637, 16638, 16639, 16640,
                       16641, 16642, 16643, 16284, 16445, 16446, 16807, 17039, 17067, 16418, 16052, 16389})) {
         Dash(line);
@@ -127,9 +149,9 @@ void COTHostHelperFOImpl::OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record,
         m.data[165] |= kOrderFlagFrozen >> 8;  // the flags word lies least significant byte first
         Dash(line);
         line = Wrap(record, line);
-        Append(line, error == 16307   ? "Qty Freeze Rejected . Original Order will be Cancelled By The System."
-                     : error == 16308 ? "Price Freeze Rejected . Original Order will be Cancelled By The System."
-                                      : "Freeze has been cancelled due to admin suspension of Contract.");
+        Append(line, StringText(error == 16307   ? kTextQtyFreezeRejected
+                                : error == 16308 ? kTextPriceFreezeRejected
+                                                 : kTextFreezeSuspended));
     }
     AppendChar(line, '\t');
 }
@@ -148,7 +170,7 @@ void COTHostHelperFOImpl::AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECOR
                                                    const CTextMap& errors, const CTextMap& reasons, bool numbered) {
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
-    Append(line, "request rejected");
+    Append(line, StringText(kTextRequestRejected));
     if (error == 16616) {
         Dash(line);
         line = Wrap(record, line);
@@ -166,25 +188,25 @@ char* COTHostHelperFOImpl::AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
     if (described) {
-        Append(line, "CAN\t");
+        Append(line, std::string(StringText(kTextCancel)) + "\t");
     } else {
         record->line_count = 1;
-        Append(line, "Quick Cancellation ");
+        Append(line, std::string(StringText(kTextQuickCancellation)) + " ");
     }
-    Append(line, "request rejected");
+    Append(line, StringText(kTextRequestRejected));
     if (error == 16677) {
         record->line_count = 3;
         line = NextLine(record, line);
         char buf[80];
-        std::snprintf(buf, sizeof buf, "Order Quantity %d cancelled by the system. ",
-                      static_cast<int>(RemainingQuantity(m, described, false)));
+        std::snprintf(buf, sizeof buf, "%s %d %s ", StringText(kTextOrderQuantity),
+                      static_cast<int>(RemainingQuantity(m, described, false)), StringText(kTextCancelledByTheSystem));
         Append(line, buf);
         return line;
     }
     if (error == 16675) {
         record->line_count = 2;
         line = NextLine(record, line);
-        Append(line, "System Error.Orders not completely cancelled by the system.Please request Quick CXL again ");
+        Append(line, std::string(StringText(kTextQuickCancelIncomplete)) + " ");
         return line;
     }
     Append(line, " - ");
@@ -236,15 +258,15 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
         const int32_t remaining = RemainingQuantity(m, described, true);
         const int32_t total = TotalQuantity(m, described);
         const bool partlyCancelledIoc = (flags & kOrderFlagIoc) && remaining != 0 && remaining < total;
-        if (!partlyCancelledIoc) Append(line, "Order Cancelled by System - ");
+        if (!partlyCancelledIoc) Append(line, std::string(StringText(kTextSystemCancelDash)) + " ");
         record->line_count = 3;
         line = NextLine(record, line);
-        Append(line, error == 17070   ? "The Price is out of the current execution range"
-                     : error == 17071 ? "The Order could have resulted in self trade"
-                     : error == 17182 ? "Order could have resulted in trade beyond mark-up price."
-                                      : "Order Rejected as user has NO trading rights.");
+        Append(line, StringText(error == 17070   ? kTextOutOfRange
+                                : error == 17071 ? kTextSelfTrade
+                                : error == 17182 ? kTextBeyondMarkUp
+                                                 : kTextNoTradingRights));
     } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != 16332) {
-        Append(line, m.data[46] == 'C' ? "Order Cancelled by Exchange." : "Order Cancelled By Trader.");
+        Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
     }
     AppendChar(line, '\t');
 }
