@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
@@ -15,8 +16,30 @@ using msgarea::FieldString;
 using msgarea::Reverse16;
 using msgarea::Reverse32;
 using msgarea::ReverseDouble;
+using platform::StringText;
 
 namespace {
+
+// Shared with the order confirmation lines.
+constexpr UINT kTextOrder = 63800;      // "ORDER"
+constexpr UINT kTextBuy = 63801;
+constexpr UINT kTextSell = 63802;
+constexpr UINT kTextNoExpiry = 63806;   // "GS"
+constexpr UINT kTextAtOpening = 63817;  // "ATO"
+constexpr UINT kTextAt = 63818;
+constexpr UINT kTextMarket = 63819;
+constexpr UINT kTextDay = 63820;
+constexpr UINT kTextQuantityFreeze = 63892;         // "Quantity Freeze"
+constexpr UINT kTextHasCausedA = 63893;             // "has caused a"
+constexpr UINT kTextAwaited = 63894;                // "awaiting Exchange action"
+constexpr UINT kTextApproved = 63895;               // "approved by Exchange"
+constexpr UINT kTextRejected = 63896;               // "rejected by Exchange"
+constexpr UINT kTextInNtBookFor = 63897;            // "in NT book for"
+constexpr UINT kTextCounterPartyCancelled = 63898;  // "cancelled by Counter Party"
+constexpr UINT kTextCounterPartyEntered = 63899;    // "entered by Counter Party"
+
+// A table text and a blank.
+std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kPriceFreezeReason = 17;
 constexpr int16_t kAuctionBook = 7;
@@ -59,15 +82,15 @@ char* COTHostHelperFOImpl::FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD*
     record->line_count = 2;
 
     char buf[64];
-    std::snprintf(buf, sizeof buf, "ORDER %.0f    ", ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, "%s %.0f    ", StringText(kTextOrder), ReverseDouble(d + 98));
     Append(line, buf);
-    Append(line, Reverse16(d + 118) == 1 ? "BUY " : "SELL ");
+    Append(line, Word(Reverse16(d + 118) == 1 ? kTextBuy : kTextSell));
     std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(Reverse32(d + 128)));
     Append(line, buf);
     Append(line, ContractText(d) + " ");
     const int16_t book = Reverse16(d + 116);
     if (auction) {
-        Append(line, "GS ");
+        Append(line, Word(kTextNoExpiry));
         Append(line, "A ");
     } else {
         Append(line, DateText(expiry) + "  ");
@@ -77,11 +100,11 @@ char* COTHostHelperFOImpl::FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD*
     }
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     if (flags & kOrderFlagAtOpening)
-        Append(line, "ATO");
+        Append(line, StringText(kTextAtOpening));
     else if (flags & kOrderFlagMarket)
-        Append(line, "Market");
+        Append(line, StringText(kTextMarket));
     else
-        Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)));
+        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)));
     Append(line, " \t");
     return NextLine(record, line);
 }
@@ -93,7 +116,7 @@ void COTHostHelperFOImpl::WriteFreezeNotice(HostMessage m, const CTextMap& reaso
     line = FormatFreezeOrderText(m, record, line, auction);
     int16_t reason;
     std::memcpy(&reason, m.data + 48, 2);  // reversed by the order text
-    std::string word = "Quantity Freeze ";
+    std::string word = Word(kTextQuantityFreeze);
     if (reason == kPriceFreezeReason) {
         auto it = reasons.find(kPriceFreezeReason);
         word = it != reasons.end() && it->second != nullptr ? it->second : "";
@@ -107,15 +130,15 @@ void COTHostHelperFOImpl::WriteFreezeNotice(HostMessage m, const CTextMap& reaso
 
 void COTHostHelperFOImpl::OnFreezeAwaited(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                           char* line) {
-    WriteFreezeNotice(m, reasons, record, line, "has caused a ", "awaiting Exchange action");
+    WriteFreezeNotice(m, reasons, record, line, Word(kTextHasCausedA).c_str(), StringText(kTextAwaited));
 }
 void COTHostHelperFOImpl::OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                            char* line) {
-    WriteFreezeNotice(m, reasons, record, line, "", "approved by Exchange");
+    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextApproved));
 }
 void COTHostHelperFOImpl::OnFreezeRejected(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                            char* line) {
-    WriteFreezeNotice(m, reasons, record, line, "", "rejected by Exchange");
+    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextRejected));
 }
 
 void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record, char* line) {
@@ -123,10 +146,10 @@ void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record
     uint8_t* d = m.data;
     FillMessageHeader(m, record);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "ORDER %.0f   ", ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, "%s %.0f   ", StringText(kTextOrder), ReverseDouble(d + 98));
     Append(line, buf);
-    Append(line, "in NT book for ");
-    Append(line, Reverse16(d + 118) == 1 ? "BUY " : "SELL ");
+    Append(line, Word(kTextInNtBookFor));
+    Append(line, Word(Reverse16(d + 118) == 1 ? kTextBuy : kTextSell));
     const int32_t remaining = Reverse32(d + 128);
     Append(line, (remaining > 999999999 ? std::string("***") : std::to_string(remaining)) + "  ");
     Append(line, ContractText(d) + " ");
@@ -140,9 +163,9 @@ void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record
     if (std::memcmp(d + 82, "XX", 2) != 0) Append(line, FieldString(d + 82, 2) + " ");
     AppendChar(line, '\t');
     line = NextLine(record, line);
-    Append(line, "at " + PriceText(d + 64, Reverse32(d + 140)) + "  ");
-    Append(line, "DAY ");
-    Append(line, d[46] == 'T' ? "cancelled by Counter Party " : "entered by Counter Party ");
+    Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)) + "  ");
+    Append(line, Word(kTextDay));
+    Append(line, Word(d[46] == 'T' ? kTextCounterPartyCancelled : kTextCounterPartyEntered));
     Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
     AppendChar(line, '\t');
 }
