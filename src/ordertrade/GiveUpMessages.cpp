@@ -10,11 +10,48 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/OrderQueryTypes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
+using platform::StringText;
 
 namespace {
+
+// Shared with the other lines of the helper.
+constexpr UINT kTextBy = 63705;
+constexpr UINT kTextTradeNumber = 63767;       // "Trade "
+constexpr UINT kTextNoOpenClose = 63768;       // "****"
+constexpr UINT kTextNoOpenCloseShort = 63769;  // "***"
+constexpr UINT kTextBuy = 63801;
+constexpr UINT kTextSell = 63802;
+constexpr UINT kTextForClient = 63810;         // "For CLI"
+constexpr UINT kTextAt = 63818;
+constexpr UINT kTextMachine = 63900;  // "M/C :"
+constexpr UINT kTextGiveUpApprove = 63901;  // "GIVEUP APPROVE :"
+constexpr UINT kTextGiveUpReject = 63902;  // "GIVEUP REJECT :"
+constexpr UINT kTextRequestedAgainst = 63903;  // "Requested for  against Order"
+constexpr UINT kTextMemberLimit = 63904;  // "Today's Collateral Limit for Member"
+constexpr UINT kTextBrokerLimit = 63905;  // "Today's Collateral Limit for Broker"
+constexpr UINT kTextSetTo = 63906;  // "has been set to"
+constexpr UINT kTextRupees = 63907;  // "Rs."
+constexpr UINT kTextLakhs = 63908;  // "lakhs."
+constexpr UINT kTextUnlimited = 63909;  // "Unlimited."
+constexpr UINT kTextAmount = 63910;  // "Amt"
+constexpr UINT kTextGiveUpApproveConfirmed = 63911;  // "GIVEUP APPROVE : CONFIRMED Trade"
+constexpr UINT kTextGiveUpRejectConfirmed = 63912;  // "GIVEUP REJECT : CONFIRMED Trade"
+constexpr UINT kTextParticipant = 63913;  // "Participant"
+constexpr UINT kTextFrom = 63914;  // "from"
+constexpr UINT kTextBuyAgainst = 63915;  // "BUY against Order"
+constexpr UINT kTextSellAgainst = 63916;  // "SELL against Order"
+constexpr UINT kTextQuantity = 63917;  // "Qty"
+constexpr UINT kTextParticipantTrade = 63918;  // "Participant Trade For"
+constexpr UINT kTextModified = 63919;  // "Modified"
+constexpr UINT kTextCancelled = 63920;  // "Cancelled"
+constexpr UINT kTextAgainstOrder = 63921;  // "against Order"
+
+// A table text and a blank.
+std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kCd = 1;
 constexpr size_t kGiveUpRequestBytes = 50;  // through the order number at 42
@@ -66,7 +103,7 @@ void COTHostHelperFOImpl::AppendMessagePrefix(HostMessage m, int32_t time, char*
     char text[16] = {};
     CUtility::ExchTimeToTimeText(time, text);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s  M/C :%d  ", text, m.data[37] % 10);
+    std::snprintf(buf, sizeof buf, "%s  %s%d  ", text, StringText(kTextMachine), m.data[37] % 10);
     Append(line, buf);
 }
 
@@ -86,9 +123,9 @@ void COTHostHelperFOImpl::OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char
 
 void COTHostHelperFOImpl::FormatMsg4501Line(HostMessage m, char* line) {
     AppendMessagePrefix(m, msgarea::HeaderTime(m), line);
-    Append(line, msgarea::HeaderCode(m) == 4501 ? "GIVEUP APPROVE : " : "GIVEUP REJECT : ");
+    Append(line, Word(msgarea::HeaderCode(m) == 4501 ? kTextGiveUpApprove : kTextGiveUpReject));
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Requested for  against Order %.0f  \t", BeDoubleAt(m.data, 42));
+    std::snprintf(buf, sizeof buf, "%s %.0f  \t", StringText(kTextRequestedAgainst), BeDoubleAt(m.data, 42));
     Append(line, buf);
 }
 
@@ -106,16 +143,16 @@ void COTHostHelperFOImpl::FormatCollateralLine(HostMessage m, char* line) {
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const int type = session != nullptr ? session->m_UserType : 0;
     AppendMessagePrefix(m, msgarea::HeaderTime(m), line);
-    Append(line, type >= 2 && type <= 4 ? "Today's Collateral Limit for Member "
-                                        : "Today's Collateral Limit for Broker ");
-    Append(line, std::string(reinterpret_cast<const char*>(m.data + 45), 12) + " has been set to ");
+    Append(line, Word(type >= 2 && type <= 4 ? kTextMemberLimit : kTextBrokerLimit));
+    Append(line, std::string(reinterpret_cast<const char*>(m.data + 45), 12) + " " + Word(kTextSetTo));
     const double limit = BeDoubleAt(m.data, 58);
     if (limit >= 0) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "Rs.  %10.2f lakhs.", limit / CUtility::kCdPriceScale);
+        std::snprintf(buf, sizeof buf, "%s  %10.2f %s", StringText(kTextRupees), limit / CUtility::kCdPriceScale,
+                      StringText(kTextLakhs));
         Append(line, buf);
     } else {
-        Append(line, "Unlimited.");
+        Append(line, StringText(kTextUnlimited));
     }
     Append(line, "\t");
 }
@@ -353,11 +390,11 @@ std::string COTHostHelperFOImpl::PriceAndAmount(const uint8_t* instrument, const
     const ContractFigures f = LookUpContract(symbol);
     char text[CUtility::kPriceTextSize + 1] = {};
     CUtility::FormatPriceText(price, text, f.decimals, 1);
-    std::string out = "at ";
+    std::string out = Word(kTextAt);
     out += text;
     const std::string name = msgarea::FieldString(instrument, 6);
     char amount[48];
-    std::snprintf(amount, sizeof amount, " Amt %.2lf",
+    std::snprintf(amount, sizeof amount, " %s %.2lf", StringText(kTextAmount),
                   CUtility::ComputeTradeValue(static_cast<double>(quantity) * f.multiplier, price, name.c_str(), 0));
     return out + amount;
 }
@@ -366,16 +403,15 @@ void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* recor
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
     AppendMessagePrefix(m, Be32At(d, 100), line);
-    Append(line, code == 4502 || code == 4506 ? "GIVEUP APPROVE : CONFIRMED Trade "
-                                              : "GIVEUP REJECT : CONFIRMED Trade ");
+    Append(line, Word(code == 4502 || code == 4506 ? kTextGiveUpApproveConfirmed : kTextGiveUpRejectConfirmed));
     Append(line, std::to_string(Be32At(d, 50)) + "  ");
-    Append(line, "Participant " + Padded(d + 107, 12) + "from " + Padded(d + 90, 5));
-    Append(line, Be16At(d, 96) == 1 ? "BUY against Order" : "SELL against Order");
+    Append(line, Word(kTextParticipant) + Padded(d + 107, 12) + Word(kTextFrom) + Padded(d + 90, 5));
+    Append(line, StringText(Be16At(d, 96) == 1 ? kTextBuyAgainst : kTextSellAgainst));
     line = NextLine(record, line);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f  ", BeDoubleAt(d, 42));
     Append(line, buf);
-    Append(line, d[105] == 'O' ? "O " : d[105] == 'C' ? "C " : "**** ");
+    Append(line, d[105] == 'O' ? std::string("O ") : d[105] == 'C' ? std::string("C ") : Word(kTextNoOpenClose));
     Append(line, d[106] == 'V' ? "V " : "U ");
     char name[32];
     CUtility::SplitSymbolSeries(reinterpret_cast<const char*>(d + 54), name);
@@ -388,7 +424,7 @@ void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* recor
     if (strike != -1) Append(line, PriceText(d + 60, strike) + " ");
     if (std::memcmp(d + 78, "XX", 2) != 0) Append(line, msgarea::FieldString(d + 78, 2) + " ");
     const int32_t quantity = Be32At(d, 82);
-    Append(line, "Qty " + std::to_string(quantity) + " " + PriceAndAmount(d + 54, d + 60, quantity, Be32At(d, 86)));
+    Append(line, Word(kTextQuantity) + std::to_string(quantity) + " " + PriceAndAmount(d + 54, d + 60, quantity, Be32At(d, 86)));
     Append(line, "\t");
 }
 
@@ -396,13 +432,13 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
     AppendMessagePrefix(m, Be32At(d, 114), line);
-    Append(line, "Participant Trade For " + Padded(d + (code == 4510 ? 194 : 182), 12));
-    Append(line, "by " + Padded(d + 48, 5));
-    Append(line, code == 4509 ? "Modified " : code == 4510 ? "Cancelled " : Be16At(d, 68) == 1 ? "BUY " : "SELL ");
+    Append(line, Word(kTextParticipantTrade) + Padded(d + (code == 4510 ? 194 : 182), 12));
+    Append(line, Word(kTextBy) + Padded(d + 48, 5));
+    Append(line, Word(code == 4509 ? kTextModified : code == 4510 ? kTextCancelled : Be16At(d, 68) == 1 ? kTextBuy : kTextSell));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "against Order %.0f  ", BeDoubleAt(d, 40));
+    std::snprintf(buf, sizeof buf, "%s %.0f  ", StringText(kTextAgainstOrder), BeDoubleAt(d, 40));
     Append(line, buf);
-    Append(line, d[164] == 'O' ? "O " : d[164] == 'C' ? "C " : "*** ");
+    Append(line, d[164] == 'O' ? std::string("O ") : d[164] == 'C' ? std::string("C ") : Word(kTextNoOpenCloseShort));
     Append(line, d[206] == 'V' ? "V " : "U ");
     char name[18];
     FormatContractName(reinterpret_cast<const char*>(d + 136), name);
@@ -423,8 +459,8 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const char* broker = session != nullptr ? session->m_MemberId : "";
     if (std::strncmp(reinterpret_cast<const char*>(d + 58), broker, 5) != 0) {
-        Append(line, "For CLI ");
+        Append(line, Word(kTextForClient));
         if (std::memcmp(d + 58, "CLI", 3) != 0) Append(line, Padded(d + 58, 10));
     }
-    Append(line, "Trade " + std::to_string(Be32At(d, 96)) + "  \t");
+    Append(line, StringText(kTextTradeNumber) + std::to_string(Be32At(d, 96)) + "  \t");
 }
