@@ -207,6 +207,8 @@ TEST_F(OrderLoopEndToEnd, EveryOrderAndFillIsStoredOnceAcrossTheConnectionLoss) 
     for (const ldb_order_info& r : rowsA.rows)
         if (r.row_kind != 2) versions.push_back(r.status);
     EXPECT_EQ(versions, (std::vector<int16_t>{1, 2, 3, 4})) << Describe(a);
+    ASSERT_GE(rowsA.rows.size(), 2u);
+    EXPECT_STREQ(rowsA.rows[1].activity_code, "OM");
     EXPECT_EQ(rowsA.CurrentCount(), 1);
     ASSERT_NE(rowsA.Current(), nullptr);
     EXPECT_EQ(rowsA.Current()->quantity_remaining, 0);
