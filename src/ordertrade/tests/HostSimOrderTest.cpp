@@ -685,7 +685,8 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
         EXPECT_NE(std::string(out.lines[0]).find(numberText), std::string::npos) << out.lines[0];
     }
     int count = 0;
-    const ldb_order_info* current = Current(Rows(number), &count);
+    const std::vector<ldb_order_info> rows = Rows(number);  // outlives the pointer into it
+    const ldb_order_info* current = Current(rows, &count);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(current->status, 6);
     EXPECT_EQ(current->book_type, 1);
