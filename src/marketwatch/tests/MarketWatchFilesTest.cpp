@@ -19,6 +19,7 @@
 #include "localdb/tests/FamilyTestDb.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
+#include "marketwatch/tests/MwViewFixture.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/framework/CommonDialogs.h"
@@ -82,28 +83,12 @@ protected:
     }
 };
 
-class FilesTest : public familytest::FamilyTest {
+class FilesTest : public mwviewtest::WatchFixture {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(platform::display::Start("headless"));
-        platform::display::SetScreenSize(1280, 800);
-        platform::controls::RegisterControls();
-    }
     void SetUp() override {
-        FamilyTest::SetUp();
-        savedRegistry = platform::RegistryFolder();
-        platform::SetRegistryFolder(registry.path);
-        platform::SetDriveMap({{'D', drive.path}});
-        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
-        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
-        platform::MessageBoxService::Instance().Clear();
+        WatchFixture::SetUp();
+        MapDriveD();
         platform::fw::CommonDialogService::Instance().Clear();
-        session.m_pDatabase = &db_;
-        session.SetCurrentMarket(1);
-        session.GetMarketSession(1).m_UserId = 1234;
-        savedEntries = MarketWatchEntries;
-        savedNames = MarketWatchNames;
-        CMarketWatch::GetShared() = CMarketWatch::Shared{};
         store.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
         MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
@@ -130,11 +115,7 @@ protected:
         Close();
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
         store.DestroyWindow();
-        MarketWatchEntries = savedEntries;
-        MarketWatchNames = savedNames;
-        platform::ResetDriveMap();
-        platform::SetRegistryFolder(savedRegistry);
-        FamilyTest::TearDown();
+        WatchFixture::TearDown();
     }
     void AddInstruments() {
         ldb_instrument_info i{};
@@ -158,14 +139,6 @@ protected:
         c.strike_price = strike;
         c.price_precision = 4;
         ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
-    }
-    void StoreEntry(int16_t row, int32_t token) {
-        ldb_watch_composition e{};
-        e.watch_number = 1;
-        e.entry_number = row;
-        e.token = token;
-        e.entry_type = 1;
-        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
     }
     CMarketWatch& Open() {
         view = std::make_unique<CMarketWatch>();
@@ -206,12 +179,6 @@ protected:
     }
     std::vector<std::string> Boxes() { return platform::MessageBoxService::Instance().Texts(); }
 
-    testsupport::TempFolder registry{"mwfilesreg"};
-    testsupport::TempFolder drive{"mwfilesdrive"};
-    std::string savedRegistry;
-    std::vector<MARKET_WATCH_ENTRY> savedEntries;
-    std::vector<std::string> savedNames;
-    CAppSession session;
     CMktWatchDBHandler store{session};
     std::unique_ptr<CMarketWatch> view;
     FakePrintList printList;

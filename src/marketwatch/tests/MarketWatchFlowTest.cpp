@@ -18,6 +18,7 @@
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "marketwatch/tests/MwTestSupport.h"
+#include "marketwatch/tests/MwViewFixture.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
@@ -52,27 +53,11 @@ protected:
     }
 };
 
-class FlowTest : public familytest::FamilyTest {
+class FlowTest : public mwviewtest::WatchFixture {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(platform::display::Start("headless"));
-        platform::display::SetScreenSize(1280, 800);
-        platform::controls::RegisterControls();
-    }
     void SetUp() override {
-        FamilyTest::SetUp();
-        savedRegistry = platform::RegistryFolder();
-        platform::SetRegistryFolder(registry.path);
-        platform::SetDriveMap({{'D', drive.path}});
-        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
-        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
-        platform::MessageBoxService::Instance().Clear();
-        session.m_pDatabase = &db_;
-        session.SetCurrentMarket(1);
-        session.GetMarketSession(1).m_UserId = 1234;
-        savedEntries = MarketWatchEntries;
-        savedNames = MarketWatchNames;
-        CMarketWatch::GetShared() = CMarketWatch::Shared{};
+        WatchFixture::SetUp();
+        MapDriveD();
         decoder = std::make_unique<CMktWatchThrdHndlr>(session, &db_);
         decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), ::GetCurrentThreadId(), 0);
@@ -98,11 +83,7 @@ protected:
         decoder.reset();
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
         store.DestroyWindow();
-        MarketWatchEntries = savedEntries;
-        MarketWatchNames = savedNames;
-        platform::ResetDriveMap();
-        platform::SetRegistryFolder(savedRegistry);
-        FamilyTest::TearDown();
+        WatchFixture::TearDown();
     }
     void AddContract(int32_t token, const char* symbol) {
         ldb_security_info c{};
@@ -115,14 +96,6 @@ protected:
         c.strike_price = -1;  // a future has no strike
         c.price_precision = 4;
         ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
-    }
-    void StoreEntry(int16_t row, int32_t token) {
-        ldb_watch_composition e{};
-        e.watch_number = 1;
-        e.entry_number = row;
-        e.token = token;
-        e.entry_type = 1;
-        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
     }
     std::vector<ldb_watch_composition> Stored() {
         std::vector<ldb_watch_composition> rows, used;
@@ -153,12 +126,6 @@ protected:
     }
     std::string Cell(int row, int col) { return view->GetGrid()->GetCellText(row, col); }
 
-    testsupport::TempFolder registry{"mwflowreg"};
-    testsupport::TempFolder drive{"mwflowdrive"};
-    std::string savedRegistry;
-    std::vector<MARKET_WATCH_ENTRY> savedEntries;
-    std::vector<std::string> savedNames;
-    CAppSession session;
     std::unique_ptr<CMktWatchThrdHndlr> decoder;
     CMktWatchDBHandler store{session};
     std::unique_ptr<CMarketWatch> view;

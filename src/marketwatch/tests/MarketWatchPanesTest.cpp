@@ -20,6 +20,7 @@
 #include "localdb/tests/FamilyTestDb.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
+#include "marketwatch/tests/MwViewFixture.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/framework/CMenu.h"
@@ -74,32 +75,16 @@ std::vector<Popup> ReadMenu(HMENU menu) {
     return out;
 }
 
-class PanesTest : public familytest::FamilyTest {
+class PanesTest : public mwviewtest::WatchFixture {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(platform::display::Start("headless"));
-        platform::display::SetScreenSize(1280, 800);
-        platform::controls::RegisterControls();
-    }
     void SetUp() override {
-        FamilyTest::SetUp();
-        savedRegistry = platform::RegistryFolder();
-        platform::SetRegistryFolder(registry.path);
-        platform::SetDriveMap({{'D', drive.path}});
-        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
-        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
-        platform::MessageBoxService::Instance().Clear();
+        WatchFixture::SetUp();
+        MapDriveD();
         // The capital market's user database beside the derivatives one.
         CopyInitialTo("User813");
         ASSERT_EQ(db_.OpenDatabase(0, "User813", "s", 0, nullptr), 0);
-        session.m_pDatabase = &db_;
-        session.SetCurrentMarket(1);
         session.SetLastLogonMarket(1);
-        session.GetMarketSession(1).m_UserId = 1234;
         session.GetMarketSession(0).m_UserId = 5678;
-        savedEntries = MarketWatchEntries;
-        savedNames = MarketWatchNames;
-        CMarketWatch::GetShared() = CMarketWatch::Shared{};
         CMarketWatch::SetLinks(&links);
         store.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
@@ -134,12 +119,8 @@ protected:
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
         if (store.GetSafeHwnd()) store.DestroyWindow();
         CMarketWatch::SetLinks(nullptr);
-        MarketWatchEntries = savedEntries;
-        MarketWatchNames = savedNames;
         MarketWatchFirstWindowFlag = 0;
-        platform::ResetDriveMap();
-        platform::SetRegistryFolder(savedRegistry);
-        FamilyTest::TearDown();
+        WatchFixture::TearDown();
     }
     void AddContract(int32_t token, const char* symbol) {
         ldb_security_info c{};
@@ -220,12 +201,6 @@ protected:
         return text;
     }
 
-    testsupport::TempFolder registry{"mwpanesreg"};
-    testsupport::TempFolder drive{"mwpanesdrive"};
-    std::string savedRegistry;
-    std::vector<MARKET_WATCH_ENTRY> savedEntries;
-    std::vector<std::string> savedNames;
-    CAppSession session;
     Links links;
     CMktWatchDBHandler store{session};
     CMDIFrameWnd* main = nullptr;

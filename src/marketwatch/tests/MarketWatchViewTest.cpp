@@ -15,6 +15,7 @@
 #include "localdb/records/UserRecords.h"
 #include "localdb/tests/FamilyTestDb.h"
 #include "marketwatch/CMarketWatch.h"
+#include "marketwatch/tests/MwViewFixture.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
@@ -45,36 +46,19 @@ TEST(MarketWatchGrid, HighlightColumns) {
     }
 }
 
-class ViewTest : public familytest::FamilyTest {
+class ViewTest : public mwviewtest::WatchFixture {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(platform::display::Start("headless"));
-        platform::display::SetScreenSize(1280, 800);
-        platform::controls::RegisterControls();
-    }
     void SetUp() override {
-        FamilyTest::SetUp();
-        savedRegistry = platform::RegistryFolder();
-        platform::SetRegistryFolder(registry.path);
-        platform::MessageBoxService::Instance().Clear();
-        session.m_pDatabase = &db_;
-        session.SetCurrentMarket(1);
-        session.GetMarketSession(1).m_UserId = 1234;
-        savedEntries = MarketWatchEntries;
-        savedNames = MarketWatchNames;
+        WatchFixture::SetUp();
         MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
         MarketWatchNames.assign(5, "");
         MarketWatchEntries[0] = {1, 3};
         MarketWatchNames[0] = "MW1";
-        CMarketWatch::GetShared() = CMarketWatch::Shared{};
     }
     void TearDown() override {
         if (view && view->GetSafeHwnd()) view->DestroyWindow();
         view.reset();
-        MarketWatchEntries = savedEntries;
-        MarketWatchNames = savedNames;
-        platform::SetRegistryFolder(savedRegistry);
-        FamilyTest::TearDown();
+        WatchFixture::TearDown();
     }
     void AddContract(int32_t token, const char* symbol, const char* type, int32_t strike) {
         ldb_security_info c{};
@@ -96,14 +80,6 @@ protected:
         i.instrument_id = 1002;
         std::memcpy(i.instrument_name, "OPTCUR", 6);
         ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, i), 0);
-    }
-    void StoreEntry(int16_t row, int32_t token) {
-        ldb_watch_composition e{};
-        e.watch_number = 1;
-        e.entry_number = row;
-        e.token = token;
-        e.entry_type = 1;
-        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
     }
     CMarketWatch& Open() {
         view = std::make_unique<CMarketWatch>();
@@ -164,11 +140,6 @@ protected:
     std::string Cell(int row, int col) { return view->GetGrid()->GetCellText(row, col); }
     COLORREF Back(int row, int col) { return view->GetGrid()->GetCellBackColour(row, col); }
 
-    testsupport::TempFolder registry{"mwviewreg"};
-    std::string savedRegistry;
-    std::vector<MARKET_WATCH_ENTRY> savedEntries;
-    std::vector<std::string> savedNames;
-    CAppSession session;
     std::unique_ptr<CMarketWatch> view;
 };
 

@@ -1,7 +1,9 @@
-// A market watch view on a test database for the menu, key and row-editing
-// tests: instruments and contracts, a watch with stored rows, a store that
-// records the requests it is sent, a main frame that records the commands
-// posted to it, and grid notifications sent as the grid sends them.
+// The market watch view tests' fixtures. WatchFixture: what every view test
+// sets up (display, registry, watch list, session). ViewFixture, for the
+// menu, key and row-editing tests: instruments and contracts, a watch with
+// stored rows, a store that records the requests it is sent, a main frame
+// that records the commands posted to it, and grid notifications sent as
+// the grid sends them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "platform/display/Display.h"
 #include "platform/framework/CMenu.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -130,11 +133,12 @@ inline const Item* Find(const std::vector<Item>& items, const std::string& prefi
     return nullptr;
 }
 
-class ViewFixture : public familytest::FamilyTest {
+// What every market watch view test sets up: the headless display and its
+// controls, a registry folder of its own, the shared watch list and view
+// state saved and put back, and a session on the test database with the
+// derivatives market current and user 1234 in it.
+class WatchFixture : public familytest::FamilyTest {
 protected:
-    // The contracts' expiry: 14:30 of its day, as a typed expiry is read.
-    static int32_t Expiry() { return CUtility::ExpiryTextToExchTime("29JAN2037"); }
-
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::display::Start("headless"));
         platform::display::SetScreenSize(1280, 800);
@@ -148,16 +152,57 @@ protected:
         session.m_pDatabase = &db_;
         session.SetCurrentMarket(1);
         session.GetMarketSession(1).m_UserId = 1234;
+        savedEntries = MarketWatchEntries;
+        savedNames = MarketWatchNames;
+        CMarketWatch::GetShared() = CMarketWatch::Shared{};
+    }
+    void TearDown() override {
+        MarketWatchEntries = savedEntries;
+        MarketWatchNames = savedNames;
+        if (driveMapped) platform::ResetDriveMap();
+        platform::SetRegistryFolder(savedRegistry);
+        FamilyTest::TearDown();
+    }
+    // Drive D: of both markets' log paths on a folder of the test's own.
+    void MapDriveD() {
+        platform::SetDriveMap({{'D', drive.path}});
+        std::memcpy(session.GetConfig(0).m_Current.LogDrive, "D", 2);
+        std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
+        driveMapped = true;
+    }
+    // A stored row of watch 1 of the derivatives market.
+    void StoreEntry(int16_t row, int32_t token) {
+        ldb_watch_composition e{};
+        e.watch_number = 1;
+        e.entry_number = row;
+        e.token = token;
+        e.entry_type = 1;
+        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
+    }
+
+    testsupport::TempFolder registry{"mwreg"};
+    testsupport::TempFolder drive{"mwdrive"};
+    bool driveMapped = false;
+    std::string savedRegistry;
+    std::vector<MARKET_WATCH_ENTRY> savedEntries;
+    std::vector<std::string> savedNames;
+    CAppSession session;
+};
+
+class ViewFixture : public WatchFixture {
+protected:
+    // The contracts' expiry: 14:30 of its day, as a typed expiry is read.
+    static int32_t Expiry() { return CUtility::ExpiryTextToExchTime("29JAN2037"); }
+
+    void SetUp() override {
+        WatchFixture::SetUp();
         session.GetMarketSession(1).m_LoggedOn = 1;
         session.SetMainFrame(&mainFrame);
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
-        savedEntries = MarketWatchEntries;
-        savedNames = MarketWatchNames;
         MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
         MarketWatchNames.assign(5, "");
         MarketWatchEntries[0] = {1, 3};
         MarketWatchNames[0] = "MW1";
-        CMarketWatch::GetShared() = CMarketWatch::Shared{};
         AddInstrument(1, "EQUITY");
         AddInstrument(201, "FUTCUR");
         AddInstrument(1002, "OPTCUR");
@@ -177,10 +222,7 @@ protected:
         testsupport::PumpPending();  // what was posted to the store is taken
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
         session.SetMainFrame(nullptr);
-        MarketWatchEntries = savedEntries;
-        MarketWatchNames = savedNames;
-        platform::SetRegistryFolder(savedRegistry);
-        FamilyTest::TearDown();
+        WatchFixture::TearDown();
     }
     void AddInstrument(int16_t id, const char* name) {
         ldb_instrument_info i{};
@@ -199,14 +241,6 @@ protected:
         std::memcpy(c.option_type, type[0] ? type : "XX", 2);
         c.price_precision = 4;
         ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
-    }
-    void StoreEntry(int16_t row, int32_t token) {
-        ldb_watch_composition e{};
-        e.watch_number = 1;
-        e.entry_number = row;
-        e.token = token;
-        e.entry_type = 1;
-        ASSERT_EQ(db_.WriteWatchComposition(&e, 1, 1), 0);
     }
     // A further view gets the next pane (the first one gets watch 1).
     CMarketWatch& Open() {
@@ -243,11 +277,6 @@ protected:
     LRESULT KeyDown(UINT key) { return Notify(CGridCtrl::kCodeKeyDown, Grid().GetSelectedRow(), 0, 0, key); }
     std::vector<std::string> Boxes() { return platform::MessageBoxService::Instance().Texts(); }
 
-    testsupport::TempFolder registry{"mwviewreg"};
-    std::string savedRegistry;
-    std::vector<MARKET_WATCH_ENTRY> savedEntries;
-    std::vector<std::string> savedNames;
-    CAppSession session;
     Recorder mainFrame;
     Recorder store;
     std::vector<std::unique_ptr<CMarketWatch>> views;
