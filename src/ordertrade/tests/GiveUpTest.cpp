@@ -3,10 +3,8 @@
 // message record's filter fields.
 #include <gtest/gtest.h>
 
-#include "HostBytes.h"
+#include "UserDbTest.h"
 #include "app/CAppSession.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/tests/DbRootTest.h"
 #include "runtime/CUtility.h"
 #include "messages/CPrintThrdHndlr.h"
 
@@ -89,22 +87,8 @@ HostBytes ParticipantTrade(int16_t code) {
     return t;
 }
 
-class GiveUpTest : public dbtest::DbRootTest {
+class GiveUpTest : public UserDbTestOf<DbLink> {
 protected:
-    void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otgiveup");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
-    }
     int ReadGiveUp(ldb_gvup_info* out) {
         GVUP_ORDER_TRADE_KEY key{};
         key.order_number = kOrder;
@@ -112,8 +96,6 @@ protected:
         key.flag = 'N';
         return db_.ReadGiveUpInfo(1, key, out);
     }
-    DbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 TEST_F(GiveUpTest, ParticipantTradesKeepTheGiveUpRecord) {

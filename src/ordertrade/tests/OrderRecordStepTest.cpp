@@ -14,10 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "HostBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/LdbRuntimeReader.h"
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/sys/Process.h"
 
@@ -63,23 +60,11 @@ std::string ApplyConfirmation(COTHostHelperFOImpl& helper, Confirmation& c) {
     return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
 }
 
-class OrderRecordStepTest : public dbtest::DbRootTest {
+class OrderRecordStepTest : public UserDbTestOf<DbLink> {
 protected:
     void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otsteps");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        link.utility.SetDbReader(&reader_);
         link.session.m_UserType = 1;
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
+        UserDbTestOf::SetUp();
     }
     std::string Apply(Confirmation c) { return ApplyConfirmation(helper, c); }
     std::vector<ldb_order_info> Rows(double number = kOrder) {
@@ -102,10 +87,6 @@ protected:
         r.activity_time = 1;
         ASSERT_EQ(db_.AddOrdTrdLDB(&r, 1), 0);
     }
-
-    CLdbRuntimeReader reader_{db_};
-    DbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 // One order's life: each code's new record and what becomes of the current one.

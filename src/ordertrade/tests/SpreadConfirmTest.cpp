@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "HostBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 #include "ordertrade/OrderWindowNotices.h"
 
 using namespace ottest;
@@ -182,22 +181,8 @@ struct SpreadDbLink : DecimalsLink {
     }
 };
 
-class SpreadRecordTest : public dbtest::DbRootTest {
+class SpreadRecordTest : public UserDbTestOf<SpreadDbLink> {
 protected:
-    void SetUp() override {
-        root_ = dbtest::MakeTempFolder("otspread");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
-    }
     void Apply(int16_t code, int32_t stamp, int16_t error = 0) {
         SpreadRecord s(code, error);
         s.Be32(160, stamp);
@@ -219,8 +204,6 @@ protected:
             }
         return current;
     }
-    SpreadDbLink link;
-    COTHostHelperFOImpl helper;
 };
 
 TEST_F(SpreadRecordTest, EntryRecordFromTheConfirmation) {

@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "HostBytes.h"
-#include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
-#include "localdb/tests/DbRootTest.h"
+#include "UserDbTest.h"
 #include "platform/dbengine/EngineSettings.h"
 #include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/Process.h"
@@ -30,16 +28,6 @@ namespace {
 constexpr double kOrder = 1100000000000777.0;
 constexpr int32_t kToken = 4711;
 constexpr int32_t kFillTime = 1482900000;
-
-struct TradeLink : DecimalsLink {
-    CKorvexDB* db = nullptr;
-    std::vector<MW_TRDQTY_UPDATE> posts;
-    CKorvexDB* UserDb() override { return db; }
-    int PostToMarketWatches(const MW_TRDQTY_UPDATE& u) override {
-        posts.push_back(u);
-        return 1;
-    }
-};
 
 // A trade of the order: a buy of `fill` leaving `remaining`, a USDINR future
 // of the member's own account on the regular lot.
@@ -104,22 +92,11 @@ struct Result {
     int16_t lines;
 };
 
-class TradeConfirmTest : public dbtest::DbRootTest {
+class TradeConfirmTest : public UserDbTest {
 protected:
     void SetUp() override {
-        root_ = dbtest::MakeTempFolder("ottrades");
-        ASSERT_FALSE(root_.empty());
-        ASSERT_NO_FATAL_FAILURE(StartRoot());
-        CopyInitialTo("User4711");
-        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-        link.db = &db_;
         link.session.m_UserType = 1;
-        helper.SetLink(&link);
-    }
-    void TearDown() override {
-        CloseAll();
-        db_.TerminateTFS();
-        dbtest::RemoveFolder(root_);
+        UserDbTest::SetUp();
     }
     void Seed(const ldb_order_info& o) { ASSERT_EQ(db_.AddOrdTrdLDB(&o, 1), 0); }
     Result Store(HostBytes& t) {
@@ -163,8 +140,6 @@ protected:
         helper.GetTradedQuantities(kToken, &q);
         return q;
     }
-    TradeLink link;
-    COTHostHelperFOImpl helper;
     MSG_AREA_RECORD last{};
     double order = kOrder;
     int32_t fillNumber = 501;
@@ -539,7 +514,7 @@ TEST(TradeKilledChild, DISABLED_StoreTheDay) {
     CRDMDB db;
     ASSERT_EQ(db.InitializeTFS(root), 0);
     ASSERT_EQ(db.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-    TradeLink link;
+    UserDbLink link;
     link.db = &db;
     COTHostHelperFOImpl helper;
     helper.SetLink(&link);

@@ -1,6 +1,6 @@
 // A fixture with a fresh test user database for the helper's record steps:
-// the helper linked to it through a fake link that also keeps the market
-// watch posts.
+// the helper linked to it through a fake link (by default one that also keeps
+// the market watch posts; a test with its own fakes names its link type).
 #pragma once
 
 #include <vector>
@@ -22,7 +22,8 @@ struct UserDbLink : DecimalsLink {
     }
 };
 
-class UserDbTest : public dbtest::DbRootTest {
+template <class Link>
+class UserDbTestOf : public dbtest::DbRootTest {
 protected:
     void SetUp() override {
         root_ = dbtest::MakeTempFolder("otuserdb");
@@ -41,8 +42,10 @@ protected:
     }
 
     CLdbRuntimeReader reader_{db_};
-    UserDbLink link;
+    Link link;
     COTHostHelperFOImpl helper;
 };
+
+using UserDbTest = UserDbTestOf<UserDbLink>;
 
 }  // namespace ottest
