@@ -4,9 +4,7 @@
 // UnpackOrderRecord fills.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "KilledChild.h"
 #include "UserDbTest.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/sys/Process.h"
@@ -592,7 +591,6 @@ TEST_F(AuctionStepTest, AuctionCancelledKeepingTheCurrentRecord) {
 constexpr int kDayOrders = 40;
 constexpr int16_t kDayCodes[] = {2073, 2074, 2042, 2074, 2075};
 constexpr int kDayEvents = kDayOrders * 5;
-constexpr int kProgressFd = 3;
 constexpr const char* kRootVariable = "OT_KILLED_DAY_ROOT";
 
 // Event i of the day: each code in turn for every order, so a kill finds
@@ -632,36 +630,7 @@ protected:
     // Starts the child on the test's database and answers its pid and the
     // read end of its progress pipe.
     int StartChild(int* progress) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);  // first: it may be the progress number
-        posix_spawn_file_actions_adddup2(&actions, fds[1], kProgressFd);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const std::string exe = platform::ExecutablePath();
-        std::string filter = "--gtest_filter=OrderRecordKilledChild.DISABLED_ApplyTheDay";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {const_cast<char*>(exe.c_str()), filter.data(), disabled.data(), nullptr};
-        ::setenv(kRootVariable, root_.c_str(), 1);
-        pid_t pid = -1;
-        const int r = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-        ::unsetenv(kRootVariable);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (r != 0) {
-            ::close(fds[0]);
-            return -1;
-        }
-        *progress = fds[0];
-        return pid;
-    }
-    // Events the child reported, up to `wanted`; fewer when it ended first.
-    static int ReadProgress(int fd, int wanted) {
-        int seen = 0;
-        char b;
-        while (seen < wanted && ::read(fd, &b, 1) == 1) ++seen;
-        return seen;
+        return ottest::StartChild("OrderRecordKilledChild.DISABLED_ApplyTheDay", kRootVariable, root_, progress);
     }
     // Every order with a record has exactly one current version.
     void ExpectOneCurrentEach(int round) {

@@ -5,9 +5,7 @@
 // program killed while it stores a day of trades.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledChild.h"
 #include "UserDbTest.h"
 #include "platform/dbengine/EngineSettings.h"
 #include "ordertrade/TradeConfirmations.h"
@@ -493,7 +492,6 @@ TEST(TradeBranchTest, BytesToBranchNumber) {
 constexpr int kDayOrders = 30;
 constexpr int kFillsEach = 3;
 constexpr int kDayTrades = kDayOrders * kFillsEach;
-constexpr int kProgressFd = 3;
 constexpr const char* kRootVariable = "OT_KILLED_TRADES_ROOT";
 
 double DayOrder(int o) { return 9000.0 + o; }
@@ -531,35 +529,7 @@ TEST(TradeKilledChild, DISABLED_StoreTheDay) {
 class KilledTradesTest : public TradeConfirmTest {
 protected:
     int StartChild(int* progress) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);  // first: it may be the progress number
-        posix_spawn_file_actions_adddup2(&actions, fds[1], kProgressFd);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const std::string exe = platform::ExecutablePath();
-        std::string filter = "--gtest_filter=TradeKilledChild.DISABLED_StoreTheDay";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {const_cast<char*>(exe.c_str()), filter.data(), disabled.data(), nullptr};
-        ::setenv(kRootVariable, root_.c_str(), 1);
-        pid_t pid = -1;
-        const int r = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-        ::unsetenv(kRootVariable);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (r != 0) {
-            ::close(fds[0]);
-            return -1;
-        }
-        *progress = fds[0];
-        return pid;
-    }
-    static int ReadProgress(int fd, int wanted) {
-        int seen = 0;
-        char b;
-        while (seen < wanted && ::read(fd, &b, 1) == 1) ++seen;
-        return seen;
+        return ottest::StartChild("TradeKilledChild.DISABLED_StoreTheDay", kRootVariable, root_, progress);
     }
     // Every order: one current version whose remaining quantity matches the
     // fills stored, each fill once, and one version per fill besides the first.
