@@ -278,17 +278,35 @@ std::string BothSides(bool buy, bool sell, const std::string& b, const std::stri
 
 std::string Char(uint8_t c) { return std::string(1, static_cast<char>(c)); }
 
+struct TradeModHead {
+    const TRADE_MOD_REQUEST* request;  // null when the message or the buffers are short
+    int32_t tradeNumber;
+    uint8_t marks;
+};
+
+// How both lists of a trade modification start: the record's filter fields,
+// the marks kept for the trade's modified fields, and the line's first word.
+TradeModHead StartTradeModLine(COTHostHelperFOImpl& helper, HostMessage m, MSG_AREA_RECORD* record, char* line,
+                               bool auction) {
+    if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr)
+        return {nullptr, 0, 0};
+    const auto* q = reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
+    auction ? COTHostHelperFOImpl::FillAuctionRequestMessageRecord(m, record)
+            : COTHostHelperFOImpl::FillTradeRequestMessageRecord(m, record);
+    const int32_t tradeNumber = GetBe32(q->trade_number);
+    uint8_t marks = 0;
+    helper.GetTradeModMarks(tradeNumber, &marks);
+    Append(line, Word(kTextTradeMod));
+    return {q, tradeNumber, marks};
+}
+
 }  // namespace
 
 void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool onLine2,
                                             bool auction) {
-    if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
-    const auto& q = *reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
-    auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
-    const int32_t tradeNumber = GetBe32(q.trade_number);
-    uint8_t marks = 0;
-    GetTradeModMarks(tradeNumber, &marks);
-    Append(line, Word(kTextTradeMod));
+    const auto [request, tradeNumber, marks] = StartTradeModLine(*this, m, record, line, auction);
+    if (request == nullptr) return;
+    const TRADE_MOD_REQUEST& q = *request;
     char* second = FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, onLine2 ? second : line};
     Append(list.line, Word(kTextModificationOf));
@@ -328,13 +346,9 @@ void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* reco
 }
 
 void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
-    if (m.data == nullptr || m.length < sizeof(TRADE_MOD_REQUEST) || record == nullptr || line == nullptr) return;
-    const auto& q = *reinterpret_cast<const TRADE_MOD_REQUEST*>(m.data);
-    auction ? FillAuctionRequestMessageRecord(m, record) : FillTradeRequestMessageRecord(m, record);
-    const int32_t tradeNumber = GetBe32(q.trade_number);
-    uint8_t marks = 0;
-    GetTradeModMarks(tradeNumber, &marks);
-    Append(line, Word(kTextTradeMod));
+    const auto [request, tradeNumber, marks] = StartTradeModLine(*this, m, record, line, auction);
+    if (request == nullptr) return;
+    const TRADE_MOD_REQUEST& q = *request;
     FormatTradeRequestLine(m, record, line, auction);
     ListLine list{record, line};
     AppendChar(list.line, ' ');
