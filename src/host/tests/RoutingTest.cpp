@@ -105,6 +105,39 @@ TEST_F(RoutingTest, EveryWindowOfAKindGetsItsOwnCopy) {
     session.g_WindowList.Unregister(kKindMBP, &second);
 }
 
+// The order window gets the answers to its own inquiries (order, quick
+// cancellation count, auction) and the mass cancellation reply; the order
+// entry, modification and cancellation confirmations go to the message
+// server's handler (and, for entries, to the offline order list), which
+// shows and stores them: the window is done with an order once it is sent.
+TEST_F(RoutingTest, TheOrderWindowGetsItsInquiryRepliesAndNotTheConfirmations) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    const int kinds[] = {kKindOrderWindow, kKindOfflnOrd, kKindMsgServerTH};
+    const RouteCase cases[] = {
+        {1711, {kKindOrderWindow}},
+        {1721, {kKindOrderWindow}},
+        {1731, {kKindOrderWindow}},
+        {1741, {kKindOrderWindow}},
+        {2061, {kKindOrderWindow, kKindMsgServerTH}},
+        {2001, {kKindOfflnOrd, kKindMsgServerTH}},
+        {2041, {kKindMsgServerTH}},
+        {2071, {kKindMsgServerTH}},
+    };
+    for (const RouteCase& c : cases) {
+        for (int k : kinds) Receiver(k).received.clear();
+        Process(c.code);
+        PumpPending();
+        for (int k : kinds) {
+            bool routed = std::find(c.kinds.begin(), c.kinds.end(), k) != c.kinds.end();
+            auto got = Receiver(k).Of(WM_HOST_DATA);
+            ASSERT_EQ(got.size(), routed ? 1u : 0u) << c.code << " kind " << k;
+            if (routed) {
+                EXPECT_EQ(host::HeaderCode(got[0].data.data()), c.code);
+            }
+        }
+    }
+}
+
 TEST_F(RoutingTest, OrderedMessagesWaitForTheDownloadThenComeFirst) {
     RecordingWnd& orders = Receiver(27);  // 2073 goes to kinds 27, 65 and 78
     Receiver(1);
