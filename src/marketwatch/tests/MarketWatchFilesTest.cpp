@@ -91,10 +91,7 @@ protected:
         platform::fw::CommonDialogService::Instance().Clear();
         store.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
-        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
-        MarketWatchNames.assign(5, "");
-        MarketWatchEntries[0] = {1, 5};
-        MarketWatchNames[0] = "MW1";
+        ListWatches({{{1, 5}, "MW1"}});
         AddInstruments();
         AddContract(1001, "USDINR");
         AddContract(1004, "USDINR", "OPTCUR", 832500000, "CE");

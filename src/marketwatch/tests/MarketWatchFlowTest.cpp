@@ -65,10 +65,7 @@ protected:
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
         testsupport::PumpPending();
         // The watch list as the user left it: watch 1 with three rows.
-        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
-        MarketWatchNames.assign(5, "");
-        MarketWatchEntries[0] = {1, 3};
-        MarketWatchNames[0] = "MW1";
+        ListWatches({{{1, 3}, "MW1"}});
         AddContract(1001, "USDINR");
         AddContract(1002, "EURINR");
         AddContract(1003, "GBPINR");

@@ -94,14 +94,7 @@ protected:
         session.SetMainFrame(main);
         platform::CreateFolderTree(CUtility::GetPath(1, 7));
         // Watch 1 (two rows) and watch 3 (one row) open, watch 2 "Spot" closed with one row.
-        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
-        MarketWatchNames.assign(5, "");
-        MarketWatchEntries[0] = {1, 2};
-        MarketWatchNames[0] = "MW1";
-        MarketWatchEntries[1] = {-2, 1};
-        MarketWatchNames[1] = "Spot";
-        MarketWatchEntries[2] = {3, 1};
-        MarketWatchNames[2] = "MW3";
+        ListWatches({{{1, 2}, "MW1"}, {{-2, 1}, "Spot"}, {{3, 1}, "MW3"}});
         AddContract(1001, "USDINR");
         AddContract(1002, "EURINR");
         AddContract(1003, "GBPINR");

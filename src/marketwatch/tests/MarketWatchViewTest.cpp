@@ -50,10 +50,7 @@ class ViewTest : public mwviewtest::WatchFixture {
 protected:
     void SetUp() override {
         WatchFixture::SetUp();
-        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
-        MarketWatchNames.assign(5, "");
-        MarketWatchEntries[0] = {1, 3};
-        MarketWatchNames[0] = "MW1";
+        ListWatches({{{1, 3}, "MW1"}});
     }
     void TearDown() override {
         if (view && view->GetSafeHwnd()) view->DestroyWindow();

@@ -170,6 +170,16 @@ protected:
         std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
         driveMapped = true;
     }
+    // The watch list of the five panes: these watches (number, rows) with
+    // their names first, the rest unused.
+    static void ListWatches(const std::vector<std::pair<MARKET_WATCH_ENTRY, std::string>>& watches) {
+        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+        MarketWatchNames.assign(5, "");
+        for (size_t i = 0; i < watches.size(); ++i) {
+            MarketWatchEntries[i] = watches[i].first;
+            MarketWatchNames[i] = watches[i].second;
+        }
+    }
     // A stored row of watch 1 of the derivatives market.
     void StoreEntry(int16_t row, int32_t token) {
         ldb_watch_composition e{};
@@ -199,10 +209,7 @@ protected:
         session.GetMarketSession(1).m_LoggedOn = 1;
         session.SetMainFrame(&mainFrame);
         session.RegisterWindow(kKindMktWatchDBHandler, &store, ::GetCurrentThreadId(), 0);
-        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
-        MarketWatchNames.assign(5, "");
-        MarketWatchEntries[0] = {1, 3};
-        MarketWatchNames[0] = "MW1";
+        ListWatches({{{1, 3}, "MW1"}});
         AddInstrument(1, "EQUITY");
         AddInstrument(201, "FUTCUR");
         AddInstrument(1002, "OPTCUR");
