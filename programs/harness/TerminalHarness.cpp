@@ -32,6 +32,7 @@ TerminalHarness::TerminalHarness() : folder_(testsupport::MakeTempFolder("vran-t
 TerminalHarness::~TerminalHarness() {
     if (Running()) Close();
     if (started_ && !exited_) app_->ExitInstance();
+    if (started_) wiring::EndTerminalWiring();
     app_.reset();
     guard_.reset();
     session_.reset();

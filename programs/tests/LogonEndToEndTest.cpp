@@ -30,6 +30,7 @@
 #include "runtime/MarketWatchNumbers.h"
 #include "runtime/CKorvThread.h"
 #include "messages/CMessageWindow.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CRegistry.h"
@@ -252,6 +253,18 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_LT(shown.top + 30, client.bottom);
     EXPECT_FALSE(t.SaveFramePng("e2e_logged_on.png").empty());
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window.png").empty());
+    // The program's wiring installed the order and trade helper: a host's
+    // order confirmation is stored in the dealer's user database.
+    const double orderNumber = 1200000000000001.0;
+    ASSERT_EQ(sim.Command("emit 2073 order_number=1200000000000001 quantity=25 quantity_left=25").substr(0, 2), "ok");
+    std::vector<ldb_order_info> versions;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            versions.clear();
+            return s.m_pDatabase->ReadOrderVersions(orderNumber, versions, 1) == 0 && !versions.empty();
+        },
+        30000))
+        << "hostsim log:\n" << sim.Log();
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 
     // The link's loss closes every thread's contexts and the broadcast store.
@@ -543,6 +556,27 @@ TEST_F(LogonEndToEnd, MarketWatchPanesComeBackAsLeftAtTheNextLogon) {
     testsupport::PumpPending();
     EXPECT_EQ(s.g_WindowList.Count(kKindMarketWatch), before + 1);
     EXPECT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], closed);
+}
+
+// The end of logon hands the order and trade helper the local order sequence
+// number stored in the user database, so that request numbering goes on from
+// where the last session left it.
+TEST_F(LogonEndToEnd, TheNextLogonContinuesTheStoredOrderSequence) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(GetOTHostHelper(), nullptr);
+    const int32_t first = GetOTHostHelperFO()->GetSequenceNumber();
+    ASSERT_EQ(s.m_pDatabase->StoreUniqueSeqNo(first + 41, 1), 0);
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    EXPECT_EQ(GetOTHostHelperFO()->GetSequenceNumber(), first);
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(PumpUntil([&] { return GetOTHostHelperFO()->GetSequenceNumber() == first + 41; }, 15000))
+        << GetOTHostHelperFO()->GetSequenceNumber();
 }
 
 }  // namespace

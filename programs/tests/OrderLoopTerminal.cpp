@@ -16,7 +16,6 @@
 #include "host/CLogon.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
-#include "ordertrade/OTWiring.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/registry/Registry.h"
@@ -237,7 +236,6 @@ Terminal::~Terminal() {
     books_.reset();
     replies_.reset();
     watch_.reset();
-    UninstallOTHostHelper();
     harness_.reset();
     platform::MessageBoxService::Instance().SetPresenter(nullptr);
 }
@@ -268,9 +266,8 @@ std::string Terminal::Start(int interactivePort) {
         },
         10000);
     if (!up) return "no logon view; boxes: " + BoxTexts();
-    // The helper on the session's database, as the program's wiring will
-    // install it; the stand-ins in the helper's window registry.
-    InstallOTHostHelper(s, s.m_pDatabase);
+    // The program's wiring installed the helper on the session's database;
+    // the stand-ins go in the helper's window registry.
     replies_ = std::make_unique<ReplyWindow>();
     watch_ = std::make_unique<TradedQtyWindow>();
     books_ = std::make_unique<Windows>();

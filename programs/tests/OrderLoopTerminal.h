@@ -1,7 +1,7 @@
 // The terminal core of the order and trade loop: the real terminal
 // (shell, host link, logon view, message server) started in this process
-// against a host simulator, the order and trade host helper installed on the
-// session's database, and stand-ins for the windows the helper tells (order
+// against a host simulator, with the order and trade host helper the
+// program's wiring installs, and stand-ins for the windows the helper tells (order
 // window, market watch, outstanding orders, order log). Shared by the
 // end-to-end test and the crash test's terminal program.
 #pragma once
@@ -86,7 +86,7 @@ public:
 
     // Writes the demo profile for the simulator's port (settings and
     // databases only where missing), starts the terminal and waits for the
-    // logon view; installs the helper and the stand-ins. Empty when done, else
+    // logon view; installs the stand-ins. Empty when done, else
     // what failed.
     std::string Start(int interactivePort);
     // Writes hostsim's master files onto the log drive (D) and uploads them

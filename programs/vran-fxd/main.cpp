@@ -61,6 +61,7 @@ int main() {
     CKORVEXApp app(guard.LastError());
     wiring::InstallTerminalWiring();
     AfxWinMain();
+    wiring::EndTerminalWiring();
     const int code = app.m_EndedEarly ? 1 : 0;
     pthread_kill(watcher.native_handle(), SIGUSR2);
     watcher.join();

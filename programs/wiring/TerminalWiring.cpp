@@ -29,6 +29,7 @@
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "ordertrade/CKillSwitch.h"
+#include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/FeatureLinks.h"
@@ -148,6 +149,11 @@ void InstallTerminalWiring() {
         shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
+    // The order and trade host helper on the session's database object (the
+    // application made it; each market's user database opens in it at
+    // logon): it stores the host's confirmations and trades, and loads the
+    // local order sequence number once logon is done.
+    if (CAppSession* s = GetAppSession()) InstallOTHostHelper(*s, s->m_pDatabase);
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
@@ -238,9 +244,12 @@ void InstallTerminalWiring() {
             other(frame, command);
         }
     };
+    p.logonDone = [] { OTHostHelperEndOfLogon(); };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }
+
+void EndTerminalWiring() { UninstallOTHostHelper(); }
 
 int ApplyX25Routes(const char* routes) {
     if (!routes) return 0;

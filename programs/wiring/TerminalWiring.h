@@ -7,6 +7,9 @@
 
 namespace wiring {
 void InstallTerminalWiring();
+// Before the application object goes: what the wiring installed that points at
+// the session or its database is taken back (the order and trade helper).
+void EndTerminalWiring();
 // Without a screen no one can press a drawn button: boxes take their default
 // answers and are echoed to stderr ("caption: text").
 void InstallHeadlessBoxEcho();

@@ -341,6 +341,7 @@ LRESULT CVRANMain::OnLogonDone(WPARAM w, LPARAM) {
     if (w != WM_LOGON_STATE || !s) return 0;
     if (CWnd* handler = s->GetRegisteredWindow(27, 0); CUtility::IsValidWindow(handler))
         handler->SendMessage(WM_REBUILD_TRADED_QTY, 0, 0);
+    if (auto& done = shell::GetHooks().logonDone) done();
     for (int i = 0; i < 5; ++i)
         if (CWnd* watch = s->GetRegisteredWindow(kKindMarketWatch, i); CUtility::IsValidWindow(watch))
             watch->PostMessage(WM_LOGON_DONE, 0, 0);

@@ -80,6 +80,10 @@ struct Hooks {
     // and show the filter of the first visible message window modally.
     std::function<void(int market)> storeOnlineFilters;
     std::function<void(CWnd* parent)> showOnlineFilter;
+    // The end of logon's steps of the subsystems above the shell, run when
+    // the main frame hears that logon is done (the order and trade helper
+    // loads its local order sequence number from the user database).
+    std::function<void()> logonDone;
 };
 
 Hooks& GetHooks();
