@@ -7,13 +7,63 @@
 
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 using msgarea::Append;
 using msgarea::AppendChar;
 using msgarea::FieldString;
+using platform::StringText;
 
 namespace {
+
+// Shared with the order confirmation and refusal lines.
+constexpr UINT kTextOrder = 63800;                   // "ORDER"
+constexpr UINT kTextAuctionNo = 63807;               // "Auc No."
+constexpr UINT kTextTriggerPrice = 63808;            // "TP"
+constexpr UINT kTextCounterParty = 63809;            // "CP"
+constexpr UINT kTextRemarks = 63813;                 // "Re:"
+constexpr UINT kTextRemainingQuantity = 63814;
+constexpr UINT kTextCancelledBySystem = 63815;       // "Cancelled by System."
+constexpr UINT kTextOrderCancelledBySystem = 63816;  // "Order Cancelled by System."
+constexpr UINT kTextAtOpening = 63817;               // "ATO"
+constexpr UINT kTextAt = 63818;
+constexpr UINT kTextMarket = 63819;
+constexpr UINT kTextDay = 63820;
+constexpr UINT kTextGtc = 63821;
+constexpr UINT kTextIoc = 63822;
+constexpr UINT kTextGtd = 63823;
+constexpr UINT kTextDays = 63824;
+constexpr UINT kTextCol = 63827;
+constexpr UINT kTextFor = 63828;
+constexpr UINT kTextAllOrNone = 63829;               // "AON"
+constexpr UINT kTextMinimumFill = 63830;             // "MF"
+constexpr UINT kTextDisclosed = 63831;               // "DQ"
+constexpr UINT kTextAtAuction = 63832;               // "ATA"
+constexpr UINT kTextRequested = 63833;
+constexpr UINT kTextModRequested = 63834;            // "CFO REQUESTED"
+constexpr UINT kTextConfirmed = 63855;
+constexpr UINT kTextModifiedByTrader = 63857;        // "Order Modified by Trader."
+constexpr UINT kTextRequestRejected = 63875;         // "request rejected"
+constexpr UINT kTextCancel = 63876;                  // "CAN"
+constexpr UINT kTextSystemCancelDash = 63881;        // "Order Cancelled by System -"
+constexpr UINT kTextOutOfRange = 63882;
+constexpr UINT kTextSelfTrade = 63883;
+constexpr UINT kTextCancelledByExchange = 63886;     // "Order Cancelled by Exchange."
+constexpr UINT kTextCancelledByTrader = 63887;       // "Order Cancelled By Trader."
+constexpr UINT kTextQuantity = 63917;                // "Qty"
+constexpr UINT kTextBuyLeg = 63930;                  // "Buy"
+constexpr UINT kTextSellLeg = 63931;                 // "Sell"
+constexpr UINT kTextAnd = 63932;                     // "AND"
+constexpr UINT kTextPriceDifference = 63933;         // "PD"
+constexpr UINT kTextBuySpread = 63934;
+constexpr UINT kTextSellSpread = 63935;
+constexpr UINT kTextCombination = 63936;             // "COMBINATION"
+constexpr UINT kTextModify = 63937;                  // "CFO"
+constexpr UINT kTextSpreadModifiedByExchange = 63938;  // "Order Modified By Exchange"
+
+// A table text and a blank.
+std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kAuctionBook = 7;
 
@@ -54,7 +104,7 @@ constexpr LegFields Block(size_t b) {
 constexpr LegFields kLeg2 = Block(320);
 constexpr LegFields kLeg3 = Block(400);
 
-const char* Side(const uint8_t* d, const LegFields& leg) { return Be16At(d, leg.side) == 1 ? "Buy" : "Sell"; }
+const char* Side(const uint8_t* d, const LegFields& leg) { return StringText(Be16At(d, leg.side) == 1 ? kTextBuyLeg : kTextSellLeg); }
 
 const LegFields& LegOf(int leg) { return leg == 0 ? kLeg1 : leg == 1 ? kLeg2 : kLeg3; }
 
@@ -98,13 +148,13 @@ std::string COTHostHelperFOImpl::SpreadPricePiece(HostMessage m, int32_t value, 
     const bool auction = Be16At(m.data, 116) == kAuctionBook;
     if (((flags & kOrderFlagAtOpening) && !(flags & kOrderFlagStopLoss)) ||
         (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && value == 0 && (flags & kOrderFlagStopLoss)))
-        return "ATO";
+        return StringText(kTextAtOpening);
     if (!difference) {
-        if (value != 0) return "at " + PriceText(symbol, value);
-        return auction ? "ATA" : "Market";
+        if (value != 0) return Word(kTextAt) + PriceText(symbol, value);
+        return StringText(auction ? kTextAtAuction : kTextMarket);
     }
-    if (value == 0 && (flags & kOrderFlagMarket)) return auction ? "ATA" : "Market";
-    return "at " + PriceText(symbol, value);
+    if (value == 0 && (flags & kOrderFlagMarket)) return StringText(auction ? kTextAtAuction : kTextMarket);
+    return Word(kTextAt) + PriceText(symbol, value);
 }
 
 char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
@@ -113,7 +163,7 @@ char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* reco
     AppendBookLetter(m, line, " ");
     Append(line, "  ");
     const int16_t code = msgarea::HeaderCode(m);
-    if (code == 2124 || code == 2141) Append(line, " AND ");
+    if (code == 2124 || code == 2141) Append(line, " " + Word(kTextAnd));
     return line;
 }
 
@@ -123,9 +173,9 @@ char* COTHostHelperFOImpl::AppendSpreadLeg2(HostMessage m, MSG_AREA_RECORD* reco
     Append(line, std::string(Side(d, kLeg2)) + "  ");
     line = AppendLegContract(m, record, line, 1, true);
     AppendBookLetter(m, line, "");
-    Append(line, " Qty ");
+    Append(line, " " + Word(kTextQuantity));
     Append(line, Quantity(d, msgarea::HeaderCode(m) == 2130 ? 128 : 132) + " ");
-    Append(line, " PD ");
+    Append(line, " " + Word(kTextPriceDifference));
     Append(line, SpreadPricePiece(m, Be32At(d, 316), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, true));
     return line;
 }
@@ -136,7 +186,7 @@ char* COTHostHelperFOImpl::AppendComboLeg1(HostMessage m, MSG_AREA_RECORD* recor
     line = AppendLegContract(m, record, line, 0, false);
     AppendBookLetter(m, line, " ");
     Append(line, "  ");
-    Append(line, " Qty " + Quantity(d, kLeg1.quantity) + "  ");
+    Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg1.quantity) + "  ");
     Append(line, SpreadPricePiece(m, Be32At(d, kLeg1.price), FlagsAt(d, kLeg1.flags), d + kLeg1.symbol, false));
     return line;
 }
@@ -146,20 +196,20 @@ char* COTHostHelperFOImpl::AppendComboLeg2(HostMessage m, MSG_AREA_RECORD* recor
     Append(line, std::string(Side(d, kLeg2)) + "  ");
     line = AppendLegContract(m, record, line, 1, true);
     AppendBookLetter(m, line, "");
-    Append(line, " Qty " + Quantity(d, kLeg2.quantity) + "   ");
+    Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg2.quantity) + "   ");
     Append(line, SpreadPricePiece(m, Be32At(d, kLeg2.price), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, false));
     return line;
 }
 
 char* COTHostHelperFOImpl::AppendComboLeg3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
-    Append(line, " AND ");
+    Append(line, " " + Word(kTextAnd));
     Append(line, " " + std::string(Side(d, kLeg3)) + " ");
     line = AppendLegContract(m, record, line, 2, false);
     AppendBookLetter(m, line, "");
     Append(line, "  ");
     line = NextLine(record, line);
-    Append(line, " Qty " + Quantity(d, kLeg3.quantity) + "  ");
+    Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg3.quantity) + "  ");
     Append(line, SpreadPricePiece(m, Be32At(d, kLeg3.price), FlagsAt(d, kLeg3.flags), d + kLeg3.symbol, false));
     return line;
 }
@@ -169,33 +219,34 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     const uint16_t flags = FlagsAt(d, 164);
     Append(line, " ");
     if (flags & kOrderFlagDay) {
-        Append(line, "DAY ");
+        Append(line, Word(kTextDay));
     } else if (flags & kOrderFlagGtc) {
-        Append(line, "GTC ");
+        Append(line, Word(kTextGtc));
     } else if (flags & kOrderFlagIoc) {
-        Append(line, "IOC ");
+        Append(line, Word(kTextIoc));
     } else {
         const int32_t goodTill = Be32At(d, 148);
         char buf[48];
         if (goodTill > 999) {
             char date[16] = {};
             CUtility::ExchTimeToDateTimeText(goodTill, date, nullptr);
-            std::snprintf(buf, sizeof buf, "GTD %s ", date);
+            std::snprintf(buf, sizeof buf, "%s %s ", StringText(kTextGtd), date);
         } else {
-            std::snprintf(buf, sizeof buf, "GTD  %d %s ", static_cast<int>(goodTill), goodTill == 1 ? "DAY" : "DAYS");
+            std::snprintf(buf, sizeof buf, "%s  %d %s ", StringText(kTextGtd), static_cast<int>(goodTill),
+                          StringText(goodTill == 1 ? kTextDay : kTextDays));
         }
         Append(line, buf);
     }
     Append(line, " ");
-    if (d[218] & kAddFlagCol) Append(line, "COL ");
-    Append(line, "For " + std::to_string(Be32At(d, 168)) + "   " + std::string(reinterpret_cast<const char*>(d + 172), 5) +
+    if (d[218] & kAddFlagCol) Append(line, Word(kTextCol));
+    Append(line, Word(kTextFor) + std::to_string(Be32At(d, 168)) + "   " + std::string(reinterpret_cast<const char*>(d + 172), 5) +
                      " ");
-    if (flags & kOrderFlagAllOrNone) Append(line, "AON ");
-    if (flags & kOrderFlagMinimumFill) Append(line, "MF " + Quantity(d, 156) + " ");
-    if (Be32At(d, 120) != 0) Append(line, "DQ " + Quantity(d, 120) + " ");
+    if (flags & kOrderFlagAllOrNone) Append(line, Word(kTextAllOrNone));
+    if (flags & kOrderFlagMinimumFill) Append(line, Word(kTextMinimumFill) + Quantity(d, 156) + " ");
+    if (Be32At(d, 120) != 0) Append(line, Word(kTextDisclosed) + Quantity(d, 120) + " ");
     const int16_t book = Be16At(d, 116);
-    if (book == kAuctionBook) Append(line, "Auc No. ");
-    if (book == 3) Append(line, "TP " + PriceText(d + 64, Be32At(d, 144)) + " ");
+    if (book == kAuctionBook) Append(line, Word(kTextAuctionNo));
+    if (book == 3) Append(line, Word(kTextTriggerPrice) + PriceText(d + 64, Be32At(d, 144)) + " ");
     // The account pieces read pro/client in place: work on a copy of its two bytes.
     uint8_t proClient[2] = {d[214], d[215]};
     AppendAccountText(m, line, true);
@@ -203,9 +254,9 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     m.data[215] = proClient[1];
     line = NextLine(record, line);
     if (d[177] != ' ' && d[177] != '\0') {
-        Append(line, "Re:" + FieldString(d + 177, 24) + " ");
+        Append(line, StringText(kTextRemarks) + FieldString(d + 177, 24) + " ");
     }
-    if (book == 4) Append(line, "CP " + std::string(reinterpret_cast<const char*>(d + 86), 5) + " ");
+    if (book == 4) Append(line, Word(kTextCounterParty) + std::string(reinterpret_cast<const char*>(d + 86), 5) + " ");
     return line;
 }
 
@@ -214,7 +265,8 @@ void COTHostHelperFOImpl::AppendSpreadOrderNo(HostMessage m, char* line) {
     double number;
     std::memcpy(&number, m.data + 98, 8);
     CUtility::ReverseBytes(&number, 8);
-    std::snprintf(buf, sizeof buf, "%s ORDER %.0f   ", Be16At(m.data, 360) == 1 ? "BuySpread" : "SellSpread", number);
+    std::snprintf(buf, sizeof buf, "%s %s %.0f   ", StringText(Be16At(m.data, 360) == 1 ? kTextBuySpread : kTextSellSpread),
+                  StringText(kTextOrder), number);
     Append(line, buf);
 }
 
@@ -223,7 +275,7 @@ void COTHostHelperFOImpl::AppendComboOrderNo(HostMessage m, char* line, int legs
     double number;
     std::memcpy(&number, m.data + 98, 8);
     CUtility::ReverseBytes(&number, 8);
-    std::snprintf(buf, sizeof buf, "COMBINATION %dL  ORDER %.0f  ", legs, number);
+    std::snprintf(buf, sizeof buf, "%s %dL  %s %.0f  ", StringText(kTextCombination), legs, StringText(kTextOrder), number);
     Append(line, buf);
 }
 
@@ -231,14 +283,14 @@ void COTHostHelperFOImpl::AppendRejectionTail(HostMessage m, char* line, const C
                                               const CTextMap* reasons, bool requestReject, bool multiLeg) {
     const int error = msgarea::HeaderError(m);
     int16_t reason = Be16At(m.data, 48);
-    Append(line, requestReject ? "CFO " : "CAN ");
-    Append(line, "request rejected - ");
+    Append(line, Word(requestReject ? kTextModify : kTextCancel));
+    Append(line, Word(kTextRequestRejected) + "- ");
     if (error == 16387 || (multiLeg && error == 16418)) {
         Append(line, std::string(Lookup(errors, error)) + " ");
         if (error == 16387) {
             if (reason == 0) reason = 12;
             Append(line, std::string(Lookup(reasons, reason)) + " ");
-            Append(line, "Market ");
+            Append(line, Word(kTextMarket));
         }
         return;
     }
@@ -255,25 +307,27 @@ char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECO
         const int32_t remaining = Be32At(d, 128), quantity = Be32At(d, 132);
         char buf[80];
         if (remaining != 0 && remaining < quantity) {
-            std::snprintf(buf, sizeof buf, "Remaining Quantity %ld Cancelled by System.\t", static_cast<long>(remaining));
+            std::snprintf(buf, sizeof buf, "%s %ld %s\t", StringText(kTextRemainingQuantity), static_cast<long>(remaining),
+                          StringText(kTextCancelledBySystem));
             Append(line, buf);
             return line;
         }
         if (error == 16388 || error == 16332) {
-            Append(line, "Order Cancelled by System.\t");
+            Append(line, std::string(StringText(kTextOrderCancelledBySystem)) + "\t");
             return line;
         }
     }
     if (error == 17070 && (code == 2131 || code == 2132)) return AppendPriceRangeCancelText(record, line);
     if (error == 17071 && code == 2130) return AppendSelfTradeCancelText(record, line);
     if (error == 17071 && (code == 2131 || code == 2132)) return AppendSelfTradeCancelText2(record, line);
-    Append(line, d[46] == 'C' ? "Order Cancelled by Exchange.\t" : "Order Cancelled By Trader.");
+    Append(line, d[46] == 'C' ? std::string(StringText(kTextCancelledByExchange)) + "\t"
+                             : std::string(StringText(kTextCancelledByTrader)));
     return line;
 }
 
 char* COTHostHelperFOImpl::AppendSystemCauseLine(MSG_AREA_RECORD* record, char* line, int16_t lines,
                                                  const char* cause) {
-    Append(line, "Order Cancelled by System - ");
+    Append(line, Word(kTextSystemCancelDash));
     record->line_count = lines;
     line = NextLine(record, line);
     Append(line, cause);
@@ -281,13 +335,13 @@ char* COTHostHelperFOImpl::AppendSystemCauseLine(MSG_AREA_RECORD* record, char* 
     return line;
 }
 char* COTHostHelperFOImpl::AppendSelfTradeCancelText(MSG_AREA_RECORD* record, char* line) {
-    return AppendSystemCauseLine(record, line, 4, "The Order could have resulted in self trade");
+    return AppendSystemCauseLine(record, line, 4, StringText(kTextSelfTrade));
 }
 char* COTHostHelperFOImpl::AppendSelfTradeCancelText2(MSG_AREA_RECORD* record, char* line) {
-    return AppendSystemCauseLine(record, line, 2, "The Order could have resulted in self trade");
+    return AppendSystemCauseLine(record, line, 2, StringText(kTextSelfTrade));
 }
 char* COTHostHelperFOImpl::AppendPriceRangeCancelText(MSG_AREA_RECORD* record, char* line) {
-    return AppendSystemCauseLine(record, line, 2, "The Price is out of the current execution range");
+    return AppendSystemCauseLine(record, line, 2, StringText(kTextOutOfRange));
 }
 
 void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
@@ -324,14 +378,14 @@ void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA
         AppendComboOrderNo(m, line, number == k2LNo ? 2 : 3);
 
     switch (code) {
-        case 2101: Append(line, "REQUESTED\t"); break;
-        case 2119: Append(line, "CFO REQUESTED"); break;
-        case 2124: case 2125: case 2126: Append(line, "CONFIRMED"); break;
+        case 2101: Append(line, std::string(StringText(kTextRequested)) + "\t"); break;
+        case 2119: Append(line, StringText(kTextModRequested)); break;
+        case 2124: case 2125: case 2126: Append(line, StringText(kTextConfirmed)); break;
         case 2127: AppendRejectionTail(m, line, errors, reasons, false, false); break;
         case 2130: case 2131: case 2132: line = AppendMultiLegCancelText(m, record, line); break;
         case 2133: case 2134: case 2135: AppendRejectionTail(m, line, errors, reasons, true, false); break;
         case 2136: case 2137: case 2138:
-            Append(line, m.data[46] == 'C' ? "Order Modified By Exchange" : "Order Modified by Trader.");
+            Append(line, StringText(m.data[46] == 'C' ? kTextSpreadModifiedByExchange : kTextModifiedByTrader));
             break;
         case 2154: case 2155: case 2156: AppendRejectionTail(m, line, errors, reasons, false, true); break;
         case 9004: Append(line, GetSystemCancelText(msgarea::HeaderError(m))); break;
