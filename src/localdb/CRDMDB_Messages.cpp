@@ -84,17 +84,28 @@ int CRDMDB::GetLastMsgSeqNo(uint32_t out[2], int16_t market) {
     return found ? kLdbOk : kLdbNotFound;
 }
 
+// Key 29 orders the sequence words as signed numbers, so "all ones" sorts
+// first and a low word with its top bit set sorts before smaller ones: the
+// last key of a stream is not its highest sequence. The stream's records are
+// walked from its first key and the highest 8-byte sequence is kept.
 int CRDMDB::GetLastSeqNo(uint32_t out[2], int16_t stream, int16_t market) {
-    const StreamSeqKey k{stream, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kLE, KEY_MSG_STREAM_SEQUENCE, &k,
-                                           Step::kPrev, [&](const ldb_message_info& m) {
-                                               if (m.market_index != market) return true;
+    const StreamSeqKey k{stream, 0x80000000u, 0x80000000u};  // the smallest key of the stream
+    bool found = false;
+    uint64_t highest = 0;
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kGE, KEY_MSG_STREAM_SEQUENCE, &k,
+                                           Step::kNext, [&](const ldb_message_info& m) {
                                                if (m.stream != stream) return false;
-                                               if (NoSequence(m)) return true;
-                                               out[0] = m.host_sequence_low;
-                                               out[1] = m.host_sequence_high;
-                                               return false;
+                                               if (m.market_index != market || NoSequence(m)) return true;
+                                               const uint64_t s = (uint64_t(m.host_sequence_high) << 32) |
+                                                                  m.host_sequence_low;
+                                               if (!found || s > highest) highest = s;
+                                               found = true;
+                                               return true;
                                            });
+    if (found) {
+        out[0] = uint32_t(highest);
+        out[1] = uint32_t(highest >> 32);
+    }
     return f == Found::kLockRefused ? 1 : 0;
 }
 

@@ -103,6 +103,40 @@ TEST_F(MessagesTest, LastSequenceNumbersIgnoreTheProgramsOwnMessages) {
     EXPECT_EQ(db_.IsMsgPresent("250", 1), 1);
 }
 
+// The host numbers each stream on its own with 8-byte sequences whose low
+// word often has its top bit set; the next logon resumes each stream after
+// its own highest one.
+TEST_F(MessagesTest, LastSequenceOfEachStreamIsItsHighest) {
+    struct Stored {
+        int32_t time;
+        int16_t stream;
+        uint64_t sequence;
+    };
+    const Stored stored[] = {
+        {100, 1, 0x0101010101010100ull}, {110, 2, 0x0101010101010100ull}, {120, 1, 0x01010101A0000000ull},
+        {130, 2, 0x0101010101010200ull}, {140, 1, 0x010101017F000000ull}, {150, 1, 0xFFFFFFFFFFFFFFFFull},
+        {160, -1, 0x0202020202020202ull},
+    };
+    for (const Stored& s : stored) {
+        ldb_message_info m{};
+        m.message_time = s.time;
+        m.host_sequence_low = uint32_t(s.sequence);
+        m.host_sequence_high = uint32_t(s.sequence >> 32);
+        m.line_count = 1;
+        m.stream = s.stream;
+        ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    }
+    const struct {
+        int16_t stream;
+        uint64_t last;
+    } cases[] = {{1, 0x01010101A0000000ull}, {2, 0x0101010101010200ull}, {3, 7}};
+    for (const auto& c : cases) {
+        uint32_t seq[2] = {7, 0};  // left as it is when the stream has none
+        EXPECT_EQ(db_.GetLastSeqNo(seq, c.stream, 1), 0);
+        EXPECT_EQ((uint64_t(seq[1]) << 32) | seq[0], c.last) << "stream " << c.stream;
+    }
+}
+
 TEST_F(MessagesTest, LatestLinesFillBothPanesNewestFirst) {
     Store(100, 1, 2, "ONL");
     Store(200, 2, 2, "OFF");
