@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "HostTestSupport.h"
+#include "LogonEndToEnd.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CSignOff.h"
@@ -39,95 +40,7 @@
 
 namespace {
 
-using testsupport::PumpUntil;
-
-std::string BoxTexts() {
-    std::string all;
-    for (const std::string& t : platform::MessageBoxService::Instance().Texts()) all += "[" + t + "] ";
-    return all;
-}
-
-template <class T>
-T* FindView(CAppSession& s, int kind) {
-    for (int i = 0; i < 4; ++i)
-        if (auto* v = dynamic_cast<T*>(s.GetRegisteredWindow(kind, i))) return v;
-    return nullptr;
-}
-
-std::string TextOf(CWnd* w) {
-    char text[64] = {};
-    if (w) ::GetWindowText(w->GetSafeHwnd(), text, sizeof text);
-    return text;
-}
-
-// The dealer keeps the self-trade prevention default the first logon offers
-// to change (a Yes would open the order-entry defaults dialog, which no one
-// closes here); every other box takes its default button.
-class KeepTheStpDefault : public platform::MessageBoxPresenter {
-public:
-    int Present(const platform::MessageBoxRequest& request) override {
-        if (request.caption == "Self Trade Prevention Option" && (request.type & 0xF) == MB_YESNO) return IDNO;
-        return platform::MessageBoxService::DefaultAnswer(request.type);
-    }
-};
-
-// The terminal configured with the demo profile, pointed at a simulator on
-// free ports, started, with its logon view up.
-class LogonEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::MessageBoxService::Instance().SetPresenter(&boxes);
-        ASSERT_TRUE(sim.Running());
-        demosetup::DemoPorts ports;
-        ports.interactivePort = std::to_string(sim.Port());
-        ports.broadcastPort = std::to_string(broadcastPort);
-        ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
-        std::string error;
-        ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
-        ASSERT_TRUE(t.Start()) << BoxTexts();
-        CAppSession& s = t.Session();
-        // The broadcast feed's start opens the logon view.
-        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000))
-            << "broadcast started " << s.m_BroadcastStarted[1] << ", logon view opened " << s.m_LogonViewOpened
-            << "; boxes: " << BoxTexts();
-    }
-    // A logged-on terminal does not close (the sign-off asks first): the
-    // link's loss takes it back to the logon view, whence it closes.
-    void TearDown() override {
-        CAppSession& s = t.Session();
-        // A logon still running ends first, one way or the other.
-        EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_LogonInProgress.load() == 0; }, 40000));
-        if (t.Running() && s.GetLoggedOnMarketCount() > 0) {
-            t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
-            EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
-        }
-        EXPECT_TRUE(t.Close()) << BoxTexts();
-        platform::MessageBoxService::Instance().SetPresenter(nullptr);
-    }
-    // The dealer types user, member and password and confirms.
-    void LogOnAsTheDemoDealer() {
-        logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
-        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
-        logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
-        logon->OnControlEnter(CLogon::kConfirm, 0);
-    }
-
-    KeepTheStpDefault boxes;
-    // The host's broadcast feed on the demo group at a free port of this
-    // host, sending only on command, under stream id 6: the id the terminal's
-    // feed window takes for the currency-derivatives market.
-    const int broadcastPort = hosttest::FreeUdpPort();
-    // Two message streams, as the demo market has them; a control user and
-    // an administrator beside the dealer.
-    hosttest::HostSim sim{
-        "streams = 2\n"
-        "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
-        "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"
-        "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
-        "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
-    harness::TerminalHarness t;
-    CLogon* logon = nullptr;
-};
+using namespace logone2e;
 
 TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
     for (int c : {CLogon::kMarket, CLogon::kUserId, CLogon::kMemberId, CLogon::kPassword, CLogon::kNewPassword,

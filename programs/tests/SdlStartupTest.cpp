@@ -1,20 +1,30 @@
 // The configured start on the SDL backend (its dummy video driver, so no
-// display is needed): the frame and its caption as a window shows them, then
-// the frame after a first logon.
+// display is needed; an X display, as under xvfb-run, is used when there is
+// one): the frame and its caption as a window shows them, the frame after a
+// first logon, and the demo dealer's logon against the host simulator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "LogonEndToEnd.h"
 #include "ScriptedLogon.h"
 #include "app/CVRANMain.h"
 #include "harness/TerminalHarness.h"
+#include "messages/CMessageWindow.h"
 #include "platform/controls/Menu.h"
 #include "platform/display/Display.h"
 
 namespace {
 
+// The SDL backend's video driver: X when a display is there, else the dummy one.
+void ChooseVideoDriver() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) unsetenv("SDL_VIDEODRIVER");
+    else setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
 TEST(SdlStartup, FrameOnTheSdlBackend) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ChooseVideoDriver();
     if (!platform::display::Start("sdl")) GTEST_SKIP() << "the SDL backend cannot start here";
     {
         harness::TerminalHarness t;
@@ -45,6 +55,55 @@ TEST(SdlStartup, FrameOnTheSdlBackend) {
         platform::controls::SetMenuBarHandling(false);
     }
     platform::display::Stop();
+}
+
+// The SDL backend starts before the logon set-up's terminal (which would
+// otherwise start the headless one) and stops after it is gone.
+class SdlDisplay {
+protected:
+    SdlDisplay() {
+        ChooseVideoDriver();
+        started_ = platform::display::Start("sdl");
+    }
+    ~SdlDisplay() {
+        if (started_) platform::display::Stop();
+    }
+    bool started_ = false;
+};
+
+class SdlLogon : protected SdlDisplay, public logone2e::LogonEndToEnd {
+protected:
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "the SDL backend cannot start here";
+        LogonEndToEnd::SetUp();
+    }
+    void TearDown() override {
+        if (started_) LogonEndToEnd::TearDown();
+    }
+};
+
+// The demo dealer logs on against the host simulator on the SDL display: the
+// logged-on frame, with the message window's download, as a screen shows it.
+TEST_F(SdlLogon, TheDemoDealerLogsOnOnTheSdlDisplay) {
+    CAppSession& s = t.Session();
+    EXPECT_EQ(platform::display::BackendName(), "sdl");
+    ASSERT_EQ(sim.Command("history 1 Welcome to the demo exchange.").substr(0, 2), "ok");
+    EXPECT_FALSE(t.SaveFramePng("sdl_logon_view.png").empty());
+    LogOnAsTheDemoDealer();
+    ASSERT_TRUE(logone2e::PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000))
+        << "boxes: " << logone2e::BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(s.GetMarketSession(1).m_UserId, 1001);
+    const bool downloaded = logone2e::PumpUntil(
+        [&] {
+            auto* messages = logone2e::FindView<CMessageWindow>(s, 4);
+            if (!messages) return false;
+            for (const std::string& line : messages->GetShownLines())
+                if (line.find("Welcome to the demo exchange.") != std::string::npos) return true;
+            return false;
+        },
+        30000);
+    EXPECT_FALSE(t.SaveFramePng("sdl_logged_on.png").empty());
+    EXPECT_TRUE(downloaded) << "boxes: " << logone2e::BoxTexts();
 }
 
 }  // namespace
