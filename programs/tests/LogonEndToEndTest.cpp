@@ -178,6 +178,8 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
         },
         30000))
         << "hostsim log:\n" << sim.Log();
+    // Its line reaches the message window through the message server.
+    EXPECT_TRUE(shows("CONFIRMED"));
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 
     // The link's loss closes every thread's contexts and the broadcast store.

@@ -4,6 +4,8 @@
 #include "app/ShellHooks.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/framework/WindowDCs.h"
+#include "common/WindowMessages.h"
+#include "runtime/CUtility.h"
 #include "ui/CMDIChild.h"
 
 IMPLEMENT_DYNCREATE(CPlaceholderView, CMDIChildView)
@@ -11,6 +13,14 @@ IMPLEMENT_DYNCREATE(CPlaceholderView, CMDIChildView)
 BEGIN_MESSAGE_MAP(CPlaceholderView, CMDIChildView)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+LRESULT CPlaceholderView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOST_DATA) {
+        if (lParam) CUtility::FreeMessage(lParam, 1);
+        return 0;
+    }
+    return CMDIChildView::WindowProc(message, wParam, lParam);
+}
 
 int CPlaceholderView::Kind() const {
     auto* frame = dynamic_cast<CMDIChild*>(CWnd::FromHandle(::GetParent(m_hWnd)));
