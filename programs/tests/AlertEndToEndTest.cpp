@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "HostMasterFiles.h"
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
@@ -82,12 +83,8 @@ bool HighSoundPlayed() {
 
 // The contract's line of the host's master file, as the upload reads it.
 bool HostContractLine(const std::string& folder, int32_t token, CONTRACT_FILE_LINE& line) {
-    std::filesystem::create_directories(folder);
-    const std::string command = std::string(HOSTSIM_PROGRAM) + " --write-master " + folder + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    std::ifstream in(folder + "/cd_contract.txt");
-    for (std::string text; std::getline(in, text);)
-        if (text.rfind(std::to_string(token) + "|", 0) == 0) return CUploadLDB::ParseContractLine(text, &line) == 1;
+    for (const hostmaster::ContractLine& l : hostmaster::WriteMasterFiles(folder))
+        if (l.text.rfind(std::to_string(token) + "|", 0) == 0) return CUploadLDB::ParseContractLine(l.text, &line) == 1;
     return false;
 }
 

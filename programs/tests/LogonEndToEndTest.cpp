@@ -12,6 +12,7 @@
 #include <sstream>
 #include <functional>
 
+#include "HostMasterFiles.h"
 #include "HostTestSupport.h"
 #include "LogonEndToEnd.h"
 #include "app/CAppRegistry.h"
@@ -200,15 +201,10 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
 TEST_F(LogonEndToEnd, TheUploadedMasterFilesAreTheHostsContracts) {
     CAppSession& s = t.Session();
     const std::string drive = t.DriveFolder('D');
-    ASSERT_EQ(std::system((std::string(HOSTSIM_PROGRAM) + " --write-master " + drive + " >/dev/null 2>&1").c_str()), 0);
-    int32_t future = 0;  // the host's first future, from its contract file
-    std::ifstream contracts(drive + "/cd_contract.txt");
-    for (std::string line; future == 0 && std::getline(contracts, line);) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
-        if (cols.size() > 3 && cols[2] == "FUTCUR") future = std::atoi(cols[0].c_str());
-    }
+    const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(drive);
+    ASSERT_FALSE(lines.empty());
+    const hostmaster::ContractLine* first = hostmaster::FindContract(lines, "FUTCUR");  // the host's first future
+    const int32_t future = first ? std::atoi(first->fields[0].c_str()) : 0;
     ASSERT_NE(future, 0);
 
     logon->OnControlEnter(CLogon::kUpload, 0);

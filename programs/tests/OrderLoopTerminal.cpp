@@ -1,4 +1,5 @@
 #include "OrderLoopTerminal.h"
+#include "HostMasterFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -172,24 +173,16 @@ std::string NumberText(double orderNumber) {
 
 Contract FirstFuture(const std::string& folder) {
     Contract c;
-    std::filesystem::create_directories(folder);
-    const std::string command = std::string(HOSTSIM_PROGRAM) + " --write-master " + folder + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return c;
-    std::ifstream in(folder + "/cd_contract.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '|');) cols.push_back(col);
-        if (cols.size() < 9 || cols[2] != "FUTCUR") continue;
-        c.token = std::atoi(cols[0].c_str());
-        c.instrument = cols[2];
-        c.symbol = cols[3];
-        char date[32] = {};
-        CUtility::ExchTimeToDateTimeText(std::atoi(cols[6].c_str()), date, nullptr);
-        c.expiry = date;
-        break;
-    }
+    const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(folder);
+    const hostmaster::ContractLine* future = hostmaster::FindContract(lines, "FUTCUR");
+    if (!future) return c;
+    const std::vector<std::string>& cols = future->fields;
+    c.token = std::atoi(cols[0].c_str());
+    c.instrument = cols[2];
+    c.symbol = cols[3];
+    char date[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(cols[6].c_str()), date, nullptr);
+    c.expiry = date;
     return c;
 }
 
