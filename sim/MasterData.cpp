@@ -61,6 +61,10 @@ void MasterData::Generate(uint32_t baseTime) {
     struct Pair { const char* name; int32_t price; };
     const Pair pairs[] = {{"USDINR", 832500000}, {"EURINR", 902500000}, {"GBPINR", 1051250000}, {"JPYINR", 556250000}};
     int32_t next = 1001;
+    // Contracts expire at 14:30 of their day, as the exchange fixes it: a
+    // terminal finds a contract typed by its expiry date only at that time,
+    // and every host started on one day writes the same expiries.
+    const uint32_t expiryBase = baseTime - baseTime % 86400u + 52200u;
     for (int a = 0; a < 4; ++a) {
         Asset as;
         as.token = a + 1;
@@ -92,7 +96,7 @@ void MasterData::Generate(uint32_t baseTime) {
             f.instrument = "FUTCUR";
             f.symbol = as.name;
             f.series = "XX";
-            f.expiry = baseTime + uint32_t(m) * 30u * 86400u;
+            f.expiry = expiryBase + uint32_t(m) * 30u * 86400u;
             f.strike = -1;  // futures carry no strike
             f.optionType = "XX";
             f.updateTime = baseTime - 86400 + uint32_t(f.token);
@@ -109,7 +113,7 @@ void MasterData::Generate(uint32_t baseTime) {
                 o.instrument = "OPTCUR";
                 o.symbol = as.name;
                 o.series = "XX";
-                o.expiry = baseTime + 30u * 86400u;
+                o.expiry = expiryBase + 30u * 86400u;
                 o.strike = (as.price / 2500000) * 2500000 + k * 2500000;
                 o.optionType = ot;
                 o.updateTime = baseTime - 86400 + uint32_t(o.token);
