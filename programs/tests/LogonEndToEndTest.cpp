@@ -24,11 +24,13 @@
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
 #include "localdb/CKorvexDB.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/StdCtrls.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
 #include "common/WindowKinds.h"
 #include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "runtime/CKorvThread.h"
 #include "messages/CMessageWindow.h"
@@ -488,6 +490,72 @@ TEST_F(LogonEndToEnd, TheNextLogonContinuesTheStoredOrderSequence) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(PumpUntil([&] { return GetOTHostHelperFO()->GetSequenceNumber() == first + 41; }, 15000))
         << GetOTHostHelperFO()->GetSequenceNumber();
+}
+
+// Dispatches the thread's messages one at a time until `done`, so that what
+// one message did is seen before the next is handled.
+bool DispatchOneByOneUntil(const std::function<bool()>& done, int boundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    MSG msg;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    return done();
+}
+
+// The dealer types a contract of the host's into an empty market watch row:
+// the terminal asks the host for its quote, the row shows "?" until the
+// host's reply fills it and leaves the update column blank.
+TEST_F(LogonEndToEnd, AContractTypedIntoTheMarketWatchGetsTheHostsQuote) {
+    CAppSession& s = t.Session();
+    const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+    const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+    ASSERT_NE(contract, nullptr);
+    const int32_t token = std::atoi(contract->fields[0].c_str());
+    char expiry[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), expiry, nullptr);
+    logon->OnControlEnter(CLogon::kUpload, 0);
+    ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    // A last price of the host's own, so the row shows where its quote came from.
+    ASSERT_EQ(sim.Command("price " + std::to_string(token) + " 83.2500 hold").substr(0, 2), "ok");
+
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+    CGridCtrl& grid = *watch->GetGrid();
+    int row = 0;
+    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+    ASSERT_LT(row, grid.GetRowCount());
+    grid.SelectRow(row);
+    watch->SendMessage(WM_COMMAND, 7007, 0);
+    ASSERT_TRUE(grid.IsEditingRow());
+    auto editor = [&](int col) { return grid.GetColumnEditor(col); };
+    std::string instrument;
+    editor(mwcol::kInstrument)->GetWindowText(instrument);
+    EXPECT_EQ(instrument, "FUTCUR");
+    editor(mwcol::kSymbol)->SetWindowText("USDINR");
+    editor(mwcol::kExpiry)->SetWindowText(expiry);
+    editor(mwcol::kExpiry)->SetFocus();
+    editor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    // The row as it is the moment it is added, before the reply can be seen.
+    ASSERT_EQ(::GetWindowThreadProcessId(watch->GetSafeHwnd(), nullptr), ::GetCurrentThreadId());
+    DispatchOneByOneUntil([&] { return watch->GetRowToken(row) != 0; }, 15000);
+    EXPECT_FALSE(grid.IsEditingRow());
+    ASSERT_EQ(watch->GetRowToken(row), token) << "row " << row << ": " << grid.GetCellText(row, mwcol::kUpdate)
+                                              << "; boxes: " << BoxTexts();
+    EXPECT_EQ(grid.GetCellText(row, mwcol::kSymbol), "USDINR");
+    EXPECT_EQ(grid.GetCellText(row, mwcol::kUpdate), "?");
+
+    const bool answered = PumpUntil([&] { return grid.GetCellText(row, mwcol::kUpdate) == " "; }, 15000);
+    EXPECT_FALSE(t.SaveFramePng("e2e_market_watch_quote.png").empty());
+    ASSERT_TRUE(answered) << "update [" << grid.GetCellText(row, mwcol::kUpdate) << "]; boxes: " << BoxTexts()
+                          << "\nhostsim log:\n" << sim.Log() << sim.Command("faults");
+    EXPECT_DOUBLE_EQ(std::atof(grid.GetCellText(row, mwcol::kLtp).c_str()), 83.25);
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
 }  // namespace
