@@ -191,7 +191,13 @@ TEST_F(AlertEndToEnd, APictureAtTheTriggerRaisesTheHighAlertOnce) {
                        << (alerts ? alerts->GetStatusText() : "") << " broadcast started "
                        << s.m_BroadcastStarted[1] << " sound " << CAlertConfigDlg::GetAlertFilePath(1, 1)
                        << "\nhostsim log:\n" << sim.Log();
-    EXPECT_TRUE(PumpUntil([&] { return ReadAlerts(file).size() == 1 && ReadAlerts(file)[0].enabled == 0; }, 5000));
+    // One read per look: the dialog may be rewriting the file between two.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<ALERT> stored = ReadAlerts(file);
+            return stored.size() == 1 && stored[0].enabled == 0;
+        },
+        5000));
     // The pop-up grows open below the caption in its 180 x 120 place, then
     // hides after its five seconds.
     CPopupMessage* popup = alerts ? alerts->PopupOf(0) : nullptr;
