@@ -125,6 +125,13 @@ public:
     void ShowAuctionOrder(const ORDER_INFO* order);
     int LimitCmPriceDecimals();
     int ApplyRequestToRow(const OT_INIT_INFO* request);
+    // 1 when the logged-on markets trade the request's contract and book; else
+    // the refusal is shown and 0.
+    int CheckRequestMarket();
+    // The client master's participant of an account (empty when unknown); 1.
+    int LookupParticipant(const std::string& account, std::string& participant) const;
+    void ApplyBookToClient(const std::string& book);
+    std::string GetDefaultQtyText() const;
     int FillParticipantFromAccount();
     void OnToggleMarketPrice();
     void OnResetRow();
@@ -149,6 +156,10 @@ public:
     void ShowParticipantFields();
     void LayoutBook();
     void SetAuctionContract();
+    void ResetExpiryFields(int field);
+    void SetDerivativeContractFields(int field);
+    void SetBookFields(int field);
+    void ApplyMarketToContract();
     void ApplyValidityRules();
     int GetBookTypeCode();
     int IsAuctionBook();
@@ -249,6 +260,9 @@ private:
     void ShowIdleConversions();
     void LayOutIrfFields();
     void OnPriceModeChanged();
+    void OnInstrumentChanged();
+    void SetDerivativeDigitLimits();
+    int RequestMarket() const;
     void OnPriceFieldLeft();
     void ShowAuctionPeriods();
     void RefillEmptyField(int field);

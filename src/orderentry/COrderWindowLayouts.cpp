@@ -26,9 +26,19 @@ void COrderWindow::OnArrowKey(int field) {
                 RestoreEntryFields();
             }
             LayoutBook();
+            if (m_ReplyKind != 1) {
+                ClearCtrlList(FLD_PRO_CLI);
+                AddCtrlListItem(FLD_PRO_CLI, StringText(61480), 0);
+                AddCtrlListItem(FLD_PRO_CLI, StringText(61481), 1);
+                SetCtrlListWrap(FLD_PRO_CLI, TRUE);
+                SelectListEntry(FLD_PRO_CLI, StringText(61480));
+                ApplyBookToClient(FieldText(FLD_BOOK_TYPE));
+            }
+            SetFieldText(FLD_REMARKS, "");
+            ShowField(FLD_REMARKS, false);
             if (IsAuctionBook()) SetAuctionContract();
             break;
-        case FLD_INSTRUMENT: LayOutIrfFields(); break;
+        case FLD_INSTRUMENT: OnInstrumentChanged(); break;
         case FLD_PRICE_MODE: OnPriceModeChanged(); break;
         case FLD_VALIDITY: ApplyValidityRules(); break;
         case FLD_PRO_CLI:

@@ -1,0 +1,328 @@
+// The order window's row filled from a request: the check of the request
+// against the logged-on markets, the side, book, contract, price and client
+// of the request, the participant of an account, and the re-layout of the
+// contract fields when the dealer steps to another instrument.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/OrderEntrySettings.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderWindow.h"
+#include "orderentry/COrderWindowParts.h"
+#include "orderentry/OrderEntryTexts.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+
+using orderentry::IsCaption;
+using orderentry::SetText;
+using orderentry::StringText;
+using orderentry::Text;
+using orderentry::TrimRight;
+using namespace orderwindow;
+
+namespace {
+bool IsBookTypeOfRow(const std::string& book) {
+    for (const char* b : {"RL", "ST", "OL", "RD", "AU", "SL", "NT", "MT"})
+        if (book == b) return true;
+    return false;
+}
+}  // namespace
+
+// A request for a contract of a market that is not logged on is refused
+// before the row shows anything of it.
+int COrderWindow::CheckRequestMarket() {
+    if (!m_pRequest) return 0;
+    const bool cm = Session(0).m_LoggedOn.load() != 0, cd = Session(1).m_LoggedOn.load() != 0;
+    if (cm == cd) return 1;
+    std::string instrument = Text(m_pRequest->instrument);
+    if (instrument.empty()) instrument = cm ? "EQUITY" : "FUTCUR";
+    const bool any = IsCaption(instrument, orderentry::kTextInstr);
+    const int code = InstrumentCode(instrument);
+    std::string book = Text(m_pRequest->bookType);
+    if (book.empty()) book = "RL";
+    unsigned refusal = 0;
+    if (cm) {
+        if ((!any && code > 200) || book == "MT") refusal = 61260;
+    } else if ((!any && code < 201 && book != "AU") || book == "OL" || book == "RD") {
+        refusal = 61261;
+    }
+    if (refusal == 0) return 1;
+    orderentry::ShowMessage(StringText(refusal));
+    return 0;
+}
+
+// The participant the client master holds for an account of the request's
+// market; empty when the master does not know the account.
+int COrderWindow::LookupParticipant(const std::string& account, std::string& participant) const {
+    participant.clear();
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    if (!db) return 1;
+    const int market = RequestMarket();
+    const std::string key = TrimRight(account).substr(0, 16);
+    std::vector<ldb_client_info> clients;
+    if (db->GetClientAccInfo(key.c_str(), Text(Session(market).m_MemberId).c_str(), clients,
+                             static_cast<int16_t>(market)) == 0 &&
+        !clients.empty())
+        participant = Text(clients.front().participant_id);
+    return 1;
+}
+
+// The market of the row's request: a derivatives contract is CD's.
+int COrderWindow::RequestMarket() const {
+    if (!m_pRequest) return MemberMarket();
+    if (InstrumentCode(Text(m_pRequest->instrument)) > 200) return 1;
+    return m_pRequest->market == 0 || m_pRequest->market == 1 ? m_pRequest->market : MemberMarket();
+}
+
+// The futures contract fields: the expiry to type, no series, strike or
+// option type (the auction contract keeps its own).
+void COrderWindow::ResetExpiryFields(int field) {
+    if (IsAuctionBook() || field + 5 >= FLD_COUNT) return;
+    SetFieldText(field + 2, "");
+    EnableField(field + 2, false);
+    ShowField(field + 2, false);
+    SetFieldText(field + 3, StringText(61647));
+    EnableField(field + 3, true);
+    ShowField(field + 3, true);
+    for (int n : {field + 4, field + 5}) {
+        SetFieldText(n, "");
+        EnableField(n, false);
+    }
+}
+
+// The options contract fields: expiry, strike and option type to enter.
+void COrderWindow::SetDerivativeContractFields(int field) {
+    if (IsAuctionBook() || field + 5 >= FLD_COUNT) return;
+    SetFieldText(field + 2, "");
+    EnableField(field + 2, false);
+    ShowField(field + 2, false);
+    SetFieldText(field + 3, StringText(61647));
+    SetFieldText(field + 4, StringText(61649));
+    for (int n : {field + 3, field + 4, field + 5}) {
+        EnableField(n, true);
+        ShowField(n, true);
+    }
+    SetFieldText(field + 5, "");
+    const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+    if (CGEdit* e = Edit(field + 5))
+        e->SelectListItem(quickCancel ? StringText(orderentry::kTextOptionType) : StringText(61262), 0, TRUE);
+}
+
+// The capital-market contract fields: a series to type, no expiry.
+void COrderWindow::SetBookFields(int field) {
+    if (field != FLD_INSTRUMENT) return;
+    SetFieldText(FLD_SERIES, StringText(61648));
+    ShowField(FLD_SERIES, true);
+    EnableField(FLD_SERIES, true);
+    SetFieldText(FLD_EXPIRY, "");
+    EnableField(FLD_EXPIRY, false);
+    ShowField(FLD_EXPIRY, false);
+    for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
+        SetFieldText(n, "");
+        EnableField(n, false);
+    }
+}
+
+// The contract fields of the market the market field names.
+void COrderWindow::ApplyMarketToContract() {
+    const std::string market = FieldText(FLD_MARKET);
+    if (market == "CD") SetDerivativeContractFields(FLD_INSTRUMENT);
+    else if (market == "CM") SetBookFields(FLD_INSTRUMENT);
+}
+
+// The saved default quantity when the fixed-quantity mode has one, else the
+// placeholder.
+std::string COrderWindow::GetDefaultQtyText() const {
+    CAppSession* s = GetAppSession();
+    if (s) {
+        const ldb_ord_default_info& d = s->GetOrderDefaultHolder().GetOrderDefault(1);
+        const std::string quantity = Text(d.default_quantity);
+        if (d.quantity_mode == 2 && std::atoi(quantity.c_str()) != 0) return quantity;
+    }
+    return StringText(61650);
+}
+
+// The digit limits of a derivatives price: three rupee digits, seven decimals.
+void COrderWindow::SetDerivativeDigitLimits() {
+    for (int n : {FLD_PRICE_INT, FLD_PRICE_DEC, FLD_TRIGGER_INT, FLD_TRIGGER_DEC, FLD_REMARKS})
+        if (CGEdit* e = Edit(n)) e->ResetLimit();
+    LimitCtrlText(FLD_PRICE_INT, 3);
+    LimitCtrlText(FLD_PRICE_DEC, 7);
+    LimitCtrlText(FLD_TRIGGER_INT, 3);
+    LimitCtrlText(FLD_TRIGGER_DEC, 7);
+    LimitCtrlText(FLD_REMARKS, 24);
+}
+
+// Another instrument in the row: the contract fields of its kind, and the
+// contract, quantity and price to enter again.
+void COrderWindow::OnInstrumentChanged() {
+    const std::string instrument = FieldText(FLD_INSTRUMENT);
+    const int code = InstrumentCode(instrument);
+    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    if (code <= 200) {
+        if (IsCaption(instrument, orderentry::kTextInstr)) ApplyMarketToContract();
+    } else if (code > 1000) {
+        ShowField(FLD_PRICE_MODE, false);
+        for (int l : {9, 10, 11}) ShowLabel(l, false);
+        for (int n : {FLD_YIELD, FLD_REMARKS}) {
+            SetFieldText(n, "");
+            ShowField(n, false);
+        }
+        SetDerivativeContractFields(FLD_INSTRUMENT);
+        SetDerivativeDigitLimits();
+    } else {
+        SetFieldText(FLD_REMARKS, "");
+        ShowField(FLD_REMARKS, false);
+        ResetExpiryFields(FLD_INSTRUMENT);
+        SetDerivativeDigitLimits();
+        if (kind != 6 && kind != 7) LayOutIrfFields();
+    }
+    if (kind == 6) {
+        SetFieldText(FLD_SYMBOL, StringText(61646));
+        return;
+    }
+    FillValidityList();
+    SetFieldText(FLD_SYMBOL, StringText(61646));
+    SetFieldText(FLD_QUANTITY, g_FixedQtyMode.load() == 1 ? GetDefaultQtyText() : std::string(StringText(61650)));
+    SetFieldText(FLD_PRICE_INT, StringText(61651));
+    if (!FieldShown(FLD_PRICE_INT)) {
+        // A market order's price comes back as a price to type.
+        ShowField(FLD_PRICE_INT, true);
+        ShowLabel(7, true);
+        m_MarketPrice = 0;
+    }
+    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    LimitPriceDecimals();
+}
+
+// The client fields after a change of book: a client request keeps its
+// client on the books it was made for, any other book starts proprietary.
+void COrderWindow::ApplyBookToClient(const std::string& book) {
+    const bool regular = book == "ST" || book == "SL" || book == "NT" || book == "MT" || book == "AU";
+    const std::string effective = regular ? "RL" : book;
+    if (m_pRequest && Text(m_pRequest->bookType) == effective && m_pRequest->proClient == 2) {
+        if (CGEdit* e = Edit(FLD_PRO_CLI)) e->SelectListItem(StringText(61481), 1, TRUE);
+        ShowParticipantFields();
+        const std::string account = Text(m_pRequest->account);
+        if (!account.empty()) {
+            SetFieldText(FLD_ACCOUNT, account);
+            std::string participant;
+            LookupParticipant(account, participant);
+            if (!participant.empty()) SetFieldText(FLD_PARTICIPANT, participant);
+        }
+        return;
+    }
+    SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    SetProAccountFields();
+}
+
+int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
+    if (!request) return 0;
+    if (!CheckRequestMarket()) return 0;
+    const std::string instrument = Text(request->instrument);
+    if (request->requestKind == 6 && IsCaption(instrument, orderentry::kTextInstr)) {
+        // Every instrument: the criteria keep their captions.
+        SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
+        SelectListEntry(FLD_BOOK_TYPE, Text(request->bookType).empty() ? "ALL" : Text(request->bookType).c_str());
+        SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
+        return 1;
+    }
+    const int market = RequestMarket();
+    auto selectOrAdd = [this](int field, const std::string& text) {
+        if (CGEdit* e = Edit(field)) e->SelectListItem(text.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
+    };
+    selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? 61488 : 61489));
+    std::string book = Text(request->bookType);
+    if (book.empty()) book = "RL";
+    if (IsBookTypeOfRow(book)) {
+        selectOrAdd(FLD_BOOK_TYPE, book);
+        if (request->requestKind != 6) LayoutBook();
+    }
+    const std::string shown = instrument.empty() ? std::string("FUTCUR") : instrument;
+    selectOrAdd(FLD_INSTRUMENT, shown);
+    const int code = InstrumentCode(shown);
+    const std::string expiry = Text(request->expiry);
+    const bool auction = IsAuctionBook() != 0;
+    if ((code > 200 && code <= 1000) || auction) {
+        ResetExpiryFields(FLD_INSTRUMENT);
+        if (!auction && !expiry.empty() && expiry != "-1") SetFieldText(FLD_EXPIRY, expiry);
+    } else if (code <= 200) {
+        if (IsCaption(shown, orderentry::kTextInstr)) {
+            SetFieldText(FLD_INSTRUMENT, shown);
+            SetFieldText(FLD_OPTION_TYPE, StringText(orderentry::kTextOptionType));
+            ApplyMarketToContract();
+        }
+    } else {
+        SetDerivativeContractFields(FLD_INSTRUMENT);
+        if (!expiry.empty() && expiry != "-1") SetFieldText(FLD_EXPIRY, expiry);
+        if (request->strike[0]) SetFieldText(FLD_STRIKE, Text(request->strike));
+        if (request->optionType[0]) selectOrAdd(FLD_OPTION_TYPE, Text(request->optionType));
+    }
+    m_RequestInstrument = instrument;
+    m_RequestSymbol = Text(request->symbol);
+    if (!m_RequestSymbol.empty()) SetFieldText(FLD_SYMBOL, m_RequestSymbol);
+    const std::string quantity = Text(request->quantity);
+    if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
+    if (request->requestKind != 6) LayOutIrfFields();
+    const std::string price = Text(request->price);
+    if (!price.empty() && orderentry::HostUnits(price) != 0) {
+        auto showPrice = [this](const std::string& text) {
+            std::string whole, decimals;
+            SplitPrice(text, whole, decimals);
+            if (!whole.empty()) SetFieldText(FLD_PRICE_INT, whole);
+            if (!decimals.empty()) SetFieldText(FLD_PRICE_DEC, decimals);
+        };
+        showPrice(price);
+        if (instrument == "FUTIRD" || instrument == "FUTIRC") UpdateYieldField();
+        if (instrument == "FUTIRT" && FieldText(FLD_BOOK_TYPE) == "RL" && request->requestKind != 6) {
+            // A quote typed in another mode is shown in the window's mode.
+            const double quote = std::strtod(price.c_str(), nullptr);
+            if (m_PriceMode != "QP" && quote > 0) {
+                m_QuoteConverted = 0;
+                const double converted = CUtility::Round4(m_PriceMode == "YD" ? CUtility::TBillQuoteToYield(quote)
+                                                                              : CUtility::TBillQuoteToPrice(quote));
+                char text[32];
+                std::snprintf(text, sizeof text, "%.4lf", converted);
+                SetText(m_pRequest->price, text);
+                showPrice(text);
+                m_QuoteConverted = 1;
+            }
+            UpdatePriceConversions(quote);
+        }
+    } else if (price.empty() && (request->requestKind == 3 || request->requestKind == 4)) {
+        // An order without a price is a market order.
+        ShowField(FLD_PRICE_INT, false);
+        ShowLabel(7, false);
+        m_MarketPrice = 1;
+        SetFieldText(FLD_PRICE_DEC, StringText(orderentry::kTextMarket));
+    }
+    const CLIENT_DETAIL& remembered = g_ClientDetail[market];
+    const std::string rememberedParticipant = Text(remembered.participant);
+    const bool keepParticipant = remembered.remember_participant == 1 && !rememberedParticipant.empty();
+    if (request->proClient == 2) {
+        selectOrAdd(FLD_PRO_CLI, StringText(61481));
+        ShowParticipantFields();
+        const std::string account = Text(request->account);
+        if (!account.empty()) {
+            SetFieldText(FLD_ACCOUNT, account);
+            std::string participant = rememberedParticipant;
+            if (!keepParticipant) LookupParticipant(account, participant);
+            if (!participant.empty()) SetFieldText(FLD_PARTICIPANT, participant);
+        }
+    } else {
+        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SetProAccountFields();
+        if (keepParticipant) SetFieldText(FLD_PARTICIPANT, Text(Session(market).m_MemberId));
+    }
+    if (request->requestKind != 6) {
+        const std::string remarks = Text(request->remarks);
+        SetFieldText(FLD_REMARKS, remarks.empty() ? std::string(StringText(orderentry::kTextRemarks)) : remarks);
+    }
+    if (request->requestKind == 5) selectOrAdd(FLD_ORDER_CLASS, request->colOrder == 1 ? "COL" : "OTYPE");
+    SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));
+    return 1;
+}
