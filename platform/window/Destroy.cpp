@@ -8,6 +8,8 @@ using namespace platform::detail;
 
 namespace {
 
+void FreeDestroyedLocked(Wnd* w, HWND hwnd, std::vector<DroppedMessage>& dropped);
+
 // Destroys one window that this thread owns, with its subtree.
 BOOL DestroyOwned(HWND hwnd) {
     std::vector<HWND> owned;
@@ -65,9 +67,19 @@ BOOL DestroyOwned(HWND hwnd) {
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     Notify(hwnd, platform::WindowChange::kDestroyed);
 
-    std::lock_guard<std::mutex> lock(WindowLock());
-    Wnd* w = Lookup(hwnd);
-    if (!w) return TRUE;
+    std::vector<DroppedMessage> dropped;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(hwnd);
+        if (!w) return TRUE;
+        FreeDestroyedLocked(w, hwnd, dropped);
+    }
+    RunReleases(dropped);
+    return TRUE;
+}
+
+// The last of a destroy, under the window lock: the window leaves the table.
+void FreeDestroyedLocked(Wnd* w, HWND hwnd, std::vector<DroppedMessage>& dropped) {
     auto& sib = SiblingsOf(w);
     sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
     for (HWND c : w->children) {
@@ -76,9 +88,8 @@ BOOL DestroyOwned(HWND hwnd) {
     ForgetInputStateLocked(hwnd);
     auto& pl = w->queue->paintList;
     pl.erase(std::remove(pl.begin(), pl.end(), hwnd), pl.end());
-    PurgeWindowFromQueue(*w->queue, hwnd);
+    PurgeWindowFromQueue(*w->queue, hwnd, dropped);
     FreeWindowLocked(w);
-    return TRUE;
 }
 
 }  // namespace

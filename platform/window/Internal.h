@@ -161,8 +161,15 @@ LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Input state cleanup when a window goes away (caller holds the lock).
 void ForgetInputStateLocked(HWND hwnd);
-// Drops the window's timers and queued messages from its owner queue.
-void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd);
+// A dropped message whose block is still to be released, once the locks are let go.
+struct DroppedMessage {
+    platform::DroppedMessageRelease release;
+    MSG message;
+};
+void RunReleases(const std::vector<DroppedMessage>& dropped);
+// Drops the window's timers and queued messages from its owner queue; the
+// dropped messages that carry a block are added to `dropped`.
+void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd, std::vector<DroppedMessage>& dropped);
 // Frees the slot; the handle is invalid afterwards (caller holds the lock).
 void FreeWindowLocked(Wnd* w);
 

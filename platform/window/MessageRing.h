@@ -1,13 +1,14 @@
 // The posted messages of one queue, oldest first: a growable ring, so posting
 // and taking the oldest never allocate once the ring has grown to its load.
-// Each message may carry the id of the key state that came with its input.
+// Each message may carry the id of the key state that came with its input, and
+// the release of a block it carries should it be dropped undelivered.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/Window.h"
+#include "platform/window/PostWithRelease.h"
 
 namespace platform::detail {
 
@@ -17,10 +18,11 @@ public:
     size_t size() const { return count_; }
     MSG& operator[](size_t i) { return Slot(i).msg; }
     uint32_t InputAt(size_t i) { return Slot(i).input; }
+    platform::DroppedMessageRelease ReleaseAt(size_t i) { return Slot(i).release; }
 
-    void push_back(const MSG& m, uint32_t input = 0) {
+    void push_back(const MSG& m, uint32_t input = 0, platform::DroppedMessageRelease release = nullptr) {
         if (count_ == slots_.size()) Grow();
-        slots_[(head_ + count_) & (slots_.size() - 1)] = Entry{m, input};
+        slots_[(head_ + count_) & (slots_.size() - 1)] = Entry{m, input, release};
         ++count_;
     }
     void pop_front() {
@@ -49,6 +51,7 @@ private:
     struct Entry {
         MSG msg;
         uint32_t input;
+        platform::DroppedMessageRelease release;
     };
     Entry& Slot(size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
 

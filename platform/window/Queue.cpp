@@ -48,6 +48,7 @@ struct QueueHolder {
     void Shutdown() {
         if (!q) return;
         platform::DestroyThreadWindows();
+        std::vector<DroppedMessage> dropped;
         {
             std::lock_guard<std::mutex> lock(WindowLock());
             // Anything left (a window that refused to die) is dropped silently.
@@ -72,9 +73,13 @@ struct QueueHolder {
                 WakeLocked(*sm->sender);
             }
             q->sent.clear();
+            // Thread messages nobody took, and those of windows freed above.
+            for (size_t i = 0; i < q->posted.size(); ++i)
+                if (auto release = q->posted.ReleaseAt(i)) dropped.push_back(DroppedMessage{release, q->posted[i]});
         }
         delete q;
         q = nullptr;
+        RunReleases(dropped);
     }
 };
 
@@ -270,7 +275,8 @@ constexpr size_t kInputKeysKept = 1024;
 std::atomic<uint32_t> g_nextInputId{1};
 
 // Posts to a window's queue, with the key state of its input when `keys` is set.
-BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot* keys) {
+BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot* keys,
+                  platform::DroppedMessageRelease release = nullptr) {
     const DWORD now = StampTick();
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
@@ -285,7 +291,7 @@ BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Keybo
         if (q.inputKeys.size() >= kInputKeysKept) q.inputKeys.pop_front();
         q.inputKeys.push_back(InputKeys{input, *keys});
     }
-    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input);
+    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input, release);
     WakeLocked(q);
     return TRUE;
 }
@@ -415,10 +421,16 @@ ThreadQueue& CurrentQueue() {
 
 ThreadQueue* CurrentQueueIfAny() { return t_holder.q; }
 
-void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd) {
+void RunReleases(const std::vector<DroppedMessage>& dropped) {
+    for (const DroppedMessage& d : dropped) d.release(d.message);
+}
+
+void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd, std::vector<DroppedMessage>& dropped) {
     std::lock_guard<std::mutex> lock(q.mutex);
     for (size_t i = 0; i < q.posted.size(); ++i) {
-        if (q.posted[i].hwnd == hwnd && q.posted[i].message == WM_NOTIFY) q.notifyRecords.erase(q.posted[i].lParam);
+        if (q.posted[i].hwnd != hwnd) continue;
+        if (q.posted[i].message == WM_NOTIFY) q.notifyRecords.erase(q.posted[i].lParam);
+        if (auto release = q.posted.ReleaseAt(i)) dropped.push_back(DroppedMessage{release, q.posted[i]});
     }
     q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                    q.timers.end());
@@ -445,6 +457,12 @@ using platform::MessageTranslator;
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
     return PostToWindow(hwnd, msg, wParam, lParam, nullptr);
+}
+
+BOOL platform::PostMessageWithRelease(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                     DroppedMessageRelease release) {
+    if (!hwnd) return FALSE;
+    return PostToWindow(hwnd, msg, wParam, lParam, nullptr, release);
 }
 
 BOOL PostNotify(HWND hwnd, const void* record, size_t size) {

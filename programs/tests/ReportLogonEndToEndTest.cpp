@@ -142,11 +142,7 @@ protected:
 
 // 1900 -> 1901 (control user) -> dealer step -> 1870 -> 1901 (the dealer),
 // then the five reports on the same call.
-// Disabled: under the leak checker one host message delivered on the report
-// connection during the reports is never released (153 bytes, posted by the
-// connection's routing); which window keeps it is not found yet. The test
-// passes otherwise.
-TEST_F(ReportLogonEndToEnd, DISABLED_AControlUserLogsOnToReportsForADealer) {
+TEST_F(ReportLogonEndToEnd, AControlUserLogsOnToReportsForADealer) {
     StandInReportWindow& report = *stand_in;
     logon->GetCtrl(CLogon::kUserId)->SetWindowText("2001");
     logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");

@@ -15,6 +15,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageTexts.h"
 #include "platform/window/Clock.h"
+#include "platform/window/PostWithRelease.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/CThreadPlaceholderWnd.h"
@@ -27,6 +28,12 @@ namespace {
 constexpr int kHeaderLength = 40;
 constexpr int kPostedBlockLength = 4 + int(sizeof(MSG_AREA_RECORD));
 static_assert(kPostedBlockLength == 696);
+
+// A message record the message server's window never got (it closed first).
+void ReleaseDroppedRecord(const MSG& message) {
+    delete[] reinterpret_cast<uint8_t*>(message.wParam);
+    CUtility::FreeMessage(message.lParam, 1);
+}
 
 // Rejected replies of these codes are left to the windows that sent the requests.
 constexpr int16_t kRejectedReplyCodes[] = {1741, 2001, 2003, 2005, 2007, 2011, 2021, 2031,
@@ -220,7 +227,8 @@ void CFOMessageTH::BroadcastToList19(HostMessage message, const MSG_AREA_RECORD&
         const int32_t market = 1;
         std::memcpy(block, &market, 4);
         std::memcpy(block + 4, &record, sizeof record);
-        if (!::PostMessage(view, WM_HOST_DATA, reinterpret_cast<WPARAM>(block), reinterpret_cast<LPARAM>(copy))) {
+        if (!platform::PostMessageWithRelease(view, WM_HOST_DATA, reinterpret_cast<WPARAM>(block),
+                                              reinterpret_cast<LPARAM>(copy), ReleaseDroppedRecord)) {
             delete[] block;
             CUtility::FreeMessage(reinterpret_cast<LPARAM>(copy), 1);
         }

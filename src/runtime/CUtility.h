@@ -510,6 +510,10 @@ public:
     // given back).
     int PostPooledMessage(HWND window, UINT message, WORD argument, const void* data, size_t length);
     int PostPooledMessage(class CWnd* window, UINT message, WORD argument, const void* data, size_t length);
+    // The release of a pooled message the queue drops undelivered (its window
+    // went first): frees its buffer. Who posts a pooled buffer by hand passes
+    // it to platform::PostMessageWithRelease.
+    static void FreeDroppedMessage(const struct MSG& message);
     // Kind 1: a pooled node; kind 0: a plain heap block (std::malloc).
     static int LockMessage(LPARAM handle, void** pointer, int kind);
     static void FreeMessage(LPARAM handle, int kind);

@@ -4,6 +4,7 @@
 
 #include "common/WindowMessages.h"
 #include "platform/framework/CWnd.h"
+#include "platform/window/PostWithRelease.h"
 #include "platform/window/Window.h"
 #include "runtime/CKXMemoryMgr.h"
 #include "runtime/CUtility.h"
@@ -64,13 +65,16 @@ int CUtility::PostPooledMessage(HWND window, UINT message, WORD argument, const 
     }
 
     WPARAM wParam = MAKEWPARAM(argument, static_cast<WORD>(length));
-    if (PostMessage(window, message, wParam, reinterpret_cast<LPARAM>(node))) return 1;
+    if (platform::PostMessageWithRelease(window, message, wParam, reinterpret_cast<LPARAM>(node), FreeDroppedMessage))
+        return 1;
 
     // Nothing was sent, so neither the buffer nor the allowance is used up.
     FreeMessage(reinterpret_cast<LPARAM>(node), 1);
     if (lowered >= 0) AddSendAllowance(lowered, 1);
     return 0;
 }
+
+void CUtility::FreeDroppedMessage(const MSG& message) { FreeMessage(message.lParam, 1); }
 
 int CUtility::PostPooledMessage(CWnd* window, UINT message, WORD argument, const void* data, size_t length) {
     return window ? PostPooledMessage(window->GetSafeHwnd(), message, argument, data, length) : 0;

@@ -2,10 +2,13 @@
 // each on the owning thread; destroying from another thread; threads ending.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/window/PostWithRelease.h"
 #include "TestSupport.h"
 
 using wintest::kDefault;
@@ -118,6 +121,55 @@ TEST(Destroy, PostedMessagesForADestroyedWindowAreDropped) {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     EXPECT_EQ(handled, 0);
+}
+
+std::atomic<int> g_released{0};
+std::atomic<int> g_releasedWhileWindowLive{0};
+void CountRelease(const MSG& m) {
+    ++g_released;
+    if (IsWindow(m.hwnd)) ++g_releasedWhileWindowLive;  // the release may call the window layer
+}
+
+// A block a posted message carries is freed once: by its receiver when the
+// message is delivered, else by its release when the queue drops the message.
+TEST(Destroy, ADroppedMessageReleasesItsBlockOnceAndADeliveredOneNever) {
+    g_released = 0;
+    g_releasedWhileWindowLive = 0;
+    int handled = 0;
+    auto proc = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_USER) ++handled;
+        return kDefault;
+    };
+    HWND delivered = MakeWindow(proc);
+    ASSERT_TRUE(platform::PostMessageWithRelease(delivered, WM_USER, 0, 0, CountRelease));
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    DestroyWindow(delivered);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(g_released, 0);
+
+    HWND dropped = MakeWindow(proc);
+    ASSERT_TRUE(platform::PostMessageWithRelease(dropped, WM_USER, 0, 0, CountRelease));
+    ASSERT_TRUE(platform::PostMessageWithRelease(dropped, WM_USER + 1, 0, 0, CountRelease));
+    PostMessage(dropped, WM_USER, 0, 0);
+    DestroyWindow(dropped);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(g_released, 2);
+    EXPECT_EQ(g_releasedWhileWindowLive, 0);
+    EXPECT_FALSE(platform::PostMessageWithRelease(dropped, WM_USER, 0, 0, CountRelease));
+    EXPECT_EQ(g_released, 2);  // a refused post leaves the block to its poster
+}
+
+TEST(Destroy, AThreadEndingWithPostedBlocksReleasesThem) {
+    g_released = 0;
+    std::thread t([] {
+        HWND w = MakeWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return kDefault; });
+        platform::PostMessageWithRelease(w, WM_USER, 0, 0, CountRelease);
+        platform::PostMessageWithRelease(w, WM_USER, 1, 0, CountRelease);
+    });
+    t.join();
+    EXPECT_EQ(g_released, 2);
 }
 
 // A thread whose only window ends it from WM_NCDESTROY; another thread then
