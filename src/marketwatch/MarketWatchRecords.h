@@ -159,6 +159,9 @@ struct MW_RESULT_MSG {
 // window's outstanding count; a count that reaches 0 while results wait
 // tells the decoder (WM_MW_RESULTS_TAKEN). Null does nothing.
 void ReleaseResultMessage(MW_RESULT_MSG* message);
+// The release of a result message its watch never got (closed first): the
+// record, and the packet's pooled buffer in the LPARAM.
+void ReleaseDroppedResult(const struct MSG& message);
 
 // A request of WM_MW_STORE to the definitions store, in the sender's stack
 // while the sender waits. The flags are tested reload, delete, then store.

@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/BroadcastFields.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "platform/window/PostWithRelease.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
@@ -35,6 +36,11 @@ std::vector<CMWThrdHndResult> RowsOf(const std::vector<CMWThrdHndResult>* result
 MW_FLOW_COUNT* ProcessFlowCounts() {
     static MW_FLOW_COUNT counts[kMwWatchCount];
     return counts;
+}
+
+void ReleaseDroppedResult(const MSG& message) {
+    ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(message.wParam));
+    CUtility::FreeMessage(message.lParam, 1);
 }
 
 void ReleaseResultMessage(MW_RESULT_MSG* message) {
@@ -103,7 +109,9 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
     msg->segment = m_nSegment;
     msg->flow = flow;
     if (flow) flow->outstanding.fetch_add(1);  // before the window can free it
-    if (::PostMessage(window, message, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node))) return 1;
+    if (platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(msg),
+                                         reinterpret_cast<LPARAM>(node), ReleaseDroppedResult))
+        return 1;
     if (flow) flow->outstanding.fetch_sub(1);
     msg->flow = nullptr;
     ReleaseResultMessage(msg);
