@@ -6,11 +6,19 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/framework/Framework.h"
 #include "platform/gfx/CDC.h"
+#include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
 
-constexpr const char* kCommsFailed = "Communications has failed - Call Support";
+using platform::StringText;
+
+constexpr UINT kTextCommsFailed = 63940;  // "Communications has failed - Call Support"
+constexpr UINT kTextUserOrders = 63960;   // "All outstanding orders for the user"
+constexpr UINT kTextMemberOrders = 63961; // "All outstanding orders of all users for Trading Member"
+constexpr UINT kTextShallCancel = 63962;  // "shall be cancelled.\nDo you want to continue?"
+constexpr UINT kTextKillSwitch = 63963;   // "Kill Switch"
+constexpr UINT kTextMemberKillSwitch = 63964;  // "Trading Member Kill Switch"
 
 platform::fw::DialogTemplate KillSwitchTemplate(UINT id, const char* caption, int cx, int yesX, int noX, int textY,
                                                 int textCx, int textCy, int groupCx, bool yesDefault) {
@@ -43,7 +51,7 @@ CKillSwitch::CKillSwitch(UINT templateId, CWnd* parent, COTHostHelperFOImpl* hel
 }
 
 void CKillSwitch::RegisterTemplate() {
-    platform::fw::RegisterDialogTemplate(KillSwitchTemplate(IDD, "Kill Switch", 223, 65, 116, 11, 198, 18, 213, true));
+    platform::fw::RegisterDialogTemplate(KillSwitchTemplate(IDD, StringText(kTextKillSwitch), 223, 65, 116, 11, 198, 18, 213, true));
 }
 
 BOOL CKillSwitch::OnInitDialog() {
@@ -52,12 +60,11 @@ BOOL CKillSwitch::OnInitDialog() {
     const CMarketSession* s = link != nullptr ? link->CdSession() : nullptr;
     std::string text;
     if (m_UserLevel) {
-        text = "All outstanding orders for the user " + std::to_string(s != nullptr ? s->m_UserId : 0) +
-               " shall be cancelled.\nDo you want to continue?";
+        text = std::string(StringText(kTextUserOrders)) + " " + std::to_string(s != nullptr ? s->m_UserId : 0) +
+               " " + StringText(kTextShallCancel);
     } else {
         const std::string broker = s != nullptr ? std::string(s->m_MemberId, strnlen(s->m_MemberId, sizeof s->m_MemberId)) : "";
-        text = "All outstanding orders of all users for Trading Member " + broker +
-               " shall be cancelled.\nDo you want to continue?";
+        text = std::string(StringText(kTextMemberOrders)) + " " + broker + " " + StringText(kTextShallCancel);
     }
     SetDlgItemText(kTextId, text.c_str());
     GotoDlgCtrl(GetDlgItem(m_UserLevel ? IDOK : IDCANCEL));
@@ -66,7 +73,7 @@ BOOL CKillSwitch::OnInitDialog() {
 
 void CKillSwitch::OnOK() {
     // A request that could not go is said before the dialog closes.
-    if (!m_Helper->SendKillSwitch(m_UserLevel)) ::MessageBox(m_hWnd, kCommsFailed, "Kill Switch", MB_OK | MB_ICONSTOP);
+    if (!m_Helper->SendKillSwitch(m_UserLevel)) ::MessageBox(m_hWnd, StringText(kTextCommsFailed), StringText(kTextKillSwitch), MB_OK | MB_ICONSTOP);
     EndDialog(IDOK);
 }
 
@@ -75,7 +82,7 @@ CKillSwitchMemLevel::CKillSwitchMemLevel(CWnd* parent, COTHostHelperFOImpl* help
 
 void CKillSwitchMemLevel::RegisterTemplate() {
     platform::fw::RegisterDialogTemplate(
-        KillSwitchTemplate(IDD, "Trading Member Kill Switch", 302, 105, 156, 10, 278, 22, 292, false));
+        KillSwitchTemplate(IDD, StringText(kTextMemberKillSwitch), 302, 105, 156, 10, 278, 22, 292, false));
 }
 
 BEGIN_MESSAGE_MAP(CKillSwitchMemLevel, CKillSwitch)

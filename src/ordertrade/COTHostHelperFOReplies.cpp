@@ -9,8 +9,10 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/OrderFlags.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostWire.h"
+#include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 
@@ -19,6 +21,7 @@ using msgarea::HeaderError;
 using msgarea::Reverse16;
 using msgarea::Reverse32;
 using msgarea::ReverseDouble;
+using platform::StringText;
 
 namespace {
 
@@ -26,7 +29,25 @@ constexpr size_t kErrorTextOffset = 54;
 constexpr size_t kErrorTextChars = 128;
 constexpr size_t kOrderRecordBytes = 264;  // the order record through its activity reference
 constexpr size_t kTradeRecordBytes = 174;  // the trade record through its second PAN
-constexpr const char* kCommsFailed = "Communications has failed - Call Support";
+constexpr UINT kTextCommsFailed = 63940;          // "Communications has failed - Call Support"
+constexpr UINT kTextOrderNumber = 63941;          // "Order Number"
+constexpr UINT kTextInvalidOrderNumber = 63942;   // "Invalid order number received from host."
+constexpr UINT kTextCancelOrdersRequested = 63943;  // "Cancel Orders Requested."
+constexpr UINT kTextAboveFreezeQty = 63944;       // "Quantity is greater than freeze quantity."
+constexpr UINT kTextSpreadNotAllowed = 63945;     // "Spread order entry not allowed."
+constexpr UINT kTextRequestedCapital = 63946;     // "Requested."
+constexpr UINT kTextTradeNumber = 63947;          // "Trade Number"
+constexpr UINT kTextInvalidTradeNumber = 63948;   // "Warning - Invalid Trade Number generated to this trade! Contact Support.."
+constexpr UINT kTextInvalidTradeDetails = 63949;  // "Invalid Trade confirmation details received from Host.Contact Support.."
+constexpr UINT kTextRequested = 63950;            // "requested."
+constexpr UINT kTextOrdersToCancel = 63951;       // "orders available to cancel. Press Confirm to Cancel"
+constexpr UINT kTextNoOrdersToCancel = 63952;     // "You have NO ORDERS TO CANCEL for this request."
+constexpr UINT kTextInvalidCode = 63953;          // "Invalid Trans Code"
+constexpr UINT kTextInvalidCodeTail = 63954;      // "received from Host. Contact Support"
+constexpr UINT kTextOrderMod = 63955;             // "ORD MOD"
+constexpr UINT kTextCancelOrder = 63956;          // "CXL ORDER"
+constexpr UINT kTextConfirmMod = 63957;           // "Press Confirm to Mod"
+constexpr UINT kTextConfirmCancel = 63958;        // "Press Confirm Key to Cancel"
 
 bool IsOrderReplyCode(int code) {
     switch (code) {
@@ -77,11 +98,11 @@ std::string COTHostHelperFOImpl::GetReplyErrorText(HostMessage reply) {
 }
 
 void COTHostHelperFOImpl::FormatOrderReplyText(HostMessage reply, std::string& text) {
-    text = "Order Number";
+    text = StringText(kTextOrderNumber);
     if (HeaderError(reply) != 0) return;
     const double number = ReverseDouble(reply.data + 98);
     if (number == 0) {
-        text = "Invalid order number received from host.";
+        text = StringText(kTextInvalidOrderNumber);
         return;
     }
     char buf[48];
@@ -91,7 +112,7 @@ void COTHostHelperFOImpl::FormatOrderReplyText(HostMessage reply, std::string& t
 
 int COTHostHelperFOImpl::OnMassCancelReply(HostMessage reply, std::string& text) {
     if (HeaderError(reply) == 0) {
-        text = "Cancel Orders Requested.";
+        text = StringText(kTextCancelOrdersRequested);
         return 1;
     }
     text = GetReplyErrorText(reply);
@@ -102,33 +123,33 @@ void COTHostHelperFOImpl::FormatSpreadReplyText(HostMessage reply, std::string& 
     const int code = HeaderCode(reply);
     const int error = HeaderError(reply);
     if (code == 2154 && error == 16606) {
-        text = "Quantity is greater than freeze quantity.";
+        text = StringText(kTextAboveFreezeQty);
         return;
     }
     if (code == 2154 && error == 16607) {
-        text = "Spread order entry not allowed.";
+        text = StringText(kTextSpreadNotAllowed);
         return;
     }
     char buf[48];
     std::snprintf(buf, sizeof buf, "  %.0f ", ReverseDouble(reply.data + 98));
-    text = std::string("Order Number") + buf + " Requested.";
+    text = std::string(StringText(kTextOrderNumber)) + buf + " " + StringText(kTextRequestedCapital);
 }
 
 void COTHostHelperFOImpl::FormatTradeReplyText(HostMessage reply, std::string& text) {
-    text = "Trade Number";
+    text = StringText(kTextTradeNumber);
     const int32_t number = Reverse32(reply.data + 72);
     if (number == 0) {
-        AfxMessageBox("Warning - Invalid Trade Number generated to this trade! Contact Support..", MB_OK);
+        AfxMessageBox(StringText(kTextInvalidTradeNumber), MB_OK);
         return;
     }
     char buf[32];
     std::snprintf(buf, sizeof buf, "  %ld ", static_cast<long>(number));
     text += buf;
     if (text.size() > 140) {
-        AfxMessageBox("Invalid Trade confirmation details received from Host.Contact Support..", MB_OK);
+        AfxMessageBox(StringText(kTextInvalidTradeDetails), MB_OK);
         return;
     }
-    text += " requested.";
+    text += std::string(" ") + StringText(kTextRequested);
 }
 
 int COTHostHelperFOImpl::OnCancelCountReply(HostMessage reply, std::string& text) {
@@ -139,16 +160,18 @@ int COTHostHelperFOImpl::OnCancelCountReply(HostMessage reply, std::string& text
     if (HeaderError(reply) != 0) {
         m_QuickCancelOutcome.store(2);
         text = GetReplyErrorText(reply);
+        g_QuickCancelPending.store(0);  // the next quick cancellation asks again
         return 0;
     }
     const int count = Reverse16(reply.data + 72) + Reverse16(reply.data + 74);
     if (count > 0) {
-        text = std::to_string(count) + " orders available to cancel. Press Confirm to Cancel";
+        text = std::to_string(count) + " " + StringText(kTextOrdersToCancel);
         return 1;
     }
     if (count < 0) return 1;
     m_QuickCancelOutcome.store(100);
-    text = "You have NO ORDERS TO CANCEL for this request.";
+    text = StringText(kTextNoOrdersToCancel);
+    g_QuickCancelPending.store(0);
     return 0;
 }
 
@@ -176,7 +199,7 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
                                       int* code, std::string& text) {
     (void)multiLeg;
     if (reply.data == nullptr || reply.length < 40) {
-        text = kCommsFailed;
+        text = StringText(kTextCommsFailed);
         return 0;
     }
     const int replyCode = HeaderCode(reply);
@@ -189,7 +212,7 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
                               order->book_type == 7 && error != 0;
     const size_t needed = auctionEntry ? kErrorTextOffset + kErrorTextChars : NeededBytes(replyCode, error);
     if (reply.length < needed) {
-        text = kCommsFailed;
+        text = StringText(kTextCommsFailed);
         if (COTHostLink* link = GetLink())
             link->WriteAppLog("Short reply from host: code " + std::to_string(replyCode) + " length " +
                               std::to_string(reply.length));
@@ -251,7 +274,8 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
             return 1;
         default: {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "Invalid Trans Code %d received from Host. Contact Support", replyCode);
+            std::snprintf(buf, sizeof buf, "%s %d %s", StringText(kTextInvalidCode), replyCode,
+                          StringText(kTextInvalidCodeTail));
             text = buf;
             return 0;
         }
@@ -268,7 +292,7 @@ int COTHostHelperFOImpl::OnReply1711(HostMessage reply, ORDER_INFO* order, std::
         UnpackAuctionOrderDetails(reply, order);
     else
         UnpackOrderDetails(reply, order);
-    text = order->operation == 3 ? "ORD MOD" : "CXL ORDER";
+    text = StringText(order->operation == 3 ? kTextOrderMod : kTextCancelOrder);
     return 1;
 }
 
@@ -278,7 +302,7 @@ int COTHostHelperFOImpl::OnReply1701(HostMessage reply, ORDER_INFO* record, std:
         return 0;
     }
     UnpackTradeDetails(reply, record);
-    text = record->operation == 1 ? "Press Confirm to Mod" : "Press Confirm Key to Cancel";
+    text = StringText(record->operation == 1 ? kTextConfirmMod : kTextConfirmCancel);
     return 1;
 }
 

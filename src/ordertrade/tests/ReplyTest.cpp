@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostBytes.h"
+#include "common/OrderFlags.h"
 #include "platform/window/MessageBox.h"
 
 using namespace ottest;
@@ -154,30 +155,39 @@ TEST_F(ReplyTest, TradeReplies) {
 TEST_F(ReplyTest, CancelCount) {
     ORDER_INFO order = LimitOrder();
     link.session.m_UserType = 4;
+    // The inquiry set the quick-cancellation mark; orders to cancel keep it
+    // (the next step is the mass cancellation), nothing to cancel and an
+    // error clear it so that the next quick cancellation asks again.
+    g_QuickCancelPending.store(1);
     Reply some(1731);
     some.Be16(72, 3);
     some.Be16(74, 2);
     EXPECT_EQ(Dispatch(some, order), 1);
     EXPECT_EQ(text, "5 orders available to cancel. Press Confirm to Cancel");
     EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 27);
+    EXPECT_EQ(g_QuickCancelPending.load(), 1);
 
     Reply none(1731);
     EXPECT_EQ(Dispatch(none, order), 0);
     EXPECT_EQ(text, "You have NO ORDERS TO CANCEL for this request.");
     EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 100);
+    EXPECT_EQ(g_QuickCancelPending.load(), 0);
 
+    g_QuickCancelPending.store(1);
     link.session.m_UserType = 5;
     Reply negative(1731);
     negative.Be16(72, -3);
     EXPECT_EQ(Dispatch(negative, order), 1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 104);
+    EXPECT_EQ(g_QuickCancelPending.load(), 1);
 
     Reply bad(1731, 1);
     bad.ErrorText("Bad criteria.");
     EXPECT_EQ(Dispatch(bad, order), 0);
     EXPECT_EQ(text, "Bad criteria.");
     EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 2);
+    EXPECT_EQ(g_QuickCancelPending.load(), 0);
 }
 
 TEST_F(ReplyTest, AuctionDetails) {
