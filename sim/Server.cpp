@@ -519,8 +519,14 @@ void Server::OnControlReadable(ControlChannel& ch) {
     char buf[4096];
     ssize_t n = read(ch.fd, buf, sizeof buf);
     if (n <= 0) {
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
         if (ch.fd > 0) close(ch.fd);
+        // The end of standard input is the end of whoever started the host
+        // (a test that died, a closed terminal): nobody is left to stop it.
+        if (ch.fd == 0) {
+            Note("standard input closed: stopping");
+            running_ = false;
+        }
         ch.fd = -1;
         return;
     }

@@ -1,6 +1,7 @@
 // The hostsim program itself: its help text and the demo configuration.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -89,4 +90,49 @@ TEST(Program, DemoConfigurationStartsWithOneCommand) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A host whose controlling process went away (a test that died) must not stay
+// behind: the end of its standard input stops it, after the commands before.
+TEST(Program, TheEndOfStandardInputStopsTheHost) {
+    std::string config = std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf";
+    const char* argv[] = {HOSTSIM_PROGRAM, "--config", config.c_str(), "--listen", "127.0.0.1:0", "--broadcast",
+                          "239.255.42.1:0", "--quiet", nullptr};
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, HOSTSIM_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    // Everything it writes until its standard output closes (its exit), within a bound.
+    auto readUntilClosed = [&](int ms) {
+        std::string text;
+        char buf[512];
+        pollfd p{out[0], POLLIN, 0};
+        while (poll(&p, 1, ms) > 0) {
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) return std::make_pair(text, true);
+            text.append(buf, size_t(n));
+        }
+        return std::make_pair(text, false);
+    };
+    const std::string command = "rate 10\n";
+    ASSERT_EQ(write(in[1], command.data(), command.size()), ssize_t(command.size()));
+    close(in[1]);
+    const auto [text, closed] = readUntilClosed(10000);
+    close(out[0]);
+    EXPECT_TRUE(closed) << "still running after the end of its input";
+    if (!closed) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The line sent before the end was still answered.
+    EXPECT_NE(text.find("gateway listening"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nok"), std::string::npos) << text;
 }

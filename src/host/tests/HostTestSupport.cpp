@@ -117,7 +117,9 @@ HostSim::HostSim(const std::string& extraConfig, const std::vector<std::string>&
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
     int inPipe[2], outPipe[2];
-    if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return;
+    // Close-on-exec: no later child holds the write end, so the host sees the
+    // end of its input (and stops) when this process goes.
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
