@@ -2,8 +2,9 @@
 // terminal builds and sends the order and trade requests of the
 // currency-derivatives market, keeps the requests parked for the send
 // allowance, the local order sequence number, the trade-modification marks
-// and the traded-quantity map. It implements the formatter's host-helper
-// interface; the confirmation operations are filled in by their own files.
+// and the traded-quantity map. It implements the helper's own interface
+// (COTHostHelper) and the formatter's narrower one (COTHostHelperFO); the
+// confirmation operations are filled in by their own files.
 #pragma once
 
 #include <atomic>
@@ -14,13 +15,14 @@
 
 #include "common/OrderRecords.h"
 #include "messages/COTHostHelperFO.h"
+#include "ordertrade/COTHostHelper.h"
 #include "ordertrade/COTHostLink.h"
 #include "ordertrade/HostRecords.h"
 #include "runtime/CPendingMsgQ.h"
 
 struct MULTILEG_ORDER_DETAILS;
 
-class COTHostHelperFOImpl : public COTHostHelperFO {
+class COTHostHelperFOImpl : public COTHostHelperFO, public COTHostHelper {
 public:
     COTHostHelperFOImpl();
     ~COTHostHelperFOImpl() override;
@@ -33,8 +35,8 @@ public:
 
     // ---- Order requests ------------------------------------------------------
     // 1 posted or parked for the allowance, 0 nothing sent.
-    int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused);
-    int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused);
+    int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) override;
+    int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) override;
     // Close-out orders (book type 1 only); posted directly.
     int SendOrderRequestFromOrder(ORDER_INFO order, const char* brokerId);
 
@@ -107,11 +109,11 @@ public:
     void OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnMassCancelReply(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
-    void OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     static void FillQuickCancelHeader(HostMessage m, MSG_AREA_RECORD* record);
     static const char* GetSystemCancelText(int error);
-    void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line);
-    void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     // The auction book (AuctionConfirmLines.cpp).
     void OnAuctionOrderMsg2005(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnAuctionOrderMsg2044(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
@@ -126,9 +128,9 @@ public:
     void OnAuctionOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                                const CTextMap& reasons) override;
     void OnAuctionCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
-                                    const CTextMap& reasons);
+                                    const CTextMap& reasons) override;
     // The normal header with "GS" before the broker id and no expiry.
-    static void FillAuctionMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
+    void FillAuctionMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
     void WriteAuctionLine(HostMessage m, MSG_AREA_RECORD* record, char* line, const char* tail, bool remaining);
     char* WriteAuctionCancelLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
     char* AppendAuctionCancelRejectTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
@@ -136,13 +138,13 @@ public:
         return AppendCancelRejectTail(m, record, line, errors, reasons, described);
     }
     // Freeze and negotiated-order notices (FreezeNotices.cpp); no record changes.
-    void OnFreezeAwaited(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
-    void OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
-    void OnFreezeRejected(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line);
+    void OnFreezeAwaited(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
+    void OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
+    void OnFreezeRejected(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
     void FormatRejectLine(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
     void FormatRejectLine2(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
     void FormatRejectLine3(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record, char* line) override;
-    void OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnOrderMsg2009(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     // The first line of a freeze notice ("PFZ"/"VFZ"); answers the continuation line.
     char* FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction);
@@ -162,7 +164,7 @@ public:
                         const CTextMap& reasons) override;
     // 2231 without its local record step.
     void OnCancelRejectSpare(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
-                             const CTextMap& reasons);
+                             const CTextMap& reasons) override;
     // The cancellation rejection's tail, through its closing tab.
     void AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                                   const CTextMap& reasons, bool numbered);
@@ -177,14 +179,14 @@ public:
     void OnOrderMsg2172(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnNegTradeApproved(m, r, line); }
     void OnOrderMsg2076(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnNegTradeRejected(m, r, line); }
     void OnOrderMsg2008(HostMessage m, MSG_AREA_RECORD* r, char* line) override { OnSentToRegularLot(m, r, line); }
-    void OnNegTradeApproved(HostMessage m, MSG_AREA_RECORD* record, char* line);
-    void OnNegTradeRejected(HostMessage m, MSG_AREA_RECORD* record, char* line);
-    void OnSentToRegularLot(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void OnNegTradeApproved(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnNegTradeRejected(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
+    void OnSentToRegularLot(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     // 1 when the order's versions changed (one transaction; a repeated message changes nothing).
     int StoreNegTradeRejected(HostMessage m);
     int StoreSentToRegularLot(HostMessage m);
     // The order confirmation's filter fields, "ORD", two lines.
-    static void FillOrderMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
+    void FillOrderMessageRecord(HostMessage m, MSG_AREA_RECORD* record);
     // Both lines from the start of line 1 (the line head is replaced); line 1 closed.
     void FormatNegTradeOrderLine(HostMessage m, char* line);
     void WriteNegTradeText(HostMessage m, MSG_AREA_RECORD* record, char* line, uint32_t closing);
@@ -253,18 +255,18 @@ public:
 
     // ---- Give-up requests and the collateral limit (GiveUpMessages.cpp) ----
     void OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
-    static void FormatMsg4501Line(HostMessage m, char* line);
+    void FormatMsg4501Line(HostMessage m, char* line) override;
     void OnCollateralMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
-    void FormatCollateralLine(HostMessage m, char* line);
+    void FormatCollateralLine(HostMessage m, char* line) override;
     // Give-up confirmations (4502, 4505-4507): the record's filter fields, the
     // give-up or trade records, the slip, two lines.
     void OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnGiveUpMsgAuction(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     static void FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* record);
     void StoreGiveUp(HostMessage m) override;
-    void StoreAuctionGiveUp(HostMessage m);
+    void StoreAuctionGiveUp(HostMessage m) override;
     void StoreGiveUpOutcome(HostMessage m, bool auction);
-    static void UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out);
+    void UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out) override;
     // Participant trades (4508-4510) and the give-up flag (4511, 4512).
     void OnMsg4508(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void OnMsg4509(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
@@ -273,8 +275,8 @@ public:
     void StoreMsg4508(HostMessage m) override;
     void StoreMsg4509(HostMessage m) override;
     void OnMsg4511(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
-    void StoreMsg4511(HostMessage m);
-    void FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
+    void StoreMsg4511(HostMessage m) override;
+    void FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     void FormatParticipantTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line);
     // A contract's price precision and multiplier by symbol (7 and 1000 when unknown).
     struct ContractFigures {
@@ -419,19 +421,19 @@ public:
     int OnCancelCountReply(HostMessage reply, std::string& text);
     void UnpackAuctionDetails(HostMessage reply, ORDER_INFO* order);
     // Operations 59 and 60 (virtual: the dispatcher calls them through the object).
-    virtual int OnReply1701(HostMessage reply, ORDER_INFO* record, std::string& text);
-    virtual int OnReply1711(HostMessage reply, ORDER_INFO* order, std::string& text);
+    int OnReply1701(HostMessage reply, ORDER_INFO* record, std::string& text) override;
+    int OnReply1711(HostMessage reply, ORDER_INFO* order, std::string& text) override;
     void UnpackOrderDetails(HostMessage reply, ORDER_INFO* order);
     void UnpackAuctionOrderDetails(HostMessage reply, ORDER_INFO* order);
     void UnpackTradeDetails(HostMessage reply, ORDER_INFO* record);
     // A 1723/1725 reply (the 480-byte spread order layout) into the multi-leg details.
     void UnpackMultiLegDetails(HostMessage reply, MULTILEG_ORDER_DETAILS* out);
-    static int GetConstant(int, int) { return 71; }
-    static void IgnoreMessage(int, int, int) {}
+    int GetConstant(int, int) override { return 71; }
+    void IgnoreMessage(int, int, int) override {}
 
     // ---- The order confirmation line (OrderConfirmLines.cpp) ----------------------
     // The record's filter fields: time, "ORD", contract, broker; two lines for the stored codes.
-    static void FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record);
+    void FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record) override;
     // The description every confirmation shares; `remaining` shows the
     // remaining quantity instead of the total. Answers the line it ended on.
     // kAuction: the auction book's pieces; kAuctionCancel: those without the open/close piece (2044, 2077).
@@ -457,7 +459,7 @@ public:
     // transaction under the order record's write lock; 1 when it changed the
     // records, 0 when it left them (another user's order, no current record,
     // a replay, a short record or a database failure).
-    int StoreOrderConfirm(HostMessage m);       // 2073
+    int StoreOrderConfirm(HostMessage m) override;       // 2073
     int StoreModifyConfirm(HostMessage m);      // 2074
     int StoreCancelConfirm(HostMessage m);      // 2075
     int StoreSystemCancel(HostMessage m);       // 9002
@@ -465,16 +467,16 @@ public:
     int StoreCancelReject(HostMessage m);       // 2072
     int StoreQuickCancelReject(HostMessage m);  // 2231
     // The auction book's steps, on auction order records.
-    int StoreAuctionOrderConfirm(HostMessage m);   // 2073
+    int StoreAuctionOrderConfirm(HostMessage m) override;   // 2073
     int StoreAuctionCancelConfirm(HostMessage m);  // 2075
     int StoreAuctionSystemCancel(HostMessage m);   // 9002
     int StoreAuctionCancelReject(HostMessage m);   // 2072
-    int StoreAuction2231(HostMessage m);
-    int StoreAuction2077(HostMessage m);
-    int StoreAuction2078(HostMessage m);
+    int StoreAuction2231(HostMessage m) override;
+    int StoreAuction2077(HostMessage m) override;
+    int StoreAuction2078(HostMessage m) override;
     // The local record of a confirmation without reading the database, with
     // the logged-on user's branch and id, no PAN and no BOC/COL value; 944.
-    int UnpackOrderRecord(HostMessage m, ldb_order_info* out);
+    int UnpackOrderRecord(HostMessage m, ldb_order_info* out) override;
 
     // The quick-cancellation outcome that the inquiry's reply sets.
     std::atomic<int16_t> m_QuickCancelOutcome{0};

@@ -21,6 +21,20 @@ TEST(HostHelperTest, OneInstanceFromEightThreads) {
     EXPECT_NE(seen[0], nullptr);
 }
 
+// Callers that hold the helper's own interface reach the implementation: an
+// order request through it is posted with the next sequence number.
+TEST(HostHelperTest, TheHelpersInterfaceReachesTheImplementation) {
+    FakeLink link;
+    COTHostHelperFOImpl impl;
+    impl.SetLink(&link);
+    impl.SetSequenceNumber(41);
+    COTHostHelper& helper = impl;
+    EXPECT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+    ASSERT_EQ(link.posted.size(), 1u);
+    EXPECT_EQ(impl.GetSequenceNumber(), 42);
+    EXPECT_EQ(helper.GetConstant(0, 0), 71);
+}
+
 TEST(HostHelperTest, ContractName) {
     char out[18];
     COTHostHelperFOImpl::FormatContractName("FUTCURUSDINR    ", out);
