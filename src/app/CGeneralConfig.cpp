@@ -349,7 +349,9 @@ BOOL CGeneralConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CGeneralConfig::OnApply() {
     CAppSession* s = GetAppSession();
     if (s && s->m_LogonInProgress) return FALSE;
-    return CPropertyPage::OnApply();
+    m_SaveFailed = false;
+    const BOOL applied = CPropertyPage::OnApply();
+    return m_SaveFailed ? FALSE : applied;
 }
 
 void CGeneralConfig::OnOK() {
@@ -361,7 +363,12 @@ void CGeneralConfig::OnOK() {
         if (IsProfileName(m_ConfigName)) {
             CConfig& record = s->GetConfig(s->GetDefaultMarket());
             record.UpdateFromGeneralPage(*this);
-            record.SaveConnection("");
+            if (record.SaveConnection("") == 0) {
+                m_SaveFailed = true;
+                AfxMessageBox(kNotSavedText, MB_OK | MB_ICONERROR);
+                m_PageFlag = true;
+                return;
+            }
             s->m_FirstStart = 0;
             sheet->AnnounceSaved();
         } else {

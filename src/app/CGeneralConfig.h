@@ -25,6 +25,9 @@ public:
     enum Group { kCmGroup, kCdGroup, kInteractiveGroup };
     static constexpr const char* kSavedText = "Settings Saved.\nPlease Restart the Application";
     static constexpr const char* kInvalidText = "Invalid Data";
+    // The settings could not be written: nothing is announced as saved and
+    // the window stays open.
+    static constexpr const char* kNotSavedText = "Settings Not Saved.";
 
     CGeneralConfig();
     ~CGeneralConfig() override;
@@ -56,6 +59,8 @@ public:
     std::string m_RememberedProfile;
     // Cleared while the configuration-name handlers load or clear the page.
     bool m_PageFlag = true;
+    // Set by an OK whose profile could not be written; the apply then refuses.
+    bool m_SaveFailed = false;
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

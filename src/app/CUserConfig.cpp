@@ -255,7 +255,9 @@ BOOL CUserConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CUserConfig::OnApply() {
     CAppSession* s = GetAppSession();
     if (s && s->m_LogonInProgress) return FALSE;
-    return CPropertyPage::OnApply();
+    m_SaveFailed = false;
+    const BOOL applied = CPropertyPage::OnApply();
+    return m_SaveFailed ? FALSE : applied;
 }
 
 void CUserConfig::OnOK() {
@@ -266,7 +268,12 @@ void CUserConfig::OnOK() {
         if (IsUserNumber(m_UserNumber)) {
             CConfig& record = s->GetConfig(m_PageMarket);
             record.UpdateFromUserPage(*this);
-            record.SaveUserConfig(m_UserNumber, m_PageMarket);
+            if (record.SaveUserConfig(m_UserNumber, m_PageMarket) == 0) {
+                m_SaveFailed = true;
+                AfxMessageBox(CGeneralConfig::kNotSavedText, MB_OK | MB_ICONERROR);
+                m_PageFlag = true;
+                return;
+            }
             s->m_FirstStart = 0;
             sheet->AnnounceSaved();
         } else {

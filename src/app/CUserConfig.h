@@ -47,6 +47,8 @@ public:
     int m_ResetView = 0;
     // Cleared while the user-number handler loads settings.
     bool m_PageFlag = true;
+    // Set by an OK whose settings could not be written; the apply then refuses.
+    bool m_SaveFailed = false;
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

@@ -3,6 +3,8 @@
 // Data" opening a new window after the first, Cancel at a first start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <map>
 
@@ -457,6 +459,38 @@ TEST_F(UserPageTest, OneOkForBothPagesAnnouncesOnce) {
     EXPECT_EQ(platform::MessageBoxService::Instance().Texts(), std::vector<std::string>{kSaved});
     EXPECT_EQ(TakeQuits(), 1);
     EXPECT_EQ(Value(kRoot + "\\Application Settings", "CDDefault"), "DEMO");
+}
+
+// Settings that cannot be written are not announced as saved: either page
+// says so, the window stays open for another try and the application goes on.
+TEST_F(UserPageTest, ASaveThatFailsSaysSoAndKeepsTheWindowOpen) {
+    WriteDemoProfile();
+    WriteUsers();
+    MakeFrame();
+    testsupport::TempFolder blocked;
+    // A file where the settings' folder would be: nothing can be written below it.
+    const std::string file = blocked.path + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        platform::MessageBoxService::Instance().Clear();
+        session.m_ConfigActivePage = page;
+        bool reopened = false;
+        RunAll(page, {[&](CSysConfiguration& sheet) {
+                          if (page == 1) SetText(sheet.GetUserPage(), CUserConfig::kUserNumber, "1234");
+                          platform::SetRegistryFolder(file + "/registry");
+                          Press(sheet, IDOK);
+                      },
+                      [&](CSysConfiguration& sheet) {
+                          reopened = true;
+                          platform::SetRegistryFolder(registryFolder.path);
+                          Press(sheet, IDCANCEL);
+                      }});
+        EXPECT_TRUE(reopened) << "the window stays open";
+        EXPECT_EQ(platform::MessageBoxService::Instance().Texts(), std::vector<std::string>{"Settings Not Saved."});
+        EXPECT_EQ(TakeQuits(), 0);
+    }
+    platform::SetRegistryFolder(registryFolder.path);
 }
 
 TEST_F(UserPageTest, LoggedOnMarketAndUser) {
