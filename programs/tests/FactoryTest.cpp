@@ -5,6 +5,8 @@
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "common/WindowMessages.h"
+#include "host/CLogon.h"
 #include "harness/TerminalHarness.h"
 #include "platform/display/Display.h"
 #include "test-support/OutputPath.h"
@@ -117,6 +119,24 @@ TEST_F(Factory, PlaceholderViewPaintsItsClassName) {
     ::UpdateWindow(view->GetSafeHwnd());
     testsupport::PumpPending();
     EXPECT_FALSE(t.SaveFramePng("placeholder_view.png").empty());
+}
+
+// Until the report window is built, kind 42's one window is a placeholder:
+// it takes the report logon record the logon view posts it and deletes it,
+// password and all (the leak checker names a record left behind).
+TEST_F(Factory, TheReportPlaceholderTakesTheReportLogonRecord) {
+    CAppSession& s = t.Session();
+    if (s.GetWindowCount(42) == 0) {
+        ASSERT_NE(CAppFactory().CreateReportWnd(true), nullptr);
+    }
+    auto* view = dynamic_cast<CPlaceholderView*>(s.GetRegisteredWindow(42, 0));
+    ASSERT_NE(view, nullptr);
+    auto* record = new REPORT_LOGON_RECORD{"2001", "DEM01", "ctrl2001", 1};
+    EXPECT_EQ(view->SendMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record)), 1);
+    // Posted, as the logon view hands it over.
+    ASSERT_TRUE(view->PostMessage(WM_REPORT_LOGON, 0,
+                                  reinterpret_cast<LPARAM>(new REPORT_LOGON_RECORD{"2001", "DEM01", "ctrl2001", 1})));
+    testsupport::PumpPending();
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(LogonEndToEnd, AWrongPasswordShowsTheHostsTextAndTheNextLogonWorks) {
 
     LogOnAsTheDemoDealer();
     EXPECT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 30000)) << "boxes: " << BoxTexts();
+    EXPECT_EQ(s.m_LogonInProgress, 0);  // down again at the end of logon
 }
 
 // An expired password: the host's text, user and member kept, the new
@@ -266,9 +267,11 @@ TEST_P(LogonRefusals, TheDealerSeesWhyAndMayTryAgain) {
     logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
     logon->GetCtrl(CLogon::kPassword)->SetWindowText(r.password);
     logon->OnControlEnter(CLogon::kConfirm, 0);
+    EXPECT_EQ(s.m_LogonInProgress, 1);
     ASSERT_TRUE(PumpUntil([&] { return !logon->IsTimerRunning() && logon->GetStatusText() == r.status; }, 15000))
         << "status [" << logon->GetStatusText() << "]; boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_EQ(s.m_LogonInProgress, 0);  // the configuration pages may save again
     EXPECT_FALSE(s.IsMarketLoggedOn(1));
     EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kUserId)), r.userAfter);
     EXPECT_TRUE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
@@ -277,7 +280,11 @@ TEST_P(LogonRefusals, TheDealerSeesWhyAndMayTryAgain) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(r.box)), texts.end()) << BoxTexts();
     }
     if (r.linkClosed) {
-        EXPECT_TRUE(PumpUntil([&] { return sim.LogContains("closed by the terminal"); }, 15000)) << sim.Log();
+        // A close with host replies still unread reaches the host as a reset.
+        EXPECT_TRUE(PumpUntil(
+            [&] { return sim.LogContains("closed by the terminal") || sim.LogContains("closed: read failed"); },
+            15000))
+            << sim.Log();
     }
     EXPECT_FALSE(t.SaveFramePng(std::string("logon_refused_") + r.name + ".png").empty());
 }
@@ -325,6 +332,7 @@ TEST_F(LogonEndToEnd, NoReplyWithinThirtySecondsTimesOut) {
               "Connection to the System cannot be established - please try again. If the problem continues, please "
               "call support.");
     EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_EQ(s.m_LogonInProgress, 0);
     EXPECT_FALSE(s.IsMarketLoggedOn(1));
     EXPECT_TRUE(logon->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
 }

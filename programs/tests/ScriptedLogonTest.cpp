@@ -334,7 +334,21 @@ TEST_F(ScriptedLogon, HostNotAvailableDuringALogon) {
     EXPECT_EQ(s.GetMarketSession(1).m_LoggedOn.load(), 0);
     EXPECT_EQ(s.GetWindowCount(kKindLogon) + s.GetWindowCount(42), windows);
     EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);  // the logon view ended the attempt
+    EXPECT_EQ(s.m_LogonInProgress, 0);
     EXPECT_TRUE(FrameVisible(s, kKindLogon));
+
+    // The logon's link closed while it runs (the host's market status changing,
+    // say): only that link goes, and the logon view ends the attempt.
+    auto* logon = dynamic_cast<CLogon*>(s.GetRegisteredWindow(kKindLogon, 0));
+    ASSERT_NE(logon, nullptr);
+    logon->ShowStatus(nullptr);
+    s.GetMarketSession(1).m_LogonInProgress.store(1);
+    s.m_LogonInProgress = 1;
+    EXPECT_EQ(frame->SendMessage(WM_CLOSE_CONNECTION, 1, 0), 0);
+    EXPECT_EQ(s.GetWindowCount(kKindLogon) + s.GetWindowCount(42), windows);
+    EXPECT_EQ(s.GetMarketSession(1).m_LogonInProgress.load(), 0);
+    EXPECT_EQ(s.m_LogonInProgress, 0);
+    EXPECT_EQ(logon->GetStatusText(), "Interactive connection is not available");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
 
 protected:
     afx_msg void OnPaint();
-    // Host data routed to the kind is dropped: the pooled copy is freed.
+    // Host data routed to the kind is dropped: the pooled copy is freed; so
+    // is a report logon record (kind 42).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

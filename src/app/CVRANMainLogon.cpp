@@ -424,6 +424,11 @@ LRESULT CVRANMain::OnConnectionClosed(WPARAM marketParam, LPARAM) {
     if (s->m_LogonInProgress) {
         s->GetMarketSession(m).m_LoggedOn.store(0);
         if (CWnd* w = s->GetConnectionWindow(m); CUtility::IsValidWindow(w)) w->SendMessage(WM_CLOSE_CONNECTION, 0, 0);
+        // The attempt cannot go on without its link: the logon view ends it,
+        // frees its fields and clears the logon flags, so the dealer can try
+        // again.
+        if (CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0); CUtility::IsValidWindow(logon))
+            logon->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0);
         return 0;
     }
     s->GetMarketSession(0).m_LoggedOn.store(0);

@@ -151,7 +151,6 @@ public:
         for (int i = 0; s != nullptr && i < s->GetWindowCount(42); ++i)
             if (CWnd* w = s->GetRegisteredWindow(42, i); w != nullptr && ::IsWindow(w->GetSafeHwnd())) newest = w;
         if (newest == nullptr || !newest->PostMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record))) {
-            logon_wire::WipeBytes(record->password.data(), record->password.size());
             delete record;
             return false;
         }
@@ -445,6 +444,12 @@ bool CLogon::LogonInProgress() const {
     return m_pLink != nullptr && m_pLink->Session().m_LogonInProgress.load() != 0;
 }
 
+// The session-wide mark that a logon request is out: the configuration pages
+// refuse to save while it is set, so every end of an attempt clears it.
+void CLogon::SetSessionLogonInProgress(bool set) {
+    if (CAppSession* app = GetAppSession()) app->m_LogonInProgress = set ? 1 : 0;
+}
+
 void CLogon::ResetView() {
     StopTimer();
     EnableFields(true);
@@ -457,6 +462,7 @@ void CLogon::ResetView() {
         m_pLink->Session().m_LogonInProgress.store(0);
         m_pLink->Session().m_UserType = -1;
     }
+    SetSessionLogonInProgress(false);
     m_UserId.clear();
     m_MemberId.clear();
     if (IsWindowVisible()) FocusField(kUserId);
@@ -535,7 +541,6 @@ void CLogon::ConfirmLogonReport() {
     EnableFields(false);
     SetFocus();
     if (dealerStep) {
-        logon_wire::WipeBytes(record->password.data(), record->password.size());
         delete record;
         if (m_pHelper->SendReportLogonRequest(m_ReportStep ? 1 : 0, m_DealerId) == 0) {
             ShowStatus(logon_text::kFatalError);
@@ -619,6 +624,7 @@ void CLogon::ConfirmLogon() {
         StopTimer();
         return;
     }
+    SetSessionLogonInProgress(true);
     SetTimer(kLogonTimer, kLogonTimeoutMs);
     m_TimerRunning = true;
     EnableFields(false);
@@ -749,7 +755,9 @@ void CLogon::PromptDealerId() {
         l->ShowWindow(SW_SHOW);
         l->EnableWindow(TRUE);
     }
+    // No request is out until the dealer id is confirmed.
     m_pLink->Session().m_LogonInProgress.store(0);
+    SetSessionLogonInProgress(false);
 }
 
 void CLogon::OnTimer(UINT_PTR id) {
@@ -769,7 +777,12 @@ void CLogon::OnTimer(UINT_PTR id) {
 }
 
 LRESULT CLogon::OnHostNotAvailable(WPARAM, LPARAM) {
-    if (m_LogonAccepted) return 1;
+    // After the host accepted, only the end of logon stops the attempt: a link
+    // lost before it would leave the fields disabled with no timer to free
+    // them, so the attempt ends here too unless the market has logged on.
+    if (m_LogonAccepted && (m_pLink == nullptr || m_pLink->Session().m_LoggedOn.load() != 0)) return 1;
+    m_LogonAccepted = false;
+    SetSessionLogonInProgress(false);
     EnableFields(true);
     if (m_pLink != nullptr) {
         m_pLink->Session().m_LogonInProgress.store(0);
@@ -803,6 +816,7 @@ LRESULT CLogon::OnLogonState(WPARAM, LPARAM) {
         WipeBuffers();
         s.m_LoggedOn.store(1);
         s.m_LogonInProgress.store(0);
+        SetSessionLogonInProgress(false);
         if (app != nullptr) app->m_LogonViewOpened = 0;
         EnableFields(true);
         g_ViewServices->SetUserId(m_Market, m_UserId);

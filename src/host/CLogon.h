@@ -9,6 +9,7 @@
 
 #include "host/CLogonFieldChecks.h"
 #include "host/CLogonHelper.h"
+#include "host/LogonWire.h"
 #include "localdb/upload/CUploadUI.h"
 #include "ui/CMDIChildView.h"
 
@@ -32,12 +33,14 @@ inline constexpr const char* kBroadcastUnavailable = "Unable to connect to Broad
 }  // namespace logon_text
 
 // The report logon record posted to the report window (kind 42) with
-// WM_REPORT_LOGON; the receiver owns it and wipes the password.
+// WM_REPORT_LOGON; the receiver owns it and deletes it, which overwrites the
+// password before its memory is given back.
 struct REPORT_LOGON_RECORD {
     std::string userId;
     std::string memberId;
     std::string password;
     int32_t market = 0;
+    ~REPORT_LOGON_RECORD() { logon_wire::WipeBytes(password.data(), password.size()); }
 };
 
 // What Confirm and Upload need of the terminal: the market's connection
@@ -144,6 +147,7 @@ private:
     void PromptDealerId();
     void WipeBuffers();
     bool LogonInProgress() const;
+    static void SetSessionLogonInProgress(bool set);
     bool CheckConfiguration();  // false when the dealer cancelled
     void UploadMasterFiles();
     void OnFirstAcceptedReply();

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "HostTestSupport.h"
 #include "LogonTestSupport.h"
@@ -205,6 +207,68 @@ TEST_F(LogonViewTest, NoAnswerWithinThirtySeconds) {
     EXPECT_EQ(link.session.m_LogonInProgress.load(), 0);
     view->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0);
     EXPECT_EQ(Status(), "Interactive connection is not available");
+}
+
+// The session's logon flag is up from the request until the attempt ends,
+// whichever way it ends; the dealer may then confirm again (and the System
+// Configuration window save again).
+TEST_F(LogonViewTest, EveryEndOfAnAttemptTakesTheSessionsLogonFlagDown) {
+    struct End {
+        const char* name;
+        std::function<void()> act;
+        bool retry;  // Confirm with the same fields sends the logon again
+    };
+    const End ends[] = {
+        {"refusal", [&] { Reply(Refusal(2311, 16001, "Invalid User Id or Password. Please try again.")); }, true},
+        {"expired password", [&] { Reply(Refusal(2311, 16053, "Password has expired. Enter a new one.")); }, false},
+        {"time-out", [&] { view->SendMessage(WM_TIMER, CLogon::kLogonTimer, 0); }, true},
+        {"link lost", [&] { view->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0); }, true},
+        {"link lost after the host accepted",
+         [&] {
+             Reply(Refusal(7307, 0, ""));  // accepted: the attempt goes on
+             EXPECT_EQ(session.m_LogonInProgress, 1);
+             view->SendMessage(WM_HOST_NOT_AVAILABLE, 0, 0);
+             EXPECT_EQ(Status(), "Interactive connection is not available");
+         },
+         true},
+        {"escape", [&] { view->OnEscape(); }, true},
+        {"dealer step",
+         [&] {
+             link.session.m_UserType = 1;  // as the helper stores it from the 2301
+             Reply(Refusal(1234, 0, ""));
+         },
+         false},
+        {"end of logon", [&] { view->SendMessage(WM_LOGON_STATE, 1, 0); }, false},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.name);
+        link.session.Reset();
+        link.session.m_UserType = -1;
+        session.m_LogonViewOpened = 1;
+        view->ResetView();
+        link.posts.clear();
+        Logon("1001", "DEM01", "demo1001");
+        ASSERT_EQ(Sent(), 1u);
+        EXPECT_EQ(session.m_LogonInProgress, 1);
+        link.session.m_LogonInProgress.store(1);  // as the helper marks the post
+        e.act();
+        EXPECT_EQ(session.m_LogonInProgress, 0);
+        EXPECT_EQ(link.session.m_LogonInProgress.load(), 0);
+        if (!e.retry) continue;
+        EXPECT_TRUE(view->GetCtrl(CLogon::kUserId)->IsWindowEnabled());
+        Logon("1001", "DEM01", "demo1001");
+        EXPECT_EQ(Sent(), 2u);
+        EXPECT_EQ(session.m_LogonInProgress, 1);
+    }
+    view->OnEscape();
+    EXPECT_EQ(session.m_LogonInProgress, 0);
+
+    // A request that cannot be posted never raises it.
+    link.session.Reset();
+    link.postResult = 0;
+    Logon("1001", "DEM01", "demo1001");
+    EXPECT_EQ(Status(), "Fatal error");
+    EXPECT_EQ(session.m_LogonInProgress, 0);
 }
 
 TEST_F(LogonViewTest, AControlUserIsAskedForTheDealer) {
@@ -412,6 +476,17 @@ TEST_F(LogonViewTest, TheReportConnectionsLogonReply) {
     view->OnControlEnter(CLogon::kConfirm, 0);
     ASSERT_EQ(Sent(), 1u);
     EXPECT_EQ(link.posts[0].slot, 5) << "1870 goes to the report connection";
+}
+
+// Whoever deletes the report logon record (the report window, or the view
+// when there is none) leaves no password behind in its memory.
+TEST(ReportLogonRecord, ThePasswordIsOverwrittenAsTheRecordGoes) {
+    alignas(REPORT_LOGON_RECORD) unsigned char storage[sizeof(REPORT_LOGON_RECORD)];
+    auto* record = new (storage) REPORT_LOGON_RECORD{"2001", "DEM01", "ctrl2001", 1};
+    const std::string_view bytes(reinterpret_cast<const char*>(storage), sizeof storage);
+    ASSERT_NE(bytes.find("ctrl2001"), std::string_view::npos);  // held inside the record
+    record->~REPORT_LOGON_RECORD();
+    EXPECT_EQ(bytes.find("ctrl2001"), std::string_view::npos);
 }
 
 TEST_F(LogonViewTest, TheReportButtonLogsOnThroughTheReportWindow) {
