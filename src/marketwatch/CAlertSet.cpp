@@ -100,20 +100,22 @@ int CAlertSet::Load(const std::string& path, const StatusFn& status, const std::
     return 1;
 }
 
+// The set goes to a file beside the old one that then takes its name: a
+// write cut short (a crash, a full disk) leaves the old file whole.
 int CAlertSet::Store(const StatusFn& status) const {
-    platform::CrtFilePtr file(platform::FOpen(m_Path, "wb"));
-    if (!file) {
+    const std::string temp = m_Path + ".tmp";
+    auto fail = [&](bool written) {
+        if (written) platform::DeleteFile(temp);
         if (status) status("Error: Couldn't open file for writing!");
         return 0;
-    }
-    if (!m_Alerts.empty() && platform::FWrite(m_Alerts.data(), sizeof(ALERT), m_Alerts.size(), file.get()) != m_Alerts.size()) {
-        if (status) status("Error: Couldn't open file for writing!");
-        return 0;
-    }
-    if (platform::FClose(file.release()) != 0) {
-        if (status) status("Error: Couldn't open file for writing!");
-        return 0;
-    }
+    };
+    platform::CrtFilePtr file(platform::FOpen(temp, "wb"));
+    if (!file) return fail(false);
+    if (!m_Alerts.empty() && platform::FWrite(m_Alerts.data(), sizeof(ALERT), m_Alerts.size(), file.get()) != m_Alerts.size())
+        return fail(true);
+    const bool synced = platform::FCommit(file.get()) == 0;
+    if (platform::FClose(file.release()) != 0 || !synced) return fail(true);
+    if (!platform::MoveFile(temp, m_Path, true)) return fail(true);
     return 1;
 }
 

@@ -10,6 +10,8 @@
 #include "localdb/tests/FamilyTestDb.h"
 #include "marketwatch/CAlertSet.h"
 #include "marketwatch/tests/MwTestSupport.h"
+#include "platform/sys/FileHook.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
 
@@ -213,6 +215,63 @@ TEST_F(AlertSetTest, MissingAndUnwritableFiles) {
     EXPECT_EQ(set.Store([&](const std::string& s) { status.push_back(s); }), 0);
     EXPECT_EQ(status, std::vector<std::string>{"Error: Couldn't open file for writing!"});
     EXPECT_EQ(set.Alerts().size(), 1u);
+}
+
+// Refuses to let any file take the alert file's name: the new set never
+// replaces the old file.
+class RefuseRenames : public platform::FileHook {
+public:
+    platform::FileHookResult CopyFile(const std::string&, const std::string&, bool) override {
+        return platform::FileHookResult::kNotMine;
+    }
+    platform::FileHookResult RenameFile(const std::string&, const std::string&) override {
+        return platform::FileHookResult::kFailed;
+    }
+    platform::FileHookResult DeleteFile(const std::string&) override { return platform::FileHookResult::kNotMine; }
+};
+
+std::vector<ALERT> ReadAlerts(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<ALERT> out;
+    ALERT a{};
+    while (in.read(reinterpret_cast<char*>(&a), sizeof a)) out.push_back(a);
+    return out;
+}
+
+// The set is written beside the file and then takes its name: a write that
+// does not complete leaves the old file whole, and a piece a crash left
+// behind is written over.
+TEST(AlertFileTest, AStoreThatDoesNotCompleteKeepsTheOldFile) {
+    testsupport::TempFolder drive{"alertfile"};
+    platform::SetDriveMap({{'D', drive.path}});
+    const std::string file = drive.path + "/Alerts.dat";
+    CAlertSet set;
+    set.SetFilePath("D:\\Alerts.dat");
+    set.Alerts() = {Alert(2001, 0, 10), Alert(2002, 2, 20)};
+    ASSERT_EQ(set.Store({}), 1);
+
+    set.Alerts().push_back(Alert(2003, 4, 30));
+    RefuseRenames refuse;
+    platform::RegisterFileHook(&refuse);
+    std::vector<std::string> status;
+    EXPECT_EQ(set.Store([&](const std::string& s) { status.push_back(s); }), 0);
+    platform::RegisterFileHook(nullptr);
+    EXPECT_EQ(status, std::vector<std::string>{"Error: Couldn't open file for writing!"});
+    std::vector<ALERT> kept = ReadAlerts(file);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].token, 2002);
+    EXPECT_FALSE(platform::FileExists("D:\\Alerts.dat.tmp"));
+
+    {
+        std::ofstream crashed(file + ".tmp", std::ios::binary);
+        crashed << "half a record";
+    }
+    ASSERT_EQ(set.Store({}), 1);
+    kept = ReadAlerts(file);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2].token, 2003);
+    EXPECT_FALSE(platform::FileExists("D:\\Alerts.dat.tmp"));
+    platform::ResetDriveMap();
 }
 
 }  // namespace
