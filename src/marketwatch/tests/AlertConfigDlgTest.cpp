@@ -17,7 +17,9 @@
 #include "marketwatch/tests/MwTestSupport.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/Clock.h"
@@ -318,6 +320,31 @@ TEST_F(AlertDialogTest, AnotherUsersFileIsLoadedAtTheNextPacket) {
     EXPECT_EQ(dlg->List().GetItemText(0, 8), "Traded Quantity >= Trigger Quantity");
     EXPECT_NE(dlg->PopupOf(0), nullptr);  // the new set's alert fired
     EXPECT_EQ(ReadFile().size(), 2u);     // the first user's file untouched
+}
+
+// With Ctrl and Shift down the dialog's face (off its controls) answers the
+// hit test as its caption does, so a press there drags the dialog; with
+// either key alone, or none, it stays the face.
+TEST_F(AlertDialogTest, CtrlShiftMakesTheFaceADragHandle) {
+    Open();
+    dlg->ShowWindow(SW_SHOW);
+    // A point of the face between the two group boxes.
+    RECT gap{198, 60, 199, 61};
+    ASSERT_TRUE(::MapDialogRect(dlg->GetSafeHwnd(), &gap));
+    POINT face{gap.left, gap.top};
+    ::ClientToScreen(dlg->GetSafeHwnd(), &face);
+    ASSERT_EQ(::WindowFromPoint(face), dlg->GetSafeHwnd());
+    struct Case {
+        std::vector<UINT> keys;
+        LRESULT want;
+    };
+    const Case cases[] = {
+        {{VK_CONTROL, VK_SHIFT}, HTCAPTION}, {{VK_CONTROL}, HTCLIENT}, {{VK_SHIFT}, HTCLIENT}, {{}, HTCLIENT}};
+    for (const Case& c : cases) {
+        for (UINT vk : c.keys) platform::display::SetKeyDown(vk, true);
+        EXPECT_EQ(dlg->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(face.x, face.y)), c.want) << c.keys.size();
+        for (UINT vk : c.keys) platform::display::SetKeyDown(vk, false);
+    }
 }
 
 }  // namespace
