@@ -12,6 +12,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
+#include "orderentry/CSecurityListSelection.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
 #include "platform/window/MessageBox.h"
@@ -97,10 +98,23 @@ void COTInitiatorImpl::MapBookTypeCode(char (&bookType)[3]) {
 }
 
 int COTInitiatorImpl::FillFromSelectedContract(OT_INIT_INFO* info) {
-    // The security list page (subsystem 15, dialog slot 0) does not exist
-    // yet: there is no selected row to copy.
-    (void)info;
-    return 0;
+    CSecurityListSelection* page = CSecurityListSelection::Installed();
+    if (!info || !page || page->IsPageVisible() != 1) return 0;
+    SetDefaultContract(info);
+    CSecurityListSelection::Row row;
+    if (page->GetFirstSelectedRow(row) != 1) return 0;
+    using C = CSecurityListSelection;
+    SetText(info->bookType, row.columns[C::kBookType]);
+    SetText(info->instrument, row.columns[C::kInstrument]);
+    SetText(info->symbol, row.columns[C::kSymbol]);
+    SetText(info->series, row.columns[C::kSeries]);
+    SetText(info->expiry, row.columns[C::kExpiry]);
+    SetText(info->strike, row.columns[C::kStrike]);
+    SetText(info->optionType, row.columns[C::kOptionType]);
+    SetText(info->price, StringText(61651));
+    const int market = row.market >= 1 ? kCd : 0;
+    SetText(info->quantity, LongText(DefaultLot(m_Link->Session(market))));
+    return 1;
 }
 
 void COTInitiatorImpl::SetDefaultContract(OT_INIT_INFO* info) {
@@ -211,7 +225,9 @@ int COTInitiatorImpl::OpenOTWindow(OT_INIT_INFO* given) {
     OT_INIT_INFO r = *given;
     const int source = r.source;
     const int kind = r.requestKind;
-    if (!IsOneOf(source, {4, 22, 24})) FillFromSelectedContract(&r);
+    // The security list's row names the contract of a request from that page
+    // or of one that names none; a row of another window keeps its own.
+    if (!IsOneOf(source, {4, 22, 24}) && (source == 7 || r.instrument[0] == '\0')) FillFromSelectedContract(&r);
     MapBookTypeCode(r.bookType);
     const CMarketSession& cd = m_Link->Session(kCd);
     const bool cdLoggedOn = cd.m_LoggedOn.load() != 0;

@@ -34,7 +34,8 @@ public:
     // window (WM_VIEW_REQUEST, pooled 232 bytes): 1 when posted, else 0.
     int OpenOTWindow(OT_INIT_INFO* info) override;
     void SetDefaultContract(OT_INIT_INFO* info);
-    // The selected row of the security list; 0 while that page does not exist.
+    // The first selected row of the security list page (CSecurityListSelection):
+    // 1 when it was copied; 0 while the page is not shown or has no selection.
     int FillFromSelectedContract(OT_INIT_INFO* info);
     // The instrument code of the instrument, -1 when there is none.
     int FindContract(const char* instrument);

@@ -170,6 +170,7 @@ void COrderEntryDefault::ShowAccount(bool show) {
 
 BOOL COrderEntryDefault::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_ProPanEdit.SubclassDlgItem(kProPan, this);
     SendDlgItemMessage(kDefaultQtyEdit, EM_LIMITTEXT, 9);
     SendDlgItemMessage(kCrossQtyEdit, EM_LIMITTEXT, 9);
     SendDlgItemMessage(kProPan, EM_LIMITTEXT, 10);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/framework/CDialog.h"
+#include "ui/CGEdit.h"
 
 class COrderEntryLink;
 class COTInitiatorImpl;
@@ -89,6 +90,7 @@ private:
     COTInitiatorImpl* m_Initiator;
     int m_Market = -1;
     std::string m_StpStored;   // the stored texts the changed-only values compare with
+    CGEdit m_ProPanEdit;  // the PRO PAN box: the house's free-text edit, upper case
     bool m_Filtering = false;  // the edit filters rewrite the text they react to
 };
 

@@ -13,6 +13,7 @@
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
+#include "orderentry/CClientMasterUpdt.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -288,6 +289,11 @@ void COrderWindow::ShowSendFailure() {
 
 // ---- Client master and PAN --------------------------------------------------------------------------
 
+std::function<std::unique_ptr<CClientMasterUpdt>()>& ClientMasterMaker() {
+    static std::function<std::unique_ptr<CClientMasterUpdt>()> maker;
+    return maker;
+}
+
 void COrderWindow::CheckClientAccount(int ask, int refill) {
     CWnd* focus = CWnd::GetFocus();
     const std::string account = orderentry::TrimRight(FieldText(FLD_ACCOUNT));
@@ -306,7 +312,14 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
     } else {
         const bool yes = ask == 1 && orderentry::AskYesNo(StringText(65189));
         if (yes) {
-            // The client master dialog is not built yet: the account gets the focus.
+            // The dealer adds the account in the client master; only the
+            // master's records count afterwards, whatever the dialog answers.
+            if (auto& make = ClientMasterMaker()) {
+                if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
+                    dialog->SetClientInfo(1, account);
+                    dialog->DoModal();
+                }
+            }
             FocusField(FLD_ACCOUNT);
             if (refill == 1 && FindClient(account, client)) {
                 const std::string participant = Text(client.participant_id);

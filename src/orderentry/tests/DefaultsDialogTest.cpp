@@ -12,6 +12,7 @@
 #include "orderentry/COrderEntryDefault.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/sys/Paths.h"
 #include "test-support/OutputPath.h"
 #include "test-support/TempFolder.h"
@@ -303,4 +304,24 @@ TEST_F(DefaultsDialogTest, BothMarketsLoggedOnAndTheCapitalMarketFill) {
     EXPECT_EQ(db_.GetOrdDefault(stored, 0), 0);
     EXPECT_NE(db_.GetOrdDefault(stored, 1), 0);
     g_OrdDefEnabled[0] = 0;
+}
+
+// The PRO PAN box takes the PAN as typed: upper case, letters, digits and
+// '_' only, ten characters at most.
+TEST_F(DefaultsDialogTest, ThePanBoxTakesTenUpperCaseLettersAndDigits) {
+    D& d = Open();
+    CWnd* box = d.GetDlgItem(D::kProPan);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(dynamic_cast<CGEdit*>(CWnd::FromHandlePermanent(box->GetSafeHwnd())), nullptr);
+    box->SetWindowText("");
+    box->SetFocus();
+    for (UINT vk : {UINT('A'), UINT('B'), UINT(VK_OEM_MINUS), UINT('C'), UINT('D'), UINT('E'), UINT('1'), UINT('2'),
+                    UINT('3'), UINT('4'), UINT('F'), UINT('9')})
+        platform::display::InjectKeyPress(vk);
+    PumpPending();
+    std::string pan;
+    d.GetDlgItemText(D::kProPan, pan);
+    EXPECT_EQ(pan, "ABCDE1234F");
+    Save();
+    EXPECT_EQ(g_ProPan, "ABCDE1234F");
 }

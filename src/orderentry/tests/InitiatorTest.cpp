@@ -6,6 +6,7 @@
 #include "OrderEntryFixture.h"
 #include "common/OrderEntrySettings.h"
 #include "orderentry/COTInitiatorImpl.h"
+#include "orderentry/CSecurityListSelection.h"
 
 using namespace oetest;
 
@@ -262,4 +263,53 @@ TEST_F(InitiatorTest, ContractsPassedOnToOpenDialogs) {
     OT_INIT_INFO offline = Request(10, 2);
     EXPECT_EQ(initiator->OpenOTWindow(&offline), 0);
     EXPECT_EQ(AllGot(), 1u);
+}
+
+// The security list page's selected row names the contract of a request from
+// that page, or of one without a contract; a row of another window keeps its own.
+TEST_F(InitiatorTest, TheSecurityListRowNamesTheContractOfItsOwnRequests) {
+    struct Page : CSecurityListSelection {
+        int visible = 1;
+        bool selected = true;
+        int IsPageVisible() override { return visible; }
+        int GetFirstSelectedRow(Row& out) override {
+            if (!selected) return 0;
+            out.market = 1;
+            const char* texts[] = {"N", "OPTCUR", "USDINR", "", oetest::kExpiry, "74.5", "CE"};
+            for (size_t i = 0; i < out.columns.size(); ++i) out.columns[i] = texts[i];
+            return 1;
+        }
+    } page;
+    CSecurityListSelection::Install(&page);
+    session.GetMarketSession(1).m_SystemValues88[0] = 3;  // the market's default lot
+    OT_INIT_INFO fromPage = Request(5, 7);
+    Put(fromPage.instrument, "");
+    Put(fromPage.symbol, "");
+    EXPECT_EQ(initiator->FillFromSelectedContract(&fromPage), 1);
+    EXPECT_EQ(Str(fromPage.instrument), "OPTCUR");
+    EXPECT_EQ(Str(fromPage.strike), "74.5");
+    EXPECT_EQ(Str(fromPage.optionType), "CE");
+    EXPECT_EQ(Str(fromPage.expiry), kExpiry);
+    EXPECT_EQ(Str(fromPage.quantity), "3");
+    EXPECT_EQ(Str(fromPage.price), "000");
+
+    Put(fromPage.instrument, "");
+    ASSERT_EQ(initiator->OpenOTWindow(&fromPage), 1);
+    EXPECT_EQ(Str(Got(windows[20]).back().instrument), "OPTCUR");
+    EXPECT_EQ(Str(Got(windows[20]).back().bookType), "RL");
+    session.g_WindowList.SetFreeFlag(20, 0, 1);
+    OT_INIT_INFO fromWatch = Request(5, 2);
+    ASSERT_EQ(initiator->OpenOTWindow(&fromWatch), 1);
+    EXPECT_EQ(Str(Got(windows[20]).back().instrument), "FUTCUR");
+
+    // Hidden, or without a selection: nothing is taken.
+    page.visible = 0;
+    OT_INIT_INFO r = Request(5, 7);
+    EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
+    EXPECT_EQ(Str(r.symbol), "USDINR");
+    page.visible = 1;
+    page.selected = false;
+    EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
+    CSecurityListSelection::Install(nullptr);
+    EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
 }

@@ -2,6 +2,7 @@
 // client's participant from the client master or the remembered one, and the
 // contract fields when the dealer steps to another instrument.
 #include "OrderWindowFixture.h"
+#include "orderentry/CClientMasterUpdt.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "platform/window/MessageBox.h"
 
@@ -176,6 +177,77 @@ TEST_F(OrderWindowTest, AnOptionsRequestFillsItsStrikeAndTheBookItsLowerRow) {
     EXPECT_TRUE(window->FieldEnabled(FLD_TRIGGER_INT));
     EXPECT_FALSE(window->FieldEnabled(FLD_DISCLOSED));
     EXPECT_EQ(window->FieldText(FLD_REMARKS), "REMARKS");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace owtest;
+
+// The client master dialog as limits administration builds it: it adds the
+// account the window names.
+class FakeClientMaster : public CClientMasterUpdt {
+public:
+    FakeClientMaster(std::function<void(const std::string&)> add, std::string* named) : m_Add(add), m_Named(named) {}
+    void SetClientInfo(int mode, const std::string& account) override {
+        *m_Named = std::to_string(mode) + " " + account;
+        m_Account = account;
+    }
+    INT_PTR DoModal() override {
+        m_Add(m_Account);
+        return IDOK;
+    }
+
+private:
+    std::function<void(const std::string&)> m_Add;
+    std::string* m_Named;
+    std::string m_Account;
+};
+
+// A client the master does not know: Yes adds it there and the order goes
+// with its participant and PAN; without the dialog the PAN is missing.
+TEST_F(OrderWindowTest, AnAccountAddedToTheClientMasterIsOrderedFor) {
+    g_ClientAcWarning[1] = 1;
+    std::string named;
+    ClientMasterMaker() = [&]() -> std::unique_ptr<CClientMasterUpdt> {
+        return std::make_unique<FakeClientMaster>(
+            [this](const std::string& account) {
+                ldb_client_info c{};
+                Put(c.account_number, account.c_str());
+                Put(c.broker_id, "DEM01");
+                Put(c.pan, "ABCDE1234H");
+                Put(c.participant_id, "PART01");
+                c.market_index = 1;
+                ASSERT_EQ(Add(-1, REC_COM_CLIENT, c), 0);
+            },
+            &named);
+    };
+    auto enter = [&](const char* account) {
+        OT_INIT_INFO r = Request(1);
+        r.proClient = 2;
+        Put(r.account, account);
+        OpenOn(r);
+        Type(FLD_QUANTITY, "10");
+        Type(FLD_PRICE_INT, "80");
+        Type(FLD_PRICE_DEC, "5000");
+        platform::MessageBoxService::Instance().SetScript({IDYES});
+        KeypadEnter();
+    };
+    enter("NEWACC");
+    EXPECT_EQ(named, "1 NEWACC");
+    EXPECT_EQ(window->FieldText(FLD_PARTICIPANT), "PART01");
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kComplete) << window->LabelText(2);
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    Key(VK_ESCAPE);
+
+    ClientMasterMaker() = nullptr;
+    enter("OTHERACC");
+    EXPECT_EQ(window->LabelText(2), StringText(65422));
+    EXPECT_EQ(FocusedField(), FLD_ACCOUNT);
+    EXPECT_EQ(Requests().size(), 1u);
+    g_ClientAcWarning[1] = 0;
 }
 
 }  // namespace
