@@ -151,6 +151,7 @@ std::vector<TASK_INFO> CWindowRegistry::Entries(int kind) const {
     std::vector<TASK_INFO> out;
     if (Capacity(kind) == 0) return out;
     std::lock_guard<std::mutex> lock(m_Lock);
+    out.reserve(static_cast<size_t>(m_Counts[kind]));  // one allocation (the broadcast path asks per packet)
     for (const TASK_INFO& e : m_Lists[kind])
         if (e.window) out.push_back(e);
     return out;

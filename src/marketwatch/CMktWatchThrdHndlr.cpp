@@ -117,21 +117,34 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
         if (results || spreads) PostResultsToMarketWatches(packet, results, spreads);
         PostResultsToOptionChain(packet, results, spreads);
     }
-    delete results;
-    delete spreads;
     CUtility::FreeMessage(lParam, 1);
     return 0;
 }
 
-std::vector<CMktWatchThrdHndlr::Target> CMktWatchThrdHndlr::MarketWatchTargets() const {
-    std::vector<Target> out;
-    for (const TASK_INFO& e : m_Session.g_WindowList.Entries(kKindMarketWatch)) {
-        if (!CAppSession::IsValidWindow(e.window)) continue;
-        auto* rows = dynamic_cast<CMarketWatchRows*>(e.window);
-        const int number = rows ? rows->GetWatchNumber() : 0;
-        if (number >= 1 && number <= kMwWatchCount) out.push_back({e.window, number});
+const std::vector<CMktWatchThrdHndlr::Target>& CMktWatchThrdHndlr::MarketWatchTargets() {
+    m_Targets.clear();
+    const std::vector<TASK_INFO> entries = m_Session.g_WindowList.Entries(kKindMarketWatch);
+    // Forget the windows that are no longer registered.
+    std::erase_if(m_KnownWatches, [&](const KnownWatch& k) {
+        return std::none_of(entries.begin(), entries.end(), [&](const TASK_INFO& e) { return e.window == k.window; });
+    });
+    for (const TASK_INFO& e : entries) {
+        // A handle names one window for its life, so a window seen with its
+        // handle is checked and cast once; later only the handle's life is
+        // (the number is read every time).
+        const HWND hwnd = e.window ? e.window->GetSafeHwnd() : nullptr;
+        auto known = std::find_if(m_KnownWatches.begin(), m_KnownWatches.end(),
+                                  [&](const KnownWatch& k) { return k.window == e.window && k.hwnd == hwnd; });
+        if (known != m_KnownWatches.end() ? !::IsWindow(hwnd) : !CAppSession::IsValidWindow(e.window)) continue;
+        if (known == m_KnownWatches.end()) {
+            std::erase_if(m_KnownWatches, [&](const KnownWatch& k) { return k.window == e.window; });
+            m_KnownWatches.push_back({e.window, hwnd, dynamic_cast<CMarketWatchRows*>(e.window)});
+            known = std::prev(m_KnownWatches.end());
+        }
+        const int number = known->rows ? known->rows->GetWatchNumber() : 0;
+        if (number >= 1 && number <= kMwWatchCount) m_Targets.push_back({e.window, number});
     }
-    return out;
+    return m_Targets;
 }
 
 CWnd* CMktWatchThrdHndlr::VisibleOptionChain() const {
@@ -141,8 +154,11 @@ CWnd* CMktWatchThrdHndlr::VisibleOptionChain() const {
 
 void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
                                                     std::vector<CMWThrdHndSpdResult>* spreads) {
-    const std::vector<Target> targets = MarketWatchTargets();
-    std::vector<bool> posted(targets.size(), false);
+    // The targets were checked just now on this thread; a window gone since
+    // refuses the post, which keeps its results waiting until it is found gone.
+    const std::vector<Target>& targets = MarketWatchTargets();
+    std::vector<char>& posted = m_Posted;
+    posted.assign(targets.size(), 0);
     const int16_t code = Get16(packet + kCodeOffset);
     if (results && code == kMBP) {
         for (const CMWThrdHndResult& row : *results) {
@@ -150,14 +166,13 @@ void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::
             if (!counts) continue;
             for (size_t i = 0; i < targets.size(); ++i) {
                 if (posted[i] || counts->counts[targets[i].number - 1] == 0) continue;
-                if (!::IsWindow(targets[i].window->GetSafeHwnd())) continue;
                 if (Deliver(targets[i], packet, WM_HOST_DATA, results, spreads) < 0) return;
-                posted[i] = true;
+                posted[i] = 1;
             }
         }
     } else if (results) {
         for (const Target& t : targets)
-            if (::IsWindow(t.window->GetSafeHwnd()) && Deliver(t, packet, WM_HOST_DATA, results, spreads) < 0) return;
+            if (Deliver(t, packet, WM_HOST_DATA, results, spreads) < 0) return;
     }
     if (spreads) {
         for (size_t i = 0; i < targets.size(); ++i)

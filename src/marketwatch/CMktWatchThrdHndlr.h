@@ -19,6 +19,7 @@
 
 class CAppSession;
 class CKorvexDB;
+class CMarketWatchRows;
 class COptionPricing;
 
 class CMktWatchThrdHndlr : public CWnd {
@@ -131,7 +132,9 @@ private:
         CWnd* window;
         int number;  // 1-5
     };
-    std::vector<Target> MarketWatchTargets() const;
+    // The registered market watches with their numbers, in a member reused
+    // from packet to packet (valid until the next call).
+    const std::vector<Target>& MarketWatchTargets();
     CWnd* VisibleOptionChain() const;
     CKorvexDB* Db() const;
     COptionPricing* Pricing() const;
@@ -153,6 +156,10 @@ private:
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
     void PostOptionChainPrice(UINT message, int32_t price, int32_t token);
     int CountedRecords(uint8_t* packet, size_t size);
+    // A packet's rows go to members kept from packet to packet (emptied when
+    // a packet's first row comes): the windows get copies.
+    void StartRows(std::vector<CMWThrdHndResult>*& results);
+    void StartSpreads(std::vector<CMWThrdHndSpdResult>*& spreads);
     void AppendRow(std::vector<CMWThrdHndResult>*& results, const CMWThrdHndResult& row);
     void StorePrice(MW_TOKEN_SUBSCRIPTION& entry, int32_t price);
     int32_t ExchTodayStart() const;
@@ -163,6 +170,18 @@ private:
 
     CAppSession& m_Session;
     CKorvexDB* m_pDb;
+
+    // The market watches seen, by window and handle, with their row interface.
+    struct KnownWatch {
+        CWnd* window;
+        HWND hwnd;
+        CMarketWatchRows* rows;
+    };
+    std::vector<KnownWatch> m_KnownWatches;
+    std::vector<Target> m_Targets;
+    std::vector<char> m_Posted;
+    std::vector<CMWThrdHndResult> m_Rows;
+    std::vector<CMWThrdHndSpdResult> m_SpreadRows;
 
     int32_t m_SelectedAsset = 0;
     int32_t m_SelectedFuture = 0;

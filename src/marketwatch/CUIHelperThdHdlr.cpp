@@ -57,11 +57,11 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     m_Argument = LOWORD(wParam);
     const int segment = static_cast<int>(wParam & 0xFF);
     const int16_t code = Get16(message + kCodeOffset);
-    CWnd* decoder = m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0);
     std::vector<uint8_t> copy;
+    bool toDecoder = false;
     switch (code) {
     case kMBP:
-        HandOn(decoder);
+        toDecoder = true;
         // Without a depth window there is nobody to compare the records with.
         if (m_Session.g_WindowList.Count(kKindMBP) == 0 && m_Session.g_WindowList.Count(kKindMBAWnd) == 0 &&
             m_Session.g_WindowList.Count(kKind91TBillMBP) == 0)
@@ -78,7 +78,7 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
         }
         break;
     case kAssetBcast:
-        HandOn(decoder);
+        toDecoder = true;
         if (segment == 1 && length >= 44) {
             copy.assign(message, message + length);
             Reverse(copy.data() + 40, 4);
@@ -98,7 +98,16 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
         break;
     }
     m_pMessage = nullptr;
-    CUtility::FreeMessage(lParam, 1);
+    // The decoder gets the pooled block itself, once the depth windows have
+    // their copies of it: it converts the block in place and frees it. On
+    // this thread (both live on the same one) it is called at once.
+    CWnd* decoder = toDecoder ? m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0) : nullptr;
+    HWND target = decoder ? decoder->GetSafeHwnd() : nullptr;
+    const WPARAM handed = MAKEWPARAM(m_Argument, length);
+    if (target && ::IsWindow(target) && ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId())
+        ::SendMessage(target, WM_HOST_DATA, handed, lParam);
+    else if (!target || !::PostMessage(target, WM_HOST_DATA, handed, lParam))
+        CUtility::FreeMessage(lParam, 1);
     return 0;
 }
 

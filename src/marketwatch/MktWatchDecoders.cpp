@@ -29,8 +29,20 @@ bool IsFutIrc(const MW_TOKEN_SUBSCRIPTION& e) { return std::strncmp(e.instrument
 
 }  // namespace
 
+void CMktWatchThrdHndlr::StartRows(std::vector<CMWThrdHndResult>*& results) {
+    if (results) return;
+    m_Rows.clear();
+    results = &m_Rows;
+}
+
+void CMktWatchThrdHndlr::StartSpreads(std::vector<CMWThrdHndSpdResult>*& spreads) {
+    if (spreads) return;
+    m_SpreadRows.clear();
+    spreads = &m_SpreadRows;
+}
+
 void CMktWatchThrdHndlr::AppendRow(std::vector<CMWThrdHndResult>*& results, const CMWThrdHndResult& row) {
-    if (!results) results = new std::vector<CMWThrdHndResult>;
+    StartRows(results);
     results->push_back(row);
 }
 
@@ -63,7 +75,7 @@ void CMktWatchThrdHndlr::Decode7200FO(uint8_t* packet, std::vector<CMWThrdHndRes
     MW_TOKEN_SUBSCRIPTION* entry = FindSubscription(token, MarketType7200(book));
     if (!entry) return;
     StorePrice(*entry, price);
-    if (!results) results = new std::vector<CMWThrdHndResult>;  // the windows read the packet
+    StartRows(results);  // the windows read the packet
 }
 
 void CMktWatchThrdHndlr::Decode7200CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {
@@ -136,7 +148,7 @@ void CMktWatchThrdHndlr::Decode7202FO(uint8_t* packet, std::vector<CMWThrdHndRes
         Conv16(rec + 4);
         for (size_t o : {6, 10, 14, 18, 22}) Conv32(rec + o);
     }
-    if (!results) results = new std::vector<CMWThrdHndResult>;
+    StartRows(results);
 }
 
 void CMktWatchThrdHndlr::Decode7208FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {
@@ -205,7 +217,7 @@ void CMktWatchThrdHndlr::DecodeSpread7208FO(uint8_t* packet, std::vector<CMWThrd
                 if ((leg == 0 ? entry.leg1_token : entry.leg2_token) != token) break;
                 CMWThrdHndSpdResult row{};
                 ComputeSpreadLeg(rec, entry, row, leg);
-                if (!spreads) spreads = new std::vector<CMWThrdHndSpdResult>;
+                StartSpreads(spreads);
                 spreads->push_back(row);
             }
         }
@@ -277,7 +289,7 @@ void CMktWatchThrdHndlr::Decode7211Spread(uint8_t* packet, std::vector<CMWThrdHn
         s.spread_sell_quantity = Get32(packet + 120);
         CMWThrdHndSpdResult row{};
         FillLegRow(s, row, false);
-        if (!spreads) spreads = new std::vector<CMWThrdHndSpdResult>;
+        StartSpreads(spreads);
         spreads->push_back(row);
         return;
     }
@@ -310,11 +322,11 @@ void CMktWatchThrdHndlr::Decode7214FO(uint8_t* packet) {
 }
 
 void CMktWatchThrdHndlr::Decode1131CM(uint8_t*, std::vector<CMWThrdHndResult>*& results) {
-    if (!results) results = new std::vector<CMWThrdHndResult>;
+    StartRows(results);
 }
 
 void CMktWatchThrdHndlr::Decode1131FO(uint8_t*, std::vector<CMWThrdHndResult>*& results) {
-    if (!results) results = new std::vector<CMWThrdHndResult>;
+    StartRows(results);
 }
 
 void CMktWatchThrdHndlr::Decode7130(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {

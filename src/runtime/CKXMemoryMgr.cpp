@@ -25,7 +25,7 @@ CMsgPoolMgr* CKXMemoryMgr::FindPool(int32_t poolId) const {
     return it == m_Pools.end() ? nullptr : it->second.get();
 }
 
-MSG_POOL_NODE* CKXMemoryMgr::GetBlock(size_t length) {
+MSG_POOL_NODE* CKXMemoryMgr::GetBlock(size_t length, bool filled) {
     int32_t id;
     if (length <= 128)
         id = m_SmallPoolId;
@@ -36,7 +36,7 @@ MSG_POOL_NODE* CKXMemoryMgr::GetBlock(size_t length) {
     else
         return nullptr;
     CMsgPoolMgr* pool = FindPool(id);
-    return pool ? pool->GetBlock() : nullptr;
+    return pool ? pool->GetBlock(filled ? length : 0) : nullptr;
 }
 
 int32_t CKXMemoryMgr::ReleaseBlock(MSG_POOL_NODE* node) {

@@ -20,8 +20,9 @@ public:
     CMsgPoolMgr* AddPool(int32_t blockSize, int32_t maxCount);
     CMsgPoolMgr* FindPool(int32_t poolId) const;
     // A zeroed block of the smallest size class that holds length bytes;
-    // null above 1024 bytes or when the heap refuses.
-    MSG_POOL_NODE* GetBlock(size_t length);
+    // null above 1024 bytes or when the heap refuses. `filled`: the caller
+    // writes the first length bytes, so only the rest is zeroed.
+    MSG_POOL_NODE* GetBlock(size_t length, bool filled = false);
     // 0 for a null node; otherwise the node's pool id (the node is queued when
     // that pool exists).
     int32_t ReleaseBlock(MSG_POOL_NODE* node);

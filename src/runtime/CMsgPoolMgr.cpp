@@ -33,7 +33,7 @@ MSG_POOL_NODE* CMsgPoolMgr::AllocNode() {
     return node;
 }
 
-MSG_POOL_NODE* CMsgPoolMgr::GetBlock() {
+MSG_POOL_NODE* CMsgPoolMgr::GetBlock(size_t zeroFrom) {
     MSG_POOL_NODE* node = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
@@ -48,7 +48,8 @@ MSG_POOL_NODE* CMsgPoolMgr::GetBlock() {
         }
     }
     // A reused block must not show the previous message's bytes.
-    std::memset(node->buffer, 0, static_cast<size_t>(m_BlockSize) + 1);
+    const size_t size = static_cast<size_t>(m_BlockSize) + 1;
+    if (zeroFrom < size) std::memset(node->buffer + zeroFrom, 0, size - zeroFrom);
     return node;
 }
 

@@ -30,9 +30,10 @@ public:
     CMsgPoolMgr(const CMsgPoolMgr&) = delete;
     CMsgPoolMgr& operator=(const CMsgPoolMgr&) = delete;
 
-    // The oldest free node (its block zeroed), or a new one; null when the
-    // heap refuses or the maximum is reached.
-    MSG_POOL_NODE* GetBlock();
+    // The oldest free node (its block zeroed from byte `zeroFrom` on: the
+    // caller writes the bytes before it), or a new one; null when the heap
+    // refuses or the maximum is reached.
+    MSG_POOL_NODE* GetBlock(size_t zeroFrom = 0);
     // 1 when the node belongs to this pool and was queued for reuse, else 0.
     int ReleaseBlock(MSG_POOL_NODE* node);
     int32_t GetPoolId() const { return m_PoolId; }

@@ -38,9 +38,10 @@ int32_t CUtility::GetOrderEntryWaiting() const {
 void CUtility::SetOrderEntryWaiting(int32_t value) { std::atomic_ref<int32_t>(OrderEntryWaiting).store(value); }
 
 MSG_POOL_NODE* CUtility::CopyToPooledBuffer(const void* data, size_t length) {
-    MSG_POOL_NODE* node = GetMemoryManager()->GetBlock(length);
+    const bool filled = data && length > 0;
+    MSG_POOL_NODE* node = GetMemoryManager()->GetBlock(length, filled);
     if (!node) return nullptr;
-    if (data && length > 0) std::memcpy(node->buffer, data, length);
+    if (filled) std::memcpy(node->buffer, data, length);
     // Every block has a spare byte, so even a full block's data is terminated.
     node->buffer[length] = 0;
     return node;

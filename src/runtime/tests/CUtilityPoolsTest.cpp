@@ -142,6 +142,19 @@ TEST(PooledBuffers, HeldBufferOutlivesTheManagerAndIsFreedOnRelease) {
     CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
 }
 
+TEST(PooledBuffers, ReusedBlockHoldsTheCopyAndZeroesAfterIt) {
+    CUtility util;
+    MSG_POOL_NODE* first = util.CopyToPooledBuffer(std::string(100, 'x').data(), 100);
+    ASSERT_NE(first, nullptr);
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(first), 1);
+    MSG_POOL_NODE* again = util.CopyToPooledBuffer("abc", 3);
+    ASSERT_EQ(again, first);  // the same block, reused
+    EXPECT_EQ(std::memcmp(again->buffer, "abc", 3), 0);
+    for (int i = 3; i <= again->block_size; ++i) ASSERT_EQ(again->buffer[i], 0) << i;
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(again), 1);
+    DeleteMemoryManager();
+}
+
 TEST(PooledBuffers, LockMessageOfNullAndHeapBlocks) {
     void* p = reinterpret_cast<void*>(1);
     EXPECT_EQ(CUtility::LockMessage(0, &p, 1), 0);
