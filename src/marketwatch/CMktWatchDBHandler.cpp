@@ -227,19 +227,39 @@ bool CMktWatchDBHandler::Resolves(const ldb_watch_composition& e) const {
 }
 
 void CMktWatchDBHandler::LoadMWFile() {
+    std::unique_ptr<platform::CrtFile, platform::CrtFileCloser> file(
+        platform::FOpen(DefinitionFilePath(CurrentMarket(), true), "rb"));
+    if (!file) return;
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = platform::FRead(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, n);
+    LoadMWText(text);
+}
+
+void CMktWatchDBHandler::LoadMWText(std::string_view text) {
     CKorvexDB* db = Db();
     const int market = CurrentMarket();
-    std::unique_ptr<platform::CrtFile, platform::CrtFileCloser> file(
-        platform::FOpen(DefinitionFilePath(market, true), "rb"));
-    if (!file) return;
     char line[256];
-    if (!platform::FGets(line, sizeof line, file.get())) return;
+    size_t at = 0;
+    // As a file's lines are read with a buffer of 256: up to the line feed,
+    // at most 255 characters.
+    auto nextLine = [&] {
+        if (at >= text.size()) return false;
+        size_t n = 0;
+        while (n + 1 < sizeof line && at < text.size()) {
+            line[n++] = text[at++];
+            if (line[n - 1] == '\n') break;
+        }
+        line[n] = 0;
+        return true;
+    };
+    if (!nextLine()) return;
     char name[17] = {};
     int version = 0;
     if (std::sscanf(line, "%16s\t%d", name, &version) != 2 || std::strcmp(name, kFileName) != 0) return;
     if (version != 100 && version != 101) return;  // no row of another version is read
     std::vector<ldb_watch_composition> entries;
-    while (platform::FGets(line, sizeof line, file.get())) {
+    while (nextLine()) {
         int v[6];
         if (!ParseRow(line, v)) continue;
         ldb_watch_composition e{};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "localdb/records/UserRecords.h"
@@ -31,6 +32,8 @@ public:
     std::string DefinitionFilePath(int market, bool reading) const;
     static std::string DefinitionFilePath(const CAppSession* session, int market, bool reading);
     void LoadMWFile();            // the current market's file into the compositions
+    // The file's text, read as the file's lines (of at most 255 characters).
+    void LoadMWText(std::string_view text);
     int SaveMWFile(int market);   // 1 written, 0 not opened
     int CheckStoredWatches();
     void InitWatchRecords();

@@ -1,55 +1,44 @@
 // The definitions store's four stored broadcasts (7130, 7201, 7202, 1131) of
-// both segments on arbitrary bodies, into a local database of its own.
-#include <cstdlib>
-#include <filesystem>
+// both segments on arbitrary bodies, into a database that records what it is
+// given (the database's own writes are tested with it; here no file is
+// touched per input).
+#include <cstring>
 
 #include "FuzzRig.h"
 #include "localdb/CRDMDB.h"
-#include "localdb/Dictionaries.h"
-#include "localdb/InitialFiles.h"
-#include "localdb/LdbHost.h"
 #include "marketwatch/CMktWatchDBHandler.h"
-#include "test-support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const int16_t kCodes[] = {7130, 7201, 7202, 1131, 7208};
 
-class Host : public CLdbHost {
+// Keeps the last record of each write whole, so that every byte it was given is read.
+class RecordingDb : public CRDMDB {
 public:
-    CRDMDB* db = nullptr;
-    bool OpenUserDatabase(int market) override {
-        return db && db->OpenDatabase(0, "User4711", "s", int16_t(market), nullptr) == 0;
+    ldb_oi_info lastOi{};
+    ldb_watch_record lastRecord{};
+    int writes = 0;
+    int UpdateOIData(int32_t token, const ldb_oi_info* source, int) override {
+        std::memcpy(&lastOi, source, sizeof lastOi);
+        writes += lastOi.token == token;
+        return 0;
     }
-    bool CloseUserDatabase(int market) override { return db && db->CloseDatabase(int16_t(market), nullptr) == 0; }
+    int16_t UpdateWatchRecordOnBcast(int32_t token, int16_t, int16_t, const ldb_watch_record* row, int16_t* result,
+                                     int16_t) override {
+        std::memcpy(&lastRecord, row, sizeof lastRecord);
+        writes += lastRecord.token == token;
+        *result = 0;
+        return 0;
+    }
 };
 
 struct Rig {
-    testsupport::TempFolder root{"mwstorefuzz"};
-    CRDMDB db;
-    Host host;
+    RecordingDb db;
     CAppSession session;
     CMktWatchDBHandler store{session};
     Rig() {
-        std::string error;
-        if (db.InitializeTFS(root.path.c_str()) != 0 || !localdb::WriteInitialUserDatabase(root.path, error) ||
-            !localdb::WriteEmptyCommonDatabase(root.path, error))
-            std::abort();
-        const fs::path user = fs::path(root.path) / "User4711";
-        fs::create_directories(user);
-        for (const auto& e : fs::directory_iterator(fs::path(root.path) / localdb::kInitialFolder))
-            fs::copy_file(e.path(), user / e.path().filename());
-        fs::rename(user / "IdvVranCDDB.dbd", user / "User4711.dbd");
-        host.db = &db;
-        localdb::SetHost(&host);
-        if (db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
-            db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
-            std::abort();
         session.m_pDatabase = &db;
         session.SetCurrentMarket(1);
-        db.AddWatchRecordPlaceholders(4, 1);  // 1131 rewrites a free record
     }
 };
 

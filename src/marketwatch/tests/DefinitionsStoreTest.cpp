@@ -159,6 +159,17 @@ TEST_F(StoreTest, OnlyValidRowsOfKnownContractsLoadAndSavingWritesThemBack) {
     EXPECT_EQ(ReadFile(1), "KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n1\t1\t5\t4711\t4712\t2\n1\t2\t6\t12\t0\t0\n");
 }
 
+TEST_F(StoreTest, LinesAreReadInPiecesOf255AndTheLastNeedsNoLineFeed) {
+    AddContracts();
+    // The tail after 255 characters of a long line reads as a line of its own.
+    WriteFile("KorvexMW\t101\n" + std::string(255, 'x') + "1\t0\t1\t1001\t0\t0\n1\t1\t6\t12\t0\t0");
+    store.LoadMWFile();
+    const auto rows = Watch(1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].token, 1001);
+    EXPECT_EQ(rows[1].token, 12);
+}
+
 TEST_F(StoreTest, AForeignHeaderOrVersionLoadsNothing) {
     AddContracts();
     for (const char* text : {"OtherMW\t101\n1\t0\t1\t1001\t0\t0\n", "KorvexMW\t102\n1\t0\t1\t1001\t0\t0\n", ""}) {
