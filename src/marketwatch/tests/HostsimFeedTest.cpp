@@ -1,8 +1,15 @@
-// The decoder side against the host simulator's broadcast feed: the real
-// broadcast window routes each datagram's messages to the relay, the decoder
-// and the definitions store, and two market watches that subscribed by the
-// real messages get rows carrying the simulator's values.
+// The decoder side against the host simulator's broadcast feed, each part on
+// a thread of its own as in the program: the real broadcast and interactive
+// windows on a connection thread, the relay and the decoder on theirs, the
+// definitions store on the database thread, and two market watches on the
+// test's (the main) thread that subscribed by the real messages and get rows
+// carrying the simulator's values.
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "HostTestSupport.h"
 #include "host/CBroadcast.h"
@@ -34,11 +41,64 @@ int32_t LastOf(const FakeWatch& w, int32_t token) {
     return last;
 }
 
-class HostsimFeedTest : public DecoderFixture<familytest::FamilyTest> {
+// A thread with a message loop, as the program's worker threads: windows are
+// made, asked and destroyed on it through Run, which waits for the work.
+class WindowThread {
+public:
+    WindowThread() : m_Thread([this] { Loop(); }) {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Ready.wait(lock, [this] { return m_Window != nullptr; });
+    }
+    ~WindowThread() {
+        Run([] { ::PostQuitMessage(0); });
+        m_Thread.join();
+    }
+    void Run(const std::function<void()>& work) {
+        ::SendMessage(m_Window, kRun, 0, reinterpret_cast<LPARAM>(&work));
+    }
+    // Delivers what is queued on the thread (and what that brings).
+    void Drain() { Run([] { testsupport::PumpPending(); }); }
+    DWORD Id() const { return m_Id; }
+
+private:
+    static constexpr UINT kRun = WM_APP + 0x31;
+    class RunWnd : public CWnd {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message != kRun) return CWnd::WindowProc(message, wParam, lParam);
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            return 0;
+        }
+    };
+    void Loop() {
+        RunWnd runner;
+        runner.CreateEx(0, AfxRegisterWndClass(0), "run", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            m_Id = ::GetCurrentThreadId();
+            m_Window = runner.GetSafeHwnd();
+        }
+        m_Ready.notify_all();
+        MSG msg;
+        while (::GetMessage(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        runner.DestroyWindow();
+    }
+
+    std::mutex m_Lock;
+    std::condition_variable m_Ready;
+    HWND m_Window = nullptr;
+    DWORD m_Id = 0;
+    std::thread m_Thread;  // last: it starts once the members it uses exist
+};
+
+class HostsimFeedTest : public familytest::FamilyTest {
 protected:
-    CKorvexDB* TestDb() override { return &db_; }
     void SetUp() override {
-        DecoderFixture::SetUp();
+        FamilyTest::SetUp();
+        if (HasFatalFailure()) return;
         const int port = hosttest::FreeUdpPort();
         const std::string group = "239.255.42.31";
         sim = std::make_unique<hosttest::HostSim>("broadcast = " + group + ":" + std::to_string(port) +
@@ -63,33 +123,106 @@ protected:
         CMarketSession& cd = session.GetMarketSession(1);
         cd.m_LogonUserId = cd.m_UserId = 1001;
 
-        relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        session.RegisterWindow(kKindUIHelperThdHdlr, &relay, GetCurrentThreadId(), 0);
-        storeWnd.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        session.RegisterWindow(kKindMktWatchDBHandler, &storeWnd, GetCurrentThreadId(), 0);
-
-        window = std::make_unique<CBroadcast>(1, &session, BROADCAST_STREAMS{1, 1, 0});
-        window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Broadcast", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        testsupport::PumpPending();
+        // Thread 5: the relay and the decoder, with the database open there.
+        threadFive.Run([this] {
+            OpenHere();
+            relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            session.RegisterWindow(kKindUIHelperThdHdlr, &relay, GetCurrentThreadId(), 0);
+            decoder = std::make_unique<CMktWatchThrdHndlr>(session, &db_);
+            decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), GetCurrentThreadId(), 0);
+        });
+        // Thread 4: the definitions store.
+        threadFour.Run([this] {
+            OpenHere();
+            storeWnd.CreateEx(0, AfxRegisterWndClass(0), "store", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            session.RegisterWindow(kKindMktWatchDBHandler, &storeWnd, GetCurrentThreadId(), 0);
+        });
+        connections.Run([this] {
+            window = std::make_unique<CBroadcast>(1, &session, BROADCAST_STREAMS{1, 1, 0});
+            window->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Broadcast", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        });
+        ASSERT_TRUE(decoder && window);
     }
     void TearDown() override {
-        if (interactive) {
-            session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);
-            interactive->DestroyWindow();
-        }
-        if (window) window->DestroyWindow();
+        // The sources first, then what they feed, each on its own thread.
+        connections.Run([this] {
+            if (interactive) {
+                session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);
+                interactive->DestroyWindow();
+                interactive.reset();
+            }
+            if (window) window->DestroyWindow();
+            window.reset();
+            testsupport::PumpPending();
+        });
+        threadFive.Drain();
+        threadFour.Drain();
         testsupport::PumpPending();
-        session.g_WindowList.Unregister(kKindUIHelperThdHdlr, &relay);
-        session.g_WindowList.Unregister(kKindMktWatchDBHandler, &storeWnd);
+        for (auto& w : watches) w->ReleaseHeld();
+        threadFive.Drain();
+        for (auto& w : watches) session.g_WindowList.Unregister(kKindMarketWatch, w.get());
+        threadFive.Run([this] {
+            testsupport::PumpPending();
+            session.g_WindowList.Unregister(kKindUIHelperThdHdlr, &relay);
+            session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, decoder.get());
+            if (relay.GetSafeHwnd()) relay.DestroyWindow();
+            if (decoder) decoder->DestroyWindow();
+            decoder.reset();
+            CloseHere();
+        });
+        threadFour.Run([this] {
+            testsupport::PumpPending();
+            session.g_WindowList.Unregister(kKindMktWatchDBHandler, &storeWnd);
+            if (storeWnd.GetSafeHwnd()) storeWnd.DestroyWindow();
+            CloseHere();
+        });
+        testsupport::PumpPending();
+        watches.clear();
         session.g_WindowList.Unregister(kKindVRANMain, &mainFrame);
-        relay.DestroyWindow();
-        storeWnd.DestroyWindow();
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);
-        DecoderFixture::TearDown();
+        FamilyTest::TearDown();
+    }
+    // The calling thread's own database contexts.
+    void OpenHere() {
+        opened = db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) == 0 &&
+                 db_.OpenDatabase(0, familytest::UserDbName().c_str(), "s", 1, nullptr) == 0;
+        EXPECT_TRUE(opened);
+    }
+    void CloseHere() {
+        for (int16_t m : {int16_t(-1), int16_t(1)})
+            if (db_.GetDbContext(m)->task) db_.CloseDatabase(m, nullptr);
+    }
+
+    FakeWatch& AddWatch(int number) {
+        watches.push_back(std::make_unique<FakeWatch>(number));
+        session.RegisterWindow(kKindMarketWatch, watches.back().get(), ::GetCurrentThreadId(), 1);
+        return *watches.back();
+    }
+    // As a market watch subscribes: a message the decoder's thread answers.
+    void Subscribe(int32_t token, int slot) {
+        auto* r = new MW_TOKEN_SUBSCRIPTION;
+        r->market_type = 1;
+        r->slot = slot;
+        r->mw_mark = 1;
+        std::memcpy(r->instrument, "FUTCUR", 6);
+        decoder->SendMessage(WM_MW_SUBSCRIBE, static_cast<WPARAM>(token), reinterpret_cast<LPARAM>(r));
+    }
+    // A pooled request posted to the decoder and taken on its thread.
+    void PostPooled(UINT message, WORD low, const void* data, size_t length) {
+        ASSERT_TRUE(session.GetUtility().PostPooledMessage(decoder->GetSafeHwnd(), message, low, data, length));
+        threadFive.Drain();
     }
     void Sim(const std::string& command) { ASSERT_EQ(sim->Command(command).substr(0, 2), "ok") << command; }
     bool OiOf(int32_t token, ldb_oi_info& out) { return db_.GetOIInfo(token, &out) == 0; }
+    int32_t StoredLastPrice(int32_t token) {
+        int32_t last = -1;
+        threadFive.Run([&] {
+            if (const MW_TOKEN_SUBSCRIPTION* e = decoder->FindSubscription(token, 1)) last = e->last_price;
+        });
+        return last;
+    }
 
     // The store's window: its broadcasts go to the store object.
     class StoreWnd : public CWnd {
@@ -104,15 +237,20 @@ protected:
         }
     };
 
+    CAppSession session;
     std::unique_ptr<hosttest::HostSim> sim;
     hosttest::FakeSettings settings;
     hosttest::FakeServices services;
     hosttest::RecordingWnd mainFrame;
     CUIHelperThdHdlr relay{session};
+    std::unique_ptr<CMktWatchThrdHndlr> decoder;
     CMktWatchDBHandler store{session};
     StoreWnd storeWnd{store};
     std::unique_ptr<CBroadcast> window;
     std::unique_ptr<CInteractive> interactive;
+    std::vector<std::unique_ptr<FakeWatch>> watches;
+    bool opened = false;
+    WindowThread connections, threadFour, threadFive;
 };
 
 TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {
@@ -121,9 +259,9 @@ TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {
     Subscribe(kNear, 1);
     Subscribe(kNext, 2);
     int32_t legs[2] = {kNear, kNext};
-    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 2, legs, sizeof legs);
+    PostPooled(WM_MW_SPREAD_SUBSCRIBE, 2, legs, sizeof legs);
     int32_t hold[3] = {1, 0, kAsset};
-    SendPooled(WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
+    PostPooled(WM_MW_ASSET_SUBSCRIBE, 0, hold, sizeof hold);
 
     Sim("price 1001 84.1000 bid=84.0975 ask=84.1025 bidqty=5 askqty=7 hold");
     Sim("price 1002 84.3500 hold");
@@ -135,7 +273,7 @@ TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {
     const Got& g = two.got.back();
     ASSERT_FALSE(g.spreads.empty());
     EXPECT_EQ(g.spreads.back().price_difference, 843500000 - 841000000);
-    EXPECT_EQ(decoder->FindSubscription(kNear, 1)->last_price, 841000000);
+    EXPECT_EQ(StoredLastPrice(kNear), 841000000);
 
     // The asset's price and relayed quotes to its holder only.
     Sim("emit 7213 asset=1");
@@ -187,9 +325,12 @@ TEST_F(HostsimFeedTest, AQuoteRequestsReplyReachesTheWatchesAndTheWatchRecord) {
     FakeWatch& one = AddWatch(1);
     FakeWatch& two = AddWatch(2);
     ASSERT_GT(db_.AddWatchRecordPlaceholders(2, 1), 0);  // the free records a reply rewrites
-    interactive = std::make_unique<CInteractive>(1, &session, 0);
-    interactive->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-    session.SetConnectionWindow(kConnInteractiveCD, interactive.get(), GetCurrentThreadId());
+    connections.Run([this] {
+        interactive = std::make_unique<CInteractive>(1, &session, 0);
+        interactive->CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr);
+        session.SetConnectionWindow(kConnInteractiveCD, interactive.get(), GetCurrentThreadId());
+    });
     Sim("price 1001 84.3000 bid=84.2975 ask=84.3025 bidqty=3 askqty=4 hold");
     std::vector<uint8_t> request = hosttest::MachineMessage(1130, 46);
     const uint8_t body[6] = {0, 0, 0x03, 0xE9, 0, 1};  // token 1001, row type 1, big-endian
