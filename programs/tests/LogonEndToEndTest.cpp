@@ -500,6 +500,64 @@ TEST_F(LogonEndToEnd, TheNextLogonContinuesTheStoredOrderSequence) {
         << GetOTHostHelperFO()->GetSequenceNumber();
 }
 
+// A second logon of the same trading day keeps what the first stored: the
+// day's messages and orders stay in the user database, and each stream's
+// download asks the host only for what follows the highest sequence stored.
+TEST_F(LogonEndToEnd, ASecondLogonOfTheDayKeepsItsMessagesAndAsksOnlyForWhatFollows) {
+    CAppSession& s = t.Session();
+    ASSERT_EQ(sim.Command("history 1 Welcome to the demo exchange.").substr(0, 2), "ok");
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    auto shows = [&](const std::string& text) {
+        return PumpUntil(
+            [&] {
+                auto* messages = FindView<CMessageWindow>(s, 4);
+                if (!messages) return false;
+                for (const std::string& line : messages->GetShownLines())
+                    if (line.find(text) != std::string::npos) return true;
+                return false;
+            },
+            30000);
+    };
+    ASSERT_TRUE(shows("Welcome to the demo exchange.")) << sim.Log();
+    ASSERT_EQ(sim.Command("message 1 Members are reminded to check their positions.").substr(0, 2), "ok");
+    ASSERT_TRUE(shows("Members are reminded to check their positions."));
+    const double orderNumber = 1200000000000001.0;
+    ASSERT_EQ(sim.Command("emit 2073 order_number=1200000000000001 quantity=25 quantity_left=25").substr(0, 2), "ok");
+    std::vector<ldb_order_info> versions;
+    ASSERT_TRUE(PumpUntil(
+        [&] { return s.m_pDatabase->ReadOrderVersions(orderNumber, versions, 1) == 0 && !versions.empty(); }, 30000));
+    ASSERT_TRUE(shows("CONFIRMED"));
+    // The messages and the confirmation came on stream 1.
+    uint32_t seq[2] = {0, 0};
+    ASSERT_EQ(s.m_pDatabase->GetLastSeqNo(seq, 1, 1), 0);
+    const uint64_t stored = (uint64_t(seq[1]) << 32) | seq[0];
+    ASSERT_NE(stored, 0u);
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    const std::string asked = "download of stream 1 after " + std::to_string(stored) + ": 0 messages";
+    EXPECT_TRUE(PumpUntil([&] { return sim.LogContains(asked); }, 15000)) << asked << "\n" << sim.Log();
+    versions.clear();
+    EXPECT_EQ(s.m_pDatabase->ReadOrderVersions(orderNumber, versions, 1), 0);
+    EXPECT_EQ(versions.size(), 1u);
+    // The stored messages, each once.
+    std::vector<std::string> lines;
+    s.m_pDatabase->GetAllFilteredMsgLines(lines, 1);
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    for (const char* text : {"Welcome to the demo exchange.", "Members are reminded to check their positions."})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; }),
+                  1)
+            << text << "\n" << all;
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
 // Dispatches the thread's messages one at a time until `done`, so that what
 // one message did is seen before the next is handled.
 bool DispatchOneByOneUntil(const std::function<bool()>& done, int boundMs) {

@@ -2,7 +2,8 @@
 // logon view against the host simulator, enters, modifies and cancels orders
 // through the order and trade host helper as the order object calls it, the
 // host fills one; the link drops, a fill comes while it is down, the dealer
-// logs on again and the download re-delivers (one trade twice). Every order
+// logs on again and the download brings what followed the last stored message
+// (that message again, and one trade twice). Every order
 // keeps one current version, every fill is stored once, and so is every
 // confirmation's message.
 #include <gtest/gtest.h>
@@ -185,21 +186,26 @@ protected:
 };
 
 // The whole loop: A is modified and filled 80 while connected, B cancelled;
-// A is filled 120 while the link is down; the new logon's download sends the
-// day again (the host keeps no start for this terminal) with the 120 trade
-// twice.
+// A is filled 120 while the link is down; the new logon keeps the day's
+// orders and messages and its download starts at the last stored sequence:
+// the host sends that message again, then the 120 trade twice.
 TEST_F(OrderLoopEndToEnd, EveryOrderAndFillIsStoredOnceAcrossTheConnectionLoss) {
     double a = 0, b = 0;
     EnterModifyCancel(&a, &b);
     if (HasFatalFailure()) return;
     ASSERT_EQ(sim.Command("fill " + NumberText(a) + " 80").substr(0, 2), "ok");
     ASSERT_TRUE(CurrentIs(a, 3, 4)) << Describe(a);  // 1, 2, 3 and the trade
+    // The fill's traded quantity reaches the market watch before the link
+    // drops (the drop closes the window, and a post still queued to it).
+    const auto& posts = term.Watch().posts;
+    ASSERT_TRUE(PumpUntil([&] { return !posts.empty() && posts.back().bought == 80; }, 5000));
 
     DropAndLogOnAgain([&] {
         ASSERT_EQ(sim.Command("fault duplicate 2222").substr(0, 2), "ok");
         ASSERT_EQ(sim.Command("fill " + NumberText(a) + " 120").substr(0, 2), "ok");
     });
     if (HasFatalFailure()) return;
+    EXPECT_TRUE(sim.LogContains("download of stream 1 from ")) << sim.Log();  // not from 0
     EXPECT_TRUE(CurrentIs(a, 4, 6)) << Describe(a);
 
     const OrderRows rowsA = term.Rows(a);
@@ -222,7 +228,6 @@ TEST_F(OrderLoopEndToEnd, EveryOrderAndFillIsStoredOnceAcrossTheConnectionLoss) 
     ExpectBCancelled(b);
 
     // The market watch's traded quantities: bought 80, then 200.
-    const auto& posts = term.Watch().posts;
     PumpUntil([&] { return posts.size() >= 2 && posts.back().bought == 200; }, 5000);
     ASSERT_GE(posts.size(), 2u) << Describe(a) << AllLines(term.MessageLines()) << sim.Log();
     EXPECT_EQ(posts.front().token, future.token);

@@ -56,7 +56,7 @@ int32_t CAppLogonHelperLink::GetPortfUpdateTime() {
 
 int32_t CAppLogonHelperLink::ReadUserStatusDate() {
     CKorvexDB* db = m_Session.m_pDatabase;
-    if (db == nullptr || db->OpenIdvDbOnLogon(kCd) != 0) return 0;
+    if (db == nullptr || db->OpenIdvDbOnLogon(kCd) == 0) return 0;  // 1: opened
     ldb_user_logon_info info{};
     return db->GetUpdateTime(&info, kCd) == 0 ? info.last_update_time : 0;
 }

@@ -145,6 +145,11 @@ public:
         if (s->GetUserDbFlag(0, market) != 0 && s->GetCommonDbFlag(0) != 0)
             s->m_pDatabase->PurgeSecDes(static_cast<int16_t>(market));
     }
+    void SetUserStatusFlag(int market, int16_t value) override {
+        CAppSession* s = GetAppSession();
+        if (s != nullptr && s->m_pDatabase != nullptr && s->GetUserDbFlag(0, market) != 0)
+            s->m_pDatabase->SetLogonStatusFlag(value, static_cast<int16_t>(market));
+    }
     bool PostReportLogon(REPORT_LOGON_RECORD* record) override {
         CAppSession* s = GetAppSession();
         CWnd* newest = nullptr;
@@ -466,6 +471,7 @@ void CLogon::ResetView() {
     m_UserId.clear();
     m_MemberId.clear();
     if (IsWindowVisible()) FocusField(kUserId);
+    g_ViewServices->SetUserStatusFlag(m_Market, 0);
     if (CWnd* d = GetCtrl(kDealerId)) {
         d->ShowWindow(SW_HIDE);
         d->EnableWindow(FALSE);

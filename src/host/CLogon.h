@@ -79,6 +79,10 @@ public:
     virtual void SetUserId(int market, const std::string& text) = 0;
     virtual void SetMemberId(int market, const std::string& text) = 0;
     virtual void PurgeShortDescriptors(int market) = 0;
+    // The status flag of the market's user logon record set to `value` when
+    // that database is open on this thread. The view's reset writes 0: the
+    // logon's update of the day files is over, so the next logon keeps them.
+    virtual void SetUserStatusFlag(int market, int16_t value) = 0;
 };
 
 class CLogon : public CMDIChildView {

@@ -57,6 +57,8 @@ struct FakeViewServices : CLogonViewServices {
     void SetUserId(int market, const std::string& text) override { userIds[market] = text; }
     void SetMemberId(int market, const std::string& text) override { memberIds[market] = text; }
     void PurgeShortDescriptors(int market) override { purged.push_back(market); }
+    void SetUserStatusFlag(int market, int16_t value) override { statusFlags.emplace_back(market, value); }
+    std::vector<std::pair<int, int16_t>> statusFlags;
     int reportOpened = -1;
     std::unique_ptr<REPORT_LOGON_RECORD> record;
     int costUpdates = 0;
@@ -396,8 +398,11 @@ TEST_F(LogonViewTest, TheEndOfLogonStoresTheDealerAndFocusesTheMarketWatch) {
     link.indexInconsistent = 1;
 
     Logon("1001", "DEM01", "demo1001");
+    confirm.statusFlags.clear();
     view->SendMessage(WM_LOGON_STATE, 1, 0);
     EXPECT_EQ(schemes, std::vector<std::string>{"VranCD -1 -1"});
+    // The day's update is over: the next logon keeps the day files.
+    EXPECT_EQ(confirm.statusFlags, (std::vector<std::pair<int, int16_t>>{{1, 0}}));
     EXPECT_EQ(link.session.m_LoggedOn.load(), 1);
     EXPECT_EQ(session.m_LogonViewOpened, 0);
     EXPECT_EQ(confirm.userIds, (std::map<int, std::string>{{1, "1001"}}));
