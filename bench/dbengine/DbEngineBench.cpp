@@ -1,10 +1,13 @@
 // The engine beside bare LMDB doing the same work: 50,000 records of 296
 // bytes with three keys (a unique int32, a text+int16 pair with duplicates,
 // a double with duplicates), found by key, walked by key, and written one
-// record per synced commit.
+// record per synced commit. Also a transaction over three data files beside
+// one over a single file, and the bare floor of the former.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <lmdb.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -340,6 +343,64 @@ void BM_Bare_SyncedCommit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The floor of any all-or-nothing commit over three single-file LMDB stores
+// done bare: the three records written down in a journal file and synced,
+// then each store committing its record with its data synced and its meta
+// page left to the next sync (four flushes, where a synced commit of one
+// store makes two: its data, then its meta page).
+struct BareThreeStores {
+    std::string folder;
+    MDB_env* env[3] = {};
+    MDB_dbi rec[3] = {};
+    int journal = -1;
+    off_t journalSize = 0;
+
+    BareThreeStores() {
+        folder = TempFolder();
+        for (int i = 0; i < 3; ++i) {
+            mdb_env_create(&env[i]);
+            mdb_env_set_maxdbs(env[i], 2);
+            mdb_env_set_mapsize(env[i], size_t(1) << 30);
+            const std::string path = folder + "/store" + std::to_string(i) + ".dat";
+            if (mdb_env_open(env[i], path.c_str(), MDB_NOSUBDIR | MDB_NOTLS | MDB_NOMETASYNC, 0644)) std::abort();
+            MDB_txn* txn;
+            mdb_txn_begin(env[i], nullptr, 0, &txn);
+            mdb_dbi_open(txn, "r", MDB_CREATE, &rec[i]);
+            mdb_txn_commit(txn);
+        }
+        journal = ::open((folder + "/journal").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (journal < 0) std::abort();
+    }
+    ~BareThreeStores() {
+        for (MDB_env* e : env) mdb_env_close(e);
+        ::close(journal);
+        fs::remove_all(folder);
+    }
+    void Commit(int32_t& token) {
+        Row rows[3] = {MakeRow(token), MakeRow(token + 1), MakeRow(token + 2)};
+        token += 3;
+        if (::pwrite(journal, rows, sizeof rows, journalSize) != ssize_t(sizeof rows) || ::fdatasync(journal))
+            std::abort();
+        journalSize += ssize_t(sizeof rows);
+        for (int i = 0; i < 3; ++i) {
+            MDB_txn* txn;
+            mdb_txn_begin(env[i], nullptr, 0, &txn);
+            std::string idb;
+            Big(uint64_t(rows[i].token) + 1, 8, idb);
+            MDB_val k{8, idb.data()}, v{sizeof(Row), &rows[i]};
+            mdb_put(txn, rec[i], &k, &v, MDB_APPEND);
+            if (mdb_txn_commit(txn)) std::abort();
+        }
+    }
+};
+
+void BM_Bare_ThreeStoresJournalled(benchmark::State& state) {
+    BareThreeStores db;
+    int32_t token = 0;
+    for (auto _ : state) db.Commit(token);
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+
 BENCHMARK(BM_Engine_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Find);
@@ -354,6 +415,7 @@ BENCHMARK(BM_Bare_SyncedCommit)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // (all or nothing) and in one file.
 BENCHMARK(BM_Engine_ThreeFileTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Engine_OneFileTransaction)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_ThreeStoresJournalled)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,7 +10,9 @@
 // the fill row and the next version.
 // Goal: each path within 1.5x of the bare commit. Reported: the medians and
 // their ratios to the bare commit; since each confirmation commits twice (its
-// record step, then its message record), also the ratios to two bare commits.
+// record step, then its message record), also the ratios to two bare commits,
+// and the same two commits done bare (the stores' floor) with their ratio to
+// the bare commit and the 2073's ratio to them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,6 +167,30 @@ public:
         return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     }
 
+    // What a confirmation stores, done bare: the order row in one synced
+    // commit, then a message record in its own commit (the message file
+    // syncs its data, not its meta page), as the step and the message record
+    // are committed. The floor of the 2073's stores, about 1.5 bare commits.
+    double StoresFloor(double number) {
+        CRDMAppDatabase& e = db->Engine();
+        LDB_DB_CONTEXT* c = db->GetDbContext(1);
+        const ldb_order_info v = Row(number, 1);
+        ldb_message_info m{};
+        m.market_index = 1;
+        m.message_time = 1;
+        std::snprintf(m.lines[0], sizeof m.lines[0], "bare %.0f", number);
+        const auto t0 = Clock::now();
+        e.TrBegin(c);
+        e.RecLock(REC_USR_ORDER, c->dbn, "w", c);
+        e.FillNew(REC_USR_ORDER, c->dbn, &v, c);
+        e.TrEnd(c);
+        e.TrBegin(c);
+        e.RecLock(REC_USR_MESSAGE, c->dbn, "w", c);
+        e.FillNew(REC_USR_MESSAGE, c->dbn, &m, c);
+        e.TrEnd(c);
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+
     // A fill's own transaction on the bare row of `number`: the current
     // version superseded, the fill row and the next version added, synced.
     double FillTransaction(double number, int32_t fill) {
@@ -216,7 +242,7 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
         path.term.Close();
         return;
     }
-    std::vector<double> confirm, trade, bare, fill;
+    std::vector<double> confirm, trade, bare, fill, floor;
     double number = 2026500000000000, bareNumber = 9000000000000000;
     int32_t fillNumber = 1500000000;
     uint32_t stamp = 1;
@@ -241,6 +267,7 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
             const double b = ++bareNumber;
             bare.push_back(path.Bare(b));
             fill.push_back(path.FillTransaction(b, ++fillNumber));
+            floor.push_back(path.StoresFloor(++bareNumber));
         };
         if (turn++ % 2 == 0) {
             orders();
@@ -256,6 +283,9 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
     state.counters["2073_to_bare"] = bareUs > 0 ? Median(confirm) / bareUs : 0;
     state.counters["2073_to_two_bare"] = bareUs > 0 ? Median(confirm) / (2 * bareUs) : 0;
     state.counters["fill_txn_to_bare"] = bareUs > 0 ? Median(fill) / bareUs : 0;
+    const double floorUs = Median(floor);
+    state.counters["stores_floor_to_bare"] = bareUs > 0 ? floorUs / bareUs : 0;
+    state.counters["2073_to_stores_floor"] = floorUs > 0 ? Median(confirm) / floorUs : 0;
     state.counters["2222_told"] = tradesTold ? 1 : 0;
     if (tradesTold && !trade.empty()) {
         state.counters["2222_us"] = Median(trade);
