@@ -215,6 +215,7 @@ public:
     void SetRowMatchType(int row, int match);
     // The row's status bits; the contract record's status of a market type (-1 none).
     int GetRowStatus(int row) const { return (GetRowData(row, 1) >> 4) & 0x0F; }
+    int GetRowExpelled(int row) const { return (GetRowData(row, 1) >> 8) & 0x0F; }
     int GetContractStatus(int32_t token, int marketType) const;
     int IsQuoteAllowed() const { return m_nQuoteAllowed; }
     void SetRefreshTimerAllowed(int on) { m_nRefreshTimerAllowed = on; }
@@ -295,7 +296,10 @@ public:
     // ---- Live updates ------------------------------------------------------------
     LRESULT OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node);
     void UpdtRowsOn7130(const uint8_t* packet, size_t length);
+    void UpdtRowsOn7200CM(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
     void UpdtRowsOn7200FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
+    void UpdtRowsOn7201CM(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
+    void UpdtRowsOn7201FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
     void UpdtRowsOn7202FO(const uint8_t* packet, size_t length);
     void UpdtRowsOn7208FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>* results);
     int UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local);
@@ -448,7 +452,16 @@ private:
     bool WriteInteger(int row, int col, int32_t value, int palette = -1);
     int32_t CellPrice(int row, int col) const;
     int32_t CellInteger(int row, int col) const;
-    void WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
+    // Writes a price and its volume; true when the price changed.
+    bool WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
+    // The last price, then its yield and a future's spread to its asset.
+    void WriteLastPrice(int row, int32_t last, double givenYield);
+    void WritePercentChange(int row, double value);
+    // Before a row is written: its message removed, the descriptor hidden when it covers the row.
+    void PrepareRow(int row);
+    void Apply7200(int row, const uint8_t* packet, int16_t marketType, bool derivatives);
+    bool Apply7201Status(int row, const CMWThrdHndResult& result);
+    void Apply7201Quote(int row, const uint8_t* block, bool derivatives, double givenYield);
     void WriteIndicator(int row, const uint8_t* indicator);
     int IsPairSetUp(int type, int32_t first, int32_t second, int match);
     int AddPairRow(int row, int type, int32_t first, int32_t second, int match);

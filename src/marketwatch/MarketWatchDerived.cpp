@@ -3,6 +3,7 @@
 // of carry; and the asset rows' own broadcasts (7213 results, raw 7214).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -42,15 +43,27 @@ void CMarketWatch::SetYieldCell(int row, int col, double givenYield) {
     if (row < 0 || row > kMaxRows || !m_pGrid || !m_pGrid->IsValidRow(row)) return;
     if (col != kBuyYield && col != kSellYield && col != kLtpYield) return;
     const std::string instrument = m_pGrid->GetCellText(row, kInstrument);
+    const bool tableYield = instrument == "FUTIRD", billYield = instrument == "FUTIRT";
+    if (!tableYield && !billYield && instrument != "FUTIRC") return;
+    char text[40];
     if (instrument == "FUTIRC") {
         if (col != kLtpYield) return;
-        char text[40];
         std::snprintf(text, sizeof text, "%.4lf", givenYield);
         m_pGrid->SetCellText(row, col, text, 0);
-    } else if (instrument == "FUTIRD") {
-        // No price-yield table is loaded: every price reads as unknown.
-        m_pGrid->SetCellDouble(row, col, 0.0, 0, GetRowData(row, 3));
+        return;
     }
+    const int priceCol = col == kBuyYield ? kBuyPrice : col == kSellYield ? kSellPrice : kLtp;
+    const std::string price = m_pGrid->GetCellText(row, priceCol);
+    if (tableYield) {
+        // The price exactly as shown; a price the table does not know yields 0.
+        std::string yield;
+        const CAppSession* s = Session();
+        if (s && s->GetPriceYield(price, yield)) m_pGrid->SetCellText(row, col, yield.c_str(), 0);
+        else m_pGrid->SetCellDouble(row, col, 0.0, 0, GetRowData(row, 3));
+        return;
+    }
+    std::snprintf(text, sizeof text, "%.4lf", CUtility::TBillQuoteToYield(std::atof(price.c_str())));
+    m_pGrid->SetCellText(row, col, text, 0);
 }
 
 double CMarketWatch::GetAssetPrice(int32_t assetToken) {

@@ -3,6 +3,7 @@
 // written, coloured and highlighted, the row status, and the timers.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -97,15 +98,40 @@ bool CMarketWatch::WriteInteger(int row, int col, int32_t value, int palette) {
     return true;
 }
 
-void CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule) {
+bool CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule) {
     const int palette = WritePrice(row, priceCol, price, sellRule);
     if (palette < 0) {
         WriteInteger(row, volumeCol, quantity);
-        return;
+        return false;
     }
     // The volume follows its price's colour, changed or not.
     m_pGrid->SetCellColours(row, volumeCol, palette);
     m_pGrid->SetCellInt(row, volumeCol, quantity, IsHighlightColumn(volumeCol));
+    return true;
+}
+
+void CMarketWatch::WriteLastPrice(int row, int32_t last, double givenYield) {
+    using namespace mwcol;
+    if (WritePrice(row, kLtp, last, 0) < 0) return;
+    SetYieldCell(row, kLtpYield, givenYield);
+    // A future without an asset has no spread to show.
+    if (m_pGrid->GetCellText(row, kOptionType).empty() && GetRowData(row, 2) != 0)
+        SetSpreadToAsset(row, last / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
+}
+
+void CMarketWatch::WritePercentChange(int row, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    if (m_pGrid->GetCellText(row, mwcol::kPercent) == text) return;
+    double old = 0;
+    m_pGrid->GetCellDouble(row, mwcol::kPercent, old);
+    m_pGrid->SetCellColours(row, mwcol::kPercent, std::atof(text) < old ? 1 : 0);
+    m_pGrid->SetCellText(row, mwcol::kPercent, text, 0);
+}
+
+void CMarketWatch::PrepareRow(int row) {
+    ClearRowMessage(row);
+    if (IsUnderDescriptor(m_pGrid->GetRowPosition(row))) HideSecurityDescriptor();
 }
 
 void CMarketWatch::WriteIndicator(int row, const uint8_t* indicator) {
@@ -159,7 +185,14 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
         if (code == 7208) m_pGrid->SetDeferredPaint(TRUE, 200);
         switch (code) {
             case 7130: UpdtRowsOn7130(packet, length); break;
-            case 7200: if (segment == 1) UpdtRowsOn7200FO(packet, length, results); break;
+            case 7200:
+                if (segment == 0) UpdtRowsOn7200CM(packet, length, results);
+                if (segment == 1) UpdtRowsOn7200FO(packet, length, results);
+                break;
+            case 7201:
+                if (segment == 0) UpdtRowsOn7201CM(packet, length, results);
+                if (segment == 1) UpdtRowsOn7201FO(packet, length, results);
+                break;
             case 7202: if (segment == 1) UpdtRowsOn7202FO(packet, length); break;
             case 7208:
                 if (segment == 1) {
@@ -203,34 +236,24 @@ void CMarketWatch::UpdtRowsOn7130(const uint8_t* packet, size_t length) {
 
 void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketType, const CMWThrdHndResult& result) {
     using namespace mwcol;
-    ClearRowMessage(row);
+    PrepareRow(row);
     const int32_t last = Get32(rec + 12), close = Get32(rec + 198);
     if (marketType != 2) {
-        WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(rec + 60), Get32(rec + 56), 0);
-        SetYieldCell(row, kBuyYield, 0);
-        WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(rec + 120), Get32(rec + 116), 1);
-        SetYieldCell(row, kSellYield, 0);
-        if (WritePrice(row, kLtp, last, 0) >= 0) {
-            SetYieldCell(row, kLtpYield, result.yield);
-            // A future without an asset has no spread to show.
-            if (m_pGrid->GetCellText(row, kOptionType).empty() && GetRowData(row, 2) != 0)
-                SetSpreadToAsset(row, last / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
-        }
+        if (WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(rec + 60), Get32(rec + 56), 0))
+            SetYieldCell(row, kBuyYield, 0);
+        if (WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(rec + 120), Get32(rec + 116), 1))
+            SetYieldCell(row, kSellYield, 0);
+        WriteLastPrice(row, last, result.yield);
     }
     WriteIndicator(row, rec + 196);
     WriteInteger(row, kTraded, Get32(rec + 8));
     WritePrice(row, kHigh, Get32(rec + 206), 0);
     WritePrice(row, kLow, Get32(rec + 210), 0);
     if (last != 0 && close != 0) {
+        // The decoder's change as two decimals show it.
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", result.percentage_change);
-        const double pct = std::atof(text);
-        double old = 0;
-        m_pGrid->GetCellDouble(row, kPercent, old);
-        if (m_pGrid->GetCellText(row, kPercent) != text) {
-            m_pGrid->SetCellColours(row, kPercent, pct < old ? 1 : 0);
-            m_pGrid->SetCellText(row, kPercent, text, 0);
-        }
+        WritePercentChange(row, std::atof(text));
         WritePrice(row, kChange, last - close, 0);
     }
     if (GetRowData(row, 0) > 1000) UpdateGreeks(row, result, true);
@@ -253,37 +276,129 @@ void CMarketWatch::UpdtRowsOn7208FO(const uint8_t* packet, size_t length,
         // Options on this contract: the money indicator against its last price.
         for (int r : RowsOfAsset(token))
             if (GetRowType(r) == type) {
-                ClearRowMessage(r);
+                PrepareRow(r);
                 SetMoneyIndicator(r, Get32(rec + 12));
             }
     }
 }
 
-void CMarketWatch::UpdtRowsOn7200FO(const uint8_t* packet, size_t length,
-                                    const std::vector<CMWThrdHndResult>* results) {
+// One 7200 on a matched row: the quote (not for market type 2), the
+// indicators and the day's statistics. The derivatives segment recomputes all
+// three yields, the capital market the sell and last-price yields.
+void CMarketWatch::Apply7200(int row, const uint8_t* packet, int16_t marketType, bool derivatives) {
     using namespace mwcol;
+    PrepareRow(row);
+    const int32_t last = Get32(packet + 52), close = Get32(packet + 394);
+    if (marketType != 2) {
+        if (WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(packet + 280), Get32(packet + 276), 0) && derivatives)
+            SetYieldCell(row, kBuyYield, 0);
+        if (WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(packet + 330), Get32(packet + 326), 2))
+            SetYieldCell(row, kSellYield, 0);
+        WriteLastPrice(row, last, 0);
+    }
+    WriteIndicator(row, packet + 392);
+    WriteInteger(row, kTraded, Get32(packet + 48));
+    WritePrice(row, kHigh, Get32(packet + 402), 0);
+    WritePrice(row, kLow, Get32(packet + 406), 0);
+    if (last != 0 && close != 0) {
+        WritePercentChange(row, (double(last) - close) * 100.0 / close);
+        WritePrice(row, kChange, last - close, 0);
+    }
+}
+
+void CMarketWatch::UpdtRowsOn7200FO(const uint8_t* packet, size_t length, const std::vector<CMWThrdHndResult>*) {
     if (length < 410) return;
     const int32_t token = Get32(packet + 40);
     const int16_t marketType = Get16(packet + 44);
-    const int32_t last = Get32(packet + 52), close = Get32(packet + 394);
-    (void)results;
-    for (int r : RowsOfToken(token)) {
-        if (GetRowType(r) != marketType) continue;
-        ClearRowMessage(r);
-        if (marketType != 2) {
-            WriteQuoteSide(r, kBuyPrice, kBuyVolume, Get32(packet + 280), Get32(packet + 276), 0);
-            WriteQuoteSide(r, kSellPrice, kSellVolume, Get32(packet + 330), Get32(packet + 326), 2);
-            WritePrice(r, kLtp, last, 0);
+    for (int r : RowsOfToken(token))
+        if (GetRowType(r) == marketType) Apply7200(r, packet, marketType, true);
+}
+
+void CMarketWatch::UpdtRowsOn7200CM(const uint8_t* packet, size_t length,
+                                    const std::vector<CMWThrdHndResult>* results) {
+    if (length < 410) return;
+    const int32_t token = Get16(packet + 40);
+    const int16_t marketType = Get16(packet + 44);
+    const int type = MappedType(marketType);
+    if (!type) return;
+    for (int r : RowsOfToken(token))
+        if (GetRowType(r) == type) Apply7200(r, packet, marketType, false);
+    // Rows on this contract as their asset are only made ready.
+    if (FindResult(token, type, results) < 0) return;
+    for (int r : RowsOfAsset(token))
+        if (GetRowType(r) == type && GetRowData(r, 0) != token) PrepareRow(r);
+}
+
+// ---- 7201: the quote blocks of each book type --------------------------------------------------
+
+// The status and expelled flag of a 7201 result on the row; a row that shows
+// its status message keeps it across the quote written after.
+bool CMarketWatch::Apply7201Status(int row, const CMWThrdHndResult& result) {
+    const int status = result.contract_status & 0x0F, expelled = result.dated_window & 0x0F;
+    const bool had = GetRowStatus(row) == 3 || GetRowExpelled(row) != 0;
+    const bool has = status == 3 || expelled != 0;
+    if (status != GetRowStatus(row) || expelled != GetRowExpelled(row)) {
+        SetRowStatus(row, status, expelled);
+        SetRowStatusBits(row, status, expelled);
+    }
+    // The message stood in the buy volume's cell: the quote writes it afresh.
+    if (had && !has) m_pGrid->SetCellText(row, mwcol::kBuyVolume, "", 0);
+    return has;
+}
+
+void CMarketWatch::Apply7201Quote(int row, const uint8_t* block, bool derivatives, double givenYield) {
+    using namespace mwcol;
+    if (WriteQuoteSide(row, kBuyPrice, kBuyVolume, Get32(block + 6), Get32(block + 2), 0) && derivatives)
+        SetYieldCell(row, kBuyYield, 0);
+    if (WriteQuoteSide(row, kSellPrice, kSellVolume, Get32(block + 14), Get32(block + 10), 2) && derivatives)
+        SetYieldCell(row, kSellYield, 0);
+    if (derivatives) {
+        WriteLastPrice(row, Get32(block + 18), givenYield);
+    } else if (WritePrice(row, kLtp, Get32(block + 18), 0) >= 0 && m_pGrid->GetCellText(row, kOptionType).empty() &&
+               GetRowData(row, 2) != 0) {
+        SetSpreadToAsset(row, Get32(block + 18) / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
+    }
+    WriteIndicator(row, block);
+}
+
+void CMarketWatch::UpdtRowsOn7201FO(const uint8_t* packet, size_t length,
+                                    const std::vector<CMWThrdHndResult>* results) {
+    const int n = Records(packet, length, 86);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* rec = packet + kRecords + static_cast<size_t>(i) * 86;
+        const int32_t token = Get32(rec);
+        if (token == 0) continue;
+        const int found = FindResult(token, kMwContract, results);
+        if (found < 0) continue;
+        const CMWThrdHndResult& result = (*results)[static_cast<size_t>(found)];
+        for (int r : RowsOfToken(token)) {
+            if (GetRowType(r) != kMwContract) continue;
+            PrepareRow(r);
+            const bool message = Apply7201Status(r, result);
+            Apply7201Quote(r, rec + 4, true, result.yield);
+            WriteInteger(r, mwcol::kContractOi, Get32(rec + 82));
+            UpdateGreeks(r, result, true);
+            if (message) SetRowStatus(r, GetRowStatus(r), GetRowExpelled(r));
         }
-        WriteIndicator(r, packet + 392);
-        WriteInteger(r, kTraded, Get32(packet + 48));
-        WritePrice(r, kHigh, Get32(packet + 402), 0);
-        WritePrice(r, kLow, Get32(packet + 406), 0);
-        if (last != 0 && close != 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", (last - close) * 100.0 / close);
-            if (m_pGrid->GetCellText(r, kPercent) != text) m_pGrid->SetCellText(r, kPercent, text, 0);
-            WritePrice(r, kChange, last - close, 0);
+    }
+}
+
+void CMarketWatch::UpdtRowsOn7201CM(const uint8_t* packet, size_t length,
+                                    const std::vector<CMWThrdHndResult>* results) {
+    const int n = Records(packet, length, 80);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* rec = packet + kRecords + static_cast<size_t>(i) * 80;
+        const int32_t token = Get16(rec);
+        if (token == 0) continue;
+        for (int r : RowsOfToken(token)) {
+            const int type = GetRowType(r);
+            if (type < 1 || type > 3) continue;
+            const int found = FindResult(token, type, results);
+            if (found < 0) continue;
+            PrepareRow(r);
+            const bool message = Apply7201Status(r, (*results)[static_cast<size_t>(found)]);
+            Apply7201Quote(r, rec + 2 + static_cast<size_t>(type - 1) * 26, false, 0);
+            if (message) SetRowStatus(r, GetRowStatus(r), GetRowExpelled(r));
         }
     }
 }
@@ -312,13 +427,18 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
     for (int r : std::vector<int>(RowsOfToken(token))) {
         if (GetRowType(r) != marketType) continue;
         if (error != 0) return 0;
-        ClearRowMessage(r);
+        PrepareRow(r);
         const int dec = GetRowData(r, 3);
         m_pGrid->SetCellInt(r, kBuyVolume, buyQty, 0);
         m_pGrid->SetCellInt(r, kSellVolume, sellQty, 0);
         m_pGrid->SetCellDouble(r, kBuyPrice, buy / kHostUnits, 0, dec);
         m_pGrid->SetCellDouble(r, kSellPrice, sell / kHostUnits, 0, dec);
         m_pGrid->SetCellDouble(r, kLtp, last / kHostUnits, 0, dec);
+        SetYieldCell(r, kBuyYield, 0);
+        SetYieldCell(r, kSellYield, 0);
+        SetYieldCell(r, kLtpYield, 0);
+        if (m_pGrid->GetCellText(r, kOptionType).empty() && GetRowData(r, 2) != 0)
+            SetSpreadToAsset(r, last / kHostUnits, GetAssetPrice(GetRowData(r, 2)), 0, dec);
         const char* mark = (packet[48] & 0x80) ? "+" : (packet[48] & 0x40) ? "-" : " ";
         m_pGrid->SetCellText(r, kLtpIndicator, mark, 0);
         m_pGrid->SetCellText(r, kUpdate, local ? "?" : " ", 0);
