@@ -3,12 +3,16 @@
 #include "marketwatch/CMarketWatch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
+#include "app/CAppCommands.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/OrderEntrySettings.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -223,6 +227,8 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     else if (lines == "1" || lines.empty())
         m_pGrid->SetLineColour(m_Colours[11], 0);
     ApplyColours();
+    m_IndexTokens.clear();
+    if (CKorvexDB* db = Db()) db->GetAllIndexTokens(m_IndexTokens);
     if (s && s->m_LogonInProgress)
         if (auto& set = shell::GetHooks().setLogonStatus) set("Logon in Progress ..", 20, 1);
     return 0;
@@ -625,10 +631,8 @@ int CMarketWatch::GetSelection(OT_INIT_INFO* info) {
         if (db && db->GetCrossCurrencyContractInfo(GetRowData(row, 0), GetRowData(row, 2), &c) == 0)
             fillLegs(c.leg1_instrument, c.leg1_symbol, c.leg1_expiry, c.leg2_instrument, c.leg2_symbol, c.leg2_expiry);
         info->source = 1;
-        CopyText(info->quantity, sizeof info->quantity, "ORD QTY");
-        CopyText(info->quantity2, sizeof info->quantity2, "ORD QTY");
-        CopyText(info->price, sizeof info->price, "ORD PRC");
-        CopyText(info->price2, sizeof info->price2, "ORD PRC");
+        info->multiLegSide = 0;
+        FillCrossQuantities(info);
         sh.offeredMultiLeg = 1;
         return 1;
     }
@@ -666,6 +670,24 @@ int CMarketWatch::GetSelection(OT_INIT_INFO* info) {
     return 1;
 }
 
+void CMarketWatch::FillCrossQuantities(OT_INIT_INFO* info) {
+    if (g_CrossCcyDefOn.load() != 1) {
+        CopyText(info->quantity, sizeof info->quantity, "ORD QTY");
+        CopyText(info->quantity2, sizeof info->quantity2, "ORD QTY");
+        CopyText(info->price, sizeof info->price, "ORD PRC");
+        CopyText(info->price2, sizeof info->price2, "ORD PRC");
+        return;
+    }
+    // The default lot, and its value at the row's price (the first price text).
+    const long long lot = std::atoll(g_CrossCcyQty.c_str());
+    const double value = std::floor(std::atof(info->price) * static_cast<double>(lot) + 0.5);
+    const long long second = static_cast<long long>(std::min(std::max(value, 0.0), 999999999.0));
+    CopyText(info->quantity, sizeof info->quantity, std::to_string(lot));
+    CopyText(info->quantity2, sizeof info->quantity2, second == 0 ? std::string("ORD QTY") : std::to_string(second));
+    CopyText(info->price, sizeof info->price, "MARKET");
+    CopyText(info->price2, sizeof info->price2, "MARKET");
+}
+
 LRESULT CMarketWatch::OnOfferContract(WPARAM wParam, LPARAM) {
     if (GetSelectedRowType() == kMwCross) return 0;
     OT_INIT_INFO request{};
@@ -684,11 +706,26 @@ LRESULT CMarketWatch::OnOfferContract(WPARAM wParam, LPARAM) {
     }
     if (!g_Links) return 0;
     request.source = 2;
+    // The first order window that is open takes the request.
+    auto offer = [&](int kind) {
+        if (kind) request.requestKind = static_cast<int16_t>(kind);
+        g_Links->OpenOTWindow(request);
+        return 1;
+    };
+    auto made = [&](int slot) { return s->GetObjectEntry(slot).object != nullptr; };
     if (visible(kKindMultiLegOrderWindow)) {
         request.requestKind = 7;
         if (!GetShared().offeredMultiLeg) g_Links->OpenOTWindow(request);
         return 1;
     }
+    if (made(kIndexInquirySlot)) return offer(10);
+    if (made(toolslot::kCloseOut)) return offer(16);
+    if (s->g_WindowList.GetWindow(kKindMultipleTradeCxl, 0)) return offer(15);
+    if (CWnd* w = s->GetObjectEntry(toolslot::kPriceYieldCalc).window; w && w->GetSafeHwnd()) {
+        request.source = 26;
+        return offer(0);
+    }
+    if (made(toolslot::kCloseoutOfflnOrd)) return offer(27);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "common/ContractSelection.h"
 #include "common/PortfolioData.h"
 #include "localdb/records/CommonRecords.h"
+#include "localdb/records/ContractRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/MarketWatchRecords.h"
 #include "platform/gfx/GdiObjects.h"
@@ -200,6 +201,9 @@ public:
     int GetWatchNumber() override { return m_WatchNumber.load(); }
     // The quantity and price texts of the side for an order of the token.
     void FillOrderFromRow(int32_t token, int side, std::string& quantity, std::string& price);
+    // A cross-currency request's quantity and price texts: the default lot and
+    // its value at the row's price with market prices, or the prompts.
+    static void FillCrossQuantities(OT_INIT_INFO* info);
 
     int32_t GetRowData(int row, int slot) const;  // 0 outside the grid
     int GetRowType(int row) const;
@@ -218,6 +222,10 @@ public:
     int GetRowExpelled(int row) const { return (GetRowData(row, 1) >> 8) & 0x0F; }
     int GetContractStatus(int32_t token, int marketType) const;
     int IsQuoteAllowed() const { return m_nQuoteAllowed; }
+    // The index tokens read from the local database when the view was made.
+    const std::vector<INDEX_TOKEN>& GetIndexTokens() const { return m_IndexTokens; }
+    // The index inquiry dialog's object-table slot (a contract is offered to it).
+    static constexpr int kIndexInquirySlot = 12;
     void SetRefreshTimerAllowed(int on) { m_nRefreshTimerAllowed = on; }
 
     // ---- Colours -----------------------------------------------------------
@@ -494,7 +502,7 @@ private:
     int m_nDescriptorAbove = 0;
     int m_nQuoteAllowed = 1;
     int m_nRefreshTimerAllowed = 1;
-    std::vector<int32_t> m_IndexTokens;
+    std::vector<INDEX_TOKEN> m_IndexTokens;
     int m_nDragOrigin = -1;
     int m_nSortMark = -1;
     int m_nReset = 0;

@@ -169,6 +169,20 @@ TEST_F(ViewTest, ColumnsAndGridLines) {
     EXPECT_FALSE(Open().AreGridLinesShown());
 }
 
+TEST_F(ViewTest, TheIndexTokensAreReadWhenTheViewIsMade) {
+    for (auto [name, token] : {std::pair{"Mirab Composite", 26000}, std::pair{"Mirab Banks", 26009}}) {
+        ldb_index_info i{};
+        std::memcpy(i.index_name, name, std::strlen(name));
+        i.index_token = token;
+        ASSERT_EQ(Add(-1, REC_COM_INDEX, i), 0);
+    }
+    const auto& tokens = Open().GetIndexTokens();
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_STREQ(tokens[0].index_name, "Mirab Banks");  // in name order
+    EXPECT_EQ(tokens[0].token, 26009);
+    EXPECT_EQ(tokens[1].token, 26000);
+}
+
 TEST_F(ViewTest, RowsComeBackFromTheStoredEntries) {
     Restored();
     CMarketWatch& w = *view;
