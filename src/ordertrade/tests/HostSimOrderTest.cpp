@@ -15,12 +15,15 @@
 #include "HostTestSupport.h"
 #include "OTTestSupport.h"
 #include "app/CAppSession.h"
+#include "common/OrderFlags.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "host/CInteractive.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
+#include "messages/CFOMessage.h"
+#include "platform/registry/Registry.h"
 #include "test-support/TempFolder.h"
 
 using namespace hosttest;
@@ -465,7 +468,8 @@ TEST_F(HostSimOrderTest, MultiLegRequestsAsTheHostDecodesThem) {
 
 // The host's own confirmations of a booked order (its 2073, then `emit CODE
 // order=N` for 2074, 2042, 2072 and 2075) reach the message server's kind through the
-// interactive connection; the helper's steps keep the order's records on a
+// interactive connection and go through the formatter, as the message
+// server hands them on; the helper's steps keep the order's records on a
 // user database and write each code's line.
 class HostSimConfirmTest : public HostSimOrderTest {
 protected:
@@ -486,8 +490,20 @@ protected:
         storing = std::make_unique<TeeLink>(session, &db);
         helper.SetLink(storing.get());
         session.g_WindowList.Register(kKindMsgServerTH, &server, GetCurrentThreadId());
+        session.g_WindowList.Register(kKindOrderWindow, &orderWindow, GetCurrentThreadId());
+        // The formatter keeps the helper it finds when it is made; the
+        // settings it writes stay in the test's folder.
+        savedRegistry = platform::RegistryFolder();
+        platform::SetRegistryFolder(registry.path);
+        SetOTHostHelper(&helper);
+        COnLineFilter* filters[2] = {nullptr, nullptr};
+        formatter = std::make_unique<CFOMessage>(session, db, filters);
     }
     void TearDown() override {
+        formatter.reset();
+        SetOTHostHelper(nullptr);
+        platform::SetRegistryFolder(savedRegistry);
+        session.g_WindowList.Unregister(kKindOrderWindow, &orderWindow);
         session.g_WindowList.Unregister(kKindMsgServerTH, &server);
         helper.SetLink(link.get());
         HostSimOrderTest::TearDown();
@@ -515,20 +531,20 @@ protected:
         });
         return found;
     }
-    // Runs the formatter's operation of the code on a confirmation; its line.
-    std::string Apply(std::vector<uint8_t> bytes) {
+    // The formatter's record of a host message (a copy: the formatter may
+    // turn fields of what it is given).
+    MSG_AREA_RECORD Format(std::vector<uint8_t> bytes) {
         MSG_AREA_RECORD r{};
-        r.line_count = 2;
+        int handled = 0;
+        uint16_t flags = 0;
         ::HostMessage m{bytes.data(), bytes.size()};
-        const CTextMap none;
-        switch (msgarea::HeaderCode(m)) {
-            case 2073: helper.OnOrderMsg2073(m, &r, r.lines[0]); break;
-            case 2074: helper.OnOrderMsg2074(m, &r, r.lines[0]); break;
-            case 2075: helper.OnOrderMsg2075(m, &r, none, none, r.lines[0]); break;
-            case 2042: helper.OnOrderMsg2042(m, &r, none, none, r.lines[0]); break;
-            case 2072: helper.OnOrderMsg2072(m, &r, none, none, r.lines[0]); break;
-            default: ADD_FAILURE() << "no operation"; break;
-        }
+        formatter->FormatHostMessage(&handled, m, msgarea::HeaderCode(m), &r, &flags);
+        EXPECT_EQ(handled, 1) << msgarea::HeaderCode(m);
+        return r;
+    }
+    // The record's lines, one after the other.
+    std::string Apply(std::vector<uint8_t> bytes) {
+        const MSG_AREA_RECORD r = Format(std::move(bytes));
         return std::string(r.lines[0]) + r.lines[1] + r.lines[2];
     }
     std::vector<ldb_order_info> Rows(double number) {
@@ -548,10 +564,15 @@ protected:
     }
 
     std::string root;
+    testsupport::TempFolder registry{"otsimreg"};
+    std::string savedRegistry;
+    std::unique_ptr<CFOMessage> formatter;
     CRDMDB db;
     std::unique_ptr<TeeLink> storing;
     RecordingWnd server;
     size_t seen = 0;
+    RecordingWnd orderWindow;  // stands in for the order entry window
+    size_t seenAtOrderWindow = 0;
 };
 
 TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
@@ -576,6 +597,7 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
     EXPECT_EQ(current->signed_price, -Be32(confirmed, 140));
     EXPECT_EQ(current->user_id, 1234);
     EXPECT_EQ(current->confirmation_value_260, 7);  // the logged-on user's branch
+    EXPECT_EQ(current->book_type, 1);  // as the host sent it: the formatter turns nothing in place
 
     char numberText[32];
     std::snprintf(numberText, sizeof numberText, "%.0f", number);
@@ -604,11 +626,90 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
         current = Current(rows, &count);
         ASSERT_EQ(count, 1);
         EXPECT_EQ(current->status, s.status);
+        EXPECT_EQ(current->book_type, 1);
     }
     // The download after a reconnect sends the day again: nothing changes.
     const size_t before = Rows(number).size();
     Apply(confirmed);
     EXPECT_EQ(Rows(number).size(), before);
+    EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
+}
+
+// The replies the host routes to the order entry window (the order inquiry's
+// 1711, the quick cancellation's count 1731 and the mass cancellation's 2061)
+// as that window hands them to the dispatcher: its texts, the filled order
+// and the quick-cancellation mark.
+TEST_F(HostSimConfirmTest, TheHostsRepliesReachTheDispatcherAtTheOrderWindow) {
+    ORDER_INFO entry = LimitOrder();
+    entry.token = 1001;
+    ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
+    const std::vector<uint8_t> confirmed = Next(2073);
+    ASSERT_FALSE(confirmed.empty());
+    const double number = BeDouble(confirmed, 98);
+
+    // The next reply the order window got, through ProcessReply.
+    struct Outcome {
+        int result = -1;
+        int code = 0;
+        std::string text;
+    };
+    auto dispatch = [&](ORDER_INFO& order) {
+        Outcome o;
+        std::vector<uint8_t> reply;
+        PumpUntil([&] {
+            const auto got = orderWindow.Of(WM_HOST_DATA);
+            if (got.size() <= seenAtOrderWindow) return false;
+            reply = got[seenAtOrderWindow++].data;
+            return true;
+        });
+        if (reply.empty()) return o;
+        ::HostMessage m{reply.data(), reply.size()};
+        o.result = helper.ProcessReply(m, &order, nullptr, &o.code, o.text);
+        return o;
+    };
+
+    ASSERT_EQ(helper.SendRequest58(number, 1), 71);
+    ORDER_INFO modify{};
+    modify.operation = 3;
+    Outcome o = dispatch(modify);
+    EXPECT_EQ(o.code, 1721);  // the order inquiry's reply (1711 answers the spread inquiry)
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.text, "ORD MOD");
+    EXPECT_EQ(modify.order_number, number);
+    EXPECT_STREQ(modify.symbol, "USDINR");
+    EXPECT_STREQ(modify.quantity, "10");
+
+    ORDER_INFO quick{};
+    quick.operation = 6;
+    Set(quick.instrument_name, "FUTCUR");
+    Set(quick.symbol, "USDINR");
+    Set(quick.expiry_date, entry.expiry_date);
+    quick.token = 1001;
+    quick.book_type = 1;
+    quick.side = 3;
+    quick.open_close = '0';
+    ASSERT_EQ(helper.SendRequest1730(quick), 1);
+    EXPECT_EQ(g_QuickCancelPending.load(), 1);
+    o = dispatch(quick);
+    EXPECT_EQ(o.code, 1731);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.text, "1 orders available to cancel. Press Confirm to Cancel");
+    EXPECT_EQ(g_QuickCancelPending.load(), 1);  // the confirmation sends the mass cancellation
+
+    ASSERT_EQ(helper.SendMassCancel(quick), 1);
+    o = dispatch(quick);
+    EXPECT_EQ(o.code, 2061);
+    EXPECT_EQ(o.result, 1);
+    EXPECT_EQ(o.text, "Cancel Orders Requested.");
+    EXPECT_FALSE(Next(2075).empty());  // the host cancelled the order
+
+    // Nothing left: the next quick cancellation starts again with the inquiry.
+    ASSERT_EQ(helper.SendRequest1730(quick), 1);
+    o = dispatch(quick);
+    EXPECT_EQ(o.code, 1731);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.text, "You have NO ORDERS TO CANCEL for this request.");
+    EXPECT_EQ(g_QuickCancelPending.load(), 0);
     EXPECT_FALSE(sim.LogContains("fault:")) << sim.Log();
 }
 
@@ -629,9 +730,7 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
     ASSERT_EQ(sim.Command(std::string("fill ") + numberText + " 4").substr(0, 2), "ok");
     std::vector<uint8_t> traded = Next(2222);
     ASSERT_FALSE(traded.empty());
-    MSG_AREA_RECORD r{};
-    ::HostMessage m{traded.data(), traded.size()};
-    ASSERT_EQ(helper.StoreTrade(m, &r, r.lines[0]), 1);
+    EXPECT_NE(Apply(traded).find("TRD : BOUGHT for Ord"), std::string::npos);
     const int32_t fill = Be32(traded, 96);
     auto withStatus = [&](int16_t status, int16_t flag) {
         int n = 0;
@@ -652,21 +751,13 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
         {2288, "", "Request for trade modification rejected  by the Exchange.", 15, 0},
         {2282, " exchange_mark=C", "Trade Cancelled by Exchange", 13, 2},
     };
-    const CTextMap none;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.code);
         const std::string command = "emit " + std::to_string(s.code) + " fill=" + std::to_string(fill) + s.fields;
         ASSERT_EQ(sim.Command(command).substr(0, 2), "ok");
         std::vector<uint8_t> bytes = Next(s.code);
         ASSERT_FALSE(bytes.empty());
-        MSG_AREA_RECORD out{};
-        ::HostMessage o{bytes.data(), bytes.size()};
-        switch (s.code) {
-            case 2282: helper.OnTradeMsg2282(o, &out, out.lines[0], none); break;
-            case 2286: helper.OnTradeMsg2286(o, &out, out.lines[0], none); break;
-            case 2287: helper.OnTradeMsg2287(o, &out, out.lines[0], none); break;
-            default: helper.OnTradeMsg2288(o, &out, out.lines[0], none); break;
-        }
+        const MSG_AREA_RECORD out = Format(bytes);
         EXPECT_NE(std::string(out.lines[1]).find(s.text), std::string::npos) << out.lines[1];
         EXPECT_EQ(withStatus(s.status, s.flag), 1);
     }
@@ -679,9 +770,7 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
         ASSERT_EQ(sim.Command("emit " + std::to_string(code) + " order=" + numberText).substr(0, 2), "ok");
         std::vector<uint8_t> bytes = Next(code);
         ASSERT_FALSE(bytes.empty());
-        MSG_AREA_RECORD out{};
-        ::HostMessage o{bytes.data(), bytes.size()};
-        code == 2076 ? helper.OnOrderMsg2076(o, &out, out.lines[0]) : helper.OnOrderMsg2008(o, &out, out.lines[0]);
+        const MSG_AREA_RECORD out = Format(bytes);
         EXPECT_NE(std::string(out.lines[0]).find(numberText), std::string::npos) << out.lines[0];
     }
     int count = 0;
