@@ -143,7 +143,10 @@ int COrderFO::CheckQuantity() {
     if (q < minimum) return Fail(10063, 8);
     // A lot of 0 (contract and session) refuses rather than divides by zero.
     if (!IsMultiple(q - minimum, RegularLot())) return Fail(10040, 8);
-    if (static_cast<double>(q) > m_Contract.master_double_33) return Fail(10041, 8);
+    // An issued capital of 0 is one the master does not give (currency
+    // contracts): it limits nothing.
+    if (m_Contract.master_double_33 > 0 && static_cast<double>(q) > m_Contract.master_double_33)
+        return Fail(10041, 8);
     return 1;
 }
 

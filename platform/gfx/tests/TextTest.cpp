@@ -97,6 +97,13 @@ TEST(Text, MetricsAreStableAndGrowWithHeight) {
     dc.GetTextMetrics(&tm);
     EXPECT_NEAR(tm.tmHeight, 20, 1);
     dc.SelectStockObject(SYSTEM_FONT);
+    // A bitmap face asked for below its smallest size gets its smallest one.
+    CFont tiny;
+    MakeFont(tiny, 1, "MS Sans Serif");
+    dc.SelectObject(&tiny);
+    dc.GetTextMetrics(&tm);
+    EXPECT_NEAR(tm.tmHeight, 13, 1);
+    dc.SelectStockObject(SYSTEM_FONT);
 }
 
 TEST(Text, RequestedWidthNarrowsTheText) {

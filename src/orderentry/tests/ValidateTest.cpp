@@ -296,6 +296,25 @@ TEST_F(OrderEntryTest, ZeroLotAndTickRefuseInsteadOfDividing) {
     EXPECT_EQ(order->ErrorField(), 9);
 }
 
+// The issued capital bounds the quantity when the master gives one; a
+// contract without one (0, as currency contracts come) takes any quantity.
+TEST_F(OrderEntryTest, TheIssuedCapitalLimitsOnlyWhenGiven) {
+    ldb_security_info c = Contract(5011, "FUTCUR", "AUDINR");
+    c.master_double_33 = 0;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+    ldb_security_info small = Contract(5012, "FUTCUR", "SGDINR");
+    small.master_double_33 = 5;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, small), 0);
+    ORDER_INFO o = Order();
+    Put(o.symbol, "AUDINR");
+    EXPECT_EQ(NewOrder()->Validate(o), 1);
+    Put(o.symbol, "SGDINR");
+    auto order = NewOrder();
+    EXPECT_EQ(order->Validate(o), 0);
+    EXPECT_EQ(order->ErrorMessage(), 10041);
+    EXPECT_EQ(order->ErrorField(), 8);
+}
+
 TEST_F(OrderEntryTest, FillConditionsNeedTheirPermissions) {
     struct Case {
         const char* name;

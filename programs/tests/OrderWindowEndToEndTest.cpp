@@ -1,0 +1,156 @@
+// The order window end to end: the demo dealer logs on against the host
+// simulator, types a contract of the host's into a market watch row and
+// presses F1 on it; the buy window opens on that contract, the dealer types
+// quantity and price, keypad Enter asks for the confirm key, the right-hand
+// Ctrl sends the order, and it rests in the host's book.
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "common/OrderEntrySettings.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
+#include "orderentry/COrderWindow.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "runtime/CUtility.h"
+#include "ui/CGEdit.h"
+
+namespace {
+
+using namespace logone2e;
+
+class OrderWindowEndToEnd : public LogonEndToEnd {
+protected:
+    // The host's orders: one field map per order line of its dump.
+    std::vector<std::map<std::string, std::string>> Book() {
+        const std::string file = sim.Folder() + "/book.txt";
+        std::vector<std::map<std::string, std::string>> orders;
+        if (sim.Command("book dump " + file).substr(0, 2) != "ok") return orders;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("order ", 0) != 0) continue;
+            orders.push_back(hosttest::AnswerFields("ok " + line.substr(line.find(' ', 6) + 1)));
+        }
+        return orders;
+    }
+    void Keys(const std::string& text) {
+        for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+        testsupport::PumpPending();
+    }
+};
+
+TEST_F(OrderWindowEndToEnd, F1OnAMarketWatchRowBuysItsContractIntoTheHostsBook) {
+    CAppSession& s = t.Session();
+    const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+    const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+    ASSERT_NE(contract, nullptr);
+    const int32_t token = std::atoi(contract->fields[0].c_str());
+    char expiry[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), expiry, nullptr);
+    logon->OnControlEnter(CLogon::kUpload, 0);
+    ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+    LogOnAsTheDemoDealer();
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+
+    // The contract into an empty row of the market watch, the row selected.
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+    CGridCtrl& grid = *watch->GetGrid();
+    int row = 0;
+    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+    ASSERT_LT(row, grid.GetRowCount());
+    grid.SelectRow(row);
+    watch->SendMessage(WM_COMMAND, 7007, 0);
+    ASSERT_TRUE(grid.IsEditingRow());
+    grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+    grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
+    grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+    grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+    grid.SelectRow(row);
+    watch->SetFocus();
+
+    // F1: the buy window on the row's contract.
+    ::SendMessage(::GetParent(watch->GetSafeHwnd()), WM_MDIACTIVATE, 0, 0);
+    t.Frame()->SendMessage(WM_COMMAND, 7008, 0);
+    COrderWindow* window = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window = FindView<COrderWindow>(s, kKindOrderWindow);
+            return window && window->GetRequest() && ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts() << " window " << (window != nullptr) << " request " << (window && window->GetRequest());
+    testsupport::PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "BUY");
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->FieldText(FLD_EXPIRY), expiry);
+
+    // The quantity that asks for the confirm key: the confirmation quantity
+    // in whole lots, below the freeze.
+    ldb_security_info c{};
+    ASSERT_EQ(s.m_pDatabase->GetContractInfo(token, &c), 0);
+    // The host's contract file gives no regular lot and no tick, and its logon
+    // reply not the market's defaults of them: a lot of 1 and a tick of
+    // 0.0025, as a logon reply carries them.
+    CMarketSession& cd = s.GetMarketSession(1);
+    if (c.price_param_2 == 0 && cd.m_SystemValues88[0] == 0) cd.m_SystemValues88[0] = 1;
+    if (c.price_param_3 == 0 && cd.m_SystemValues88[1] == 0) cd.m_SystemValues88[1] = 25000;
+    const int32_t lot = c.price_param_2 > 0 ? c.price_param_2 : cd.m_SystemValues88[0];
+    const int32_t quantity = c.master_long_35 > 0 ? (c.master_long_35 + lot - 1) / lot * lot : lot;
+    ASSERT_TRUE(c.master_long_34 <= 0 || quantity < c.master_long_34) << quantity << " freeze " << c.master_long_34;
+    // A proprietary order goes with the PRO PAN the dealer saved in the
+    // order-entry defaults.
+    g_ProPan = "ABCDE1234F";
+    const std::vector<std::map<std::string, std::string>> before = Book();
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(std::to_string(quantity));
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    Keys("72");
+    window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+    Keys("5");
+    platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+    testsupport::PumpPending();
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm)
+        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << " qty [" << window->FieldText(FLD_QUANTITY) << "] lot " << lot << " min " << c.price_param_1 << " confirm " << c.master_long_35 << " price " << window->FieldText(FLD_PRICE_INT) << "." << window->FieldText(FLD_PRICE_DEC);
+    EXPECT_EQ(window->LabelText(1), "Press Confirm to confirm the Order.");
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_order_window_confirm.png")
+                     .empty());
+    platform::display::InjectKeyPress(VK_CONTROL, 0);  // the left-hand Ctrl does not confirm
+    testsupport::PumpPending();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm);
+    platform::display::InjectKeyPress(VK_CONTROL, 1);  // the right-hand Ctrl
+    testsupport::PumpPending();
+    EXPECT_TRUE(PumpUntil([&] { return window->LabelText(0) == "Order Complete..."; }, 15000))
+        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << "; boxes "
+        << BoxTexts();
+    std::map<std::string, std::string> rested;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto now = Book();
+            if (now.size() <= before.size()) return false;
+            rested = now.back();
+            return true;
+        },
+        15000))
+        << "hostsim log:\n" << sim.Log();
+    EXPECT_FALSE(t.SaveFramePng("e2e_order_window_buy.png").empty());
+    std::string all;
+    for (const auto& [k, v] : rested) all += k + "=" + v + " ";
+    EXPECT_EQ(rested["token"], std::to_string(token)) << all;
+    EXPECT_EQ(rested["side"], "buy") << all;
+    EXPECT_EQ(rested["quantity"], std::to_string(quantity)) << all;
+    EXPECT_EQ(rested["state"], "open") << all;
+}
+
+}  // namespace
