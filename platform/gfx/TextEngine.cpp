@@ -178,10 +178,11 @@ const FontInfo& Resolve(const FontObject& font) {
     };
     int cell = lf.lfHeight == 0 ? 16 : std::abs(static_cast<int>(lf.lfHeight));
     cell = std::min(cell, 2000);
-    // The bitmap faces come in a few sizes only: a height below the smallest
-    // gets the smallest one, as the system's font mapper gives it.
+    // The bitmap faces come in a few sizes only: a cell height below the
+    // smallest (13 pixels) gets the smallest one, as the system's font mapper
+    // gives it.
     for (const char* bitmapFace : {"MS Sans Serif", "MS Serif", "Courier"})
-        if (SameFace(lf.lfFaceName, bitmapFace) && cell < 13) cell = 13;
+        if (lf.lfHeight > 0 && cell < 13 && SameFace(lf.lfFaceName, bitmapFace)) cell = 13;
     int em = cell;
     PangoFontMetrics* m = nullptr;
     PangoFont* pf = load(em, &m);
