@@ -1,66 +1,42 @@
-// A price alert fires on the host's feed: the demo dealer logs on against the
-// host simulator, opens Price Alerts (command 32839) with a one-time HIGH alert
-// "LTP >= Trigger Price" at 84.1000 on USDINR's first future in his file; the
-// host moves that contract to 84.1000 and its market picture reaches the
-// dialog on thread 3: the pop-up and its sound, the alert disabled in the file;
-// the store on thread 4 keeps the contract's record.
+// A price alert fires on the host's feed: the demo dealer uploads the host's
+// master files and logs on against the host simulator, opens Price Alerts
+// (command 32839) and types a one-time HIGH alert "LTP >= Trigger Price" at
+// 84.1000 on USDINR's first future into the dialog; the host moves that
+// contract to 84.1000 and its market picture reaches the dialog on thread 3:
+// the pop-up and its sound, the alert disabled in the file; the store on
+// thread 4 keeps the contract's record. The dialog keeps watching across a
+// logoff and the next logon.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "HostMasterFiles.h"
-#include "HostTestSupport.h"
+#include "LogonEndToEnd.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
-#include "app/CVRANMain.h"
-#include "common/WindowMessages.h"
 #include "common/WindowKinds.h"
-#include "demosetup/DemoSettings.h"
-#include "harness/TerminalHarness.h"
-#include "host/CLogon.h"
+#include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
-#include "localdb/records/MasterFileLines.h"
-#include "localdb/upload/CUploadLDB.h"
 #include "marketwatch/AlertRecord.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CPopupMessage.h"
+#include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
 #include "platform/display/Sound.h"
-#include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
-#include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 
 namespace {
 
+using logone2e::BoxTexts;
 using testsupport::PumpUntil;
-
-constexpr int32_t kToken = 1001;  // USDINR, first expiry
-constexpr int32_t kTrigger = 841000000;
-
-std::string BoxTexts() {
-    std::string all;
-    for (const std::string& t : platform::MessageBoxService::Instance().Texts()) all += "[" + t + "] ";
-    return all;
-}
-
-// The dealer keeps the self-trade prevention default; other boxes take their
-// default button.
-class KeepTheStpDefault : public platform::MessageBoxPresenter {
-public:
-    int Present(const platform::MessageBoxRequest& request) override {
-        if (request.caption == "Self Trade Prevention Option" && (request.type & 0xF) == MB_YESNO) return IDNO;
-        return platform::MessageBoxService::DefaultAnswer(request.type);
-    }
-};
 
 std::string Native(const std::string& path) {
     std::string native;
@@ -81,126 +57,142 @@ bool HighSoundPlayed() {
     return false;
 }
 
-// The contract's line of the host's master file, as the upload reads it.
-bool HostContractLine(const std::string& folder, int32_t token, CONTRACT_FILE_LINE& line) {
-    for (const hostmaster::ContractLine& l : hostmaster::WriteMasterFiles(folder))
-        if (l.text.rfind(std::to_string(token) + "|", 0) == 0) return CUploadLDB::ParseContractLine(l.text, &line) == 1;
-    return false;
-}
+// The dialog lives on thread 3: the test reaches its controls by messages,
+// as the dealer's keys and clicks would.
+class DialogOnItsThread {
+public:
+    explicit DialogOnItsThread(CWnd* dialog) : m_Dialog(dialog ? dialog->GetSafeHwnd() : nullptr) {}
+    HWND Item(int id) const { return ::GetDlgItem(m_Dialog, id); }
+    void Type(int id, const std::string& text) const { ::SetWindowText(Item(id), text.c_str()); }
+    void Pick(int id, const char* text) const {
+        const LRESULT at = ::SendMessage(Item(id), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        ::SendMessage(Item(id), CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        ::SendMessage(m_Dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(id)));
+    }
+    void Click(int id) const { ::SendMessage(Item(id), BM_CLICK, 0, 0); }
+    std::string Text(int id) const {
+        char text[256] = {};
+        ::GetWindowText(Item(id), text, sizeof text);
+        return text;
+    }
+    HWND Window() const { return m_Dialog; }
 
-std::string SimConfig(int broadcastPort) {
-    return "streams = 2\nbroadcast = 239.255.42.1:" + std::to_string(broadcastPort) +
-           "\nbroadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n";
-}
+private:
+    HWND m_Dialog;
+};
 
-class AlertEndToEnd : public ::testing::Test {
+class AlertEndToEnd : public logone2e::LogonEndToEnd {
 protected:
     void SetUp() override {
-        platform::MessageBoxService::Instance().SetPresenter(&boxes);
-        ASSERT_TRUE(sim.Running());
-        demosetup::DemoPorts ports;
-        ports.interactivePort = std::to_string(sim.Port());
-        ports.broadcastPort = std::to_string(broadcastPort);
-        ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
-        std::string error;
-        ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
-        ASSERT_TRUE(t.Start()) << BoxTexts();
+        LogonEndToEnd::SetUp();
+        if (HasFatalFailure()) return;
+        const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR") ? *hostmaster::FindContract(lines, "FUTCUR", "USDINR")
+                                                                        : hostmaster::ContractLine{};
+        ASSERT_FALSE(contract.fields.empty());
+        token = std::atoi(contract.fields[0].c_str());
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        platform::MessageBoxService::Instance().Clear();
+        ASSERT_NO_FATAL_FAILURE(LogOn());
+        // The sounds lie under the securities market's data folder: its drive
+        // is the dealer's log drive here too (the demo profile names none for it).
         CAppSession& s = t.Session();
-        CLogon* logon = nullptr;
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                for (int i = 0; i < 4 && !logon; ++i) logon = dynamic_cast<CLogon*>(s.GetRegisteredWindow(1, i));
-                return logon != nullptr;
-            },
-            10000))
-            << BoxTexts();
-        logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
-        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
-        logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
-        logon->OnControlEnter(CLogon::kConfirm, 0);
+        std::memcpy(s.GetConfig(0).m_Current.LogDrive, s.GetConfig(1).m_Current.LogDrive,
+                    sizeof s.GetConfig(0).m_Current.LogDrive);
+    }
+    void LogOn() {
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, 1)) != nullptr; }, 10000));
+        LogOnAsTheDemoDealer();
         CMarketSession& market = s.GetMarketSession(1);
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
     }
-    void TearDown() override {
+    // Price Alerts... (32839): thread 3 makes the dialog, which loads the
+    // dealer's file, and shows it.
+    CWnd* OpenTheDialog() {
         CAppSession& s = t.Session();
-        EXPECT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_LogonInProgress.load() == 0; }, 40000));
-        if (t.Running() && s.GetLoggedOnMarketCount() > 0) t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
-        EXPECT_TRUE(t.Close()) << BoxTexts();
-        platform::MessageBoxService::Instance().SetPresenter(nullptr);
+        shell::GetHooks().showToolWindow(t.Frame(), 32839, 0);
+        EXPECT_TRUE(PumpUntil([&] { return s.GetWindowCount(kKindAlertConfigDlg) == 1; }, 10000));
+        CWnd* dialog = s.GetRegisteredWindow(kKindAlertConfigDlg, 0);
+        EXPECT_TRUE(dialog && ::IsWindowVisible(dialog->GetSafeHwnd()));
+        return dialog;
     }
+    // The dealer fills the form for the contract and adds the alert: HIGH,
+    // warning sound, one-time, closing by itself after five seconds.
+    void TypeTheAlert(const DialogOnItsThread& d, const char* trigger) {
+        char expiry[32] = {};
+        t.Session().GetUtility().ExchTimeToDateText(std::atoi(contract.fields[6].c_str()), expiry);
+        d.Pick(CAlertConfigDlg::kMarketCombo, "NORMAL");
+        d.Pick(CAlertConfigDlg::kInstrumentCombo, "FUTCUR");
+        d.Type(CAlertConfigDlg::kSymbolEdit, "USDINR");
+        d.Type(CAlertConfigDlg::kExpiryEdit, expiry);
+        d.Click(CAlertConfigDlg::kEnable);
+        d.Pick(CAlertConfigDlg::kCondition, "LTP >= Trigger Price");
+        d.Type(CAlertConfigDlg::kTrigger, trigger);
+        d.Pick(CAlertConfigDlg::kSeverity, "HIGH");
+        d.Click(CAlertConfigDlg::kWarningSound);
+        d.Click(CAlertConfigDlg::kOneTime);
+        d.Click(CAlertConfigDlg::kAutoClose);
+        d.Type(CAlertConfigDlg::kSeconds, "5");
+        d.Click(CAlertConfigDlg::kAdd);
+    }
+    // The host's picture of the contract at a last price.
+    void HostMovesTheContractTo(const std::string& price) {
+        ASSERT_EQ(sim.Command("price " + std::to_string(token) + " " + price + " hold").substr(0, 2), "ok");
+        ASSERT_EQ(sim.Command("emit 7208 tokens=" + std::to_string(token) + " via=udp").substr(0, 2), "ok");
+    }
+    std::string FilePath() const { return Native(CAlertConfigDlg::GetAlertFilePath(0, 1)); }
 
-    KeepTheStpDefault boxes;
-    int broadcastPort = hosttest::FreeUdpPort();
-    hosttest::HostSim sim{SimConfig(broadcastPort)};
-    harness::TerminalHarness t;
+    hostmaster::ContractLine contract;
+    int32_t token = 0;
 };
 
-TEST_F(AlertEndToEnd, APictureAtTheTriggerRaisesTheHighAlertOnce) {
+TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     CAppSession& s = t.Session();
-    // The contract from the host's master file, as an upload stores it.
-    CONTRACT_FILE_LINE line{};
-    ASSERT_TRUE(HostContractLine(t.DriveFolder('D') + "/master", kToken, line));
-    ASSERT_NE(s.m_pDatabase, nullptr);
-    ASSERT_EQ(s.m_pDatabase->UpdateContractData(kToken, &line, -1, nullptr), 0);  // -1: a new record
-    ldb_security_info contract{};
-    ASSERT_EQ(s.m_pDatabase->GetSecurityInfoByToken(kToken, &contract), 0);
-    // The dealer's alert file, as the dialog's Add and Save write it.
-    const std::string file = Native(CAlertConfigDlg::GetAlertFilePath(0, 1));
-    ASSERT_FALSE(file.empty());
-    platform::CreateFolderTree(CUtility::GetPath(1, 3));
-    ALERT alert{};
-    alert.market_type = 1;
-    alert.token = kToken;
-    alert.enabled = 1;
-    alert.condition = 0;  // "LTP >= Trigger Price"
-    alert.trigger_value = kTrigger;
-    alert.severity = 0;   // HIGH
-    alert.warning_sound = 1;
-    alert.one_time = 1;
-    alert.auto_close_secs = 5;
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(&alert), sizeof alert);
-    }
-
-    // The sounds lie under the securities market's data folder: its drive is
-    // the dealer's log drive here too (the demo profile names none for it).
-    std::memcpy(s.GetConfig(0).m_Current.LogDrive, s.GetConfig(1).m_Current.LogDrive,
-                sizeof s.GetConfig(0).m_Current.LogDrive);
-
-    // Price Alerts... (32839): thread 3 makes the dialog, which loads the file.
-    shell::GetHooks().showToolWindow(t.Frame(), 32839, 0);
-    ASSERT_TRUE(PumpUntil([&] { return s.GetWindowCount(kKindAlertConfigDlg) == 1; }, 10000));
-    CWnd* dialog = s.GetRegisteredWindow(kKindAlertConfigDlg, 0);
+    CWnd* dialog = OpenTheDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd()));
-    ::SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);  // hidden, still watching
-    EXPECT_FALSE(::IsWindowVisible(dialog->GetSafeHwnd()));
+    auto* alerts = dynamic_cast<CAlertConfigDlg*>(dialog);
+    ASSERT_NE(alerts, nullptr);
+    const DialogOnItsThread d(dialog);
+    TypeTheAlert(d, "84.1000");
+    EXPECT_EQ(d.Text(CAlertConfigDlg::kStatus), "");
+    EXPECT_EQ(d.Text(CAlertConfigDlg::kCount), "1 / 1");
+    // The dealer's file holds what he typed.
+    const std::string file = FilePath();
+    ASSERT_FALSE(file.empty());
+    std::vector<ALERT> stored = ReadAlerts(file);
+    ASSERT_EQ(stored.size(), 1u) << d.Text(CAlertConfigDlg::kStatus);
+    EXPECT_EQ(stored[0].token, token);
+    EXPECT_EQ(stored[0].market_type, 1);
+    EXPECT_EQ(stored[0].enabled, 1);
+    EXPECT_EQ(stored[0].condition, 0);
+    EXPECT_EQ(stored[0].trigger_value, 841000000);
+    EXPECT_EQ(stored[0].severity, 0);
+    EXPECT_EQ(stored[0].warning_sound, 1);
+    EXPECT_EQ(stored[0].one_time, 1);
+    EXPECT_EQ(stored[0].auto_close_secs, 5);
+    d.Click(IDCANCEL);  // hidden, still watching
+    EXPECT_FALSE(::IsWindowVisible(d.Window()));
 
     platform::display::ClearSoundLog();
-    ASSERT_EQ(sim.Command("price 1001 84.1000 hold").substr(0, 2), "ok");
-    ASSERT_EQ(sim.Command("emit 7208 tokens=1001 via=udp").substr(0, 2), "ok");
+    HostMovesTheContractTo("84.1000");
     const bool fired = PumpUntil([&] { return HighSoundPlayed(); }, 15000);
-    ldb_market_info stored{};
-    const int storedResult = s.m_pDatabase->GetMarketInfoByToken(kToken, 1, &stored);
-    auto* alerts = dynamic_cast<CAlertConfigDlg*>(dialog);
-    ASSERT_TRUE(fired) << "boxes: " << BoxTexts() << "\nstore " << storedResult << " ltp " << stored.last_traded_price
-                       << " alerts " << (alerts ? alerts->Set().Alerts().size() : 99) << " status "
-                       << (alerts ? alerts->GetStatusText() : "") << " broadcast started "
-                       << s.m_BroadcastStarted[1] << " sound " << CAlertConfigDlg::GetAlertFilePath(1, 1)
+    ASSERT_TRUE(fired) << "boxes: " << BoxTexts() << " status " << d.Text(CAlertConfigDlg::kStatus)
                        << "\nhostsim log:\n" << sim.Log();
-    // One read per look: the dialog may be rewriting the file between two.
+    // One read per look: the dialog may be replacing the file between two.
     EXPECT_TRUE(PumpUntil(
         [&] {
-            const std::vector<ALERT> stored = ReadAlerts(file);
-            return stored.size() == 1 && stored[0].enabled == 0;
+            const std::vector<ALERT> now = ReadAlerts(file);
+            return now.size() == 1 && now[0].enabled == 0;
         },
         5000));
+    EXPECT_EQ(d.Text(CAlertConfigDlg::kStatus).rfind("Alert: ", 0), 0u) << d.Text(CAlertConfigDlg::kStatus);
     // The pop-up grows open below the caption in its 180 x 120 place, then
     // hides after its five seconds.
-    CPopupMessage* popup = alerts ? alerts->PopupOf(0) : nullptr;
+    CPopupMessage* popup = alerts->PopupOf(0);
     ASSERT_NE(popup, nullptr);
     const HWND shown = popup->GetSafeHwnd();
     auto height = [shown] {
@@ -218,12 +210,43 @@ TEST_F(AlertEndToEnd, APictureAtTheTriggerRaisesTheHighAlertOnce) {
     EXPECT_TRUE(PumpUntil(
         [&] {
             ldb_market_info m{};
-            return s.m_pDatabase && s.m_pDatabase->GetMarketInfoByToken(kToken, 1, &m) == 0 &&
-                   m.last_traded_price == kTrigger;
+            return s.m_pDatabase && s.m_pDatabase->GetMarketInfoByToken(token, 1, &m) == 0 &&
+                   m.last_traded_price == 841000000;
         },
         5000));
-
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// A connection loss takes the dealer back to the logon view; the alert
+// dialog stays on thread 3, and after the next logon the host's picture
+// fires the alert typed before.
+TEST_F(AlertEndToEnd, TheDialogKeepsWatchingAcrossALogoffAndTheNextLogon) {
+    CAppSession& s = t.Session();
+    CWnd* dialog = OpenTheDialog();
+    ASSERT_NE(dialog, nullptr);
+    const DialogOnItsThread d(dialog);
+    TypeTheAlert(d, "84.2000");
+    ASSERT_EQ(ReadAlerts(FilePath()).size(), 1u) << d.Text(CAlertConfigDlg::kStatus);
+    d.Click(IDCANCEL);
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_EQ(s.GetLoggedOnMarketCount(), 0);
+    EXPECT_EQ(s.GetRegisteredWindow(kKindAlertConfigDlg, 0), dialog);
+    ASSERT_TRUE(::IsWindow(d.Window()));
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+
+    platform::display::ClearSoundLog();
+    HostMovesTheContractTo("84.2000");
+    EXPECT_TRUE(PumpUntil([&] { return HighSoundPlayed(); }, 15000))
+        << "boxes: " << BoxTexts() << " status " << d.Text(CAlertConfigDlg::kStatus) << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<ALERT> now = ReadAlerts(FilePath());
+            return now.size() == 1 && now[0].enabled == 0;
+        },
+        5000));
+    // Price Alerts... shows the same dialog again.
+    EXPECT_EQ(OpenTheDialog(), dialog);
 }
 
 }  // namespace

@@ -366,7 +366,9 @@ void CVRANMain::DestroyObjectTable() {
     CAppSession* s = GetAppSession();
     const DWORD mainThread = ::GetCurrentThreadId();
     for (int slot = 1; slot <= 42; ++slot) {
-        if (slot == 25 || slot == 26 || slot == 27 || slot == 31) continue;
+        // The price alert dialog (21) stays too: it watches the feed across
+        // logoffs and logons until its thread ends.
+        if (slot == 21 || slot == 25 || slot == 26 || slot == 27 || slot == 31) continue;
         const OBJECT_TABLE_ENTRY entry = s->GetObjectEntry(slot);
         if (!entry.object) continue;
         if (entry.thread_id != 0 && entry.thread_id != mainThread) {
@@ -385,7 +387,9 @@ void CVRANMain::CloseAllWindows() {
     const DWORD mainThread = ::GetCurrentThreadId();
     s->ClearZOrderList();
     for (int kind = 1; kind <= 80; ++kind) {
-        if (kind == kKindLogon || kind == 42 || kind == 67) continue;
+        // Kind 59, the price alert dialog, keeps its entry: the feed reaches
+        // it there after the next logon.
+        if (kind == kKindLogon || kind == 42 || kind == 67 || kind == kKindAlertConfigDlg) continue;
         const int capacity = CWindowRegistry::Capacity(kind);
         for (int i = 0; i < capacity; ++i) {
             TASK_INFO entry{};
