@@ -109,15 +109,26 @@ int CRDMDB::GetLastSeqNo(uint32_t out[2], int16_t stream, int16_t market) {
     return f == Found::kLockRefused ? 1 : 0;
 }
 
+// Key 27 orders (high, low) as signed words too: its last key is not the
+// highest sequence once a word has its top bit set. Every received message of
+// the market is looked at and the highest 8-byte sequence kept.
 int CRDMDB::GetLastSeqNoForDwnloadReq(uint32_t out[2], int16_t market) {
-    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyLast, KEY_MSG_HOST_SEQUENCE,
-                                           nullptr, Step::kPrev, [&](const ldb_message_info& m) {
+    bool found = false;
+    uint64_t highest = 0;
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kKeyFirst, KEY_MSG_HOST_SEQUENCE,
+                                           nullptr, Step::kNext, [&](const ldb_message_info& m) {
                                                if (m.market_index != market || m.stream == -1 || NoSequence(m))
                                                    return true;
-                                               out[0] = m.host_sequence_low;
-                                               out[1] = m.host_sequence_high;
-                                               return false;
+                                               const uint64_t s = (uint64_t(m.host_sequence_high) << 32) |
+                                                                  m.host_sequence_low;
+                                               if (!found || s > highest) highest = s;
+                                               found = true;
+                                               return true;
                                            });
+    if (found) {
+        out[0] = uint32_t(highest);
+        out[1] = uint32_t(highest >> 32);
+    }
     return f == Found::kLockRefused ? 1 : 0;
 }
 

@@ -135,6 +135,24 @@ TEST_F(MessagesTest, LastSequenceOfEachStreamIsItsHighest) {
         EXPECT_EQ(db_.GetLastSeqNo(seq, c.stream, 1), 0);
         EXPECT_EQ((uint64_t(seq[1]) << 32) | seq[0], c.last) << "stream " << c.stream;
     }
+    // The single-stream download resumes after the highest of every stream.
+    uint32_t seq[2] = {0, 0};
+    EXPECT_EQ(db_.GetLastSeqNoForDwnloadReq(seq, 1), 0);
+    EXPECT_EQ((uint64_t(seq[1]) << 32) | seq[0], 0x01010101A0000000ull);
+}
+
+// A high word with its top bit set is a higher sequence, not a lower one.
+TEST_F(MessagesTest, TheDownloadResumesAfterTheHighestSequenceWhateverItsTopBits) {
+    for (uint64_t s : {0x7FFFFFFF00000005ull, 0x8000000000000001ull, 0x7FFFFFFFFFFFFFFFull}) {
+        ldb_message_info m{};
+        m.host_sequence_low = uint32_t(s);
+        m.host_sequence_high = uint32_t(s >> 32);
+        m.stream = 1;
+        ASSERT_EQ(db_.AddMessage(m, 1), 0);
+    }
+    uint32_t seq[2] = {0, 0};
+    EXPECT_EQ(db_.GetLastSeqNoForDwnloadReq(seq, 1), 0);
+    EXPECT_EQ((uint64_t(seq[1]) << 32) | seq[0], 0x8000000000000001ull);
 }
 
 TEST_F(MessagesTest, LatestLinesFillBothPanesNewestFirst) {
