@@ -1,5 +1,6 @@
 #include "orderentry/COrder.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/CMarketSession.h"
@@ -41,8 +42,23 @@ CMarketSession& COrder::Session(int market) { return m_Link->Session(market); }
 CKorvexDB* COrder::Db() { return m_Link->Db(); }
 
 int32_t COrder::DateExchTime(const std::string& date) {
+    // Every validation reads today's date and the contract's expiry from
+    // texts: the last few answers are kept, a text's time never changes.
+    struct Entry {
+        std::string text;
+        int32_t time = 0;
+    };
+    thread_local std::array<Entry, 4> cache;
+    thread_local size_t next = 0;
+    for (const Entry& e : cache)
+        if (!e.text.empty() && e.text == date) return e.time;
     int16_t parts[3] = {1980, 1, 1};
-    return CUtility::DateTimeTextToExchTime(parts, date.c_str(), nullptr, nullptr);
+    const int32_t time = CUtility::DateTimeTextToExchTime(parts, date.c_str(), nullptr, nullptr);
+    if (!date.empty()) {
+        cache[next] = {date, time};
+        next = (next + 1) % cache.size();
+    }
+    return time;
 }
 
 int32_t COrder::TodayExchTime() { return DateExchTime(m_Link->TodayText()); }

@@ -1,6 +1,7 @@
 // The checks the validators are built from: contract, quantity, prices,
 // validity, disclosed quantity, minimum fill, pro/client and the reference
 // price warning.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -26,11 +27,6 @@ int32_t InstrumentCode(CKorvexDB* db, const char* name, bool* found) {
     ldb_instrument_info info{};
     *found = db != nullptr && db->GetInstrumentInfo(key, &info) == 0;
     return *found ? info.instrument_id : 0;
-}
-
-int32_t ExpiryExchTime(const std::string& expiry) {
-    int16_t parts[3] = {1980, 1, 1};
-    return CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, expiry.c_str(), nullptr, nullptr));
 }
 
 int32_t StrikeUnits(const std::string& strike) {
@@ -64,7 +60,7 @@ CONTRACT_DESC COrderFO::ContractKey() {
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
     std::memcpy(key.series, "XX", 2);
-    key.expiry_date = ExpiryExchTime(Text(m_Order.expiry_date));
+    key.expiry_date = CUtility::AddExpiryTimeOfDay(DateExchTime(Text(m_Order.expiry_date)));
     key.strike_price = StrikeUnits(Text(m_Order.strike_price));
     std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
     key.ca_level = -1;
@@ -331,9 +327,8 @@ bool COrderFO::IsAwayFromReference(const std::string& instrument, const std::str
         }
         band = step != 0 ? (buy ? r + step : r - step) : (buy ? r * 1.2 : r * 0.8);
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", band);
-    const int64_t limit = HostUnits(text);
+    // The band at four decimals, in host units.
+    const int64_t limit = std::llround(band * 10000.0) * 1000;
     if (future) return buy ? price >= limit : price <= limit;
     return buy ? price > limit : price < limit;
 }
