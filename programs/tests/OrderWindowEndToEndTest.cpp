@@ -2,13 +2,16 @@
 // simulator, types a contract of the host's into a market watch row and
 // presses F1 on it; the buy window opens on that contract, the dealer types
 // quantity and price, keypad Enter asks for the confirm key, the right-hand
-// Ctrl sends the order, and it rests in the host's book.
+// Ctrl sends the order, and it rests in the host's book; the order's row then
+// has it modified and cancelled through the same window.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
+#include "app/COTInitiator.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
@@ -35,6 +38,7 @@ protected:
         while (std::getline(in, line)) {
             if (line.rfind("order ", 0) != 0) continue;
             orders.push_back(hosttest::AnswerFields("ok " + line.substr(line.find(' ', 6) + 1)));
+            orders.back()["number"] = line.substr(6, line.find(' ', 6) - 6);
         }
         return orders;
     }
@@ -44,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(OrderWindowEndToEnd, F1OnAMarketWatchRowBuysItsContractIntoTheHostsBook) {
+TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancelsIt) {
     CAppSession& s = t.Session();
     const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
     const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
@@ -151,6 +155,91 @@ TEST_F(OrderWindowEndToEnd, F1OnAMarketWatchRowBuysItsContractIntoTheHostsBook) 
     EXPECT_EQ(rested["side"], "buy") << all;
     EXPECT_EQ(rested["quantity"], std::to_string(quantity)) << all;
     EXPECT_EQ(rested["state"], "open") << all;
+
+    // The order log's modification of its row: the window loads the order
+    // from the local records, the dealer types the new quantity, keypad
+    // Enter and the confirm key send the modification.
+    const std::string number = rested["number"];
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    ASSERT_NE(COTInitiator::GetInstance(), nullptr);
+    const double orderNumber = std::strtod(number.c_str(), nullptr);
+    // The order's confirmation reaches the local records a moment after the
+    // host took it; the row's request then opens the window on the order.
+    auto load = [&](int16_t kind, int16_t status) {
+        if (!PumpUntil(
+                [&] {
+                    std::vector<ldb_order_info> rows;
+                    s.m_pDatabase->ReadOrderVersions(orderNumber, rows, 1);
+                    return std::any_of(rows.begin(), rows.end(), [&](const ldb_order_info& o) { return o.status == status; });
+                },
+                15000))
+            return false;
+        OT_INIT_INFO r{};
+        r.side = kind == 3 ? 2 : 1;
+        r.requestKind = kind;
+        r.source = 14;
+        r.market = 1;
+        r.listFlag = 1;
+        r.orderNumber = orderNumber;
+        COTInitiator::GetInstance()->OpenOTWindow(&r);
+        return PumpUntil(
+            [&] {
+                return window->GetRequest() && window->GetRequest()->requestKind == kind &&
+                       window->FieldShown(FLD_QUANTITY) && window->FieldText(FLD_SYMBOL) == "USDINR";
+            },
+            15000);
+    };
+    ASSERT_TRUE(load(3, 1)) << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2)
+                            << "; boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), std::to_string(quantity));
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    const std::string more = std::to_string(quantity * 2);
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(more);
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    std::map<std::string, std::string> modified;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            for (const auto& o : Book())
+                if (o.at("number") == number && o.at("quantity") == more) {
+                    modified = o;
+                    return true;
+                }
+            return false;
+        },
+        15000))
+        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << "\nhostsim log:\n"
+        << sim.Log();
+    EXPECT_EQ(modified["state"], "open");
+
+    // The order log's cancellation: the order shown, keypad Enter asks for the
+    // confirm key, which sends it.
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    ASSERT_TRUE(load(4, 2)) << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2);
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), more);
+    EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm)
+        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2);
+    platform::display::InjectKeyPress(VK_CONTROL, 1);
+    testsupport::PumpPending();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            for (const auto& o : Book())
+                if (o.at("number") == number) return o.at("state") == "cancelled";
+            return false;
+        },
+        15000))
+        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << "\nhostsim log:\n"
+        << sim.Log();
 }
 
 }  // namespace
