@@ -209,6 +209,9 @@ public:
     static std::function<int(int kind)>& UserRight();
     // The link the order objects are made with (null: the installed one).
     static COrderEntryLink*& ObjectLink();
+    // Makes the multi-leg window a multi-leg order is handed to when none is
+    // open (the window factory's; tests replace it).
+    static std::function<CWnd*()>& MultiLegWindowMaker();
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
@@ -276,6 +279,7 @@ private:
     void SendAndCount();
     void ShowSendFailure();
     int LoadForChange(bool modify);
+    void HandOverMultiLegOrder(SPREAD_ENTRY& spread, bool modify);
     COrderEntryLink* Link() const;
     CMarketSession& Session(int market) const;
     CUtility* Utility() const;

@@ -4,6 +4,7 @@
 // cancellation, the message line and the host's replies to its inquiries.
 #include <cstring>
 
+#include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
@@ -369,14 +370,40 @@ int COrderWindow::LoadForChange(bool modify) {
         if (CUtility* u = Utility()) u->PostPooledMessage(this, WM_VIEW_REQUEST, modify ? 1 : 2, &target, sizeof target);
         return 1;
     }
+    if (result == 70) {
+        HandOverMultiLegOrder(spread, modify);
+        return 1;
+    }
     const bool shown = result == 68 || result == 71 || result == 102 || result == 103 || result == 61706 ||
                        result == 61707 || result == 61709 || (modify && result == 61710);
     if (shown) {
         m_EntryState = kErrorShown;
         ShowObjectError();
     }
-    // A multi-leg order (70) belongs to the multi-leg window, not built yet.
     return 0;
+}
+
+// A multi-leg order is changed in the multi-leg window: this row closes and
+// that window gets the loaded legs (made by the factory when none is open).
+void COrderWindow::HandOverMultiLegOrder(SPREAD_ENTRY& spread, bool modify) {
+    SetState(kWaitingConfirm);
+    EnableField(FLD_MARKET, false);
+    EnableField(FLD_ORDER_NO, false);
+    OnEscape();
+    spread.operation = modify ? 8 : 9;
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    CWnd* legs = s->g_WindowList.GetWindow(kKindMultiLegOrderWindow, 0);
+    if (!legs) {
+        CWnd* made = MultiLegWindowMaker() ? MultiLegWindowMaker()() : nullptr;
+        legs = made ? s->g_WindowList.GetWindow(kKindMultiLegOrderWindow, 0) : nullptr;
+    }
+    if (legs && Utility()) Utility()->PostPooledMessage(legs, WM_VIEW_REQUEST, modify ? 3 : 4, &spread, sizeof spread);
+}
+
+std::function<CWnd*()>& COrderWindow::MultiLegWindowMaker() {
+    static std::function<CWnd*()> maker = []() -> CWnd* { return CAppFactory().CreateMultiLegOrderWindow(true); };
+    return maker;
 }
 
 void COrderWindow::BuildModification() {

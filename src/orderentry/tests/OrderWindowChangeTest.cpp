@@ -244,4 +244,64 @@ TEST_F(OrderWindowTest, AFailedSendIsShownAndTheRowStaysOpen) {
 }
 
 
+// A multi-leg order's number: the row closes and the multi-leg window gets
+// the loaded legs, marked for a modification (8) or a cancellation (9); with
+// none open, the one the factory makes.
+TEST_F(OrderWindowTest, AMultiLegOrderIsHandedToTheMultiLegWindow) {
+    ldb_spd_order_info spread{};
+    spread.activity = 1;
+    spread.current_flag = 1;
+    spread.order_number = 2026000000042.0;
+    Put(spread.leg1_instrument, "FUTCUR");
+    Put(spread.leg1_symbol, "USDINR");
+    spread.leg1_expiry = ExpiryTime(kExpiry);
+    spread.leg1_strike = -1;
+    Put(spread.leg1_option_type, "XX");
+    Put(spread.leg2_instrument, "FUTCUR");
+    Put(spread.leg2_symbol, "USDINR");
+    spread.leg2_expiry = ExpiryTime("30JAN2027");
+    spread.leg2_strike = -1;
+    Put(spread.leg2_option_type, "XX");
+    spread.book_type = 1;
+    spread.order_type = 5;
+    ASSERT_EQ(Add(1, REC_USR_SPD_ORDER, spread), 0);
+    RequestWnd legs;
+    legs.CreateEx(0, AfxRegisterWndClass(0), "multi-leg", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    int made = 0;
+    COrderWindow::MultiLegWindowMaker() = [&]() -> CWnd* {
+        ++made;
+        session.g_WindowList.Register(kKindMultiLegOrderWindow, &legs, GetCurrentThreadId());
+        return &legs;
+    };
+    struct Case {
+        int16_t kind;
+        WPARAM code;
+        int32_t operation;
+    };
+    for (const Case c : {Case{4, 4, 9}, Case{3, 3, 8}}) {
+        SCOPED_TRACE(c.kind);
+        OpenOn(ChangeRequest(c.kind));
+        window->SetFieldText(FLD_ORDER_NO, kNumber);
+        window->GetCtrl(FLD_ORDER_NO)->SetFocus();
+        KeypadEnter();
+        PumpPending();
+        EXPECT_FALSE(frame->IsWindowVisible());
+        ASSERT_FALSE(legs.posted.empty());
+        const RequestWnd::Posted& p = legs.posted.back();
+        EXPECT_EQ(p.message, static_cast<UINT>(WM_VIEW_REQUEST));
+        EXPECT_EQ(LOWORD(p.wParam), c.code);  // the pooled length rides in the high word
+        ASSERT_EQ(p.data.size(), sizeof(SPREAD_ENTRY));
+        SPREAD_ENTRY got{};
+        std::memcpy(&got, p.data.data(), sizeof got);
+        EXPECT_EQ(got.operation, c.operation);
+        legs.posted.clear();
+    }
+    EXPECT_EQ(made, 1);  // the second hand-over finds the window open
+    EXPECT_TRUE(Requests().empty());
+    while (session.g_WindowList.Count(kKindMultiLegOrderWindow) > 0)
+        session.g_WindowList.ReleaseEntry(kKindMultiLegOrderWindow, 0);
+    COrderWindow::MultiLegWindowMaker() = [] { return static_cast<CWnd*>(nullptr); };
+    legs.DestroyWindow();
+}
+
 }  // namespace
