@@ -264,6 +264,7 @@ private:
     void LayOutIrfFields();
     void OnPriceModeChanged();
     void OnInstrumentChanged();
+    void BindSymbolList(int code);
     void SetDerivativeDigitLimits();
     int RequestMarket() const;
     void OnPriceFieldLeft();

@@ -16,6 +16,7 @@
 #include "orderentry/OrderEntryTexts.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
+#include "ui/UiServices.h"
 
 using orderentry::IsCaption;
 using orderentry::SetText;
@@ -76,6 +77,16 @@ int COrderWindow::RequestMarket() const {
     if (!m_pRequest) return MemberMarket();
     if (InstrumentCode(Text(m_pRequest->instrument)) > 200) return 1;
     return m_pRequest->market == 0 || m_pRequest->market == 1 ? m_pRequest->market : MemberMarket();
+}
+
+// The symbol field completes from the symbols of the instrument's market:
+// the capital market's for codes up to 100, the currency segment's for
+// derivatives.
+void COrderWindow::BindSymbolList(int code) {
+    ui::CUiServices* u = ui::GetUiServices();
+    CGEdit* symbol = Edit(FLD_SYMBOL);
+    if (!u || !symbol || (code > 100 && code <= 200)) return;
+    symbol->SetCompanionList(u->GetSymbolList(code > 200));
 }
 
 // The futures contract fields: the expiry to type, no series, strike or
@@ -163,6 +174,7 @@ void COrderWindow::OnInstrumentChanged() {
     const std::string instrument = FieldText(FLD_INSTRUMENT);
     const int code = InstrumentCode(instrument);
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
+    BindSymbolList(code);
     if (code <= 200) {
         if (IsCaption(instrument, orderentry::kTextInstr)) ApplyMarketToContract();
     } else if (code > 1000) {
@@ -245,6 +257,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     const std::string shown = instrument.empty() ? std::string("FUTCUR") : instrument;
     selectOrAdd(FLD_INSTRUMENT, shown);
     const int code = InstrumentCode(shown);
+    BindSymbolList(code);
     const std::string expiry = Text(request->expiry);
     const bool auction = IsAuctionBook() != 0;
     if ((code > 200 && code <= 1000) || auction) {

@@ -37,7 +37,7 @@ public:
         large.CreatePointFont(100, "Tahoma");
     }
     CFont* GetAppFont(int index) override { return index == 16 ? &large : &small; }
-    CComboBox* GetSymbolList(bool) override { return nullptr; }
+    CComboBox* GetSymbolList(bool currency) override { return symbols[currency ? 1 : 0]; }
     const std::vector<double>& GetExpiryDates() override { return dates; }
     HWND GetMainWindow() override { return main; }
     CKorvexDB* GetLocalDB() override { return nullptr; }
@@ -48,6 +48,7 @@ public:
     int LookupInstrumentCode(const std::string&) override { return 0; }
 
     CFont small, large;
+    CComboBox* symbols[2] = {nullptr, nullptr};  // the capital market's, the currency segment's
     std::vector<double> dates;
     HWND main = nullptr;
 };

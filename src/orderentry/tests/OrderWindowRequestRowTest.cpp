@@ -251,3 +251,34 @@ TEST_F(OrderWindowTest, AnAccountAddedToTheClientMasterIsOrderedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace owtest;
+
+// The symbol completes from the currency segment's symbols of a derivatives
+// instrument, from the capital market's for a capital-market one.
+TEST_F(OrderWindowTest, TheSymbolCompletesFromTheInstrumentsMarket) {
+    CComboBox currency, capital;
+    ASSERT_TRUE(currency.Create(CBS_DROPDOWN | CBS_SORT, CRect(0, 0, 10, 10), main, 901));
+    ASSERT_TRUE(capital.Create(CBS_DROPDOWN | CBS_SORT, CRect(0, 0, 10, 10), main, 902));
+    for (const char* s : {"EURINR", "USDINR"}) currency.AddString(s);
+    capital.AddString("EURO");
+    fonts.symbols[0] = &capital;
+    fonts.symbols[1] = &currency;
+    OpenOn(Request(1, "SYMBOL"));
+    Type(FLD_SYMBOL, "EU");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "EURINR");
+    // An options instrument completes from the same list.
+    window->GetCtrl(FLD_INSTRUMENT)->SetFocus();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    ASSERT_EQ(window->FieldText(FLD_INSTRUMENT), "OPTCUR");
+    Type(FLD_SYMBOL, "US");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    fonts.symbols[0] = fonts.symbols[1] = nullptr;
+    Key(VK_ESCAPE);
+    dynamic_cast<CGEdit*>(window->GetCtrl(FLD_SYMBOL))->SetCompanionList(nullptr);  // the lists go with this test
+}
+
+}  // namespace
