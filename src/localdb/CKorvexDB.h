@@ -542,6 +542,11 @@ public:
     virtual int32_t GetLastContractUpdateTime(int mode) = 0;
     virtual int WriteSecInfo(int32_t token, int unused, const SEC_FLAGS_SOURCE* source) = 0;
     virtual int UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status) = 0;
+    // ownTransaction 0: inside the caller's transaction, which holds the contract record type's write lock (taken
+    // before the market information's, the common lock order); the record is rewritten only when its status word
+    // for the book type differs. 0 written or already so, 1 when the token is missing or the write fails.
+    // ownTransaction 1: the form above.
+    virtual int UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status, int ownTransaction) = 0;
 
     // ---- Contracts, securities, participants, spreads and cross-currency contracts from master lines ---------------
     // Results: 0 applied, -1 none or a line refused, -3 lock refused, or the engine's status negated.

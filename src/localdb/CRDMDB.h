@@ -411,6 +411,7 @@ public:
     int32_t GetLastContractUpdateTime(int mode) override;
     int WriteSecInfo(int32_t token, int unused, const SEC_FLAGS_SOURCE* source) override;
     int UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status) override;
+    int UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status, int ownTransaction) override;
 
     // ---- Contracts, securities, participants, spreads and cross-currency contracts from master lines ---------------
     void LoadDBObjectContract(ldb_security_info* out, const CONTRACT_FILE_LINE* line) override;

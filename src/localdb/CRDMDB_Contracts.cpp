@@ -445,14 +445,37 @@ int CRDMDB::WriteSecInfo(int32_t token, int /*unused*/, const SEC_FLAGS_SOURCE* 
     });
 }
 
+namespace {
+
+// The contract's status word for a book type: 1-4 the normal market, 5 odd
+// lot, 6 spot, 7 auction; none for other book types.
+int16_t* StatusWordOf(ldb_security_info& s, int16_t bookType) {
+    if (bookType >= 1 && bookType <= 4) return &s.market_state[0].status;
+    if (bookType >= 5 && bookType <= 7) return &s.market_state[bookType - 4].status;
+    return nullptr;
+}
+
+}  // namespace
+
 int CRDMDB::UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status) {
     return WriteLocked(*this, kCommon, REC_COM_SECURITY, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_security_info s{};
         if (e.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &s, c) != 0) return 1;
-        if (bookType >= 1 && bookType <= 4) s.market_state[0].status = status;
-        else if (bookType == 5) s.market_state[1].status = status;
-        else if (bookType == 6) s.market_state[2].status = status;
-        else if (bookType == 7) s.market_state[3].status = status;
+        if (int16_t* word = StatusWordOf(s, bookType)) *word = status;
         return int(e.RecWrite(c->dbn, &s, c));
     });
+}
+
+int CRDMDB::UpdateSecurityInfo(int32_t token, int16_t bookType, int16_t status, int ownTransaction) {
+    if (ownTransaction) return UpdateSecurityInfo(token, bookType, status);
+    // The broadcast store's batch runs the transaction and holds the lock; a
+    // transaction of this call's own could not begin inside it.
+    LDB_DB_CONTEXT* c = GetDbContext(kCommon);
+    if (!c) return 1;
+    ldb_security_info s{};
+    if (m_Engine.FindRead(c->dbn, KEY_SEC_TOKEN, &token, &s, c) != 0) return 1;
+    int16_t* word = StatusWordOf(s, bookType);
+    if (!word || *word == status) return 0;
+    *word = status;
+    return m_Engine.RecWrite(c->dbn, &s, c) == 0 ? 0 : 1;
 }

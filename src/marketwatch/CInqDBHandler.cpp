@@ -129,8 +129,9 @@ int CInqDBHandler::Store7208(uint8_t* message, size_t length, int segment) {
         }
         ldb_market_info m = Fill(r, token, l);
         m.update_time = static_cast<int32_t>(now);
-        if (!cm && m_nChanges < static_cast<int>(sizeof m_Changes / sizeof m_Changes[0]))
-            m_Changes[m_nChanges++] = {token, m.book_type, m.trading_status};
+        // Currency derivatives keep the contract's trading status too, in
+        // the batch's transaction (its result does not stop the store).
+        if (!cm) db->UpdateSecurityInfo(token, m.book_type, m.trading_status, 0);
         // The auction book's records are kept per auction: the number, read
         // in the PC's order as the book update and the auction status give
         // it, joins the key.
@@ -146,13 +147,14 @@ int CInqDBHandler::Store7208(uint8_t* message, size_t length, int segment) {
 
 int CInqDBHandler::Batch7208(WPARAM wParam, LPARAM lParam) {
     CKorvexDB* db = Db();
-    m_nChanges = 0;
     if (!db) {
         CUtility::FreeMessage(lParam, 1);
         return 0;
     }
     db->BeginTransaction(-1);
-    if (db->LockRecordType(REC_COM_MARKET, "w", -1) != 0) {
+    // The contracts (their trading status) are locked before the market
+    // information, in the common database's lock order.
+    if (db->LockRecordType(REC_COM_SECURITY, "w", -1) != 0 || db->LockRecordType(REC_COM_MARKET, "w", -1) != 0) {
         CUtility::FreeMessage(lParam, 1);
         db->EndTransaction(-1);
         return 0;
@@ -183,16 +185,6 @@ int CInqDBHandler::Batch7208(WPARAM wParam, LPARAM lParam) {
         lParam = next.lParam;
     }
     db->EndTransaction(-1);
-    // The contracts' trading status, written once the batch is committed (the
-    // contract write takes its own transaction), only where it changed.
-    for (int i = 0; i < m_nChanges; ++i) {
-        ldb_security_info c{};
-        const STATUS_CHANGE& s = m_Changes[i];
-        const int at = s.marketType >= 1 && s.marketType <= 4 ? s.marketType - 1 : 0;
-        if (db->GetSecurityInfoByToken(s.token, &c) == 0 && c.market_state[at].status != s.status)
-            db->UpdateSecurityInfo(s.token, s.marketType, s.status);
-    }
-    m_nChanges = 0;
     return result;
 }
 

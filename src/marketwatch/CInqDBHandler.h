@@ -27,7 +27,8 @@ public:
     int GetWindowKind() override { return 16; }
 
     // One message converted in place and stored inside the caller's
-    // transaction: 1 when every record with a known token was stored.
+    // transaction, which holds the write locks of the contracts and the
+    // market information: 1 when every record with a known token was stored.
     int Store7208CM(uint8_t* message, size_t length);
     int Store7208FO(uint8_t* message, size_t length);
     // One message of currency derivatives, converted in place and stored in
@@ -46,16 +47,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    struct STATUS_CHANGE {
-        int32_t token;
-        int16_t marketType;
-        int16_t status;
-    };
     CKorvexDB* Db() const;
     int Store7208(uint8_t* message, size_t length, int segment);
     int Batch7208(WPARAM wParam, LPARAM lParam);
     void ReportError(const uint8_t* message, size_t length, int16_t segment);
     CKorvexDB* m_pDb = nullptr;
-    STATUS_CHANGE m_Changes[kBatch * 5] = {};
-    int m_nChanges = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "localdb/tests/LdbTestDb.h"
 #include "platform/window/MessageBox.h"
@@ -126,6 +127,40 @@ TEST_F(ContractsTest, StatusWordsFlagsAndUpdateTimes) {
     EXPECT_EQ(db_.IsSecurityValid(1001, 1), 0);
     EXPECT_EQ(db_.IsSecurityValid(4242, 0), -2);
     EXPECT_EQ(db_.IsSecurityValid(1001, 7), -1);
+}
+
+// The form inside the caller's transaction: it writes only a changed word,
+// and its write commits or rolls back with the caller's transaction.
+TEST_F(ContractsTest, StatusWordInTheCallersTransaction) {
+    Put(Contract(1001, "FUTCUR", "BBB", "XX", 100, -1, "XX"));
+    auto words = [&] {
+        ldb_security_info s{};
+        EXPECT_EQ(db_.GetSecurityInfoByToken(1001, &s), 0);
+        return std::vector<int16_t>{s.market_state[0].status, s.market_state[1].status, s.market_state[2].status,
+                                    s.market_state[3].status};
+    };
+    auto batch = [&](auto body, bool commit) {
+        ASSERT_EQ(db_.BeginTransaction(-1), 0);
+        ASSERT_EQ(db_.LockRecordType(REC_COM_SECURITY, "w", -1), 0);
+        body();
+        if (commit) EXPECT_EQ(db_.EndTransaction(-1), 0);
+        else db_.AbortTransaction(-1);
+    };
+    batch(
+        [&] {
+            EXPECT_EQ(db_.UpdateSecurityInfo(1001, 2, 4, 0), 0);  // book types 1-4: the normal market's word
+            EXPECT_EQ(db_.UpdateSecurityInfo(1001, 6, 2, 0), 0);
+            EXPECT_EQ(db_.UpdateSecurityInfo(1001, 6, 2, 0), 0);  // already so
+            EXPECT_EQ(db_.UpdateSecurityInfo(1001, 9, 5, 0), 0);  // no word for the book type
+            EXPECT_EQ(db_.UpdateSecurityInfo(4242, 1, 5, 0), 1);
+        },
+        true);
+    EXPECT_EQ(words(), (std::vector<int16_t>{4, 0, 2, 0}));
+    batch([&] { EXPECT_EQ(db_.UpdateSecurityInfo(1001, 7, 3, 0), 0); }, false);
+    EXPECT_EQ(words(), (std::vector<int16_t>{4, 0, 2, 0}));
+    // The own-transaction form is the one above.
+    EXPECT_EQ(db_.UpdateSecurityInfo(1001, 7, 3, 1), 0);
+    EXPECT_EQ(words(), (std::vector<int16_t>{4, 0, 2, 3}));
 }
 
 TEST_F(ContractsTest, SelectionsWithWildcards) {

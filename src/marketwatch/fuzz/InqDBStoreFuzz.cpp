@@ -4,8 +4,8 @@
 // window and dispatched, so queued pictures form batches. The database is a
 // recording fake that checks what the store asks of it: writes of market
 // records inside a transaction and its write lock, only for known tokens,
-// each record naming the token it is written under, the contract status
-// after the commit.
+// each record naming the token it is written under, the contract status in
+// the same transaction, its lock taken before the market information's.
 // Input: byte 0 the number of messages (1-5) and which database calls fail,
 // then equal pieces, each a message as the other targets take it (segment,
 // code, header field at 12, body from offset 40); the field at 12 is kept
@@ -43,8 +43,8 @@ void Touch(const T* record) {
 class RecordingDb : public CRDMDB {
 public:
     int depth = 0;
-    bool locked = false;
-    bool failLock = false, failWrite = false;
+    bool locked = false, contractsLocked = false;
+    bool failContractLock = false, failLock = false, failWrite = false;
     unsigned writes = 0;
 
     int BeginTransaction(int16_t) override {
@@ -54,28 +54,31 @@ public:
     int EndTransaction(int16_t) override {
         if (depth <= 0) std::abort();
         --depth;
-        locked = false;
+        locked = contractsLocked = false;
         return 0;
     }
     int AbortTransaction(int16_t) override { return EndTransaction(-1); }
+    // The contracts first, then the market information: the common order.
     int LockRecordType(int32_t record, const char*, int16_t) override {
-        if (depth <= 0 || record != REC_COM_MARKET) std::abort();
+        if (depth <= 0 || locked) std::abort();
+        if (record == REC_COM_SECURITY) {
+            if (contractsLocked) std::abort();
+            if (failContractLock) return -1;
+            contractsLocked = true;
+            return 0;
+        }
+        if (record != REC_COM_MARKET || !contractsLocked) std::abort();
         if (failLock) return -1;
         locked = true;
         return 0;
     }
     int IsSecurityValid(int32_t token) override { return Known(token) ? 0 : -1; }
     int IsSecurityValid(int32_t token, int) override { return IsSecurityValid(token); }
-    int GetSecurityInfoByToken(int32_t token, ldb_security_info* out) override {
-        if (!Known(token)) return -1;
-        *out = ldb_security_info{};
-        out->token = token;
-        out->market_state[0].status = 1;
-        return 0;
-    }
-    int UpdateSecurityInfo(int32_t token, int16_t, int16_t) override {
-        if (depth != 0 || !Known(token)) std::abort();  // after the batch's commit
-        return 0;
+    int UpdateSecurityInfo(int32_t, int16_t, int16_t) override { std::abort(); }  // its own transaction
+    int UpdateSecurityInfo(int32_t token, int16_t, int16_t, int ownTransaction) override {
+        // In the batch's transaction, under both of its locks.
+        if (ownTransaction || depth <= 0 || !contractsLocked || !locked || !Known(token)) std::abort();
+        return failWrite ? 1 : 0;
     }
     int UpdateMktInfo(int32_t token, int32_t, const ldb_market_info* record, int) override {
         if (depth <= 0 || !locked || !Known(token) || record->token != token) std::abort();
@@ -134,7 +137,8 @@ void StoreDirectly(Rig& rig, std::vector<uint8_t> m, int segment) {
     switch (code) {
     case 7208:
         rig.db.BeginTransaction(-1);
-        if (rig.db.LockRecordType(REC_COM_MARKET, "w", -1) == 0) {
+        if (rig.db.LockRecordType(REC_COM_SECURITY, "w", -1) == 0 &&
+            rig.db.LockRecordType(REC_COM_MARKET, "w", -1) == 0) {
             if (segment == 0) rig.store.Store7208CM(p, n);
             if (segment == 1) rig.store.Store7208FO(p, n);
         }
@@ -154,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Rig* rig = new Rig;
     if (size == 0) return 0;
     const int count = 1 + data[0] % 5;
+    rig->db.failContractLock = data[0] & 0x20;
     rig->db.failLock = data[0] & 0x40;
     rig->db.failWrite = data[0] & 0x80;
     ++data;

@@ -1,6 +1,6 @@
 // The broadcast store on a test database: the fields of a 7208 of both
 // layouts, queued messages stored in batches, unknown tokens skipped, the
-// contract status written where it changed, the book updates, auction status,
+// contract status written in the batch's transaction where it changed, the book updates, auction status,
 // spread pictures and asset prices, short messages, and error broadcasts.
 #include <gtest/gtest.h>
 
@@ -368,6 +368,24 @@ TEST_F(BcastStoreTest, DerivativesRecordFieldsAndQueuedMessagesAreStored) {
     ldb_security_info c{};
     ASSERT_EQ(db_.GetSecurityInfoByToken(2001, &c), 0);
     EXPECT_EQ(c.market_state[0].status, 2);
+}
+
+// The picture's trading status goes into the contract's word for its book
+// type (1-4 normal, 5 odd lot), compared with that same word.
+TEST_F(BcastStoreTest, PictureStatusGoesToTheContractsWordForItsBook) {
+    ASSERT_EQ(db_.UpdateSecurityInfo(2001, 1, 3), 0);
+    Packet p = Make7208FO({{2001, 5, 1, 10}, {2002, 2, 1, 20}, {2001, 1, 1, 30}});
+    p.Be16(42 + 6, 3).Be16(42 + 214 + 6, 4).Be16(42 + 2 * 214 + 6, 3);
+    Post(p, 1);
+    testsupport::PumpPending();
+    EXPECT_EQ(Stored(2001, 5).last_traded_price, 10);
+    ldb_security_info c{};
+    ASSERT_EQ(db_.GetSecurityInfoByToken(2001, &c), 0);
+    EXPECT_EQ(c.market_state[0].status, 3);
+    EXPECT_EQ(c.market_state[1].status, 3);
+    ASSERT_EQ(db_.GetSecurityInfoByToken(2002, &c), 0);
+    EXPECT_EQ(c.market_state[0].status, 4);
+    EXPECT_EQ(c.market_state[1].status, 0);
 }
 
 TEST_F(BcastStoreTest, UnknownTokenIsSkippedAndTheRestStored) {
