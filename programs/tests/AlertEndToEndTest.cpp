@@ -1,5 +1,7 @@
 // A price alert fires on the host's feed: the demo dealer uploads the host's
-// master files and logs on against the host simulator, opens Price Alerts
+// master files and logs on against the host simulator, watches four of the
+// host's futures in two market watch panes (the alert's contract first in
+// the first), opens Price Alerts
 // (command 32839) and types a one-time HIGH alert "LTP >= Trigger Price" at
 // 84.1000 on USDINR's first future into the dialog; the host moves that
 // contract to 84.1000 and its market picture reaches the dialog on thread 3:
@@ -8,9 +10,11 @@
 // logoff and the next logon.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +28,15 @@
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/AlertRecord.h"
 #include "marketwatch/CAlertConfigDlg.h"
+#include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CPopupMessage.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
 #include "platform/sys/Paths.h"
 #include "runtime/CUtility.h"
+#include "runtime/MarketWatchNumbers.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 
@@ -55,6 +62,19 @@ bool HighSoundPlayed() {
     for (const platform::display::SoundEvent& e : platform::display::SoundLog())
         if (e.file.find("high.wav") != std::string::npos) return true;
     return false;
+}
+
+// Dispatches the thread's messages one at a time until `done`, so that what
+// one message did is seen before the next is handled.
+bool DispatchOneByOneUntil(const std::function<bool()>& done, int boundMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    MSG msg;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    return done();
 }
 
 // The dialog lives on thread 3: the test reaches its controls by messages,
@@ -95,6 +115,7 @@ protected:
         ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
         platform::MessageBoxService::Instance().Clear();
         ASSERT_NO_FATAL_FAILURE(LogOn());
+        ASSERT_NO_FATAL_FAILURE(WatchInTwoPanes(lines));
         // The sounds lie under the securities market's data folder: its drive
         // is the dealer's log drive here too (the demo profile names none for it).
         CAppSession& s = t.Session();
@@ -109,6 +130,57 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+    // The dealer's screen: the first pane watches the alert's contract and
+    // another future, a new pane ("New Market Watch") two more.
+    void WatchInTwoPanes(const std::vector<hostmaster::ContractLine>& lines) {
+        CAppSession& s = t.Session();
+        std::vector<const hostmaster::ContractLine*> futures{&contract};
+        for (const hostmaster::ContractLine& line : lines)
+            if (futures.size() < 4 && line.fields.size() >= 9 && line.fields[2] == "FUTCUR" &&
+                line.fields[0] != contract.fields[0])
+                futures.push_back(&line);
+        ASSERT_EQ(futures.size(), 4u);
+        CMarketWatch* first = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (first = logone2e::FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; },
+                              15000));
+        ASSERT_NO_FATAL_FAILURE(Watch(*first, *futures[0]));
+        ASSERT_NO_FATAL_FAILURE(Watch(*first, *futures[1]));
+        const int panes = CUtility::CountMarketWatches();
+        first->SendMessage(WM_COMMAND, 9045, 0);
+        ASSERT_EQ(CUtility::CountMarketWatches(), panes + 1);
+        CMarketWatch* second = nullptr;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                for (int i = 0; i < 4 && !second; ++i)
+                    if (auto* v = dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, i)); v && v != first)
+                        second = v;
+                return second != nullptr;
+            },
+            15000));
+        ASSERT_NO_FATAL_FAILURE(Watch(*second, *futures[2]));
+        ASSERT_NO_FATAL_FAILURE(Watch(*second, *futures[3]));
+        panesShown = {first, second};
+    }
+    // The dealer types the contract into the pane's first empty row, which
+    // asks the host for its quote.
+    void Watch(CMarketWatch& watch, const hostmaster::ContractLine& line) {
+        CGridCtrl& grid = *watch.GetGrid();
+        int row = 0;
+        while (row < grid.GetRowCount() && watch.GetRowToken(row) != 0) ++row;
+        ASSERT_LT(row, grid.GetRowCount());
+        grid.SelectRow(row);
+        watch.SendMessage(WM_COMMAND, 7007, 0);
+        ASSERT_TRUE(grid.IsEditingRow());
+        char expiry[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(line.fields[6].c_str()), expiry, nullptr);
+        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
+        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
+        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        const int32_t wanted = std::atoi(line.fields[0].c_str());
+        DispatchOneByOneUntil([&] { return watch.GetRowToken(row) != 0; }, 15000);
+        ASSERT_EQ(watch.GetRowToken(row), wanted) << line.text << "; boxes: " << BoxTexts();
     }
     // Price Alerts... (32839): thread 3 makes the dialog, which loads the
     // dealer's file, and shows it.
@@ -148,6 +220,7 @@ protected:
 
     hostmaster::ContractLine contract;
     int32_t token = 0;
+    std::vector<CMarketWatch*> panesShown;
 };
 
 TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
@@ -203,6 +276,11 @@ TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     // Its growth stops one step short of the rectangle's 120.
     EXPECT_TRUE(PumpUntil([&] { return height() >= 119; }, 5000)) << height();
     EXPECT_TRUE(::IsWindowVisible(shown));
+    // The first pane's row of the contract shows the price that fired it.
+    ASSERT_EQ(panesShown.size(), 2u);
+    CGridCtrl& grid = *panesShown[0]->GetGrid();
+    EXPECT_TRUE(PumpUntil([&] { return std::atof(grid.GetCellText(0, mwcol::kLtp).c_str()) == 84.1; }, 5000))
+        << grid.GetCellText(0, mwcol::kLtp);
     platform::display::SaveScreenPng(testsupport::OutputPath("alert_popup.png"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(shown); }, 10000));
 
