@@ -98,6 +98,9 @@ struct ThreadQueue {
     };
     std::vector<TakenRecord> takenRecords;
     std::vector<HWND> paintList;  // guarded by WindowLock()
+    // Set when a window joins paintList, cleared when it is found empty (both
+    // under WindowLock()), so retrieval skips the lock while nothing is to paint.
+    std::atomic<bool> paintPending{false};
 };
 
 // Wakes the queue's thread if it waits; caller holds q.mutex.
@@ -142,6 +145,17 @@ std::mutex& WindowLock();
 // cache the procedure of its own window between the two.
 std::atomic<uint64_t>& WindowEpoch();
 Wnd* Lookup(HWND hwnd);              // caller holds WindowLock()
+// What a thread asks of a window on every message. A window's queue never
+// changes; its procedure and object only with the epoch.
+struct WindowFacts {
+    ThreadQueue* queue = nullptr;
+    WNDPROC proc = nullptr;
+    void* object = nullptr;
+};
+// The window's facts, from the calling thread's few recent windows while the
+// epoch stands (no lock), else looked up under WindowLock() (caller holds no
+// lock); false if there is no such window.
+bool RecentWindow(HWND hwnd, WindowFacts* out);
 ThreadQueue& CurrentQueue();         // creates the calling thread's queue
 ThreadQueue* CurrentQueueIfAny();
 DWORD CurrentThreadId();

@@ -73,6 +73,7 @@ void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children) {
         if (erase) w->erase = true;
         if (!w->inPaintList) {
             w->queue->paintList.push_back(w->handle);
+            w->queue->paintPending.store(true, std::memory_order_release);
             w->inPaintList = true;
         }
         std::lock_guard<std::mutex> ql(w->queue->mutex);

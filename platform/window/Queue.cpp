@@ -240,6 +240,9 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
     if (fmin || fmax) {
         if (WM_PAINT < fmin || WM_PAINT > fmax) return false;
     }
+    // An invalidation from another thread after this look wakes a waiting
+    // loop (it takes the queue's mutex after setting the flag).
+    if (!me.paintPending.load(std::memory_order_acquire)) return false;
     std::lock_guard<std::mutex> lock(WindowLock());
     auto& list = me.paintList;
     for (size_t i = 0; i < list.size();) {
@@ -255,6 +258,7 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
         }
         ++i;
     }
+    if (list.empty()) me.paintPending.store(false, std::memory_order_relaxed);
     return false;
 }
 
@@ -318,6 +322,7 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
     const bool remove = (flags & PM_REMOVE) != 0;
     bool polledOnce = false;  // a peek polls the watched descriptors once, then answers
     for (;;) {
+        bool anyTimers;
         if (me.endPending) {
             // A handler ended the queue: the loop ends as on WM_QUIT.
             *out = MSG{nullptr, WM_QUIT, 0, 0, NowTick(), {0, 0}};
@@ -356,6 +361,8 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
                 return true;
             }
             me.waiting = block;  // set before the remaining checks so no wake is lost
+            // A timer set meanwhile is not due yet, and its SetTimer wakes a wait.
+            anyTimers = !me.timers.empty();
         }
         if (TakePaint(me, hwnd, fmin, fmax, out)) {
             me.lastMessageTime = out->time;
@@ -364,7 +371,7 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
             return true;
         }
         int nextDue = -1;
-        if (TakeTimer(me, hwnd, fmin, fmax, remove, out, &nextDue)) {
+        if (anyTimers && TakeTimer(me, hwnd, fmin, fmax, remove, out, &nextDue)) {
             me.lastMessageTime = out->time;
             std::lock_guard<std::mutex> lock(me.mutex);
             me.waiting = false;
@@ -438,14 +445,9 @@ void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd, std::vector<DroppedMessage>
 }
 
 LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WNDPROC proc;
-    {
-        std::lock_guard<std::mutex> lock(WindowLock());
-        Wnd* w = Lookup(hwnd);
-        if (!w) return 0;
-        proc = w->proc;
-    }
-    return proc(hwnd, msg, wParam, lParam);
+    WindowFacts facts;
+    if (!RecentWindow(hwnd, &facts)) return 0;
+    return facts.proc(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace platform::detail
@@ -501,6 +503,9 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ThreadQueue* mine = CurrentQueueIfAny();
+    WindowFacts facts;
+    // A window of this thread: its procedure is called at once.
+    if (mine && RecentWindow(hwnd, &facts) && facts.queue == mine) return facts.proc(hwnd, msg, wParam, lParam);
     SentMessage sm;
     {
         std::lock_guard<std::mutex> lock(WindowLock());
@@ -569,26 +574,12 @@ BOOL WaitMessage() {
 
 namespace {
 LRESULT DispatchWindowMessage(ThreadQueue* mine, const MSG* msg) {
-    // Only this thread frees its windows, so its last procedure stays good
-    // until the epoch moves.
-    thread_local HWND cachedWnd = nullptr;
-    thread_local WNDPROC cachedProc = nullptr;
-    thread_local uint64_t cachedEpoch = 0;
-    const uint64_t epoch = WindowEpoch().load(std::memory_order_acquire);
-    WNDPROC proc;
-    if (msg->hwnd == cachedWnd && epoch == cachedEpoch) {
-        proc = cachedProc;
-    } else {
-        std::lock_guard<std::mutex> lock(WindowLock());
-        Wnd* w = Lookup(msg->hwnd);
-        if (!w || w->queue != mine) return 0;
-        proc = w->proc;
-        cachedWnd = msg->hwnd;
-        cachedProc = proc;
-        cachedEpoch = WindowEpoch().load(std::memory_order_relaxed);
-    }
+    // Only this thread frees its windows, so a procedure it looked up stays
+    // good until the epoch moves.
+    WindowFacts facts;
+    if (!RecentWindow(msg->hwnd, &facts) || facts.queue != mine) return 0;
     mine->lastMessageTime = msg->time;
-    return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return facts.proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 }  // namespace
 

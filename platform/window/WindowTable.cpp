@@ -78,6 +78,36 @@ Wnd* Lookup(HWND hwnd) {
 
 std::vector<HWND>& TopLevels() { return T().topLevels; }
 
+namespace {
+struct RecentEntry {
+    HWND hwnd = nullptr;
+    uint64_t epoch = 0;
+    WindowFacts facts{};
+};
+constexpr size_t kRecentWindows = 8;
+thread_local RecentEntry t_recent[kRecentWindows];
+thread_local size_t t_nextRecent = 0;
+}  // namespace
+
+bool RecentWindow(HWND hwnd, WindowFacts* out) {
+    if (!hwnd) return false;
+    const uint64_t epoch = WindowEpoch().load(std::memory_order_acquire);
+    for (const RecentEntry& e : t_recent) {
+        if (e.hwnd == hwnd && e.epoch == epoch) {
+            *out = e.facts;
+            return true;
+        }
+    }
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return false;
+    RecentEntry& e = t_recent[t_nextRecent++ % kRecentWindows];
+    // The epoch only moves under the lock, so this one matches what was read.
+    e = RecentEntry{hwnd, WindowEpoch().load(std::memory_order_relaxed), WindowFacts{w->queue, w->proc, w->object}};
+    *out = e.facts;
+    return true;
+}
+
 std::vector<HWND>& SiblingsOf(Wnd* w) {
     if (w->parent) {
         if (Wnd* p = Lookup(w->parent)) return p->children;
@@ -368,8 +398,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 }
 
 BOOL IsWindow(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
-    return Lookup(hwnd) ? TRUE : FALSE;
+    WindowFacts facts;
+    return RecentWindow(hwnd, &facts) ? TRUE : FALSE;
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
@@ -683,13 +713,15 @@ void SetCreateHookForNextWindow(CreateHook hook, void* context) {
 
 void SetWindowObject(HWND hwnd, void* object) {
     std::lock_guard<std::mutex> lock(WindowLock());
-    if (Wnd* w = Lookup(hwnd)) w->object = object;
+    if (Wnd* w = Lookup(hwnd)) {
+        w->object = object;
+        WindowEpoch().fetch_add(1);  // threads' cached objects are stale now
+    }
 }
 
 void* GetWindowObject(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
-    Wnd* w = Lookup(hwnd);
-    return w ? w->object : nullptr;
+    WindowFacts facts;
+    return RecentWindow(hwnd, &facts) ? facts.object : nullptr;
 }
 
 size_t WindowCount() {

@@ -144,6 +144,56 @@ TEST(Queue, StaleHandleIsNeverMistakenForANewWindow) {
     EXPECT_FALSE(PostMessage(old, kMsgA, 0, 0));
 }
 
+// A thread keeps what it asked of its recent windows: a change to a window
+// (its procedure, its object, its end), made here or on its owner's thread,
+// must show at once.
+LRESULT Replacement(HWND, UINT msg, WPARAM, LPARAM) { return msg == kMsgSend ? 99 : 0; }
+
+TEST(Queue, ChangesToAWindowShowAtOnceOnEveryThread) {
+    std::vector<HWND> mine;
+    for (int i = 0; i < 12; ++i)  // more windows than a thread keeps
+        mine.push_back(MakeWindow([i](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            return msg == kMsgSend ? i : kDefault;
+        }));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 12; ++i) ASSERT_EQ(SendMessage(mine[static_cast<size_t>(i)], kMsgSend, 0, 0), i);
+
+    int object = 0;
+    HWND w = mine[11];
+    platform::SetWindowObject(w, &object);
+    EXPECT_EQ(platform::GetWindowObject(w), &object);
+    SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Replacement));
+    EXPECT_EQ(SendMessage(w, kMsgSend, 0, 0), 99);
+    HWND posted = mine[10];
+    SetWindowLongPtr(posted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Replacement));
+    ASSERT_TRUE(PostMessage(posted, kMsgSend, 0, 0));
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, posted, 0, 0, PM_REMOVE));
+    EXPECT_EQ(DispatchMessage(&m), 99);
+
+    // A worker's window this thread asked about, changed and ended on the worker.
+    Worker worker;
+    HWND theirs = nullptr;
+    worker.Call([&] {
+        theirs = MakeWindow([](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT { return msg == kMsgSend ? 7 : kDefault; });
+    });
+    EXPECT_TRUE(IsWindow(theirs));
+    EXPECT_EQ(platform::GetWindowObject(theirs), nullptr);
+    EXPECT_EQ(SendMessage(theirs, kMsgSend, 0, 0), 7);
+    worker.Call([&] { platform::SetWindowObject(theirs, &object); });
+    EXPECT_EQ(platform::GetWindowObject(theirs), &object);
+    worker.Call([&] { DestroyWindow(theirs); });
+    EXPECT_FALSE(IsWindow(theirs));
+    EXPECT_EQ(platform::GetWindowObject(theirs), nullptr);
+    EXPECT_EQ(SendMessage(theirs, kMsgSend, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(theirs, kMsgSend, 0, 0));
+
+    DestroyWindow(w);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(SendMessage(w, kMsgSend, 0, 0), 0);
+    for (HWND h : mine) DestroyWindow(h);
+}
+
 TEST(Queue, PostToThreadWithoutQueueFails) {
     std::atomic<DWORD> tid{0};
     std::thread bare([&] { tid = GetCurrentThreadId(); });
