@@ -11,11 +11,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OrderLoopTerminal.h"
@@ -26,6 +28,36 @@ namespace {
 struct Result {
     int orders = 0, fills = 0, lost = 0, doubled = 0;
 };
+
+constexpr const char* kConfirmed = "confirmed";
+
+// How many stored messages show each fill of each order, and each order's
+// entry confirmation (key: the order, then the fill or kConfirmed): a trade's
+// first line names the order ("for Ord N"), its second the fill ("Trd F"); a
+// confirmation's first line the order ("ORDER N"), its second ends "CONFIRMED".
+std::map<std::pair<std::string, std::string>, int> ShownMessages(const std::vector<std::string>& lines) {
+    auto numberAfter = [](const std::string& line, const char* word) {
+        const size_t at = line.find(word);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + std::strlen(word);
+        return line.substr(from, line.find_first_not_of("0123456789", from) - from);
+    };
+    std::map<std::pair<std::string, std::string>, int> shown;
+    const std::string confirmed = "CONFIRMED\t";
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& next = lines[i + 1];
+        if (lines[i].find("TRD : ") != std::string::npos) {
+            const std::string order = numberAfter(lines[i], "for Ord ");
+            const std::string fill = numberAfter(next, "Trd ");
+            if (!order.empty() && !fill.empty()) ++shown[{order, fill}];
+        } else if (next.size() >= confirmed.size() &&
+                   next.compare(next.size() - confirmed.size(), confirmed.size(), confirmed) == 0) {
+            const std::string order = numberAfter(lines[i], "ORDER ");
+            if (!order.empty()) ++shown[{order, kConfirmed}];
+        }
+    }
+    return shown;
+}
 
 std::map<std::string, std::string> Fields(std::istringstream& in) {
     std::map<std::string, std::string> f;
@@ -38,7 +70,8 @@ std::map<std::string, std::string> Fields(std::istringstream& in) {
 
 // The host's book against the user database: every order of the user with
 // exactly one current version in the host's state, every fill of its orders
-// stored exactly once.
+// stored exactly once, and the message of each (the order's confirmation,
+// the fill's trade) stored exactly once.
 Result Compare(orderloop::Terminal& term, const std::string& file, const std::string& user, bool withFills) {
     Result r;
     std::ifstream in(file);
@@ -54,8 +87,19 @@ Result Compare(orderloop::Terminal& term, const std::string& file, const std::st
         if (kind == "order" && f["user"] == user && f["state"] != "rejected") userOrders[number] = f["state"];
         if (kind == "fill") fills.push_back({number, f["order"]});
     }
+    const auto shown = ShownMessages(term.MessageLines());
+    // Each stored once: none is lost, more than one doubled.
+    auto once = [&](int stored) {
+        if (stored == 0) ++r.lost;
+        if (stored > 1) ++r.doubled;
+    };
+    auto messages = [&](const std::string& order, const std::string& what) {
+        const auto found = shown.find({order, what});
+        return found == shown.end() ? 0 : found->second;
+    };
     for (const auto& [number, state] : userOrders) {
         ++r.orders;
+        once(messages(number, kConfirmed));
         const orderloop::OrderRows rows = term.Rows(std::strtod(number.c_str(), nullptr));
         const int current = rows.CurrentCount();
         if (current == 0) {
@@ -80,8 +124,8 @@ Result Compare(orderloop::Terminal& term, const std::string& file, const std::st
             int stored = 0;
             for (const ldb_order_info& row : term.Rows(std::strtod(f.order.c_str(), nullptr)).Fills())
                 stored += std::to_string(row.fill_number) == f.number;
-            if (stored == 0) ++r.lost;
-            if (stored > 1) ++r.doubled;
+            once(stored);
+            once(messages(f.order, f.number));
         }
     }
     return r;

@@ -470,6 +470,9 @@ public:
     virtual int AnyNewMessage(uint32_t sequenceLow, uint32_t sequenceHigh, int16_t market) = 0;
     virtual int IsMsgRecordPresent(const char* timeText, int16_t market, int lockFlag) = 0;
     virtual int IsMsgPresent(const char* timeText, int16_t market) = 0;
+    // Whether a record with the same time, category and lines is stored in the
+    // market's database (whatever its sequence): 0 stored, 1 not, -3 lock refused.
+    virtual int IsSameMessageStored(const ldb_message_info& record, int16_t market) = 0;
     virtual int ReadLDBMessages(const READ_MSG_REQUEST& request) = 0;
     virtual int GetAllFilteredMsgLines(std::vector<std::string>& out, int16_t market) = 0;
     virtual int GetLatestMsgLines(std::vector<std::string>& first, std::vector<std::string>& second, int limit,

@@ -360,6 +360,7 @@ public:
     int AnyNewMessage(uint32_t sequenceLow, uint32_t sequenceHigh, int16_t market) override;
     int IsMsgRecordPresent(const char* timeText, int16_t market, int lockFlag) override;
     int IsMsgPresent(const char* timeText, int16_t market) override;
+    int IsSameMessageStored(const ldb_message_info& record, int16_t market) override;
     int ReadLDBMessages(const READ_MSG_REQUEST& request) override;
     int GetAllFilteredMsgLines(std::vector<std::string>& out, int16_t market) override;
     int GetLatestMsgLines(std::vector<std::string>& first, std::vector<std::string>& second, int limit,

@@ -169,6 +169,25 @@ int CRDMDB::IsMsgPresent(const char* timeText, int16_t market) {
                   kLdbNotFound);
 }
 
+// Key 24 is the time alone: the records of that second are compared in turn.
+int CRDMDB::IsSameMessageStored(const ldb_message_info& record, int16_t market) {
+    bool same = false;
+    const int32_t t = record.message_time;
+    Found f = WalkLocked<ldb_message_info>(*this, market, REC_USR_MESSAGE, Seek::kGE, KEY_MSG_TIME, &t, Step::kNext,
+                                           [&](const ldb_message_info& m) {
+                                               if (m.message_time != t) return false;
+                                               if (m.market_index != market || LineCount(m) != LineCount(record) ||
+                                                   FieldText(m.category, sizeof m.category) !=
+                                                       FieldText(record.category, sizeof record.category))
+                                                   return true;
+                                               same = true;
+                                               for (int i = 0; i < LineCount(m) && same; ++i)
+                                                   same = Line(m, i) == Line(record, i);
+                                               return !same;
+                                           });
+    return f == Found::kLockRefused ? kLdbLockRefused : same ? 0 : 1;
+}
+
 int CRDMDB::ReadLDBMessages(const READ_MSG_REQUEST& q) {
     LDB_DB_CONTEXT* c = GetDbContext(q.market);
     if (!c) return 0;

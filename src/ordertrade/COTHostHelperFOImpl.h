@@ -340,7 +340,8 @@ public:
     static char* AppendPriceRangeCancelText(MSG_AREA_RECORD* record, char* line);
     // ---- Trade confirmations (TradeConfirmations.cpp) ----
     // 2222 of the normal books: 1 stored (or refused by the database) and the
-    // two lines written, 0 a duplicate (nothing written).
+    // two lines written; a duplicate 0 (nothing to show), or 1 when its
+    // message record with these lines is not stored.
     int StoreTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) override;
     // 1 a duplicate, 0 stored, -1 not stored (lock refused or write failed;
     // logged with the fill and order numbers, the totals left).

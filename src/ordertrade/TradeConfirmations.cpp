@@ -352,7 +352,17 @@ void COTHostHelperFOImpl::FillTradeMessageRecord(HostMessage m, MSG_AREA_RECORD*
 int COTHostHelperFOImpl::StoreTrade(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     if (m.data == nullptr || m.length < kTradeConfirmationBytes || record == nullptr || line == nullptr) return 0;
     FillTradeMessageRecord(m, record);
-    if (StoreTradeRecord(m) == 1) return 0;
+    // A trade stored before is shown and stored again only when its message
+    // record is missing: the program died between the trade's commit and its
+    // record's, and the host sends the trade again in the download. A copy
+    // under another sequence number finds the record its lines make.
+    auto recordStored = [&] {
+        CKorvexDB* db = GetLink()->UserDb();
+        MSG_AREA_RECORD probe = *record;
+        WriteTradeLines(m, &probe, probe.lines[0] + (line - record->lines[0]));
+        return db->IsSameMessageStored(probe, kCd) == 0;
+    };
+    if (StoreTradeRecord(m) == 1 && recordStored()) return 0;
     WriteTradeLines(m, record, line);
     return 1;
 }

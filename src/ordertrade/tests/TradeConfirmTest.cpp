@@ -104,6 +104,9 @@ protected:
         last = r;
         return {stored, r.lines[0], r.lines[1], r.line_count};
     }
+    // The message record of the last trade shown, stored as the message
+    // server's handler stores it after the trade's own commit.
+    void StoreMessageRecord() { ASSERT_EQ(db_.AddMessageRecord(last, 1, 1), 0); }
     // A fresh order and fill number for each case of a table.
     void NextCase() {
         order += 1;
@@ -288,6 +291,7 @@ TEST_F(TradeConfirmTest, DuplicateWritesNothing) {
     Seed(OpenOrder(500));
     HostBytes t = Trade(100, 400);
     ASSERT_EQ(Store(t).stored, 1);
+    StoreMessageRecord();
     const size_t rows = Rows().size();
     HostBytes again = Trade(100, 400);
     const Result r = Store(again);
@@ -301,6 +305,32 @@ TEST_F(TradeConfirmTest, DuplicateWritesNothing) {
     HostBytes sale = Trade(100, 300, 501, 2);
     EXPECT_EQ(Store(sale).stored, 1);
     EXPECT_EQ(Totals().sold, 100);
+}
+
+// The trade committed, its message record not (the program died between the
+// two): the copy the host sends again is shown and stored, once.
+TEST_F(TradeConfirmTest, DuplicateWithoutItsMessageRecordIsShownOnce) {
+    Seed(OpenOrder(500));
+    HostBytes first = Trade(100, 400);
+    const Result shown = Store(first);
+    ASSERT_EQ(shown.stored, 1);
+    // Another trade of the same second has its record: it is not this one's.
+    HostBytes other = Trade(50, 350, 502);
+    ASSERT_EQ(Store(other).stored, 1);
+    StoreMessageRecord();
+    const size_t rows = Rows().size();
+
+    HostBytes again = Trade(100, 400);
+    const Result r = Store(again);
+    EXPECT_EQ(r.stored, 1);
+    EXPECT_EQ(r.line1, shown.line1);
+    EXPECT_EQ(r.line2, shown.line2);
+    EXPECT_EQ(Rows().size(), rows);
+    EXPECT_EQ(Totals().bought, 150);
+    EXPECT_EQ(link.posts.size(), 2u);
+    StoreMessageRecord();
+    HostBytes third = Trade(100, 400);
+    EXPECT_EQ(Store(third).stored, 0);
 }
 
 TEST_F(TradeConfirmTest, RefusedLockStoresNothingButWritesTheLine) {
@@ -504,18 +534,28 @@ HostBytes DayTrade(int i) {
     return t;
 }
 
+// A child's helper on the test's database at `root`.
+struct ChildHelper {
+    CRDMDB db;
+    UserDbLink link;
+    COTHostHelperFOImpl helper;
+    bool Open(const char* root) {
+        if (db.InitializeTFS(root) != 0 || db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0) return false;
+        link.db = &db;
+        helper.SetLink(&link);
+        return true;
+    }
+};
+
 // The child: stores the whole day from the start (a download after a crash
 // re-sends it all), one byte on the progress descriptor per trade.
 TEST(TradeKilledChild, DISABLED_StoreTheDay) {
     const char* root = std::getenv(kRootVariable);
     if (root == nullptr) GTEST_SKIP();
-    CRDMDB db;
-    ASSERT_EQ(db.InitializeTFS(root), 0);
-    ASSERT_EQ(db.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
-    UserDbLink link;
-    link.db = &db;
-    COTHostHelperFOImpl helper;
-    helper.SetLink(&link);
+    ChildHelper child;
+    ASSERT_TRUE(child.Open(root));
+    CRDMDB& db = child.db;
+    COTHostHelperFOImpl& helper = child.helper;
     for (int i = 0; i < kDayTrades; ++i) {
         HostBytes t = DayTrade(i);
         MSG_AREA_RECORD r{};
@@ -526,10 +566,30 @@ TEST(TradeKilledChild, DISABLED_StoreTheDay) {
     db.CloseDatabase(1, nullptr);
 }
 
+// The child: one trade stored as the message server's handler stores it, the
+// trade's own commit, then the message record; it says when the trade is
+// committed and waits there to be killed, before the record.
+TEST(TradeKilledChild, DISABLED_TradeThenItsMessageRecord) {
+    const char* root = std::getenv(kRootVariable);
+    if (root == nullptr) GTEST_SKIP();
+    ChildHelper child;
+    ASSERT_TRUE(child.Open(root));
+    CRDMDB& db = child.db;
+    COTHostHelperFOImpl& helper = child.helper;
+    HostBytes t = Trade(100, 400);
+    MSG_AREA_RECORD r{};
+    ASSERT_EQ(helper.StoreTrade(t.Message(), &r, r.lines[0]), 1);
+    const char done = 1;
+    ASSERT_EQ(::write(kProgressFd, &done, 1), 1);
+    ::pause();
+    db.AddMessageRecord(r, 1, 1);
+    db.CloseDatabase(1, nullptr);
+}
+
 class KilledTradesTest : public TradeConfirmTest {
 protected:
-    int StartChild(int* progress) {
-        return ottest::StartChild("TradeKilledChild.DISABLED_StoreTheDay", kRootVariable, root_, progress);
+    int StartChild(int* progress, const char* child = "TradeKilledChild.DISABLED_StoreTheDay") {
+        return ottest::StartChild(child, kRootVariable, root_, progress);
     }
     // Every order: one current version whose remaining quantity matches the
     // fills stored, each fill once, and one version per fill besides the first.
@@ -583,6 +643,34 @@ TEST_F(KilledTradesTest, EveryFillStoredOnceAndEveryOrderKeepsItsCurrentVersion)
         CloseAll();
     }
     ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);  // the fixture closes it
+}
+
+TEST_F(KilledTradesTest, KilledBetweenTheTradeAndItsMessageRecordTheResentTradeIsShownOnce) {
+    Seed(OpenOrder(500));
+    CloseAll();
+    int progress = -1;
+    const int pid = StartChild(&progress, "TradeKilledChild.DISABLED_TradeThenItsMessageRecord");
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(ReadProgress(progress, 1), 1);
+    ::kill(pid, SIGKILL);
+    int code = 0;
+    ASSERT_TRUE(platform::WaitProcess(pid, code, 60000));
+    ::close(progress);
+    EXPECT_EQ(code, 128 + SIGKILL);
+    ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+    ASSERT_EQ(Fills().size(), 1u);
+
+    // The download after the restart sends the trade again, and the host a
+    // copy of it under another sequence number.
+    HostBytes again = Trade(100, 400);
+    const Result r = Store(again);
+    EXPECT_EQ(r.stored, 1);
+    EXPECT_NE(r.line2.find("Trd 501"), std::string::npos) << r.line2;
+    StoreMessageRecord();
+    HostBytes copy = Trade(100, 400);
+    EXPECT_EQ(Store(copy).stored, 0);
+    EXPECT_EQ(Fills().size(), 1u);
+    EXPECT_EQ(Current().quantity_remaining, 400);
 }
 
 }  // namespace
