@@ -32,6 +32,7 @@
 #include "marketwatch/CPopupMessage.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
+#include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
 #include "platform/sys/Paths.h"
@@ -39,6 +40,7 @@
 #include "runtime/MarketWatchNumbers.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
+#include "ui/CMDIChild.h"
 
 namespace {
 
@@ -247,8 +249,8 @@ TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     EXPECT_EQ(stored[0].warning_sound, 1);
     EXPECT_EQ(stored[0].one_time, 1);
     EXPECT_EQ(stored[0].auto_close_secs, 5);
-    d.Click(IDCANCEL);  // hidden, still watching
-    EXPECT_FALSE(::IsWindowVisible(d.Window()));
+    // The dialog stays open: its status line reports the alert (the test
+    // after this one fires an alert with the dialog hidden).
 
     platform::display::ClearSoundLog();
     HostMovesTheContractTo("84.1000");
@@ -276,8 +278,20 @@ TEST_F(AlertEndToEnd, ATypedAlertFiresOnTheHostsPictureOnce) {
     // Its growth stops one step short of the rectangle's 120.
     EXPECT_TRUE(PumpUntil([&] { return height() >= 119; }, 5000)) << height();
     EXPECT_TRUE(::IsWindowVisible(shown));
-    // The first pane's row of the contract shows the price that fired it.
+    // The dealer clicks the first pane's tab: its row of the contract shows
+    // the price that fired the alert.
     ASSERT_EQ(panesShown.size(), 2u);
+    auto* frame = dynamic_cast<CMDIChild*>(CWnd::FromHandle(::GetParent(panesShown[0]->GetSafeHwnd())));
+    ASSERT_NE(frame, nullptr);
+    const HWND tabs = ::GetDlgItem(frame->GetSafeHwnd(), CMDIChild::kTabStripId);
+    RECT tab{};
+    ASSERT_TRUE(::SendMessage(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab)));
+    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    ::SendMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessage(tabs, WM_LBUTTONUP, 0, at);
+    testsupport::PumpPending();
+    EXPECT_TRUE(::IsWindowVisible(panesShown[0]->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindowVisible(panesShown[1]->GetSafeHwnd()));
     CGridCtrl& grid = *panesShown[0]->GetGrid();
     EXPECT_TRUE(PumpUntil([&] { return std::atof(grid.GetCellText(0, mwcol::kLtp).c_str()) == 84.1; }, 5000))
         << grid.GetCellText(0, mwcol::kLtp);
