@@ -84,24 +84,23 @@ struct RecentEntry {
     uint64_t epoch = 0;
     WindowFacts facts{};
 };
-constexpr size_t kRecentWindows = 8;
+// By the handle's slot index, so a look is one compare; windows whose slots
+// share the low bits take turns.
+constexpr size_t kRecentWindows = 16;
 thread_local RecentEntry t_recent[kRecentWindows];
-thread_local size_t t_nextRecent = 0;
 }  // namespace
 
 bool RecentWindow(HWND hwnd, WindowFacts* out) {
     if (!hwnd) return false;
     const uint64_t epoch = WindowEpoch().load(std::memory_order_acquire);
-    for (const RecentEntry& e : t_recent) {
-        if (e.hwnd == hwnd && e.epoch == epoch) {
-            *out = e.facts;
-            return true;
-        }
+    RecentEntry& e = t_recent[reinterpret_cast<uintptr_t>(hwnd) % kRecentWindows];
+    if (e.hwnd == hwnd && e.epoch == epoch) {
+        *out = e.facts;
+        return true;
     }
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
-    RecentEntry& e = t_recent[t_nextRecent++ % kRecentWindows];
     // The epoch only moves under the lock, so this one matches what was read.
     e = RecentEntry{hwnd, WindowEpoch().load(std::memory_order_relaxed), WindowFacts{w->queue, w->proc, w->object}};
     *out = e.facts;

@@ -151,20 +151,20 @@ LRESULT Replacement(HWND, UINT msg, WPARAM, LPARAM) { return msg == kMsgSend ? 9
 
 TEST(Queue, ChangesToAWindowShowAtOnceOnEveryThread) {
     std::vector<HWND> mine;
-    for (int i = 0; i < 12; ++i)  // more windows than a thread keeps
+    for (int i = 0; i < 40; ++i)  // more windows than a thread keeps
         mine.push_back(MakeWindow([i](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
             return msg == kMsgSend ? i : kDefault;
         }));
     for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 12; ++i) ASSERT_EQ(SendMessage(mine[static_cast<size_t>(i)], kMsgSend, 0, 0), i);
+        for (int i = 0; i < 40; ++i) ASSERT_EQ(SendMessage(mine[static_cast<size_t>(i)], kMsgSend, 0, 0), i);
 
     int object = 0;
-    HWND w = mine[11];
+    HWND w = mine[39];
     platform::SetWindowObject(w, &object);
     EXPECT_EQ(platform::GetWindowObject(w), &object);
     SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Replacement));
     EXPECT_EQ(SendMessage(w, kMsgSend, 0, 0), 99);
-    HWND posted = mine[10];
+    HWND posted = mine[38];
     SetWindowLongPtr(posted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Replacement));
     ASSERT_TRUE(PostMessage(posted, kMsgSend, 0, 0));
     MSG m;
