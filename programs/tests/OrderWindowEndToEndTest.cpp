@@ -3,7 +3,8 @@
 // presses F1 on it; the buy window opens on that contract, the dealer types
 // quantity and price, keypad Enter asks for the confirm key, the right-hand
 // Ctrl sends the order, and it rests in the host's book; the order's row then
-// has it modified and cancelled through the same window.
+// has it modified and cancelled through the same window. Shift+F3 on the row
+// cancels the dealer's orders of its contract.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -42,58 +43,137 @@ protected:
         }
         return orders;
     }
+    std::map<std::string, std::string> BookOrder(const std::string& number) {
+        for (const auto& o : Book())
+            if (o.at("number") == number) return o;
+        return {};
+    }
     void Keys(const std::string& text) {
         for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
         testsupport::PumpPending();
     }
+    std::string Status() const {
+        return window ? window->LabelText(0) + " | " + window->LabelText(1) + " | " + window->LabelText(2) : "no window";
+    }
+    // The terminal's current status of a stored order; 0 when it has none.
+    int16_t StoredStatus(const std::string& number) {
+        std::vector<ldb_order_info> rows;
+        t.Session().m_pDatabase->ReadOrderVersions(std::strtod(number.c_str(), nullptr), rows, 1);
+        for (const ldb_order_info& o : rows)
+            if (o.row_kind == 1) return o.status;
+        return 0;
+    }
+
+    // The master files uploaded, the demo dealer logged on with its download
+    // over, and the host's USDINR future typed into an empty row of the
+    // market watch, the row selected.
+    void LogOnWithAContractRow() {
+        CAppSession& s = t.Session();
+        const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        token = std::atoi(contract->fields[0].c_str());
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        expiry = text;
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        LogOnAsTheDemoDealer();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+
+        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+        CGridCtrl& grid = *watch->GetGrid();
+        row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+        ASSERT_LT(row, grid.GetRowCount());
+        grid.SelectRow(row);
+        watch->SendMessage(WM_COMMAND, 7007, 0);
+        ASSERT_TRUE(grid.IsEditingRow());
+        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry.c_str());
+        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+
+        ASSERT_EQ(s.m_pDatabase->GetContractInfo(token, &info), 0);
+        // The host's contract file gives no regular lot and no tick, and its
+        // logon reply not the market's defaults of them: a lot of 1 and a tick
+        // of 0.0025, as a logon reply carries them.
+        if (info.price_param_2 == 0 && market.m_SystemValues88[0] == 0) market.m_SystemValues88[0] = 1;
+        if (info.price_param_3 == 0 && market.m_SystemValues88[1] == 0) market.m_SystemValues88[1] = 25000;
+        lot = info.price_param_2 > 0 ? info.price_param_2 : market.m_SystemValues88[0];
+        // A proprietary order goes with the PRO PAN the dealer saved in the
+        // order-entry defaults.
+        g_ProPan = "ABCDE1234F";
+    }
+
+    // The row selected and the market watch active, the command of an order
+    // key (F1 7008, F2 7009, Shift+F3 32822) goes to the frame; true when the
+    // order window shows that request kind.
+    bool OrderKeyOnTheRow(UINT command, int kind) {
+        watch->GetGrid()->SelectRow(row);
+        watch->SetFocus();
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(watch->GetSafeHwnd()))))
+            frame->MDIActivate();
+        t.Frame()->SendMessage(WM_COMMAND, command, 0);
+        const bool shown = PumpUntil(
+            [&] {
+                window = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+                return window && window->GetRequest() && window->GetRequest()->requestKind == kind &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            15000);
+        testsupport::PumpPending();
+        return shown;
+    }
+
+    // Quantity and price typed into the open window, keypad Enter, and the
+    // right-hand Ctrl where the window asks for the confirm key; the number of
+    // the order that then rests in the host's book, empty when none does.
+    std::string TypeAndSend(int64_t quantity, const std::string& rupees, const std::string& paise) {
+        const size_t before = Book().size();
+        window->GetCtrl(FLD_QUANTITY)->SetFocus();
+        Keys(std::to_string(quantity));
+        window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+        Keys(rupees);
+        window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+        Keys(paise);
+        platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+        testsupport::PumpPending();
+        if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+            platform::display::InjectKeyPress(VK_CONTROL, 1);
+            testsupport::PumpPending();
+        }
+        std::string number;
+        PumpUntil(
+            [&] {
+                const auto now = Book();
+                if (now.size() <= before) return false;
+                number = now.back().at("number");
+                return true;
+            },
+            15000);
+        return number;
+    }
+
+    int32_t token = 0;
+    std::string expiry;
+    CMarketWatch* watch = nullptr;
+    int row = 0;
+    ldb_security_info info{};
+    int32_t lot = 1;
+    COrderWindow* window = nullptr;
 };
 
 TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancelsIt) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
     CAppSession& s = t.Session();
-    const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
-    const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
-    ASSERT_NE(contract, nullptr);
-    const int32_t token = std::atoi(contract->fields[0].c_str());
-    char expiry[32] = {};
-    CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), expiry, nullptr);
-    logon->OnControlEnter(CLogon::kUpload, 0);
-    ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
-    LogOnAsTheDemoDealer();
-    CMarketSession& market = s.GetMarketSession(1);
-    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
-        << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
-    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
-
-    // The contract into an empty row of the market watch, the row selected.
-    CMarketWatch* watch = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
-    CGridCtrl& grid = *watch->GetGrid();
-    int row = 0;
-    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
-    ASSERT_LT(row, grid.GetRowCount());
-    grid.SelectRow(row);
-    watch->SendMessage(WM_COMMAND, 7007, 0);
-    ASSERT_TRUE(grid.IsEditingRow());
-    grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
-    grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry);
-    grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
-    grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
-    grid.SelectRow(row);
-    watch->SetFocus();
 
     // F1: the buy window on the row's contract.
-    ::SendMessage(::GetParent(watch->GetSafeHwnd()), WM_MDIACTIVATE, 0, 0);
-    t.Frame()->SendMessage(WM_COMMAND, 7008, 0);
-    COrderWindow* window = nullptr;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            window = FindView<COrderWindow>(s, kKindOrderWindow);
-            return window && window->GetRequest() && ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
-        },
-        15000))
-        << BoxTexts() << " window " << (window != nullptr) << " request " << (window && window->GetRequest());
-    testsupport::PumpPending();
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts() << " window " << (window != nullptr);
     EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "BUY");
     EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
     EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
@@ -101,20 +181,9 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
 
     // The quantity that asks for the confirm key: the confirmation quantity
     // in whole lots, below the freeze.
-    ldb_security_info c{};
-    ASSERT_EQ(s.m_pDatabase->GetContractInfo(token, &c), 0);
-    // The host's contract file gives no regular lot and no tick, and its logon
-    // reply not the market's defaults of them: a lot of 1 and a tick of
-    // 0.0025, as a logon reply carries them.
-    CMarketSession& cd = s.GetMarketSession(1);
-    if (c.price_param_2 == 0 && cd.m_SystemValues88[0] == 0) cd.m_SystemValues88[0] = 1;
-    if (c.price_param_3 == 0 && cd.m_SystemValues88[1] == 0) cd.m_SystemValues88[1] = 25000;
-    const int32_t lot = c.price_param_2 > 0 ? c.price_param_2 : cd.m_SystemValues88[0];
+    const ldb_security_info& c = info;
     const int32_t quantity = c.master_long_35 > 0 ? (c.master_long_35 + lot - 1) / lot * lot : lot;
     ASSERT_TRUE(c.master_long_34 <= 0 || quantity < c.master_long_34) << quantity << " freeze " << c.master_long_34;
-    // A proprietary order goes with the PRO PAN the dealer saved in the
-    // order-entry defaults.
-    g_ProPan = "ABCDE1234F";
     const std::vector<std::map<std::string, std::string>> before = Book();
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(quantity));
@@ -125,7 +194,9 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
     platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
     testsupport::PumpPending();
     ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm)
-        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << " qty [" << window->FieldText(FLD_QUANTITY) << "] lot " << lot << " min " << c.price_param_1 << " confirm " << c.master_long_35 << " price " << window->FieldText(FLD_PRICE_INT) << "." << window->FieldText(FLD_PRICE_DEC);
+        << Status() << " qty [" << window->FieldText(FLD_QUANTITY) << "] lot " << lot << " min " << c.price_param_1
+        << " confirm " << c.master_long_35 << " price " << window->FieldText(FLD_PRICE_INT) << "."
+        << window->FieldText(FLD_PRICE_DEC);
     EXPECT_EQ(window->LabelText(1), "Press Confirm to confirm the Order.");
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
                                                          "e2e_order_window_confirm.png")
@@ -136,8 +207,7 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
     platform::display::InjectKeyPress(VK_CONTROL, 1);  // the right-hand Ctrl
     testsupport::PumpPending();
     EXPECT_TRUE(PumpUntil([&] { return window->LabelText(0) == "Order Complete..."; }, 15000))
-        << window->LabelText(0) << " | " << window->LabelText(1) << " | " << window->LabelText(2) << "; boxes "
-        << BoxTexts();
+        << Status() << "; boxes " << BoxTexts();
     std::map<std::string, std::string> rested;
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -243,3 +313,63 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
 }
 
 }  // namespace
+
+TEST_F(OrderWindowEndToEnd, ShiftF3OnTheRowCancelsTheDealersOrdersOfItsContract) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    // Two buys of the dealer's and a resting buy of another member's, all on
+    // the row's contract.
+    std::vector<std::string> mine;
+    for (const char* paise : {"5", "4975"}) {
+        ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+        mine.push_back(TypeAndSend(lot, "72", paise));
+        ASSERT_FALSE(mine.back().empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+    }
+    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 1 72.4950 member=OTH01");
+    ASSERT_EQ(quoted.substr(0, 9), "ok order ") << quoted;
+    const std::string other = quoted.substr(9);
+    for (const std::string& n : mine)
+        ASSERT_TRUE(PumpUntil([&] { return StoredStatus(n) == 1; }, 15000)) << n;
+
+    // The host's contracts are in pre-open, where a quick cancellation is
+    // refused: the normal market opens, broadcast to the terminal.
+    ASSERT_EQ(sim.Command("status open 1").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            ldb_security_info now{};
+            return t.Session().m_pDatabase->GetContractInfo(token, &now) == 0 && now.market_state[0].status == 2;
+        },
+        15000));
+
+    // Shift+F3: the quick cancellation's row on the row's contract; keypad
+    // Enter asks the host how many would go, the confirm key cancels them.
+    ASSERT_TRUE(OrderKeyOnTheRow(32822, 6)) << BoxTexts() << Status();
+    EXPECT_EQ(window->LabelText(6), "Quick Order Cancellation");
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->FieldText(FLD_EXPIRY), expiry);
+    EXPECT_FALSE(window->FieldShown(FLD_QUANTITY));
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_order_window_quick_cancel.png")
+                     .empty());
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return window->GetEntryState() == COrderWindow::kWaitingConfirm; }, 15000))
+        << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_NE(window->LabelText(1).find("orders available to cancel. Press Confirm to Cancel"), std::string::npos)
+        << Status();
+    EXPECT_NE(window->LabelText(1).find('2'), std::string::npos) << Status();
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_order_window_quick_cancel_count.png")
+                     .empty());
+    EXPECT_EQ(BookOrder(mine[0])["state"], "open");  // the count cancels nothing
+    platform::display::InjectKeyPress(VK_CONTROL, 1);
+    testsupport::PumpPending();
+    for (const std::string& n : mine) {
+        EXPECT_TRUE(PumpUntil([&] { return BookOrder(n)["state"] == "cancelled"; }, 15000))
+            << n << ": " << Status() << "\nhostsim log:\n" << sim.Log();
+        EXPECT_TRUE(PumpUntil([&] { return StoredStatus(n) == 5; }, 15000)) << n << " stored " << StoredStatus(n);
+    }
+    EXPECT_EQ(BookOrder(other)["state"], "open");
+}

@@ -200,12 +200,19 @@ void InstallTerminalWiring() {
         if (!tip->Create(frame)) return nullptr;
         return tip;
     };
+    // The shell hands over the active MDI child where it has no view: our
+    // views are no framework views, so the frame's active view is never set.
+    // The frame stands for the view it holds.
+    static auto viewOf = [](CWnd* w) -> CMDIChildView* {
+        if (auto* frame = dynamic_cast<CMDIChild*>(w)) return frame->GetView();
+        return dynamic_cast<CMDIChildView*>(w);
+    };
     p.fillRequest = [](CWnd* view, OT_INIT_INFO* info) {
-        auto* v = dynamic_cast<CMDIChildView*>(view);
+        CMDIChildView* v = viewOf(view);
         return v ? v->GetSelection(info) : 0;
     };
     p.setFocusFlag = [](CWnd* view, int value) {
-        if (auto* v = dynamic_cast<CMDIChildView*>(view)) v->SetFocusFlag(value);
+        if (CMDIChildView* v = viewOf(view)) v->SetFocusFlag(value);
     };
     // Until their subsystems register them, a command's dialog or tool window
     // is a box that names it.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/CAppFactory.h"
@@ -50,17 +51,19 @@ COTInitiatorImpl::COTInitiatorImpl(CAppSession& session, COrderEntryLink* link) 
 COTInitiatorImpl::~COTInitiatorImpl() = default;
 
 COTInitiatorImpl* COTInitiatorImpl::GetInstance() {
-    // Made on the main UI thread, once the session and the link exist; it
-    // lives until the process ends.
-    static COTInitiatorImpl* instance = nullptr;
-    if (instance != nullptr) return instance;
-    CAppSession* session = GetAppSession();
+    // Made on the main UI thread, once the session and the link exist. It
+    // belongs to the installed link: a terminal started again in the same
+    // process installs a new link, and the initiator of the gone session
+    // (whose session reference dangles) is replaced with it.
+    static std::unique_ptr<COTInitiatorImpl> instance;
     COrderEntryLink* link = GetOrderEntryLink();
-    if (session == nullptr || link == nullptr) return nullptr;
-    instance = new COTInitiatorImpl(*session, link);
-    COTInitiator::SetInstance(instance);
-    session->SetOrderDefaultHolder(instance);
-    return instance;
+    if (instance != nullptr && instance->m_Link == link) return instance.get();
+    CAppSession* session = GetAppSession();
+    if (session == nullptr || link == nullptr) return instance.get();
+    instance = std::make_unique<COTInitiatorImpl>(*session, link);
+    COTInitiator::SetInstance(instance.get());
+    session->SetOrderDefaultHolder(instance.get());
+    return instance.get();
 }
 
 CWnd* COTInitiatorImpl::SlotWindow(int slot) const {

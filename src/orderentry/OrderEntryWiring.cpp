@@ -1,5 +1,7 @@
 #include "orderentry/OrderEntryWiring.h"
 
+#include <memory>
+
 #include "common/OrderEntrySettings.h"
 #include "orderentry/COTInitiatorImpl.h"
 #include "orderentry/COrderEntryLink.h"
@@ -21,10 +23,13 @@ public:
 }  // namespace
 
 void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
-    // Both objects live until the process ends, as the initiator does.
-    static CAppOrderEntryLink* link = new CAppOrderEntryLink(session, db);
+    // The link is made for each start of the terminal, on that start's
+    // session: a link kept from an earlier start in the same process would
+    // reach its destroyed session. The initiator follows the link.
+    static std::unique_ptr<CAppOrderEntryLink> link;
+    link = std::make_unique<CAppOrderEntryLink>(session, db);
     static CClientDetails* details = new CClientDetails;
-    SetOrderEntryLink(link);
+    SetOrderEntryLink(link.get());
     COTInitiatorImpl::GetInstance();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.orderEntry = details;

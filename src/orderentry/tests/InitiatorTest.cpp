@@ -5,7 +5,9 @@
 
 #include "OrderEntryFixture.h"
 #include "common/OrderEntrySettings.h"
+#include "app/COTInitiator.h"
 #include "orderentry/COTInitiatorImpl.h"
+#include "orderentry/OrderEntryWiring.h"
 #include "orderentry/CSecurityListSelection.h"
 
 using namespace oetest;
@@ -312,4 +314,31 @@ TEST_F(InitiatorTest, TheSecurityListRowNamesTheContractOfItsOwnRequests) {
     EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
     CSecurityListSelection::Install(nullptr);
     EXPECT_EQ(initiator->FillFromSelectedContract(&r), 0);
+}
+
+// Each start of the terminal installs order entry on its own session: the
+// link and the initiator of an earlier start in the same process, whose
+// session is gone, are not kept.
+TEST(OrderEntryInstall, EachStartOfTheTerminalGetsALinkAndAnInitiatorOfItsSession) {
+    auto first = std::make_unique<CAppSession>();
+    InstallOrderEntry(*first, nullptr);
+    const COrderEntryLink* firstLink = GetOrderEntryLink();
+    ASSERT_NE(COTInitiatorImpl::GetInstance(), nullptr);
+    first.reset();
+
+    CAppSession second;
+    second.SetCurrentMarket(1);
+    InstallOrderEntry(second, nullptr);
+    ASSERT_NE(GetOrderEntryLink(), firstLink);
+    EXPECT_EQ(GetOrderEntryLink()->CurrentMarket(), 1);
+    COTInitiatorImpl* initiator = COTInitiatorImpl::GetInstance();
+    ASSERT_NE(initiator, nullptr);
+    EXPECT_EQ(COTInitiator::GetInstance(), initiator);
+    OT_INIT_INFO r{};
+    r.requestKind = 5;
+    initiator->SetDefaultContract(&r);
+    EXPECT_EQ(r.market, 1);
+    EXPECT_STREQ(r.instrument, "FUTCUR");
+    COTInitiator::SetInstance(nullptr);
+    SetOrderEntryLink(nullptr);
 }
