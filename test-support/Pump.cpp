@@ -33,9 +33,17 @@ Drained DispatchQueued(int limit) {
 
 constexpr int kRoundLimit = 10000;
 
+bool PumpRounds(const std::function<bool()>& done, int boundMs, int roundLimit);
+
 }  // namespace
 
-bool PumpUntil(const std::function<bool()>& done, int boundMs) {
+bool PumpUntil(const std::function<bool()>& done, int boundMs) { return PumpRounds(done, boundMs, kRoundLimit); }
+
+bool PumpOneByOneUntil(const std::function<bool()>& done, int boundMs) { return PumpRounds(done, boundMs, 1); }
+
+namespace {
+
+bool PumpRounds(const std::function<bool()>& done, int boundMs, int roundLimit) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     // A millisecond tick wakes WaitMessage, for conditions no message announces.
     const int tick = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -48,7 +56,7 @@ bool PumpUntil(const std::function<bool()>& done, int boundMs) {
         [[maybe_unused]] ssize_t n = read(tick, &expirations, sizeof expirations);
     });
     while (!done() && std::chrono::steady_clock::now() < deadline) {
-        const Drained d = DispatchQueued(kRoundLimit);
+        const Drained d = DispatchQueued(roundLimit);
         if (d == Drained::kQuit || done()) break;
         if (d == Drained::kEmpty) WaitMessage();
     }
@@ -56,6 +64,8 @@ bool PumpUntil(const std::function<bool()>& done, int boundMs) {
     close(tick);
     return done();
 }
+
+}  // namespace
 
 void PumpPending() { DispatchQueued(kRoundLimit); }
 

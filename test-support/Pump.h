@@ -13,6 +13,10 @@ namespace testsupport {
 // seen without a message. A WM_QUIT it takes is put back and ends the pump.
 bool PumpUntil(const std::function<bool()>& done, int boundMs = 10000);
 
+// As PumpUntil, but done() is asked after every message, so the pump stops
+// at the first message that makes it hold.
+bool PumpOneByOneUntil(const std::function<bool()>& done, int boundMs = 10000);
+
 // Dispatches (and translates) whatever is queued for the calling thread now,
 // and what that brings, up to ten thousand messages.
 void PumpPending();

@@ -66,19 +66,6 @@ bool HighSoundPlayed() {
     return false;
 }
 
-// Dispatches the thread's messages one at a time until `done`, so that what
-// one message did is seen before the next is handled.
-bool DispatchOneByOneUntil(const std::function<bool()>& done, int boundMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    MSG msg;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    return done();
-}
-
 // The dialog lives on thread 3: the test reaches its controls by messages,
 // as the dealer's keys and clicks would.
 class DialogOnItsThread {
@@ -181,7 +168,7 @@ protected:
         grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
         grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
         const int32_t wanted = std::atoi(line.fields[0].c_str());
-        DispatchOneByOneUntil([&] { return watch.GetRowToken(row) != 0; }, 15000);
+        testsupport::PumpOneByOneUntil([&] { return watch.GetRowToken(row) != 0; }, 15000);
         ASSERT_EQ(watch.GetRowToken(row), wanted) << line.text << "; boxes: " << BoxTexts();
     }
     // Price Alerts... (32839): thread 3 makes the dialog, which loads the

@@ -558,19 +558,6 @@ TEST_F(LogonEndToEnd, ASecondLogonOfTheDayKeepsItsMessagesAndAsksOnlyForWhatFoll
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
-// Dispatches the thread's messages one at a time until `done`, so that what
-// one message did is seen before the next is handled.
-bool DispatchOneByOneUntil(const std::function<bool()>& done, int boundMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    MSG msg;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    return done();
-}
-
 // The dealer types a contract of the host's into an empty market watch row:
 // the terminal asks the host for its quote, the row shows "?" until the
 // host's reply fills it and leaves the update column blank.
@@ -609,7 +596,7 @@ TEST_F(LogonEndToEnd, AContractTypedIntoTheMarketWatchGetsTheHostsQuote) {
     editor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     // The row as it is the moment it is added, before the reply can be seen.
     ASSERT_EQ(::GetWindowThreadProcessId(watch->GetSafeHwnd(), nullptr), ::GetCurrentThreadId());
-    DispatchOneByOneUntil([&] { return watch->GetRowToken(row) != 0; }, 15000);
+    testsupport::PumpOneByOneUntil([&] { return watch->GetRowToken(row) != 0; }, 15000);
     EXPECT_FALSE(grid.IsEditingRow());
     ASSERT_EQ(watch->GetRowToken(row), token) << "row " << row << ": " << grid.GetCellText(row, mwcol::kUpdate)
                                               << "; boxes: " << BoxTexts();
