@@ -4,7 +4,8 @@
 // quantity and price, keypad Enter asks for the confirm key, the right-hand
 // Ctrl sends the order, and it rests in the host's book; the order's row then
 // has it modified and cancelled through the same window. Shift+F3 on the row
-// cancels the dealer's orders of its contract.
+// cancels the dealer's orders of its contract; an order above the freeze
+// quantity goes in freeze slices.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -27,8 +28,25 @@ namespace {
 
 using namespace logone2e;
 
+// The dealer answers Yes to slicing an order above the freeze quantity; the
+// questions asked are kept.
+class SliceAtTheFreeze : public KeepTheStpDefault {
+public:
+    int Present(const platform::MessageBoxRequest& request) override {
+        asked.push_back(request.text);
+        if (request.text.rfind("Order qty ", 0) == 0) return IDYES;
+        return KeepTheStpDefault::Present(request);
+    }
+    std::vector<std::string> asked;
+};
+
 class OrderWindowEndToEnd : public LogonEndToEnd {
 protected:
+    void SetUp() override {
+        LogonEndToEnd::SetUp();
+        platform::MessageBoxService::Instance().SetPresenter(&answers);
+        g_ClientDetail[1] = CLIENT_DETAIL{};
+    }
     // The host's orders: one field map per order line of its dump.
     std::vector<std::map<std::string, std::string>> Book() {
         const std::string file = sim.Folder() + "/book.txt";
@@ -159,6 +177,7 @@ protected:
         return number;
     }
 
+    SliceAtTheFreeze answers;
     int32_t token = 0;
     std::string expiry;
     CMarketWatch* watch = nullptr;
@@ -372,4 +391,51 @@ TEST_F(OrderWindowEndToEnd, ShiftF3OnTheRowCancelsTheDealersOrdersOfItsContract)
         EXPECT_TRUE(PumpUntil([&] { return StoredStatus(n) == 5; }, 15000)) << n << " stored " << StoredStatus(n);
     }
     EXPECT_EQ(BookOrder(other)["state"], "open");
+}
+
+TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealerSaysYes) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    const int32_t freeze = info.master_long_34;
+    ASSERT_GT(freeze, 2);
+    // Slicing on in the dealer's order-entry defaults.
+    g_ClientDetail[1].slicing = 1;
+    // Twice the freeze quantity: two slices one below the freeze, and the rest.
+    const int64_t quantity = 2 * static_cast<int64_t>(freeze);
+    const std::vector<int64_t> slices = {freeze - 1, freeze - 1, 2};
+    const size_t before = Book().size();
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(std::to_string(quantity));
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    Keys("72");
+    window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+    Keys("5");
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    ASSERT_FALSE(answers.asked.empty()) << Status();
+    EXPECT_EQ(answers.asked.back(), "Order qty " + std::to_string(quantity) + " is greater than Freeze Qty " +
+                                        std::to_string(freeze - 1) +
+                                        ". Do you want to slice the order in Multiple of Freeze Qty?");
+    std::vector<std::map<std::string, std::string>> sent;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto now = Book();
+            if (now.size() < before + slices.size()) return false;
+            sent.assign(now.begin() + static_cast<std::ptrdiff_t>(before), now.end());
+            return true;
+        },
+        15000))
+        << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    ASSERT_EQ(sent.size(), slices.size());
+    for (size_t i = 0; i < slices.size(); ++i) {
+        EXPECT_EQ(sent[i]["quantity"], std::to_string(slices[i])) << i;
+        EXPECT_EQ(sent[i]["token"], std::to_string(token)) << i;
+        EXPECT_EQ(sent[i]["side"], "buy") << i;
+        EXPECT_EQ(sent[i]["state"], "open") << i;
+        EXPECT_TRUE(PumpUntil([&] { return StoredStatus(sent[i]["number"]) == 1; }, 15000)) << i;
+    }
+    EXPECT_TRUE(PumpUntil([&] { return window->LabelText(0) == "Order Complete..."; }, 15000)) << Status();
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_order_window_sliced.png")
+                     .empty());
 }
