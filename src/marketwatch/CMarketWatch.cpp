@@ -163,6 +163,8 @@ CMarketWatch::CMarketWatch() {
 }
 
 CMarketWatch::~CMarketWatch() {
+    if (m_pDropTarget) m_pDropTarget->Revoke();
+    m_pDropTarget.reset();
     if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->DestroyWindow();
     m_pGrid.reset();
     Shared& sh = GetShared();
@@ -206,6 +208,12 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, rows, mwcol::kCount, font, 0xFFFFFF,
                                           0x000000, 0xFFFFFF, 0x000000, "", 0xE74F79BFu);
     m_pGrid->SetBigFontStep(5);
+    // Contracts dragged from the lists (source kinds holding every bit of 7) drop on the grid.
+    AfxOleInit();
+    m_pDropTarget = std::make_unique<CKXOleDropTarget>();
+    m_pDropTarget->m_nKindMask = 7;
+    m_pDropTarget->m_pDropWnd = m_pGrid.get();
+    m_pDropTarget->Register(m_pGrid.get());
     SetupColumns();
     m_pGrid->SetSortPrompt(TRUE);
     CAppRegistry registry;

@@ -22,6 +22,7 @@
 #include "platform/gfx/GdiObjects.h"
 #include "runtime/FeatureLinks.h"
 #include "ui/CGridCtrl.h"
+#include "ui/CKXOleDrop.h"
 #include "ui/CMDIChildView.h"
 
 class CAppSession;
@@ -344,6 +345,8 @@ public:
     static int DeleteTempFile(int market);
 
     CGridCtrl* GetGrid() const { return m_pGrid.get(); }
+    // The grid's drop target: list items dropped on the grid are added (WM_MW_ADD_SELECTED).
+    CKXOleDropTarget* GetDropTarget() const { return m_pDropTarget.get(); }
     const std::string& GetPaneName() const { return m_strPaneName; }
     int GetWindowStateGridLines() const { return m_nStateGridLines; }
     const std::string& GetColumnLayoutText() const { return m_strColumnLayout; }
@@ -496,6 +499,7 @@ private:
     std::string m_strColumnLayout;
     std::string m_strWindowKey;
     std::unique_ptr<CGridCtrl> m_pGrid;
+    std::unique_ptr<CKXOleDropTarget> m_pDropTarget;
     int m_nContextRow = -1;
     int m_nCurrentPane = 0;
     int m_nDuplicateWarned = 0;
