@@ -1,0 +1,281 @@
+// The market watch under a feed, headless: two 500-row views over 1,000
+// contracts of a local database, the first shown (1,100 x 720), the second on
+// a hidden tab; 10 simulated seconds of 5,000 single-record 7208 updates a
+// second, one packet at a time as the decoder posts them (result record and
+// pooled copy), each changing the quote of a random contract; the posted
+// messages pumped every simulated 10 ms and the random-update timer ticked
+// every 3.7 s. The packets are made outside the measured time (the decoder's
+// thread makes them). cpu_share is the main thread's CPU time per simulated
+// second (goal: below 0.25); bare_share is cairo and pango filling and
+// writing as many cells of the same size directly; ratio = cpu_share /
+// bare_share; rows_right is 1 when every row shows its contract's last price.
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CRDMDB.h"
+#include "localdb/Dictionaries.h"
+#include "localdb/InitialFiles.h"
+#include "localdb/LdbHost.h"
+#include "localdb/records/CommonRecords.h"
+#include "marketwatch/CMarketWatch.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/registry/Registry.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "runtime/MarketWatchNumbers.h"
+#include "test-support/Pump.h"
+#include "test-support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kContracts = 1000, kRowsPerView = 500, kSeconds = 10, kUpdatesPerSecond = 5000;
+constexpr int32_t kFirstToken = 1001;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+class Host : public CLdbHost {
+public:
+    CRDMDB* db = nullptr;
+    bool OpenUserDatabase(int market) override {
+        return db && db->OpenDatabase(0, "User4711", "s", int16_t(market), nullptr) == 0;
+    }
+    bool CloseUserDatabase(int market) override { return db && db->CloseDatabase(int16_t(market), nullptr) == 0; }
+};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "market watch bench: cannot set up the %s\n", what);
+    std::abort();
+}
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+// A local database of the contracts with both watches stored, and the views.
+struct Rig {
+    testsupport::TempFolder root{"mwbench"};
+    testsupport::TempFolder registry{"mwbenchreg"};
+    CRDMDB db;
+    Host host;
+    CAppSession session;
+    std::unique_ptr<CMarketWatch> views[2];
+
+    Rig() {
+        platform::display::Start("headless");
+        platform::display::SetScreenSize(1280, 1024);
+        platform::controls::RegisterControls();
+        platform::SetRegistryFolder(registry.path);
+        std::string error;
+        if (db.InitializeTFS(root.path.c_str()) != 0 || !localdb::WriteInitialUserDatabase(root.path, error) ||
+            !localdb::WriteEmptyCommonDatabase(root.path, error))
+            Fail("database root");
+        const fs::path user = fs::path(root.path) / "User4711";
+        fs::create_directories(user);
+        for (const auto& e : fs::directory_iterator(fs::path(root.path) / localdb::kInitialFolder))
+            fs::copy_file(e.path(), user / e.path().filename());
+        fs::rename(user / "IdvVranCDDB.dbd", user / "User4711.dbd");
+        host.db = &db;
+        localdb::SetHost(&host);
+        if (db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
+            db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
+            Fail("databases");
+        session.m_pDatabase = &db;
+        session.SetCurrentMarket(1);
+        session.GetMarketSession(1).m_UserId = 4711;
+        Store();
+        MarketWatchEntries.assign(5, MARKET_WATCH_ENTRY{0, -1});
+        MarketWatchNames.assign(5, "");
+        for (int w = 0; w < 2; ++w) {
+            MarketWatchEntries[static_cast<size_t>(w)] = {w + 1, kRowsPerView};
+            MarketWatchNames[static_cast<size_t>(w)] = "MW" + std::to_string(w + 1);
+        }
+        for (int w = 0; w < 2; ++w) {
+            views[w] = std::make_unique<CMarketWatch>();
+            views[w]->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | (w == 0 ? WS_VISIBLE : 0),
+                               CRect(0, 0, 1100, 720), nullptr, 0);
+        }
+        testsupport::PumpPending();
+    }
+    ~Rig() {
+        for (auto& v : views) v->DestroyWindow();
+        testsupport::PumpPending();
+        db.CloseDatabase(1, nullptr);
+        db.CloseDatabase(-1, nullptr);
+        localdb::SetHost(nullptr);
+        db.TerminateTFS();
+    }
+    void Store() {
+        LDB_DB_CONTEXT* c = db.GetDbContext(-1);
+        CRDMAppDatabase& e = db.Engine();
+        if (e.TrBegin(c) || e.RecLock(REC_COM_SECURITY, c->dbn, "w", c)) Fail("contracts");
+        for (int i = 0; i < kContracts; ++i) {
+            ldb_security_info s{};
+            s.token = kFirstToken + i;
+            Put(s.instrument_name, "FUTCUR");
+            char symbol[16];
+            std::snprintf(symbol, sizeof symbol, "CUR%03d", i);
+            Put(s.symbol, symbol);
+            Put(s.series, "XX");
+            s.expiry_date = 1420000000;
+            s.strike_price = -1;
+            Put(s.option_type, "XX");
+            s.price_precision = 4;
+            e.FillNew(REC_COM_SECURITY, c->dbn, &s, c);
+        }
+        e.TrEnd(c);
+        std::vector<ldb_watch_composition> entries;
+        for (int i = 0; i < kContracts; ++i) {
+            ldb_watch_composition w{};
+            w.watch_number = static_cast<int16_t>(1 + i / kRowsPerView);
+            w.entry_number = static_cast<int16_t>(i % kRowsPerView);
+            w.token = kFirstToken + i;
+            w.entry_type = 1;
+            entries.push_back(w);
+        }
+        if (const int r = db.WriteWatchCompositions(entries, 1, 1); r != kContracts) {
+            std::fprintf(stderr, "watch entries: %d\n", r);
+            Fail("watch entries");
+        }
+    }
+};
+
+// One 7208 of a contract's new quote, as the decoder posts it.
+struct Update {
+    CMarketWatch* view;
+    MW_RESULT_MSG* record;
+    MSG_POOL_NODE* node;
+};
+
+Update Make(CAppSession& session, CMarketWatch* view, int32_t token, int32_t last, int32_t traded) {
+    uint8_t p[42 + 214] = {};
+    auto put32 = [&](size_t at, int32_t v) { std::memcpy(p + at, &v, 4); };
+    auto put16 = [&](size_t at, int16_t v) { std::memcpy(p + at, &v, 2); };
+    put16(10, 7208);
+    put16(38, sizeof p);
+    put16(40, 1);
+    put32(42, token);
+    put16(46, 1);
+    put32(42 + 8, traded);
+    put32(42 + 12, last);
+    put32(42 + 56, 100 + traded % 50);
+    put32(42 + 60, last - 25000);
+    put32(42 + 116, 200 + traded % 70);
+    put32(42 + 120, last + 25000);
+    put32(42 + 198, 830000000);
+    put32(42 + 206, last + 100000);
+    put32(42 + 210, last - 100000);
+    auto* msg = new MW_RESULT_MSG;
+    msg->segment = 1;
+    CMWThrdHndResult r;
+    r.token = token;
+    r.market_type = 1;
+    r.percentage_change = (last - 830000000) * 100.0 / 830000000;
+    msg->results = new std::vector<CMWThrdHndResult>{r};
+    return {view, msg, session.GetUtility().CopyToPooledBuffer(p, sizeof p)};
+}
+
+// Cairo and pango directly: fill and write n cells of w x h.
+double BareSeconds(long cells, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1100, 720);
+    cairo_t* cr = cairo_create(s);
+    PangoLayout* l = pango_cairo_create_layout(cr);
+    PangoFontDescription* d = pango_font_description_from_string("Tahoma 8");
+    pango_layout_set_font_description(l, d);
+    const double start = ThreadCpuSeconds();
+    char text[32];
+    for (long i = 0; i < cells; ++i) {
+        const int x = static_cast<int>(i % 14) * w, y = static_cast<int>((i / 14) % 40) * h;
+        cairo_set_source_rgb(cr, 0, 0.5, 0);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        std::snprintf(text, sizeof text, "%.4f", 83.0 + static_cast<double>(i % 1000) / 1000.0);
+        pango_layout_set_text(l, text, -1);
+        int tw = 0, th = 0;
+        pango_layout_get_pixel_size(l, &tw, &th);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, x + w - tw - 2, y + (h - th) / 2);
+        pango_cairo_show_layout(cr, l);
+    }
+    const double spent = ThreadCpuSeconds() - start;
+    pango_font_description_free(d);
+    g_object_unref(l);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return spent;
+}
+
+void BM_MarketWatchFeed(benchmark::State& state) {
+    constexpr int kBatch = 50;  // updates a simulated 10 ms
+    double cpu = 0, bare = 0;
+    long painted = 0;
+    bool right = true;
+    for (auto _ : state) {
+        Rig rig;
+        std::mt19937 rng(20270101);
+        std::uniform_int_distribution<int> pick(0, kContracts - 1), move(-40, 40);
+        std::vector<int32_t> last(kContracts, 830000000);
+        std::vector<int32_t> traded(kContracts, 0);
+        CGridCtrl* grids[2] = {rig.views[0]->GetGrid(), rig.views[1]->GetGrid()};
+        const long before = grids[0]->GetCellsPainted() + grids[1]->GetCellsPainted();
+        std::vector<Update> batch;
+        const int batches = kSeconds * kUpdatesPerSecond / kBatch;
+        for (int b = 0; b < batches; ++b) {
+            batch.clear();
+            for (int u = 0; u < kBatch; ++u) {
+                const int i = pick(rng);
+                last[i] += move(rng) * 2500;
+                traded[i] += 1 + static_cast<int>(rng() % 20);
+                batch.push_back(Make(rig.session, rig.views[i / kRowsPerView].get(), kFirstToken + i, last[i],
+                                     traded[i]));
+            }
+            const double start = ThreadCpuSeconds();
+            for (const Update& u : batch)
+                ::PostMessage(u.view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(u.record),
+                              reinterpret_cast<LPARAM>(u.node));
+            testsupport::PumpPending();
+            // The random-update timer every 3.7 simulated seconds.
+            if ((b + 1) % 370 == 0)
+                for (auto& v : rig.views) v->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
+            cpu += ThreadCpuSeconds() - start;
+        }
+        painted = grids[0]->GetCellsPainted() + grids[1]->GetCellsPainted() - before;
+        for (int i = 0; i < kContracts; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.4f", last[i] / 10000000.0);
+            if (last[i] != 830000000 && grids[i / kRowsPerView]->GetCellText(i % kRowsPerView, mwcol::kLtp) != text)
+                right = false;
+        }
+        bare = BareSeconds(painted, 72, 16);
+    }
+    state.counters["cpu_share"] = cpu / kSeconds;
+    state.counters["cells_painted"] = static_cast<double>(painted);
+    state.counters["bare_share"] = bare / kSeconds;
+    state.counters["ratio"] = bare > 0 ? cpu / bare : 0;
+    state.counters["rows_right"] = right ? 1 : 0;
+}
+BENCHMARK(BM_MarketWatchFeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
