@@ -90,7 +90,7 @@ void CMarketWatch::SetMoneyIndicator(int row, int32_t reference) {
     using namespace mwcol;
     double strikeValue = 0;
     if (!m_pGrid->GetCellDouble(row, kStrike, strikeValue)) return;
-    const auto strike = static_cast<int32_t>(std::trunc(strikeValue * 100000000.0 / 10.0));
+    const int32_t strike = CellPrice(row, kStrike);
     if (strike <= 0) return;
     const std::string type = m_pGrid->GetCellText(row, kOptionType);
     const bool call = type == "CA" || type == "CE";
@@ -199,7 +199,7 @@ void CMarketWatch::UpdtAssetRowOn7213(int row, const uint8_t* packet) {
     const int decimals = std::max(0, GetRowData(row, 3));
     char format[16];
     std::snprintf(format, sizeof format, "%%.%df", decimals);
-    const double change = ThroughText(format, (Get32(packet + 52) - close) / divisor);
+    const double change = ThroughText(format, (double(Get32(packet + 52)) - close) / divisor);
     const double percent = close == 0 ? 0.0 : ThroughText(format, change * 100.0 / (close / divisor));
     SetComparedPrice(row, kChange, change, true);
     SetComparedPrice(row, kPercent, percent, true);

@@ -1,6 +1,8 @@
 // Live updates of the market watch rows: the decoder's posted results and
 // packet copies applied by code, the rule by which a changed value is
 // written, coloured and highlighted, the row status, and the timers.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,13 @@ int Records(const uint8_t* packet, size_t length, size_t recordSize) {
     return counted < 0 ? 0 : std::min(counted, arrived);
 }
 
+// A price change in host units; a difference beyond 32 bits (a lying
+// packet) is held at the range's ends.
+int32_t Change(int32_t last, int32_t close) {
+    const int64_t d = int64_t{last} - close;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX));
+}
+
 // The row type a broadcast market type stands for (0: none).
 int MappedType(int marketType) {
     switch (marketType) {
@@ -68,7 +77,8 @@ int CMarketWatch::FindResult(int32_t token, int type, const std::vector<CMWThrdH
 int32_t CMarketWatch::CellPrice(int row, int col) const {
     double d = 0;
     if (!m_pGrid->GetCellDouble(row, col, d)) return 0;
-    return static_cast<int32_t>(std::trunc(d * 100000000.0 / 10.0));
+    // A shown value at the ends of the range may round past them.
+    return static_cast<int32_t>(std::clamp(std::trunc(d * 100000000.0 / 10.0), double(INT32_MIN), double(INT32_MAX)));
 }
 
 int32_t CMarketWatch::CellInteger(int row, int col) const {
@@ -254,7 +264,7 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", result.percentage_change);
         WritePercentChange(row, std::atof(text));
-        WritePrice(row, kChange, last - close, 0);
+        WritePrice(row, kChange, Change(last, close), 0);
     }
     if (GetRowData(row, 0) > 1000) UpdateGreeks(row, result, true);
 }
@@ -302,7 +312,7 @@ void CMarketWatch::Apply7200(int row, const uint8_t* packet, int16_t marketType,
     WritePrice(row, kLow, Get32(packet + 406), 0);
     if (last != 0 && close != 0) {
         WritePercentChange(row, (double(last) - close) * 100.0 / close);
-        WritePrice(row, kChange, last - close, 0);
+        WritePrice(row, kChange, Change(last, close), 0);
     }
 }
 
@@ -462,8 +472,8 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
             m_pGrid->SetCellDouble(r, kLow, m.low_price / kHostUnits, 0, dec);
             if (m.close_price > 0) {
                 const int32_t lp = last < 1 ? 0 : last;
-                m_pGrid->SetCellDouble(r, kPercent, (lp - m.close_price) * 100.0 / m.close_price, 0, 2);
-                m_pGrid->SetCellDouble(r, kChange, (lp - m.close_price) / kHostUnits, 0, dec);
+                m_pGrid->SetCellDouble(r, kPercent, (double(lp) - m.close_price) * 100.0 / m.close_price, 0, 2);
+                m_pGrid->SetCellDouble(r, kChange, (double(lp) - m.close_price) / kHostUnits, 0, dec);
             }
             if (token > 1000) m_pGrid->SetCellInt(r, kContractOi, oi, 0);
             m_pGrid->SetCellText(r, kMoney, "", 0);

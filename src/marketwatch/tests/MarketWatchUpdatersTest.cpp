@@ -150,6 +150,9 @@ TEST_F(UpdatersTest, A7200OfTheDerivativesSegment) {
     EXPECT_EQ(Cell(3, kTraded), "0");
     EXPECT_EQ(Cell(4, kBuyPrice), "0.0000");
     EXPECT_EQ(Cell(4, kTraded), "13000");
+    // A change beyond 32 bits of host units (a lying packet) is held at the range's end.
+    Send7200(1, 1001, 1, {1, 1, 1, 1, 2147483647}, -2147483647, 0, 0, 0);
+    EXPECT_EQ(Cell(0, kChange), "214.7484");
 }
 
 TEST_F(UpdatersTest, A7201OfTheDerivativesSegment) {

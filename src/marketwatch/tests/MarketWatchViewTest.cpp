@@ -569,6 +569,9 @@ TEST_F(DerivedTest, AssetRowsOn7213And7214) {
     EXPECT_EQ(Cell(4, mwcol::kBuyPrice), "83.1000");  // an UNDIRD group keeps its bid and ask
     EXPECT_EQ(Cell(4, mwcol::kLtp), "83.5000");
     EXPECT_EQ(Cell(4, mwcol::kChange), "0.5000");
+    // A previous close far below 0 (a lying packet): the change is still the difference.
+    Send7213(12, 831000000, 832000000, 831500000, -1987475063, "UNDIRD");
+    EXPECT_EQ(Cell(4, mwcol::kChange), "281.8975");
     // 7214: bid and ask in the host's byte order.
     std::vector<uint8_t> p(166, 0);
     const int16_t code = 7214, length = 166;
