@@ -5,7 +5,8 @@
 // Ctrl sends the order, and it rests in the host's book; the order's row then
 // has it modified and cancelled through the same window. Shift+F3 on the row
 // cancels the dealer's orders of its contract; an order above the freeze
-// quantity goes in freeze slices.
+// quantity goes in freeze slices; F2 at the row's buy price trades with
+// another member's resting buy.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
+#include "messages/CMessageWindow.h"
 #include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
@@ -148,17 +150,19 @@ protected:
         return shown;
     }
 
-    // Quantity and price typed into the open window, keypad Enter, and the
+    // Quantity and price (none: the window's own) typed into the open window, keypad Enter, and the
     // right-hand Ctrl where the window asks for the confirm key; the number of
     // the order that then rests in the host's book, empty when none does.
     std::string TypeAndSend(int64_t quantity, const std::string& rupees, const std::string& paise) {
         const size_t before = Book().size();
         window->GetCtrl(FLD_QUANTITY)->SetFocus();
         Keys(std::to_string(quantity));
-        window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-        Keys(rupees);
-        window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
-        Keys(paise);
+        if (!rupees.empty()) {
+            window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+            Keys(rupees);
+            window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+            Keys(paise);
+        }
         platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
         testsupport::PumpPending();
         if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
@@ -438,4 +442,66 @@ TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealer
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
                                                          "e2e_order_window_sliced.png")
                      .empty());
+}
+
+TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    // Another member's buy rests at the best buy price the row shows.
+    const std::string best = watch->GetGrid()->GetCellText(row, mwcol::kBuyPrice);
+    const size_t point = best.find('.');
+    ASSERT_NE(point, std::string::npos) << best;
+    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 3 " + best + " member=OTH01");
+    ASSERT_EQ(quoted.substr(0, 9), "ok order ") << quoted;
+    const std::string other = quoted.substr(9);
+
+    // F2: the sell window on the row's contract at the row's buy price; the
+    // dealer types the quantity alone.
+    ASSERT_TRUE(OrderKeyOnTheRow(7009, 5)) << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_BUY_SELL), "SELL");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_INT), best.substr(0, point));
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), best.substr(point + 1));
+    const std::string mine = TypeAndSend(2, "", "");
+    ASSERT_FALSE(mine.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(PumpUntil([&] { return BookOrder(mine)["state"] == "filled"; }, 15000))
+        << Status() << "\nhostsim log:\n" << sim.Log();
+    std::map<std::string, std::string> sold = BookOrder(mine);
+    EXPECT_EQ(sold["side"], "sell");
+    EXPECT_EQ(sold["traded"], "2");
+    std::map<std::string, std::string> bought = BookOrder(other);
+    EXPECT_EQ(bought["state"], "open");
+    EXPECT_EQ(bought["remaining"], "1");
+
+    // The terminal stored the trade with the order and shows the dealer's
+    // sold quantity in the row.
+    const double number = std::strtod(mine.c_str(), nullptr);
+    ldb_order_info fill{};
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::vector<ldb_order_info> rows;
+            t.Session().m_pDatabase->ReadOrderVersions(number, rows, 1);
+            for (const ldb_order_info& o : rows)
+                if (o.row_kind == 2 && o.status == 11) {
+                    fill = o;
+                    return true;
+                }
+            return false;
+        },
+        15000));
+    EXPECT_EQ(fill.fill_quantity, 2);
+    EXPECT_TRUE(PumpUntil([&] { return watch->GetGrid()->GetCellText(row, mwcol::kUserSell) == "2"; }, 15000))
+        << "[" << watch->GetGrid()->GetCellText(row, mwcol::kUserSell) << "]";
+    // The message window shows the trade.
+    std::string lines;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            auto* messages = FindView<CMessageWindow>(t.Session(), kKindMessageWindow);
+            lines.clear();
+            if (messages)
+                for (const std::string& line : messages->GetShownLines()) lines += line + "\n";
+            return lines.find("TRD : SOLD for Ord " + mine) != std::string::npos;
+        },
+        15000))
+        << lines;
+    EXPECT_FALSE(t.SaveFramePng("e2e_order_window_traded.png").empty());
 }
