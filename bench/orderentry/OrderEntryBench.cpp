@@ -1,0 +1,287 @@
+// The order window's send path: an RL row of the buy window filled by a
+// request and typed (outside the measured time), then keypad Enter injected
+// with the confirm step switched off, through the window's checks, the order
+// object, the host helper and the pooled post to the CD interactive window on
+// its own thread, until a bare loopback peer that granted the invitations has
+// read the frame from the real interactive connection. Beside it, in the same
+// run, the same frame written to a loopback socket and read.
+// Goal: the order path's median under 50 us. Each benchmark reports
+// median_us and p99_us.
+#include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "OrderWindowFixture.h"
+#include "host/CInteractive.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Listener(int& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+bool WaitReadable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+}
+
+// Reads one whole frame (its first two bytes give its length).
+bool ReadFrame(int fd, std::vector<uint8_t>& frame) {
+    frame.resize(2);
+    size_t got = 0;
+    size_t want = 2;
+    while (got < want) {
+        if (!WaitReadable(fd, 2000)) return false;
+        ssize_t r = ::recv(fd, frame.data() + got, want - got, 0);
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
+        if (got == 2 && want == 2) {
+            want = static_cast<size_t>(frame[0]) << 8 | frame[1];
+            if (want < 2) return false;
+            frame.resize(want);
+        }
+    }
+    return true;
+}
+
+// The host's invitation of `count` frames, framed as the host frames it
+// (length, sequence, MD5 of the message).
+std::vector<uint8_t> InvitationFrame(uint16_t count) {
+    std::vector<uint8_t> m(42, 0);
+    m[10] = 15000 >> 8;
+    m[11] = 15000 & 0xFF;
+    m[39] = 42;
+    m[40] = static_cast<uint8_t>(count >> 8);
+    m[41] = static_cast<uint8_t>(count & 0xFF);
+    std::vector<uint8_t> f(22 + m.size(), 0);
+    f[1] = static_cast<uint8_t>(f.size());
+    f[5] = 1;
+    unsigned int n = 16;
+    EVP_Digest(m.data(), m.size(), f.data() + 6, &n, EVP_md5(), nullptr);
+    std::copy(m.begin(), m.end(), f.begin() + 22);
+    return f;
+}
+
+void Report(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+// The CD interactive window on a thread of its own, as in the terminal. Its
+// window is made and destroyed with the display's thread (this one) told, so
+// this thread pumps while it waits for either.
+class InteractiveThread {
+public:
+    explicit InteractiveThread(CAppSession& session) : session_(session) {
+        thread_ = std::thread([this] { Run(); });
+        ok_ = owtest::PumpUntil([this] { return ready_.load(); });
+    }
+    ~InteractiveThread() {
+        if (ok_) ::PostThreadMessage(threadId_.load(), WM_QUIT, 0, 0);
+        owtest::PumpUntil([this] { return done_.load(); });
+        thread_.join();
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    void Run() {
+        CInteractive window(1, &session_, 0);
+        window.CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        threadId_ = GetCurrentThreadId();
+        session_.SetConnectionWindow(1, &window, threadId_);
+        ready_ = true;
+        MSG msg;
+        while (::GetMessage(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        session_.SetConnectionWindow(1, nullptr, 0);
+        window.DestroyWindow();
+        done_ = true;
+    }
+    CAppSession& session_;
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> done_{false};
+    bool ok_ = false;
+};
+
+// The bytes the order path's peer read last: the bare write sends the same.
+std::vector<uint8_t>& OrderFrame() {
+    static std::vector<uint8_t> frame;
+    return frame;
+}
+
+// The order window tests' bench (database, CD session, headless screen, main
+// frame, one order window), run outside a test.
+class OrderWindowBench : public owtest::OrderWindowTest {
+public:
+    void TestBody() override {}
+
+    void Run(benchmark::State& state) {
+        SetUpTestSuite();
+        SetUp();
+        if (window == nullptr) {
+            state.SkipWithError("the order window was not made");
+        } else {
+            Measure(state);
+        }
+        TearDown();
+    }
+
+private:
+    // An RL buy row of USDINR filled by a request and typed: 10 at 80.5.
+    bool FillRow() {
+        if (frame->IsWindowVisible()) window->OnEscape();
+        if (!Post(Request(1))) return false;
+        if (!owtest::PumpUntil([&] { return window->GetRequest() != nullptr && frame->IsWindowVisible(); }))
+            return false;
+        owtest::PumpPending();
+        Type(FLD_QUANTITY, "10");
+        Type(FLD_PRICE_INT, "80");
+        Type(FLD_PRICE_DEC, "5000");
+        return true;
+    }
+
+    void Measure(benchmark::State& state) {
+        int port = 0;
+        const int listener = Listener(port);
+        settings.values["InteractiveProtocol"] = "TCP";
+        settings.values["Interactive IP Address"] = "127.0.0.1";
+        settings.values["Interactive TCP Port"] = std::to_string(port);
+        SetHostSettings(&settings);
+        SetHostLinkServices(&services);
+        session.GetMarketSession(1).m_DownloadComplete.store(1);
+        session.m_Switches[kSwitchWarningCheck] = 0;  // Enter sends, no confirm key
+        auto interactive = std::make_unique<InteractiveThread>(session);
+        if (!interactive->Ok()) {
+            state.SkipWithError("the interactive window was not made");
+            interactive.reset();
+            ::close(listener);
+            return;
+        }
+
+        // The first order opens the connection; the host's invitation grants
+        // every order of the run and lets the first one go.
+        session.GetUtility().SetSendAllowance(1, 1);
+        int peer = -1;
+        std::vector<uint8_t> frame;
+        if (FillRow()) {
+            platform::display::InjectKeyPress(VK_RETURN, 1);
+            owtest::PumpPending();
+            if (WaitReadable(listener, 5000)) peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        }
+        const std::vector<uint8_t> invitation = InvitationFrame(30000);
+        if (peer >= 0) ::send(peer, invitation.data(), invitation.size(), MSG_NOSIGNAL);
+        if (peer < 0 || !ReadFrame(peer, frame)) {
+            state.SkipWithError("keypad Enter sent nothing on the interactive connection");
+        } else {
+            std::vector<double> us;
+            for (auto _ : state) {
+                state.PauseTiming();
+                const bool filled = FillRow();
+                state.ResumeTiming();
+                if (!filled) {
+                    state.SkipWithError("the row was not filled");
+                    break;
+                }
+                const auto t0 = Clock::now();
+                platform::display::InjectKeyPress(VK_RETURN, 1);
+                owtest::PumpPending();
+                if (!ReadFrame(peer, frame)) {
+                    state.SkipWithError("an order did not arrive");
+                    break;
+                }
+                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            Report(state, us);
+            state.counters["frame_bytes"] = static_cast<double>(frame.size());
+            OrderFrame() = frame;
+        }
+        interactive.reset();
+        if (peer >= 0) ::close(peer);
+        ::close(listener);
+        SetHostSettings(nullptr);
+        SetHostLinkServices(nullptr);
+    }
+
+    hosttest::FakeSettings settings;
+    hosttest::FakeServices services;
+};
+
+void BM_KeypadEnterToSocket(benchmark::State& state) {
+    OrderWindowBench bench;
+    bench.Run(state);
+}
+
+void BM_BareSocketWrite(benchmark::State& state) {
+    int port = 0;
+    const int listener = Listener(port);
+    const int out = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    ::connect(out, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int one = 1;
+    ::setsockopt(out, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    // The order path's frame; run alone, one of an order request's size.
+    std::vector<uint8_t> bytes = OrderFrame();
+    if (bytes.size() < 2) {
+        bytes.assign(22 + 264, 0x20);
+        bytes[0] = static_cast<uint8_t>(bytes.size() >> 8);
+        bytes[1] = static_cast<uint8_t>(bytes.size() & 0xFF);
+    }
+    std::vector<uint8_t> frame;
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (::send(out, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()) ||
+            !ReadFrame(peer, frame)) {
+            state.SkipWithError("the loopback write failed");
+            break;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    Report(state, us);
+    state.counters["frame_bytes"] = static_cast<double>(bytes.size());
+    ::close(peer);
+    ::close(out);
+    ::close(listener);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeypadEnterToSocket)->Iterations(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSocketWrite)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
