@@ -5,6 +5,9 @@
 // its own thread, until a bare loopback peer that granted the invitations has
 // read the frame from the real interactive connection. Beside it, in the same
 // run, the same frame written to a loopback socket and read.
+// The helper stores each request's sequence number in the user database with
+// a synced commit before it sends; argument 1 keeps that store, argument 0
+// leaves it out (as the order request bench does) to show the rest of the path.
 // Goal: the order path's median under 50 us. Each benchmark reports
 // median_us and p99_us.
 #include <benchmark/benchmark.h>
@@ -134,11 +137,31 @@ private:
     bool ok_ = false;
 };
 
+// Dispatches this thread's messages until `done`, without waiting between
+// rounds (a wait would add its own wake-up to the time measured).
+template <class Done>
+bool SpinUntil(Done done, int boundMs = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        owtest::PumpPending();
+    }
+    return true;
+}
+
 // The bytes the order path's peer read last: the bare write sends the same.
 std::vector<uint8_t>& OrderFrame() {
     static std::vector<uint8_t> frame;
     return frame;
 }
+
+// The session's host link without the stored sequence numbers.
+class UnstoredLink : public oetest::CountingHostLink {
+public:
+    using CountingHostLink::CountingHostLink;
+    int StoreUniqueSeqNo(int32_t) override { return 0; }
+    int GetUniqueSeqNo(int32_t*) override { return -1; }
+};
 
 // The order window tests' bench (database, CD session, headless screen, main
 // frame, one order window), run outside a test.
@@ -152,6 +175,10 @@ public:
         if (window == nullptr) {
             state.SkipWithError("the order window was not made");
         } else {
+            if (state.range(0) == 0) {
+                otLink = std::make_unique<UnstoredLink>(session, &db_);
+                helper.SetLink(otLink.get());
+            }
             Measure(state);
         }
         TearDown();
@@ -196,8 +223,8 @@ private:
         std::vector<uint8_t> frame;
         if (FillRow()) {
             platform::display::InjectKeyPress(VK_RETURN, 1);
-            owtest::PumpPending();
-            if (WaitReadable(listener, 5000)) peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (SpinUntil([&] { return WaitReadable(listener, 0); }))
+                peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         }
         const std::vector<uint8_t> invitation = InvitationFrame(30000);
         if (peer >= 0) ::send(peer, invitation.data(), invitation.size(), MSG_NOSIGNAL);
@@ -205,6 +232,7 @@ private:
             state.SkipWithError("keypad Enter sent nothing on the interactive connection");
         } else {
             std::vector<double> us;
+            std::vector<double> windowUs;  // from the key to the post to the interactive window
             for (auto _ : state) {
                 state.PauseTiming();
                 const bool filled = FillRow();
@@ -213,9 +241,14 @@ private:
                     state.SkipWithError("the row was not filled");
                     break;
                 }
+                const int posts = otLink->posts;
                 const auto t0 = Clock::now();
                 platform::display::InjectKeyPress(VK_RETURN, 1);
-                owtest::PumpPending();
+                if (!SpinUntil([&] { return otLink->posts != posts; })) {
+                    state.SkipWithError("keypad Enter posted no order");
+                    break;
+                }
+                windowUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
                 if (!ReadFrame(peer, frame)) {
                     state.SkipWithError("an order did not arrive");
                     break;
@@ -223,6 +256,10 @@ private:
                 us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
             Report(state, us);
+            if (!windowUs.empty()) {
+                std::sort(windowUs.begin(), windowUs.end());
+                state.counters["window_median_us"] = windowUs[windowUs.size() / 2];
+            }
             state.counters["frame_bytes"] = static_cast<double>(frame.size());
             OrderFrame() = frame;
         }
@@ -281,7 +318,7 @@ void BM_BareSocketWrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KeypadEnterToSocket)->Iterations(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeypadEnterToSocket)->ArgName("stored_seq")->Arg(1)->Arg(0)->Iterations(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSocketWrite)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
