@@ -414,9 +414,20 @@ TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealer
     Keys("72");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
+    // The host grants no frames: the slices wait for its next invitation.
+    ASSERT_EQ(sim.Command("invite 0").substr(0, 2), "ok");
     platform::display::InjectKeyPress(VK_RETURN, 1);
     testsupport::PumpPending();
     ASSERT_FALSE(answers.asked.empty()) << Status();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kParked) << Status();
+    EXPECT_EQ(window->LabelText(0), "Order entry in progress..") << Status();
+    // Esc does not leave the window while the slices wait.
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kParked) << Status();
+    EXPECT_TRUE(::IsWindowVisible(::GetParent(window->GetSafeHwnd())));
+    EXPECT_EQ(Book().size(), before);
+    ASSERT_EQ(sim.Command("invite 8").substr(0, 2), "ok");
     EXPECT_EQ(answers.asked.back(), "Order qty " + std::to_string(quantity) + " is greater than Freeze Qty " +
                                         std::to_string(freeze - 1) +
                                         ". Do you want to slice the order in Multiple of Freeze Qty?");
