@@ -416,6 +416,9 @@ TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealer
     Keys("5");
     // The host grants no frames: the slices wait for its next invitation.
     ASSERT_EQ(sim.Command("invite 0").substr(0, 2), "ok");
+    // Its invitation of none reached the terminal: else that invitation
+    // would take the first slice with it.
+    ASSERT_TRUE(PumpUntil([&] { return t.Session().GetUtility().GetSendAllowance(1) == 0; }, 15000));
     platform::display::InjectKeyPress(VK_RETURN, 1);
     testsupport::PumpPending();
     ASSERT_FALSE(answers.asked.empty()) << Status();
