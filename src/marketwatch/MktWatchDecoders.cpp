@@ -66,12 +66,18 @@ int CMktWatchThrdHndlr::CountedRecords(uint8_t* packet, size_t size) {
     return whole;
 }
 
+// The market watch reads a 7200's traded quantity (48) and its close, high
+// and low prices (394, 402, 406) from the packet too, in host order, so they
+// are converted here with the rest: a 7200 carries all of them.
+constexpr int k7200Length = 410;
+
 void CMktWatchThrdHndlr::Decode7200FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {
-    if (m_nLength < 334) return LogShort(kTicker);
+    if (m_nLength < k7200Length) return LogShort(kTicker);
     const int32_t token = Conv32(packet + 40);
     const int16_t book = Conv16(packet + 44);
+    Conv32(packet + 48);
     const int32_t price = Conv32(packet + 52);
-    for (size_t o : {276, 280, 326, 330}) Conv32(packet + o);
+    for (size_t o : {276, 280, 326, 330, 394, 402, 406}) Conv32(packet + o);
     MW_TOKEN_SUBSCRIPTION* entry = FindSubscription(token, MarketType7200(book));
     if (!entry) return;
     StorePrice(*entry, price);
@@ -79,12 +85,12 @@ void CMktWatchThrdHndlr::Decode7200FO(uint8_t* packet, std::vector<CMWThrdHndRes
 }
 
 void CMktWatchThrdHndlr::Decode7200CM(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {
-    if (m_nLength < 398) return LogShort(kTicker);
+    if (m_nLength < k7200Length) return LogShort(kTicker);
     const int32_t token = Conv16(packet + 40);
     const int16_t book = Conv16(packet + 44);
     Conv32(packet + 48);
     const int32_t price = Conv32(packet + 52);
-    for (size_t o : {276, 280, 326, 330}) Conv32(packet + o);
+    for (size_t o : {276, 280, 326, 330, 402, 406}) Conv32(packet + o);
     const int32_t close = Conv32(packet + 394);
     const int type = MarketType7200(book);
     MW_TOKEN_SUBSCRIPTION* entry = FindSubscription(token, type);

@@ -96,9 +96,10 @@ struct CodeCase {
 
 TEST_F(DecoderTest, EachCodeReachesEveryWatchWhenItHasAResultsArray) {
     const CodeCase cases[] = {
-        {"7200 CD subscribed: an empty array", 7200, 1, 334, true, 1},
-        {"7200 CD not subscribed", 7200, 1, 334, false, 0},
-        {"7200 CM of book type 3 matches nothing", 7200, 0, 398, true, 0},
+        {"7200 CD subscribed: an empty array", 7200, 1, 410, true, 1},
+        {"7200 CD cut before its low price", 7200, 1, 409, true, 0},
+        {"7200 CD not subscribed", 7200, 1, 410, false, 0},
+        {"7200 CM of book type 3 matches nothing", 7200, 0, 410, true, 0},
         {"7202 CD always posts", 7202, 1, 42, false, 1},
         {"7202 CM has no decoder", 7202, 0, 42, false, 0},
         {"1131 both segments", 1131, 0, 60, false, 1},
@@ -119,6 +120,30 @@ TEST_F(DecoderTest, EachCodeReachesEveryWatchWhenItHasAResultsArray) {
         if (c.posts) {
             EXPECT_TRUE(one.got[0].hasResults && one.got[0].results.empty());
         }
+    }
+}
+
+// Every field the watches read of a 7200 arrives in host order, in both
+// segments: the quantity, the prices, the best quotes, the close, high and low.
+TEST_F(DecoderTest, A7200ReachesTheWatchesWithEveryFieldTheyReadInHostOrder) {
+    for (int segment : {1, 0}) {
+        SCOPED_TRACE(segment);
+        Reset();
+        FakeWatch& watch = AddWatch(1);
+        Subscribe(77, 1);
+        Packet p(7200, 410);
+        if (segment == 1)
+            p.Be32(40, 77);
+        else
+            p.Be16(40, 77);
+        p.Be16(44, 1);
+        const std::pair<size_t, int32_t> fields[] = {{48, 1234},      {52, 841000000},  {276, 5},
+                                                     {280, 840975000}, {326, 7},        {330, 841025000},
+                                                     {394, 835000000}, {402, 842500000}, {406, 833750000}};
+        for (const auto& [at, v] : fields) p.Be32(at, v);
+        Broadcast(p, segment);
+        ASSERT_EQ(watch.Count(WM_HOST_DATA), 1u);
+        for (const auto& [at, v] : fields) EXPECT_EQ(Host32(watch.got[0].packet, at), v) << "offset " << at;
     }
 }
 
