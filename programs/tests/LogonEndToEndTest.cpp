@@ -529,6 +529,15 @@ TEST_F(LogonEndToEnd, ASecondLogonOfTheDayKeepsItsMessagesAndAsksOnlyForWhatFoll
     ASSERT_TRUE(PumpUntil(
         [&] { return s.m_pDatabase->ReadOrderVersions(orderNumber, versions, 1) == 0 && !versions.empty(); }, 30000));
     ASSERT_TRUE(shows("CONFIRMED"));
+    // The confirmation's message record is stored after its line is shown.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::vector<std::string> stored;
+            s.m_pDatabase->GetAllFilteredMsgLines(stored, 1);
+            return std::any_of(stored.begin(), stored.end(),
+                               [](const std::string& l) { return l.find("CONFIRMED") != std::string::npos; });
+        },
+        30000));
     // The messages and the confirmation came on stream 1.
     uint32_t seq[2] = {0, 0};
     ASSERT_EQ(s.m_pDatabase->GetLastSeqNo(seq, 1, 1), 0);
