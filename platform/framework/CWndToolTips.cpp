@@ -15,7 +15,14 @@ struct ToolTipState {
     TOOLINFO lastTool{};
     bool hasTool = false;
 };
-thread_local ToolTipState g_state;
+// A thread's windows may be destroyed after its thread_local objects are
+// (the queue's end destroys those left open at the thread's exit); this flag,
+// trivially destructible, stays readable to the thread's very end.
+thread_local bool g_stateGone = false;
+struct ToolTipStateHolder : ToolTipState {
+    ~ToolTipStateHolder() { g_stateGone = true; }
+};
+thread_local ToolTipStateHolder g_state;
 
 void DropTool() {
     if (g_state.hasTool && g_state.tip && g_state.tip->m_hWnd) {
@@ -27,6 +34,7 @@ void DropTool() {
 }  // namespace
 
 BOOL CWnd::EnableToolTips(BOOL enable) {
+    if (g_stateGone) return FALSE;
     const BOOL was = g_state.windows.count(m_hWnd) != 0;
     if (enable) {
         g_state.windows.insert(m_hWnd);
@@ -42,6 +50,7 @@ BOOL CWnd::EnableToolTips(BOOL enable) {
 }
 
 void AfxForgetToolTips(HWND hwnd) {
+    if (g_stateGone) return;
     if (g_state.windows.erase(hwnd) && g_state.lastWnd == hwnd) {
         DropTool();
         g_state.lastWnd = nullptr;
@@ -51,6 +60,7 @@ void AfxForgetToolTips(HWND hwnd) {
 }
 
 void AfxRelayToolTip(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_stateGone) return;
     if (!wnd->m_hWnd || !g_state.windows.count(wnd->m_hWnd)) return;
     if (g_state.tip && (!g_state.tip->m_hWnd || !::IsWindow(g_state.tip->m_hWnd))) {
         g_state.tip->m_hWnd = nullptr;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/framework/Framework.h"
 
@@ -205,3 +206,14 @@ TEST(UiThread, ApplicationRunsOnTheMainThreadAndWorkersSeeItsMainWindow) {
 }
 
 }  // namespace
+
+// A thread that ends with a window still open whose tooltips are on: the
+// queue's end destroys the window after the thread's tooltip list is gone.
+TEST(UiThread, AWindowWithTooltipsLeftOpenAtTheThreadsEndIsDestroyedSafely) {
+    static CWnd window;  // outlives the thread, as a frame's member window would
+    std::thread([] {
+        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "tips", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        window.EnableToolTips(TRUE);
+    }).join();
+    EXPECT_FALSE(::IsWindow(window.m_hWnd));
+}
