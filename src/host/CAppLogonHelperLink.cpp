@@ -91,9 +91,14 @@ int CAppLogonHelperLink::StoreDatabaseDate(int32_t hostDatabaseDate) {
     return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->SetUpdateTime(hostDatabaseDate, kCd) : -1;
 }
 
-// The contracts' statuses come with the update messages (7320); nothing to
-// redo here, so the update counts as done.
-int CAppLogonHelperLink::UpdateAllSecurityStatus(int16_t) { return 0; }
+// The contracts of the market (tokens from 1001 on) take the normal market
+// status the host reported at logon; no database counts as a failure, which
+// makes the update request ask for every record.
+int CAppLogonHelperLink::UpdateAllSecurityStatus(int16_t status) {
+    constexpr int32_t kFirstMarketToken = 1001;
+    if (m_Session.m_pDatabase == nullptr) return 1;
+    return m_Session.m_pDatabase->UpdateAllSecurityStatus(status, kCd, kFirstMarketToken, -1);
+}
 
 int CAppLogonHelperLink::IsIndexInfoConsistent() {
     return m_Session.m_pDatabase != nullptr ? m_Session.m_pDatabase->IsIndexInfoConsistent() : 1;

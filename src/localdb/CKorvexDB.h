@@ -692,6 +692,9 @@ public:
     virtual int UpdateSecurityStatusList(const std::vector<SECURITY_STATUS_ITEM>& items) = 0;
     virtual int SetMarketStatusRange(int open, int unused, int32_t firstToken, int32_t endToken) = 0;
     virtual int SetNormalMarketStatus(int16_t status, int tokenClass) = 0;
+    // Writes the normal market status into every contract record from firstToken on (to lastToken, -1: to
+    // the end); 0 when it ran (an empty range too), 1 when the contracts could not be written.
+    virtual int UpdateAllSecurityStatus(int16_t status, int market, int32_t firstToken, int32_t lastToken) = 0;
     virtual int UpdateAssetPriceParams(int32_t assetToken, int32_t multiplier, int16_t precision) = 0;
 
     // ---- Indices, index values, industry tables and the index map --------------------------------------------------

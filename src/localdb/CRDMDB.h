@@ -527,6 +527,7 @@ public:
     int UpdateSecurityStatusList(const std::vector<SECURITY_STATUS_ITEM>& items) override;
     int SetMarketStatusRange(int open, int unused, int32_t firstToken, int32_t endToken) override;
     int SetNormalMarketStatus(int16_t status, int tokenClass) override;
+    int UpdateAllSecurityStatus(int16_t status, int market, int32_t firstToken, int32_t lastToken) override;
     int UpdateAssetPriceParams(int32_t assetToken, int32_t multiplier, int16_t precision) override;
 
     // ---- Indices, index values, industry tables and the index map --------------------------------------------------

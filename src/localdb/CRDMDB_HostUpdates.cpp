@@ -236,6 +236,22 @@ int CRDMDB::SetNormalMarketStatus(int16_t status, int tokenClass) {
     return 1;
 }
 
+// The contracts live in the common database whatever the market; the
+// market names whose logon asked.
+int CRDMDB::UpdateAllSecurityStatus(int16_t status, int /*market*/, int32_t firstToken, int32_t lastToken) {
+    return WriteLocked(*this, kCommon, REC_COM_SECURITY, 1, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+        ldb_security_info s{};
+        for (int16_t r = e.FindGERead(c->dbn, KEY_SEC_TOKEN, &firstToken, &s, c); r == 0;
+             r = e.NextRead(c->dbn, KEY_SEC_TOKEN, &s, c)) {
+            if (lastToken != -1 && s.token > lastToken) break;
+            if (s.market_state[0].status == status) continue;
+            s.market_state[0].status = status;
+            if (e.RecWrite(c->dbn, &s, c) != 0) return 1;
+        }
+        return 0;
+    });
+}
+
 int CRDMDB::UpdateAssetPriceParams(int32_t assetToken, int32_t multiplier, int16_t precision) {
     if (assetToken <= 0) return kLdbNothing;
     return WriteLocked(*this, kCommon, REC_COM_SECURITY, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {

@@ -5,6 +5,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
 #include "host/CAppLogonHelperLink.h"
+#include "localdb/CRDMDB.h"
 
 using namespace hosttest;
 
@@ -41,6 +42,32 @@ TEST(AppLogonHelperLinkTest, VersionsSettingsHolidaysAndTheMainFrame) {
     link.RefreshDatabases();
     EXPECT_EQ(link.IsRefreshDone(), 1);
     session.SetMainFrame(nullptr);
+}
+
+// The database's answer to the logon's security-status step, and what it was asked.
+class StatusDb : public CRDMDB {
+public:
+    int UpdateAllSecurityStatus(int16_t status, int market, int32_t firstToken, int32_t lastToken) override {
+        asked = {status, market, firstToken, lastToken};
+        return result;
+    }
+    std::vector<int32_t> asked;
+    int result = 0;
+};
+
+TEST(AppLogonHelperLinkTest, SecurityStatusGoesToTheMarketsContracts) {
+    CAppSession session;
+    CAppLogonHelperLink link(session);
+    EXPECT_NE(link.UpdateAllSecurityStatus(2), 0);  // no database: the update request asks for everything
+
+    StatusDb db;
+    session.m_pDatabase = &db;
+    EXPECT_EQ(link.UpdateAllSecurityStatus(2), 0);
+    EXPECT_EQ(db.asked, (std::vector<int32_t>{2, 1, 1001, -1}));
+    db.result = 1;
+    EXPECT_EQ(link.UpdateAllSecurityStatus(3), 1);
+    EXPECT_EQ(db.asked[0], 3);
+    session.m_pDatabase = nullptr;
 }
 
 }  // namespace

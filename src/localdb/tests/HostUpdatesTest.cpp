@@ -78,6 +78,36 @@ TEST_F(HostUpdatesTest, ChangedLegParametersRewriteTheSpreads) {
     EXPECT_EQ(db_.GetSpdContractInfo(1001, 4242, &s), -1);
 }
 
+TEST_F(HostUpdatesTest, AllSecurityStatusFromTheFirstTokenOn) {
+    EXPECT_EQ(db_.UpdateAllSecurityStatus(2, 1, 1001, -1), 0);  // no contracts yet: nothing to do
+    for (int32_t t : {26, 1000, 1001, 1002, 5000}) ASSERT_EQ(db_.UpdateContractFromHost(Update(t, 1, 1)), 0);
+    ldb_security_info st{};
+    st.market_state[0].status = 1;
+    st.market_state[1].status = 4;
+    for (int32_t t : {26, 1000, 1001, 1002, 5000}) ASSERT_EQ(db_.UpdateMarketStatusFromHost(t, st), 0);
+    st.market_state[0].status = 2;
+    ASSERT_EQ(db_.UpdateMarketStatusFromHost(1002, st), 0);  // already the new status
+
+    EXPECT_EQ(db_.UpdateAllSecurityStatus(2, 1, 1001, -1), 0);
+    const struct {
+        int32_t token;
+        int16_t normal;
+    } want[] = {{26, 1}, {1000, 1}, {1001, 2}, {1002, 2}, {5000, 2}};
+    for (const auto& w : want) {
+        ldb_security_info s{};
+        ASSERT_EQ(db_.GetSecurityInfoByToken(w.token, &s), 0) << w.token;
+        EXPECT_EQ(s.market_state[0].status, w.normal) << w.token;
+        EXPECT_EQ(s.market_state[1].status, 4) << w.token;  // the other markets' words stay
+    }
+
+    EXPECT_EQ(db_.UpdateAllSecurityStatus(3, 1, 1001, 1002), 0);  // the last token is included
+    ldb_security_info s{};
+    ASSERT_EQ(db_.GetSecurityInfoByToken(1002, &s), 0);
+    EXPECT_EQ(s.market_state[0].status, 3);
+    ASSERT_EQ(db_.GetSecurityInfoByToken(5000, &s), 0);
+    EXPECT_EQ(s.market_state[0].status, 2);
+}
+
 TEST_F(HostUpdatesTest, MarketStatusRangeKeepsAPreOpenWord) {
     for (int32_t t : {1001, 1002, 1003}) ASSERT_EQ(db_.UpdateContractFromHost(Update(t, 1, 1)), 0);
     ldb_security_info st{};

@@ -67,6 +67,7 @@ TEST_F(RefusedLockTest, StatusAnswersReportTheRefusal) {
     HOST_CONTRACT_UPDATE u{};
     u.contract.token = 1001;
     EXPECT_EQ(db_.UpdateContractFromHost(u), -3);
+    EXPECT_EQ(db_.UpdateAllSecurityStatus(2, 1, 1001, -1), 1);  // not "ran": the logon then asks for everything
     // Value answers keep their fail-safe value.
     EXPECT_EQ(db_.GetSecurityFlags(1001), 0);
     EXPECT_EQ(db_.HasXXSeriesContract("SYM"), 0);
