@@ -1,6 +1,7 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,7 @@ int COTHostHelperFOImpl::SendNumbered(void* request, size_t length, uint8_t* seq
     if (link == nullptr) return 0;
     std::lock_guard<std::mutex> lock(m_RequestLock);
     const int32_t number = m_SequenceNumber + 1;
+    ReserveSequenceNumber(link, number);
     host::PutBe32(sequenceField, static_cast<uint32_t>(number));
     bool parked = false;
     if (consultAllowance && link->IsTcpLink()) {
@@ -32,8 +34,18 @@ int COTHostHelperFOImpl::SendNumbered(void* request, size_t length, uint8_t* seq
     // moves on for it as for a posted one.
     if (!parked && !link->PostToHost(request, length)) return 0;
     m_SequenceNumber = number;
-    link->StoreUniqueSeqNo(number);
     return 1;
+}
+
+// Stores the end of a new block before a number above the stored one goes
+// out. A store that fails reserves nothing: the request still goes, and the
+// next one tries again.
+void COTHostHelperFOImpl::ReserveSequenceNumber(COTHostLink* link, int32_t number) {
+    if (link == m_ReservedLink && number <= m_ReservedUpTo) return;
+    const int32_t last = number > INT32_MAX - (kSequenceBlock - 1) ? INT32_MAX : number + (kSequenceBlock - 1);
+    if (link->StoreUniqueSeqNo(last) != 0) return;
+    m_ReservedLink = link;
+    m_ReservedUpTo = last;
 }
 
 int COTHostHelperFOImpl::PostUnnumbered(const void* request, size_t length) {
@@ -80,9 +92,11 @@ void COTHostHelperFOImpl::LoadSequenceNumber() {
     COTHostLink* link = GetLink();
     if (link == nullptr) return;
     int32_t stored = 0;
-    if (link->GetUniqueSeqNo(&stored) != 0) return;  // nothing stored: unchanged
+    const bool found = link->GetUniqueSeqNo(&stored) == 0;
     std::lock_guard<std::mutex> lock(m_RequestLock);
-    m_SequenceNumber = stored;
+    // This database's block is not known here: the next number stores one.
+    m_ReservedLink = nullptr;
+    if (found) m_SequenceNumber = stored;  // nothing stored: unchanged
 }
 
 int32_t COTHostHelperFOImpl::GetSequenceNumber() {
@@ -93,6 +107,7 @@ int32_t COTHostHelperFOImpl::GetSequenceNumber() {
 void COTHostHelperFOImpl::SetSequenceNumber(int32_t value) {
     std::lock_guard<std::mutex> lock(m_RequestLock);
     m_SequenceNumber = value;
+    m_ReservedLink = nullptr;
 }
 
 void COTHostHelperFOImpl::StoreTradeModMarks(int32_t tradeNumber, uint8_t marks) {

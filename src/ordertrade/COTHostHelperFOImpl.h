@@ -79,8 +79,14 @@ public:
     // At the end of logon: the counter from the user database (unchanged
     // when nothing is stored).
     void LoadSequenceNumber();
+    // The number the last numbered request took.
     int32_t GetSequenceNumber();
     void SetSequenceNumber(int32_t value);
+    // Numbers are taken from the user database in blocks of this many: the
+    // block's last number is stored (a synced commit) before the first of
+    // them is sent, so a restart goes on above every number that may have
+    // gone out, with one commit per block rather than one per request.
+    static constexpr int32_t kSequenceBlock = 1000;
 
     // ---- Trade-modification marks ---------------------------------------------
     void StoreTradeModMarks(int32_t tradeNumber, uint8_t marks);
@@ -402,6 +408,7 @@ public:
     // entry path) or posting directly. Takes the next number, writes it at
     // `sequenceField`, posts or parks, and advances the counter, as one step.
     int SendNumbered(void* request, size_t length, uint8_t* sequenceField, bool consultAllowance);
+    void ReserveSequenceNumber(COTHostLink* link, int32_t number);
     // Posts a request that carries no sequence number.
     int PostUnnumbered(const void* request, size_t length);
 
@@ -493,6 +500,10 @@ private:
     std::mutex m_RequestLock;
     CPendingMsgQ m_Pending;
     int32_t m_SequenceNumber = 0;
+    // The last number stored ahead in the user database of m_ReservedLink;
+    // numbers above it are not sent before a new block is stored.
+    int32_t m_ReservedUpTo = 0;
+    COTHostLink* m_ReservedLink = nullptr;
     std::map<int32_t, uint8_t> m_TradeModMarks;
     std::mutex m_TradedLock;
     std::map<int32_t, TRDQTYDATA> m_TradedQuantities;

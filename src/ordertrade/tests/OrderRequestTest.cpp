@@ -317,7 +317,7 @@ TEST_F(OrderRequestTest, AllowanceParksWithOwnNumbersAndFlushesInOrder) {
     ASSERT_EQ(link.posted.size(), 3u);
     EXPECT_EQ(helper.GetPendingCount(), 2);
     EXPECT_EQ(helper.GetSequenceNumber(), 5);
-    EXPECT_EQ(link.storedSeq, 5);
+    EXPECT_EQ(link.stored, std::vector<int32_t>{COTHostHelperFOImpl::kSequenceBlock});
     link.allowance = 10;  // the next invitation
     EXPECT_EQ(helper.FlushPendingRequests(), 1);
     ASSERT_EQ(link.posted.size(), 5u);
@@ -336,7 +336,6 @@ TEST_F(OrderRequestTest, FailedPostAdvancesNothingAndDiscardIsLogged) {
     link.postFails = 1;
     EXPECT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 0);
     EXPECT_EQ(helper.GetSequenceNumber(), 0);
-    EXPECT_TRUE(link.stored.empty());
     link.postFails = 0;
     EXPECT_EQ(helper.DiscardPendingRequests(), 0);
     link.allowance = 0;
@@ -361,7 +360,7 @@ TEST_F(OrderRequestTest, TwoThreadsNeverShareANumber) {
     for (const auto& r : link.posted) numbers.insert(Be32(r, 220));
     EXPECT_EQ(numbers.size(), 1000u);
     EXPECT_EQ(*numbers.rbegin(), 1000);
-    EXPECT_EQ(link.storedSeq, 1000);
+    EXPECT_GE(link.storedSeq, 1000);
 }
 
 TEST_F(OrderRequestTest, SequenceLoadedAtLogon) {
@@ -371,6 +370,71 @@ TEST_F(OrderRequestTest, SequenceLoadedAtLogon) {
     helper.LoadSequenceNumber();
     ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
     EXPECT_EQ(Be32(Last(), 220), 42);
+}
+
+// The database holds a number at least as high as any request's before that
+// request is posted, so however the program dies (even between a post and
+// anything after it), the next start goes on above every number sent. The
+// numbers are stored a block at a time: one synced commit per block.
+struct StoredAheadLink : FakeLink {
+    StoredAheadLink() { allowance = 1 << 30; }
+    int storeFails = 0;
+    int postedAboveStore = 0;  // posts whose number the database did not cover yet
+    int StoreUniqueSeqNo(int32_t value) override {
+        if (storeFails) return 1;
+        return FakeLink::StoreUniqueSeqNo(value);
+    }
+    int PostToHost(const void* request, size_t length) override {
+        const auto* p = static_cast<const uint8_t*>(request);
+        if (Be32(std::vector<uint8_t>(p, p + length), 220) > storedSeq) ++postedAboveStore;
+        return FakeLink::PostToHost(request, length);
+    }
+};
+
+TEST(SequenceNumberRestart, AStartAfterAKillAtAnyPointNeverReusesANumber) {
+    constexpr int kBlock = COTHostHelperFOImpl::kSequenceBlock;
+    for (int killedAfter : {1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 7}) {
+        SCOPED_TRACE(killedAfter);
+        StoredAheadLink link;
+        int32_t highest = 0;
+        {
+            COTHostHelperFOImpl before;
+            before.SetLink(&link);
+            before.LoadSequenceNumber();
+            for (int i = 0; i < killedAfter; ++i) ASSERT_EQ(before.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+            for (const auto& r : link.posted) highest = std::max(highest, Be32(r, 220));
+        }
+        EXPECT_EQ(highest, killedAfter);
+        EXPECT_EQ(link.postedAboveStore, 0);
+        EXPECT_EQ(link.stored.size(), static_cast<size_t>((killedAfter + kBlock - 1) / kBlock));
+        // The next start: a new process reads what the database holds.
+        COTHostHelperFOImpl after;
+        after.SetLink(&link);
+        after.LoadSequenceNumber();
+        ASSERT_EQ(after.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+        EXPECT_GT(Be32(link.posted.back(), 220), highest);
+        EXPECT_EQ(link.postedAboveStore, 0);
+    }
+}
+
+TEST(SequenceNumberRestart, AFailedStoreIsTriedAgainByTheNextRequest) {
+    StoredAheadLink link;
+    COTHostHelperFOImpl helper;
+    helper.SetLink(&link);
+    link.storeFails = 1;
+    ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);  // still sent
+    EXPECT_TRUE(link.stored.empty());
+    link.storeFails = 0;
+    ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+    EXPECT_EQ(link.stored, std::vector<int32_t>{1 + COTHostHelperFOImpl::kSequenceBlock});
+    // Another database (another user's logon) gets its own block.
+    StoredAheadLink other;
+    other.storedSeq = 5;
+    helper.SetLink(&other);
+    helper.LoadSequenceNumber();
+    ASSERT_EQ(helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr), 1);
+    EXPECT_EQ(Be32(other.posted.back(), 220), 6);
+    EXPECT_EQ(other.stored, std::vector<int32_t>{5 + COTHostHelperFOImpl::kSequenceBlock});
 }
 
 }  // namespace
