@@ -47,6 +47,7 @@ bool FrameReader::Feed(const uint8_t* data, size_t n, std::vector<ReceivedFrame>
         else if (!rf.digestOk)
             fault = "digest mismatch in frame " + std::to_string(rf.sequence);
         expected_ = rf.sequence + 1;
+        rf.raw = std::move(frame);
         out.push_back(std::move(rf));
         pos += total;
     }

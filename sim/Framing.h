@@ -27,6 +27,7 @@ private:
 
 // One frame taken from the byte stream.
 struct ReceivedFrame {
+    Bytes raw;  // the whole frame as it arrived
     uint32_t sequence = 0;
     Bytes message;
     bool sequenceOk = true;

@@ -370,11 +370,14 @@ void Server::OnReadable(Connection& c) {
         MarkBroken(c, "read failed (error " + std::to_string(err) + ")");
         return;
     }
-    Record("tcp#" + std::to_string(c.id) + " in", Bytes(buf, buf + n));
     std::vector<ReceivedFrame> frames;
     std::string fault;
     bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
     int id = c.id;
+    // One transcript line per frame, however the terminal's writes cut them;
+    // the bytes of a stream that cannot be framed as they came.
+    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", f.raw);
+    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf, buf + n));
     for (ReceivedFrame& f : frames) {
         if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
         if (--c.granted < 0) TerminalFault(c, "frame sent beyond the invitation's allowance");

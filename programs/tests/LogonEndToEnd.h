@@ -97,12 +97,13 @@ protected:
     // host, sending only on command, under stream id 6: the id the terminal's
     // feed window takes for the currency-derivatives market.
     const int broadcastPort = hosttest::FreeUdpPort();
-    // Two message streams, as the demo market has them; a control user and
-    // an administrator beside the dealer.
+    // Two message streams, as the demo market has them; a control user, an
+    // administrator and the member's corporate manager beside the dealer.
     hosttest::HostSim sim{
         "streams = 2\n"
         "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
         "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"
+        "user = 7001, corp7001, DEM01, 4, Demo Corporate Manager\n"
         "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
         "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
     harness::TerminalHarness t;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
@@ -88,7 +89,6 @@ protected:
     // over, and the host's USDINR future typed into an empty row of the
     // market watch, the row selected.
     void LogOnWithAContractRow() {
-        CAppSession& s = t.Session();
         const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
         const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
         ASSERT_NE(contract, nullptr);
@@ -99,6 +99,14 @@ protected:
         logon->OnControlEnter(CLogon::kUpload, 0);
         ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
         LogOnAsTheDemoDealer();
+        ASSERT_NO_FATAL_FAILURE(TheContractInARow());
+    }
+
+    // The logon and its downloads over, the host's USDINR future in a row of
+    // the market watch (typed into an empty row when no row holds it), the row
+    // selected.
+    void TheContractInARow() {
+        CAppSession& s = t.Session();
         CMarketSession& market = s.GetMarketSession(1);
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
@@ -107,16 +115,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
         CGridCtrl& grid = *watch->GetGrid();
         row = 0;
-        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
-        ASSERT_LT(row, grid.GetRowCount());
-        grid.SelectRow(row);
-        watch->SendMessage(WM_COMMAND, 7007, 0);
-        ASSERT_TRUE(grid.IsEditingRow());
-        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
-        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry.c_str());
-        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
-        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
+        if (row < grid.GetRowCount()) {
+            grid.SelectRow(row);
+        } else {
+            row = 0;
+            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            ASSERT_LT(row, grid.GetRowCount());
+            grid.SelectRow(row);
+            watch->SendMessage(WM_COMMAND, 7007, 0);
+            ASSERT_TRUE(grid.IsEditingRow());
+            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+            grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry.c_str());
+            grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+            grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+        }
 
         ASSERT_EQ(s.m_pDatabase->GetContractInfo(token, &info), 0);
         // The host's contract file gives no regular lot and no tick, and its
@@ -179,6 +193,69 @@ protected:
             },
             15000);
         return number;
+    }
+
+    // The order-side requests the host received, in order, from its
+    // transcript (one line per frame; the code at 10 of the message after
+    // the 22 bytes of length, sequence number and digest).
+    std::vector<int> OrderRequests() {
+        const std::string file = sim.Folder() + "/transcript.txt";
+        std::vector<int> codes;
+        if (sim.Command("dump " + file).substr(0, 2) != "ok") return codes;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string ms, channel, direction, count, hex;
+            fields >> ms >> channel >> direction >> count >> hex;
+            if (channel.rfind("tcp#", 0) != 0 || direction != "in" || hex.size() < 2 * 34) continue;
+            const int code = std::stoi(hex.substr(2 * 32, 4), nullptr, 16);
+            if ((code >= 1700 && code < 1800) || (code >= 2000 && code < 2300)) codes.push_back(code);
+        }
+        return codes;
+    }
+
+    // The outstanding-order log the logon opens is hidden: the order keys
+    // then act on the active window's selection.
+    void HideTheOrderLog() {
+        for (int i = 0; i < 4; ++i)
+            if (CWnd* log = t.Session().GetRegisteredWindow(kKindOutstandingVListWnd, i))
+                ::ShowWindow(::GetParent(log->GetSafeHwnd()), SW_HIDE);
+        testsupport::PumpPending();
+    }
+
+    // Shift+F2 (7010) or Shift+F1 (7011) with no order list shown: the
+    // window asks for an order number; the dealer types it, and keypad Enter
+    // loads the order (reply kind 1 or 2). False when it did not load.
+    bool LoadByItsNumber(UINT command, int kind, const std::string& number) {
+        HideTheOrderLog();
+        if (!OrderKeyOnTheRow(command, kind)) return false;
+        EXPECT_TRUE(window->FieldShown(FLD_ORDER_NO));
+        EXPECT_EQ(window->LabelText(3), kind == 3 ? "Order Modification" : "Order Cancellation");
+        EXPECT_EQ(window->FieldText(FLD_MARKET), "CD");
+        window->GetCtrl(FLD_ORDER_NO)->SetFocus();
+        Keys(number);
+        EXPECT_EQ(window->FieldText(FLD_ORDER_NO), number);
+        platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+        testsupport::PumpPending();
+        return Loaded(kind);
+    }
+    bool Loaded(int kind) {
+        return PumpUntil(
+            [&] {
+                return window->GetReloadFlag() == 1 && window->GetReplyKind() == (kind == 3 ? 1 : 2) &&
+                       window->FieldShown(FLD_QUANTITY) && window->FieldText(FLD_SYMBOL) == "USDINR";
+            },
+            15000);
+    }
+    // Keypad Enter on the loaded order, and the right-hand Ctrl where the
+    // window then waits for the confirm key.
+    void EnterAndConfirm() {
+        platform::display::InjectKeyPress(VK_RETURN, 1);
+        testsupport::PumpPending();
+        ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm) << Status() << "; boxes " << BoxTexts();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
     }
 
     SliceAtTheFreeze answers;
@@ -518,4 +595,116 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
         15000))
         << lines;
     EXPECT_FALSE(t.SaveFramePng("e2e_order_window_traded.png").empty());
+}
+
+// Shift+F2 and Shift+F1 by their commands, with no order list shown: the
+// dealer types the order's number; the first keypad Enter loads it from the
+// terminal's records, the second (and the confirm key) sends the modification
+// or the cancellation. The host receives these requests and nothing of what
+// was typed.
+TEST_F(OrderWindowEndToEnd, ShiftF2AndShiftF1ChangeTheOrderWhoseNumberIsTyped) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    const std::string number = TypeAndSend(lot, "72", "5");
+    ASSERT_FALSE(number.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return StoredStatus(number) == 1; }, 15000));
+
+    ASSERT_TRUE(LoadByItsNumber(7010, 3, number)) << Status() << "; boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), std::to_string(lot));
+    EXPECT_FALSE(window->FieldEnabled(FLD_SYMBOL));
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_order_window_modify.png")
+                     .empty());
+    const std::string more = std::to_string(lot * 3);
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(more);
+    ASSERT_NO_FATAL_FAILURE(EnterAndConfirm());
+    EXPECT_TRUE(PumpUntil([&] { return BookOrder(number)["quantity"] == more; }, 15000))
+        << Status() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(BookOrder(number)["state"], "open");
+    ASSERT_TRUE(PumpUntil([&] { return StoredStatus(number) == 2; }, 15000)) << StoredStatus(number);
+
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    ASSERT_TRUE(LoadByItsNumber(7011, 4, number)) << Status() << "; boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), more);
+    EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
+    ASSERT_NO_FATAL_FAILURE(EnterAndConfirm());
+    EXPECT_TRUE(PumpUntil([&] { return BookOrder(number)["state"] == "cancelled"; }, 15000))
+        << Status() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(OrderRequests(), (std::vector<int>{2000, 2040, 2070}));
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The dealer's order in freeze slices; then the dealer's corporate manager
+// logs on (its own user database holds none of them) and cancels one slice by
+// Shift+F1: the terminal asks the host for the order (1720, "Retrieving..."),
+// the host's 1721 loads it, and the confirm key sends 2070.
+TEST_F(OrderWindowEndToEnd, TheCorporateManagerCancelsADealersSliceThatOnlyTheHostHolds) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    const int32_t freeze = info.master_long_34;
+    ASSERT_GT(freeze, 2);
+    g_ClientDetail[1].slicing = 1;
+    const size_t before = Book().size();
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys(std::to_string(2 * static_cast<int64_t>(freeze)));
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    Keys("72");
+    window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
+    Keys("5");
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    std::vector<std::map<std::string, std::string>> slices;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto now = Book();
+            if (now.size() < before + 3) return false;
+            slices.assign(now.begin() + static_cast<std::ptrdiff_t>(before), now.end());
+            return true;
+        },
+        15000))
+        << Status() << "; boxes " << BoxTexts();
+    const std::string slice = slices[1]["number"];
+    ASSERT_TRUE(PumpUntil([&] { return StoredStatus(slice) == 1; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return window->LabelText(0) == "Order Complete..."; }, 15000)) << Status();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+
+    // The dealer logs off; the corporate manager of the same member logs on.
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("7001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("corp7001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    ASSERT_NO_FATAL_FAILURE(TheContractInARow());
+    CAppSession& s = t.Session();
+    ASSERT_EQ(s.GetMarketSession(1).m_UserType, 4);
+    EXPECT_EQ(StoredStatus(slice), 0);  // the manager's records know nothing of it
+
+    // The host grants no frames for a moment: the question waits, and the
+    // message line reads "Retrieving...".
+    ASSERT_EQ(sim.Command("invite 0").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return s.GetUtility().GetSendAllowance(1) == 0; }, 15000));
+    HideTheOrderLog();
+    ASSERT_TRUE(OrderKeyOnTheRow(7011, 4)) << BoxTexts();
+    window->GetCtrl(FLD_ORDER_NO)->SetFocus();
+    Keys(slice);
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    EXPECT_EQ(window->LabelText(2), "Retrieving...") << Status();
+    EXPECT_EQ(window->GetReloadFlag(), 0);
+    ASSERT_EQ(sim.Command("invite 8").substr(0, 2), "ok");
+    ASSERT_TRUE(Loaded(4)) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), slices[1]["quantity"]);
+    ASSERT_NO_FATAL_FAILURE(EnterAndConfirm());
+    EXPECT_TRUE(PumpUntil([&] { return BookOrder(slice)["state"] == "cancelled"; }, 15000))
+        << Status() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(BookOrder(slices[0]["number"])["state"], "open");
+    EXPECT_EQ(BookOrder(slices[2]["number"])["state"], "open");
+    EXPECT_EQ(OrderRequests(), (std::vector<int>{2000, 2000, 2000, 1720, 2070}));
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
 }

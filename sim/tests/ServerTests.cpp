@@ -16,9 +16,11 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "sim/Codes.h"
+#include "sim/Framing.h"
 #include "sim/Messages.h"
 #include "sim/Packing.h"
 #include "sim/Server.h"
@@ -414,6 +416,46 @@ TEST_F(Gateway, TranscriptHoldsEveryFrameAndDatagram) {
     if (access("/dev/full", W_OK) == 0) {
         EXPECT_EQ(Command("dump /dev/full").rfind("error", 0), 0u);
     }
+}
+
+// Two frames written at once and a third cut over two writes: one transcript
+// line each, holding that frame's bytes.
+TEST_F(Gateway, TranscriptHasALineForEachFrameTheTerminalSent) {
+    LogonOk();
+    FrameWriter w;
+    w.SkipSequence();  // the logon request was frame 1
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(w.Frame(Request(kTcSystemInfoReq, 40 + 8 * i)));
+    Bytes both = frames[0];
+    both.insert(both.end(), frames[1].begin(), frames[1].end());
+    ASSERT_TRUE(client->SendRaw(both));
+    ASSERT_TRUE(client->SendRaw(Bytes(frames[2].begin(), frames[2].begin() + 10)));
+    InFrame f;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(client->Receive(f));
+    ASSERT_TRUE(client->SendRaw(Bytes(frames[2].begin() + 10, frames[2].end())));
+    ASSERT_TRUE(client->Receive(f));
+    const testsupport::TempFolder folder("hostsim-transcript");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/t.txt";
+    ASSERT_EQ(Command("dump " + path).rfind("ok ", 0), 0u);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string ms, chan, dir, count, hex;
+        ls >> ms >> chan >> dir >> count >> hex;
+        if (chan.rfind("tcp#", 0) == 0 && dir == "in") lines.push_back(count + " " + hex);
+    }
+    auto hex = [](const Bytes& b) {
+        std::string t;
+        char two[3];
+        for (uint8_t x : b) std::snprintf(two, sizeof two, "%02x", x), t += two;
+        return t;
+    };
+    ASSERT_EQ(lines.size(), 4u);  // the logon request and the three frames
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i + 1], std::to_string(frames[i].size()) + " " + hex(frames[i])) << i;
 }
 
 TEST_F(Gateway, TerminalFaultsAreCountedAndCloseTheLinkWhenStrict) {
