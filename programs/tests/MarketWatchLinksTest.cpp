@@ -1,10 +1,10 @@
 // The market watch's links as the wiring installs them in a running terminal:
 // traded quantities asked of the message server's thread handler, the theme
-// name kept as the current and default theme, and order windows opened by the
-// initiator.
+// store's stand-in, and order windows opened by the initiator.
 #include <gtest/gtest.h>
 
-#include "app/CAppRegistry.h"
+#include <filesystem>
+
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/OrderRecords.h"
@@ -13,6 +13,8 @@
 #include "common/WindowMessages.h"
 #include "harness/TerminalHarness.h"
 #include "marketwatch/CMarketWatch.h"
+#include "platform/sys/Paths.h"
+#include "runtime/CUtility.h"
 
 namespace {
 
@@ -69,15 +71,25 @@ TEST_F(MarketWatchLinks, TradedQuantitiesComeFromTheMessageServersHandler) {
     s.g_WindowList.Unregister(kKindMsgServerTH, &handler);
 }
 
-TEST_F(MarketWatchLinks, ThemeNameBecomesTheCurrentAndDefaultTheme) {
-    t.Session().m_ThemeName = "Night";
-    EXPECT_EQ(links->GetCurrentThemeName(), "Night");
-    links->SetCurrentTheme("Night (Modified)");
-    EXPECT_EQ(t.Session().m_ThemeName, "Night (Modified)");
-    std::string stored;
-    CAppRegistry().GetUserValue("DefaultTheme", stored);
-    EXPECT_EQ(stored, "Night (Modified)");
-    links->SaveCurrentTheme("Night (Modified)", "theme.thm");  // no theme store yet: nothing breaks
+// Until the theme store is built the stand-in keeps the theme's name, names
+// the user's theme folder and writes no file.
+TEST_F(MarketWatchLinks, TheThemeStandInKeepsTheNameAndWritesNoFile) {
+    CMarketWatchTheme* theme = CMarketWatch::GetTheme();
+    ASSERT_NE(theme, nullptr);
+    CAppSession& s = t.Session();
+    s.m_ThemeName = "Night";
+    EXPECT_EQ(theme->GetCurrentThemeName(), "Night");
+    theme->SetCurrentTheme("Night (Modified)", 77);
+    EXPECT_EQ(s.m_ThemeName, "Night (Modified)");
+    s.SetCurrentMarket(1);
+    s.GetMarketSession(1).m_UserId = 1001;
+    const std::string folder = theme->GetUserThemeFolder();
+    EXPECT_EQ(folder, CUtility::GetPath(1, 11) + "\\User1001CD");
+    uint32_t checksum = 0;
+    EXPECT_EQ(theme->SaveCurrentTheme("Night (Modified)", folder + "\\Theme_1001_1.thm", 0, checksum, 1, 0), 0);
+    std::string native;
+    ASSERT_TRUE(platform::ResolvePath(folder + "\\Theme_1001_1.thm", native));
+    EXPECT_FALSE(std::filesystem::exists(native));
 }
 
 TEST_F(MarketWatchLinks, OrderWindowsOpenThroughTheInitiator) {

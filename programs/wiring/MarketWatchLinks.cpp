@@ -1,6 +1,5 @@
 #include "wiring/MarketWatchLinks.h"
 
-#include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/OrderRecords.h"
@@ -29,22 +28,34 @@ public:
         sold = quantities.sold;
         return 1;
     }
-    // The theme files belong to the colour and theme code, not built yet:
-    // the layout is not written, the name below is still kept.
-    void SaveCurrentTheme(const std::string&, const std::string& path) override {
-        CUtility::WriteAppLog("Theme not saved to " + path + ": no theme store yet");
+    void OpenOTWindow(OT_INIT_INFO& info) override {
+        if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
     }
+};
+
+// The theme files belong to the colour and theme code, not built yet: this
+// stand-in keeps the name of the theme in force and writes no file, so a
+// closing pane changes neither the theme in force nor the default theme.
+class StandInTheme : public CMarketWatchTheme {
+public:
     std::string GetCurrentThemeName() override {
         CAppSession* s = GetAppSession();
         return s ? s->m_ThemeName : std::string();
     }
-    // The current theme, and the user's default theme in the plain user key.
-    void SetCurrentTheme(const std::string& name) override {
+    void SetCurrentTheme(const std::string& name, uint32_t) override {
         if (CAppSession* s = GetAppSession()) s->m_ThemeName = name;
-        CAppRegistry().SetDefaultTheme(name);
     }
-    void OpenOTWindow(OT_INIT_INFO& info) override {
-        if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+    // The common theme folder, "\User", the user id and the market's segment code.
+    std::string GetUserThemeFolder() override {
+        CAppSession* s = GetAppSession();
+        const int market = s ? s->GetCurrentMarket() : 0;
+        const int user = s ? s->GetMarketSession(market).m_UserId : 0;
+        return CUtility::GetPath(static_cast<int16_t>(market), 11) + "\\User" + std::to_string(user) +
+               (market == 0 ? "CM" : "CD");
+    }
+    int SaveCurrentTheme(const std::string& name, const std::string& path, int, uint32_t&, int, uint32_t) override {
+        CUtility::WriteAppLog("Theme \"" + name + "\" not saved to " + path + ": no theme store yet");
+        return 0;
     }
 };
 
@@ -52,7 +63,9 @@ public:
 
 void InstallMarketWatchLinks() {
     static TerminalMarketWatchLinks links;
+    static StandInTheme theme;
     CMarketWatch::SetLinks(&links);
+    CMarketWatch::SetTheme(&theme);
 }
 
 }  // namespace wiring

@@ -1,6 +1,6 @@
 // The market watch's ways out of its subsystem, installed by the wiring: the
 // dealer's traded quantities from the message server's thread handler, the
-// theme kept when a pane closes, and the order/trade window opener.
+// order/trade window opener, and a stand-in for the theme store.
 #pragma once
 
 namespace wiring {

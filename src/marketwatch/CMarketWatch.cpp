@@ -66,6 +66,7 @@ END_MESSAGE_MAP()
 namespace {
 
 CMarketWatchLinks* g_Links = nullptr;
+CMarketWatchTheme* g_Theme = nullptr;
 
 struct ColumnDef {
     const char* title;
@@ -104,6 +105,8 @@ void ShowBox(const char* text) { AfxMessageBox(text, MB_OK); }
 
 void CMarketWatch::SetLinks(CMarketWatchLinks* links) { g_Links = links; }
 CMarketWatchLinks* CMarketWatch::GetLinks() { return g_Links; }
+void CMarketWatch::SetTheme(CMarketWatchTheme* theme) { g_Theme = theme; }
+CMarketWatchTheme* CMarketWatch::GetTheme() { return g_Theme; }
 
 CMarketWatch::Shared& CMarketWatch::GetShared() {
     static Shared shared;
@@ -406,14 +409,20 @@ LRESULT CMarketWatch::OnGridScrolled(WPARAM, LPARAM) {
 void CMarketWatch::OnDestroy() {
     Shared& sh = GetShared();
     CAppSession* s = Session();
-    if ((sh.paneClosed || sh.paneDeleted) && g_Links && s) {
+    // A pane closed or deleted while the views were open: the layout is
+    // saved as the user's modified theme, which becomes the theme in force
+    // and the user's default only once its file is written.
+    if ((sh.paneClosed || sh.paneDeleted) && g_Theme && s) {
         const int market = Market();
-        std::string theme = g_Links->GetCurrentThemeName();
+        std::string theme = g_Theme->GetCurrentThemeName();
         if (theme.find(" (Modified)") == std::string::npos) theme += " (Modified)";
         const std::string file = "Theme_" + std::to_string(s->GetMarketSession(market).m_UserId) + "_" +
                                  std::to_string(market) + ".thm";
-        g_Links->SaveCurrentTheme(theme, CUtility::GetPath(static_cast<int16_t>(market), 16) + "\\" + file);
-        g_Links->SetCurrentTheme(theme);
+        uint32_t checksum = 0;
+        if (g_Theme->SaveCurrentTheme(theme, g_Theme->GetUserThemeFolder() + "\\" + file, 0, checksum, 1, 0) == 1) {
+            g_Theme->SetCurrentTheme(theme, checksum);
+            CAppRegistry().SetDefaultTheme(theme);
+        }
     }
     if (m_pGrid) {
         // By meaning: a closed pane is marked, a deleted one deleted, any

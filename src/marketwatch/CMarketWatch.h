@@ -19,6 +19,7 @@
 #include "localdb/records/ContractRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/MarketWatchRecords.h"
+#include "marketwatch/MarketWatchTheme.h"
 #include "platform/gfx/GdiObjects.h"
 #include "runtime/FeatureLinks.h"
 #include "ui/CGridCtrl.h"
@@ -84,10 +85,6 @@ public:
     // The user's traded quantities of a token (WM_GET_TRADED_QTY to the
     // message-server thread handler): 1 with the two values.
     virtual int GetTradedQty(int32_t token, double& bought, double& sold) = 0;
-    // Saves the current window layout as the named theme into the file.
-    virtual void SaveCurrentTheme(const std::string& name, const std::string& path) = 0;
-    virtual std::string GetCurrentThemeName() = 0;
-    virtual void SetCurrentTheme(const std::string& name) = 0;
     // Opens an order or trade window for the request (the initiator).
     virtual void OpenOTWindow(OT_INIT_INFO& info) = 0;
     // A view added for a pane takes the current colour scheme (when its pane
@@ -110,6 +107,18 @@ public:
     virtual std::vector<Item> GetItems(bool selectedOnly) = 0;
     // Takes one queued message of the page: true when it ended the batch.
     virtual bool CheckBatchCancel() = 0;
+};
+
+// The page that hands spread or cross-currency contracts over in a batch
+// (WM_MW_ADD_SPREADS: the spread combination list; WM_MW_ADD_CROSS_CURRENCY:
+// the cross-currency list): its window while it is open and its exit button,
+// so that the dealer can stop a long batch. Subsystems 15 and 16 install it.
+class CPairListSource {
+public:
+    virtual ~CPairListSource() = default;
+    // The open page that sends that message; nullptr when none is open.
+    virtual HWND GetPage(UINT message) = 0;
+    virtual HWND GetExitButton(UINT message) = 0;
 };
 
 // The shared print view's line list as the market watch prints into it
@@ -165,6 +174,10 @@ public:
     static CMarketWatchLinks* GetLinks();
     static void SetSecurityListSource(CSecurityListSource* source);
     static CSecurityListSource* GetSecurityListSource();
+    static void SetPairListSource(CPairListSource* source);
+    static void SetTheme(CMarketWatchTheme* theme);
+    static CMarketWatchTheme* GetTheme();
+    static CPairListSource* GetPairListSource();
 
     // The number of grid rows for a watch of that many entries.
     static int GridRowsFor(int entries);
@@ -253,6 +266,10 @@ public:
     int GetUserTradedQty(int32_t token, double& bought, double& sold);
     void ClearRowMessage(int row);
     int AdvanceRow();
+    // Between two rows of a spread or cross-currency batch: takes one queued
+    // message; true when the batch ends (the page's exit click or close, or
+    // the page gone).
+    bool CheckBatchCancel(UINT message);
     void SetLastSelected(int row);
     void LoadRows(int restore);
     int RestoreRows();

@@ -193,6 +193,36 @@ int CMarketWatch::AddAssetRow(int row, int32_t assetToken) {
 
 // ---- Batches -------------------------------------------------------------------------------------------------
 
+namespace {
+CPairListSource* g_PairSource = nullptr;
+}  // namespace
+
+void CMarketWatch::SetPairListSource(CPairListSource* source) { g_PairSource = source; }
+CPairListSource* CMarketWatch::GetPairListSource() { return g_PairSource; }
+
+bool CMarketWatch::CheckBatchCancel(UINT message) {
+    // Without a page known there is nobody to stop the batch, and no message
+    // of the dealer's is taken from the queue.
+    if (!g_PairSource) return false;
+    const HWND page = g_PairSource->GetPage(message);
+    if (!page || !::IsWindow(page)) return true;
+    MSG msg{};
+    if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        const HWND exit = g_PairSource->GetExitButton(message);
+        const bool click = exit && msg.hwnd == exit && (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONUP);
+        const bool close = msg.hwnd == page && (msg.message == WM_CLOSE || (msg.message == WM_SYSCOMMAND &&
+                                                                            (msg.wParam & 0xFFF0) == SC_CLOSE));
+        if (click || close) {
+            ::DispatchMessage(&msg);
+            return true;
+        }
+        // The batch keeps the screen painted; anything else the dealer does
+        // meanwhile is dropped.
+        if (msg.message == WM_PAINT) ::DispatchMessage(&msg);
+    }
+    return !::IsWindow(page);
+}
+
 LRESULT CMarketWatch::OnAddPairs(UINT message, LPARAM list) {
     const auto* items = reinterpret_cast<const std::vector<MW_PAIR_ITEM>*>(list);
     if (!items || !m_pGrid) return 1;
@@ -203,11 +233,14 @@ LRESULT CMarketWatch::OnAddPairs(UINT message, LPARAM list) {
             row = m_pGrid->GetRowOrder().empty() ? -1 : m_pGrid->GetRowOrder()[0];
             if (row >= 0) m_pGrid->SelectRow(row);
         }
-        if (AddPairRow(row, type, item.first, item.second, item.match) == -1) continue;  // not known: skipped
+        const int added = AddPairRow(row, type, item.first, item.second, item.match);
+        if (added == -1) continue;  // not known: skipped, the current row stays
+        if (added != 0) break;      // no room, or the contents not loaded yet
         if (AdvanceRow() == -1) {
             AfxMessageBox("Cannot Add Rows To this Market watch", MB_OK);
             break;
         }
+        if (CheckBatchCancel(message)) break;
     }
     return 1;
 }

@@ -20,9 +20,6 @@ using namespace mwcol;
 class RecordingLinks : public CMarketWatchLinks {
 public:
     int GetTradedQty(int32_t, double&, double&) override { return 0; }
-    void SaveCurrentTheme(const std::string&, const std::string&) override {}
-    std::string GetCurrentThemeName() override { return ""; }
-    void SetCurrentTheme(const std::string&) override {}
     void OpenOTWindow(OT_INIT_INFO& info) override { opened.push_back(info); }
     std::vector<OT_INIT_INFO> opened;
 };

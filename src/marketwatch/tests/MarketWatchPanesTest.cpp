@@ -42,9 +42,6 @@ namespace {
 class Links : public CMarketWatchLinks {
 public:
     int GetTradedQty(int32_t, double&, double&) override { return 0; }
-    void SaveCurrentTheme(const std::string&, const std::string&) override {}
-    std::string GetCurrentThemeName() override { return "Default"; }
-    void SetCurrentTheme(const std::string&) override {}
     void OpenOTWindow(OT_INIT_INFO&) override {}
     void ApplyColourSchemeToNewestView() override { ++schemes; }
     void ApplyThemeToWatch(int watch) override { themed.push_back(watch); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "app/CAppRegistry.h"
@@ -414,6 +415,113 @@ TEST_F(PairTest, CrossCurrencyQuantityGoneAndBack) {
     EXPECT_EQ(view->SendMessage(WM_MW_OFFER_CONTRACT, 0, 0), 0);  // a cross-currency row offers nothing
 }
 
+// The page that sent a batch, with its exit button: what each receives.
+class PairPage : public CWnd {
+public:
+    PairPage() {
+        CreateEx(0, AfxRegisterWndClass(0), "Spread Combination List", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                 nullptr);
+        exit.CreateEx(0, AfxRegisterWndClass(0), "E&xit", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 30), this, 1106);
+    }
+    ~PairPage() override {
+        if (GetSafeHwnd()) DestroyWindow();
+    }
+    class Button : public CWnd {
+    public:
+        std::vector<UINT> got;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) got.push_back(message);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } exit;
+    std::vector<UINT> got;
+    int painted = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE || message == WM_SYSCOMMAND || message == WM_KEYDOWN) {
+            got.push_back(message);
+            return 0;
+        }
+        if (message == WM_PAINT) ++painted;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class PageSource : public CPairListSource {
+public:
+    explicit PageSource(PairPage& p) : page(p.GetSafeHwnd()), exit(p.exit.GetSafeHwnd()) {}
+    HWND GetPage(UINT message) override { return message == WM_MW_ADD_SPREADS ? page : nullptr; }
+    HWND GetExitButton(UINT) override { return exit; }
+    HWND page, exit;
+};
+
+// Between two rows the batch takes one queued message: the page's exit click
+// or close ends it (and reaches the page), a paint is done, anything else is
+// dropped; a page that is gone ends it.
+TEST_F(PairTest, TheDealerStopsASpreadBatchFromItsPage) {
+    struct Case {
+        const char* name;
+        std::function<void(PairPage&)> before;
+        int rows;  // of the three handed over
+        std::vector<UINT> page, exit;
+    };
+    const Case cases[] = {
+        {"nothing queued", [](PairPage&) {}, 3, {}, {}},
+        {"exit click", [](PairPage& p) { p.exit.PostMessage(WM_LBUTTONDOWN, 1, 0); }, 1, {}, {WM_LBUTTONDOWN}},
+        {"close", [](PairPage& p) { p.PostMessage(WM_CLOSE, 0, 0); }, 1, {WM_CLOSE}, {}},
+        {"system close", [](PairPage& p) { p.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }, 1, {WM_SYSCOMMAND}, {}},
+        {"other input dropped",
+         [](PairPage& p) {
+             p.PostMessage(WM_KEYDOWN, 'A', 0);
+             p.exit.PostMessage(WM_RBUTTONDOWN, 0, 0);
+             p.PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+         },
+         3, {}, {}},
+        {"page gone", [](PairPage& p) { p.DestroyWindow(); }, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 0; r < 4; ++r) view->UnsubscribeToken(r);
+        view->GetGrid()->SelectRow(0);
+        PairPage page;
+        PageSource source(page);
+        CMarketWatch::SetPairListSource(&source);
+        testsupport::PumpPending();
+        c.before(page);
+        std::vector<MW_PAIR_ITEM> items{{1001, 1002, 1}, {1001, 1002, 2}, {1001, 1002, 3}};
+        view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&items));
+        testsupport::PumpPending();  // what the batch dropped does not come back
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(view->GetRowType(r), r < c.rows ? kMwSpread : 0) << r;
+        EXPECT_EQ(page.got, c.page);
+        EXPECT_EQ(page.exit.got, c.exit);
+        CMarketWatch::SetPairListSource(nullptr);
+    }
+}
+
+TEST_F(PairTest, ABatchPaintsThePageAndEndsWhenNoRowCanBeAdded) {
+    PairPage page;
+    PageSource source(page);
+    CMarketWatch::SetPairListSource(&source);
+    testsupport::PumpPending();
+    const int before = page.painted;
+    page.Invalidate();
+    std::vector<MW_PAIR_ITEM> items{{1001, 1002, 1}, {1001, 1002, 2}, {1001, 1002, 3}};
+    view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&items));
+    EXPECT_GT(page.painted, before);
+    EXPECT_EQ(view->GetRowType(2), kMwSpread);
+    // Before any watch has loaded its rows no pair is added and the current
+    // row stays where it is.
+    CMarketWatch::GetShared().contentsLoaded = 0;
+    view->GetGrid()->SelectRow(10);
+    view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&items));
+    EXPECT_EQ(view->GetRowType(10), 0);
+    EXPECT_EQ(view->GetGrid()->GetSelectedRow(), 10);
+    CMarketWatch::SetPairListSource(nullptr);
+}
+
 TEST_F(PairTest, AnAssetRow) {
     std::vector<int32_t> tokens{12, 99};
     view->SendMessage(WM_MW_ADD_ASSETS, 0, reinterpret_cast<LPARAM>(&tokens));
@@ -598,12 +706,25 @@ public:
         bought = 15, sold = 4;
         return 1;
     }
-    void SaveCurrentTheme(const std::string& name, const std::string& path) override { saved.push_back(name + "|" + path); }
-    std::string GetCurrentThemeName() override { return theme; }
-    void SetCurrentTheme(const std::string& name) override { theme = name; }
     void OpenOTWindow(OT_INIT_INFO&) override {}
+};
+
+// The theme store: the theme in force, and each layout it is asked to write.
+class FakeTheme : public CMarketWatchTheme {
+public:
+    std::string GetCurrentThemeName() override { return name; }
+    void SetCurrentTheme(const std::string& n, uint32_t c) override { name = n, checksum = c; }
+    std::string GetUserThemeFolder() override { return "D:\\Theme\\User1234CD"; }
+    int SaveCurrentTheme(const std::string& n, const std::string& path, int themeClass, uint32_t& out, int mode,
+                         uint32_t) override {
+        saved.push_back(n + "|" + path + "|" + std::to_string(themeClass) + "|" + std::to_string(mode));
+        out = 77;
+        return written;
+    }
+    std::string name;
+    uint32_t checksum = 0;
+    int written = 1;
     std::vector<std::string> saved;
-    std::string theme = "Blue";
 };
 
 TEST_F(ViewTest, HooksAndTradedQuantities) {
@@ -638,19 +759,55 @@ TEST_F(ViewTest, HooksAndTradedQuantities) {
     EXPECT_EQ(n, 4 + layout.size() + 1 + view->GetWindowKey().size() + 1);
     EXPECT_EQ(layout.rfind("0:", 0), 0u);
     delete[] blob;
-    // Closing after a pane was closed saves the theme as modified, once.
-    for (int i = 0; i < 2; ++i) {
-        CMarketWatch::GetShared().paneClosed = 1;
-        view->DestroyWindow();
-        CMarketWatch::GetShared().contentsLoaded = 0;
+    CMarketWatch::SetLinks(nullptr);
+}
+
+// A view that goes after a pane was closed or deleted saves the layout as the
+// user's modified theme, " (Modified)" appended once; only a written file
+// becomes the theme in force and the user's default theme.
+TEST_F(ViewTest, ClosingAfterAPaneWentSavesTheModifiedTheme) {
+    struct Case {
+        int closed, deleted, written;
+        const char* before;
+        const char* saved;   // the name written, "" for no save
+        const char* after;   // the theme in force afterwards
+    };
+    const Case cases[] = {
+        {1, 0, 1, "Blue", "Blue (Modified)", "Blue (Modified)"},
+        {0, 1, 1, "Blue (Modified)", "Blue (Modified)", "Blue (Modified)"},
+        {1, 0, 0, "Blue", "Blue (Modified)", "Blue"},  // the file could not be written
+        {0, 0, 1, "Blue", "", "Blue"},
+    };
+    FakeTheme theme;
+    CMarketWatch::SetTheme(&theme);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " closed " + std::to_string(c.closed) + " deleted " +
+                     std::to_string(c.deleted) + " written " + std::to_string(c.written));
+        CAppRegistry().SetDefaultTheme("Standard");
+        theme.name = c.before;
+        theme.checksum = 5;
+        theme.written = c.written;
+        theme.saved.clear();
         MarketWatchEntries[0] = {1, 3};
         Open();
+        CMarketWatch::GetShared().paneClosed = c.closed;
+        CMarketWatch::GetShared().paneDeleted = c.deleted;
+        view->DestroyWindow();
+        CMarketWatch::GetShared().contentsLoaded = 0;
+        std::string stored;
+        CAppRegistry().GetUserValue("DefaultTheme", stored);
+        if (!*c.saved) {
+            EXPECT_TRUE(theme.saved.empty());
+        } else {
+            ASSERT_EQ(theme.saved.size(), 1u);
+            EXPECT_EQ(theme.saved[0], std::string(c.saved) + "|D:\\Theme\\User1234CD\\Theme_1234_1.thm|0|1");
+        }
+        EXPECT_EQ(theme.name, c.after);
+        EXPECT_EQ(theme.checksum, c.written && *c.saved ? 77u : 5u);
+        EXPECT_EQ(stored, c.written && *c.saved ? c.after : "Standard");
+        EXPECT_EQ(CMarketWatch::GetShared().paneClosed + CMarketWatch::GetShared().paneDeleted, 0);
     }
-    ASSERT_EQ(links.saved.size(), 2u);
-    EXPECT_EQ(links.saved[0].substr(0, links.saved[0].find('|')), "Blue (Modified)");
-    EXPECT_EQ(links.saved[1].substr(0, links.saved[1].find('|')), "Blue (Modified)");
-    EXPECT_NE(links.saved[0].find("Theme_1234_1.thm"), std::string::npos);
-    CMarketWatch::SetLinks(nullptr);
+    CMarketWatch::SetTheme(nullptr);
 }
 
 TEST_F(ViewTest, Picture) {
