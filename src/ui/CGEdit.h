@@ -63,7 +63,11 @@ public:
     void SetKeepEnabledLook(BOOL on) { m_bKeepEnabledLook = on != FALSE; }
     int SetDateStepping(BOOL on);
     void SetPrecision(int integerDigits, int decimalDigits);
-    void EnableDecimalRules() { m_bDecimalRules = true; }
+    // The signed-decimal filter and the price kinds' point merge; a digits
+    // edit also takes one decimal point, its remembered limit counting the
+    // digits around it (0 turns the rules off again).
+    void EnableDecimalRules(BOOL on = TRUE) { m_bDecimalRules = on != FALSE; }
+    bool HasDecimalRules() const { return m_bDecimalRules; }
     void ResetLimit() { m_nSavedLimit = -1; }
     // Tab stays in the edit (reported, not moving the dialog's focus).
     void SetKeepTab(BOOL on) { m_bKeepTab = on != FALSE; }
@@ -85,6 +89,8 @@ public:
     void SetCompanionList(CComboBox* list);
     std::string BuildInitialText(const char* initialText);
     int GetListCount() const { return static_cast<int>(m_list.size()); }
+    // The entries as stored: "display\n%u".
+    const std::vector<std::string>& GetListEntries() const { return m_list; }
 
     // --- Dates --------------------------------------------------------------------
     // "ddMMMyyyy": the day with a leading zero below 10, the month from the string table.
@@ -122,6 +128,7 @@ private:
     bool AcceptsDate(UINT ch);
     bool AcceptsTime(UINT ch);
     bool AcceptsSignedDecimal(UINT ch);
+    bool AcceptsDigitsWithPoint(UINT ch);
     // The key-down steps of the kinds.
     void PriceKeyStep(UINT key, int cut);
     void ValidatedKeyStep(UINT key);

@@ -15,6 +15,7 @@ bool IsLetterChar(UINT ch) { return ch < 256 && CUtility::IsAlpha(static_cast<in
 bool CGEdit::Accepts(int kind, UINT ch) {
     switch (kind) {
         case kDigits:
+            if (m_bDecimalRules) return AcceptsDigitsWithPoint(ch);
             return IsDigitChar(ch) || IsEditKey(ch);
         case kPrice:
             return AcceptsPrice(ch, m_nIntegerDigits, m_nDecimalDigits, false);
@@ -139,6 +140,31 @@ bool CGEdit::AcceptsSignedDecimal(UINT ch) {
     const int m = m_nCurrentLimit + (t.find('-') != std::string::npos ? 1 : 0);
     if (!hasPoint && ch != '.' && !IsEditKey(ch) && s == m - 3) return false;
     return true;
+}
+
+// A whole price typed in a digits edit: one point, and the remembered limit
+// counts the digits only, so the point may come on top of them.
+bool CGEdit::AcceptsDigitsWithPoint(UINT ch) {
+    if (m_nSavedLimit == -1) {
+        m_nSavedLimit = Limit();
+        m_nCurrentLimit = m_nSavedLimit;
+    }
+    if (IsEditKey(ch)) return true;
+    if (!IsDigitChar(ch) && ch != '.') return false;
+    std::string rest = Text();
+    int s = 0, e = 0;
+    GetSel(s, e);
+    if (s >= 0 && e > s && static_cast<size_t>(e) <= rest.size())
+        rest.erase(static_cast<size_t>(s), static_cast<size_t>(e - s));
+    const bool hasPoint = rest.find('.') != std::string::npos;
+    if (ch == '.' && hasPoint) return false;
+    if (ch == '.' || hasPoint) {
+        SetLimitText(static_cast<UINT>(m_nSavedLimit + 1));
+        m_nCurrentLimit = m_nSavedLimit + 1;
+        if (ch == '.') return true;
+    }
+    const auto digits = static_cast<int>(rest.size()) - (hasPoint ? 1 : 0);
+    return digits < m_nSavedLimit;
 }
 
 void CGEdit::PriceKeyStep(UINT key, int cut) {

@@ -80,6 +80,55 @@ TEST_F(EditKinds, EachKindLetsInOnlyItsCharacters) {
     }
 }
 
+// A digits edit with the decimal rules: one point, the limit counting digits
+// only; a limit set again after ResetLimit is read at the next character.
+TEST_F(EditKinds, DigitsWithTheDecimalRulesTakeOnePointBesideTheirLimit) {
+    struct Case {
+        const char* name;
+        int limit;
+        bool rules;
+        const char* keys;
+        const char* text;
+    } const cases[] = {
+        {"whole price of nine digits", 9, true, "1234567.89", "1234567.89"},
+        {"no tenth digit", 9, true, "1234567890", "123456789"},
+        {"no tenth digit after the point", 9, true, "12345.67891", "12345.6789"},
+        {"one point", 9, true, "12.3.4", "12.34"},
+        {"letters refused", 9, true, "1a.b2", "1.2"},
+        {"three digits and the point", 3, true, "80.255", "80.2"},
+        {"point typed into a full integer part", 3, true, "123.4", "123."},
+        {"off: no point", 3, false, "80.25", "802"},
+    };
+    for (const Case& c : cases) {
+        CGEdit e(CGEdit::kFree, FALSE, -1);
+        ASSERT_TRUE(e.Create(WS_VISIBLE, CRect(10, 10, 200, 32), &parent, 1000, CGEdit::kDigits));
+        e.SetLimitText(static_cast<UINT>(c.limit));
+        if (c.rules) e.EnableDecimalRules();
+        e.SetFocus();
+        Keys(e, c.keys);
+        EXPECT_EQ(TextOf(e), c.text) << c.name;
+        e.DestroyWindow();
+    }
+    // A new limit after ResetLimit; the rules off again leave digits only.
+    CGEdit e(CGEdit::kFree, FALSE, -1);
+    ASSERT_TRUE(e.Create(WS_VISIBLE, CRect(10, 10, 200, 32), &parent, 1000, CGEdit::kDigits));
+    e.SetLimitText(3);
+    e.EnableDecimalRules();
+    e.SetFocus();
+    Keys(e, "1.5");
+    e.SetWindowText("");
+    e.ResetLimit();
+    e.SetLimitText(9);
+    Keys(e, "123456.789");
+    EXPECT_EQ(TextOf(e), "123456.789");
+    e.SetWindowText("");
+    e.EnableDecimalRules(FALSE);
+    e.ResetLimit();
+    e.SetLimitText(3);
+    Keys(e, "1.23");
+    EXPECT_EQ(TextOf(e), "123");
+}
+
 TEST_F(EditKinds, ValidatedNumberPutsTheCaretBack) {
     CGEdit e(CGEdit::kFree, FALSE, -1);
     ASSERT_TRUE(e.Create(WS_VISIBLE, CRect(10, 10, 200, 32), &parent, 1000, CGEdit::kValidatedNumber));
