@@ -104,6 +104,9 @@ public:
     // CD: the batch-1 end time, stored as the user's "Batch1EndTime" at the
     // first logon and compared by the database's new-day check.
     int32_t m_Batch1EndTime = 0;
+    // The good-till permission of the market (0: GTDT, GTD and GTC are not
+    // offered). No reply stored here carries it yet: it stays 1.
+    int16_t m_GoodTillPermission = 1;
 
 private:
     void ClearLogonFields() {

@@ -149,9 +149,22 @@ public:
     void RefreshForm();
     void ResetFieldToDefault(int field);
     void LimitPriceDecimals();
-    void FillBookTypeList();
-    void FillInstrumentList();
-    void FillValidityList();
+    // The pick lists of the row, each for the field given (a multi-leg row
+    // fills its own); 1 when the list was built, 0 when the field was left
+    // empty and off.
+    int FillBuySellList(int field);
+    int BuildBookTypeList(int field);
+    int FillOpenCloseList(int field);
+    int FillOrderClassList(int field);
+    int FillInstrumentList(int field);
+    int FillOptionTypeList(int field);
+    int FillValidityList(int field);
+    int FillSettlementList(int field);
+    int FillMfAonList(int field);
+    int FillProCliList(int field);
+    int FillParticipantList(int field);
+    // The market of the row's contract: 0 CM, 1 CD, -1 with neither logged on.
+    int ContractMarket() const;
     void SetProAccountFields();
     void ShowParticipantFields();
     void LayoutBook();
@@ -266,6 +279,21 @@ private:
     void OnInstrumentChanged();
     void BindSymbolList(int code);
     void SetDerivativeDigitLimits();
+    struct EntryLimits {
+        int priceInt;
+        bool pricePoint;
+        int priceDec;
+        int triggerInt;
+        bool triggerPoint;
+        int triggerDec;
+        int remarks;
+        bool cdSymbols;
+    };
+    void SetEntryLimits(const EntryLimits& limits);
+    void SetCdDigitLimits();
+    void SetCmWholePriceLimits();
+    bool CmLoggedOn() const;
+    bool CdLoggedOn() const;
     int RequestMarket() const;
     void OnPriceFieldLeft();
     void ShowAuctionPeriods();
@@ -306,5 +334,6 @@ private:
     std::string m_AccountText;
     std::string m_ParticipantText;
     std::array<bool, FLD_COUNT> m_EnableFlags{};
+    std::array<int32_t, 3> m_Settlement{};
     CBrush* m_pBrush = nullptr;
 };

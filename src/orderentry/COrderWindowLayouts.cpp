@@ -26,12 +26,13 @@ void COrderWindow::OnArrowKey(int field) {
                 RestoreEntryFields();
             }
             LayoutBook();
+            // The instruments (with both markets, by book), open/close and
+            // validities of the new book.
+            FillInstrumentList(FLD_INSTRUMENT);
+            FillOpenCloseList(FLD_OPEN_CLOSE);
+            FillValidityList(FLD_VALIDITY);
             if (m_ReplyKind != 1) {
-                ClearCtrlList(FLD_PRO_CLI);
-                AddCtrlListItem(FLD_PRO_CLI, StringText(61480), 0);
-                AddCtrlListItem(FLD_PRO_CLI, StringText(61481), 1);
-                SetCtrlListWrap(FLD_PRO_CLI, TRUE);
-                SelectListEntry(FLD_PRO_CLI, StringText(61480));
+                FillProCliList(FLD_PRO_CLI);
                 ApplyBookToClient(FieldText(FLD_BOOK_TYPE));
             }
             SetFieldText(FLD_REMARKS, "");
@@ -56,7 +57,7 @@ void COrderWindow::LayoutBook() {
     const std::string book = FieldText(FLD_BOOK_TYPE);
     const bool stopLoss = book == "SL" || book == "MT", terms = book == "ST" || stopLoss;
     const bool negotiated = book == "NT", oddLot = book == "OL" || book == "RD", auction = book == "AU";
-    FillValidityList();
+    FillValidityList(FLD_VALIDITY);
     EnableField(FLD_VALIDITY, true);
     auto set = [this](int field, const std::string& text, bool on, bool shown) {
         SetFieldText(field, text);

@@ -62,17 +62,7 @@ int COrderWindow::LayOutQuickCancelRow(OT_INIT_INFO* request) {
     FillMarketList(FLD_MARKET);
     LimitCtrlText(FLD_USER, 5);
     FillBranchUserFields();
-    // The criteria lists: every side, book and instrument may be chosen.
-    ClearCtrlList(FLD_BUY_SELL);
-    UINT number = 0;
-    for (unsigned id : {61488u, 61489u, 61753u}) AddCtrlListItem(FLD_BUY_SELL, StringText(id), number++);
-    SetCtrlListWrap(FLD_BUY_SELL, TRUE);
-    AddCtrlListItem(FLD_BOOK_TYPE, StringText(61750), 3);
-    AddCtrlListItem(FLD_INSTRUMENT, StringText(61701), 99);
-    ClearCtrlList(FLD_PRO_CLI);
-    number = 0;
-    for (unsigned id : {61480u, 61481u, 61479u}) AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
-    SetCtrlListWrap(FLD_PRO_CLI, TRUE);
+    // The row reset's lists already offer "ALL" and "INSTR" to a quick cancellation.
     if (!ApplyRequestToRow(request)) {
         OnEscape();
         return 0;

@@ -175,8 +175,16 @@ void COrderWindow::OnInstrumentChanged() {
     const int code = InstrumentCode(instrument);
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
     BindSymbolList(code);
+    // With both markets a step between a capital-market and a currency
+    // instrument also changes the contract fields and the price's digits.
+    const bool both = CmLoggedOn() && CdLoggedOn();
     if (code <= 200) {
-        if (IsCaption(instrument, orderentry::kTextInstr)) ApplyMarketToContract();
+        if (IsCaption(instrument, orderentry::kTextInstr)) {
+            ApplyMarketToContract();
+        } else if (both && code > 0) {
+            SetBookFields(FLD_INSTRUMENT);
+            SetCmWholePriceLimits();
+        }
     } else if (code > 1000) {
         ShowField(FLD_PRICE_MODE, false);
         for (int l : {9, 10, 11}) ShowLabel(l, false);
@@ -185,19 +193,22 @@ void COrderWindow::OnInstrumentChanged() {
             ShowField(n, false);
         }
         SetDerivativeContractFields(FLD_INSTRUMENT);
-        SetDerivativeDigitLimits();
+        if (both) SetCdDigitLimits();
+        else SetDerivativeDigitLimits();
     } else {
         SetFieldText(FLD_REMARKS, "");
         ShowField(FLD_REMARKS, false);
         ResetExpiryFields(FLD_INSTRUMENT);
-        SetDerivativeDigitLimits();
+        if (both) SetCdDigitLimits();
+        else SetDerivativeDigitLimits();
         if (kind != 6 && kind != 7) LayOutIrfFields();
     }
     if (kind == 6) {
         SetFieldText(FLD_SYMBOL, StringText(61646));
         return;
     }
-    FillValidityList();
+    FillOpenCloseList(FLD_OPEN_CLOSE);
+    FillValidityList(FLD_VALIDITY);
     SetFieldText(FLD_SYMBOL, StringText(61646));
     SetFieldText(FLD_QUANTITY, g_FixedQtyMode.load() == 1 ? GetDefaultQtyText() : std::string(StringText(61650)));
     SetFieldText(FLD_PRICE_INT, StringText(61651));
@@ -229,6 +240,7 @@ void COrderWindow::ApplyBookToClient(const std::string& book) {
         return;
     }
     SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    FillParticipantList(FLD_PARTICIPANT);
     SetProAccountFields();
 }
 
@@ -254,7 +266,9 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         selectOrAdd(FLD_BOOK_TYPE, book);
         if (request->requestKind != 6) LayoutBook();
     }
-    const std::string shown = instrument.empty() ? std::string("FUTCUR") : instrument;
+    // No instrument named: the first contract kind of the market logged on.
+    const bool cmAlone = CmLoggedOn() && !CdLoggedOn();
+    const std::string shown = !instrument.empty() ? instrument : cmAlone ? std::string("EQUITY") : std::string("FUTCUR");
     selectOrAdd(FLD_INSTRUMENT, shown);
     const int code = InstrumentCode(shown);
     BindSymbolList(code);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/CAppSession.h"
@@ -31,16 +32,6 @@ using orderentry::Text;
 using orderentry::TrimRight;
 using namespace orderwindow;
 
-namespace {
-
-void AddEntries(CMDIChildView& view, int field, std::initializer_list<unsigned> ids, unsigned first = 0) {
-    view.ClearCtrlList(field);
-    unsigned number = first;
-    for (unsigned id : ids) view.AddCtrlListItem(field, StringText(id), number++);
-    view.SetCtrlListWrap(field, TRUE);
-}
-
-}  // namespace
 
 // ---- Taking a request -------------------------------------------------------------------------
 
@@ -202,11 +193,16 @@ int COrderWindow::RequestFromOrder(const ORDER_INFO* order) {
 int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
     RefreshForm();
     RestoreFieldPositions();
-    LimitCtrlText(FLD_PRICE_INT, 3);
-    LimitCtrlText(FLD_TRIGGER_INT, 3);
-    LimitCtrlText(FLD_PRICE_DEC, 7);
-    LimitCtrlText(FLD_TRIGGER_DEC, 7);
-    LimitCtrlText(FLD_STRIKE, 11);
+    // A currency request's prices take 3 and 7 digits; a capital-market one
+    // keeps the whole-price fields the instrument list laid out.
+    if (InstrumentCode(Text(request->instrument)) >= 201 || (Text(request->instrument).empty() && CdLoggedOn())) {
+        for (const auto& [field, length] : {std::pair{FLD_PRICE_INT, 3}, std::pair{FLD_TRIGGER_INT, 3},
+                                            std::pair{FLD_PRICE_DEC, 7}, std::pair{FLD_TRIGGER_DEC, 7},
+                                            std::pair{FLD_STRIKE, 11}}) {
+            if (CGEdit* e = Edit(field)) e->ResetLimit();
+            LimitCtrlText(field, length);
+        }
+    }
     SetFieldText(FLD_REMARKS, "");
     ShowField(FLD_REMARKS, false);
     if (!ApplyRequestToRow(request)) {
@@ -336,183 +332,6 @@ void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
 
 // ---- The row ------------------------------------------------------------------------------------
 
-void COrderWindow::RefreshForm() {
-    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
-    const bool cd = Session(1).m_LoggedOn.load() != 0;
-    AddEntries(*this, FLD_BUY_SELL, {61488, 61489});
-    SelectListEntry(FLD_BUY_SELL, StringText(m_pRequest && m_pRequest->side == 1 ? 61488 : 61489));
-    EnableField(FLD_BUY_SELL, false);
-    ShowField(FLD_BUY_SELL, true);
-    FillBookTypeList();
-    EnableField(FLD_BOOK_TYPE, true);
-    ShowField(FLD_BOOK_TYPE, true);
-    ShowField(FLD_OPEN_CLOSE, true);
-    ShowField(FLD_ORDER_CLASS, true);
-    FillInstrumentList();
-    EnableField(FLD_INSTRUMENT, true);
-    ShowField(FLD_INSTRUMENT, true);
-    AddEntries(*this, FLD_OPEN_CLOSE, {61621, 61622});
-    SelectListEntry(FLD_OPEN_CLOSE, "O");
-    ClearCtrlList(FLD_ORDER_CLASS);
-    AddCtrlListItem(FLD_ORDER_CLASS, "OTYPE", 1);
-    AddCtrlListItem(FLD_ORDER_CLASS, "COL", 2);
-    SetCtrlListWrap(FLD_ORDER_CLASS, TRUE);
-    SelectListEntry(FLD_ORDER_CLASS, "OTYPE");
-    SetFieldText(FLD_SYMBOL, StringText(61646));
-    EnableField(FLD_SYMBOL, true);
-    ShowField(FLD_SYMBOL, true);
-    ShowField(FLD_SERIES, false);
-    SetFieldText(FLD_SERIES, cd ? "" : StringText(61648));
-    SetFieldText(FLD_EXPIRY, cd ? StringText(61647) : "");
-    EnableField(FLD_EXPIRY, cd);
-    ShowField(FLD_EXPIRY, true);
-    SetFieldText(FLD_STRIKE, kind == 6 && cd ? StringText(61649) : "");
-    EnableField(FLD_STRIKE, kind == 6 && cd);
-    ShowField(FLD_STRIKE, true);
-    AddEntries(*this, FLD_OPTION_TYPE, {61262, 61263, 61264, 61265});
-    SetFieldText(FLD_OPTION_TYPE, "");
-    EnableField(FLD_OPTION_TYPE, false);
-    ShowField(FLD_OPTION_TYPE, true);
-    // The yield and price mode belong to the interest-rate futures layout.
-    SetFieldText(FLD_YIELD, StringText(65319));
-    ShowField(FLD_YIELD, false);
-    if (m_PriceMode.empty()) FillPriceModeList(FLD_PRICE_MODE);
-    ShowField(FLD_PRICE_MODE, false);
-    SetFieldText(FLD_QUANTITY, StringText(61650));
-    SetFieldText(FLD_PRICE_INT, StringText(61651));
-    SetFieldText(FLD_PRICE_DEC, StringText(65287));
-    for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRICE_DEC}) {
-        EnableField(n, true);
-        ShowField(n, true);
-    }
-    ShowLabel(7, true);
-    FillValidityList();
-    EnableField(FLD_VALIDITY, true);
-    ShowField(FLD_VALIDITY, true);
-    SetFieldText(FLD_GTD_DATE, "");
-    EnableField(FLD_GTD_DATE, false);
-    ShowField(FLD_GTD_DATE, true);
-    for (int n : {FLD_DAYS, FLD_AUCTION_NO, FLD_TRIGGER_INT, FLD_TRIGGER_DEC, FLD_CPID, FLD_SETTLEMENT, FLD_TIME_1,
-                  FLD_TIME_2}) {
-        SetFieldText(n, "");
-        EnableField(n, false);
-        ShowField(n, false);
-    }
-    ShowLabel(8, false);
-    SetFieldText(FLD_DISCLOSED, StringText(61656));
-    EnableField(FLD_DISCLOSED, true);
-    ShowField(FLD_DISCLOSED, true);
-    ClearCtrlList(FLD_MF_AON);
-    SetFieldText(FLD_MF_AON, "");
-    EnableField(FLD_MF_AON, false);
-    ShowField(FLD_MF_AON, true);
-    SetFieldText(FLD_MF_QTY, "");
-    EnableField(FLD_MF_QTY, false);
-    ShowField(FLD_MF_QTY, true);
-    AddEntries(*this, FLD_PRO_CLI, {61480, 61481});
-    SelectListEntry(FLD_PRO_CLI, StringText(61480));
-    EnableField(FLD_PRO_CLI, true);
-    ShowField(FLD_PRO_CLI, true);
-    if (kind == 6) SetQuickCancelAccountFields();
-    else SetProAccountFields();
-    SetFieldText(FLD_REMARKS, "");
-    ShowField(FLD_REMARKS, false);
-    for (int n : {FLD_MARKET, FLD_ORDER_NO, FLD_BRANCH, FLD_USER}) ShowField(n, false);
-    for (int l : {3, 4, 5, 6, 9, 10, 11}) ShowLabel(l, false);
-}
-
-// The books the logged-on markets trade (a modification keeps the books its
-// order may move between); a quick cancellation adds "ALL".
-void COrderWindow::FillBookTypeList() {
-    ClearCtrlList(FLD_BOOK_TYPE);
-    const int kind = m_pRequest ? m_pRequest->requestKind : 5;
-    const bool cm = Session(0).m_LoggedOn.load() != 0, cd = Session(1).m_LoggedOn.load() != 0;
-    const std::string instrument = m_pRequest ? Text(m_pRequest->instrument) : std::string();
-    const int code = InstrumentCode(instrument);
-    const std::string requested = m_pRequest ? Text(m_pRequest->bookType) : std::string();
-    if (m_ReplyKind == 1 && m_pRequest) {
-        struct Entry {
-            unsigned id;
-            UINT number;
-        };
-        std::vector<Entry> entries;
-        const bool regular = requested == "RL" || requested == "ST" || requested == "SL" || requested == "MT";
-        if (code < 201) {
-            if (requested == "RL" || requested == "ST" || requested == "SL") entries = {{61554, 0}, {61555, 1}, {61559, 2}};
-            else if (requested == "RD") entries = {{61557, 3}};
-            else if (requested == "OL") entries = {{61556, 4}};
-            else if (requested == "AU") entries = {{61558, 5}};
-            else if (requested == "NT") entries = {{61560, 6}};
-        } else if (regular) {
-            entries = {{61554, 0}, {61555, 1}, {61559, 2}, {61665, 3}};
-        } else if (requested == "NT") {
-            entries = {{61560, 4}};
-        }
-        for (const Entry& e : entries) AddCtrlListItem(FLD_BOOK_TYPE, StringText(e.id), e.number);
-        SelectListEntry(FLD_BOOK_TYPE, requested.c_str());
-        SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
-        return;
-    }
-    const bool moved = cm && cd && code >= 201;
-    static const unsigned kBooks[] = {61554, 61555, 61556, 61557, 61558, 61559, 61560, 61665, 61750};
-    UINT number = 0;
-    for (unsigned id : kBooks) {
-        const std::string text = StringText(id);
-        const bool skip = (id == 61750 && kind != 6) || (cm && !cd && id == 61665) ||
-                          (cd && !cm && (id == 61556 || id == 61557)) ||
-                          (moved && (id == 61556 || id == 61557 || id == 61558));
-        if (!skip) AddCtrlListItem(FLD_BOOK_TYPE, text.c_str(), number);
-        ++number;
-    }
-    if (moved) {
-        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61556), 9);
-        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61557), 10);
-        AddCtrlListItem(FLD_BOOK_TYPE, StringText(61558), 11);
-    }
-    SelectListEntry(FLD_BOOK_TYPE, kind == 6 ? StringText(61750) : "RL");
-    SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
-}
-
-void COrderWindow::FillInstrumentList() {
-    ClearCtrlList(FLD_INSTRUMENT);
-    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
-    std::vector<std::unique_ptr<ldb_instrument_info>> all;
-    // The list holds what was read, whatever the end of the read answered.
-    if (db) {
-        db->GetAllInstruments(all);
-        UINT number = 0;
-        for (const auto& i : all) {
-            if (i && i->instrument_id > 200) AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), number);
-            ++number;
-        }
-    }
-    SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
-    SelectListEntry(FLD_INSTRUMENT, "FUTCUR");
-}
-
-void COrderWindow::FillValidityList() {
-    AddEntries(*this, FLD_VALIDITY, {61629, 61630, 61631, 61632, 61633});
-    SelectListEntry(FLD_VALIDITY, "DAY");
-}
-
-void COrderWindow::SetProAccountFields() {
-    const std::string member = Text(Session(MemberMarket()).m_MemberId);
-    for (int n : {FLD_ACCOUNT, FLD_PARTICIPANT}) {
-        SetFieldText(n, member);
-        EnableField(n, false);
-        ShowField(n, true);
-    }
-}
-
-void COrderWindow::ShowParticipantFields() {
-    SetFieldText(FLD_ACCOUNT, StringText(61659));
-    SetFieldText(FLD_PARTICIPANT, Text(Session(MemberMarket()).m_MemberId));
-    for (int n : {FLD_ACCOUNT, FLD_PARTICIPANT}) {
-        EnableField(n, true);
-        ShowField(n, true);
-    }
-}
-
 void COrderWindow::ResetFieldToDefault(int field) {
     switch (field) {
         case FLD_SYMBOL: SetFieldText(field, StringText(61646)); break;
@@ -624,7 +443,7 @@ void COrderWindow::OnResetRow() {
     for (int l : {9, 10, 11}) ShowLabel(l, false);
     if (FieldShown(FLD_BOOK_TYPE)) {
         SelectListEntry(FLD_BOOK_TYPE, "RL");
-        FillInstrumentList();
+        FillInstrumentList(FLD_INSTRUMENT);
     }
     for (int n : {FLD_SYMBOL, FLD_QUANTITY, FLD_PRICE_INT})
         if (FieldShown(n)) {

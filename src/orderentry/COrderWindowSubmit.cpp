@@ -33,10 +33,17 @@ namespace {
 
 std::string Cut(const std::string& text, size_t n) { return text.substr(0, n); }
 
-// Joins the two halves of a price; false when the joined text does not fit
-// the record's 12-byte field.
+// Joins the two halves of a price; false when they make no price that fits
+// the record's 12-byte field. A whole price (typed with its point in the
+// integer field) is the price itself: its decimals field may only hold zeros.
 bool JoinPrice(const std::string& whole, const std::string& decimals, char (&out)[12]) {
-    const std::string joined = whole + "." + decimals;
+    std::string joined;
+    if (whole.find('.') != std::string::npos) {
+        if (decimals.find_first_not_of('0') != std::string::npos) return false;
+        joined = whole;
+    } else {
+        joined = whole + "." + decimals;
+    }
     if (joined.size() > sizeof out - 1) return false;
     SetText(out, joined);
     return true;
