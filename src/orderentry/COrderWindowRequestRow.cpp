@@ -282,6 +282,9 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
             SetFieldText(FLD_INSTRUMENT, shown);
             SetFieldText(FLD_OPTION_TYPE, StringText(orderentry::kTextOptionType));
             ApplyMarketToContract();
+        } else if (code > 0) {
+            // A capital-market contract is named by its series.
+            SetBookFields(FLD_INSTRUMENT);
         }
     } else {
         SetDerivativeContractFields(FLD_INSTRUMENT);
