@@ -20,6 +20,14 @@ namespace platform::detail {
 namespace {
 
 std::atomic<size_t> g_postLimit{50000};
+std::atomic<uint64_t> g_refusedPosts{0};
+
+// A post the receiving queue has no room for (caller holds q.mutex).
+bool FullLocked(const ThreadQueue& q) {
+    if (q.posted.size() < g_postLimit.load(std::memory_order_relaxed)) return false;
+    g_refusedPosts.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
 std::atomic<int> g_nextWatchId{1};
 
 // Every live queue, so clock changes can wake them and thread ids resolve.
@@ -287,7 +295,7 @@ BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Keybo
     if (!w) return FALSE;
     ThreadQueue& q = *w->queue;
     std::lock_guard<std::mutex> ql(q.mutex);
-    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    if (!q.alive || FullLocked(q)) return FALSE;
     uint32_t input = 0;
     if (keys) {
         input = g_nextInputId.fetch_add(1);
@@ -480,7 +488,7 @@ BOOL PostNotify(HWND hwnd, const void* record, size_t size) {
     if (!w) return FALSE;
     ThreadQueue& q = *w->queue;
     std::lock_guard<std::mutex> ql(q.mutex);
-    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    if (!q.alive || FullLocked(q)) return FALSE;
     q.notifyRecords.emplace(address, std::move(block));
     q.posted.push_back(MSG{hwnd, WM_NOTIFY, id, address, now, {0, 0}});
     WakeLocked(q);
@@ -495,7 +503,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (it == Queues().end()) return FALSE;
     ThreadQueue& q = *it->second;
     std::lock_guard<std::mutex> ql(q.mutex);
-    if (!q.alive || q.posted.size() >= g_postLimit.load(std::memory_order_relaxed)) return FALSE;
+    if (!q.alive || FullLocked(q)) return FALSE;
     q.posted.push_back(MSG{nullptr, msg, wParam, lParam, now, {0, 0}});
     WakeLocked(q);
     return TRUE;
@@ -726,6 +734,7 @@ void DestroyThreadWindows() {
 
 void SetPostQueueLimit(size_t limit) { g_postLimit.store(limit); }
 size_t GetPostQueueLimit() { return g_postLimit.load(); }
+uint64_t RefusedPostCount() { return g_refusedPosts.load(); }
 bool HasMessageQueue() { return CurrentQueueIfAny() != nullptr; }
 
 void WakeAllLoops() {

@@ -257,6 +257,9 @@ namespace platform {
 // Posted messages a queue holds before further posts fail (default 50,000).
 void SetPostQueueLimit(size_t limit);
 size_t GetPostQueueLimit();
+// Posts refused so far in the process because their queue held the limit
+// (posts to a window or thread that is gone are not counted).
+uint64_t RefusedPostCount();
 
 // The object bound to a window by the framework (CWnd); null when none.
 void SetWindowObject(HWND hwnd, void* object);

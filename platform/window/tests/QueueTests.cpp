@@ -206,11 +206,14 @@ TEST(Queue, PostingPastTheLimitFails) {
     const size_t saved = platform::GetPostQueueLimit();
     EXPECT_GE(saved, 50000u);
     HWND w = MakeWindow([](HWND, UINT, WPARAM, LPARAM) { return kDefault; });
+    const uint64_t refusedBefore = platform::RefusedPostCount();
     platform::SetPostQueueLimit(5);
     int accepted = 0;
     for (int i = 0; i < 8; ++i) accepted += PostMessage(w, kMsgA, 0, 0) ? 1 : 0;
     EXPECT_EQ(accepted, 5);
     EXPECT_FALSE(PostThreadMessage(GetCurrentThreadId(), kMsgA, 0, 0));
+    EXPECT_FALSE(PostMessage(reinterpret_cast<HWND>(0x7FFFFFF0), kMsgA, 0, 0));  // no such window: not a refusal
+    EXPECT_EQ(platform::RefusedPostCount() - refusedBefore, 4u);
     platform::SetPostQueueLimit(saved);
     DestroyWindow(w);  // drops what is still queued for it
     MSG m;

@@ -2,19 +2,24 @@
 // thread as in the program: the broadcast window on the connection thread,
 // the relay and the decoder on theirs, the watches on the test's (the main)
 // thread. An injector thread hands 100,000 four-record 7208 datagrams to the
-// broadcast window's entry on its thread. After every 1,000 it posts a marker
-// that the connection thread passes on to the decoder's thread, and it goes on
-// only once the marker before it has been handled there, so the feed threads
-// never hold more than 2,000 datagrams; it never waits for the main thread.
-// At the end every row shows its contract's last price and no post failed.
+// broadcast window's entry on its thread, which moves the test clock 1 ms per
+// five. After every 1,000 it posts a marker that the connection thread passes
+// on to the decoder's thread, and it goes on only once the marker before it
+// has been handled there, so the feed threads never hold more than 2,000
+// datagrams; it never waits for the main thread. Where the decoder's thread
+// takes a marker it posts each watch a probe, which must find at most 16 feed
+// messages ahead of it. No post may be refused anywhere in the process, and
+// once the watches have taken what the decoder held for them every row shows
+// its contract's last prices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "HostTestSupport.h"
@@ -23,17 +28,62 @@
 #include "marketwatch/CUIHelperThdHdlr.h"
 #include "marketwatch/tests/MwTestSupport.h"
 #include "marketwatch/tests/MwViewFixture.h"
+#include "platform/window/Clock.h"
+#include "platform/window/Window.h"
 
 namespace mwviewtest {
 namespace {
 
 constexpr int kContracts = 1000, kRowsPerView = 500, kPerDatagram = 4;
-constexpr int kDatagrams = 100000, kMarkerEvery = 1000, kAhead = 2;
+constexpr int kDatagrams = 100000, kMarkerEvery = 1000, kAhead = 2, kDatagramsPerMs = 5;
+constexpr int kMarkers = kDatagrams / kMarkerEvery, kViews = 2;
+constexpr int kFeedAhead = 16;  // what the decoder lets both watches have outstanding
 constexpr int32_t kFirstToken = 1001;
-constexpr UINT kRun = WM_APP + 0x31, kDatagram = WM_APP + 0x32, kMarker = WM_APP + 0x33;
+constexpr UINT kRun = WM_APP + 0x31, kDatagram = WM_APP + 0x32, kMarker = WM_APP + 0x33, kProbe = WM_APP + 0x34;
 
 int32_t TokenOf(int datagram, int record) { return kFirstToken + (datagram * kPerDatagram + record) % kContracts; }
 int32_t LastOf(int datagram) { return 800000000 + datagram * 2500; }
+int32_t BuyOf(int datagram) { return LastOf(datagram) - 2500; }
+int32_t SellOf(int datagram) { return LastOf(datagram) + 5000; }
+std::string Shown(int32_t price) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", price / 10000000.0);
+    return text;
+}
+
+// Feed messages the main thread's watches have taken, and what each probe
+// found: the test clock and that count at its post (on the decoder's thread)
+// and where its watch handled it.
+struct Probes {
+    std::atomic<int> feedTaken{0};
+    struct One {
+        uint64_t postedAt = 0, handledAt = 0;
+        int takenAtPost = 0, takenAtHandling = 0;
+        bool handled = false;
+    };
+    One at[kViews][kMarkers + 1];
+};
+
+// A market watch that counts the feed messages it takes and notes its probes.
+class ProbedWatch : public CMarketWatch {
+public:
+    ProbedWatch(Probes& probes, platform::TestClock& clock) : m_Probes(probes), m_Clock(clock) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_HOST_DATA) m_Probes.feedTaken.fetch_add(1);
+        if (message != kProbe) return CMarketWatch::WindowProc(message, wParam, lParam);
+        Probes::One& p = m_Probes.at[lParam][wParam];
+        p.handledAt = m_Clock.TickMs();
+        p.takenAtHandling = m_Probes.feedTaken.load();
+        p.handled = true;
+        return 0;
+    }
+
+private:
+    Probes& m_Probes;
+    platform::TestClock& m_Clock;
+};
 
 // A thread with a message loop: work is run on it through Run, which waits.
 // Its window also takes the injector's datagrams and markers.
@@ -44,8 +94,11 @@ public:
     FeedThread() : m_Thread([this] { Loop(); }) {
         testsupport::PumpUntil([this] { return Window() != nullptr; }, 60000);
     }
+    // Its window's end asks the display too: the join waits until the
+    // thread's loop is done, pumping.
     ~FeedThread() {
         Run([] { ::PostQuitMessage(0); });
+        testsupport::PumpUntil([this] { return m_Ended.load(); }, 60000);
         m_Thread.join();
     }
     void Run(const std::function<void()>& work) { ::SendMessage(m_Window, kRun, 0, reinterpret_cast<LPARAM>(&work)); }
@@ -91,10 +144,12 @@ private:
         MSG msg;
         while (::GetMessage(&msg, nullptr, 0, 0)) ::DispatchMessage(&msg);
         runner.DestroyWindow();
+        m_Ended.store(true);
     }
 
     std::mutex m_Lock;
     HWND m_Window = nullptr;
+    std::atomic<bool> m_Ended{false};
     std::thread m_Thread;  // last: it starts once the members it uses exist
 };
 
@@ -103,6 +158,7 @@ protected:
     void SetUp() override {
         WatchFixture::SetUp();
         if (HasFatalFailure()) return;
+        platform::SetClock(&clock);
         settings.values["InteractiveProtocol"] = "TCP";
         SetHostSettings(&settings);
         SetHostLinkServices(&services);
@@ -158,18 +214,27 @@ protected:
             const int n = static_cast<int>(d);
             std::vector<mwtest::Mbp> records;
             for (int r = 0; r < kPerDatagram; ++r)
-                records.push_back({TokenOf(n, r), 1, n, LastOf(n), 5, LastOf(n) - 2500, 6, LastOf(n) + 2500, 800000000});
+                records.push_back({TokenOf(n, r), 1, n, LastOf(n), 5, BuyOf(n), 6, SellOf(n), 800000000});
             mwtest::Packet p = mwtest::Make7208FO(records);
             window->ProcessMessage(p.bytes.data(), static_cast<int>(p.bytes.size()), 0);
+            if ((n + 1) % kDatagramsPerMs == 0) clock.Advance(1);
         };
-        connections.onMarker = [this](WPARAM m) {
-            if (!::PostMessage(decoderThread.Window(), kMarker, m, 0)) refused.fetch_add(1);
+        connections.onMarker = [this](WPARAM m) { ::PostMessage(decoderThread.Window(), kMarker, m, 0); };
+        // Here the decoder posts nothing meanwhile: the feed messages the
+        // watches take from now until a probe are those queued before it.
+        decoderThread.onMarker = [this](WPARAM m) {
+            for (int w = 0; w < kViews; ++w) {
+                Probes::One& p = probes.at[w][m];
+                p.postedAt = clock.TickMs();
+                p.takenAtPost = probes.feedTaken.load();
+                ::PostMessage(views[w]->GetSafeHwnd(), kProbe, m, w);
+            }
+            handled.store(static_cast<int>(m));
         };
-        decoderThread.onMarker = [this](WPARAM m) { handled.store(static_cast<int>(m)); };
         decoderThread.onDatagram = [](WPARAM) {};
 
-        for (int w = 0; w < 2; ++w) {
-            views[w] = std::make_unique<CMarketWatch>();
+        for (int w = 0; w < kViews; ++w) {
+            views[w] = std::make_unique<ProbedWatch>(probes, clock);
             views[w]->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | (w == 0 ? WS_VISIBLE : 0),
                                CRect(0, 0, 1100, 720), nullptr, 0);
             session.RegisterWindow(kKindMarketWatch, views[w].get(), ::GetCurrentThreadId(), w);
@@ -204,6 +269,7 @@ protected:
         session.g_WindowList.Unregister(kKindVRANMain, &mainFrame);
         session.SetMainFrame(nullptr);
         platform::SetPostQueueLimit(limit);
+        platform::SetClock(nullptr);
         SetHostSettings(nullptr);
         SetHostLinkServices(nullptr);
         WatchFixture::TearDown();
@@ -215,29 +281,27 @@ protected:
     CUIHelperThdHdlr relay{session};
     std::unique_ptr<CMktWatchThrdHndlr> decoder;
     std::unique_ptr<CBroadcast> window;
-    std::unique_ptr<CMarketWatch> views[2];
+    platform::TestClock clock;
+    Probes probes;
+    std::unique_ptr<ProbedWatch> views[kViews];
     bool opened = false;
     size_t limit = 0;
-    std::atomic<int> handled{0}, refused{0};
+    std::atomic<int> handled{0};
     std::atomic<bool> injected{false}, stalled{false};
     FeedThread connections, decoderThread;
 };
 
-// Disabled: it fails. At 2,000 datagrams every row ends on its last price; at
-// 100,000, with the queue limit below, 904 of the 1,000 rows keep an older
-// price (the limit is process-wide, so the decoder's posts to a main thread
-// that lags are likely refused and dropped: not yet confirmed), and with the
-// default limit the run blocks without using the processor (not yet traced).
-TEST_F(MarketWatchBurstTest, DISABLED_EveryRowShowsItsContractsLastPriceAfterAHundredThousandDatagrams) {
+TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredThousandDatagrams) {
     // The feed threads' queues hold at most kAhead markers' worth of datagrams
-    // and their markers; beyond that a post fails and is counted.
-    platform::SetPostQueueLimit(size_t(kAhead) * kMarkerEvery + kAhead + 16);
+    // and their markers; the limit is every queue's, the main thread's too.
+    platform::SetPostQueueLimit(size_t(kAhead) * kMarkerEvery + kAhead + kFeedAhead);
+    const uint64_t refusedBefore = platform::RefusedPostCount();
     std::thread injector([this] {
         int marker = 0;
         for (int d = 0; d < kDatagrams && !stalled.load(); ++d) {
-            if (!::PostMessage(connections.Window(), kDatagram, static_cast<WPARAM>(d), 0)) refused.fetch_add(1);
+            ::PostMessage(connections.Window(), kDatagram, static_cast<WPARAM>(d), 0);
             if ((d + 1) % kMarkerEvery != 0) continue;
-            if (!::PostMessage(connections.Window(), kMarker, static_cast<WPARAM>(++marker), 0)) refused.fetch_add(1);
+            ::PostMessage(connections.Window(), kMarker, static_cast<WPARAM>(++marker), 0);
             // A bound on the wait, not a timed check: a feed that stops fails the test.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             while (handled.load() < marker - kAhead + 1)
@@ -250,24 +314,55 @@ TEST_F(MarketWatchBurstTest, DISABLED_EveryRowShowsItsContractsLastPriceAfterAHu
         }
         injected.store(true);
     });
-    const bool fed = testsupport::PumpUntil(
-        [&] { return injected.load() && handled.load() == kDatagrams / kMarkerEvery; }, 300000);
+    const bool fed = testsupport::PumpUntil([&] { return injected.load() && handled.load() == kMarkers; }, 300000);
     stalled.store(true);
     injector.join();
     ASSERT_TRUE(fed) << "markers handled: " << handled.load();
+    // The watches take what the decoder still holds for them; no timer is
+    // needed for it (the test clock stands still now).
+    size_t held = 0;
+    const bool caughtUp = testsupport::PumpUntil([&] {
+        decoderThread.Run([&] { held = decoder->WaitingCount(1) + decoder->WaitingCount(2); });
+        return held == 0 && decoder->GetFlowCount(1).outstanding.load() == 0 &&
+               decoder->GetFlowCount(2).outstanding.load() == 0;
+    }, 60000);
+    ASSERT_TRUE(caughtUp) << held << " units held";
     platform::SetPostQueueLimit(limit);
-    testsupport::PumpPending();  // what the decoder posted before the last marker
-    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(platform::RefusedPostCount() - refusedBefore, 0u);
+
+    uint64_t worstLag = 0;
+    int worstAhead = 0, late = 0;
+    for (int w = 0; w < kViews; ++w)
+        for (int m = 1; m <= kMarkers; ++m) {
+            const Probes::One& p = probes.at[w][m];
+            ASSERT_TRUE(p.handled) << "watch " << w << " probe " << m;
+            const uint64_t lag = p.handledAt - p.postedAt;
+            const int ahead = p.takenAtHandling - p.takenAtPost;
+            worstLag = std::max(worstLag, lag);
+            worstAhead = std::max(worstAhead, ahead);
+            if (ahead > kFeedAhead && ++late <= 5)
+                ADD_FAILURE() << "watch " << w << " probe " << m << ": " << lag << " ms, behind " << ahead;
+        }
+    // The probe's lag on the test clock is reported, not checked: the injector
+    // runs the feed far faster than that clock says, so the lag measures the
+    // main thread's speed against the feed threads', not an order.
+    RecordProperty("worst_probe_lag_ms", static_cast<int>(worstLag));
+    RecordProperty("worst_probe_feed_ahead", worstAhead);
+    std::printf("worst probe: %d ms on the feed's clock, behind %d feed messages\n", static_cast<int>(worstLag), worstAhead);
 
     // Each contract's row shows the newest datagram that named it.
     int wrong = 0;
     for (int d = kDatagrams - kContracts / kPerDatagram; d < kDatagrams; ++d)
         for (int r = 0; r < kPerDatagram; ++r) {
             const int n = TokenOf(d, r) - kFirstToken;
-            char text[32];
-            std::snprintf(text, sizeof text, "%.4f", LastOf(d) / 10000000.0);
-            const std::string shown = views[n / kRowsPerView]->GetGrid()->GetCellText(n % kRowsPerView, mwcol::kLtp);
-            if (shown != text && ++wrong <= 5) ADD_FAILURE() << "token " << TokenOf(d, r) << ": " << shown << " not " << text;
+            CGridCtrl* grid = views[n / kRowsPerView]->GetGrid();
+            const int row = n % kRowsPerView;
+            const std::string shown[3] = {grid->GetCellText(row, mwcol::kLtp), grid->GetCellText(row, mwcol::kBuyPrice),
+                                          grid->GetCellText(row, mwcol::kSellPrice)};
+            const std::string want[3] = {Shown(LastOf(d)), Shown(BuyOf(d)), Shown(SellOf(d))};
+            for (int c = 0; c < 3; ++c)
+                if (shown[c] != want[c] && ++wrong <= 5)
+                    ADD_FAILURE() << "token " << TokenOf(d, r) << " column " << c << ": " << shown[c] << " not " << want[c];
         }
     EXPECT_EQ(wrong, 0);
 }
