@@ -3,6 +3,12 @@
 // their own, fed either through the decoder (which converts what the views
 // read) or straight, with result records made from the input that may lie
 // about tokens, types, statuses and greeks.
+// The views, their rows, the decoder and the database are made once per
+// process; before each input the rows' cells, data and message spans, the
+// decoder's stored prices and its spread legs are put back as they were made,
+// and the clock stands still, so an input's outcome does not hang on the ones
+// before it. The first view shows its spread, pair and asset rows only (the
+// cells it paints cost most of an input); the second is hidden.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +24,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
+#include "platform/window/Clock.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "test-support/TempFolder.h"
 
@@ -52,7 +59,69 @@ void Put(char (&field)[N], const char* text) {
     std::memcpy(field, text, strnlen(text, N - 1));
 }
 
+// What the updaters can change in a grid's rows: each cell's text, colours
+// and highlight, each row's data slots (type, status bits) and message span.
+class GridState {
+public:
+    void Take(CGridCtrl& grid, int rows) {
+        m_Rows = rows;
+        m_Cols = grid.GetColumnCount();
+        m_Slots = grid.GetRowDataSlotCount();
+        m_Cells.clear();
+        m_Data.clear();
+        m_Spans.clear();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < m_Cols; ++c)
+                m_Cells.push_back({grid.GetCellText(r, c), grid.GetCellTextColour(r, c), grid.GetCellBackColour(r, c),
+                                   grid.GetCellHighlight(r, c)});
+            for (int k = 0; k < m_Slots; ++k) m_Data.push_back(grid.GetRowData(r, k));
+            m_Spans.push_back(grid.GetRowSpan(r));
+        }
+        for (int i = 0; i < 4; ++i) grid.GetPaletteEntry(i, m_PalText[i], m_PalBack[i]);
+    }
+    // Puts back only what differs, so an input that left a row alone costs
+    // a comparison per cell.
+    void Restore(CGridCtrl& grid) const {
+        size_t i = 0, d = 0;
+        for (int r = 0; r < m_Rows; ++r) {
+            for (int c = 0; c < m_Cols; ++c, ++i) {
+                const Cell& cell = m_Cells[i];
+                if (grid.GetCellText(r, c) != cell.text) grid.SetCellText(r, c, cell.text.c_str(), 0);
+                if (grid.GetCellTextColour(r, c) != cell.text_colour)
+                    grid.SetCellTextColour(r, c, Index(m_PalText, cell.text_colour));
+                if (grid.GetCellBackColour(r, c) != cell.back_colour)
+                    grid.SetCellBackColour(r, c, Index(m_PalBack, cell.back_colour));
+                if (grid.GetCellHighlight(r, c) != cell.highlight)
+                    grid.SetCellHighlightCount(r, c, static_cast<uint8_t>(cell.highlight));
+            }
+            for (int k = 0; k < m_Slots; ++k, ++d)
+                if (grid.GetRowData(r, k) != m_Data[d]) grid.SetRowData(r, m_Data[d], k);
+            if (grid.GetRowSpan(r) != m_Spans[size_t(r)]) grid.SetRowSpan(r, m_Spans[size_t(r)]);
+        }
+    }
+
+private:
+    struct Cell {
+        std::string text;
+        COLORREF text_colour, back_colour;
+        int highlight;
+    };
+    static int Index(const COLORREF (&palette)[4], COLORREF c) {
+        for (int i = 0; i < 4; ++i)
+            if (palette[i] == c) return i;
+        std::abort();  // a colour the palette does not hold: the snapshot cannot put it back
+    }
+    int m_Rows = 0, m_Cols = 0, m_Slots = 0;
+    std::vector<Cell> m_Cells;
+    std::vector<int32_t> m_Data;
+    std::vector<int> m_Spans;
+    COLORREF m_PalText[4] = {}, m_PalBack[4] = {};
+};
+
 struct Rig {
+    // Timers and clock reads stand still: no input sees time move.
+    platform::TestClock clock;
+    bool clockSet = (platform::SetClock(&clock), true);
     testsupport::TempFolder root{"mwviewfuzz"};
     testsupport::TempFolder registry{"mwviewfuzzreg"};
     CRDMDB db;
@@ -114,7 +183,7 @@ struct Rig {
         for (int w = 0; w < 2; ++w) {
             views[w] = std::make_unique<CMarketWatch>();
             views[w]->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | (w == 0 ? WS_VISIBLE : 0),
-                               CRect(0, 0, 1100, 300), nullptr, 0);
+                               CRect(0, 0, 1100, w == 0 ? 83 : 300), nullptr, 0);
             session.RegisterWindow(kKindMarketWatch, views[w].get(), ::GetCurrentThreadId(), w == 0);
         }
         CMarketWatch& v = *views[0];
@@ -128,7 +197,49 @@ struct Rig {
         v.SendMessage(WM_MW_ADD_ASSETS, 0, reinterpret_cast<LPARAM>(&assets));
         v.SetRowType(7, 2);  // the second row of 1001 on the second book
         testsupport::PumpPending();
+        v.GetGrid()->SelectRow(row + 2);  // scrolls the spread, the pair and the asset row into view
+        testsupport::PumpPending();
+        // The first view holds the contract rows, a spread, a pair and an asset row.
+        grids[0].Take(*views[0]->GetGrid(), row + 3);
+        grids[1].Take(*views[1]->GetGrid(), row);
+        for (int32_t t : kTokens) {
+            for (int type = -1; type <= 8; ++type)
+                if (const MW_TOKEN_SUBSCRIPTION* e = decoder.FindSubscription(t, type))
+                    subscriptions.push_back({t, type, *e});
+            for (const MW_SPREAD_ENTRY* e : decoder.GetSpreadEntries(std::to_string(t))) spreads.push_back({t, *e});
+        }
     }
+    // Puts the rows' cells and the decoder's stored prices and spread legs
+    // back as they were made. Broadcasts neither add nor drop subscriptions:
+    // one gone is a fault of the target's own (it stops).
+    void Reset() {
+        for (int w = 0; w < 2; ++w) grids[w].Restore(*views[w]->GetGrid());
+        for (const auto& s : subscriptions) {
+            MW_TOKEN_SUBSCRIPTION* e = decoder.FindSubscription(s.token, s.type);
+            if (!e) std::abort();
+            *e = s.saved;
+        }
+        for (size_t i = 0; i < spreads.size();) {
+            // The spread table gives its entries read-only; the rig owns the
+            // process and puts their legs back.
+            const std::vector<const MW_SPREAD_ENTRY*> entries = decoder.GetSpreadEntries(std::to_string(spreads[i].leg1));
+            for (const MW_SPREAD_ENTRY* e : entries) {
+                if (i >= spreads.size() || spreads[i].leg1 != e->leg1_token) std::abort();
+                *const_cast<MW_SPREAD_ENTRY*>(e) = spreads[i++].saved;
+            }
+        }
+    }
+    struct SavedSubscription {
+        int32_t token, type;
+        MW_TOKEN_SUBSCRIPTION saved;
+    };
+    struct SavedSpread {
+        int32_t leg1;
+        MW_SPREAD_ENTRY saved;
+    };
+    GridState grids[2];
+    std::vector<SavedSubscription> subscriptions;
+    std::vector<SavedSpread> spreads;
     void Contracts() {
         auto contract = [&](int32_t token, const char* instrument, const char* type, int32_t strike, int32_t asset) {
             ldb_security_info c{};
@@ -193,6 +304,7 @@ struct Tail {
 // of it (7213 results, raw 7214, host data); the rest as MessageOf reads it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Rig* rig = new Rig;
+    rig->Reset();
     int segment = 0;
     const std::vector<uint8_t> m = mwfuzz::MessageOf(data, size, kCodes, sizeof kCodes / sizeof kCodes[0], segment);
     const int route = size > 0 ? data[0] >> 1 : 0;
