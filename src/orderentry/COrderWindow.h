@@ -174,6 +174,10 @@ public:
     void SetBookFields(int field);
     void ApplyMarketToContract();
     void ApplyValidityRules();
+    void ShowGoodTillDateField();
+    void ShowGoodForDaysField();
+    void ShowMinFillQtyField();
+    void HideMinFillFields();
     int GetBookTypeCode();
     int IsAuctionBook();
 
@@ -291,6 +295,7 @@ private:
     };
     void SetEntryLimits(const EntryLimits& limits);
     void SetCdDigitLimits();
+    void ShowDisclosedField();
     void SetCmWholePriceLimits();
     bool CmLoggedOn() const;
     bool CdLoggedOn() const;

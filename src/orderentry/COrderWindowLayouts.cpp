@@ -41,7 +41,18 @@ void COrderWindow::OnArrowKey(int field) {
             break;
         case FLD_INSTRUMENT: OnInstrumentChanged(); break;
         case FLD_PRICE_MODE: OnPriceModeChanged(); break;
-        case FLD_VALIDITY: ApplyValidityRules(); break;
+        case FLD_VALIDITY: {
+            const std::string validity = FieldText(FLD_VALIDITY);
+            if (validity == "GTDT") ShowGoodTillDateField();
+            else if (validity == "GTD") ShowGoodForDaysField();
+            else if (validity == "DAY" || validity == "IOC" || validity == "GTC" || validity == "BOC")
+                ApplyValidityRules();
+            break;
+        }
+        case FLD_MF_AON:
+            if (FieldText(FLD_MF_AON) == "MF") ShowMinFillQtyField();
+            else if (FieldText(FLD_MF_AON) == "AON") HideMinFillFields();
+            break;
         case FLD_PRO_CLI:
             if (FieldText(FLD_PRO_CLI) == StringText(61481)) ShowParticipantFields();
             else SetProAccountFields();
@@ -153,15 +164,82 @@ void COrderWindow::SetAuctionContract() {
     }
 }
 
+// The disclosed quantity comes back when it was hidden.
+void COrderWindow::ShowDisclosedField() {
+    if (!FieldShown(FLD_DISCLOSED)) ShowField(FLD_DISCLOSED, true);
+}
+
+// Day, IOC, GTC and BOC: no date or days to type; an immediate order shows
+// no disclosed quantity.
 void COrderWindow::ApplyValidityRules() {
-    const std::string validity = FieldText(FLD_VALIDITY);
-    const bool date = validity == "GTDT", days = validity == "GTD";
-    SetFieldText(FLD_GTD_DATE, date ? StringText(61647) : "");
-    EnableField(FLD_GTD_DATE, date);
-    ShowField(FLD_GTD_DATE, !days);
-    SetFieldText(FLD_DAYS, "");
-    EnableField(FLD_DAYS, days);
-    ShowField(FLD_DAYS, days);
+    if (FieldText(FLD_VALIDITY) != "IOC") {
+        if (FieldText(FLD_MF_AON) != "AON") ShowDisclosedField();
+    } else if (FieldShown(FLD_DISCLOSED)) {
+        SetFieldText(FLD_DISCLOSED, StringText(61656));
+        ShowField(FLD_DISCLOSED, false);
+    }
+    if (IsAuctionBook()) return;
+    SetFieldText(FLD_GTD_DATE, "");
+    EnableField(FLD_GTD_DATE, false);
+    ShowField(FLD_GTD_DATE, true);
+    for (int n : {FLD_DAYS, FLD_AUCTION_NO}) {
+        SetFieldText(n, "");
+        EnableField(n, false);
+        ShowField(n, false);
+    }
+}
+
+void COrderWindow::ShowGoodTillDateField() {
+    if (!IsAuctionBook()) {
+        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_date) : "";
+        SetFieldText(FLD_GTD_DATE, kept.empty() ? std::string(StringText(61647)) : kept);
+        EnableField(FLD_GTD_DATE, true);
+        ShowField(FLD_GTD_DATE, true);
+        for (int n : {FLD_DAYS, FLD_AUCTION_NO}) {
+            SetFieldText(n, "");
+            EnableField(n, false);
+            ShowField(n, false);
+        }
+    }
+    if (FieldText(FLD_MF_AON) != "AON") ShowDisclosedField();
+}
+
+void COrderWindow::ShowGoodForDaysField() {
+    if (!IsAuctionBook()) {
+        SetFieldText(FLD_GTD_DATE, "");
+        EnableField(FLD_GTD_DATE, false);
+        ShowField(FLD_GTD_DATE, false);
+        const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_days) : "";
+        SetFieldText(FLD_DAYS, kept.empty() ? std::string(StringText(61652)) : kept);
+        EnableField(FLD_DAYS, true);
+        ShowField(FLD_DAYS, true);
+        SetFieldText(FLD_AUCTION_NO, "");
+        EnableField(FLD_AUCTION_NO, false);
+        ShowField(FLD_AUCTION_NO, false);
+    }
+    if (FieldText(FLD_MF_AON) != "AON") ShowDisclosedField();
+}
+
+void COrderWindow::ShowMinFillQtyField() {
+    const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->min_fill_quantity) : "";
+    SetFieldText(FLD_MF_QTY, kept.empty() ? std::string(StringText(61658)) : kept);
+    EnableField(FLD_MF_QTY, true);
+    ShowField(FLD_MF_QTY, true);
+    SetFieldText(FLD_TIME_2, "");
+    EnableField(FLD_TIME_2, false);
+    ShowField(FLD_TIME_2, false);
+    if (FieldText(FLD_VALIDITY) != "IOC") ShowDisclosedField();
+}
+
+// All or none: no minimum fill, no disclosed quantity.
+void COrderWindow::HideMinFillFields() {
+    SetFieldText(FLD_MF_QTY, "");
+    EnableField(FLD_MF_QTY, false);
+    ShowField(FLD_MF_QTY, true);
+    SetFieldText(FLD_TIME_2, "");
+    EnableField(FLD_TIME_2, false);
+    ShowField(FLD_TIME_2, false);
+    if (FieldShown(FLD_DISCLOSED)) ShowField(FLD_DISCLOSED, false);
 }
 
 // An auction order from the auction inquiry, shown as a new entry: the

@@ -535,3 +535,83 @@ void COrderWindow::ShowParticipantFields() {
     }
     SetClientTexts(FieldText(FLD_ACCOUNT), FieldText(FLD_PARTICIPANT));
 }
+
+// ---- One field back to its placeholder ------------------------------------------------------
+
+void COrderWindow::ResetFieldToDefault(int field) {
+    const bool cd = CdLoggedOn(), quickCancel = m_pRequest && m_pRequest->requestKind == 6;
+    auto text = [this, field](const std::string& t) { SetFieldText(field, t); };
+    switch (field) {
+        case FLD_BOOK_TYPE:
+            SelectListEntry(field, quickCancel ? StringText(61750) : "RL");
+            if (!quickCancel) LayoutBook();
+            break;
+        case FLD_OPEN_CLOSE:
+            if (cd) SelectListEntry(field, StringText(61621));
+            else text("");
+            break;
+        case FLD_ORDER_CLASS: SelectListEntry(field, "OTYPE"); break;
+        case FLD_INSTRUMENT:
+            if (cd) {
+                SelectListEntry(field, "FUTCUR");
+                ResetExpiryFields(FLD_INSTRUMENT);
+            } else {
+                SelectListEntry(field, "EQUITY");
+                SetBookFields(FLD_INSTRUMENT);
+            }
+            break;
+        case FLD_SYMBOL: text(StringText(61646)); break;
+        case FLD_SERIES: text(cd ? "" : StringText(61648)); break;
+        case FLD_EXPIRY: text(cd ? StringText(61647) : ""); break;
+        case FLD_STRIKE: text(cd ? StringText(61649) : ""); break;
+        case FLD_OPTION_TYPE:
+            if (cd) SelectListEntry(field, quickCancel ? StringText(orderentry::kTextOptionType) : StringText(61262));
+            else text("");
+            break;
+        case FLD_QUANTITY: text(StringText(61650)); break;
+        case FLD_PRICE_DEC:
+        case FLD_TRIGGER_DEC: text(StringText(65287)); break;
+        case FLD_PRICE_INT: text(StringText(61651)); break;
+        case FLD_YIELD: text(StringText(65319)); break;
+        case FLD_VALIDITY:
+            SelectListEntry(field, "DAY");
+            ApplyValidityRules();
+            break;
+        case FLD_GTD_DATE: text(StringText(61647)); break;
+        case FLD_DAYS: text(StringText(61652)); break;
+        case FLD_AUCTION_NO: text(StringText(61653)); break;
+        case FLD_DISCLOSED: text(StringText(61656)); break;
+        case FLD_TRIGGER_INT: text(StringText(61657)); break;
+        case FLD_CPID: text(StringText(61662)); break;
+        case FLD_SETTLEMENT: text(StringText(61663)); break;
+        case FLD_MF_AON:
+            SelectListEntry(field, StringText(61639));
+            ShowMinFillQtyField();
+            break;
+        case FLD_TIME_1: text(StringText(61654)); break;
+        case FLD_MF_QTY: text(StringText(61658)); break;
+        case FLD_TIME_2: text(StringText(61655)); break;
+        case FLD_PRO_CLI:
+            if (quickCancel) {
+                SelectListEntry(field, StringText(61479));
+                SetQuickCancelAccountFields();
+            } else {
+                SelectListEntry(field, StringText(61480));
+                SetProAccountFields();
+            }
+            break;
+        case FLD_ACCOUNT: text(StringText(61659)); break;
+        case FLD_PARTICIPANT: text(StringText(61660)); break;
+        case FLD_REMARKS: text(StringText(61661)); break;
+        case FLD_MARKET:
+            if (cd) SelectListEntry(field, StringText(61759));
+            else if (CmLoggedOn()) SelectListEntry(field, StringText(61758));
+            break;
+        case FLD_BRANCH:
+        case FLD_USER:
+            FillBranchUserFields();
+            if (m_pRequest) SetupQuickCancel(m_pRequest);
+            break;
+        default: break;
+    }
+}

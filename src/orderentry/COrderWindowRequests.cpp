@@ -332,25 +332,6 @@ void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
 
 // ---- The row ------------------------------------------------------------------------------------
 
-void COrderWindow::ResetFieldToDefault(int field) {
-    switch (field) {
-        case FLD_SYMBOL: SetFieldText(field, StringText(61646)); break;
-        case FLD_EXPIRY: SetFieldText(field, StringText(61647)); break;
-        case FLD_QUANTITY: SetFieldText(field, StringText(61650)); break;
-        case FLD_PRICE_INT: SetFieldText(field, StringText(61651)); break;
-        case FLD_PRICE_DEC: SetFieldText(field, StringText(65287)); break;
-        case FLD_DISCLOSED: SetFieldText(field, StringText(61656)); break;
-        case FLD_ACCOUNT: SetFieldText(field, StringText(61659)); break;
-        case FLD_PARTICIPANT: SetFieldText(field, Text(Session(MemberMarket()).m_MemberId)); break;
-        case FLD_CPID: SetFieldText(field, StringText(61662)); break;
-        case FLD_MF_QTY: SetFieldText(field, StringText(61658)); break;
-        default:
-            // A pick list shows its first entry again.
-            if (CGEdit* e = Edit(field); e && e->GetKind() == CGEdit::kPickList) e->SelectListItem("", 0, FALSE);
-            break;
-    }
-}
-
 int COrderWindow::FillParticipantFromAccount() {
     const std::string account = FieldText(FLD_ACCOUNT);
     if (account == m_AccountText) return 0;

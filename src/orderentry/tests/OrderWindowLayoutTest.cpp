@@ -145,3 +145,51 @@ TEST_F(OrderWindowTest, AnAuctionOrderIsShownAsANewEntryWithItsTermsFixed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Validity and fill condition steps re-lay the date, days, minimum-fill and
+// disclosed fields: IOC hides the disclosed quantity and resets it, leaving
+// IOC brings it back unless the order is all-or-none.
+TEST_F(OrderWindowTest, ValidityAndFillStepsShowTheirOwnFields) {
+    OpenOn(Request(1));
+    window->GetCtrl(FLD_BOOK_TYPE)->SetFocus();
+    Key(VK_DOWN);
+    ASSERT_EQ(window->FieldText(FLD_BOOK_TYPE), "ST");
+    Type(FLD_DISCLOSED, "5");
+    struct Step {
+        int field;
+        UINT key;
+        const char* value;
+        bool disclosed;
+        const char* date;  // text of the good-till date, "" when off
+        bool dateShown;
+        const char* days;
+        const char* mfQty;
+    } const steps[] = {
+        {FLD_VALIDITY, VK_DOWN, "IOC", false, "", true, "", "MF QTY"},
+        {FLD_VALIDITY, VK_DOWN, "GTDT", true, "DDMMMYYYY", true, "", "MF QTY"},
+        {FLD_VALIDITY, VK_DOWN, "GTD", true, "", false, "DAYS", "MF QTY"},
+        {FLD_MF_AON, VK_DOWN, "AON", false, "", false, "DAYS", ""},
+        {FLD_VALIDITY, VK_DOWN, "GTC", false, "", true, "", ""},
+        {FLD_MF_AON, VK_UP, "MF", true, "", true, "", "MF QTY"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.value);
+        window->GetCtrl(s.field)->SetFocus();
+        Key(s.key);
+        ASSERT_EQ(window->FieldText(s.field), s.value);
+        EXPECT_EQ(window->FieldShown(FLD_DISCLOSED), s.disclosed);
+        EXPECT_EQ(window->FieldText(FLD_GTD_DATE), s.date);
+        EXPECT_EQ(window->FieldEnabled(FLD_GTD_DATE), *s.date != 0);
+        EXPECT_EQ(window->FieldShown(FLD_GTD_DATE), s.dateShown);
+        EXPECT_EQ(window->FieldText(FLD_DAYS), s.days);
+        EXPECT_EQ(window->FieldShown(FLD_DAYS), *s.days != 0);
+        EXPECT_EQ(window->FieldText(FLD_MF_QTY), s.mfQty);
+        EXPECT_EQ(window->FieldEnabled(FLD_MF_QTY), *s.mfQty != 0);
+    }
+    EXPECT_EQ(window->FieldText(FLD_DISCLOSED), "DISCLOSED");  // IOC put the placeholder back
+    EXPECT_TRUE(Requests().empty());
+}
+
+}  // namespace

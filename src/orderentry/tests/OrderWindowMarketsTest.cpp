@@ -357,4 +357,49 @@ TEST_F(OrderWindowMarketsTest, WithBothMarketsTheBookDecidesTheInstruments) {
     EXPECT_TRUE(Requests().empty());
 }
 
+// A field put back to its placeholder takes the logged-on market's: the
+// capital market's series and equity, the currency segment's expiry, strike
+// and future.
+TEST_F(OrderWindowMarketsTest, AFieldPutBackTakesTheMarketsPlaceholder) {
+    struct Case {
+        const char* name;
+        bool cm, cd;
+        const char* instrument, *series, *expiry, *strike, *openClose, *optionType;
+        bool seriesShown;
+    } const cases[] = {
+        {"only CM", true, false, "EQUITY", "SE", "", "", "", "", true},
+        {"only CD", false, true, "FUTCUR", "", "DDMMMYYYY", "STRIKE", "O", "CA", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogOn(c.cm, c.cd);
+        OpenOn(c.cd ? Request(1) : CmRequest(1));
+        window->SetFieldText(FLD_INSTRUMENT, "");
+        window->ResetFieldToDefault(FLD_INSTRUMENT);
+        EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), c.instrument);
+        EXPECT_EQ(window->FieldShown(FLD_SERIES), c.seriesShown);
+        for (int n : {FLD_SERIES, FLD_EXPIRY, FLD_STRIKE, FLD_OPEN_CLOSE, FLD_OPTION_TYPE}) {
+            window->SetFieldText(n, "x");
+            window->ResetFieldToDefault(n);
+        }
+        EXPECT_EQ(window->FieldText(FLD_SERIES), c.series);
+        EXPECT_EQ(window->FieldText(FLD_EXPIRY), c.expiry);
+        EXPECT_EQ(window->FieldText(FLD_STRIKE), c.strike);
+        EXPECT_EQ(window->FieldText(FLD_OPEN_CLOSE), c.openClose);
+        EXPECT_EQ(window->FieldText(FLD_OPTION_TYPE), c.optionType);
+        const struct {
+            int field;
+            const char* text;
+        } placeholders[] = {{FLD_TRIGGER_INT, "000"}, {FLD_TRIGGER_DEC, "0000000"}, {FLD_DAYS, "DAYS"},
+                            {FLD_AUCTION_NO, "AU NO"}, {FLD_PARTICIPANT, "PARTICIPANT"}, {FLD_SETTLEMENT, "1"}};
+        for (const auto& p : placeholders) {
+            window->SetFieldText(p.field, "");
+            window->ResetFieldToDefault(p.field);
+            EXPECT_EQ(window->FieldText(p.field), p.text) << p.field;
+        }
+        Key(VK_ESCAPE);
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
 }  // namespace
