@@ -45,8 +45,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_HOST_DATA) {
-            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam), lParam);
             ++taken;
             return 0;
         }

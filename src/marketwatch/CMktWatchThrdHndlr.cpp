@@ -7,6 +7,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/BroadcastFields.h"
+#include "marketwatch/SharedResults.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
@@ -108,6 +109,18 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
     default: handled = false; break;  // 7305, 7340 and the rest: released unread
     }
 
+    if (handled && code != kAssetBcast) {
+        // Every window posted this packet shares it and its rows (below).
+        m_Current = mwshared::Acquire(reinterpret_cast<MSG_POOL_NODE*>(lParam));
+        if (results) {
+            m_Current->results.swap(*results);
+            results = &m_Current->results;
+        }
+        if (spreads) {
+            m_Current->spreads.swap(*spreads);
+            spreads = &m_Current->spreads;
+        }
+    }
     if (handled && code == kAssetPrice) {
         if (results) PostAssetResults(packet, results);
         const int32_t asset = m_nLength >= 44 ? Get32(packet + 40) : 0;
@@ -117,7 +130,12 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
         if (results || spreads) PostResultsToMarketWatches(packet, results, spreads);
         PostResultsToOptionChain(packet, results, spreads);
     }
-    CUtility::FreeMessage(lParam, 1);
+    if (m_Current) {
+        mwshared::Release(m_Current);  // the packet goes with the last window's release
+        m_Current = nullptr;
+    } else {
+        CUtility::FreeMessage(lParam, 1);
+    }
     return 0;
 }
 
@@ -199,17 +217,11 @@ void CMktWatchThrdHndlr::PostResultsToOptionChain(const uint8_t* packet, std::ve
         for (int i = 0; i < n && !wanted; ++i) wanted = heldByChain(Get32(packet + kRecordsOffset + i * k7202Record));
     }
     if (!wanted) return;
-    MSG_POOL_NODE* node = m_Session.GetUtility().CopyToPooledBuffer(packet, m_nLength);
-    if (!node) return;
-    auto* message = new MW_RESULT_MSG;
-    message->results = results ? new std::vector<CMWThrdHndResult>(*results) : nullptr;
-    message->spreads = spreads ? new std::vector<CMWThrdHndSpdResult>(*spreads) : nullptr;
-    message->segment = m_nSegment;
+    if (!m_Current || packet != m_Current->packet->buffer) return;
+    MW_RESULT_MSG* message = mwshared::AddPost(m_Current, results != nullptr, spreads != nullptr, m_nSegment, nullptr);
     if (!m_Session.PostToRegisteredWindow(kKindOptionChain, 0, WM_HOST_DATA, reinterpret_cast<WPARAM>(message),
-                                          reinterpret_cast<LPARAM>(node))) {
-        ReleaseResultMessage(message);
-        CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
-    }
+                                          reinterpret_cast<LPARAM>(m_Current->packet)))
+        ReleaseResultMessage(message, 0);
 }
 
 void CMktWatchThrdHndlr::PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results) {

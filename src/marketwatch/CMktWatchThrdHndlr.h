@@ -1,8 +1,9 @@
 // The market watch decoder (window kind 24, thread slot 5): keeps the token,
 // spread and asset subscriptions of the market watches (kind 7) and the
 // option chain (kind 77), decodes each routed broadcast once into result rows
-// (with greeks, carry and yields), and posts the rows with a converted copy of
-// the packet to the windows that hold the packet's contracts. A market watch
+// (with greeks, carry and yields), and posts the rows with the converted
+// packet to the windows that hold the packet's contracts (one shared, counted
+// result for all of them: SharedResults.h). A market watch
 // that falls behind (MW_FLOW_COUNT) gets its results merged, newest first.
 #pragma once
 
@@ -157,7 +158,7 @@ private:
     void PostOptionChainPrice(UINT message, int32_t price, int32_t token);
     int CountedRecords(uint8_t* packet, size_t size);
     // A packet's rows go to members kept from packet to packet (emptied when
-    // a packet's first row comes): the windows get copies.
+    // a packet's first row comes): they move into the packet's shared result.
     void StartRows(std::vector<CMWThrdHndResult>*& results);
     void StartSpreads(std::vector<CMWThrdHndSpdResult>*& spreads);
     void AppendRow(std::vector<CMWThrdHndResult>*& results, const CMWThrdHndResult& row);
@@ -182,6 +183,8 @@ private:
     std::vector<char> m_Posted;
     std::vector<CMWThrdHndResult> m_Rows;
     std::vector<CMWThrdHndSpdResult> m_SpreadRows;
+    // The packet being posted, shared by its windows (its rows moved in).
+    MW_SHARED_RESULTS* m_Current = nullptr;
 
     int32_t m_SelectedAsset = 0;
     int32_t m_SelectedFuture = 0;

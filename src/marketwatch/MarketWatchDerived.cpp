@@ -144,8 +144,7 @@ LRESULT CMarketWatch::OnResults7213(WPARAM wParam, LPARAM lParam) {
         std::memcpy(&length, packet + 38, 2);
         if (code == 7213 && error == 0 && length >= 76) UpdtRowsOn7213(packet, record ? record->results : nullptr);
     }
-    ReleaseResultMessage(record);
-    if (lParam) CUtility::FreeMessage(lParam, 1);
+    ReleaseResultMessage(record, lParam);
     return 1;
 }
 

@@ -146,21 +146,29 @@ struct MW_FLOW_COUNT {
 // The counters of market watches 1-5, for the life of the process.
 MW_FLOW_COUNT* ProcessFlowCounts();
 
-// What the decoder posts with WM_HOST_DATA (wParam) and WM_MW_RESULT_7213:
-// both arrays and the record are the receiver's, freed by ReleaseResultMessage.
+struct MW_SHARED_RESULTS;
+
+// What the decoder posts with WM_HOST_DATA (wParam) and WM_MW_RESULT_7213,
+// with the packet's pooled buffer as the LPARAM. The decoder's posts of one
+// packet share the arrays and the buffer (shared set: every window only reads
+// them, the last release frees them); a record made elsewhere owns its arrays.
+// Either way the receiver frees the record and the buffer with one
+// ReleaseResultMessage.
 struct MW_RESULT_MSG {
     std::vector<CMWThrdHndResult>* results = nullptr;      // may be null
     std::vector<CMWThrdHndSpdResult>* spreads = nullptr;  // may be null
     int16_t segment = 0;                                 // 0 CM, 1 CD
     MW_FLOW_COUNT* flow = nullptr;                       // null for the option chain
+    MW_SHARED_RESULTS* shared = nullptr;                 // the decoder's; null in a record of its own
 };
 
-// Frees the record and its arrays on the receiver's thread and lowers the
-// window's outstanding count; a count that reaches 0 while results wait
-// tells the decoder (WM_MW_RESULTS_TAKEN). Null does nothing.
-void ReleaseResultMessage(MW_RESULT_MSG* message);
-// The release of a result message its watch never got (closed first): the
-// record, and the packet's pooled buffer in the LPARAM.
+// The receiver's release of one post, on its own thread: the record and its
+// arrays, and the packet's pooled buffer `packet` (a shared record's buffer
+// goes with its last release, whatever `packet` says); then the window's
+// outstanding count is lowered, and a count that reaches 0 while results wait
+// tells the decoder (WM_MW_RESULTS_TAKEN). Either may be null.
+void ReleaseResultMessage(MW_RESULT_MSG* message, LPARAM packet);
+// The release of a result message its watch never got (closed first).
 void ReleaseDroppedResult(const struct MSG& message);
 
 // A request of WM_MW_STORE to the definitions store, in the sender's stack

@@ -223,8 +223,7 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
             if (IsWindowVisible()) m_pGrid->SetDeferredPaint(FALSE, 200);
         }
     }
-    ReleaseResultMessage(record);
-    if (node) CUtility::FreeMessage(node, 1);
+    ReleaseResultMessage(record, node);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/BroadcastFields.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "marketwatch/SharedResults.h"
 #include "platform/window/PostWithRelease.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
@@ -36,26 +37,6 @@ std::vector<CMWThrdHndResult> RowsOf(const std::vector<CMWThrdHndResult>* result
 MW_FLOW_COUNT* ProcessFlowCounts() {
     static MW_FLOW_COUNT counts[kMwWatchCount];
     return counts;
-}
-
-void ReleaseDroppedResult(const MSG& message) {
-    ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(message.wParam));
-    CUtility::FreeMessage(message.lParam, 1);
-}
-
-void ReleaseResultMessage(MW_RESULT_MSG* message) {
-    if (!message) return;
-    delete message->results;
-    delete message->spreads;
-    MW_FLOW_COUNT* flow = message->flow;
-    delete message;
-    if (!flow) return;
-    const int32_t left = flow->outstanding.fetch_sub(1) - 1;
-    if (left < 0) flow->outstanding.store(0);
-    if (left <= 0 && flow->waiting.load()) {
-        HWND decoder = flow->decoder.load();
-        if (decoder && ::IsWindow(decoder)) ::PostMessage(decoder, WM_MW_RESULTS_TAKEN, flow->number, 0);
-    }
 }
 
 size_t CMktWatchThrdHndlr::WaitingCount(int number) const {
@@ -101,22 +82,28 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
         if (length > 1024) return -1;
         return utility.PostPooledMessage(window, WM_MW_RAW_BCAST, 0, packet, length) ? 1 : 0;
     }
-    MSG_POOL_NODE* node = utility.CopyToPooledBuffer(packet, length);
-    if (!node) return -1;
-    auto* msg = new MW_RESULT_MSG;
-    msg->results = results ? new std::vector<CMWThrdHndResult>(*results) : nullptr;
-    msg->spreads = spreads ? new std::vector<CMWThrdHndSpdResult>(*spreads) : nullptr;
-    msg->segment = m_nSegment;
-    msg->flow = flow;
+    // The packet being decoded goes out as it is, shared by its windows; a
+    // flushed one (built from waiting results) in a pooled copy of its own.
+    MW_SHARED_RESULTS* body = m_Current && packet == m_Current->packet->buffer ? m_Current : nullptr;
+    if (!body) {
+        MSG_POOL_NODE* node = utility.CopyToPooledBuffer(packet, length);
+        if (!node) return -1;
+        body = mwshared::Acquire(node);
+        if (results) body->results = *results;
+        if (spreads) body->spreads = *spreads;
+    }
+    MW_RESULT_MSG* msg = mwshared::AddPost(body, results != nullptr, spreads != nullptr, m_nSegment, flow);
     if (flow) flow->outstanding.fetch_add(1);  // before the window can free it
-    if (platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(msg),
-                                         reinterpret_cast<LPARAM>(node), ReleaseDroppedResult))
-        return 1;
-    if (flow) flow->outstanding.fetch_sub(1);
-    msg->flow = nullptr;
-    ReleaseResultMessage(msg);
-    CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
-    return 0;
+    const bool posted = platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(msg),
+                                                         reinterpret_cast<LPARAM>(body->packet),
+                                                         ReleaseDroppedResult);
+    if (!posted) {
+        if (flow) flow->outstanding.fetch_sub(1);
+        msg->flow = nullptr;
+        ReleaseResultMessage(msg, 0);
+    }
+    if (body != m_Current) mwshared::Release(body);
+    return posted ? 1 : 0;
 }
 
 void CMktWatchThrdHndlr::AddUnit(int number, const WaitingKey& key, WaitingUnit unit) {

@@ -16,6 +16,7 @@ struct Rig {
     mwfuzz::Sink one{1, 0, 0, 0}, two{2, 0, 0, 0}, chain{0, 0, 0, 0};
     Rig() {
         decoder.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        chain.takesResults = true;
         const DWORD tid = ::GetCurrentThreadId();
         session.RegisterWindow(kKindMktWatchThrdHndlr, &decoder, tid, 0);
         session.RegisterWindow(kKindMarketWatch, &one, tid, 1);

@@ -28,6 +28,7 @@ public:
         keys.token = token;
         keys.second_key = key;
         keys.mode = mode;
+        takesResults = number > 0;
         CreateEx(0, AfxRegisterWndClass(0), "sink", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr);
     }
     int GetSelectedRowType() override { return 0; }
@@ -39,6 +40,9 @@ public:
     const CONTRACT_KEYS& GetContractKeys() const override { return keys; }
     CONTRACT_KEYS keys;
     unsigned sum = 0;
+    // The decoder's windows get result records (the market watches, and the
+    // option chain when set); the depth windows plain pooled copies.
+    bool takesResults = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -49,9 +53,10 @@ protected:
                 std::memcpy(&length, data + 38, 2);
                 if (length > 0) sum += data[length - 1];
             }
-            if (message != WM_MW_RAW_BCAST && m_Number > 0)
-                ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            if (message != WM_MW_RAW_BCAST && takesResults)
+                ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam), lParam);
+            else
+                CUtility::FreeMessage(lParam, 1);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

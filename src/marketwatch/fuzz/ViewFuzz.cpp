@@ -347,7 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch ((route >> 2) % 3) {
         case 0: ::SendMessage(view, WM_MW_RESULT_7213, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node)); break;
         case 1:
-            ReleaseResultMessage(msg);
+            ReleaseResultMessage(msg, 0);
             ::SendMessage(view, WM_MW_RAW_BCAST, MAKEWPARAM(0, m.size()), reinterpret_cast<LPARAM>(node));
             break;
         default: ::SendMessage(view, WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node)); break;

@@ -82,8 +82,7 @@ public:
     // Frees what it held, as the window does once it has drawn it.
     void ReleaseHeld() {
         for (auto& [w, l] : held) {
-            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(w));
-            CUtility::FreeMessage(l, 1);
+            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(w), l);
         }
         held.clear();
     }
@@ -106,8 +105,7 @@ protected:
             } else if (hold) {
                 held.emplace_back(wParam, lParam);
             } else {
-                ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam));
-                CUtility::FreeMessage(lParam, 1);
+                ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam), lParam);
             }
             return 0;
         }
@@ -132,8 +130,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_HOST_DATA) {
             got.push_back(Take(message, wParam, lParam));
-            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam));
-            CUtility::FreeMessage(lParam, 1);
+            ReleaseResultMessage(reinterpret_cast<MW_RESULT_MSG*>(wParam), lParam);
             return 0;
         }
         if (message == WM_OC_UNDERLYING_PRICE || message == WM_OC_FUTURES_PRICE || message == WM_OC_FUTURES_REPRICE) {
