@@ -27,8 +27,12 @@ bool CWindowRegistry::ValidIndex(int kind, int index) { return index >= 0 && ind
 
 int CWindowRegistry::Count(int kind) const {
     if (kind < 0 || kind >= kWindowKindCount) return 0;
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Counts[kind];
+    return m_Counts[kind].load(std::memory_order_acquire);
+}
+
+uint64_t CWindowRegistry::Changes(int kind) const {
+    if (kind < 0 || kind >= kWindowKindCount) return 0;
+    return m_Changes[kind].load(std::memory_order_acquire);
 }
 
 int CWindowRegistry::Register(int kind, CWnd* window, DWORD threadId, int shown) {
@@ -45,6 +49,7 @@ int CWindowRegistry::Register(int kind, CWnd* window, DWORD threadId, int shown)
         e.thread_id = threadId;
         e.shown = shown;
         ++m_Counts[kind];
+        m_Changes[kind].fetch_add(1, std::memory_order_release);
         return static_cast<int>(i);
     }
     return -1;
@@ -59,6 +64,7 @@ bool CWindowRegistry::Unregister(int kind, CWnd* window) {
         for (size_t j = i + 1; j < list.size(); ++j) list[j - 1] = list[j];
         list.back() = EmptyEntry();
         if (m_Counts[kind] > 0) --m_Counts[kind];
+        m_Changes[kind].fetch_add(1, std::memory_order_release);
         return true;
     }
     return false;
@@ -75,6 +81,7 @@ bool CWindowRegistry::SetEntry(int kind, int index, CWnd* window, DWORD threadId
     e.window = window;
     e.thread_id = threadId;
     e.free_flag = 0;
+    m_Changes[kind].fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -86,6 +93,7 @@ CWnd* CWindowRegistry::ReleaseEntry(int kind, int index) {
     if (!window) return nullptr;
     e.window = nullptr;
     if (m_Counts[kind] > 0) --m_Counts[kind];
+    m_Changes[kind].fetch_add(1, std::memory_order_release);
     return window;
 }
 
@@ -95,13 +103,14 @@ bool CWindowRegistry::ClearEntry(int kind, int index) {
     TASK_INFO& e = m_Lists[kind][static_cast<size_t>(index)];
     e.window = nullptr;
     e.free_flag = 0;
+    m_Changes[kind].fetch_add(1, std::memory_order_release);
     return true;
 }
 
 void CWindowRegistry::SetCount(int kind, int count) {
     if (kind < 0 || kind >= kWindowKindCount) return;
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Counts[kind] = std::clamp(count, 0, Capacity(kind));
+    m_Counts[kind].store(std::clamp(count, 0, Capacity(kind)), std::memory_order_release);
 }
 
 CWnd* CWindowRegistry::GetWindow(int kind, int index) const {

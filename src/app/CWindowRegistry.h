@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -16,7 +18,11 @@ public:
     CWindowRegistry();
 
     static int Capacity(int kind);  // 0 for a kind outside 0..80
-    int Count(int kind) const;
+    int Count(int kind) const;  // read without the lock
+    // A number that moves whenever a window of the kind is entered or taken
+    // out (read without the lock): a reader that keeps what Entries gave
+    // reads it again only when this has moved.
+    uint64_t Changes(int kind) const;
 
     // Enters the window in the first empty entry of its kind and raises the
     // count; returns the entry's index, or -1 when the kind is full or invalid.
@@ -53,5 +59,6 @@ private:
 
     mutable std::mutex m_Lock;
     std::array<std::vector<TASK_INFO>, kWindowKindCount> m_Lists;
-    std::array<int, kWindowKindCount> m_Counts{};
+    std::array<std::atomic<int>, kWindowKindCount> m_Counts{};  // written under the lock
+    std::array<std::atomic<uint64_t>, kWindowKindCount> m_Changes{};
 };

@@ -141,26 +141,34 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
 
 const std::vector<CMktWatchThrdHndlr::Target>& CMktWatchThrdHndlr::MarketWatchTargets() {
     m_Targets.clear();
-    const std::vector<TASK_INFO> entries = m_Session.g_WindowList.Entries(kKindMarketWatch);
-    // Forget the windows that are no longer registered.
-    std::erase_if(m_KnownWatches, [&](const KnownWatch& k) {
-        return std::none_of(entries.begin(), entries.end(), [&](const TASK_INFO& e) { return e.window == k.window; });
-    });
-    for (const TASK_INFO& e : entries) {
+    // The registered watches are read again only when the registry's market
+    // watches changed; the casts of the windows still registered are kept.
+    const uint64_t changes = m_Session.g_WindowList.Changes(kKindMarketWatch);
+    if (!m_WatchesRead || changes != m_WatchChanges) {
+        m_WatchChanges = changes;
+        m_WatchesRead = true;
+        std::vector<KnownWatch> watches;
+        for (const TASK_INFO& e : m_Session.g_WindowList.Entries(kKindMarketWatch)) {
+            auto known = std::find_if(m_KnownWatches.begin(), m_KnownWatches.end(),
+                                      [&](const KnownWatch& k) { return k.window == e.window; });
+            watches.push_back(known != m_KnownWatches.end() ? *known : KnownWatch{e.window, nullptr, nullptr});
+        }
+        m_KnownWatches.swap(watches);
+    }
+    for (KnownWatch& k : m_KnownWatches) {
         // A handle names one window for its life, so a window seen with its
         // handle is checked and cast once; later only the handle's life is
         // (the number is read every time).
-        const HWND hwnd = e.window ? e.window->GetSafeHwnd() : nullptr;
-        auto known = std::find_if(m_KnownWatches.begin(), m_KnownWatches.end(),
-                                  [&](const KnownWatch& k) { return k.window == e.window && k.hwnd == hwnd; });
-        if (known != m_KnownWatches.end() ? !::IsWindow(hwnd) : !CAppSession::IsValidWindow(e.window)) continue;
-        if (known == m_KnownWatches.end()) {
-            std::erase_if(m_KnownWatches, [&](const KnownWatch& k) { return k.window == e.window; });
-            m_KnownWatches.push_back({e.window, hwnd, dynamic_cast<CMarketWatchRows*>(e.window)});
-            known = std::prev(m_KnownWatches.end());
+        const HWND hwnd = k.window ? k.window->GetSafeHwnd() : nullptr;
+        if (k.hwnd && k.hwnd == hwnd) {
+            if (!::IsWindow(hwnd)) continue;
+        } else {
+            if (!CAppSession::IsValidWindow(k.window)) continue;
+            k.hwnd = hwnd;
+            k.rows = dynamic_cast<CMarketWatchRows*>(k.window);
         }
-        const int number = known->rows ? known->rows->GetWatchNumber() : 0;
-        if (number >= 1 && number <= kMwWatchCount) m_Targets.push_back({e.window, number});
+        const int number = k.rows ? k.rows->GetWatchNumber() : 0;
+        if (number >= 1 && number <= kMwWatchCount) m_Targets.push_back({k.window, number});
     }
     return m_Targets;
 }

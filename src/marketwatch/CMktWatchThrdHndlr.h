@@ -172,13 +172,16 @@ private:
     CAppSession& m_Session;
     CKorvexDB* m_pDb;
 
-    // The market watches seen, by window and handle, with their row interface.
+    // The registered market watches in registry order, with the handle each
+    // was checked at (null until it is) and its row interface.
     struct KnownWatch {
         CWnd* window;
         HWND hwnd;
         CMarketWatchRows* rows;
     };
     std::vector<KnownWatch> m_KnownWatches;
+    uint64_t m_WatchChanges = 0;  // the registry's changes when they were read
+    bool m_WatchesRead = false;
     std::vector<Target> m_Targets;
     std::vector<char> m_Posted;
     std::vector<CMWThrdHndResult> m_Rows;

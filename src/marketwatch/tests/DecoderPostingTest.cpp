@@ -51,6 +51,44 @@ TEST_F(DecoderTest, A7208ReachesOnlyTheWatchesHoldingOneOfItsTokensAndSpreadRows
     EXPECT_EQ(g.segment, 1);
 }
 
+TEST_F(DecoderTest, WatchesOpenedOrClosedBetweenPacketsAreServedFromTheNextPacket) {
+    FakeWatch& one = AddWatch(1);
+    Subscribe(5001, 1);
+    Subscribe(5001, 2);
+    Broadcast(Make7208FO({{5001, 1, 0, 100}}));
+    FakeWatch& two = AddWatch(2);
+    Broadcast(Make7208FO({{5001, 1, 0, 200}}));
+    session.g_WindowList.Unregister(kKindMarketWatch, &one);
+    Broadcast(Make7208FO({{5001, 1, 0, 300}}));
+    EXPECT_EQ(one.Count(WM_HOST_DATA), 2u);
+    ASSERT_EQ(two.Count(WM_HOST_DATA), 2u);
+    EXPECT_EQ(Host32(two.got[1].packet, 42 + 12), 300);
+}
+
+// The windows of one packet share its buffer and rows: what a window still
+// holds stays whole after the others have freed theirs, and goes with the
+// last release.
+TEST_F(DecoderTest, APacketsResultStaysWholeUntilItsLastWindowFreesIt) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    Subscribe(5001, 1);
+    Subscribe(5001, 2);
+    one.hold = true;
+    Broadcast(Make7208FO({{5001, 1, 0, 1000000, 0, 0, 0, 0, 800000}}));
+    Broadcast(Make7208FO({{5001, 1, 0, 1100000, 0, 0, 0, 0, 800000}}));
+    ASSERT_EQ(two.Count(WM_HOST_DATA), 2u);
+    ASSERT_EQ(one.held.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const Got held = Take(WM_HOST_DATA, one.held[i].first, one.held[i].second);
+        EXPECT_EQ(held.packet, two.got[i].packet);
+        ASSERT_EQ(held.results.size(), 1u);
+        EXPECT_EQ(Host32(held.packet, 42 + 12), i == 0 ? 1000000 : 1100000);
+        EXPECT_DOUBLE_EQ(held.results[0].percentage_change, i == 0 ? 25.0 : 37.5);
+    }
+    one.ReleaseHeld();
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), 0);
+}
+
 TEST_F(DecoderTest, A7208AfterTheLastUnsubscriptionStopsReachingThatWatch) {
     FakeWatch& one = AddWatch(1);
     Subscribe(5001, 1);
