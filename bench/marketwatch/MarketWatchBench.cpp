@@ -1,22 +1,35 @@
 // The market watch under a feed, headless: two 500-row views over 1,000
 // contracts of a local database, the first shown (1,100 x 720), the second on
-// a hidden tab; 10 simulated seconds of 5,000 single-record 7208 updates a
-// second, one packet at a time as the decoder posts them (result record and
-// pooled copy), each changing the quote of a random contract; the posted
-// messages pumped every simulated 10 ms and the random-update timer ticked
-// every 3.7 s. The packets are made outside the measured time (the decoder's
-// thread makes them). cpu_share is the main thread's CPU time per simulated
-// second (goal: below 0.25); bare_share is cairo and pango filling and
-// writing as many cells of the same size directly; ratio = cpu_share /
+// a hidden tab.
+//
+// BM_DatagramsThroughTheViews: 100,000 LZO-compressed datagrams of one
+// four-record 7208 each, through the transport's unpacking, the relay and the
+// decoder (subscriptions, rows, price stores) to the views, all on this
+// thread, the posted results taken every four datagrams, until every row
+// shows its contract's last price; beside the bare LZO1X decompression of the
+// same datagrams (goal: the path at least 40% of its rate). path_per_s,
+// feed_per_s (unpacking, relay, decoder), views_per_s (dispatch, updating
+// and painting the rows) and lzo_per_s are datagrams a second of each;
+// path_ratio = path / LZO, feed_ratio = feed / LZO; rows_right is 1 when
+// every row shows its contract's last price.
+//
+// BM_MarketWatchFeed: 10 simulated seconds of 5,000 single-record 7208
+// updates a second, one packet at a time as the decoder posts them (result
+// record and pooled copy), each changing the quote of a random contract; the
+// posted messages pumped every simulated 10 ms and the random-update timer
+// ticked every 3.7 s. The packets are made outside the measured time (the
+// decoder's thread makes them). cpu_share is the main thread's CPU time per
+// simulated second (goal: below 0.25); bare_share is cairo and pango filling
+// and writing as many cells of the same size directly; ratio = cpu_share /
 // bare_share; rows_right is 1 when every row shows its contract's last price.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,46 +39,27 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CRDMDB.h"
-#include "localdb/Dictionaries.h"
-#include "localdb/InitialFiles.h"
-#include "localdb/LdbHost.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/CMarketWatch.h"
+#include "marketwatch/CMktWatchThrdHndlr.h"
+#include "marketwatch/CUIHelperThdHdlr.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
+#include "support/MarketWatchFeed.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kContracts = 1000, kRowsPerView = 500, kSeconds = 10, kUpdatesPerSecond = 5000;
 constexpr int32_t kFirstToken = 1001;
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-class Host : public CLdbHost {
-public:
-    CRDMDB* db = nullptr;
-    bool OpenUserDatabase(int market) override {
-        return db && db->OpenDatabase(0, "User4711", "s", int16_t(market), nullptr) == 0;
-    }
-    bool CloseUserDatabase(int market) override { return db && db->CloseDatabase(int16_t(market), nullptr) == 0; }
-};
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "market watch bench: cannot set up the %s\n", what);
-    std::abort();
-}
+using mwbench::Fail;
+using mwbench::ThreadCpuSeconds;
 
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
@@ -73,34 +67,23 @@ void Put(char (&field)[N], const char* text) {
     std::memcpy(field, text, strnlen(text, N - 1));
 }
 
-// A local database of the contracts with both watches stored, and the views.
+// A local database of the contracts with both watches stored, and the views;
+// with `feed` set, the relay and the decoder on this thread first, so that
+// the views subscribe their rows and are served.
 struct Rig {
-    testsupport::TempFolder root{"mwbench"};
     testsupport::TempFolder registry{"mwbenchreg"};
-    CRDMDB db;
-    Host host;
+    mwbench::Databases data{"mwbench"};
+    CRDMDB& db = data.db;
     CAppSession session;
+    std::unique_ptr<CUIHelperThdHdlr> relay;
+    std::unique_ptr<CMktWatchThrdHndlr> decoder;
     std::unique_ptr<CMarketWatch> views[2];
 
-    Rig() {
+    explicit Rig(bool feed = false) {
         platform::display::Start("headless");
         platform::display::SetScreenSize(1280, 1024);
         platform::controls::RegisterControls();
         platform::SetRegistryFolder(registry.path);
-        std::string error;
-        if (db.InitializeTFS(root.path.c_str()) != 0 || !localdb::WriteInitialUserDatabase(root.path, error) ||
-            !localdb::WriteEmptyCommonDatabase(root.path, error))
-            Fail("database root");
-        const fs::path user = fs::path(root.path) / "User4711";
-        fs::create_directories(user);
-        for (const auto& e : fs::directory_iterator(fs::path(root.path) / localdb::kInitialFolder))
-            fs::copy_file(e.path(), user / e.path().filename());
-        fs::rename(user / "IdvVranCDDB.dbd", user / "User4711.dbd");
-        host.db = &db;
-        localdb::SetHost(&host);
-        if (db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
-            db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
-            Fail("databases");
         session.m_pDatabase = &db;
         session.SetCurrentMarket(1);
         session.GetMarketSession(1).m_UserId = 4711;
@@ -111,20 +94,39 @@ struct Rig {
             MarketWatchEntries[static_cast<size_t>(w)] = {w + 1, kRowsPerView};
             MarketWatchNames[static_cast<size_t>(w)] = "MW" + std::to_string(w + 1);
         }
+        const DWORD thread = ::GetCurrentThreadId();
+        if (feed) {
+            relay = std::make_unique<CUIHelperThdHdlr>(session);
+            relay->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            session.RegisterWindow(kKindUIHelperThdHdlr, relay.get(), thread, 0);
+            decoder = std::make_unique<CMktWatchThrdHndlr>(session, &db);
+            decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), thread, 0);
+        }
         for (int w = 0; w < 2; ++w) {
             views[w] = std::make_unique<CMarketWatch>();
             views[w]->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | (w == 0 ? WS_VISIBLE : 0),
                                CRect(0, 0, 1100, 720), nullptr, 0);
+            if (feed) session.RegisterWindow(kKindMarketWatch, views[w].get(), thread, w);
         }
         testsupport::PumpPending();
     }
     ~Rig() {
-        for (auto& v : views) v->DestroyWindow();
         testsupport::PumpPending();
-        db.CloseDatabase(1, nullptr);
-        db.CloseDatabase(-1, nullptr);
-        localdb::SetHost(nullptr);
-        db.TerminateTFS();
+        for (auto& v : views) {
+            session.g_WindowList.Unregister(kKindMarketWatch, v.get());
+            v->DestroyWindow();
+        }
+        testsupport::PumpPending();
+        if (decoder) {
+            session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, decoder.get());
+            decoder->DestroyWindow();
+        }
+        if (relay) {
+            session.g_WindowList.Unregister(kKindUIHelperThdHdlr, relay.get());
+            relay->DestroyWindow();
+        }
+        testsupport::PumpPending();
     }
     void Store() {
         LDB_DB_CONTEXT* c = db.GetDbContext(-1);
@@ -160,6 +162,92 @@ struct Rig {
         }
     }
 };
+
+// ---- The whole path ---------------------------------------------------------------------------------
+
+constexpr int kDatagrams = 100000, kPerDatagram = 4, kTakeEvery = 4;
+
+int32_t TokenOf(int datagram, int record) { return kFirstToken + (datagram * kPerDatagram + record) % kContracts; }
+int32_t LastOf(int datagram) { return 800000000 + (datagram % 20000) * 2500; }
+
+// The last price text of every row, by contract: what the grids must show.
+std::string PriceText(int32_t last) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", last / 10000000.0);
+    return text;
+}
+
+bool RowsRight(Rig& rig, const std::vector<int32_t>& last) {
+    for (int i = 0; i < kContracts; ++i)
+        if (rig.views[i / kRowsPerView]->GetGrid()->GetCellText(i % kRowsPerView, mwcol::kLtp) != PriceText(last[i]))
+            return false;
+    return true;
+}
+
+void BM_DatagramsThroughTheViews(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    // The datagrams, made before the clock starts: four consecutive contracts
+    // a datagram (all of one view), each contract every 250 datagrams.
+    std::vector<mwbench::Datagram> feed;
+    feed.reserve(kDatagrams);
+    std::vector<int32_t> last(kContracts, 0);
+    for (int d = 0; d < kDatagrams; ++d) {
+        std::vector<mwbench::Quote> quotes;
+        for (int r = 0; r < kPerDatagram; ++r) {
+            const int32_t price = LastOf(d) + r * 100000;
+            quotes.push_back({TokenOf(d, r), d, price, 5 + r, price - 2500, 6 + r, price + 2500, 800000000});
+            last[static_cast<size_t>(TokenOf(d, r) - kFirstToken)] = price;
+        }
+        feed.push_back(mwbench::Compress(mwbench::Picture(quotes)));
+    }
+    double pathSeconds = 0, feedSeconds = 0, viewSeconds = 0, lzoSeconds = 0;
+    bool right = false;
+    int64_t taken = 0;
+    for (auto _ : state) {
+        Rig rig(true);
+        mwbench::RelayingWindow window(rig.session, *rig.relay);
+        mwbench::Splitter splitter(&window);
+        uint8_t area[1100];
+        Clock::duration fed{}, viewed{};
+        for (int d = 0; d < kDatagrams; ++d) {
+            const mwbench::Bytes& dg = feed[static_cast<size_t>(d)].datagram;
+            const Clock::time_point start = Clock::now();
+            std::memcpy(area, dg.data(), dg.size());
+            splitter.UnpackBroadcastBlock(area, static_cast<int>(dg.size()), 1);
+            const Clock::time_point mid = Clock::now();
+            fed += mid - start;
+            if ((d + 1) % kTakeEvery == 0 || d + 1 == kDatagrams) {
+                testsupport::PumpPending();
+                viewed += Clock::now() - mid;
+            }
+        }
+        // Until every row shows its last price (the shown view paints at its
+        // WM_PAINT, the hidden one keeps its queue for the timer).
+        const Clock::time_point end = Clock::now();
+        right = testsupport::PumpUntil([&] { return RowsRight(rig, last); }, 2000);
+        viewed += Clock::now() - end;
+        taken = window.count;
+        feedSeconds = std::chrono::duration<double>(fed).count();
+        viewSeconds = std::chrono::duration<double>(viewed).count();
+        pathSeconds = feedSeconds + viewSeconds;
+
+        uint8_t out[1100];
+        const Clock::time_point bare = Clock::now();
+        for (const mwbench::Datagram& dg : feed) benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
+        lzoSeconds = std::chrono::duration<double>(Clock::now() - bare).count();
+        state.SetIterationTime(pathSeconds);
+    }
+    const double n = kDatagrams;
+    state.counters["path_per_s"] = n / pathSeconds;
+    state.counters["feed_per_s"] = n / feedSeconds;
+    state.counters["views_per_s"] = n / viewSeconds;
+    state.counters["lzo_per_s"] = n / lzoSeconds;
+    state.counters["path_ratio"] = lzoSeconds / pathSeconds;
+    state.counters["feed_ratio"] = lzoSeconds / feedSeconds;
+    state.counters["rows_right"] = right ? 1 : 0;
+    state.counters["relayed"] = static_cast<double>(taken);
+}
+BENCHMARK(BM_DatagramsThroughTheViews)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One 7208 of a contract's new quote, as the decoder posts it.
 struct Update {

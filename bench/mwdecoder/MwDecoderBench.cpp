@@ -5,7 +5,6 @@
 // (goal: at least 40% of its rate, for the decoder's stage:
 // BM_DatagramsThroughTheDecoder). Run once; compare the items per second.
 #include <benchmark/benchmark.h>
-#include <lzo/lzo1x.h>
 
 #include <chrono>
 #include <cstring>
@@ -15,18 +14,15 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
-#include "host/CNetworkProtocol.h"
-#include "host/CNetworkWindow.h"
-#include "host/HostWire.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "marketwatch/CUIHelperThdHdlr.h"
-#include "runtime/CMsgPoolMgr.h"
 #include "runtime/FeatureLinks.h"
+#include "support/MarketWatchFeed.h"
 #include "test-support/Pump.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using mwbench::Bytes;
 
 // A market watch that frees what it gets.
 class TakingWatch : public CWnd, public CMarketWatchRows {
@@ -79,46 +75,16 @@ struct Path {
     }
 };
 
-// The transport's window: every message goes to the relay as routing would.
-class RelayingWindow : public CNetworkWindow {
-public:
-    explicit RelayingWindow(Path& path) : CNetworkWindow(1, nullptr), m_Path(path) {}
-    void ProcessMessage(uint8_t* message, int length, int) override {
-        MSG_POOL_NODE* node = m_Path.session.GetUtility().CopyToPooledBuffer(message, static_cast<size_t>(length));
-        if (node) m_Path.relay.OnBcastData(MAKEWPARAM(1, length), reinterpret_cast<LPARAM>(node));
-        ++count;
-    }
-    int64_t count = 0;
-
-private:
-    Path& m_Path;
-};
-
-class Splitter : public CNetworkProtocol {
-public:
-    using CNetworkProtocol::CNetworkProtocol;
-    void Initialize() override {}
-    intptr_t Open() override { return 0; }
-    void Close() override {}
-    LRESULT OnEvent(WPARAM, LPARAM) override { return 0; }
-    void SetCallParameters(const char*, const char*, const char*, const char*) override {}
-};
-
-// A 7208 of four currency-derivatives records (898 bytes).
+// A 7208 of four currency-derivatives records.
 Bytes Picture(std::mt19937& random) {
-    Bytes m(42 + 4 * 214, 0);
-    host::PutBe16(m.data() + 10, 7208);
-    host::PutBe16(m.data() + 38, static_cast<uint16_t>(m.size()));
-    host::PutBe16(m.data() + 40, 4);
-    for (int r = 0; r < 4; ++r) {
-        uint8_t* rec = m.data() + 42 + r * 214;
-        host::PutBe32(rec, static_cast<uint32_t>(1001 + random() % 16));
-        host::PutBe16(rec + 4, 1);
-        host::PutBe32(rec + 8, static_cast<uint32_t>(random() % 1000));
-        host::PutBe32(rec + 12, static_cast<uint32_t>(830000000 + random() % 100000));
-        host::PutBe32(rec + 198, 830000000);
+    std::vector<mwbench::Quote> quotes(4);
+    for (mwbench::Quote& q : quotes) {
+        q.token = static_cast<int32_t>(1001 + random() % 16);
+        q.traded = static_cast<int32_t>(random() % 1000);
+        q.last = static_cast<int32_t>(830000000 + random() % 100000);
+        q.close = 830000000;
     }
-    return m;
+    return mwbench::Picture(quotes);
 }
 
 struct Feed {
@@ -130,23 +96,11 @@ struct Feed {
 const Feed& Datagrams() {
     static const Feed feed = [] {
         std::mt19937 random(11);
-        std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
-        lzo_init();
         Feed f;
         for (int d = 0; d < 32; ++d) {
-            Bytes dg = {1, 0, 0, 1};
-            Bytes plain(8, 0);
-            Bytes m = Picture(random);
-            plain.insert(plain.end(), m.begin(), m.end());
-            Bytes c(plain.size() + plain.size() / 16 + 67);
-            lzo_uint n = 0;
-            lzo1x_1_compress(plain.data(), plain.size(), c.data(), &n, work.data());
-            c.resize(n);
-            dg.push_back(static_cast<uint8_t>(n >> 8));
-            dg.push_back(static_cast<uint8_t>(n));
-            dg.insert(dg.end(), c.begin(), c.end());
-            f.streams.push_back(c);
-            f.datagrams.push_back(dg);
+            mwbench::Datagram dg = mwbench::Compress(Picture(random));
+            f.streams.push_back(dg.stream);
+            f.datagrams.push_back(dg.datagram);
         }
         return f;
     }();
@@ -162,8 +116,8 @@ Path& ThePath() {
 void BM_DatagramsToMarketWatches(benchmark::State& state) {
     const Feed& feed = Datagrams();
     Path* path = &ThePath();
-    RelayingWindow window(*path);
-    Splitter splitter(&window);
+    mwbench::RelayingWindow window(path->session, path->relay);
+    mwbench::Splitter splitter(&window);
     uint8_t area[1100];
     for (auto _ : state) {
         for (const Bytes& d : feed.datagrams) {
@@ -187,8 +141,8 @@ void BM_DatagramsThroughTheDecoder(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Feed& feed = Datagrams();
     Path* path = &ThePath();
-    RelayingWindow window(*path);
-    Splitter splitter(&window);
+    mwbench::RelayingWindow window(path->session, path->relay);
+    mwbench::Splitter splitter(&window);
     uint8_t area[1100];
     const int64_t takenBefore = path->one.taken + path->two.taken;
     constexpr int kTakeEvery = 8;
@@ -223,8 +177,7 @@ void BM_DatagramsBareLzo(benchmark::State& state) {
     int64_t count = 0;
     for (auto _ : state) {
         for (const Bytes& s : feed.streams) {
-            lzo_uint n = sizeof(out);
-            lzo1x_decompress_safe(s.data(), s.size(), out, &n, nullptr);
+            const size_t n = mwbench::BareDecompress(s, out, sizeof out);
             benchmark::DoNotOptimize(out[n - 1]);
             ++count;
         }

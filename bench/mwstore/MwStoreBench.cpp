@@ -10,39 +10,24 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
 #include "localdb/CRDMDB.h"
-#include "localdb/Dictionaries.h"
-#include "localdb/InitialFiles.h"
-#include "localdb/LdbHost.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/CInqDBHandler.h"
+#include "support/MarketWatchFeed.h"
 #include "test-support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kContracts = 100;
 constexpr int kPerMessage = 2;
 constexpr int kMessages = 1000;  // a run
 constexpr int kBatch = CInqDBHandler::kBatch;
 constexpr double kHostsimRate = 1250.0;
-
-class QuietHost : public CLdbHost {
-public:
-    CRDMDB* db = nullptr;
-    bool OpenUserDatabase(int market) override {
-        return db && db->OpenDatabase(0, "User4711", "s", int16_t(market), nullptr) == 0;
-    }
-    bool CloseUserDatabase(int market) override { return db && db->CloseDatabase(int16_t(market), nullptr) == 0; }
-    bool IsAnyMarketLoggedOn() override { return true; }
-};
 
 void Be32(std::vector<uint8_t>& b, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(uint32_t(v) >> (24 - 8 * i));
@@ -74,26 +59,11 @@ std::vector<uint8_t> Picture(int first, int32_t price) {
 }
 
 struct Store {
-    testsupport::TempFolder root{"mwstorebench"};
-    CRDMDB db;
-    QuietHost host;
+    mwbench::Databases data{"mwstorebench", true};
+    CRDMDB& db = data.db;
     CAppSession session;
     CInqDBHandler handler;
     Store() {
-        std::string error;
-        if (db.InitializeTFS(root.path.c_str()) != 0 || !localdb::WriteInitialUserDatabase(root.path, error) ||
-            !localdb::WriteEmptyCommonDatabase(root.path, error))
-            std::abort();
-        const fs::path user = fs::path(root.path) / "User4711";
-        fs::create_directories(user);
-        for (const auto& e : fs::directory_iterator(fs::path(root.path) / localdb::kInitialFolder))
-            fs::copy_file(e.path(), user / e.path().filename());
-        fs::rename(user / "IdvVranCDDB.dbd", user / "User4711.dbd");
-        host.db = &db;
-        localdb::SetHost(&host);
-        if (db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
-            db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
-            std::abort();
         session.m_pDatabase = &db;
         session.SetCurrentMarket(1);
         LDB_DB_CONTEXT* c = db.GetDbContext(-1);
