@@ -30,6 +30,7 @@ namespace {
 constexpr UINT kMainEnterFlags = 28;     // scan code of Enter
 constexpr UINT kKeypadEnterFlags = 284;  // the same with the extended bit
 constexpr UINT kPgUpFlags = 329;         // the grey PgUp (scan code 73, extended)
+constexpr UINT kClickCode = 513;         // a field's or label's left-button press
 
 bool IsEditingKey(UINT code) {
     return code == VK_BACK || code == VK_UP || code == VK_DOWN || code == VK_DELETE ||
@@ -77,32 +78,38 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         if (focus && (focus == GetCtrl(FLD_PRICE_INT) || focus == GetCtrl(FLD_PRICE_DEC)))
             ShowProtectedPrice(focus == GetCtrl(FLD_PRICE_INT) ? FLD_PRICE_INT : FLD_PRICE_DEC);
     }
-    // 6. The state gate.
-    switch (m_EntryState) {
-        case kValidating:
-        case kSending: return TRUE;
-        case kWaitingConfirm:
-            if (code == VK_CONTROL && (flags & kExtendedKeyFlag)) {
-                SendConfirmed(false);
-                return TRUE;
-            }
-            // The view may hand its focus to a disabled field: Tab arrives here too.
-            if (code == VK_TAB && m_pRequest && m_pRequest->requestKind != 4) LeaveConfirmation();
-            if (code != VK_ESCAPE) return TRUE;
-            break;
-        case kParked:
-            if (code != VK_ESCAPE) return TRUE;
-            break;
-        case kComplete:
-            // A completed order takes Esc alone: back to entering, then the window closes.
-            if (code != VK_ESCAPE) return TRUE;
-            m_EntryState = kEntering;
-            break;
-        default:
-            if (IsEditingKey(code) && m_pRequest) SetState(kEditing);
-            break;
+    // 6. The state gate. An auction order shown as a new entry (reply kind 4)
+    // passes it but for one rule: a quick cancellation being sent takes Esc alone.
+    if (m_ReplyKind == 4) {
+        if (m_pRequest && m_pRequest->requestKind == 6 && m_EntryState == kSending && code != VK_ESCAPE) return TRUE;
+    } else {
+        switch (m_EntryState) {
+            case kValidating:
+            case kSending: return TRUE;
+            case kWaitingConfirm:
+                if (code == VK_CONTROL) break;
+                // The view may hand its focus to a disabled field: Tab arrives here too.
+                if (code == VK_TAB && m_pRequest && m_pRequest->requestKind != 4) LeaveConfirmation();
+                if (code != VK_ESCAPE) return TRUE;
+                break;
+            case kParked:
+                if (code != VK_ESCAPE) return TRUE;
+                break;
+            case kComplete:
+                // A completed order takes Esc alone: back to entering, then the window closes.
+                if (code != VK_ESCAPE) return TRUE;
+                m_EntryState = kEntering;
+                break;
+            default:
+                if (IsEditingKey(code) && m_pRequest) SetState(kEditing);
+                break;
+        }
     }
-    if (code == VK_CONTROL) return TRUE;
+    // Ctrl sends the order waiting for the confirm key when it is the right-hand one.
+    if (code == VK_CONTROL) {
+        if (m_EntryState == kWaitingConfirm && (flags & kExtendedKeyFlag)) SendConfirmed(false);
+        return TRUE;
+    }
     // 7. A field beyond the row goes straight to the base.
     if (field >= FLD_COUNT) return CMDIChildView::OnNotify(wParam, lParam, result);
     // 8. A quick cancellation offers the branch and user criteria by the
@@ -177,6 +184,15 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         case VK_RETURN:
             OnDefaultAction();
             return TRUE;
+        case kClickCode:
+            // A click keeps the focus where it is, the whole text selected;
+            // while the row validates, waits or sends it does nothing.
+            if (m_EntryState == kValidating || m_EntryState == kWaitingConfirm || m_EntryState == kSending) return TRUE;
+            if (CGEdit* e = dynamic_cast<CGEdit*>(CWnd::GetFocus()); e && ::GetParent(e->GetSafeHwnd()) == m_hWnd) {
+                e->SetSel(0, -1);
+                e->SetFocus();
+            }
+            break;
         default:
             if (field == FLD_PRICE_DEC && m_MarketPrice && code != VK_DIVIDE && code != VK_ESCAPE && code != VK_PRIOR) {
                 SetFieldText(FLD_PRICE_DEC, StringText(61667));

@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CGEdit, CEdit)
     ON_WM_KILLFOCUS()
     ON_WM_CONTEXTMENU()
     ON_WM_ENABLE()
+    ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
@@ -272,6 +273,13 @@ void CGEdit::OnContextMenu(CWnd*, CPoint) {
 
 void CGEdit::OnEnable(BOOL) {
     if (!m_bKeepEnabledLook) Default();
+}
+
+void CGEdit::OnLButtonDown(UINT flags, CPoint) {
+    // An edit that reports every key reports a click too (code 513, no
+    // position), posted: its owner handles it after the edit took the focus.
+    if (m_nNotifyValue != 0) PostCtrlNotify(513, static_cast<int>(flags), m_nNotifyValue);
+    Default();
 }
 
 void CGEdit::OnLButtonDblClk(UINT flags, CPoint) {

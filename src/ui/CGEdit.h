@@ -113,6 +113,7 @@ protected:
     afx_msg void OnKillFocus(CWnd* newWnd);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
     afx_msg void OnEnable(BOOL enable);
+    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
     afx_msg UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()

@@ -203,4 +203,59 @@ TEST_F(OrderWindowTest, ACompletedOrderIgnoresEveryKeyButEsc) {
     EXPECT_FALSE(frame->IsWindowVisible());
 }
 
+// A press of the left button on a field, which the edit reports: the field
+// takes the focus with its whole text selected, not a caret at the click.
+TEST_F(OrderWindowTest, AClickInAFieldSelectsItsWholeText) {
+    OpenOn(Request(1));
+    Type(FLD_PRICE_INT, "72");
+    Type(FLD_QUANTITY, "15");
+    auto click = [&](CWnd* target) {
+        CRect r;
+        target->GetWindowRect(&r);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, r.left + 2, r.CenterPoint().y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, r.left + 2, r.CenterPoint().y);
+        PumpPending();
+    };
+    auto* price = dynamic_cast<CGEdit*>(window->GetCtrl(FLD_PRICE_INT));
+    ASSERT_NE(price, nullptr);
+    click(price);  // the caret would stand at the click, before the first digit
+    EXPECT_EQ(FocusedField(), FLD_PRICE_INT);
+    int start = -1, end = -1;
+    price->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "72");
+    EXPECT_TRUE(Requests().empty());
+}
+
+// After an error, the first key makes an entry's state editing; an auction
+// order shown as a new entry (reply kind 4) keeps the state, the message line
+// cleared all the same.
+TEST_F(OrderWindowTest, TheStateGateDoesNotHoldAnAuctionOrderShownAsANewEntry) {
+    for (const bool auction : {false, true}) {
+        SCOPED_TRACE(auction ? "auction order" : "entry");
+        OpenOn(Request(1));
+        if (auction) {
+            ORDER_INFO order{};
+            Put(order.symbol, "GOVT01");
+            Put(order.series, "GS");
+            Put(order.auction_number, "12");
+            ASSERT_EQ(session.GetUtility().PostPooledMessage(window, WM_VIEW_REQUEST, 4, &order, sizeof order), 1);
+            ASSERT_TRUE(PumpUntil([&] { return window->GetReplyKind() == 4; }));
+            PumpPending();
+            EXPECT_EQ(window->GetEntryState(), COrderWindow::kEditing);
+        }
+        Type(FLD_QUANTITY, "0");
+        KeypadEnter();
+        ASSERT_EQ(window->GetEntryState(), COrderWindow::kErrorShown) << Status();
+        ASSERT_FALSE(window->LabelText(2).empty());
+        window->GetCtrl(FLD_QUANTITY)->SetFocus();
+        Key('5');
+        EXPECT_EQ(window->LabelText(2), "");
+        EXPECT_EQ(window->GetEntryState(), auction ? COrderWindow::kErrorShown : COrderWindow::kEditing);
+        window->OnEscape();
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
 }  // namespace
