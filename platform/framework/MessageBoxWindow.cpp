@@ -7,6 +7,8 @@
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/CDialog.h"
+#include "platform/gfx/GdiCalls.h"
+#include "platform/gfx/GdiObjects.h"
 
 namespace platform::fw {
 
@@ -53,6 +55,29 @@ const char* MarkOf(UINT type) {
     }
 }
 
+// The text's extent in dialog units with the box's font, its lines broken at
+// blanks to fit `maxWidth` dialog units (as the text static breaks them).
+SIZE TextExtent(const DialogTemplate& t, const std::string& text, int maxWidth) {
+    const SIZE base = DialogBaseUnits(t.fontFace, t.fontPoints);
+    SIZE extent{maxWidth, 9};
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    if (!dc || base.cx <= 0 || base.cy <= 0) {
+        if (dc) ::DeleteDC(dc);
+        return extent;
+    }
+    HFONT font = ::CreateFont(-((t.fontPoints * 96 + 36) / 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.fontFace.c_str());
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    RECT r{0, 0, maxWidth * base.cx / 4, 0};
+    if (::DrawText(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX) > 0) {
+        extent.cx = std::min(maxWidth, static_cast<int>((r.right * 4 + base.cx - 1) / base.cx));
+        extent.cy = static_cast<int>((r.bottom * 8 + base.cy - 1) / base.cy);
+    }
+    if (old) ::SelectObject(dc, old);
+    if (font) ::DeleteObject(font);
+    ::DeleteDC(dc);
+    return extent;
+}
+
 thread_local std::vector<HWND> t_boxes;
 
 class CMessageBoxDlg : public CDialog {
@@ -89,31 +114,26 @@ private:
 
 int DialogMessageBoxPresenter::Present(const MessageBoxRequest& request) {
     const ButtonSet set = ButtonsOf(request.type);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t nl = request.text.find('\n', start);
-        lines.push_back(request.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    size_t longest = 0;
-    for (const auto& l : lines) longest = std::max(longest, l.size());
+    DialogTemplate t;
+    // A long text is broken into lines no wider than this, and the box grows
+    // to hold them all.
+    constexpr int kWidestText = 300;
+    const SIZE extent = TextExtent(t, request.text, kWidestText);
     const char* mark = MarkOf(request.type);
     const int textX = mark ? 34 : 10;
-    const int textW = std::clamp(static_cast<int>(longest) * 4 + 8, 60, 400);
-    const int textH = static_cast<int>(lines.size()) * 9;
+    const int textW = std::max(static_cast<int>(extent.cx) + 4, 60);
+    const int textH = std::max(static_cast<int>(extent.cy), 9);
     const int buttonsW = static_cast<int>(set.ids.size()) * 56 - 6;
     const int width = std::max(textX + textW + 10, buttonsW + 20);
     const int buttonsY = std::max(textH, 20) + 20;
 
-    DialogTemplate t;
     t.caption = request.caption;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     t.cx = width;
     t.cy = buttonsY + 14 + 8;
     if (mark) t.items.push_back({0xFFFF, WC_STATIC, mark, WS_VISIBLE | SS_CENTER | WS_BORDER, 0, 10, 10, 16, 16});
-    t.items.push_back({0xFFFE, WC_STATIC, request.text, WS_VISIBLE | SS_LEFT, 0, textX, 12, textW, textH});
+    // The text is the caller's own: an '&' in it is shown, not a mnemonic.
+    t.items.push_back({0xFFFE, WC_STATIC, request.text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, textX, 12, textW, textH});
     const UINT defIndex = (request.type & MB_DEFMASK) >> 8;
     int x = (width - buttonsW) / 2;
     for (size_t i = 0; i < set.ids.size(); ++i) {

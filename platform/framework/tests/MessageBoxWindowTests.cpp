@@ -114,4 +114,32 @@ TEST_F(MessageBoxWindowTest, BoxShowsTextCaptionAndOnlyItsButtons) {
     EXPECT_TRUE(actor.IsWindowEnabled());
 }
 
+// A text longer than the widest line the box gives is broken into lines: the
+// text grows downwards, the buttons stay below it, and an '&' is shown as it is.
+TEST_F(MessageBoxWindowTest, ALongTextGetsItsLinesAndTheButtonsStayBelowIt) {
+    const std::string text =
+        "Order price is significantly away from reference price 80.0000 & more. Please exercise caution. "
+        "Do you still want to continue with the older price?";
+    RECT shortText{}, longText{}, button{};
+    DWORD style = 0;
+    auto measure = [&](RECT* into) {
+        actor.act = [&, into](HWND b) {
+            HWND t = ::GetDlgItem(b, 0xFFFE);
+            ::GetWindowRect(t, into);
+            style = static_cast<DWORD>(::GetWindowLong(t, GWL_STYLE));
+            ::GetWindowRect(::GetDlgItem(b, IDNO), &button);
+            ::SendMessage(::GetDlgItem(b, IDYES), BM_CLICK, 0, 0);
+        };
+        actor.PostMessage(kAct);
+    };
+    measure(&shortText);
+    EXPECT_EQ(AfxMessageBox("Delete the order?", MB_YESNO), IDYES);
+    measure(&longText);
+    EXPECT_EQ(AfxMessageBox(text, MB_YESNO), IDYES);
+    EXPECT_GT(longText.bottom - longText.top, (shortText.bottom - shortText.top) * 3 / 2);
+    EXPECT_LT(longText.right - longText.left, 800);
+    EXPECT_GE(button.top, longText.bottom);
+    EXPECT_TRUE(style & SS_NOPREFIX);
+}
+
 }  // namespace
