@@ -98,6 +98,7 @@ std::vector<Reply> Conversation::OnQuoteRequest(const Bytes& msg, std::vector<st
         return refuse(it->second, HasErrorText(it->second) ? ErrorText(it->second) : "The quote request was refused.");
     Bytes m = host_.feed ? host_.feed->BuildQuoteReply(token, rowType, host_.Now()) : Bytes{};
     if (m.empty()) return refuse(16000, "The contract is not known to the exchange.");
+    notes.push_back("quote request for token " + std::to_string(token) + " answered");
     return {Stamped(std::move(m))};
 }
 

@@ -1,12 +1,14 @@
 // The configured start on the SDL backend (its dummy video driver, so no
 // display is needed; an X display, as under xvfb-run, is used when there is
 // one): the frame and its caption as a window shows them, the frame after a
-// first logon, and the demo dealer's logon against the host simulator.
+// first logon, the demo dealer's logon against the host simulator, and the
+// dealer's two market watch panes restored at that logon.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "LogonEndToEnd.h"
+#include "MarketWatchEndToEnd.h"
 #include "ScriptedLogon.h"
 #include "app/CVRANMain.h"
 #include "harness/TerminalHarness.h"
@@ -104,6 +106,30 @@ TEST_F(SdlLogon, TheDemoDealerLogsOnOnTheSdlDisplay) {
         30000);
     EXPECT_FALSE(t.SaveFramePng("sdl_logged_on.png").empty());
     EXPECT_TRUE(downloaded) << "boxes: " << logone2e::BoxTexts();
+}
+
+// The dealer's panes, kept from an earlier day, come back at the logon on
+// the SDL display; the host's prices move two rows of the first.
+class SdlMarketWatch : protected SdlDisplay, public mwe2e::RestoredPanes {
+protected:
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "the SDL backend cannot start here";
+        RestoredPanes::SetUp();
+    }
+    void TearDown() override {
+        if (started_) RestoredPanes::TearDown();
+    }
+};
+
+TEST_F(SdlMarketWatch, TheRestoredPanesOnTheSdlDisplay) {
+    EXPECT_EQ(platform::display::BackendName(), "sdl");
+    ASSERT_NO_FATAL_FAILURE(ShowTab(first, 0));
+    ASSERT_NO_FATAL_FAILURE(HostPrices({{pane1[0].token, "83.5000"}, {pane1[1].token, "90.5000"}}));
+    ASSERT_TRUE(logone2e::PumpUntil([&] { return first->GetGrid()->GetCellText(1, mwcol::kLtp) == "90.5000"; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(HostPrices({{pane1[0].token, "83.7500"}, {pane1[1].token, "90.2500"}}));
+    ASSERT_TRUE(logone2e::PumpUntil([&] { return first->GetGrid()->GetCellText(1, mwcol::kLtp) == "90.2500"; }, 15000));
+    EXPECT_EQ(first->GetGrid()->GetCellText(0, mwcol::kLtp), "83.7500");
+    EXPECT_FALSE(t.SaveFramePng("sdl_market_watch.png").empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
@@ -32,6 +33,7 @@
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
@@ -178,6 +180,12 @@ void InstallTerminalWiring() {
     p.addPane = [](CWnd* frame, int select) {
         auto* f = dynamic_cast<CMDIChild*>(frame);
         return f ? f->AddPane(select) : 0;
+    };
+    // The factory's first market watch opens the saved pane list's open
+    // panes as tabs of its frame.
+    p.openMarketWatchPanes = [] {
+        std::vector<int> numbers;
+        return CUtility::GetOpenMarketWatchNumbers(numbers);
     };
     p.setNumberedTabs = [](CWnd* frame) {
         if (auto* f = dynamic_cast<CMDIChild*>(frame); f && !f->GetTabCtrl()) f->SetNumberedTabs(1);

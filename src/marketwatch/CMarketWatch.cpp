@@ -211,6 +211,9 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, rows, mwcol::kCount, font, 0xFFFFFF,
                                           0x000000, 0xFFFFFF, 0x000000, "", 0xE74F79BFu);
     m_pGrid->SetBigFontStep(5);
+    // A changed cell keeps its colours for two to three ticks of the
+    // random-update timer (the grid's own default would be at most one).
+    m_pGrid->SetHighlightTicks(kHighlightTicks);
     // Contracts dragged from the lists (source kinds holding every bit of 7) drop on the grid.
     AfxOleInit();
     m_pDropTarget = std::make_unique<CKXOleDropTarget>();
@@ -280,7 +283,7 @@ void CMarketWatch::ResetColumnWidths() {
 
 void CMarketWatch::ApplyColumnAlignment() {
     for (int c = 0; c < mwcol::kCount; ++c)
-        if (kColumns[c].align) m_pGrid->SetRangeAlignment(c, kColumns[c].align, 1);
+        if (kColumns[c].align) m_pGrid->SetRangeAlignment(c, kColumns[c].align, 2);  // the column
 }
 
 void CMarketWatch::SetDefaultColours() {

@@ -162,6 +162,7 @@ public:
     static constexpr UINT kGridId = 500;
     static constexpr UINT_PTR kRandomTimer = 1700;
     static constexpr UINT kRandomPeriod = 3700;
+    static constexpr int kHighlightTicks = 3;
     static constexpr UINT_PTR kRefreshTimer = 1800;
     static constexpr int kMaxRows = 500;
     static constexpr int kGrowStep = 25;
@@ -256,6 +257,8 @@ public:
     // ---- Rows ----------------------------------------------------------------
     int AddContractRow(const CONTRACT_KEY& key, int row, int type, int quiet, int b, int c, int d);
     int FindContract(const CONTRACT_KEY& key, ldb_security_info& contract) const;
+    // The key by which the contract's row is looked up.
+    static CONTRACT_KEY KeyOfContract(const ldb_security_info& contract);
     int FillContractRow(int row, const ldb_security_info& contract, int type);
     void InitContractCells(int row, const ldb_security_info& contract);
     void RefillRowFO(int row, const ldb_watch_record& stored);

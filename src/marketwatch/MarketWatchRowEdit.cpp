@@ -329,15 +329,7 @@ int CMarketWatch::AddShortDescriptorRow(const std::string& name, int row) {
         if (db->GetShortDescByKey(name.c_str(), sd, static_cast<int16_t>(market)) != 0) continue;
         ldb_security_info c{};
         if (db->GetSecurityInfoByToken(sd.token, &c) != 0) continue;
-        CONTRACT_KEY key{};
-        PutText(key.instrument, sizeof key.instrument, localdb::FieldText(c.instrument_name, sizeof c.instrument_name));
-        PutText(key.symbol, sizeof key.symbol, localdb::FieldText(c.symbol, sizeof c.symbol));
-        PutText(key.series, sizeof key.series, localdb::FieldText(c.series, sizeof c.series));
-        key.expiry = c.expiry_date;
-        key.strike = c.strike_price;
-        PutText(key.option_type, sizeof key.option_type, localdb::FieldText(c.option_type, sizeof c.option_type));
-        key.ca_level = c.ca_level;
-        return AddContractRow(key, row, kMwContract, 0, 1, 0, 0) == 0 ? 1 : 0;
+        return AddContractRow(KeyOfContract(c), row, kMwContract, 0, 1, 0, 0) == 0 ? 1 : 0;
     }
     AfxMessageBox("Short Descriptor Does Not Exist", MB_OK);
     return 0;

@@ -94,6 +94,18 @@ void CMarketWatch::SetLastSelected(int row) {
 
 // ---- Adding an ordinary contract ---------------------------------------------------------------
 
+CONTRACT_KEY CMarketWatch::KeyOfContract(const ldb_security_info& contract) {
+    CONTRACT_KEY key{};
+    std::memcpy(key.instrument, contract.instrument_name, sizeof key.instrument - 1);
+    std::memcpy(key.symbol, contract.symbol, sizeof key.symbol - 1);
+    std::memcpy(key.series, contract.series, sizeof key.series - 1);
+    key.expiry = contract.expiry_date;
+    key.strike = contract.strike_price;
+    std::memcpy(key.option_type, contract.option_type, sizeof key.option_type - 1);
+    key.ca_level = contract.ca_level;
+    return key;
+}
+
 int CMarketWatch::FindContract(const CONTRACT_KEY& key, ldb_security_info& contract) const {
     CKorvexDB* db = Db();
     if (!db) return 0;
@@ -572,15 +584,7 @@ LRESULT CMarketWatch::AddListed(bool all) {
         if (row < 0) m_pGrid->SelectRow(row = 0);
         ldb_security_info contract{};
         if (!db || db->GetSecurityInfoByToken(item.token, &contract) != 0) continue;
-        CONTRACT_KEY key{};
-        std::memcpy(key.instrument, contract.instrument_name, sizeof key.instrument - 1);
-        std::memcpy(key.symbol, contract.symbol, sizeof key.symbol - 1);
-        std::memcpy(key.series, contract.series, sizeof key.series - 1);
-        key.expiry = contract.expiry_date;
-        key.strike = contract.strike_price;
-        std::memcpy(key.option_type, contract.option_type, sizeof key.option_type - 1);
-        key.ca_level = contract.ca_level;
-        if (AddContractRow(key, row, 1, 1, 0, 1, 0) == -2) break;
+        if (AddContractRow(KeyOfContract(contract), row, 1, 1, 0, 1, 0) == -2) break;
         const int pos = m_pGrid->GetRowPosition(row);
         if (pos > 498) {
             ShowBox("Cannot Add Rows To this Market watch");

@@ -158,6 +158,12 @@ TEST_F(ViewTest, ColumnsAndGridLines) {
     }
     EXPECT_EQ(g.GetColumnType(11), 7);  // the enlarged price font
     EXPECT_EQ(g.GetColumnType(2), 4);
+    // Numbers stand right and indicators centred in every row; texts left.
+    for (int row : {0, 3, 8, 99})
+        for (auto [c, align] : {std::pair{mwcol::kSymbol, TA_LEFT}, std::pair{mwcol::kExpiry, TA_LEFT},
+                                std::pair{mwcol::kBuyVolume, TA_RIGHT}, std::pair{mwcol::kLtp, TA_RIGHT},
+                                std::pair{mwcol::kUpdate, TA_CENTER}})
+            EXPECT_EQ(g.GetCellAlignment(row, c), static_cast<int>(align)) << "row " << row << " column " << c;
     EXPECT_EQ(g.GetRowDataSlotCount(), 5);
     // No grid setting shows the lines; the factory layout was recorded.
     EXPECT_TRUE(w.AreGridLinesShown());
