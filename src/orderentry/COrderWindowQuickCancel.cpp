@@ -96,8 +96,18 @@ void COrderWindow::SetQuickCancelAccountFields() {
     ShowField(FLD_PARTICIPANT, false);
 }
 
+// The branch and user criteria of the market the cancellation is for: with
+// both markets and every book and instrument, the market field's; without a
+// market the fields stay as they are.
 int COrderWindow::FillBranchUserFields() {
-    const CMarketSession& s = Session(1);
+    int market = ContractMarket();
+    if (CmLoggedOn() && CdLoggedOn() && FieldText(FLD_BOOK_TYPE) == StringText(61750) &&
+        orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr)) {
+        const std::string named = FieldText(FLD_MARKET);
+        market = named == StringText(61759) ? 1 : named == StringText(61758) ? 0 : -1;
+    }
+    if (market != 0 && market != 1) return 1;
+    const CMarketSession& s = Session(market);
     // The session keeps no branch id of the user: the branch shows its caption.
     const std::string branch = StringText(61748);
     char number[16];

@@ -402,4 +402,47 @@ TEST_F(OrderWindowMarketsTest, AFieldPutBackTakesTheMarketsPlaceholder) {
     EXPECT_TRUE(Requests().empty());
 }
 
+// A quick cancellation's branch and user criteria follow the user type of
+// the market it is for; with both markets and every contract, the market
+// field names it.
+TEST_F(OrderWindowMarketsTest, BranchAndUserCriteriaFollowTheCancellationsMarket) {
+    session.GetMarketSession(0).m_UserType = 4;
+    session.GetMarketSession(0).m_UserId = 99;
+    struct Case {
+        const char* name;
+        bool cm, cd;
+        const char* market;
+        const char* branch;
+        bool branchOn;
+        const char* user;
+        bool userOn;
+    } const cases[] = {
+        {"only CM, a corporate manager", true, false, "", "BRID", true, "USER", true},
+        {"only CD, a dealer", false, true, "", "BRID", false, "1234", false},
+        {"both, the market field CM", true, true, "CM", "BRID", true, "USER", true},
+        {"both, the market field CD", true, true, "CD", "BRID", false, "1234", false},
+        {"both, no market", true, true, "", "X", false, "X", false},
+    };
+    OT_INIT_INFO r = Request(1);
+    r.requestKind = 6;
+    window->StoreRequest(&r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogOn(c.cm, c.cd);
+        window->RefreshForm();
+        window->SetFieldText(FLD_BOOK_TYPE, "ALL");
+        window->SetFieldText(FLD_INSTRUMENT, "INSTR");
+        window->SetFieldText(FLD_MARKET, c.market);
+        for (int n : {FLD_BRANCH, FLD_USER}) {
+            window->SetFieldText(n, "X");
+            window->GetCtrl(n)->EnableWindow(FALSE);
+        }
+        EXPECT_EQ(window->FillBranchUserFields(), 1);
+        EXPECT_EQ(window->FieldText(FLD_BRANCH), c.branch);
+        EXPECT_EQ(window->FieldEnabled(FLD_BRANCH), c.branchOn);
+        EXPECT_EQ(window->FieldText(FLD_USER), c.user);
+        EXPECT_EQ(window->FieldEnabled(FLD_USER), c.userOn);
+    }
+}
+
 }  // namespace
