@@ -42,7 +42,8 @@ struct DisplayState : DisplayPump, PaintHooks {
     std::set<HWND> dirty;
     std::set<HWND> tops;
     std::set<HDC> contexts;
-    std::map<HWND, bool> captionActive;  // how each frame was last painted
+    // How each captioned frame was last painted: only a caption shows the focus.
+    std::map<HWND, bool> captionActive;
     // Presenting is paced: a burst of paints shows once per frame.
     std::chrono::steady_clock::time_point lastPresent{};
 
@@ -97,10 +98,12 @@ public:
 
 // The default frame, then WM_NCPAINT so the window may draw over it.
 void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf) {
-    core::PaintFrame(hwnd, surf);
+    const bool captioned = core::PaintFrame(hwnd, surf);
+    const bool active = captioned && core::CaptionActive(hwnd);
     {
         std::lock_guard lock(s->mutex);
-        s->captionActive[hwnd] = core::CaptionActive(hwnd);
+        if (captioned) s->captionActive[hwnd] = active;
+        else s->captionActive.erase(hwnd);
     }
     PostMessage(hwnd, WM_NCPAINT, 1, 0);
 }
@@ -234,6 +237,16 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
         case WindowChange::kInvalidated:
         case WindowChange::kCapture:
             return;
+        case WindowChange::kEnabled:
+            // The default frame looks the same enabled or not; a child's
+            // own painting follows WM_ENABLE. A top-level is synced as for
+            // any change of style.
+            if (!core::IsTopLevel(hwnd)) {
+                core::MarkDirty(core::TopOf(hwnd));
+                return;
+            }
+            what = WindowChange::kStyle;
+            break;
         default:
             break;
     }
@@ -260,7 +273,9 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
         {
             std::lock_guard lock(mutex);
             auto it = surfaces.find(hwnd);
-            if (it != surfaces.end()) surf = it->second;
+            // Of a frame, only the caption shows the text.
+            if (it != surfaces.end() && (what == WindowChange::kStyle || captionActive.count(hwnd) > 0))
+                surf = it->second;
         }
         if (surf) RepaintFrame(this, hwnd, surf);
     }

@@ -32,7 +32,8 @@ std::optional<gfx::Region> WindowRegion(HWND hwnd);
 POINT ClientOffset(HWND hwnd);
 
 // Paints the default frame into the window's surface.
-void PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface);
+// True when the frame has a caption (whose look follows the focus).
+bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface);
 bool CaptionActive(HWND hwnd);
 
 // The hit-test code of a point by the window's frame alone: caption, borders

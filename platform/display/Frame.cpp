@@ -51,11 +51,11 @@ bool CaptionActive(HWND hwnd) {
     return focus && (focus == hwnd || IsChild(hwnd, focus));
 }
 
-void PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
+bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
     NonClientParts p;
-    if (!surface || !GetNonClientParts(hwnd, &p)) return;
+    if (!surface || !GetNonClientParts(hwnd, &p)) return false;
     bool any = p.frame > 0 || !Empty(p.caption) || !Empty(p.menuBar) || !Empty(p.vScroll) || !Empty(p.hScroll);
-    if (!any) return;
+    if (!any) return false;
     gfx::Region outside = gfx::Region::Combine(gfx::Region::FromRect(p.window), gfx::Region::FromRect(p.client),
                                                gfx::Region::Op::Diff);
     CDC dc;
@@ -111,6 +111,7 @@ void PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface) {
     if (!Empty(p.menuBar)) dc.FillSolidRect(&p.menuBar, GetSysColor(COLOR_MENU));
     if (!Empty(p.vScroll)) dc.FillSolidRect(&p.vScroll, GetSysColor(COLOR_SCROLLBAR));
     if (!Empty(p.hScroll)) dc.FillSolidRect(&p.hScroll, GetSysColor(COLOR_SCROLLBAR));
+    return !Empty(p.caption);
 }
 
 }  // namespace platform::display::core

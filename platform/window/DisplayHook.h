@@ -28,6 +28,7 @@ enum class WindowChange {
     kZOrder,
     kText,
     kStyle,
+    kEnabled,    // EnableWindow: WS_DISABLED alone changed
     kInvalidated,
     kActivated,
     kFocus,

@@ -163,7 +163,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (GetCapture() == capture) ReleaseCapture();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    Notify(hwnd, platform::WindowChange::kStyle);
+    Notify(hwnd, platform::WindowChange::kEnabled);
     return wasDisabled ? TRUE : FALSE;
 }
 

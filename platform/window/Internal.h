@@ -65,6 +65,9 @@ struct ThreadQueue {
 
     DWORD threadId = 0;
     int wakeFd = -1;
+    // Owns wakeFd: a poster that wakes the thread after letting go of the
+    // locks holds a copy, so the descriptor outlives a queue ended meanwhile.
+    std::shared_ptr<const int> wakeHold;
 
     std::mutex mutex;
     MessageRing posted;

@@ -290,21 +290,30 @@ std::atomic<uint32_t> g_nextInputId{1};
 BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const KeyboardSnapshot* keys,
                   platform::DroppedMessageRelease release = nullptr) {
     const DWORD now = StampTick();
-    std::lock_guard<std::mutex> lock(WindowLock());
-    Wnd* w = Lookup(hwnd);
-    if (!w) return FALSE;
-    ThreadQueue& q = *w->queue;
-    std::lock_guard<std::mutex> ql(q.mutex);
-    if (!q.alive || FullLocked(q)) return FALSE;
-    uint32_t input = 0;
-    if (keys) {
-        input = g_nextInputId.fetch_add(1);
-        if (input == 0) input = g_nextInputId.fetch_add(1);  // 0 means "no input"
-        if (q.inputKeys.size() >= kInputKeysKept) q.inputKeys.pop_front();
-        q.inputKeys.push_back(InputKeys{input, *keys});
+    // The thread is woken once both locks are let go: woken at once, it
+    // takes its queue's lock, and would otherwise wait for the poster's.
+    std::shared_ptr<const int> wake;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(hwnd);
+        if (!w) return FALSE;
+        ThreadQueue& q = *w->queue;
+        std::lock_guard<std::mutex> ql(q.mutex);
+        if (!q.alive || FullLocked(q)) return FALSE;
+        uint32_t input = 0;
+        if (keys) {
+            input = g_nextInputId.fetch_add(1);
+            if (input == 0) input = g_nextInputId.fetch_add(1);  // 0 means "no input"
+            if (q.inputKeys.size() >= kInputKeysKept) q.inputKeys.pop_front();
+            q.inputKeys.push_back(InputKeys{input, *keys});
+        }
+        q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input, release);
+        if (q.waiting) {
+            q.waiting = false;
+            wake = q.wakeHold;
+        }
     }
-    q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input, release);
-    WakeLocked(q);
+    if (wake) Signal(*wake);
     return TRUE;
 }
 
@@ -411,10 +420,15 @@ bool IsPumpThread(ThreadQueue& me) { return g_pump.load() != nullptr && me.threa
 
 }  // namespace
 
-ThreadQueue::ThreadQueue() { wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
-ThreadQueue::~ThreadQueue() {
-    if (wakeFd >= 0) close(wakeFd);
+ThreadQueue::ThreadQueue() {
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd >= 0) wakeHold = std::shared_ptr<const int>(new int(wakeFd), [](const int* fd) {
+        close(*fd);
+        delete fd;
+    });
 }
+// wakeHold closes the descriptor once no poster holds it any more.
+ThreadQueue::~ThreadQueue() = default;
 
 void WakeLocked(ThreadQueue& q) {
     if (q.waiting) {

@@ -1,7 +1,12 @@
 #include "runtime/CMD5.h"
 
+// The one-shot digest below uses the library's MD5 routines directly: they
+// keep their state on the stack, where the generic interface allocates and
+// frees a context on every init.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <cstring>
 
@@ -10,9 +15,21 @@ struct CMD5::State {
     ~State() { EVP_MD_CTX_free(ctx); }
 };
 
+namespace {
+
+// The library looks the algorithm up by name on every plain init, which costs
+// far more than digesting a frame: it is fetched once for the process.
+const EVP_MD* Md5() {
+    static const EVP_MD* const md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return md;
+}
+
+}  // namespace
+
 bool CMD5::Init(State& state) {
     if (state.ctx == nullptr) state.ctx = EVP_MD_CTX_new();
-    return state.ctx != nullptr && EVP_DigestInit_ex(state.ctx, EVP_md5(), nullptr) == 1;
+    const EVP_MD* md = Md5();
+    return state.ctx != nullptr && md != nullptr && EVP_DigestInit_ex2(state.ctx, md, nullptr) == 1;
 }
 
 bool CMD5::Update(State& state, uint8_t byte) { return EVP_DigestUpdate(state.ctx, &byte, 1) == 1; }
@@ -30,12 +47,13 @@ int CMD5::ComputeOrVerify(const void* data, int length, uint8_t digest[16], int 
     std::memcpy(given, digest, sizeof given);
 
     uint8_t computed[16];
-    State state;
-    bool ok = Init(state);
     // One update over the whole input: the same digest as byte by byte, at
     // the library's speed (every interactive frame is digested).
-    ok = ok && (length == 0 || EVP_DigestUpdate(state.ctx, input, static_cast<size_t>(length)) == 1);
-    ok = ok && Final(state, computed);
+    MD5_CTX ctx;
+    bool ok = MD5_Init(&ctx) == 1;
+    ok = ok && (length == 0 || MD5_Update(&ctx, input, static_cast<size_t>(length)) == 1);
+    ok = ok && MD5_Final(computed, &ctx) == 1;
+    OPENSSL_cleanse(&ctx, sizeof ctx);
     OPENSSL_cleanse(input, static_cast<size_t>(length));  // the input may be a password
     if (!ok) return -1;
 

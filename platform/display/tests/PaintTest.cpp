@@ -222,3 +222,60 @@ TEST_F(Painting, AContextReleasedTwiceFreesNothingElse) {
     EXPECT_EQ(DeleteDC(mem2), TRUE);
     DeleteObject(blue);
 }
+
+// Only a caption shows the focus and the title: a captioned child's caption
+// follows the focus moving between the children inside it, and its new title
+// is drawn, while the bordered fields inside keep their frames however often
+// they are disabled and enabled.
+TEST_F(Painting, ChildCaptionsFollowTheFocusAndTheirTitles) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, kWhite);
+    HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 180, 120, kRed, top);
+    HWND b = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION, 200, 10, 180, 120, kBlue, top);
+    HWND fieldA = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 60, 20, kGreen, a);
+    HWND fieldB = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 60, 20, kGreen, b);
+    ASSERT_TRUE(top && a && b && fieldA && fieldB);
+    PumpAll();
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
+    const COLORREF inactive = GetSysColor(COLOR_INACTIVECAPTION);
+    ASSERT_NE(active, inactive);
+    auto captionOf = [&](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return At(top, r.right - 10, r.top + 8);  // right of the title
+    };
+    SetFocus(fieldA);
+    PumpAll();
+    EXPECT_EQ(captionOf(a), active);
+    EXPECT_EQ(captionOf(b), inactive);
+    SetFocus(fieldB);
+    PumpAll();
+    EXPECT_EQ(captionOf(a), inactive);
+    EXPECT_EQ(captionOf(b), active);
+
+    RECT fr;
+    GetWindowRect(fieldB, &fr);
+    const COLORREF border = At(top, fr.left, fr.top + 5);
+    EXPECT_NE(border, kGreen);
+    for (int i = 0; i < 3; ++i) {
+        EnableWindow(fieldB, FALSE);
+        EnableWindow(fieldB, TRUE);
+    }
+    PumpAll();
+    EXPECT_EQ(At(top, fr.left, fr.top + 5), border);
+    EXPECT_EQ(At(top, fr.left + 5, fr.top + 5), kGreen);
+
+    RECT ar;
+    GetWindowRect(a, &ar);
+    auto titleRow = [&] {
+        std::vector<COLORREF> row;
+        for (int x = ar.left + 4; x < ar.left + 90; ++x) row.push_back(At(top, x, ar.top + 10));
+        return row;
+    };
+    SetWindowText(a, "i");
+    PumpAll();
+    const auto before = titleRow();
+    SetWindowText(a, "WWWWWWWW");
+    PumpAll();
+    EXPECT_NE(titleRow(), before);
+    EXPECT_TRUE(platform::display::SaveWindowPng(top, OutputPath("vran_display_child_captions.png")));
+}
