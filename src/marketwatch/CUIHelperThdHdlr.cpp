@@ -101,14 +101,34 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     // The decoder gets the pooled block itself, once the depth windows have
     // their copies of it: it converts the block in place and frees it. On
     // this thread (both live on the same one) it is called at once.
-    CWnd* decoder = toDecoder ? m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0) : nullptr;
+    CWnd* decoder = toDecoder ? Decoder() : nullptr;
     HWND target = decoder ? decoder->GetSafeHwnd() : nullptr;
     const WPARAM handed = MAKEWPARAM(m_Argument, length);
-    if (target && ::IsWindow(target) && ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId())
+    if (target && ::IsWindow(target) && OnThisThread(target))
         ::SendMessage(target, WM_HOST_DATA, handed, lParam);
     else if (!target || !::PostMessage(target, WM_HOST_DATA, handed, lParam))
         CUtility::FreeMessage(lParam, 1);
     return 0;
+}
+
+CWnd* CUIHelperThdHdlr::Decoder() {
+    // Looked up again only when the registry's decoder entry changed.
+    const uint64_t changes = m_Session.g_WindowList.Changes(kKindMktWatchThrdHndlr);
+    if (!m_DecoderRead || changes != m_DecoderChanges) {
+        m_Decoder = m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0);
+        m_DecoderChanges = changes;
+        m_DecoderRead = true;
+    }
+    return m_Decoder;
+}
+
+bool CUIHelperThdHdlr::OnThisThread(HWND target) {
+    // A handle names one window for its life, and a window never changes threads.
+    if (target != m_ThreadChecked) {
+        m_ThreadChecked = target;
+        m_CheckedHere = ::GetWindowThreadProcessId(target, nullptr) == ::GetCurrentThreadId();
+    }
+    return m_CheckedHere;
 }
 
 bool CUIHelperThdHdlr::MatchesRecords(CWnd* window, const uint8_t* copy, size_t length, bool cm) const {

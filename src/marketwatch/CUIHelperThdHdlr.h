@@ -36,10 +36,19 @@ protected:
 private:
     void HandOn(CWnd* target);
     bool MatchesRecords(CWnd* window, const uint8_t* copy, size_t length, bool cm) const;
+    // The decoder (kind 24), and whether a window lives on this thread.
+    CWnd* Decoder();
+    bool OnThisThread(HWND target);
 
     CAppSession& m_Session;
     // The message being relayed.
     const uint8_t* m_pMessage = nullptr;
     size_t m_nLength = 0;
     WORD m_Argument = 0;
+
+    CWnd* m_Decoder = nullptr;
+    uint64_t m_DecoderChanges = 0;  // the registry's changes when it was read
+    bool m_DecoderRead = false;
+    HWND m_ThreadChecked = nullptr;
+    bool m_CheckedHere = false;
 };

@@ -25,7 +25,8 @@ double PercentageChange(int32_t last, int32_t close) {
     return close == 0 ? 0.0 : (double(last) - double(close)) / double(close) * 100.0;
 }
 
-bool IsFutIrc(const MW_TOKEN_SUBSCRIPTION& e) { return std::strncmp(e.instrument, "FUTIRC", 7) == 0; }
+// The seven bytes a string compare would look at ("FUTIRC" and its end), in one compare.
+bool IsFutIrc(const MW_TOKEN_SUBSCRIPTION& e) { return std::memcmp(e.instrument, "FUTIRC", 7) == 0; }
 
 }  // namespace
 
