@@ -5,9 +5,12 @@
 // its own thread, until a bare loopback peer that granted the invitations has
 // read the frame from the real interactive connection. Beside it, in the same
 // run, the same frame written to a loopback socket and read.
-// The helper stores each request's sequence number in the user database with
-// a synced commit before it sends; argument 1 keeps that store, argument 0
-// leaves it out (as the order request bench does) to show the rest of the path.
+// The helper stores the end of each block of sequence numbers in the user
+// database with a synced commit before the block's first request is sent;
+// argument 1 keeps that store, argument 0 leaves it out (as the order request
+// bench does). window_median_us: from the key to the post to the interactive
+// window. The window's messages after the post (its repaints) are dispatched
+// one by one while the peer waits, and are not counted.
 // Goal: the order path's median under 50 us. Each benchmark reports
 // median_us and p99_us.
 #include <benchmark/benchmark.h>
@@ -94,18 +97,45 @@ bool SpinUntil(Done done, int boundMs = 5000) {
     return true;
 }
 
+// The same one message at a time, `done` asked after each: what the window
+// does after the order has gone (its repaints) is not counted as the order's.
+template <class Done>
+bool SpinEachUntil(Done done, int boundMs = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+    MSG m;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        if (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+    }
+    return true;
+}
+
 // The bytes the order path's peer read last: the bare write sends the same.
 std::vector<uint8_t>& OrderFrame() {
     static std::vector<uint8_t> frame;
     return frame;
 }
 
-// The session's host link without the stored sequence numbers.
-class UnstoredLink : public oetest::CountingHostLink {
+// The session's host link, noting when each order was posted; with
+// `stored` false, without the stored sequence numbers.
+class BenchLink : public oetest::CountingHostLink {
 public:
-    using CountingHostLink::CountingHostLink;
-    int StoreUniqueSeqNo(int32_t) override { return 0; }
-    int GetUniqueSeqNo(int32_t*) override { return -1; }
+    BenchLink(CAppSession& session, CKorvexDB* db, bool stored)
+        : CountingHostLink(session, db), stored_(stored) {}
+    int PostToHost(const void* request, size_t length) override {
+        const int r = CountingHostLink::PostToHost(request, length);
+        postedAt = Clock::now();
+        return r;
+    }
+    int StoreUniqueSeqNo(int32_t value) override { return stored_ ? CountingHostLink::StoreUniqueSeqNo(value) : 0; }
+    int GetUniqueSeqNo(int32_t* out) override { return stored_ ? CountingHostLink::GetUniqueSeqNo(out) : -1; }
+    Clock::time_point postedAt{};
+
+private:
+    bool stored_;
 };
 
 // The order window tests' bench (database, CD session, headless screen, main
@@ -120,10 +150,10 @@ public:
         if (window == nullptr) {
             state.SkipWithError("the order window was not made");
         } else {
-            if (state.range(0) == 0) {
-                otLink = std::make_unique<UnstoredLink>(session, &db_);
-                helper.SetLink(otLink.get());
-            }
+            auto link = std::make_unique<BenchLink>(session, &db_, state.range(0) != 0);
+            benchLink = link.get();
+            otLink = std::move(link);
+            helper.SetLink(otLink.get());
             Measure(state);
         }
         TearDown();
@@ -189,16 +219,17 @@ private:
                 const int posts = otLink->posts;
                 const auto t0 = Clock::now();
                 platform::display::InjectKeyPress(VK_RETURN, 1);
-                if (!SpinUntil([&] { return otLink->posts != posts; })) {
-                    state.SkipWithError("keypad Enter posted no order");
-                    break;
-                }
-                windowUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-                if (!ReadFrame(peer, frame)) {
+                // The peer reads as soon as the frame is there, while this
+                // thread goes on with the window's own messages.
+                if (!SpinEachUntil([&] { return WaitReadable(peer, 0); }) || !ReadFrame(peer, frame)) {
                     state.SkipWithError("an order did not arrive");
                     break;
                 }
-                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                const auto t1 = Clock::now();
+                if (otLink->posts == posts + 1) {
+                    windowUs.push_back(std::chrono::duration<double, std::micro>(benchLink->postedAt - t0).count());
+                }
+                us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             }
             Report(state, us);
             if (!windowUs.empty()) {
@@ -217,6 +248,7 @@ private:
 
     hosttest::FakeSettings settings;
     hosttest::FakeServices services;
+    BenchLink* benchLink = nullptr;
 };
 
 void BM_KeypadEnterToSocket(benchmark::State& state) {

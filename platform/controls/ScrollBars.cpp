@@ -254,6 +254,20 @@ void RepaintFrameBars(HWND hwnd) {
 }  // namespace
 
 bool FrameScrollBarMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    // Every message of a control passes here: those the frame's bars never
+    // take leave before the window's style is looked up.
+    switch (msg) {
+        case WM_NCPAINT:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_TIMER:
+        case WM_CAPTURECHANGED:
+            break;
+        default:
+            return false;
+    }
     const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
     if (!(style & (WS_VSCROLL | WS_HSCROLL)) && !FrameTracking(hwnd)) return false;
     *result = 0;

@@ -480,6 +480,14 @@ BOOL CWnd::IsChild(const CWnd* wnd) const { return wnd ? ::IsChild(m_hWnd, wnd->
 void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
 int CWnd::GetWindowText(LPSTR buf, int max) const { return ::GetWindowText(m_hWnd, buf, max); }
 void CWnd::GetWindowText(std::string& text) const {
+    // Most texts fit a small buffer: one WM_GETTEXT instead of asking the
+    // length first; a text that fills it is read again at its length.
+    char small[256];
+    const int first = ::GetWindowText(m_hWnd, small, static_cast<int>(sizeof small));
+    if (first >= 0 && first < static_cast<int>(sizeof small) - 1) {
+        text.assign(small, static_cast<size_t>(first));
+        return;
+    }
     const int n = ::GetWindowTextLength(m_hWnd);
     std::string buf(static_cast<size_t>(n) + 1, '\0');
     const int got = ::GetWindowText(m_hWnd, buf.data(), n + 1);
