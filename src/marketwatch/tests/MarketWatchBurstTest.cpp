@@ -303,7 +303,7 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
             if ((d + 1) % kMarkerEvery != 0) continue;
             ::PostMessage(connections.Window(), kMarker, static_cast<WPARAM>(++marker), 0);
             // A bound on the wait, not a timed check: a feed that stops fails the test.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (handled.load() < marker - kAhead + 1)
                 if (std::chrono::steady_clock::now() > until) {
                     stalled.store(true);
@@ -314,10 +314,12 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
         }
         injected.store(true);
     });
-    const bool fed = testsupport::PumpUntil([&] { return injected.load() && handled.load() == kMarkers; }, 300000);
+    const bool fed = testsupport::PumpUntil(
+        [&] { return injected.load() && (handled.load() == kMarkers || stalled.load()); }, 90000);
     stalled.store(true);
     injector.join();
-    ASSERT_TRUE(fed) << "markers handled: " << handled.load();
+    ASSERT_TRUE(fed && handled.load() == kMarkers)
+        << "markers handled: " << handled.load() << ", posts refused: " << platform::RefusedPostCount() - refusedBefore;
     // The watches take what the decoder still holds for them; no timer is
     // needed for it (the test clock stands still now).
     size_t held = 0;
@@ -325,7 +327,7 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
         decoderThread.Run([&] { held = decoder->WaitingCount(1) + decoder->WaitingCount(2); });
         return held == 0 && decoder->GetFlowCount(1).outstanding.load() == 0 &&
                decoder->GetFlowCount(2).outstanding.load() == 0;
-    }, 60000);
+    }, 30000);
     ASSERT_TRUE(caughtUp) << held << " units held";
     platform::SetPostQueueLimit(limit);
     EXPECT_EQ(platform::RefusedPostCount() - refusedBefore, 0u);
