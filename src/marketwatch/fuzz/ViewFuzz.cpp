@@ -8,7 +8,8 @@
 // decoder's stored prices and its spread legs are put back as they were made,
 // and the clock stands still, so an input's outcome does not hang on the ones
 // before it. The first view shows its spread, pair and asset rows only (the
-// cells it paints cost most of an input); the second is hidden.
+// cells it paints cost most of an input); the second is hidden. After a
+// packet through the decoder, every result it posted must have been freed.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -229,6 +230,13 @@ struct Rig {
             }
         }
     }
+    // Once the queue is drained every result posted to a view has been freed
+    // and nothing waits for one: a count left over would hold back that
+    // view's later results for good.
+    void CheckFlow() {
+        for (int n = 1; n <= 2; ++n)
+            if (decoder.GetFlowCount(n).outstanding.load() != 0 || decoder.WaitingCount(n) != 0) std::abort();
+    }
     struct SavedSubscription {
         int32_t token, type;
         MW_TOKEN_SUBSCRIPTION saved;
@@ -313,6 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(route & 1)) {
         rig->decoder.OnBroadcast(MAKEWPARAM(segment, m.size()), reinterpret_cast<LPARAM>(node));
         testsupport::PumpPending();
+        rig->CheckFlow();
         return 0;
     }
     Tail tail{data, size};
