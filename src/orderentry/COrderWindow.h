@@ -141,6 +141,12 @@ public:
     void PlaceQuickCancelFields();
     void SetQuickCancelAccountFields();
     int FillBranchUserFields();
+    // The criteria lists of a quick cancellation for market m (0 CM, 1 CD).
+    void FillQuickCancelMarketList(int market);
+    void FillQuickCancelBookList(int market);
+    void FillQuickCancelInstruments(int market);
+    void FillQuickCancelProCliList(int market);
+    void SetQuickCancelBranchUser(int market);
     void FillQuickCancelInfo(ORDER_INFO* record);
     void SubmitQuickCancel();
     void FillMarketList(int field);

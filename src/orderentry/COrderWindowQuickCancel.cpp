@@ -3,9 +3,13 @@
 // its submission through the order object (which asks and sends).
 #include <cstdio>
 #include <cstring>
+#include <vector>
+#include <memory>
 
+#include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
@@ -59,10 +63,13 @@ int COrderWindow::LayOutQuickCancelRow(OT_INIT_INFO* request) {
     RefreshForm();
     EnableField(FLD_MARKET, true);
     ShowField(FLD_MARKET, true);
-    FillMarketList(FLD_MARKET);
+    const int market = request ? request->market : (Link() ? Link()->CurrentMarket() : 1);
     LimitCtrlText(FLD_USER, 5);
-    FillBranchUserFields();
-    // The row reset's lists already offer "ALL" and "INSTR" to a quick cancellation.
+    SetQuickCancelBranchUser(market);
+    FillQuickCancelMarketList(market);
+    FillQuickCancelBookList(market);
+    FillQuickCancelInstruments(market);
+    FillQuickCancelProCliList(market);
     if (!ApplyRequestToRow(request)) {
         OnEscape();
         return 0;
@@ -106,7 +113,12 @@ int COrderWindow::FillBranchUserFields() {
         const std::string named = FieldText(FLD_MARKET);
         market = named == StringText(61759) ? 1 : named == StringText(61758) ? 0 : -1;
     }
-    if (market != 0 && market != 1) return 1;
+    SetQuickCancelBranchUser(market);
+    return 1;
+}
+
+void COrderWindow::SetQuickCancelBranchUser(int market) {
+    if (market != 0 && market != 1) return;
     const CMarketSession& s = Session(market);
     // The session keeps no branch id of the user: the branch shows its caption.
     const std::string branch = StringText(61748);
@@ -119,7 +131,68 @@ int COrderWindow::FillBranchUserFields() {
     EnableField(FLD_USER, s.m_UserType == 4 || s.m_UserType == 5);
     ShowField(FLD_BRANCH, true);
     ShowField(FLD_USER, true);
-    return 1;
+}
+
+void COrderWindow::FillQuickCancelMarketList(int market) {
+    ClearCtrlList(FLD_MARKET);
+    for (int m : {0, 1})
+        if (Session(m).m_LoggedOn.load() != 0)
+            AddCtrlListItem(FLD_MARKET, CAppSession::GetMarketSuffix(m).c_str(), static_cast<UINT>(m));
+    if (CGEdit* e = Edit(FLD_MARKET))
+        e->SelectListItem(CAppSession::GetMarketSuffix(market).c_str(), static_cast<UINT>(market), TRUE);
+    SetCtrlListWrap(FLD_MARKET, TRUE);
+}
+
+void COrderWindow::FillQuickCancelBookList(int market) {
+    if (market != 0 && market != 1) return;
+    // Each market's books, then every book.
+    static const char* const kCapital[] = {"RL", "ST", "SL", "NT", "OL", "RD", "AU"};
+    static const char* const kDerivatives[] = {"RL", "ST", "SL", "MT", "NT", "AU"};
+    ClearCtrlList(FLD_BOOK_TYPE);
+    UINT number = 0;
+    if (market == 0)
+        for (const char* b : kCapital) AddCtrlListItem(FLD_BOOK_TYPE, b, number++);
+    else
+        for (const char* b : kDerivatives) AddCtrlListItem(FLD_BOOK_TYPE, b, number++);
+    AddCtrlListItem(FLD_BOOK_TYPE, StringText(61750), number);
+    SelectListEntry(FLD_BOOK_TYPE, "RL");
+    SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
+}
+
+void COrderWindow::FillQuickCancelInstruments(int market) {
+    if (market != 0 && market != 1) return;
+    ClearCtrlList(FLD_INSTRUMENT);
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    std::vector<std::unique_ptr<ldb_instrument_info>> all;
+    if (db) db->GetAllInstruments(all);
+    UINT added = 0;
+    for (const auto& i : all) {
+        if (!i || (market == 0) != (i->instrument_id < 201)) continue;
+        AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
+        ++added;
+    }
+    CGEdit* e = Edit(FLD_INSTRUMENT);
+    if (market == 0) {
+        if (e) e->SelectListItem("EQUITY", added, TRUE);
+    } else {
+        AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), added);
+        SelectListEntry(FLD_INSTRUMENT, StringText(orderentry::kTextInstr));
+        SetFieldText(FLD_STRIKE, StringText(61649));
+        if (CGEdit* option = Edit(FLD_OPTION_TYPE))
+            option->SelectListItem(StringText(orderentry::kTextOptionType), 0, TRUE);
+    }
+    SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
+}
+
+void COrderWindow::FillQuickCancelProCliList(int market) {
+    if (market == 0 || market == 1) {
+        ClearCtrlList(FLD_PRO_CLI);
+        UINT number = 0;
+        for (unsigned id : {61480u, 61481u, 61479u}) AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
+        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    }
+    SetCtrlListWrap(FLD_PRO_CLI, TRUE);
+    EnableField(FLD_ACCOUNT, false);
 }
 
 void COrderWindow::FillQuickCancelInfo(ORDER_INFO* r) {

@@ -1,5 +1,7 @@
 // The order window's quick cancellation: the criteria row, the inquiry of
 // one contract and the mass cancellation of every instrument.
+#include <algorithm>
+
 #include "OrderWindowFixture.h"
 
 namespace {
@@ -102,6 +104,33 @@ TEST_F(OrderWindowTest, QuickCancellationOfEveryInstrumentAsksAndSendsAtOnce) {
     KeypadEnter();
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);
     EXPECT_EQ(Requests().size(), 1u);
+}
+
+// With the currency segment alone logged on the criteria lists are that
+// market's: its own market entry, its books and every book, its instruments
+// and every instrument, pro, client and both.
+TEST_F(OrderWindowTest, QuickCancellationListsAreThoseOfTheCurrencySegment) {
+    ASSERT_EQ(session.GetMarketSession(0).m_LoggedOn.load(), 0);
+    OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+    auto entries = [&](int field) {
+        std::vector<std::string> texts;
+        if (auto* e = dynamic_cast<CGEdit*>(window->GetCtrl(field)))
+            for (const std::string& entry : e->GetListEntries()) texts.push_back(entry.substr(0, entry.find('\n')));
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(entries(FLD_MARKET), Texts{"CD"});
+    EXPECT_EQ(entries(FLD_BOOK_TYPE), (Texts{"RL", "ST", "SL", "MT", "NT", "AU", "ALL"}));
+    EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "RL");
+    EXPECT_EQ(entries(FLD_PRO_CLI), (Texts{"PRO", "CLI", "ALL"}));
+    EXPECT_EQ(window->FieldText(FLD_PRO_CLI), "PRO");
+    const Texts instruments = entries(FLD_INSTRUMENT);
+    ASSERT_FALSE(instruments.empty());
+    EXPECT_EQ(instruments.back(), "INSTR");
+    EXPECT_EQ(std::count(instruments.begin(), instruments.end(), "FUTCUR"), 1);
+    EXPECT_EQ(std::count(instruments.begin(), instruments.end(), "EQUITY"), 0);
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+    EXPECT_FALSE(window->FieldEnabled(FLD_ACCOUNT));
 }
 
 }  // namespace
