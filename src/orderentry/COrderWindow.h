@@ -147,6 +147,9 @@ public:
     void FillQuickCancelInstruments(int market);
     void FillQuickCancelProCliList(int market);
     void SetQuickCancelBranchUser(int market);
+    // A quick cancellation's criterion changed by the dealer.
+    void OnQuickCancelFieldChanged(int field);
+    void ShowAccountOnly();
     void FillQuickCancelInfo(ORDER_INFO* record);
     void SubmitQuickCancel();
     void FillMarketList(int field);

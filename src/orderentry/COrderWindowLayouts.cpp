@@ -14,7 +14,11 @@ using orderentry::StringText;
 using orderentry::Text;
 
 void COrderWindow::OnArrowKey(int field) {
-    if (!m_pRequest || m_pRequest->requestKind == 6) return;
+    if (!m_pRequest) return;
+    if (m_pRequest->requestKind == 6) {
+        OnQuickCancelFieldChanged(field);
+        return;
+    }
     switch (field) {
         case FLD_BOOK_TYPE:
             if (!IsAuctionBook()) {

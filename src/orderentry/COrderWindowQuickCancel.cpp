@@ -95,6 +95,21 @@ void COrderWindow::PlaceQuickCancelFields() {
         }
 }
 
+void COrderWindow::OnQuickCancelFieldChanged(int field) {
+    if (field != FLD_PRO_CLI) return;
+    const std::string proCli = FieldText(FLD_PRO_CLI);
+    // A client's orders may be narrowed to one account; pro and both take none.
+    if (proCli == StringText(61481)) ShowAccountOnly();
+    else if (proCli == StringText(61480) || proCli == StringText(61479)) SetQuickCancelAccountFields();
+}
+
+void COrderWindow::ShowAccountOnly() {
+    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    EnableField(FLD_ACCOUNT, true);
+    EnableField(FLD_PARTICIPANT, false);
+    ShowField(FLD_PARTICIPANT, false);
+}
+
 void COrderWindow::SetQuickCancelAccountFields() {
     SetFieldText(FLD_ACCOUNT, StringText(61659));
     EnableField(FLD_ACCOUNT, false);

@@ -108,7 +108,8 @@ TEST_F(OrderWindowTest, QuickCancellationOfEveryInstrumentAsksAndSendsAtOnce) {
 
 // With the currency segment alone logged on the criteria lists are that
 // market's: its own market entry, its books and every book, its instruments
-// and every instrument, pro, client and both.
+// and every instrument, pro, client and both; a client criterion opens the
+// account.
 TEST_F(OrderWindowTest, QuickCancellationListsAreThoseOfTheCurrencySegment) {
     ASSERT_EQ(session.GetMarketSession(0).m_LoggedOn.load(), 0);
     OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
@@ -131,6 +132,15 @@ TEST_F(OrderWindowTest, QuickCancellationListsAreThoseOfTheCurrencySegment) {
     EXPECT_EQ(std::count(instruments.begin(), instruments.end(), "EQUITY"), 0);
     EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
     EXPECT_FALSE(window->FieldEnabled(FLD_ACCOUNT));
+    // Client orders may be narrowed to an account; pro and both take none.
+    window->GetCtrl(FLD_PRO_CLI)->SetFocus();
+    for (const auto& [proCli, account] : {std::pair{"CLI", true}, std::pair{"ALL", false}, std::pair{"PRO", false}}) {
+        Key(VK_DOWN);
+        ASSERT_EQ(window->FieldText(FLD_PRO_CLI), proCli);
+        EXPECT_EQ(window->FieldEnabled(FLD_ACCOUNT), account) << proCli;
+        EXPECT_EQ(window->FieldText(FLD_ACCOUNT), "ACCOUNT") << proCli;
+        EXPECT_FALSE(window->FieldShown(FLD_PARTICIPANT)) << proCli;
+    }
 }
 
 }  // namespace
