@@ -7,7 +7,8 @@
 // decoder (subscriptions, rows, price stores) to the views, all on this
 // thread, the posted results taken every four datagrams, until every row
 // shows its contract's last price; beside the bare LZO1X decompression of the
-// same datagrams (goal: the path at least 40% of its rate). path_per_s,
+// same datagrams (goal: the path at least 40% of its rate). Wall-clock
+// time, so a loaded machine counts against the path. path_per_s,
 // feed_per_s (unpacking, relay, decoder), views_per_s (dispatch, updating
 // and painting the rows) and lzo_per_s are datagrams a second of each;
 // path_ratio = path / LZO, feed_ratio = feed / LZO; rows_right is 1 when
@@ -231,10 +232,17 @@ void BM_DatagramsThroughTheViews(benchmark::State& state) {
         viewSeconds = std::chrono::duration<double>(viewed).count();
         pathSeconds = feedSeconds + viewSeconds;
 
+        // The bare work: the fastest of five passes (one pass takes some 50 ms,
+        // so a moment of a loaded machine would weigh on a single one).
         uint8_t out[1100];
-        const Clock::time_point bare = Clock::now();
-        for (const mwbench::Datagram& dg : feed) benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
-        lzoSeconds = std::chrono::duration<double>(Clock::now() - bare).count();
+        lzoSeconds = 0;
+        for (int pass = 0; pass < 5; ++pass) {
+            const Clock::time_point bare = Clock::now();
+            for (const mwbench::Datagram& dg : feed)
+                benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
+            const double spent = std::chrono::duration<double>(Clock::now() - bare).count();
+            if (pass == 0 || spent < lzoSeconds) lzoSeconds = spent;
+        }
         state.SetIterationTime(pathSeconds);
     }
     const double n = kDatagrams;
