@@ -9,8 +9,9 @@
 // database with a synced commit before the block's first request is sent;
 // argument 1 keeps that store, argument 0 leaves it out (as the order request
 // bench does). window_median_us: from the key to the post to the interactive
-// window. The window's messages after the post (its repaints) are dispatched
-// one by one while the peer waits, and are not counted.
+// window. After the post the window's own messages (its repaints) are
+// dispatched one at a time, and the time ends as soon as the peer can read
+// the frame, not when the queue is empty.
 // Goal: the order path's median under 50 us. Each benchmark reports
 // median_us and p99_us.
 #include <benchmark/benchmark.h>
