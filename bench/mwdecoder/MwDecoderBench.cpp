@@ -3,12 +3,16 @@
 // transport, relayed, decoded and posted to two market watches that free what
 // they get, against the bare LZO1X decompression of the same sub-messages
 // (goal: at least 40% of its rate, for the decoder's stage:
-// BM_DatagramsThroughTheDecoder). Run once; compare the items per second.
+// BM_DatagramsThroughTheDecoder). BM_DatagramsToWatchesOnTheirThread gives
+// the stage as the program runs it: the watches on a thread of their own,
+// the rate by this thread's CPU time. Run once; compare the items per second.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "app/CAppSession.h"
@@ -36,7 +40,7 @@ public:
     void GetSelectedSpreadPrice(std::string&, int) override {}
     void GetSelectedCrossPrice(std::string&, int) override {}
     int GetWatchNumber() override { return m_Number; }
-    int64_t taken = 0;
+    std::atomic<int64_t> taken{0};
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -170,6 +174,75 @@ void BM_DatagramsThroughTheDecoder(benchmark::State& state) {
         static_cast<double>(path->one.taken + path->two.taken - takenBefore) / static_cast<double>(window.count);
 }
 BENCHMARK(BM_DatagramsThroughTheDecoder)->UseManualTime();
+
+// Two watches numbered 1 and 2 (so they hold the path's subscriptions) made
+// on a thread of their own that takes what it is posted until it is told to end.
+class WatchThread {
+public:
+    explicit WatchThread(CAppSession& session) : m_Session(session), m_Thread([this] { Loop(); }) {
+        while (!m_Ready.load()) std::this_thread::yield();
+    }
+    // Ends the thread once it has taken what was posted; what they took.
+    int64_t Finish() {
+        ::PostThreadMessage(m_Id.load(), WM_QUIT, 0, 0);
+        m_Thread.join();
+        return m_Taken.load();
+    }
+
+private:
+    void Loop() {
+        TakingWatch one{1}, two{2};
+        const DWORD id = ::GetCurrentThreadId();
+        m_Session.RegisterWindow(kKindMarketWatch, &one, id, 1);
+        m_Session.RegisterWindow(kKindMarketWatch, &two, id, 1);
+        m_Id.store(id);
+        m_Ready.store(true);
+        MSG msg;
+        while (::GetMessage(&msg, nullptr, 0, 0) > 0) ::DispatchMessage(&msg);
+        m_Session.g_WindowList.Unregister(kKindMarketWatch, &one);
+        m_Session.g_WindowList.Unregister(kKindMarketWatch, &two);
+        testsupport::PumpPending();
+        m_Taken.store(one.taken + two.taken);
+        one.DestroyWindow();
+        two.DestroyWindow();
+    }
+    CAppSession& m_Session;
+    std::atomic<bool> m_Ready{false};
+    std::atomic<DWORD> m_Id{0};
+    std::atomic<int64_t> m_Taken{0};
+    std::thread m_Thread;  // last: it starts once the members it uses exist
+};
+
+// The decoder's stage as in the program: the watches take their results on
+// their own thread, so this thread's CPU time (the benchmark's own clock) is
+// unpacking, relay, decoding and posting, the wakes of the watches' thread
+// included. When the watches fall behind, the decoder merges: fewer results
+// than two a datagram ("taken per datagram").
+void BM_DatagramsToWatchesOnTheirThread(benchmark::State& state) {
+    const Feed& feed = Datagrams();
+    Path* path = &ThePath();
+    // The path's own watches step aside for the thread's.
+    path->session.g_WindowList.Unregister(kKindMarketWatch, &path->one);
+    path->session.g_WindowList.Unregister(kKindMarketWatch, &path->two);
+    WatchThread watches(path->session);
+    mwbench::RelayingWindow window(path->session, path->relay);
+    mwbench::Splitter splitter(&window);
+    uint8_t area[1100];
+    for (auto _ : state) {
+        for (const Bytes& d : feed.datagrams) {
+            std::memcpy(area, d.data(), d.size());
+            splitter.UnpackBroadcastBlock(area, static_cast<int>(d.size()), 1);
+        }
+        testsupport::PumpPending();  // the decoder's own messages: results taken, its retry timer
+    }
+    state.SetItemsProcessed(window.count);
+    const int64_t taken = watches.Finish();
+    testsupport::PumpPending();
+    path->session.RegisterWindow(kKindMarketWatch, &path->one, ::GetCurrentThreadId(), 1);
+    path->session.RegisterWindow(kKindMarketWatch, &path->two, ::GetCurrentThreadId(), 1);
+    state.counters["taken per datagram"] = static_cast<double>(taken) / static_cast<double>(window.count);
+}
+BENCHMARK(BM_DatagramsToWatchesOnTheirThread);
 
 void BM_DatagramsBareLzo(benchmark::State& state) {
     const Feed& feed = Datagrams();
