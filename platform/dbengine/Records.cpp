@@ -347,6 +347,7 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     std::vector<std::string> encs(keys.size());
     int rc = MDB_SUCCESS;
     for (size_t i = 0; i < keys.size(); ++i) {
+        encs[i].reserve(keys[i]->encodedSize + 8);  // the record id follows
         EncodeKeyFromRecord(*keys[i], data, encs[i]);
         if (keys[i]->unique && ValueTaken(fh, txn, store->KeyDbi(keys[i]->number), encs[i], 0, rc))
             return FinishWrite(d, rcx.fileIndex, S_DUPLICATE);  // nothing was written

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,8 +28,9 @@ MDB_val Val(const std::string& s) { return MDB_val{s.size(), const_cast<char*>(s
 // warns falsely about a one-character literal prefix).
 std::string Named(char prefix, int32_t n) {
     char buf[16];
-    int len = std::snprintf(buf, sizeof buf, "%c%d", prefix, static_cast<int>(n));
-    return std::string(buf, static_cast<size_t>(len));
+    buf[0] = prefix;
+    char* end = std::to_chars(buf + 1, buf + sizeof buf, n).ptr;  // a name per record written: no printf
+    return std::string(buf, static_cast<size_t>(end - buf));
 }
 
 std::string RecordDbName(int32_t type) { return Named('r', type); }

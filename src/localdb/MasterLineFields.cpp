@@ -1,5 +1,6 @@
 #include "localdb/MasterLineFields.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,14 +21,36 @@ std::string TextNoBlanks(const char* buf, int pos, int width) {
     return out;
 }
 
+// An upload reads some forty numbers a line: these read them in place, with
+// strtol's and strtod's answers (blanks first, a sign, saturation on overflow,
+// then the cut to 32 bits), and without a string for each.
 int32_t Decimal(const char* buf, int pos, int width) {
-    std::string s = Text(buf, pos, width);
-    return static_cast<int32_t>(strtol(s.c_str(), nullptr, 10));
+    const char* p = buf + pos;
+    const char* end = p + strnlen(p, size_t(width));
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const uint64_t limit = negative ? uint64_t(LONG_MAX) + 1 : uint64_t(LONG_MAX);
+    uint64_t v = 0;
+    bool over = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        const uint64_t d = uint64_t(*p - '0');
+        if (over || v > (limit - d) / 10)
+            over = true;
+        else
+            v = v * 10 + d;
+    }
+    long r = over ? (negative ? LONG_MIN : LONG_MAX) : negative ? static_cast<long>(0 - v) : static_cast<long>(v);
+    return static_cast<int32_t>(r);
 }
 
 double Real(const char* buf, int pos, int width) {
-    std::string s = Text(buf, pos, width);
-    return strtod(s.c_str(), nullptr);
+    const size_t n = strnlen(buf + pos, size_t(width));
+    char text[64];
+    if (n >= sizeof text) return strtod(Text(buf, pos, width).c_str(), nullptr);
+    std::memcpy(text, buf + pos, n);
+    text[n] = '\0';
+    return strtod(text, nullptr);
 }
 
 void CopyField(char* dest, size_t size, const std::string& text, bool allowFull) {

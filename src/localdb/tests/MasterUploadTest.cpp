@@ -12,6 +12,7 @@
 #include "localdb/tests/SampleContract.h"
 #include "localdb/upload/CUploadLDB.h"
 #include "localdb/upload/MasterLineParser.h"
+#include "localdb/upload/MasterLineReader.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/Clock.h"
@@ -165,6 +166,62 @@ TEST(MasterLineParse, EdgeCasesOfLines) {
     EXPECT_EQ(Text(l.bytes, 413, 26), std::string(25, 'Z'));
     EXPECT_EQ(l.bytes[439], '0');  // the next slot is its own column
     EXPECT_EQ(l.bytes[502], 'Y');
+}
+
+// The numbers of a line are read in place: they must give what strtol and
+// strtod give for the field's text (bounded by its width and its zero).
+TEST(MasterLineParse, NumbersReadAsTheCLibraryReadsThem) {
+    struct Case {
+        std::string field;
+        int width;
+    };
+    const Case cases[] = {
+        {"42", 7},           {"  42", 7},          {"\t\n\v\f\r5", 7}, {"+7", 7},
+        {"-12", 7},          {"12ab", 7},          {"", 7},             {"   ", 7},
+        {"-", 7},            {"+-3", 7},           {"1 2", 7},          {std::string("12\0" "34", 5), 5},
+        {"123456", 3},       {"9999999999", 11},   {"-9999999999", 11}, {"99999999999999999999", 21},
+        {"-9223372036854775808", 21}, {"-9223372036854775809", 21}, {"9223372036854775807", 21},
+        {"0000000000042", 13}, {"1.5e3", 7},       {" -0.25", 7},       {"1e999", 7},
+        {"inf", 7},          {"0x1A", 7},          {".5", 7},
+    };
+    for (const Case& c : cases) {
+        std::string buf = c.field + std::string(32, ' ');
+        const std::string text(buf.data(), strnlen(buf.data(), size_t(c.width)));
+        SCOPED_TRACE("[" + text + "]");
+        EXPECT_EQ(Decimal(buf.data(), 0, c.width), static_cast<int32_t>(strtol(text.c_str(), nullptr, 10)));
+        const double want = strtod(text.c_str(), nullptr);
+        EXPECT_EQ(masterline::Real(buf.data(), 0, c.width), want);
+    }
+}
+
+// Lines come as the file's text mode would give them, across the reader's
+// blocks, with CR LF, lone CRs, a last line without its end and 0x1A.
+TEST_F(UploadTest, MasterLinesReadAsTextModeGivesThem) {
+    auto lines = [this](const std::string& text) {
+        Write("lines.txt", text);
+        MasterLineReader reader(platform::CrtFilePtr(platform::FOpen("Q:\\lines.txt", "rb")));
+        std::vector<std::string> out;
+        std::string_view l;
+        while (reader.Next(l)) out.emplace_back(l);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(lines(""), V{});
+    EXPECT_EQ(lines("\n"), V{""});
+    EXPECT_EQ(lines("a|b\r\nc|d\n\ne"), (V{"a|b", "c|d", "", "e"}));
+    EXPECT_EQ(lines("a\r\r\nb\rc\r\n"), (V{"a", "b\rc"}));  // one CR more is dropped, a lone one stays
+    EXPECT_EQ(lines("a\r\r"), (V{"a\r"}));                  // at the end only the one more
+    EXPECT_EQ(lines("a\nb\x1A\nc\n"), (V{"a", "b"}));         // 0x1A ends the file
+    EXPECT_EQ(lines("a\r\x1A"), (V{"a"}));
+    // Many lines, one longer than a block: each arrives whole and in order.
+    std::string text;
+    V want;
+    for (int i = 0; i < 30000; ++i) {
+        want.push_back(std::to_string(i) + "|" + std::string(size_t(i % 37), 'x'));
+        if (i == 12345) want.back() += std::string(200000, 'L');
+        text += want.back() + (i % 2 ? "\r\n" : "\n");
+    }
+    EXPECT_EQ(lines(text), want);
 }
 
 TEST(MasterLineParse, ParticipantSpreadAndCombinationSlots) {

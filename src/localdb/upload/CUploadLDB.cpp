@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "localdb/upload/MasterLineParser.h"
+#include "localdb/upload/MasterLineReader.h"
 #include "platform/sys/ExchangeTime.h"
 #include "platform/window/MessageBox.h"
 
@@ -15,23 +16,6 @@ static_assert(sizeof(kStars) == 62);
 
 void ErrorBox(const std::string& text, const char* caption) {
     MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
-}
-
-bool ReadLine(platform::CrtFile* f, std::string& line) {
-    line.clear();
-    char buf[1024];
-    bool any = false;
-    while (platform::FGets(buf, sizeof buf, f)) {
-        any = true;
-        size_t n = strlen(buf);
-        if (n && buf[n - 1] == '\n') {
-            line.append(buf, n - 1);
-            break;
-        }
-        line.append(buf, n);
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
 }
 
 bool FlagOk(char c) { return c == 'Y' || c == 'N' || c == ' '; }
@@ -137,33 +121,33 @@ std::string CUploadLDB::Date() {
     return text;
 }
 
-int CUploadLDB::ParseParticipantLine(const std::string& line, PARTICIPANT_FILE_LINE* out) {
+int CUploadLDB::ParseParticipantLine(std::string_view line, PARTICIPANT_FILE_LINE* out) {
     return masterline::ParseLine(masterline::ParticipantLayout(), line, reinterpret_cast<char*>(out)) ? 1 : 0;
 }
-int CUploadLDB::ParseContractLine(const std::string& line, CONTRACT_FILE_LINE* out) {
+int CUploadLDB::ParseContractLine(std::string_view line, CONTRACT_FILE_LINE* out) {
     return masterline::ParseLine(masterline::ContractLayout(), line, out->bytes) ? 1 : 0;
 }
-int CUploadLDB::ParseSpdContractLine(const std::string& line, SPDCONTRACT_FILE_LINE* out) {
+int CUploadLDB::ParseSpdContractLine(std::string_view line, SPDCONTRACT_FILE_LINE* out) {
     return masterline::ParseLine(masterline::SpdContractLayout(), line, out->bytes) ? 1 : 0;
 }
-int CUploadLDB::ParseCrossCurrContractLine(const std::string& line, CROSSCURR_FILE_LINE* out) {
+int CUploadLDB::ParseCrossCurrContractLine(std::string_view line, CROSSCURR_FILE_LINE* out) {
     return masterline::ParseLine(masterline::CrossCurrLayout(), line, out->bytes) ? 1 : 0;
 }
 
-platform::CrtFile* CUploadLDB::OpenMasterFile(const char* name, const FileTexts& t, bool clearFirst,
-                                               const std::function<void()>& clear) {
+std::unique_ptr<MasterLineReader> CUploadLDB::OpenMasterFile(const char* name, const FileTexts& t, bool clearFirst,
+                                                             const std::function<void()>& clear) {
     m_filePath = FilePath(name);
-    platform::CrtFile* f = platform::FOpen(m_filePath, "r");
-    if (!f) {
+    platform::CrtFilePtr file(platform::FOpen(m_filePath, "rb"));
+    if (!file) {
         Log(std::string(t.openLog) + m_filePath + t.openAborted + Date());
         if (t.openBox) ErrorBox(t.openBoxPath ? t.openBox + m_filePath : std::string(t.openBox), t.openCaption);
         return nullptr;
     }
-    std::string first;
-    if (!ReadLine(f, first)) {
+    auto f = std::make_unique<MasterLineReader>(std::move(file));
+    std::string_view first;
+    if (!f->Next(first)) {
         Log(t.emptyLog + m_filePath);
         ErrorBox(t.emptyBoxPath ? t.emptyBox + m_filePath : std::string(t.emptyBox), t.caption);
-        platform::FClose(f);
         return nullptr;
     }
     memset(m_header, 0, sizeof m_header);
@@ -171,7 +155,6 @@ platform::CrtFile* CUploadLDB::OpenMasterFile(const char* name, const FileTexts&
     if (strcmp(m_header, kHeaderTag) != 0) {
         Log("\n" + m_filePath + t.editionLog + "Program Aborted " + Date());
         ErrorBox(t.emptyBoxPath ? t.editionBox + m_filePath : std::string(t.editionBox), t.caption);
-        platform::FClose(f);
         return nullptr;
     }
     if (clearFirst) clear();
@@ -218,16 +201,16 @@ const CUploadLDB::FileTexts kCombTexts = {
 
 int CUploadLDB::UploadParticipantFile(int market) {
     if (market != 1) return 0;
-    platform::CrtFilePtr f(OpenMasterFile(kParticipantFile, kParticipantTexts, false, {}));
+    std::unique_ptr<MasterLineReader> f(OpenMasterFile(kParticipantFile, kParticipantTexts, false, {}));
     if (!f) return 0;
-    std::string text;
+    std::string_view text;
     PARTICIPANT_FILE_LINE line;
     RecordBatches batches(m_target);
     auto notWritten = [this, &batches] {
         batches.Close();  // its locks go before a box waits for the user
         return WriteFailed("Participant", "VranCD");
     };
-    while (ReadLine(f.get(), text)) {
+    while (f->Next(text)) {
         if (!ParseParticipantLine(text, &line)) continue;
         std::string id = masterline::Text(line.participant_id, 0, sizeof line.participant_id);
         if (!FlagOk(line.delete_flag)) {
@@ -254,16 +237,16 @@ int CUploadLDB::UploadParticipantFile(int market) {
 
 int CUploadLDB::UploadContractFile() {
     using namespace masterline;
-    platform::CrtFilePtr f(OpenMasterFile(kContractFile, kContractTexts, false, {}));
+    std::unique_ptr<MasterLineReader> f(OpenMasterFile(kContractFile, kContractTexts, false, {}));
     if (!f) return 0;
-    std::string text;
+    std::string_view text;
     CONTRACT_FILE_LINE line;
     RecordBatches batches(m_target);
     auto notWritten = [this, &batches] {
         batches.Close();  // its locks go before a box waits for the user
         return WriteFailed("Contract", "VRAN-FXD");
     };
-    while (ReadLine(f.get(), text)) {
+    while (f->Next(text)) {
         if (!ParseContractLine(text, &line)) continue;
         if (!FlagOk(line.bytes[kContractDeleteFlag])) {
             batches.Close();  // its locks go before a box waits for the user
@@ -303,9 +286,9 @@ int CUploadLDB::UploadContractFile() {
 }
 
 int CUploadLDB::UploadSpdContractFile() {
-    platform::CrtFilePtr f(OpenMasterFile(kSpdFile, kSpdTexts, true, [this] { m_target.ClearSpreads(); }));
+    std::unique_ptr<MasterLineReader> f(OpenMasterFile(kSpdFile, kSpdTexts, true, [this] { m_target.ClearSpreads(); }));
     if (!f) return 0;
-    std::string text;
+    std::string_view text;
     SPDCONTRACT_FILE_LINE line;
     int32_t sequence = 1;
     RecordBatches batches(m_target);
@@ -313,7 +296,7 @@ int CUploadLDB::UploadSpdContractFile() {
         batches.Close();  // its locks go before a box waits for the user
         return WriteFailed("Contract", "Vran-FXD");
     };
-    while (ReadLine(f.get(), text)) {
+    while (f->Next(text)) {
         if (!ParseSpdContractLine(text, &line)) continue;
         if (!FlagOk(line.bytes[masterline::kSpdDeleteFlag])) {
             batches.Close();  // its locks go before a box waits for the user
@@ -328,9 +311,9 @@ int CUploadLDB::UploadSpdContractFile() {
 }
 
 int CUploadLDB::UploadCrossCurrContractFile() {
-    platform::CrtFilePtr f(OpenMasterFile(kCombFile, kCombTexts, true, [this] { m_target.ClearCrossCurrency(); }));
+    std::unique_ptr<MasterLineReader> f(OpenMasterFile(kCombFile, kCombTexts, true, [this] { m_target.ClearCrossCurrency(); }));
     if (!f) return 0;
-    std::string text;
+    std::string_view text;
     CROSSCURR_FILE_LINE line;
     int32_t sequence = 1;
     RecordBatches batches(m_target);
@@ -338,7 +321,7 @@ int CUploadLDB::UploadCrossCurrContractFile() {
         batches.Close();  // its locks go before a box waits for the user
         return WriteFailed("Contract", "Vran-FXD");
     };
-    while (ReadLine(f.get(), text)) {
+    while (f->Next(text)) {
         if (!ParseCrossCurrContractLine(text, &line)) continue;
         if (!Written(m_target.AddCrossCurrency(&line, sequence++)) || !batches.Next()) return notWritten();
     }

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "localdb/upload/MasterUploadTarget.h"
 #include "localdb/records/MasterFileLines.h"
 #include "platform/sys/File.h"
+
+class MasterLineReader;
 
 class CUploadLDB {
 public:
@@ -29,10 +33,10 @@ public:
     int UploadCrossCurrContractFile();
 
     // Fill the blank-filled parsed line; 0 when the line holds no '|', else 1.
-    static int ParseParticipantLine(const std::string& line, PARTICIPANT_FILE_LINE* out);
-    static int ParseContractLine(const std::string& line, CONTRACT_FILE_LINE* out);
-    static int ParseSpdContractLine(const std::string& line, SPDCONTRACT_FILE_LINE* out);
-    static int ParseCrossCurrContractLine(const std::string& line, CROSSCURR_FILE_LINE* out);
+    static int ParseParticipantLine(std::string_view line, PARTICIPANT_FILE_LINE* out);
+    static int ParseContractLine(std::string_view line, CONTRACT_FILE_LINE* out);
+    static int ParseSpdContractLine(std::string_view line, SPDCONTRACT_FILE_LINE* out);
+    static int ParseCrossCurrContractLine(std::string_view line, CROSSCURR_FILE_LINE* out);
 
     // "D:\name" on the log drive.
     std::string FilePath(const char* name) const;
@@ -43,8 +47,8 @@ public:
 
 private:
     // Steps 1 to 5 of loading one file; null when the file is not to be loaded.
-    platform::CrtFile* OpenMasterFile(const char* name, const FileTexts& texts, bool clearFirst,
-                                      const std::function<void()>& clear);
+    std::unique_ptr<MasterLineReader> OpenMasterFile(const char* name, const FileTexts& texts, bool clearFirst,
+                                                     const std::function<void()>& clear);
     void Finish(const FileTexts& texts, bool programOver);
     void Log(const std::string& text);
     // The texts of a record that was not written; answers 0, the upload's failure.

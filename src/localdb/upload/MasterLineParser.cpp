@@ -77,27 +77,33 @@ const LineLayout& ContractLayout() { return kContract; }
 const LineLayout& SpdContractLayout() { return kSpd; }
 const LineLayout& CrossCurrLayout() { return kCross; }
 
-int ParseLine(const LineLayout& layout, const std::string& line, char* out) {
+int ParseLine(const LineLayout& layout, std::string_view line, char* out) {
     memset(out, ' ', layout.lineSize);
-    if (line.find('|') == std::string::npos) return 0;
+    if (line.find('|') == std::string_view::npos) return 0;
     size_t start = 0;
     int reached = 0;
+    // Columns are a few characters wide: a plain scan finds each separator
+    // sooner than a search call per column.
+    auto nextBar = [&line](size_t from) {
+        while (from < line.size() && line[from] != '|') ++from;
+        return from < line.size() ? from : std::string_view::npos;
+    };
     for (int col = 0; col < layout.columnCount; ++col) {
-        size_t bar = line.find('|', start);
-        if (bar == std::string::npos) {
+        size_t bar = nextBar(start);
+        if (bar == std::string_view::npos) {
             // The unterminated rest of a short line is the last column it reaches.
             if (start < line.size()) {
                 Fill(layout.columns[col], line.data() + start, line.size() - start, out);
                 reached = col + 1;
             }
-            start = std::string::npos;
+            start = std::string_view::npos;
             break;
         }
         Fill(layout.columns[col], line.data() + start, bar - start, out);
         reached = col + 1;
         start = bar + 1;
     }
-    if (start != std::string::npos) {
+    if (start != std::string_view::npos) {
         // Every column was ended by a separator: the rest is the tail, even
         // when empty (an empty delete flag is then a zero, which is refused).
         Fill(layout.tail, line.data() + start, line.size() - start, out);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "localdb/MasterLineFields.h"
 
@@ -38,6 +39,6 @@ const LineLayout& CrossCurrLayout();
 // Fills `out` (layout.lineSize bytes) from `line`, which carries no line end.
 // Returns the number of columns the line reached (the tail counts as one
 // more); 0 when the line holds no '|' (then `out` is left blank-filled).
-int ParseLine(const LineLayout& layout, const std::string& line, char* out);
+int ParseLine(const LineLayout& layout, std::string_view line, char* out);
 
 }  // namespace masterline
