@@ -147,8 +147,20 @@ public:
     void FillQuickCancelInstruments(int market);
     void FillQuickCancelProCliList(int market);
     void SetQuickCancelBranchUser(int market);
+    // The market field's choice and the contract fields of that market; 1.
+    int ApplyQuickCancelMarket();
+    // The auction's contract ("UNDIRD", series "GS") and back to the row's own.
+    void SetQuickCancelAuctionContract();
+    void FillAuctionInstruments();
+    void RestoreQuickCancelContract();
+    // The instruments of a family (0 CM, 1 CD), then "INSTR".
+    void FillInstrumentsByFamily(int family);
+    // 1 "CD", 0 "CM", -1 any other text of the market field.
+    int QuickCancelMarketId() const;
     // A quick cancellation's criterion changed by the dealer.
     void OnQuickCancelFieldChanged(int field);
+    void OnQuickCancelBookChanged();
+    void OnQuickCancelMarketChanged();
     void ShowAccountOnly();
     void FillQuickCancelInfo(ORDER_INFO* record);
     void SubmitQuickCancel();

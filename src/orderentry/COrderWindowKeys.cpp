@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
@@ -115,7 +114,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     // 8. A quick cancellation offers the branch and user criteria by the
     // user type of the market it names.
     if (m_pRequest && m_pRequest->requestKind == 6) {
-        const int market = CAppSession::GetMarketId(FieldText(FLD_MARKET));
+        const int market = QuickCancelMarketId();
         if (market >= 0) {
             const int16_t type = Session(market).m_UserType;
             if (type == 4 || type == 5) EnableField(FLD_USER, true);

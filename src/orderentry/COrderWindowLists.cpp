@@ -544,7 +544,13 @@ void COrderWindow::ResetFieldToDefault(int field) {
     switch (field) {
         case FLD_BOOK_TYPE:
             SelectListEntry(field, quickCancel ? StringText(61750) : "RL");
-            if (!quickCancel) LayoutBook();
+            if (!quickCancel) {
+                LayoutBook();
+                break;
+            }
+            // Every book: an auction contract left by "AU" goes back to the row's own.
+            if (FieldText(FLD_INSTRUMENT) == "UNDIRD") RestoreQuickCancelContract();
+            ApplyQuickCancelMarket();
             break;
         case FLD_OPEN_CLOSE:
             if (cd) SelectListEntry(field, StringText(61621));

@@ -1,6 +1,7 @@
 // The order window's quick cancellation: the row of selection criteria, the
-// places of its fields, the branch and user criteria, the criteria record and
-// its submission through the order object (which asks and sends).
+// places of its fields, the criteria that change with the market and the book
+// (the auction contract and back), the branch and user criteria, the criteria
+// record and its submission through the order object (which asks and sends).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -49,11 +50,13 @@ int COrderWindow::SetupQuickCancel(OT_INIT_INFO* request) {
         f->ShowFrame(SW_SHOW);
         f->SetFocus();
     }
-    const int16_t userType = Session(1).m_UserType;
+    const int market = QuickCancelMarketId();
+    const int16_t userType = market >= 0 ? Session(market).m_UserType : 0;
     FocusField(userType == 4 ? FLD_BRANCH : userType == 5 ? FLD_USER : FLD_PRO_CLI);
     SetState(kEntering);
+    // The market is fixed for the row: a capital-market row keeps its "CM".
     EnableField(FLD_MARKET, false);
-    SetFieldText(FLD_MARKET, StringText(61759));
+    if (market != 0) SetFieldText(FLD_MARKET, StringText(61759));
     Invalidate(TRUE);
     return 1;
 }
@@ -74,6 +77,7 @@ int COrderWindow::LayOutQuickCancelRow(OT_INIT_INFO* request) {
         OnEscape();
         return 0;
     }
+    if (IsAuctionBook()) SetQuickCancelAuctionContract();
     SelectListEntry(FLD_BUY_SELL, StringText(61753));
     SetLabelText(6, "Quick Order Cancellation");
     ShowLabel(6, true);
@@ -96,11 +100,143 @@ void COrderWindow::PlaceQuickCancelFields() {
 }
 
 void COrderWindow::OnQuickCancelFieldChanged(int field) {
-    if (field != FLD_PRO_CLI) return;
+    switch (field) {
+        case FLD_BOOK_TYPE: OnQuickCancelBookChanged(); return;
+        case FLD_INSTRUMENT: OnInstrumentChanged(); return;
+        case FLD_MARKET: OnQuickCancelMarketChanged(); return;
+        case FLD_PRO_CLI: break;
+        default: return;
+    }
     const std::string proCli = FieldText(FLD_PRO_CLI);
     // A client's orders may be narrowed to one account; pro and both take none.
     if (proCli == StringText(61481)) ShowAccountOnly();
     else if (proCli == StringText(61480) || proCli == StringText(61479)) SetQuickCancelAccountFields();
+}
+
+// The market a quick cancellation's market field names: 1 "CD", 0 "CM", -1
+// any other text (no market, so the market's criteria stay as they are).
+int COrderWindow::QuickCancelMarketId() const {
+    const std::string named = FieldText(FLD_MARKET);
+    return named == StringText(61759) ? 1 : named == StringText(61758) ? 0 : -1;
+}
+
+// Another market named: its instruments, books, clients, branch and user.
+void COrderWindow::OnQuickCancelMarketChanged() {
+    const int market = QuickCancelMarketId();
+    if (m_pRequest) m_pRequest->market = static_cast<int16_t>(market);
+    FillQuickCancelInstruments(market);
+    // No market named: the branch and user stay as they are.
+    if (market >= 0) FillBranchUserFields();
+    ApplyQuickCancelMarket();
+    SetQuickCancelBranchUser(market);
+    FillQuickCancelBookList(market);
+    FillQuickCancelProCliList(market);
+    SetFieldText(FLD_SYMBOL, StringText(61646));
+}
+
+// Another book: the auction's own contract for "AU"; any other book brings
+// the row's contract back (the one shown before the auction contract).
+void COrderWindow::OnQuickCancelBookChanged() {
+    if (IsAuctionBook()) {
+        SetQuickCancelAuctionContract();
+        return;
+    }
+    if (FieldText(FLD_INSTRUMENT) != "UNDIRD") {
+        m_RequestInstrument = FieldText(FLD_INSTRUMENT);
+        m_RequestSymbol = FieldText(FLD_SYMBOL);
+    }
+    RestoreQuickCancelContract();
+}
+
+// The market field and the contract fields of the market the row is for.
+int COrderWindow::ApplyQuickCancelMarket() {
+    const bool cm = CmLoggedOn(), cd = CdLoggedOn();
+    bool applied = true;
+    if (cd && !cm) {
+        SelectListEntry(FLD_MARKET, StringText(61759));
+    } else if (cm && !cd) {
+        SelectListEntry(FLD_MARKET, StringText(61758));
+    } else if (cm && cd && QuickCancelMarketId() == 0) {
+        SetBookFields(FLD_INSTRUMENT);
+    } else if (cm && cd && QuickCancelMarketId() == 1) {
+        const std::string instrument = FieldText(FLD_INSTRUMENT);
+        if (InstrumentCode(instrument) < 1001 && !orderentry::IsCaption(instrument, orderentry::kTextInstr))
+            ResetExpiryFields(FLD_INSTRUMENT);
+        else
+            SetDerivativeContractFields(FLD_INSTRUMENT);  // with "OP", any option type
+    } else {
+        applied = false;
+    }
+    if (applied) LimitCtrlText(FLD_USER, 5);
+    return 1;
+}
+
+// The auction's contract: the government security by its series "GS", any
+// symbol (a currency pair left in the criteria would match no auction order;
+// the row's own symbol comes back with the next book).
+void COrderWindow::SetQuickCancelAuctionContract() {
+    BindSymbolList(0);  // the capital market's symbols
+    SetFieldText(FLD_SYMBOL, StringText(61646));
+    for (int n : {FLD_EXPIRY, FLD_STRIKE, FLD_OPTION_TYPE}) ShowField(n, false);
+    SetFieldText(FLD_SERIES, "GS");
+    EnableField(FLD_SERIES, false);
+    ShowField(FLD_SERIES, true);
+    FillAuctionInstruments();
+}
+
+void COrderWindow::FillAuctionInstruments() {
+    ClearCtrlList(FLD_INSTRUMENT);
+    if (InstrumentCode("UNDIRD") != 0) AddCtrlListItem(FLD_INSTRUMENT, "UNDIRD", 0);
+    AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), 1);
+    if (CGEdit* e = Edit(FLD_INSTRUMENT)) e->SelectListItem("UNDIRD", 0, TRUE);
+    SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
+}
+
+// Back from the auction contract: the instruments of the row's market and
+// the contract the row showed before.
+void COrderWindow::RestoreQuickCancelContract() {
+    int market = QuickCancelMarketId();
+    if (market < 0) market = Link() ? Link()->CurrentMarket() : 1;
+    FillInstrumentsByFamily(market);
+    if (market == 0) {
+        // A capital-market contract is named by its series.
+        SetBookFields(FLD_INSTRUMENT);
+        BindSymbolList(0);
+    } else {
+        // The auction's "GS" must not stay in the criteria of a currency contract.
+        SetFieldText(FLD_SERIES, "");
+        ShowField(FLD_SERIES, false);
+        EnableField(FLD_EXPIRY, true);
+        ShowField(FLD_EXPIRY, true);
+        BindSymbolList(201);  // the currency segment's symbols
+    }
+    SetFieldText(FLD_SYMBOL, m_RequestSymbol.empty() ? std::string(StringText(61646)) : m_RequestSymbol);
+    if (CGEdit* e = Edit(FLD_INSTRUMENT); e && !m_RequestInstrument.empty())
+        e->SelectListItem(m_RequestInstrument.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
+    const std::string instrument = FieldText(FLD_INSTRUMENT);
+    if (market != 0 &&
+        (InstrumentCode(instrument) > 1000 || orderentry::IsCaption(instrument, orderentry::kTextInstr)))
+        for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
+            EnableField(n, true);
+            ShowField(n, true);
+        }
+    EnableField(FLD_INSTRUMENT, true);
+}
+
+// The instruments of a family (0 the capital market's, 1 the currency
+// segment's) numbered by their place in the database, then every instrument.
+void COrderWindow::FillInstrumentsByFamily(int family) {
+    ClearCtrlList(FLD_INSTRUMENT);
+    CKorvexDB* db = Link() ? Link()->Db() : nullptr;
+    std::vector<std::unique_ptr<ldb_instrument_info>> all;
+    if (db) db->GetAllInstruments(all);
+    for (size_t n = 0; n < all.size(); ++n) {
+        const auto& i = all[n];
+        if (!i || (family != 0 && family != 1) || (family == 0) != (i->instrument_id < 201)) continue;
+        AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), static_cast<UINT>(n));
+    }
+    AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), static_cast<UINT>(all.size()));
+    SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
 }
 
 void COrderWindow::ShowAccountOnly() {
@@ -124,10 +260,8 @@ void COrderWindow::SetQuickCancelAccountFields() {
 int COrderWindow::FillBranchUserFields() {
     int market = ContractMarket();
     if (CmLoggedOn() && CdLoggedOn() && FieldText(FLD_BOOK_TYPE) == StringText(61750) &&
-        orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr)) {
-        const std::string named = FieldText(FLD_MARKET);
-        market = named == StringText(61759) ? 1 : named == StringText(61758) ? 0 : -1;
-    }
+        orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr))
+        market = QuickCancelMarketId();
     SetQuickCancelBranchUser(market);
     return 1;
 }
@@ -150,11 +284,12 @@ void COrderWindow::SetQuickCancelBranchUser(int market) {
 
 void COrderWindow::FillQuickCancelMarketList(int market) {
     ClearCtrlList(FLD_MARKET);
+    // The capital market's entry is named "CM" (its suffix is empty), so that
+    // the row can tell it from no market.
+    auto name = [](int m) { return std::string(m == 0 ? StringText(61758) : CAppSession::GetMarketSuffix(m)); };
     for (int m : {0, 1})
-        if (Session(m).m_LoggedOn.load() != 0)
-            AddCtrlListItem(FLD_MARKET, CAppSession::GetMarketSuffix(m).c_str(), static_cast<UINT>(m));
-    if (CGEdit* e = Edit(FLD_MARKET))
-        e->SelectListItem(CAppSession::GetMarketSuffix(market).c_str(), static_cast<UINT>(market), TRUE);
+        if (Session(m).m_LoggedOn.load() != 0) AddCtrlListItem(FLD_MARKET, name(m).c_str(), static_cast<UINT>(m));
+    if (CGEdit* e = Edit(FLD_MARKET)) e->SelectListItem(name(market).c_str(), static_cast<UINT>(market), TRUE);
     SetCtrlListWrap(FLD_MARKET, TRUE);
 }
 

@@ -204,6 +204,7 @@ void COrderWindow::OnInstrumentChanged() {
         if (kind != 6 && kind != 7) LayOutIrfFields();
     }
     if (kind == 6) {
+        ApplyQuickCancelMarket();
         SetFieldText(FLD_SYMBOL, StringText(61646));
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "OrderEntryFixture.h"
 #include "app/CAppCommands.h"
@@ -125,6 +126,15 @@ protected:
     }
     bool Post(const OT_INIT_INFO& r, WORD kind = 0) {
         return session.GetUtility().PostPooledMessage(window, WM_VIEW_REQUEST, kind, &r, sizeof r) == 1;
+    }
+    // The capital market's instruments besides the currency segment's.
+    void AddCapitalInstruments() {
+        for (const auto& [name, code] : {std::pair{"EQUITY", 1}, std::pair{"UNDIRD", 2}}) {
+            ldb_instrument_info r{};
+            Put(r.instrument_name, name);
+            r.instrument_id = static_cast<int16_t>(code);
+            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
+        }
     }
     // Opens the row on a request and waits until the frame shows it.
     void OpenOn(const OT_INIT_INFO& r) {

@@ -18,12 +18,7 @@ class OrderWindowMarketsTest : public OrderWindowTest {
 protected:
     void SetUp() override {
         OrderWindowTest::SetUp();
-        for (const auto& [name, code] : {std::pair{"EQUITY", 1}, std::pair{"UNDIRD", 2}}) {
-            ldb_instrument_info r{};
-            Put(r.instrument_name, name);
-            r.instrument_id = static_cast<int16_t>(code);
-            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
-        }
+        AddCapitalInstruments();
         CMarketSession& cm = session.GetMarketSession(0);
         std::memcpy(cm.m_MemberId, "CMM01", 6);
         cm.m_SystemValues70[0] = 1;  // the capital market's settlement choices

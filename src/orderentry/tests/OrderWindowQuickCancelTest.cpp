@@ -1,8 +1,11 @@
 // The order window's quick cancellation: the criteria row, the inquiry of
-// one contract and the mass cancellation of every instrument.
+// one contract and the mass cancellation of every instrument; the criteria by
+// the logged-on markets, the auction's contract and back, the market named.
 #include <algorithm>
+#include <set>
 
 #include "OrderWindowFixture.h"
+#include "orderentry/OrderEntryTexts.h"
 
 namespace {
 
@@ -141,6 +144,200 @@ TEST_F(OrderWindowTest, QuickCancellationListsAreThoseOfTheCurrencySegment) {
         EXPECT_EQ(window->FieldText(FLD_ACCOUNT), "ACCOUNT") << proCli;
         EXPECT_FALSE(window->FieldShown(FLD_PARTICIPANT)) << proCli;
     }
+}
+
+// A quick cancellation with the capital market's instruments in the database
+// and either market or both logged on.
+class QuickCancelMarketsTest : public OrderWindowTest {
+protected:
+    void SetUp() override {
+        OrderWindowTest::SetUp();
+        AddCapitalInstruments();
+        CMarketSession& cm = session.GetMarketSession(0);
+        cm.m_UserType = 4;  // a corporate manager on the capital market
+        cm.m_UserId = 99;
+    }
+    void LogOn(bool cm, bool cd) {
+        session.GetMarketSession(0).m_LoggedOn.store(cm ? 1 : 0);
+        session.GetMarketSession(1).m_LoggedOn.store(cd ? 1 : 0);
+    }
+    using Texts = std::vector<std::string>;
+    Texts Entries(int field) const {
+        Texts texts;
+        if (auto* e = dynamic_cast<CGEdit*>(window->GetCtrl(field)))
+            for (const std::string& entry : e->GetListEntries()) texts.push_back(entry.substr(0, entry.find('\n')));
+        return texts;
+    }
+    // The instruments offered, in any order; "INSTR" (every instrument) is
+    // last where it is offered.
+    std::set<std::string> Instruments() const {
+        const Texts all = Entries(FLD_INSTRUMENT);
+        EXPECT_TRUE(!all.empty() && (all.back() == "INSTR" || std::count(all.begin(), all.end(), "INSTR") == 0));
+        return {all.begin(), all.end()};
+    }
+    // Text, then "+" on or "-" off, then "s" shown or "h" hidden.
+    std::string State(int field) const {
+        return window->FieldText(field) + (window->FieldEnabled(field) ? "+" : "-") +
+               (window->FieldShown(field) ? "s" : "h");
+    }
+    void StepBookTo(const std::string& book) {
+        window->GetCtrl(FLD_BOOK_TYPE)->SetFocus();
+        for (int n = 0; n < 10 && window->FieldText(FLD_BOOK_TYPE) != book; ++n) Key(VK_DOWN);
+        ASSERT_EQ(window->FieldText(FLD_BOOK_TYPE), book);
+    }
+};
+
+// "AU" turns the contract criteria into the auction's government security;
+// leaving it, by a step to every book or by the book's reset, brings back the
+// contract the row showed, for the market the row is for.
+TEST_F(QuickCancelMarketsTest, TheAuctionBookTakesTheAuctionContractAndLeavingItRestoresTheRowsOwn) {
+    using Set = std::set<std::string>;
+    const Set currency{"FUTCUR", "FUTIRT", "OPTCUR", "INSTR"}, capital{"EQUITY", "UNDIRD", "INSTR"};
+    struct Case {
+        const char* name;
+        bool cm, cd;
+        int16_t rowMarket;
+        bool byReset;  // leave "AU" by the book's reset instead of a step
+        const char* markets;
+        const char* marketText;
+        Set instruments;
+        const char* instrument, *symbol;
+        std::string series, expiry;  // after "AU" is left
+    } const cases[] = {
+        {"only CD, a step", false, true, 1, false, "CD", "CD", currency, "FUTCUR", "USDINR", "-h", kExpiry + std::string("+s")},
+        {"only CD, the reset", false, true, 1, true, "CD", "CD", currency, "FUTCUR", "USDINR", "-h", kExpiry + std::string("+s")},
+        {"only CM, a step", true, false, 0, false, "CM", "CM", capital, "EQUITY", "RELIND", "SE+s", "-h"},
+        {"only CM, the reset", true, false, 0, true, "CM", "CM", capital, "EQUITY", "RELIND", "SE+s", "-h"},
+        {"both, a CD row", true, true, 1, false, "CM,CD", "CD", currency, "FUTCUR", "USDINR", "-h", kExpiry + std::string("+s")},
+        // Both markets: the reset lays the market's contract fields out anew.
+        {"both, a CD row, the reset", true, true, 1, true, "CM,CD", "CD", currency, "FUTCUR", "USDINR", "-h", "DDMMMYYYY+s"},
+        {"both, a CM row, the reset", true, true, 0, true, "CM,CD", "CM", capital, "EQUITY", "RELIND", "SE+s", "-h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogOn(c.cm, c.cd);
+        OT_INIT_INFO r = c.rowMarket == 1 ? QuickCancelRequest("FUTCUR", "USDINR", kExpiry)
+                                       : QuickCancelRequest("EQUITY", "RELIND", "-1");
+        r.market = c.rowMarket;
+        OpenOn(r);
+        const Texts markets = Entries(FLD_MARKET);
+        std::string joined;
+        for (const std::string& m : markets) joined += (joined.empty() ? "" : ",") + m;
+        EXPECT_EQ(joined, c.markets);
+        EXPECT_EQ(window->FieldText(FLD_MARKET), c.marketText);
+        ASSERT_EQ(window->FieldText(FLD_INSTRUMENT), c.instrument);
+
+        StepBookTo("AU");
+        EXPECT_EQ(Entries(FLD_INSTRUMENT), (Texts{"UNDIRD", "INSTR"}));
+        EXPECT_EQ(State(FLD_INSTRUMENT), "UNDIRD+s");
+        EXPECT_EQ(State(FLD_SERIES), "GS-s");
+        EXPECT_EQ(window->FieldText(FLD_SYMBOL), "SYMBOL");
+        for (int n : {FLD_EXPIRY, FLD_STRIKE, FLD_OPTION_TYPE}) EXPECT_FALSE(window->FieldShown(n)) << n;
+        if (c.rowMarket == 1 && !c.cm && !c.byReset) Save("order_window_quick_cancel_auction.png");
+
+        if (c.byReset) {
+            window->SetFieldText(FLD_BOOK_TYPE, "");
+            window->ResetFieldToDefault(FLD_BOOK_TYPE);
+        } else {
+            StepBookTo("ALL");
+        }
+        EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "ALL");
+        EXPECT_EQ(Instruments(), c.instruments);
+        EXPECT_EQ(State(FLD_INSTRUMENT), std::string(c.instrument) + "+s");
+        EXPECT_EQ(window->FieldText(FLD_SYMBOL), c.symbol);
+        EXPECT_EQ(State(FLD_SERIES), c.series);
+        EXPECT_EQ(State(FLD_EXPIRY), c.expiry);
+        EXPECT_EQ(window->FieldText(FLD_MARKET), c.marketText);
+        // The criteria record names the restored contract, without the auction's series.
+        ORDER_INFO q{};
+        window->FillQuickCancelInfo(&q);
+        EXPECT_EQ(orderentry::Text(q.instrument_name), c.instrument);
+        EXPECT_NE(orderentry::Text(q.series), "GS");
+        window->OnEscape();
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
+// A request for the auction book opens on the auction contract at once.
+TEST_F(QuickCancelMarketsTest, ARequestForTheAuctionBookOpensOnTheAuctionContract) {
+    LogOn(false, true);
+    OT_INIT_INFO r = QuickCancelRequest("FUTCUR", "USDINR", kExpiry);
+    Put(r.bookType, "AU");
+    OpenOn(r);
+    EXPECT_EQ(window->FieldText(FLD_BOOK_TYPE), "AU");
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "UNDIRD");
+    EXPECT_EQ(State(FLD_SERIES), "GS-s");
+    EXPECT_FALSE(window->FieldShown(FLD_EXPIRY));
+    // Back to the regular book: the request's contract, any expiry (an
+    // auction request names none).
+    StepBookTo("ALL");
+    StepBookTo("RL");
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTCUR");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(State(FLD_EXPIRY), "DDMMMYYYY+s");
+    EXPECT_EQ(State(FLD_SERIES), "-h");
+}
+
+// Another instrument in the criteria lays out its contract fields: an option
+// or every instrument takes a strike and any option type, a future its expiry.
+TEST_F(QuickCancelMarketsTest, AnInstrumentStepLaysOutItsContractCriteria) {
+    struct Case {
+        bool cm, cd;
+    } const cases[] = {{false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cm ? "both" : "only CD");
+        LogOn(c.cm, c.cd);
+        OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+        window->GetCtrl(FLD_INSTRUMENT)->SetFocus();
+        for (int n = 0; n < 5 && window->FieldText(FLD_INSTRUMENT) != "OPTCUR"; ++n) Key(VK_DOWN);
+        ASSERT_EQ(window->FieldText(FLD_INSTRUMENT), "OPTCUR");
+        EXPECT_EQ(State(FLD_STRIKE), "STRIKE+s");
+        EXPECT_EQ(State(FLD_OPTION_TYPE), "OP+s");
+        EXPECT_EQ(State(FLD_EXPIRY), "DDMMMYYYY+s");
+        EXPECT_EQ(window->FieldText(FLD_SYMBOL), "SYMBOL");
+        for (int n = 0; n < 5 && window->FieldText(FLD_INSTRUMENT) != "FUTIRT"; ++n) Key(VK_DOWN);
+        ASSERT_EQ(window->FieldText(FLD_INSTRUMENT), "FUTIRT");
+        EXPECT_FALSE(window->FieldEnabled(FLD_STRIKE));
+        EXPECT_FALSE(window->FieldEnabled(FLD_OPTION_TYPE));
+        EXPECT_EQ(window->FieldText(FLD_MARKET), "CD");
+        window->OnEscape();
+    }
+}
+
+// The market named in the criteria (both markets logged on) brings that
+// market's instruments, books, clients and its user type's branch and user;
+// a text that names no market leaves them.
+TEST_F(QuickCancelMarketsTest, TheMarketNamedBringsItsOwnCriteria) {
+    LogOn(true, true);
+    OpenOn(QuickCancelRequest("FUTCUR", "USDINR", kExpiry));
+    window->SetFieldText(FLD_MARKET, "CM");
+    window->OnArrowKey(FLD_MARKET);
+    EXPECT_EQ(window->GetRequest()->market, 0);
+    EXPECT_EQ(Instruments(), (std::set<std::string>{"EQUITY", "UNDIRD"}));
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "EQUITY");
+    EXPECT_EQ(State(FLD_SERIES), "SE+s");
+    EXPECT_FALSE(window->FieldShown(FLD_EXPIRY));
+    EXPECT_EQ(Entries(FLD_BOOK_TYPE), (Texts{"RL", "ST", "SL", "NT", "OL", "RD", "AU", "ALL"}));
+    EXPECT_EQ(Entries(FLD_PRO_CLI), (Texts{"PRO", "CLI", "ALL"}));
+    EXPECT_EQ(State(FLD_BRANCH), "BRID+s");  // the capital market's corporate manager
+    EXPECT_EQ(State(FLD_USER), "USER+s");
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "SYMBOL");
+
+    window->SetFieldText(FLD_MARKET, "CD");
+    window->OnArrowKey(FLD_MARKET);
+    EXPECT_EQ(window->GetRequest()->market, 1);
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "INSTR");
+    EXPECT_EQ(State(FLD_STRIKE), "STRIKE+s");
+    EXPECT_EQ(State(FLD_OPTION_TYPE), "OP+s");
+    EXPECT_EQ(Entries(FLD_BOOK_TYPE), (Texts{"RL", "ST", "SL", "MT", "NT", "AU", "ALL"}));
+    EXPECT_EQ(State(FLD_USER), "1234-s");  // the currency segment's dealer
+
+    window->SetFieldText(FLD_MARKET, "XX");
+    window->OnArrowKey(FLD_MARKET);
+    EXPECT_EQ(window->GetRequest()->market, -1);
+    EXPECT_EQ(window->FieldText(FLD_INSTRUMENT), "INSTR");
+    EXPECT_EQ(Entries(FLD_BOOK_TYPE), (Texts{"RL", "ST", "SL", "MT", "NT", "AU", "ALL"}));
+    EXPECT_EQ(State(FLD_USER), "1234-s");
 }
 
 }  // namespace
