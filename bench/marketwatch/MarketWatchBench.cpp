@@ -14,6 +14,19 @@
 // path_ratio = path / LZO, feed_ratio = feed / LZO; rows_right is 1 when
 // every row shows its contract's last price.
 //
+// BM_DatagramsThroughTheViewsOnTheirThreads: the same datagrams as the
+// program runs them: unpacking, relay and decoder on a feed thread of their
+// own (the datagrams as fast as it takes them, its queue pumped after each),
+// the two views on this thread, which pumps; the decoder's flow control holds
+// back and merges what a view has not taken. Timed from the first datagram
+// until every row shows its contract's last price (wall clock). path_per_s
+// and path_ratio as above; feed_per_s is the feed thread's own rate (its
+// datagrams over the wall time it took them), feed_cpu_share its CPU time
+// over that time; views_share is this thread's CPU time over the path's
+// time; taken_per_datagram the results the views took (two when nothing was
+// merged). The one-thread figure above answers what the work costs; this one
+// what the program's arrangement delivers, wakes and merging included.
+//
 // BM_MarketWatchFeed: 10 simulated seconds of 5,000 single-record 7208
 // updates a second, one packet at a time as the decoder posts them (result
 // record and pooled copy), each changing the quote of a random contract; the
@@ -31,9 +44,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CAppSession.h"
@@ -68,6 +84,18 @@ void Put(char (&field)[N], const char* text) {
     std::memcpy(field, text, strnlen(text, N - 1));
 }
 
+// A market watch that counts the feed messages it takes.
+class CountingWatch : public CMarketWatch {
+public:
+    int64_t taken = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_HOST_DATA) ++taken;
+        return CMarketWatch::WindowProc(message, wParam, lParam);
+    }
+};
+
 // A local database of the contracts with both watches stored, and the views;
 // with `feed` set, the relay and the decoder on this thread first, so that
 // the views subscribe their rows and are served.
@@ -78,9 +106,11 @@ struct Rig {
     CAppSession session;
     std::unique_ptr<CUIHelperThdHdlr> relay;
     std::unique_ptr<CMktWatchThrdHndlr> decoder;
-    std::unique_ptr<CMarketWatch> views[2];
+    std::unique_ptr<CountingWatch> views[2];
 
-    explicit Rig(bool feed = false) {
+    // makeFeed (if given) makes the feed's windows elsewhere before the views
+    // are made, which register on this thread.
+    explicit Rig(bool feed = false, const std::function<void(Rig&)>& makeFeed = {}) {
         platform::display::Start("headless");
         platform::display::SetScreenSize(1280, 1024);
         platform::controls::RegisterControls();
@@ -104,11 +134,12 @@ struct Rig {
             decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
             session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), thread, 0);
         }
+        if (makeFeed) makeFeed(*this);
         for (int w = 0; w < 2; ++w) {
-            views[w] = std::make_unique<CMarketWatch>();
+            views[w] = std::make_unique<CountingWatch>();
             views[w]->CreateEx(0, AfxRegisterWndClass(0), "Market Watch", WS_POPUP | (w == 0 ? WS_VISIBLE : 0),
                                CRect(0, 0, 1100, 720), nullptr, 0);
-            if (feed) session.RegisterWindow(kKindMarketWatch, views[w].get(), thread, w);
+            if (feed || makeFeed) session.RegisterWindow(kKindMarketWatch, views[w].get(), thread, w);
         }
         testsupport::PumpPending();
     }
@@ -256,6 +287,157 @@ void BM_DatagramsThroughTheViews(benchmark::State& state) {
     state.counters["relayed"] = static_cast<double>(taken);
 }
 BENCHMARK(BM_DatagramsThroughTheViews)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A thread with a message loop; Post hands it work without waiting for it.
+class FeedThread {
+public:
+    FeedThread() : m_Thread([this] { Loop(); }) {
+        testsupport::PumpUntil([this] { return m_Window.load() != nullptr; }, 60000);
+    }
+    // Its windows' end asks the display (this thread): pump while it ends.
+    ~FeedThread() {
+        Run([] { ::PostQuitMessage(0); });
+        testsupport::PumpUntil([this] { return m_Ended.load(); }, 60000);
+        m_Thread.join();
+    }
+    void Run(const std::function<void()>& work) { ::SendMessage(m_Window.load(), kRun, 0, reinterpret_cast<LPARAM>(&work)); }
+    void Post(const std::function<void()>* work) { ::PostMessage(m_Window.load(), kRun, 0, reinterpret_cast<LPARAM>(work)); }
+    DWORD Id() const { return m_Id.load(); }
+
+private:
+    static constexpr UINT kRun = WM_APP + 71;
+    class RunWnd : public CWnd {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message != kRun) return CWnd::WindowProc(message, wParam, lParam);
+            (*reinterpret_cast<const std::function<void()>*>(lParam))();
+            return 0;
+        }
+    };
+    void Loop() {
+        RunWnd runner;
+        runner.CreateEx(0, AfxRegisterWndClass(0), "run", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        m_Id.store(::GetCurrentThreadId());
+        m_Window.store(runner.GetSafeHwnd());
+        MSG msg;
+        while (::GetMessage(&msg, nullptr, 0, 0)) ::DispatchMessage(&msg);
+        runner.DestroyWindow();
+        m_Ended.store(true);
+    }
+    std::atomic<HWND> m_Window{nullptr};
+    std::atomic<DWORD> m_Id{0};
+    std::atomic<bool> m_Ended{false};
+    std::thread m_Thread;  // last: it starts once the members it uses exist
+};
+
+void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<mwbench::Datagram> feed;
+    feed.reserve(kDatagrams);
+    std::vector<int32_t> last(kContracts, 0);
+    for (int d = 0; d < kDatagrams; ++d) {
+        std::vector<mwbench::Quote> quotes;
+        for (int r = 0; r < kPerDatagram; ++r) {
+            const int32_t price = LastOf(d) + r * 100000;
+            quotes.push_back({TokenOf(d, r), d, price, 5 + r, price - 2500, 6 + r, price + 2500, 800000000});
+            last[static_cast<size_t>(TokenOf(d, r) - kFirstToken)] = price;
+        }
+        feed.push_back(mwbench::Compress(mwbench::Picture(quotes)));
+    }
+    double pathSeconds = 0, feedSeconds = 0, feedCpu = 0, viewsCpu = 0, lzoSeconds = 0;
+    bool right = false;
+    int64_t taken = 0;
+    for (auto _ : state) {
+        FeedThread thread;
+        std::unique_ptr<CUIHelperThdHdlr> relay;
+        std::unique_ptr<CMktWatchThrdHndlr> decoder;
+        std::unique_ptr<mwbench::RelayingWindow> window;
+        Rig rig(false, [&](Rig& r) {
+            thread.Run([&] {
+                // Database contexts are the thread's own.
+                if (r.db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
+                    r.db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
+                    Fail("the feed thread's databases");
+                relay = std::make_unique<CUIHelperThdHdlr>(r.session);
+                relay->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+                r.session.RegisterWindow(kKindUIHelperThdHdlr, relay.get(), thread.Id(), 0);
+                decoder = std::make_unique<CMktWatchThrdHndlr>(r.session, &r.db);
+                decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+                r.session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), thread.Id(), 0);
+                window = std::make_unique<mwbench::RelayingWindow>(r.session, *relay);
+            });
+        });
+        thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
+        testsupport::PumpPending();
+
+        std::atomic<bool> fed{false};
+        const std::function<void()> run = [&] {
+            mwbench::Splitter splitter(window.get());
+            uint8_t area[1100];
+            const double cpu = ThreadCpuSeconds();
+            const Clock::time_point start = Clock::now();
+            for (const mwbench::Datagram& dg : feed) {
+                std::memcpy(area, dg.datagram.data(), dg.datagram.size());
+                splitter.UnpackBroadcastBlock(area, static_cast<int>(dg.datagram.size()), 1);
+                testsupport::PumpPending();  // results taken (1311), the retry timer
+            }
+            feedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            feedCpu = ThreadCpuSeconds() - cpu;
+            fed.store(true);
+        };
+        auto settled = [&](int n) {
+            const MW_FLOW_COUNT& f = decoder->GetFlowCount(n);
+            return f.outstanding.load() == 0 && f.waiting.load() == 0;
+        };
+        const double cpu = ThreadCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        thread.Post(&run);
+        right = testsupport::PumpUntil([&] { return fed.load() && settled(1) && settled(2) && RowsRight(rig, last); },
+                                       120000);
+        pathSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        viewsCpu = ThreadCpuSeconds() - cpu;
+        taken = window->count;
+
+        uint8_t out[1100];
+        for (int pass = 0; pass < 5; ++pass) {
+            const Clock::time_point bare = Clock::now();
+            for (const mwbench::Datagram& dg : feed)
+                benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
+            const double spent = std::chrono::duration<double>(Clock::now() - bare).count();
+            if (pass == 0 || spent < lzoSeconds) lzoSeconds = spent;
+        }
+        state.counters["taken_per_datagram"] =
+            static_cast<double>(rig.views[0]->taken + rig.views[1]->taken) / kDatagrams;
+
+        for (auto& v : rig.views) rig.session.g_WindowList.Unregister(kKindMarketWatch, v.get());
+        thread.Run([&] {
+            testsupport::PumpPending();
+
+            rig.session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, decoder.get());
+            rig.session.g_WindowList.Unregister(kKindUIHelperThdHdlr, relay.get());
+            decoder->DestroyWindow();
+            relay->DestroyWindow();
+            decoder.reset();
+            relay.reset();
+            window.reset();
+            rig.db.CloseDatabase(1, nullptr);
+            rig.db.CloseDatabase(-1, nullptr);
+        });
+        testsupport::PumpPending();
+        state.SetIterationTime(pathSeconds);
+    }
+    const double n = kDatagrams;
+    state.counters["path_per_s"] = n / pathSeconds;
+    state.counters["feed_per_s"] = n / feedSeconds;
+    state.counters["feed_cpu_share"] = feedCpu / feedSeconds;
+    state.counters["views_share"] = viewsCpu / pathSeconds;
+    state.counters["lzo_per_s"] = n / lzoSeconds;
+    state.counters["path_ratio"] = lzoSeconds / pathSeconds;
+    state.counters["feed_ratio"] = lzoSeconds / feedSeconds;
+    state.counters["rows_right"] = right ? 1 : 0;
+    state.counters["relayed"] = static_cast<double>(taken);
+}
+BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One 7208 of a contract's new quote, as the decoder posts it.
 struct Update {
