@@ -152,7 +152,13 @@ private:
                const std::vector<CMWThrdHndSpdResult>* spreads);
     void Flush(int number);
     void ArmRetry();
-    void AddUnit(int number, const WaitingKey& key, WaitingUnit unit);
+    // The unit waiting under key, made (from a spare's storage) if none is,
+    // and moved to the end of the arrival order; its fields are the caller's
+    // to fill, its vectors keep their room.
+    WaitingUnit& Slot(int number, const WaitingKey& key);
+    // Takes a unit out, keeping its storage for the next Slot.
+    void Recycle(int number, std::map<uint64_t, std::map<WaitingKey, WaitingUnit>::iterator>::iterator at);
+    void ClearWaiting(int number);
 
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
     void PostOptionChainPrice(UINT message, int32_t price, int32_t token);
@@ -203,7 +209,18 @@ private:
     // queued for a window when the decoder goes keeps a valid counter.
     MW_FLOW_COUNT* m_Flow;
     HWND m_FlowWindow[kMwWatchCount] = {};
-    std::map<WaitingKey, WaitingUnit> m_Waiting[kMwWatchCount];
+    using WaitingMap = std::map<WaitingKey, WaitingUnit>;
+    using ArrivalMap = std::map<uint64_t, WaitingMap::iterator>;
+    WaitingMap m_Waiting[kMwWatchCount];
+    ArrivalMap m_Arrival[kMwWatchCount];  // the waiting units by sequence
+    // Storage of units sent, for units merged later: no allocation once warm.
+    std::vector<WaitingMap::node_type> m_SpareUnits;
+    std::vector<ArrivalMap::node_type> m_SpareArrivals;
+    // Flush's working room, kept from call to call.
+    std::vector<ArrivalMap::iterator> m_Taken;
+    std::vector<uint8_t> m_FlushPacket;
+    std::vector<CMWThrdHndResult> m_FlushRows;
+    std::vector<CMWThrdHndSpdResult> m_FlushSpreads;
     uint64_t m_Sequence = 0;
     bool m_RetryArmed = false;
 

@@ -2,7 +2,7 @@
 // kMaxOutstanding results not yet freed gets nothing more for a while; what
 // it would have got waits, merged by contract so that the newest value of
 // each stays, and goes out once the window has taken what it has.
-#include <algorithm>
+#include <iterator>
 
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
@@ -23,14 +23,7 @@ constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7
 constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
 constexpr int kPackCM = 5;
 
-std::vector<CMWThrdHndResult> RowsOf(const std::vector<CMWThrdHndResult>* results, int32_t token,
-                                     int32_t marketType, bool anyType) {
-    std::vector<CMWThrdHndResult> out;
-    if (!results) return out;
-    for (const auto& r : *results)
-        if (r.token == token && (anyType || r.market_type == marketType)) out.push_back(r);
-    return out;
-}
+constexpr size_t kSpareUnits = 4096;  // storage kept for later merges (a unit is some 300 bytes)
 
 }  // namespace
 
@@ -52,7 +45,7 @@ int CMktWatchThrdHndlr::Deliver(const Target& target, const uint8_t* packet, UIN
     if (m_FlowWindow[i] != window) {
         // Another window under this number: nothing of the old one counts.
         m_FlowWindow[i] = window;
-        m_Waiting[i].clear();
+        ClearWaiting(target.number);
         flow.outstanding.store(0);
         flow.waiting.store(0);
     }
@@ -106,9 +99,51 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
     return posted ? 1 : 0;
 }
 
-void CMktWatchThrdHndlr::AddUnit(int number, const WaitingKey& key, WaitingUnit unit) {
-    unit.sequence = ++m_Sequence;
-    m_Waiting[number - 1][key] = std::move(unit);  // newest wins
+CMktWatchThrdHndlr::WaitingUnit& CMktWatchThrdHndlr::Slot(int number, const WaitingKey& key) {
+    WaitingMap& waiting = m_Waiting[number - 1];
+    ArrivalMap& arrival = m_Arrival[number - 1];
+    auto it = waiting.find(key);
+    if (it != waiting.end()) {
+        // Newest wins, and it arrives now.
+        ArrivalMap::node_type node = arrival.extract(it->second.sequence);
+        node.key() = ++m_Sequence;
+        arrival.insert(std::move(node));
+    } else {
+        if (m_SpareUnits.empty()) {
+            it = waiting.try_emplace(key).first;
+        } else {
+            WaitingMap::node_type node = std::move(m_SpareUnits.back());
+            m_SpareUnits.pop_back();
+            node.key() = key;
+            it = waiting.insert(std::move(node)).position;
+        }
+        if (m_SpareArrivals.empty()) {
+            arrival.emplace(++m_Sequence, it);
+        } else {
+            ArrivalMap::node_type node = std::move(m_SpareArrivals.back());
+            m_SpareArrivals.pop_back();
+            node.key() = ++m_Sequence;
+            node.mapped() = it;
+            arrival.insert(std::move(node));
+        }
+    }
+    it->second.sequence = m_Sequence;
+    return it->second;
+}
+
+void CMktWatchThrdHndlr::Recycle(int number, ArrivalMap::iterator at) {
+    WaitingMap::iterator unit = at->second;
+    ArrivalMap::node_type arrival = m_Arrival[number - 1].extract(at);
+    WaitingMap::node_type node = m_Waiting[number - 1].extract(unit);
+    if (m_SpareUnits.size() < kSpareUnits) {
+        m_SpareUnits.push_back(std::move(node));
+        m_SpareArrivals.push_back(std::move(arrival));
+    }
+}
+
+void CMktWatchThrdHndlr::ClearWaiting(int number) {
+    m_Arrival[number - 1].clear();
+    m_Waiting[number - 1].clear();
 }
 
 void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
@@ -116,31 +151,35 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
                                const std::vector<CMWThrdHndSpdResult>* spreads) {
     const int16_t code = Get16(packet + kCodeOffset);
     const bool cd = m_nSegment == 1;
-    auto base = [&] {
-        WaitingUnit u;
+    // Every field is set again: the slot may hold an older unit's values.
+    auto slot = [&](const WaitingKey& key, bool record) -> WaitingUnit& {
+        WaitingUnit& u = Slot(number, key);
         u.code = code;
         u.segment = m_nSegment;
         u.message = message;
+        u.record = record;
         u.header.assign(packet, packet + kHeader);
+        u.body.clear();
+        u.rows.clear();
+        u.spreads.clear();
         return u;
     };
     auto whole = [&](const WaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
-        WaitingUnit u = base();
+        WaitingUnit& u = slot(key, false);
         u.body.assign(packet + kHeader, packet + m_nLength);
-        if (rows) u.rows = *rows;
-        if (spreads) u.spreads = *spreads;
-        AddUnit(number, key, std::move(u));
+        if (rows) u.rows.assign(rows->begin(), rows->end());
+        if (spreads) u.spreads.assign(spreads->begin(), spreads->end());
     };
     auto records = [&](size_t offset, size_t size, int count, auto keyOf, bool anyType) {
         const int n = WholeRecords(count, m_nLength, offset, size);
         for (int r = 0; r < n; ++r) {
             const uint8_t* rec = packet + offset + static_cast<size_t>(r) * size;
             const auto [token, type] = keyOf(rec);
-            WaitingUnit u = base();
-            u.record = true;
+            WaitingUnit& u = slot({code, token, type}, true);
             u.body.assign(rec, rec + size);
-            u.rows = RowsOf(results, token, type, anyType);
-            AddUnit(number, {code, token, type}, std::move(u));
+            if (results)
+                for (const CMWThrdHndResult& row : *results)
+                    if (row.token == token && (anyType || row.market_type == type)) u.rows.push_back(row);
         }
     };
     switch (code) {
@@ -169,10 +208,9 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
                 false);
         if (spreads)
             for (const CMWThrdHndSpdResult& s : *spreads) {
-                WaitingUnit u = base();
-                u.record = true;  // a 7208 of no records carries the spread row
-                u.spreads = {s};
-                AddUnit(number, {kSpreadKey, s.leg1_token, s.leg2_token}, std::move(u));
+                // A 7208 of no records carries the spread row.
+                WaitingUnit& u = slot({kSpreadKey, s.leg1_token, s.leg2_token}, true);
+                u.spreads.push_back(s);
             }
         break;
     case kOpenInterest:
@@ -194,66 +232,57 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
 void CMktWatchThrdHndlr::Flush(int number) {
     const int i = number - 1;
     MW_FLOW_COUNT& flow = m_Flow[i];
-    auto& waiting = m_Waiting[i];
+    ArrivalMap& arrival = m_Arrival[i];
     HWND window = m_FlowWindow[i];
     if (!::IsWindow(window)) {
-        waiting.clear();
+        ClearWaiting(number);
         flow.waiting.store(0);
         return;
     }
-    std::vector<std::map<WaitingKey, WaitingUnit>::iterator> order;
-    for (auto it = waiting.begin(); it != waiting.end(); ++it) order.push_back(it);
-    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.sequence < b->second.sequence; });
-
     const int16_t savedSegment = m_nSegment;
-    size_t next = 0;
     bool stopped = false;
-    while (next < order.size() && flow.outstanding.load() < kMaxOutstanding) {
-        const WaitingUnit& first = order[next]->second;
+    // The units wait in arrival order: the oldest goes first.
+    while (!arrival.empty() && flow.outstanding.load() < kMaxOutstanding) {
+        const WaitingUnit& first = arrival.begin()->second->second;
         // The units of this message: 7208 records of one segment go together.
-        std::vector<size_t> taken{next};
+        m_Taken.assign(1, arrival.begin());
         if (first.code == kMBP && first.record && !first.body.empty()) {
             const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
-            for (size_t j = next + 1; j < order.size() && taken.size() < pack; ++j) {
-                const WaitingUnit& u = order[j]->second;
-                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) taken.push_back(j);
+            for (auto it = std::next(arrival.begin()); it != arrival.end() && m_Taken.size() < pack; ++it) {
+                const WaitingUnit& u = it->second->second;
+                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(it);
             }
         }
-        std::vector<uint8_t> packet(first.header);
-        std::vector<CMWThrdHndResult> rows;
-        std::vector<CMWThrdHndSpdResult> spreads;
+        std::vector<uint8_t>& packet = m_FlushPacket;
+        packet.assign(first.header.begin(), first.header.end());
+        m_FlushRows.clear();
+        m_FlushSpreads.clear();
         if (first.record && first.code == kOpenInterest) {
             Put16(packet.data() + kHeaderField12, 1);
         } else if (first.record) {
             packet.resize(kRecordsOffset);
-            Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : taken.size()));
+            Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
         }
-        for (size_t j : taken) {
-            const WaitingUnit& u = order[j]->second;
+        for (ArrivalMap::iterator at : m_Taken) {
+            const WaitingUnit& u = at->second->second;
             packet.insert(packet.end(), u.body.begin(), u.body.end());
-            rows.insert(rows.end(), u.rows.begin(), u.rows.end());
-            spreads.insert(spreads.end(), u.spreads.begin(), u.spreads.end());
+            m_FlushRows.insert(m_FlushRows.end(), u.rows.begin(), u.rows.end());
+            m_FlushSpreads.insert(m_FlushSpreads.end(), u.spreads.begin(), u.spreads.end());
         }
         Put16(packet.data() + kLengthOffset, static_cast<int16_t>(packet.size()));
         m_nSegment = first.segment;
         // As first posted: spread rows alone carry no results array.
         const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.body.empty());
-        const int posted = PostOne(window, first.message, packet.data(), packet.size(), withRows ? &rows : nullptr,
-                                   spreads.empty() ? nullptr : &spreads, &flow);
+        const int posted = PostOne(window, first.message, packet.data(), packet.size(), withRows ? &m_FlushRows : nullptr,
+                                   m_FlushSpreads.empty() ? nullptr : &m_FlushSpreads, &flow);
         if (posted <= 0) {
             stopped = true;
             break;
         }
-        for (size_t j : taken) waiting.erase(order[j]);
-        // What is left, still in arrival order.
-        std::vector<std::map<WaitingKey, WaitingUnit>::iterator> left;
-        for (size_t j = next; j < order.size(); ++j)
-            if (std::find(taken.begin(), taken.end(), j) == taken.end()) left.push_back(order[j]);
-        order.swap(left);
-        next = 0;
+        for (ArrivalMap::iterator at : m_Taken) Recycle(number, at);
     }
     m_nSegment = savedSegment;
-    if (waiting.empty()) {
+    if (arrival.empty()) {
         flow.waiting.store(0);
     } else {
         flow.waiting.store(1);

@@ -69,6 +69,38 @@ TEST_F(DecoderTest, WithAShortPostQueueEveryContractEndsWithItsNewestPriceAtTheW
     EXPECT_LT(watch.got.size(), 1000u);
 }
 
+// Units sent are kept for later merges: a later unit in their storage
+// carries only its own record and rows.
+TEST_F(DecoderTest, WaitingUnitsMadeAfterACatchUpCarryOnlyTheirOwnRecordAndRows) {
+    FakeWatch& slow = AddWatch(1);
+    for (int32_t t = 7001; t <= 7012; ++t) Subscribe(t, 1);
+    for (int round = 0; round < 2; ++round) {
+        slow.hold = true;
+        const size_t before = slow.got.size();
+        // Round 0 merges contracts 7001-7006, round 1 (in their storage) 7007-7012.
+        for (int i = 0; i < 30; ++i)
+            Broadcast(Make7208FO({{7001 + round * 6 + i % 6, 1, i, 1000 * (round + 1) + i}}));
+        EXPECT_EQ(decoder->WaitingCount(1), 6u);
+        slow.hold = false;
+        slow.ReleaseHeld();
+        testsupport::PumpPending();
+        ASSERT_EQ(decoder->WaitingCount(1), 0u);
+        for (size_t g = before + CMktWatchThrdHndlr::kMaxOutstanding; g < slow.got.size(); ++g) {
+            const Got& flushed = slow.got[g];
+            const int n = Host16(flushed.packet, 40);
+            ASSERT_EQ(flushed.packet.size(), 42u + static_cast<size_t>(n) * 214) << round;
+            ASSERT_EQ(flushed.results.size(), static_cast<size_t>(n)) << round;
+            for (int r = 0; r < n; ++r) {
+                const int32_t token = Host32(flushed.packet, 42 + r * 214);
+                EXPECT_GE(token, 7001 + round * 6);
+                EXPECT_EQ(flushed.results[static_cast<size_t>(r)].token, token) << round;
+            }
+        }
+        for (int32_t t = 7001 + round * 6; t < 7007 + round * 6; ++t)
+            EXPECT_EQ(LastPriceAtWindow(slow, t), 1000 * (round + 1) + 24 + (t - 7001 - round * 6)) << t;
+    }
+}
+
 TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
     FakeWatch& first = AddWatch(1);
     first.hold = true;
