@@ -179,7 +179,7 @@ TEST_F(UploadDbTest, OnlyNewerLinesRewriteAndDeletesRemove) {
 // bad line keeps every record before it, over several batches, and the next
 // upload of the mended file adds the rest.
 TEST_F(UploadDbTest, AnUploadStoppedMidwayKeepsWhatCameBeforeAndTheNextOneCompletesIt) {
-    constexpr int32_t kLines = 12000, kBad = 11000;  // over batches of 5,000
+    constexpr int32_t kLines = 56000, kBad = 55000;  // over batches of 25,000
     std::vector<std::string> lines;
     for (int32_t i = 0; i < kLines; ++i)
         lines.push_back(mastergen::JoinLine(mastergen::ContractColumns(Contract(1001 + i, 500)), i == kBad ? "X" : "N"));

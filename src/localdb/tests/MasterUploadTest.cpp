@@ -392,6 +392,42 @@ TEST_F(UploadTest, AssetLinesLoadOnlyWithColumn24Two) {
         }
 }
 
+// Asset records make a batch commit over two files; their batch ends with
+// them, so the contracts after them go in batches of their own.
+TEST_F(UploadTest, TheAssetLinesEndTheirBatch) {
+    struct BatchTarget : FakeTarget {
+        std::string events;
+        int BeginBatch() override { return events += 'B', 0; }
+        int EndBatch() override { return events += 'E', endResult; }
+        int WriteAsset(const AssetLine& a) override { return events += 'a', FakeTarget::WriteAsset(a); }
+        int UpdateContract(int32_t token, CONTRACT_FILE_LINE* line, int lookup, platform::CrtFile* log) override {
+            events += 'c';
+            return FakeTarget::UpdateContract(token, line, lookup, log);
+        }
+        int endResult = 0;
+    };
+    std::string text = "VRANCD\r\n";
+    for (int32_t token : {26, 27, 1001, 1002, 1003}) {
+        auto cols = mastergen::ContractColumns(SampleContract(token));
+        cols[23] = "2";
+        text += mastergen::JoinLine(cols, "N") + "\r\n";
+    }
+    Write("cd_contract.txt", text);
+    {
+        BatchTarget t;
+        CUploadLDB up(t, 'Q');
+        EXPECT_EQ(up.UploadContractFile(), 1);
+        EXPECT_EQ(t.events, "BacacEBcccE");
+    }
+    // The asset batch not committing stops the file with the writers' texts.
+    BatchTarget t;
+    t.endResult = -1;
+    CUploadLDB up(t, 'Q');
+    EXPECT_EQ(up.UploadContractFile(), 0);
+    EXPECT_EQ(t.events, "BacacE");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Error in Updating the Database"});
+}
+
 TEST_F(UploadTest, WriterFailuresStopWithTheirTexts) {
     mastergen::Options o;
     o.assets = 2;

@@ -34,7 +34,7 @@ bool Written(int r) { return r == 0; }
 // as they are, missing ones are added).
 class RecordBatches {
 public:
-    static constexpr int kRecords = 5000;
+    static constexpr int kRecords = 25000;
     explicit RecordBatches(MasterUploadTarget& target) : target_(target) { open_ = target_.BeginBatch() == 0; }
     // An early return commits what was written, as the upload did record by record.
     ~RecordBatches() { Close(); }
@@ -51,6 +51,13 @@ public:
         if (!open_) return true;
         open_ = false;
         return target_.EndBatch() == 0;
+    }
+    // Ends the batch early and opens the next: false when it did not commit.
+    bool Cut() {
+        count_ = 0;
+        const bool ok = Close();
+        open_ = ok && target_.BeginBatch() == 0;
+        return ok;
     }
 
 private:
@@ -246,6 +253,11 @@ int CUploadLDB::UploadContractFile() {
         batches.Close();  // its locks go before a box waits for the user
         return WriteFailed("Contract", "VRAN-FXD");
     };
+    // A batch that writes asset records commits over two files, through the
+    // commit journal, which then carries every record of the batch: the
+    // batch ends with the asset lines (they lead the file), so the batches
+    // of contracts after them commit over one file.
+    bool assetsInBatch = false;
     while (f->Next(text)) {
         if (!ParseContractLine(text, &line)) continue;
         if (!FlagOk(line.bytes[kContractDeleteFlag])) {
@@ -255,6 +267,10 @@ int CUploadLDB::UploadContractFile() {
             return 0;
         }
         int32_t token = Decimal(line.bytes, kContractToken, 7);
+        if (token >= 1001 && assetsInBatch) {
+            assetsInBatch = false;
+            if (!batches.Cut()) return notWritten();
+        }
         if (token < 1001) {
             // Asset lines are loaded only when column 24 reads "2".
             if (Text(line.bytes, kContractCol24, 2) != "2") continue;
@@ -271,6 +287,7 @@ int CUploadLDB::UploadContractFile() {
                 ErrorBox("Error in Updating the Database for Asset Record", "VRAN-FXD");
                 return 0;
             }
+            assetsInBatch = true;
         }
         int found = m_target.ReadContract(token);
         if (!Acceptable(found)) {
