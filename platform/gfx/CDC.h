@@ -207,6 +207,9 @@ private:
     void StrokePath(cairo_t* cr, const std::function<void(cairo_t*)>& path);
     void FillRegionDevice(cairo_t* cr, const platform::gfx::Region& rgn, const LOGBRUSH& b);
     void DrawTextLine(cairo_t* cr, int x, int y, std::string_view text, int underline);
+    // DrawText's single line, shaped already (layout null for an empty line).
+    int DrawSingleLine(std::string_view line, struct _PangoLayout* layout, int baseline, int width, int lineHeight,
+                       LPRECT rect, UINT format);
     const platform::gfx::FontObject& Font() const;
     BOOL Blit(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop);
     // Raster operations on pixels: pattern (brush), source and destination.

@@ -28,31 +28,32 @@ Line StripPrefix(std::string_view s, bool hideUnderline) {
     return out;
 }
 
-}  // namespace
-
-void CDC::DrawTextLine(cairo_t* cr, int x, int y, std::string_view line, int underline) {
-    const auto& f = text::Resolve(Font());
-    PangoLayout* layout;
-    int baseline;
-    bool own = underline >= 0;
-    if (own) {
-        layout = text::ShapeUnderlined(f, line, underline);
-        baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
-    } else {
-        text::Shaped s = text::Shape(f, Font().serial, line);
-        layout = s.layout;
-        baseline = s.baseline;
-    }
+// Shows a shaped line with its top-left at (x, y).
+void ShowLayout(cairo_t* cr, const text::FontInfo& f, PangoLayout* layout, int baseline, int x, int y,
+                COLORREF colour) {
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    platform::gfx::SetSourceColour(cr, s_.textColour);
+    platform::gfx::SetSourceColour(cr, colour);
     cairo_translate(cr, x, y + f.tm.tmAscent - baseline);
     if (f.xScale != 1.0) cairo_scale(cr, f.xScale, 1.0);
     cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     cairo_new_path(cr);
-    if (own) g_object_unref(layout);
+}
+
+}  // namespace
+
+void CDC::DrawTextLine(cairo_t* cr, int x, int y, std::string_view line, int underline) {
+    const auto& f = text::Resolve(Font());
+    if (underline >= 0) {
+        PangoLayout* layout = text::ShapeUnderlined(f, line, underline);
+        ShowLayout(cr, f, layout, PANGO_PIXELS(pango_layout_get_baseline(layout)), x, y, s_.textColour);
+        g_object_unref(layout);
+    } else {
+        const text::Shaped s = text::Shape(f, Font().serial, line);
+        ShowLayout(cr, f, s.layout, s.baseline, x, y, s_.textColour);
+    }
 }
 
 BOOL CDC::TextOut(int x, int y, LPCSTR str, int count) {
@@ -124,6 +125,15 @@ int CDC::DrawText(LPCSTR str, int count, LPRECT rect, UINT format) {
     auto width = [&](std::string_view t) { return text::Width(f, serial, t); };
     int lineHeight = f.tm.tmHeight + ((format & DT_EXTERNALLEADING) ? f.tm.tmExternalLeading : 0);
     int boxWidth = rect->right - rect->left;
+
+    // One line with nothing to strip, split or cut (a grid's cell, a label):
+    // shaped once, measured once, drawn from the same layout.
+    if ((format & DT_SINGLELINE) && (format & DT_NOPREFIX) && all.find_first_of("\r\n\t") == std::string_view::npos) {
+        const text::Shaped shaped = all.empty() ? text::Shaped{} : text::Shape(f, serial, all);
+        const int w = shaped.width;
+        if (!(w > boxWidth && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))))
+            return DrawSingleLine(all, shaped.layout, shaped.baseline, w, lineHeight, rect, format);
+    }
 
     // Tabs: expanded to stops by the shaper, or shown as a blank without the flag.
     std::string body(all);
@@ -246,6 +256,45 @@ int CDC::DrawText(LPCSTR str, int count, LPRECT rect, UINT format) {
         if (!l.text.empty()) DrawTextLine(cr, x, top, l.text, l.underline);
         top += lineHeight;
     }
+    cairo_restore(cr);
+    return result;
+}
+
+int CDC::DrawSingleLine(std::string_view line, PangoLayout* layout, int baseline, int w, int lineHeight, LPRECT rect,
+                        UINT format) {
+    if (format & DT_CALCRECT) {
+        if (line.empty()) {
+            rect->right = rect->left;
+            rect->bottom = rect->top;
+            return 0;
+        }
+        rect->right = rect->left + w;
+        rect->bottom = rect->top + lineHeight;
+        return lineHeight;
+    }
+    int top = rect->top;
+    int result = lineHeight;
+    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
+    if (format & (DT_VCENTER | DT_BOTTOM)) result = top - rect->top + lineHeight;
+
+    auto lock = Lock();
+    cairo_t* cr = Begin();
+    if (!cr) return 0;
+    cairo_save(cr);
+    if (!(format & DT_NOCLIP)) {
+        cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        cairo_clip(cr);
+    }
+    int x = rect->left;
+    if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+    else if (format & DT_RIGHT) x = rect->right - w;
+    if (s_.bkMode == OPAQUE && w > 0) {
+        platform::gfx::SetSourceColour(cr, s_.bkColour);
+        cairo_rectangle(cr, x, top, w, lineHeight);
+        cairo_fill(cr);
+    }
+    if (!line.empty()) ShowLayout(cr, text::Resolve(Font()), layout, baseline, x, top, s_.textColour);
     cairo_restore(cr);
     return result;
 }

@@ -409,6 +409,8 @@ private:
                static_cast<unsigned>(col) >= static_cast<unsigned>(m_nCols);
     }
     GRIDCELL& Cell(int row, int col) const { return *m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    // Sets a cell's highlight count; a cell that starts counting joins the ageing list.
+    void SetHighlightCount(int row, int col, uint8_t count);
     int RowAt(int pos) const { return m_arRowOrder[static_cast<size_t>(pos)]; }
     int ColAt(int pos) const { return m_arColOrder[static_cast<size_t>(pos)]; }
     int Height(int row) const;  // a negative height counts 0 (hidden row)
@@ -433,6 +435,8 @@ private:
     // Painting one cell: colours by the rules of the full paint.
     void CellColours(int row, int col, bool withColumnColours, COLORREF& text, COLORREF& back) const;
     void DrawCellText(CDC& dc, int row, int col, const std::string& text, int format, RECT r, bool alwaysInset);
+    // One cell on a context the caller set up (the grid's font selected).
+    void PaintCell(CDC& dc, int row, int col, const RECT& rect);
     int SpanWidthFrom(int pos) const;
     int ParseLayout(const std::string& text, int n, int defaultSize, std::vector<int>& index,
                     std::vector<int>& size) const;
@@ -512,8 +516,11 @@ private:
     BOOL m_bAskColumnToggle = 1, m_bNotifyPaint = 0, m_bFocusOnClick = 1;
     COLORREF m_crSelText = RGB(250, 250, 250);
     BOOL m_bClickSinceScroll = 0, m_bLineUpDone = 0, m_bLineDownDone = 0, m_bTypeRepeat = 1;
-    std::list<GCCELL> m_changedCells;
-    std::list<GCRECT> m_dirtyRects;
+    std::vector<GCCELL> m_changedCells;
+    std::vector<GCRECT> m_dirtyRects;
+    // Every cell whose highlight count is not 0 (and some since cleared, or
+    // listed twice): the highlight tick walks these, not the whole grid.
+    std::vector<GCCELL> m_highlighted;
     BOOL m_bDeferred = 0;
     int m_nQueueLimit = 200;
     int m_nTimerRow = 0;

@@ -19,13 +19,19 @@ int CGridCtrl::SetCellValue(int row, int col, std::string text, int mark) {
     if (Outside(row, col)) return 0;
     GRIDCELL& cell = Cell(row, col);
     cell.text = std::move(text);
-    cell.highlight = mark ? static_cast<uint8_t>(m_nHighlightValue) : 0;
+    SetHighlightCount(row, col, mark ? static_cast<uint8_t>(m_nHighlightValue) : 0);
     if (!m_hWnd) return 1;
     const CRect r = GetVisibleCellRect(row, col, FALSE);
     if (r.IsRectEmpty()) return 1;
     if (m_bDeferred) QueueDirtyCell(row, col, r.left, r.top, r.right, r.bottom);
     else if (m_nStyle & kRedraw) RedrawCell(row, col, r);
     return 1;
+}
+
+void CGridCtrl::SetHighlightCount(int row, int col, uint8_t count) {
+    GRIDCELL& cell = Cell(row, col);
+    if (count && !cell.highlight) m_highlighted.push_back(GCCELL{row, col});
+    cell.highlight = count;
 }
 
 int CGridCtrl::SetCellText(int row, int col, const char* text, int mark) {
@@ -90,14 +96,14 @@ int CGridCtrl::SetCellHighlight(int row, int col, int flag) {
     if (Outside(row, col)) return -1;
     GRIDCELL& cell = Cell(row, col);
     const int was = cell.highlight ? 1 : 0;
-    cell.highlight = flag ? static_cast<uint8_t>(m_nHighlightValue) : 0;
+    SetHighlightCount(row, col, flag ? static_cast<uint8_t>(m_nHighlightValue) : 0);
     return was;
 }
 
 int CGridCtrl::SetCellHighlightCount(int row, int col, uint8_t count) {
     if (Outside(row, col)) return -1;
     const int old = Cell(row, col).highlight;
-    Cell(row, col).highlight = count;
+    SetHighlightCount(row, col, count);
     return old;
 }
 
@@ -153,6 +159,7 @@ int CGridCtrl::SetRangeAlignment(int index, int align, int kind) {
 void CGridCtrl::ClearHighlight() {
     for (auto& row : m_rows)
         for (auto& c : row) c->highlight = 0;
+    m_highlighted.clear();
     m_nSelRow = -1;
     m_nSelMode &= ~1;
     m_rcSelFrame.SetRectEmpty();

@@ -1,6 +1,8 @@
 // The grid's painting: the full paint, one cell at once, the two deferred
 // queues and their flushes, the highlight tick and the split-number drawing.
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "platform/framework/WindowDCs.h"
 #include "ui/CGridCtrl.h"
@@ -178,6 +180,11 @@ void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
     if (Outside(row, col) || !m_hWnd) return;
     CClientDC dc(this);
     CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
+    PaintCell(dc, row, col, rect);
+    if (oldFont) dc.SelectObject(oldFont);
+}
+
+void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect) {
     CRect r = rect;
     const int pos = GetColumnPosition(col);
     const int span = m_arRowSpan[size_t(row)];
@@ -194,7 +201,6 @@ void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
     if (IsFrozen() && std::abs(r.left - m_nFreezeLineX) <= 4 && VL() > 0)
         Line(dc, m_crFreezeLine, m_nVLineWidth, m_nFreezeLineX - 1, GetHeaderHeight(), m_nFreezeLineX - 1,
              m_nRowsBottom);
-    if (oldFont) dc.SelectObject(oldFont);
 }
 
 BOOL CGridCtrl::SetDeferredPaint(BOOL on, int limit) {
@@ -226,49 +232,82 @@ int CGridCtrl::QueueChangedCell(int row, int col) {
 
 void CGridCtrl::FlushDirtyRects() {
     if (m_dirtyRects.empty()) return;
-    std::list<GCRECT> queue;
+    std::vector<GCRECT> queue;
     queue.swap(m_dirtyRects);
+    m_dirtyRects.reserve(queue.capacity());
+    if (!m_hWnd) return;
     // A cell queued more than once in a batch paints once, at its last rectangle.
     std::vector<const GCRECT*> last;
+    last.reserve(queue.size());
+    std::unordered_set<uint64_t> seen;
+    seen.reserve(queue.size() * 2);
     for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
-        bool seen = false;
-        for (const GCRECT* p : last)
-            if (p->row == it->row && p->col == it->col) {
-                seen = true;
-                break;
-            }
-        if (!seen) last.push_back(&*it);
+        const uint64_t key = (uint64_t(uint32_t(it->row)) << 32) | uint32_t(it->col);
+        if (seen.insert(key).second) last.push_back(&*it);
     }
+    // One context for the batch: its set-up is most of a small cell's cost.
+    std::optional<CClientDC> dc;
+    CFont* oldFont = nullptr;
     for (auto it = last.rbegin(); it != last.rend(); ++it) {
         const GCRECT& g = **it;
         const CRect r(g.left, g.top, g.right, g.bottom);
-        if (!r.IsRectEmpty()) RedrawCell(g.row, g.col, r);
+        if (r.IsRectEmpty() || Outside(g.row, g.col)) continue;
+        if (!dc) {
+            dc.emplace(this);
+            if (m_pFont) oldFont = dc->SelectObject(m_pFont);
+        }
+        PaintCell(*dc, g.row, g.col, r);
     }
+    if (dc && oldFont) dc->SelectObject(oldFont);
 }
 
 void CGridCtrl::FlushDirtyCells() {
     if (m_changedCells.empty()) return;
-    std::list<GCCELL> queue;
+    std::vector<GCCELL> queue;
     queue.swap(m_changedCells);
+    m_changedCells.reserve(queue.capacity());
+    if (!m_hWnd) return;
+    std::optional<CClientDC> dc;
+    CFont* oldFont = nullptr;
     for (const GCCELL& g : queue) {
+        if (Outside(g.row, g.col)) continue;
         const CRect r = GetVisibleCellRect(g.row, g.col, FALSE);
-        if (!r.IsRectEmpty()) RedrawCell(g.row, g.col, r);
+        if (r.IsRectEmpty()) continue;
+        if (!dc) {
+            dc.emplace(this);
+            if (m_pFont) oldFont = dc->SelectObject(m_pFont);
+        }
+        PaintCell(*dc, g.row, g.col, r);
     }
+    if (dc && oldFont) dc->SelectObject(oldFont);
 }
 
 void CGridCtrl::TickHighlights() {
+    // The listed cells in the order of a walk over rows and columns, each once
+    // (a cell cleared and highlighted again is listed twice).
+    std::sort(m_highlighted.begin(), m_highlighted.end(),
+              [](const GCCELL& a, const GCCELL& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    m_highlighted.erase(std::unique(m_highlighted.begin(), m_highlighted.end(),
+                                    [](const GCCELL& a, const GCCELL& b) { return a.row == b.row && a.col == b.col; }),
+                        m_highlighted.end());
     bool changed = false;
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = 0; c < m_nCols; ++c) {
-            GRIDCELL& cell = Cell(r, c);
-            if (!cell.highlight) continue;
-            if (--cell.highlight) continue;
-            changed = true;
-            const CRect rc = GetVisibleCellRect(r, c, FALSE);
-            if (rc.IsRectEmpty()) continue;  // scrolled out: shows right when it comes back
-            if (m_bDeferred) QueueChangedCell(r, c);
-            else if (m_hWnd) InvalidateRect(&rc, TRUE);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_highlighted.size(); ++i) {
+        const GCCELL g = m_highlighted[i];
+        if (Outside(g.row, g.col)) continue;  // the grid shrank
+        GRIDCELL& cell = Cell(g.row, g.col);
+        if (!cell.highlight) continue;
+        if (--cell.highlight) {
+            m_highlighted[kept++] = g;
+            continue;
         }
+        changed = true;
+        const CRect rc = GetVisibleCellRect(g.row, g.col, FALSE);
+        if (rc.IsRectEmpty()) continue;  // scrolled out: shows right when it comes back
+        if (m_bDeferred) QueueChangedCell(g.row, g.col);
+        else if (m_hWnd) InvalidateRect(&rc, TRUE);
+    }
+    m_highlighted.resize(kept);
     if (changed && (m_nStyle & kRedraw)) {
         if (m_bDeferred) FlushDirtyCells();
         else if (m_hWnd) UpdateWindow();
