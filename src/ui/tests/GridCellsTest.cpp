@@ -145,6 +145,32 @@ TEST_F(GridCells, HighlightLastsItsTicksAndKeyIndexTakesTheLaterRow) {
     EXPECT_EQ(g->FindRowByKey("ZZ"), -1);
 }
 
+TEST_F(GridCells, HighlightAgeingFollowsEachCellThroughClearsAndShrinks) {
+    auto g = Make(3, 2);
+    g->SetHighlightTicks(2);
+    g->SetCellText(0, 0, "A", 1);
+    g->SetCellHighlight(0, 0, 0);
+    g->SetCellText(0, 0, "A", 1);  // cleared and marked again: still one count of two
+    g->SetCellText(1, 1, "B", 1);
+    g->TickHighlights();
+    g->SetCellText(1, 1, "B", 1);  // marked again mid-way: counts from the start
+    EXPECT_EQ(g->GetCellHighlight(0, 0), 1);
+    EXPECT_EQ(g->GetCellHighlight(1, 1), 2);
+    g->SetCellText(2, 0, "C", 1);
+    g->SetRowCount(2);  // the marked row goes; the row put back later starts plain
+    g->SetRowCount(3);
+    g->SetCellHighlightCount(2, 1, 3);
+    g->TickHighlights();
+    EXPECT_EQ(g->GetCellHighlight(0, 0), 0);
+    EXPECT_EQ(g->GetCellHighlight(1, 1), 1);
+    EXPECT_EQ(g->GetCellHighlight(2, 0), 0);
+    EXPECT_EQ(g->GetCellHighlight(2, 1), 2);
+    g->TickHighlights();
+    g->TickHighlights();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(g->GetCellHighlight(r, c), 0) << r << "," << c;
+}
+
 TEST_F(GridCells, AutoSizeCountsCharactersWithTheTopBit) {
     auto g = Make(3, 2);
     g->SetCellText(1, 1, "ABCDEFGHIJKL", 0);
