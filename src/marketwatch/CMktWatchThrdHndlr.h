@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 public:
+    using WaitingKey = std::tuple<int32_t, int32_t, int32_t>;
+    struct WaitingUnit;
+    struct Arrival {  // a waiting unit's place in the arrival order
+        WaitingKey key;
+        WaitingUnit* unit;
+    };
     // A piece of results held back for a slow window: one record (or one
     // packet) with its rows, under the key that newer results replace.
     struct WaitingUnit {
@@ -124,9 +131,15 @@ public:
         bool record = false;          // body is one record of a counted packet
         std::vector<CMWThrdHndResult> rows;
         std::vector<CMWThrdHndSpdResult> spreads;
-        uint64_t sequence = 0;        // arrival order
+        std::list<Arrival>::iterator arrival;  // its place in the arrival order
     };
-    using WaitingKey = std::tuple<int32_t, int32_t, int32_t>;
+    struct WaitingKeyHash {
+        size_t operator()(const WaitingKey& k) const {
+            const uint64_t a = static_cast<uint32_t>(std::get<0>(k)), b = static_cast<uint32_t>(std::get<1>(k)),
+                           c = static_cast<uint32_t>(std::get<2>(k));
+            return std::hash<uint64_t>()((a << 48) ^ (b << 16) ^ (c * 0x9E3779B97F4A7C15ull));
+        }
+    };
 
 private:
     struct Target {
@@ -157,7 +170,7 @@ private:
     // to fill, its vectors keep their room.
     WaitingUnit& Slot(int number, const WaitingKey& key);
     // Takes a unit out, keeping its storage for the next Slot.
-    void Recycle(int number, std::map<uint64_t, std::map<WaitingKey, WaitingUnit>::iterator>::iterator at);
+    void Recycle(int number, std::list<Arrival>::iterator at);
     void ClearWaiting(int number);
 
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
@@ -209,19 +222,18 @@ private:
     // queued for a window when the decoder goes keeps a valid counter.
     MW_FLOW_COUNT* m_Flow;
     HWND m_FlowWindow[kMwWatchCount] = {};
-    using WaitingMap = std::map<WaitingKey, WaitingUnit>;
-    using ArrivalMap = std::map<uint64_t, WaitingMap::iterator>;
+    using WaitingMap = std::unordered_map<WaitingKey, WaitingUnit, WaitingKeyHash>;
+    using ArrivalList = std::list<Arrival>;
     WaitingMap m_Waiting[kMwWatchCount];
-    ArrivalMap m_Arrival[kMwWatchCount];  // the waiting units by sequence
+    ArrivalList m_Arrival[kMwWatchCount];  // the waiting units, oldest first
     // Storage of units sent, for units merged later: no allocation once warm.
     std::vector<WaitingMap::node_type> m_SpareUnits;
-    std::vector<ArrivalMap::node_type> m_SpareArrivals;
+    ArrivalList m_SpareArrivals;
     // Flush's working room, kept from call to call.
-    std::vector<ArrivalMap::iterator> m_Taken;
+    std::vector<ArrivalList::iterator> m_Taken;
     std::vector<uint8_t> m_FlushPacket;
     std::vector<CMWThrdHndResult> m_FlushRows;
     std::vector<CMWThrdHndSpdResult> m_FlushSpreads;
-    uint64_t m_Sequence = 0;
     bool m_RetryArmed = false;
 
     // One appln.log line per code and minute for short or lying messages.

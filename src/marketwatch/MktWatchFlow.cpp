@@ -101,43 +101,36 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
 
 CMktWatchThrdHndlr::WaitingUnit& CMktWatchThrdHndlr::Slot(int number, const WaitingKey& key) {
     WaitingMap& waiting = m_Waiting[number - 1];
-    ArrivalMap& arrival = m_Arrival[number - 1];
+    ArrivalList& arrival = m_Arrival[number - 1];
     auto it = waiting.find(key);
     if (it != waiting.end()) {
         // Newest wins, and it arrives now.
-        ArrivalMap::node_type node = arrival.extract(it->second.sequence);
-        node.key() = ++m_Sequence;
-        arrival.insert(std::move(node));
-    } else {
-        if (m_SpareUnits.empty()) {
-            it = waiting.try_emplace(key).first;
-        } else {
-            WaitingMap::node_type node = std::move(m_SpareUnits.back());
-            m_SpareUnits.pop_back();
-            node.key() = key;
-            it = waiting.insert(std::move(node)).position;
-        }
-        if (m_SpareArrivals.empty()) {
-            arrival.emplace(++m_Sequence, it);
-        } else {
-            ArrivalMap::node_type node = std::move(m_SpareArrivals.back());
-            m_SpareArrivals.pop_back();
-            node.key() = ++m_Sequence;
-            node.mapped() = it;
-            arrival.insert(std::move(node));
-        }
+        arrival.splice(arrival.end(), arrival, it->second.arrival);
+        return it->second;
     }
-    it->second.sequence = m_Sequence;
+    if (m_SpareUnits.empty()) {
+        it = waiting.try_emplace(key).first;
+    } else {
+        WaitingMap::node_type node = std::move(m_SpareUnits.back());
+        m_SpareUnits.pop_back();
+        node.key() = key;
+        it = waiting.insert(std::move(node)).position;
+    }
+    if (m_SpareArrivals.empty()) arrival.emplace_back();
+    else arrival.splice(arrival.end(), m_SpareArrivals, m_SpareArrivals.begin());
+    const ArrivalList::iterator at = std::prev(arrival.end());
+    *at = {key, &it->second};  // units keep their address in the map
+    it->second.arrival = at;
     return it->second;
 }
 
-void CMktWatchThrdHndlr::Recycle(int number, ArrivalMap::iterator at) {
-    WaitingMap::iterator unit = at->second;
-    ArrivalMap::node_type arrival = m_Arrival[number - 1].extract(at);
-    WaitingMap::node_type node = m_Waiting[number - 1].extract(unit);
+void CMktWatchThrdHndlr::Recycle(int number, ArrivalList::iterator at) {
+    WaitingMap::node_type node = m_Waiting[number - 1].extract(at->key);
     if (m_SpareUnits.size() < kSpareUnits) {
         m_SpareUnits.push_back(std::move(node));
-        m_SpareArrivals.push_back(std::move(arrival));
+        m_SpareArrivals.splice(m_SpareArrivals.end(), m_Arrival[number - 1], at);
+    } else {
+        m_Arrival[number - 1].erase(at);
     }
 }
 
@@ -232,7 +225,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
 void CMktWatchThrdHndlr::Flush(int number) {
     const int i = number - 1;
     MW_FLOW_COUNT& flow = m_Flow[i];
-    ArrivalMap& arrival = m_Arrival[i];
+    ArrivalList& arrival = m_Arrival[i];
     HWND window = m_FlowWindow[i];
     if (!::IsWindow(window)) {
         ClearWaiting(number);
@@ -243,13 +236,13 @@ void CMktWatchThrdHndlr::Flush(int number) {
     bool stopped = false;
     // The units wait in arrival order: the oldest goes first.
     while (!arrival.empty() && flow.outstanding.load() < kMaxOutstanding) {
-        const WaitingUnit& first = arrival.begin()->second->second;
+        const WaitingUnit& first = *arrival.begin()->unit;
         // The units of this message: 7208 records of one segment go together.
         m_Taken.assign(1, arrival.begin());
         if (first.code == kMBP && first.record && !first.body.empty()) {
             const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
             for (auto it = std::next(arrival.begin()); it != arrival.end() && m_Taken.size() < pack; ++it) {
-                const WaitingUnit& u = it->second->second;
+                const WaitingUnit& u = *it->unit;
                 if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(it);
             }
         }
@@ -263,8 +256,8 @@ void CMktWatchThrdHndlr::Flush(int number) {
             packet.resize(kRecordsOffset);
             Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
         }
-        for (ArrivalMap::iterator at : m_Taken) {
-            const WaitingUnit& u = at->second->second;
+        for (ArrivalList::iterator at : m_Taken) {
+            const WaitingUnit& u = *at->unit;
             packet.insert(packet.end(), u.body.begin(), u.body.end());
             m_FlushRows.insert(m_FlushRows.end(), u.rows.begin(), u.rows.end());
             m_FlushSpreads.insert(m_FlushSpreads.end(), u.spreads.begin(), u.spreads.end());
@@ -279,7 +272,7 @@ void CMktWatchThrdHndlr::Flush(int number) {
             stopped = true;
             break;
         }
-        for (ArrivalMap::iterator at : m_Taken) Recycle(number, at);
+        for (ArrivalList::iterator at : m_Taken) Recycle(number, at);
     }
     m_nSegment = savedSegment;
     if (arrival.empty()) {
