@@ -56,8 +56,12 @@ void CGridCtrl::DrawCellText(CDC& dc, int row, int col, const std::string& text,
     if (m_arColType[size_t(col)] == 7) {
         DrawSplitNumber(text, r, &dc, (format & 2) ? 1 : (format & 1) ? 2 : 0);
     } else {
+        // The callers filled the cell with the background colour already: the
+        // text's own background would fill the same pixels again.
         const UINT align = (format & 2) ? DT_CENTER : (format & 1) ? DT_RIGHT : DT_LEFT;
+        const int mode = dc.SetBkMode(TRANSPARENT);
         dc.DrawText(text, &r, kCellText | align);
+        dc.SetBkMode(mode);
     }
     ++m_nCellsPainted;
 }
