@@ -1,6 +1,7 @@
 // The grid's cell setters and attributes, filling, colours, the key index and
 // the visible-cell rectangle.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,7 +45,10 @@ int CGridCtrl::SetCellShort(int row, int col, int16_t v, int mark) {
 int CGridCtrl::SetCellUShort(int row, int col, uint16_t v, int mark) {
     return SetCellValue(row, col, Format("%hu", v), mark);
 }
-int CGridCtrl::SetCellInt(int row, int col, int32_t v, int mark) { return SetCellValue(row, col, Format("%d", v), mark); }
+int CGridCtrl::SetCellInt(int row, int col, int32_t v, int mark) {
+    char buf[16];
+    return SetCellValue(row, col, std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr), mark);
+}
 int CGridCtrl::SetCellUInt(int row, int col, uint32_t v, int mark) {
     return SetCellValue(row, col, Format("%u", v), mark);
 }
@@ -59,7 +63,11 @@ int CGridCtrl::SetCellDouble(int row, int col, double v, int mark, int precision
         if (precision < 1) precision = -1;
     }
     if (precision < 0) precision = 2;
-    return SetCellValue(row, col, Format("%.*f", precision, v), mark);
+    // Fixed notation as printf's "%.*f" writes it, without its parsing of the format.
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+    if (res.ec != std::errc()) return SetCellValue(row, col, Format("%.*f", precision, v), mark);
+    return SetCellValue(row, col, std::string(buf, res.ptr), mark);
 }
 
 int CGridCtrl::SetCellAlignment(int row, int col, int align) {

@@ -1,5 +1,6 @@
 // The grid's cells, comparison, shape and texts: what the owner windows
 // write and read, the sort order, the layout texts and the column menu.
+#include <cstdio>
 #include "GridTestSupport.h"
 
 using namespace gridtest;
@@ -169,6 +170,17 @@ TEST_F(GridCells, HighlightAgeingFollowsEachCellThroughClearsAndShrinks) {
     g->TickHighlights();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 2; ++c) EXPECT_EQ(g->GetCellHighlight(r, c), 0) << r << "," << c;
+}
+
+TEST_F(GridCells, DoubleCellsReadAsPrintfWritesThem) {
+    auto g = Make(1, 1);
+    for (double v : {0.125, 2.675, -0.0, 0.5, 1.5, 123456.005, -7.77777, 1e20, 9.995})
+        for (int precision : {0, 2, 4, 7}) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%.*f", precision, v);
+            g->SetCellDouble(0, 0, v, 0, precision);
+            EXPECT_EQ(g->GetCellText(0, 0), want) << v << " " << precision;
+        }
 }
 
 TEST_F(GridCells, AutoSizeCountsCharactersWithTheTopBit) {
