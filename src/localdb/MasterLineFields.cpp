@@ -15,25 +15,30 @@ std::string TextTrimmed(const char* buf, int pos, int width) {
 }
 
 std::string TextNoBlanks(const char* buf, int pos, int width) {
-    std::string s = Text(buf, pos, width), out;
-    for (char c : s)
-        if (c != ' ') out += c;
+    const char* p = buf + pos;
+    const size_t n = strnlen(p, size_t(width));
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != ' ') out += p[i];
     return out;
 }
 
 // An upload reads some forty numbers a line: these read them in place, with
 // strtol's and strtod's answers (blanks first, a sign, saturation on overflow,
-// then the cut to 32 bits), and without a string for each.
+// then the cut to 32 bits), and without a string for each. A zero byte ends
+// the field as it ends strtol's text: it is neither a blank, a sign nor a
+// digit, so every loop below stops at it without measuring the field first.
 int32_t Decimal(const char* buf, int pos, int width) {
     const char* p = buf + pos;
-    const char* end = p + strnlen(p, size_t(width));
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    size_t left = size_t(width);
+    while (left && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p, --left;
     bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (left && (*p == '+' || *p == '-')) negative = *p++ == '-', --left;
     const uint64_t limit = negative ? uint64_t(LONG_MAX) + 1 : uint64_t(LONG_MAX);
     uint64_t v = 0;
     bool over = false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    for (; left && *p >= '0' && *p <= '9'; ++p, --left) {
         const uint64_t d = uint64_t(*p - '0');
         if (over || v > (limit - d) / 10)
             over = true;
