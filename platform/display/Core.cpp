@@ -34,6 +34,10 @@ struct DisplayState : DisplayPump, PaintHooks {
     HWND service = nullptr;
     UINT runMsg = 0;
     int wakeFd = -1;
+    // Set by Wake after each write of wakeFd: the pump reads the descriptor
+    // only then, not at every retrieval. A write is always followed by this
+    // store, so a readable descriptor is drained at the next pump.
+    std::atomic<bool> woken{false};
 
     // Surfaces, shapes and contexts are used by every UI thread.
     std::mutex mutex;
@@ -165,10 +169,11 @@ bool FreeContext(DisplayState* s, HDC hdc) {
 }
 
 void DisplayState::Pump() {
-    if (wakeFd >= 0) {
+    if (wakeFd >= 0 && woken.exchange(false, std::memory_order_acq_rel)) {
+        // One read takes the whole count and clears it.
         uint64_t v;
-        while (read(wakeFd, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
-        }
+        ssize_t n = read(wakeFd, &v, sizeof v);
+        (void)n;
     }
     backend->PollEvents();
     core::ReleaseStaleKeys();
@@ -358,6 +363,7 @@ void Wake() {
     uint64_t one = 1;
     ssize_t n = write(s->wakeFd, &one, sizeof one);
     (void)n;
+    s->woken.store(true, std::memory_order_release);
 }
 
 bool IsTopLevel(HWND hwnd) {
