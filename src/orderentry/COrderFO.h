@@ -43,6 +43,10 @@ public:
 
     // ---- Validation (the windows' direct calls) -------------------------------------
     int GetConfirmState() const { return m_ConfirmState; }
+    // The instrument row the window has just read for the record it validates
+    // next: that Validate, for a record of this name, takes it instead of
+    // reading the row again. Validate forgets it, used or not.
+    void SetReadInstrument(const std::string& name, bool found, int32_t code);
     // The market-protection price of a reference price P and tick T (host
     // units) for the side text ("BUY" or another), as a decimal value.
     double CalcProtectedPrice(int32_t reference, int32_t tick, const char* side);
@@ -140,7 +144,18 @@ private:
     int CheckStoredAuction(const ldb_auction_order_info& stored, int16_t operation);
     int FindClientPan(const char* account, std::string& pan);
     int LegsInUse() const { return m_Spread.kind == 3 ? 3 : 2; }
+    // The order member's instrument code: the window's read when it names
+    // this instrument, else the master row.
+    int32_t OrderInstrumentCode(bool* found);
+
+    struct ReadInstrument {
+        bool set = false;
+        char name[7] = {};
+        bool found = false;
+        int32_t code = 0;
+    };
 
     SPREAD_ORDER_BLOCK m_Spread;
     CONTRACT_DESC m_ContractKey{};  // the key the contract check read
+    ReadInstrument m_ReadInstrument;
 };

@@ -55,6 +55,23 @@ bool IsPriceShape(const std::string& text, int decimals) {
 bool IsMultiple(int64_t value, int64_t step) { return step > 0 && value % step == 0; }
 }  // namespace
 
+void COrderFO::SetReadInstrument(const std::string& name, bool found, int32_t code) {
+    m_ReadInstrument = ReadInstrument{};
+    m_ReadInstrument.set = true;
+    std::memcpy(m_ReadInstrument.name, name.data(), name.size() < 6 ? name.size() : 6);
+    m_ReadInstrument.found = found;
+    m_ReadInstrument.code = code;
+}
+
+int32_t COrderFO::OrderInstrumentCode(bool* found) {
+    const ReadInstrument& r = m_ReadInstrument;
+    if (r.set && std::strncmp(r.name, m_Order.instrument_name, 6) == 0) {
+        *found = r.found;
+        return r.found ? r.code : 0;
+    }
+    return InstrumentCode(Db(), m_Order.instrument_name, found);
+}
+
 CONTRACT_DESC COrderFO::ContractKey() {
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
@@ -80,7 +97,7 @@ int COrderFO::CheckContract() {
     if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
     if (Text(m_Order.expiry_date).empty()) return Fail(10060, 5);
     bool found = false;
-    const int32_t code = InstrumentCode(Db(), m_Order.instrument_name, &found);
+    const int32_t code = OrderInstrumentCode(&found);
     if (found && code >= 1001 && Text(m_Order.strike_price).empty()) return Fail(10060, 6);
     SetText(m_Order.series, "XX");
     if (!found) return Fail(10060, 2);
@@ -111,7 +128,7 @@ int COrderFO::CheckAuctionContract() {
     if (Text(m_Order.instrument_name).empty()) return Fail(10060, 2);
     if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
     bool found = false;
-    InstrumentCode(Db(), m_Order.instrument_name, &found);
+    OrderInstrumentCode(&found);
     if (!found) return Fail(10060, 2);
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);

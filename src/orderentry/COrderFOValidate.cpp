@@ -57,6 +57,11 @@ int COrderFO::CheckAuctionNumber(std::string auctionNumber) {
 }
 
 int COrderFO::Validate(ORDER_INFO record) {
+    // The window's read serves this record only, never a later one.
+    struct Forget {
+        ReadInstrument& read;
+        ~Forget() { read = ReadInstrument{}; }
+    } forget{m_ReadInstrument};
     m_ConfirmState = 0;
     m_ErrorField = 0;
     m_ErrorMessage = -1;

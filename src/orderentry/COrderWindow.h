@@ -220,8 +220,15 @@ public:
     void BuildModification();
     int RetrieveOrderToCancel();
     void ConfirmCancellation();
+    // The instrument row FillOrderInfo read, handed on to the order object.
+    struct InstrumentRead {
+        bool read = false;  // false when there was no database or no name
+        std::string name;
+        bool found = false;
+        int code = 0;
+    };
     // -1, or the error field of a price that does not fit the record.
-    int FillOrderInfo(ORDER_INFO* record);
+    int FillOrderInfo(ORDER_INFO* record, InstrumentRead* instrumentRead = nullptr);
     void CheckClientAccount(int ask, int refill);
     int IsAccountWithoutPan();
     std::string LookupAccountPan();
@@ -339,6 +346,7 @@ private:
     CMarketSession& Session(int market) const;
     CUtility* Utility() const;
     int InstrumentCode(const std::string& instrument) const;
+    InstrumentRead ReadInstrument(const std::string& instrument) const;
     bool FindClient(const std::string& account, ldb_client_info& out) const;
 
     std::string m_PriceMode;

@@ -485,13 +485,20 @@ CUtility* COrderWindow::Utility() const {
 
 int COrderWindow::MemberMarket() const { return Session(1).m_LoggedOn.load() != 0 ? 1 : 0; }
 
-int COrderWindow::InstrumentCode(const std::string& instrument) const {
+int COrderWindow::InstrumentCode(const std::string& instrument) const { return ReadInstrument(instrument).code; }
+
+COrderWindow::InstrumentRead COrderWindow::ReadInstrument(const std::string& instrument) const {
+    InstrumentRead r;
     CKorvexDB* db = Link() ? Link()->Db() : nullptr;
-    if (!db || instrument.empty()) return 0;
+    if (!db || instrument.empty()) return r;
     char key[7] = {};
     std::memcpy(key, instrument.data(), instrument.size() < 6 ? instrument.size() : 6);
     ldb_instrument_info info{};
-    return db->GetInstrumentInfo(key, &info) == 0 ? info.instrument_id : 0;
+    r.read = true;
+    r.name = key;
+    r.found = db->GetInstrumentInfo(key, &info) == 0;
+    r.code = r.found ? info.instrument_id : 0;
+    return r;
 }
 
 bool COrderWindow::FindClient(const std::string& account, ldb_client_info& out) const {

@@ -72,12 +72,14 @@ void COrderWindow::OnDefaultAction() {
 
 // ---- The entry record ----------------------------------------------------------------------------
 
-int COrderWindow::FillOrderInfo(ORDER_INFO* r) {
+int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     *r = ORDER_INFO{};
     r->operation = m_pRequest ? m_pRequest->requestKind : 5;
     const std::string instrument = Cut(FieldText(FLD_INSTRUMENT), 6);
     SetText(r->instrument_name, instrument);
-    const int code = InstrumentCode(instrument);
+    const InstrumentRead read = ReadInstrument(instrument);
+    if (instrumentRead) *instrumentRead = read;
+    const int code = read.code;
     if (code < 201) {
         SetText(r->series, Cut(FieldText(FLD_SERIES), 2));
         SetText(r->expiry_date, "-1");
@@ -162,8 +164,10 @@ void COrderWindow::BuildOrder() {
     if (CUtility* u = Utility()) u->SetOrderEntryWaiting(0);
     FillParticipantFromAccount();
     ORDER_INFO r;
-    const int tooLong = FillOrderInfo(&r);
+    InstrumentRead read;
+    const int tooLong = FillOrderInfo(&r, &read);
     NewOrderObject();
+    if (read.read) m_pOrder->SetReadInstrument(read.name, read.found, read.code);
     if (tooLong >= 0) {
         // A price that does not fit the record is refused on its field.
         m_EntryState = kErrorShown;
@@ -419,7 +423,8 @@ void COrderWindow::BuildModification() {
     SetState(kValidating);
     FillParticipantFromAccount();
     ORDER_INFO r;
-    const int tooLong = FillOrderInfo(&r);
+    InstrumentRead read;
+    const int tooLong = FillOrderInfo(&r, &read);
     r.operation = 3;
     // The row has no price kind; the object compares it with the original's,
     // so a limit price reads 'L' and a market price keeps the original's kind.
@@ -431,6 +436,7 @@ void COrderWindow::BuildModification() {
         ShowError(StringText(65291), tooLong);
         return;
     }
+    if (read.read) m_pOrder->SetReadInstrument(read.name, read.found, read.code);
     if (!m_pOrder->Validate(r)) {
         m_EntryState = kErrorShown;
         ShowObjectError();

@@ -257,6 +257,26 @@ TEST_F(OrderEntryTest, NumberedErrorTextsShowTheSessionValues) {
     EXPECT_EQ(NewOrder()->GetErrorText(text, field), -1);
 }
 
+TEST_F(OrderEntryTest, TheWindowsInstrumentReadServesOneValidationOfThatInstrument) {
+    auto order = NewOrder();
+    ORDER_INFO o = Order();
+    Put(o.strike_price, "");
+    // The window's read decides as the master row would: an option's code
+    // needs a strike, a row not found refuses the instrument.
+    order->SetReadInstrument("FUTCUR", true, 1001);
+    ASSERT_EQ(order->Validate(o), 0);
+    EXPECT_EQ(order->ErrorMessage(), 10060);
+    EXPECT_EQ(order->ErrorField(), 6);
+    order->SetReadInstrument("FUTCUR", false, 0);
+    ASSERT_EQ(order->Validate(o), 0);
+    EXPECT_EQ(order->ErrorField(), 2);
+    // Forgotten after one validation, and never taken for another instrument:
+    // both read the master row, which knows FUTCUR.
+    EXPECT_EQ(order->Validate(o), 1) << order->ErrorMessage() << "/" << order->ErrorField();
+    order->SetReadInstrument("OPTCUR", false, 0);
+    EXPECT_EQ(order->Validate(o), 1) << order->ErrorMessage() << "/" << order->ErrorField();
+}
+
 TEST_F(OrderEntryTest, CancellationNeedsNoContractCheck) {
     auto order = NewOrder();
     ORDER_INFO o{};
