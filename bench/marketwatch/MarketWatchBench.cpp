@@ -49,7 +49,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/CAppSession.h"
@@ -67,6 +66,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "support/MarketWatchFeed.h"
+#include "test-support/MessageThread.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 
@@ -197,6 +197,23 @@ struct Rig {
 
 // ---- The whole path ---------------------------------------------------------------------------------
 
+// The bare work: the fastest of five passes of LZO1X over the datagrams (one
+// pass takes some 50 ms, so a moment of a loaded machine would weigh on a
+// single one).
+double BareLzoSeconds(const std::vector<mwbench::Datagram>& feed) {
+    using Clock = std::chrono::steady_clock;
+    uint8_t out[1100];
+    double fastest = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        const Clock::time_point bare = Clock::now();
+        for (const mwbench::Datagram& dg : feed)
+            benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
+        const double spent = std::chrono::duration<double>(Clock::now() - bare).count();
+        if (pass == 0 || spent < fastest) fastest = spent;
+    }
+    return fastest;
+}
+
 constexpr int kDatagrams = 100000, kPerDatagram = 4, kTakeEvery = 4;
 
 int32_t TokenOf(int datagram, int record) { return kFirstToken + (datagram * kPerDatagram + record) % kContracts; }
@@ -263,17 +280,7 @@ void BM_DatagramsThroughTheViews(benchmark::State& state) {
         viewSeconds = std::chrono::duration<double>(viewed).count();
         pathSeconds = feedSeconds + viewSeconds;
 
-        // The bare work: the fastest of five passes (one pass takes some 50 ms,
-        // so a moment of a loaded machine would weigh on a single one).
-        uint8_t out[1100];
-        lzoSeconds = 0;
-        for (int pass = 0; pass < 5; ++pass) {
-            const Clock::time_point bare = Clock::now();
-            for (const mwbench::Datagram& dg : feed)
-                benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
-            const double spent = std::chrono::duration<double>(Clock::now() - bare).count();
-            if (pass == 0 || spent < lzoSeconds) lzoSeconds = spent;
-        }
+        lzoSeconds = BareLzoSeconds(feed);
         state.SetIterationTime(pathSeconds);
     }
     const double n = kDatagrams;
@@ -288,47 +295,6 @@ void BM_DatagramsThroughTheViews(benchmark::State& state) {
 }
 BENCHMARK(BM_DatagramsThroughTheViews)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A thread with a message loop; Post hands it work without waiting for it.
-class FeedThread {
-public:
-    FeedThread() : m_Thread([this] { Loop(); }) {
-        testsupport::PumpUntil([this] { return m_Window.load() != nullptr; }, 60000);
-    }
-    // Its windows' end asks the display (this thread): pump while it ends.
-    ~FeedThread() {
-        Run([] { ::PostQuitMessage(0); });
-        testsupport::PumpUntil([this] { return m_Ended.load(); }, 60000);
-        m_Thread.join();
-    }
-    void Run(const std::function<void()>& work) { ::SendMessage(m_Window.load(), kRun, 0, reinterpret_cast<LPARAM>(&work)); }
-    void Post(const std::function<void()>* work) { ::PostMessage(m_Window.load(), kRun, 0, reinterpret_cast<LPARAM>(work)); }
-    DWORD Id() const { return m_Id.load(); }
-
-private:
-    static constexpr UINT kRun = WM_APP + 71;
-    class RunWnd : public CWnd {
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message != kRun) return CWnd::WindowProc(message, wParam, lParam);
-            (*reinterpret_cast<const std::function<void()>*>(lParam))();
-            return 0;
-        }
-    };
-    void Loop() {
-        RunWnd runner;
-        runner.CreateEx(0, AfxRegisterWndClass(0), "run", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        m_Id.store(::GetCurrentThreadId());
-        m_Window.store(runner.GetSafeHwnd());
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0)) ::DispatchMessage(&msg);
-        runner.DestroyWindow();
-        m_Ended.store(true);
-    }
-    std::atomic<HWND> m_Window{nullptr};
-    std::atomic<DWORD> m_Id{0};
-    std::atomic<bool> m_Ended{false};
-    std::thread m_Thread;  // last: it starts once the members it uses exist
-};
 
 void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -348,7 +314,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     bool right = false;
     int64_t taken = 0;
     for (auto _ : state) {
-        FeedThread thread;
+        testsupport::MessageThread thread;
         std::unique_ptr<CUIHelperThdHdlr> relay;
         std::unique_ptr<CMktWatchThrdHndlr> decoder;
         std::unique_ptr<mwbench::RelayingWindow> window;
@@ -398,14 +364,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         viewsCpu = ThreadCpuSeconds() - cpu;
         taken = window->count;
 
-        uint8_t out[1100];
-        for (int pass = 0; pass < 5; ++pass) {
-            const Clock::time_point bare = Clock::now();
-            for (const mwbench::Datagram& dg : feed)
-                benchmark::DoNotOptimize(out[mwbench::BareDecompress(dg.stream, out, sizeof out) - 1]);
-            const double spent = std::chrono::duration<double>(Clock::now() - bare).count();
-            if (pass == 0 || spent < lzoSeconds) lzoSeconds = spent;
-        }
+        lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
             static_cast<double>(rig.views[0]->taken + rig.views[1]->taken) / kDatagrams;
 

@@ -6,9 +6,7 @@
 // carrying the simulator's values.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "HostTestSupport.h"
@@ -21,6 +19,7 @@
 #include "marketwatch/tests/MwTestSupport.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/Paths.h"
+#include "test-support/MessageThread.h"
 #include "test-support/TempFolder.h"
 
 namespace mwtest {
@@ -41,58 +40,6 @@ int32_t LastOf(const FakeWatch& w, int32_t token) {
     return last;
 }
 
-// A thread with a message loop, as the program's worker threads: windows are
-// made, asked and destroyed on it through Run, which waits for the work.
-class WindowThread {
-public:
-    WindowThread() : m_Thread([this] { Loop(); }) {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        m_Ready.wait(lock, [this] { return m_Window != nullptr; });
-    }
-    ~WindowThread() {
-        Run([] { ::PostQuitMessage(0); });
-        m_Thread.join();
-    }
-    void Run(const std::function<void()>& work) {
-        ::SendMessage(m_Window, kRun, 0, reinterpret_cast<LPARAM>(&work));
-    }
-    // Delivers what is queued on the thread (and what that brings).
-    void Drain() { Run([] { testsupport::PumpPending(); }); }
-    DWORD Id() const { return m_Id; }
-
-private:
-    static constexpr UINT kRun = WM_APP + 0x31;
-    class RunWnd : public CWnd {
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message != kRun) return CWnd::WindowProc(message, wParam, lParam);
-            (*reinterpret_cast<const std::function<void()>*>(lParam))();
-            return 0;
-        }
-    };
-    void Loop() {
-        RunWnd runner;
-        runner.CreateEx(0, AfxRegisterWndClass(0), "run", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            m_Id = ::GetCurrentThreadId();
-            m_Window = runner.GetSafeHwnd();
-        }
-        m_Ready.notify_all();
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        runner.DestroyWindow();
-    }
-
-    std::mutex m_Lock;
-    std::condition_variable m_Ready;
-    HWND m_Window = nullptr;
-    DWORD m_Id = 0;
-    std::thread m_Thread;  // last: it starts once the members it uses exist
-};
 
 class HostsimFeedTest : public familytest::FamilyTest {
 protected:
@@ -250,7 +197,7 @@ protected:
     std::unique_ptr<CInteractive> interactive;
     std::vector<std::unique_ptr<FakeWatch>> watches;
     bool opened = false;
-    WindowThread connections, threadFour, threadFive;
+    testsupport::MessageThread connections, threadFour, threadFive;
 };
 
 TEST_F(HostsimFeedTest, EveryCodesRowsCarryTheSimulatorsValues) {

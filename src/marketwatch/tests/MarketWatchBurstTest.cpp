@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,6 +29,7 @@
 #include "marketwatch/tests/MwViewFixture.h"
 #include "platform/window/Clock.h"
 #include "platform/window/Window.h"
+#include "test-support/MessageThread.h"
 
 namespace mwviewtest {
 namespace {
@@ -39,7 +39,7 @@ constexpr int kDatagrams = 100000, kMarkerEvery = 1000, kAhead = 2, kDatagramsPe
 constexpr int kMarkers = kDatagrams / kMarkerEvery, kViews = 2;
 constexpr int kFeedAhead = 16;  // what the decoder lets both watches have outstanding
 constexpr int32_t kFirstToken = 1001;
-constexpr UINT kRun = WM_APP + 0x31, kDatagram = WM_APP + 0x32, kMarker = WM_APP + 0x33, kProbe = WM_APP + 0x34;
+constexpr UINT kDatagram = WM_APP + 0x32, kMarker = WM_APP + 0x33, kProbe = WM_APP + 0x34;
 
 int32_t TokenOf(int datagram, int record) { return kFirstToken + (datagram * kPerDatagram + record) % kContracts; }
 int32_t LastOf(int datagram) { return 800000000 + datagram * 2500; }
@@ -85,72 +85,15 @@ private:
     platform::TestClock& m_Clock;
 };
 
-// A thread with a message loop: work is run on it through Run, which waits.
-// Its window also takes the injector's datagrams and markers.
-class FeedThread {
-public:
-    // The main thread runs the display, which a window made on the thread
-    // asks: it pumps while it waits.
-    FeedThread() : m_Thread([this] { Loop(); }) {
-        testsupport::PumpUntil([this] { return Window() != nullptr; }, 60000);
-    }
-    // Its window's end asks the display too: the join waits until the
-    // thread's loop is done, pumping.
-    ~FeedThread() {
-        Run([] { ::PostQuitMessage(0); });
-        testsupport::PumpUntil([this] { return m_Ended.load(); }, 60000);
-        m_Thread.join();
-    }
-    void Run(const std::function<void()>& work) { ::SendMessage(m_Window, kRun, 0, reinterpret_cast<LPARAM>(&work)); }
-    void Drain() { Run([] { testsupport::PumpPending(); }); }
-    HWND Window() {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_Window;
+// A feed thread: its window also takes the injector's datagrams and markers.
+struct FeedThread : testsupport::MessageThread {
+    FeedThread() {
+        onMessage = [this](UINT message, WPARAM wParam, LPARAM) {
+            if (message == kDatagram) onDatagram(wParam);
+            else if (message == kMarker) onMarker(wParam);
+        };
     }
     std::function<void(WPARAM)> onDatagram, onMarker;  // set before the first post
-
-private:
-    class RunWnd : public CWnd {
-    public:
-        explicit RunWnd(FeedThread& t) : m_Owner(t) {}
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == kRun) {
-                (*reinterpret_cast<const std::function<void()>*>(lParam))();
-                return 0;
-            }
-            if (message == kDatagram) {
-                m_Owner.onDatagram(wParam);
-                return 0;
-            }
-            if (message == kMarker) {
-                m_Owner.onMarker(wParam);
-                return 0;
-            }
-            return CWnd::WindowProc(message, wParam, lParam);
-        }
-
-    private:
-        FeedThread& m_Owner;
-    };
-    void Loop() {
-        RunWnd runner(*this);
-        runner.CreateEx(0, AfxRegisterWndClass(0), "run", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            m_Window = runner.GetSafeHwnd();
-        }
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0)) ::DispatchMessage(&msg);
-        runner.DestroyWindow();
-        m_Ended.store(true);
-    }
-
-    std::mutex m_Lock;
-    HWND m_Window = nullptr;
-    std::atomic<bool> m_Ended{false};
-    std::thread m_Thread;  // last: it starts once the members it uses exist
 };
 
 class MarketWatchBurstTest : public WatchFixture {
