@@ -28,9 +28,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/InteractiveThread.h"
 #include "support/LoopbackHost.h"
 #include "HostTestSupport.h"
 #include "OrderWindowFixture.h"
@@ -40,51 +40,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+using benchpeer::InteractiveThread;
 using benchpeer::InvitationFrame;
 using benchpeer::Listener;
 using benchpeer::ReadFrame;
 using benchpeer::Report;
 using benchpeer::WaitReadable;
-
-// The CD interactive window on a thread of its own, as in the terminal. Its
-// window is made and destroyed with the display's thread (this one) told, so
-// this thread pumps while it waits for either.
-class InteractiveThread {
-public:
-    explicit InteractiveThread(CAppSession& session) : session_(session) {
-        thread_ = std::thread([this] { Run(); });
-        ok_ = owtest::PumpUntil([this] { return ready_.load(); });
-    }
-    ~InteractiveThread() {
-        if (ok_) ::PostThreadMessage(threadId_.load(), WM_QUIT, 0, 0);
-        owtest::PumpUntil([this] { return done_.load(); });
-        thread_.join();
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    void Run() {
-        CInteractive window(1, &session_, 0);
-        window.CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        threadId_ = GetCurrentThreadId();
-        session_.SetConnectionWindow(1, &window, threadId_);
-        ready_ = true;
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0) > 0) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        session_.SetConnectionWindow(1, nullptr, 0);
-        window.DestroyWindow();
-        done_ = true;
-    }
-    CAppSession& session_;
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{0};
-    std::atomic<bool> ready_{false};
-    std::atomic<bool> done_{false};
-    bool ok_ = false;
-};
 
 // Dispatches this thread's messages until `done`, without waiting between
 // rounds (a wait would add its own wake-up to the time measured).

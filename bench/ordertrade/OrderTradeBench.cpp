@@ -17,12 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "support/InteractiveThread.h"
 #include "support/LoopbackHost.h"
 #include "HostTestSupport.h"
 #include "OTTestSupport.h"
@@ -34,51 +32,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+using benchpeer::InteractiveThread;
 using benchpeer::InvitationFrame;
 using benchpeer::Listener;
 using benchpeer::ReadFrame;
 using benchpeer::Report;
 using benchpeer::WaitReadable;
-
-// The CD interactive window on a thread of its own, as in the terminal.
-class InteractiveThread {
-public:
-    explicit InteractiveThread(CAppSession& session) : session_(session) {
-        thread_ = std::thread([this] { Run(); });
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this] { return ready_; });
-    }
-    ~InteractiveThread() {
-        ::PostThreadMessage(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-
-private:
-    void Run() {
-        CInteractive window(1, &session_, 0);
-        window.CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-        threadId_ = GetCurrentThreadId();
-        session_.SetConnectionWindow(1, &window, threadId_);
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            ready_ = true;
-        }
-        cv_.notify_one();
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0) > 0) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        session_.SetConnectionWindow(1, nullptr, 0);
-        window.DestroyWindow();
-    }
-    CAppSession& session_;
-    std::thread thread_;
-    DWORD threadId_ = 0;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool ready_ = false;
-};
 
 class Link : public CAppOTHostLink {
 public:
