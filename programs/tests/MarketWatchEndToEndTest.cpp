@@ -16,6 +16,7 @@
 #include "platform/window/Clock.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
+#include "ui/CMDIChild.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ TEST_F(MarketWatchEndToEnd, TwoPanesComeBackFromTheirFileAndFollowTheHostsPrices
     EXPECT_EQ(first->GetPaneName(), "MW1");
     EXPECT_EQ(second->GetPaneName(), "MW2");
     EXPECT_EQ(::GetParent(first->GetSafeHwnd()), ::GetParent(second->GetSafeHwnd()));
+    // The frame keeps its tab strip with the tab scroll bar beside it; the
+    // added pane took the market watch's frame defaults as the first did.
+    auto* frame = dynamic_cast<CMDIChild*>(CWnd::FromHandle(::GetParent(first->GetSafeHwnd())));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->GetTabScrollBar(), nullptr);
+    EXPECT_EQ(second->GetWindowKey().rfind("MW", 0), 0u);
     for (auto [view, rows] : {std::pair{first, &pane1}, std::pair{second, &pane2}})
         for (size_t i = 0; i < rows->size(); ++i) {
             EXPECT_EQ(view->GetGrid()->GetCellText(static_cast<int>(i), mwcol::kInstrument), "FUTCUR");

@@ -38,6 +38,7 @@
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
 #include "ui/CKorvexTip.h"
+#include "ui/CKXTabCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
 #include "ui/UiServices.h"
@@ -180,6 +181,17 @@ void InstallTerminalWiring() {
     p.addPane = [](CWnd* frame, int select) {
         auto* f = dynamic_cast<CMDIChild*>(frame);
         return f ? f->AddPane(select) : 0;
+    };
+    // The market watch's frame keeps its tab strip, with the tab scroll bar
+    // beside it, even while it holds one pane.
+    p.setFixedTabStrip = [](CWnd* frame) {
+        if (auto* f = dynamic_cast<CMDIChild*>(frame)) f->SetTabScrollBar(1);
+    };
+    p.initLastPaneDefaults = [](CWnd* frame) {
+        auto* f = dynamic_cast<CMDIChild*>(frame);
+        CKXTabCtrl* tabs = f ? f->GetTabCtrl() : nullptr;
+        if (!tabs || !::IsWindow(tabs->m_hWnd)) return;
+        if (CMDIChildView* view = f->GetTabView(tabs->GetItemCount() - 1)) view->InitFrameDefaults();
     };
     // The factory's first market watch opens the saved pane list's open
     // panes as tabs of its frame.

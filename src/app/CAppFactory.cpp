@@ -209,7 +209,8 @@ CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
         if (pieces.createTabStrip) pieces.createTabStrip(frame);
     }
     for (int i = 1; i < panes; ++i)
-        if (pieces.addPane) pieces.addPane(frame, 0);
+        if (pieces.addPane && pieces.addPane(frame, 0) && pieces.initLastPaneDefaults)
+            pieces.initLastPaneDefaults(frame);
     CWnd* view = s->GetRegisteredWindow(7, position);
     if (!view) return nullptr;
     return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view->GetSafeHwnd())));

@@ -33,6 +33,8 @@ struct Hooks {
     std::function<int(CWnd* frame, int select)> addPane;
     std::function<void(CWnd* frame)> setNumberedTabs;
     std::function<void(CWnd* frame)> setFixedTabStrip;
+    // Gives the frame's last pane its window's frame defaults.
+    std::function<void(CWnd* frame)> initLastPaneDefaults;
     // The open panes of the saved market-watch pane list.
     std::function<int()> openMarketWatchPanes;
     // Runs once start-up has read the settings (the X.25 routes are filled here).
