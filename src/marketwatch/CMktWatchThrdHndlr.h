@@ -213,7 +213,9 @@ private:
     int32_t m_DomesticRate = 0;
     std::string m_SettlementDate;
     std::unordered_map<int32_t, int32_t> m_ForeignRates;
-    std::multimap<int32_t, MW_TOKEN_SUBSCRIPTION> m_Subscriptions;
+    // A token's entries (one per market type) in the order they were filed;
+    // a list keeps their addresses while others come and go.
+    std::unordered_map<int32_t, std::list<MW_TOKEN_SUBSCRIPTION>> m_Subscriptions;
     std::unordered_map<int32_t, TOKENMAPDATA> m_TokenCounts;
     std::multimap<std::string, std::shared_ptr<MW_SPREAD_ENTRY>> m_Spreads;
     std::unordered_map<int32_t, tagAssetTokenMapData> m_AssetCounts;

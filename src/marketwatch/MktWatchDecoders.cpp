@@ -349,8 +349,10 @@ void CMktWatchThrdHndlr::Decode7130(uint8_t* packet, std::vector<CMWThrdHndResul
         const int32_t token = Conv32(rec);
         const int32_t oi = Conv32(rec + 4);
         if (token > 1000) continue;
-        auto it = m_Subscriptions.find(token);  // the token's first entry
-        if (it == m_Subscriptions.end() || oi == it->second.last_open_interest) continue;
+        auto held = m_Subscriptions.find(token);
+        if (held == m_Subscriptions.end()) continue;
+        MW_TOKEN_SUBSCRIPTION& first = held->second.front();  // the token's first filed entry
+        if (oi == first.last_open_interest) continue;
         ldb_oi_info stored{};
         const int64_t rise = db && db->GetOIInfo(token, &stored) == 0 ? int64_t{oi} - stored.value_8 : 0;
         if (rise <= 0) continue;
@@ -358,7 +360,7 @@ void CMktWatchThrdHndlr::Decode7130(uint8_t* packet, std::vector<CMWThrdHndResul
         row.token = token;
         row.market_type = 0;
         row.oi_change = static_cast<int32_t>(std::min<int64_t>(rise, INT32_MAX));
-        it->second.last_open_interest = oi;
+        first.last_open_interest = oi;
         AppendRow(results, row);
     }
 }

@@ -51,9 +51,10 @@ int32_t Int(const uint8_t* p, int i) {
 }  // namespace
 
 MW_TOKEN_SUBSCRIPTION* CMktWatchThrdHndlr::FindSubscription(int32_t token, int32_t marketType) {
-    auto [from, to] = m_Subscriptions.equal_range(token);
-    for (auto it = from; it != to; ++it)
-        if (it->second.market_type == marketType) return &it->second;
+    auto held = m_Subscriptions.find(token);
+    if (held == m_Subscriptions.end()) return nullptr;
+    for (MW_TOKEN_SUBSCRIPTION& e : held->second)
+        if (e.market_type == marketType) return &e;
     return nullptr;
 }
 
@@ -64,15 +65,19 @@ int CMktWatchThrdHndlr::AddTokenSubscription(int32_t token, const MW_TOKEN_SUBSC
         if (record.mw_mark == 1) entry->mw_mark = 1;
         return 0;
     }
-    entry = &m_Subscriptions.emplace(token, record)->second;
+    entry = &m_Subscriptions[token].emplace_back(record);
     return 1;
 }
 
 void CMktWatchThrdHndlr::RemoveSubscription(int32_t token, int32_t marketType) {
-    auto [from, to] = m_Subscriptions.equal_range(token);
-    for (auto it = from; it != to; ++it)
-        if (it->second.market_type == marketType) {
-            if (it->second.mw_mark != 1) m_Subscriptions.erase(it);
+    auto held = m_Subscriptions.find(token);
+    if (held == m_Subscriptions.end()) return;
+    std::list<MW_TOKEN_SUBSCRIPTION>& entries = held->second;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->market_type == marketType) {
+            if (it->mw_mark == 1) return;
+            entries.erase(it);
+            if (entries.empty()) m_Subscriptions.erase(held);
             return;
         }
 }
