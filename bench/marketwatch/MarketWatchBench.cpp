@@ -16,9 +16,9 @@
 //
 // BM_DatagramsThroughTheViewsOnTheirThreads: the same datagrams as the
 // program runs them: unpacking, relay and decoder on a feed thread of their
-// own (the datagrams as fast as it takes them, its queue pumped after each),
-// the two views on this thread, which pumps; the decoder's flow control holds
-// back and merges what a view has not taken. Timed from the first datagram
+// own (the datagrams as fast as it takes them from one receive buffer, its
+// queue pumped after each), the two views on this thread, which pumps; the
+// decoder's flow control holds back and merges what a view has not taken. Timed from the first datagram
 // until every row shows its contract's last price (wall clock). path_per_s
 // and path_ratio as above; feed_per_s is the feed thread's own rate (its
 // datagrams over the wall time it took them), feed_cpu_share its CPU time
@@ -336,15 +336,26 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
         testsupport::PumpPending();
 
+        // The datagrams back to back, as a receive buffer holds them: the copy
+        // into the transport's area stands for the socket's receive, which
+        // reads what just arrived, not 100,000 allocations scattered over
+        // memory long out of the caches (that copy alone was an eighth of
+        // the feed thread's time).
+        std::vector<uint8_t> received;
+        std::vector<size_t> ends;
+        for (const mwbench::Datagram& dg : feed) {
+            received.insert(received.end(), dg.datagram.begin(), dg.datagram.end());
+            ends.push_back(received.size());
+        }
         std::atomic<bool> fed{false};
         const std::function<void()> run = [&] {
             mwbench::Splitter splitter(window.get());
             uint8_t area[1100];
             const double cpu = ThreadCpuSeconds();
             const Clock::time_point start = Clock::now();
-            for (const mwbench::Datagram& dg : feed) {
-                std::memcpy(area, dg.datagram.data(), dg.datagram.size());
-                splitter.UnpackBroadcastBlock(area, static_cast<int>(dg.datagram.size()), 1);
+            for (size_t d = 0, from = 0; d < ends.size(); from = ends[d++]) {
+                std::memcpy(area, received.data() + from, ends[d] - from);
+                splitter.UnpackBroadcastBlock(area, static_cast<int>(ends[d] - from), 1);
                 testsupport::PumpPending();  // results taken (1311), the retry timer
             }
             feedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
