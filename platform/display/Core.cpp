@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Input.h"
@@ -67,6 +68,26 @@ struct DisplayState : DisplayPump, PaintHooks {
 std::atomic<DisplayState*> g_state{nullptr};
 
 DisplayState* State() { return g_state.load(); }
+
+// Other threads wake the display thread and mark windows dirty at any time,
+// also while it stops: they hold the state for the call, and Stop deletes it
+// only once it has taken the pointer away and every holder has let go.
+std::atomic<int> g_holders{0};
+
+class HeldState {
+public:
+    HeldState() {
+        g_holders.fetch_add(1);
+        state_ = g_state.load();
+    }
+    ~HeldState() { g_holders.fetch_sub(1); }
+    HeldState(const HeldState&) = delete;
+    HeldState& operator=(const HeldState&) = delete;
+    DisplayState* get() const { return state_; }
+
+private:
+    DisplayState* state_;
+};
 
 LRESULT ServiceProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     DisplayState* s = State();
@@ -358,7 +379,8 @@ void RunOnDisplayThread(void (*fn)(HWND), HWND arg) {
 }
 
 void Wake() {
-    DisplayState* s = State();
+    HeldState held;
+    DisplayState* s = held.get();
     if (!s || s->wakeFd < 0) return;
     uint64_t one = 1;
     ssize_t n = write(s->wakeFd, &one, sizeof one);
@@ -376,7 +398,8 @@ HWND TopOf(HWND hwnd) {
 }
 
 void MarkDirty(HWND top) {
-    DisplayState* s = State();
+    HeldState held;
+    DisplayState* s = held.get();
     if (!s || !top) return;
     {
         std::lock_guard lock(s->mutex);
@@ -437,6 +460,7 @@ void Stop() {
     SetDisplayPump(nullptr);
     if (s->service) DestroyWindow(s->service);
     g_state.store(nullptr);
+    while (g_holders.load() != 0) std::this_thread::yield();
     std::set<HWND> tops;
     {
         std::lock_guard lock(s->mutex);

@@ -41,3 +41,27 @@ TEST_F(DisplayTest, WakeFromAnotherThreadIsDrainedByTheNextPumpAndOnlyThen) {
     PeekOnce();
     EXPECT_FALSE(Readable(fd));
 }
+
+// Threads that wake the display and mark a window dirty while it stops never
+// reach the stopped display's state (the sanitizer build sees any use after
+// it is freed) and find nothing to wake once it is gone.
+TEST_F(DisplayTest, WakesAndDirtyMarksFromOtherThreadsRaceTheDisplaysStopSafely) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, RGB(10, 20, 30));
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> go{true};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i)
+            threads.emplace_back([&] {
+                while (go.load()) {
+                    platform::display::core::Wake();
+                    platform::display::core::MarkDirty(top);
+                }
+            });
+        PumpAll();
+        platform::display::Stop();
+        EXPECT_EQ(platform::GetDisplayPump(), nullptr);
+        go.store(false);
+        for (auto& t : threads) t.join();
+        ASSERT_TRUE(platform::display::Start("headless"));
+    }
+}
