@@ -15,10 +15,13 @@ namespace platform::dbengine {
 namespace {
 
 // Record layout: magic, body length, FNV-1a 64 of the body, then the body:
-// seq, entry count, and per entry the file name, identity, previous seq and
-// write log, each text as a uint32 length and bytes. Native byte order: the
-// journal never leaves the machine that wrote it.
-constexpr uint32_t kMagic = 0x314a5256;  // "VRJ1"
+// seq, entry count, and per entry the file name, identity, previous seq,
+// write log, base and the base's root sum, each text as a uint32 length and
+// bytes. Records of the first layout (magic "VRJ1") end each entry at the
+// write log. Native byte order: the journal never leaves the machine that
+// wrote it.
+constexpr uint32_t kMagicV1 = 0x314a5256;  // "VRJ1"
+constexpr uint32_t kMagic = 0x324a5256;    // "VRJ2"
 constexpr size_t kHeader = 4 + 4 + 8;
 
 uint64_t Fnv(const char* p, size_t n) {
@@ -95,6 +98,10 @@ bool CommitJournal::OpenFile(std::string& error) {
 }
 
 bool CommitJournal::Append(const Record& record, std::string& error) {
+    if (resetOwed_) {
+        error = path_ + ": not emptied since a failed write";
+        return false;
+    }
     if (!OpenFile(error)) return false;
     std::string body;
     Put(body, record.seq);
@@ -104,6 +111,8 @@ bool CommitJournal::Append(const Record& record, std::string& error) {
         PutText(body, e.identity);
         Put(body, e.prevSeq);
         PutText(body, e.log);
+        PutText(body, e.base);
+        Put(body, e.baseRootSum);
     }
     std::string rec;
     rec.reserve(kHeader + body.size());
@@ -121,22 +130,28 @@ bool CommitJournal::Append(const Record& record, std::string& error) {
     if (!ok) {
         error = path_ + ": " + std::strerror(errno);
         // Whatever part of the record reached the file is cut off again.
+        // The cut may not reach the disk, so no record follows before the
+        // journal is emptied: one could pair with this record there.
         if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) error += " (not cut back)";
+        resetOwed_ = true;
         return false;
     }
     size_ += rec.size();
     return true;
 }
 
-void CommitJournal::Reset() {
+bool CommitJournal::Reset() {
     std::string error;
     if (fd_ < 0) {
         struct stat st;
-        if (::stat(path_.c_str(), &st) != 0) return;
-        if (!OpenFile(error)) return;
+        if (::stat(path_.c_str(), &st) != 0) return true;
+        if (!OpenFile(error)) return false;
     }
-    // Need not be synced: a record that comes back finds its stores past it.
-    if (::ftruncate(fd_, 0) == 0) size_ = 0;
+    resetOwed_ = true;
+    if (::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0) return false;
+    size_ = 0;
+    resetOwed_ = false;
+    return true;
 }
 
 std::vector<CommitJournal::Record> CommitJournal::ReadAll(const std::string& path) {
@@ -151,7 +166,7 @@ std::vector<CommitJournal::Record> CommitJournal::ReadAll(const std::string& pat
         std::memcpy(&magic, data.data() + at, 4);
         std::memcpy(&len, data.data() + at + 4, 4);
         std::memcpy(&sum, data.data() + at + 8, 8);
-        if (magic != kMagic || data.size() - at - kHeader < len) break;
+        if ((magic != kMagic && magic != kMagicV1) || data.size() - at - kHeader < len) break;
         const char* body = data.data() + at + kHeader;
         if (Fnv(body, len) != sum) break;
         Reader r{body, body + len};
@@ -161,6 +176,7 @@ std::vector<CommitJournal::Record> CommitJournal::ReadAll(const std::string& pat
         for (uint32_t i = 0; ok && i < count; ++i) {
             Entry e;
             ok = r.Text(e.file) && r.Text(e.identity) && r.Get(e.prevSeq) && r.Text(e.log);
+            if (ok && magic == kMagic) ok = r.Text(e.base) && r.Get(e.baseRootSum);
             if (ok) rec.entries.push_back(std::move(e));
         }
         if (!ok || r.p != r.end) break;

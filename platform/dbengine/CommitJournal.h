@@ -12,13 +12,18 @@ namespace platform::dbengine {
 class CommitJournal {
 public:
     // One store's part: the data file, the store's identity and the number
-    // of its last transaction over several stores (the state the writes
-    // were made on), and the writes as a store write log.
+    // of its last journalled transaction (the state the writes were made
+    // on), and the writes as a store write log. The first part of a store
+    // after a checkpoint also carries its base (see Store::TakeBase): the
+    // meta page the store is rolled back to at the next open, before the
+    // journal is repeated on it.
     struct Entry {
         std::string file;
         std::string identity;
         uint64_t prevSeq = 0;
         std::string log;
+        std::string base;  // empty: none
+        uint64_t baseRootSum = 0;
     };
     struct Record {
         uint64_t seq = 0;
@@ -31,10 +36,14 @@ public:
     CommitJournal(const CommitJournal&) = delete;
     CommitJournal& operator=(const CommitJournal&) = delete;
 
-    // Appends one record and syncs it; false (with a text) on an I/O error.
+    // Appends one record and syncs it; false (with a text) on an I/O error
+    // and, after one (or a failed Reset), until a Reset succeeds.
     bool Append(const Record& record, std::string& error);
-    // Drops every record: all are in their stores and synced there.
-    void Reset();
+    // Drops every record (all are in their stores and synced there), on the
+    // disk before it answers true: a record that came back later could roll
+    // a store back to its base.
+    bool Reset();
+    bool ResetOwed() const { return resetOwed_; }
     uint64_t Size() const { return size_; }
     const std::string& Path() const { return path_; }
 
@@ -48,6 +57,7 @@ private:
     int folderFd_;
     int fd_ = -1;
     uint64_t size_ = 0;
+    bool resetOwed_ = false;
 };
 
 }  // namespace platform::dbengine

@@ -1,39 +1,34 @@
 // A task transaction that wrote several stores of a database commits them
-// all or nothing. Its writes are first put down in the database's commit
-// journal and synced; then each store commits with its meta page left
-// unsynced (its data pages are synced, so it stays whole). Should the
-// process or the machine stop before every store has the transaction, the
-// next open repeats the journalled writes on the stores that miss it. The
-// journal is emptied once every store is synced (when it has grown, when a
-// file operation replaces a store and when the database closes).
+// all or nothing, and a store one of those left unsynced takes its later
+// commits the same way. The writes are first put down in the database's
+// commit journal and synced: that is the commit, and the only flush it
+// makes. Each store then commits without a flush; its pages reach the disk
+// at the next checkpoint, which syncs every store and then empties the
+// journal (when the journal or a store has grown, before a file operation
+// replaces a store and when the database closes).
+//
+// Should the process stop before every store has the transaction, the next
+// open repeats the journalled writes on the stores that miss it. Should the
+// machine stop, a store may hold any part of its unsynced commits, so its
+// first journalled commit after a checkpoint also journals its base (see
+// Store::TakeBase): the next open rolls the store back to the base and
+// repeats every journalled transaction from there.
 #include "platform/dbengine/EngineSettings.h"
 #include "platform/dbengine/TaskOps.h"
 
 namespace platform::dbengine {
 namespace {
 
-constexpr uint64_t kCheckpointBytes = uint64_t(8) << 20;
-
 void AbortAllFiles(TaskDb& d) {
     for (size_t i = 0; i < d.files.size(); ++i) AbortFile(d, static_cast<int>(i));
 }
 
-// Commits the store's writer; the meta page reaches the disk with the
-// store's next synced commit or the checkpoint, and the journal covers it
-// until then.
-int CommitDeferringMeta(TaskDb& d, int fileIndex, Store& s) {
+// Commits the store's writer without a flush; the journal covers it until
+// the checkpoint.
+int CommitUnsynced(TaskDb& d, int fileIndex, Store& s) {
     FileHandle& fh = d.files[fileIndex];
     CloseCursors(fh);
-    int rc;
-    {
-        std::lock_guard<std::mutex> lock(s.CommitMutex());
-        unsigned flags = 0;
-        mdb_env_get_flags(s.Env(), &flags);
-        bool defer = !(flags & MDB_NOMETASYNC);
-        if (defer) mdb_env_set_flags(s.Env(), MDB_NOMETASYNC, 1);
-        rc = mdb_txn_commit(fh.wtxn);
-        if (defer) mdb_env_set_flags(s.Env(), MDB_NOMETASYNC, 0);
-    }
+    int rc = s.CommitUnsynced(fh.wtxn);
     fh.wtxn = nullptr;
     ++fh.serial;
     s.Generation().fetch_add(1, std::memory_order_release);
@@ -41,15 +36,14 @@ int CommitDeferringMeta(TaskDb& d, int fileIndex, Store& s) {
 }
 
 // A store whose commit failed after the journal took the transaction gets
-// its writes again in a fresh writer (else the next open completes it).
+// its writes again in a fresh writer.
 int Repeat(Store& s, const CommitJournal::Entry& e, uint64_t seq) {
     MDB_txn* txn = nullptr;
     int rc = mdb_txn_begin(s.Env(), nullptr, 0, &txn);
     if (rc == MDB_SUCCESS) rc = s.Apply(txn, e.log);
     if (rc == MDB_SUCCESS) rc = s.WriteCommitSeq(txn, seq);
     if (rc == MDB_SUCCESS) {
-        std::lock_guard<std::mutex> lock(s.CommitMutex());
-        rc = mdb_txn_commit(txn);
+        rc = s.CommitUnsynced(txn);
     } else if (txn) {
         mdb_txn_abort(txn);
     }
@@ -65,11 +59,20 @@ int CommitStores(TaskDb& d) {
         if (d.files[i].wtxn) parts.push_back(static_cast<int>(i));
     if (parts.empty()) return S_OKAY;
     if (parts.size() == 1) return CommitFile(d, parts.front());
+    return CommitJournalled(d, parts);
+}
 
+int CommitJournalled(TaskDb& d, const std::vector<int>& parts) {
     Database& db = *d.db;
     // Errors are reported once the lock is gone: the error callback may
     // show a box and wait for the user.
     std::unique_lock<std::mutex> lock(db.CommitMutex());
+    auto fail = [&](int status, const std::string& detail) {
+        AbortAllFiles(d);
+        lock.unlock();
+        return Report(d.task, status, detail);
+    };
+    if (db.Journal().ResetOwed()) db.CheckpointLocked();
     CommitJournal::Record rec;
     rec.seq = db.NextCommitSeq();
     std::vector<Store*> stores;
@@ -77,15 +80,12 @@ int CommitStores(TaskDb& d) {
         int status = S_OKAY;
         std::string error;
         Store* s = db.StoreOf(fi, false, status, error);
+        if (s->Missed()) return fail(S_IOERR, s->Path() + ": a transaction waits to be completed at the next open");
         FileHandle& fh = d.files[fi];
         CommitJournal::Entry e;
         int rc = s->ReadCommitSeq(fh.wtxn, e.prevSeq);
         if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(fh.wtxn, rec.seq);
-        if (rc != MDB_SUCCESS) {
-            AbortAllFiles(d);
-            lock.unlock();
-            return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
-        }
+        if (rc != MDB_SUCCESS) return fail(Store::StatusOf(rc), mdb_strerror(rc));
         e.file = s->File().name;
         e.identity = s->Identity();
         e.log = std::move(fh.log);
@@ -93,12 +93,26 @@ int CommitStores(TaskDb& d) {
         rec.entries.push_back(std::move(e));
         stores.push_back(s);
     }
+    // A store's first unsynced commit since the checkpoint journals its base.
+    std::vector<Store*> based;
+    auto dropBases = [&] {
+        for (Store* s : based) s->DropBase();
+    };
+    for (size_t j = 0; j < stores.size(); ++j) {
+        if (stores[j]->Unsynced()) continue;
+        CommitJournal::Entry& e = rec.entries[j];
+        if (int rc = stores[j]->TakeBase(e.base, e.baseRootSum)) {
+            dropBases();
+            return fail(Store::StatusOf(rc), stores[j]->Path() + ": " + mdb_strerror(rc));
+        }
+        based.push_back(stores[j]);
+    }
     std::string error;
     if (!db.Journal().Append(rec, error)) {
-        AbortAllFiles(d);
-        lock.unlock();
-        return Report(d.task, S_IOERR, error);
+        dropBases();
+        return fail(S_IOERR, error);
     }
+    for (Store* s : based) s->MarkUnsynced();
     // From here the transaction is taken: every store gets it.
     CommitStepHook hook = GetCommitStepHook();
     int stepCount = static_cast<int>(parts.size());
@@ -106,15 +120,18 @@ int CommitStores(TaskDb& d) {
     std::string failedPath;
     for (size_t j = 0; j < parts.size(); ++j) {
         if (hook) hook(static_cast<int>(j), stepCount);
-        int rc = CommitDeferringMeta(d, parts[j], *stores[j]);
+        int rc = CommitUnsynced(d, parts[j], *stores[j]);
         if (rc != MDB_SUCCESS) rc = Repeat(*stores[j], rec.entries[j], rec.seq);
-        if (rc != MDB_SUCCESS && failed == MDB_SUCCESS) {
-            failed = rc;
-            failedPath = stores[j]->Path();
+        if (rc != MDB_SUCCESS) {
+            stores[j]->MarkMissed();
+            if (failed == MDB_SUCCESS) {
+                failed = rc;
+                failedPath = stores[j]->Path();
+            }
         }
     }
     if (hook) hook(stepCount, stepCount);
-    if (db.Journal().Size() > kCheckpointBytes) db.CheckpointLocked();
+    if (db.CheckpointDue(stores)) db.CheckpointLocked();
     lock.unlock();
     if (failed == MDB_SUCCESS) return S_OKAY;
     return Report(d.task, Store::StatusOf(failed), failedPath + ": " + mdb_strerror(failed));

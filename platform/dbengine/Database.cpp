@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/dbengine/DbEngine.h"
+#include "platform/dbengine/MetaPage.h"
 
 namespace platform::dbengine {
 namespace {
@@ -37,6 +38,22 @@ std::map<std::string, std::shared_ptr<Database>>& Held() {
 std::map<std::string, std::weak_ptr<Database>>& Alive() {
     static std::map<std::string, std::weak_ptr<Database>> a;
     return a;
+}
+
+// A checkpoint is also due once a store has taken this many pages beyond
+// its base (none of the base's pages is free meanwhile, so each unsynced
+// commit takes new ones), which bounds the file's growth and the
+// checkpoint's flush.
+constexpr uint64_t kCheckpointBytes = uint64_t(8) << 20;
+constexpr uint64_t kCheckpointPages = 2048;
+
+// The base of a data file in the journal: the first one its entries carry
+// (every later record on the store was made on it).
+const CommitJournal::Entry* BaseOf(const std::vector<CommitJournal::Record>& records, const std::string& file) {
+    for (const auto& rec : records)
+        for (const auto& e : rec.entries)
+            if (!e.base.empty() && strcasecmp(e.file.c_str(), file.c_str()) == 0) return &e;
+    return nullptr;
 }
 
 std::string Canonical(const std::string& path) {
@@ -94,6 +111,11 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
         status = S_NODB;
         return nullptr;
     }
+    // Read before any store opens: a store the journal holds a base of is
+    // rolled back to it first (the journal then repeats every later
+    // transaction on it), since a power loss may have left any part of its
+    // unsynced commits on the disk.
+    auto records = CommitJournal::ReadAll(db->journal_->Path());
     size_t n = db->dict_.Files().size();
     db->locks_ = std::make_unique<LockTable>(db->dict_);
     db->stores_.resize(n);
@@ -104,11 +126,22 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
         if (f.isKey) continue;
         std::string entry = FindEntryNoCase(canon, f.name);
         if (entry.empty()) continue;  // missing data files read as empty
-        db->stores_[i] = Store::Open(canon, canon + "/" + entry, db->dict_, f, false, status, error);
+        std::string path = canon + "/" + entry;
+        bool restored = false;
+        if (const CommitJournal::Entry* base = BaseOf(records, f.name)) {
+            metapage::Restored r = metapage::Restore(path, base->base, base->baseRootSum, error);
+            if (r == metapage::Restored::kFailed) {
+                status = S_IOERR;
+                return nullptr;
+            }
+            restored = r == metapage::Restored::kDone;
+        }
+        db->stores_[i] = Store::Open(canon, path, db->dict_, f, false, status, error, restored);
         if (!db->stores_[i]) return nullptr;
         db->storePtr_[i].store(db->stores_[i].get());
     }
-    if ((status = db->Recover(error)) != S_OKAY) return nullptr;
+    if ((status = db->Recover(records, error)) != S_OKAY) return nullptr;
+    db->opened_ = true;
     db->refs_ = 1;
     Held()[canon] = db;
     Alive()[canon] = db;
@@ -117,11 +150,12 @@ std::shared_ptr<Database> Database::Open(const std::string& folder, const std::s
 }
 
 Database::~Database() {
-    if (journal_) Checkpoint();
+    // A database whose open failed keeps its journal for the next one.
+    if (journal_ && opened_) Checkpoint();
     if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-int Database::Recover(std::string& error) {
+int Database::Recover(const std::vector<CommitJournal::Record>& records, std::string& error) {
     const auto& files = dict_.Files();
     for (size_t i = 0; i < files.size(); ++i) {
         Store* s = storePtr_[i].load();
@@ -134,7 +168,6 @@ int Database::Recover(std::string& error) {
         }
         commitSeq_ = std::max(commitSeq_, seq);
     }
-    auto records = CommitJournal::ReadAll(journal_->Path());
     for (const auto& rec : records) {
         commitSeq_ = std::max(commitSeq_, rec.seq);
         for (const auto& e : rec.entries) {
@@ -158,7 +191,8 @@ int Database::Recover(std::string& error) {
             if (rc == MDB_SUCCESS) rc = s->Apply(txn, e.log);
             if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(txn, rec.seq);
             if (rc == MDB_SUCCESS) {
-                rc = mdb_txn_commit(txn);
+                // A store rolled back to its base is synced at the checkpoint.
+                rc = s->Unsynced() ? s->CommitUnsynced(txn) : mdb_txn_commit(txn);
             } else if (txn) {
                 mdb_txn_abort(txn);
             }
@@ -172,15 +206,29 @@ int Database::Recover(std::string& error) {
     return S_OKAY;
 }
 
-void Database::CheckpointLocked() {
-    for (size_t i = 0; i < dict_.Files().size(); ++i)
-        if (Store* s = storePtr_[i].load(); s && mdb_env_sync(s->Env(), 1) != MDB_SUCCESS) return;  // kept
-    journal_->Reset();
+bool Database::CheckpointLocked() {
+    size_t n = dict_.Files().size();
+    for (size_t i = 0; i < n; ++i)
+        if (Store* s = storePtr_[i].load(); s && s->Missed()) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (Store* s = storePtr_[i].load(); s && mdb_env_sync(s->Env(), 1) != MDB_SUCCESS) return false;
+    // The bases stay held until the empty journal is on the disk.
+    if (!journal_->Reset()) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (Store* s = storePtr_[i].load()) s->DropBase();
+    return true;
 }
 
-void Database::Checkpoint() {
+bool Database::Checkpoint() {
     std::lock_guard<std::mutex> lock(commitMutex_);
-    CheckpointLocked();
+    return CheckpointLocked();
+}
+
+bool Database::CheckpointDue(const std::vector<Store*>& stores) {
+    if (journal_->Size() > kCheckpointBytes) return true;
+    for (Store* s : stores)
+        if (s->PagesSinceBase() > kCheckpointPages) return true;
+    return false;
 }
 
 void Database::Close(std::shared_ptr<Database>& db) {
@@ -236,8 +284,17 @@ Store* Database::StoreOf(int fileIndex, bool create, int& status, std::string& e
     std::lock_guard<std::mutex> lock(storeMutex_);
     if (Store* s = storePtr_[fileIndex].load()) return s;
     const FileDef& f = dict_.Files()[fileIndex];
-    auto store = Store::Open(folder_, StorePath(fileIndex), dict_, f, true, status, error);
+    std::string path = StorePath(fileIndex);
+    struct stat st;
+    bool existed = ::stat(path.c_str(), &st) == 0;
+    auto store = Store::Open(folder_, path, dict_, f, true, status, error);
     if (!store) return nullptr;
+    // The new file's name must be on the disk before a commit in it counts.
+    if (!existed && ::fsync(folderFd_) != 0) {
+        status = S_IOERR;
+        error = folder_ + ": " + std::strerror(errno);
+        return nullptr;
+    }
     stores_[fileIndex] = std::move(store);
     storePtr_[fileIndex].store(stores_[fileIndex].get());
     return stores_[fileIndex].get();

@@ -46,9 +46,13 @@ public:
     uint64_t NextCommitSeq() { return ++commitSeq_; }  // under CommitMutex
     CommitJournal& Journal() { return *journal_; }
     // Syncs every store and empties the journal (the caller holds
-    // CommitMutex): nothing in the journal is needed any more.
-    void CheckpointLocked();
-    void Checkpoint();
+    // CommitMutex): nothing in the journal is needed any more, and the
+    // stores' bases are let go. False (all kept) when a store or the
+    // journal could not be synced, or a store still misses a transaction.
+    bool CheckpointLocked();
+    bool Checkpoint();
+    // Is a checkpoint due after a journalled commit on these stores?
+    bool CheckpointDue(const std::vector<Store*>& stores);
 
     ~Database();
     Database(const Database&) = delete;
@@ -56,7 +60,7 @@ public:
 
 private:
     Database() = default;
-    int Recover(std::string& error);
+    int Recover(const std::vector<CommitJournal::Record>& records, std::string& error);
     std::string folder_;  // canonical native folder
     Dictionary dict_;
     std::unique_ptr<LockTable> locks_;
@@ -68,6 +72,7 @@ private:
     std::mutex commitMutex_;
     uint64_t commitSeq_ = 0;
     std::unique_ptr<CommitJournal> journal_;
+    bool opened_ = false;  // the journal was repeated: a checkpoint may empty it
 };
 
 }  // namespace platform::dbengine

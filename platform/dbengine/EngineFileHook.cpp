@@ -25,8 +25,12 @@ template <typename Fill>
 bool RewriteStore(Database& db, int fileIndex, Fill fill) {
     int owner = 0;  // the lock owner stands for this one operation
     if (!db.Locks().AcquireFile(&owner, fileIndex, LockWaitMs())) return false;
-    // No journalled transaction may come back onto the new contents.
-    db.Checkpoint();
+    // No journalled transaction may come back onto the new contents (nor
+    // a base be written over them).
+    if (!db.Checkpoint()) {
+        db.Locks().ReleaseFile(&owner, fileIndex);
+        return false;
+    }
     int status = S_OKAY;
     std::string error;
     Store* store = db.StoreOf(fileIndex, true, status, error);

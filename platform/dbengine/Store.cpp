@@ -16,6 +16,7 @@
 #include "platform/dbengine/DbEngine.h"
 #include "platform/dbengine/EngineSettings.h"
 #include "platform/dbengine/KeyCodec.h"
+#include "platform/dbengine/MetaPage.h"
 
 namespace platform::dbengine {
 namespace {
@@ -101,7 +102,8 @@ int Store::StatusOf(int mdbError) {
 }
 
 std::unique_ptr<Store> Store::Open(const std::string& folder, const std::string& path, const Dictionary& dict,
-                                   const FileDef& file, bool create, int& status, std::string& error) {
+                                   const FileDef& file, bool create, int& status, std::string& error,
+                                   bool holdBase) {
     std::unique_ptr<Store> s(new Store());
     s->folder_ = folder;
     s->path_ = path;
@@ -119,16 +121,17 @@ std::unique_ptr<Store> Store::Open(const std::string& folder, const std::string&
             s->keysOf_[k.recordType].push_back(&k);
         }
     }
-    status = s->Prepare(create, error);
+    status = s->Prepare(create, holdBase, error);
     if (status != S_OKAY) return nullptr;
     return s;
 }
 
 Store::~Store() {
+    if (baseTxn_) mdb_txn_abort(baseTxn_);
     if (env_) mdb_env_close(env_);
 }
 
-int Store::Prepare(bool create, std::string& error) {
+int Store::Prepare(bool create, bool holdBase, std::string& error) {
     struct stat st;
     bool existed = ::stat(path_.c_str(), &st) == 0;
     if (!existed && !create) {
@@ -145,6 +148,19 @@ int Store::Prepare(bool create, std::string& error) {
     if (rc != MDB_SUCCESS) {
         error = path_ + ": " + mdb_strerror(rc);
         return StatusOf(rc) == S_MAPFULL ? S_MAPFULL : S_IOERR;
+    }
+    // Held before anything commits here, so the base stays whole while the
+    // journal is repeated on it.
+    if (holdBase) {
+        MDB_envinfo info;
+        rc = mdb_txn_begin(env_, nullptr, MDB_RDONLY, &baseTxn_);
+        if (rc == MDB_SUCCESS) rc = mdb_env_info(env_, &info);
+        if (rc != MDB_SUCCESS) {
+            error = path_ + ": " + mdb_strerror(rc);
+            return S_IOERR;
+        }
+        baseLastPage_ = info.me_last_pgno;
+        MarkUnsynced();
     }
     MDB_txn* txn = nullptr;
     rc = mdb_txn_begin(env_, nullptr, 0, &txn);
@@ -458,6 +474,46 @@ int Store::RebuildKeyEntries(MDB_txn* txn, const KeyDef& key) {
     mdb_cursor_close(c);
     if (rc != MDB_NOTFOUND && rc != MDB_SUCCESS) return rc;
     return WriteMeta(txn, meta_, KeyDbName(key.number), Dictionary::KeySignature(key));
+}
+
+int Store::TakeBase(std::string& metaPage, uint64_t& rootSum) {
+    int rc = mdb_txn_begin(env_, nullptr, MDB_RDONLY, &baseTxn_);
+    if (rc != MDB_SUCCESS) {
+        baseTxn_ = nullptr;
+        return rc;
+    }
+    int fd = -1;
+    rc = mdb_env_get_fd(env_, &fd);
+    // Every commit since the last checkpoint flushed its data pages (a
+    // meta page left unsynced is read here as the file will hold it), so
+    // the snapshot needs no flush of its own.
+    if (rc == MDB_SUCCESS && !metapage::Read(fd, mdb_txn_id(baseTxn_), metaPage, rootSum, baseLastPage_))
+        rc = MDB_CORRUPTED;
+    if (rc != MDB_SUCCESS) {
+        mdb_txn_abort(baseTxn_);
+        baseTxn_ = nullptr;
+    }
+    return rc;
+}
+
+void Store::DropBase() {
+    if (baseTxn_) mdb_txn_abort(baseTxn_);
+    baseTxn_ = nullptr;
+    unsynced_.store(false, std::memory_order_release);
+}
+
+int Store::CommitUnsynced(MDB_txn* txn) {
+    std::lock_guard<std::mutex> lock(commitMutex_);
+    mdb_env_set_flags(env_, MDB_NOSYNC, 1);
+    int rc = mdb_txn_commit(txn);
+    mdb_env_set_flags(env_, MDB_NOSYNC, 0);
+    return rc;
+}
+
+uint64_t Store::PagesSinceBase() const {
+    MDB_envinfo info;
+    if (mdb_env_info(env_, &info) != MDB_SUCCESS || info.me_last_pgno < baseLastPage_) return 0;
+    return info.me_last_pgno - baseLastPage_;
 }
 
 int Store::SnapshotTo(const std::string& path) { return mdb_env_copy2(env_, path.c_str(), 0); }

@@ -22,8 +22,11 @@ public:
     // Opens (or, with create, makes) the store at path. Keys whose
     // descriptor is missing or does not match are rebuilt. status is an
     // engine status.
+    // With holdBase, the store was just rolled back to a journalled base:
+    // it opens unsynced (see TakeBase) on the snapshot it opens with.
     static std::unique_ptr<Store> Open(const std::string& folder, const std::string& path, const Dictionary& dict,
-                                       const FileDef& file, bool create, int& status, std::string& error);
+                                       const FileDef& file, bool create, int& status, std::string& error,
+                                       bool holdBase = false);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -43,6 +46,29 @@ public:
     // store's sync flags for itself never lends them to another's.
     std::mutex& CommitMutex() { return commitMutex_; }
     const std::string& Identity() const { return identity_; }
+
+    // Unsynced commits. A journalled commit leaves the store's pages to the
+    // next checkpoint. Before its first one, TakeBase holds the current
+    // snapshot, whose pages are all on the disk, and answers its meta page
+    // (and a sum of its root page) for the journal: so long as the snapshot
+    // is held, none of its pages is written again, and writing the meta page
+    // back yields that snapshot whatever part of the later commits reached
+    // the disk. The store is unsynced from MarkUnsynced on until DropBase
+    // (after the checkpoint); meanwhile every commit on it is journalled.
+    // Calls other than Unsynced are made under the database's commit mutex.
+    int TakeBase(std::string& metaPage, uint64_t& rootSum);
+    void MarkUnsynced() { unsynced_.store(true, std::memory_order_release); }
+    void DropBase();
+    bool Unsynced() const { return unsynced_.load(std::memory_order_acquire); }
+    // Commits txn without any flush.
+    int CommitUnsynced(MDB_txn* txn);
+    // Pages the store took beyond its base's last page.
+    uint64_t PagesSinceBase() const;
+    // A journalled transaction this store could not take: it is completed
+    // at the next open, and the store takes no commit (nor the journal a
+    // checkpoint) before that.
+    bool Missed() const { return missed_; }
+    void MarkMissed() { missed_ = true; }
 
     // The writes below take an optional write log: each change that
     // succeeds is appended to it as an operation Apply can repeat, so a
@@ -75,7 +101,7 @@ public:
 
 private:
     Store() = default;
-    int Prepare(bool create, std::string& error);
+    int Prepare(bool create, bool holdBase, std::string& error);
     MDB_dbi SubDbi(char kind, int32_t n) const;
     int RebuildKeyEntries(MDB_txn* txn, const KeyDef& key);
     int VerifyKeys(std::string& error);
@@ -94,6 +120,10 @@ private:
     std::string identity_;
     std::atomic<uint64_t> generation_{1};
     std::mutex commitMutex_;
+    MDB_txn* baseTxn_ = nullptr;  // the base snapshot, held while unsynced
+    uint64_t baseLastPage_ = 0;
+    std::atomic<bool> unsynced_{false};
+    bool missed_ = false;
 };
 
 // Looks a name up in a folder without regard to case; empty when absent.

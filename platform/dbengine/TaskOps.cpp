@@ -100,11 +100,17 @@ int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
         fh.wtxn = nullptr;
         return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
     }
+    // Only a commit on the store makes it unsynced, and this writer holds
+    // the store's commits back: a store clean now is clean at its commit.
+    fh.logged = store->Unsynced();
     txn = fh.wtxn;
     return S_OKAY;
 }
 
-std::string* WriteLog(TaskDb& d, int fileIndex) { return d.task->inTrans ? &d.files[fileIndex].log : nullptr; }
+std::string* WriteLog(TaskDb& d, int fileIndex) {
+    FileHandle& fh = d.files[fileIndex];
+    return d.task->inTrans || fh.logged ? &fh.log : nullptr;
+}
 
 int CommitFile(TaskDb& d, int fileIndex) {
     FileHandle& fh = d.files[fileIndex];
@@ -113,6 +119,9 @@ int CommitFile(TaskDb& d, int fileIndex) {
     int status = S_OKAY;
     std::string error;
     Store* s = d.db->StoreOf(fileIndex, false, status, error);
+    // A store left unsynced since the last checkpoint takes every commit
+    // through the journal, so rolling it back to its base loses none.
+    if (s->Unsynced()) return CommitJournalled(d, {fileIndex});
     int rc;
     {
         std::lock_guard<std::mutex> lock(s->CommitMutex());

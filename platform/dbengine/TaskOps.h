@@ -30,6 +30,8 @@ int CommitFile(TaskDb& d, int fileIndex);
 // Commits every store the task's transaction wrote on the database: one
 // store by its own commit; several all or nothing (see CommitTogether.cpp).
 int CommitStores(TaskDb& d);
+// Commits the writers of these files through the database's journal.
+int CommitJournalled(TaskDb& d, const std::vector<int>& fileIndexes);
 void AbortFile(TaskDb& d, int fileIndex);
 // A write step failed: the store's transaction is rolled back, and an
 // enclosing task transaction can only be aborted now.

@@ -25,6 +25,9 @@ struct FileHandle {
     // Inside a task transaction: what wtxn changed, as operations that can be
     // repeated (see Store::Put), for a commit over several stores.
     std::string log;
+    // Outside a task transaction too: the store was unsynced when wtxn
+    // began, so its commit is journalled (see CommitTogether.cpp).
+    bool logged = false;
     // Changes whenever the transaction in use changes or the task writes, so
     // cached cursor positions are known to be stale.
     uint64_t serial = 1;

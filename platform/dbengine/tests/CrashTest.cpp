@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -43,6 +45,60 @@ void ExpectKeysAgree(DB_TASK* t, size_t records) {
     size_t stored = 0;
     for (int s = d_recfrst(kPair, t, 0); s == S_OKAY; s = d_recnext(t, 0)) ++stored;
     EXPECT_EQ(pairs, stored);
+}
+
+// What the transactions over both stores left: items, notes and pairs by
+// token, and the running totals on the first item and pair.
+struct BothStores {
+    std::set<int32_t> items, notes, pairs;
+    int32_t firstQty = 0, firstB = 0;
+};
+
+BothStores ReadBothStores(DB_TASK* t) {
+    BothStores b;
+    for (int s = d_recfrst(kItem, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
+        Item it{};
+        EXPECT_EQ(d_recread(&it, t, 0), S_OKAY);
+        b.items.insert(it.token);
+        if (it.token == 1) b.firstQty = it.qty;
+    }
+    for (int s = d_recfrst(kNote, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
+        int32_t n = 0;
+        EXPECT_EQ(d_recread(&n, t, 0), S_OKAY);
+        b.notes.insert(n);
+    }
+    for (int s = d_recfrst(kPair, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
+        Pair p{};
+        EXPECT_EQ(d_recread(&p, t, 0), S_OKAY);
+        b.pairs.insert(p.a);
+        if (p.a == 1) b.firstB = p.b;
+    }
+    return b;
+}
+
+// One transaction of the all-or-nothing tests: an item with a note beside
+// it in one store and a pair in the other, and the first item and pair
+// rewritten in both (so each store holds writes that depend on the earlier
+// ones). False on any failure.
+bool TransactBoth(DB_TASK* t, int32_t k) {
+    Item it = MakeItem(k, "both", static_cast<int16_t>(k % 7), k * 0.25, k);
+    Pair p{k, k};
+    int32_t note = k;
+    if (d_trbegin("c", t) != S_OKAY || d_fillnew(kItem, &it, t, 0) != S_OKAY ||
+        d_fillnew(kNote, &note, t, 0) != S_OKAY || d_fillnew(kPair, &p, t, 0) != S_OKAY)
+        return false;
+    int32_t one = 1;
+    if (k > 1) {
+        Item first{};
+        Pair fp{};
+        if (d_keyfind(kToken, &one, t, 0) != S_OKAY || d_recread(&first, t, 0) != S_OKAY) return false;
+        first.qty = k;
+        if (d_recwrite(&first, t, 0) != S_OKAY) return false;
+        if (d_keyfind(kPairA, &one, t, 0) != S_OKAY || d_recread(&fp, t, 0) != S_OKAY) return false;
+        fp.b = k;
+        if (d_recwrite(&fp, t, 0) != S_OKAY) return false;
+    }
+    return d_trend(t) == S_OKAY;
 }
 
 TEST_F(Crash, CommittedRecordsSurviveAKillAtAnyPoint) {
@@ -92,34 +148,14 @@ void KillAtStep(int, int) {
     if (g_stepsToKill-- == 0) kill(getpid(), SIGKILL);
 }
 
-// The child: each transaction writes an item with a note beside it in one
-// store and a pair in the other, and rewrites the first item in both (so
-// each store holds writes that depend on the earlier ones).
+// The child: one transaction over both stores after the other.
 [[noreturn]] void TransactForever(int fd, int32_t from, int killStep) {
     g_stepsToKill = killStep;
     SetCommitStepHook(KillAtStep);
     DB_TASK* t = nullptr;
     if (d_opentask(&t) != S_OKAY || d_open("TestDb", "s", t) != S_OKAY) _exit(2);
     for (int32_t k = from;; ++k) {
-        Item it = MakeItem(k, "both", static_cast<int16_t>(k % 7), k * 0.25, k);
-        Pair p{k, k};
-        int32_t note = k;
-        if (d_trbegin("c", t) != S_OKAY || d_fillnew(kItem, &it, t, 0) != S_OKAY ||
-            d_fillnew(kNote, &note, t, 0) != S_OKAY || d_fillnew(kPair, &p, t, 0) != S_OKAY)
-            _exit(3);
-        // The running total: the first item's qty and the first pair's b.
-        int32_t one = 1;
-        if (k > 1) {
-            Item first{};
-            Pair fp{};
-            if (d_keyfind(kToken, &one, t, 0) != S_OKAY || d_recread(&first, t, 0) != S_OKAY) _exit(5);
-            first.qty = k;
-            if (d_recwrite(&first, t, 0) != S_OKAY) _exit(6);
-            if (d_keyfind(kPairA, &one, t, 0) != S_OKAY || d_recread(&fp, t, 0) != S_OKAY) _exit(7);
-            fp.b = k;
-            if (d_recwrite(&fp, t, 0) != S_OKAY) _exit(8);
-        }
-        if (d_trend(t) != S_OKAY) _exit(9);
+        if (!TransactBoth(t, k)) _exit(3);
         if (write(fd, &k, sizeof k) != static_cast<ssize_t>(sizeof k)) _exit(4);
     }
 }
@@ -150,35 +186,134 @@ TEST_F(Crash, ATransactionOverTwoStoresIsWhollyThereOrWhollyAbsentAfterAKill) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << status;
 
         DB_TASK* t = Open();
-        std::set<int32_t> items, notes, pairs;
-        int32_t firstQty = 0, firstB = 0;
-        for (int s = d_recfrst(kItem, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
-            Item it = Current(t);
-            items.insert(it.token);
-            if (it.token == 1) firstQty = it.qty;
-        }
-        for (int s = d_recfrst(kNote, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
-            int32_t n = 0;
-            ASSERT_EQ(d_recread(&n, t, 0), S_OKAY);
-            notes.insert(n);
-        }
-        for (int s = d_recfrst(kPair, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
-            Pair p{};
-            ASSERT_EQ(d_recread(&p, t, 0), S_OKAY);
-            pairs.insert(p.a);
-            if (p.a == 1) firstB = p.b;
-        }
-        partial += items != pairs;
-        EXPECT_EQ(items, pairs) << "round " << round;
-        EXPECT_EQ(items, notes) << "round " << round;
-        EXPECT_EQ(firstQty, firstB) << "round " << round;
-        for (int32_t c : committed) EXPECT_TRUE(items.count(c)) << "lost committed transaction " << c;
-        ExpectKeysAgree(t, items.size());
-        next = items.empty() ? next : *items.rbegin() + 1;
+        BothStores b = ReadBothStores(t);
+        partial += b.items != b.pairs;
+        EXPECT_EQ(b.items, b.pairs) << "round " << round;
+        EXPECT_EQ(b.items, b.notes) << "round " << round;
+        EXPECT_EQ(b.firstQty, b.firstB) << "round " << round;
+        for (int32_t c : committed) EXPECT_TRUE(b.items.count(c)) << "lost committed transaction " << c;
+        ExpectKeysAgree(t, b.items.size());
+        next = b.items.empty() ? next : *b.items.rbegin() + 1;
         Close(t);
     }
     EXPECT_EQ(partial, 0);
     EXPECT_GE(committed.size(), 20u);
+}
+
+// ---- a power loss: whatever the stores' unsynced commits left on the disk ----
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// The stores as they were when the first transaction after the checkpoint
+// had journalled their bases and none had committed yet.
+std::vector<std::string> g_storePaths;
+std::vector<std::string> g_atBase;
+void CopyStoresAtFirstStep(int step, int) {
+    if (step != 0 || !g_atBase.empty()) return;
+    for (const std::string& p : g_storePaths) g_atBase.push_back(ReadFile(p));
+}
+
+// The worst a power loss can leave of a store: the file as it was at the
+// base, with the meta pages of the last commit on the disk and every page
+// written since (and the file's growth) holding garbage.
+std::string WorstImage(const std::string& atBase, const std::string& now) {
+    constexpr size_t kPage = 4096;
+    std::mt19937 rng(7);
+    std::string image = now;
+    for (size_t at = 2 * kPage; at < image.size(); at += kPage) {
+        size_t n = std::min(kPage, image.size() - at);
+        if (at + n <= atBase.size() && atBase.compare(at, n, now, at, n) == 0) continue;
+        for (size_t i = 0; i < n; ++i) image[at + i] = static_cast<char>(rng());
+    }
+    return image;
+}
+
+TEST_F(Crash, EveryReportedTransactionSurvivesAPowerLossWhateverOfTheStoresReachedTheDisk) {
+    DB_TASK* t = Open();
+    for (int32_t k = 1; k <= 40; ++k) ASSERT_TRUE(TransactBoth(t, k));
+    Close(t);  // the checkpoint: every store synced, the journal empty
+
+    g_storePaths = {DbPath("item.dat"), DbPath("pair.dat")};
+    g_atBase.clear();
+    SetCommitStepHook(CopyStoresAtFirstStep);
+    t = Open();
+    std::set<int32_t> committed, loneItems, lonePairs;
+    for (int32_t k = 41; k <= 70; ++k) {
+        ASSERT_TRUE(TransactBoth(t, k));
+        committed.insert(k);
+        if (k % 10 == 0) {
+            // One-file commits on stores left unsynced: a write outside any
+            // transaction and a transaction on one store.
+            Item lone = MakeItem(1000 + k, "lone");
+            ASSERT_EQ(Add(t, lone), S_OKAY);
+            loneItems.insert(1000 + k);
+            Pair p{1000 + k, 0};
+            ASSERT_EQ(d_trbegin("p", t), S_OKAY);
+            ASSERT_EQ(d_fillnew(kPair, &p, t, 0), S_OKAY);
+            ASSERT_EQ(d_trend(t), S_OKAY);
+            lonePairs.insert(1000 + k);
+        }
+    }
+    SetCommitStepHook(nullptr);
+    ASSERT_EQ(g_atBase.size(), 2u);
+    std::vector<std::string> now = {ReadFile(g_storePaths[0]), ReadFile(g_storePaths[1])};
+    std::string journal = ReadFile(DbPath("TestDb.journal"));
+    ASSERT_FALSE(journal.empty());
+    Close(t);
+
+    // Another database's item store, to stand in for a file put in place
+    // while the database was closed.
+    MakeDatabase("Other");
+    DB_TASK* o = Open("Other");
+    for (int32_t k = 1; k <= 5; ++k) ASSERT_EQ(Add(o, MakeItem(500 + k, "other")), S_OKAY);
+    Close(o);
+    std::string otherItems = ReadFile(DbPath("item.dat", "Other"));
+
+    struct Image {
+        const char* what;
+        std::vector<std::string> stores;
+    };
+    const Image images[] = {
+        {"nothing of the unsynced commits landed", g_atBase},
+        {"the last meta pages landed, every other page written since is garbage",
+         {WorstImage(g_atBase[0], now[0]), WorstImage(g_atBase[1], now[1])}},
+        {"everything landed", now},
+    };
+    for (const Image& image : images) {
+        SCOPED_TRACE(image.what);
+        for (size_t i = 0; i < 2; ++i) WriteFile(g_storePaths[i], image.stores[i]);
+        WriteFile(DbPath("TestDb.journal"), journal);
+        t = Open();
+        BothStores b = ReadBothStores(t);
+        for (int32_t k : loneItems) EXPECT_EQ(b.items.erase(k), 1u) << "lost one-file commit " << k;
+        for (int32_t k : lonePairs) EXPECT_EQ(b.pairs.erase(k), 1u) << "lost one-file commit " << k;
+        for (int32_t k : committed) EXPECT_TRUE(b.items.count(k)) << "lost committed transaction " << k;
+        EXPECT_EQ(b.items, b.pairs);
+        EXPECT_EQ(b.items, b.notes);
+        EXPECT_EQ(b.firstQty, 70);
+        EXPECT_EQ(b.firstB, 70);
+        ExpectKeysAgree(t, b.items.size() + loneItems.size());
+        // The stores take new transactions.
+        EXPECT_TRUE(TransactBoth(t, 71));
+        Close(t);
+    }
+
+    // A store put in place of one the journal holds a base of is not
+    // rolled back to that base: it reads as it was written.
+    WriteFile(g_storePaths[0], otherItems);
+    WriteFile(DbPath("TestDb.journal"), journal);
+    t = Open();
+    EXPECT_EQ(StorageTokens(t), (std::vector<int32_t>{501, 502, 503, 504, 505}));
+    EXPECT_EQ(WalkTokens(t, kToken), (std::vector<int32_t>{501, 502, 503, 504, 505}));
+    Close(t);
 }
 
 }  // namespace
