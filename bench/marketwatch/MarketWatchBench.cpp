@@ -18,14 +18,17 @@
 // program runs them: unpacking, relay and decoder on a feed thread of their
 // own (the datagrams as fast as it takes them from one receive buffer, its
 // queue pumped after each), the two views on this thread, which pumps; the
-// decoder's flow control holds back and merges what a view has not taken. Timed from the first datagram
-// until every row shows its contract's last price (wall clock). path_per_s
-// and path_ratio as above; feed_per_s is the feed thread's own rate (its
-// datagrams over the wall time it took them), feed_cpu_share its CPU time
-// over that time; views_share is this thread's CPU time over the path's
-// time; taken_per_datagram the results the views took (two when nothing was
-// merged). The one-thread figure above answers what the work costs; this one
-// what the program's arrangement delivers, wakes and merging included.
+// decoder's flow control holds back and merges what a view has not taken.
+// Timed from the first datagram until every row shows its contract's last
+// price (wall clock). path_per_s and path_ratio as above; feed_per_s is the
+// feed thread's own rate (its datagrams over the wall time it took them),
+// feed_cpu_share its CPU time over that time, feed_cpu_ratio = bare LZO1X /
+// the feed thread's CPU time (what the feed costs, less the time a loaded
+// machine keeps it off a CPU); views_share is this thread's CPU time over
+// the path's time; taken_per_datagram the results the views took (two when
+// nothing was merged). The one-thread figure above answers what the work
+// costs; this one what the program's arrangement delivers, wakes and merging
+// included.
 //
 // BM_MarketWatchFeed: 10 simulated seconds of 5,000 single-record 7208
 // updates a second, one packet at a time as the decoder posts them (result
@@ -400,6 +403,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     state.counters["path_per_s"] = n / pathSeconds;
     state.counters["feed_per_s"] = n / feedSeconds;
     state.counters["feed_cpu_share"] = feedCpu / feedSeconds;
+    state.counters["feed_cpu_ratio"] = lzoSeconds / feedCpu;
     state.counters["views_share"] = viewsCpu / pathSeconds;
     state.counters["lzo_per_s"] = n / lzoSeconds;
     state.counters["path_ratio"] = lzoSeconds / pathSeconds;
