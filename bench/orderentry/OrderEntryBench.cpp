@@ -3,15 +3,17 @@
 // with the confirm step switched off, through the window's checks, the order
 // object, the host helper and the pooled post to the CD interactive window on
 // its own thread, until a bare loopback peer that granted the invitations has
-// read the frame from the real interactive connection. Beside it, in the same
-// run, the same frame written to a loopback socket and read.
+// read the frame from the real interactive connection. The peer reads on a
+// thread of its own without sleeping, as a host on another machine would see
+// the bytes: the time ends when the frame is whole there, whatever the
+// window's thread is doing by then. Beside it, in the same run, the same
+// frame written to a loopback socket and read.
 // The helper stores the end of each block of sequence numbers in the user
 // database with a synced commit before the block's first request is sent;
 // argument 1 keeps that store, argument 0 leaves it out (as the order request
 // bench does). window_median_us: from the key to the post to the interactive
 // window. After the post the window's own messages (its repaints) are
-// dispatched one at a time, and the time ends as soon as the peer can read
-// the frame, not when the queue is empty.
+// dispatched one at a time until the peer has the frame.
 // Goal: the order path's median under 50 us. Each benchmark reports
 // median_us and p99_us.
 #include <benchmark/benchmark.h>
@@ -25,9 +27,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/InteractiveThread.h"
@@ -74,6 +79,73 @@ bool SpinEachUntil(Done done, int boundMs = 5000) {
     }
     return true;
 }
+
+// The host's end of the order path's connection: reads every frame as it
+// arrives, polling without a wait (a wake-up would add its own latency to
+// the time measured), and notes when each was whole.
+class PeerReader {
+public:
+    explicit PeerReader(int fd) : fd_(fd), thread_([this] { Loop(); }) {}
+    ~PeerReader() {
+        stop_.store(true);
+        thread_.join();
+    }
+    PeerReader(const PeerReader&) = delete;
+    PeerReader& operator=(const PeerReader&) = delete;
+
+    // Frames read so far.
+    int Count() const { return count_.load(std::memory_order_acquire); }
+    // The last frame and when it was whole.
+    void Last(std::vector<uint8_t>& frame, Clock::time_point& at) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frame = last_;
+        at = lastAt_;
+    }
+    bool Failed() const { return failed_.load(); }
+
+private:
+    void Loop() {
+        std::vector<uint8_t> frame;
+        size_t want = 2;
+        uint8_t buffer[4096];
+        while (!stop_.load(std::memory_order_relaxed)) {
+            const size_t ask = std::min(sizeof buffer, want - frame.size());
+            const ssize_t r = ::recv(fd_, buffer, ask, MSG_DONTWAIT);
+            if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                failed_.store(true);
+                return;
+            }
+            if (r < 0) continue;
+            frame.insert(frame.end(), buffer, buffer + r);
+            if (frame.size() == 2 && want == 2) {
+                want = static_cast<size_t>(frame[0]) << 8 | frame[1];
+                if (want < 2) {
+                    failed_.store(true);
+                    return;
+                }
+            }
+            if (frame.size() < want) continue;
+            const auto at = Clock::now();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                last_.swap(frame);
+                lastAt_ = at;
+            }
+            count_.fetch_add(1, std::memory_order_release);
+            frame.clear();
+            want = 2;
+        }
+    }
+
+    int fd_;
+    std::mutex mutex_;
+    std::vector<uint8_t> last_;
+    Clock::time_point lastAt_{};
+    std::atomic<int> count_{0};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;  // last: it starts once the members it uses exist
+};
 
 // The bytes the order path's peer read last: the bare write sends the same.
 std::vector<uint8_t>& OrderFrame() {
@@ -168,6 +240,8 @@ private:
         if (peer < 0 || !ReadFrame(peer, frame)) {
             state.SkipWithError("keypad Enter sent nothing on the interactive connection");
         } else {
+            PeerReader reader(peer);
+            Clock::time_point t1;  // when the peer had the frame
             std::vector<double> us;
             std::vector<double> windowUs;  // from the key to the post to the interactive window
             for (auto _ : state) {
@@ -179,15 +253,16 @@ private:
                     break;
                 }
                 const int posts = otLink->posts;
+                const int frames = reader.Count();
                 const auto t0 = Clock::now();
                 platform::display::InjectKeyPress(VK_RETURN, 1);
-                // The peer reads as soon as the frame is there, while this
-                // thread goes on with the window's own messages.
-                if (!SpinEachUntil([&] { return WaitReadable(peer, 0); }) || !ReadFrame(peer, frame)) {
+                // This thread goes on with the window's own messages until
+                // the peer has the frame.
+                if (!SpinEachUntil([&] { return reader.Count() > frames || reader.Failed(); }) || reader.Failed()) {
                     state.SkipWithError("an order did not arrive");
                     break;
                 }
-                const auto t1 = Clock::now();
+                reader.Last(frame, t1);
                 if (otLink->posts == posts + 1) {
                     windowUs.push_back(std::chrono::duration<double, std::micro>(benchLink->postedAt - t0).count());
                 }

@@ -76,6 +76,12 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     bool alive = true;
     bool waiting = false;
+    // Watching the queue without sleeping (ExpectPost): a waker sets `nudged`
+    // instead of writing the descriptor.
+    bool watching = false;
+    std::atomic<bool> nudged{false};
+    // Until when (steady clock, ns) the thread watches before it sleeps.
+    std::atomic<int64_t> watchUntil{0};
     bool quit = false;
     int quitCode = 0;
     // The bytes of each queued PostNotify record, by the address its message carries.

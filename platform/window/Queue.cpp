@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -46,6 +47,45 @@ void Signal(int fd) {
     const uint64_t one = 1;
     ssize_t r = write(fd, &one, sizeof one);
     (void)r;  // a full counter already means "wake"
+}
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// A thread told to expect a post watches its queue instead of sleeping, until
+// a waker nudges it or the time is up; true when it watched (the caller looks
+// at the queue again). Waking a sleeping thread costs far more than the post.
+bool WatchForPost(ThreadQueue& me) {
+    int64_t until = me.watchUntil.load(std::memory_order_acquire);
+    if (until == 0) return false;
+    if (SteadyNs() >= until) {
+        me.watchUntil.compare_exchange_strong(until, 0);  // unless moved on meanwhile
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(me.mutex);
+        // Woken since the queue was looked at: look again.
+        if (!me.waiting) return true;
+        me.waiting = false;
+        me.watching = true;
+        me.nudged.store(false, std::memory_order_relaxed);
+    }
+    // Another ExpectPost meanwhile moves the end on.
+    while (!me.nudged.load(std::memory_order_acquire) && SteadyNs() < me.watchUntil.load(std::memory_order_relaxed))
+        CpuRelax();
+    std::lock_guard<std::mutex> lock(me.mutex);
+    me.watching = false;
+    return true;
 }
 
 // Ends the queue with its thread: remaining windows are destroyed on this
@@ -308,9 +348,13 @@ BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Keybo
             q.inputKeys.push_back(InputKeys{input, *keys});
         }
         q.posted.push_back(MSG{hwnd, msg, wParam, lParam, now, {0, 0}}, input, release);
+        // The post that was expected (or any other) ends the watch.
+        if (q.watchUntil.load(std::memory_order_relaxed) != 0) q.watchUntil.store(0, std::memory_order_relaxed);
         if (q.waiting) {
             q.waiting = false;
             wake = q.wakeHold;
+        } else if (q.watching) {
+            q.nudged.store(true, std::memory_order_release);
         }
     }
     if (wake) Signal(*wake);
@@ -404,6 +448,8 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
             }
             return false;
         }
+        // The display's thread never watches: it must pump.
+        if (!IsPumpThread(me) && WatchForPost(me)) continue;
         // A clock that moves only when told wakes us itself.
         const int timeout = GetClock()->IsReal() ? nextDue : -1;
         Wait(me, timeout, true);
@@ -434,6 +480,8 @@ void WakeLocked(ThreadQueue& q) {
     if (q.waiting) {
         q.waiting = false;
         Signal(q.wakeFd);
+    } else if (q.watching) {
+        q.nudged.store(true, std::memory_order_release);
     }
 }
 
@@ -487,6 +535,36 @@ BOOL platform::PostMessageWithRelease(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
                                      DroppedMessageRelease release) {
     if (!hwnd) return FALSE;
     return PostToWindow(hwnd, msg, wParam, lParam, nullptr, release);
+}
+
+BOOL platform::ExpectPost(HWND hwnd, unsigned watchUs) {
+    const int64_t until = SteadyNs() + static_cast<int64_t>(watchUs) * 1000;
+    std::shared_ptr<const int> wake;
+    {
+        std::lock_guard<std::mutex> lock(WindowLock());
+        Wnd* w = Lookup(hwnd);
+        if (!w) return FALSE;
+        ThreadQueue& q = *w->queue;
+        std::lock_guard<std::mutex> ql(q.mutex);
+        if (!q.alive) return FALSE;
+        int64_t old = q.watchUntil.load(std::memory_order_relaxed);
+        while (old < until && !q.watchUntil.compare_exchange_weak(old, until, std::memory_order_release)) {
+        }
+        if (q.waiting) {
+            q.waiting = false;
+            wake = q.wakeHold;
+        }
+    }
+    if (wake) Signal(*wake);
+    return TRUE;
+}
+
+bool platform::IsWatchingForPost(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return false;
+    std::lock_guard<std::mutex> ql(w->queue->mutex);
+    return w->queue->watching;
 }
 
 BOOL PostNotify(HWND hwnd, const void* record, size_t size) {

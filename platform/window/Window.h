@@ -285,6 +285,17 @@ void DestroyThreadWindows();
 // happens when that loop returns, and a GetMessage then answers FALSE.
 void EndThreadMessageQueue();
 
+// Says that a message for `hwnd` is about to be posted (a request a window
+// is building): its thread, if it waits for messages, wakes now and watches
+// its queue without sleeping until the next post to one of its windows or for
+// `watchUs` microseconds from this call, so the post finds a thread already
+// awake instead of waking one. While it watches, its descriptors and timers
+// wait; a thread busy with a message watches when it is done. FALSE when there
+// is no such window.
+BOOL ExpectPost(HWND hwnd, unsigned watchUs);
+// Whether the thread of `hwnd` watches its queue right now (for tests).
+bool IsWatchingForPost(HWND hwnd);
+
 // True when the calling thread already has a message queue.
 bool HasMessageQueue();
 // Number of live windows (for leak checks in tests).

@@ -291,6 +291,9 @@ private:
     void DeleteOrderObject();
     // The confirm key in state 4: sends the order (or the cancellation).
     void SendConfirmed(bool storeClient);
+    // A request will be posted unless a check refuses it: the interactive
+    // connection's thread is told to stay awake for it.
+    void ExpectRequest() const;
     void LeaveConfirmation();
     void StoreClientDetail();
     void SetState(int32_t state);

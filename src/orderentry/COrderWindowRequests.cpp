@@ -473,6 +473,11 @@ LRESULT COrderWindow::OnMassCancelSent(WPARAM, LPARAM) {
 
 COrderEntryLink* COrderWindow::Link() const { return ObjectLink() ? ObjectLink() : GetOrderEntryLink(); }
 
+void COrderWindow::ExpectRequest() const {
+    COTHostHelperFOImpl* helper = Link() ? Link()->Helper() : nullptr;
+    if (COTHostLink* link = helper ? helper->GetLink() : nullptr) link->ExpectPost();
+}
+
 CMarketSession& COrderWindow::Session(int market) const {
     static CMarketSession none;
     return Link() ? Link()->Session(market) : none;

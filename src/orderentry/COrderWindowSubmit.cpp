@@ -159,6 +159,7 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
 // ---- New order -----------------------------------------------------------------------------------
 
 void COrderWindow::BuildOrder() {
+    if (OrderConfirmation() != 1) ExpectRequest();  // Enter sends: no confirm key
     m_SentFlag = 0;
     SetState(kValidating);
     if (CUtility* u = Utility()) u->SetOrderEntryWaiting(0);
@@ -419,6 +420,7 @@ std::function<CWnd*()>& COrderWindow::MultiLegWindowMaker() {
 
 void COrderWindow::BuildModification() {
     if (!m_pOrder) return;  // the loading step's object is gone: nothing to modify
+    if (OrderConfirmation() != 1) ExpectRequest();
     m_SentFlag = 0;
     SetState(kValidating);
     FillParticipantFromAccount();
@@ -450,6 +452,7 @@ void COrderWindow::ConfirmCancellation() {
     if (!m_pOrder) return;
     m_SentFlag = 0;
     m_OrderRecord.operation = 4;
+    if (OrderConfirmation() != 1) ExpectRequest();
     m_pOrder->Validate(m_OrderRecord);
     m_EntryState = kWaitingConfirm;
     SetFocus();
@@ -461,6 +464,7 @@ void COrderWindow::ConfirmCancellation() {
 
 void COrderWindow::SendConfirmed(bool storeClient) {
     if (!m_pOrder || !m_pRequest) return;
+    ExpectRequest();
     SetState(kSending);
     if (m_pRequest->requestKind == 6) {
         ORDER_INFO r;

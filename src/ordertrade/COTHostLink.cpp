@@ -19,6 +19,10 @@
 
 namespace {
 constexpr int kCdMarket = 1;
+// How long the interactive thread stays awake for an announced request. An
+// order's key to its post takes some tens of microseconds; this bounds the
+// CPU spent when none follows (a refused order, a question on the screen).
+constexpr unsigned kExpectPostUs = 2000;
 }
 
 const CMarketSession* CAppOTHostLink::CdSession() { return &m_Session.GetMarketSession(kCdMarket); }
@@ -35,6 +39,10 @@ int CAppOTHostLink::CanSendOrQueue(const void* request, CPendingMsgQ* queue, siz
 int CAppOTHostLink::PostToHost(const void* request, size_t length) {
     return m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(kCdMarket), WM_SEND_TO_HOST,
                                                     0, request, length);
+}
+
+void CAppOTHostLink::ExpectPost() {
+    ::platform::ExpectPost(m_Session.GetConnectionWindowHandle(kCdMarket), kExpectPostUs);
 }
 
 int CAppOTHostLink::FlushPendingQueue(CPendingMsgQ* queue) {

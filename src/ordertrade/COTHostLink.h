@@ -32,6 +32,9 @@ public:
     virtual int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) = 0;
     // WM_SEND_TO_HOST to the CD interactive window, pooled; 1 when posted.
     virtual int PostToHost(const void* request, size_t length) = 0;
+    // A request is about to be posted: the CD interactive window's thread
+    // stays awake for it a short while (platform::ExpectPost).
+    virtual void ExpectPost() {}
     virtual int FlushPendingQueue(CPendingMsgQ* queue) = 0;
     // WM_ORDER_CANCEL_RESULT, sent and waited for, to the order entry window
     // when it exists and is visible.
@@ -89,6 +92,7 @@ public:
     int IsTcpLink() override;
     int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) override;
     int PostToHost(const void* request, size_t length) override;
+    void ExpectPost() override;
     int FlushPendingQueue(CPendingMsgQ* queue) override;
     void NotifyOrderWindowOfMassCancel() override;
     int StoreUniqueSeqNo(int32_t value) override;

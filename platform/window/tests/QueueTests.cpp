@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -316,4 +317,57 @@ TEST(Queue, EndingTheQueueInsideASentMessageWaitsForTheHandler) {
     EXPECT_TRUE(loopEnded.load());
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(PostThreadMessage(workerId.load(), kMsgA, 0, 0));
+}
+
+// A thread told to expect a post watches its queue instead of sleeping; the
+// watch is long here, so a post, a send or a quit it failed to notice would
+// only arrive after the bound of the waits below.
+TEST(Queue, AThreadWatchingForAPostStillTakesEveryMessage) {
+    constexpr unsigned kLongWatchUs = 60u * 1000 * 1000;
+    std::atomic<int> posted{0};
+    std::atomic<int> sent{0};
+    Worker worker;
+    HWND w = nullptr;
+    worker.Call([&] {
+        w = MakeWindow([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == kMsgA) ++posted;
+            if (msg == kMsgSend) ++sent;
+            return msg == kMsgA || msg == kMsgSend ? 0 : kDefault;
+        }, WS_POPUP);
+    });
+    ASSERT_TRUE(w);
+    auto watching = [&] { return PumpUntil([&] { return platform::IsWatchingForPost(w); }, 5000); };
+
+    // Announced to a sleeping thread, and by the thread itself while it works.
+    ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
+    ASSERT_TRUE(watching());
+    ASSERT_TRUE(PostMessage(w, kMsgA, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return posted.load() == 1; }, 5000));
+    worker.Call([&] { platform::ExpectPost(w, kLongWatchUs); });
+    ASSERT_TRUE(watching());
+    ASSERT_TRUE(PostMessage(w, kMsgA, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return posted.load() == 2; }, 5000));
+    // The post ended the watch: the thread sleeps, and the next post wakes it.
+    EXPECT_TRUE(PumpUntil([&] { return !platform::IsWatchingForPost(w); }, 5000));
+    ASSERT_TRUE(PostMessage(w, kMsgA, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return posted.load() == 3; }, 5000));
+
+    // A message sent from another thread while the thread watches.
+    ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
+    ASSERT_TRUE(watching());
+    std::atomic<bool> returned{false};
+    std::thread sender([&] {
+        SendMessage(w, kMsgSend, 0, 0);
+        returned = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return returned.load(); }, 5000));
+    sender.join();
+    EXPECT_EQ(sent.load(), 1);
+
+    // The quit that ends the worker's loop, posted while it watches.
+    ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
+    ASSERT_TRUE(watching());
+    worker.Stop();
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(platform::ExpectPost(w, 1000));
 }
