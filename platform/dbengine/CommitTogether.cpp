@@ -85,6 +85,7 @@ int CommitJournalled(TaskDb& d, const std::vector<int>& parts) {
         CommitJournal::Entry e;
         int rc = s->ReadCommitSeq(fh.wtxn, e.prevSeq);
         if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(fh.wtxn, rec.seq);
+        if (rc == MDB_SUCCESS) rc = s->CompleteLog(fh.wtxn, fh.log);
         if (rc != MDB_SUCCESS) return fail(Store::StatusOf(rc), mdb_strerror(rc));
         e.file = s->File().name;
         e.identity = s->Identity();

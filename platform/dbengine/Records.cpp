@@ -355,18 +355,11 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     }
     uint64_t id = 0;
     std::string* log = WriteLog(d, rcx.fileIndex);
-    if ((rc = store->NextRecordId(txn, record, id, log))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = store->NextRecordId(txn, record, id, log, fh.NextId(record)))) return FailWrite(d, rcx.fileIndex, rc);
     std::string idb = IdBytes(id);
-    MDB_val k = Val(idb), v{rcx.rec->size, const_cast<void*>(data)};
-    if ((rc = store->Put(txn, log, 'r', record, k, v, MDB_APPEND)) == MDB_KEYEXIST)
-        rc = store->Put(txn, log, 'r', record, k, v);
-    if (rc) return FailWrite(d, rcx.fileIndex, rc);
-    MDB_val empty{0, nullptr};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        encs[i] += idb;
-        if ((rc = store->Put(txn, log, 'k', keys[i]->number, Val(encs[i]), empty)))
-            return FailWrite(d, rcx.fileIndex, rc);
-    }
+    for (std::string& enc : encs) enc += idb;
+    MDB_val v{rcx.rec->size, const_cast<void*>(data)};
+    if ((rc = store->PutNew(txn, log, record, Val(idb), v, encs))) return FailWrite(d, rcx.fileIndex, rc);
     d.curType = record;
     d.curId = id;
     return FinishWrite(d, rcx.fileIndex, S_OKAY);

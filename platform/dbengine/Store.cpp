@@ -283,7 +283,10 @@ namespace {
 // empty, 'B' rebuild a key), then for P and D the sub-database (kind byte,
 // int32 number) and the key and, for P, the value, each as a uint32 length
 // and bytes. Lengths are native: a log is read back on the machine that
-// wrote it.
+// wrote it. While the transaction is open its log also holds puts whose
+// value is still only in the writer: 'Q' (sub-database and key, like a
+// delete) and 'N' (a new record and its key entries: int32 type, the id);
+// CompleteLog turns those into puts.
 void AppendBytes(std::string& log, const void* p, size_t n) { log.append(static_cast<const char*>(p), n); }
 void AppendVal(std::string& log, const MDB_val& v) {
     uint32_t n = static_cast<uint32_t>(v.mv_size);
@@ -338,9 +341,8 @@ int Store::Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_v
     MDB_val kk = k, vv = v;
     int rc = mdb_put(txn, SubDbi(kind, n), &kk, &vv, flags);
     if (rc == MDB_SUCCESS && log) {
-        AppendSub(*log, 'P', kind, n);
+        AppendSub(*log, 'Q', kind, n);
         AppendVal(*log, k);
-        AppendVal(*log, v);
     }
     return rc;
 }
@@ -353,6 +355,97 @@ int Store::Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_v
         AppendVal(*log, k);
     }
     return rc;
+}
+
+int Store::PutNew(MDB_txn* txn, std::string* log, int32_t type, const MDB_val& id, const MDB_val& record,
+                  const std::vector<std::string>& encs) {
+    const MDB_dbi rd = recDbi_.at(type);
+    MDB_val k = id, v = record;
+    int rc = mdb_put(txn, rd, &k, &v, MDB_APPEND);
+    if (rc == MDB_KEYEXIST) {
+        k = id;
+        v = record;
+        rc = mdb_put(txn, rd, &k, &v, 0);
+    }
+    if (rc) return rc;
+    const auto& keys = keysOf_.at(type);
+    MDB_val empty{0, nullptr};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        MDB_val ek = Val(encs[i]);
+        if ((rc = mdb_put(txn, keyDbi_.at(keys[i]->number), &ek, &empty, 0))) return rc;
+    }
+    if (log) {
+        *log += 'N';
+        AppendBytes(*log, &type, sizeof type);
+        AppendVal(*log, id);
+    }
+    return MDB_SUCCESS;
+}
+
+// A put read back is written with the value the writer holds now, and left
+// out when the writer holds none (a later delete or emptying removed it);
+// a new record comes back as its record and key entries as they are now.
+// Only the last change of each entry decides what a replay leaves, and the
+// later changes stay in the log as they were, so the replay ends where the
+// writer is. A key rebuild reads the records as they are at that point, so
+// the log is completed before one (see RebuildKey).
+int Store::CompleteLog(MDB_txn* txn, std::string& log) const {
+    std::string out;
+    out.reserve(log.size());
+    LogReader in(log);
+    std::string enc;
+    std::vector<uint8_t> record;
+    MDB_val empty{0, nullptr};
+    while (!in.AtEnd()) {
+        char op = 0, kind = 0;
+        int32_t n = 0;
+        MDB_val k{}, v{};
+        if (!in.Byte(op)) return MDB_CORRUPTED;
+        if (op == 'E') {
+            out += 'E';
+        } else if (op == 'B') {
+            if (!in.Int(n)) return MDB_CORRUPTED;
+            out += 'B';
+            AppendBytes(out, &n, sizeof n);
+        } else if (op == 'P' || op == 'D' || op == 'Q') {
+            if (!in.Byte(kind) || !in.Int(n) || !in.Val(k)) return MDB_CORRUPTED;
+            if (kind != 'm' && !(kind == 'r' ? recDbi_.count(n) : keyDbi_.count(n))) return MDB_CORRUPTED;
+            if (op == 'P' && !in.Val(v)) return MDB_CORRUPTED;
+            if (op == 'Q') {
+                MDB_val kk = k;
+                int rc = mdb_get(txn, SubDbi(kind, n), &kk, &v);
+                if (rc == MDB_NOTFOUND) continue;
+                if (rc) return rc;
+            }
+            AppendSub(out, op == 'D' ? 'D' : 'P', kind, n);
+            AppendVal(out, k);
+            if (op != 'D') AppendVal(out, v);
+        } else if (op == 'N') {
+            if (!in.Int(n) || !in.Val(k) || !recDbi_.count(n) || k.mv_size != 8) return MDB_CORRUPTED;
+            MDB_val kk = k;
+            int rc = mdb_get(txn, recDbi_.at(n), &kk, &v);
+            if (rc == MDB_NOTFOUND) continue;
+            if (rc) return rc;
+            AppendSub(out, 'P', 'r', n);
+            AppendVal(out, k);
+            AppendVal(out, v);
+            const RecordDef* rec = dict_->FindRecord(n);
+            record.assign(rec->size, 0);
+            std::memcpy(record.data(), v.mv_data, std::min<size_t>(v.mv_size, record.size()));
+            for (const KeyDef* key : keysOf_.at(n)) {
+                enc.clear();
+                EncodeKeyFromRecord(*key, record.data(), enc);
+                enc.append(static_cast<const char*>(k.mv_data), k.mv_size);
+                AppendSub(out, 'P', 'k', key->number);
+                AppendVal(out, Val(enc));
+                AppendVal(out, empty);
+            }
+        } else {
+            return MDB_CORRUPTED;
+        }
+    }
+    log.swap(out);
+    return MDB_SUCCESS;
 }
 
 int Store::Apply(MDB_txn* txn, const std::string& log) {
@@ -403,13 +496,16 @@ int Store::WriteCommitSeq(MDB_txn* txn, uint64_t seq) {
     return WriteMeta(txn, meta_, "tx", v);
 }
 
-int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log) {
-    std::string name = Named('n', type), v;
-    uint64_t next = 1;
-    if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
-    id = next;
+int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log, uint64_t& next) {
+    std::string name = Named('n', type);
+    if (next == 0) {
+        std::string v;
+        next = 1;
+        if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
+    }
+    id = next++;
     std::string nv;
-    AppendRecordId(next + 1, nv);
+    AppendRecordId(next, nv);
     return Put(txn, log, 'm', 0, Val(name), Val(nv));
 }
 
@@ -423,7 +519,9 @@ int Store::Empty(MDB_txn* txn, std::string* log) {
 }
 
 int Store::RebuildKey(MDB_txn* txn, const KeyDef& key, std::string* log) {
-    int rc = RebuildKeyEntries(txn, key);
+    // The rebuild's replay reads the records as the log leaves them here.
+    int rc = log ? CompleteLog(txn, *log) : MDB_SUCCESS;
+    if (rc == MDB_SUCCESS) rc = RebuildKeyEntries(txn, key);
     if (rc == MDB_SUCCESS && log) {
         *log += 'B';
         AppendBytes(*log, &key.number, sizeof key.number);

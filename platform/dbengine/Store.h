@@ -71,15 +71,27 @@ public:
     void MarkMissed() { missed_ = true; }
 
     // The writes below take an optional write log: each change that
-    // succeeds is appended to it as an operation Apply can repeat, so a
-    // transaction over several stores can be written down before any of
-    // them commits. Sub-databases are named by kind: 'r' the records of a
-    // type, 'k' a key, 'm' the store's own counters.
+    // succeeds is appended to it, so a transaction over several stores can
+    // be written down before any of them commits. Sub-databases are named by
+    // kind: 'r' the records of a type, 'k' a key, 'm' the store's own
+    // counters. The log names what was written; the values are read back
+    // from the open writer by CompleteLog when the log is needed, so a
+    // transaction that never needs it copies no record.
     int Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k, const MDB_val& v,
             unsigned flags = 0);
     int Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k);
-    // Takes the next record id of a type inside a write transaction.
-    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log = nullptr);
+    // Writes a new record of a type under id and its key entries (encs: in
+    // KeysOf(type)'s order, each key's bytes followed by the id).
+    int PutNew(MDB_txn* txn, std::string* log, int32_t type, const MDB_val& id, const MDB_val& record,
+               const std::vector<std::string>& encs);
+    // Takes the next record id of a type inside a write transaction. next
+    // is the counter's value when the caller knows it in this transaction
+    // (0: read it from the store); it is left at the counter's new value.
+    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log, uint64_t& next);
+    // Turns a write log into one Apply can repeat, reading the values it
+    // names from txn, the writer that made them. Replayed on the store as it
+    // was when txn began, the result leaves what txn holds now.
+    int CompleteLog(MDB_txn* txn, std::string& log) const;
     // Removes every record and key entry (ids keep counting up).
     int Empty(MDB_txn* txn, std::string* log = nullptr);
     int RebuildKey(MDB_txn* txn, const KeyDef& key, std::string* log = nullptr);

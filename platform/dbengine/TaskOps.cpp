@@ -94,6 +94,7 @@ int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
         mdb_txn_reset(fh.rtxn);
         fh.rlive = false;
     }
+    fh.nextIds.clear();
     // Cannot block: the task's write lock makes it the file's only writer.
     int rc = mdb_txn_begin(store->Env(), nullptr, 0, &fh.wtxn);
     if (rc != MDB_SUCCESS) {

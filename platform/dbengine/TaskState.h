@@ -23,15 +23,26 @@ struct FileHandle {
     uint64_t rgen = 0;
     MDB_txn* wtxn = nullptr;  // the task's open write transaction on this store
     // Inside a task transaction: what wtxn changed, as operations that can be
-    // repeated (see Store::Put), for a commit over several stores.
+    // repeated once completed (see Store::Put), for a commit over several stores.
     std::string log;
     // Outside a task transaction too: the store was unsynced when wtxn
     // began, so its commit is journalled (see CommitTogether.cpp).
     bool logged = false;
+    // The record counters wtxn has taken ids from (record type, next id), so
+    // a load does not read each one back; emptied whenever a writer begins,
+    // as the store's counters may have moved since the last one ended.
+    std::vector<std::pair<int32_t, uint64_t>> nextIds;
     // Changes whenever the transaction in use changes or the task writes, so
     // cached cursor positions are known to be stale.
     uint64_t serial = 1;
     std::vector<std::pair<MDB_dbi, MDB_cursor*>> cursors;  // of the transaction in use
+
+    // The counter of a record type as wtxn left it (0: not known yet).
+    uint64_t& NextId(int32_t type) {
+        for (auto& [t, next] : nextIds)
+            if (t == type) return next;
+        return nextIds.emplace_back(type, 0).second;
+    }
 };
 
 // A position survives across calls as the entry's bytes (key value and

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -314,6 +315,115 @@ TEST_F(Crash, EveryReportedTransactionSurvivesAPowerLossWhateverOfTheStoresReach
     EXPECT_EQ(StorageTokens(t), (std::vector<int32_t>{501, 502, 503, 504, 505}));
     EXPECT_EQ(WalkTokens(t, kToken), (std::vector<int32_t>{501, 502, 503, 504, 505}));
     Close(t);
+}
+
+// A transaction over both stores that changes its own writes: a new item
+// rewritten with every key moving and rewritten back, one deleted, an older
+// item rewritten, a key rebuilt midway, then more writes on the rebuilt key.
+int RewritingTransaction(DB_TASK* t) {
+    int s = d_trbegin("mixed", t);
+    auto step = [&](int status) {
+        if (s == S_OKAY) s = status;
+    };
+    auto rewrite = [&](int32_t token, auto change) {
+        Item it{};
+        step(d_keyfind(kToken, &token, t, 0));
+        step(d_recread(&it, t, 0));
+        change(it);
+        step(d_recwrite(&it, t, 0));
+    };
+    auto add = [&](Item it) { step(d_fillnew(kItem, &it, t, 0)); };
+    add(MakeItem(10, "ten", 1, 10.5, 1));
+    add(MakeItem(11, "eleven", 2, 11.5));
+    int32_t note = 10;
+    step(d_fillnew(kNote, &note, t, 0));
+    Pair p{10, 1};
+    step(d_fillnew(kPair, &p, t, 0));
+    rewrite(10, [](Item& it) {
+        std::memcpy(it.name, "moved", 6);
+        it.price = 99;
+        it.flag = 3;
+        it.blk[0] = 7;
+    });
+    int32_t gone = 11;
+    step(d_keyfind(kToken, &gone, t, 0));
+    step(d_delete(t, 0));
+    rewrite(1, [](Item& it) { it.qty = 41; });
+    step(d_initfile(kPriceFile, t, 0));
+    rewrite(10, [](Item& it) { it.price = 10.5; });
+    add(MakeItem(12, "twelve", 1, 12.5));
+    rewrite(12, [](Item& it) { it.price = 1.25; });
+    int32_t a = 1;
+    step(d_keyfind(kPairA, &a, t, 0));
+    step(d_recread(&p, t, 0));
+    p.b = 77;
+    step(d_recwrite(&p, t, 0));
+    step(d_trend(t));
+    return s;
+}
+
+// Everything a database shows: every record in storage order and every key's walk.
+std::string Contents(DB_TASK* t) {
+    std::string out;
+    for (int32_t type : {kItem, kNote, kPair}) {
+        char rec[sizeof(Item)];
+        for (int s = d_recfrst(type, t, 0); s == S_OKAY; s = d_recnext(t, 0)) {
+            std::memset(rec, 0, sizeof rec);
+            EXPECT_EQ(d_recread(rec, t, 0), S_OKAY);
+            out.append(rec, sizeof rec);
+        }
+        out += '|';
+    }
+    for (int32_t key : {kToken, kNameSide, kPrice, kFlagBlk, kPairA}) {
+        for (int s = d_keyfrst(key, t, 0); s == S_OKAY; s = d_keynext(key, t, 0)) {
+            Item it{};  // an item or a pair: the token or a leads
+            EXPECT_EQ(d_recread(&it, t, 0), S_OKAY);
+            out += std::to_string(it.token) + ",";
+        }
+        out += '|';
+    }
+    return out;
+}
+
+// The journal holds what the transaction left in its stores: replayed after
+// a kill before either store committed, it gives what a normal commit gives,
+// and the record counters go on from there.
+TEST_F(Crash, AJournalledTransactionReplaysToWhatItsCommitLeaves) {
+    MakeDatabase("Ref");
+    auto prepare = [](DB_TASK* t) {
+        for (int32_t k : {1, 2, 3}) ASSERT_EQ(Add(t, MakeItem(k, "old", 1, k)), S_OKAY);
+        Pair p{1, 2};
+        ASSERT_EQ(d_fillnew(kPair, &p, t, 0), S_OKAY);
+    };
+    DB_TASK* ref = Open("Ref");
+    prepare(ref);
+    ASSERT_EQ(RewritingTransaction(ref), S_OKAY);
+    DB_TASK* t = Open();
+    prepare(t);
+    Close(t);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        g_stepsToKill = 1;  // past the journal's record, before either store commits
+        SetCommitStepHook(KillAtStep);
+        DB_TASK* c = nullptr;
+        if (d_opentask(&c) != S_OKAY || d_open("TestDb", "s", c) != S_OKAY) _exit(2);
+        RewritingTransaction(c);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << status;
+    t = Open();
+    EXPECT_EQ(Contents(t), Contents(ref));
+    for (DB_TASK* task : {t, ref}) {
+        ASSERT_EQ(Add(task, MakeItem(20, "after")), S_OKAY);
+        Pair p{20, 0};
+        ASSERT_EQ(d_fillnew(kPair, &p, task, 0), S_OKAY);
+    }
+    EXPECT_EQ(Contents(t), Contents(ref));
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 }  // namespace

@@ -112,6 +112,37 @@ TEST_F(Transactions, EmptyingFilesInsideAndOutsideATransaction) {
     EXPECT_EQ(StorageTokens(t), (std::vector<int32_t>{9, 8}));
 }
 
+// A writer's record ids follow the store's counter as every earlier writer
+// left it: an aborted one hands its ids back, a committed one keeps them, and
+// another task may take the next ones before this task writes again.
+TEST_F(Transactions, RecordIdsFollowTheCounterWhicheverWayTheLastWriterEnded) {
+    DB_TASK* t = Open();
+    DB_TASK* other = Open();
+    int32_t token = 0;
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "abort");
+        std::vector<int32_t> want = StorageTokens(t);
+        ASSERT_EQ(d_trbegin("first", t), S_OKAY);
+        ASSERT_EQ(Add(t, MakeItem(++token)), S_OKAY);
+        if (commit) {
+            ASSERT_EQ(d_trend(t), S_OKAY);
+            want.push_back(token);
+        } else {
+            ASSERT_EQ(d_trabort(t), S_OKAY);
+        }
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(Add(other, MakeItem(++token)), S_OKAY);
+            want.push_back(token);
+        }
+        ASSERT_EQ(d_trbegin("second", t), S_OKAY);
+        ASSERT_EQ(Add(t, MakeItem(++token)), S_OKAY);
+        ASSERT_EQ(d_trend(t), S_OKAY);
+        want.push_back(token);
+        EXPECT_EQ(StorageTokens(other), want);
+        EXPECT_EQ(WalkTokens(other, kToken), want);
+    }
+}
+
 TEST_F(Transactions, AFullStoreIsAStatusAndTheTransactionRollsBack) {
     SetMapSizeBytes(256 * 1024);
     DB_TASK* t = Open();
