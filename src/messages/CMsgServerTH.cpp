@@ -1,6 +1,7 @@
 #include "messages/CMsgServerTH.h"
 
 #include <cstring>
+#include <optional>
 
 #include "app/CAppSession.h"
 #include "common/SessionRecords.h"
@@ -8,6 +9,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/MessageTransaction.h"
 #include "messages/CFOMessage.h"
 #include "messages/CMessageServer.h"
 #include "messages/COTHostHelperFO.h"
@@ -26,6 +28,7 @@ using namespace msgarea;
 namespace {
 
 constexpr int kHeaderLength = 40;
+constexpr int16_t kOrderConfirmation = 2073;  // of a new order
 constexpr int kPostedBlockLength = 4 + int(sizeof(MSG_AREA_RECORD));
 static_assert(kPostedBlockLength == 696);
 
@@ -140,15 +143,25 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         if (CPrintThrdHndlr* print = GetPrintThrdHndlr()) print->LoadOnlinePrintSettings();
         break;
     }
-    default:
+    default: {
         stream = StreamNumber(message);
         // The message a stream's request started from is stored already.
         if (inner && stream >= 1 && stream <= 9) {
             const uint64_t start = g_MsgRequestStart[stream].load();
             if (start != 0 && BigEndian64(message.data + 22) == start) return;
         }
+        // An order's confirmation and a trade store their step and their
+        // message record in one transaction.
+        std::optional<localdb::MessageTransaction> together;
+        if (!IsFromBroadcast() && (code == kOrderConfirmation || code == TC_TRADE_CONFIRMATION))
+            together.emplace(m_Db, int16_t(1));
         m_pFormatter->FormatHostMessage(&handled, message, code, &record, &flags);
+        if (together && together->Holding()) {
+            StoreWithStep(message, record, flags, stream, *together);
+            return;
+        }
         break;
+    }
     }
 
     if (flags & 2) BroadcastToList19(message, record);
@@ -156,6 +169,26 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         record.stream = int16_t(stream);
         StoreRecord(HeaderTime(message), message.data + 22, &record, code);
     }
+}
+
+// The message record joins the step's transaction and the two commit; only
+// then is the line posted, so it shows what is stored (the step's own posts,
+// made once it is committed, come first as they do alone).
+void CFOMessageTH::StoreWithStep(HostMessage message, MSG_AREA_RECORD& record, uint16_t flags, int stream,
+                                 localdb::MessageTransaction& step) {
+    const MSG_AREA_RECORD shown = record;  // as formatted: the store completes its time and sequence
+    const int16_t code = HeaderCode(message);
+    const bool store = (flags & 1) && code != 3035 && code != 3055;
+    int stored = 1;
+    if (store) {
+        record.stream = int16_t(stream);
+        stored = StoreRecord(HeaderTime(message), message.data + 22, &record, code);
+    }
+    // Not committed: the step was stored again on its own, and a record
+    // written with it goes again in its own commit.
+    if (step.Commit() == localdb::MessageTransaction::Ended::kStepAlone && store && stored == 0)
+        StoreRecord(HeaderTime(message), message.data + 22, &record, code);
+    if (flags & 2) BroadcastToList19(message, shown);
 }
 
 void CFOMessageTH::RequestNextStream() {
@@ -189,7 +222,7 @@ void CFOMessageTH::RequestNextStream() {
     }
 }
 
-void CFOMessageTH::StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t /*code*/) {
+int CFOMessageTH::StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t /*code*/) {
     record->message_time = time;
     uint8_t* field = reinterpret_cast<uint8_t*>(&record->host_sequence_low);
     if (sequence)
@@ -199,18 +232,17 @@ void CFOMessageTH::StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_R
     CUtility::ReverseBytes(field, 8);
     const bool cdComplete = m_Session.GetMarketSession(1).m_DownloadComplete.load() == 1;
     if (IsFromBroadcast()) {
+        int answer = 0;
         for (int market = 0; market < 2; ++market) {
             if (m_Session.GetMarketSession(market).m_LoggedOn.load() != 1) continue;
-            if (g_MsgDownloadActive.load() != 0 && !cdComplete)
-                m_Db.AddMessageRecord(*record, int16_t(market), 1);
-            else
-                m_Db.AddMessage(*record, int16_t(market));
+            const int r = g_MsgDownloadActive.load() != 0 && !cdComplete
+                              ? m_Db.AddMessageRecord(*record, int16_t(market), 1)
+                              : m_Db.AddMessage(*record, int16_t(market));
+            if (r != 0) answer = r;
         }
-    } else if (!cdComplete) {
-        m_Db.AddMessageRecord(*record, 1, 1);
-    } else {
-        m_Db.AddMessage(*record, 1);
+        return answer;
     }
+    return !cdComplete ? m_Db.AddMessageRecord(*record, 1, 1) : m_Db.AddMessage(*record, 1);
 }
 
 void CFOMessageTH::BroadcastToList19(HostMessage message, const MSG_AREA_RECORD& record) {

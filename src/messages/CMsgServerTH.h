@@ -12,6 +12,9 @@
 class CAppSession;
 class CFOMessage;
 class CKorvexDB;
+namespace localdb {
+class MessageTransaction;
+}
 
 class CFOMessageTH {
 public:
@@ -25,14 +28,17 @@ public:
     void OnDownloadMessage(HostMessage message);
     // Posts the record with a copy of the message to every message server view.
     void BroadcastToList19(HostMessage message, const MSG_AREA_RECORD& record);
-    // Completes the record's time and sequence (null: none) and stores it.
-    void StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t code);
+    // Completes the record's time and sequence (null: none) and stores it;
+    // 0 when it was stored (for each market it goes to).
+    int StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t code);
     // The request of the next stream after a 7031 with streams left.
     void RequestNextStream();
     bool HasFormatter() const { return m_pFormatter != nullptr; }
 
 private:
     void HandleOne(HostMessage message, bool inner);
+    void StoreWithStep(HostMessage message, MSG_AREA_RECORD& record, uint16_t flags, int stream,
+                       localdb::MessageTransaction& step);
     int StreamNumber(HostMessage message) const;
 
     CAppSession& m_Session;

@@ -117,8 +117,9 @@ using StepTransaction = ordertrade::RecordTransaction;
 
 bool CancelKeepsCurrent(int16_t error) { return error == 16480 || error == 16481; }
 
+// resent: set when the step finds the confirmation stored already.
 template <typename Record>
-int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row) {
+int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent = nullptr) {
     using F = Family<Record>;
     if (link == nullptr || m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
     CKorvexDB* db = link->UserDb();
@@ -151,7 +152,10 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row) {
     const Record* current = nullptr;
     for (const Record& v : versions) {
         if (v.row_kind == 2) continue;  // fills
-        if (v.status == record.status && F::SameStamps(v, record)) return 0;  // a re-sent confirmation
+        if (v.status == record.status && F::SameStamps(v, record)) {  // a re-sent confirmation
+            if (resent) *resent = true;
+            return 0;
+        }
         if (v.row_kind == 1 && current == nullptr) current = &v;
     }
     if (row.needsCurrent && current == nullptr) return 0;
@@ -204,7 +208,14 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row) {
         if (F::Rewrite(*db, key, &found) != 0) return 0;
     }
     if (F::Add(*db, &record) != 0) return 0;
-    return txn.Commit();
+    // Inside a host message's transaction the step commits with its message
+    // record; should that commit fail, the step is stored again alone, from a
+    // copy of the confirmation as it read it (the line is written in place).
+    return txn.CommitOrHold(nullptr, [link, copy = std::vector<uint8_t>(m.data, m.data + m.length), &row]() mutable {
+        bool resent = false;
+        ApplyStep<Record>(link, HostMessage{copy.data(), copy.size()}, row, &resent);
+        return !resent;
+    });
 }
 
 }  // namespace

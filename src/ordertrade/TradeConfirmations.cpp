@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/CMarketSession.h"
 #include "localdb/records/OrderKeys.h"
@@ -326,12 +328,17 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
     trade.row_kind = kCurrentTrade;
     trade.user_id = GetBe32(t.user);
     if (db->AddOrdConOutLDB(&trade, kCd, 0) != 0) return notStored();
-    if (txn.Commit() != 1) return notStored();
-    // The totals move only with a stored trade.
-    if (trade.buy_sell == 1)
-        UpdateTradedQuantity(token, trade.fill_quantity, 0);
-    else
-        UpdateTradedQuantity(token, 0, trade.fill_quantity);
+    // The totals move only with a stored trade: once it is committed (inside
+    // a host message's transaction, with its message record; should that
+    // commit fail, the trade is stored again alone, from a copy of the
+    // confirmation as it read it).
+    const double bought = trade.buy_sell == 1 ? trade.fill_quantity : 0;
+    const double sold = trade.buy_sell == 1 ? 0 : trade.fill_quantity;
+    auto totals = [this, token, bought, sold] { UpdateTradedQuantity(token, bought, sold); };
+    auto redo = [this, copy = std::vector<uint8_t>(m.data, m.data + m.length)]() mutable {
+        return StoreTradeRecord(HostMessage{copy.data(), copy.size()}) != 1;
+    };
+    if (txn.CommitOrHold(totals, std::move(redo)) != 1) return notStored();
     return 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "KilledChild.h"
 #include "UserDbTest.h"
+#include "localdb/MessageTransaction.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/sys/Process.h"
 
@@ -135,6 +136,45 @@ TEST_F(OrderRecordStepTest, EachCodeLeavesItsVersions) {
     }
     EXPECT_EQ(history1, 1);
     EXPECT_EQ(history2, 1);
+}
+
+// Inside a message's transaction the entry confirmation's record commits
+// with its message record. A commit of both that fails (before it writes
+// anything, or a message store too full for the record) leaves the
+// confirmation stored on its own, once, and the message record not.
+TEST_F(OrderRecordStepTest, InsideAMessagesTransactionTheStepCommitsWithItsRecord) {
+    using Ended = localdb::MessageTransaction::Ended;
+    enum class Fault { kNone, kCommitFails, kStoreFull };  // the full store last: it stays full
+    BatchEndFails failing;
+    double number = kOrder;
+    for (const Fault fault : {Fault::kNone, Fault::kCommitFails, Fault::kStoreFull}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        number += 1;
+        if (fault == Fault::kStoreFull) {
+            ASSERT_NO_FATAL_FAILURE(FillMessageStore());
+        }
+        Confirmation c = Event(2073, 100);
+        c.BeDouble(98, number);
+        MSG_AREA_RECORD r{};
+        r.line_count = 2;
+        localdb::MessageTransaction together(fault == Fault::kCommitFails ? failing : db_, 1);
+        helper.OnOrderMsg2073(c.Message(), &r, r.lines[0]);
+        EXPECT_TRUE(together.Holding());
+        const int record = db_.AddMessageRecord(r, 1, 1);
+        const Ended ended = together.Commit();
+        const auto rows = Rows(number);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].row_kind, 1);
+        EXPECT_EQ(db_.IsSameMessageStored(r, 1) == 0, fault == Fault::kNone);
+        switch (fault) {
+            case Fault::kNone:
+                EXPECT_EQ(record, 0);
+                EXPECT_EQ(ended, Ended::kTogether);
+                break;
+            case Fault::kCommitFails: EXPECT_EQ(ended, Ended::kStepAlone); break;
+            case Fault::kStoreFull: EXPECT_NE(ended, Ended::kTogether); break;
+        }
+    }
 }
 
 TEST_F(OrderRecordStepTest, SystemCancellationRetiresTheCurrentVersion) {

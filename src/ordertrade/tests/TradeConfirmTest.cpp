@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "KilledChild.h"
 #include "UserDbTest.h"
 #include "platform/dbengine/EngineSettings.h"
+#include "localdb/MessageTransaction.h"
 #include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/Process.h"
 
@@ -142,6 +145,22 @@ protected:
         helper.GetTradedQuantities(kToken, &q);
         return q;
     }
+    // The trade stored as the message server stores it inside the message's
+    // transaction: the trade, its message record, then the commit of both.
+    struct Together {
+        int shown;
+        int record;      // AddMessageRecord's answer
+        localdb::MessageTransaction::Ended ended;
+        size_t postsBeforeCommit;
+    };
+    Together StoreTogether(HostBytes& t, CKorvexDB* committer = nullptr) {
+        localdb::MessageTransaction together(committer ? *committer : db_, 1);
+        const Result r = Store(t);
+        const int record = db_.AddMessageRecord(last, 1, 1);
+        const size_t before = link.posts.size();
+        return {r.stored, record, together.Commit(), before};
+    }
+    bool LastRecordStored() { return db_.IsSameMessageStored(last, 1) == 0; }
     MSG_AREA_RECORD last{};
     double order = kOrder;
     int32_t fillNumber = 501;
@@ -502,6 +521,78 @@ TEST_F(TradeConfirmTest, FillOfNoLegLeavesTheSpreadOrder) {
     EXPECT_EQ(Totals().bought, 40);
 }
 
+TEST_F(TradeConfirmTest, InsideAMessagesTransactionTheTradeCommitsWithItsRecord) {
+    Seed(OpenOrder(500));
+    HostBytes t = Trade(100, 400);
+    const Together s = StoreTogether(t);
+    EXPECT_EQ(s.shown, 1);
+    EXPECT_EQ(s.record, 0);
+    EXPECT_EQ(s.ended, localdb::MessageTransaction::Ended::kTogether);
+    EXPECT_EQ(s.postsBeforeCommit, 0u);  // the totals move once the trade is committed
+    ASSERT_EQ(link.posts.size(), 1u);
+    EXPECT_EQ(link.posts[0].bought, 100);
+    EXPECT_EQ(Fills().size(), 1u);
+    EXPECT_EQ(Current().quantity_remaining, 400);
+    EXPECT_TRUE(LastRecordStored());
+    EXPECT_TRUE(link.logged.empty());
+}
+
+// A message record that cannot be stored never costs the trade: a refused
+// lock leaves the trade to commit alone; a commit of both that fails has the
+// trade stored again on its own (or found stored, when the engine took the
+// commit before a store failed, as a message store too full for the record
+// does).
+TEST_F(TradeConfirmTest, ARecordThatCannotBeStoredLeavesTheTradeStored) {
+    using Ended = localdb::MessageTransaction::Ended;
+    enum class Fault { kLockRefused, kStoreFull, kCommitFails };
+    struct Case {
+        const char* name;
+        Fault fault;
+    } cases[] = {{"lock refused", Fault::kLockRefused},
+                 {"message store full", Fault::kStoreFull},
+                 {"commit fails", Fault::kCommitFails}};
+    BatchEndFails failing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        link.posts.clear();
+        std::unique_ptr<dbtest::HeldOnOtherThread> holder;
+        if (c.fault == Fault::kStoreFull) {
+            ASSERT_NO_FATAL_FAILURE(FillMessageStore());
+        } else if (c.fault == Fault::kLockRefused) {
+            holder = std::make_unique<dbtest::HeldOnOtherThread>(
+                [&] {
+                    db_.OpenDatabase(0, "User4711", "s", 1, nullptr);
+                    db_.LockRecordType(REC_USR_MESSAGE, "x", 1);
+                },
+                [&] {
+                    db_.FreeRecordLock(REC_USR_MESSAGE, 1);
+                    db_.CloseDatabase(1, nullptr);
+                });
+            platform::dbengine::SetLockWaitMs(50);
+        }
+        Seed(OpenOrder(500, 0, 0, 0, 0, order));
+        HostBytes t = CaseTrade(100, 400);
+        const Together s = StoreTogether(t, c.fault == Fault::kCommitFails ? &failing : nullptr);
+        platform::dbengine::SetLockWaitMs(10000);
+        if (holder) holder->Release();
+        EXPECT_EQ(s.shown, 1);
+        switch (c.fault) {
+            case Fault::kLockRefused:
+                EXPECT_NE(s.record, 0);
+                EXPECT_EQ(s.ended, Ended::kTogether);
+                break;
+            case Fault::kStoreFull: EXPECT_NE(s.ended, Ended::kTogether); break;
+            case Fault::kCommitFails: EXPECT_EQ(s.ended, Ended::kStepAlone); break;
+        }
+        EXPECT_EQ(Fills().size(), 1u);
+        EXPECT_EQ(Current().quantity_remaining, 400);
+        ASSERT_EQ(link.posts.size(), 1u);  // the totals moved once
+        EXPECT_FALSE(LastRecordStored());
+        EXPECT_TRUE(link.logged.empty());
+    }
+}
+
 TEST(TradeBranchTest, BytesToBranchNumber) {
     struct Case {
         int16_t values[7];
@@ -523,6 +614,7 @@ constexpr int kDayOrders = 30;
 constexpr int kFillsEach = 3;
 constexpr int kDayTrades = kDayOrders * kFillsEach;
 constexpr const char* kRootVariable = "OT_KILLED_TRADES_ROOT";
+constexpr const char* kKillStepVariable = "OT_KILLED_TRADES_STEP";
 
 double DayOrder(int o) { return 9000.0 + o; }
 
@@ -584,6 +676,34 @@ TEST(TradeKilledChild, DISABLED_TradeThenItsMessageRecord) {
     ::pause();
     db.AddMessageRecord(r, 1, 1);
     db.CloseDatabase(1, nullptr);
+}
+
+// The child: the day stored from the start as the message server stores it,
+// each new trade with its message record in one transaction; it kills itself
+// at the commit step the test names (counted over the whole run).
+int g_commitStepsLeft = -1;
+void KillAtCommitStep(int, int) {
+    if (g_commitStepsLeft-- == 0) ::kill(::getpid(), SIGKILL);
+}
+
+TEST(TradeKilledChild, DISABLED_StoreTheDayWithRecords) {
+    const char* root = std::getenv(kRootVariable);
+    const char* step = std::getenv(kKillStepVariable);
+    if (root == nullptr || step == nullptr) GTEST_SKIP();
+    g_commitStepsLeft = std::atoi(step);
+    platform::dbengine::SetCommitStepHook(KillAtCommitStep);
+    ChildHelper child;
+    ASSERT_TRUE(child.Open(root));
+    for (int i = 0; i < kDayTrades; ++i) {
+        HostBytes t = DayTrade(i);
+        MSG_AREA_RECORD r{};
+        localdb::MessageTransaction together(child.db, 1);
+        // A duplicate whose record is stored is neither shown nor stored again.
+        if (child.helper.StoreTrade(t.Message(), &r, r.lines[0]) == 1) child.db.AddMessageRecord(r, 1, 1);
+        together.Commit();
+    }
+    platform::dbengine::SetCommitStepHook(nullptr);
+    child.db.CloseDatabase(1, nullptr);
 }
 
 class KilledTradesTest : public TradeConfirmTest {
@@ -671,6 +791,59 @@ TEST_F(KilledTradesTest, KilledBetweenTheTradeAndItsMessageRecordTheResentTradeI
     EXPECT_EQ(Store(copy).stored, 0);
     EXPECT_EQ(Fills().size(), 1u);
     EXPECT_EQ(Current().quantity_remaining, 400);
+}
+
+// Killed at any step of the commits, each trade and its message record are
+// both stored or neither is; the day stored again after each kill holds each
+// fill and each record once.
+TEST_F(KilledTradesTest, KilledWhileATradeCommitsWithItsRecordLeavesBothOrNeither) {
+    for (int o = 0; o < kDayOrders; ++o) Seed(OpenOrder(300, 0, 0, 0, 0, DayOrder(o)));
+    CloseAll();
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    int killed = 0;
+    for (int round = 0; round < 8; ++round) {
+        const bool last = round == 7;
+        // A commit of two stores takes a few steps; the last round is never killed.
+        const int step = last ? 1 << 30 : std::uniform_int_distribution<int>(0, 3 * kDayTrades)(random);
+        ::setenv(kKillStepVariable, std::to_string(step).c_str(), 1);
+        int progress = -1;
+        const int pid = StartChild(&progress, "TradeKilledChild.DISABLED_StoreTheDayWithRecords");
+        ::unsetenv(kKillStepVariable);
+        ASSERT_GT(pid, 0);
+        int code = 0;
+        ASSERT_TRUE(platform::WaitProcess(pid, code, 60000));
+        ::close(progress);
+        if (code == 128 + SIGKILL)
+            ++killed;
+        else
+            ASSERT_EQ(code, 0);
+        ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);
+        SCOPED_TRACE(testing::Message() << "round " << round << " killed at step " << step);
+        std::vector<int32_t> fills;
+        for (int o = 0; o < kDayOrders; ++o) {
+            order = DayOrder(o);
+            for (const auto& f : Fills()) fills.push_back(f.fill_number);
+        }
+        std::vector<int32_t> recorded;
+        for (const auto& m : All<ldb_message_info>(1, REC_USR_MESSAGE)) {
+            const std::string line(m.lines[1], strnlen(m.lines[1], sizeof m.lines[1]));
+            const size_t at = line.find("Trd ");
+            if (at != std::string::npos) recorded.push_back(std::atoi(line.c_str() + at + 4));
+        }
+        std::sort(fills.begin(), fills.end());
+        std::sort(recorded.begin(), recorded.end());
+        EXPECT_EQ(fills, recorded);
+        if (last) {
+            EXPECT_EQ(fills.size(), static_cast<size_t>(kDayTrades));
+        }
+        ExpectEveryFillOnce(round, last);
+        CloseAll();
+    }
+    EXPECT_GE(killed, 1);
+    ASSERT_EQ(db_.OpenDatabase(0, "User4711", "s", 1, nullptr), 0);  // the fixture closes it
 }
 
 }  // namespace
