@@ -549,8 +549,8 @@ TEST_F(TradeConfirmTest, ARecordThatCannotBeStoredLeavesTheTradeStored) {
         const char* name;
         Fault fault;
     } cases[] = {{"lock refused", Fault::kLockRefused},
-                 {"message store full", Fault::kStoreFull},
-                 {"commit fails", Fault::kCommitFails}};
+                 {"commit fails", Fault::kCommitFails},
+                 {"message store full", Fault::kStoreFull}};  // last: the stores stay small
     BatchEndFails failing;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
