@@ -3,6 +3,11 @@
 #include "platform/dbengine/EngineSettings.h"
 
 namespace platform::dbengine {
+namespace {
+
+constexpr size_t kLargeCommitLog = size_t(1) << 20;
+
+}  // namespace
 
 int Report(DB_TASK* task, int status, const std::string& detail) {
     if (status < 0 && task && task->errproc) {
@@ -121,8 +126,12 @@ int CommitFile(TaskDb& d, int fileIndex) {
     std::string error;
     Store* s = d.db->StoreOf(fileIndex, false, status, error);
     // A store left unsynced since the last checkpoint takes every commit
-    // through the journal, so rolling it back to its base loses none.
-    if (s->Unsynced()) return CommitJournalled(d, {fileIndex});
+    // through the journal, so rolling it back to its base loses none; for
+    // a large one a checkpoint first costs less than its journal record,
+    // and leaves the store clean for a commit of its own (this writer holds
+    // the store's commits back meanwhile).
+    if (s->Unsynced() && (fh.log.size() < kLargeCommitLog || !d.db->Checkpoint()))
+        return CommitJournalled(d, {fileIndex});
     int rc;
     {
         std::lock_guard<std::mutex> lock(s->CommitMutex());

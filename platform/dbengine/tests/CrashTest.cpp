@@ -213,7 +213,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(out.good()) << path;
 }
 
-// The stores as they were when the first transaction after the checkpoint
+// The stores as they were when the first transaction after a checkpoint
 // had journalled their bases and none had committed yet.
 std::vector<std::string> g_storePaths;
 std::vector<std::string> g_atBase;
@@ -261,6 +261,17 @@ TEST_F(Crash, EveryReportedTransactionSurvivesAPowerLossWhateverOfTheStoresReach
             ASSERT_EQ(d_fillnew(kPair, &p, t, 0), S_OKAY);
             ASSERT_EQ(d_trend(t), S_OKAY);
             lonePairs.insert(1000 + k);
+        }
+        if (k == 55) {
+            // A one-file commit too large for the journal: a checkpoint goes
+            // first, and the base is taken again after it.
+            ASSERT_EQ(d_trbegin("big", t), S_OKAY);
+            for (int32_t i = 0; i < 6000; ++i) {
+                ASSERT_EQ(Add(t, MakeItem(2000 + i, "big")), S_OKAY);
+                loneItems.insert(2000 + i);
+            }
+            ASSERT_EQ(d_trend(t), S_OKAY);
+            g_atBase.clear();
         }
     }
     SetCommitStepHook(nullptr);
