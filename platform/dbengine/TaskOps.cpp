@@ -5,7 +5,10 @@
 namespace platform::dbengine {
 namespace {
 
-constexpr size_t kLargeCommitLog = size_t(1) << 20;
+// The write log as built names a new record in some thirty bytes (its
+// values are read back only for the journal): this is some two thousand
+// records, whose journal record would take megabytes.
+constexpr size_t kLargeCommitLog = size_t(64) << 10;
 
 }  // namespace
 
