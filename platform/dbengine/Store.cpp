@@ -175,6 +175,10 @@ int Store::Prepare(bool create, bool holdBase, std::string& error) {
         if (rc == MDB_SUCCESS) rc = mdb_dbi_open(txn, KeyDbName(k->number).c_str(), MDB_CREATE, &d);
         keyDbi_[k->number] = d;
     }
+    for (const auto& [type, keys] : keysOf_) {
+        std::vector<MDB_dbi>& dbis = keyDbisOf_[type];
+        for (const KeyDef* k : keys) dbis.push_back(keyDbi_[k->number]);
+    }
     if (rc == MDB_SUCCESS && !ReadMeta(txn, meta_, "id", identity_)) {
         identity_ = NewIdentity();
         rc = WriteMeta(txn, meta_, "id", identity_);
@@ -368,11 +372,11 @@ int Store::PutNew(MDB_txn* txn, std::string* log, int32_t type, const MDB_val& i
         rc = mdb_put(txn, rd, &k, &v, 0);
     }
     if (rc) return rc;
-    const auto& keys = keysOf_.at(type);
+    const auto& keyDbis = keyDbisOf_.at(type);
     MDB_val empty{0, nullptr};
-    for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t i = 0; i < keyDbis.size(); ++i) {
         MDB_val ek = Val(encs[i]);
-        if ((rc = mdb_put(txn, keyDbi_.at(keys[i]->number), &ek, &empty, 0))) return rc;
+        if ((rc = mdb_put(txn, keyDbis[i], &ek, &empty, 0))) return rc;
     }
     if (log) {
         *log += 'N';

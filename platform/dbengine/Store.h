@@ -129,6 +129,7 @@ private:
     std::vector<const RecordDef*> types_;
     std::vector<const KeyDef*> keys_;
     std::unordered_map<int32_t, std::vector<const KeyDef*>> keysOf_;
+    std::unordered_map<int32_t, std::vector<MDB_dbi>> keyDbisOf_;  // beside keysOf_, for each record written
     std::string identity_;
     std::atomic<uint64_t> generation_{1};
     std::mutex commitMutex_;
