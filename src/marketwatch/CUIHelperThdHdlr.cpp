@@ -8,6 +8,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/BroadcastFields.h"
+#include "marketwatch/CMktWatchThrdHndlr.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
@@ -100,13 +101,15 @@ LRESULT CUIHelperThdHdlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     m_pMessage = nullptr;
     // The decoder gets the pooled block itself, once the depth windows have
     // their copies of it: it converts the block in place and frees it. On
-    // this thread (both live on the same one) it is called at once.
+    // this thread (both live on the same one) it is called at once, without
+    // a trip through the message dispatch when it is the decoder class.
     CWnd* decoder = toDecoder ? Decoder() : nullptr;
     HWND target = decoder ? decoder->GetSafeHwnd() : nullptr;
     const WPARAM handed = MAKEWPARAM(m_Argument, length);
-    if (target && ::IsWindow(target) && OnThisThread(target))
-        ::SendMessage(target, WM_HOST_DATA, handed, lParam);
-    else if (!target || !::PostMessage(target, WM_HOST_DATA, handed, lParam))
+    if (target && ::IsWindow(target) && OnThisThread(target)) {
+        if (m_DecoderItself) m_DecoderItself->OnBroadcast(handed, lParam);
+        else ::SendMessage(target, WM_HOST_DATA, handed, lParam);
+    } else if (!target || !::PostMessage(target, WM_HOST_DATA, handed, lParam))
         CUtility::FreeMessage(lParam, 1);
     return 0;
 }
@@ -116,6 +119,7 @@ CWnd* CUIHelperThdHdlr::Decoder() {
     const uint64_t changes = m_Session.g_WindowList.Changes(kKindMktWatchThrdHndlr);
     if (!m_DecoderRead || changes != m_DecoderChanges) {
         m_Decoder = m_Session.g_WindowList.GetWindow(kKindMktWatchThrdHndlr, 0);
+        m_DecoderItself = dynamic_cast<CMktWatchThrdHndlr*>(m_Decoder);
         m_DecoderChanges = changes;
         m_DecoderRead = true;
     }

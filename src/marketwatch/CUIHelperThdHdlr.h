@@ -11,6 +11,7 @@
 #include "platform/framework/CWnd.h"
 
 class CAppSession;
+class CMktWatchThrdHndlr;
 
 class CUIHelperThdHdlr : public CWnd {
 public:
@@ -47,6 +48,7 @@ private:
     WORD m_Argument = 0;
 
     CWnd* m_Decoder = nullptr;
+    CMktWatchThrdHndlr* m_DecoderItself = nullptr;  // m_Decoder when it is the decoder class
     uint64_t m_DecoderChanges = 0;  // the registry's changes when it was read
     bool m_DecoderRead = false;
     HWND m_ThreadChecked = nullptr;
