@@ -48,6 +48,7 @@ CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
 CMktWatchThrdHndlr::~CMktWatchThrdHndlr() {
     // Results still travelling to a window keep their counter's address.
     for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].decoder.store(nullptr);
+    delete m_SpareBody;
 }
 
 CKorvexDB* CMktWatchThrdHndlr::Db() const { return m_pDb ? m_pDb : m_Session.m_pDatabase; }
@@ -111,7 +112,7 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
 
     if (handled && code != kAssetBcast) {
         // Every window posted this packet shares it and its rows (below).
-        m_Current = mwshared::Acquire(reinterpret_cast<MSG_POOL_NODE*>(lParam));
+        m_Current = mwshared::Acquire(reinterpret_cast<MSG_POOL_NODE*>(lParam), &m_SpareBody);
         if (results) {
             m_Current->results.swap(*results);
             results = &m_Current->results;
@@ -131,7 +132,7 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
         PostResultsToOptionChain(packet, results, spreads);
     }
     if (m_Current) {
-        mwshared::Release(m_Current);  // the packet goes with the last window's release
+        mwshared::Release(m_Current, &m_SpareBody);  // the packet goes with the last window's release
         m_Current = nullptr;
     } else {
         CUtility::FreeMessage(lParam, 1);

@@ -207,6 +207,8 @@ private:
     std::vector<CMWThrdHndSpdResult> m_SpreadRows;
     // The packet being posted, shared by its windows (its rows moved in).
     MW_SHARED_RESULTS* m_Current = nullptr;
+    // The last packet's body when no window took it, for the next packet.
+    MW_SHARED_RESULTS* m_SpareBody = nullptr;
 
     int32_t m_SelectedAsset = 0;
     int32_t m_SelectedFuture = 0;

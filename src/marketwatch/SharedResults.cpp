@@ -27,9 +27,12 @@ FreeBodies& Free() {
 
 namespace mwshared {
 
-MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet) {
+MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet, MW_SHARED_RESULTS** spare) {
     MW_SHARED_RESULTS* body = nullptr;
-    {
+    if (spare && *spare) {
+        body = *spare;
+        *spare = nullptr;
+    } else {
         FreeBodies& f = Free();
         std::lock_guard<std::mutex> hold(f.lock);
         if (!f.bodies.empty()) {
@@ -56,12 +59,16 @@ MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSprea
     return post;
 }
 
-void Release(MW_SHARED_RESULTS* body) {
+void Release(MW_SHARED_RESULTS* body, MW_SHARED_RESULTS** keep) {
     if (!body || body->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     CUtility::FreeMessage(reinterpret_cast<LPARAM>(body->packet), 1);
     body->packet = nullptr;
     body->results.clear();
     body->spreads.clear();
+    if (keep && !*keep) {
+        *keep = body;
+        return;
+    }
     FreeBodies& f = Free();
     {
         std::lock_guard<std::mutex> hold(f.lock);

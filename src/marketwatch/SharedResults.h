@@ -29,13 +29,15 @@ struct MW_SHARED_RESULTS {
 namespace mwshared {
 
 // A body holding `packet` (taken over) with one reference, the caller's.
-// Its arrays are empty.
-MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet);
+// Its arrays are empty. A body in *spare (see Release) is taken first.
+MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet, MW_SHARED_RESULTS** spare = nullptr);
 // The record of one more post of the body, with one more reference; its
 // arrays point at the body's when asked for.
 MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSpreads, int16_t segment,
                        MW_FLOW_COUNT* flow);
-// Drops a reference; the last one frees the packet and files the body for reuse.
-void Release(MW_SHARED_RESULTS* body);
+// Drops a reference; the last one frees the packet and files the body for
+// reuse: in an empty *keep when given (the decoder's own, when no window took
+// the packet: no trip through the process's free list), else in that list.
+void Release(MW_SHARED_RESULTS* body, MW_SHARED_RESULTS** keep = nullptr);
 
 }  // namespace mwshared
