@@ -17,10 +17,10 @@
 // BM_DatagramsThroughTheViewsOnTheirThreads: the same datagrams as the
 // program runs them: unpacking, relay and decoder on a feed thread of their
 // own (the datagrams as fast as it takes them from one receive buffer, its
-// queue pumped after each), the two views on this thread, which pumps; the
-// decoder's flow control holds back and merges what a view has not taken.
-// Timed from the first datagram until every row shows its contract's last
-// price (wall clock). path_per_s and path_ratio as above; feed_per_s is the
+// queue pumped after each batch the transport reads per notification), the
+// two views on this thread, which pumps; the decoder's flow control holds
+// back and merges what a view has not taken. Timed from the first datagram
+// until every row shows its contract's last price (wall clock). path_per_s and path_ratio as above; feed_per_s is the
 // feed thread's own rate (its datagrams over the wall time it took them),
 // feed_cpu_share its CPU time over that time, feed_cpu_ratio = bare LZO1X /
 // the feed thread's CPU time (what the feed costs, less the time a loaded
@@ -57,6 +57,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "host/CUDP.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/CMarketWatch.h"
@@ -359,7 +360,10 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
             for (size_t d = 0, from = 0; d < ends.size(); from = ends[d++]) {
                 std::memcpy(area, received.data() + from, ends[d] - from);
                 splitter.UnpackBroadcastBlock(area, static_cast<int>(ends[d] - from), 1);
-                testsupport::PumpPending();  // results taken (1311), the retry timer
+                // The transport reads a batch of datagrams per notification
+                // and the loop takes its messages between batches: results
+                // taken (1311), the retry timer.
+                if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) testsupport::PumpPending();
             }
             feedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
             feedCpu = ThreadCpuSeconds() - cpu;
