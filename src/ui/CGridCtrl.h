@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/CtrlNotify.h"
@@ -435,8 +436,14 @@ private:
     // Painting one cell: colours by the rules of the full paint.
     void CellColours(int row, int col, bool withColumnColours, COLORREF& text, COLORREF& back) const;
     void DrawCellText(CDC& dc, int row, int col, const std::string& text, int format, RECT r, bool alwaysInset);
+    // How cells are painted now: not at all while the grid is hidden (its
+    // pixels are not seen, and showing it paints it whole); every one while a
+    // repaint is pending (the layout may have changed since a cell was drawn);
+    // else a cell that would draw what it drew last at its place is left.
+    enum class CellPaint { kNone, kEvery, kChanged };
+    CellPaint CellPaintMode();
     // One cell on a context the caller set up (the grid's font selected).
-    void PaintCell(CDC& dc, int row, int col, const RECT& rect);
+    void PaintCell(CDC& dc, int row, int col, const RECT& rect, CellPaint mode);
     int SpanWidthFrom(int pos) const;
     int ParseLayout(const std::string& text, int n, int defaultSize, std::vector<int>& index,
                     std::vector<int>& size) const;
@@ -526,4 +533,15 @@ private:
     int m_nTimerRow = 0;
     bool m_bSettingWidth = false;  // the header's change notification comes back while SetColumnWidth writes it
     long m_nCellsPainted = 0;
+    // What the cell painting last drew at a place of the client area, by the
+    // place's top-left corner; forgotten by a full paint or a pending repaint.
+    struct PaintedCell {
+        RECT rect;
+        COLORREF text, back;
+        unsigned type;
+        int16_t inset;
+        uint8_t align;
+        std::string shown;
+    };
+    std::unordered_map<uint64_t, PaintedCell> m_painted;
 };

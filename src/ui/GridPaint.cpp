@@ -79,6 +79,7 @@ BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }  // the paint fills every pi
 
 void CGridCtrl::OnPaint() {
     CPaintDC dc(this);
+    m_painted.clear();  // every cell is drawn here, with the lines and frame over them
     CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
     CRect client;
     GetClientRect(&client);
@@ -182,13 +183,23 @@ void CGridCtrl::OnPaint() {
 
 void CGridCtrl::RedrawCell(int row, int col, const RECT& rect) {
     if (Outside(row, col) || !m_hWnd) return;
+    const CellPaint mode = CellPaintMode();
+    if (mode == CellPaint::kNone) return;
     CClientDC dc(this);
     CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
-    PaintCell(dc, row, col, rect);
+    PaintCell(dc, row, col, rect, mode);
     if (oldFont) dc.SelectObject(oldFont);
 }
 
-void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect) {
+CGridCtrl::CellPaint CGridCtrl::CellPaintMode() {
+    CellPaint mode = CellPaint::kChanged;
+    if (!IsWindowVisible()) mode = CellPaint::kNone;
+    else if (::GetUpdateRect(m_hWnd, nullptr, FALSE)) mode = CellPaint::kEvery;
+    if (mode != CellPaint::kChanged) m_painted.clear();
+    return mode;
+}
+
+void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect, CellPaint mode) {
     CRect r = rect;
     const int pos = GetColumnPosition(col);
     const int span = m_arRowSpan[size_t(row)];
@@ -196,13 +207,30 @@ void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect) {
     if (spanned) r.right = r.left + SpanWidthFrom(pos) - VL();
     COLORREF text = 0, back = 0;
     CellColours(row, col, !spanned, text, back);
+    const GRIDCELL& cell = Cell(row, col);
+    const bool freezeLine = IsFrozen() && std::abs(r.left - m_nFreezeLineX) <= 4 && VL() > 0;
+    const uint64_t place = (uint64_t(uint32_t(r.left)) << 32) | uint32_t(r.top);
+    if (spanned) {
+        m_painted.clear();  // the span's text runs over its neighbours' places
+    } else if (freezeLine) {
+        m_painted.erase(place);  // the line is drawn again with the cell
+    } else if (mode == CellPaint::kChanged) {
+        const unsigned type = m_arColType[size_t(col)];
+        const int16_t inset = m_arColInset[size_t(col)];
+        const uint8_t align = cell.format & 3;
+        auto [at, fresh] = m_painted.try_emplace(place);
+        PaintedCell& p = at->second;
+        if (!fresh && CRect(p.rect) == r && p.text == text && p.back == back && p.type == type &&
+            p.inset == inset && p.align == align && p.shown == cell.text)
+            return;  // these pixels show it already
+        p = PaintedCell{r, text, back, type, inset, align, cell.text};
+    }
     dc.SetTextColor(text);
     dc.SetBkColor(back);
     dc.FillSolidRect(&r, back);
-    const GRIDCELL& cell = Cell(row, col);
     if (spanned) DrawCellText(dc, row, ColAt(span), Cell(row, ColAt(span)).text, cell.format, r, true);
     else DrawCellText(dc, row, col, cell.text, cell.format, r, false);
-    if (IsFrozen() && std::abs(r.left - m_nFreezeLineX) <= 4 && VL() > 0)
+    if (freezeLine)
         Line(dc, m_crFreezeLine, m_nVLineWidth, m_nFreezeLineX - 1, GetHeaderHeight(), m_nFreezeLineX - 1,
              m_nRowsBottom);
 }
@@ -240,6 +268,8 @@ void CGridCtrl::FlushDirtyRects() {
     queue.swap(m_dirtyRects);
     m_dirtyRects.reserve(queue.capacity());
     if (!m_hWnd) return;
+    const CellPaint mode = CellPaintMode();
+    if (mode == CellPaint::kNone) return;
     // A cell queued more than once in a batch paints once, at its last rectangle.
     std::vector<const GCRECT*> last;
     last.reserve(queue.size());
@@ -260,7 +290,7 @@ void CGridCtrl::FlushDirtyRects() {
             dc.emplace(this);
             if (m_pFont) oldFont = dc->SelectObject(m_pFont);
         }
-        PaintCell(*dc, g.row, g.col, r);
+        PaintCell(*dc, g.row, g.col, r, mode);
     }
     if (dc && oldFont) dc->SelectObject(oldFont);
 }
@@ -271,6 +301,8 @@ void CGridCtrl::FlushDirtyCells() {
     queue.swap(m_changedCells);
     m_changedCells.reserve(queue.capacity());
     if (!m_hWnd) return;
+    const CellPaint mode = CellPaintMode();
+    if (mode == CellPaint::kNone) return;
     std::optional<CClientDC> dc;
     CFont* oldFont = nullptr;
     for (const GCCELL& g : queue) {
@@ -281,7 +313,7 @@ void CGridCtrl::FlushDirtyCells() {
             dc.emplace(this);
             if (m_pFont) oldFont = dc->SelectObject(m_pFont);
         }
-        PaintCell(*dc, g.row, g.col, r);
+        PaintCell(*dc, g.row, g.col, r, mode);
     }
     if (dc && oldFont) dc->SelectObject(oldFont);
 }

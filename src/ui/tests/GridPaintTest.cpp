@@ -1,5 +1,7 @@
 // The grid as a dealer sees it: the market picture, deferred painting and
 // the repaint of single cells.
+#include <functional>
+
 #include "GridTestSupport.h"
 #include "platform/display/Display.h"
 
@@ -159,6 +161,50 @@ TEST_F(GridPaint, SplitNumberDrawsBothPartsOrNothing) {
         return bottom - top;
     };
     EXPECT_GT(height(100, 118), height(40, 80));
+}
+
+// A cell is painted again when what it shows changed or the grid was asked to
+// repaint meanwhile; a hidden grid paints nothing and shows its cells again
+// when it comes back.
+TEST_F(GridPaint, CellsArePaintedWhenWhatTheyShowChanged) {
+    auto g = Make(3, 3);
+    const COLORREF white = RGB(255, 255, 255), green = RGB(0, 128, 0), red = RGB(160, 0, 0);
+    g->SetPaletteEntry(white, green, 1);
+    g->SetPaletteEntry(white, red, 2);
+    g->UpdateWindow();
+    const CRect r = g->GetCellRect(1, 1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long painted;     // cells painted by the step
+        COLORREF shown;   // the cell's background after it, without a repaint
+    };
+    const Step steps[] = {
+        {"new text", [&] { g->SetCellText(1, 1, "83.25", 0); }, 1, white},
+        {"the same text", [&] { g->SetCellText(1, 1, "83.25", 0); }, 0, white},
+        {"new colours", [&] { g->SetCellColours(1, 1, 1), g->SetCellText(1, 1, "83.25", 1); }, 1, green},
+        {"the same, deferred", [&] {
+             g->SetDeferredPaint(TRUE, 200);
+             g->SetCellText(1, 1, "83.25", 1);
+             g->SetDeferredPaint(FALSE, 200);
+         }, 0, green},
+        {"back to the first colours", [&] { g->SetCellText(1, 1, "83.25", 0); }, 1, white},
+        {"the same after a repaint was asked", [&] { g->Invalidate(), g->SetCellText(1, 1, "83.25", 0); }, 1, white},
+    };
+    for (const Step& s : steps) {
+        const long before = g->GetCellsPainted();
+        s.act();
+        EXPECT_EQ(g->GetCellsPainted() - before, s.painted) << s.what;
+        EXPECT_EQ(platform::display::Compose(g->m_hWnd)->Pixel(r.left + 1, r.top + 1), s.shown) << s.what;
+    }
+    g->UpdateWindow();
+    view.ShowWindow(SW_HIDE);
+    const long before = g->GetCellsPainted();
+    g->SetCellColours(1, 1, 2);
+    g->SetCellText(1, 1, "84.00", 1);
+    EXPECT_EQ(g->GetCellsPainted(), before);
+    view.ShowWindow(SW_SHOW);
+    EXPECT_EQ(At(*g, r.left + 1, r.top + 1), red);
 }
 
 }  // namespace
