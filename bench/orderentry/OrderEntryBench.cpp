@@ -82,7 +82,8 @@ bool SpinEachUntil(Done done, int boundMs = 5000) {
 
 // The host's end of the order path's connection: reads every frame as it
 // arrives, polling without a wait (a wake-up would add its own latency to
-// the time measured), and notes when each was whole.
+// the time measured), and notes when each was whole. It asks poll, which
+// takes no socket lock, so the sender's write never waits for its reads.
 class PeerReader {
 public:
     explicit PeerReader(int fd) : fd_(fd), thread_([this] { Loop(); }) {}
@@ -109,6 +110,7 @@ private:
         size_t want = 2;
         uint8_t buffer[4096];
         while (!stop_.load(std::memory_order_relaxed)) {
+            if (!WaitReadable(fd_, 0)) continue;
             const size_t ask = std::min(sizeof buffer, want - frame.size());
             const ssize_t r = ::recv(fd_, buffer, ask, MSG_DONTWAIT);
             if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {

@@ -291,6 +291,9 @@ private:
     void DeleteOrderObject();
     // The confirm key in state 4: sends the order (or the cancellation).
     void SendConfirmed(bool storeClient);
+    void LockRow();
+    // The row lock of an Enter that sends at once, done once its request is posted.
+    void LockRowAfterPost();
     // A request will be posted unless a check refuses it: the interactive
     // connection's thread is told to stay awake for it.
     void ExpectRequest() const;
@@ -366,6 +369,7 @@ private:
     int32_t m_ReplyKind = -1;
     std::string m_PriceText;
     int32_t m_SentFlag = 0;
+    bool m_LockRowAfterPost = false;
     std::unique_ptr<COrderFO> m_pOrder;
     int32_t m_ReloadFlag = 0;
     std::string m_AccountText;

@@ -231,18 +231,18 @@ bool COrderWindow::CheckClientAndPan(ORDER_INFO& r, bool newOrder) {
 
 void COrderWindow::WaitForConfirmation(const ORDER_INFO& r, bool newOrder) {
     m_EntryState = kWaitingConfirm;
-    for (int n = 0; n < 32; ++n) {
-        SaveFieldEnabled(n);
-        EnableField(n, false);
-    }
     if (OrderConfirmation() != 1) {
-        SetFocus();
-        m_EntryState = kWaitingConfirm;
-        // The window's own confirm key: sent at once, without slicing.
+        // The window's own confirm key: sent at once, without slicing. The
+        // row is locked and the focus taken as soon as the request is posted
+        // (SendConfirmed): nothing is drawn in between, so the screen ends as
+        // it would, and the request waits for none of it.
+        m_LockRowAfterPost = true;
         SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+        LockRowAfterPost();  // the key sent nothing: locked now
         DeleteOrderObject();
         return;
     }
+    LockRow();
     std::string text;
     const int confirm = m_pOrder->GetConfirmText(text);
     const bool slicing = newOrder && confirm == 2 && Text(r.price) != StringText(61667) &&
@@ -261,6 +261,23 @@ void COrderWindow::WaitForConfirmation(const ORDER_INFO& r, bool newOrder) {
     SetFocus();
     SendAndCount();
     DeleteOrderObject();
+}
+
+// The row of an order waiting for its confirm key: every field disabled, as
+// it was noted for a return to editing.
+void COrderWindow::LockRow() {
+    for (int n = 0; n < 32; ++n) {
+        SaveFieldEnabled(n);
+        EnableField(n, false);
+    }
+}
+
+void COrderWindow::LockRowAfterPost() {
+    if (!m_LockRowAfterPost) return;
+    m_LockRowAfterPost = false;
+    LockRow();
+    SetFocus();
+    m_EntryState = kWaitingConfirm;
 }
 
 void COrderWindow::SliceOrder() {
@@ -465,8 +482,8 @@ void COrderWindow::ConfirmCancellation() {
 void COrderWindow::SendConfirmed(bool storeClient) {
     if (!m_pOrder || !m_pRequest) return;
     ExpectRequest();
-    SetState(kSending);
     if (m_pRequest->requestKind == 6) {
+        SetState(kSending);
         ORDER_INFO r;
         FillQuickCancelInfo(&r);
         m_pOrder->QuickCancel(r, kKindOrderWindow);
@@ -474,7 +491,12 @@ void COrderWindow::SendConfirmed(bool storeClient) {
         DeleteOrderObject();
         return;
     }
-    if (m_pOrder->SendOrder() == 0) {
+    // "Sending to Host..." is not put on the line: nothing is drawn while the
+    // order goes, and the line shows its outcome right after.
+    m_EntryState = kSending;
+    const int sent = m_pOrder->SendOrder();
+    LockRowAfterPost();
+    if (sent == 0) {
         ShowSendFailure();
         DeleteOrderObject();
         return;
