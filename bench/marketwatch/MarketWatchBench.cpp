@@ -30,6 +30,17 @@
 // costs; this one what the program's arrangement delivers, wakes and merging
 // included.
 //
+// BM_ProbesBehindTheFeed: the threads' arrangement above on the feed's own
+// clock, as the burst test runs it: the feed thread moves a test clock 1 ms
+// per five datagrams (the views' and the decoder's timers follow it) and
+// after every 1,000 datagrams posts each view a probe with that clock. A
+// probe's lag is how far the clock moved before its view handled it, behind
+// the feed messages queued ahead of it (goal: within 100 ms); probe_lag_max_ms,
+// probe_lag_median_ms and probe_lag_p90_ms over the 200 probes (-1 when one
+// was not handled); views_us_per_message is this thread's CPU time per feed
+// message the views took, taken_per_probe those messages per probe interval.
+// The lag is the views' speed against the feed thread's.
+//
 // BM_MarketWatchFeed: 10 simulated seconds of 5,000 single-record 7208
 // updates a second, one packet at a time as the decoder posts them (result
 // record and pooled copy), each changing the quote of a random contract; the
@@ -43,6 +54,7 @@
 #include <pango/pangocairo.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +78,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
+#include "platform/window/Clock.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -88,14 +101,22 @@ void Put(char (&field)[N], const char* text) {
     std::memcpy(field, text, strnlen(text, N - 1));
 }
 
-// A market watch that counts the feed messages it takes.
+constexpr UINT kProbe = WM_APP + 0x34;
+
+// A market watch that counts the feed messages it takes, and hands a probe
+// (kProbe) to onProbe.
 class CountingWatch : public CMarketWatch {
 public:
     int64_t taken = 0;
+    std::function<void(WPARAM)> onProbe;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_HOST_DATA) ++taken;
+        if (message == kProbe && onProbe) {
+            onProbe(wParam);
+            return 0;
+        }
         return CMarketWatch::WindowProc(message, wParam, lParam);
     }
 };
@@ -237,13 +258,13 @@ bool RowsRight(Rig& rig, const std::vector<int32_t>& last) {
     return true;
 }
 
-void BM_DatagramsThroughTheViews(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    // The datagrams, made before the clock starts: four consecutive contracts
-    // a datagram (all of one view), each contract every 250 datagrams.
+// The datagrams, made before the clock starts: four consecutive contracts a
+// datagram (all of one view), each contract every 250 datagrams; `last` gets
+// each contract's last price.
+std::vector<mwbench::Datagram> MakeFeed(std::vector<int32_t>& last) {
     std::vector<mwbench::Datagram> feed;
     feed.reserve(kDatagrams);
-    std::vector<int32_t> last(kContracts, 0);
+    last.assign(kContracts, 0);
     for (int d = 0; d < kDatagrams; ++d) {
         std::vector<mwbench::Quote> quotes;
         for (int r = 0; r < kPerDatagram; ++r) {
@@ -253,6 +274,76 @@ void BM_DatagramsThroughTheViews(benchmark::State& state) {
         }
         feed.push_back(mwbench::Compress(mwbench::Picture(quotes)));
     }
+    return feed;
+}
+
+// The datagrams back to back, as a receive buffer holds them: the copy into
+// the transport's area stands for the socket's receive, which reads what just
+// arrived, not 100,000 allocations scattered over memory long out of the
+// caches (that copy alone was an eighth of the feed thread's time).
+struct ReceiveBuffer {
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> ends;
+    explicit ReceiveBuffer(const std::vector<mwbench::Datagram>& feed) {
+        for (const mwbench::Datagram& dg : feed) {
+            bytes.insert(bytes.end(), dg.datagram.begin(), dg.datagram.end());
+            ends.push_back(bytes.size());
+        }
+    }
+};
+
+// The feed's windows as the program has them: the relay, the decoder and the
+// broadcast window's stand-in on a thread of their own, made (by Make, from
+// Rig's makeFeed) before the views.
+struct FeedThread {
+    testsupport::MessageThread thread;
+    std::unique_ptr<CUIHelperThdHdlr> relay;
+    std::unique_ptr<CMktWatchThrdHndlr> decoder;
+    std::unique_ptr<mwbench::RelayingWindow> window;
+
+    void Make(Rig& r) {
+        thread.Run([&] {
+            // Database contexts are the thread's own.
+            if (r.db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
+                r.db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
+                Fail("the feed thread's databases");
+            relay = std::make_unique<CUIHelperThdHdlr>(r.session);
+            relay->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            r.session.RegisterWindow(kKindUIHelperThdHdlr, relay.get(), thread.Id(), 0);
+            decoder = std::make_unique<CMktWatchThrdHndlr>(r.session, &r.db);
+            decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+            r.session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), thread.Id(), 0);
+            window = std::make_unique<mwbench::RelayingWindow>(r.session, *relay);
+        });
+    }
+    // Nothing outstanding or held back for watch n.
+    bool Settled(int n) const {
+        const MW_FLOW_COUNT& f = decoder->GetFlowCount(n);
+        return f.outstanding.load() == 0 && f.waiting.load() == 0;
+    }
+    void Close(Rig& rig) {
+        for (auto& v : rig.views) rig.session.g_WindowList.Unregister(kKindMarketWatch, v.get());
+        thread.Run([&] {
+            testsupport::PumpPending();
+
+            rig.session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, decoder.get());
+            rig.session.g_WindowList.Unregister(kKindUIHelperThdHdlr, relay.get());
+            decoder->DestroyWindow();
+            relay->DestroyWindow();
+            decoder.reset();
+            relay.reset();
+            window.reset();
+            rig.db.CloseDatabase(1, nullptr);
+            rig.db.CloseDatabase(-1, nullptr);
+        });
+        testsupport::PumpPending();
+    }
+};
+
+void BM_DatagramsThroughTheViews(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<int32_t> last;
+    const std::vector<mwbench::Datagram> feed = MakeFeed(last);
     double pathSeconds = 0, feedSeconds = 0, viewSeconds = 0, lzoSeconds = 0;
     bool right = false;
     int64_t taken = 0;
@@ -302,58 +393,23 @@ BENCHMARK(BM_DatagramsThroughTheViews)->Iterations(1)->UseManualTime()->Unit(ben
 
 void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    std::vector<mwbench::Datagram> feed;
-    feed.reserve(kDatagrams);
-    std::vector<int32_t> last(kContracts, 0);
-    for (int d = 0; d < kDatagrams; ++d) {
-        std::vector<mwbench::Quote> quotes;
-        for (int r = 0; r < kPerDatagram; ++r) {
-            const int32_t price = LastOf(d) + r * 100000;
-            quotes.push_back({TokenOf(d, r), d, price, 5 + r, price - 2500, 6 + r, price + 2500, 800000000});
-            last[static_cast<size_t>(TokenOf(d, r) - kFirstToken)] = price;
-        }
-        feed.push_back(mwbench::Compress(mwbench::Picture(quotes)));
-    }
+    std::vector<int32_t> last;
+    const std::vector<mwbench::Datagram> feed = MakeFeed(last);
     double pathSeconds = 0, feedSeconds = 0, feedCpu = 0, viewsCpu = 0, lzoSeconds = 0;
     bool right = false;
     int64_t taken = 0;
     for (auto _ : state) {
-        testsupport::MessageThread thread;
-        std::unique_ptr<CUIHelperThdHdlr> relay;
-        std::unique_ptr<CMktWatchThrdHndlr> decoder;
-        std::unique_ptr<mwbench::RelayingWindow> window;
-        Rig rig(false, [&](Rig& r) {
-            thread.Run([&] {
-                // Database contexts are the thread's own.
-                if (r.db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
-                    r.db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
-                    Fail("the feed thread's databases");
-                relay = std::make_unique<CUIHelperThdHdlr>(r.session);
-                relay->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-                r.session.RegisterWindow(kKindUIHelperThdHdlr, relay.get(), thread.Id(), 0);
-                decoder = std::make_unique<CMktWatchThrdHndlr>(r.session, &r.db);
-                decoder->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
-                r.session.RegisterWindow(kKindMktWatchThrdHndlr, decoder.get(), thread.Id(), 0);
-                window = std::make_unique<mwbench::RelayingWindow>(r.session, *relay);
-            });
-        });
-        thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
+        FeedThread f;
+        Rig rig(false, [&](Rig& r) { f.Make(r); });
+        f.thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
         testsupport::PumpPending();
 
-        // The datagrams back to back, as a receive buffer holds them: the copy
-        // into the transport's area stands for the socket's receive, which
-        // reads what just arrived, not 100,000 allocations scattered over
-        // memory long out of the caches (that copy alone was an eighth of
-        // the feed thread's time).
-        std::vector<uint8_t> received;
-        std::vector<size_t> ends;
-        for (const mwbench::Datagram& dg : feed) {
-            received.insert(received.end(), dg.datagram.begin(), dg.datagram.end());
-            ends.push_back(received.size());
-        }
+        const ReceiveBuffer in(feed);
+        const std::vector<uint8_t>& received = in.bytes;
+        const std::vector<size_t>& ends = in.ends;
         std::atomic<bool> fed{false};
         const std::function<void()> run = [&] {
-            mwbench::Splitter splitter(window.get());
+            mwbench::Splitter splitter(f.window.get());
             uint8_t area[1100];
             const double cpu = ThreadCpuSeconds();
             const Clock::time_point start = Clock::now();
@@ -369,38 +425,20 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
             feedCpu = ThreadCpuSeconds() - cpu;
             fed.store(true);
         };
-        auto settled = [&](int n) {
-            const MW_FLOW_COUNT& f = decoder->GetFlowCount(n);
-            return f.outstanding.load() == 0 && f.waiting.load() == 0;
-        };
         const double cpu = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
-        thread.Post(&run);
-        right = testsupport::PumpUntil([&] { return fed.load() && settled(1) && settled(2) && RowsRight(rig, last); },
-                                       120000);
+        f.thread.Post(&run);
+        right = testsupport::PumpUntil(
+            [&] { return fed.load() && f.Settled(1) && f.Settled(2) && RowsRight(rig, last); }, 120000);
         pathSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         viewsCpu = ThreadCpuSeconds() - cpu;
-        taken = window->count;
+        taken = f.window->count;
 
         lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
             static_cast<double>(rig.views[0]->taken + rig.views[1]->taken) / kDatagrams;
 
-        for (auto& v : rig.views) rig.session.g_WindowList.Unregister(kKindMarketWatch, v.get());
-        thread.Run([&] {
-            testsupport::PumpPending();
-
-            rig.session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, decoder.get());
-            rig.session.g_WindowList.Unregister(kKindUIHelperThdHdlr, relay.get());
-            decoder->DestroyWindow();
-            relay->DestroyWindow();
-            decoder.reset();
-            relay.reset();
-            window.reset();
-            rig.db.CloseDatabase(1, nullptr);
-            rig.db.CloseDatabase(-1, nullptr);
-        });
-        testsupport::PumpPending();
+        f.Close(rig);
         state.SetIterationTime(pathSeconds);
     }
     const double n = kDatagrams;
@@ -416,6 +454,66 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     state.counters["relayed"] = static_cast<double>(taken);
 }
 BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProbesBehindTheFeed(benchmark::State& state) {
+    constexpr int kProbeEvery = 1000, kDatagramsPerTestMs = 5;
+    std::vector<int32_t> last;
+    const std::vector<mwbench::Datagram> feed = MakeFeed(last);
+    std::vector<uint64_t> lags;
+    double viewsCpu = 0;
+    int64_t taken = 0;
+    bool right = false;
+    for (auto _ : state) {
+        // The feed's clock, for the views' and the decoder's timers too.
+        platform::TestClock clock;
+        platform::SetClock(&clock);
+        lags.clear();
+        {
+            FeedThread f;
+            Rig rig(false, [&](Rig& r) { f.Make(r); });
+            for (auto& v : rig.views)
+                v->onProbe = [&](WPARAM postedAt) { lags.push_back(clock.TickMs() - postedAt); };
+            f.thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
+            testsupport::PumpPending();
+
+            const ReceiveBuffer in(feed);
+            std::atomic<bool> fed{false};
+            const std::function<void()> run = [&] {
+                mwbench::Splitter splitter(f.window.get());
+                uint8_t area[1100];
+                for (size_t d = 0, from = 0; d < in.ends.size(); from = in.ends[d++]) {
+                    std::memcpy(area, in.bytes.data() + from, in.ends[d] - from);
+                    splitter.UnpackBroadcastBlock(area, static_cast<int>(in.ends[d] - from), 1);
+                    if ((d + 1) % kDatagramsPerTestMs == 0) clock.Advance(1);
+                    if ((d + 1) % kProbeEvery == 0)
+                        for (auto& v : rig.views) ::PostMessage(v->GetSafeHwnd(), kProbe, clock.TickMs(), 0);
+                    if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == in.ends.size())
+                        testsupport::PumpPending();
+                }
+                fed.store(true);
+            };
+            const double cpu = ThreadCpuSeconds();
+            f.thread.Post(&run);
+            // The clock stands still once the feed has ended: the held results
+            // come with the views' releases (1311), no timer is needed.
+            right = testsupport::PumpUntil(
+                [&] { return fed.load() && f.Settled(1) && f.Settled(2) && RowsRight(rig, last); }, 120000);
+            viewsCpu = ThreadCpuSeconds() - cpu;
+            taken = rig.views[0]->taken + rig.views[1]->taken;
+            f.Close(rig);
+        }
+        platform::SetClock(nullptr);
+    }
+    std::sort(lags.begin(), lags.end());
+    const bool all = lags.size() == size_t(2 * kDatagrams / kProbeEvery);
+    state.counters["probe_lag_max_ms"] = all ? static_cast<double>(lags.back()) : -1;
+    state.counters["probe_lag_median_ms"] = all ? static_cast<double>(lags[lags.size() / 2]) : -1;
+    state.counters["probe_lag_p90_ms"] = all ? static_cast<double>(lags[lags.size() * 9 / 10]) : -1;
+    state.counters["views_us_per_message"] = taken ? viewsCpu * 1e6 / static_cast<double>(taken) : 0;
+    state.counters["taken_per_probe"] = static_cast<double>(taken) / (kDatagrams / kProbeEvery);
+    state.counters["rows_right"] = right ? 1 : 0;
+}
+BENCHMARK(BM_ProbesBehindTheFeed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One 7208 of a contract's new quote, as the decoder posts it.
 struct Update {
