@@ -1,5 +1,6 @@
 #include "localdb/MasterLineFields.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +50,21 @@ int32_t Decimal(const char* buf, int pos, int width) {
     return static_cast<int32_t>(r);
 }
 
+// A plain decimal (blanks, a sign, digits with a point and an exponent) is
+// read by from_chars, which rounds as strtod does; anything else (hex, inf,
+// nan, a value out of range) is left to strtod itself.
 double Real(const char* buf, int pos, int width) {
     const size_t n = strnlen(buf + pos, size_t(width));
+    const char* p = buf + pos;
+    const char* end = p + n;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    const char* num = p < end && (*p == '+' || *p == '-') ? p + 1 : p;
+    const bool hex = end - num >= 2 && num[0] == '0' && (num[1] == 'x' || num[1] == 'X');
+    if (num < end && ((*num >= '0' && *num <= '9') || *num == '.') && !hex) {
+        double v = 0;
+        auto [last, ec] = std::from_chars(num, end, v);
+        if (ec == std::errc() && last != num) return *p == '-' ? -v : v;
+    }
     char text[64];
     if (n >= sizeof text) return strtod(Text(buf, pos, width).c_str(), nullptr);
     std::memcpy(text, buf + pos, n);

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -184,6 +185,11 @@ TEST(MasterLineParse, NumbersReadAsTheCLibraryReadsThem) {
         {"-9223372036854775808", 21}, {"-9223372036854775809", 21}, {"9223372036854775807", 21},
         {"0000000000042", 13}, {"1.5e3", 7},       {" -0.25", 7},       {"1e999", 7},
         {"inf", 7},          {"0x1A", 7},          {".5", 7},
+        {"-0", 7},           {"+.5", 7},           {"-.5e1", 7},        {"1.", 7},
+        {"1e+", 7},          {" +0X1A", 7},        {"00x1", 7},         {"-0x1p4", 7},
+        {"0.1", 7},          {"1e-400", 7},        {"2.2250738585072011e-308", 24},
+        {"123456789012345678901234", 24},          {"9.999999999999999e22", 21},
+        {"\t-7.25e-2xyz", 13},
     };
     for (const Case& c : cases) {
         std::string buf = c.field + std::string(32, ' ');
@@ -192,6 +198,7 @@ TEST(MasterLineParse, NumbersReadAsTheCLibraryReadsThem) {
         EXPECT_EQ(Decimal(buf.data(), 0, c.width), static_cast<int32_t>(strtol(text.c_str(), nullptr, 10)));
         const double want = strtod(text.c_str(), nullptr);
         EXPECT_EQ(masterline::Real(buf.data(), 0, c.width), want);
+        EXPECT_EQ(std::signbit(masterline::Real(buf.data(), 0, c.width)), std::signbit(want));
     }
 }
 
