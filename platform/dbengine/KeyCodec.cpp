@@ -6,7 +6,9 @@ namespace platform::dbengine {
 namespace {
 
 void PutBigEndian(uint64_t v, int bytes, std::string& out) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    char b[8];
+    for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>((v >> (8 * (bytes - 1 - i))) & 0xFF);
+    out.append(b, static_cast<size_t>(bytes));  // one append: a key is encoded per record and key
 }
 
 void EncodePart(const KeyPart& p, const uint8_t* src, std::string& out) {
