@@ -83,7 +83,8 @@ int CommitJournalled(TaskDb& d, const std::vector<int>& parts) {
         if (s->Missed()) return fail(S_IOERR, s->Path() + ": a transaction waits to be completed at the next open");
         FileHandle& fh = d.files[fi];
         CommitJournal::Entry e;
-        int rc = s->ReadCommitSeq(fh.wtxn, e.prevSeq);
+        int rc = PutRecordCounters(d, fi, *s);
+        if (rc == MDB_SUCCESS) rc = s->ReadCommitSeq(fh.wtxn, e.prevSeq);
         if (rc == MDB_SUCCESS) rc = s->WriteCommitSeq(fh.wtxn, rec.seq);
         if (rc == MDB_SUCCESS) rc = s->CompleteLog(fh.wtxn, fh.log);
         if (rc != MDB_SUCCESS) return fail(Store::StatusOf(rc), mdb_strerror(rc));

@@ -355,7 +355,7 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     }
     uint64_t id = 0;
     std::string* log = WriteLog(d, rcx.fileIndex);
-    if ((rc = store->NextRecordId(txn, record, id, log, fh.NextId(record)))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = store->NextRecordId(txn, record, id, fh.NextId(record)))) return FailWrite(d, rcx.fileIndex, rc);
     std::string idb = IdBytes(id);
     for (std::string& enc : encs) enc += idb;
     MDB_val v{rcx.rec->size, const_cast<void*>(data)};

@@ -500,15 +500,18 @@ int Store::WriteCommitSeq(MDB_txn* txn, uint64_t seq) {
     return WriteMeta(txn, meta_, "tx", v);
 }
 
-int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log, uint64_t& next) {
-    std::string name = Named('n', type);
+int Store::NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, uint64_t& next) {
     if (next == 0) {
         std::string v;
         next = 1;
-        if (ReadMeta(txn, meta_, name, v) && v.size() == 8) next = ReadRecordId(v.data());
+        if (ReadMeta(txn, meta_, Named('n', type), v) && v.size() == 8) next = ReadRecordId(v.data());
     }
     id = next++;
-    std::string nv;
+    return MDB_SUCCESS;
+}
+
+int Store::PutRecordCounter(MDB_txn* txn, std::string* log, int32_t type, uint64_t next) {
+    std::string name = Named('n', type), nv;
     AppendRecordId(next, nv);
     return Put(txn, log, 'm', 0, Val(name), Val(nv));
 }

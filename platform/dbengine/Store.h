@@ -86,8 +86,10 @@ public:
                const std::vector<std::string>& encs);
     // Takes the next record id of a type inside a write transaction. next
     // is the counter's value when the caller knows it in this transaction
-    // (0: read it from the store); it is left at the counter's new value.
-    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, std::string* log, uint64_t& next);
+    // (0: read it from the store); it is left at the counter's new value,
+    // which the caller writes with PutRecordCounter before txn commits.
+    int NextRecordId(MDB_txn* txn, int32_t type, uint64_t& id, uint64_t& next);
+    int PutRecordCounter(MDB_txn* txn, std::string* log, int32_t type, uint64_t next);
     // Turns a write log into one Apply can repeat, reading the values it
     // names from txn, the writer that made them. Replayed on the store as it
     // was when txn began, the result leaves what txn holds now.

@@ -121,6 +121,15 @@ std::string* WriteLog(TaskDb& d, int fileIndex) {
     return d.task->inTrans || fh.logged ? &fh.log : nullptr;
 }
 
+int PutRecordCounters(TaskDb& d, int fileIndex, Store& store) {
+    FileHandle& fh = d.files[fileIndex];
+    for (const auto& [type, next] : fh.nextIds)
+        if (next)
+            if (int rc = store.PutRecordCounter(fh.wtxn, WriteLog(d, fileIndex), type, next)) return rc;
+    fh.nextIds.clear();
+    return MDB_SUCCESS;
+}
+
 int CommitFile(TaskDb& d, int fileIndex) {
     FileHandle& fh = d.files[fileIndex];
     if (!fh.wtxn) return S_OKAY;
@@ -128,6 +137,10 @@ int CommitFile(TaskDb& d, int fileIndex) {
     int status = S_OKAY;
     std::string error;
     Store* s = d.db->StoreOf(fileIndex, false, status, error);
+    if (int rc = PutRecordCounters(d, fileIndex, *s)) {
+        AbortFile(d, fileIndex);
+        return Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
+    }
     // A store left unsynced since the last checkpoint takes every commit
     // through the journal, so rolling it back to its base loses none; for
     // a large one a checkpoint first costs less than its journal record,

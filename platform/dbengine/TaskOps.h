@@ -26,6 +26,9 @@ void CloseCursors(FileHandle& fh);
 // Where a write on the store is logged: inside a task transaction the
 // file's write log, else nowhere (a single store's commit needs none).
 std::string* WriteLog(TaskDb& d, int fileIndex);
+// Writes the record counters the store's writer took ids from (see
+// FileHandle::nextIds); every commit of a writer calls it first.
+int PutRecordCounters(TaskDb& d, int fileIndex, Store& store);
 int CommitFile(TaskDb& d, int fileIndex);
 // Commits every store the task's transaction wrote on the database: one
 // store by its own commit; several all or nothing (see CommitTogether.cpp).

@@ -29,8 +29,9 @@ struct FileHandle {
     // began, so its commit is journalled (see CommitTogether.cpp).
     bool logged = false;
     // The record counters wtxn has taken ids from (record type, next id), so
-    // a load does not read each one back; emptied whenever a writer begins,
-    // as the store's counters may have moved since the last one ended.
+    // a load neither reads nor rewrites one per record: PutRecordCounters
+    // writes them before wtxn commits. Emptied whenever a writer begins, as
+    // the store's counters may have moved since the last one ended.
     std::vector<std::pair<int32_t, uint64_t>> nextIds;
     // Changes whenever the transaction in use changes or the task writes, so
     // cached cursor positions are known to be stale.
