@@ -185,8 +185,10 @@ void CFOMessageTH::StoreWithStep(HostMessage message, MSG_AREA_RECORD& record, u
         stored = StoreRecord(HeaderTime(message), message.data + 22, &record, code);
     }
     // Not committed: the step was stored again on its own, and a record
-    // written with it goes again in its own commit.
-    if (step.Commit() == localdb::MessageTransaction::Ended::kStepAlone && store && stored == 0)
+    // written with it goes again in its own commit, unless the engine kept
+    // it after all (a store that took the commit before another failed).
+    if (step.Commit() == localdb::MessageTransaction::Ended::kStepAlone && store && stored == 0 &&
+        m_Db.IsSameMessageStored(record, 1) != 0)
         StoreRecord(HeaderTime(message), message.data + 22, &record, code);
     if (flags & 2) BroadcastToList19(message, shown);
 }
