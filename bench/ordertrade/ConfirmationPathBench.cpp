@@ -9,11 +9,17 @@
 // fill: one synced transaction that supersedes the current version and adds
 // the fill row and the next version.
 // Goal: each path within 1.5x of the bare commit. Reported: the medians and
-// their ratios to the bare commit; since each confirmation commits twice (its
-// record step, then its message record), also the ratios to two bare commits,
-// and the same two commits done bare (the stores' floor) with their ratio to
-// the bare commit and the 2073's ratio to them.
+// their ratios to the bare commit; also the ratios to two bare commits, and
+// the step's and the message record's commits done bare one after the other
+// (the stores' floor) with their ratio to the bare commit and the 2073's
+// ratio to them. The engine journals every commit of a store that a commit
+// over several stores left unsynced (a confirmation's, since it commits its
+// step with its message record): then the engine's bare commit of an order
+// row makes one flush too. Beside it, also interleaved, a bare LMDB synced
+// commit of one 312-byte record in a store of its own beside the database
+// (data and meta page flushed), and each path's ratio to it.
 #include <benchmark/benchmark.h>
+#include <lmdb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -218,10 +224,46 @@ public:
         return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     }
 
+    // A bare LMDB synced commit of one 312-byte record under a new key, in a
+    // store of its own beside the terminal's databases.
+    double LmdbCommit(uint64_t key) {
+        if (!lmdb && !OpenLmdb()) return -1;
+        uint8_t record[312];
+        std::memset(record, int(key & 0xFF), sizeof record);
+        MDB_val k{sizeof key, &key}, v{sizeof record, record};
+        const auto t0 = Clock::now();
+        MDB_txn* txn = nullptr;
+        if (mdb_txn_begin(lmdb, nullptr, 0, &txn) != 0) return -1;
+        if (mdb_put(txn, lmdbDbi, &k, &v, 0) != 0) {
+            mdb_txn_abort(txn);
+            return -1;
+        }
+        if (mdb_txn_commit(txn) != 0) return -1;
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    ~ConfirmationPath() {
+        if (lmdb) mdb_env_close(lmdb);
+    }
+
     hosttest::HostSim sim{"streams = 2\n"};
     orderloop::Terminal term;
 
 private:
+    bool OpenLmdb() {
+        const std::string path = term.DriveFolder('D') + "/bare-lmdb-commit.dat";
+        if (mdb_env_create(&lmdb) != 0) return false;
+        mdb_env_set_mapsize(lmdb, size_t(1) << 30);
+        MDB_txn* txn = nullptr;
+        if (mdb_env_open(lmdb, path.c_str(), MDB_NOSUBDIR | MDB_NOTLS, 0644) != 0 ||
+            mdb_txn_begin(lmdb, nullptr, 0, &txn) != 0 || mdb_dbi_open(txn, nullptr, 0, &lmdbDbi) != 0 ||
+            mdb_txn_commit(txn) != 0) {
+            mdb_env_close(lmdb);
+            lmdb = nullptr;
+            return false;
+        }
+        return true;
+    }
+
     // As the connection hands a message on: header in machine order, pooled.
     bool Post(Bytes m) {
         CUtility::SwapHeaderBytes(m.data());
@@ -232,6 +274,8 @@ private:
     HWND handler = nullptr;
     CRDMDB* db = nullptr;
     CMessageWindow* window = nullptr;
+    MDB_env* lmdb = nullptr;
+    MDB_dbi lmdbDbi = 0;
 };
 
 void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
@@ -242,7 +286,8 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
         path.term.Close();
         return;
     }
-    std::vector<double> confirm, trade, bare, fill, floor;
+    std::vector<double> confirm, trade, bare, fill, floor, lmdb;
+    uint64_t lmdbKey = 0;
     double number = 2026500000000000, bareNumber = 9000000000000000;
     int32_t fillNumber = 1500000000;
     uint32_t stamp = 1;
@@ -268,6 +313,7 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
             bare.push_back(path.Bare(b));
             fill.push_back(path.FillTransaction(b, ++fillNumber));
             floor.push_back(path.StoresFloor(++bareNumber));
+            if (const double l = path.LmdbCommit(++lmdbKey); l >= 0) lmdb.push_back(l);
         };
         if (turn++ % 2 == 0) {
             orders();
@@ -287,10 +333,15 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
     state.counters["stores_floor_to_bare"] = bareUs > 0 ? floorUs / bareUs : 0;
     state.counters["2073_to_stores_floor"] = floorUs > 0 ? Median(confirm) / floorUs : 0;
     state.counters["2222_told"] = tradesTold ? 1 : 0;
+    const double lmdbUs = Median(lmdb);
+    state.counters["lmdb_synced_commit_us"] = lmdbUs;
+    state.counters["2073_to_lmdb"] = lmdbUs > 0 ? Median(confirm) / lmdbUs : 0;
+    state.counters["bare_commit_to_lmdb"] = lmdbUs > 0 ? bareUs / lmdbUs : 0;
     if (tradesTold && !trade.empty()) {
         state.counters["2222_us"] = Median(trade);
         state.counters["2222_to_bare"] = bareUs > 0 ? Median(trade) / bareUs : 0;
         state.counters["2222_to_two_bare"] = bareUs > 0 ? Median(trade) / (2 * bareUs) : 0;
+        state.counters["2222_to_lmdb"] = lmdbUs > 0 ? Median(trade) / lmdbUs : 0;
     }
     path.term.Close();
 }
