@@ -344,9 +344,11 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     if ((status = WriteTxn(d, rcx.fileIndex, txn, store)) != S_OKAY) return status;
     FileHandle& fh = d.files[rcx.fileIndex];
     const auto& keys = store->KeysOf(record);
-    std::vector<std::string> encs(keys.size());
+    std::vector<std::string>& encs = fh.keyScratch;
+    encs.resize(keys.size());
     int rc = MDB_SUCCESS;
     for (size_t i = 0; i < keys.size(); ++i) {
+        encs[i].clear();
         encs[i].reserve(keys[i]->encodedSize + 8);  // the record id follows
         EncodeKeyFromRecord(*keys[i], data, encs[i]);
         if (keys[i]->unique && ValueTaken(fh, txn, store->KeyDbi(keys[i]->number), encs[i], 0, rc))

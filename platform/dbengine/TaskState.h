@@ -37,6 +37,9 @@ struct FileHandle {
     // cached cursor positions are known to be stale.
     uint64_t serial = 1;
     std::vector<std::pair<MDB_dbi, MDB_cursor*>> cursors;  // of the transaction in use
+    // A new record's key entries as d_fillnew builds them, kept so that a
+    // load allocates none per record.
+    std::vector<std::string> keyScratch;
 
     // The counter of a record type as wtxn left it (0: not known yet).
     uint64_t& NextId(int32_t type) {
