@@ -13,6 +13,9 @@
 
 using namespace localdb;
 using masterline::CopyField;
+using masterline::CopyText;
+using masterline::CopyTextNoBlanks;
+using masterline::CopyTextTrimmed;
 using masterline::Decimal;
 using masterline::Real;
 using masterline::Text;
@@ -47,17 +50,17 @@ void CRDMDB::LoadDBObjectContract(ldb_security_info* out, const CONTRACT_FILE_LI
     ldb_security_info& s = *out;
     s.token = Decimal(b, 0, 7);
     s.asset_token = Decimal(b, 7, 7);
-    CopyField(s.instrument_name, sizeof s.instrument_name, TextTrimmed(b, 14, 7));
-    CopyField(s.symbol, sizeof s.symbol, TextTrimmed(b, 21, 11));
-    CopyField(s.series, sizeof s.series, TextTrimmed(b, 32, 3));
-    CopyField(s.series_extra, sizeof s.series_extra, TextTrimmed(b, 35, 3));
+    CopyTextTrimmed(s.instrument_name, sizeof s.instrument_name, b, 14, 7);
+    CopyTextTrimmed(s.symbol, sizeof s.symbol, b, 21, 11);
+    CopyTextTrimmed(s.series, sizeof s.series, b, 32, 3);
+    CopyTextTrimmed(s.series_extra, sizeof s.series_extra, b, 35, 3);
     s.expiry_date = Decimal(b, 38, 11);
     s.strike_price = Decimal(b, 49, 11);
-    CopyField(s.option_type, sizeof s.option_type, TextTrimmed(b, 60, 3));
+    CopyTextTrimmed(s.option_type, sizeof s.option_type, b, 60, 3);
     // A precision that is not a digit is taken as unknown.
     s.price_precision = (b[63] >= '0' && b[63] <= '9') ? int16_t(b[63] - '0') : int16_t(7);
     s.ca_level = int16_t(Decimal(b, 64, 7));
-    CopyField(s.permitted_code, sizeof s.permitted_code, TextTrimmed(b, 71, 2));
+    CopyTextTrimmed(s.permitted_code, sizeof s.permitted_code, b, 71, 2);
     s.master_short_12 = int16_t(Decimal(b, 73, 2));
     s.master_short_13 = int16_t(Decimal(b, 75, 5));
     for (int m = 0; m < 4; ++m) {
@@ -86,15 +89,15 @@ void CRDMDB::LoadDBObjectContract(ldb_security_info* out, const CONTRACT_FILE_LI
     s.security_flags = SEC_FLAGS_ALL;
     s.master_long_51 = Decimal(b, 393, 7);
     s.price_multiplier = s.master_long_51;
-    CopyField(s.master_text_52, sizeof s.master_text_52, Text(b, 400, 13));
-    CopyField(s.contract_name, sizeof s.contract_name, TextNoBlanks(b, 413, 26));
+    CopyText(s.master_text_52, sizeof s.master_text_52, b, 400, 13);
+    CopyTextNoBlanks(s.contract_name, sizeof s.contract_name, b, 413, 26);
     memcpy(s.ca_flags, b + 439, 4);
-    CopyField(s.master_text_58, sizeof s.master_text_58, TextNoBlanks(b, 443, 25));
+    CopyTextNoBlanks(s.master_text_58, sizeof s.master_text_58, b, 443, 25);
     memcpy(s.master_chars_59, b + 468, 6);
-    CopyField(s.master_text_65, sizeof s.master_text_65, TextTrimmed(b, 474, 11));
-    CopyField(s.master_text_66, sizeof s.master_text_66, TextTrimmed(b, 484, 7));
+    CopyTextTrimmed(s.master_text_65, sizeof s.master_text_65, b, 474, 11);
+    CopyTextTrimmed(s.master_text_66, sizeof s.master_text_66, b, 484, 7);
     s.master_long_67 = Decimal(b, 491, 11);
-    CopyField(s.master_symbol, sizeof s.master_symbol, TextTrimmed(b, 503, 11));
+    CopyTextTrimmed(s.master_symbol, sizeof s.master_symbol, b, 503, 11);
 }
 
 void CRDMDB::LoadDBObjectSpdContract(ldb_spdcontract_info* out, const SPDCONTRACT_FILE_LINE* line) {

@@ -78,4 +78,27 @@ void CopyField(char* dest, size_t size, const std::string& text, bool allowFull)
     memcpy(dest, text.data(), text.size() < limit ? text.size() : limit);
 }
 
+void CopyText(char* dest, size_t size, const char* buf, int pos, int width) {
+    const size_t n = strnlen(buf + pos, size_t(width));
+    memset(dest, 0, size);
+    memcpy(dest, buf + pos, n < size - 1 ? n : size - 1);
+}
+
+void CopyTextTrimmed(char* dest, size_t size, const char* buf, int pos, int width) {
+    const char* p = buf + pos;
+    size_t n = strnlen(p, size_t(width));
+    while (n > 0 && p[n - 1] == ' ') --n;
+    memset(dest, 0, size);
+    memcpy(dest, p, n < size - 1 ? n : size - 1);
+}
+
+void CopyTextNoBlanks(char* dest, size_t size, const char* buf, int pos, int width) {
+    const char* p = buf + pos;
+    const size_t n = strnlen(p, size_t(width));
+    memset(dest, 0, size);
+    size_t out = 0;
+    for (size_t i = 0; i < n && out < size - 1; ++i)
+        if (p[i] != ' ') dest[out++] = p[i];
+}
+
 }  // namespace masterline

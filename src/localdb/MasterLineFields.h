@@ -23,5 +23,11 @@ double Real(const char* buf, int pos, int width);
 // (size characters when `allowFull`), so the field is always zero-ended
 // unless the caller asks for the full width.
 void CopyField(char* dest, size_t size, const std::string& text, bool allowFull = false);
+// CopyField(dest, size, Text(...)), CopyField(dest, size, TextTrimmed(...))
+// and CopyField(dest, size, TextNoBlanks(...)) without the string between:
+// a contract line has some twenty texts.
+void CopyText(char* dest, size_t size, const char* buf, int pos, int width);
+void CopyTextTrimmed(char* dest, size_t size, const char* buf, int pos, int width);
+void CopyTextNoBlanks(char* dest, size_t size, const char* buf, int pos, int width);
 
 }  // namespace masterline

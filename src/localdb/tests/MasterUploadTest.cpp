@@ -202,6 +202,31 @@ TEST(MasterLineParse, NumbersReadAsTheCLibraryReadsThem) {
     }
 }
 
+// A line's texts copied straight into a record field are the texts the
+// string reads give, cut and zero-filled as CopyField cuts them.
+TEST(MasterLineParse, TextsCopiedInPlaceAsTheStringReadsGiveThem) {
+    const std::string fields[] = {"AB   C ", "  lead", "ABCDEFGHIJ", "tail   ", "", "   ",
+                                  std::string("ab\0cd  ", 7), "a b c d e f"};
+    for (const std::string& field : fields) {
+        const std::string buf = "xx" + field + std::string(16, ' ');
+        for (int width : {1, 3, 7, 11})
+            for (size_t size : {size_t(1), size_t(3), size_t(5), size_t(12)}) {
+                SCOPED_TRACE("[" + field + "] width " + std::to_string(width) + " size " + std::to_string(size));
+                char want[12], got[12];
+                std::memset(got, 'z', sizeof got);
+                masterline::CopyField(want, size, Text(buf.data(), 2, width));
+                masterline::CopyText(got, size, buf.data(), 2, width);
+                EXPECT_EQ(std::string(got, size), std::string(want, size));
+                masterline::CopyField(want, size, masterline::TextTrimmed(buf.data(), 2, width));
+                masterline::CopyTextTrimmed(got, size, buf.data(), 2, width);
+                EXPECT_EQ(std::string(got, size), std::string(want, size));
+                masterline::CopyField(want, size, masterline::TextNoBlanks(buf.data(), 2, width));
+                masterline::CopyTextNoBlanks(got, size, buf.data(), 2, width);
+                EXPECT_EQ(std::string(got, size), std::string(want, size));
+            }
+    }
+}
+
 // Lines come as the file's text mode would give them, across the reader's
 // blocks, with CR LF, lone CRs, a last line without its end and 0x1A.
 TEST_F(UploadTest, MasterLinesReadAsTextModeGivesThem) {
