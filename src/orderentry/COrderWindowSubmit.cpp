@@ -75,7 +75,9 @@ void COrderWindow::OnDefaultAction() {
 int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     *r = ORDER_INFO{};
     r->operation = m_pRequest ? m_pRequest->requestKind : 5;
-    const std::string instrument = Cut(FieldText(FLD_INSTRUMENT), 6);
+    // Each field is read once (a read is a message to the field).
+    const std::string instrumentField = FieldText(FLD_INSTRUMENT);
+    const std::string instrument = Cut(instrumentField, 6);
     SetText(r->instrument_name, instrument);
     const InstrumentRead read = ReadInstrument(instrument);
     if (instrumentRead) *instrumentRead = read;
@@ -113,9 +115,10 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
         SetText(r->trigger_price, Cut(FieldText(FLD_TRIGGER_INT), 11));
     }
     SetText(r->quantity, Cut(FieldText(FLD_QUANTITY), 9));
-    if (FieldText(FLD_PRICE_DEC) == market) SetText(r->price, market);
-    else if (!JoinPrice(FieldText(FLD_PRICE_INT), FieldText(FLD_PRICE_DEC), r->price)) return 9;  // the price's decimals
-    if (FieldText(FLD_INSTRUMENT) == "FUTIRT" && book == "RL" && !m_MarketPrice) {
+    const std::string priceDecimals = FieldText(FLD_PRICE_DEC);
+    if (priceDecimals == market) SetText(r->price, market);
+    else if (!JoinPrice(FieldText(FLD_PRICE_INT), priceDecimals, r->price)) return 9;  // the price's decimals
+    if (instrumentField == "FUTIRT" && book == "RL" && !m_MarketPrice) {
         // A bill future's order goes with its quote, whatever mode it was typed in.
         m_QuoteConverted = 0;
         UpdatePriceConversions(0);
@@ -130,7 +133,8 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     const std::string openClose = FieldText(FLD_OPEN_CLOSE);
     r->open_close = openClose.empty() ? 0 : openClose[0];
     r->order_letter = 'U';
-    r->side = FieldText(FLD_BUY_SELL) == StringText(61488) ? 1 : FieldText(FLD_BUY_SELL) == StringText(61489) ? 2 : 0;
+    const std::string side = FieldText(FLD_BUY_SELL);
+    r->side = side == StringText(61488) ? 1 : side == StringText(61489) ? 2 : 0;
     const std::string validity = FieldText(FLD_VALIDITY);
     if (validity == "DAY" || validity == "BOC") r->validity = 1;
     else if (validity == "IOC") r->validity = 2;
