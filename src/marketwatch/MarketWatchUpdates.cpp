@@ -193,6 +193,8 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
         const int segment = record->segment;
         const std::vector<CMWThrdHndResult>* results = record->results;
         if (code == 7208) m_pGrid->SetDeferredPaint(TRUE, 200);
+        // The updaters write cells, not the grid's size.
+        m_pGrid->BeginCellWrites();
         switch (code) {
             case 7130: UpdtRowsOn7130(packet, length); break;
             case 7200:
@@ -218,6 +220,7 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
             case 7211: UpdtSpreadRowsOn7211(packet, length, record->spreads); break;
             default: break;
         }
+        m_pGrid->EndCellWrites();
         if (code == 7208) {
             // A view on a hidden tab paints its queue at the next timer tick.
             if (IsWindowVisible()) m_pGrid->SetDeferredPaint(FALSE, 200);

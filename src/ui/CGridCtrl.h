@@ -233,6 +233,12 @@ public:
     int GetHScrollMax() const { return m_nHScrollMax; }
 
     // --- Painting -------------------------------------------------------------------------
+    // Cell writes between these two read the client area and the header's
+    // height once (each a look-up under the window table's lock): for a batch
+    // of writes, such as one feed message's, that does not resize the grid.
+    // The grid's own resizing, scroll bars and header showing read them again.
+    void BeginCellWrites() { ++m_heldGeometry.depth; }
+    void EndCellWrites();
     BOOL SetDeferredPaint(BOOL on, int limit);
     BOOL IsDeferred() const { return m_bDeferred; }
     int QueueDirtyCell(int row, int col, int left, int top, int right, int bottom);
@@ -544,4 +550,11 @@ private:
         std::string shown;
     };
     std::unordered_map<uint64_t, PaintedCell> m_painted;
+    // The client area and header height read once in a batch of cell writes.
+    struct HeldGeometry {
+        int depth = 0;
+        bool read = false;
+        CRect client;
+        int header = 0;
+    } m_heldGeometry;
 };

@@ -311,10 +311,15 @@ int CGridCtrl::FindRowByData(int32_t value, int start, int slot) const {
 CRect CGridCtrl::GetVisibleCellRect(int row, int col, BOOL invalidate) {
     if (Outside(row, col) || !m_hWnd) return CRect(0, 0, 0, 0);
     if (m_arRowHeight[size_t(row)] < 0) return CRect(0, 0, 0, 0);
-    CRect client;
-    GetClientRect(&client);
+    HeldGeometry& held = m_heldGeometry;
+    if (!held.depth || !held.read) {
+        GetClientRect(&held.client);
+        held.header = GetHeaderHeight();
+        held.read = held.depth > 0;
+    }
+    const CRect client = held.client;
     // The walks stop at the client edges: setters stay cheap for cells off screen.
-    int y = GetHeaderHeight();
+    int y = held.header;
     int i = m_nTopRow;
     for (; i < m_nRows && RowAt(i) != row; ++i) {
         y += Height(RowAt(i)) + HL();
@@ -336,6 +341,10 @@ CRect CGridCtrl::GetVisibleCellRect(int row, int col, BOOL invalidate) {
         if (m_nStyle & kRedraw) UpdateWindow();
     }
     return r;
+}
+
+void CGridCtrl::EndCellWrites() {
+    if (m_heldGeometry.depth > 0 && --m_heldGeometry.depth == 0) m_heldGeometry.read = false;
 }
 
 CRect CGridCtrl::GetCellRect(int row, int col, BOOL invalidate) {

@@ -812,6 +812,7 @@ void CGridCtrl::OnSetFocus(CWnd* old) {
 }
 
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
+    m_heldGeometry.read = false;
     if (!m_hWnd) return;
     EndRowEdit(FALSE);
     CWnd::OnSize(type, cx, cy);

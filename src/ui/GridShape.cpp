@@ -355,6 +355,7 @@ std::string CGridCtrl::SetColumnTitle(int col, const char* text) {
 BOOL CGridCtrl::IsHeaderVisible() const { return m_header.m_hWnd && m_header.IsWindowVisible(); }
 
 BOOL CGridCtrl::ShowHeader(int cmd) {
+    m_heldGeometry.read = false;
     const BOOL was = IsHeaderVisible();
     if (!m_header.m_hWnd) return was;
     const bool show = cmd != SW_HIDE;
@@ -427,6 +428,7 @@ int CGridCtrl::IsColumnInView(int col) const {
 int CGridCtrl::IsCellInView(int row, int col) const { return IsRowInView(row) && IsColumnInView(col); }
 
 void CGridCtrl::ShowScrollBars(int which, BOOL show) {
+    m_heldGeometry.read = false;
     auto one = [&](int bit, int bar) {
         const bool shown = (m_nBarsShown & bit) != 0;
         if (shown == static_cast<bool>(show)) return;
@@ -439,6 +441,7 @@ void CGridCtrl::ShowScrollBars(int which, BOOL show) {
 }
 
 void CGridCtrl::UpdateScrollBars() {
+    m_heldGeometry.read = false;
     if (!m_hWnd) return;
     CRect rc;
     GetClientRect(&rc);
@@ -498,6 +501,7 @@ void CGridCtrl::UpdateScrollBars() {
 }
 
 void CGridCtrl::FitHeader() {
+    m_heldGeometry.read = false;
     if (!m_header.m_hWnd || !m_hWnd) return;
     CRect hr;
     m_header.GetWindowRect(&hr);

@@ -207,4 +207,23 @@ TEST_F(GridPaint, CellsArePaintedWhenWhatTheyShowChanged) {
     EXPECT_EQ(At(*g, r.left + 1, r.top + 1), red);
 }
 
+// A batch of cell writes reads the grid's area once, and again after the grid
+// was resized or its header shown or hidden inside the batch.
+TEST_F(GridPaint, CellWritesInABatchFollowTheGridsSize) {
+    auto g = Make(60, 2, kMarketStyle, CRect(0, 0, 300, 100));
+    const int row = 20;  // below the bottom until the grid grows
+    g->BeginCellWrites();
+    EXPECT_TRUE(g->GetVisibleCellRect(row, 1).IsRectEmpty());
+    EXPECT_FALSE(g->GetVisibleCellRect(1, 1).IsRectEmpty());
+    g->MoveWindow(CRect(0, 0, 300, 400), FALSE);
+    const CRect grown = g->GetVisibleCellRect(row, 1);
+    EXPECT_FALSE(grown.IsRectEmpty());
+    const int header = g->GetHeaderHeight();
+    ASSERT_GT(header, 0);
+    g->ShowHeader(SW_HIDE);
+    EXPECT_EQ(g->GetVisibleCellRect(row, 1).top, grown.top - header);
+    g->EndCellWrites();
+    EXPECT_EQ(g->GetVisibleCellRect(row, 1), g->GetCellRect(row, 1));
+}
+
 }  // namespace
