@@ -86,9 +86,14 @@ public:
         }
         if (!DropReads()) return 0;
         if (Text()) {
-            for (size_t i = 0; i < n; ++i) {
-                if (in[i] == '\n') wbuf_.push_back('\r');
-                wbuf_.push_back(in[i]);
+            // Each line end becomes CR LF; the text between goes in whole.
+            const char* end = in + n;
+            for (const char* p = in; p < end;) {
+                const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                wbuf_.append(p, static_cast<size_t>((nl ? nl : end) - p));
+                if (!nl) break;
+                wbuf_ += "\r\n";
+                p = nl + 1;
             }
         } else {
             wbuf_.append(in, n);
