@@ -62,9 +62,16 @@ void CpuRelax() {
 #endif
 }
 
+void Wait(ThreadQueue& me, int timeoutMs, bool withFds);
+
+// How long a watch goes on before the thread's descriptors are polled and
+// its timers looked at again.
+constexpr int64_t kWatchTurnNs = 100 * 1000;
+
 // A thread told to expect a post watches its queue instead of sleeping, until
-// a waker nudges it or the time is up; true when it watched (the caller looks
-// at the queue again). Waking a sleeping thread costs far more than the post.
+// a waker nudges it, the time is up or a turn has passed; true when it
+// watched (the caller looks at the queue and its timers again). Waking a
+// sleeping thread costs far more than the post.
 bool WatchForPost(ThreadQueue& me) {
     int64_t until = me.watchUntil.load(std::memory_order_acquire);
     if (until == 0) return false;
@@ -81,10 +88,20 @@ bool WatchForPost(ThreadQueue& me) {
         me.nudged.store(false, std::memory_order_relaxed);
     }
     // Another ExpectPost meanwhile moves the end on.
-    while (!me.nudged.load(std::memory_order_acquire) && SteadyNs() < me.watchUntil.load(std::memory_order_relaxed))
+    const int64_t turnEnd = SteadyNs() + kWatchTurnNs;
+    for (;;) {
+        if (me.nudged.load(std::memory_order_acquire)) break;
+        const int64_t now = SteadyNs();
+        if (now >= turnEnd || now >= me.watchUntil.load(std::memory_order_relaxed)) break;
         CpuRelax();
-    std::lock_guard<std::mutex> lock(me.mutex);
-    me.watching = false;
+    }
+    bool nudged;
+    {
+        std::lock_guard<std::mutex> lock(me.mutex);
+        me.watching = false;
+        nudged = me.nudged.load(std::memory_order_relaxed);
+    }
+    if (!nudged && !me.fds.empty()) Wait(me, 0, true);
     return true;
 }
 

@@ -290,8 +290,8 @@ void EndThreadMessageQueue();
 // its queue without sleeping until the next post to one of its windows or for
 // `watchUs` microseconds from this call, so the post finds a thread already
 // awake instead of waking one. While it watches, its descriptors and timers
-// wait; a thread busy with a message watches when it is done. FALSE when there
-// is no such window.
+// are looked at every 100 microseconds; a thread busy with a message watches
+// when it is done. FALSE when there is no such window.
 BOOL ExpectPost(HWND hwnd, unsigned watchUs);
 // Whether the thread of `hwnd` watches its queue right now (for tests).
 bool IsWatchingForPost(HWND hwnd);

@@ -1,5 +1,8 @@
 // Posting, sending across threads, ordering, handle validity and queue limits.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/window/FdWatch.h"
 
 using wintest::kDefault;
 using wintest::MakeWindow;
@@ -336,7 +340,11 @@ TEST(Queue, AThreadWatchingForAPostStillTakesEveryMessage) {
         }, WS_POPUP);
     });
     ASSERT_TRUE(w);
-    auto watching = [&] { return PumpUntil([&] { return platform::IsWatchingForPost(w); }, 5000); };
+    // The watch pauses now and then (for the descriptors): once seen is enough.
+    auto watching = [&] {
+        bool seen = false;
+        return PumpUntil([&] { return seen = seen || platform::IsWatchingForPost(w); }, 5000);
+    };
 
     // Announced to a sleeping thread, and by the thread itself while it works.
     ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
@@ -364,10 +372,27 @@ TEST(Queue, AThreadWatchingForAPostStillTakesEveryMessage) {
     sender.join();
     EXPECT_EQ(sent.load(), 1);
 
+    // A watched descriptor that becomes readable while the thread watches.
+    const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> read{false};
+    worker.Call([&] {
+        platform::WatchFd(fd, POLLIN, [&](int f, short) {
+            uint64_t v;
+            if (::read(f, &v, sizeof v) > 0) read = true;
+        });
+    });
+    ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
+    ASSERT_TRUE(watching());
+    const uint64_t one = 1;
+    ASSERT_EQ(::write(fd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    EXPECT_TRUE(PumpUntil([&] { return read.load(); }, 5000));
+
     // The quit that ends the worker's loop, posted while it watches.
     ASSERT_TRUE(platform::ExpectPost(w, kLongWatchUs));
     ASSERT_TRUE(watching());
     worker.Stop();
+    ::close(fd);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(platform::ExpectPost(w, 1000));
 }
