@@ -328,6 +328,7 @@ void CGridCtrl::TickHighlights() {
                         m_highlighted.end());
     bool changed = false;
     size_t kept = 0;
+    BeginCellWrites();  // the tick does not resize the grid
     for (size_t i = 0; i < m_highlighted.size(); ++i) {
         const GCCELL g = m_highlighted[i];
         if (Outside(g.row, g.col)) continue;  // the grid shrank
@@ -344,10 +345,9 @@ void CGridCtrl::TickHighlights() {
         else if (m_hWnd) InvalidateRect(&rc, TRUE);
     }
     m_highlighted.resize(kept);
-    if (changed && (m_nStyle & kRedraw)) {
-        if (m_bDeferred) FlushDirtyCells();
-        else if (m_hWnd) UpdateWindow();
-    }
+    if (changed && (m_nStyle & kRedraw) && m_bDeferred) FlushDirtyCells();
+    EndCellWrites();
+    if (changed && (m_nStyle & kRedraw) && !m_bDeferred && m_hWnd) UpdateWindow();
 }
 
 void CGridCtrl::DrawSplitNumber(const std::string& text, const RECT& rect, CDC* dc, int align) {
