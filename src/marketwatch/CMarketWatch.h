@@ -488,6 +488,7 @@ private:
     // The last price, then its yield and a future's spread to its asset.
     void WriteLastPrice(int row, int32_t last, double givenYield);
     void WritePercentChange(int row, double value);
+    void WritePercentText(int row, const char* text);  // a "%.2f" text
     // Before a row is written: its message removed, the descriptor hidden when it covers the row.
     void PrepareRow(int row);
     void Apply7200(int row, const uint8_t* packet, int16_t marketType, bool derivatives);

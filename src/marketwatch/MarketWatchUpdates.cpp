@@ -2,6 +2,7 @@
 // packet copies applied by code, the rule by which a changed value is
 // written, coloured and highlighted, the row status, and the timers.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,14 @@
 #include "platform/window/MessageBox.h"
 
 namespace {
+
+// A value with two decimals as printf's "%.2f" writes it, without parsing a
+// format per value.
+void TwoDecimals(double value, char (&text)[32]) {
+    const auto end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 2);
+    if (end.ec == std::errc()) *end.ptr = '\0';
+    else std::snprintf(text, sizeof text, "%.2f", value);
+}
 
 constexpr double kHostUnits = 10000000.0;
 constexpr size_t kRecords = 42;
@@ -131,7 +140,11 @@ void CMarketWatch::WriteLastPrice(int row, int32_t last, double givenYield) {
 
 void CMarketWatch::WritePercentChange(int row, double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    TwoDecimals(value, text);
+    WritePercentText(row, text);
+}
+
+void CMarketWatch::WritePercentText(int row, const char* text) {
     if (m_pGrid->GetCellText(row, mwcol::kPercent) == text) return;
     double old = 0;
     m_pGrid->GetCellDouble(row, mwcol::kPercent, old);
@@ -262,10 +275,11 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
     WritePrice(row, kHigh, Get32(rec + 206), 0);
     WritePrice(row, kLow, Get32(rec + 210), 0);
     if (last != 0 && close != 0) {
-        // The decoder's change as two decimals show it.
+        // The decoder's change as two decimals show it (written again with
+        // two decimals, that value shows the same text).
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f", result.percentage_change);
-        WritePercentChange(row, std::atof(text));
+        TwoDecimals(result.percentage_change, text);
+        WritePercentText(row, text);
         WritePrice(row, kChange, Change(last, close), 0);
     }
     if (GetRowData(row, 0) > 1000) UpdateGreeks(row, result, true);

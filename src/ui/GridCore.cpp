@@ -1,5 +1,6 @@
 // The grid's state: construction, the window and its header, destruction, the
 // cell getters, measuring, the row comparison and the column editors.
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -147,7 +148,11 @@ int CGridCtrl::GetCellULong(int row, int col, unsigned long& out) const {
 }
 int CGridCtrl::GetCellDouble(int row, int col, double& out) const {
     if (Outside(row, col)) return 0;
-    out = std::atof(Cell(row, col).text.c_str());
+    // A plain number (most cells) is read without strtod's set-up; both round
+    // to the nearest double. Anything else goes to atof.
+    const std::string& t = Cell(row, col).text;
+    const auto end = std::from_chars(t.data(), t.data() + t.size(), out);
+    if (end.ec != std::errc() || end.ptr != t.data() + t.size()) out = std::atof(t.c_str());
     return 1;
 }
 

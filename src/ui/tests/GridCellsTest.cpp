@@ -1,6 +1,9 @@
 // The grid's cells, comparison, shape and texts: what the owner windows
 // write and read, the sort order, the layout texts and the column menu.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include "GridTestSupport.h"
 
 using namespace gridtest;
@@ -181,6 +184,19 @@ TEST_F(GridCells, DoubleCellsReadAsPrintfWritesThem) {
             g->SetCellDouble(0, 0, v, 0, precision);
             EXPECT_EQ(g->GetCellText(0, 0), want) << v << " " << precision;
         }
+}
+
+TEST_F(GridCells, DoubleCellsAreReadAsAtofReadsThem) {
+    auto g = Make(1, 1);
+    for (const char* text : {"83.2500", "-0.00", "0.1", "1e400", "-1e-320", "0x1p3", " 12.5", "+5", "12.5abc", "",
+                             "nan", "-inf", ".5", "5.", "1,5", "99999999999999999999.99"}) {
+        g->SetCellText(0, 0, text, 0);
+        double got = -1;
+        ASSERT_EQ(g->GetCellDouble(0, 0, got), 1);
+        const double want = std::atof(text);
+        EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0 || (std::isnan(got) && std::isnan(want)))
+            << '"' << text << "\" " << got << " not " << want;
+    }
 }
 
 TEST_F(GridCells, AutoSizeCountsCharactersWithTheTopBit) {
