@@ -176,6 +176,9 @@ void CMessageWindow::RefreshLines(int clearHighlight) {
     int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
     int row = rows - 1;
     m_ShownLines.clear();
+    // Every shown row moves with a new line, and the invalidation below
+    // paints them all: the rows are not painted one by one as they are set.
+    const BOOL redraw = m_pGrid->SetStyleBit(CGridCtrl::kRedraw, FALSE);
     while (int(m_ShownLines.size()) < rows && int(m_ShownLines.size()) < m_Ring.count) {
         if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
@@ -183,6 +186,7 @@ void CMessageWindow::RefreshLines(int clearHighlight) {
         --row;
         slot = slot - 1 < 0 ? kRows - 1 : slot - 1;
     }
+    m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
     m_pGrid->Invalidate();
 }
 
