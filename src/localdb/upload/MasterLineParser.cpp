@@ -70,6 +70,21 @@ void Fill(const Slot& s, const char* text, size_t len, char* out) {
     }
 }
 
+// The same for one '|'-ended column, copied while its end is looked for:
+// one pass over the bytes, without a search and a copy call per column.
+// Returns where the column ends (its separator, or the end of the line).
+const char* FillColumn(const Slot& s, const char* p, const char* end, char* out) {
+    char* dest = out + s.offset;
+    const size_t keep = s.kind == SlotKind::kText ? size_t(s.width - 1)
+                        : s.kind == SlotKind::kChar ? 1
+                                                    : size_t(s.width);
+    size_t n = 0;
+    for (; p < end && *p != '|'; ++p)
+        if (n < keep) dest[n++] = *p;
+    if (s.kind == SlotKind::kText || (s.kind == SlotKind::kChar && n == 0)) dest[n] = '\0';
+    return p;
+}
+
 }  // namespace
 
 const LineLayout& ParticipantLayout() { return kParticipant; }
@@ -80,40 +95,32 @@ const LineLayout& CrossCurrLayout() { return kCross; }
 int ParseLine(const LineLayout& layout, std::string_view line, char* out) {
     memset(out, ' ', layout.lineSize);
     if (line.find('|') == std::string_view::npos) return 0;
-    size_t start = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
     int reached = 0;
-    // Columns are a few characters wide: a plain scan finds each separator
-    // sooner than a search call per column.
-    auto nextBar = [&line](size_t from) {
-        while (from < line.size() && line[from] != '|') ++from;
-        return from < line.size() ? from : std::string_view::npos;
-    };
+    bool ended = true;  // every column so far ended by a separator
     for (int col = 0; col < layout.columnCount; ++col) {
-        size_t bar = nextBar(start);
-        if (bar == std::string_view::npos) {
-            // The unterminated rest of a short line is the last column it reaches.
-            if (start < line.size()) {
-                Fill(layout.columns[col], line.data() + start, line.size() - start, out);
-                reached = col + 1;
-            }
-            start = std::string_view::npos;
+        if (p == end) {  // no column left: the slot stays blank
+            ended = false;
             break;
         }
-        Fill(layout.columns[col], line.data() + start, bar - start, out);
+        const char* bar = FillColumn(layout.columns[col], p, end, out);
         reached = col + 1;
-        start = bar + 1;
+        if (bar == end) {  // the unterminated rest of a short line was this column
+            ended = false;
+            break;
+        }
+        p = bar + 1;
     }
-    if (start != std::string_view::npos) {
+    if (ended) {
         // Every column was ended by a separator: the rest is the tail, even
         // when empty (an empty delete flag is then a zero, which is refused).
-        Fill(layout.tail, line.data() + start, line.size() - start, out);
+        Fill(layout.tail, p, size_t(end - p), out);
         reached = layout.columnCount + 1;
     }
     if (&layout == &kContract) {
         if (reached >= 7) {
-            std::string symbol = TextTrimmed(out, 503, 11);
-            memset(out + 21, 0, 11);
-            memcpy(out + 21, symbol.data(), symbol.size() < 10 ? symbol.size() : 10);
+            CopyTextTrimmed(out + 21, 11, out, 503, 11);
         }
         out[472] = '\0';  // column 64 is never carried
     }
