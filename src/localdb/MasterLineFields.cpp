@@ -39,12 +39,17 @@ int32_t Decimal(const char* buf, int pos, int width) {
     const uint64_t limit = negative ? uint64_t(LONG_MAX) + 1 : uint64_t(LONG_MAX);
     uint64_t v = 0;
     bool over = false;
-    for (; left && *p >= '0' && *p <= '9'; ++p, --left) {
-        const uint64_t d = uint64_t(*p - '0');
-        if (over || v > (limit - d) / 10)
-            over = true;
-        else
-            v = v * 10 + d;
+    if (left <= 18) {
+        // Eighteen digits stay below LONG_MAX: no overflow to look for.
+        for (; left && *p >= '0' && *p <= '9'; ++p, --left) v = v * 10 + uint64_t(*p - '0');
+    } else {
+        for (; left && *p >= '0' && *p <= '9'; ++p, --left) {
+            const uint64_t d = uint64_t(*p - '0');
+            if (over || v > (limit - d) / 10)
+                over = true;
+            else
+                v = v * 10 + d;
+        }
     }
     long r = over ? (negative ? LONG_MIN : LONG_MAX) : negative ? static_cast<long>(0 - v) : static_cast<long>(v);
     return static_cast<int32_t>(r);
