@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "marketwatch/MarketWatchRecords.h"
+#include "marketwatch/WaitingUnits.h"
 #include "platform/framework/CWnd.h"
 
 class CAppSession;
@@ -113,34 +114,6 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
-public:
-    using WaitingKey = std::tuple<int32_t, int32_t, int32_t>;
-    struct WaitingUnit;
-    struct Arrival {  // a waiting unit's place in the arrival order
-        WaitingKey key;
-        WaitingUnit* unit;
-    };
-    // A piece of results held back for a slow window: one record (or one
-    // packet) with its rows, under the key that newer results replace.
-    struct WaitingUnit {
-        int16_t code = 0;
-        int16_t segment = 0;
-        UINT message = 0;            // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
-        std::vector<uint8_t> header;  // the packet's 40-byte header (host order)
-        std::vector<uint8_t> body;    // the record, or the packet's bytes from offset 40
-        bool record = false;          // body is one record of a counted packet
-        std::vector<CMWThrdHndResult> rows;
-        std::vector<CMWThrdHndSpdResult> spreads;
-        std::list<Arrival>::iterator arrival;  // its place in the arrival order
-    };
-    struct WaitingKeyHash {
-        size_t operator()(const WaitingKey& k) const {
-            const uint64_t a = static_cast<uint32_t>(std::get<0>(k)), b = static_cast<uint32_t>(std::get<1>(k)),
-                           c = static_cast<uint32_t>(std::get<2>(k));
-            return std::hash<uint64_t>()((a << 48) ^ (b << 16) ^ (c * 0x9E3779B97F4A7C15ull));
-        }
-    };
-
 private:
     struct Target {
         CWnd* window;
@@ -165,12 +138,6 @@ private:
                const std::vector<CMWThrdHndSpdResult>* spreads);
     void Flush(int number);
     void ArmRetry();
-    // The unit waiting under key, made (from a spare's storage) if none is,
-    // and moved to the end of the arrival order; its fields are the caller's
-    // to fill, its vectors keep their room.
-    WaitingUnit& Slot(int number, const WaitingKey& key);
-    // Takes a unit out, keeping its storage for the next Slot.
-    void Recycle(int number, std::list<Arrival>::iterator at);
     void ClearWaiting(int number);
 
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
@@ -226,15 +193,9 @@ private:
     // queued for a window when the decoder goes keeps a valid counter.
     MW_FLOW_COUNT* m_Flow;
     HWND m_FlowWindow[kMwWatchCount] = {};
-    using WaitingMap = std::unordered_map<WaitingKey, WaitingUnit, WaitingKeyHash>;
-    using ArrivalList = std::list<Arrival>;
-    WaitingMap m_Waiting[kMwWatchCount];
-    ArrivalList m_Arrival[kMwWatchCount];  // the waiting units, oldest first
-    // Storage of units sent, for units merged later: no allocation once warm.
-    std::vector<WaitingMap::node_type> m_SpareUnits;
-    ArrivalList m_SpareArrivals;
+    CMwWaitingUnits m_Waiting[kMwWatchCount];
     // Flush's working room, kept from call to call.
-    std::vector<ArrivalList::iterator> m_Taken;
+    std::vector<int32_t> m_Taken;
     std::vector<uint8_t> m_FlushPacket;
     std::vector<CMWThrdHndResult> m_FlushRows;
     std::vector<CMWThrdHndSpdResult> m_FlushSpreads;

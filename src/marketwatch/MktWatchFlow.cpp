@@ -2,7 +2,7 @@
 // kMaxOutstanding results not yet freed gets nothing more for a while; what
 // it would have got waits, merged by contract so that the newest value of
 // each stays, and goes out once the window has taken what it has.
-#include <iterator>
+#include <cstring>
 
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
@@ -22,8 +22,6 @@ constexpr UINT kRetryMs = 50;
 constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7208's)
 constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
 constexpr int kPackCM = 5;
-
-constexpr size_t kSpareUnits = 4096;  // storage kept for later merges (a unit is some 300 bytes)
 
 }  // namespace
 
@@ -99,44 +97,8 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
     return posted ? 1 : 0;
 }
 
-CMktWatchThrdHndlr::WaitingUnit& CMktWatchThrdHndlr::Slot(int number, const WaitingKey& key) {
-    WaitingMap& waiting = m_Waiting[number - 1];
-    ArrivalList& arrival = m_Arrival[number - 1];
-    auto it = waiting.find(key);
-    if (it != waiting.end()) {
-        // Newest wins, and it arrives now.
-        arrival.splice(arrival.end(), arrival, it->second.arrival);
-        return it->second;
-    }
-    if (m_SpareUnits.empty()) {
-        it = waiting.try_emplace(key).first;
-    } else {
-        WaitingMap::node_type node = std::move(m_SpareUnits.back());
-        m_SpareUnits.pop_back();
-        node.key() = key;
-        it = waiting.insert(std::move(node)).position;
-    }
-    if (m_SpareArrivals.empty()) arrival.emplace_back();
-    else arrival.splice(arrival.end(), m_SpareArrivals, m_SpareArrivals.begin());
-    const ArrivalList::iterator at = std::prev(arrival.end());
-    *at = {key, &it->second};  // units keep their address in the map
-    it->second.arrival = at;
-    return it->second;
-}
-
-void CMktWatchThrdHndlr::Recycle(int number, ArrivalList::iterator at) {
-    WaitingMap::node_type node = m_Waiting[number - 1].extract(at->key);
-    if (m_SpareUnits.size() < kSpareUnits) {
-        m_SpareUnits.push_back(std::move(node));
-        m_SpareArrivals.splice(m_SpareArrivals.end(), m_Arrival[number - 1], at);
-    } else {
-        m_Arrival[number - 1].erase(at);
-    }
-}
-
 void CMktWatchThrdHndlr::ClearWaiting(int number) {
-    m_Arrival[number - 1].clear();
-    m_Waiting[number - 1].clear();
+    m_Waiting[number - 1].Clear();
 }
 
 void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
@@ -145,20 +107,21 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
     const int16_t code = Get16(packet + kCodeOffset);
     const bool cd = m_nSegment == 1;
     // Every field is set again: the slot may hold an older unit's values.
-    auto slot = [&](const WaitingKey& key, bool record) -> WaitingUnit& {
-        WaitingUnit& u = Slot(number, key);
+    CMwWaitingUnits& waiting = m_Waiting[number - 1];
+    auto slot = [&](const MwWaitingKey& key, bool record) -> MwWaitingUnit& {
+        MwWaitingUnit& u = waiting.Slot(key);
         u.code = code;
         u.segment = m_nSegment;
         u.message = message;
         u.record = record;
-        u.header.assign(packet, packet + kHeader);
+        std::memcpy(u.header.data(), packet, kHeader);
         u.body.clear();
         u.rows.clear();
         u.spreads.clear();
         return u;
     };
-    auto whole = [&](const WaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
-        WaitingUnit& u = slot(key, false);
+    auto whole = [&](const MwWaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
+        MwWaitingUnit& u = slot(key, false);
         u.body.assign(packet + kHeader, packet + m_nLength);
         if (rows) u.rows.assign(rows->begin(), rows->end());
         if (spreads) u.spreads.assign(spreads->begin(), spreads->end());
@@ -168,7 +131,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
         for (int r = 0; r < n; ++r) {
             const uint8_t* rec = packet + offset + static_cast<size_t>(r) * size;
             const auto [token, type] = keyOf(rec);
-            WaitingUnit& u = slot({code, token, type}, true);
+            MwWaitingUnit& u = slot({code, token, type}, true);
             u.body.assign(rec, rec + size);
             if (results)
                 for (const CMWThrdHndResult& row : *results)
@@ -202,7 +165,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
         if (spreads)
             for (const CMWThrdHndSpdResult& s : *spreads) {
                 // A 7208 of no records carries the spread row.
-                WaitingUnit& u = slot({kSpreadKey, s.leg1_token, s.leg2_token}, true);
+                MwWaitingUnit& u = slot({kSpreadKey, s.leg1_token, s.leg2_token}, true);
                 u.spreads.push_back(s);
             }
         break;
@@ -225,7 +188,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
 void CMktWatchThrdHndlr::Flush(int number) {
     const int i = number - 1;
     MW_FLOW_COUNT& flow = m_Flow[i];
-    ArrivalList& arrival = m_Arrival[i];
+    CMwWaitingUnits& waiting = m_Waiting[i];
     HWND window = m_FlowWindow[i];
     if (!::IsWindow(window)) {
         ClearWaiting(number);
@@ -235,15 +198,16 @@ void CMktWatchThrdHndlr::Flush(int number) {
     const int16_t savedSegment = m_nSegment;
     bool stopped = false;
     // The units wait in arrival order: the oldest goes first.
-    while (!arrival.empty() && flow.outstanding.load() < kMaxOutstanding) {
-        const WaitingUnit& first = *arrival.begin()->unit;
+    while (!waiting.empty() && flow.outstanding.load() < kMaxOutstanding) {
+        const MwWaitingUnit& first = waiting.At(waiting.First());
         // The units of this message: 7208 records of one segment go together.
-        m_Taken.assign(1, arrival.begin());
+        m_Taken.assign(1, waiting.First());
         if (first.code == kMBP && first.record && !first.body.empty()) {
             const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
-            for (auto it = std::next(arrival.begin()); it != arrival.end() && m_Taken.size() < pack; ++it) {
-                const WaitingUnit& u = *it->unit;
-                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(it);
+            for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < pack;
+                 at = waiting.Next(at)) {
+                const MwWaitingUnit& u = waiting.At(at);
+                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(at);
             }
         }
         std::vector<uint8_t>& packet = m_FlushPacket;
@@ -256,8 +220,8 @@ void CMktWatchThrdHndlr::Flush(int number) {
             packet.resize(kRecordsOffset);
             Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
         }
-        for (ArrivalList::iterator at : m_Taken) {
-            const WaitingUnit& u = *at->unit;
+        for (int32_t at : m_Taken) {
+            const MwWaitingUnit& u = waiting.At(at);
             packet.insert(packet.end(), u.body.begin(), u.body.end());
             m_FlushRows.insert(m_FlushRows.end(), u.rows.begin(), u.rows.end());
             m_FlushSpreads.insert(m_FlushSpreads.end(), u.spreads.begin(), u.spreads.end());
@@ -272,10 +236,10 @@ void CMktWatchThrdHndlr::Flush(int number) {
             stopped = true;
             break;
         }
-        for (ArrivalList::iterator at : m_Taken) Recycle(number, at);
+        for (int32_t at : m_Taken) waiting.Remove(at);
     }
     m_nSegment = savedSegment;
-    if (arrival.empty()) {
+    if (waiting.empty()) {
         flow.waiting.store(0);
     } else {
         flow.waiting.store(1);

@@ -1,0 +1,96 @@
+#include "marketwatch/WaitingUnits.h"
+
+namespace {
+constexpr size_t kFirstTable = 64;
+}
+
+size_t CMwWaitingUnits::Home(const MwWaitingKey& key) const {
+    const uint64_t x = (static_cast<uint64_t>(static_cast<uint32_t>(key.token)) << 32 |
+                        static_cast<uint32_t>(key.type)) * 0x9E3779B97F4A7C15ull ^
+                       static_cast<uint64_t>(static_cast<uint32_t>(key.family)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(x >> 32 ^ x) & (m_Table.size() - 1);
+}
+
+void CMwWaitingUnits::Grow() {
+    std::vector<Entry> old(m_Table.empty() ? kFirstTable : m_Table.size() * 2, Entry{{}, kNone});
+    old.swap(m_Table);
+    const size_t mask = m_Table.size() - 1;
+    for (const Entry& e : old) {
+        if (e.unit == kNone) continue;
+        size_t at = Home(e.key);
+        while (m_Table[at].unit != kNone) at = (at + 1) & mask;
+        m_Table[at] = e;
+    }
+}
+
+void CMwWaitingUnits::Append(int32_t unit) {
+    MwWaitingUnit& u = At(unit);
+    u.prev = m_Tail;
+    u.next = kNone;
+    if (m_Tail == kNone) m_Head = unit;
+    else At(m_Tail).next = unit;
+    m_Tail = unit;
+}
+
+void CMwWaitingUnits::Unlink(int32_t unit) {
+    MwWaitingUnit& u = At(unit);
+    if (u.prev == kNone) m_Head = u.next;
+    else At(u.prev).next = u.next;
+    if (u.next == kNone) m_Tail = u.prev;
+    else At(u.next).prev = u.prev;
+}
+
+MwWaitingUnit& CMwWaitingUnits::Slot(const MwWaitingKey& key) {
+    if ((m_Count + 1) * 2 > m_Table.size()) Grow();
+    const size_t mask = m_Table.size() - 1;
+    size_t at = Home(key);
+    for (; m_Table[at].unit != kNone; at = (at + 1) & mask) {
+        if (!(m_Table[at].key == key)) continue;
+        const int32_t unit = m_Table[at].unit;
+        if (unit != m_Tail) {
+            Unlink(unit);
+            Append(unit);
+        }
+        return At(unit);
+    }
+    int32_t unit = m_Free;
+    if (unit == kNone) {
+        unit = static_cast<int32_t>(m_Units.size());
+        m_Units.emplace_back();
+    } else {
+        m_Free = At(unit).next;
+    }
+    m_Table[at] = {key, unit};
+    ++m_Count;
+    MwWaitingUnit& u = At(unit);
+    u.key = key;
+    Append(unit);
+    return u;
+}
+
+void CMwWaitingUnits::Remove(int32_t unit) {
+    const size_t mask = m_Table.size() - 1;
+    size_t hole = Home(At(unit).key);
+    while (m_Table[hole].unit != unit) hole = (hole + 1) & mask;
+    // Backward shift: an entry after the hole that may sit there moves in,
+    // so every probe still meets its entry before an empty one.
+    for (size_t at = (hole + 1) & mask; m_Table[at].unit != kNone; at = (at + 1) & mask) {
+        const size_t home = Home(m_Table[at].key);
+        if (((at - home) & mask) >= ((at - hole) & mask)) {
+            m_Table[hole] = m_Table[at];
+            hole = at;
+        }
+    }
+    m_Table[hole].unit = kNone;
+    --m_Count;
+    Unlink(unit);
+    At(unit).next = m_Free;
+    m_Free = unit;
+}
+
+void CMwWaitingUnits::Clear() {
+    m_Units = {};
+    m_Table = {};
+    m_Free = m_Head = m_Tail = kNone;
+    m_Count = 0;
+}

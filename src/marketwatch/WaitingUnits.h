@@ -1,0 +1,74 @@
+// The results the decoder holds back for one slow window: units under the key
+// newer results replace, kept oldest first. A flat table (linear probing)
+// maps a key to its unit, and the units are linked in arrival order through
+// their own slots, so a merge is a probe or two and a few index writes; a
+// unit's slot and its arrays' room are reused once it is sent.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "marketwatch/BroadcastFields.h"
+#include "marketwatch/MarketWatchRecords.h"
+#include "platform/base/WinTypes.h"
+
+struct MwWaitingKey {
+    int32_t family;  // the message code, or the spread rows' family
+    int32_t token;
+    int32_t type;
+    bool operator==(const MwWaitingKey&) const = default;
+};
+
+// A piece of results held back: one record (or one packet) with its rows.
+struct MwWaitingUnit {
+    MwWaitingKey key{};
+    int16_t code = 0;
+    int16_t segment = 0;
+    UINT message = 0;                             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
+    bool record = false;                          // body is one record of a counted packet
+    std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
+    std::vector<uint8_t> body;                    // the record, or the packet's bytes after the header
+    std::vector<CMWThrdHndResult> rows;
+    std::vector<CMWThrdHndSpdResult> spreads;
+    int32_t prev = -1;  // arrival order (slot numbers); a free slot's next free in next
+    int32_t next = -1;
+};
+
+class CMwWaitingUnits {
+public:
+    static constexpr int32_t kNone = -1;
+
+    // The key's unit, moved to the end of the arrival order if it waits
+    // already (newest wins, and it arrives now), else a new one at the end
+    // with its fields as a sent unit left them.
+    MwWaitingUnit& Slot(const MwWaitingKey& key);
+    // Sends a unit's slot back for reuse.
+    void Remove(int32_t unit);
+    // Drops every unit and its storage.
+    void Clear();
+
+    int32_t First() const { return m_Head; }
+    int32_t Next(int32_t unit) const { return m_Units[static_cast<size_t>(unit)].next; }
+    MwWaitingUnit& At(int32_t unit) { return m_Units[static_cast<size_t>(unit)]; }
+    size_t size() const { return m_Count; }
+    bool empty() const { return m_Count == 0; }
+
+private:
+    struct Entry {
+        MwWaitingKey key;
+        int32_t unit;  // kNone: empty
+    };
+    size_t Home(const MwWaitingKey& key) const;
+    void Grow();
+    void Append(int32_t unit);
+    void Unlink(int32_t unit);
+
+    std::vector<MwWaitingUnit> m_Units;
+    std::vector<Entry> m_Table;  // a power of two, at most half full
+    int32_t m_Free = kNone;
+    int32_t m_Head = kNone;
+    int32_t m_Tail = kNone;
+    size_t m_Count = 0;
+};
