@@ -40,6 +40,7 @@ CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
         m_Flow[n].outstanding.store(0);
         m_Flow[n].waiting.store(0);
         m_Flow[n].decoder.store(nullptr);
+        m_Flow[n].askPosted.store(false);
         m_Flow[n].number = n + 1;
     }
     LoadRateSettings();

@@ -140,6 +140,7 @@ struct MW_FLOW_COUNT {
     std::atomic<int32_t> outstanding{0};
     std::atomic<int32_t> waiting{0};  // the decoder holds newer results for the window
     std::atomic<HWND> decoder{nullptr};
+    std::atomic<bool> askPosted{false};  // a WM_MW_RESULTS_TAKEN is on its way to the decoder
     int32_t number = 0;               // the window's market watch number 1-5
 };
 
@@ -166,7 +167,8 @@ struct MW_RESULT_MSG {
 // arrays, and the packet's pooled buffer `packet` (a shared record's buffer
 // goes with its last release, whatever `packet` says); then the window's
 // outstanding count is lowered, and a count that reaches 0 while results wait
-// tells the decoder (WM_MW_RESULTS_TAKEN). Either may be null.
+// tells the decoder (WM_MW_RESULTS_TAKEN), once until the decoder has taken
+// that. Either may be null.
 void ReleaseResultMessage(MW_RESULT_MSG* message, LPARAM packet);
 // The release of a result message its watch never got (closed first).
 void ReleaseDroppedResult(const struct MSG& message);

@@ -268,6 +268,8 @@ void CMktWatchThrdHndlr::OnTimer(UINT_PTR id) {
 
 LRESULT CMktWatchThrdHndlr::OnResultsTaken(WPARAM number, LPARAM) {
     const int n = static_cast<int>(number);
-    if (n >= 1 && n <= kMwWatchCount && !m_Waiting[n - 1].empty()) Flush(n);
+    if (n < 1 || n > kMwWatchCount) return 0;
+    m_Flow[n - 1].askPosted.store(false);  // before the flush: a window that catches up with it asks again
+    if (!m_Waiting[n - 1].empty()) Flush(n);
     return 0;
 }

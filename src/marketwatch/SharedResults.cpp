@@ -103,9 +103,12 @@ void ReleaseResultMessage(MW_RESULT_MSG* message, LPARAM packet) {
     if (!flow) return;
     const int32_t left = flow->outstanding.fetch_sub(1) - 1;
     if (left < 0) flow->outstanding.store(0);
-    if (left <= 0 && flow->waiting.load()) {
+    // One ask at a time: the decoder sends what waits when it takes the first,
+    // and further asks would only crowd its queue behind the feed.
+    if (left <= 0 && flow->waiting.load() && !flow->askPosted.exchange(true)) {
         HWND decoder = flow->decoder.load();
-        if (decoder && ::IsWindow(decoder)) ::PostMessage(decoder, WM_MW_RESULTS_TAKEN, flow->number, 0);
+        if (!decoder || !::IsWindow(decoder) || !::PostMessage(decoder, WM_MW_RESULTS_TAKEN, flow->number, 0))
+            flow->askPosted.store(false);
     }
 }
 

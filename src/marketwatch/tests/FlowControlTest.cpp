@@ -118,5 +118,32 @@ TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
     EXPECT_EQ(LastPriceAtWindow(second, 7001), 99);
 }
 
+// A window that catches up again and again before the decoder has taken its
+// first ask asks once: more would crowd the decoder's queue behind the feed.
+TEST_F(DecoderTest, AWatchAsksForWhatWaitsOnceUntilTheDecoderTakesTheAsk) {
+    FakeWatch& slow = AddWatch(1);
+    slow.hold = true;
+    for (int32_t t : {7001, 7002, 7003}) Subscribe(t, 1);
+    for (int i = 1; i <= 20; ++i) Broadcast(Make7208FO({{7001 + i % 3, 1, i, 1000 + i}}));
+    ASSERT_EQ(decoder->WaitingCount(1), 3u);
+    slow.hold = false;
+    slow.ReleaseHeld();  // its count falls to 0: the first ask
+    MW_FLOW_COUNT& flow = decoder->GetFlowCount(1);
+    for (int again = 0; again < 3; ++again) {
+        flow.outstanding.fetch_add(1);
+        ReleaseResultMessage(new MW_RESULT_MSG{.flow = &flow}, 0);
+    }
+    int asks = 0;
+    MSG m;
+    while (::PeekMessage(&m, decoder->GetSafeHwnd(), WM_MW_RESULTS_TAKEN, WM_MW_RESULTS_TAKEN, PM_REMOVE)) {
+        ++asks;
+        ::DispatchMessage(&m);
+    }
+    EXPECT_EQ(asks, 1);
+    testsupport::PumpPending();
+    EXPECT_EQ(decoder->WaitingCount(1), 0u);  // the one ask brought what waited
+    EXPECT_FALSE(flow.askPosted.load());
+}
+
 }  // namespace
 }  // namespace mwtest
