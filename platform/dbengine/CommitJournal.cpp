@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/dbengine/EngineSettings.h"
+#include "platform/dbengine/FileBytes.h"
 
 namespace platform::dbengine {
 namespace {
@@ -23,15 +24,6 @@ namespace {
 constexpr uint32_t kMagicV1 = 0x314a5256;  // "VRJ1"
 constexpr uint32_t kMagic = 0x324a5256;    // "VRJ2"
 constexpr size_t kHeader = 4 + 4 + 8;
-
-uint64_t Fnv(const char* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(p[i]);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 template <typename T>
 void Put(std::string& out, T v) {
@@ -60,18 +52,6 @@ struct Reader {
         return true;
     }
 };
-
-bool WriteAll(int fd, const char* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-        at += w;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -118,13 +98,13 @@ bool CommitJournal::Append(const Record& record, std::string& error) {
     rec.reserve(kHeader + body.size());
     Put(rec, kMagic);
     Put(rec, static_cast<uint32_t>(body.size()));
-    Put(rec, Fnv(body.data(), body.size()));
+    Put(rec, Fnv1a64(body.data(), body.size()));
     rec += body;
     size_t half = rec.size() / 2;
-    bool ok = WriteAll(fd_, rec.data(), half, static_cast<off_t>(size_));
+    bool ok = WriteAt(fd_, rec.data(), half, static_cast<off_t>(size_));
     if (ok) {
         if (CommitStepHook hook = GetCommitStepHook()) hook(-1, static_cast<int>(record.entries.size()));
-        ok = WriteAll(fd_, rec.data() + half, rec.size() - half, static_cast<off_t>(size_ + half));
+        ok = WriteAt(fd_, rec.data() + half, rec.size() - half, static_cast<off_t>(size_ + half));
     }
     if (ok) ok = ::fdatasync(fd_) == 0;
     if (!ok) {
@@ -168,7 +148,7 @@ std::vector<CommitJournal::Record> CommitJournal::ReadAll(const std::string& pat
         std::memcpy(&sum, data.data() + at + 8, 8);
         if ((magic != kMagic && magic != kMagicV1) || data.size() - at - kHeader < len) break;
         const char* body = data.data() + at + kHeader;
-        if (Fnv(body, len) != sum) break;
+        if (Fnv1a64(body, len) != sum) break;
         Reader r{body, body + len};
         Record rec;
         uint32_t count = 0;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dbengine/FileBytes.h"
+
 namespace platform::dbengine::metapage {
 namespace {
 
@@ -31,39 +33,6 @@ T At(const std::string& page, size_t at) {
     return v;
 }
 
-bool ReadAll(int fd, char* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-        at += r;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const char* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, p, n, at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-        at += w;
-    }
-    return true;
-}
-
-uint64_t Fnv(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // The page size a well-formed meta page names; 0 when it is not one.
 size_t PageSizeOf(const std::string& page) {
     if (page.size() < kMetaEnd) return 0;
@@ -84,8 +53,8 @@ bool RootSum(int fd, const std::string& meta, size_t psize, uint64_t& sum) {
     }
     if (root < 2 || root > At<uint64_t>(meta, kLastPageAt)) return false;
     std::string page(psize, '\0');
-    if (!ReadAll(fd, page.data(), psize, static_cast<off_t>(root * psize))) return false;
-    sum = Fnv(page);
+    if (!ReadAt(fd, page.data(), psize, static_cast<off_t>(root * psize))) return false;
+    sum = Fnv1a64(page.data(), page.size());
     return true;
 }
 
@@ -95,11 +64,11 @@ bool Read(int fd, uint64_t txnid, std::string& page, uint64_t& rootSum, uint64_t
     // The page size is read from the first slot, whose header is valid in
     // either snapshot's file.
     std::string head(kMetaEnd, '\0');
-    if (!ReadAll(fd, head.data(), kMetaEnd, 0)) return false;
+    if (!ReadAt(fd, head.data(), kMetaEnd, 0)) return false;
     size_t psize = At<uint32_t>(head, kPageSizeAt);
     if (psize < 512 || psize > 65536) return false;
     page.assign(psize, '\0');
-    if (!ReadAll(fd, page.data(), psize, static_cast<off_t>((txnid % 2) * psize))) return false;
+    if (!ReadAt(fd, page.data(), psize, static_cast<off_t>((txnid % 2) * psize))) return false;
     if (PageSizeOf(page) != psize || At<uint64_t>(page, kTxnAt) != txnid) return false;
     lastPage = At<uint64_t>(page, kLastPageAt);
     return RootSum(fd, page, psize, rootSum);
@@ -128,7 +97,7 @@ Restored Restore(const std::string& path, const std::string& page, uint64_t root
     for (uint64_t slot = 0; ok && slot < 2; ++slot) {
         std::string p = page;
         std::memcpy(p.data(), &slot, sizeof slot);  // the page header's own number
-        ok = WriteAll(fd, p.data(), p.size(), static_cast<off_t>(slot * psize));
+        ok = WriteAt(fd, p.data(), p.size(), static_cast<off_t>(slot * psize));
     }
     if (ok) ok = ::fdatasync(fd) == 0;
     if (!ok) error = path + ": " + std::strerror(errno);
