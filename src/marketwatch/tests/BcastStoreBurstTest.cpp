@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,13 +52,21 @@ private:
 // context and message loop, as thread 4 runs the store.
 class StoreThread {
 public:
+    // Waits pumping: creating the thread's windows may send to this thread
+    // (the display's), which a blocked wait would never answer.
     explicit StoreThread(CRDMDB& db) : thread_([this, &db] { Run(db); }) {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this] { return ready_; });
+        testsupport::PumpUntil(
+            [this] {
+                std::lock_guard<std::mutex> lock(m_);
+                return ready_;
+            },
+            60000);
     }
     ~StoreThread() {
         // A full queue drains as the store works through it.
         while (!::PostThreadMessage(threadId_, WM_QUIT, 0, 0)) std::this_thread::yield();
+        // Destroying its windows may send to this thread too.
+        testsupport::PumpUntil([this] { return done_.load(); }, 60000);
         thread_.join();
     }
     HWND Store() const { return store_; }
@@ -82,18 +89,17 @@ private:
             markers_ = made ? markers.GetSafeHwnd() : nullptr;
             ready_ = true;
         }
-        cv_.notify_all();
         MSG msg{};
         while (::GetMessage(&msg, nullptr, 0, 0) > 0) ::DispatchMessage(&msg);
         if (markers.GetSafeHwnd()) markers.DestroyWindow();
         if (store.GetSafeHwnd()) store.DestroyWindow();
         if (opened_) db.CloseDatabase(-1, nullptr);
+        done_.store(true);
     }
 
     std::mutex m_;
-    std::condition_variable cv_;
     bool ready_ = false;
-    std::atomic<bool> opened_{false};
+    std::atomic<bool> opened_{false}, done_{false};
     DWORD threadId_ = 0;
     HWND store_ = nullptr, markers_ = nullptr;
     std::atomic<int> handled_{0};
