@@ -3,11 +3,14 @@
 // the connection posts them (pooled, header in machine order), through the
 // formatter and the order and trade host helper into the user database
 // (synced commits), until the main thread's window is told: the message
-// window's line for the 2073, the market watch's traded-quantity post for the
-// 2222. Beside them, interleaved in the same run and the same store, a bare
-// synced commit of one 312-byte order row, and the engine's own share of a
-// fill: one synced transaction that supersedes the current version and adds
-// the fill row and the next version.
+// window takes the 2073's line, the market watch gets the 2222's
+// traded-quantity post (each message is looked at as the main thread handles
+// it; the message window's paint of the line, which follows once its queue
+// is empty, is timed apart for the 2073 and kept out of the next measure).
+// Beside them, interleaved in the same run and the same store, a bare synced
+// commit of one 312-byte order row, and the engine's own share of a fill: one
+// synced transaction that supersedes the current version and adds the fill
+// row and the next version.
 // Goal: each path within 1.5x of the bare commit. Reported: the medians and
 // their ratios to the bare commit; also the ratios to two bare commits, and
 // the step's and the message record's commits done bare one after the other
@@ -44,6 +47,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::PumpOneByOneUntil;
 using testsupport::PumpUntil;
 using Bytes = std::vector<uint8_t>;
 
@@ -128,15 +132,18 @@ public:
         return true;
     }
 
-    // A 2073 of a new order until the message window shows its line; the time.
-    double Confirm(double number, uint32_t stamp) {
+    // A 2073 of a new order until the message window takes its line; the
+    // time. Each message is looked at as it is handled: the window paints
+    // the line afterwards, once its queue is empty, and that paint, pumped
+    // next, is timed apart (`painted`: from the post to its end).
+    double Confirm(double number, uint32_t stamp, double& painted) {
         Bytes m = confirm;
         PutBeDouble(m, 98, number);
         PutBe32(m, 256, stamp);  // the activity reference: never a replay
         const std::string text = orderloop::NumberText(number);
         const auto t0 = Clock::now();
         if (!Post(m)) return -1;
-        const bool shown = PumpUntil(
+        const bool told = PumpOneByOneUntil(
             [&] {
                 const MessageLineRing& ring = window->GetLineRing();
                 for (int i = 0; i < ring.count; ++i)
@@ -144,20 +151,29 @@ public:
                 return false;
             },
             5000);
-        return shown ? std::chrono::duration<double, std::micro>(Clock::now() - t0).count() : -1;
+        const auto t1 = Clock::now();
+        testsupport::PumpPending();
+        painted = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        return told ? std::chrono::duration<double, std::micro>(t1 - t0).count() : -1;
     }
 
     // A 2222 of that order until the market watch gets its post; the time.
+    // Its line is then let into the message window and painted, so that it
+    // does not fall into the next measure.
     double Trade(double number, int32_t fill) {
         Bytes m = trade;
         PutBeDouble(m, 40, number);
         PutBe32(m, 96, uint32_t(fill));
         PutBe32(m, 100, 1);
         const size_t before = term.Watch().posts.size();
+        const int lineSlot = window->GetLineRing().next;
         const auto t0 = Clock::now();
         if (!Post(m)) return -1;
-        const bool told = PumpUntil([&] { return term.Watch().posts.size() > before; }, 2000);
-        return told ? std::chrono::duration<double, std::micro>(Clock::now() - t0).count() : -1;
+        const bool told = PumpOneByOneUntil([&] { return term.Watch().posts.size() > before; }, 2000);
+        const auto t1 = Clock::now();
+        PumpOneByOneUntil([&] { return window->GetLineRing().next != lineSlot; }, 2000);
+        testsupport::PumpPending();
+        return told ? std::chrono::duration<double, std::micro>(t1 - t0).count() : -1;
     }
 
     // The engine's bare synced commit of one order row, on this thread's context.
@@ -286,7 +302,7 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
         path.term.Close();
         return;
     }
-    std::vector<double> confirm, trade, bare, fill, floor, lmdb;
+    std::vector<double> confirm, painted, trade, bare, fill, floor, lmdb;
     uint64_t lmdbKey = 0;
     double number = 2026500000000000, bareNumber = 9000000000000000;
     int32_t fillNumber = 1500000000;
@@ -296,12 +312,14 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
     for (auto _ : state) {
         auto orders = [&] {
             const double n = ++number;
-            const double c = path.Confirm(n, stamp++);
+            double p = 0;
+            const double c = path.Confirm(n, stamp++, p);
             if (c < 0) {
                 state.SkipWithError("a 2073 did not reach the message window");
                 return;
             }
             confirm.push_back(c);
+            painted.push_back(p);
             if (tradesTold) {
                 const double t = path.Trade(n, ++fillNumber);
                 if (t < 0) tradesTold = false;  // trades are not stored: the engine's share stands in
@@ -327,6 +345,7 @@ void BM_ConfirmationPathBesideBareCommit(benchmark::State& state) {
     state.counters["bare_commit_us"] = bareUs;
     state.counters["2073_us"] = Median(confirm);
     state.counters["2073_to_bare"] = bareUs > 0 ? Median(confirm) / bareUs : 0;
+    state.counters["2073_painted_us"] = Median(painted);
     state.counters["2073_to_two_bare"] = bareUs > 0 ? Median(confirm) / (2 * bareUs) : 0;
     state.counters["fill_txn_to_bare"] = bareUs > 0 ? Median(fill) / bareUs : 0;
     const double floorUs = Median(floor);

@@ -1,6 +1,9 @@
 // The commit record of a database's transactions over several stores: each
 // such transaction is written here and synced before the first of its stores
 // commits, and repeated at the next open on every store that missed it.
+// Emptied, the file keeps its size and the next records are written over the
+// old ones from its start, so that a record's flush flushes data alone (a
+// file that grows also has its size flushed).
 #pragma once
 
 #include <cstdint>
@@ -44,7 +47,8 @@ public:
     // a store back to its base.
     bool Reset();
     bool ResetOwed() const { return resetOwed_; }
-    uint64_t Size() const { return size_; }
+    // The bytes the journal's records take.
+    uint64_t Size() const { return end_ - start_; }
     const std::string& Path() const { return path_; }
 
     // The whole records of a journal file in the order written; a torn or
@@ -53,10 +57,14 @@ public:
 
 private:
     bool OpenFile(std::string& error);
+    bool WriteHeader(uint64_t epoch);
     std::string path_;
     int folderFd_;
     int fd_ = -1;
-    uint64_t size_ = 0;
+    uint64_t start_ = 0;     // where the records begin
+    uint64_t end_ = 0;       // where the next record goes
+    uint64_t fileSize_ = 0;  // bytes the file holds
+    uint64_t epoch_ = 0;     // of the records counted now (0: the file has no header yet)
     bool resetOwed_ = false;
 };
 

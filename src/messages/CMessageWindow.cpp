@@ -153,7 +153,12 @@ void CMessageWindow::AddLine(const char* line, int tag) {
 
 void CMessageWindow::ClearRows() {
     if (g_MsgDownloadActive.load() != 0 || !m_pGrid) return;
+    // Blanked together and painted once by the invalidation (the rows'
+    // new lines usually follow at once), not row by row as they are set.
+    const BOOL redraw = m_pGrid->SetStyleBit(CGridCtrl::kRedraw, FALSE);
     for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
+    m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
+    m_pGrid->Invalidate();
 }
 
 int CMessageWindow::VisibleRows() {
