@@ -57,14 +57,17 @@ inline int16_t Get16(const uint8_t* p) {
 }
 inline void Put32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 inline void Put16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
-// Converts a host field in place and gives its value.
+// Converts a host field in place and gives its value (one byte swap, not a
+// byte loop: the decoders convert nine fields a record).
 inline int32_t Conv32(uint8_t* p) {
-    Reverse(p, 4);
-    return Get32(p);
+    const int32_t v = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(Get32(p))));
+    Put32(p, v);
+    return v;
 }
 inline int16_t Conv16(uint8_t* p) {
-    Reverse(p, 2);
-    return Get16(p);
+    const int16_t v = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(Get16(p))));
+    Put16(p, v);
+    return v;
 }
 // Reads a big-endian field without converting it.
 inline int32_t Be32(const uint8_t* p) {

@@ -4,10 +4,11 @@
 // pointers or containers are not pinned to a byte size; the rest are.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
@@ -88,13 +89,58 @@ struct OPTION_GREEKS {
 };
 static_assert(sizeof(OPTION_GREEKS) == 48);
 
+// The greeks of a row by option token, ascending: a sorted array, so that a
+// row without greeks (nearly every row) copies and frees nothing, as rows
+// are copied into a slow window's waiting results and out again.
+class MwGreeks {
+public:
+    using value_type = std::pair<int32_t, OPTION_GREEKS>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = std::vector<value_type>::iterator;
+
+    iterator begin() { return m_Items.begin(); }
+    iterator end() { return m_Items.end(); }
+    const_iterator begin() const { return m_Items.begin(); }
+    const_iterator end() const { return m_Items.end(); }
+    bool empty() const { return m_Items.empty(); }
+    size_t size() const { return m_Items.size(); }
+    const_iterator find(int32_t token) const {
+        const auto it = LowerBound(token);
+        return it != m_Items.end() && it->first == token ? it : m_Items.end();
+    }
+    size_t count(int32_t token) const { return find(token) != m_Items.end() ? 1 : 0; }
+    // Adds token's greeks unless it has some already (as a map's emplace).
+    bool emplace(int32_t token, const OPTION_GREEKS& g) {
+        const auto it = LowerBound(token);
+        if (it != m_Items.end() && it->first == token) return false;
+        m_Items.insert(it, value_type{token, g});
+        return true;
+    }
+    OPTION_GREEKS& operator[](int32_t token) {
+        auto it = LowerBound(token);
+        if (it == m_Items.end() || it->first != token) it = m_Items.insert(it, value_type{token, OPTION_GREEKS{}});
+        return it->second;
+    }
+
+private:
+    std::vector<value_type>::const_iterator LowerBound(int32_t token) const {
+        return std::lower_bound(m_Items.begin(), m_Items.end(), token,
+                                [](const value_type& v, int32_t t) { return v.first < t; });
+    }
+    std::vector<value_type>::iterator LowerBound(int32_t token) {
+        return std::lower_bound(m_Items.begin(), m_Items.end(), token,
+                                [](const value_type& v, int32_t t) { return v.first < t; });
+    }
+    std::vector<value_type> m_Items;
+};
+
 // One row update for one token and market type.
 struct CMWThrdHndResult {
     int32_t token = 0;
     int32_t market_type = 0;
     int32_t oi_change = 0;        // 7130: the rise of open interest
     double percentage_change = 0;  // last traded price against the close price
-    std::map<int32_t, OPTION_GREEKS> greeks;  // by option token
+    MwGreeks greeks;              // by option token
     int32_t contract_status = 0;  // the record's status word, sign-widened; 3 suspended
     int32_t dated_window = 0;     // 1 when today's start lies in the contract's dated window
     double yield = 0;             // "FUTIRC" implied yield, asset bond yield

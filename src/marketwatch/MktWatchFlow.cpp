@@ -2,6 +2,7 @@
 // kMaxOutstanding results not yet freed gets nothing more for a while; what
 // it would have got waits, merged by contract so that the newest value of
 // each stays, and goes out once the window has taken what it has.
+#include <cstddef>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -116,14 +117,14 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
         u.record = record;
         std::memcpy(u.header.data(), packet, kHeader);
         u.body.clear();
-        u.rows.clear();
-        u.spreads.clear();
+        if (!u.spreads.empty()) u.spreads.clear();
         return u;
     };
     auto whole = [&](const MwWaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
         MwWaitingUnit& u = slot(key, false);
         u.body.assign(packet + kHeader, packet + m_nLength);
         if (rows) u.rows.assign(rows->begin(), rows->end());
+        else u.rows.clear();
         if (spreads) u.spreads.assign(spreads->begin(), spreads->end());
     };
     auto records = [&](size_t offset, size_t size, int count, auto keyOf, bool anyType) {
@@ -133,9 +134,17 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
             const auto [token, type] = keyOf(rec);
             MwWaitingUnit& u = slot({code, token, type}, true);
             u.body.assign(rec, rec + size);
+            // The record's rows over the ones the unit held (assigned in
+            // place: their room is kept).
+            size_t kept = 0;
             if (results)
-                for (const CMWThrdHndResult& row : *results)
-                    if (row.token == token && (anyType || row.market_type == type)) u.rows.push_back(row);
+                for (const CMWThrdHndResult& row : *results) {
+                    if (row.token != token || !(anyType || row.market_type == type)) continue;
+                    if (kept < u.rows.size()) u.rows[kept] = row;
+                    else u.rows.push_back(row);
+                    ++kept;
+                }
+            if (kept < u.rows.size()) u.rows.erase(u.rows.begin() + static_cast<std::ptrdiff_t>(kept), u.rows.end());
         }
     };
     switch (code) {
@@ -166,6 +175,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
             for (const CMWThrdHndSpdResult& s : *spreads) {
                 // A 7208 of no records carries the spread row.
                 MwWaitingUnit& u = slot({kSpreadKey, s.leg1_token, s.leg2_token}, true);
+                u.rows.clear();
                 u.spreads.push_back(s);
             }
         break;

@@ -99,7 +99,7 @@ protected:
         session.m_Switches[kSwitchOptionGreeks] = greeks;
     }
     // The greeks of the option row of one 7208 for `token`.
-    std::map<int32_t, OPTION_GREEKS> GreeksOf(FakeWatch& w, int32_t token, int32_t price) {
+    MwGreeks GreeksOf(FakeWatch& w, int32_t token, int32_t price) {
         w.got.clear();
         Broadcast(Make7208FO({{token, 1, 1, price}}));
         if (w.got.empty() || w.got[0].results.empty()) return {};
