@@ -49,6 +49,7 @@ CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
 CMktWatchThrdHndlr::~CMktWatchThrdHndlr() {
     // Results still travelling to a window keep their counter's address.
     for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].decoder.store(nullptr);
+    for (int n = 1; n <= kMwWatchCount; ++n) ClearWaiting(n);  // held packets go back
     delete m_SpareBody;
 }
 
@@ -175,9 +176,15 @@ const std::vector<CMktWatchThrdHndlr::Target>& CMktWatchThrdHndlr::MarketWatchTa
     return m_Targets;
 }
 
-CWnd* CMktWatchThrdHndlr::VisibleOptionChain() const {
-    CWnd* chain = m_Session.g_WindowList.GetWindow(kKindOptionChain, 0);
-    return CAppSession::IsWindowShown(chain) ? chain : nullptr;
+CWnd* CMktWatchThrdHndlr::VisibleOptionChain() {
+    // The count first: an entry changed after it is read again next time.
+    const uint64_t changes = m_Session.g_WindowList.Changes(kKindOptionChain);
+    if (!m_ChainRead || changes != m_ChainChanges) {
+        m_Chain = m_Session.g_WindowList.GetWindow(kKindOptionChain, 0);
+        m_ChainChanges = changes;
+        m_ChainRead = true;
+    }
+    return m_Chain && CAppSession::IsWindowShown(m_Chain) ? m_Chain : nullptr;
 }
 
 void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,

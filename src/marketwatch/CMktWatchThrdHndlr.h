@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "marketwatch/MarketWatchRecords.h"
+#include "marketwatch/TokenIndex.h"
 #include "marketwatch/WaitingUnits.h"
 #include "platform/framework/CWnd.h"
 
@@ -122,7 +123,9 @@ private:
     // The registered market watches with their numbers, in a member reused
     // from packet to packet (valid until the next call).
     const std::vector<Target>& MarketWatchTargets();
-    CWnd* VisibleOptionChain() const;
+    // The registered option chain when it is shown; the registry is read
+    // again only when its option chain entry changed.
+    CWnd* VisibleOptionChain();
     CKorvexDB* Db() const;
     COptionPricing* Pricing() const;
 
@@ -139,6 +142,8 @@ private:
     void Flush(int number);
     void ArmRetry();
     void ClearWaiting(int number);
+    // Drops a waiting unit's reference to a held packet.
+    void DropHeld(MwWaitingUnit& unit);
 
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
     void PostOptionChainPrice(UINT message, int32_t price, int32_t token);
@@ -168,6 +173,9 @@ private:
     std::vector<KnownWatch> m_KnownWatches;
     uint64_t m_WatchChanges = 0;  // the registry's changes when they were read
     bool m_WatchesRead = false;
+    CWnd* m_Chain = nullptr;      // the registered option chain, as last read
+    uint64_t m_ChainChanges = 0;
+    bool m_ChainRead = false;
     std::vector<Target> m_Targets;
     std::vector<char> m_Posted;
     std::vector<CMWThrdHndResult> m_Rows;
@@ -186,6 +194,8 @@ private:
     // a list keeps their addresses while others come and go.
     std::unordered_map<int32_t, std::list<MW_TOKEN_SUBSCRIPTION>> m_Subscriptions;
     std::unordered_map<int32_t, TOKENMAPDATA> m_TokenCounts;
+    // Both of a token's in one probe (the maps' nodes keep their addresses).
+    CMwTokenIndex m_TokenIndex;
     std::multimap<std::string, std::shared_ptr<MW_SPREAD_ENTRY>> m_Spreads;
     std::unordered_map<int32_t, tagAssetTokenMapData> m_AssetCounts;
 

@@ -51,9 +51,10 @@ int32_t Int(const uint8_t* p, int i) {
 }  // namespace
 
 MW_TOKEN_SUBSCRIPTION* CMktWatchThrdHndlr::FindSubscription(int32_t token, int32_t marketType) {
-    auto held = m_Subscriptions.find(token);
-    if (held == m_Subscriptions.end()) return nullptr;
-    for (MW_TOKEN_SUBSCRIPTION& e : held->second)
+    const MwTokenSlots* held = m_TokenIndex.Find(token);
+    if (!held || !held->entries) return nullptr;
+    if (held->only) return held->only->market_type == marketType ? held->only : nullptr;
+    for (MW_TOKEN_SUBSCRIPTION& e : *held->entries)
         if (e.market_type == marketType) return &e;
     return nullptr;
 }
@@ -65,7 +66,11 @@ int CMktWatchThrdHndlr::AddTokenSubscription(int32_t token, const MW_TOKEN_SUBSC
         if (record.mw_mark == 1) entry->mw_mark = 1;
         return 0;
     }
-    entry = &m_Subscriptions[token].emplace_back(record);
+    std::list<MW_TOKEN_SUBSCRIPTION>& entries = m_Subscriptions[token];
+    entry = &entries.emplace_back(record);
+    MwTokenSlots& slots = m_TokenIndex.Get(token);
+    slots.entries = &entries;
+    slots.only = entries.size() == 1 ? entry : nullptr;
     return 1;
 }
 
@@ -77,14 +82,19 @@ void CMktWatchThrdHndlr::RemoveSubscription(int32_t token, int32_t marketType) {
         if (it->market_type == marketType) {
             if (it->mw_mark == 1) return;
             entries.erase(it);
-            if (entries.empty()) m_Subscriptions.erase(held);
+            MwTokenSlots& slots = m_TokenIndex.Get(token);
+            slots.only = entries.size() == 1 ? &entries.front() : nullptr;
+            if (entries.empty()) {
+                slots.entries = nullptr;
+                m_Subscriptions.erase(held);
+            }
             return;
         }
 }
 
 const TOKENMAPDATA* CMktWatchThrdHndlr::GetTokenCounts(int32_t token) const {
-    auto it = m_TokenCounts.find(token);
-    return it == m_TokenCounts.end() ? nullptr : &it->second;
+    const MwTokenSlots* held = m_TokenIndex.Find(token);
+    return held ? held->counts : nullptr;
 }
 
 const tagAssetTokenMapData* CMktWatchThrdHndlr::GetAssetCounts(int32_t assetToken) const {
@@ -121,6 +131,7 @@ LRESULT CMktWatchThrdHndlr::OnSubscribeToken(WPARAM wParam, LPARAM lParam) {
         if (added && std::find(deps.begin(), deps.end(), token) == deps.end()) deps.push_back(token);
     }
     TOKENMAPDATA& counts = m_TokenCounts[token];
+    m_TokenIndex.Get(token).counts = &counts;
     counts.market_type = record.market_type;
     ++counts.counts[record.slot - 1];
     return 0;

@@ -24,20 +24,20 @@ void CMwWaitingUnits::Grow() {
 }
 
 void CMwWaitingUnits::Append(int32_t unit) {
-    MwWaitingUnit& u = At(unit);
+    Link& u = LinkOf(unit);
     u.prev = m_Tail;
     u.next = kNone;
     if (m_Tail == kNone) m_Head = unit;
-    else At(m_Tail).next = unit;
+    else LinkOf(m_Tail).next = unit;
     m_Tail = unit;
 }
 
 void CMwWaitingUnits::Unlink(int32_t unit) {
-    MwWaitingUnit& u = At(unit);
+    const Link u = LinkOf(unit);
     if (u.prev == kNone) m_Head = u.next;
-    else At(u.prev).next = u.next;
+    else LinkOf(u.prev).next = u.next;
     if (u.next == kNone) m_Tail = u.prev;
-    else At(u.next).prev = u.prev;
+    else LinkOf(u.next).prev = u.prev;
 }
 
 MwWaitingUnit& CMwWaitingUnits::Slot(const MwWaitingKey& key) {
@@ -57,8 +57,9 @@ MwWaitingUnit& CMwWaitingUnits::Slot(const MwWaitingKey& key) {
     if (unit == kNone) {
         unit = static_cast<int32_t>(m_Units.size());
         m_Units.emplace_back();
+        m_Links.emplace_back();
     } else {
-        m_Free = At(unit).next;
+        m_Free = LinkOf(unit).next;
     }
     m_Table[at] = {key, unit};
     ++m_Count;
@@ -84,12 +85,13 @@ void CMwWaitingUnits::Remove(int32_t unit) {
     m_Table[hole].unit = kNone;
     --m_Count;
     Unlink(unit);
-    At(unit).next = m_Free;
+    LinkOf(unit).next = m_Free;
     m_Free = unit;
 }
 
 void CMwWaitingUnits::Clear() {
     m_Units = {};
+    m_Links = {};
     m_Table = {};
     m_Free = m_Head = m_Tail = kNone;
     m_Count = 0;

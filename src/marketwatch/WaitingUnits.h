@@ -1,7 +1,7 @@
 // The results the decoder holds back for one slow window: units under the key
 // newer results replace, kept oldest first. A flat table (linear probing)
-// maps a key to its unit, and the units are linked in arrival order through
-// their own slots, so a merge is a probe or two and a few index writes; a
+// maps a key to its unit, and the units are linked in arrival order by
+// their slot numbers, so a merge is a probe or two and a few index writes; a
 // unit's slot and its arrays' room are reused once it is sent.
 #pragma once
 
@@ -22,18 +22,24 @@ struct MwWaitingKey {
 };
 
 // A piece of results held back: one record (or one packet) with its rows.
+// A record of the packet the decoder is posting is not copied: the unit
+// holds a reference to that packet's shared body (held; the packet is read
+// only once posted) and names the record and its rows in it; header, body
+// and rows are then unused. Otherwise they hold copies.
 struct MwWaitingUnit {
     MwWaitingKey key{};
     int16_t code = 0;
     int16_t segment = 0;
     UINT message = 0;                             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
     bool record = false;                          // body is one record of a counted packet
+    MW_SHARED_RESULTS* held = nullptr;            // the packet holding the record (one reference)
+    uint16_t heldOffset = 0;                      // the record's bytes in the held packet
+    uint16_t heldSize = 0;
+    uint32_t heldRows = 0;                        // bit i: the held packet's row i is the record's
     std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
     std::vector<uint8_t> body;                    // the record, or the packet's bytes after the header
     std::vector<CMWThrdHndResult> rows;
     std::vector<CMWThrdHndSpdResult> spreads;
-    int32_t prev = -1;  // arrival order (slot numbers); a free slot's next free in next
-    int32_t next = -1;
 };
 
 class CMwWaitingUnits {
@@ -50,7 +56,7 @@ public:
     void Clear();
 
     int32_t First() const { return m_Head; }
-    int32_t Next(int32_t unit) const { return m_Units[static_cast<size_t>(unit)].next; }
+    int32_t Next(int32_t unit) const { return m_Links[static_cast<size_t>(unit)].next; }
     MwWaitingUnit& At(int32_t unit) { return m_Units[static_cast<size_t>(unit)]; }
     size_t size() const { return m_Count; }
     bool empty() const { return m_Count == 0; }
@@ -65,7 +71,17 @@ private:
     void Append(int32_t unit);
     void Unlink(int32_t unit);
 
+    // Arrival order by slot numbers, apart from the units so that moving a
+    // unit to the end touches only this small array (a free slot's next free
+    // in next).
+    struct Link {
+        int32_t prev = -1;
+        int32_t next = -1;
+    };
+    Link& LinkOf(int32_t unit) { return m_Links[static_cast<size_t>(unit)]; }
+
     std::vector<MwWaitingUnit> m_Units;
+    std::vector<Link> m_Links;
     std::vector<Entry> m_Table;  // a power of two, at most half full
     int32_t m_Free = kNone;
     int32_t m_Head = kNone;
