@@ -1,7 +1,10 @@
 // A market watch that stops freeing what it gets is sent no more than the
 // outstanding limit; the rest waits, merged newest first, and reaches it once
 // it has taken what it had.
+#include <algorithm>
+
 #include "marketwatch/tests/MwTestSupport.h"
+#include "runtime/CKXMemoryMgr.h"
 #include "platform/window/Window.h"
 
 namespace mwtest {
@@ -99,6 +102,69 @@ TEST_F(DecoderTest, WaitingUnitsMadeAfterACatchUpCarryOnlyTheirOwnRecordAndRows)
         for (int32_t t = 7001 + round * 6; t < 7007 + round * 6; ++t)
             EXPECT_EQ(LastPriceAtWindow(slow, t), 1000 * (round + 1) + 24 + (t - 7001 - round * 6)) << t;
     }
+}
+
+// The large pool's blocks in use (packets held or not yet freed).
+int LargeBlocksInUse() {
+    CMsgPoolMgr* pool = GetMemoryManager()->FindPool(GetMemoryManager()->GetLargePoolId());
+    return pool->GetAllocatedCount() - pool->GetFreeCount();
+}
+
+// A slow window's waiting records stay in the packets they came in: each
+// contract reaches it with its newest record (the later of two in one
+// packet) and its row, and every packet goes back to the pool once what
+// waited has gone out, or with the window when it closes.
+TEST_F(DecoderTest, WaitingRecordsOfManyRecordPacketsReachTheWatchNewestAndTheirPacketsGoBack) {
+    const int inUse = LargeBlocksInUse();
+    FakeWatch& slow = AddWatch(1);
+    for (int32_t t = 7001; t <= 7008; ++t) Subscribe(t, 1);  // 7009 is no window's
+    int32_t newest[9] = {};
+    auto feed = [&](int first, int packets) {
+        for (int i = first; i < first + packets; ++i) {
+            std::vector<Mbp> records;
+            for (int r = 0; r < 4; ++r) {
+                // Packet 20 has contract 7003 twice.
+                const int32_t token = i == 20 && r == 3 ? 7003 : 7001 + (i * 3 + r) % 9;
+                records.push_back({token, 1, i, 1000 * i + r});
+                newest[token - 7001] = 1000 * i + r;
+            }
+            Broadcast(Make7208FO(records));
+        }
+    };
+    slow.hold = true;
+    feed(0, 40);
+    EXPECT_EQ(decoder->WaitingCount(1), 9u);
+    slow.hold = false;
+    slow.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(decoder->WaitingCount(1), 0u);
+    for (int32_t t = 7001; t <= 7009; ++t) EXPECT_EQ(LastPriceAtWindow(slow, t), newest[t - 7001]) << t;
+    for (size_t g = CMktWatchThrdHndlr::kMaxOutstanding; g < slow.got.size(); ++g) {
+        const Got& flushed = slow.got[g];
+        const int n = Host16(flushed.packet, 40);
+        ASSERT_EQ(flushed.packet.size(), 42u + static_cast<size_t>(n) * 214);
+        for (int r = 0; r < n; ++r) {
+            const int32_t token = Host32(flushed.packet, 42 + r * 214);
+            const auto rows = std::count_if(flushed.results.begin(), flushed.results.end(),
+                                            [&](const CMWThrdHndResult& row) { return row.token == token; });
+            EXPECT_EQ(rows, token == 7009 ? 0 : 1) << token;
+        }
+    }
+    EXPECT_EQ(LargeBlocksInUse(), inUse);
+
+    // Held again, then closed: what waited for it is dropped with it.
+    slow.hold = true;
+    feed(40, 30);
+    EXPECT_GT(decoder->WaitingCount(1), 0u);
+    slow.hold = false;
+    slow.ReleaseHeld();
+    session.g_WindowList.Unregister(kKindMarketWatch, &slow);
+    slow.DestroyWindow();
+    FakeWatch& next = AddWatch(1);
+    Broadcast(Make7208FO({{7001, 1, 0, 5}}));
+    EXPECT_EQ(decoder->WaitingCount(1), 0u);
+    EXPECT_EQ(LastPriceAtWindow(next, 7001), 5);
+    EXPECT_EQ(LargeBlocksInUse(), inUse);
 }
 
 TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
