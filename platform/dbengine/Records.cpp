@@ -43,10 +43,11 @@ int FindKeyContext(DB_TASK* task, int32_t key, int16_t dbn, KeyContext& kc) {
 // holds nothing yet; a cursor that cannot open is reported.
 template <class Before>
 int OpenWalk(DB_TASK* task, TaskDb& d, int fileIndex, MDB_dbi (Store::*table)(int32_t) const, int32_t id,
-             Before before, MDB_cursor*& c, FileHandle*& fh) {
+             Before before, MDB_cursor*& c, FileHandle*& fh, Store** storeOut = nullptr) {
     MDB_txn* txn;
     Store* store;
     int status = ReadTxn(d, fileIndex, txn, store);
+    if (storeOut) *storeOut = store;
     if (status != S_OKAY) return status;
     before();
     c = nullptr;
@@ -57,15 +58,19 @@ int OpenWalk(DB_TASK* task, TaskDb& d, int fileIndex, MDB_dbi (Store::*table)(in
 }
 
 // Is some record other than `self` holding this encoded value in a unique key?
-bool ValueTaken(FileHandle& fh, MDB_txn* txn, MDB_dbi dbi, const std::string& enc, uint64_t self, int& rc) {
-    MDB_cursor* c = Cursor(fh, txn, dbi);
+// Asked inside the task's writer on the store.
+bool ValueTaken(FileHandle& fh, const Store& store, MDB_txn* txn, MDB_dbi dbi, const std::string& enc, uint64_t self,
+                int& rc) {
     rc = MDB_SUCCESS;
+    std::string probe = enc + IdBytes(0);
+    MDB_val k = Val(probe), v;
+    // A value above every entry (a load in rising order) needs no search.
+    if (store.NothingFrom(txn, fh.entryCursors, dbi, k, true)) return false;
+    MDB_cursor* c = Cursor(fh, txn, dbi);
     if (!c) {
         rc = MDB_BAD_TXN;
         return false;
     }
-    std::string probe = enc + IdBytes(0);
-    MDB_val k = Val(probe), v;
     int grc = mdb_cursor_get(c, &k, &v, MDB_SET_RANGE);
     while (grc == MDB_SUCCESS && k.mv_size == enc.size() + 8 && std::memcmp(k.mv_data, enc.data(), enc.size()) == 0) {
         if (ReadRecordId(static_cast<const char*>(k.mv_data) + enc.size()) != self) return true;
@@ -222,19 +227,22 @@ int d_keyfind(int32_t key, const void* value, DB_TASK* task, int16_t dbn) {
     enc += IdBytes(0);  // record ids start at 1: this sorts before every equal entry
     MDB_cursor* c;
     FileHandle* file;
+    Store* store;
     auto unpositioned = [&] {
         kp.valid = true;
         kp.on = false;
         kp.point = enc;
     };
-    if ((status = OpenWalk(task, d, kc.fileIndex, &Store::KeyDbi, key, unpositioned, c, file)) != S_OKAY)
+    if ((status = OpenWalk(task, d, kc.fileIndex, &Store::KeyDbi, key, unpositioned, c, file, &store)) != S_OKAY)
         return status;
-    if (!c) {
+    FileHandle& fh = *file;
+    MDB_val k = Val(enc), v;
+    // In the task's writer, a value above every entry it knows of (a load
+    // in rising order asking before each add) is not there.
+    if (!c || (fh.wtxn && store->NothingFrom(fh.wtxn, fh.entryCursors, store->KeyDbi(key), k, false))) {
         EndCall(d);
         return S_NOMATCH;
     }
-    FileHandle& fh = *file;
-    MDB_val k = Val(enc), v;
     int rc = mdb_cursor_get(c, &k, &v, MDB_SET_RANGE);
     if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) return Report(task, Store::StatusOf(rc), mdb_strerror(rc));
     if (rc == MDB_SUCCESS && k.mv_size == encSize + 8 && std::memcmp(k.mv_data, enc.data(), encSize) == 0) {
@@ -351,7 +359,7 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
         encs[i].clear();
         encs[i].reserve(keys[i]->encodedSize + 8);  // the record id follows
         EncodeKeyFromRecord(*keys[i], data, encs[i]);
-        if (keys[i]->unique && ValueTaken(fh, txn, store->KeyDbi(keys[i]->number), encs[i], 0, rc))
+        if (keys[i]->unique && ValueTaken(fh, *store, txn, store->KeyDbi(keys[i]->number), encs[i], 0, rc))
             return FinishWrite(d, rcx.fileIndex, S_DUPLICATE);  // nothing was written
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
     }
@@ -361,7 +369,7 @@ int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     std::string idb = IdBytes(id);
     for (std::string& enc : encs) enc += idb;
     MDB_val v{rcx.rec->size, const_cast<void*>(data)};
-    if ((rc = store->PutNew(txn, log, record, Val(idb), v, encs))) return FailWrite(d, rcx.fileIndex, rc);
+    if ((rc = store->PutNew(txn, log, fh.entryCursors, record, Val(idb), v, encs))) return FailWrite(d, rcx.fileIndex, rc);
     d.curType = record;
     d.curId = id;
     return FinishWrite(d, rcx.fileIndex, S_OKAY);
@@ -386,7 +394,7 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
         EncodeKeyFromRecord(*keys[i], cur.old.data(), oldEnc[i]);
         EncodeKeyFromRecord(*keys[i], data, newEnc[i]);
         if (oldEnc[i] != newEnc[i] && keys[i]->unique &&
-            ValueTaken(fh, cur.txn, cur.store->KeyDbi(keys[i]->number), newEnc[i], d.curId, rc))
+            ValueTaken(fh, *cur.store, cur.txn, cur.store->KeyDbi(keys[i]->number), newEnc[i], d.curId, rc))
             return FinishWrite(d, rcx.fileIndex, S_DUPLICATE);
         if (rc) return FailWrite(d, rcx.fileIndex, rc);
     }

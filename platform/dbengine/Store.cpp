@@ -343,6 +343,7 @@ MDB_dbi Store::SubDbi(char kind, int32_t n) const {
 int Store::Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k, const MDB_val& v,
                unsigned flags) {
     MDB_val kk = k, vv = v;
+    if (kind != 'm') OtherWrite();
     int rc = mdb_put(txn, SubDbi(kind, n), &kk, &vv, flags);
     if (rc == MDB_SUCCESS && log) {
         AppendSub(*log, 'Q', kind, n);
@@ -361,23 +362,77 @@ int Store::Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_v
     return rc;
 }
 
-int Store::PutNew(MDB_txn* txn, std::string* log, int32_t type, const MDB_val& id, const MDB_val& record,
-                  const std::vector<std::string>& encs) {
-    const MDB_dbi rd = recDbi_.at(type);
-    MDB_val k = id, v = record;
-    int rc = mdb_put(txn, rd, &k, &v, MDB_APPEND);
-    if (rc == MDB_KEYEXIST) {
-        k = id;
-        v = record;
-        rc = mdb_put(txn, rd, &k, &v, 0);
+void CloseEntryCursors(EntryCursors& cursors) {
+    for (EntryCursor& ec : cursors)
+        if (ec.cursor) mdb_cursor_close(ec.cursor);
+    cursors.clear();
+}
+
+int Store::KnownLast(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, EntryCursor*& ec) const {
+    if (cursors.size() <= dbi) cursors.resize(dbi + 1);
+    ec = &cursors[dbi];
+    int rc = MDB_SUCCESS;
+    if (!ec->cursor && (rc = mdb_cursor_open(txn, dbi, &ec->cursor))) {
+        ec->cursor = nullptr;
+        return rc;
     }
+    const uint64_t writes = otherWrites_.load(std::memory_order_relaxed);
+    if (ec->lastKnown && ec->seen == writes) return MDB_SUCCESS;
+    MDB_val lk, lv;
+    rc = mdb_cursor_get(ec->cursor, &lk, &lv, MDB_LAST);
+    if (rc != MDB_SUCCESS && rc != MDB_NOTFOUND) return rc;
+    ec->empty = rc == MDB_NOTFOUND;
+    if (!ec->empty) ec->last.assign(static_cast<const char*>(lk.mv_data), lk.mv_size);
+    ec->lastKnown = true;
+    ec->seen = writes;
+    return MDB_SUCCESS;
+}
+
+bool Store::NothingFrom(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const MDB_val& k, bool read) const {
+    if (!read && (cursors.size() <= dbi || !cursors[dbi].lastKnown)) return false;
+    EntryCursor* ec = nullptr;
+    if (KnownLast(txn, cursors, dbi, ec) != MDB_SUCCESS) return false;
+    if (ec->empty) return true;
+    MDB_val kk = k, last = Val(ec->last);
+    return mdb_cmp(txn, dbi, &kk, &last) > 0;
+}
+
+// Appending leaves what a put in place leaves. LMDB refuses an append that
+// does not sort after the last key (MDB_KEYEXIST); the put is then made in
+// place, so even a wrong `last` would cost time only.
+int Store::PutEntry(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const MDB_val& k, const MDB_val& v) {
+    EntryCursor* ec = nullptr;
+    int rc = KnownLast(txn, cursors, dbi, ec);
+    if (rc) return rc;
+    MDB_val kk = k, vv = v;
+    bool after = ec->empty;
+    if (!after) {
+        MDB_val last = Val(ec->last);
+        after = mdb_cmp(txn, dbi, &kk, &last) > 0;
+    }
+    if (after) {
+        rc = mdb_cursor_put(ec->cursor, &kk, &vv, MDB_APPEND);
+        if (rc == MDB_SUCCESS) {
+            ec->last.assign(static_cast<const char*>(k.mv_data), k.mv_size);
+            ec->empty = false;
+            return rc;
+        }
+        if (rc != MDB_KEYEXIST) return rc;
+        ec->lastKnown = false;
+        kk = k;
+        vv = v;
+    }
+    return mdb_cursor_put(ec->cursor, &kk, &vv, 0);
+}
+
+int Store::PutNew(MDB_txn* txn, std::string* log, EntryCursors& cursors, int32_t type, const MDB_val& id,
+                  const MDB_val& record, const std::vector<std::string>& encs) {
+    int rc = PutEntry(txn, cursors, recDbi_.at(type), id, record);
     if (rc) return rc;
     const auto& keyDbis = keyDbisOf_.at(type);
     MDB_val empty{0, nullptr};
-    for (size_t i = 0; i < keyDbis.size(); ++i) {
-        MDB_val ek = Val(encs[i]);
-        if ((rc = mdb_put(txn, keyDbis[i], &ek, &empty, 0))) return rc;
-    }
+    for (size_t i = 0; i < keyDbis.size(); ++i)
+        if ((rc = PutEntry(txn, cursors, keyDbis[i], Val(encs[i]), empty))) return rc;
     if (log) {
         *log += 'N';
         AppendBytes(*log, &type, sizeof type);
@@ -453,6 +508,7 @@ int Store::CompleteLog(MDB_txn* txn, std::string& log) const {
 }
 
 int Store::Apply(MDB_txn* txn, const std::string& log) {
+    OtherWrite();
     LogReader in(log);
     while (!in.AtEnd()) {
         char op = 0, kind = 0;
@@ -517,6 +573,7 @@ int Store::PutRecordCounter(MDB_txn* txn, std::string* log, int32_t type, uint64
 }
 
 int Store::Empty(MDB_txn* txn, std::string* log) {
+    OtherWrite();  // nothing is left above: appends can start from nothing
     for (const auto& [type, dbi] : recDbi_)
         if (int rc = mdb_drop(txn, dbi, 0)) return rc;
     for (const auto& [key, dbi] : keyDbi_)
@@ -537,6 +594,7 @@ int Store::RebuildKey(MDB_txn* txn, const KeyDef& key, std::string* log) {
 }
 
 int Store::RebuildKeyEntries(MDB_txn* txn, const KeyDef& key) {
+    OtherWrite();
     MDB_dbi kd = keyDbi_.at(key.number);
     MDB_dbi rd = recDbi_.at(key.recordType);
     const RecordDef* rec = dict_->FindRecord(key.recordType);
@@ -624,6 +682,7 @@ uint64_t Store::PagesSinceBase() const {
 int Store::SnapshotTo(const std::string& path) { return mdb_env_copy2(env_, path.c_str(), 0); }
 
 int Store::ReplaceFrom(MDB_txn* txn, const std::string& sourcePath) {
+    OtherWrite();
     MDB_env* src = nullptr;
     int rc = mdb_env_create(&src);
     if (rc == MDB_SUCCESS) rc = mdb_env_set_maxdbs(src, static_cast<MDB_dbi>(types_.size() + keys_.size() + 2));

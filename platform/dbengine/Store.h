@@ -17,6 +17,25 @@
 
 namespace platform::dbengine {
 
+// A writer's cursor on one sub-database for the entries it adds, with the
+// greatest key the sub-database holds: a key above that one is appended (no
+// search, and pages are filled before a new one starts), any other is put in
+// its place. `last` is read once per writer and kept up by the appends; any
+// other write that could add a key above it (see Store::OtherWrites) makes
+// it read again. The cursor belongs to the writer's transaction and is
+// closed before that ends.
+struct EntryCursor {
+    MDB_cursor* cursor = nullptr;
+    bool lastKnown = false;
+    bool empty = false;  // the sub-database holds nothing (last is unset)
+    uint64_t seen = 0;   // the store's OtherWrites when last was read
+    std::string last;
+};
+using EntryCursors = std::vector<EntryCursor>;  // by sub-database handle
+
+// Closes every cursor and forgets what they knew.
+void CloseEntryCursors(EntryCursors& cursors);
+
 class Store {
 public:
     // Opens (or, with create, makes) the store at path. Keys whose
@@ -81,9 +100,15 @@ public:
             unsigned flags = 0);
     int Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k);
     // Writes a new record of a type under id and its key entries (encs: in
-    // KeysOf(type)'s order, each key's bytes followed by the id).
-    int PutNew(MDB_txn* txn, std::string* log, int32_t type, const MDB_val& id, const MDB_val& record,
-               const std::vector<std::string>& encs);
+    // KeysOf(type)'s order, each key's bytes followed by the id), through
+    // the writer's cursors.
+    int PutNew(MDB_txn* txn, std::string* log, EntryCursors& cursors, int32_t type, const MDB_val& id,
+               const MDB_val& record, const std::vector<std::string>& encs);
+    // True when the writer's sub-database surely holds no key at or above
+    // k: its greatest key, as the writer's cursors know it, sorts below k.
+    // With read, the greatest key is read when not known yet. False on any
+    // doubt (the caller then searches).
+    bool NothingFrom(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const MDB_val& k, bool read) const;
     // Takes the next record id of a type inside a write transaction. next
     // is the counter's value when the caller knows it in this transaction
     // (0: read it from the store); it is left at the counter's new value,
@@ -117,6 +142,13 @@ private:
     Store() = default;
     int Prepare(bool create, bool holdBase, std::string& error);
     MDB_dbi SubDbi(char kind, int32_t n) const;
+    // The writer's cursor on dbi, its greatest key known (0 or an LMDB error).
+    int KnownLast(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, EntryCursor*& ec) const;
+    int PutEntry(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const MDB_val& k, const MDB_val& v);
+    // Counts the writes to records and keys made other than by PutNew (a
+    // put, a rebuild, a replay, an emptying), which may leave a key above a
+    // writer's `last`. Only the store's one writer changes or reads it.
+    void OtherWrite() { otherWrites_.fetch_add(1, std::memory_order_relaxed); }
     int RebuildKeyEntries(MDB_txn* txn, const KeyDef& key);
     int VerifyKeys(std::string& error);
 
@@ -138,6 +170,7 @@ private:
     MDB_txn* baseTxn_ = nullptr;  // the base snapshot, held while unsynced
     uint64_t baseLastPage_ = 0;
     std::atomic<bool> unsynced_{false};
+    std::atomic<uint64_t> otherWrites_{0};
     bool missed_ = false;
 };
 

@@ -37,6 +37,7 @@ TaskDb* GetDb(DB_TASK* task, int16_t dbn, int& status) {
 void CloseCursors(FileHandle& fh) {
     for (auto& [dbi, c] : fh.cursors) mdb_cursor_close(c);
     fh.cursors.clear();
+    CloseEntryCursors(fh.entryCursors);
 }
 
 MDB_cursor* Cursor(FileHandle& fh, MDB_txn* txn, MDB_dbi dbi) {

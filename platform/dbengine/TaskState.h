@@ -14,6 +14,7 @@
 
 #include "platform/dbengine/Database.h"
 #include "platform/dbengine/DbEngine.h"
+#include "platform/dbengine/Store.h"
 
 namespace platform::dbengine {
 
@@ -37,6 +38,7 @@ struct FileHandle {
     // cached cursor positions are known to be stale.
     uint64_t serial = 1;
     std::vector<std::pair<MDB_dbi, MDB_cursor*>> cursors;  // of the transaction in use
+    EntryCursors entryCursors;                              // wtxn's, for the entries it adds
     // A new record's key entries as d_fillnew builds them, kept so that a
     // load allocates none per record.
     std::vector<std::string> keyScratch;

@@ -143,6 +143,105 @@ TEST_F(Transactions, RecordIdsFollowTheCounterWhicheverWayTheLastWriterEnded) {
     }
 }
 
+// A writer adds entries above everything its sub-databases hold by appending
+// and the rest in place; its lookups skip the search for values above them
+// all. Whatever the order, every key and the storage order must come out as
+// a model of the records says: a store that already holds records, values
+// rising, falling and repeated, a rewrite that moves a key above all others
+// (it must then be found, and refused to a new record), a delete, an
+// aborted writer, and an emptying in the middle of a transaction.
+TEST_F(Transactions, AddsInAnyOrderLeaveEveryKeyAsAModelOfTheRecords) {
+    DB_TASK* t = Open();
+    DB_TASK* other = Open();
+    std::vector<Item> model;  // in storage (id) order
+    auto add = [&](int32_t token, const char* name, int16_t side, double price, uint8_t flag) {
+        Item it = MakeItem(token, name, side, price);
+        it.flag = flag;
+        it.blk[0] = uint8_t(token % 3);
+        ASSERT_EQ(Add(t, it), S_OKAY) << token;
+        model.push_back(it);
+    };
+    auto find = [&](int32_t token) { return d_keyfind(kToken, &token, t, 0); };
+    auto tokensBy = [&](auto less) {
+        std::vector<Item> sorted = model;
+        std::stable_sort(sorted.begin(), sorted.end(), less);  // equal values: in id order
+        std::vector<int32_t> out;
+        for (const Item& it : sorted) out.push_back(it.token);
+        return out;
+    };
+    auto check = [&](DB_TASK* reader, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(StorageTokens(reader), tokensBy([](const Item&, const Item&) { return false; }));
+        EXPECT_EQ(WalkTokens(reader, kToken), tokensBy([](const Item& a, const Item& b) { return a.token < b.token; }));
+        EXPECT_EQ(WalkTokens(reader, kNameSide), tokensBy([](const Item& a, const Item& b) {
+                      int c = std::memcmp(a.name, b.name, sizeof a.name);
+                      return c != 0 ? c < 0 : a.side != b.side ? a.side < b.side : a.price < b.price;
+                  }));
+        EXPECT_EQ(WalkTokens(reader, kPrice), tokensBy([](const Item& a, const Item& b) { return a.price < b.price; }));
+        EXPECT_EQ(WalkTokens(reader, kFlagBlk), tokensBy([](const Item& a, const Item& b) {
+                      return a.flag != b.flag ? a.flag < b.flag : std::memcmp(a.blk, b.blk, 4) < 0;
+                  }));
+    };
+
+    for (int32_t k = 100; k < 110; ++k) add(k, k % 2 ? "mm" : "mn", 1, 50.0 + k, 5);
+    ASSERT_EQ(d_trbegin("load", t), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "w", t, 0), S_OKAY);
+    for (int32_t k = 200; k < 230; ++k) {
+        ASSERT_EQ(find(k), S_NOMATCH) << k;
+        // Three names in turn, prices falling, flags rising then repeating.
+        add(k, k % 3 == 0 ? "aa" : k % 3 == 1 ? "zz" : "mm", int16_t(k % 2), 300.0 - k, uint8_t(k / 10));
+        ASSERT_EQ(find(k), S_OKAY) << k;
+    }
+    add(50, "mm", 1, 60.0, 5);    // below everything
+    add(150, "mm", 1, 150.0, 5);  // between the stored and the new
+    add(300, "zz", 1, 71.0, 21);  // every value but the token repeats 229's
+    ASSERT_EQ(find(105), S_OKAY);
+    ASSERT_EQ(find(106 - 1000), S_NOMATCH);
+
+    // A rewrite moves token 50 above every other: found, and taken.
+    ASSERT_EQ(find(50), S_OKAY);
+    Item moved = Current(t);
+    moved.token = 400;
+    ASSERT_EQ(d_recwrite(&moved, t, 0), S_OKAY);
+    for (Item& it : model)
+        if (it.token == 50) it = moved;
+    EXPECT_EQ(find(400), S_OKAY);
+    EXPECT_EQ(Add(t, MakeItem(400, "new")), S_DUPLICATE);
+    add(401, "aa", 0, 1.0, 0);
+    // The last added goes; a new one takes its token again.
+    ASSERT_EQ(find(401), S_OKAY);
+    ASSERT_EQ(d_delete(t, 0), S_OKAY);
+    model.pop_back();
+    EXPECT_EQ(find(401), S_NOMATCH);
+    add(401, "ab", 0, 2.0, 0);
+    check(t, "inside the load");
+    ASSERT_EQ(d_trend(t), S_OKAY);
+    check(other, "after the load");
+
+    // An aborted writer's adds are gone, and the next writer knows it.
+    ASSERT_EQ(d_trbegin("aborted", t), S_OKAY);
+    for (int32_t k = 500; k < 505; ++k) ASSERT_EQ(Add(t, MakeItem(k, "zz", 1, 999.0)), S_OKAY);
+    ASSERT_EQ(d_trabort(t), S_OKAY);
+    ASSERT_EQ(d_trbegin("after abort", t), S_OKAY);
+    EXPECT_EQ(find(502), S_NOMATCH);
+    add(450, "zz", 1, 998.0, 9);
+    add(502, "zz", 1, 999.5, 9);
+    ASSERT_EQ(d_trend(t), S_OKAY);
+    check(other, "after the aborted writer");
+
+    // Emptied inside a transaction, then loaded again in any order.
+    ASSERT_EQ(d_trbegin("reload", t), S_OKAY);
+    ASSERT_EQ(d_reclock(kItem, "w", t, 0), S_OKAY);
+    ASSERT_EQ(d_initfile(kItemFile, t, 0), S_OKAY);
+    model.clear();
+    EXPECT_EQ(find(105), S_NOMATCH);
+    for (int32_t k : {10, 20, 15, 30, 5, 40}) add(k, k % 20 ? "bb" : "ba", 1, 1.0 * k, uint8_t(k % 4));
+    EXPECT_EQ(Add(t, MakeItem(15, "again")), S_DUPLICATE);
+    check(t, "inside the reload");
+    ASSERT_EQ(d_trend(t), S_OKAY);
+    check(other, "after the reload");
+}
+
 TEST_F(Transactions, AFullStoreIsAStatusAndTheTransactionRollsBack) {
     SetMapSizeBytes(256 * 1024);
     DB_TASK* t = Open();
