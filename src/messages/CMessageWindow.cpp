@@ -171,19 +171,24 @@ void CMessageWindow::RefreshLines(int clearHighlight) {
     if (!m_pGrid) return;
     m_pGrid->SetNotifyPaint(FALSE);
     if (g_MsgDownloadActive.load() != 0) return;
+    // Every shown row moves with a new line, and the invalidation paints
+    // them all once: the rows are not painted with their highlights cleared
+    // first, nor one by one as they are set.
+    const BOOL redraw = m_pGrid->SetStyleBit(CGridCtrl::kRedraw, FALSE);
     if (clearHighlight) m_pGrid->ClearHighlight();
     if (CAppSession* session = GetAppSession()) {
         const int index = session->g_WindowList.FindIndex(kKindMessageWindow, this);
         if (index >= 0) m_PaneIndex = index;
-        if (m_PaneIndex >= session->g_WindowList.Count(kKindMessageWindow)) return;
+        if (m_PaneIndex >= session->g_WindowList.Count(kKindMessageWindow)) {
+            m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
+            m_pGrid->Invalidate();
+            return;
+        }
     }
     const int rows = VisibleRows();
     int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
     int row = rows - 1;
     m_ShownLines.clear();
-    // Every shown row moves with a new line, and the invalidation below
-    // paints them all: the rows are not painted one by one as they are set.
-    const BOOL redraw = m_pGrid->SetStyleBit(CGridCtrl::kRedraw, FALSE);
     while (int(m_ShownLines.size()) < rows && int(m_ShownLines.size()) < m_Ring.count) {
         if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
