@@ -95,6 +95,9 @@ struct ThreadQueue {
     int inLoop = 0;
     bool endPending = false;
     unsigned sinceFdPoll = 0;
+    // The wake descriptor was written and not read yet: it is read before
+    // the thread sleeps again, not on its way to the message that woke it.
+    bool wakeUnread = false;
     DWORD lastMessageTime = 0;
     KeyboardSnapshot keyState{};  // as of the last input message taken
     bool hasKeyState = false;

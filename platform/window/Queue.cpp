@@ -37,10 +37,11 @@ std::unordered_map<DWORD, ThreadQueue*>& Queues() {
     return *m;  // guarded by WindowLock()
 }
 
+// One read empties the counter.
 void DrainWake(int fd) {
     uint64_t v;
-    while (read(fd, &v, sizeof v) > 0) {
-    }
+    ssize_t r = read(fd, &v, sizeof v);
+    (void)r;  // nothing to read: nothing to empty
 }
 
 void Signal(int fd) {
@@ -232,6 +233,14 @@ bool IsPumpThread(ThreadQueue& me);
 // Polls the queue's wake descriptor, the watched descriptors and (on the
 // display thread) the display for at most timeoutMs (-1 = until woken).
 void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
+    if (me.wakeUnread && timeoutMs != 0) {
+        // The last wake is read now that the thread would sleep: a waker
+        // since (whose write this read may have taken) cleared `waiting`.
+        me.wakeUnread = false;
+        DrainWake(me.wakeFd);
+        std::lock_guard<std::mutex> lock(me.mutex);
+        if (!me.waiting) return;
+    }
     DisplayPump* const pumpHere = IsPumpThread(me) ? GetDisplayPump() : nullptr;
     if (!withFds || (me.fds.empty() && !pumpHere)) {
         // Only the queue's own descriptor: no lists to build.
@@ -241,7 +250,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
             std::lock_guard<std::mutex> lock(me.mutex);
             me.waiting = false;
         }
-        if (one.revents) DrainWake(me.wakeFd);
+        if (one.revents) me.wakeUnread = true;
         me.sinceFdPoll = 0;
         return;
     }
@@ -270,7 +279,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
         std::lock_guard<std::mutex> lock(me.mutex);
         me.waiting = false;
     }
-    if (pfds[0].revents) DrainWake(me.wakeFd);
+    if (pfds[0].revents) me.wakeUnread = true;
     if (n > 0 && withFds) RunFdCallbacks(me, pfds, first, ids);
     me.sinceFdPoll = 0;
 }
