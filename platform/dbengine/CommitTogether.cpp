@@ -31,7 +31,7 @@ int CommitUnsynced(TaskDb& d, int fileIndex, Store& s) {
     int rc = s.CommitUnsynced(fh.wtxn);
     fh.wtxn = nullptr;
     ++fh.serial;
-    s.Generation().fetch_add(1, std::memory_order_release);
+    s.BumpGeneration();
     return rc;
 }
 
@@ -47,7 +47,7 @@ int Repeat(Store& s, const CommitJournal::Entry& e, uint64_t seq) {
     } else if (txn) {
         mdb_txn_abort(txn);
     }
-    if (rc == MDB_SUCCESS) s.Generation().fetch_add(1, std::memory_order_release);
+    if (rc == MDB_SUCCESS) s.BumpGeneration();
     return rc;
 }
 

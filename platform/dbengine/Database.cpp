@@ -193,6 +193,7 @@ int Database::Recover(const std::vector<CommitJournal::Record>& records, std::st
             if (rc == MDB_SUCCESS) {
                 // A store rolled back to its base is synced at the checkpoint.
                 rc = s->Unsynced() ? s->CommitUnsynced(txn) : mdb_txn_commit(txn);
+                if (rc == MDB_SUCCESS) s->BumpGeneration();
             } else if (txn) {
                 mdb_txn_abort(txn);
             }

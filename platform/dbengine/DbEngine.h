@@ -99,6 +99,12 @@ int d_keyprev(int32_t key, DB_TASK* task, int16_t dbn);
 int d_recfrst(int32_t record, DB_TASK* task, int16_t dbn);
 int d_recnext(DB_TASK* task, int16_t dbn);
 int d_recread(void* buffer, DB_TASK* task, int16_t dbn);
+// A stamp of what the file holding `record` has committed: it changes with
+// every commit on that file, from any task, and never comes back, not even
+// when the file is opened anew. 0 when there is none to give (the file is not
+// open, or this task is writing it): what a caller keeps of a read is good
+// while the stamp it was read under stays the same.
+uint64_t d_datastamp(int32_t record, DB_TASK* task, int16_t dbn);
 
 const char* d_errorname(int status);
 const char* d_errorstr(int status);

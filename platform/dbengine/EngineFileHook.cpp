@@ -40,7 +40,7 @@ bool RewriteStore(Database& db, int fileIndex, Fill fill) {
         if (fill(*store, txn) == MDB_SUCCESS) {
             std::lock_guard<std::mutex> commit(store->CommitMutex());
             ok = mdb_txn_commit(txn) == MDB_SUCCESS;
-            if (ok) store->Generation().fetch_add(1, std::memory_order_release);
+            if (ok) store->BumpGeneration();
         } else {
             mdb_txn_abort(txn);
         }

@@ -339,6 +339,18 @@ int d_recread(void* buffer, DB_TASK* task, int16_t dbn) {
     return S_OKAY;
 }
 
+uint64_t d_datastamp(int32_t record, DB_TASK* task, int16_t dbn) {
+    RecordContext rcx;
+    if (FindRecordContext(task, record, dbn, rcx, false) != S_OKAY) return 0;
+    TaskDb& d = *rcx.d;
+    // This task's own writes are not committed: nothing read now is kept.
+    if (d.files[rcx.fileIndex].wtxn) return 0;
+    int status = S_OKAY;
+    std::string error;
+    Store* store = d.db->StoreOf(rcx.fileIndex, false, status, error);
+    return store ? store->Generation().load(std::memory_order_acquire) : 0;
+}
+
 int d_fillnew(int32_t record, const void* data, DB_TASK* task, int16_t dbn) {
     RecordContext rcx;
     int status = FindRecordContext(task, record, dbn, rcx, false);

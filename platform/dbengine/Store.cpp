@@ -19,6 +19,11 @@
 #include "platform/dbengine/MetaPage.h"
 
 namespace platform::dbengine {
+
+uint64_t Store::NextGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 namespace {
 
 const char kDescriptorMagic[] = "vran-keyfile 1";

@@ -58,8 +58,11 @@ public:
     const std::vector<const RecordDef*>& Types() const { return types_; }
     const std::vector<const KeyDef*>& KeysOf(int32_t type) const { return keysOf_.at(type); }
 
-    // Raised after every commit, so readers know their snapshot is old.
+    // Moved on after every commit, so readers know their snapshot is old.
+    // Its values come from one counter of the process: a value once left is
+    // never seen again, not even on the same file opened anew.
     std::atomic<uint64_t>& Generation() { return generation_; }
+    void BumpGeneration() { generation_.store(NextGeneration(), std::memory_order_release); }
 
     // Held around every commit of this store, so a commit that changes the
     // store's sync flags for itself never lends them to another's.
@@ -140,6 +143,7 @@ public:
 
 private:
     Store() = default;
+    static uint64_t NextGeneration();
     int Prepare(bool create, bool holdBase, std::string& error);
     MDB_dbi SubDbi(char kind, int32_t n) const;
     // The writer's cursor on dbi, its greatest key known (0 or an LMDB error).
@@ -165,7 +169,7 @@ private:
     std::unordered_map<int32_t, std::vector<const KeyDef*>> keysOf_;
     std::unordered_map<int32_t, std::vector<MDB_dbi>> keyDbisOf_;  // beside keysOf_, for each record written
     std::string identity_;
-    std::atomic<uint64_t> generation_{1};
+    std::atomic<uint64_t> generation_{NextGeneration()};
     std::mutex commitMutex_;
     MDB_txn* baseTxn_ = nullptr;  // the base snapshot, held while unsynced
     uint64_t baseLastPage_ = 0;

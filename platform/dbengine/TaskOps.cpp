@@ -157,7 +157,7 @@ int CommitFile(TaskDb& d, int fileIndex) {
     fh.wtxn = nullptr;
     fh.log.clear();
     ++fh.serial;
-    s->Generation().fetch_add(1, std::memory_order_release);
+    s->BumpGeneration();
     return rc == MDB_SUCCESS ? S_OKAY : Report(d.task, Store::StatusOf(rc), mdb_strerror(rc));
 }
 

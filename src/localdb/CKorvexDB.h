@@ -41,6 +41,19 @@ public:
                              LDB_DB_CONTEXT* ctx) = 0;
     virtual int CloseDatabase(int16_t market, LDB_DB_CONTEXT* ctx) = 0;
 
+    // ---- Keeping what was read --------------------------------------------
+    // Record sets a caller may keep reads of (the order checks').
+    enum class ReadSet { kInstruments, kContracts, kMarketInfo, kOrderLimits };
+    // A stamp of what holds a set, through the calling thread's context of
+    // `market` (the common sets ignore it): it changes with every commit
+    // there, from any thread, and never comes back, so a read made under a
+    // stamp is still good while the stamp is the same. 0: none to keep by.
+    virtual uint64_t ReadStamp(ReadSet set, int16_t market) {
+        (void)set;
+        (void)market;
+        return 0;
+    }
+
     // ---- Transactions grouped by a caller --------------------------------
     virtual int BeginTransaction(int16_t market) = 0;
     virtual int AbortTransaction(int16_t market) = 0;

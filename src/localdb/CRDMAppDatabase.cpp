@@ -89,6 +89,10 @@ int16_t CRDMAppDatabase::RecLock(int32_t record, int16_t dbn, const char* mode, 
     return Fold(d_reclock(record, mode, ctx->task, dbn));
 }
 
+uint64_t CRDMAppDatabase::DataStamp(int32_t record, LDB_DB_CONTEXT* ctx) {
+    return ctx && ctx->task ? d_datastamp(record, ctx->task, ctx->dbn) : 0;
+}
+
 int16_t CRDMAppDatabase::RecFree(int32_t record, int16_t dbn, LDB_DB_CONTEXT* ctx) {
     return Fold(d_recfree(record, ctx->task, dbn));
 }

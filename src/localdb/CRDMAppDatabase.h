@@ -44,6 +44,9 @@ public:
     // two threads taking two types in opposite orders cannot wait for ever.
     int16_t RecLock(int32_t record, int16_t dbn, const char* mode, LDB_DB_CONTEXT* ctx);
     int16_t RecFree(int32_t record, int16_t dbn, LDB_DB_CONTEXT* ctx);
+    // The engine's stamp of the file holding a record type (d_datastamp); 0
+    // for a closed context.
+    uint64_t DataStamp(int32_t record, LDB_DB_CONTEXT* ctx);
     // Lock-all orders; a refusal part-way releases the types already taken
     // (outside a transaction) and answers 1.
     int16_t LockAllCommon(LDB_DB_CONTEXT* ctx);

@@ -2,7 +2,20 @@
 
 #include <cstring>
 
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+
 LDB_DB_CONTEXT* CRDMDB::GetDbContext(int16_t market) { return localdb::ThreadContexts().Get(market); }
+
+uint64_t CRDMDB::ReadStamp(ReadSet set, int16_t market) {
+    switch (set) {
+    case ReadSet::kInstruments: return m_Engine.DataStamp(REC_COM_INSTRUMENT, GetDbContext(LDB_MARKET_COMMON));
+    case ReadSet::kContracts: return m_Engine.DataStamp(REC_COM_SECURITY, GetDbContext(LDB_MARKET_COMMON));
+    case ReadSet::kMarketInfo: return m_Engine.DataStamp(REC_COM_MARKET, GetDbContext(LDB_MARKET_COMMON));
+    case ReadSet::kOrderLimits: return m_Engine.DataStamp(REC_USR_ORD_ENT_LIM, GetDbContext(market));
+    }
+    return 0;
+}
 
 int CRDMDB::OpenDatabase(int16_t dbn, const char* name, const char* mode, int16_t market, LDB_DB_CONTEXT* ctx) {
     if (!ctx) ctx = GetDbContext(market);

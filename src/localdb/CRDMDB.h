@@ -17,6 +17,7 @@ public:
 
     int InitializeCummulativeNetPosInfo() override;
     int OpenDatabase(int16_t dbn, const char* name, const char* mode, int16_t market, LDB_DB_CONTEXT* ctx) override;
+    uint64_t ReadStamp(ReadSet set, int16_t market) override;
     int CloseDatabase(int16_t market, LDB_DB_CONTEXT* ctx) override;
     int BeginTransaction(int16_t market) override;
     int AbortTransaction(int16_t market) override;

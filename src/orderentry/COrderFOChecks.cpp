@@ -10,6 +10,7 @@
 #include "localdb/LdbContext.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
+#include "orderentry/KeptReads.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
 #include "runtime/CUtility.h"
@@ -25,7 +26,7 @@ int32_t InstrumentCode(CKorvexDB* db, const char* name, bool* found) {
     char key[8] = {};
     std::memcpy(key, name, strnlen(name, 6));
     ldb_instrument_info info{};
-    *found = db != nullptr && db->GetInstrumentInfo(key, &info) == 0;
+    *found = db != nullptr && KeptReads::ForThread().GetInstrumentInfo(*db, key, &info) == 0;
     return *found ? info.instrument_id : 0;
 }
 
@@ -106,7 +107,7 @@ int COrderFO::CheckContract() {
         SetText(m_Order.option_type, "XX");
     }
     m_ContractKey = ContractKey();
-    if (Db()->LDBReadContract(m_ContractKey, &m_Contract) != 0) return Fail(10060, 2);
+    if (KeptReads::ForThread().LDBReadContract(*Db(), m_ContractKey, &m_Contract) != 0) return Fail(10060, 2);
     if (m_Contract.token < 1001) return Fail(10061, 3);
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
@@ -171,7 +172,7 @@ int COrderFO::IsValidAuctionPriceText(const std::string& text) { return IsValidP
 
 int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t price, int field) {
     ldb_ord_ent_lim limit{};
-    const int r = Db()->GetOrdEntInfo(key, limit, kCd);
+    const int r = KeptReads::ForThread().GetOrdEntInfo(*Db(), key, limit, kCd);
     if (r == kLdbLockRefused) return Fail(10071, field);
     if (r != 0 || limit.check_limit != 1) return 1;
     const bool within = side == 1 ? price >= limit.buy_min_price && price <= limit.buy_max_price
@@ -318,9 +319,10 @@ int32_t COrderFO::GetReferencePrice(int32_t token) {
     CKorvexDB* db = Db();
     if (db == nullptr) return 0;
     ldb_market_info info{};
-    if (db->GetMarketInfo(token, &info) == 0 && info.last_traded_price != 0) return info.last_traded_price;
+    KeptReads& kept = KeptReads::ForThread();
+    if (kept.GetMarketInfo(*db, token, &info) == 0 && info.last_traded_price != 0) return info.last_traded_price;
     ldb_security_info contract{};
-    if (db->GetSecurityInfoByToken(token, &contract) == 0) return contract.master_long_67;
+    if (kept.GetSecurityInfoByToken(*db, token, &contract) == 0) return contract.master_long_67;
     return 0;
 }
 

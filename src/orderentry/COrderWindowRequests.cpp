@@ -18,6 +18,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
+#include "orderentry/KeptReads.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/display/Keys.h"
@@ -501,7 +502,7 @@ COrderWindow::InstrumentRead COrderWindow::ReadInstrument(const std::string& ins
     ldb_instrument_info info{};
     r.read = true;
     r.name = key;
-    r.found = db->GetInstrumentInfo(key, &info) == 0;
+    r.found = orderentry::KeptReads::ForThread().GetInstrumentInfo(*db, key, &info) == 0;
     r.code = r.found ? info.instrument_id : 0;
     return r;
 }

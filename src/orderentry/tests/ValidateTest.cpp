@@ -277,6 +277,42 @@ TEST_F(OrderEntryTest, TheWindowsInstrumentReadServesOneValidationOfThatInstrume
     EXPECT_EQ(order->Validate(o), 1) << order->ErrorMessage() << "/" << order->ErrorField();
 }
 
+// Validation keeps what it read of the instrument, the contract, the trader
+// limit and the reference price from one order to the next; a commit that
+// changes any of them, from another thread too, is seen by the next order.
+TEST_F(OrderEntryTest, AKeptReadGivesWayToACommitFromAnotherThread) {
+    auto order = NewOrder();
+    ASSERT_EQ(order->Validate(Order()), 1);
+    ASSERT_EQ(order->Validate(Order()), 1) << order->ErrorMessage();  // from what was kept
+    // The buy limit lowered under 80.5 on another thread.
+    OnOtherThread([&] {
+        ASSERT_EQ(db_.OpenDatabase(0, ldbtest::UserDbName().c_str(), "s", 1, nullptr), 0);
+        LDB_DB_CONTEXT* c = db_.GetDbContext(1);
+        CRDMAppDatabase& e = db_.Engine();
+        ldb_ord_ent_lim limit{};
+        ASSERT_EQ(e.TrBegin(c), 0);
+        ASSERT_EQ(e.RecLock(REC_USR_ORD_ENT_LIM, c->dbn, "w", c), 0);
+        ASSERT_EQ(e.RecFirstRead(REC_USR_ORD_ENT_LIM, c->dbn, &limit, c), 0);
+        limit.buy_max_price = 80 * kUnits + 2500000;
+        ASSERT_EQ(e.RecWrite(c->dbn, &limit, c), 0);
+        ASSERT_EQ(e.TrEnd(c), 0);
+        db_.CloseDatabase(1, nullptr);
+    });
+    EXPECT_EQ(order->Validate(Order()), 0);
+    EXPECT_EQ(order->ErrorMessage(), 10062);
+    ORDER_INFO within = Order();
+    Put(within.price, "80.2500");
+    ASSERT_EQ(order->Validate(within), 1) << order->ErrorMessage();
+    // The contract suspended on another thread.
+    OnOtherThread([&] {
+        ASSERT_EQ(db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+        ASSERT_EQ(db_.UpdateSecurityInfo(kUsdInr, 1, 3), 0);
+        db_.CloseDatabase(-1, nullptr);
+    });
+    EXPECT_EQ(order->Validate(within), 0);
+    EXPECT_EQ(order->ErrorMessage(), 10028);
+}
+
 TEST_F(OrderEntryTest, CancellationNeedsNoContractCheck) {
     auto order = NewOrder();
     ORDER_INFO o{};
