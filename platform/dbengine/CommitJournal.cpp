@@ -241,10 +241,12 @@ bool CommitJournal::Append(const Record& record, std::string& error) {
         const std::string zeros(static_cast<size_t>(grownTo - recordEnd), '\0');
         ok = WriteAt(fd_, zeros.data(), zeros.size(), static_cast<off_t>(recordEnd));
     }
-    size_t half = rec.size() / 2;
+    // A crash test sees the record half written.
+    const CommitStepHook hook = GetCommitStepHook();
+    const size_t half = hook ? rec.size() / 2 : rec.size();
     if (ok) ok = WriteAt(fd_, rec.data(), half, static_cast<off_t>(end_));
-    if (ok) {
-        if (CommitStepHook hook = GetCommitStepHook()) hook(-1, static_cast<int>(record.entries.size()));
+    if (ok && hook) {
+        hook(-1, static_cast<int>(record.entries.size()));
         ok = WriteAt(fd_, rec.data() + half, rec.size() - half, static_cast<off_t>(end_ + half));
     }
     if (ok) ok = ::fdatasync(fd_) == 0;

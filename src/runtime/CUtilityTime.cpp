@@ -1,4 +1,6 @@
 // Exchange time and its date and time texts.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +23,32 @@ void CopyOut(char* out, size_t size, const char* text) {
     out[n] = '\0';
 }
 
+// tzset() looks the zone up again at every call: without TZ that is a look
+// at the system's zone file (a stat), which every time text of a message
+// would pay. Without TZ the file is looked at again at most once a second; a
+// TZ set, changed or removed is taken at once, as before.
+void RefreshZone() {
+    static std::atomic<int64_t> lastFileLookMs{-1};
+    static std::atomic<bool> hadTz{false};
+    if (std::getenv("TZ") != nullptr) {
+        hadTz.store(true);
+        tzset();
+        return;
+    }
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const int64_t last = lastFileLookMs.load();
+    if (hadTz.exchange(false) || last < 0 || now - last >= 1000) {
+        lastFileLookMs.store(now);
+        tzset();
+    }
+}
+
 }  // namespace
 
 void CUtility::SplitExchTime(uint32_t t, int16_t& year, int16_t dateParts[3], int16_t timeParts[4]) {
-    tzset();
+    RefreshZone();
     int century = t < kYear2000 ? 1900 : 2000;
     uint32_t u = t + static_cast<uint32_t>(kExchEpochOffset);
     if (u < t) {
