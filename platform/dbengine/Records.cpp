@@ -62,7 +62,9 @@ int OpenWalk(DB_TASK* task, TaskDb& d, int fileIndex, MDB_dbi (Store::*table)(in
 bool ValueTaken(FileHandle& fh, const Store& store, MDB_txn* txn, MDB_dbi dbi, const std::string& enc, uint64_t self,
                 int& rc) {
     rc = MDB_SUCCESS;
-    std::string probe = enc + IdBytes(0);
+    std::string& probe = fh.probeScratch;
+    probe.assign(enc);
+    AppendRecordId(0, probe);
     MDB_val k = Val(probe), v;
     // A value above every entry (a load in rising order) needs no search.
     if (store.NothingFrom(txn, fh.entryCursors, dbi, k, true)) return false;

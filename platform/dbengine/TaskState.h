@@ -42,6 +42,7 @@ struct FileHandle {
     // A new record's key entries as d_fillnew builds them, kept so that a
     // load allocates none per record.
     std::vector<std::string> keyScratch;
+    std::string probeScratch;  // a unique key's value looked up before a write
 
     // The counter of a record type as wtxn left it (0: not known yet).
     uint64_t& NextId(int32_t type) {
