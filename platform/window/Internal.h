@@ -145,6 +145,7 @@ struct Wnd {
     RECT update{};        // client coordinates
     bool destroying = false;
     bool inPaintList = false;
+    bool paintAsked = false;  // AskPaint: one WM_PAINT without an invalid area, until BeginPaint
     bool noRedraw = false;  // WM_SETREDRAW FALSE: no paint until turned on again
     // SetLayeredWindowAttributes: what the screen blends the window with.
     COLORREF layeredKey = 0;

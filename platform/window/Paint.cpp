@@ -1,6 +1,7 @@
 // Invalid regions (kept as one bounding rectangle per window) and the paint
-// cycle: a window with an invalid region gets WM_PAINT on its own thread once
-// nothing is posted; BeginPaint validates and erases.
+// cycle: a window with an invalid region, or one that asked for a paint, gets
+// WM_PAINT on its own thread once nothing is posted; BeginPaint validates and
+// erases.
 #include <algorithm>
 
 #include "platform/window/Internal.h"
@@ -107,6 +108,21 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
+BOOL platform::AskPaint(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return FALSE;
+    w->paintAsked = true;
+    if (!w->inPaintList) {
+        w->queue->paintList.push_back(w->handle);
+        w->queue->paintPending.store(true, std::memory_order_release);
+        w->inPaintList = true;
+    }
+    std::lock_guard<std::mutex> ql(w->queue->mutex);
+    WakeLocked(*w->queue);
+    return TRUE;
+}
+
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);
@@ -145,7 +161,7 @@ BOOL UpdateWindow(HWND hwnd) {
         std::lock_guard<std::mutex> lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
-        need = w->hasUpdate && IsVisibleLocked(w);
+        need = (w->hasUpdate || w->paintAsked) && IsVisibleLocked(w);
     }
     if (need) SendMessage(hwnd, WM_PAINT, 0, 0);
     return TRUE;
@@ -200,6 +216,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         erase = w->hasUpdate && w->erase;
         w->hasUpdate = false;
         w->erase = false;
+        w->paintAsked = false;
     }
     if (auto* hooks = platform::GetPaintHooks()) ps->hdc = hooks->BeginPaintDC(hwnd, ps->rcPaint);
     ps->fErase = TRUE;

@@ -321,7 +321,7 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
     auto& list = me.paintList;
     for (size_t i = 0; i < list.size();) {
         Wnd* w = Lookup(list[i]);
-        if (!w || !w->hasUpdate) {
+        if (!w || (!w->hasUpdate && !w->paintAsked)) {
             if (w) w->inPaintList = false;
             list.erase(list.begin() + static_cast<long>(i));
             continue;
@@ -674,6 +674,13 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
     return Retrieve(msg, hwnd, filterMin, filterMax, removeFlags, false) ? TRUE : FALSE;
+}
+
+bool platform::MessagesWaiting() {
+    ThreadQueue* me = CurrentQueueIfAny();
+    if (!me) return false;
+    std::lock_guard<std::mutex> lock(me->mutex);
+    return !me->posted.empty() || !me->sent.empty();
 }
 
 BOOL WaitMessage() {

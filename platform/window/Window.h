@@ -296,6 +296,16 @@ BOOL ExpectPost(HWND hwnd, unsigned watchUs);
 // Whether the thread of `hwnd` watches its queue right now (for tests).
 bool IsWatchingForPost(HWND hwnd);
 
+// Asks for a WM_PAINT at the window's next paint turn (once nothing is
+// posted), as an invalidation would, but with nothing invalid: for a window
+// that keeps its own list of what to paint again (the grid's changed cells).
+// Its BeginPaint reports an empty paint rectangle unless the window was also
+// invalidated; BeginPaint ends the ask. FALSE when there is no such window.
+BOOL AskPaint(HWND hwnd);
+// True when sent or posted messages wait in the calling thread's queue (a
+// long paint may leave the rest for its next turn).
+bool MessagesWaiting();
+
 // True when the calling thread already has a message queue.
 bool HasMessageQueue();
 // Number of live windows (for leak checks in tests).

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/CtrlNotify.h"
@@ -239,8 +240,18 @@ public:
     // The grid's own resizing, scroll bars and header showing read them again.
     void BeginCellWrites() { ++m_heldGeometry.depth; }
     void EndCellWrites();
+    // Deferred painting: cell writes (and the highlight tick) queue their
+    // cells; turning it off (or a full queue) hands them to the grid's next
+    // paint turn, which the thread takes once nothing is posted, so a flood
+    // of writes paints each cell once, with its last look. A turn stops early
+    // when messages wait (the next turn takes the rest), and cells that have
+    // waited kPaintAtLeastEveryMs are painted with the next cells handed
+    // over, a few at a time, so a queue that never empties still shows.
+    static constexpr DWORD kPaintAtLeastEveryMs = 100;
+    static constexpr size_t kCellsPerTurn = 8;
     BOOL SetDeferredPaint(BOOL on, int limit);
     BOOL IsDeferred() const { return m_bDeferred; }
+    size_t GetCellsToPaint() const { return m_paintQueue.size() - m_paintHead; }
     int QueueDirtyCell(int row, int col, int left, int top, int right, int bottom);
     int QueueChangedCell(int row, int col);
     void FlushDirtyRects();
@@ -450,6 +461,14 @@ private:
     CellPaint CellPaintMode();
     // One cell on a context the caller set up (the grid's font selected).
     void PaintCell(CDC& dc, int row, int col, const RECT& rect, CellPaint mode);
+    // The cells handed to the paint turn, at least `atLeast` of them, then on
+    // until messages wait; what is left asks for the next turn.
+    void PaintWaitingCells(CDC& dc, size_t atLeast);
+    void ForgetWaitingCells();
+    void WaitForPaint(int row, int col);
+    // After cells were queued: the first ask for a paint turn, or some cells
+    // now when they have waited long; a hidden grid forgets them.
+    void HandOverWaitingCells(bool first);
     int SpanWidthFrom(int pos) const;
     int ParseLayout(const std::string& text, int n, int defaultSize, std::vector<int>& index,
                     std::vector<int>& size) const;
@@ -531,6 +550,12 @@ private:
     BOOL m_bClickSinceScroll = 0, m_bLineUpDone = 0, m_bLineDownDone = 0, m_bTypeRepeat = 1;
     std::vector<GCCELL> m_changedCells;
     std::vector<GCRECT> m_dirtyRects;
+    // Cells handed to the paint turn, each once, in the order first handed;
+    // m_paintHead is the next to paint.
+    std::vector<GCCELL> m_paintQueue;
+    size_t m_paintHead = 0;
+    std::unordered_set<uint64_t> m_paintQueued;
+    DWORD m_paintSince = 0;  // when the waiting cells last got a paint (the platform's clock)
     // Every cell whose highlight count is not 0 (and some since cleared, or
     // listed twice): the highlight tick walks these, not the whole grid.
     std::vector<GCCELL> m_highlighted;

@@ -1,8 +1,6 @@
 // The grid's painting: the full paint, one cell at once, the two deferred
 // queues and their flushes, the highlight tick and the split-number drawing.
 #include <algorithm>
-#include <optional>
-#include <unordered_set>
 
 #include "platform/framework/WindowDCs.h"
 #include "ui/CGridCtrl.h"
@@ -79,8 +77,15 @@ BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }  // the paint fills every pi
 
 void CGridCtrl::OnPaint() {
     CPaintDC dc(this);
-    m_painted.clear();  // every cell is drawn here, with the lines and frame over them
     CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
+    const CRect asked = dc.m_ps.rcPaint;
+    if (asked.IsRectEmpty()) {
+        // Nothing invalid: the turn the cell queue asked for.
+        PaintWaitingCells(dc, kCellsPerTurn);
+        if (oldFont) dc.SelectObject(oldFont);
+        return;
+    }
+    m_painted.clear();  // every cell is drawn here, with the lines and frame over them
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();
@@ -178,6 +183,9 @@ void CGridCtrl::OnPaint() {
         Line(dc, m_crText, 1, 0, dr.top, lineEnd, dr.top);
     }
     if (oldFont) dc.SelectObject(oldFont);
+    // Waiting cells outside the painted area still want their turn.
+    if (asked.left <= 0 && asked.top <= 0 && asked.right >= W && asked.bottom >= H) ForgetWaitingCells();
+    else if (GetCellsToPaint()) platform::AskPaint(m_hWnd);
     if (m_bNotifyPaint) Notify(kCodePaint, m_notify.value, m_notify.flag, 0, 0);
 }
 
@@ -264,58 +272,79 @@ int CGridCtrl::QueueChangedCell(int row, int col) {
 
 void CGridCtrl::FlushDirtyRects() {
     if (m_dirtyRects.empty()) return;
-    std::vector<GCRECT> queue;
-    queue.swap(m_dirtyRects);
-    m_dirtyRects.reserve(queue.capacity());
-    if (!m_hWnd) return;
+    const size_t before = GetCellsToPaint();
+    for (const GCRECT& g : m_dirtyRects) WaitForPaint(g.row, g.col);
+    m_dirtyRects.clear();
+    HandOverWaitingCells(before == 0);
+}
+
+void CGridCtrl::WaitForPaint(int row, int col) {
+    // A cell queued more than once paints once, with its look at the paint.
+    if (m_paintQueued.insert((uint64_t(uint32_t(row)) << 32) | uint32_t(col)).second)
+        m_paintQueue.push_back(GCCELL{row, col});
+}
+
+void CGridCtrl::HandOverWaitingCells(bool first) {
+    if (!GetCellsToPaint()) return;
+    if (!m_hWnd || !IsWindowVisible()) {
+        // Unseen pixels: showing the grid paints it whole.
+        ForgetWaitingCells();
+        m_painted.clear();
+        return;
+    }
+    const DWORD now = ::GetTickCount();
+    if (first) {
+        m_paintSince = now;
+        platform::AskPaint(m_hWnd);
+        return;
+    }
+    if (now - m_paintSince < kPaintAtLeastEveryMs) return;
+    // The thread has had no paint turn for a while: some cells now.
+    CClientDC dc(this);
+    CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
+    PaintWaitingCells(dc, kCellsPerTurn);
+    if (oldFont) dc.SelectObject(oldFont);
+}
+
+void CGridCtrl::PaintWaitingCells(CDC& dc, size_t atLeast) {
     const CellPaint mode = CellPaintMode();
-    if (mode == CellPaint::kNone) return;
-    // A cell queued more than once in a batch paints once, at its last rectangle.
-    std::vector<const GCRECT*> last;
-    last.reserve(queue.size());
-    std::unordered_set<uint64_t> seen;
-    seen.reserve(queue.size() * 2);
-    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
-        const uint64_t key = (uint64_t(uint32_t(it->row)) << 32) | uint32_t(it->col);
-        if (seen.insert(key).second) last.push_back(&*it);
+    if (mode == CellPaint::kNone) {
+        ForgetWaitingCells();
+        return;
     }
-    // One context for the batch: its set-up is most of a small cell's cost.
-    std::optional<CClientDC> dc;
-    CFont* oldFont = nullptr;
-    for (auto it = last.rbegin(); it != last.rend(); ++it) {
-        const GCRECT& g = **it;
-        const CRect r(g.left, g.top, g.right, g.bottom);
-        if (r.IsRectEmpty() || Outside(g.row, g.col)) continue;
-        if (!dc) {
-            dc.emplace(this);
-            if (m_pFont) oldFont = dc->SelectObject(m_pFont);
-        }
-        PaintCell(*dc, g.row, g.col, r, mode);
+    BeginCellWrites();  // painting does not resize the grid
+    size_t painted = 0;
+    while (m_paintHead < m_paintQueue.size()) {
+        if (painted >= atLeast && platform::MessagesWaiting()) break;
+        const GCCELL g = m_paintQueue[m_paintHead++];
+        m_paintQueued.erase((uint64_t(uint32_t(g.row)) << 32) | uint32_t(g.col));
+        if (Outside(g.row, g.col)) continue;
+        const CRect r = GetVisibleCellRect(g.row, g.col, FALSE);
+        if (r.IsRectEmpty()) continue;  // scrolled out: shows right when it comes back
+        PaintCell(dc, g.row, g.col, r, mode);
+        ++painted;
     }
-    if (dc && oldFont) dc->SelectObject(oldFont);
+    EndCellWrites();
+    if (GetCellsToPaint() == 0) {
+        ForgetWaitingCells();
+        return;
+    }
+    m_paintSince = ::GetTickCount();
+    platform::AskPaint(m_hWnd);
+}
+
+void CGridCtrl::ForgetWaitingCells() {
+    m_paintQueue.clear();
+    m_paintHead = 0;
+    m_paintQueued.clear();
 }
 
 void CGridCtrl::FlushDirtyCells() {
     if (m_changedCells.empty()) return;
-    std::vector<GCCELL> queue;
-    queue.swap(m_changedCells);
-    m_changedCells.reserve(queue.capacity());
-    if (!m_hWnd) return;
-    const CellPaint mode = CellPaintMode();
-    if (mode == CellPaint::kNone) return;
-    std::optional<CClientDC> dc;
-    CFont* oldFont = nullptr;
-    for (const GCCELL& g : queue) {
-        if (Outside(g.row, g.col)) continue;
-        const CRect r = GetVisibleCellRect(g.row, g.col, FALSE);
-        if (r.IsRectEmpty()) continue;
-        if (!dc) {
-            dc.emplace(this);
-            if (m_pFont) oldFont = dc->SelectObject(m_pFont);
-        }
-        PaintCell(*dc, g.row, g.col, r, mode);
-    }
-    if (dc && oldFont) dc->SelectObject(oldFont);
+    const size_t before = GetCellsToPaint();
+    for (const GCCELL& g : m_changedCells) WaitForPaint(g.row, g.col);
+    m_changedCells.clear();
+    HandOverWaitingCells(before == 0);
 }
 
 void CGridCtrl::TickHighlights() {

@@ -75,6 +75,58 @@ TEST(Paint, OnlyInvalidVisibleWindowsGetWmPaintAfterPostedMessages) {
     DestroyWindow(w);
 }
 
+// A window that asks for a paint gets one WM_PAINT after the posted messages,
+// with nothing invalid (an invalidation meanwhile shows as usual); BeginPaint
+// ends the ask, a hidden window waits for it, UpdateWindow paints it now.
+TEST(Paint, AskedPaintComesOnceAfterPostedMessagesWithNothingInvalid) {
+    std::vector<RECT> painted;
+    std::vector<bool> waited;  // messages waiting while each paint ran
+    HWND w = MakeWindow([&](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg != WM_PAINT) return kDefault;
+        waited.push_back(platform::MessagesWaiting());
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        painted.push_back(ps.rcPaint);
+        EndPaint(h, &ps);
+        return 0;
+    }, WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 100, 50});
+    Drain();
+    painted.clear();
+    waited.clear();
+
+    EXPECT_TRUE(platform::AskPaint(w));
+    EXPECT_TRUE(platform::AskPaint(w));
+    PostMessage(w, WM_USER, 0, 0);
+    EXPECT_TRUE(platform::MessagesWaiting());
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));  // nothing invalid
+    std::vector<UINT> order;
+    EXPECT_EQ(Drain(&order), 1);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_PAINT}));
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_TRUE(painted[0].right <= painted[0].left);
+    EXPECT_EQ(waited, std::vector<bool>{false});
+    EXPECT_FALSE(platform::MessagesWaiting());
+
+    platform::AskPaint(w);
+    RECT r{10, 10, 20, 20};
+    InvalidateRect(w, &r, FALSE);
+    EXPECT_EQ(Drain(), 1);  // one paint for both
+    EXPECT_EQ(painted.back().left, 10);
+
+    ShowWindow(w, SW_HIDE);
+    platform::AskPaint(w);
+    EXPECT_EQ(Drain(), 0);
+    ShowWindow(w, SW_SHOWNA);
+    EXPECT_EQ(Drain(), 1);
+
+    platform::AskPaint(w);
+    UpdateWindow(w);
+    EXPECT_EQ(painted.size(), 4u);
+    EXPECT_EQ(Drain(), 0);
+    DestroyWindow(w);
+    EXPECT_FALSE(platform::AskPaint(w));
+}
+
 TEST(Paint, EraseUsesTheClassBrushOnlyWhenAsked) {
     static int dummyBrush;
     LPCSTR cls = wintest::ClassWithBrush("WinTestBrush", CS_HREDRAW | CS_VREDRAW,

@@ -4,6 +4,7 @@
 
 #include "GridTestSupport.h"
 #include "platform/display/Display.h"
+#include "platform/window/Clock.h"
 
 using namespace gridtest;
 
@@ -92,6 +93,7 @@ TEST_F(GridPaint, NoRowsPaintsTheBackground) {
 
 TEST_F(GridPaint, DeferredQueueLimitsAndFlushes) {
     auto g = Make(50, 4);
+    g->UpdateWindow();
     EXPECT_FALSE(g->SetDeferredPaint(TRUE, 500));
     for (int i = 0; i < 250; ++i) g->SetCellInt(i % 5, 1, i, 1);
     EXPECT_EQ(g->GetDirtyRectCount(), 50u);  // flushed at 200 entries
@@ -100,6 +102,9 @@ TEST_F(GridPaint, DeferredQueueLimitsAndFlushes) {
     EXPECT_EQ(g->GetDirtyRectCount(), 50u);
     g->SetDeferredPaint(FALSE, 0);
     EXPECT_EQ(g->GetDirtyRectCount(), 0u);
+    EXPECT_EQ(g->GetCellsPainted(), before);  // at the paint turn
+    EXPECT_EQ(g->GetCellsToPaint(), 5u);
+    g->UpdateWindow();
     EXPECT_EQ(g->GetCellsPainted() - before, 5);  // a cell queued many times paints once
     EXPECT_EQ(g->GetCellText(4, 1), "249");
     g->SetDeferredPaint(TRUE, 0);
@@ -108,6 +113,59 @@ TEST_F(GridPaint, DeferredQueueLimitsAndFlushes) {
     EXPECT_EQ(g->GetDirtyRectCount(), 1u);  // limit 0: every entry flushes first
     g->SetDeferredPaint(FALSE, 0);
     EXPECT_EQ(g->QueueChangedCell(0, 0), 0);
+}
+
+// Deferred cells are painted at the grid's paint turn, after the posted
+// messages: a turn paints a few and leaves the rest while messages wait, and
+// cells left waiting that long are painted with the next batch handed over.
+// Once the queue is done the grid shows what a full paint shows.
+TEST_F(GridPaint, DeferredCellsPaintAtThePaintTurnAndShowWhatAFullPaintShows) {
+    platform::TestClock clock;
+    platform::SetClock(&clock);
+    auto g = Make(30, 4);
+    Fill(*g);
+    g->SetColumnType(2, 7);
+    g->SetBigFontStep(-3);
+    g->Invalidate();
+    g->UpdateWindow();
+    const long start = g->GetCellsPainted();
+    const int cells = 20, step = static_cast<int>(CGridCtrl::kCellsPerTurn);
+    auto batch = [&](int first, int count, const char* text) {
+        g->SetDeferredPaint(TRUE, 200);
+        for (int r = first; r < first + count; ++r) {
+            g->SetCellText(r, r % 2 ? 1 : 2, (text + std::to_string(r) + ".25").c_str(), 0);
+            g->SetCellColours(r, 3, 1 + r % 2);
+            g->SetCellText(r, 3, text, 1);
+        }
+        g->SetDeferredPaint(FALSE, 200);
+    };
+    batch(0, cells / 2, "83");
+    batch(0, cells / 2, "84");  // the same cells again: each waits once
+    EXPECT_EQ(g->GetCellsPainted(), start);
+    EXPECT_EQ(g->GetCellsToPaint(), size_t(cells));
+
+    ::PostMessage(view.m_hWnd, WM_NULL, 0, 0);
+    g->UpdateWindow();  // a turn while a message waits: a few cells
+    EXPECT_EQ(g->GetCellsPainted() - start, step);
+    clock.Advance(CGridCtrl::kPaintAtLeastEveryMs - 1);
+    batch(cells / 2, 1, "85");
+    EXPECT_EQ(g->GetCellsPainted() - start, step);
+    clock.Advance(1);
+    batch(cells / 2, 1, "86");  // waited long enough: a few more now
+    EXPECT_EQ(g->GetCellsPainted() - start, 2 * step);
+
+    uitest::PumpPending();  // the message, then the turns until the queue is done
+    EXPECT_EQ(g->GetCellsToPaint(), 0u);
+    EXPECT_EQ(g->GetCellsPainted() - start, cells + 2);
+    auto queued = platform::display::Compose(g->m_hWnd);
+    g->Invalidate();
+    g->UpdateWindow();
+    auto full = platform::display::Compose(g->m_hWnd);
+    int differ = 0;
+    for (int y = 0; y < full->Height(); ++y)
+        for (int x = 0; x < full->Width(); ++x) differ += queued->Pixel(x, y) != full->Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    platform::SetClock(nullptr);
 }
 
 TEST_F(GridPaint, HighlightedCellPaintsItsPaletteAndReturns) {
