@@ -10,7 +10,7 @@
 // takes a marker it posts each watch a probe, which must find at most 16 feed
 // messages ahead of it. No post may be refused anywhere in the process, and
 // once the watches have taken what the decoder held for them every row shows
-// its contract's last prices.
+// its contract's last prices, and the shown watch what a full paint shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +27,11 @@
 #include "marketwatch/CUIHelperThdHdlr.h"
 #include "marketwatch/tests/MwTestSupport.h"
 #include "marketwatch/tests/MwViewFixture.h"
+#include "platform/display/Display.h"
 #include "platform/window/Clock.h"
 #include "platform/window/Window.h"
 #include "test-support/MessageThread.h"
+#include "test-support/OutputPath.h"
 
 namespace mwviewtest {
 namespace {
@@ -310,6 +312,20 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
                     ADD_FAILURE() << "token " << TokenOf(d, r) << " column " << c << ": " << shown[c] << " not " << want[c];
         }
     EXPECT_EQ(wrong, 0);
+
+    // The shown watch, once its paint turns are done, shows what a full paint shows.
+    testsupport::PumpPending();
+    CGridCtrl* grid = views[0]->GetGrid();
+    EXPECT_EQ(grid->GetCellsToPaint(), 0u);
+    const auto painted = platform::display::Compose(views[0]->GetSafeHwnd());
+    painted->SavePng(testsupport::OutputPath("mw_burst_end.png"));
+    grid->Invalidate();
+    grid->UpdateWindow();
+    const auto full = platform::display::Compose(views[0]->GetSafeHwnd());
+    int differ = 0;
+    for (int y = 0; y < full->Height(); ++y)
+        for (int x = 0; x < full->Width(); ++x) differ += painted->Pixel(x, y) != full->Pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
