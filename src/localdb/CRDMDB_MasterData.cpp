@@ -2,6 +2,7 @@
 // lines, and the writers the master-file upload hands them to.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "localdb/CRDMDB.h"
 #include "localdb/CRDMDBFamily.h"
@@ -38,6 +39,22 @@ void Log(platform::CrtFile* log, const std::string& text) {
 
 std::string SymbolSeries(const ldb_security_info& s) {
     return FieldText(s.symbol, sizeof s.symbol) + " " + FieldText(s.series, sizeof s.series);
+}
+
+// A record's line in the upload log, "<symbol> <series><what>", as Log(log,
+// SymbolSeries(s) + what) writes it: built in place, as every record of a
+// master file leaves one.
+void LogRecord(platform::CrtFile* log, const ldb_security_info& s, std::string_view what) {
+    if (!log) return;
+    char line[sizeof s.symbol + 1 + sizeof s.series + 32];
+    if (what.size() > 32) return Log(log, SymbolSeries(s) + std::string(what));
+    size_t n = strnlen(s.symbol, sizeof s.symbol);
+    memcpy(line, s.symbol, n);
+    line[n++] = ' ';
+    const size_t m = strnlen(s.series, sizeof s.series);
+    memcpy(line + n, s.series, m);
+    memcpy(line + n + m, what.data(), what.size());
+    platform::FWrite(line, 1, n + m + what.size(), log);
 }
 
 }  // namespace
@@ -190,7 +207,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
             Log(log, "\nLast Record Read was " + SymbolSeries(s));
             return r;
         }
-        Log(log, SymbolSeries(s) + " Added to LDB.\n");
+        LogRecord(log, s, " Added to LDB.\n");
         return 0;
     }
     ldb_security_info stored{};
@@ -209,7 +226,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
             Log(log, "\nError in Deleting Record. Program Aborted. " + SymbolSeries(stored));
             return r;
         }
-        Log(log, SymbolSeries(stored) + " Deleted from LDB.\n");
+        LogRecord(log, stored, " Deleted from LDB.\n");
         return 0;
     }
     if (f != Found::kYes) {
@@ -232,7 +249,7 @@ int UpdateFromLine(CRDMDB& db, const char* b, const LineRules& rules, int lookup
         Log(log, "\nError in Rewriting Record. Program Aborted.Record " + SymbolSeries(stored));
         return r;
     }
-    Log(log, SymbolSeries(stored) + " Updated in LDB.\n");
+    LogRecord(log, stored, " Updated in LDB.\n");
     return 0;
 }
 
