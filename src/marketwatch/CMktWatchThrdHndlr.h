@@ -153,6 +153,8 @@ private:
     void StartRows(std::vector<CMWThrdHndResult>*& results);
     void StartSpreads(std::vector<CMWThrdHndSpdResult>*& spreads);
     void AppendRow(std::vector<CMWThrdHndResult>*& results, const CMWThrdHndResult& row);
+    // A new row at the end of the packet's rows, for the token and type.
+    CMWThrdHndResult& NewRow(std::vector<CMWThrdHndResult>*& results, int32_t token, int32_t type);
     void StorePrice(MW_TOKEN_SUBSCRIPTION& entry, int32_t price);
     int32_t ExchTodayStart() const;
     int32_t ReadPrice(int32_t token) const;

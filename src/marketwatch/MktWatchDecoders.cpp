@@ -158,21 +158,31 @@ void CMktWatchThrdHndlr::Decode7202FO(uint8_t* packet, std::vector<CMWThrdHndRes
     StartRows(results);
 }
 
+CMWThrdHndResult& CMktWatchThrdHndlr::NewRow(std::vector<CMWThrdHndResult>*& results, int32_t token, int32_t type) {
+    StartRows(results);
+    CMWThrdHndResult& row = results->emplace_back();
+    row.token = token;
+    row.market_type = type;
+    return row;
+}
+
 void CMktWatchThrdHndlr::Decode7208FO(uint8_t* packet, std::vector<CMWThrdHndResult>*& results) {
     const int n = CountedRecords(packet, k7208RecordFO);
     for (int r = 0; r < n; ++r) {
         uint8_t* rec = packet + kRecordsOffset + static_cast<size_t>(r) * k7208RecordFO;
         const int32_t token = Conv32(rec);
         const int16_t book = Conv16(rec + 4);
-        for (size_t o : {8, 12, 56, 60, 116, 120, 198, 206, 210}) Conv32(rec + o);
+        // Volume, last price, best buy and sell (quantity, price), close,
+        // open interest and its change: written out, as the loop is hot.
+        Conv32(rec + 8), Conv32(rec + 12), Conv32(rec + 56), Conv32(rec + 60), Conv32(rec + 116);
+        Conv32(rec + 120), Conv32(rec + 198), Conv32(rec + 206), Conv32(rec + 210);
         const int32_t price = Get32(rec + 12);
         const bool selected = m_SelectedFuture != 0 && token == m_SelectedFuture;
         if (selected) PostOptionChainPrice(WM_OC_FUTURES_PRICE, price, token);
         const int type = CUtility::GetTypeGroup(book);
         if (MW_TOKEN_SUBSCRIPTION* entry = FindSubscription(token, type)) {
-            CMWThrdHndResult row;
-            row.token = token;
-            row.market_type = type;
+            // Made in place in the packet's rows.
+            CMWThrdHndResult& row = NewRow(results, token, type);
             StorePrice(*entry, price);
             row.percentage_change = PercentageChange(price, Get32(rec + 198));
             if (token >= 1001) {
@@ -181,7 +191,6 @@ void CMktWatchThrdHndlr::Decode7208FO(uint8_t* packet, std::vector<CMWThrdHndRes
             } else if (!entry->dependants.empty()) {
                 ComputeGreeksForDependants(*entry, token, row);
             }
-            AppendRow(results, row);
         }
         if (selected) PostOptionChainPrice(WM_OC_FUTURES_REPRICE, price, token);
     }
