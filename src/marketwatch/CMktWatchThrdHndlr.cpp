@@ -49,7 +49,6 @@ CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
 CMktWatchThrdHndlr::~CMktWatchThrdHndlr() {
     // Results still travelling to a window keep their counter's address.
     for (int n = 0; n < kMwWatchCount; ++n) m_Flow[n].decoder.store(nullptr);
-    for (int n = 1; n <= kMwWatchCount; ++n) ClearWaiting(n);  // held packets go back
     delete m_SpareBody;
 }
 

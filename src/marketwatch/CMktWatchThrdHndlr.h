@@ -142,8 +142,6 @@ private:
     void Flush(int number);
     void ArmRetry();
     void ClearWaiting(int number);
-    // Drops a waiting unit's reference to a held packet.
-    void DropHeld(MwWaitingUnit& unit);
 
     void PostAssetResults(const uint8_t* packet, std::vector<CMWThrdHndResult>* results);
     void PostOptionChainPrice(UINT message, int32_t price, int32_t token);

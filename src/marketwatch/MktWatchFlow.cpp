@@ -4,7 +4,6 @@
 // each stays, and goes out once the window has taken what it has.
 #include <cstddef>
 #include <cstring>
-#include <utility>
 
 #include "app/CAppSession.h"
 #include "common/WindowMessages.h"
@@ -99,16 +98,8 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
     return posted ? 1 : 0;
 }
 
-void CMktWatchThrdHndlr::DropHeld(MwWaitingUnit& unit) {
-    if (!unit.held) return;
-    mwshared::Release(unit.held, &m_SpareBody);
-    unit.held = nullptr;
-}
-
 void CMktWatchThrdHndlr::ClearWaiting(int number) {
-    CMwWaitingUnits& waiting = m_Waiting[number - 1];
-    for (int32_t at = waiting.First(); at != CMwWaitingUnits::kNone; at = waiting.Next(at)) DropHeld(waiting.At(at));
-    waiting.Clear();
+    m_Waiting[number - 1].Clear();
 }
 
 void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
@@ -120,7 +111,6 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
     CMwWaitingUnits& waiting = m_Waiting[number - 1];
     auto slot = [&](const MwWaitingKey& key, bool record) -> MwWaitingUnit& {
         MwWaitingUnit& u = waiting.Slot(key);
-        DropHeld(u);
         u.code = code;
         u.segment = m_nSegment;
         u.message = message;
@@ -137,37 +127,11 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
         else u.rows.clear();
         if (spreads) u.spreads.assign(spreads->begin(), spreads->end());
     };
-    // The records of the packet being posted are held in it, not copied
-    // (its rows named by bits, so at most 32 of them).
-    const bool holdable = m_Current && m_Current->packet && packet == m_Current->packet->buffer &&
-                          (!results || (results == &m_Current->results && results->size() <= 32));
     auto records = [&](size_t offset, size_t size, int count, auto keyOf, bool anyType) {
         const int n = WholeRecords(count, m_nLength, offset, size);
         for (int r = 0; r < n; ++r) {
             const uint8_t* rec = packet + offset + static_cast<size_t>(r) * size;
             const auto [token, type] = keyOf(rec);
-            if (holdable) {
-                MwWaitingUnit& u = waiting.Slot({code, token, type});
-                if (u.held != m_Current) {
-                    DropHeld(u);
-                    mwshared::Hold(m_Current);
-                    u.held = m_Current;
-                }
-                u.code = code;
-                u.segment = m_nSegment;
-                u.message = message;
-                u.record = true;
-                u.heldOffset = static_cast<uint16_t>(rec - packet);
-                u.heldSize = static_cast<uint16_t>(size);
-                uint32_t mine = 0;
-                if (results)
-                    for (size_t i = 0; i < results->size(); ++i) {
-                        const CMWThrdHndResult& row = (*results)[i];
-                        if (row.token == token && (anyType || row.market_type == type)) mine |= 1u << i;
-                    }
-                u.heldRows = mine;
-                continue;
-            }
             MwWaitingUnit& u = slot({code, token, type}, true);
             u.body.assign(rec, rec + size);
             // The record's rows over the ones the unit held (assigned in
@@ -244,62 +208,45 @@ void CMktWatchThrdHndlr::Flush(int number) {
     const int16_t savedSegment = m_nSegment;
     bool stopped = false;
     // The units wait in arrival order: the oldest goes first.
-    // A unit's record (or packet bytes) and header, copied or held.
-    auto bodyOf = [](const MwWaitingUnit& u) {
-        return u.held ? std::pair<const uint8_t*, size_t>{u.held->packet->buffer + u.heldOffset, u.heldSize}
-                      : std::pair<const uint8_t*, size_t>{u.body.data(), u.body.size()};
-    };
     while (!waiting.empty() && flow.outstanding.load() < kMaxOutstanding) {
         const MwWaitingUnit& first = waiting.At(waiting.First());
-        const bool firstEmpty = bodyOf(first).second == 0;
         // The units of this message: 7208 records of one segment go together.
         m_Taken.assign(1, waiting.First());
-        if (first.code == kMBP && first.record && !firstEmpty) {
+        if (first.code == kMBP && first.record && !first.body.empty()) {
             const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
             for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < pack;
                  at = waiting.Next(at)) {
                 const MwWaitingUnit& u = waiting.At(at);
-                if (u.code == kMBP && u.record && bodyOf(u).second != 0 && u.segment == first.segment)
-                    m_Taken.push_back(at);
+                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(at);
             }
         }
         std::vector<uint8_t>& packet = m_FlushPacket;
-        const uint8_t* header = first.held ? first.held->packet->buffer : first.header.data();
-        packet.assign(header, header + kHeader);
+        packet.assign(first.header.begin(), first.header.end());
         m_FlushRows.clear();
         m_FlushSpreads.clear();
         if (first.record && first.code == kOpenInterest) {
             Put16(packet.data() + kHeaderField12, 1);
         } else if (first.record) {
             packet.resize(kRecordsOffset);
-            Put16(packet.data() + kCountOffset, static_cast<int16_t>(firstEmpty ? 0 : m_Taken.size()));
+            Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
         }
         for (int32_t at : m_Taken) {
             const MwWaitingUnit& u = waiting.At(at);
-            const auto [bytes, size] = bodyOf(u);
-            packet.insert(packet.end(), bytes, bytes + size);
-            if (u.held) {
-                for (size_t i = 0; i < u.held->results.size() && i < 32; ++i)
-                    if (u.heldRows >> i & 1u) m_FlushRows.push_back(u.held->results[i]);
-                continue;
-            }
+            packet.insert(packet.end(), u.body.begin(), u.body.end());
             m_FlushRows.insert(m_FlushRows.end(), u.rows.begin(), u.rows.end());
             m_FlushSpreads.insert(m_FlushSpreads.end(), u.spreads.begin(), u.spreads.end());
         }
         Put16(packet.data() + kLengthOffset, static_cast<int16_t>(packet.size()));
         m_nSegment = first.segment;
         // As first posted: spread rows alone carry no results array.
-        const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && firstEmpty);
+        const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.body.empty());
         const int posted = PostOne(window, first.message, packet.data(), packet.size(), withRows ? &m_FlushRows : nullptr,
                                    m_FlushSpreads.empty() ? nullptr : &m_FlushSpreads, &flow);
         if (posted <= 0) {
             stopped = true;
             break;
         }
-        for (int32_t at : m_Taken) {
-            DropHeld(waiting.At(at));
-            waiting.Remove(at);
-        }
+        for (int32_t at : m_Taken) waiting.Remove(at);
     }
     m_nSegment = savedSegment;
     if (waiting.empty()) {

@@ -59,8 +59,6 @@ MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSprea
     return post;
 }
 
-void Hold(MW_SHARED_RESULTS* body) { body->references.fetch_add(1, std::memory_order_relaxed); }
-
 void Release(MW_SHARED_RESULTS* body, MW_SHARED_RESULTS** keep) {
     if (!body || body->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     CUtility::FreeMessage(reinterpret_cast<LPARAM>(body->packet), 1);

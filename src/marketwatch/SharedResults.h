@@ -35,8 +35,6 @@ MW_SHARED_RESULTS* Acquire(MSG_POOL_NODE* packet, MW_SHARED_RESULTS** spare = nu
 // arrays point at the body's when asked for.
 MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSpreads, int16_t segment,
                        MW_FLOW_COUNT* flow);
-// One more reference, for a holder on the decoder's thread (a waiting record).
-void Hold(MW_SHARED_RESULTS* body);
 // Drops a reference; the last one frees the packet and files the body for
 // reuse: in an empty *keep when given (the decoder's own, when no window took
 // the packet: no trip through the process's free list), else in that list.

@@ -22,20 +22,12 @@ struct MwWaitingKey {
 };
 
 // A piece of results held back: one record (or one packet) with its rows.
-// A record of the packet the decoder is posting is not copied: the unit
-// holds a reference to that packet's shared body (held; the packet is read
-// only once posted) and names the record and its rows in it; header, body
-// and rows are then unused. Otherwise they hold copies.
 struct MwWaitingUnit {
     MwWaitingKey key{};
     int16_t code = 0;
     int16_t segment = 0;
     UINT message = 0;                             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
     bool record = false;                          // body is one record of a counted packet
-    MW_SHARED_RESULTS* held = nullptr;            // the packet holding the record (one reference)
-    uint16_t heldOffset = 0;                      // the record's bytes in the held packet
-    uint16_t heldSize = 0;
-    uint32_t heldRows = 0;                        // bit i: the held packet's row i is the record's
     std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
     std::vector<uint8_t> body;                    // the record, or the packet's bytes after the header
     std::vector<CMWThrdHndResult> rows;

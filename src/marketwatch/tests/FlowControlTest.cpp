@@ -110,10 +110,10 @@ int LargeBlocksInUse() {
     return pool->GetAllocatedCount() - pool->GetFreeCount();
 }
 
-// A slow window's waiting records stay in the packets they came in: each
-// contract reaches it with its newest record (the later of two in one
-// packet) and its row, and every packet goes back to the pool once what
-// waited has gone out, or with the window when it closes.
+// Packets of several records for a slow window: each contract reaches it
+// with its newest record (the later of two in one packet) and its own row,
+// and no pooled packet stays behind once what waited has gone out, or with
+// the window when it closes.
 TEST_F(DecoderTest, WaitingRecordsOfManyRecordPacketsReachTheWatchNewestAndTheirPacketsGoBack) {
     const int inUse = LargeBlocksInUse();
     FakeWatch& slow = AddWatch(1);
