@@ -342,14 +342,18 @@ int d_recread(void* buffer, DB_TASK* task, int16_t dbn) {
 }
 
 uint64_t d_datastamp(int32_t record, DB_TASK* task, int16_t dbn) {
-    RecordContext rcx;
-    if (FindRecordContext(task, record, dbn, rcx, false) != S_OKAY) return 0;
-    TaskDb& d = *rcx.d;
+    // Asked before reads that report their own failures: it reports none.
+    if (!task || dbn < 0 || static_cast<size_t>(dbn) >= task->dbs.size() || !task->dbs[dbn]) return 0;
+    TaskDb& d = *task->dbs[dbn];
+    const Dictionary& dict = d.db->Dict();
+    const RecordDef* rec = dict.FindRecord(record);
+    if (!rec) return 0;
+    const int fileIndex = dict.FileIndex(rec->dataFile);
     // This task's own writes are not committed: nothing read now is kept.
-    if (d.files[rcx.fileIndex].wtxn) return 0;
+    if (fileIndex < 0 || d.files[static_cast<size_t>(fileIndex)].wtxn) return 0;
     int status = S_OKAY;
     std::string error;
-    Store* store = d.db->StoreOf(rcx.fileIndex, false, status, error);
+    Store* store = d.db->StoreOf(fileIndex, false, status, error);
     return store ? store->Generation().load(std::memory_order_acquire) : 0;
 }
 

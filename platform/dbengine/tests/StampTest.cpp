@@ -22,6 +22,8 @@ TEST_F(Stamps, EveryCommitOnTheFileMovesItWhicheverTaskMadeIt) {
     ASSERT_NE(items(), 0u);
     EXPECT_EQ(d_datastamp(kNote, reader, 0), items());  // the same file
     EXPECT_EQ(d_datastamp(kItem, writer, 0), items());
+    EXPECT_EQ(d_datastamp(12345, reader, 0), 0u);  // no such record type, and no error reported
+    EXPECT_EQ(d_datastamp(kItem, reader, 3), 0u);  // no such database
     const uint64_t pairStamp = pairs();
 
     auto moved = [&](const char* what) {
