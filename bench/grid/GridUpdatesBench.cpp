@@ -1,8 +1,8 @@
 // The grid under a market feed, headless: 10 simulated seconds of 5,000 row
 // updates a second on a 1,000-row, 12-column grid in a 1,024 x 720 window,
 // each update setting 6 cells with the highlight mark, half of them on rows in
-// view, with deferred painting (limit 200), a highlight tick and a flush every
-// simulated 100 ms. cpu_share is the thread's CPU time per simulated second
+// view, with deferred painting (limit 200), a highlight tick, a flush and the
+// paint turn every simulated 100 ms. cpu_share is the thread's CPU time per simulated second
 // (goal: below 0.25); bare_share is the same for cairo and pango filling and
 // writing as many cells of that size directly; ratio = cpu_share / bare_share.
 // BM_GridMemory50k: heap bytes per cell of a 50,000 x 12 grid of 8-character
@@ -115,6 +115,9 @@ void BM_GridUpdates(benchmark::State& state) {
             }
             g.TickHighlights();
             g.FlushDirtyRects();
+            // The loop's paint turn, where the handed-over cells are painted.
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
         }
         cpu = ThreadCpuSeconds() - start;
         painted = g.GetCellsPainted() - before;

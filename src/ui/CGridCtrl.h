@@ -234,10 +234,11 @@ public:
     int GetHScrollMax() const { return m_nHScrollMax; }
 
     // --- Painting -------------------------------------------------------------------------
-    // Cell writes between these two read the client area and the header's
-    // height once (each a look-up under the window table's lock): for a batch
-    // of writes, such as one feed message's, that does not resize the grid.
-    // The grid's own resizing, scroll bars and header showing read them again.
+    // Cell writes between these two read the client area, the header's
+    // height (each a look-up under the window table's lock) and how far down
+    // rows are in view once: for a batch of writes, such as one feed
+    // message's, that does not resize the grid. The grid's own resizing,
+    // scrolling, scroll bars, header showing, row moves and sorts read them again.
     void BeginCellWrites() { ++m_heldGeometry.depth; }
     void EndCellWrites();
     // Deferred painting: cell writes (and the highlight tick) queue their
@@ -430,6 +431,7 @@ private:
     // Sets a cell's highlight count; a cell that starts counting joins the ageing list.
     void SetHighlightCount(int row, int col, uint8_t count);
     int RowAt(int pos) const { return m_arRowOrder[static_cast<size_t>(pos)]; }
+    int RowPosition(int row) const;  // a valid row's display position
     int ColAt(int pos) const { return m_arColOrder[static_cast<size_t>(pos)]; }
     int Height(int row) const;  // a negative height counts 0 (hidden row)
     int Width(int col) const { return m_arColWidth[static_cast<size_t>(col)]; }
@@ -581,5 +583,10 @@ private:
         bool read = false;
         CRect client;
         int header = 0;
+        int top = 0, rows = 0;  // the top row position and row count they were read with
+        int end = -1;           // the first row position out of view below, -1 until found
     } m_heldGeometry;
+    // Each data row's display position, made again whenever a look-up finds
+    // the order changed (RowPosition).
+    mutable std::vector<int> m_rowPos;
 };

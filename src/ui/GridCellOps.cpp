@@ -312,20 +312,39 @@ CRect CGridCtrl::GetVisibleCellRect(int row, int col, BOOL invalidate) {
     if (Outside(row, col) || !m_hWnd) return CRect(0, 0, 0, 0);
     if (m_arRowHeight[size_t(row)] < 0) return CRect(0, 0, 0, 0);
     HeldGeometry& held = m_heldGeometry;
-    if (!held.depth || !held.read) {
+    if (!held.depth || !held.read || held.top != m_nTopRow || held.rows != m_nRows) {
         GetClientRect(&held.client);
         held.header = GetHeaderHeight();
         held.read = held.depth > 0;
+        held.top = m_nTopRow;
+        held.rows = m_nRows;
+        held.end = -1;
     }
     const CRect client = held.client;
-    // The walks stop at the client edges: setters stay cheap for cells off screen.
+    const int pos = RowPosition(row);
+    if (pos < m_nTopRow) return CRect(0, 0, 0, 0);
+    if (held.read) {
+        // In a batch the first position whose row starts at or below the
+        // bottom edge is found once: a row from there on is out of view.
+        if (held.end < 0) {
+            held.end = m_nRows;
+            int y = held.header;
+            for (int p = m_nTopRow + 1; p < m_nRows; ++p) {
+                y += Height(RowAt(p - 1)) + HL();  // where the row at p starts
+                if (y >= client.bottom) {
+                    held.end = p;
+                    break;
+                }
+            }
+        }
+        if (pos >= held.end) return CRect(0, 0, 0, 0);
+    }
+    // The walk stops at the bottom edge: setters stay cheap for cells off screen.
     int y = held.header;
-    int i = m_nTopRow;
-    for (; i < m_nRows && RowAt(i) != row; ++i) {
+    for (int i = m_nTopRow; i < pos; ++i) {
         y += Height(RowAt(i)) + HL();
         if (y >= client.bottom) return CRect(0, 0, 0, 0);
     }
-    if (i >= m_nRows) return CRect(0, 0, 0, 0);
     int x = 0;
     int j = m_nLeftCol;
     for (; j < m_nCols && ColAt(j) != col; ++j) {
@@ -341,6 +360,21 @@ CRect CGridCtrl::GetVisibleCellRect(int row, int col, BOOL invalidate) {
         if (m_nStyle & kRedraw) UpdateWindow();
     }
     return r;
+}
+
+int CGridCtrl::RowPosition(int row) const {
+    // The index answers while the order keeps the row where it says; any
+    // change of the order shows as a miss, and the index is made again.
+    if (m_rowPos.size() == m_arRowOrder.size() && size_t(row) < m_rowPos.size()) {
+        const int p = m_rowPos[size_t(row)];
+        if (p >= 0 && size_t(p) < m_arRowOrder.size() && m_arRowOrder[size_t(p)] == row) return p;
+    }
+    m_rowPos.assign(m_arRowOrder.size(), -1);
+    for (size_t p = m_arRowOrder.size(); p-- > 0;)
+        if (size_t(m_arRowOrder[p]) < m_rowPos.size()) m_rowPos[size_t(m_arRowOrder[p])] = static_cast<int>(p);
+    if (size_t(row) >= m_rowPos.size()) return -1;
+    const int p = m_rowPos[size_t(row)];
+    return p >= 0 && p < m_nRows ? p : -1;
 }
 
 void CGridCtrl::EndCellWrites() {

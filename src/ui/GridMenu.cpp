@@ -98,6 +98,7 @@ void CGridCtrl::SortByColumn(int col, int flags) {
             }
         }
     }
+    m_heldGeometry.read = false;  // other rows in view now
     // The selection frame follows its row to the row's new place.
     if ((m_nSelMode & 1) && IsValidRow(m_nSelRow)) SelectRow(m_nSelRow, 0);
     RepaintAll();

@@ -65,6 +65,7 @@ void CGridCtrl::ResetGrid() {
     m_arRowHeight.assign(rows, 16);
     m_arRowOrder.resize(rows);
     for (size_t i = 0; i < rows; ++i) m_arRowOrder[i] = static_cast<int>(i);
+    m_heldGeometry.read = false;
     m_arRowSpan.assign(rows, -1);
     m_arRowData.clear();
     m_arColWidth.assign(cols, 72);
@@ -175,12 +176,7 @@ int CGridCtrl::SetColumnCount(int n) {
     return old;
 }
 
-int CGridCtrl::GetRowPosition(int row) const {
-    if (!IsValidRow(row)) return -1;
-    for (int p = 0; p < m_nRows; ++p)
-        if (RowAt(p) == row) return p;
-    return -1;
-}
+int CGridCtrl::GetRowPosition(int row) const { return IsValidRow(row) ? RowPosition(row) : -1; }
 
 namespace {
 int MoveInOrder(std::vector<int>& order, int item, int pos) {
@@ -197,6 +193,7 @@ int MoveInOrder(std::vector<int>& order, int item, int pos) {
 int CGridCtrl::MoveRow(int row, int pos) {
     if (!IsValidRow(row) || !IsValidRow(pos)) return -1;
     const int i = MoveInOrder(m_arRowOrder, row, pos);
+    m_heldGeometry.read = false;  // other rows in view now
     if (i == pos) return i;
     ClearRangeSelection();
     RepaintAll();

@@ -1,5 +1,6 @@
 // The grid as a dealer sees it: the market picture, deferred painting and
 // the repaint of single cells.
+#include <algorithm>
 #include <functional>
 
 #include "GridTestSupport.h"
@@ -282,6 +283,45 @@ TEST_F(GridPaint, CellWritesInABatchFollowTheGridsSize) {
     EXPECT_EQ(g->GetVisibleCellRect(row, 1).top, grown.top - header);
     g->EndCellWrites();
     EXPECT_EQ(g->GetVisibleCellRect(row, 1), g->GetCellRect(row, 1));
+}
+
+// Inside a batch, which rows are in view and where follows scrolls, moved
+// rows, sorts and row heights as it does outside one; a row's position is
+// where the order has it.
+TEST_F(GridPaint, CellWritesInABatchFollowScrollsMovesAndSorts) {
+    auto g = Make(60, 2, kMarketStyle, CRect(0, 0, 300, 120));
+    for (int r = 0; r < 60; ++r) g->SetCellInt(r, 0, 1000 - r, 0);
+    g->SetRowHeight(50, 40);  // moved or sorted into view, it leaves room for fewer rows
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"as made", [] {}},
+        {"scrolled", [&] { g->ScrollTopRow(3); }},
+        {"a row moved into view", [&] { g->MoveRow(50, 4); }},
+        {"and out again", [&] { g->MoveRow(50, 59); }},
+        {"and in", [&] { g->MoveRow(50, 4); }},
+        {"sorted", [&] { g->SortByColumn(0, CGridCtrl::kSortAscending); }},
+        {"a taller row in view", [&] { g->SetRowHeight(g->GetRowOrder()[size_t(g->GetTopRowPosition())], 40); }},
+        {"scrolled back", [&] { g->ScrollTopRow(-3); }},
+    };
+    std::vector<CRect> batched(60);
+    g->BeginCellWrites();
+    for (const Step& s : steps) {
+        s.act();
+        int shown = 0;
+        for (int r = 0; r < 60; ++r) shown += !(batched[size_t(r)] = g->GetVisibleCellRect(r, 1)).IsRectEmpty();
+        EXPECT_GT(shown, 2) << s.what;
+        g->EndCellWrites();
+        for (int r = 0; r < 60; ++r) {
+            EXPECT_EQ(batched[size_t(r)], g->GetVisibleCellRect(r, 1)) << s.what << ", row " << r;
+            const auto& order = g->GetRowOrder();
+            EXPECT_EQ(g->GetRowPosition(r), std::find(order.begin(), order.end(), r) - order.begin()) << s.what;
+        }
+        g->BeginCellWrites();
+    }
+    g->EndCellWrites();
 }
 
 }  // namespace
