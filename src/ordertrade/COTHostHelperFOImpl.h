@@ -354,6 +354,10 @@ public:
     int StoreTradeRecord(HostMessage m);
     // The 312-byte trade record of a trade confirmation (2222, 2282, 2286-2288).
     void HostTradeToOrderRecord(HostMessage m, ldb_order_info* record);
+    // The confirmation's own fields of that record, without the order's
+    // (cleared); false for a short confirmation.
+    bool HostTradeFieldsOf(HostMessage m, ldb_order_info* record);
+    bool TypeSixSession();
     // The fill applied to the order version read under the caller's lock
     // (already retired); adds the new current version. 0 added, else the database's answer.
     int ApplyTradeToOrder(const ldb_order_info& trade, ldb_order_info& order);

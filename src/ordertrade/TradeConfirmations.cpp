@@ -36,6 +36,33 @@ void Reversed8(uint8_t* to, const uint8_t (&from)[8]) {
     for (int i = 0; i < 8; ++i) to[i] = from[7 - i];
 }
 
+// The fields a trade record takes from its order's record (or, for a
+// spread order, from the spread order's current version); an outcome also
+// takes the found record's activity time.
+void CarryOrderFields(const ldb_order_info& found, bool typeSix, bool outcome, ldb_order_info& r) {
+    r.pro_client = found.pro_client;
+    r.signed_trigger_price = found.signed_trigger_price;
+    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
+    r.confirmation_char_168 = found.confirmation_char_168;
+    r.confirmation_value_172 = found.confirmation_value_172;
+    r.version_time = typeSix ? 0 : found.version_time;
+    if (outcome) r.fill_time = found.fill_time;
+}
+
+void CarrySpreadOrderFields(CKorvexDB& db, bool typeSix, bool outcome, ldb_order_info& r) {
+    SPD_ORDER_NUMBER_KEY spreadKey{};
+    spreadKey.order_number = r.order_number;
+    spreadKey.current_flag = 1;
+    ldb_spd_order_info spread{};
+    if (db.ReadSpdOrderTrade(spreadKey, &spread, kCd) != 0) return;
+    r.pro_client = spread.order_field_b;
+    r.signed_trigger_price = spread.leg1.trigger_price;
+    std::memcpy(r.confirmation_text_128, spread.remarks, sizeof spread.remarks);
+    r.confirmation_value_172 = spread.order_field_c;
+    r.version_time = typeSix ? 0 : spread.confirmation_time;
+    if (outcome) r.fill_time = spread.activity_time;
+}
+
 }  // namespace
 
 namespace ordertrade {
@@ -70,10 +97,10 @@ int16_t COTHostHelperFOImpl::TradeBranchNumber(HostMessage m) {
     return BytesToBranchNumber(values, 6);
 }
 
-void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* record) {
-    if (record == nullptr) return;
+bool COTHostHelperFOImpl::HostTradeFieldsOf(HostMessage m, ldb_order_info* record) {
+    if (record == nullptr) return false;
     *record = ldb_order_info{};
-    if (m.data == nullptr || m.length < kTradeConfirmationBytes) return;
+    if (m.data == nullptr || m.length < kTradeConfirmationBytes) return false;
     const TRADE_CONFIRMATION& t = TradeOf(m);
     const int16_t code = msgarea::HeaderCode(m);
     ldb_order_info& r = *record;
@@ -128,14 +155,25 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
     r.open_close = static_cast<char>(t.open_close[0]);
     r.cover_uncover = 'U';
     r.confirmation_value_260 = TradeBranchNumber(m);
+    return true;
+}
 
+bool COTHostHelperFOImpl::TypeSixSession() {
+    COTHostLink* link = GetLink();
+    const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
+    return session != nullptr && session->m_UserType == 6;
+}
+
+void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* record) {
+    if (!HostTradeFieldsOf(m, record)) return;
+    ldb_order_info& r = *record;
+    const int16_t code = msgarea::HeaderCode(m);
     // What the order's own record carries: the current trade for a
     // modification, else the order's current version, else the spread order's.
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr) return;
-    const CMarketSession* session = link->CdSession();
-    const bool typeSix = session != nullptr && session->m_UserType == 6;
+    const bool typeSix = TypeSixSession();
     const bool outcome = code == kTradeCancelled || code == 2286 || code == kTradeModified || code == 2288;
     ORDER_INDEX_B_KEY key{};
     key.order_number = r.order_number;
@@ -147,27 +185,11 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
     }
     ldb_order_info found{};
     if (db->GetOrderInfo(key, &found, kCd) == 0) {
-        r.pro_client = found.pro_client;
-        r.signed_trigger_price = found.signed_trigger_price;
-        std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
-        r.confirmation_char_168 = found.confirmation_char_168;
-        r.confirmation_value_172 = found.confirmation_value_172;
-        r.version_time = typeSix ? 0 : found.version_time;
-        if (outcome) r.fill_time = found.fill_time;
+        CarryOrderFields(found, typeSix, outcome, r);
         return;
     }
     if (code == kTradeModified) return;
-    SPD_ORDER_NUMBER_KEY spreadKey{};
-    spreadKey.order_number = r.order_number;
-    spreadKey.current_flag = 1;
-    ldb_spd_order_info spread{};
-    if (db->ReadSpdOrderTrade(spreadKey, &spread, kCd) != 0) return;
-    r.pro_client = spread.order_field_b;
-    r.signed_trigger_price = spread.leg1.trigger_price;
-    std::memcpy(r.confirmation_text_128, spread.remarks, sizeof spread.remarks);
-    r.confirmation_value_172 = spread.order_field_c;
-    r.version_time = typeSix ? 0 : spread.confirmation_time;
-    if (outcome) r.fill_time = spread.activity_time;
+    CarrySpreadOrderFields(*db, typeSix, outcome, r);
 }
 
 int COTHostHelperFOImpl::ApplyTradeToOrder(const ldb_order_info& trade, ldb_order_info& order) {
@@ -282,8 +304,10 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
     if (db == nullptr) return -1;
     const TRADE_CONFIRMATION& t = TradeOf(m);
     const int32_t token = GetBe32(t.token);
+    // The order's own fields are taken below from the version read under the
+    // lock, the one this fill retires.
     ldb_order_info trade;
-    HostTradeToOrderRecord(m, &trade);
+    HostTradeFieldsOf(m, &trade);
     auto notStored = [&] {
         char text[128];
         std::snprintf(text, sizeof text, "Trade %d of order %.0f not stored", trade.fill_number, trade.order_number);
@@ -303,7 +327,9 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
     key.row_kind = 1;
     ldb_order_info order{};
     const int read = db->ReadOrderTradeIndexB(&key, &order, kCd, 0);
+    const bool typeSix = TypeSixSession();
     if (read == 0) {
+        CarryOrderFields(order, typeSix, false, trade);
         const int16_t proClient = order.pro_client;
         char code[sizeof order.counter_broker_id];
         std::memcpy(code, order.counter_broker_id, sizeof code);
@@ -315,6 +341,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
         std::memcpy(trade.counter_broker_id, code, sizeof code);
         trade.fill_value_288 = 1;
     } else if (read == kLdbNotFound) {
+        CarrySpreadOrderFields(*db, typeSix, false, trade);
         int16_t spreadKind = 0;
         if (ApplyTradeToSpreadOrder(trade, &spreadKind) != 0) return notStored();
         CUtility::TrimRight(trade.broker_id);

@@ -503,6 +503,48 @@ TEST_F(TradeConfirmTest, SpreadLegFill) {
     EXPECT_EQ(current->activity, 5);
 }
 
+// A fill takes the order's own fields from the version it retires: a
+// normal order's, or else the spread order's current version.
+TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
+    ldb_order_info o = OpenOrder(500);
+    o.pro_client = 1;
+    o.signed_trigger_price = 123;
+    dbtest::Put(o.confirmation_text_128, "ORDER TEXT");
+    o.confirmation_char_168 = 'Z';
+    o.confirmation_value_172 = 55;
+    o.version_time = 777;
+    Seed(o);
+    HostBytes t = Trade(100, 400);
+    ASSERT_EQ(Store(t).stored, 1);
+    auto fills = Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].pro_client, 1);
+    EXPECT_EQ(fills[0].signed_trigger_price, 123);
+    EXPECT_STREQ(fills[0].confirmation_text_128, "ORDER TEXT");
+    EXPECT_EQ(fills[0].confirmation_char_168, 'Z');
+    EXPECT_EQ(fills[0].confirmation_value_172, 55);
+    EXPECT_EQ(fills[0].version_time, 777);
+    EXPECT_EQ(fills[0].fill_time, kFillTime);
+
+    NextCase();
+    ldb_spd_order_info s = TwoLegOrder();
+    s.order_number = order;
+    s.leg1.trigger_price = 321;
+    dbtest::Put(s.remarks, "SPREAD TEXT");
+    s.order_field_c = 66;
+    s.confirmation_time = 888;
+    ASSERT_EQ(db_.AddSpdOrdConOutLDB(&s, 1), 0);
+    HostBytes leg = CaseTrade(40, 60);
+    ASSERT_EQ(Store(leg).stored, 1);
+    fills = Fills();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].signed_trigger_price, 321);
+    EXPECT_STREQ(fills[0].confirmation_text_128, "SPREAD TEXT");
+    EXPECT_EQ(fills[0].confirmation_value_172, 66);
+    EXPECT_EQ(fills[0].version_time, 888);
+    EXPECT_EQ(fills[0].fill_value_288, 1);
+}
+
 TEST_F(TradeConfirmTest, FillOfNoLegLeavesTheSpreadOrder) {
     const ldb_spd_order_info s = TwoLegOrder();
     ASSERT_EQ(db_.AddSpdOrdConOutLDB(&s, 1), 0);
