@@ -215,6 +215,8 @@ void RunSizeMoveLoop(HWND hwnd, UINT hit, POINT screen);
 
 bool IsVisibleLocked(Wnd* w);
 void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children);
+// Window lock held: the window joins its thread's paint list, the thread is woken.
+void EnlistForPaint(Wnd* w);
 void Notify(HWND hwnd, WindowChange what);
 
 }  // namespace platform::detail

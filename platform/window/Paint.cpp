@@ -65,6 +65,18 @@ bool IsVisibleLocked(Wnd* w) {
     return false;
 }
 
+// Puts the window on its thread's paint list (once) and wakes that thread,
+// whose loop takes the paint when no posted message waits.
+void EnlistForPaint(Wnd* w) {
+    if (!w->inPaintList) {
+        w->queue->paintList.push_back(w->handle);
+        w->queue->paintPending.store(true, std::memory_order_release);
+        w->inPaintList = true;
+    }
+    std::lock_guard<std::mutex> ql(w->queue->mutex);
+    WakeLocked(*w->queue);
+}
+
 void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children) {
     RECT r = ClientBounds(w);
     if (rect) r = Intersect(r, *rect);
@@ -72,13 +84,7 @@ void InvalidateLocked(Wnd* w, const RECT* rect, bool erase, bool children) {
         w->update = w->hasUpdate ? Union(w->update, r) : r;
         w->hasUpdate = true;
         if (erase) w->erase = true;
-        if (!w->inPaintList) {
-            w->queue->paintList.push_back(w->handle);
-            w->queue->paintPending.store(true, std::memory_order_release);
-            w->inPaintList = true;
-        }
-        std::lock_guard<std::mutex> ql(w->queue->mutex);
-        WakeLocked(*w->queue);
+        EnlistForPaint(w);
     }
     if (!children) return;
     for (HWND c : w->children) {
@@ -113,13 +119,7 @@ BOOL platform::AskPaint(HWND hwnd) {
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     w->paintAsked = true;
-    if (!w->inPaintList) {
-        w->queue->paintList.push_back(w->handle);
-        w->queue->paintPending.store(true, std::memory_order_release);
-        w->inPaintList = true;
-    }
-    std::lock_guard<std::mutex> ql(w->queue->mutex);
-    WakeLocked(*w->queue);
+    EnlistForPaint(w);
     return TRUE;
 }
 
