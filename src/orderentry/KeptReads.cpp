@@ -6,30 +6,7 @@ namespace orderentry {
 namespace {
 
 using ReadSet = CKorvexDB::ReadSet;
-
-// The kept record when it was read under `stamp` with the same key;
-// otherwise `read(&record)`, kept when it answers 0.
-template <class Key, class Value, class Read>
-int KeepOrRead(KeptReads::Kept<Key, Value>& kept, const CKorvexDB& db, int16_t market, uint64_t stamp,
-               const Key& key, Value* out, Read read) {
-    if (stamp != 0 && kept.stamp == stamp && kept.db == &db && kept.market == market &&
-        std::memcmp(&kept.key, &key, sizeof key) == 0) {
-        if (out) *out = kept.value;
-        return 0;
-    }
-    Value value{};
-    const int r = read(&value);
-    if (r == 0 && out) *out = value;
-    kept.stamp = 0;
-    if (r == 0 && stamp != 0) {
-        kept.db = &db;
-        kept.market = market;
-        kept.key = key;
-        kept.value = value;
-        kept.stamp = stamp;
-    }
-    return r;
-}
+using localdb::KeepOrRead;
 
 }  // namespace
 

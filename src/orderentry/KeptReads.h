@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "localdb/CKorvexDB.h"
+#include "localdb/KeptRead.h"
 
 namespace orderentry {
 
@@ -26,13 +27,7 @@ public:
     static KeptReads& ForThread();
 
     template <class Key, class Value>
-    struct Kept {
-        const CKorvexDB* db = nullptr;
-        int16_t market = 0;
-        uint64_t stamp = 0;  // 0: nothing kept
-        Key key{};
-        Value value{};
-    };
+    using Kept = localdb::Kept<Key, Value>;
 
 private:
     struct InstrumentName {

@@ -8,6 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/KeptRead.h"
 #include "localdb/OrderQueryTypes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/sys/StringTable.h"
@@ -379,8 +380,26 @@ COTHostHelperFOImpl::ContractFigures COTHostHelperFOImpl::LookUpContract(const u
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr) return f;
     const std::string name = msgarea::FieldString(symbol, 10);
-    ldb_security_info s{};
-    f.decimals = db->GetSymbolContractInfo(name.c_str(), &s);
+    // Kept on this thread while the contracts are not committed to (every
+    // trade line asks); a contract not found, or a refused read, is asked
+    // again. A found record carries its symbol.
+    struct SymbolName {
+        char text[11];
+    };
+    thread_local localdb::Kept<SymbolName, ldb_security_info> kept;
+    SymbolName key{};
+    std::strncpy(key.text, name.c_str(), sizeof key.text - 1);
+    ldb_security_info found{};
+    ldb_security_info unknown{};  // the values an unknown contract reads as
+    const int r = localdb::KeepOrRead(kept, *db, 0, db->ReadStamp(CKorvexDB::ReadSet::kContracts, 0), key, &found,
+                                      [&](ldb_security_info* v) {
+                                          db->GetSymbolContractInfo(name.c_str(), v);
+                                          if (v->symbol[0] != '\0') return 0;
+                                          unknown = *v;
+                                          return 1;
+                                      });
+    const ldb_security_info& s = r == 0 ? found : unknown;
+    f.decimals = s.price_precision;
     f.multiplier = s.price_multiplier;
     return f;
 }

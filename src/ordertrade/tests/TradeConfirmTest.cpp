@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KilledChild.h"
@@ -543,6 +544,44 @@ TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
     EXPECT_EQ(fills[0].confirmation_value_172, 66);
     EXPECT_EQ(fills[0].version_time, 888);
     EXPECT_EQ(fills[0].fill_value_288, 1);
+}
+
+// The contract's precision and multiplier are kept between trades, and read
+// again once another thread has committed to the contracts.
+TEST_F(TradeConfirmTest, TradeLinesFollowAContractChangedOnAnotherThread) {
+    ASSERT_EQ(db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+    ldb_security_info contract{};
+    contract.token = kToken;
+    dbtest::Put(contract.instrument_name, "FUTCUR");
+    dbtest::Put(contract.symbol, "USDINR");
+    contract.price_precision = 4;
+    contract.price_multiplier = 1000;
+    ASSERT_EQ(Add(-1, REC_COM_SECURITY, contract), 0);
+    auto tradeLine = [&] {
+        NextCase();
+        Seed(OpenOrder(500, 0, 0, 0, 0, order));
+        HostBytes t = CaseTrade(100, 400);
+        const std::string line = Store(t).line2;
+        return line.substr(0, line.find(" PAN"));
+    };
+    EXPECT_EQ(tradeLine(), "\t\t500 at 72.5000 Amt 7250000.00");
+    EXPECT_EQ(tradeLine(), "\t\t500 at 72.5000 Amt 7250000.00");  // kept
+    std::thread([&] {
+        ASSERT_EQ(db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+        LDB_DB_CONTEXT* c = db_.GetDbContext(-1);
+        CRDMAppDatabase& e = db_.Engine();
+        char key[11] = "USDINR";
+        ldb_security_info row{};
+        ASSERT_EQ(e.TrBegin(c), 0);
+        ASSERT_EQ(e.RecLock(REC_COM_SECURITY, c->dbn, "w", c), 0);
+        ASSERT_EQ(e.FindRead(c->dbn, KEY_SEC_SYMBOL, key, &row, c), 0);
+        row.price_precision = 2;
+        row.price_multiplier = 10;
+        ASSERT_EQ(e.RecWrite(c->dbn, &row, c), 0);
+        ASSERT_EQ(e.TrEnd(c), 0);
+        db_.CloseDatabase(-1, nullptr);
+    }).join();
+    EXPECT_EQ(tradeLine(), "\t\t500 at 72.50 Amt 72500.00");
 }
 
 TEST_F(TradeConfirmTest, FillOfNoLegLeavesTheSpreadOrder) {
