@@ -99,6 +99,12 @@ void Worker::Stop() {
     // The worker's teardown may send to this thread; serve it until the worker is done.
     PumpUntil([this] { return done_.load(); }, 10000);
     thread_.join();
+    // Wakes posted to this thread (this one after done_ is set, a test's own
+    // before it) may still be queued when the pump returned; left there, they
+    // would count against a later test's queue limit.
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message == WM_NULL && !m.hwnd)
+        PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
 }
 
 }  // namespace wintest
