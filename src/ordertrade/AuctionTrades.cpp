@@ -68,13 +68,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     }
     ldb_auction_order_info found{};
     if (db->ReadAuctionOrderTrade(&key, &found, kCd) != 0) return;
-    r.pro_client = found.pro_client;
-    r.signed_trigger_price = found.signed_trigger_price;
-    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
-    r.confirmation_char_168 = found.confirmation_char_168;
-    r.confirmation_value_172 = found.confirmation_value_172;
-    r.version_time = typeSix ? 0 : found.version_time;
-    if (outcome) r.fill_time = found.fill_time;
+    ordertrade::CarryOrderFields(found, typeSix, outcome, r);
 }
 
 int COTHostHelperFOImpl::ApplyTradeToAuctionOrder(ldb_auction_order_info& trade, ldb_auction_order_info& order) {

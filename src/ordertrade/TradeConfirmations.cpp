@@ -36,19 +36,6 @@ void Reversed8(uint8_t* to, const uint8_t (&from)[8]) {
     for (int i = 0; i < 8; ++i) to[i] = from[7 - i];
 }
 
-// The fields a trade record takes from its order's record (or, for a
-// spread order, from the spread order's current version); an outcome also
-// takes the found record's activity time.
-void CarryOrderFields(const ldb_order_info& found, bool typeSix, bool outcome, ldb_order_info& r) {
-    r.pro_client = found.pro_client;
-    r.signed_trigger_price = found.signed_trigger_price;
-    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
-    r.confirmation_char_168 = found.confirmation_char_168;
-    r.confirmation_value_172 = found.confirmation_value_172;
-    r.version_time = typeSix ? 0 : found.version_time;
-    if (outcome) r.fill_time = found.fill_time;
-}
-
 void CarrySpreadOrderFields(CKorvexDB& db, bool typeSix, bool outcome, ldb_order_info& r) {
     SPD_ORDER_NUMBER_KEY spreadKey{};
     spreadKey.order_number = r.order_number;
@@ -185,7 +172,7 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
     }
     ldb_order_info found{};
     if (db->GetOrderInfo(key, &found, kCd) == 0) {
-        CarryOrderFields(found, typeSix, outcome, r);
+        ordertrade::CarryOrderFields(found, typeSix, outcome, r);
         return;
     }
     if (code == kTradeModified) return;
@@ -329,7 +316,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
     const int read = db->ReadOrderTradeIndexB(&key, &order, kCd, 0);
     const bool typeSix = TypeSixSession();
     if (read == 0) {
-        CarryOrderFields(order, typeSix, false, trade);
+        ordertrade::CarryOrderFields(order, typeSix, false, trade);
         const int16_t proClient = order.pro_client;
         char code[sizeof order.counter_broker_id];
         std::memcpy(code, order.counter_broker_id, sizeof code);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
@@ -22,6 +23,20 @@ constexpr size_t kTradeConfirmationBytes = sizeof(TRADE_CONFIRMATION);
 inline const TRADE_CONFIRMATION& TradeOf(HostMessage m) { return *reinterpret_cast<const TRADE_CONFIRMATION*>(m.data); }
 // The book type: the digit at 166 minus '0' (outside 1-7 no book the terminal knows).
 int16_t TradeBookType(const TRADE_CONFIRMATION& t);
+
+// The fields a trade record of either book takes from its order's record
+// (or, for a spread order, from the spread order's current version); an
+// outcome also takes the found record's activity time.
+template <typename Order>
+void CarryOrderFields(const Order& found, bool typeSix, bool outcome, Order& r) {
+    r.pro_client = found.pro_client;
+    r.signed_trigger_price = found.signed_trigger_price;
+    std::memcpy(r.confirmation_text_128, found.confirmation_text_128, sizeof r.confirmation_text_128);
+    r.confirmation_char_168 = found.confirmation_char_168;
+    r.confirmation_value_172 = found.confirmation_value_172;
+    r.version_time = typeSix ? 0 : found.version_time;
+    if (outcome) r.fill_time = found.fill_time;
+}
 
 // One fill applied to the volumes of an order version of either book: the
 // remaining, disclosed and minimum-fill volumes, and status 4 (nothing left)
