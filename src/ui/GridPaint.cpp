@@ -329,6 +329,12 @@ void CGridCtrl::PaintWaitingCells(CDC& dc, size_t atLeast) {
         ForgetWaitingCells();
         return;
     }
+    // A feed that never lets the queue run dry re-queues painted cells behind
+    // the head: drop the painted front so the queue stays as long as what waits.
+    if (m_paintHead >= 1024 && m_paintHead * 2 >= m_paintQueue.size()) {
+        m_paintQueue.erase(m_paintQueue.begin(), m_paintQueue.begin() + static_cast<std::ptrdiff_t>(m_paintHead));
+        m_paintHead = 0;
+    }
     m_paintSince = ::GetTickCount();
     platform::AskPaint(m_hWnd);
 }

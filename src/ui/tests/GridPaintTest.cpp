@@ -169,6 +169,36 @@ TEST_F(GridPaint, DeferredCellsPaintAtThePaintTurnAndShowWhatAFullPaintShows) {
     platform::SetClock(nullptr);
 }
 
+// A feed that never lets the thread's queue run dry: every turn paints a few
+// cells and the same cells come back behind the head, thousands of times.
+TEST_F(GridPaint, AFloodThatNeverDrainsStillEndsWithEveryCellPainted) {
+    auto g = Make(30, 4);
+    Fill(*g);
+    g->Invalidate();
+    g->UpdateWindow();
+    for (int round = 0; round < 600; ++round) {
+        g->SetDeferredPaint(TRUE, 200);
+        for (int r = 0; r < 10; ++r) {
+            g->SetCellText(r, 1, std::to_string(80 + (round + r) % 9).c_str(), 0);
+            g->SetCellText(r, 2, std::to_string(round).c_str(), 0);
+        }
+        g->SetDeferredPaint(FALSE, 200);
+        ::PostMessage(view.m_hWnd, WM_NULL, 0, 0);
+        g->UpdateWindow();
+        ASSERT_LE(g->GetCellsToPaint(), 20u);
+    }
+    uitest::PumpPending();
+    EXPECT_EQ(g->GetCellsToPaint(), 0u);
+    auto queued = platform::display::Compose(g->m_hWnd);
+    g->Invalidate();
+    g->UpdateWindow();
+    auto full = platform::display::Compose(g->m_hWnd);
+    int differ = 0;
+    for (int y = 0; y < full->Height(); ++y)
+        for (int x = 0; x < full->Width(); ++x) differ += queued->Pixel(x, y) != full->Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(GridPaint, HighlightedCellPaintsItsPaletteAndReturns) {
     auto g = Make(3, 3);
     g->SetPaletteEntry(RGB(255, 255, 255), RGB(0, 128, 0), 1);
