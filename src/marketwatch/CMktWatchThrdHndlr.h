@@ -137,6 +137,10 @@ private:
     int PostOne(HWND window, UINT message, const uint8_t* packet, size_t length,
                 const std::vector<CMWThrdHndResult>* results, const std::vector<CMWThrdHndSpdResult>* spreads,
                 MW_FLOW_COUNT* flow);
+    // The post of a body (the caller's reference goes with it unless it is
+    // the packet being decoded): as PostOne after its copy.
+    int PostBody(HWND window, UINT message, MW_SHARED_RESULTS* body, bool withResults, bool withSpreads,
+                 MW_FLOW_COUNT* flow);
     void Merge(int number, const uint8_t* packet, UINT message, const std::vector<CMWThrdHndResult>* results,
                const std::vector<CMWThrdHndSpdResult>* spreads);
     void Flush(int number);
@@ -206,9 +210,7 @@ private:
     CMwWaitingUnits m_Waiting[kMwWatchCount];
     // Flush's working room, kept from call to call.
     std::vector<int32_t> m_Taken;
-    std::vector<uint8_t> m_FlushPacket;
-    std::vector<CMWThrdHndResult> m_FlushRows;
-    std::vector<CMWThrdHndSpdResult> m_FlushSpreads;
+    std::vector<uint8_t> m_FlushPacket;  // a relayed 7214's
     bool m_RetryArmed = false;
 
     // One appln.log line per code and minute for short or lying messages.

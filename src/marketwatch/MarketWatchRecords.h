@@ -181,8 +181,9 @@ static_assert(offsetof(CMWThrdHndSpdResult, price_ratio) == 88);
 
 // The outstanding results of one market watch window. The decoder raises the
 // count per post; the window lowers it when it frees the message
-// (ReleaseResultMessage). Lives as long as the process.
-struct MW_FLOW_COUNT {
+// (ReleaseResultMessage). Lives as long as the process. One cache line each,
+// so that one window's traffic does not move another's counters.
+struct alignas(64) MW_FLOW_COUNT {
     std::atomic<int32_t> outstanding{0};
     std::atomic<int32_t> waiting{0};  // the decoder holds newer results for the window
     std::atomic<HWND> decoder{nullptr};

@@ -2,6 +2,7 @@
 // kMaxOutstanding results not yet freed gets nothing more for a while; what
 // it would have got waits, merged by contract so that the newest value of
 // each stays, and goes out once the window has taken what it has.
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "marketwatch/SharedResults.h"
 #include "platform/window/PostWithRelease.h"
+#include "runtime/CKXMemoryMgr.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
@@ -23,6 +25,16 @@ constexpr UINT kRetryMs = 50;
 constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7208's)
 constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
 constexpr int kPackCM = 5;
+
+// The counters' line is shared with the window's thread, which lowers the
+// count: a field is written only when it changes, so the decoder's merges do
+// not take the line from that thread each time. The decoder is the only
+// writer of these fields, so its own last value is what it reads, and a value
+// left standing was stored before any read of the count that follows.
+template <typename T, typename V>
+void StoreChanged(std::atomic<T>& field, V value) {
+    if (field.load(std::memory_order_relaxed) != static_cast<T>(value)) field.store(static_cast<T>(value));
+}
 
 }  // namespace
 
@@ -48,10 +60,10 @@ int CMktWatchThrdHndlr::Deliver(const Target& target, const uint8_t* packet, UIN
         flow.outstanding.store(0);
         flow.waiting.store(0);
     }
-    flow.decoder.store(GetSafeHwnd());
+    StoreChanged(flow.decoder, GetSafeHwnd());
     if (!m_Waiting[i].empty() || flow.outstanding.load() >= kMaxOutstanding) {
         Merge(target.number, packet, message, results, spreads);
-        flow.waiting.store(1);  // before the count is read again: see ReleaseResultMessage
+        StoreChanged(flow.waiting, 1);  // before the count is read again: see ReleaseResultMessage
         if (flow.outstanding.load() < kMaxOutstanding) Flush(target.number);
         else ArmRetry();
         return 1;
@@ -59,7 +71,7 @@ int CMktWatchThrdHndlr::Deliver(const Target& target, const uint8_t* packet, UIN
     const int posted = PostOne(window, message, packet, m_nLength, results, spreads, &flow);
     if (posted == 0) {
         Merge(target.number, packet, message, results, spreads);
-        flow.waiting.store(1);
+        StoreChanged(flow.waiting, 1);
         ArmRetry();
     }
     return posted < 0 ? -1 : 1;
@@ -74,8 +86,8 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
         if (length > 1024) return -1;
         return utility.PostPooledMessage(window, WM_MW_RAW_BCAST, 0, packet, length) ? 1 : 0;
     }
-    // The packet being decoded goes out as it is, shared by its windows; a
-    // flushed one (built from waiting results) in a pooled copy of its own.
+    // The packet being decoded goes out as it is, shared by its windows; any
+    // other in a pooled copy of its own (Flush builds its packets in place).
     MW_SHARED_RESULTS* body = m_Current && packet == m_Current->packet->buffer ? m_Current : nullptr;
     if (!body) {
         MSG_POOL_NODE* node = utility.CopyToPooledBuffer(packet, length);
@@ -84,7 +96,12 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
         if (results) body->results = *results;
         if (spreads) body->spreads = *spreads;
     }
-    MW_RESULT_MSG* msg = mwshared::AddPost(body, results != nullptr, spreads != nullptr, m_nSegment, flow);
+    return PostBody(window, message, body, results != nullptr, spreads != nullptr, flow);
+}
+
+int CMktWatchThrdHndlr::PostBody(HWND window, UINT message, MW_SHARED_RESULTS* body, bool withResults,
+                                 bool withSpreads, MW_FLOW_COUNT* flow) {
+    MW_RESULT_MSG* msg = mwshared::AddPost(body, withResults, withSpreads, m_nSegment, flow);
     if (flow) flow->outstanding.fetch_add(1);  // before the window can free it
     const bool posted = platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(msg),
                                                          reinterpret_cast<LPARAM>(body->packet),
@@ -220,28 +237,56 @@ void CMktWatchThrdHndlr::Flush(int number) {
                 if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(at);
             }
         }
-        std::vector<uint8_t>& packet = m_FlushPacket;
-        packet.assign(first.header.begin(), first.header.end());
-        m_FlushRows.clear();
-        m_FlushSpreads.clear();
+        // The packet: the first unit's header, the count of a counted
+        // packet, then the units' bodies. It is written straight into the
+        // pooled block it travels in, and its rows straight into the body's
+        // arrays (a relayed 7214 goes as a plain pooled copy).
+        const bool counted = first.record && first.code != kOpenInterest;
+        size_t length = counted ? kRecordsOffset : kHeader;
+        for (int32_t at : m_Taken) length += waiting.At(at).body.size();
+        const bool raw = first.message == WM_MW_RAW_BCAST;
+        MSG_POOL_NODE* node = nullptr;
+        uint8_t* packet;
+        if (raw) {
+            m_FlushPacket.resize(length);
+            packet = m_FlushPacket.data();
+        } else {
+            node = length <= 1024 ? GetMemoryManager()->GetBlock(length, true) : nullptr;
+            if (!node) {
+                stopped = true;
+                break;
+            }
+            packet = node->buffer;
+        }
+        std::memcpy(packet, first.header.data(), kHeader);
+        size_t used = kHeader;
         if (first.record && first.code == kOpenInterest) {
-            Put16(packet.data() + kHeaderField12, 1);
-        } else if (first.record) {
-            packet.resize(kRecordsOffset);
-            Put16(packet.data() + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
+            Put16(packet + kHeaderField12, 1);
+        } else if (counted) {
+            Put16(packet + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
+            used = kRecordsOffset;
         }
         for (int32_t at : m_Taken) {
             const MwWaitingUnit& u = waiting.At(at);
-            packet.insert(packet.end(), u.body.begin(), u.body.end());
-            m_FlushRows.insert(m_FlushRows.end(), u.rows.begin(), u.rows.end());
-            m_FlushSpreads.insert(m_FlushSpreads.end(), u.spreads.begin(), u.spreads.end());
+            if (!u.body.empty()) std::memcpy(packet + used, u.body.data(), u.body.size());
+            used += u.body.size();
         }
-        Put16(packet.data() + kLengthOffset, static_cast<int16_t>(packet.size()));
+        Put16(packet + kLengthOffset, static_cast<int16_t>(length));
         m_nSegment = first.segment;
         // As first posted: spread rows alone carry no results array.
         const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.body.empty());
-        const int posted = PostOne(window, first.message, packet.data(), packet.size(), withRows ? &m_FlushRows : nullptr,
-                                   m_FlushSpreads.empty() ? nullptr : &m_FlushSpreads, &flow);
+        int posted;
+        if (raw) {
+            posted = PostOne(window, first.message, packet, length, nullptr, nullptr, &flow);
+        } else {
+            MW_SHARED_RESULTS* body = mwshared::Acquire(node);
+            for (int32_t at : m_Taken) {
+                const MwWaitingUnit& u = waiting.At(at);
+                if (withRows) body->results.insert(body->results.end(), u.rows.begin(), u.rows.end());
+                body->spreads.insert(body->spreads.end(), u.spreads.begin(), u.spreads.end());
+            }
+            posted = PostBody(window, first.message, body, withRows, !body->spreads.empty(), &flow);
+        }
         if (posted <= 0) {
             stopped = true;
             break;
@@ -250,9 +295,9 @@ void CMktWatchThrdHndlr::Flush(int number) {
     }
     m_nSegment = savedSegment;
     if (waiting.empty()) {
-        flow.waiting.store(0);
+        StoreChanged(flow.waiting, 0);
     } else {
-        flow.waiting.store(1);
+        StoreChanged(flow.waiting, 1);
         if (stopped || flow.outstanding.load() < kMaxOutstanding) ArmRetry();
     }
 }
