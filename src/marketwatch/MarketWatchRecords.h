@@ -98,6 +98,17 @@ public:
     using const_iterator = std::vector<value_type>::const_iterator;
     using iterator = std::vector<value_type>::iterator;
 
+    MwGreeks() = default;
+    MwGreeks(const MwGreeks&) = default;
+    MwGreeks(MwGreeks&&) noexcept = default;
+    MwGreeks& operator=(MwGreeks&&) noexcept = default;
+    // Rows are assigned over rows as results are merged; nearly all have no
+    // greeks, and then there is nothing to copy.
+    MwGreeks& operator=(const MwGreeks& other) {
+        if (!other.m_Items.empty() || !m_Items.empty()) m_Items = other.m_Items;
+        return *this;
+    }
+
     iterator begin() { return m_Items.begin(); }
     iterator end() { return m_Items.end(); }
     const_iterator begin() const { return m_Items.begin(); }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "marketwatch/BroadcastFields.h"
@@ -21,18 +22,48 @@ struct MwWaitingKey {
     bool operator==(const MwWaitingKey&) const = default;
 };
 
+// A unit's bytes: a record (at most kInline bytes) is kept in the unit
+// itself, beside its other fields, so a merge writes no block of its own;
+// a whole packet's bytes go to the heap.
+class MwUnitBytes {
+public:
+    static constexpr size_t kInline = 216;  // a 7208 record of either segment
+    void assign(const uint8_t* first, const uint8_t* last) {
+        const size_t n = static_cast<size_t>(last - first);
+        uint8_t* to = m_Inline.data();
+        if (n > kInline) {
+            m_Heap.resize(n);
+            to = m_Heap.data();
+        }
+        if (n) std::memcpy(to, first, n);
+        m_Size = n;
+    }
+    void clear() { m_Size = 0; }
+    const uint8_t* data() const { return m_Size > kInline ? m_Heap.data() : m_Inline.data(); }
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+
+private:
+    size_t m_Size = 0;
+    std::vector<uint8_t> m_Heap;
+    std::array<uint8_t, kInline> m_Inline;
+};
+
 // A piece of results held back: one record (or one packet) with its rows.
-struct MwWaitingUnit {
+// What a merge writes, the fields with the header, then the record, lies in
+// as few cache lines as the unit has.
+struct alignas(64) MwWaitingUnit {
     MwWaitingKey key{};
     int16_t code = 0;
     int16_t segment = 0;
     UINT message = 0;                             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
     bool record = false;                          // body is one record of a counted packet
     std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
-    std::vector<uint8_t> body;                    // the record, or the packet's bytes after the header
     std::vector<CMWThrdHndResult> rows;
     std::vector<CMWThrdHndSpdResult> spreads;
+    MwUnitBytes body;  // the record, or the packet's bytes after the header
 };
+static_assert(MwUnitBytes::kInline >= mwbcast::k7208RecordFO && MwUnitBytes::kInline >= mwbcast::k7208RecordCM);
 
 class CMwWaitingUnits {
 public:
