@@ -289,13 +289,16 @@ bool Store::WriteDescriptors(std::string& error) {
 namespace {
 
 // A write log is a run of operations: kind byte ('P' put, 'D' delete, 'E'
-// empty, 'B' rebuild a key), then for P and D the sub-database (kind byte,
-// int32 number) and the key and, for P, the value, each as a uint32 length
-// and bytes. Lengths are native: a log is read back on the machine that
+// empty, 'B' rebuild a key, 'R' a new record), then for P and D the
+// sub-database (kind byte, int32 number) and the key and, for P, the value,
+// each as a uint32 length and bytes; for R the record type (int32), the id
+// and the record: its key entries are derived from it when the log is
+// repeated, as the writer derived them (logs written before R existed carry
+// them as puts). Lengths are native: a log is read back on the machine that
 // wrote it. While the transaction is open its log also holds puts whose
 // value is still only in the writer: 'Q' (sub-database and key, like a
 // delete) and 'N' (a new record and its key entries: int32 type, the id);
-// CompleteLog turns those into puts.
+// CompleteLog turns those into puts and new records.
 void AppendBytes(std::string& log, const void* p, size_t n) { log.append(static_cast<const char*>(p), n); }
 void AppendVal(std::string& log, const MDB_val& v) {
     uint32_t n = static_cast<uint32_t>(v.mv_size);
@@ -448,7 +451,8 @@ int Store::PutNew(MDB_txn* txn, std::string* log, EntryCursors& cursors, int32_t
 
 // A put read back is written with the value the writer holds now, and left
 // out when the writer holds none (a later delete or emptying removed it);
-// a new record comes back as its record and key entries as they are now.
+// a new record comes back as the record as it is now (its key entries are
+// derived from it when the log is repeated, as d_fillnew derived them).
 // Only the last change of each entry decides what a replay leaves, and the
 // later changes stay in the log as they were, so the replay ends where the
 // writer is. A key rebuild reads the records as they are at that point, so
@@ -457,9 +461,6 @@ int Store::CompleteLog(MDB_txn* txn, std::string& log) const {
     std::string out;
     out.reserve(log.size());
     LogReader in(log);
-    std::string enc;
-    std::vector<uint8_t> record;
-    MDB_val empty{0, nullptr};
     while (!in.AtEnd()) {
         char op = 0, kind = 0;
         int32_t n = 0;
@@ -490,20 +491,16 @@ int Store::CompleteLog(MDB_txn* txn, std::string& log) const {
             int rc = mdb_get(txn, recDbi_.at(n), &kk, &v);
             if (rc == MDB_NOTFOUND) continue;
             if (rc) return rc;
-            AppendSub(out, 'P', 'r', n);
+            out += 'R';
+            AppendBytes(out, &n, sizeof n);
             AppendVal(out, k);
             AppendVal(out, v);
-            const RecordDef* rec = dict_->FindRecord(n);
-            record.assign(rec->size, 0);
-            std::memcpy(record.data(), v.mv_data, std::min<size_t>(v.mv_size, record.size()));
-            for (const KeyDef* key : keysOf_.at(n)) {
-                enc.clear();
-                EncodeKeyFromRecord(*key, record.data(), enc);
-                enc.append(static_cast<const char*>(k.mv_data), k.mv_size);
-                AppendSub(out, 'P', 'k', key->number);
-                AppendVal(out, Val(enc));
-                AppendVal(out, empty);
-            }
+        } else if (op == 'R') {  // completed before a key rebuild: kept as it is
+            if (!in.Int(n) || !in.Val(k) || !in.Val(v) || !recDbi_.count(n) || k.mv_size != 8) return MDB_CORRUPTED;
+            out += 'R';
+            AppendBytes(out, &n, sizeof n);
+            AppendVal(out, k);
+            AppendVal(out, v);
         } else {
             return MDB_CORRUPTED;
         }
@@ -515,6 +512,9 @@ int Store::CompleteLog(MDB_txn* txn, std::string& log) const {
 int Store::Apply(MDB_txn* txn, const std::string& log) {
     OtherWrite();
     LogReader in(log);
+    std::string enc;
+    std::vector<uint8_t> record;
+    MDB_val empty{0, nullptr};
     while (!in.AtEnd()) {
         char op = 0, kind = 0;
         int32_t n = 0;
@@ -539,6 +539,22 @@ int Store::Apply(MDB_txn* txn, const std::string& log) {
             } else {
                 rc = mdb_del(txn, SubDbi(kind, n), &k, nullptr);
                 if (rc == MDB_NOTFOUND) rc = MDB_SUCCESS;
+            }
+        } else if (op == 'R') {
+            // The record and the key entries d_fillnew gave it: each key's
+            // fields of the record (as long as the type's records) and the id.
+            if (!in.Int(n) || !in.Val(k) || !in.Val(v) || !recDbi_.count(n) || k.mv_size != 8) return MDB_CORRUPTED;
+            rc = mdb_put(txn, recDbi_.at(n), &k, &v, 0);
+            const RecordDef* rec = dict_->FindRecord(n);
+            record.assign(rec->size, 0);
+            std::memcpy(record.data(), v.mv_data, std::min<size_t>(v.mv_size, record.size()));
+            for (const KeyDef* key : keysOf_.at(n)) {
+                if (rc) break;
+                enc.clear();
+                EncodeKeyFromRecord(*key, record.data(), enc);
+                enc.append(static_cast<const char*>(k.mv_data), k.mv_size);
+                MDB_val ek = Val(enc), ev = empty;
+                rc = mdb_put(txn, keyDbi_.at(key->number), &ek, &ev, 0);
             }
         } else {
             return MDB_CORRUPTED;
