@@ -70,10 +70,7 @@ int CMessageWindow::OnCreate(LPCREATESTRUCT cs) {
 
 void CMessageWindow::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
-    if (m_pGrid) {
-        ClearRows();
-        RefreshLines(1);
-    }
+    if (m_pGrid) ShowRing(1);
 }
 
 void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
@@ -84,15 +81,11 @@ LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     for (int i = 0; text && i < count; ++i) {
         const char* end = std::strchr(text, '\n');
-        const std::string line = end ? std::string(text, size_t(end - text)) : std::string(text);
-        AddLine(line.c_str(), tag);
+        AddLine(text, end ? size_t(end - text) : std::strlen(text), tag);
         if (!end) break;
         text = end + 1;
     }
-    if (g_MsgDownloadActive.load() == 0) {
-        ClearRows();
-        RefreshLines(1);
-    }
+    if (g_MsgDownloadActive.load() == 0) ShowRing(1);
     return 1;
 }
 
@@ -142,11 +135,13 @@ void CMessageWindow::InitFrameDefaults() {
     f->SetTitle("");
 }
 
-void CMessageWindow::AddLine(const char* line, int tag) {
+void CMessageWindow::AddLine(const char* line, int tag) { AddLine(line, std::strlen(line), tag); }
+
+void CMessageWindow::AddLine(const char* line, size_t n, int tag) {
     const int slot = m_Ring.next;
     m_Ring.tags[slot] = int16_t(tag);
     std::memset(m_Ring.lines[slot], 0, sizeof m_Ring.lines[slot]);
-    std::strncpy(m_Ring.lines[slot], line, sizeof m_Ring.lines[slot] - 1);
+    std::memcpy(m_Ring.lines[slot], line, std::min(n, sizeof m_Ring.lines[slot] - 1));
     m_Ring.count = std::min(m_Ring.count + 1, kRows);
     m_Ring.next = (m_Ring.next + 1) % kRows;
 }
@@ -159,6 +154,14 @@ void CMessageWindow::ClearRows() {
     for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
     m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
     m_pGrid->Invalidate();
+}
+
+void CMessageWindow::ShowRing(int clearHighlight) {
+    if (!m_pGrid) return;
+    m_pGrid->BeginCellWrites();  // neither resizes the grid
+    ClearRows();
+    RefreshLines(clearHighlight);
+    m_pGrid->EndCellWrites();
 }
 
 int CMessageWindow::VisibleRows() {
@@ -188,14 +191,20 @@ void CMessageWindow::RefreshLines(int clearHighlight) {
     const int rows = VisibleRows();
     int slot = m_Ring.next - 1 < 0 ? kRows - 1 : m_Ring.next - 1;
     int row = rows - 1;
-    m_ShownLines.clear();
-    while (int(m_ShownLines.size()) < rows && int(m_ShownLines.size()) < m_Ring.count) {
+    // The shown lines are written over the last ones, keeping their buffers.
+    int shown = 0;
+    while (shown < rows && shown < m_Ring.count) {
         if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
-        m_ShownLines.emplace_back(m_Ring.lines[slot]);
+        if (size_t(shown) < m_ShownLines.size())
+            m_ShownLines[size_t(shown)].assign(m_Ring.lines[slot]);
+        else
+            m_ShownLines.emplace_back(m_Ring.lines[slot]);
+        ++shown;
         --row;
         slot = slot - 1 < 0 ? kRows - 1 : slot - 1;
     }
+    m_ShownLines.resize(size_t(shown));
     m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
     m_pGrid->Invalidate();
 }
@@ -211,8 +220,7 @@ void CMessageWindow::ShowDownloadBanner(const char* text, int market) {
 
 void CMessageWindow::ShowRingAgain() {
     if (!m_pGrid) return;
-    ClearRows();
-    RefreshLines(1);
+    ShowRing(1);
     m_pGrid->SetCellAlignment(0, 0, 0);
     m_pGrid->Invalidate();
     m_pGrid->UpdateWindow();
@@ -241,8 +249,7 @@ BOOL CMessageWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 break;
             }
             case CGridCtrl::kCodePaint:
-                ClearRows();
-                RefreshLines(0);
+                ShowRing(0);
                 break;
             default: break;
         }

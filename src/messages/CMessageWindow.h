@@ -41,8 +41,13 @@ public:
     void ShowRingAgain() override;
 
     void AddLine(const char* line, int tag);
+    // The first n characters of line (at most 150 are kept).
+    void AddLine(const char* line, size_t n, int tag);
     void ClearRows();
     void RefreshLines(int clearHighlight);
+    // The rows blanked and the ring shown again (ClearRows, RefreshLines),
+    // the grid's geometry read once for all their cell writes.
+    void ShowRing(int clearHighlight);
     // The grid rows the pane shows: 12 at the tall height, else 2.
     int VisibleRows();
     const std::vector<std::string>& GetShownLines() const { return m_ShownLines; }
