@@ -40,11 +40,12 @@ int16_t RewritePositioned(CRDMAppDatabase& e, LDB_DB_CONTEXT* ctx, int32_t rec, 
         t_reads.erase(it);
         // Another operation on the context since the read moves the engine's
         // current record: then the read no longer names what to overwrite.
-        // Room for any record type that may be current, not only this one.
-        std::vector<uint8_t> current(4096);
-        if (noted.size() != size || e.RecRead(ctx->dbn, current.data(), ctx) != 0 ||
-            std::memcmp(current.data(), noted.data(), size) != 0)
-            return 1;
+        // Room for any record type that may be current, not only this one;
+        // only the bytes compared are cleared first.
+        alignas(16) uint8_t current[4096];
+        if (noted.size() != size || size > sizeof current) return 1;
+        std::memset(current, 0, size);
+        if (e.RecRead(ctx->dbn, current, ctx) != 0 || std::memcmp(current, noted.data(), size) != 0) return 1;
         return e.RecWrite(ctx->dbn, data, ctx);
     }
     return 1;
