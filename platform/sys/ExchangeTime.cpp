@@ -17,11 +17,13 @@ namespace {
 std::mutex gZoneMutex;
 bool gZoneRead = false;
 std::optional<int64_t> gFixedOffset;  // empty: the process's local zone
+std::atomic<uint64_t> gZoneVersion{1};
 
 std::optional<int64_t> Zone() {
     std::lock_guard<std::mutex> lock(gZoneMutex);
     if (!gZoneRead) {
         gZoneRead = true;
+        gZoneVersion.fetch_add(1);
         auto settings = ReadSettingsFile("system");
         auto it = settings.find("timezone");
         int64_t off = 0;
@@ -74,13 +76,17 @@ void SetExchangeUtcOffset(int64_t secondsEast) {
     std::lock_guard<std::mutex> lock(gZoneMutex);
     gZoneRead = true;
     gFixedOffset = secondsEast;
+    gZoneVersion.fetch_add(1);
 }
 
 void UseConfiguredExchangeZone() {
     std::lock_guard<std::mutex> lock(gZoneMutex);
     gZoneRead = false;
     gFixedOffset.reset();
+    gZoneVersion.fetch_add(1);
 }
+
+uint64_t ExchangeZoneVersion() { return gZoneVersion.load(); }
 
 bool LocalExchangeTime(int64_t unixSeconds, std::tm& out) {
     auto zone = Zone();

@@ -22,6 +22,11 @@ int64_t ExchangeUtcOffset(int64_t unixSeconds);
 // Now, from the wall clock, as local exchange time.
 bool LocalExchangeTimeNow(std::tm& out);
 
+// Changes whenever the zone the conversions use may have changed (the setting
+// read, an offset pinned, the setting taken again): a caller that keeps
+// converted times keeps them only while this stays the same.
+uint64_t ExchangeZoneVersion();
+
 // Pins a fixed offset in seconds east of UTC (tests, settings).
 void SetExchangeUtcOffset(int64_t secondsEast);
 // Back to the setting (or the process's local zone).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/sys/ExchangeTime.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/DateText.h"
@@ -23,17 +24,21 @@ void CopyOut(char* out, size_t size, const char* text) {
     out[n] = '\0';
 }
 
+// Counts the looks at the system's zone file (RefreshZone); starts at 1.
+std::atomic<uint64_t> g_zoneFileLooks{1};
+
 // tzset() looks the zone up again at every call: without TZ that is a look
 // at the system's zone file (a stat), which every time text of a message
 // would pay. Without TZ the file is looked at again at most once a second; a
-// TZ set, changed or removed is taken at once, as before.
-void RefreshZone() {
+// TZ set, changed or removed is taken at once, as before. Answers the count
+// of looks at the file so far, or 0 while TZ is set.
+uint64_t RefreshZone() {
     static std::atomic<int64_t> lastFileLookMs{-1};
     static std::atomic<bool> hadTz{false};
     if (std::getenv("TZ") != nullptr) {
         hadTz.store(true);
         tzset();
-        return;
+        return 0;
     }
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
@@ -42,13 +47,49 @@ void RefreshZone() {
     if (hadTz.exchange(false) || last < 0 || now - last >= 1000) {
         lastFileLookMs.store(now);
         tzset();
+        return g_zoneFileLooks.fetch_add(1) + 1;
     }
+    return g_zoneFileLooks.load();
+}
+
+// The local exchange time of a Unix time, as runtime::ExchangeLocalTime
+// answers it, for the last few times converted on this thread: a message's
+// lines convert its time and its contract's expiry, and the next message
+// mostly the same ones, where the C library takes its zone lock and walks
+// its rules each time. A kept answer counts only while the zone it came from
+// is the same: the exchange zone setting unchanged, TZ unset (with TZ set
+// nothing is kept), and no look at the zone file since.
+bool ZonedLocalTime(int64_t unixTime, std::tm& out) {
+    struct Answer {
+        uint64_t fileLooks = 0;  // 0: empty
+        uint64_t zone = 0;
+        int64_t unixTime = 0;
+        std::tm tm{};
+        bool ok = false;
+    };
+    thread_local Answer kept[4];
+    thread_local unsigned nextSlot = 0;
+    const uint64_t fileLooks = RefreshZone();
+    if (fileLooks == 0) return runtime::ExchangeLocalTime(unixTime, out);
+    const uint64_t zone = platform::ExchangeZoneVersion();
+    for (const Answer& a : kept) {
+        if (a.fileLooks == fileLooks && a.zone == zone && a.unixTime == unixTime) {
+            out = a.tm;
+            return a.ok;
+        }
+    }
+    Answer& a = kept[nextSlot++ % 4];
+    a.ok = runtime::ExchangeLocalTime(unixTime, a.tm);
+    a.unixTime = unixTime;
+    a.zone = zone;
+    a.fileLooks = fileLooks;
+    out = a.tm;
+    return a.ok;
 }
 
 }  // namespace
 
 void CUtility::SplitExchTime(uint32_t t, int16_t& year, int16_t dateParts[3], int16_t timeParts[4]) {
-    RefreshZone();
     int century = t < kYear2000 ? 1900 : 2000;
     uint32_t u = t + static_cast<uint32_t>(kExchEpochOffset);
     if (u < t) {
@@ -57,7 +98,7 @@ void CUtility::SplitExchTime(uint32_t t, int16_t& year, int16_t dateParts[3], in
         century = 1900;
     }
     std::tm tm{};
-    if (!runtime::ExchangeLocalTime(u, tm)) tm = std::tm{};
+    if (!ZonedLocalTime(u, tm)) tm = std::tm{};
     int yy = tm.tm_year;
     if (yy >= 100) yy -= 100;
     year = static_cast<int16_t>(century + yy);
@@ -76,7 +117,7 @@ int CUtility::ExchTimeToDateText(int32_t t, char* text) const {
     std::tm tm{};
     bool ok;
     if (t != 0) {
-        ok = runtime::ExchangeLocalTime(int64_t{t} + kExchEpochOffset, tm);
+        ok = ZonedLocalTime(int64_t{t} + kExchEpochOffset, tm);
     } else {
         const int64_t offset = CurrentMarketOffset ? CurrentMarketOffset() : 0;
         ok = runtime::ExchangeLocalTime(runtime::PcTimeNow() + offset, tm);
@@ -136,7 +177,7 @@ void CUtility::ExchTimeToTimeText(int32_t t, char* text) {
         return;
     }
     std::tm tm{};
-    if (!runtime::ExchangeLocalTime(int64_t{t} + kExchEpochOffset, tm)) return;
+    if (!ZonedLocalTime(int64_t{t} + kExchEpochOffset, tm)) return;
     int hour = tm.tm_hour;
     if (tm.tm_isdst > 0 && --hour == -1) hour = 23;  // the date is left as it is
     char buf[64];

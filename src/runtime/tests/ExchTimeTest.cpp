@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -193,6 +194,51 @@ TEST_F(ExchTimeText, HostOffsetAndPcTexts) {
     EXPECT_STREQ(text, "unchanged");
     CUtility::TimeToTimeText(WallSeconds(), text);
     EXPECT_STREQ(text, "09:08:07");
+}
+
+// A time converted again after the zone changed follows the new zone, however
+// often it was converted before (the texts keep recent conversions); with TZ
+// set, a TZ changed is taken at the next text.
+TEST_F(ExchTimeText, TextsFollowAZoneChangedBetweenThem) {
+    const int32_t t = CUtility::DateTimeTextToExchTime(nullptr, "05JAN2009", nullptr, "23:30:07");
+    CUtility util;
+    char date[16] = {}, time[16] = {};
+    for (int i = 0; i < 3; ++i) {
+        CUtility::ExchTimeToTimeText(t, time);
+        util.ExchTimeToDateText(t, date);
+    }
+    EXPECT_STREQ(time, "23:30:07");
+    EXPECT_STREQ(date, "05JAN2009");
+    platform::SetExchangeUtcOffset(kIst + 3600);
+    CUtility::ExchTimeToTimeText(t, time);
+    EXPECT_STREQ(time, "00:30:07");
+    util.ExchTimeToDateText(t, date);
+    EXPECT_STREQ(date, "06JAN2009");
+    CUtility::ExchTimeToDateTimeText(t, date, time);
+    EXPECT_STREQ(date, "06JAN2009");
+    EXPECT_STREQ(time, "00:30:07");
+
+    // The process's own zone, by TZ (unless the settings pin one).
+    const char* saved = std::getenv("TZ");
+    const std::string had = saved ? saved : "";
+    platform::UseConfiguredExchangeZone();
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    if (platform::ExchangeUtcOffset(0) == 0) {
+        const int32_t noon = CUtility::DateTimeTextToExchTime(nullptr, "05JAN2009", nullptr, "12:00:00");
+        const std::string first = [&] {
+            CUtility::ExchTimeToTimeText(noon, time);
+            return std::string(time);
+        }();
+        setenv("TZ", "XYZ-3", 1);  // three hours east
+        CUtility::ExchTimeToTimeText(noon, time);
+        int16_t year = 0, dp[3] = {}, tp[4] = {};
+        CUtility::SplitExchTime(uint32_t(noon), year, dp, tp);
+        EXPECT_EQ(int(tp[0]), (std::atoi(first.c_str()) + 3) % 24);
+        EXPECT_EQ(std::atoi(time), (std::atoi(first.c_str()) + 3) % 24) << first << " then " << time;
+    }
+    if (saved) setenv("TZ", had.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(ExchTimeText, MonthTextToNumberKnowsOnlyTheStoredNames) {
