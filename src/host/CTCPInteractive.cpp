@@ -69,17 +69,26 @@ void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
         // The length does not describe the node's data: framed as nothing.
         length = length < 0 ? 0 : node->block_size;
     }
-    std::vector<uint8_t> copy;
-    try {
-        copy.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
-    } catch (const std::bad_alloc&) {
-        AfxMessageBox(host_text::kMallocFailed, MB_OK);
-        CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
-        return;
+    // A request that fits a frame is copied on the stack; a longer one (which
+    // the framing refuses) still gets its copy.
+    uint8_t area[kMaxSentMessage];
+    std::vector<uint8_t> longer;
+    uint8_t* copy = area;
+    if (length > kMaxSentMessage) {
+        try {
+            longer.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
+        } catch (const std::bad_alloc&) {
+            AfxMessageBox(host_text::kMallocFailed, MB_OK);
+            CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
+            return;
+        }
+        copy = longer.data();
+    } else if (length > 0) {
+        std::memcpy(area, data, static_cast<size_t>(length));
     }
     CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
     if (length >= host::kHeaderLength) {
-        uint8_t* h = copy.data();
+        uint8_t* h = copy;
         CUtility::SwapHeaderBytes(h);
         CUtility::StampHeaderTime(h + 15, h + 17, h + 19, h + 21);
         h[14] = h[16] = h[18] = h[20] = 0;
@@ -87,7 +96,7 @@ void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
     }
     // The helper may be replaced while its dialog is open: keep this one alive.
     std::shared_ptr<CTCPInteractiveHelper> helper = m_pHelper;
-    const int r = helper->FrameAndSend(copy.data(), length);
+    const int r = helper->FrameAndSend(copy, length);
     if (r == CTCPInteractiveHelper::kFailed) {
         AfxMessageBox(host_text::kTcpSendFailed, MB_OK);
         if (m_hOwner) ::PostMessage(m_hOwner, WM_CONNECTION_LOST, 0, 0);

@@ -211,14 +211,13 @@ int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length) {
     return r;
 }
 
-int CTCPInteractiveHelper::WriteFrame(std::vector<uint8_t>& frame) {
+int CTCPInteractiveHelper::WriteFrame(uint8_t* frame, int total) {
     if (m_Abandoned) return kDropped;
-    m_Validator.MakeSequence(frame.data());
-    const int total = static_cast<int>(frame.size());
+    m_Validator.MakeSequence(frame);
     int written = 0;
     int waited = 0;
     while (written < total) {
-        int r = m_pIO->SendBytes(frame.data() + written, total - written);
+        int r = m_pIO->SendBytes(frame + written, total - written);
         if (r > 0) {
             written += r;
             continue;
@@ -242,7 +241,7 @@ int CTCPInteractiveHelper::DrainPending() {
     while (m_SendAllowance > 0 && !m_Pending.empty()) {
         std::vector<uint8_t> frame = std::move(m_Pending.front());
         m_Pending.pop_front();
-        if (WriteFrame(frame) == kFailed) return kFailed;
+        if (WriteFrame(frame.data(), static_cast<int>(frame.size())) == kFailed) return kFailed;
     }
     if (m_Pending.empty() && m_DialogOpen && m_pErrorDlg) m_pErrorDlg->SendMessage(WM_COMMAND, IDOK, 0);
     return kDone;
@@ -252,7 +251,7 @@ int CTCPInteractiveHelper::SendOrQueue(int mode, const uint8_t* frame) {
     if (mode == 2) {
         std::vector<uint8_t> oldest;
         if (GetMessageFromList(oldest) < 0) return kDone;
-        int r = WriteFrame(oldest);
+        int r = WriteFrame(oldest.data(), static_cast<int>(oldest.size()));
         if (r != kDone) return r;
         if (m_Pending.empty() && m_DialogOpen && m_pErrorDlg) m_pErrorDlg->SendMessage(WM_COMMAND, IDOK, 0);
         return kDone;
@@ -263,8 +262,15 @@ int CTCPInteractiveHelper::SendOrQueue(int mode, const uint8_t* frame) {
         return kDropped;
     }
     if (m_SendAllowance > 0 && m_Pending.empty()) {
+        // The sequence number goes into a copy, not the caller's frame; one
+        // that fits the frame area is copied on the stack.
+        if (total <= kFrameArea) {
+            uint8_t copy[kFrameArea];
+            std::memcpy(copy, frame, static_cast<size_t>(total));
+            return WriteFrame(copy, total);
+        }
         std::vector<uint8_t> copy(frame, frame + total);
-        return WriteFrame(copy);
+        return WriteFrame(copy.data(), total);
     }
     // Frames wait in order; those already waiting leave first.
     AddMessageToPendingList(frame);

@@ -76,7 +76,8 @@ public:
     static constexpr int kRequestingKinds[9] = {17, 44, 51, 23, 70, 52, 79, 80, 20};
 
 private:
-    int WriteFrame(std::vector<uint8_t>& frame);
+    // Writes a frame of `total` bytes, its sequence number written first.
+    int WriteFrame(uint8_t* frame, int total);
     // Writes pending frames while the allowance lasts.
     int DrainPending();
     void ResetReceive() { m_Total = m_Left = 0; }
