@@ -209,6 +209,7 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
         SetWndFont(e, font8);
         e->SetKeepEnabledLook(TRUE);
         e->SetDblClkNotify(TRUE);
+        e->SetKeyDownWatch([this](UINT key, UINT flags) { OnFieldKeyDown(key, flags); });
     }
     for (int n = 0; n < kLabelCount; ++n)
         SetWndFont(GetLabel(n), font8);

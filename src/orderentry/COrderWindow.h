@@ -297,6 +297,9 @@ private:
     // A request will be posted unless a check refuses it: the interactive
     // connection's thread is told to stay awake for it.
     void ExpectRequest() const;
+    // A field's key as it arrives: a keypad Enter that sends a new order at
+    // once announces its request before the key's notification is handled.
+    void OnFieldKeyDown(UINT key, UINT flags);
     void LeaveConfirmation();
     void StoreClientDetail();
     void SetState(int32_t state);

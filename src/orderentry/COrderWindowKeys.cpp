@@ -39,6 +39,13 @@ bool IsEditingKey(UINT code) {
 
 }  // namespace
 
+void COrderWindow::OnFieldKeyDown(UINT key, UINT flags) {
+    // The states whose keypad Enter reaches BuildOrder (OnNotify's gate).
+    const bool entering = m_EntryState == kEntering || m_EntryState == kEditing || m_EntryState == kErrorShown;
+    if (key != VK_RETURN || flags != kKeypadEnterFlags || !entering) return;
+    if (m_pRequest && m_pRequest->requestKind == 5 && OrderConfirmation() != 1) ExpectRequest();
+}
+
 BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);

@@ -171,6 +171,7 @@ void CGEdit::PostCtrlNotify(UINT code, int value, int flag) {
 // --- Keys ---------------------------------------------------------------------------
 
 void CGEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (m_keyDownWatch) m_keyDownWatch(key, flags);
     const HWND self = m_hWnd;
     const int keyFlags = static_cast<int>(MAKELONG(repeat, flags));
     // 1. Every key while the notify value is set.

@@ -6,6 +6,7 @@
 // late reader sees that key's values and an edit may die before they are read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     BOOL SetDblClkNotify(BOOL on);
     BOOL GetDblClkNotify() const { return m_bDblClkNotify; }
     void SetKeepEnabledLook(BOOL on) { m_bKeepEnabledLook = on != FALSE; }
+    // Told of each key as it reaches the edit, before the edit's own steps and
+    // the notification it posts: an owner may start on a key's work sooner.
+    void SetKeyDownWatch(std::function<void(UINT key, UINT flags)> watch) { m_keyDownWatch = std::move(watch); }
     int SetDateStepping(BOOL on);
     void SetPrecision(int integerDigits, int decimalDigits);
     // The signed-decimal filter and the price kinds' point merge; a digits
@@ -165,6 +169,7 @@ private:
     int m_nCurrentEntry = -1;
     bool m_bListWrap = false;
     CTRL_NOTIFY m_notify{};
+    std::function<void(UINT, UINT)> m_keyDownWatch;
     int m_nNotifyValue = 0;
     bool m_bDblClkNotify = false;
     CMonthCalCtrl* m_pCalendar = nullptr;
