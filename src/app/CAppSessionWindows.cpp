@@ -26,11 +26,8 @@ HWND CAppSession::GetConnectionWindowHandle(int entry) const {
 CInteractiveLinkInfo* CAppSession::GetInteractiveLinkInfo(HWND window) const {
     if (!::IsWindow(window)) return nullptr;
     // Only the windows of the connection table are connection windows.
-    for (int entry = 0; entry < kConnectionWindowEntries; ++entry) {
-        CWnd* w = g_ConnectionWindows.GetWindow(entry);
-        if (w && w->GetSafeHwnd() == window) return dynamic_cast<CInteractiveLinkInfo*>(w);
-    }
-    return nullptr;
+    CWnd* w = g_ConnectionWindows.FindWindow(window);
+    return w ? dynamic_cast<CInteractiveLinkInfo*>(w) : nullptr;
 }
 
 BOOL CAppSession::PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam) {

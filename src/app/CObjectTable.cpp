@@ -1,5 +1,7 @@
 #include "app/CObjectTable.h"
 
+#include "platform/framework/CWnd.h"
+
 OBJECT_TABLE_ENTRY CObjectTable::Get(int slot) const {
     if (!ValidSlot(slot)) return {};
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -39,6 +41,13 @@ CWnd* CConnectionTable::GetWindow(int entry) const {
     if (!ValidEntry(entry)) return nullptr;
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Entries[static_cast<size_t>(entry)].window;
+}
+
+CWnd* CConnectionTable::FindWindow(HWND window) const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (const TASK_INFO& e : m_Entries)
+        if (e.window && e.window->GetSafeHwnd() == window) return e.window;
+    return nullptr;
 }
 
 bool CConnectionTable::GetEntry(int entry, TASK_INFO& out) const {

@@ -35,6 +35,8 @@ public:
     CConnectionTable() = default;
 
     CWnd* GetWindow(int entry) const;
+    // The entry's window whose handle is `window`, else null (one look under the lock).
+    CWnd* FindWindow(HWND window) const;
     bool GetEntry(int entry, TASK_INFO& out) const;
     bool SetWindow(int entry, CWnd* window, DWORD threadId);
 
