@@ -137,4 +137,40 @@ TEST_F(OrderWindowTest, AtTheConfirmationQuantityTheOrderWaitsForTheRightHandCtr
     EXPECT_EQ(window->GetOrderObject(), nullptr);
 }
 
+// A keypad Enter that sends at once wakes the interactive thread as its key
+// reaches the field, before the field's notification is handled; main Enter
+// (a Tab) and a window with the confirm step announce nothing.
+TEST_F(OrderWindowTest, AKeypadEnterThatSendsAtOnceIsAnnouncedAsItsKeyArrives) {
+    struct ExpectingLink : oetest::CountingHostLink {
+        using CountingHostLink::CountingHostLink;
+        int announced = 0;
+        void ExpectPost() override { ++announced; }
+    };
+    struct Case {
+        int confirmStep;  // the OrderConfirmation switch
+        UINT flags;       // the key's flags: keypad Enter, main Enter
+        int announced;    // before the notification
+        int posts;        // after it
+    };
+    for (const Case c : {Case{0, 284, 1, 1}, Case{0, 28, 0, 0}, Case{1, 284, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.confirmStep << " " << c.flags);
+        auto link = std::make_unique<ExpectingLink>(session, &db_);
+        ExpectingLink* counting = link.get();
+        otLink = std::move(link);
+        helper.SetLink(otLink.get());
+        session.m_Switches[kSwitchWarningCheck] = c.confirmStep;
+        OpenOn(Request(1));
+        Type(FLD_QUANTITY, "10");
+        Type(FLD_PRICE_INT, "80");
+        Type(FLD_PRICE_DEC, "5000");
+        ::SendMessage(window->GetCtrl(FLD_PRICE_DEC)->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, MAKELPARAM(1, c.flags));
+        EXPECT_EQ(counting->announced, c.announced);
+        EXPECT_EQ(counting->posts, 0);
+        PumpPending();
+        EXPECT_EQ(counting->posts, c.posts);
+        window->OnEscape();
+        PumpPending();
+    }
+}
+
 }  // namespace
