@@ -8,9 +8,12 @@ CKXMemoryMgr::CKXMemoryMgr() { CreatePools(); }
 CKXMemoryMgr::~CKXMemoryMgr() { DeleteAllPools(); }
 
 void CKXMemoryMgr::CreatePools() {
-    m_SmallPoolId = AddPool(128, -1)->GetPoolId();
-    m_MediumPoolId = AddPool(512, -1)->GetPoolId();
-    m_LargePoolId = AddPool(1024, -1)->GetPoolId();
+    m_Small = AddPool(128, -1);
+    m_Medium = AddPool(512, -1);
+    m_Large = AddPool(1024, -1);
+    m_SmallPoolId = m_Small->GetPoolId();
+    m_MediumPoolId = m_Medium->GetPoolId();
+    m_LargePoolId = m_Large->GetPoolId();
 }
 
 CMsgPoolMgr* CKXMemoryMgr::AddPool(int32_t blockSize, int32_t maxCount) {
@@ -21,6 +24,10 @@ CMsgPoolMgr* CKXMemoryMgr::AddPool(int32_t blockSize, int32_t maxCount) {
 }
 
 CMsgPoolMgr* CKXMemoryMgr::FindPool(int32_t poolId) const {
+    // The size classes' pools without the map: every message block is one of them.
+    if (poolId == m_LargePoolId && m_Large) return m_Large;
+    if (poolId == m_SmallPoolId && m_Small) return m_Small;
+    if (poolId == m_MediumPoolId && m_Medium) return m_Medium;
     auto it = m_Pools.find(poolId);
     return it == m_Pools.end() ? nullptr : it->second.get();
 }
@@ -46,7 +53,10 @@ int32_t CKXMemoryMgr::ReleaseBlock(MSG_POOL_NODE* node) {
     return id;
 }
 
-void CKXMemoryMgr::DeleteAllPools() { m_Pools.clear(); }
+void CKXMemoryMgr::DeleteAllPools() {
+    m_Small = m_Medium = m_Large = nullptr;
+    m_Pools.clear();
+}
 
 namespace {
 std::mutex g_MemoryMgrLock;  // creation and deletion of the one manager

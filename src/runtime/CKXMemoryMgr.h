@@ -36,6 +36,10 @@ private:
     void DeleteAllPools();
 
     std::map<int32_t, std::unique_ptr<CMsgPoolMgr>> m_Pools;
+    // The size classes' pools, owned by m_Pools.
+    CMsgPoolMgr* m_Small = nullptr;
+    CMsgPoolMgr* m_Medium = nullptr;
+    CMsgPoolMgr* m_Large = nullptr;
     int32_t m_SmallPoolId = 0;
     int32_t m_MediumPoolId = 0;
     int32_t m_LargePoolId = 0;
