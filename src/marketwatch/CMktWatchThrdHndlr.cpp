@@ -42,6 +42,7 @@ CMktWatchThrdHndlr::CMktWatchThrdHndlr(CAppSession& session, CKorvexDB* db)
         m_Flow[n].decoder.store(nullptr);
         m_Flow[n].askPosted.store(false);
         m_Flow[n].number = n + 1;
+        m_Waiting[n].UseCopies(&m_Copies);
     }
     LoadRateSettings();
 }
@@ -65,6 +66,7 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     m_nSegment = static_cast<int16_t>(wParam & 0xFF);
+    m_Copies.StartPacket();  // the windows' merges of this packet share their copies
     // What arrived: the pooled block, the length the sender gave and the
     // header's own length, whichever is least.
     size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);

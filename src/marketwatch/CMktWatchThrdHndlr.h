@@ -207,6 +207,8 @@ private:
     // queued for a window when the decoder goes keeps a valid counter.
     MW_FLOW_COUNT* m_Flow;
     HWND m_FlowWindow[kMwWatchCount] = {};
+    // The waiting units' records, one copy for the windows that wait for it.
+    CMwRecordCopies m_Copies;
     CMwWaitingUnits m_Waiting[kMwWatchCount];
     // Flush's working room, kept from call to call.
     std::vector<int32_t> m_Taken;

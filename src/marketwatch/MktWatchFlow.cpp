@@ -132,16 +132,32 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
         u.segment = m_nSegment;
         u.message = message;
         u.record = record;
-        std::memcpy(u.header.data(), packet, kHeader);
-        u.body.clear();
         if (!u.spreads.empty()) u.spreads.clear();
         return u;
     };
+    // The unit's copy of the packet's record `index`: the one another
+    // window's unit took of it already (null returned: nothing to write), or
+    // one to write, the header written.
+    auto copyFor = [&](MwWaitingUnit& u, uint32_t index) -> MwRecordCopy* {
+        if (MwRecordCopy* made = m_Copies.MadeOf(index)) {
+            if (u.copy != made) {
+                m_Copies.Hold(made);
+                if (u.copy) m_Copies.Drop(u.copy);
+                u.copy = made;
+            }
+            return nullptr;
+        }
+        MwRecordCopy* c = u.copy = m_Copies.Make(index, u.copy);
+        std::memcpy(c->header.data(), packet, kHeader);
+        return c;
+    };
     auto whole = [&](const MwWaitingKey& key, const std::vector<CMWThrdHndResult>* rows) {
         MwWaitingUnit& u = slot(key, false);
-        u.body.assign(packet + kHeader, packet + m_nLength);
-        if (rows) u.rows.assign(rows->begin(), rows->end());
-        else u.rows.clear();
+        if (MwRecordCopy* c = copyFor(u, 0)) {
+            c->body.assign(packet + kHeader, packet + m_nLength);
+            if (rows) c->rows.assign(rows->begin(), rows->end());
+            else c->rows.clear();
+        }
         if (spreads) u.spreads.assign(spreads->begin(), spreads->end());
     };
     auto records = [&](size_t offset, size_t size, int count, auto keyOf, bool anyType) {
@@ -150,18 +166,21 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
             const uint8_t* rec = packet + offset + static_cast<size_t>(r) * size;
             const auto [token, type] = keyOf(rec);
             MwWaitingUnit& u = slot({code, token, type}, true);
-            u.body.assign(rec, rec + size);
-            // The record's rows over the ones the unit held (assigned in
+            MwRecordCopy* c = copyFor(u, static_cast<uint32_t>(r));
+            if (!c) continue;
+            c->body.assign(rec, rec + size);
+            // The record's rows over the ones the copy held (assigned in
             // place: their room is kept).
-            size_t kept = 0;
+            std::vector<CMWThrdHndResult>& kept = c->rows;
+            size_t k = 0;
             if (results)
                 for (const CMWThrdHndResult& row : *results) {
                     if (row.token != token || !(anyType || row.market_type == type)) continue;
-                    if (kept < u.rows.size()) u.rows[kept] = row;
-                    else u.rows.push_back(row);
-                    ++kept;
+                    if (k < kept.size()) kept[k] = row;
+                    else kept.push_back(row);
+                    ++k;
                 }
-            if (kept < u.rows.size()) u.rows.erase(u.rows.begin() + static_cast<std::ptrdiff_t>(kept), u.rows.end());
+            if (k < kept.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end());
         }
     };
     switch (code) {
@@ -192,7 +211,10 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
             for (const CMWThrdHndSpdResult& s : *spreads) {
                 // A 7208 of no records carries the spread row.
                 MwWaitingUnit& u = slot({kSpreadKey, s.leg1_token, s.leg2_token}, true);
-                u.rows.clear();
+                if (MwRecordCopy* c = copyFor(u, CMwRecordCopies::kHeaderOnly)) {
+                    c->body.clear();
+                    c->rows.clear();
+                }
                 u.spreads.push_back(s);
             }
         break;
@@ -229,12 +251,13 @@ void CMktWatchThrdHndlr::Flush(int number) {
         const MwWaitingUnit& first = waiting.At(waiting.First());
         // The units of this message: 7208 records of one segment go together.
         m_Taken.assign(1, waiting.First());
-        if (first.code == kMBP && first.record && !first.body.empty()) {
+        if (first.code == kMBP && first.record && !first.copy->body.empty()) {
             const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
             for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < pack;
                  at = waiting.Next(at)) {
                 const MwWaitingUnit& u = waiting.At(at);
-                if (u.code == kMBP && u.record && !u.body.empty() && u.segment == first.segment) m_Taken.push_back(at);
+                if (u.code == kMBP && u.record && !u.copy->body.empty() && u.segment == first.segment)
+                    m_Taken.push_back(at);
             }
         }
         // The packet: the first unit's header, the count of a counted
@@ -243,7 +266,7 @@ void CMktWatchThrdHndlr::Flush(int number) {
         // arrays (a relayed 7214 goes as a plain pooled copy).
         const bool counted = first.record && first.code != kOpenInterest;
         size_t length = counted ? kRecordsOffset : kHeader;
-        for (int32_t at : m_Taken) length += waiting.At(at).body.size();
+        for (int32_t at : m_Taken) length += waiting.At(at).copy->body.size();
         const bool raw = first.message == WM_MW_RAW_BCAST;
         MSG_POOL_NODE* node = nullptr;
         uint8_t* packet;
@@ -258,23 +281,23 @@ void CMktWatchThrdHndlr::Flush(int number) {
             }
             packet = node->buffer;
         }
-        std::memcpy(packet, first.header.data(), kHeader);
+        std::memcpy(packet, first.copy->header.data(), kHeader);
         size_t used = kHeader;
         if (first.record && first.code == kOpenInterest) {
             Put16(packet + kHeaderField12, 1);
         } else if (counted) {
-            Put16(packet + kCountOffset, static_cast<int16_t>(first.body.empty() ? 0 : m_Taken.size()));
+            Put16(packet + kCountOffset, static_cast<int16_t>(first.copy->body.empty() ? 0 : m_Taken.size()));
             used = kRecordsOffset;
         }
         for (int32_t at : m_Taken) {
-            const MwWaitingUnit& u = waiting.At(at);
-            if (!u.body.empty()) std::memcpy(packet + used, u.body.data(), u.body.size());
-            used += u.body.size();
+            const MwUnitBytes& b = waiting.At(at).copy->body;
+            if (!b.empty()) std::memcpy(packet + used, b.data(), b.size());
+            used += b.size();
         }
         Put16(packet + kLengthOffset, static_cast<int16_t>(length));
         m_nSegment = first.segment;
         // As first posted: spread rows alone carry no results array.
-        const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.body.empty());
+        const bool withRows = first.code != kSpreadMBP && !(first.code == kMBP && first.copy->body.empty());
         int posted;
         if (raw) {
             posted = PostOne(window, first.message, packet, length, nullptr, nullptr, &flow);
@@ -282,7 +305,8 @@ void CMktWatchThrdHndlr::Flush(int number) {
             MW_SHARED_RESULTS* body = mwshared::Acquire(node);
             for (int32_t at : m_Taken) {
                 const MwWaitingUnit& u = waiting.At(at);
-                if (withRows) body->results.insert(body->results.end(), u.rows.begin(), u.rows.end());
+                const std::vector<CMWThrdHndResult>& rows = u.copy->rows;
+                if (withRows) body->results.insert(body->results.end(), rows.begin(), rows.end());
                 body->spreads.insert(body->spreads.end(), u.spreads.begin(), u.spreads.end());
             }
             posted = PostBody(window, first.message, body, withRows, !body->spreads.empty(), &flow);

@@ -4,6 +4,36 @@ namespace {
 constexpr size_t kFirstTable = 64;
 }
 
+MwRecordCopy* CMwRecordCopies::Make(uint32_t record, MwRecordCopy* own) {
+    MwRecordCopy* c = own;
+    if (!c || c->refs != 1 || c->packet == m_Packet) {
+        if (own) Drop(own);
+        c = m_Free;
+        if (c) {
+            m_Free = c->nextFree;
+        } else {
+            m_All.push_back(std::make_unique<MwRecordCopy>());
+            c = m_All.back().get();
+        }
+        c->nextFree = nullptr;
+        c->refs = 1;
+        ++m_InUse;
+    }
+    c->packet = m_Packet;
+    c->record = record;
+    if (m_Made.size() <= record) m_Made.resize(record + 1, nullptr);
+    m_Made[record] = c;
+    return c;
+}
+
+void CMwRecordCopies::Drop(MwRecordCopy* copy) {
+    if (--copy->refs > 0) return;
+    copy->packet = 0;  // no packet's record any more
+    copy->nextFree = m_Free;
+    m_Free = copy;
+    --m_InUse;
+}
+
 size_t CMwWaitingUnits::Home(const MwWaitingKey& key) const {
     const uint64_t x = (static_cast<uint64_t>(static_cast<uint32_t>(key.token)) << 32 |
                         static_cast<uint32_t>(key.type)) * 0x9E3779B97F4A7C15ull ^
@@ -84,12 +114,18 @@ void CMwWaitingUnits::Remove(int32_t unit) {
     }
     m_Table[hole].unit = kNone;
     --m_Count;
+    MwWaitingUnit& u = At(unit);
+    if (u.copy && m_Copies) m_Copies->Drop(u.copy);
+    u.copy = nullptr;
     Unlink(unit);
     LinkOf(unit).next = m_Free;
     m_Free = unit;
 }
 
 void CMwWaitingUnits::Clear() {
+    if (m_Copies)
+        for (MwWaitingUnit& u : m_Units)
+            if (u.copy) m_Copies->Drop(u.copy);
     m_Units = {};
     m_Links = {};
     m_Table = {};

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "marketwatch/BroadcastFields.h"
@@ -49,33 +50,84 @@ private:
     std::array<uint8_t, kInline> m_Inline;
 };
 
-// A piece of results held back: one record (or one packet) with its rows.
-// What a merge writes, the fields with the header, then the record, lies in
-// as few cache lines as the unit has.
-struct alignas(64) MwWaitingUnit {
-    MwWaitingKey key{};
-    int16_t code = 0;
-    int16_t segment = 0;
-    UINT message = 0;                             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
-    bool record = false;                          // body is one record of a counted packet
+// What a unit carries of its packet: the header and the record (or the
+// packet's bytes) with its rows. The windows' units made from one record of
+// one packet share one copy (each window merges the same packets), counted;
+// a copy no unit holds waits for reuse with its arrays' room.
+struct MwRecordCopy {
+    int32_t refs = 0;
+    uint32_t record = 0;  // which record of the packet it was made from,
+    uint64_t packet = 0;  // of which packet (CMwRecordCopies::StartPacket); 0 when free
     std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
     std::vector<CMWThrdHndResult> rows;
-    std::vector<CMWThrdHndSpdResult> spreads;
+    MwRecordCopy* nextFree = nullptr;
     MwUnitBytes body;  // the record, or the packet's bytes after the header
 };
 static_assert(MwUnitBytes::kInline >= mwbcast::k7208RecordFO && MwUnitBytes::kInline >= mwbcast::k7208RecordCM);
+
+// The decoder's record copies, for the units of all its windows.
+class CMwRecordCopies {
+public:
+    CMwRecordCopies() = default;
+    CMwRecordCopies(const CMwRecordCopies&) = delete;
+    CMwRecordCopies& operator=(const CMwRecordCopies&) = delete;
+
+    // The record number of the copy of a packet's header alone.
+    static constexpr uint32_t kHeaderOnly = 1024;
+
+    // Each packet the decoder takes gets a number of its own.
+    void StartPacket() { ++m_Packet; }
+    uint64_t Packet() const { return m_Packet; }
+    // The copy made of this packet's record `record` when one was, else null.
+    MwRecordCopy* MadeOf(uint32_t record) const {
+        if (record >= m_Made.size()) return nullptr;
+        MwRecordCopy* c = m_Made[record];
+        return c && c->packet == m_Packet && c->record == record ? c : nullptr;
+    }
+    // A copy to write for a unit of this packet's record `record`, with one
+    // reference (the unit's): `own`, the unit's copy, when no other unit
+    // holds it and it is of an earlier packet, else a new one (`own` is
+    // dropped). Its fields are as an earlier copy left them.
+    MwRecordCopy* Make(uint32_t record, MwRecordCopy* own);
+    void Hold(MwRecordCopy* copy) { ++copy->refs; }
+    void Drop(MwRecordCopy* copy);
+    // Copies in use, for tests.
+    size_t InUse() const { return m_InUse; }
+
+private:
+    std::vector<std::unique_ptr<MwRecordCopy>> m_All;
+    std::vector<MwRecordCopy*> m_Made;  // by record of the packet
+    MwRecordCopy* m_Free = nullptr;
+    uint64_t m_Packet = 1;
+    size_t m_InUse = 0;
+};
+
+// A piece of results held back: one record (or one packet) with its rows.
+struct MwWaitingUnit {
+    MwWaitingKey key{};
+    int16_t code = 0;
+    int16_t segment = 0;
+    UINT message = 0;             // WM_HOST_DATA, WM_MW_RESULT_7213 or WM_MW_RAW_BCAST
+    bool record = false;          // body is one record of a counted packet
+    MwRecordCopy* copy = nullptr;  // header, body and rows; set by the merge
+    std::vector<CMWThrdHndSpdResult> spreads;
+};
 
 class CMwWaitingUnits {
 public:
     static constexpr int32_t kNone = -1;
 
+    // The copies the units' record copies come from and go back to (none:
+    // the units hold none).
+    void UseCopies(CMwRecordCopies* copies) { m_Copies = copies; }
+
     // The key's unit, moved to the end of the arrival order if it waits
     // already (newest wins, and it arrives now), else a new one at the end
     // with its fields as a sent unit left them.
     MwWaitingUnit& Slot(const MwWaitingKey& key);
-    // Sends a unit's slot back for reuse.
+    // Sends a unit's slot back for reuse, its copy back to the copies.
     void Remove(int32_t unit);
-    // Drops every unit and its storage.
+    // Drops every unit and its storage (their copies go back).
     void Clear();
 
     int32_t First() const { return m_Head; }
@@ -103,6 +155,7 @@ private:
     };
     Link& LinkOf(int32_t unit) { return m_Links[static_cast<size_t>(unit)]; }
 
+    CMwRecordCopies* m_Copies = nullptr;
     std::vector<MwWaitingUnit> m_Units;
     std::vector<Link> m_Links;
     std::vector<Entry> m_Table;  // a power of two, at most half full

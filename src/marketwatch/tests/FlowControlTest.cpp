@@ -167,6 +167,53 @@ TEST_F(DecoderTest, WaitingRecordsOfManyRecordPacketsReachTheWatchNewestAndTheir
     EXPECT_EQ(LargeBlocksInUse(), inUse);
 }
 
+// Two waiting windows: each gets, in its own arrival order, the newest
+// record of each contract among the packets it was sent, with its row; a
+// packet only one of them is sent leaves the other's older record as it was.
+TEST_F(DecoderTest, TwoWaitingWindowsEachGetTheNewestRecordsOfThePacketsTheyWereSent) {
+    const int inUse = LargeBlocksInUse();
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& two = AddWatch(2);
+    one.hold = two.hold = true;
+    for (int32_t t : {7001, 7002}) Subscribe(t, 1);
+    for (int32_t t : {7003, 7004}) Subscribe(t, 2);
+    for (int i = 0; i < CMktWatchThrdHndlr::kMaxOutstanding; ++i)
+        Broadcast(Make7208FO({{7001, 1, i, 100 + i}, {7003, 1, i, 300 + i}}));
+    Broadcast(Make7208FO({{7001, 1, 0, 1001}, {7003, 1, 0, 3001}, {7002, 1, 0, 2001}}));  // to both
+    Broadcast(Make7208FO({{7003, 1, 0, 3002}, {7004, 1, 0, 4002}, {7009, 1, 0, 9002}}));  // to two only
+    Broadcast(Make7208FO({{7001, 1, 0, 1003}, {7002, 1, 0, 2003}}));                      // to one only
+    Broadcast(Make7208FO({{7002, 1, 0, 2004}, {7004, 1, 0, 4004}, {7002, 1, 0, 2005}}));  // to both
+    const size_t sentOne = one.got.size(), sentTwo = two.got.size();
+    one.hold = two.hold = false;
+    one.ReleaseHeld();
+    two.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(decoder->WaitingCount(1), 0u);
+    ASSERT_EQ(decoder->WaitingCount(2), 0u);
+    struct Record {
+        int32_t token, price;
+        bool operator==(const Record&) const = default;
+    };
+    auto flushed = [](const FakeWatch& w, size_t from) {
+        std::vector<Record> records;
+        for (size_t g = from; g < w.got.size(); ++g) {
+            const Got& got = w.got[g];
+            for (int r = 0; r < Host16(got.packet, 40); ++r) {
+                const int32_t token = Host32(got.packet, 42 + r * 214);
+                records.push_back({token, Host32(got.packet, 42 + r * 214 + 12)});
+                const auto rows = std::count_if(got.results.begin(), got.results.end(),
+                                                [&](const CMWThrdHndResult& row) { return row.token == token; });
+                EXPECT_EQ(rows > 0, token != 7009) << token;
+            }
+        }
+        return records;
+    };
+    EXPECT_EQ(flushed(one, sentOne), (std::vector<Record>{{7003, 3001}, {7001, 1003}, {7004, 4004}, {7002, 2005}}));
+    EXPECT_EQ(flushed(two, sentTwo),
+              (std::vector<Record>{{7001, 1001}, {7003, 3002}, {7009, 9002}, {7004, 4004}, {7002, 2005}}));
+    EXPECT_EQ(LargeBlocksInUse(), inUse);
+}
+
 TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
     FakeWatch& first = AddWatch(1);
     first.hold = true;
