@@ -28,6 +28,10 @@ namespace {
 
 const char kDescriptorMagic[] = "vran-keyfile 1";
 
+// Entries a writer puts into one sub-database in place before it takes the
+// sub-database's cursor (see PutEntry).
+constexpr int kPutsInPlace = 4;
+
 MDB_val Val(const std::string& s) { return MDB_val{s.size(), const_cast<char*>(s.data())}; }
 
 // A one-letter prefix and a number, built without operator+ (g++ 12 at -O3
@@ -409,6 +413,17 @@ bool Store::NothingFrom(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const 
 // does not sort after the last key (MDB_KEYEXIST); the put is then made in
 // place, so even a wrong `last` would cost time only.
 int Store::PutEntry(MDB_txn* txn, EntryCursors& cursors, MDB_dbi dbi, const MDB_val& k, const MDB_val& v) {
+    if (cursors.size() <= dbi) cursors.resize(dbi + 1);
+    // A writer's first few entries in a sub-database (a record or two, as a
+    // confirmation writes) are put in place: finding the greatest key first
+    // would cost the search an append saves, and the cursor besides. A load
+    // goes on with the cursor and appends; `last` is read then, so it counts
+    // the entries put before.
+    if (EntryCursor& e = cursors[dbi]; !e.cursor && e.putsInPlace < kPutsInPlace) {
+        ++e.putsInPlace;
+        MDB_val kk = k, vv = v;
+        return mdb_put(txn, dbi, &kk, &vv, 0);
+    }
     EntryCursor* ec = nullptr;
     int rc = KnownLast(txn, cursors, dbi, ec);
     if (rc) return rc;

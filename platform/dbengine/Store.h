@@ -20,16 +20,18 @@ namespace platform::dbengine {
 // A writer's cursor on one sub-database for the entries it adds, with the
 // greatest key the sub-database holds: a key above that one is appended (no
 // search, and pages are filled before a new one starts), any other is put in
-// its place. `last` is read once per writer and kept up by the appends; any
-// other write that could add a key above it (see Store::OtherWrites) makes
-// it read again. The cursor belongs to the writer's transaction and is
-// closed before that ends.
+// its place. The writer's first few entries in a sub-database go in place
+// without it (see Store::PutEntry). `last` is read once per writer and kept
+// up by the appends; any other write that could add a key above it (see
+// Store::OtherWrites) makes it read again. The cursor belongs to the
+// writer's transaction and is closed before that ends.
 struct EntryCursor {
     MDB_cursor* cursor = nullptr;
     bool lastKnown = false;
     bool empty = false;  // the sub-database holds nothing (last is unset)
     uint64_t seen = 0;   // the store's OtherWrites when last was read
     std::string last;
+    int putsInPlace = 0;  // the writer's first entries here, put without the cursor
 };
 using EntryCursors = std::vector<EntryCursor>;  // by sub-database handle
 
