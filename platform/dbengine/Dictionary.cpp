@@ -66,11 +66,13 @@ bool IsToken(const std::string& s) {
 }  // namespace
 
 Dictionary& Dictionary::AddDataFile(int16_t number, const std::string& name, Durability durability) {
+    fileAt_.emplace(number, files_.size());
     files_.push_back(FileDef{number, name, false, durability});
     return *this;
 }
 
 Dictionary& Dictionary::AddKeyFile(int16_t number, const std::string& name) {
+    fileAt_.emplace(number, files_.size());
     files_.push_back(FileDef{number, name, true, Durability::MetaNoSync});
     return *this;
 }
@@ -80,21 +82,22 @@ Dictionary& Dictionary::AddRecord(int32_t type, uint32_t size, int16_t dataFile)
     r.type = type;
     r.size = size;
     r.dataFile = dataFile;
+    recordAt_.emplace(type, records_.size());
     records_.push_back(r);
     return *this;
 }
 
 Dictionary& Dictionary::AddField(int32_t recordType, const std::string& name, uint32_t offset, FieldType type,
                                  uint32_t size) {
-    for (auto& r : records_)
-        if (r.type == recordType) {
-            r.fields.push_back(FieldDef{name, offset, type, size});
-            return *this;
-        }
+    if (auto at = recordAt_.find(recordType); at != recordAt_.end()) {
+        records_[at->second].fields.push_back(FieldDef{name, offset, type, size});
+        return *this;
+    }
     // An unknown record type is reported by Validate through a placeholder.
     RecordDef r;
     r.type = recordType;
     r.fields.push_back(FieldDef{name, offset, type, size});
+    recordAt_.emplace(recordType, records_.size());
     records_.push_back(r);
     return *this;
 }
@@ -107,6 +110,7 @@ Dictionary& Dictionary::AddKey(int32_t number, int32_t recordType, int16_t keyFi
     k.keyFile = keyFile;
     k.unique = unique;
     k.fields = fields;
+    keyAt_.emplace(number, keys_.size());
     keys_.push_back(k);
     return *this;
 }
@@ -117,21 +121,18 @@ const FileDef* Dictionary::FindFile(int16_t number) const {
 }
 
 int Dictionary::FileIndex(int16_t number) const {
-    for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i].number == number) return static_cast<int>(i);
-    return -1;
+    auto at = fileAt_.find(number);
+    return at == fileAt_.end() ? -1 : static_cast<int>(at->second);
 }
 
 const RecordDef* Dictionary::FindRecord(int32_t type) const {
-    for (const auto& r : records_)
-        if (r.type == type) return &r;
-    return nullptr;
+    auto at = recordAt_.find(type);
+    return at == recordAt_.end() ? nullptr : &records_[at->second];
 }
 
 const KeyDef* Dictionary::FindKey(int32_t number) const {
-    for (const auto& k : keys_)
-        if (k.number == number) return &k;
-    return nullptr;
+    auto at = keyAt_.find(number);
+    return at == keyAt_.end() ? nullptr : &keys_[at->second];
 }
 
 bool Dictionary::Validate(std::string& error) {

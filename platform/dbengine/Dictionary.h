@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::dbengine {
@@ -109,6 +110,11 @@ private:
     std::vector<FileDef> files_;
     std::vector<RecordDef> records_;
     std::vector<KeyDef> keys_;
+    // Where each number is first declared: every engine call looks its record
+    // type or key up.
+    std::unordered_map<int16_t, size_t> fileAt_;
+    std::unordered_map<int32_t, size_t> recordAt_;
+    std::unordered_map<int32_t, size_t> keyAt_;
 };
 
 }  // namespace platform::dbengine
