@@ -169,18 +169,11 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
             MwRecordCopy* c = copyFor(u, static_cast<uint32_t>(r));
             if (!c) continue;
             c->body.assign(rec, rec + size);
-            // The record's rows over the ones the copy held (assigned in
-            // place: their room is kept).
-            std::vector<CMWThrdHndResult>& kept = c->rows;
-            size_t k = 0;
+            // The record's rows over the ones the copy held.
+            c->rows.clear();
             if (results)
-                for (const CMWThrdHndResult& row : *results) {
-                    if (row.token != token || !(anyType || row.market_type == type)) continue;
-                    if (k < kept.size()) kept[k] = row;
-                    else kept.push_back(row);
-                    ++k;
-                }
-            if (k < kept.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k), kept.end());
+                for (const CMWThrdHndResult& row : *results)
+                    if (row.token == token && (anyType || row.market_type == type)) c->rows.push_back(row);
         }
     };
     switch (code) {
@@ -305,8 +298,7 @@ void CMktWatchThrdHndlr::Flush(int number) {
             MW_SHARED_RESULTS* body = mwshared::Acquire(node);
             for (int32_t at : m_Taken) {
                 const MwWaitingUnit& u = waiting.At(at);
-                const std::vector<CMWThrdHndResult>& rows = u.copy->rows;
-                if (withRows) body->results.insert(body->results.end(), rows.begin(), rows.end());
+                if (withRows) u.copy->rows.AppendTo(body->results);
                 body->spreads.insert(body->spreads.end(), u.spreads.begin(), u.spreads.end());
             }
             posted = PostBody(window, first.message, body, withRows, !body->spreads.empty(), &flow);

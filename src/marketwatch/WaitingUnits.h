@@ -50,6 +50,36 @@ private:
     std::array<uint8_t, kInline> m_Inline;
 };
 
+// A copy's rows: nearly always one, kept in the copy itself; further ones
+// in room kept from copy to copy.
+class MwUnitRows {
+public:
+    void clear() { m_Count = 0; }
+    // One more row, written over what the room held.
+    void push_back(const CMWThrdHndResult& row) {
+        if (m_Count == 0) m_First = row;
+        else if (m_Count - 1 < m_More.size()) m_More[m_Count - 1] = row;
+        else m_More.push_back(row);
+        ++m_Count;
+    }
+    template <class It>
+    void assign(It first, It last) {
+        clear();
+        for (; first != last; ++first) push_back(*first);
+    }
+    void AppendTo(std::vector<CMWThrdHndResult>& out) const {
+        if (m_Count == 0) return;
+        out.push_back(m_First);
+        out.insert(out.end(), m_More.begin(), m_More.begin() + static_cast<std::ptrdiff_t>(m_Count - 1));
+    }
+    size_t size() const { return m_Count; }
+
+private:
+    size_t m_Count = 0;
+    CMWThrdHndResult m_First;
+    std::vector<CMWThrdHndResult> m_More;
+};
+
 // What a unit carries of its packet: the header and the record (or the
 // packet's bytes) with its rows. The windows' units made from one record of
 // one packet share one copy (each window merges the same packets), counted;
@@ -58,9 +88,9 @@ struct MwRecordCopy {
     int32_t refs = 0;
     uint32_t record = 0;  // which record of the packet it was made from,
     uint64_t packet = 0;  // of which packet (CMwRecordCopies::StartPacket); 0 when free
-    std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
-    std::vector<CMWThrdHndResult> rows;
     MwRecordCopy* nextFree = nullptr;
+    std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
+    MwUnitRows rows;
     MwUnitBytes body;  // the record, or the packet's bytes after the header
 };
 static_assert(MwUnitBytes::kInline >= mwbcast::k7208RecordFO && MwUnitBytes::kInline >= mwbcast::k7208RecordCM);
