@@ -41,20 +41,18 @@ bool CMD5::Final(State& state, uint8_t digest[16]) {
 
 int CMD5::ComputeOrVerify(const void* data, int length, uint8_t digest[16], int mode) const {
     if (length < 0 || length > kMaxLength || digest == nullptr || (data == nullptr && length > 0)) return -1;
-    uint8_t input[kMaxLength];
     uint8_t given[16];
-    if (length > 0) std::memcpy(input, data, static_cast<size_t>(length));
     std::memcpy(given, digest, sizeof given);
 
     uint8_t computed[16];
-    // One update over the whole input: the same digest as byte by byte, at
-    // the library's speed (every interactive frame is digested).
+    // One update over the whole input, read where it lies (no copy of a
+    // password is left behind): the same digest as byte by byte, at the
+    // library's speed (every interactive frame is digested).
     MD5_CTX ctx;
     bool ok = MD5_Init(&ctx) == 1;
-    ok = ok && (length == 0 || MD5_Update(&ctx, input, static_cast<size_t>(length)) == 1);
+    ok = ok && (length == 0 || MD5_Update(&ctx, data, static_cast<size_t>(length)) == 1);
     ok = ok && MD5_Final(computed, &ctx) == 1;
     OPENSSL_cleanse(&ctx, sizeof ctx);
-    OPENSSL_cleanse(input, static_cast<size_t>(length));  // the input may be a password
     if (!ok) return -1;
 
     if (mode == kModeVerify) return CRYPTO_memcmp(computed, given, sizeof computed) == 0 ? 3 : -2;
