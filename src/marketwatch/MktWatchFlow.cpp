@@ -137,8 +137,11 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
     };
     // The unit's copy of the packet's record `index`: the one another
     // window's unit took of it already (null returned: nothing to write), or
-    // one to write, the header written.
+    // one to write, the header written. A window sent the packet without its
+    // rows (for a spread only) shares copies only with windows sent it so.
+    const uint32_t rowsless = results ? 0 : CMwRecordCopies::kWithoutRows;
     auto copyFor = [&](MwWaitingUnit& u, uint32_t index) -> MwRecordCopy* {
+        if (index != CMwRecordCopies::kHeaderOnly) index += rowsless;
         if (MwRecordCopy* made = m_Copies.MadeOf(index)) {
             if (u.copy != made) {
                 m_Copies.Hold(made);

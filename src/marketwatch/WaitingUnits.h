@@ -102,8 +102,10 @@ public:
     CMwRecordCopies(const CMwRecordCopies&) = delete;
     CMwRecordCopies& operator=(const CMwRecordCopies&) = delete;
 
-    // The record number of the copy of a packet's header alone.
+    // The record number of the copy of a packet's header alone; record
+    // numbers of copies made without the packet's rows start at kWithoutRows.
     static constexpr uint32_t kHeaderOnly = 1024;
+    static constexpr uint32_t kWithoutRows = 1025;
 
     // Each packet the decoder takes gets a number of its own.
     void StartPacket() { ++m_Packet; }

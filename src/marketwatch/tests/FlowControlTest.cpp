@@ -214,6 +214,45 @@ TEST_F(DecoderTest, TwoWaitingWindowsEachGetTheNewestRecordsOfThePacketsTheyWere
     EXPECT_EQ(LargeBlocksInUse(), inUse);
 }
 
+// A window sent a packet for a spread only gets its records without rows, as
+// when it was posted, though a window holding their contracts waits for the
+// same records.
+TEST_F(DecoderTest, AWaitingWindowSentAPacketForASpreadOnlyGetsItsRecordsWithoutRows) {
+    FakeWatch& one = AddWatch(1);
+    FakeWatch& three = AddWatch(3);
+    Subscribe(5001, 1);
+    Subscribe(5002, 1);
+    int32_t legs[2] = {5001, 5002};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 3, legs, sizeof legs);
+    one.hold = three.hold = true;
+    for (int i = 0; i < CMktWatchThrdHndlr::kMaxOutstanding + 3; ++i)
+        Broadcast(Make7208FO({{5001, 1, i, 1000000 + i}, {5002, 1, i, 1200000 + i}}));
+    ASSERT_GT(decoder->WaitingCount(1), 0u);
+    ASSERT_GT(decoder->WaitingCount(3), 0u);
+    const size_t sentOne = one.got.size(), sentThree = three.got.size();
+    one.hold = three.hold = false;
+    one.ReleaseHeld();
+    three.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(decoder->WaitingCount(1), 0u);
+    ASSERT_EQ(decoder->WaitingCount(3), 0u);
+    size_t records = 0;
+    for (size_t g = sentOne; g < one.got.size(); ++g) {
+        const size_t n = static_cast<size_t>(Host16(one.got[g].packet, 40));
+        if (n > 0) {
+            EXPECT_EQ(one.got[g].results.size(), n) << g;
+        }
+    }
+    for (size_t g = sentThree; g < three.got.size(); ++g) {
+        const Got& got = three.got[g];
+        if (Host16(got.packet, 40) == 0) continue;
+        records += static_cast<size_t>(Host16(got.packet, 40));
+        EXPECT_TRUE(got.results.empty()) << g;
+    }
+    EXPECT_EQ(records, 2u);
+    EXPECT_EQ(LastPriceAtWindow(three, 5001), 1000000 + CMktWatchThrdHndlr::kMaxOutstanding + 2);
+}
+
 TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
     FakeWatch& first = AddWatch(1);
     first.hold = true;
