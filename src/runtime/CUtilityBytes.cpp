@@ -1,12 +1,43 @@
 // Host (big-endian) field order, header swaps and the appending of host numbers.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/sys/ExchangeTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/ExchangeClock.h"
 
 namespace {
+
+// The exchange's local time of day at a Unix time, in seconds. A zone's
+// offset from UTC changes only on a quarter hour, so the shift from UTC's
+// time of day found last is kept on the thread for its quarter hour while the
+// exchange zone setting and TZ stay the same: every request's header is
+// stamped on the interactive thread, where the C library takes its zone lock
+// and walks its rules. False when the time cannot be converted.
+bool LocalTimeOfDay(int64_t unixSeconds, int64_t& secondsOfDay) {
+    struct Kept {
+        int64_t quarter = -1;
+        uint64_t zone = 0;
+        const char* tz = nullptr;
+        int64_t shift = 0;  // local time of day minus UTC's, modulo a day
+    };
+    thread_local Kept kept;
+    constexpr int64_t kDay = 86400;
+    const int64_t utc = (unixSeconds % kDay + kDay) % kDay;
+    const int64_t quarter = (unixSeconds - utc) / 900 + utc / 900;  // floor(unixSeconds / 900)
+    const uint64_t zone = platform::ExchangeZoneVersion();
+    const char* tz = std::getenv("TZ");
+    if (kept.quarter != quarter || kept.zone != zone || kept.tz != tz) {
+        std::tm tm{};
+        if (!runtime::ExchangeLocalTime(unixSeconds, tm)) return false;
+        const int64_t local = int64_t{tm.tm_hour} * 3600 + tm.tm_min * 60 + tm.tm_sec;
+        kept = Kept{quarter, zone, tz, ((local - utc) % kDay + kDay) % kDay};
+    }
+    secondsOfDay = (utc + kept.shift) % kDay;
+    return true;
+}
 
 uint8_t* At(void* message, size_t offset) { return static_cast<uint8_t*>(message) + offset; }
 
@@ -116,10 +147,10 @@ void CUtility::SwapIndexBcastFields(void* message) {
 
 void CUtility::StampHeaderTime(uint8_t* hour, uint8_t* minute, uint8_t* second, uint8_t* hundredths) {
     const int64_t nowMs = runtime::PcTimeMs();
-    std::tm tm{};
-    if (!runtime::ExchangeLocalTime(nowMs / 1000, tm)) tm = std::tm{};
+    int64_t secondsOfDay = 0;
+    if (!LocalTimeOfDay(nowMs / 1000, secondsOfDay)) secondsOfDay = 0;
     const int64_t ms = nowMs % 1000;
-    const int64_t h = int64_t{tm.tm_hour} * 360000 + tm.tm_min * 6000 + tm.tm_sec * 100 + ms / 10;
+    const int64_t h = secondsOfDay * 100 + ms / 10;
     if (hour != nullptr) *hour = static_cast<uint8_t>(h / 360000 % 24);
     if (minute != nullptr) *minute = static_cast<uint8_t>(h / 6000 % 60);
     if (second != nullptr) *second = static_cast<uint8_t>(h / 100 % 60);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "platform/sys/ExchangeTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/tests/ExchangeZoneFixture.h"
 
@@ -127,6 +130,39 @@ TEST_F(StampHeaderTimeTest, WritesTheLocalTimeOfDayInHundredths) {
     CUtility::StampHeaderTime(&h, &m, &s, &hs);
     EXPECT_EQ(h, 23);
     EXPECT_EQ(hs, 99);
+}
+
+// The zone's offset is kept for its quarter hour: an offset pinned anew, a
+// change to daylight saving time and a TZ changed are stamped at once.
+TEST_F(StampHeaderTimeTest, FollowsTheZoneThroughChangesWithinAQuarterHour) {
+    uint8_t h = 0, m = 0, s = 0, hs = 0;
+    SetLocalNow(2010, 3, 4, 10, 20, 30, 456);
+    CUtility::StampHeaderTime(&h, &m, &s, &hs);
+    platform::SetExchangeUtcOffset(kIst + 3600);  // the same instant, an hour further east
+    CUtility::StampHeaderTime(&h, &m, &s, &hs);
+    EXPECT_EQ(h, 11);
+    EXPECT_EQ(m, 20);
+
+    // The process's own zone, by TZ (unless the settings pin one).
+    const char* saved = std::getenv("TZ");
+    const std::string had = saved ? saved : "";
+    platform::UseConfiguredExchangeZone();
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    if (platform::ExchangeUtcOffset(1262304000) == -5 * 3600) {
+        clock.SetWallTimeMs(1268549999000);  // 2010-03-14 06:59:59 UTC: 01:59:59 EST
+        CUtility::StampHeaderTime(&h, &m, &s, &hs);
+        EXPECT_EQ(h * 10000 + m * 100 + s, 15959);
+        clock.SetWallTimeMs(1268550000000);  // a second later: 03:00:00 EDT
+        CUtility::StampHeaderTime(&h, &m, &s, &hs);
+        EXPECT_EQ(h * 10000 + m * 100 + s, 30000);
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        CUtility::StampHeaderTime(&h, &m, &s, &hs);
+        EXPECT_EQ(h * 10000 + m * 100 + s, 70000);
+    }
+    if (saved) setenv("TZ", had.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 namespace {
