@@ -407,8 +407,13 @@ int d_recwrite(const void* data, DB_TASK* task, int16_t dbn) {
     MDB_val k = Val(cur.idb);
     int rc = MDB_SUCCESS;
     const auto& keys = cur.store->KeysOf(type);
-    std::vector<std::string> oldEnc(keys.size()), newEnc(keys.size());
+    std::vector<std::string>& oldEnc = fh.keyScratch;
+    std::vector<std::string>& newEnc = fh.newKeyScratch;
+    oldEnc.resize(keys.size());
+    newEnc.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
+        oldEnc[i].clear();
+        newEnc[i].clear();
         EncodeKeyFromRecord(*keys[i], cur.old.data(), oldEnc[i]);
         EncodeKeyFromRecord(*keys[i], data, newEnc[i]);
         if (oldEnc[i] != newEnc[i] && keys[i]->unique &&

@@ -39,9 +39,11 @@ struct FileHandle {
     uint64_t serial = 1;
     std::vector<std::pair<MDB_dbi, MDB_cursor*>> cursors;  // of the transaction in use
     EntryCursors entryCursors;                              // wtxn's, for the entries it adds
-    // A new record's key entries as d_fillnew builds them, kept so that a
-    // load allocates none per record.
+    // A new record's key entries as d_fillnew builds them (and a rewritten
+    // record's old and new ones, for d_recwrite), kept so that a load or a
+    // rewrite allocates none per record.
     std::vector<std::string> keyScratch;
+    std::vector<std::string> newKeyScratch;
     std::string probeScratch;  // a unique key's value looked up before a write
 
     // The counter of a record type as wtxn left it (0: not known yet).
