@@ -51,6 +51,14 @@ using testsupport::PumpOneByOneUntil;
 using testsupport::PumpUntil;
 using Bytes = std::vector<uint8_t>;
 
+// Marks the moment the window is told, the first time the pump's condition
+// holds, so the measure ends there and not after the pump's own teardown (its
+// tick timer closed), which is the bench's, not the path's.
+bool Told(Clock::time_point& at) {
+    if (at == Clock::time_point{}) at = Clock::now();
+    return true;
+}
+
 // The newest message of the code hostsim sent, from its transcript (each
 // frame: length 2, sequence 4, digest 16, then the message).
 Bytes LastSent(hosttest::HostSim& sim, int code) {
@@ -141,17 +149,17 @@ public:
         PutBeDouble(m, 98, number);
         PutBe32(m, 256, stamp);  // the activity reference: never a replay
         const std::string text = orderloop::NumberText(number);
+        Clock::time_point t1{};
         const auto t0 = Clock::now();
         if (!Post(m)) return -1;
         const bool told = PumpOneByOneUntil(
             [&] {
                 const MessageLineRing& ring = window->GetLineRing();
                 for (int i = 0; i < ring.count; ++i)
-                    if (std::strstr(ring.lines[i], text.c_str())) return true;
+                    if (std::strstr(ring.lines[i], text.c_str())) return Told(t1);
                 return false;
             },
             5000);
-        const auto t1 = Clock::now();
         testsupport::PumpPending();
         painted = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         return told ? std::chrono::duration<double, std::micro>(t1 - t0).count() : -1;
@@ -167,10 +175,10 @@ public:
         PutBe32(m, 100, 1);
         const size_t before = term.Watch().posts.size();
         const int lineSlot = window->GetLineRing().next;
+        Clock::time_point t1{};
         const auto t0 = Clock::now();
         if (!Post(m)) return -1;
-        const bool told = PumpOneByOneUntil([&] { return term.Watch().posts.size() > before; }, 2000);
-        const auto t1 = Clock::now();
+        const bool told = PumpOneByOneUntil([&] { return term.Watch().posts.size() > before && Told(t1); }, 2000);
         PumpOneByOneUntil([&] { return window->GetLineRing().next != lineSlot; }, 2000);
         testsupport::PumpPending();
         return told ? std::chrono::duration<double, std::micro>(t1 - t0).count() : -1;
