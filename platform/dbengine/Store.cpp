@@ -358,8 +358,12 @@ int Store::Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_v
     if (kind != 'm') OtherWrite();
     int rc = mdb_put(txn, SubDbi(kind, n), &kk, &vv, flags);
     if (rc == MDB_SUCCESS && log) {
-        AppendSub(*log, 'Q', kind, n);
+        // A key entry's value is empty: it goes down whole, and is not read
+        // back when the log is completed.
+        const bool whole = kind == 'k' && v.mv_size == 0;
+        AppendSub(*log, whole ? 'P' : 'Q', kind, n);
         AppendVal(*log, k);
+        if (whole) AppendVal(*log, v);
     }
     return rc;
 }

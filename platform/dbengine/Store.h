@@ -100,7 +100,8 @@ public:
     // kind: 'r' the records of a type, 'k' a key, 'm' the store's own
     // counters. The log names what was written; the values are read back
     // from the open writer by CompleteLog when the log is needed, so a
-    // transaction that never needs it copies no record.
+    // transaction that never needs it copies no record (a key entry's value,
+    // empty, is written down with it).
     int Put(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k, const MDB_val& v,
             unsigned flags = 0);
     int Del(MDB_txn* txn, std::string* log, char kind, int32_t n, const MDB_val& k);
