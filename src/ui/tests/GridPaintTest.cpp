@@ -17,6 +17,17 @@ struct GridPaint : GridTest {
         auto pic = platform::display::Compose(g.m_hWnd);
         return pic->Pixel(x, y);
     }
+    // Pixels of the grid as it shows now that differ from a full repaint of it.
+    int DifferFromAFullRepaint(CGridCtrl& g) {
+        auto shown = platform::display::Compose(g.m_hWnd);
+        g.Invalidate();
+        g.UpdateWindow();
+        auto full = platform::display::Compose(g.m_hWnd);
+        int differ = 0;
+        for (int y = 0; y < full->Height(); ++y)
+            for (int x = 0; x < full->Width(); ++x) differ += shown->Pixel(x, y) != full->Pixel(x, y);
+        return differ;
+    }
 };
 
 TEST_F(GridPaint, MarketPicture) {
@@ -158,14 +169,7 @@ TEST_F(GridPaint, DeferredCellsPaintAtThePaintTurnAndShowWhatAFullPaintShows) {
     uitest::PumpPending();  // the message, then the turns until the queue is done
     EXPECT_EQ(g->GetCellsToPaint(), 0u);
     EXPECT_EQ(g->GetCellsPainted() - start, cells + 2);
-    auto queued = platform::display::Compose(g->m_hWnd);
-    g->Invalidate();
-    g->UpdateWindow();
-    auto full = platform::display::Compose(g->m_hWnd);
-    int differ = 0;
-    for (int y = 0; y < full->Height(); ++y)
-        for (int x = 0; x < full->Width(); ++x) differ += queued->Pixel(x, y) != full->Pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(DifferFromAFullRepaint(*g), 0);
     platform::SetClock(nullptr);
 }
 
@@ -189,14 +193,7 @@ TEST_F(GridPaint, AFloodThatNeverDrainsStillEndsWithEveryCellPainted) {
     }
     uitest::PumpPending();
     EXPECT_EQ(g->GetCellsToPaint(), 0u);
-    auto queued = platform::display::Compose(g->m_hWnd);
-    g->Invalidate();
-    g->UpdateWindow();
-    auto full = platform::display::Compose(g->m_hWnd);
-    int differ = 0;
-    for (int y = 0; y < full->Height(); ++y)
-        for (int x = 0; x < full->Width(); ++x) differ += queued->Pixel(x, y) != full->Pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(DifferFromAFullRepaint(*g), 0);
 }
 
 TEST_F(GridPaint, HighlightedCellPaintsItsPaletteAndReturns) {
