@@ -41,9 +41,14 @@ std::map<std::string, std::weak_ptr<Database>>& Alive() {
 }
 
 // A checkpoint is also due once a store has taken this many pages beyond
-// its base (none of the base's pages is free meanwhile, so each unsynced
-// commit takes new ones), which bounds the file's growth and the
-// checkpoint's flush.
+// its base's last page, or its commits have freed this many since the base
+// was taken. None of the base's pages is free meanwhile, so each unsynced
+// commit takes other pages: those earlier windows freed, then new ones at
+// the file's end; the pages a window frees serve the next. Ending a window
+// once it has freed as many pages as the last keeps the windows alike, so
+// the file stays near its data (ended by growth alone, each window would
+// have to grow the file by the bound before it ends, and would be longer
+// than the last); it also bounds the checkpoint's flush.
 constexpr uint64_t kCheckpointBytes = uint64_t(8) << 20;
 constexpr uint64_t kCheckpointPages = 2048;
 
@@ -228,7 +233,7 @@ bool Database::Checkpoint() {
 bool Database::CheckpointDue(const std::vector<Store*>& stores) {
     if (journal_->Size() > kCheckpointBytes) return true;
     for (Store* s : stores)
-        if (s->PagesSinceBase() > kCheckpointPages) return true;
+        if (s->PagesSinceBase() > kCheckpointPages || s->PagesFreedSinceBase() > kCheckpointPages) return true;
     return false;
 }
 

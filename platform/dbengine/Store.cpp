@@ -136,6 +136,7 @@ std::unique_ptr<Store> Store::Open(const std::string& folder, const std::string&
 }
 
 Store::~Store() {
+    if (freeListTxn_) mdb_txn_abort(freeListTxn_);
     if (baseTxn_) mdb_txn_abort(baseTxn_);
     if (env_) mdb_env_close(env_);
 }
@@ -169,6 +170,8 @@ int Store::Prepare(bool create, bool holdBase, std::string& error) {
             return S_IOERR;
         }
         baseLastPage_ = info.me_last_pgno;
+        freedSinceBase_ = 0;
+        freedCountedTo_ = mdb_txn_id(baseTxn_);
         MarkUnsynced();
     }
     MDB_txn* txn = nullptr;
@@ -695,13 +698,17 @@ int Store::TakeBase(std::string& metaPage, uint64_t& rootSum) {
     if (rc != MDB_SUCCESS) {
         mdb_txn_abort(baseTxn_);
         baseTxn_ = nullptr;
+        return rc;
     }
+    freedSinceBase_ = 0;
+    freedCountedTo_ = mdb_txn_id(baseTxn_);
     return rc;
 }
 
 void Store::DropBase() {
     if (baseTxn_) mdb_txn_abort(baseTxn_);
     baseTxn_ = nullptr;
+    freedSinceBase_ = 0;
     unsynced_.store(false, std::memory_order_release);
 }
 
@@ -710,7 +717,41 @@ int Store::CommitUnsynced(MDB_txn* txn) {
     mdb_env_set_flags(env_, MDB_NOSYNC, 1);
     int rc = mdb_txn_commit(txn);
     mdb_env_set_flags(env_, MDB_NOSYNC, 0);
+    if (rc == MDB_SUCCESS) CountFreedPages();
     return rc;
+}
+
+// LMDB keeps the pages each commit freed as one record of its free-page list
+// (sub-database 0), keyed by the commit's transaction id, the value a list of
+// page numbers led by their count. Records of commits since the base are
+// never reused while it is held, so the newest ones are counted, down to the
+// last one counted: one record after each commit.
+void Store::CountFreedPages() {
+    if (!baseTxn_) return;
+    int rc = freeListTxn_ ? mdb_txn_renew(freeListTxn_) : mdb_txn_begin(env_, nullptr, MDB_RDONLY, &freeListTxn_);
+    if (rc != MDB_SUCCESS) {
+        if (!freeListTxn_) return;
+        mdb_txn_abort(freeListTxn_);
+        freeListTxn_ = nullptr;
+        return;
+    }
+    MDB_cursor* c = nullptr;
+    if (mdb_cursor_open(freeListTxn_, 0, &c) == MDB_SUCCESS) {
+        uint64_t newest = freedCountedTo_;
+        MDB_val k, v;
+        for (rc = mdb_cursor_get(c, &k, &v, MDB_LAST); rc == MDB_SUCCESS; rc = mdb_cursor_get(c, &k, &v, MDB_PREV)) {
+            size_t id = 0, count = 0;
+            if (k.mv_size != sizeof id || v.mv_size < sizeof count) break;
+            std::memcpy(&id, k.mv_data, sizeof id);
+            if (id <= freedCountedTo_) break;
+            std::memcpy(&count, v.mv_data, sizeof count);
+            freedSinceBase_ += count;
+            newest = std::max<uint64_t>(newest, id);
+        }
+        freedCountedTo_ = newest;
+        mdb_cursor_close(c);
+    }
+    mdb_txn_reset(freeListTxn_);
 }
 
 uint64_t Store::PagesSinceBase() const {

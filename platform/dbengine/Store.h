@@ -88,6 +88,10 @@ public:
     int CommitUnsynced(MDB_txn* txn);
     // Pages the store took beyond its base's last page.
     uint64_t PagesSinceBase() const;
+    // Pages the store's commits freed since its base was taken. None of them
+    // is reused before the checkpoint, so this many more pages are taken
+    // from the file (the free pages of earlier windows first, then its end).
+    uint64_t PagesFreedSinceBase() const { return freedSinceBase_; }
     // A journalled transaction this store could not take: it is completed
     // at the next open, and the store takes no commit (nor the journal a
     // checkpoint) before that.
@@ -158,6 +162,8 @@ private:
     void OtherWrite() { otherWrites_.fetch_add(1, std::memory_order_relaxed); }
     int RebuildKeyEntries(MDB_txn* txn, const KeyDef& key);
     int VerifyKeys(std::string& error);
+    // Adds the pages freed by the commits since the last one counted.
+    void CountFreedPages();
 
     std::string folder_;
     std::string path_;
@@ -176,6 +182,9 @@ private:
     std::mutex commitMutex_;
     MDB_txn* baseTxn_ = nullptr;  // the base snapshot, held while unsynced
     uint64_t baseLastPage_ = 0;
+    uint64_t freedSinceBase_ = 0;
+    uint64_t freedCountedTo_ = 0;  // the last transaction whose freed pages are counted
+    MDB_txn* freeListTxn_ = nullptr;  // a reader of the free-page list, reset between uses
     std::atomic<bool> unsynced_{false};
     std::atomic<uint64_t> otherWrites_{0};
     bool missed_ = false;

@@ -257,5 +257,33 @@ TEST_F(Transactions, AFullStoreIsAStatusAndTheTransactionRollsBack) {
     EXPECT_EQ(Add(t, MakeItem(5)), S_OKAY);  // the store is usable again
 }
 
+// Transactions over two stores leave them unsynced until a checkpoint. The
+// pages one checkpoint window frees are all the next one may reuse, so the
+// windows must stay alike: a store taking many transactions then stays near
+// the size its data needs, where windows that each grew the file a little
+// more than the last would grow it without end.
+TEST_F(Transactions, StoresTakingManyTransactionsOverBothStayNearTheirDataSize) {
+    DB_TASK* t = Open();
+    auto run = [&](int32_t from, int32_t to) {
+        for (int32_t k = from; k < to; ++k) {
+            Item it = MakeItem(k, "grow", static_cast<int16_t>(k % 7), k * 0.25, k);
+            Pair p{k, -k};
+            ASSERT_EQ(d_trbegin("g", t), S_OKAY);
+            ASSERT_EQ(d_reclock(kItem, "w", t, 0), S_OKAY);
+            ASSERT_EQ(d_fillnew(kItem, &it, t, 0), S_OKAY);
+            ASSERT_EQ(d_fillnew(kPair, &p, t, 0), S_OKAY);
+            ASSERT_EQ(d_trend(t), S_OKAY);
+        }
+    };
+    run(0, 1500);
+    const auto before = std::filesystem::file_size(DbPath("item.dat"));
+    run(1500, 3000);
+    const auto after = std::filesystem::file_size(DbPath("item.dat"));
+    // The later transactions add 1500 small records: some 100 KiB of data.
+    EXPECT_LT(after, before + (2u << 20)) << before << " -> " << after;
+    EXPECT_EQ(StorageTokens(t).size(), 3000u);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace dbtest
