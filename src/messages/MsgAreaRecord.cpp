@@ -1,5 +1,7 @@
 #include "messages/MsgAreaRecord.h"
 
+#include "runtime/CUtility.h"
+
 namespace msgarea {
 
 namespace {
@@ -59,6 +61,30 @@ void CopyTrimmed(char* dest, size_t size, const uint8_t* field, size_t n) {
     const std::string s = FieldString(field, n < size ? n : size - 1);
     std::memcpy(dest, s.data(), s.size());
     dest[s.size()] = '\0';
+}
+
+BoundedText& BoundedText::operator<<(const char* piece) {
+    if (piece == nullptr) return *this;
+    for (; *piece != '\0' && m_Used + 1 < m_Size; ++piece) m_Buffer[m_Used++] = *piece;
+    if (m_Size != 0) m_Buffer[m_Used] = '\0';
+    return *this;
+}
+
+BoundedText& BoundedText::operator<<(char c) {
+    const char piece[2] = {c, '\0'};
+    return *this << piece;
+}
+
+BoundedText& BoundedText::Whole(int64_t v) {
+    char digits[24];
+    FormatDigits(digits, v);
+    return *this << digits;
+}
+
+BoundedText& BoundedText::Rounded(double v) {
+    char digits[400];  // any double's whole digits
+    FormatFloat(digits, sizeof digits, v, -1, 0, 0);
+    return *this << digits;
 }
 
 void TrimLine(char* line) {

@@ -60,4 +60,25 @@ std::string FieldString(const uint8_t* field, size_t n);
 // Cuts the line's trailing blanks.
 void TrimLine(char* line);
 
+// A text put together piece by piece in a buffer of `size` bytes and cut as
+// one formatted print into the buffer would cut it: the pieces a line's
+// print took ("%s", "%ld", "%.0f"), without the print's format read for
+// every message.
+class BoundedText {
+public:
+    BoundedText(char* buffer, size_t size) : m_Buffer(buffer), m_Size(size) {
+        if (m_Size != 0) m_Buffer[0] = '\0';
+    }
+    BoundedText& operator<<(const char* piece);
+    BoundedText& operator<<(char c);
+    BoundedText& Whole(int64_t v);    // "%ld"
+    BoundedText& Rounded(double v);   // "%.0f"
+    const char* Text() const { return m_Buffer; }
+
+private:
+    char* m_Buffer;
+    size_t m_Size;
+    size_t m_Used = 0;
+};
+
 }  // namespace msgarea

@@ -104,8 +104,8 @@ void COTHostHelperFOImpl::AppendMessagePrefix(HostMessage m, int32_t time, char*
     char text[16] = {};
     CUtility::ExchTimeToTimeText(time, text);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s  %s%d  ", text, StringText(kTextMachine), m.data[37] % 10);
-    Append(line, buf);
+    Append(line, (msgarea::BoundedText(buf, sizeof buf) << text << "  " << StringText(kTextMachine)
+                  << static_cast<char>('0' + m.data[37] % 10) << "  ").Text());
 }
 
 void COTHostHelperFOImpl::OnMsg4501(HostMessage m, MSG_AREA_RECORD* record, char* line) {

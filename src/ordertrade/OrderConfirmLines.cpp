@@ -117,7 +117,7 @@ std::string COTHostHelperFOImpl::PriceText(const uint8_t* symbol, int32_t price)
     const std::string name = FieldString(symbol, 10);
     const int decimals = link != nullptr ? link->GetPriceDecimals(name) : 7;
     char buf[64];
-    std::snprintf(buf, sizeof buf, BuildFloatFormat(3, decimals, 1).c_str(), price / CUtility::kCdPriceScale);
+    FormatFloat(buf, sizeof buf, price / CUtility::kCdPriceScale, 3, decimals, 1);
     return buf;
 }
 
@@ -162,7 +162,7 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
     Append(line, WholeNumber(Reverse32(d + (remaining ? 128 : 132))));
     Append(line, "  ");
     char contract[32];
-    std::snprintf(contract, sizeof contract, "%s %s", UpToBlank(d + 58, 6).c_str(), UpToBlank(d + 64, 10).c_str());
+    msgarea::BoundedText(contract, sizeof contract) << UpToBlank(d + 58, 6).c_str() << ' ' << UpToBlank(d + 64, 10).c_str();
     std::string text = contract;
     if (text.size() < 17) text.append(17 - text.size(), ' ');
     Append(line, text);
@@ -301,8 +301,9 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     const bool auction = form != DescriptionForm::kNormal;
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     char buf[64];
-    std::snprintf(buf, sizeof buf, form == DescriptionForm::kAuctionCancel ? "%s %.0f    " : "%s %.0f   ",
-                  StringText(kTextOrder), ReverseDouble(d + 98));
+    msgarea::BoundedText order(buf, sizeof buf);
+    (order << StringText(kTextOrder) << ' ').Rounded(ReverseDouble(d + 98))
+        << (form == DescriptionForm::kAuctionCancel ? "    " : "   ");
     Append(line, buf);
     if (form != DescriptionForm::kAuctionCancel) AppendOpenClose(m, line);
     const int16_t side = Reverse16(d + 118);
@@ -352,8 +353,8 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
             AppendChar(line, ' ');
             Append(line, date);
         } else {
-            std::snprintf(buf, sizeof buf, "  %d %s", static_cast<int>(goodTill),
-                          StringText(goodTill == 1 ? kTextDay : kTextDays));
+            msgarea::BoundedText days(buf, sizeof buf);
+            (days << "  ").Whole(goodTill) << ' ' << StringText(goodTill == 1 ? kTextDay : kTextDays);
             Append(line, buf);
         }
     }
@@ -377,7 +378,7 @@ void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t 
                                                                 : kTextCol));
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %ld   ", StringText(kTextFor), static_cast<long>(Reverse32(d + 168)));
+    (msgarea::BoundedText(buf, sizeof buf) << StringText(kTextFor) << ' ').Whole(Reverse32(d + 168)) << "   ";
     Append(line, buf);
     Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
     AppendChar(line, ' ');
@@ -505,8 +506,8 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
         Append(line, " " + Word(kTextAllSecurities));
     } else {
         char contract[32];
-        std::snprintf(contract, sizeof contract, "%s %s", UpToBlank(d + 58, 6).c_str(),
-                      UpToBlank(d + 64, 10).c_str());
+        msgarea::BoundedText(contract, sizeof contract)
+            << UpToBlank(d + 58, 6).c_str() << ' ' << UpToBlank(d + 64, 10).c_str();
         std::string text = contract;
         if (text.size() < 17) text.append(17 - text.size(), ' ');
         Append(line, text);

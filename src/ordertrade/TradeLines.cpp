@@ -59,6 +59,21 @@ constexpr UINT kTextSell = 63703;
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
+void AppendWord(char* line, UINT id) {
+    Append(line, StringText(id));
+    AppendChar(line, ' ');
+}
+
+// A whole number ("%ld", or "%.0f" of a double) and a tail, as one print
+// into 96 bytes wrote them.
+void AppendWhole(char* line, int64_t v, const char* tail) {
+    char buf[96];
+    Append(line, (msgarea::BoundedText(buf, sizeof buf).Whole(v) << tail).Text());
+}
+void AppendRounded(char* line, double v, const char* tail) {
+    char buf[96];
+    Append(line, (msgarea::BoundedText(buf, sizeof buf).Rounded(v) << tail).Text());
+}
 
 std::string DateText(int32_t exchangeTime) {
     char date[16] = {};
@@ -69,7 +84,7 @@ std::string DateText(int32_t exchangeTime) {
 // A host price divided by 10,000,000 in the given precision, no width.
 std::string Decimals(double units, int precision) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, BuildFloatFormat(-1, precision, 1).c_str(), units / CUtility::kCdPriceScale);
+    FormatFloat(buf, sizeof buf, units / CUtility::kCdPriceScale, -1, precision, 1);
     return buf;
 }
 
@@ -92,15 +107,35 @@ int LineIndex(MSG_AREA_RECORD* record, const char* line) {
 void COTHostHelperFOImpl::AppendTradeContract(HostMessage m, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     const char oc = static_cast<char>(t.open_close[0]);
-    Append(line, oc == 'O' ? std::string("O ") : oc == 'C' ? std::string("C ") : Word(kTextNoOpenClose));
+    if (oc == 'O' || oc == 'C') {
+        AppendChar(line, oc);
+        AppendChar(line, ' ');
+    } else {
+        AppendWord(line, kTextNoOpenClose);
+    }
     Append(line, "U ");
-    Append(line, ContractColumn(t.instrument));
+    char contract[18];
+    FormatContractName(reinterpret_cast<const char*>(t.instrument), contract);
+    Append(line, contract);
     msgarea::TrimLine(line);
     AppendChar(line, ' ');
-    Append(line, (auction ? std::string("GS") : DateText(GetBe32(t.expiry))) + " ");  // the auction book has no expiry
+    if (auction) {  // the auction book has no expiry
+        Append(line, "GS");
+    } else {
+        char date[16] = {};
+        CUtility::ExchTimeToDateTimeText(GetBe32(t.expiry), date, nullptr);
+        Append(line, date);
+    }
+    AppendChar(line, ' ');
     const int32_t strike = GetBe32(t.strike);
-    if (strike != -1) Append(line, Decimals(strike, GetInstrumentType()) + " ");
-    if (std::memcmp(t.option_type, "XX", 2) != 0) Append(line, FieldString(t.option_type, 2) + " ");
+    if (strike != -1) {
+        Append(line, Decimals(strike, GetInstrumentType()));
+        AppendChar(line, ' ');
+    }
+    if (std::memcmp(t.option_type, "XX", 2) != 0) {
+        Append(line, FieldString(t.option_type, 2));
+        AppendChar(line, ' ');
+    }
 }
 
 std::string COTHostHelperFOImpl::TradePriceAndAmount(HostMessage m, int32_t quantity) {
@@ -114,9 +149,11 @@ std::string COTHostHelperFOImpl::TradePriceAndAmount(HostMessage m, int32_t quan
     const double amount = price > kLargestPriceUnits
                               ? factor * (price / CUtility::kCdPriceScale)
                               : CUtility::ComputeTradeValue(factor, static_cast<int32_t>(price), name.c_str(), 0);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " %.2lf", amount);
-    return out + " " + StringText(kTextAmount) + buf;
+    out += ' ';
+    out += StringText(kTextAmount);
+    char buf[64] = " ";
+    FormatFloat(buf + 1, sizeof buf - 1, amount, -1, 2, 0);
+    return out += buf;
 }
 
 void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auction) {
@@ -147,26 +184,31 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auct
 
 void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
-    char buf[96];
     AppendMessagePrefix(m, GetBe32(t.activity_time), line);
-    Append(line, Word(kTextTrade) + ": " + Word(GetBe16(t.side) == 1 ? kTextBought : kTextSold) + Word(kTextForOrder));
-    std::snprintf(buf, sizeof buf, "%.0f   ", GetBeDouble(t.order_number));
-    Append(line, buf);
+    AppendWord(line, kTextTrade);
+    Append(line, ": ");
+    AppendWord(line, GetBe16(t.side) == 1 ? kTextBought : kTextSold);
+    AppendWord(line, kTextForOrder);
+    AppendRounded(line, GetBeDouble(t.order_number), "   ");
     AppendTradeContract(m, line, auction);
     AppendBookLetter(TradeBookType(t), line, "");
     AppendChar(line, ' ');
     std::string quantity;
     CUtility::FormatAmount(t.fill_quantity, quantity, 1);
-    Append(line, " " + quantity + " " + StringText(kTextOf));
+    AppendChar(line, ' ');
+    Append(line, quantity);
+    AppendChar(line, ' ');
+    Append(line, StringText(kTextOf));
 
     line = NextLine(record, line);
     const int32_t fill = GetBe32(t.fill_quantity);
-    std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(GetBe32(t.remaining)) + fill);
-    Append(line, buf + Word(kTextAt));
-    Append(line, TradePriceAndAmount(m, fill) + " ");
+    AppendWhole(line, static_cast<int64_t>(GetBe32(t.remaining)) + fill, " ");
+    AppendWord(line, kTextAt);
+    Append(line, TradePriceAndAmount(m, fill));
+    AppendChar(line, ' ');
     AppendTradeClient(m, line, auction);
-    std::snprintf(buf, sizeof buf, "%ld   ", static_cast<long>(GetBe32(t.fill_number)));
-    Append(line, Word(kTextTradeNo) + buf);
+    AppendWord(line, kTextTradeNo);
+    AppendWhole(line, GetBe32(t.fill_number), "   ");
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const char* member = session != nullptr ? session->m_MemberId : "";
@@ -175,10 +217,10 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     if (ownBroker && !participant.empty() &&
         std::strncmp(participant.c_str(), member, 5) != 0)
         Append(line, Word(kTextParticipant) + participant + " ");
-    std::snprintf(buf, sizeof buf, "%ld   ", static_cast<long>(GetBe32(t.user)));
-    Append(line, Word(kTextUser) + buf);
-    std::snprintf(buf, sizeof buf, "%d  \t", static_cast<int>(TradeBranchNumber(m)));
-    Append(line, Word(kTextBranch) + buf);
+    AppendWord(line, kTextUser);
+    AppendWhole(line, GetBe32(t.user), "   ");
+    AppendWord(line, kTextBranch);
+    AppendWhole(line, TradeBranchNumber(m), "  \t");
 }
 
 // ---- Trade cancellation and modification messages ----------------------------------

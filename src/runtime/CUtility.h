@@ -23,6 +23,13 @@ class CrtFile;
 // A printf format for a number: width and precision -1 for none; a non-zero
 // forceWidth makes the width 3 ("%3.4f" for four decimals).
 std::string BuildFloatFormat(int width, int precision, int forceWidth);
+// Writes v as snprintf(out, size, BuildFloatFormat(width, precision,
+// forceWidth).c_str(), v) does (the same text, cut to size), without a
+// format built and read for every number; answers the length written.
+int FormatFloat(char* out, size_t size, double v, int width, int precision, int forceWidth);
+// The decimal digits of v, as "%d" and "%ld" write them, into out (room for
+// 21 characters and the NUL); answers the length written.
+int FormatDigits(char* out, int64_t v);
 
 // What GetImpliedVolatility is asked: prices in host units (0 or less: read
 // from the database), rates in hundredths of a percent, the model letter

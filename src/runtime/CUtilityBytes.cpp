@@ -170,12 +170,13 @@ void CUtility::FormatAmount(const void* amount, std::string& text, int noBlank) 
     uint8_t raw[4];
     std::memcpy(raw, amount, 4);
     ReverseBytes(raw, 4);
-    const double value = static_cast<double>(ReadInt32(raw));
-    char buf[12];
-    if (value > 999999999.0)
-        std::snprintf(buf, sizeof buf, "***");
+    const int32_t value = ReadInt32(raw);
+    // "%9.0f" of a whole number: its digits after the blanks skipped below.
+    char buf[24];
+    if (value > 999999999)
+        std::memcpy(buf, "***", 4);
     else
-        std::snprintf(buf, sizeof buf, "%9.0f", value);
+        FormatDigits(buf, value);
     size_t skipped = 0;
     while (buf[skipped] == ' ') ++skipped;
     if (noBlank == 0) text += ' ';

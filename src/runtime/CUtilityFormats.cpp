@@ -1,6 +1,7 @@
 // Price and value formats, the contract description and the texts cut out
 // of contract names and host replies.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,36 @@ std::string BuildFloatFormat(int width, int precision, int forceWidth) {
     return format;
 }
 
+int FormatFloat(char* out, size_t size, double v, int width, int precision, int forceWidth) {
+    if (out == nullptr || size == 0) return 0;
+    if (forceWidth != 0) width = 3;
+    // The fixed notation the C library writes in the "C" locale, which is
+    // the only one the program runs in: the same digits. Values and forms
+    // outside the common ones go through the formatted print.
+    if (width >= -1 && width <= 32 && precision >= -1 && precision <= 17 && std::isfinite(v) && std::fabs(v) < 1e17) {
+        char digits[64];
+        const auto done = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed,
+                                        precision == -1 ? 6 : precision);
+        if (done.ec == std::errc()) {
+            const int n = static_cast<int>(done.ptr - digits);
+            const int pad = width > n ? width - n : 0;
+            if (static_cast<size_t>(pad + n) < size) {
+                std::memset(out, ' ', static_cast<size_t>(pad));
+                std::memcpy(out + pad, digits, static_cast<size_t>(n));
+                out[pad + n] = '\0';
+                return pad + n;
+            }
+        }
+    }
+    return std::snprintf(out, size, BuildFloatFormat(width, precision, 0).c_str(), v);
+}
+
+int FormatDigits(char* out, int64_t v) {
+    const auto done = std::to_chars(out, out + 21, v);
+    *done.ptr = '\0';
+    return static_cast<int>(done.ptr - out);
+}
+
 void CUtility::FormatPrice(double price, char* buffer, int decimals, int16_t market) {
     if (buffer == nullptr) return;
     if (market == 0) {
@@ -53,7 +84,7 @@ void CUtility::FormatPrice(double price, char* buffer, int decimals, int16_t mar
         if (value > kCdLargestPrice)
             std::snprintf(buffer, kPriceTextSize, "***");
         else
-            std::snprintf(buffer, kPriceTextSize, BuildFloatFormat(3, decimals, 1).c_str(), value);
+            FormatFloat(buffer, kPriceTextSize, value, 3, decimals, 1);
     }
 }
 

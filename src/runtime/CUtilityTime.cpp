@@ -24,6 +24,41 @@ void CopyOut(char* out, size_t size, const char* text) {
     out[n] = '\0';
 }
 
+// The date and time texts are written digit by digit, as "%02d" and "%04d"
+// write values of their widths (a message's lines take two or three of
+// them, where a formatted print costs more than the rest of the text); a
+// value outside the width goes through the formatted print.
+bool PutDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) {
+        if (value < 0) return false;
+        out[i] = static_cast<char>('0' + value % 10);
+    }
+    return value == 0;
+}
+
+// "HH:MM:SS" of values of two digits each; false for any other values.
+bool ClockText(int h, int m, int s, char* out) {
+    if (!PutDigits(out, h, 2) || !PutDigits(out + 3, m, 2) || !PutDigits(out + 6, s, 2)) return false;
+    out[2] = out[5] = ':';
+    out[8] = '\0';
+    return true;
+}
+
+// "DDMONYYYY" ("DD MON YYYY" when spaced) of a day of two digits, a month
+// 1..12 and a year of four digits; false for any other values.
+bool DayText(int day, int month, int year, bool spaced, char* out) {
+    const char* name = runtime::MonthAbbrev(month);
+    if (std::strlen(name) != 3 || !PutDigits(out, day, 2)) return false;
+    char* p = out + 2;
+    if (spaced) *p++ = ' ';
+    std::memcpy(p, name, 3);
+    p += 3;
+    if (spaced) *p++ = ' ';
+    if (!PutDigits(p, year, 4)) return false;
+    p[4] = '\0';
+    return true;
+}
+
 // Counts the looks at the system's zone file (RefreshZone); starts at 1.
 std::atomic<uint64_t> g_zoneFileLooks{1};
 
@@ -126,8 +161,10 @@ int CUtility::ExchTimeToDateText(int32_t t, char* text) const {
     // An int32 exchange time lies between 1912 and 2048, so the text is always 9 characters.
     const bool from2000 = tm.tm_year >= 100;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d%3s%s%02d", tm.tm_mday, runtime::MonthAbbrev(tm.tm_mon + 1),
-                  from2000 ? "20" : "19", from2000 ? tm.tm_year - 100 : tm.tm_year);
+    const int yy = from2000 ? tm.tm_year - 100 : tm.tm_year;
+    if (yy < 0 || yy > 99 || !DayText(tm.tm_mday, tm.tm_mon + 1, (from2000 ? 2000 : 1900) + yy, false, buf))
+        std::snprintf(buf, sizeof buf, "%02d%3s%s%02d", tm.tm_mday, runtime::MonthAbbrev(tm.tm_mon + 1),
+                      from2000 ? "20" : "19", yy);
     CopyOut(text, 10, buf);
     return 1;
 }
@@ -141,12 +178,13 @@ void CUtility::ExchTimeToDateTimeTextSp(int32_t t, char* date, char* time, int s
     SplitExchTime(static_cast<uint32_t>(t), year, d, tp);
     char buf[64];
     if (date != nullptr) {
-        std::snprintf(buf, sizeof buf, spaced != 0 ? "%02d %3s %04d" : "%02d%3s%04d", d[2],
-                      runtime::MonthAbbrev(d[1]), year);
+        if (!DayText(d[2], d[1], year, spaced != 0, buf))
+            std::snprintf(buf, sizeof buf, spaced != 0 ? "%02d %3s %04d" : "%02d%3s%04d", d[2],
+                          runtime::MonthAbbrev(d[1]), year);
         CopyOut(date, spaced != 0 ? 12 : 10, buf);
     }
     if (time != nullptr) {
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tp[0], tp[1], tp[2]);
+        if (!ClockText(tp[0], tp[1], tp[2], buf)) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tp[0], tp[1], tp[2]);
         CopyOut(time, 9, buf);
     }
 }
@@ -181,7 +219,8 @@ void CUtility::ExchTimeToTimeText(int32_t t, char* text) {
     int hour = tm.tm_hour;
     if (tm.tm_isdst > 0 && --hour == -1) hour = 23;  // the date is left as it is
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour, tm.tm_min, tm.tm_sec);
+    if (!ClockText(hour, tm.tm_min, tm.tm_sec, buf))
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour, tm.tm_min, tm.tm_sec);
     CopyOut(text, 9, buf);
 }
 

@@ -88,7 +88,7 @@ TEST(HostNumberAppenders, FormatTheReversedFields) {
     };
     const Case cases[] = {
         {1234, 0, " 1234"}, {1234, 1, "1234"}, {0, 1, "0"}, {999999999, 1, "999999999"}, {1000000000, 1, "***"},
-        {-5, 1, "-5"},
+        {-5, 1, "-5"}, {-123456789, 1, "-123456789"}, {-2147483647 - 1, 1, "-214748364"},  // ten characters at most
     };
     for (const auto& c : cases) {
         uint8_t be[4];

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,6 +21,37 @@ TEST(BuildFloatFormat, FourTemplatesAndTheForcedWidth) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(BuildFloatFormat(c.width, c.precision, c.force), c.format) << c.width << "," << c.precision;
+}
+
+// The text is the formatted print's of the built format, for every form:
+// halves of the binary value rounded to even, widths, no precision, values
+// and precisions past the common ones, a buffer that cuts the text.
+TEST(FormatFloat, WritesWhatThePrintOfTheBuiltFormatWrites) {
+    const double values[] = {0.0,    -0.0,  0.125,  2.5,   3.5,         -1.5,        72.5,    214.7483647,
+                             0.0005, 1e-9,  123.45, 1e16,  -9.87654e16, 1e17,        1e300,   12345.678901234567,
+                             NAN,    -NAN,  INFINITY, -INFINITY};
+    struct Form {
+        int width, precision, force;
+    };
+    const Form forms[] = {{-1, 4, 1}, {-1, 0, 0}, {-1, 2, 0},  {10, 2, 0}, {-1, -1, 0}, {5, -1, 0},
+                          {3, 0, 1},  {-1, 7, 1}, {8, 17, 0}, {-1, 20, 0}, {40, 2, 0}, {-7, 2, 0}};
+    for (const size_t size : {size_t(64), size_t(4)}) {
+        for (const double v : values) {
+            for (const Form& f : forms) {
+                char expect[64], got[64];
+                const int n = std::snprintf(expect, size, BuildFloatFormat(f.width, f.precision, f.force).c_str(), v);
+                EXPECT_EQ(FormatFloat(got, size, v, f.width, f.precision, f.force), n) << v;
+                EXPECT_STREQ(got, expect) << v << " " << f.width << "," << f.precision << "," << f.force << " in " << size;
+            }
+        }
+    }
+    char digits[24];
+    for (const int64_t v : {int64_t(0), int64_t(-7), int64_t(2147483647), INT64_MIN}) {
+        char expect[24];
+        std::snprintf(expect, sizeof expect, "%lld", static_cast<long long>(v));
+        EXPECT_EQ(FormatDigits(digits, v), static_cast<int>(std::strlen(expect)));
+        EXPECT_STREQ(digits, expect);
+    }
 }
 
 TEST(FormatPrice, EachMarketItsScaleAndRange) {
