@@ -41,6 +41,57 @@ std::string BuildFloatFormat(int width, int precision, int forceWidth) {
     return format;
 }
 
+namespace {
+
+// The fixed text of v in `precision` decimals from an integer, when v is a
+// whole number or the double of a number of seven decimals (host prices,
+// values rounded to cents) below 1e8: such a v lies within 1e-8 of that
+// number, and the number at least 1e-7 from any half of the last digit kept
+// unless it is one, so rounding the number rounds v as the print does. A
+// half goes through the standard conversion, which rounds the binary value
+// itself. Answers the length, or 0 when not written.
+int ExactDecimals(char* out, double v, int precision) {
+    constexpr int kDigits = 7;
+    constexpr uint64_t kPow10[kDigits + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    if (precision < 0 || precision > kDigits) return 0;
+    uint64_t kept;  // v in units of the last digit kept
+    if (precision == 0 && v == std::trunc(v) && std::fabs(v) < 9e18) {
+        kept = static_cast<uint64_t>(std::fabs(v));
+    } else {
+        if (!(std::fabs(v) < 1e8)) return 0;
+        const int64_t units = std::llround(v * 1e7);
+        if (static_cast<double>(units) / 1e7 != v) return 0;
+        const uint64_t magnitude = static_cast<uint64_t>(units < 0 ? -units : units);
+        const uint64_t step = kPow10[kDigits - precision];
+        kept = magnitude / step;
+        const uint64_t rest = magnitude % step;
+        if (step > 1 && rest * 2 == step) return 0;
+        if (rest * 2 > step) ++kept;
+    }
+    char digits[24];
+    int n = FormatDigits(digits, static_cast<int64_t>(kept));
+    int at = 0;
+    if (std::signbit(v)) out[at++] = '-';  // as the print shows a negative value that rounds to 0
+    if (precision == 0) {
+        std::memcpy(out + at, digits, static_cast<size_t>(n));
+        out[at + n] = '\0';
+        return at + n;
+    }
+    if (n <= precision) {  // leading zeros up to one whole digit
+        std::memmove(digits + (precision + 1 - n), digits, static_cast<size_t>(n));
+        std::memset(digits, '0', static_cast<size_t>(precision + 1 - n));
+        n = precision + 1;
+    }
+    const int whole = n - precision;
+    std::memcpy(out + at, digits, static_cast<size_t>(whole));
+    out[at + whole] = '.';
+    std::memcpy(out + at + whole + 1, digits + whole, static_cast<size_t>(precision));
+    out[at + n + 1] = '\0';
+    return at + n + 1;
+}
+
+}  // namespace
+
 int FormatFloat(char* out, size_t size, double v, int width, int precision, int forceWidth) {
     if (out == nullptr || size == 0) return 0;
     if (forceWidth != 0) width = 3;
@@ -49,10 +100,13 @@ int FormatFloat(char* out, size_t size, double v, int width, int precision, int 
     // outside the common ones go through the formatted print.
     if (width >= -1 && width <= 32 && precision >= -1 && precision <= 17 && std::isfinite(v) && std::fabs(v) < 1e17) {
         char digits[64];
-        const auto done = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed,
-                                        precision == -1 ? 6 : precision);
-        if (done.ec == std::errc()) {
-            const int n = static_cast<int>(done.ptr - digits);
+        int n = ExactDecimals(digits, v, precision);
+        if (n == 0) {
+            const auto done = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed,
+                                            precision == -1 ? 6 : precision);
+            n = done.ec == std::errc() ? static_cast<int>(done.ptr - digits) : 0;
+        }
+        if (n != 0) {
             const int pad = width > n ? width - n : 0;
             if (static_cast<size_t>(pad + n) < size) {
                 std::memset(out, ' ', static_cast<size_t>(pad));

@@ -24,12 +24,16 @@ TEST(BuildFloatFormat, FourTemplatesAndTheForcedWidth) {
 }
 
 // The text is the formatted print's of the built format, for every form:
-// halves of the binary value rounded to even, widths, no precision, values
-// and precisions past the common ones, a buffer that cuts the text.
+// halves of the binary value rounded to even, halves of the decimals a
+// price is sent in, widths, no precision, values and precisions past the
+// common ones, a buffer that cuts the text.
 TEST(FormatFloat, WritesWhatThePrintOfTheBuiltFormatWrites) {
     const double values[] = {0.0,    -0.0,  0.125,  2.5,   3.5,         -1.5,        72.5,    214.7483647,
                              0.0005, 1e-9,  123.45, 1e16,  -9.87654e16, 1e17,        1e300,   12345.678901234567,
-                             NAN,    -NAN,  INFINITY, -INFINITY};
+                             NAN,    -NAN,  INFINITY, -INFINITY,
+                             // host prices and values: their ties in decimals, whole numbers, the edges
+                             72.50005, 0.00005, -0.00000004, 99999999.9999999, 123456.78, 2026500000000001.0,
+                             -42.0, 1e8};
     struct Form {
         int width, precision, force;
     };
