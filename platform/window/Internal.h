@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,6 +90,9 @@ struct ThreadQueue {
 
     // Owning thread only.
     std::vector<FdEntry> fds;
+    // The poll lists of the last wait over fds, kept for the next (Wait).
+    std::vector<pollfd> pollList;
+    std::vector<int> pollIds;
     int inSend = 0;
     // Loops of the layer that use the queue (retrieval, a send's wait): an
     // end asked for inside one waits until the outermost returns.

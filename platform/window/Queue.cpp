@@ -254,8 +254,13 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
         me.sinceFdPoll = 0;
         return;
     }
-    std::vector<pollfd> pfds;
-    std::vector<int> ids;
+    // The lists of the last wait are used again: no allocation before the
+    // sleep and none freed on the way out of it. A wait nested in a callback
+    // finds them taken and makes its own.
+    std::vector<pollfd> pfds = std::move(me.pollList);
+    std::vector<int> ids = std::move(me.pollIds);
+    pfds.clear();
+    ids.clear();
     pfds.push_back(pollfd{me.wakeFd, POLLIN, 0});
     DisplayPump* pump = pumpHere;
     size_t first = 1;
@@ -282,6 +287,8 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
     if (pfds[0].revents) me.wakeUnread = true;
     if (n > 0 && withFds) RunFdCallbacks(me, pfds, first, ids);
     me.sinceFdPoll = 0;
+    me.pollList = std::move(pfds);
+    me.pollIds = std::move(ids);
 }
 
 // A due timer as a WM_TIMER message; reschedules it when `remove`.

@@ -1,7 +1,6 @@
 #include "host/CTCPInteractive.h"
 
 #include <cstring>
-#include <vector>
 
 #include "app/CAppSession.h"
 #include "host/CNetworkWindow.h"
@@ -69,26 +68,12 @@ void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
         // The length does not describe the node's data: framed as nothing.
         length = length < 0 ? 0 : node->block_size;
     }
-    // A request that fits a frame is copied on the stack; a longer one (which
-    // the framing refuses) still gets its copy.
-    uint8_t area[kMaxSentMessage];
-    std::vector<uint8_t> longer;
-    uint8_t* copy = area;
-    if (length > kMaxSentMessage) {
-        try {
-            longer.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
-        } catch (const std::bad_alloc&) {
-            AfxMessageBox(host_text::kMallocFailed, MB_OK);
-            CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
-            return;
-        }
-        copy = longer.data();
-    } else if (length > 0) {
-        std::memcpy(area, data, static_cast<size_t>(length));
-    }
-    CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
+    // The pooled block is this window's until freed: its header is finished
+    // where it lies and the framing copies it from there; the block goes back
+    // to its pool after the send, off the way to the socket.
+    uint8_t* request = static_cast<uint8_t*>(data);
     if (length >= host::kHeaderLength) {
-        uint8_t* h = copy;
+        uint8_t* h = request;
         CUtility::SwapHeaderBytes(h);
         CUtility::StampHeaderTime(h + 15, h + 17, h + 19, h + 21);
         h[14] = h[16] = h[18] = h[20] = 0;
@@ -96,7 +81,8 @@ void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
     }
     // The helper may be replaced while its dialog is open: keep this one alive.
     std::shared_ptr<CTCPInteractiveHelper> helper = m_pHelper;
-    const int r = helper->FrameAndSend(copy, length);
+    const int r = helper->FrameAndSend(request, length);
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
     if (r == CTCPInteractiveHelper::kFailed) {
         AfxMessageBox(host_text::kTcpSendFailed, MB_OK);
         if (m_hOwner) ::PostMessage(m_hOwner, WM_CONNECTION_LOST, 0, 0);

@@ -194,7 +194,10 @@ int CTCPInteractiveHelper::OnInvitation(const uint8_t* message, int length) {
 // ---- writing -----------------------------------------------------------------
 
 int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length) {
-    uint8_t frame[kFrameArea] = {};
+    // Only the frame's first `total` bytes are ever read: the header (its
+    // sequence number still 0) is cleared, the message copied behind it.
+    uint8_t frame[kFrameArea];
+    std::memset(frame, 0, kFrameHeaderLength);
     if (!message || !m_Validator.MakeLength(frame, length)) {
         AfxMessageBox(host_text::kLengthFailed, MB_OK);
         return kFailed;
@@ -205,8 +208,10 @@ int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length) {
         return kFailed;
     }
     // The sequence number is written when the frame leaves (WriteFrame), so
-    // frames that waited keep the order of the wire.
-    int r = SendOrQueue(1, frame);
+    // frames that waited keep the order of the wire. The frame is this call's
+    // own: one that may go at once gets its number in place, without a copy.
+    const int total = length + kFrameHeaderLength;
+    int r = m_SendAllowance > 0 && m_Pending.empty() ? WriteFrame(frame, total) : SendOrQueue(1, frame);
     if (r == kFailed) AfxMessageBox(host_text::kSendingFailed, MB_OK);
     return r;
 }

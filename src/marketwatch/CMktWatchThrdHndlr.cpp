@@ -198,10 +198,10 @@ void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::
     const int16_t code = Get16(packet + kCodeOffset);
     if (results && code == kMBP) {
         for (const CMWThrdHndResult& row : *results) {
-            const TOKENMAPDATA* counts = GetTokenCounts(row.token);
-            if (!counts) continue;
+            const MwTokenSlots* held = m_TokenIndex.Find(row.token);
+            if (!held || !held->counts) continue;
             for (size_t i = 0; i < targets.size(); ++i) {
-                if (posted[i] || counts->counts[targets[i].number - 1] == 0) continue;
+                if (posted[i] || !held->HeldBy(targets[i].number)) continue;
                 if (Deliver(targets[i], packet, WM_HOST_DATA, results, spreads) < 0) return;
                 posted[i] = 1;
             }

@@ -131,9 +131,11 @@ LRESULT CMktWatchThrdHndlr::OnSubscribeToken(WPARAM wParam, LPARAM lParam) {
         if (added && std::find(deps.begin(), deps.end(), token) == deps.end()) deps.push_back(token);
     }
     TOKENMAPDATA& counts = m_TokenCounts[token];
-    m_TokenIndex.Get(token).counts = &counts;
+    MwTokenSlots& slots = m_TokenIndex.Get(token);
+    slots.counts = &counts;
     counts.market_type = record.market_type;
     ++counts.counts[record.slot - 1];
+    slots.SetHeld(record.slot, counts.counts[record.slot - 1] > 0);
     return 0;
 }
 
@@ -144,6 +146,7 @@ LRESULT CMktWatchThrdHndlr::OnUnsubscribeToken(WPARAM wParam, LPARAM lParam) {
     if (token == 0 || it == m_TokenCounts.end() || !ValidSlot(slot)) return 0;
     int32_t& count = it->second.counts[slot - 1];
     if (count > 0) --count;  // a count never goes below 0
+    m_TokenIndex.Get(token).SetHeld(slot, count > 0);
     if (slot == kMwOptionChainSlot &&
         std::none_of(it->second.counts, it->second.counts + kMwWatchCount, [](int32_t c) { return c > 0; }))
         RemoveSubscription(token, 1);

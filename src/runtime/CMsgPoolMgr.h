@@ -3,6 +3,7 @@
 // free list for the next message of its size instead of going back to the heap.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -49,12 +50,21 @@ public:
 private:
     MSG_POOL_NODE* AllocNode();
     void FreeAll();
+    // The free list's ends: releases append at the tail without a lock (one
+    // exchange, then the link from the node before), takers remove at the
+    // head under m_Lock, so a thread releasing never waits for one taking.
+    void Append(MSG_POOL_NODE* node);
+    MSG_POOL_NODE* TakeFirst();
 
     int32_t m_MaxCount;
-    mutable std::mutex m_Lock;  // guards the free list and the node list
-    MSG_POOL_NODE* m_FreeFirst = nullptr;
-    MSG_POOL_NODE* m_FreeLast = nullptr;
-    int m_FreeCount = 0;
+    mutable std::mutex m_Lock;  // guards the head of the free list and the node list
+    // Always in the free list, first or last, and never handed out: the list
+    // is never empty, so the tail is always a node to link after.
+    MSG_POOL_NODE m_Stub{};
+    MSG_POOL_NODE* m_Head = &m_Stub;
+    // On a line of its own: every releasing thread exchanges it.
+    alignas(64) std::atomic<MSG_POOL_NODE*> m_Tail{&m_Stub};
+    alignas(64) std::atomic<int> m_FreeCount{0};
     int32_t m_PoolId;
     std::vector<MSG_POOL_NODE*> m_AllNodes;
     int32_t m_BlockSize;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/CKXMemoryMgr.h"
@@ -124,6 +126,38 @@ TEST(CMsgPoolMgr, ManyThreadsTakeAndReleaseWithoutLosingBlocks) {
         EXPECT_EQ(p->GetFreeCount(), p->GetAllocatedCount());
         EXPECT_LE(p->GetAllocatedCount(), kThreads);
     }
+}
+
+// Threads releasing while another takes: every block comes back once, and
+// each releasing thread's blocks come back in the order it released them.
+TEST(CMsgPoolMgr, BlocksReleasedByManyThreadsComeBackOnceEachInTheirOrder) {
+    constexpr int kThreads = 4, kEach = 3000;
+    CMsgPoolMgr pool(128, kThreads * kEach);  // all made first: an empty pool then gives null
+    std::vector<std::vector<MSG_POOL_NODE*>> mine(kThreads);
+    for (auto& m : mine)
+        for (int i = 0; i < kEach; ++i) m.push_back(pool.GetBlock());
+    ASSERT_EQ(pool.GetAllocatedCount(), kThreads * kEach);
+    ASSERT_EQ(pool.GetBlock(), nullptr);
+    std::vector<std::thread> releasers;
+    for (int t = 0; t < kThreads; ++t)
+        releasers.emplace_back([&pool, &mine, t] {
+            for (MSG_POOL_NODE* n : mine[static_cast<size_t>(t)]) pool.ReleaseBlock(n);
+        });
+    std::vector<MSG_POOL_NODE*> taken;
+    for (long misses = 0; taken.size() < size_t{kThreads} * kEach && misses < 100000000;)
+        if (MSG_POOL_NODE* n = pool.GetBlock()) taken.push_back(n);
+        else ++misses;
+    for (auto& r : releasers) r.join();
+    ASSERT_EQ(taken.size(), size_t{kThreads} * kEach);
+    EXPECT_EQ(pool.GetBlock(), nullptr);
+    std::unordered_map<MSG_POOL_NODE*, int> owner;
+    for (int t = 0; t < kThreads; ++t)
+        for (MSG_POOL_NODE* n : mine[static_cast<size_t>(t)]) owner[n] = t;
+    std::vector<std::vector<MSG_POOL_NODE*>> order(kThreads);
+    for (MSG_POOL_NODE* n : taken) order[static_cast<size_t>(owner.at(n))].push_back(n);
+    EXPECT_EQ(order, mine);
+    for (MSG_POOL_NODE* n : taken) pool.ReleaseBlock(n);
+    EXPECT_EQ(pool.GetFreeCount(), kThreads * kEach);
 }
 
 TEST(MemoryManager, IsCreatedOnceOnFirstUseAndDeleted) {
