@@ -146,12 +146,13 @@ void CMessageWindow::AddLine(const char* line, size_t n, int tag) {
     m_Ring.next = (m_Ring.next + 1) % kRows;
 }
 
-void CMessageWindow::ClearRows() {
+void CMessageWindow::BlankRowsOutside(int first, int end) {
     if (g_MsgDownloadActive.load() != 0 || !m_pGrid) return;
-    // Blanked together and painted once by the invalidation (the rows'
-    // new lines usually follow at once), not row by row as they are set.
+    // Blanked together and painted once by the invalidation, not row by
+    // row as they are set.
     const BOOL redraw = m_pGrid->SetStyleBit(CGridCtrl::kRedraw, FALSE);
-    for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
+    for (int r = 0; r < kRows; ++r)
+        if (r < first || r >= end) m_pGrid->SetCellText(r, 0, "", 0);
     m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
     m_pGrid->Invalidate();
 }
@@ -159,8 +160,12 @@ void CMessageWindow::ClearRows() {
 void CMessageWindow::ShowRing(int clearHighlight) {
     if (!m_pGrid) return;
     m_pGrid->BeginCellWrites();  // neither resizes the grid
-    ClearRows();
-    RefreshLines(clearHighlight);
+    // The lines first, then only the rows they did not fill are blanked:
+    // each row ends as blanking all and showing the lines left it, with
+    // one cell write a row instead of two.
+    int first = 0, end = 0;
+    RefreshLines(clearHighlight, &first, &end);
+    BlankRowsOutside(first, end);
     m_pGrid->EndCellWrites();
 }
 
@@ -170,7 +175,9 @@ int CMessageWindow::VisibleRows() {
     return r.Height() == kTallHeight ? kRows : 2;
 }
 
-void CMessageWindow::RefreshLines(int clearHighlight) {
+void CMessageWindow::RefreshLines(int clearHighlight, int* firstFilled, int* endFilled) {
+    if (firstFilled) *firstFilled = 0;
+    if (endFilled) *endFilled = 0;
     if (!m_pGrid) return;
     m_pGrid->SetNotifyPaint(FALSE);
     if (g_MsgDownloadActive.load() != 0) return;
@@ -205,6 +212,8 @@ void CMessageWindow::RefreshLines(int clearHighlight) {
         slot = slot - 1 < 0 ? kRows - 1 : slot - 1;
     }
     m_ShownLines.resize(size_t(shown));
+    if (firstFilled) *firstFilled = row + 1;
+    if (endFilled) *endFilled = rows;
     m_pGrid->SetStyleBit(CGridCtrl::kRedraw, redraw);
     m_pGrid->Invalidate();
 }

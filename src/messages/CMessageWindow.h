@@ -43,10 +43,13 @@ public:
     void AddLine(const char* line, int tag);
     // The first n characters of line (at most 150 are kept).
     void AddLine(const char* line, size_t n, int tag);
-    void ClearRows();
-    void RefreshLines(int clearHighlight);
-    // The rows blanked and the ring shown again (ClearRows, RefreshLines),
-    // the grid's geometry read once for all their cell writes.
+    // The grid rows other than first..end-1 blanked.
+    void BlankRowsOutside(int first, int end);
+    // The newest lines shown in the bottom rows; the rows written are
+    // firstFilled..endFilled-1 (none: both 0).
+    void RefreshLines(int clearHighlight, int* firstFilled = nullptr, int* endFilled = nullptr);
+    // The ring shown again and the other rows blanked (RefreshLines,
+    // BlankRowsOutside), the grid's geometry read once for all their cell writes.
     void ShowRing(int clearHighlight);
     // The grid rows the pane shows: 12 at the tall height, else 2.
     int VisibleRows();

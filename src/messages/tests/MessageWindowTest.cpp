@@ -104,6 +104,12 @@ TEST_F(MessageWindowTest, RowsShownByHeight) {
     Send(tall, Line(6) + "\n" + Line(7), 2);
     EXPECT_EQ(tall.GetGrid()->GetCellText(11, 0), Line(7));
     EXPECT_EQ(tall.GetGrid()->GetCellText(10, 0), Line(6));
+    // Made low, the pane shows its two newest lines and no row keeps an older one.
+    tall.MoveWindow(0, 0, 1280, 60);
+    ASSERT_EQ(tall.VisibleRows(), 2);
+    EXPECT_EQ(tall.GetGrid()->GetCellText(1, 0), Line(7));
+    EXPECT_EQ(tall.GetGrid()->GetCellText(0, 0), Line(6));
+    for (int r = 2; r < 12; ++r) EXPECT_EQ(tall.GetGrid()->GetCellText(r, 0), "") << r;
 }
 
 TEST_F(MessageWindowTest, DuringTheDownloadLinesAreHeldAndTheBannerStays) {
@@ -121,6 +127,7 @@ TEST_F(MessageWindowTest, DuringTheDownloadLinesAreHeldAndTheBannerStays) {
     w.ShowRingAgain();
     EXPECT_EQ(w.GetGrid()->GetCellAlignment(0, 0), 0);
     EXPECT_EQ(w.GetGrid()->GetCellText(11, 0), Line(2));
+    EXPECT_EQ(w.GetGrid()->GetCellText(0, 0), "");  // the banner's row, which no line fills
 }
 
 TEST_F(MessageWindowTest, ExportWritesTheShownLinesOldestFirst) {
