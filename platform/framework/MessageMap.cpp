@@ -1,6 +1,9 @@
 // Walking the message-map chains, command routing and command-UI updates.
 #include "platform/framework/MessageMap.h"
 
+#include <cstddef>
+#include <cstdint>
+
 const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), nullptr, nullptr};
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -40,10 +43,7 @@ bool Matches(const AFX_MSGMAP_ENTRY& e, UINT message, UINT code, UINT id, int ki
     }
 }
 
-}  // namespace
-
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id,
-                                                     int kind) {
+const AFX_MSGMAP_ENTRY* Walk(const AFX_MSGMAP* map, UINT message, UINT code, UINT id, int kind) {
     for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e && e->nSig != AfxSig_end; ++e) {
             if (Matches(*e, message, code, id, kind)) return e;
@@ -51,6 +51,39 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
         if (!map->pfnGetBaseMap) break;
     }
     return nullptr;
+}
+
+// The maps and their chains are constant tables, so a lookup's answer never
+// changes: each thread keeps its recent answers (found or not) instead of
+// walking a class's chain for every message. Registered messages are looked
+// up afresh: their numbers are given out while the program runs.
+struct LookupAnswer {
+    const AFX_MSGMAP* map = nullptr;
+    UINT message = 0;
+    UINT code = 0;
+    UINT id = 0;
+    int kind = AfxSig_end;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+constexpr size_t kKeptAnswers = 256;
+thread_local LookupAnswer t_answers[kKeptAnswers];
+
+size_t Slot(const AFX_MSGMAP* map, UINT message, UINT code, UINT id, int kind) {
+    uint64_t h = reinterpret_cast<uintptr_t>(map) >> 3;
+    h ^= (static_cast<uint64_t>(message) << 32 | id) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(code) << 8 | static_cast<uint64_t>(kind)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h >> 56) % kKeptAnswers;
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id,
+                                                     int kind) {
+    if (!map || (kind == AfxSig_msg && message >= kFirstRegisteredMessage)) return Walk(map, message, code, id, kind);
+    LookupAnswer& a = t_answers[Slot(map, message, code, id, kind)];
+    if (a.map == map && a.message == message && a.code == code && a.id == id && a.kind == kind) return a.entry;
+    a = LookupAnswer{map, message, code, id, kind, Walk(map, message, code, id, kind)};
+    return a.entry;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

@@ -119,6 +119,45 @@ TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseChainFollows) {
     wnd.DestroyWindow();
 }
 
+// A registered message whose number is set only after windows of the class
+// have been asked for it.
+UINT g_late = 0;
+class CLateWnd : public CWnd {
+protected:
+    afx_msg LRESULT OnLate(WPARAM, LPARAM) { return 9; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLateWnd, CWnd)
+    ON_REGISTERED_MESSAGE(g_late, OnLate)
+END_MESSAGE_MAP()
+
+TEST(MessageMap, RepeatedLookupsKeepEachClassAndIdApartAndFindLateRegisteredMessages) {
+    CBaseWnd base;
+    CDerivedWnd derived;
+    CLateWnd late;
+    ASSERT_TRUE(base.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(derived.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(late.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(derived.SendMessage(kOne, 41), -1);
+        EXPECT_EQ(base.SendMessage(kOne, 41), 42);
+        EXPECT_EQ(base.SendMessage(kTwo, 0, 21), 0) << "the derived class's entry only";
+        EXPECT_EQ(derived.SendMessage(kTwo, 0, 21), 42);
+        base.SendMessage(WM_COMMAND, MAKEWPARAM(205, 0), 0);
+        base.SendMessage(WM_COMMAND, MAKEWPARAM(210, 0), 0);
+        EXPECT_EQ(base.lastRangeId, 205u);
+        base.lastRangeId = 0;
+    }
+    const UINT number = RegisterWindowMessage("framework-test-late");
+    EXPECT_EQ(late.SendMessage(number), 0);
+    g_late = number;
+    EXPECT_EQ(late.SendMessage(number), 9);
+    late.DestroyWindow();
+    derived.DestroyWindow();
+    base.DestroyWindow();
+}
+
 TEST(MessageMap, ControlsHandleReflectedNotificationsBeforeTheirParent) {
     CBaseWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
