@@ -9,14 +9,6 @@
 
 namespace platform::controls {
 
-namespace {
-// The object pointer lives in the window's first extra bytes; a marker in
-// the next ones tells our windows from others that reuse the slot.
-constexpr int kObjectSlot = 0;
-constexpr int kMarkerSlot = static_cast<int>(sizeof(LONG_PTR));
-constexpr LONG_PTR kMarker = 0x56524E43;  // a fixed tag
-}  // namespace
-
 bool RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle) {
     WNDCLASS wc{};
     if (GetClassInfo(nullptr, name, &wc)) return true;
@@ -28,15 +20,15 @@ bool RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle) {
 }
 
 Control* ControlFromWindow(HWND hwnd) {
-    if (!IsWindow(hwnd) || GetWindowLongPtr(hwnd, kMarkerSlot) != kMarker) return nullptr;
-    return reinterpret_cast<Control*>(GetWindowLongPtr(hwnd, kObjectSlot));
+    // Bound beside the slots when the object is made and unbound when it is
+    // deleted; found from the thread's recent windows, without the lock.
+    return static_cast<Control*>(platform::GetWindowControl(hwnd));
 }
 
 LRESULT DispatchToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Control* (*make)(HWND)) {
     if (msg == WM_NCCREATE) {
         Control* c = make(hwnd);
-        SetWindowLongPtr(hwnd, kObjectSlot, reinterpret_cast<LONG_PTR>(c));
-        SetWindowLongPtr(hwnd, kMarkerSlot, kMarker);
+        platform::SetWindowControl(hwnd, c);
         return c->Handle(msg, wParam, lParam);
     }
     Control* c = ControlFromWindow(hwnd);
@@ -45,8 +37,7 @@ LRESULT DispatchToControl(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Con
     if (FrameScrollBarMessage(hwnd, msg, wParam, lParam, &frame)) return frame;
     const LRESULT r = c->Handle(msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtr(hwnd, kObjectSlot, 0);
-        SetWindowLongPtr(hwnd, kMarkerSlot, 0);
+        platform::SetWindowControl(hwnd, nullptr);
         delete c;
     }
     return r;

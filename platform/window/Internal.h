@@ -143,6 +143,7 @@ struct Wnd {
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
     void* object = nullptr;
+    void* control = nullptr;  // SetWindowControl
     std::vector<uint8_t> extra;
     bool hasUpdate = false;
     bool erase = false;
@@ -168,6 +169,7 @@ struct WindowFacts {
     ThreadQueue* queue = nullptr;
     WNDPROC proc = nullptr;
     void* object = nullptr;
+    void* control = nullptr;
 };
 // The window's facts, from the calling thread's few recent windows while the
 // epoch stands (no lock), else looked up under WindowLock() (caller holds no

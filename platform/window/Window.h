@@ -264,6 +264,11 @@ uint64_t RefusedPostCount();
 // The object bound to a window by the framework (CWnd); null when none.
 void SetWindowObject(HWND hwnd, void* object);
 void* GetWindowObject(HWND hwnd);
+// The object of the control layer behind a window of its classes; null when
+// none. Read on every message a control gets, without the window lock while
+// the thread's recent windows hold it.
+void SetWindowControl(HWND hwnd, void* control);
+void* GetWindowControl(HWND hwnd);
 
 // The screen size that maximised top-level windows and GetSystemMetrics report.
 void SetScreenSize(int width, int height);

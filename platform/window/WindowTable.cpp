@@ -102,7 +102,7 @@ bool RecentWindow(HWND hwnd, WindowFacts* out) {
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
     // The epoch only moves under the lock, so this one matches what was read.
-    e = RecentEntry{hwnd, WindowEpoch().load(std::memory_order_relaxed), WindowFacts{w->queue, w->proc, w->object}};
+    e = RecentEntry{hwnd, WindowEpoch().load(std::memory_order_relaxed), WindowFacts{w->queue, w->proc, w->object, w->control}};
     *out = e.facts;
     return true;
 }
@@ -721,6 +721,19 @@ void SetWindowObject(HWND hwnd, void* object) {
 void* GetWindowObject(HWND hwnd) {
     WindowFacts facts;
     return RecentWindow(hwnd, &facts) ? facts.object : nullptr;
+}
+
+void SetWindowControl(HWND hwnd, void* control) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    if (Wnd* w = Lookup(hwnd)) {
+        w->control = control;
+        WindowEpoch().fetch_add(1);  // threads' cached controls are stale now
+    }
+}
+
+void* GetWindowControl(HWND hwnd) {
+    WindowFacts facts;
+    return RecentWindow(hwnd, &facts) ? facts.control : nullptr;
 }
 
 size_t WindowCount() {
