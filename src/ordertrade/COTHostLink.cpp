@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include "app/CAppSession.h"
@@ -25,6 +26,9 @@ constexpr int kCdMarket = 1;
 constexpr unsigned kExpectPostUs = 2000;
 }
 
+CAppOTHostLink::CAppOTHostLink(CAppSession& session, CKorvexDB* db)
+    : m_Session(session), m_Db(db), m_Announcements(int64_t{kExpectPostUs} * 1000) {}
+
 const CMarketSession* CAppOTHostLink::CdSession() { return &m_Session.GetMarketSession(kCdMarket); }
 
 int CAppOTHostLink::IsTcpLink() {
@@ -37,11 +41,17 @@ int CAppOTHostLink::CanSendOrQueue(const void* request, CPendingMsgQ* queue, siz
 }
 
 int CAppOTHostLink::PostToHost(const void* request, size_t length) {
-    return m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(kCdMarket), WM_SEND_TO_HOST,
-                                                    0, request, length);
+    const int r = m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(kCdMarket),
+                                                           WM_SEND_TO_HOST, 0, request, length);
+    m_Announcements.Posted();
+    return r;
 }
 
 void CAppOTHostLink::ExpectPost() {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (!m_Announcements.Announce(now)) return;
     ::platform::ExpectPost(m_Session.GetConnectionWindowHandle(kCdMarket), kExpectPostUs);
 }
 

@@ -5,6 +5,7 @@
 // session's form (CAppOTHostLink); tests install a fake.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,11 +84,33 @@ public:
     }
 };
 
+// Whether an announcement of a request goes to the interactive thread: one
+// order announces itself at its key, as its checks begin and as it is sent,
+// and while an announcement that no post has ended is younger than half the
+// thread's watch, the thread is watching for that request already.
+class AnnouncementGate {
+public:
+    explicit AnnouncementGate(int64_t watchNs) : m_HalfWatchNs(watchNs / 2) {}
+    // True when an announcement made at nowNs (steady clock) is to go.
+    bool Announce(int64_t nowNs) {
+        const int64_t last = m_At.load(std::memory_order_relaxed);
+        if (last != 0 && nowNs - last >= 0 && nowNs - last < m_HalfWatchNs) return false;
+        m_At.store(nowNs, std::memory_order_relaxed);
+        return true;
+    }
+    // A request was posted: the watch is over, the next announcement goes.
+    void Posted() { m_At.store(0, std::memory_order_relaxed); }
+
+private:
+    int64_t m_HalfWatchNs;
+    std::atomic<int64_t> m_At{0};
+};
+
 // The running program's link: the session object, its utility object and
 // the user database of the calling thread.
 class CAppOTHostLink : public COTHostLink {
 public:
-    CAppOTHostLink(CAppSession& session, CKorvexDB* db) : m_Session(session), m_Db(db) {}
+    CAppOTHostLink(CAppSession& session, CKorvexDB* db);
     const CMarketSession* CdSession() override;
     int IsTcpLink() override;
     int CanSendOrQueue(const void* request, CPendingMsgQ* queue, size_t length) override;
@@ -115,4 +138,5 @@ public:
 private:
     CAppSession& m_Session;
     CKorvexDB* m_Db;
+    AnnouncementGate m_Announcements;
 };

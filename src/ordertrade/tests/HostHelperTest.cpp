@@ -105,4 +105,26 @@ TEST(HostHelperTest, TradedQuantitiesRebuiltAtEachLogon) {
     EXPECT_EQ(helper.GetTradedQuantities(12, &q), 0);
 }
 
+TEST(HostHelperTest, AnOrdersLaterAnnouncementsWaitForHalfTheWatchOrItsPost) {
+    constexpr int64_t kMs = 1000 * 1000;
+    AnnouncementGate gate(2 * kMs);
+    struct Step {
+        int64_t atNs;
+        bool postedBefore;
+        bool announced;
+    };
+    const Step steps[] = {
+        {0, false, true},                     // the key
+        {kMs / 2, false, false},              // the checks begin: still watched
+        {kMs - 1, false, false},              // sent
+        {kMs + kMs / 2, true, true},          // the next order, after the post
+        {2 * kMs + kMs / 2 + 1, false, true}, // a question kept the order past half the watch
+        {2 * kMs, false, true},               // a clock behind the last announcement
+    };
+    for (const Step& s : steps) {
+        if (s.postedBefore) gate.Posted();
+        EXPECT_EQ(gate.Announce(kMs + s.atNs), s.announced) << s.atNs;
+    }
+}
+
 }  // namespace
