@@ -103,11 +103,15 @@ int CommitJournalled(TaskDb& d, const std::vector<int>& parts) {
     for (size_t j = 0; j < stores.size(); ++j) {
         if (stores[j]->Unsynced()) continue;
         CommitJournal::Entry& e = rec.entries[j];
-        if (int rc = stores[j]->TakeBase(e.base, e.baseRootSum)) {
+        int rc = stores[j]->TakeBase(e.base, e.baseRootSum);
+        if (rc == MDB_SUCCESS) {
+            based.push_back(stores[j]);
+            rc = stores[j]->GatherFreePages(d.files[parts[j]].wtxn);
+        }
+        if (rc != MDB_SUCCESS) {
             dropBases();
             return fail(Store::StatusOf(rc), stores[j]->Path() + ": " + mdb_strerror(rc));
         }
-        based.push_back(stores[j]);
     }
     std::string error;
     if (!db.Journal().Append(rec, error)) {

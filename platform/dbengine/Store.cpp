@@ -721,6 +721,30 @@ int Store::CommitUnsynced(MDB_txn* txn) {
     return rc;
 }
 
+// LMDB hands out the lowest free page it holds in memory and, when it holds
+// none, takes the pages one earlier commit freed from its free-page list. In
+// a file that no longer grows those lie all over it, so a commit's pages
+// would each be written by a call of their own. Asked for a run of pages, it
+// takes the free pages of earlier commits one after the other until it
+// finds one; with those gathered, the window's commits take the lowest of
+// them in turn, pages next to each other, written in runs. The run is a
+// value reserved in the store's counters and deleted again in the same
+// writer: it leaves nothing (its pages go back to the free ones; zeroed, in
+// case some are written).
+constexpr size_t kGatherRunPages = 32;
+
+int Store::GatherFreePages(MDB_txn* txn) {
+    MDB_stat st;
+    int rc = mdb_env_stat(env_, &st);
+    if (rc != MDB_SUCCESS) return rc;
+    const std::string name = "~gather";
+    MDB_val k = Val(name), v{(kGatherRunPages - 1) * st.ms_psize, nullptr};
+    rc = mdb_put(txn, meta_, &k, &v, MDB_RESERVE);
+    if (rc != MDB_SUCCESS) return rc;
+    std::memset(v.mv_data, 0, v.mv_size);
+    return mdb_del(txn, meta_, &k, nullptr);
+}
+
 // LMDB keeps the pages each commit freed as one record of its free-page list
 // (sub-database 0), keyed by the commit's transaction id, the value a list of
 // page numbers led by their count. Records of commits since the base are

@@ -84,6 +84,11 @@ public:
     void MarkUnsynced() { unsynced_.store(true, std::memory_order_release); }
     void DropBase();
     bool Unsynced() const { return unsynced_.load(std::memory_order_acquire); }
+    // Called in the writer of a store's first commit since its base was
+    // taken: has LMDB gather the pages earlier windows freed, so this
+    // window's commits take them in order and write them in runs. Leaves
+    // nothing in the store.
+    int GatherFreePages(MDB_txn* txn);
     // Commits txn without any flush.
     int CommitUnsynced(MDB_txn* txn);
     // Pages the store took beyond its base's last page.
