@@ -138,9 +138,11 @@ private:
                 const std::vector<CMWThrdHndResult>* results, const std::vector<CMWThrdHndSpdResult>* spreads,
                 MW_FLOW_COUNT* flow);
     // The post of a body (the caller's reference goes with it unless it is
-    // the packet being decoded): as PostOne after its copy.
+    // the packet being decoded): as PostOne after its copy. It counts
+    // `packets` in the window's outstanding results (a flushed 7208 may
+    // carry several).
     int PostBody(HWND window, UINT message, MW_SHARED_RESULTS* body, bool withResults, bool withSpreads,
-                 MW_FLOW_COUNT* flow);
+                 MW_FLOW_COUNT* flow, int32_t packets = 1);
     void Merge(int number, const uint8_t* packet, UINT message, const std::vector<CMWThrdHndResult>* results,
                const std::vector<CMWThrdHndSpdResult>* spreads);
     void Flush(int number);

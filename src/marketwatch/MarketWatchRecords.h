@@ -219,6 +219,7 @@ struct MW_RESULT_MSG {
     int16_t segment = 0;                                 // 0 CM, 1 CD
     MW_FLOW_COUNT* flow = nullptr;                       // null for the option chain
     MW_SHARED_RESULTS* shared = nullptr;                 // the decoder's; null in a record of its own
+    int32_t weight = 1;                                  // what it counts in flow->outstanding: packets carried
 };
 
 // The receiver's release of one post, on its own thread: the record and its

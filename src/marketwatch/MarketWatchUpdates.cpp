@@ -13,6 +13,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
+#include "marketwatch/SharedResults.h"
 #include "runtime/CUtility.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "platform/window/MessageBox.h"
@@ -222,6 +223,10 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
             case 7208:
                 if (segment == 1) {
                     UpdtRowsOn7208FO(packet, length, results);
+                    // A flushed message's further packets, in their order (their rows are in `results`).
+                    mwshared::ForEachFurther(record, [&](const uint8_t* further, size_t size) {
+                        if (Get16(further + 10) == 7208) UpdtRowsOn7208FO(further, size, results);
+                    });
                     // The pair rows, once a packet, with or without row results.
                     if (record->spreads)
                         for (int r : m_pGrid->GetRowOrder())

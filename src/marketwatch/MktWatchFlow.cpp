@@ -2,6 +2,7 @@
 // kMaxOutstanding results not yet freed gets nothing more for a while; what
 // it would have got waits, merged by contract so that the newest value of
 // each stays, and goes out once the window has taken what it has.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -25,6 +26,12 @@ constexpr UINT kRetryMs = 50;
 constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7208's)
 constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
 constexpr int kPackCM = 5;
+// Packets of waiting 7208 records one flushed message carries at most: the
+// first in its pooled block, the others in its body (MW_SHARED_RESULTS::more),
+// so that a window with much waiting takes it in few messages. Each packet
+// counts in the window's outstanding results, so a window has no more ahead
+// of anything posted behind them than with one packet a message.
+constexpr size_t kPacksPerMessage = CMktWatchThrdHndlr::kMaxOutstanding;
 
 // The counters' line is shared with the window's thread, which lowers the
 // count: a field is written only when it changes, so the decoder's merges do
@@ -100,14 +107,15 @@ int CMktWatchThrdHndlr::PostOne(HWND window, UINT message, const uint8_t* packet
 }
 
 int CMktWatchThrdHndlr::PostBody(HWND window, UINT message, MW_SHARED_RESULTS* body, bool withResults,
-                                 bool withSpreads, MW_FLOW_COUNT* flow) {
+                                 bool withSpreads, MW_FLOW_COUNT* flow, int32_t packets) {
     MW_RESULT_MSG* msg = mwshared::AddPost(body, withResults, withSpreads, m_nSegment, flow);
-    if (flow) flow->outstanding.fetch_add(1);  // before the window can free it
+    msg->weight = packets;
+    if (flow) flow->outstanding.fetch_add(packets);  // before the window can free it
     const bool posted = platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(msg),
                                                          reinterpret_cast<LPARAM>(body->packet),
                                                          ReleaseDroppedResult);
     if (!posted) {
-        if (flow) flow->outstanding.fetch_sub(1);
+        if (flow) flow->outstanding.fetch_sub(packets);
         msg->flow = nullptr;
         ReleaseResultMessage(msg, 0);
     }
@@ -247,9 +255,13 @@ void CMktWatchThrdHndlr::Flush(int number) {
         const MwWaitingUnit& first = waiting.At(waiting.First());
         // The units of this message: 7208 records of one segment go together.
         m_Taken.assign(1, waiting.First());
-        if (first.code == kMBP && first.record && !first.copy->body.empty()) {
-            const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
-            for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < pack;
+        // A message of 7208 records carries as many packets as the window has room for.
+        const size_t pack = first.segment == 1 ? kPackFO : kPackCM;
+        const bool packs = first.code == kMBP && first.record && !first.copy->body.empty();
+        if (packs) {
+            const int32_t room = kMaxOutstanding - flow.outstanding.load();
+            const size_t most = pack * std::min(static_cast<size_t>(std::max(room, 1)), kPacksPerMessage);
+            for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < most;
                  at = waiting.Next(at)) {
                 const MwWaitingUnit& u = waiting.At(at);
                 if (u.code == kMBP && u.record && !u.copy->body.empty() && u.segment == first.segment)
@@ -261,8 +273,9 @@ void CMktWatchThrdHndlr::Flush(int number) {
         // pooled block it travels in, and its rows straight into the body's
         // arrays (a relayed 7214 goes as a plain pooled copy).
         const bool counted = first.record && first.code != kOpenInterest;
+        const size_t inFirst = packs ? std::min(m_Taken.size(), pack) : m_Taken.size();
         size_t length = counted ? kRecordsOffset : kHeader;
-        for (int32_t at : m_Taken) length += waiting.At(at).copy->body.size();
+        for (size_t k = 0; k < inFirst; ++k) length += waiting.At(m_Taken[k]).copy->body.size();
         const bool raw = first.message == WM_MW_RAW_BCAST;
         MSG_POOL_NODE* node = nullptr;
         uint8_t* packet;
@@ -282,11 +295,11 @@ void CMktWatchThrdHndlr::Flush(int number) {
         if (first.record && first.code == kOpenInterest) {
             Put16(packet + kHeaderField12, 1);
         } else if (counted) {
-            Put16(packet + kCountOffset, static_cast<int16_t>(first.copy->body.empty() ? 0 : m_Taken.size()));
+            Put16(packet + kCountOffset, static_cast<int16_t>(first.copy->body.empty() ? 0 : inFirst));
             used = kRecordsOffset;
         }
-        for (int32_t at : m_Taken) {
-            const MwUnitBytes& b = waiting.At(at).copy->body;
+        for (size_t k = 0; k < inFirst; ++k) {
+            const MwUnitBytes& b = waiting.At(m_Taken[k]).copy->body;
             if (!b.empty()) std::memcpy(packet + used, b.data(), b.size());
             used += b.size();
         }
@@ -304,7 +317,26 @@ void CMktWatchThrdHndlr::Flush(int number) {
                 if (withRows) u.copy->rows.AppendTo(body->results);
                 body->spreads.insert(body->spreads.end(), u.spreads.begin(), u.spreads.end());
             }
-            posted = PostBody(window, first.message, body, withRows, !body->spreads.empty(), &flow);
+            // The further packets of up to `pack` records each, under their first record's header.
+            int32_t packets = 1;
+            for (size_t k = inFirst; k < m_Taken.size(); k += pack, ++packets) {
+                const size_t records = std::min(pack, m_Taken.size() - k);
+                size_t size = kRecordsOffset;
+                for (size_t r = 0; r < records; ++r) size += waiting.At(m_Taken[k + r]).copy->body.size();
+                const size_t start = body->more.size();
+                body->more.resize(start + size);
+                uint8_t* further = body->more.data() + start;
+                std::memcpy(further, waiting.At(m_Taken[k]).copy->header.data(), kHeader);
+                Put16(further + kCountOffset, static_cast<int16_t>(records));
+                Put16(further + kLengthOffset, static_cast<int16_t>(size));
+                size_t at = kRecordsOffset;
+                for (size_t r = 0; r < records; ++r) {
+                    const MwUnitBytes& b = waiting.At(m_Taken[k + r]).copy->body;
+                    std::memcpy(further + at, b.data(), b.size());
+                    at += b.size();
+                }
+            }
+            posted = PostBody(window, first.message, body, withRows, !body->spreads.empty(), &flow, packets);
         }
         if (posted <= 0) {
             stopped = true;

@@ -55,6 +55,7 @@ MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSprea
     post->segment = segment;
     post->flow = flow;
     post->shared = body;
+    post->weight = 1;
     body->references.fetch_add(1, std::memory_order_relaxed);  // the post reaches another thread by the queue
     return post;
 }
@@ -65,6 +66,7 @@ void Release(MW_SHARED_RESULTS* body, MW_SHARED_RESULTS** keep) {
     body->packet = nullptr;
     body->results.clear();
     body->spreads.clear();
+    body->more.clear();
     if (keep && !*keep) {
         *keep = body;
         return;
@@ -88,6 +90,7 @@ void ReleaseResultMessage(MW_RESULT_MSG* message, LPARAM packet) {
         return;
     }
     MW_FLOW_COUNT* flow = message->flow;
+    const int32_t weight = message->weight;
     if (MW_SHARED_RESULTS* body = message->shared) {
         // The body's own records stay in it; only a further post's was allocated.
         const std::less<const MW_RESULT_MSG*> before;
@@ -101,7 +104,7 @@ void ReleaseResultMessage(MW_RESULT_MSG* message, LPARAM packet) {
         CUtility::FreeMessage(packet, 1);
     }
     if (!flow) return;
-    const int32_t left = flow->outstanding.fetch_sub(1) - 1;
+    const int32_t left = flow->outstanding.fetch_sub(weight) - weight;
     if (left < 0) flow->outstanding.store(0);
     // One ask at a time: the decoder sends what waits when it takes the first,
     // and further asks would only crowd its queue behind the feed.

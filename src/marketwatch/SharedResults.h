@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "marketwatch/BroadcastFields.h"
 #include "marketwatch/MarketWatchRecords.h"
 
 struct MSG_POOL_NODE;
@@ -19,6 +20,10 @@ struct MW_SHARED_RESULTS {
     MSG_POOL_NODE* packet = nullptr;  // freed with the last reference
     std::vector<CMWThrdHndResult> results;
     std::vector<CMWThrdHndSpdResult> spreads;
+    // A flushed 7208's further packets after the one in `packet`, whole
+    // (header, count, records), each as long as its length field says;
+    // `results` holds the rows of them all. Empty otherwise.
+    std::vector<uint8_t> more;
     // The records of the posts (five market watches and the option chain);
     // a further post's record is allocated.
     static constexpr int kPosts = kMwWatchCount + 1;
@@ -39,5 +44,22 @@ MW_RESULT_MSG* AddPost(MW_SHARED_RESULTS* body, bool withResults, bool withSprea
 // reuse: in an empty *keep when given (the decoder's own, when no window took
 // the packet: no trip through the process's free list), else in that list.
 void Release(MW_SHARED_RESULTS* body, MW_SHARED_RESULTS** keep = nullptr);
+
+// fn(packet, length) for each packet a post carries after its first (see
+// MW_SHARED_RESULTS::more), in order. A length field shorter than a header or
+// running past the end stops the walk.
+template <typename Fn>
+void ForEachFurther(const MW_RESULT_MSG* post, Fn&& fn) {
+    if (!post || !post->shared) return;
+    const std::vector<uint8_t>& more = post->shared->more;
+    for (size_t at = 0; more.size() - at >= mwbcast::kHeader;) {
+        const uint8_t* p = more.data() + at;
+        const int16_t stated = mwbcast::Get16(p + mwbcast::kLengthOffset);
+        const size_t length = stated > 0 ? static_cast<size_t>(stated) : 0;
+        if (length < mwbcast::kHeader || length > more.size() - at) return;
+        fn(p, length);
+        at += length;
+    }
+}
 
 }  // namespace mwshared

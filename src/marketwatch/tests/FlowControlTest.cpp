@@ -12,13 +12,27 @@ namespace {
 
 int32_t LastPriceAtWindow(const FakeWatch& w, int32_t token) {
     int32_t last = 0;
-    for (const Got& g : w.got) {
-        if (g.Code() != 7208 || g.packet.size() < 42) continue;
-        const int n = Host16(g.packet, 40);
-        for (int r = 0; r < n; ++r)
-            if (Host32(g.packet, 42 + r * 214) == token) last = Host32(g.packet, 42 + r * 214 + 12);
-    }
+    for (const Got& g : w.got)
+        for (const std::vector<uint8_t>& packet : g.packets) {
+            if (g.Code() != 7208 || packet.size() < 42) continue;
+            const int n = Host16(packet, 40);
+            for (int r = 0; r < n; ++r)
+                if (Host32(packet, 42 + r * 214) == token) last = Host32(packet, 42 + r * 214 + 12);
+        }
     return last;
+}
+
+// The 7208 records of a post's packets (each packet whole: header, count,
+// records), in order.
+size_t RecordsOf(const Got& g) {
+    size_t records = 0;
+    for (const std::vector<uint8_t>& packet : g.packets) {
+        const int n = Host16(packet, 40);
+        EXPECT_EQ(packet.size(), 42u + static_cast<size_t>(n) * 214);
+        EXPECT_LE(n, 4);
+        records += static_cast<size_t>(n);
+    }
+    return records;
 }
 
 TEST_F(DecoderTest, ASlowWatchGetsTheLimitThenTheNewestOfEachContractAfterItCatchesUp) {
@@ -40,13 +54,17 @@ TEST_F(DecoderTest, ASlowWatchGetsTheLimitThenTheNewestOfEachContractAfterItCatc
     slow.ReleaseHeld();  // its count falls to 0: it asks for what waits
     testsupport::PumpPending();
     EXPECT_EQ(decoder->WaitingCount(1), 0u);
-    // The six waiting records come in two packets of at most four.
-    EXPECT_EQ(slow.got.size(), static_cast<size_t>(CMktWatchThrdHndlr::kMaxOutstanding) + 2);
+    // The six waiting records come in one message of two packets of at most
+    // four, counted as two.
+    ASSERT_EQ(slow.got.size(), static_cast<size_t>(CMktWatchThrdHndlr::kMaxOutstanding) + 1);
     for (int32_t t = 7001; t <= 7006; ++t) EXPECT_EQ(LastPriceAtWindow(slow, t), LastPriceAtWindow(quick, t)) << t;
-    // Each row came with its record.
     const Got& flushed = slow.got.back();
+    EXPECT_EQ(flushed.packets.size(), 2u);
+    EXPECT_EQ(flushed.weight, 2);
+    EXPECT_EQ(RecordsOf(flushed), 6u);
+    // Each row came with its record.
     ASSERT_TRUE(flushed.hasResults);
-    EXPECT_EQ(flushed.results.size(), static_cast<size_t>(Host16(flushed.packet, 40)));
+    EXPECT_EQ(flushed.results.size(), 6u);
     EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), 0);
 }
 
@@ -72,6 +90,38 @@ TEST_F(DecoderTest, WithAShortPostQueueEveryContractEndsWithItsNewestPriceAtTheW
     EXPECT_LT(watch.got.size(), 1000u);
 }
 
+// A flushed message carries as many packets as the window has room for, each
+// counted in its outstanding results: the window is sent no more than the
+// limit, and freeing that message asks for the rest.
+TEST_F(DecoderTest, AFlushedMessageCountsEachOfItsPacketsAndItsReleaseAsksForTheRest) {
+    constexpr int kMax = CMktWatchThrdHndlr::kMaxOutstanding;
+    FakeWatch& slow = AddWatch(1);
+    slow.hold = true;
+    for (int32_t t = 7001; t <= 7040; ++t) Subscribe(t, 1);
+    for (int i = 0; i < kMax; ++i) Broadcast(Make7208FO({{7001, 1, i, 100 + i}}));
+    for (int32_t t = 7001; t <= 7040; ++t) Broadcast(Make7208FO({{t, 1, 0, 1000 + t}}));
+    ASSERT_EQ(decoder->WaitingCount(1), 40u);
+
+    slow.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(slow.got.size(), static_cast<size_t>(kMax) + 1);
+    EXPECT_EQ(slow.got.back().packets.size(), static_cast<size_t>(kMax));
+    EXPECT_EQ(slow.got.back().weight, kMax);
+    EXPECT_EQ(RecordsOf(slow.got.back()), 4u * kMax);
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), kMax);
+    EXPECT_EQ(decoder->WaitingCount(1), 40u - 4 * kMax);
+
+    slow.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(slow.got.size(), static_cast<size_t>(kMax) + 2);
+    EXPECT_EQ(slow.got.back().weight, 2);
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), 2);
+    EXPECT_EQ(decoder->WaitingCount(1), 0u);
+    slow.ReleaseHeld();
+    EXPECT_EQ(decoder->GetFlowCount(1).outstanding.load(), 0);
+    for (int32_t t = 7001; t <= 7040; ++t) EXPECT_EQ(LastPriceAtWindow(slow, t), 1000 + t) << t;
+}
+
 // Units sent are kept for later merges: a later unit in their storage
 // carries only its own record and rows.
 TEST_F(DecoderTest, WaitingUnitsMadeAfterACatchUpCarryOnlyTheirOwnRecordAndRows) {
@@ -90,14 +140,14 @@ TEST_F(DecoderTest, WaitingUnitsMadeAfterACatchUpCarryOnlyTheirOwnRecordAndRows)
         ASSERT_EQ(decoder->WaitingCount(1), 0u);
         for (size_t g = before + CMktWatchThrdHndlr::kMaxOutstanding; g < slow.got.size(); ++g) {
             const Got& flushed = slow.got[g];
-            const int n = Host16(flushed.packet, 40);
-            ASSERT_EQ(flushed.packet.size(), 42u + static_cast<size_t>(n) * 214) << round;
-            ASSERT_EQ(flushed.results.size(), static_cast<size_t>(n)) << round;
-            for (int r = 0; r < n; ++r) {
-                const int32_t token = Host32(flushed.packet, 42 + r * 214);
-                EXPECT_GE(token, 7001 + round * 6);
-                EXPECT_EQ(flushed.results[static_cast<size_t>(r)].token, token) << round;
-            }
+            ASSERT_EQ(flushed.results.size(), RecordsOf(flushed)) << round;
+            size_t row = 0;
+            for (const std::vector<uint8_t>& packet : flushed.packets)
+                for (int r = 0; r < Host16(packet, 40); ++r) {
+                    const int32_t token = Host32(packet, 42 + r * 214);
+                    EXPECT_GE(token, 7001 + round * 6);
+                    EXPECT_EQ(flushed.results[row++].token, token) << round;
+                }
         }
         for (int32_t t = 7001 + round * 6; t < 7007 + round * 6; ++t)
             EXPECT_EQ(LastPriceAtWindow(slow, t), 1000 * (round + 1) + 24 + (t - 7001 - round * 6)) << t;
@@ -141,14 +191,14 @@ TEST_F(DecoderTest, WaitingRecordsOfManyRecordPacketsReachTheWatchNewestAndTheir
     for (int32_t t = 7001; t <= 7009; ++t) EXPECT_EQ(LastPriceAtWindow(slow, t), newest[t - 7001]) << t;
     for (size_t g = CMktWatchThrdHndlr::kMaxOutstanding; g < slow.got.size(); ++g) {
         const Got& flushed = slow.got[g];
-        const int n = Host16(flushed.packet, 40);
-        ASSERT_EQ(flushed.packet.size(), 42u + static_cast<size_t>(n) * 214);
-        for (int r = 0; r < n; ++r) {
-            const int32_t token = Host32(flushed.packet, 42 + r * 214);
-            const auto rows = std::count_if(flushed.results.begin(), flushed.results.end(),
-                                            [&](const CMWThrdHndResult& row) { return row.token == token; });
-            EXPECT_EQ(rows, token == 7009 ? 0 : 1) << token;
-        }
+        RecordsOf(flushed);
+        for (const std::vector<uint8_t>& packet : flushed.packets)
+            for (int r = 0; r < Host16(packet, 40); ++r) {
+                const int32_t token = Host32(packet, 42 + r * 214);
+                const auto rows = std::count_if(flushed.results.begin(), flushed.results.end(),
+                                                [&](const CMWThrdHndResult& row) { return row.token == token; });
+                EXPECT_EQ(rows, token == 7009 ? 0 : 1) << token;
+            }
     }
     EXPECT_EQ(LargeBlocksInUse(), inUse);
 
@@ -198,13 +248,14 @@ TEST_F(DecoderTest, TwoWaitingWindowsEachGetTheNewestRecordsOfThePacketsTheyWere
         std::vector<Record> records;
         for (size_t g = from; g < w.got.size(); ++g) {
             const Got& got = w.got[g];
-            for (int r = 0; r < Host16(got.packet, 40); ++r) {
-                const int32_t token = Host32(got.packet, 42 + r * 214);
-                records.push_back({token, Host32(got.packet, 42 + r * 214 + 12)});
-                const auto rows = std::count_if(got.results.begin(), got.results.end(),
-                                                [&](const CMWThrdHndResult& row) { return row.token == token; });
-                EXPECT_EQ(rows > 0, token != 7009) << token;
-            }
+            for (const std::vector<uint8_t>& packet : got.packets)
+                for (int r = 0; r < Host16(packet, 40); ++r) {
+                    const int32_t token = Host32(packet, 42 + r * 214);
+                    records.push_back({token, Host32(packet, 42 + r * 214 + 12)});
+                    const auto rows = std::count_if(got.results.begin(), got.results.end(),
+                                                    [&](const CMWThrdHndResult& row) { return row.token == token; });
+                    EXPECT_EQ(rows > 0, token != 7009) << token;
+                }
         }
         return records;
     };
@@ -238,15 +289,16 @@ TEST_F(DecoderTest, AWaitingWindowSentAPacketForASpreadOnlyGetsItsRecordsWithout
     ASSERT_EQ(decoder->WaitingCount(3), 0u);
     size_t records = 0;
     for (size_t g = sentOne; g < one.got.size(); ++g) {
-        const size_t n = static_cast<size_t>(Host16(one.got[g].packet, 40));
+        const size_t n = RecordsOf(one.got[g]);
         if (n > 0) {
             EXPECT_EQ(one.got[g].results.size(), n) << g;
         }
     }
     for (size_t g = sentThree; g < three.got.size(); ++g) {
         const Got& got = three.got[g];
-        if (Host16(got.packet, 40) == 0) continue;
-        records += static_cast<size_t>(Host16(got.packet, 40));
+        const size_t n = RecordsOf(got);
+        if (n == 0) continue;
+        records += n;
         EXPECT_TRUE(got.results.empty()) << g;
     }
     EXPECT_EQ(records, 2u);

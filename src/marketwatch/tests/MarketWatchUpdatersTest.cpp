@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "marketwatch/SharedResults.h"
 #include "marketwatch/tests/MwViewFixture.h"
 #include "runtime/CMsgPoolMgr.h"
 
@@ -244,6 +245,38 @@ TEST_F(UpdatersTest, InterestRateFuturesYields) {
     EXPECT_EQ(Cell(6, kBuyYield), expected);
     std::snprintf(expected, sizeof expected, "%.4lf", CUtility::TBillQuoteToYield(97.0));
     EXPECT_EQ(Cell(6, kSellYield), expected);
+}
+
+// A flushed 7208 carries further packets after its pooled one: the view
+// applies each in order, with the rows of them all, and stops at a further
+// packet whose length runs past what the message holds.
+TEST_F(UpdatersTest, A7208OfSeveralPacketsUpdatesTheRowsOfEachAndStopsAtOneCutShort) {
+    auto packet = [](std::vector<std::pair<int32_t, int32_t>> records) {
+        Body p(7208, 42 + 214 * records.size());
+        p.Put16(40, static_cast<int16_t>(records.size()));
+        for (size_t r = 0; r < records.size(); ++r)
+            p.Put32(42 + 214 * r, records[r].first).Put16(42 + 214 * r + 4, 1).Put32(42 + 214 * r + 12,
+                                                                                    records[r].second);
+        return p.bytes;
+    };
+    const std::vector<uint8_t> first = packet({{1001, 831000000}});
+    MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(first.data(), first.size());
+    ASSERT_NE(node, nullptr);
+    MW_SHARED_RESULTS* body = mwshared::Acquire(node);
+    for (const auto& further : {packet({{1002, 902000000}, {1004, 925000000}}), packet({{1001, 832000000}})})
+        body->more.insert(body->more.end(), further.begin(), further.end());
+    std::vector<uint8_t> cut = packet({{1005, 955000000}});
+    cut.resize(cut.size() - 1);
+    body->more.insert(body->more.end(), cut.begin(), cut.end());
+    for (int32_t token : {1001, 1002, 1004, 1005}) body->results.push_back(Result(token, 1));
+    MW_RESULT_MSG* msg = mwshared::AddPost(body, true, false, 1, nullptr);
+    mwshared::Release(body);
+    const std::string untouched = Cell(6, kLtp);
+    View().SendMessage(WM_HOST_DATA, reinterpret_cast<WPARAM>(msg), reinterpret_cast<LPARAM>(node));
+    EXPECT_EQ(Cell(0, kLtp), "83.2000");  // the later packet's
+    EXPECT_EQ(Cell(1, kLtp), "90.2000");
+    EXPECT_EQ(Cell(5, kLtp), "92.5000");
+    EXPECT_EQ(Cell(6, kLtp), untouched);
 }
 
 }  // namespace

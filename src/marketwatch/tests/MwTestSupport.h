@@ -16,6 +16,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "marketwatch/SharedResults.h"
 #include "platform/framework/CWnd.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
@@ -28,6 +29,10 @@ namespace mwtest {
 struct Got {
     UINT message = 0;
     std::vector<uint8_t> packet;  // the pooled copy
+    // Every packet the post carried, in order: the pooled copy, then a
+    // flushed 7208's further packets (their rows are all in `results`).
+    std::vector<std::vector<uint8_t>> packets;
+    int32_t weight = 0;  // what the post counted in the window's outstanding results
     bool hasResults = false;
     std::vector<CMWThrdHndResult> results;
     bool hasSpreads = false;
@@ -49,10 +54,13 @@ inline Got Take(UINT message, WPARAM wParam, LPARAM lParam) {
         std::memcpy(&length, data + 38, 2);
         if (message == WM_MW_RAW_BCAST) length = static_cast<int16_t>(HIWORD(wParam));
         g.packet.assign(data, data + length);
+        g.packets.push_back(g.packet);
     }
     if (message != WM_MW_RAW_BCAST) {
         auto* m = reinterpret_cast<MW_RESULT_MSG*>(wParam);
         if (m) {
+            mwshared::ForEachFurther(m, [&](const uint8_t* p, size_t size) { g.packets.emplace_back(p, p + size); });
+            g.weight = m->weight;
             g.segment = m->segment;
             if (m->results) g.hasResults = true, g.results = *m->results;
             if (m->spreads) g.hasSpreads = true, g.spreads = *m->spreads;
