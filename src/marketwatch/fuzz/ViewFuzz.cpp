@@ -10,6 +10,7 @@
 // before it. The first view shows its spread, pair and asset rows only (the
 // cells it paints cost most of an input); the second is hidden. After a
 // packet through the decoder, every result it posted must have been freed.
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "marketwatch/SharedResults.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
@@ -351,6 +353,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.price_ratio = tail.Real();
         s.traded = tail.Next() & 1;
         msg->spreads = new std::vector<CMWThrdHndSpdResult>{s};
+    }
+    if ((route >> 2) % 3 != 1 && tail.Next() % 4 == 0) {
+        // As a flushed 7208 comes: the packet in a shared body, further
+        // packets after it (the message's bytes twice, lengths as they lie).
+        MW_SHARED_RESULTS* body = mwshared::Acquire(node);
+        body->results = *msg->results;
+        if (msg->spreads) body->spreads = *msg->spreads;
+        body->more.assign(m.begin(), m.end());
+        body->more.insert(body->more.end(), m.begin(), m.begin() + static_cast<std::ptrdiff_t>(tail.Next() % (m.size() + 1)));
+        MW_RESULT_MSG* post = mwshared::AddPost(body, true, msg->spreads != nullptr, msg->segment, nullptr);
+        mwshared::Release(body);
+        delete msg->results;
+        delete msg->spreads;
+        delete msg;
+        msg = post;
     }
     HWND view = rig->views[(route >> 1) & 1]->GetSafeHwnd();
     switch ((route >> 2) % 3) {
