@@ -53,9 +53,10 @@ std::string Shown(int32_t price) {
     return text;
 }
 
-// Feed messages the main thread's watches have taken, and what each probe
-// found: the test clock and that count at its post (on the decoder's thread)
-// and where its watch handled it.
+// Feed packets the main thread's watches have taken (a flushed message counts
+// the packets it carries, as the decoder's outstanding limit does), and what
+// each probe found: the test clock and that count at its post (on the
+// decoder's thread) and where its watch handled it.
 struct Probes {
     std::atomic<int> feedTaken{0};
     struct One {
@@ -66,14 +67,17 @@ struct Probes {
     One at[kViews][kMarkers + 1];
 };
 
-// A market watch that counts the feed messages it takes and notes its probes.
+// A market watch that counts the feed packets it takes and notes its probes.
 class ProbedWatch : public CMarketWatch {
 public:
     ProbedWatch(Probes& probes, platform::TestClock& clock) : m_Probes(probes), m_Clock(clock) {}
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_HOST_DATA) m_Probes.feedTaken.fetch_add(1);
+        if (message == WM_HOST_DATA) {
+            const auto* taken = reinterpret_cast<const MW_RESULT_MSG*>(wParam);
+            m_Probes.feedTaken.fetch_add(taken ? taken->weight : 1);
+        }
         if (message != kProbe) return CMarketWatch::WindowProc(message, wParam, lParam);
         Probes::One& p = m_Probes.at[lParam][wParam];
         p.handledAt = m_Clock.TickMs();
@@ -165,7 +169,7 @@ protected:
             if ((n + 1) % kDatagramsPerMs == 0) clock.Advance(1);
         };
         connections.onMarker = [this](WPARAM m) { ::PostMessage(decoderThread.Window(), kMarker, m, 0); };
-        // Here the decoder posts nothing meanwhile: the feed messages the
+        // Here the decoder posts nothing meanwhile: the feed packets the
         // watches take from now until a probe are those queued before it.
         decoderThread.onMarker = [this](WPARAM m) {
             for (int w = 0; w < kViews; ++w) {
@@ -295,7 +299,7 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
     // main thread's speed against the feed threads', not an order.
     RecordProperty("worst_probe_lag_ms", static_cast<int>(worstLag));
     RecordProperty("worst_probe_feed_ahead", worstAhead);
-    std::printf("worst probe: %d ms on the feed's clock, behind %d feed messages\n", static_cast<int>(worstLag), worstAhead);
+    std::printf("worst probe: %d ms on the feed's clock, behind %d feed packets\n", static_cast<int>(worstLag), worstAhead);
 
     // Each contract's row shows the newest datagram that named it.
     int wrong = 0;
