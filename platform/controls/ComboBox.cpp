@@ -72,7 +72,6 @@ private:
     int dropSel_ = -1;       // the selection when the list dropped
     int droppedWidth_ = 0;
     int listHeight_ = 0;     // height asked for below the field: the dropped list's
-    int itemHeight_ = 0;
     bool focus_ = false;
     bool settingEdit_ = false;
     std::string typed_;
