@@ -29,6 +29,7 @@ COnLineFilterDialog::COnLineFilterDialog(int index, CAppSession& session, CKorve
         m_Fixed[m].emplace_back(platform::StringText(kLastCategoryString));
         for (size_t slot = 0; slot < m_Fixed[m].size(); ++slot) m_Maps[m].emplace(m_Fixed[m][slot], int(slot));
     }
+    IndexShortCategories();
     LoadStoredSelection();
     for (int m = 0; m < 2; ++m) {
         const int sys = SlotOf(m, "SYS");
@@ -71,12 +72,33 @@ int COnLineFilterDialog::SlotOf(int market, const std::string& category) const {
     return it == m_Maps[market].end() || it->second >= kSlots ? -1 : it->second;
 }
 
+void COnLineFilterDialog::IndexShortCategories() {
+    static_assert(sizeof(MSG_AREA_RECORD::category) == sizeof(ShortCategory::text));
+    for (int m = 0; m < 2; ++m) {
+        int n = 0;
+        for (const auto& [text, slot] : m_Maps[m]) {
+            if (text.size() > sizeof(ShortCategory::text) || slot >= kSlots || n >= kSlots) continue;
+            ShortCategory& c = m_Short[m][n++];
+            std::memset(c.text, 0, sizeof c.text);
+            std::memcpy(c.text, text.data(), text.size());
+            c.length = uint8_t(text.size());
+            c.slot = int16_t(slot);
+        }
+        m_ShortCount[m] = n;
+    }
+}
+
 int COnLineFilterDialog::Accepts(const MSG_AREA_RECORD& record, int market) {
     if (market != 0 && market != 1) return 0;
-    const std::string category(record.category, strnlen(record.category, sizeof record.category));
-    if (category.empty()) return m_NothingSelected[market] == 0 ? 1 : 0;
-    const int slot = SlotOf(market, category);
-    return slot >= 0 && m_Flags[market][slot] == 1 ? 1 : 0;
+    const size_t length = strnlen(record.category, sizeof record.category);
+    if (length == 0) return m_NothingSelected[market] == 0 ? 1 : 0;
+    // As SlotOf finds it: the map's keys are unique, so one entry at most matches.
+    for (int i = 0; i < m_ShortCount[market]; ++i) {
+        const ShortCategory& c = m_Short[market][i];
+        if (c.length == length && std::memcmp(c.text, record.category, length) == 0)
+            return m_Flags[market][c.slot] == 1 ? 1 : 0;
+    }
+    return 0;
 }
 
 void COnLineFilterDialog::ReadExtraCategories() {
@@ -97,6 +119,7 @@ void COnLineFilterDialog::ReadExtraCategories() {
             }
         }
     }
+    IndexShortCategories();
 }
 
 std::vector<int> COnLineFilterDialog::MarketsOf(const std::string& market) const {

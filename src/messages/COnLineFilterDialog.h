@@ -4,6 +4,7 @@
 // as its complement, with "SYS" always selected.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
 
 private:
     void LoadStoredSelection();
+    // Mirrors the categories a record can carry (four characters at most)
+    // of both maps into m_Short, after every change to the maps.
+    void IndexShortCategories();
     COnLineFilterDialog* Partner() const;
     std::vector<int> MarketsOf(const std::string& market) const;
     std::string FlagText(int market) const;
@@ -58,6 +62,16 @@ private:
     int16_t m_Flags[2][kSlots] = {};
     int m_NothingSelected[2] = {1, 1};
     std::map<std::string, int> m_Maps[2];
+    // The categories of m_Maps that fit a record's four characters, with
+    // their slots: each record's category is found in a few adjacent bytes,
+    // not along the map's nodes.
+    struct ShortCategory {
+        char text[4];
+        uint8_t length;
+        int16_t slot;
+    };
+    ShortCategory m_Short[2][kSlots] = {};
+    int m_ShortCount[2] = {0, 0};
     std::vector<std::string> m_Fixed[2];  // the fixed categories in slot order, "TMD" last
     int m_FirstStringId[2] = {61448, 65303};
     int m_FixedCount[2] = {8, 12};

@@ -141,6 +141,33 @@ TEST_F(OnLineFilterTest, StoredCategoriesAppearAsExtraEntriesNotSelected) {
     EXPECT_TRUE(Accepts(0, "GEN"));
 }
 
+// A record's category is its four bytes up to the first NUL: an extra
+// category matches only when it is exactly those characters.
+TEST_F(OnLineFilterTest, ExtraCategoriesMatchARecordsCategoryExactly) {
+    Make();
+    db.categories = {"GENX", "GENERAL", "GE"};
+    filters[0]->ReadExtraCategories();
+    filters[0]->ApplySelection("CD", {"GENX", "GENERAL", "GE", "ORD"});
+    struct Case {
+        char category[4];
+        int accepted;
+    };
+    const Case cases[] = {
+        {{'G', 'E', 'N', 'X'}, 1},     // all four bytes, no NUL
+        {{'G', 'E', 'N', 'E'}, 0},     // the start of a longer category
+        {{'G', 'E', 0, 'X'}, 1},       // what follows the NUL is not read
+        {{'G', 'E', 'N', 0}, 0},       // the start of "GENX"
+        {{'O', 'R', 'D', 0}, 1},       // a fixed category
+        {{'T', 'R', 'D', 0}, 0},       // a fixed category not selected
+        {{0, 'O', 'R', 'D'}, 0},       // empty: only a stored selection takes it
+    };
+    for (const Case& c : cases) {
+        MSG_AREA_RECORD r{};
+        std::memcpy(r.category, c.category, sizeof r.category);
+        EXPECT_EQ(filters[0]->Accepts(r, 1), c.accepted) << std::string(c.category, 4);
+    }
+}
+
 TEST_F(OnLineFilterTest, SavingWritesBothMarketsOfBothFiltersAndReadsBack) {
     Make();
     filters[1]->ApplySelection("CD", {"TRD", "ORD"});
