@@ -445,6 +445,8 @@ private:
     void RepaintNow();  // invalidate and update at once
     LRESULT Notify(UINT code, int row, int col, intptr_t value, intptr_t extra);
     int SetCellValue(int row, int col, std::string text, int mark);
+    // What follows a cell's new text: its highlight, and its redraw or its place in the batch.
+    int CellTextSet(int row, int col, int mark);
     void RecomputeTotals();
     void RecomputeTotalWidth();
     void RecomputeTotalHeight();

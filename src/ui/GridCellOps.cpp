@@ -18,8 +18,11 @@ std::string Format(const char* fmt, A... args) {
 
 int CGridCtrl::SetCellValue(int row, int col, std::string text, int mark) {
     if (Outside(row, col)) return 0;
-    GRIDCELL& cell = Cell(row, col);
-    cell.text = std::move(text);
+    Cell(row, col).text = std::move(text);
+    return CellTextSet(row, col, mark);
+}
+
+int CGridCtrl::CellTextSet(int row, int col, int mark) {
     SetHighlightCount(row, col, mark ? static_cast<uint8_t>(m_nHighlightValue) : 0);
     if (!m_hWnd) return 1;
     const CRect r = GetVisibleCellRect(row, col, FALSE);
@@ -36,7 +39,11 @@ void CGridCtrl::SetHighlightCount(int row, int col, uint8_t count) {
 }
 
 int CGridCtrl::SetCellText(int row, int col, const char* text, int mark) {
-    return SetCellValue(row, col, text ? text : "", mark);
+    if (Outside(row, col)) return 0;
+    // Copied into the cell's own buffer: a cell written over and over (a
+    // row of the message area with every new line) keeps its allocation.
+    Cell(row, col).text.assign(text ? text : "");
+    return CellTextSet(row, col, mark);
 }
 int CGridCtrl::SetCellChar(int row, int col, char v, int mark) { return SetCellValue(row, col, Format("%c", v), mark); }
 int CGridCtrl::SetCellShort(int row, int col, int16_t v, int mark) {
