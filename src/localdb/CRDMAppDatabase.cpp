@@ -76,8 +76,9 @@ int16_t CRDMAppDatabase::TfsTerm() {
 }
 
 int16_t CRDMAppDatabase::TrBegin(LDB_DB_CONTEXT* ctx) {
-    char name[20];
-    std::snprintf(name, sizeof name, "txn# %ld", static_cast<long>(++counter_));
+    // "txn# " and the count, as "%ld" writes it, without a formatted print.
+    char name[32] = "txn# ";
+    FormatDigits(name + 5, static_cast<int64_t>(++counter_));
     return Fold(d_trbegin(name, ctx->task));
 }
 
