@@ -10,6 +10,9 @@
 constexpr UINT WM_SEND_TO_HOST = 1224;  // low word: send mode (0, 2, or 1274 for reports)
 constexpr UINT WM_HOST_DATA = 1225;     // low word: low byte market, high byte source
 constexpr UINT kSendModeReport = 1274;  // a send mode of WM_SEND_TO_HOST, not a message
+// Or'ed into a send mode: the data is a request with a prepared tail behind it
+// (host/PreparedRequest.h); the high word counts both.
+constexpr UINT kSendPrepared = 0x8000;
 
 // Logon and the connection windows.
 constexpr UINT WM_LOGON_STATE = 1226;

@@ -5,6 +5,7 @@
 #include "host/CTCPInteractive.h"
 #include "host/CX25Interactive.h"
 #include "host/HostLinkServices.h"
+#include "host/PreparedRequest.h"
 #include "common/WindowMessages.h"
 #include "runtime/CUtility.h"
 
@@ -57,8 +58,11 @@ LRESULT CInteractive::OnSendToHost(WPARAM wParam, LPARAM lParam) {
         if (node) CUtility::FreeMessage(lParam, 1);
         return 0;
     }
-    const int mode = LOWORD(wParam);
-    const int length = HIWORD(wParam);
+    int mode = LOWORD(wParam);
+    int length = HIWORD(wParam);
+    const bool prepared = (mode & kSendPrepared) != 0 && length >= host::kPreparedTailLength;
+    mode &= ~static_cast<int>(kSendPrepared);
+    if (prepared) length -= host::kPreparedTailLength;
     const CHostSettings& s = GetHostSettings();
     auto apply = [&](auto get) {
         m_pTransport->SetCallParameters(get("InteractiveAddress").c_str(), get("LocalAddress").c_str(),
@@ -70,7 +74,8 @@ LRESULT CInteractive::OnSendToHost(WPARAM wParam, LPARAM lParam) {
     }
     if (mode != 0) apply([&](const char* name) { return s.GetAlternateValue(m_MarketIndex, name); });
     m_SendMode = mode;
-    m_pTransport->Send(length, node);
+    if (prepared) m_pTransport->SendPrepared(length, node);
+    else m_pTransport->Send(length, node);
     return 0;
 }
 

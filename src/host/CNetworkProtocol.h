@@ -26,6 +26,10 @@ public:
     virtual LRESULT OnEvent(WPARAM wParam, LPARAM lParam) = 0;
     // Sends one request; the transport owns (and releases) the node.
     virtual void Send(int length, MSG_POOL_NODE* node);
+    // The same for a request with a prepared tail behind its `length` bytes
+    // (host/PreparedRequest.h); a transport that does not take it sends the
+    // request alone.
+    virtual void SendPrepared(int length, MSG_POOL_NODE* node) { Send(length, node); }
     virtual int IsOpen() { return 1; }
     virtual int IsReady() { return 1; }
     virtual void SetAddresses(const char* /*address*/, const char* /*local*/, const char* /*callData*/) {}

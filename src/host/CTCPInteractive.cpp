@@ -7,10 +7,12 @@
 #include "host/HostLinkServices.h"
 #include "host/HostTexts.h"
 #include "host/HostWire.h"
+#include "host/PreparedRequest.h"
 #include "common/WindowMessages.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
+#include "runtime/ExchangeClock.h"
 
 namespace {
 
@@ -48,9 +50,12 @@ void CTCPInteractive::Close() {
 
 void CTCPInteractive::Send(int length, MSG_POOL_NODE* node) { TCPsend(length, node); }
 
-void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
+void CTCPInteractive::SendPrepared(int length, MSG_POOL_NODE* node) { TCPsend(length, node, true); }
+
+void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node, bool prepared) {
     if (!m_Connected) {
-        // Requests wait in order until the first invitation; one connect serves them all.
+        // Requests wait in order until the first invitation; one connect
+        // serves them all. They are finished when they go.
         m_Parked.push_back({length, node});
         if (!m_Connecting) {
             Initialize();
@@ -72,16 +77,13 @@ void CTCPInteractive::TCPsend(int length, MSG_POOL_NODE* node) {
     // where it lies and the framing copies it from there; the block goes back
     // to its pool after the send, off the way to the socket.
     uint8_t* request = static_cast<uint8_t*>(data);
-    if (length >= host::kHeaderLength) {
-        uint8_t* h = request;
-        CUtility::SwapHeaderBytes(h);
-        CUtility::StampHeaderTime(h + 15, h + 17, h + 19, h + 21);
-        h[14] = h[16] = h[18] = h[20] = 0;
-        std::memset(h + 22, 0, 16);
-    }
+    uint8_t digest[16];
+    const bool ahead = prepared && length + host::kPreparedTailLength <= node->block_size &&
+                       host::TakePreparedRequest(request, length, digest);
+    if (!ahead && length >= host::kHeaderLength) host::FinishRequestHeader(request, runtime::PcTimeMs());
     // The helper may be replaced while its dialog is open: keep this one alive.
     std::shared_ptr<CTCPInteractiveHelper> helper = m_pHelper;
-    const int r = helper->FrameAndSend(request, length);
+    const int r = helper->FrameAndSend(request, length, ahead ? digest : nullptr);
     CUtility::FreeMessage(reinterpret_cast<LPARAM>(node), 1);
     if (r == CTCPInteractiveHelper::kFailed) {
         AfxMessageBox(host_text::kTcpSendFailed, MB_OK);

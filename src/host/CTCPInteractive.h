@@ -19,10 +19,12 @@ public:
     void Close() override;
     LRESULT OnEvent(WPARAM wParam, LPARAM lParam) override;
     void Send(int length, MSG_POOL_NODE* node) override;
+    void SendPrepared(int length, MSG_POOL_NODE* node) override;
     virtual void OnReceive();
 
-    // TCPsend: frames one request (or parks it while the link is not up).
-    void TCPsend(int length, MSG_POOL_NODE* node);
+    // TCPsend: frames one request (or parks it while the link is not up);
+    // `prepared`: a prepared tail follows it in the node.
+    void TCPsend(int length, MSG_POOL_NODE* node, bool prepared = false);
     // CTCPLinkIO.
     int ReceiveBytes(uint8_t* buffer, int count) override { return CTCP::ReceiveBytes(buffer, count); }
     int SendBytes(const uint8_t* buffer, int count) override { return CTCP::SendBytes(buffer, count); }

@@ -193,7 +193,7 @@ int CTCPInteractiveHelper::OnInvitation(const uint8_t* message, int length) {
 
 // ---- writing -----------------------------------------------------------------
 
-int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length) {
+int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length, const uint8_t* digest) {
     // Only the frame's first `total` bytes are ever read: the header (its
     // sequence number still 0) is cleared, the message copied behind it.
     uint8_t frame[kFrameArea];
@@ -203,7 +203,9 @@ int CTCPInteractiveHelper::FrameAndSend(const uint8_t* message, int length) {
         return kFailed;
     }
     std::memcpy(frame + kFrameHeaderLength, message, static_cast<size_t>(length));
-    if (!m_Validator.MakeChecksum(frame)) {
+    if (digest != nullptr) {
+        std::memcpy(frame + kFrameDigestOffset, digest, 16);
+    } else if (!m_Validator.MakeChecksum(frame)) {
         AfxMessageBox(host_text::kChecksumFailed, MB_OK);
         return kFailed;
     }

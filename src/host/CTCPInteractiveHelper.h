@@ -50,8 +50,9 @@ public:
     // deliver (an invitation, a frame not yet complete), 0 on a failure that
     // ends the connection.
     int ReadAndValidate(uint8_t* area, int* messageLength);
-    // 1 written or queued, 3 dropped (logged), 0 after a failure.
-    int FrameAndSend(const uint8_t* message, int length);
+    // 1 written or queued, 3 dropped (logged), 0 after a failure. A given
+    // `digest` is the message's, made ahead: it is not digested again.
+    int FrameAndSend(const uint8_t* message, int length, const uint8_t* digest = nullptr);
     // Mode 1 writes or queues a frame; mode 2 writes the oldest pending one.
     int SendOrQueue(int mode, const uint8_t* frame);
     int ReceiveFrame(uint8_t* area, int* frameLength);

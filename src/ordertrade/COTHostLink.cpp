@@ -12,6 +12,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
+#include "host/PreparedRequest.h"
 #include "messages/CPrintThrdHndlr.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/framework/CWnd.h"
@@ -24,6 +25,8 @@ constexpr int kCdMarket = 1;
 // order's key to its post takes some tens of microseconds; this bounds the
 // CPU spent when none follows (a refused order, a question on the screen).
 constexpr unsigned kExpectPostUs = 2000;
+// The most a pooled post carries.
+constexpr size_t kPooledLimit = 1024;
 }
 
 CAppOTHostLink::CAppOTHostLink(CAppSession& session, CKorvexDB* db)
@@ -41,8 +44,17 @@ int CAppOTHostLink::CanSendOrQueue(const void* request, CPendingMsgQ* queue, siz
 }
 
 int CAppOTHostLink::PostToHost(const void* request, size_t length) {
-    const int r = m_Session.GetUtility().PostPooledMessage(m_Session.GetConnectionWindowHandle(kCdMarket),
-                                                           WM_SEND_TO_HOST, 0, request, length);
+    // The link's header and digest are made here, where the order's thread
+    // is already running, rather than after the interactive thread wakes.
+    uint8_t block[kPooledLimit];
+    const int prepared = length <= kPooledLimit ? host::PrepareRequest(request, static_cast<int>(length), block,
+                                                                         static_cast<int>(sizeof block))
+                                                : 0;
+    const HWND window = m_Session.GetConnectionWindowHandle(kCdMarket);
+    CUtility& utility = m_Session.GetUtility();
+    const int r = prepared > 0 ? utility.PostPooledMessage(window, WM_SEND_TO_HOST, kSendPrepared, block,
+                                                           static_cast<size_t>(prepared))
+                               : utility.PostPooledMessage(window, WM_SEND_TO_HOST, 0, request, length);
     m_Announcements.Posted();
     return r;
 }

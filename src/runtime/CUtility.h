@@ -137,6 +137,10 @@ public:
     static void SwapBcastHeaderBytes(void* message);
     static void SwapIndexBcastFields(void* message);
     static void StampHeaderTime(uint8_t* hour, uint8_t* minute, uint8_t* second, uint8_t* hundredths);
+    // The same for a given wall-clock time (ms since 1970): the stamp changes
+    // only with nowMs / 10.
+    static void StampHeaderTimeAt(int64_t nowMs, uint8_t* hour, uint8_t* minute, uint8_t* second,
+                                  uint8_t* hundredths);
     static double BytesToDouble(const void* field);
     // The host fields are passed by address, still in host (big-endian) order.
     static void FormatAmount(const void* amount, std::string& text, int noBlank);

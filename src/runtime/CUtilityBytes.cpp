@@ -146,7 +146,11 @@ void CUtility::SwapIndexBcastFields(void* message) {
 }
 
 void CUtility::StampHeaderTime(uint8_t* hour, uint8_t* minute, uint8_t* second, uint8_t* hundredths) {
-    const int64_t nowMs = runtime::PcTimeMs();
+    StampHeaderTimeAt(runtime::PcTimeMs(), hour, minute, second, hundredths);
+}
+
+void CUtility::StampHeaderTimeAt(int64_t nowMs, uint8_t* hour, uint8_t* minute, uint8_t* second,
+                                 uint8_t* hundredths) {
     int64_t secondsOfDay = 0;
     if (!LocalTimeOfDay(nowMs / 1000, secondsOfDay)) secondsOfDay = 0;
     const int64_t ms = nowMs % 1000;

@@ -10,10 +10,13 @@
 #include "host/CGPXErrorDlg.h"
 #include "host/CTCPInteractiveHelper.h"
 #include "host/HostWire.h"
+#include "host/PreparedRequest.h"
 #include "test-support/OutputPath.h"
 #include "platform/display/Display.h"
 #include "platform/framework/Framework.h"
 #include "platform/net/Sockets.h"
+#include "platform/sys/ExchangeTime.h"
+#include "platform/window/Clock.h"
 #include "platform/window/MessageBox.h"
 
 using namespace hosttest;
@@ -319,6 +322,67 @@ TEST_F(FramingTest, CancelDropsTheWaitingFrameAndTheNumbersStayInSequence) {
     auto frames = Parse(io.written);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].sequence, 1u) << "the dropped frame never took a number";
+}
+
+// A request finished ahead (on the posting thread) goes out as the send would
+// have made it: byte for byte when the send falls in the same hundredth under
+// the same zone, and stamped and digested at the send otherwise.
+TEST_F(FramingTest, APreparedRequestFramesAsTheSendWouldHaveFramedIt) {
+    struct Case {
+        const char* name;
+        int64_t laterMs;  // from the preparation to the send
+        bool zoneMoves;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"same moment", 0, false, true},
+        {"same hundredth", 4, false, true},
+        {"next hundredth", 5, false, false},
+        {"a second later", 1000, false, false},
+        {"zone changed", 0, true, false},
+    };
+    constexpr int64_t kWallMs = 1798761600000 + 37 * 3600000 / 10 + 12345;  // ends in ...345 ms
+    io.segments.push_back(Frame(Invitation(20), 1));
+    ASSERT_EQ(Read(), 2);
+    Bytes request(316);
+    for (size_t i = 0; i < request.size(); ++i) request[i] = static_cast<uint8_t>(i * 7 + 1);
+    uint32_t sequence = 0;
+    for (const Case& c : cases) {
+        platform::TestClock clock(1000, kWallMs);
+        platform::SetClock(&clock);
+        platform::SetExchangeUtcOffset(19800);
+        Bytes block(1024, 0xEE);
+        const int n = host::PrepareRequest(request.data(), 316, block.data(), 1024);
+        ASSERT_EQ(n, 316 + host::kPreparedTailLength) << c.name;
+        EXPECT_TRUE(std::equal(request.begin(), request.end(), block.begin())) << c.name << ": the request stays";
+        clock.SetWallTimeMs(kWallMs + c.laterMs);
+        if (c.zoneMoves) platform::SetExchangeUtcOffset(0);
+        // What the send makes of the request at its own time.
+        Bytes expected = request;
+        host::FinishRequestHeader(expected.data(), kWallMs + c.laterMs);
+        uint8_t digest[16];
+        const bool taken = host::TakePreparedRequest(block.data(), 316, digest);
+        EXPECT_EQ(taken, c.taken) << c.name;
+        if (!taken) host::FinishRequestHeader(block.data(), kWallMs + c.laterMs);
+        const size_t before = io.written.size();
+        ASSERT_EQ(helper.FrameAndSend(block.data(), 316, taken ? digest : nullptr), 1) << c.name;
+        const Bytes sent(io.written.begin() + static_cast<std::ptrdiff_t>(before), io.written.end());
+        EXPECT_EQ(sent, Frame(expected, ++sequence)) << c.name;
+    }
+    platform::SetClock(nullptr);
+    platform::UseConfiguredExchangeZone();
+}
+
+TEST_F(FramingTest, ARequestIsPreparedOnlyWhenItAndItsTailFit) {
+    Bytes request = HostMessage(2000, 1003);
+    Bytes block(1100);
+    const int room = static_cast<int>(block.size());
+    EXPECT_EQ(host::PrepareRequest(request.data(), 39, block.data(), room), 0) << "shorter than a header";
+    EXPECT_EQ(host::PrepareRequest(request.data(), 1003, block.data(), room), 0) << "longer than a frame takes";
+    EXPECT_EQ(host::PrepareRequest(request.data(), 1002, block.data(), 1024), 0) << "no room for the tail";
+    EXPECT_EQ(host::PrepareRequest(request.data(), 1002, block.data(), room), 1002 + host::kPreparedTailLength);
+    EXPECT_EQ(host::PrepareRequest(request.data(), 40, block.data(), 40 + host::kPreparedTailLength),
+              40 + host::kPreparedTailLength);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/WindowMessages.h"
+#include "host/PreparedRequest.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -72,8 +73,12 @@ protected:
         Posted p{message, wParam, {}};
         if (lParam != 0 && (message == WM_SEND_TO_HOST || message == WM_VIEW_REQUEST)) {
             void* data = nullptr;
+            // A request's prepared tail is the link's, not the request's.
+            const bool tail = message == WM_SEND_TO_HOST && (LOWORD(wParam) & kSendPrepared) != 0 &&
+                              HIWORD(wParam) >= host::kPreparedTailLength;
+            const size_t n = HIWORD(wParam) - (tail ? host::kPreparedTailLength : 0);
             if (CUtility::LockMessage(lParam, &data, 1))
-                p.data.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + HIWORD(wParam));
+                p.data.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
             CUtility::FreeMessage(lParam, 1);
         }
         posted.push_back(std::move(p));
