@@ -4,7 +4,13 @@ namespace {
 constexpr size_t kFirstTable = 64;
 }
 
-MwRecordCopy* CMwRecordCopies::Make(uint32_t record, MwRecordCopy* own) {
+void MwUnitRows::PushFurther(const CMWThrdHndResult& row) {
+    if (m_Count - 1 < m_More.size()) m_More[m_Count - 1] = row;
+    else m_More.push_back(row);
+    ++m_Count;
+}
+
+MwRecordCopy* CMwRecordCopies::MakeAnother(uint32_t record, MwRecordCopy* own) {
     MwRecordCopy* c = own;
     if (!c || c->refs != 1 || c->packet == m_Packet) {
         if (own) Drop(own);
@@ -34,13 +40,6 @@ void CMwRecordCopies::Drop(MwRecordCopy* copy) {
     --m_InUse;
 }
 
-size_t CMwWaitingUnits::Home(const MwWaitingKey& key) const {
-    const uint64_t x = (static_cast<uint64_t>(static_cast<uint32_t>(key.token)) << 32 |
-                        static_cast<uint32_t>(key.type)) * 0x9E3779B97F4A7C15ull ^
-                       static_cast<uint64_t>(static_cast<uint32_t>(key.family)) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>(x >> 32 ^ x) & (m_Table.size() - 1);
-}
-
 void CMwWaitingUnits::Grow() {
     std::vector<Entry> old(m_Table.empty() ? kFirstTable : m_Table.size() * 2, Entry{{}, kNone});
     old.swap(m_Table);
@@ -53,36 +52,11 @@ void CMwWaitingUnits::Grow() {
     }
 }
 
-void CMwWaitingUnits::Append(int32_t unit) {
-    Link& u = LinkOf(unit);
-    u.prev = m_Tail;
-    u.next = kNone;
-    if (m_Tail == kNone) m_Head = unit;
-    else LinkOf(m_Tail).next = unit;
-    m_Tail = unit;
-}
-
-void CMwWaitingUnits::Unlink(int32_t unit) {
-    const Link u = LinkOf(unit);
-    if (u.prev == kNone) m_Head = u.next;
-    else LinkOf(u.prev).next = u.next;
-    if (u.next == kNone) m_Tail = u.prev;
-    else LinkOf(u.next).prev = u.prev;
-}
-
-MwWaitingUnit& CMwWaitingUnits::Slot(const MwWaitingKey& key) {
+MwWaitingUnit& CMwWaitingUnits::Add(const MwWaitingKey& key) {
     if ((m_Count + 1) * 2 > m_Table.size()) Grow();
     const size_t mask = m_Table.size() - 1;
     size_t at = Home(key);
-    for (; m_Table[at].unit != kNone; at = (at + 1) & mask) {
-        if (!(m_Table[at].key == key)) continue;
-        const int32_t unit = m_Table[at].unit;
-        if (unit != m_Tail) {
-            Unlink(unit);
-            Append(unit);
-        }
-        return At(unit);
-    }
+    while (m_Table[at].unit != kNone) at = (at + 1) & mask;
     int32_t unit = m_Free;
     if (unit == kNone) {
         unit = static_cast<int32_t>(m_Units.size());

@@ -36,7 +36,12 @@ public:
             m_Heap.resize(n);
             to = m_Heap.data();
         }
-        if (n) std::memcpy(to, first, n);
+        // A 7208 record's copy has its length known to the compiler, so it
+        // is a few vector moves: a copy of unknown length was a string move,
+        // slow to start for a record's size.
+        if (n == mwbcast::k7208RecordFO) std::memcpy(to, first, mwbcast::k7208RecordFO);
+        else if (n == mwbcast::k7208RecordCM) std::memcpy(to, first, mwbcast::k7208RecordCM);
+        else if (n) std::memcpy(to, first, n);
         m_Size = n;
     }
     void clear() { m_Size = 0; }
@@ -57,10 +62,12 @@ public:
     void clear() { m_Count = 0; }
     // One more row, written over what the room held.
     void push_back(const CMWThrdHndResult& row) {
-        if (m_Count == 0) m_First = row;
-        else if (m_Count - 1 < m_More.size()) m_More[m_Count - 1] = row;
-        else m_More.push_back(row);
-        ++m_Count;
+        if (m_Count == 0) {
+            m_First = row;
+            m_Count = 1;
+        } else {
+            PushFurther(row);
+        }
     }
     template <class It>
     void assign(It first, It last) {
@@ -75,6 +82,8 @@ public:
     size_t size() const { return m_Count; }
 
 private:
+    void PushFurther(const CMWThrdHndResult& row);
+
     size_t m_Count = 0;
     CMWThrdHndResult m_First;
     std::vector<CMWThrdHndResult> m_More;
@@ -120,13 +129,25 @@ public:
     // reference (the unit's): `own`, the unit's copy, when no other unit
     // holds it and it is of an earlier packet, else a new one (`own` is
     // dropped). Its fields are as an earlier copy left them.
-    MwRecordCopy* Make(uint32_t record, MwRecordCopy* own);
+    MwRecordCopy* Make(uint32_t record, MwRecordCopy* own) {
+        if (own && own->refs == 1 && own->packet != m_Packet && record < m_Made.size()) {
+            own->packet = m_Packet;
+            own->record = record;
+            m_Made[record] = own;
+            return own;
+        }
+        return MakeAnother(record, own);
+    }
     void Hold(MwRecordCopy* copy) { ++copy->refs; }
     void Drop(MwRecordCopy* copy);
     // Copies in use, for tests.
     size_t InUse() const { return m_InUse; }
 
 private:
+    // Make's other cases: a copy from the free list or a new one, or the
+    // record numbers' room grown.
+    MwRecordCopy* MakeAnother(uint32_t record, MwRecordCopy* own);
+
     std::vector<std::unique_ptr<MwRecordCopy>> m_All;
     std::vector<MwRecordCopy*> m_Made;  // by record of the packet
     MwRecordCopy* m_Free = nullptr;
@@ -156,7 +177,22 @@ public:
     // The key's unit, moved to the end of the arrival order if it waits
     // already (newest wins, and it arrives now), else a new one at the end
     // with its fields as a sent unit left them.
-    MwWaitingUnit& Slot(const MwWaitingKey& key);
+    MwWaitingUnit& Slot(const MwWaitingKey& key) {
+        // Nearly always the key waits already: a probe or two and the move.
+        if (!m_Table.empty()) {
+            const size_t mask = m_Table.size() - 1;
+            for (size_t at = Home(key); m_Table[at].unit != kNone; at = (at + 1) & mask) {
+                if (!(m_Table[at].key == key)) continue;
+                const int32_t unit = m_Table[at].unit;
+                if (unit != m_Tail) {
+                    Unlink(unit);
+                    Append(unit);
+                }
+                return At(unit);
+            }
+        }
+        return Add(key);
+    }
     // Sends a unit's slot back for reuse, its copy back to the copies.
     void Remove(int32_t unit);
     // Drops every unit and its storage (their copies go back).
@@ -173,10 +209,30 @@ private:
         MwWaitingKey key;
         int32_t unit;  // kNone: empty
     };
-    size_t Home(const MwWaitingKey& key) const;
+    size_t Home(const MwWaitingKey& key) const {
+        const uint64_t x = (static_cast<uint64_t>(static_cast<uint32_t>(key.token)) << 32 |
+                            static_cast<uint32_t>(key.type)) * 0x9E3779B97F4A7C15ull ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(key.family)) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<size_t>(x >> 32 ^ x) & (m_Table.size() - 1);
+    }
+    // A new unit for a key that does not wait, at the end of the order.
+    MwWaitingUnit& Add(const MwWaitingKey& key);
     void Grow();
-    void Append(int32_t unit);
-    void Unlink(int32_t unit);
+    void Append(int32_t unit) {
+        Link& u = LinkOf(unit);
+        u.prev = m_Tail;
+        u.next = kNone;
+        if (m_Tail == kNone) m_Head = unit;
+        else LinkOf(m_Tail).next = unit;
+        m_Tail = unit;
+    }
+    void Unlink(int32_t unit) {
+        const Link u = LinkOf(unit);
+        if (u.prev == kNone) m_Head = u.next;
+        else LinkOf(u.prev).next = u.next;
+        if (u.next == kNone) m_Tail = u.prev;
+        else LinkOf(u.next).prev = u.prev;
+    }
 
     // Arrival order by slot numbers, apart from the units so that moving a
     // unit to the end touches only this small array (a free slot's next free
