@@ -13,15 +13,13 @@
 // first journalled commit after a checkpoint also journals its base (see
 // Store::TakeBase): the next open rolls the store back to the base and
 // repeats every journalled transaction from there.
+#include <algorithm>
+
 #include "platform/dbengine/EngineSettings.h"
 #include "platform/dbengine/TaskOps.h"
 
 namespace platform::dbengine {
 namespace {
-
-void AbortAllFiles(TaskDb& d) {
-    for (size_t i = 0; i < d.files.size(); ++i) AbortFile(d, static_cast<int>(i));
-}
 
 // Commits the store's writer without a flush; the journal covers it until
 // the checkpoint.
@@ -55,9 +53,10 @@ int Repeat(Store& s, const CommitJournal::Entry& e, uint64_t seq) {
 
 int CommitStores(TaskDb& d) {
     std::vector<int> parts;
-    for (size_t i = 0; i < d.files.size(); ++i)
-        if (d.files[i].wtxn) parts.push_back(static_cast<int>(i));
+    for (int fi : d.inUse)
+        if (d.files[static_cast<size_t>(fi)].wtxn) parts.push_back(fi);
     if (parts.empty()) return S_OKAY;
+    std::sort(parts.begin(), parts.end());  // the stores commit in the dictionary's order
     if (parts.size() == 1) return CommitFile(d, parts.front());
     return CommitJournalled(d, parts);
 }

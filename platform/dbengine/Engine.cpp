@@ -177,7 +177,7 @@ void ReleaseWriteLocks(DB_TASK* task) {
 void AbortAll(DB_TASK* task) {
     for (auto& d : task->dbs)
         if (d)
-            for (size_t i = 0; i < d->files.size(); ++i) AbortFile(*d, static_cast<int>(i));
+            AbortAllFiles(*d);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ int d_trend(DB_TASK* task) {
             if (status == S_OKAY) {
                 status = CommitStores(*d);
             } else {
-                for (size_t i = 0; i < d->files.size(); ++i) AbortFile(*d, static_cast<int>(i));
+                AbortAllFiles(*d);
             }
         }
     }

@@ -66,6 +66,7 @@ int ReadTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
         return S_OKAY;
     }
     CloseCursors(fh);
+    MarkInUse(d, fileIndex);
     int rc;
     if (fh.rtxn) {
         if (fh.rlive) mdb_txn_reset(fh.rtxn);
@@ -104,6 +105,7 @@ int WriteTxn(TaskDb& d, int fileIndex, MDB_txn*& txn, Store*& store) {
         fh.rlive = false;
     }
     fh.nextIds.clear();
+    MarkInUse(d, fileIndex);
     // Cannot block: the task's write lock makes it the file's only writer.
     int rc = mdb_txn_begin(store->Env(), nullptr, 0, &fh.wtxn);
     if (rc != MDB_SUCCESS) {
@@ -186,9 +188,14 @@ int FinishWrite(TaskDb& d, int fileIndex, int status) {
     return CommitFile(d, fileIndex);
 }
 
+void AbortAllFiles(TaskDb& d) {
+    for (int fi : d.inUse) AbortFile(d, fi);
+}
+
 void EndCall(TaskDb& d) {
     if (!d.held.empty()) return;
-    for (auto& fh : d.files) {
+    for (int fi : d.inUse) {
+        FileHandle& fh = d.files[static_cast<size_t>(fi)];
         if (fh.rlive) {
             CloseCursors(fh);
             mdb_txn_reset(fh.rtxn);
@@ -199,9 +206,9 @@ void EndCall(TaskDb& d) {
 }
 
 void DropTaskDb(TaskDb& d) {
-    for (size_t i = 0; i < d.files.size(); ++i) {
-        FileHandle& fh = d.files[i];
-        AbortFile(d, static_cast<int>(i));
+    for (int fi : d.inUse) {
+        FileHandle& fh = d.files[static_cast<size_t>(fi)];
+        AbortFile(d, fi);
         CloseCursors(fh);
         if (fh.rtxn) mdb_txn_abort(fh.rtxn);
         fh.rtxn = nullptr;

@@ -14,6 +14,16 @@ namespace platform::dbengine {
 int Report(DB_TASK* task, int status, const std::string& detail = {});
 TaskDb* GetDb(DB_TASK* task, int16_t dbn, int& status);
 
+// Lists a file in d.inUse before its handle takes a snapshot or a writer.
+inline void MarkInUse(TaskDb& d, int fileIndex) {
+    FileHandle& fh = d.files[static_cast<size_t>(fileIndex)];
+    if (fh.inUse) return;
+    fh.inUse = true;
+    d.inUse.push_back(fileIndex);
+}
+// Aborts the writer of every file in use.
+void AbortAllFiles(TaskDb& d);
+
 // The transaction to read a store with: the task's own writer when it has
 // one (so it sees its uncommitted writes), else a fresh enough snapshot.
 // txn is null when the data file does not exist yet (it reads as empty).

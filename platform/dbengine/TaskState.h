@@ -45,6 +45,7 @@ struct FileHandle {
     std::vector<std::string> keyScratch;
     std::vector<std::string> newKeyScratch;
     std::string probeScratch;  // a unique key's value looked up before a write
+    bool inUse = false;        // listed in TaskDb::inUse
 
     // The counter of a record type as wtxn left it (0: not known yet).
     uint64_t& NextId(int32_t type) {
@@ -67,6 +68,10 @@ struct TaskDb {
     DB_TASK* task = nullptr;
     std::shared_ptr<Database> db;
     std::vector<FileHandle> files;  // by index into the dictionary's files
+    // The files whose handle ever took a snapshot or a writer, in the order
+    // first used: only these can hold one, so the walks after each call and
+    // at each commit look at them and not at every file of the dictionary.
+    std::vector<int> inUse;
     std::unordered_map<int32_t, KeyPos> keys;
     int32_t curType = 0;  // 0: no current record
     uint64_t curId = 0;
