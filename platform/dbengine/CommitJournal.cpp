@@ -214,7 +214,13 @@ bool CommitJournal::Append(const Record& record, std::string& error) {
         resetOwed_ = true;
         return false;
     }
-    std::string rec(kRecordHeader, '\0');
+    size_t size = kRecordHeader + sizeof record.seq + sizeof(uint32_t);
+    for (const Entry& e : record.entries)
+        size += 4 * sizeof(uint32_t) + e.file.size() + e.identity.size() + sizeof e.prevSeq + e.log.size() +
+                e.base.size() + sizeof e.baseRootSum;
+    std::string rec;
+    rec.reserve(size);  // built in place, without growing
+    rec.assign(kRecordHeader, '\0');
     Put(rec, record.seq);
     Put(rec, static_cast<uint32_t>(record.entries.size()));
     for (const Entry& e : record.entries) {
