@@ -1,4 +1,6 @@
 #pragma once
+
+#include <atomic>
 // The terminal's one helper object: stateless text, number, time and byte-order
 // helpers that every window uses, plus the few values the helpers share.
 
@@ -567,6 +569,11 @@ private:
     std::unordered_map<std::string, int32_t> DescriptionToToken;
     std::unordered_map<int32_t, int16_t> TokenDecimals;
     std::unordered_map<std::string, int16_t> SymbolDecimals;
+    // Moves to a number no utility object had before whenever SymbolDecimals
+    // changes (under MapLock), so an answer kept with the number it was read
+    // under is stale once the numbers differ, whichever object it came from.
+    static uint64_t NewDecimalsVersion();
+    std::atomic<uint64_t> DecimalsVersion{NewDecimalsVersion()};
     std::unordered_map<int32_t, CONTRACT_DETAILS> TokenDetails;
     std::unordered_map<std::string, CONTRACT_DETAILS> SymbolDetails;
     std::unordered_map<std::string, std::string> SymbolExpiry;

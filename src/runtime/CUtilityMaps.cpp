@@ -45,12 +45,18 @@ std::vector<ldb_security_info> AllContracts(CRuntimeDbReader* reader) {
 
 }  // namespace
 
+uint64_t CUtility::NewDecimalsVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1) + 1;
+}
+
 void CUtility::AddContractLocked(const ldb_security_info& c, bool decimals, bool details) {
     const std::string symbol = KeyText(c.symbol, 10);
     if (decimals) {
         TokenDecimals[c.token] = c.price_precision;
         SymbolDecimals[symbol] = c.price_precision;
         SymbolExpiry[symbol] = ExpiryText(c.expiry_date);
+        DecimalsVersion.store(NewDecimalsVersion(), std::memory_order_release);
     }
     if (details) {
         TokenDetails[c.token] = DetailsOf(c);
@@ -66,6 +72,7 @@ void CUtility::LoadInstrumentMaps() {
     TokenDecimals.reserve(TokenDecimals.size() + contracts.size());
     for (const auto& c : contracts) TokenDecimals[c.token] = c.price_precision;
     for (const auto& c : contracts) SymbolDecimals[KeyText(c.symbol, 10)] = c.price_precision;
+    DecimalsVersion.store(NewDecimalsVersion(), std::memory_order_release);
     for (const auto& c : contracts) SymbolExpiry[KeyText(c.symbol, 10)] = ExpiryText(c.expiry_date);
 }
 
@@ -133,10 +140,29 @@ int32_t CUtility::GetDescriptionToken(const std::string& description) const {
 }
 
 int CUtility::GetPriceDecimals(const std::string& symbol) const {
+    // The last answer of this thread, while the map is as it was read: a
+    // confirmation's lines ask for their symbol's decimals more than once.
+    // The version is read before the map, so an answer read during a change
+    // is kept under the version before it and not given again.
+    struct Kept {
+        uint64_t version = 0;  // 0: nothing kept
+        std::string symbol;
+        int decimals = 0;
+    };
+    thread_local Kept kept;
+    const uint64_t version = DecimalsVersion.load(std::memory_order_acquire);
+    if (kept.version == version && kept.symbol == symbol) return kept.decimals;
     const std::string key = SymbolKey(symbol);
-    std::shared_lock lock(MapLock);
-    const auto it = SymbolDecimals.find(key);
-    return it == SymbolDecimals.end() ? kUnknownDecimals : it->second;
+    int decimals;
+    {
+        std::shared_lock lock(MapLock);
+        const auto it = SymbolDecimals.find(key);
+        decimals = it == SymbolDecimals.end() ? kUnknownDecimals : it->second;
+    }
+    kept.version = version;
+    kept.symbol = symbol;
+    kept.decimals = decimals;
+    return decimals;
 }
 
 int CUtility::GetPriceDecimalsByToken(int32_t token) const {

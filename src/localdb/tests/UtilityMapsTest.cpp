@@ -64,6 +64,30 @@ TEST_F(UtilityMapsTest, LoadsFromEveryContractRecordAndTheLastOfASymbolWins) {
               "OPTCUREURINRDEC202690.50CE");
 }
 
+// A symbol's decimals are kept on the asking thread from one call to the
+// next: an added contract, a reload or another utility object answers anew.
+TEST_F(UtilityMapsTest, KeptDecimalsFollowEveryChangeOfTheMap) {
+    {
+        Put(Contract(1001, "FUTCUR", "USDINR", "26DEC2026", -1, "XX", 4, 1000));
+        CUtility u;
+        u.SetDbReader(&reader_);
+        u.LoadInstrumentMaps();
+        EXPECT_EQ(u.GetPriceDecimals("USDINR"), 4);
+        EXPECT_EQ(u.GetPriceDecimals("USDINR"), 4);
+        u.AddContractToMaps(Contract(1002, "FUTCUR", "USDINR", "27JAN2027", -1, "XX", 2, 1000));
+        EXPECT_EQ(u.GetPriceDecimals("USDINR"), 2);
+        EXPECT_EQ(u.GetPriceDecimals("GBPINR"), 7);
+        u.AddContractToMaps(Contract(1003, "FUTCUR", "GBPINR", "26DEC2026", -1, "XX", 3, 1000));
+        EXPECT_EQ(u.GetPriceDecimals("GBPINR"), 3);
+        Put(Contract(1004, "FUTCUR", "JPYINR", "26DEC2026", -1, "XX", 5, 1000));
+        EXPECT_EQ(u.GetPriceDecimals("JPYINR"), 7);
+        u.LoadInstrumentMaps();
+        EXPECT_EQ(u.GetPriceDecimals("JPYINR"), 5);
+    }
+    CUtility fresh;  // as likely as not where the last one lay
+    EXPECT_EQ(fresh.GetPriceDecimals("JPYINR"), 7);
+}
+
 TEST_F(UtilityMapsTest, UnknownContractsGiveTheDefaults) {
     CUtility u;
     u.SetDbReader(&reader_);
