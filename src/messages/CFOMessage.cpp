@@ -83,6 +83,8 @@ size_t CFOMessage::RequiredLength(int16_t code) const {
     default: break;
     }
     // The order confirmations of OnOrderMsg carry the 316-byte order record.
+    const int first = FirstRowOf(code);
+    if (first >= 0 && m_Handlers[first].op == &Run<CMessage, &CMessage::OnOrderMsg>) return kOrderSlipLength;
     for (int i = 0; i < m_RowCount; ++i)
         if (m_Handlers[i].code == code && m_Handlers[i].op == &Run<CMessage, &CMessage::OnOrderMsg>)
             return kOrderSlipLength;

@@ -1,6 +1,7 @@
 #include "messages/CMessage.h"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -87,7 +88,14 @@ static_assert(sizeof kBaseEnumTexts / sizeof kBaseEnumTexts[0] == 13);
 
 }  // namespace
 
+namespace {
+
+int RowIndexSlotOf(int16_t code) { return int((uint32_t(uint16_t(code)) * 2654435769u) >> 24); }
+
+}  // namespace
+
 CMessage::CMessage(CAppSession& session, CKorvexDB& db) : m_Session(session), m_Db(db) {
+    for (ROW_INDEX_SLOT& slot : m_RowIndex) slot = ROW_INDEX_SLOT{0, -1};
     m_JoinBuffer = new char[kJoinBufferSize];
     std::memset(m_JoinBuffer, 0, 4);
 
@@ -126,13 +134,30 @@ CMessage::~CMessage() { delete[] m_JoinBuffer; }
 
 void CMessage::AddRow(int16_t code, FormatOp op) {
     if (m_RowCount >= kHandlerRows) return;
-    m_Handlers[m_RowCount++] = HANDLER_ENTRY{code, op};
+    const int row = m_RowCount++;
+    m_Handlers[row] = HANDLER_ENTRY{code, op};
+    static_assert((kRowIndexSlots & (kRowIndexSlots - 1)) == 0 && kRowIndexSlots <= 256);
+    for (int i = RowIndexSlotOf(code);; i = (i + 1) & (kRowIndexSlots - 1)) {
+        ROW_INDEX_SLOT& slot = m_RowIndex[i];
+        if (slot.row >= 0 && slot.code != code) continue;
+        if (slot.row < 0) slot = ROW_INDEX_SLOT{code, int16_t(row)};  // a later row of a code never wins
+        return;
+    }
+}
+
+int CMessage::FirstRowOf(int code) const {
+    if (code < INT16_MIN || code > INT16_MAX) return -1;
+    for (int i = RowIndexSlotOf(int16_t(code));; i = (i + 1) & (kRowIndexSlots - 1)) {
+        const ROW_INDEX_SLOT& slot = m_RowIndex[i];
+        if (slot.row < 0) return -1;
+        if (slot.code == code) return slot.row;
+    }
 }
 
 void CMessage::FormatHostMessage(int* handled, HostMessage message, int code, MSG_AREA_RECORD* record,
                                  uint16_t* flags) {
-    for (int i = 0; i < kHandlerRows && i < m_RowCount && *handled == 0; ++i) {
-        if (int16_t(m_Handlers[i].code) != code) continue;
+    // The code's first row handles the message.
+    if (const int i = *handled == 0 ? FirstRowOf(code) : -1; i >= 0) {
         *handled = 1;
         if (message.data == nullptr || message.length < RequiredLength(int16_t(code))) {
             *flags = 0;

@@ -102,6 +102,8 @@ public:
 
 protected:
     void AddRow(int16_t code, FormatOp op);
+    // The first row of the code, -1 when it has none.
+    int FirstRowOf(int code) const;
     // The fewest bytes a message of the code must carry for its operation.
     virtual size_t RequiredLength(int16_t code) const = 0;
 
@@ -113,6 +115,16 @@ protected:
     CTextMap m_ErrorTexts;
     CTextMap m_EnumTexts;
     HANDLER_ENTRY m_Handlers[kHandlerRows] = {};
+    // Each code's first row, by a hash of the code (linear probing, the
+    // table never half full): a message's row is found in a slot or two, not
+    // along the rows before it.
+    static constexpr int kRowIndexSlots = 256;
+    static_assert(kRowIndexSlots >= 2 * kHandlerRows);
+    struct ROW_INDEX_SLOT {
+        int16_t code;
+        int16_t row;  // -1: empty
+    };
+    ROW_INDEX_SLOT m_RowIndex[kRowIndexSlots];
     int m_StoreMode = -1;
     COTHostHelperFO* m_HostHelpers[2] = {nullptr, nullptr};
     int m_JoinLineCount = 0;
