@@ -24,7 +24,9 @@ int CGridCtrl::SetCellValue(int row, int col, std::string text, int mark) {
 
 int CGridCtrl::CellTextSet(int row, int col, int mark) {
     SetHighlightCount(row, col, mark ? static_cast<uint8_t>(m_nHighlightValue) : 0);
-    if (!m_hWnd) return 1;
+    // Neither queued nor redrawn (a batch of writes painted by one
+    // invalidation): the cell's place on the screen is not needed.
+    if (!m_hWnd || (!m_bDeferred && !(m_nStyle & kRedraw))) return 1;
     const CRect r = GetVisibleCellRect(row, col, FALSE);
     if (r.IsRectEmpty()) return 1;
     if (m_bDeferred) QueueDirtyCell(row, col, r.left, r.top, r.right, r.bottom);
