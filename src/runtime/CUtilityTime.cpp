@@ -79,7 +79,8 @@ uint64_t RefreshZone() {
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
     const int64_t last = lastFileLookMs.load();
-    if (hadTz.exchange(false) || last < 0 || now - last >= 1000) {
+    // Read before it is cleared: every time text passes here, on every thread.
+    if ((hadTz.load(std::memory_order_relaxed) && hadTz.exchange(false)) || last < 0 || now - last >= 1000) {
         lastFileLookMs.store(now);
         tzset();
         return g_zoneFileLooks.fetch_add(1) + 1;
