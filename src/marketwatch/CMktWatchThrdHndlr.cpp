@@ -193,26 +193,29 @@ void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::
     // The targets were checked just now on this thread; a window gone since
     // refuses the post, which keeps its results waiting until it is found gone.
     const std::vector<Target>& targets = MarketWatchTargets();
-    std::vector<char>& posted = m_Posted;
-    posted.assign(targets.size(), 0);
     const int16_t code = Get16(packet + kCodeOffset);
+    // The numbers (bit n-1 for number n) whose windows were posted the
+    // rows: a 7208 goes to each window at the first row its number holds,
+    // so the windows are looked at only for a row that names a new number.
+    uint32_t posted = 0;
+    auto isPosted = [&](const Target& t) { return (posted >> (t.number - 1)) & 1; };
     if (results && code == kMBP) {
         for (const CMWThrdHndResult& row : *results) {
             const MwTokenSlots* held = m_TokenIndex.Find(row.token);
             if (!held || !held->counts) continue;
-            for (size_t i = 0; i < targets.size(); ++i) {
-                if (posted[i] || !held->HeldBy(targets[i].number)) continue;
-                if (Deliver(targets[i], packet, WM_HOST_DATA, results, spreads) < 0) return;
-                posted[i] = 1;
-            }
+            const uint32_t fresh = held->holders & ~posted;
+            if (!fresh) continue;
+            for (const Target& t : targets)
+                if (((fresh >> (t.number - 1)) & 1) && Deliver(t, packet, WM_HOST_DATA, results, spreads) < 0) return;
+            posted |= fresh;
         }
     } else if (results) {
         for (const Target& t : targets)
             if (Deliver(t, packet, WM_HOST_DATA, results, spreads) < 0) return;
     }
     if (spreads) {
-        for (size_t i = 0; i < targets.size(); ++i)
-            if (!posted[i] && Deliver(targets[i], packet, WM_HOST_DATA, nullptr, spreads) < 0) return;
+        for (const Target& t : targets)
+            if (!isPosted(t) && Deliver(t, packet, WM_HOST_DATA, nullptr, spreads) < 0) return;
     }
 }
 

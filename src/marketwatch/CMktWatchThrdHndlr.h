@@ -183,7 +183,6 @@ private:
     uint64_t m_ChainChanges = 0;
     bool m_ChainRead = false;
     std::vector<Target> m_Targets;
-    std::vector<char> m_Posted;
     std::vector<CMWThrdHndResult> m_Rows;
     std::vector<CMWThrdHndSpdResult> m_SpreadRows;
     // The packet being posted, shared by its windows (its rows moved in).
