@@ -270,6 +270,12 @@ void* GetWindowObject(HWND hwnd);
 void SetWindowControl(HWND hwnd, void* control);
 void* GetWindowControl(HWND hwnd);
 
+// The text a window keeps for itself, what the default procedure answers to
+// WM_GETTEXT, read without sending the message: for the owner of windows
+// whose procedures all leave that message to the default one. False (the
+// text left as it was) when there is no such window.
+bool GetKeptWindowText(HWND hwnd, std::string& text);
+
 // The screen size that maximised top-level windows and GetSystemMetrics report.
 void SetScreenSize(int width, int height);
 

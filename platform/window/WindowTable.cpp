@@ -426,6 +426,14 @@ int GetWindowText(HWND hwnd, LPSTR buf, int max) {
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
+bool platform::GetKeptWindowText(HWND hwnd, std::string& text) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    Wnd* w = Lookup(hwnd);
+    if (!w) return false;
+    text = w->text;
+    return true;
+}
+
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     std::lock_guard<std::mutex> lock(WindowLock());
     Wnd* w = Lookup(hwnd);

@@ -398,8 +398,11 @@ CGEdit* COrderWindow::Edit(int field) const { return dynamic_cast<CGEdit*>(GetCt
 std::string COrderWindow::FieldText(int field) const {
     CWnd* c = GetCtrl(field);
     if (!c || !c->m_hWnd) return "";
+    // The fields are the house edits, whose procedures leave WM_GETTEXT to
+    // the default one: the text they keep is read without the message (an
+    // order reads some twenty fields on its way to the host).
     std::string text;
-    c->GetWindowText(text);
+    if (!platform::GetKeptWindowText(c->m_hWnd, text)) c->GetWindowText(text);
     return text;
 }
 

@@ -101,6 +101,36 @@ TEST_F(OrderWindowTest, TypedTextThatTheFieldsRefuseNeverEnters) {
     EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "215");
 }
 
+// The window reads its fields' kept texts without a message: each must be
+// what the field answers when asked by message, after a request filled the
+// row, after typing (with a deletion) and after the window set a text.
+TEST_F(OrderWindowTest, EveryFieldReadsAsItAnswersWhenAskedByMessage) {
+    auto asked = [&](int n) {
+        std::string text;
+        window->GetCtrl(n)->GetWindowText(text);
+        return text;
+    };
+    auto check = [&](const char* when) {
+        int fields = 0;
+        for (int n = 0; n < FLD_COUNT; ++n) {
+            if (!window->GetCtrl(n)) continue;
+            ++fields;
+            EXPECT_EQ(window->FieldText(n), asked(n)) << when << ", field " << n;
+        }
+        EXPECT_GT(fields, 20) << when;
+    };
+    OpenOn(Request(1));
+    check("filled by the request");
+    Type(FLD_QUANTITY, "125");
+    Key(VK_BACK);
+    Type(FLD_PRICE_INT, "80");
+    Type(FLD_PRICE_DEC, "5000");
+    ASSERT_EQ(window->FieldText(FLD_QUANTITY), "12");
+    check("typed");
+    window->SetFieldText(FLD_REMARKS, "REMARK TEXT");
+    check("set by the window");
+}
+
 TEST_F(OrderWindowTest, ModificationLoadsTheOrderOnTheFirstEnterAndSendsOnTheSecond) {
     ASSERT_EQ(Add(1, REC_USR_ORDER, Stored()), 0);
     OpenOn(ChangeRequest(3));
