@@ -413,13 +413,21 @@ void COrderWindow::SetFieldText(int field, const std::string& text) {
 std::string COrderWindow::LabelText(int label) const {
     CGStatic* l = GetLabel(label);
     if (!l || !l->m_hWnd) return "";
+    // The labels, too, leave WM_GETTEXT to the default procedure.
     std::string text;
-    l->GetWindowText(text);
+    if (!platform::GetKeptWindowText(l->m_hWnd, text)) l->GetWindowText(text);
     return text;
 }
 
 void COrderWindow::SetLabelText(int label, const std::string& text) {
-    if (CGStatic* l = GetLabel(label)) l->SetWindowText(text.c_str());
+    CGStatic* l = GetLabel(label);
+    if (!l) return;
+    // A label that already shows the text is left as it is: nothing would
+    // change on the screen (the message line clears its error label on every
+    // change of state).
+    std::string kept;
+    if (l->m_hWnd && platform::GetKeptWindowText(l->m_hWnd, kept) && kept == text) return;
+    l->SetWindowText(text.c_str());
 }
 
 bool COrderWindow::FieldShown(int field) const {

@@ -2,6 +2,7 @@
 // and the parked order of freeze slices.
 #include "OrderWindowFixture.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "ui/CGStatic.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ TEST_F(OrderWindowTest, TypedTextThatTheFieldsRefuseNeverEnters) {
     EXPECT_EQ(window->FieldText(FLD_PRICE_INT), "215");
 }
 
-// The window reads its fields' kept texts without a message: each must be
-// what the field answers when asked by message, after a request filled the
-// row, after typing (with a deletion) and after the window set a text.
+// The window reads its fields' and labels' kept texts without a message:
+// each must be what it answers when asked by message, after a request filled
+// the row, after typing (with a deletion) and after the window set texts.
 TEST_F(OrderWindowTest, EveryFieldReadsAsItAnswersWhenAskedByMessage) {
     auto asked = [&](int n) {
         std::string text;
@@ -118,6 +119,12 @@ TEST_F(OrderWindowTest, EveryFieldReadsAsItAnswersWhenAskedByMessage) {
             EXPECT_EQ(window->FieldText(n), asked(n)) << when << ", field " << n;
         }
         EXPECT_GT(fields, 20) << when;
+        for (int n = 0; n < 12; ++n) {
+            if (!window->GetLabel(n)) continue;
+            std::string text;
+            window->GetLabel(n)->GetWindowText(text);
+            EXPECT_EQ(window->LabelText(n), text) << when << ", label " << n;
+        }
     };
     OpenOn(Request(1));
     check("filled by the request");
@@ -129,6 +136,13 @@ TEST_F(OrderWindowTest, EveryFieldReadsAsItAnswersWhenAskedByMessage) {
     check("typed");
     window->SetFieldText(FLD_REMARKS, "REMARK TEXT");
     check("set by the window");
+    Type(FLD_QUANTITY, "0");
+    KeypadEnter();
+    EXPECT_FALSE(window->LabelText(2).empty()) << "the refusal is on the message line";
+    check("refused");
+    Type(FLD_QUANTITY, "1");
+    EXPECT_EQ(window->LabelText(2), "");
+    check("the refusal cleared");
 }
 
 TEST_F(OrderWindowTest, ModificationLoadsTheOrderOnTheFirstEnterAndSendsOnTheSecond) {
