@@ -231,8 +231,26 @@ int32_t CUtility::DateTimeTextToExchTime(int16_t* dateParts, const char* date, i
 }
 
 int32_t CUtility::ExpiryTextToExchTime(const char* date) {
+    // Every order's request converts its contract's expiry; the value follows
+    // from the text alone (and the month names, fixed once the texts are
+    // loaded), so the thread keeps its last text and value.
+    struct Kept {
+        char text[16];
+        int32_t value;
+        bool valid;
+    };
+    thread_local Kept kept{};
+    const size_t n = date != nullptr ? strnlen(date, sizeof kept.text) : sizeof kept.text;
+    const bool keepable = n < sizeof kept.text;
+    if (keepable && kept.valid && std::memcmp(kept.text, date, n + 1) == 0) return kept.value;
     int16_t parts[3] = {1980, 1, 1};
-    return AddExpiryTimeOfDay(DateTimeTextToExchTime(parts, date, nullptr, nullptr));
+    const int32_t value = AddExpiryTimeOfDay(DateTimeTextToExchTime(parts, date, nullptr, nullptr));
+    if (keepable) {
+        std::memcpy(kept.text, date, n + 1);
+        kept.value = value;
+        kept.valid = true;
+    }
+    return value;
 }
 
 int32_t CUtility::AddExpiryTimeOfDay(int32_t t) {

@@ -106,6 +106,21 @@ TEST(ExpiryTime, IsFourteenThirtyOfTheDay) {
     EXPECT_EQ(CUtility::AddExpiryTimeOfDay(1000), 53200);
 }
 
+// The thread keeps its last conversion: texts in turn, repeated, one a
+// prefix of another and ones too long to keep each get their own value.
+TEST(ExpiryTime, EachTextInTurnGetsItsOwnValue) {
+    const std::string longText = "31DEC2009 AND MORE TEXT";
+    const char* texts[] = {"31DEC2009", "31DEC2009", "01JAN2027", "31DEC2009", "31DEC200", "",
+                           "31DEC2009", longText.c_str(), "01JAN2027", longText.c_str(), "1"};
+    for (const char* t : texts) {
+        int16_t parts[3] = {1980, 1, 1};
+        const int32_t expect =
+            CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, t, nullptr, nullptr));
+        EXPECT_EQ(CUtility::ExpiryTextToExchTime(t), expect) << t;
+    }
+    EXPECT_NE(CUtility::ExpiryTextToExchTime("01JAN2027"), CUtility::ExpiryTextToExchTime("31DEC2009"));
+}
+
 using ExchTimeText = ExchangeZoneTest;
 
 TEST_F(ExchTimeText, RoundTripsAroundCenturyAndMonthEnds) {
