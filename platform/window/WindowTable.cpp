@@ -718,26 +718,27 @@ void SetCreateHookForNextWindow(CreateHook hook, void* context) {
     t_createContext = context;
 }
 
-void SetWindowObject(HWND hwnd, void* object) {
+namespace {
+
+// Binds a pointer of the window's (its object or its control).
+void SetWindowPointer(HWND hwnd, void* Wnd::*field, void* value) {
     std::lock_guard<std::mutex> lock(WindowLock());
     if (Wnd* w = Lookup(hwnd)) {
-        w->object = object;
-        WindowEpoch().fetch_add(1);  // threads' cached objects are stale now
+        w->*field = value;
+        WindowEpoch().fetch_add(1);  // threads' cached facts are stale now
     }
 }
+
+}  // namespace
+
+void SetWindowObject(HWND hwnd, void* object) { SetWindowPointer(hwnd, &Wnd::object, object); }
 
 void* GetWindowObject(HWND hwnd) {
     WindowFacts facts;
     return RecentWindow(hwnd, &facts) ? facts.object : nullptr;
 }
 
-void SetWindowControl(HWND hwnd, void* control) {
-    std::lock_guard<std::mutex> lock(WindowLock());
-    if (Wnd* w = Lookup(hwnd)) {
-        w->control = control;
-        WindowEpoch().fetch_add(1);  // threads' cached controls are stale now
-    }
-}
+void SetWindowControl(HWND hwnd, void* control) { SetWindowPointer(hwnd, &Wnd::control, control); }
 
 void* GetWindowControl(HWND hwnd) {
     WindowFacts facts;

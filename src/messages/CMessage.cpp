@@ -86,10 +86,6 @@ const BaseText kBaseEnumTexts[] = {
 };
 static_assert(sizeof kBaseEnumTexts / sizeof kBaseEnumTexts[0] == 13);
 
-}  // namespace
-
-namespace {
-
 int RowIndexSlotOf(int16_t code) { return int((uint32_t(uint16_t(code)) * 2654435769u) >> 24); }
 
 }  // namespace

@@ -395,29 +395,27 @@ void COrderWindow::SetState(int32_t state) {
 
 CGEdit* COrderWindow::Edit(int field) const { return dynamic_cast<CGEdit*>(GetCtrl(field)); }
 
-std::string COrderWindow::FieldText(int field) const {
-    CWnd* c = GetCtrl(field);
+namespace {
+
+// The fields (house edits) and labels leave WM_GETTEXT to the default
+// procedure: the text they keep is read without the message (an order reads
+// some twenty of them on its way to the host).
+std::string KeptText(CWnd* c) {
     if (!c || !c->m_hWnd) return "";
-    // The fields are the house edits, whose procedures leave WM_GETTEXT to
-    // the default one: the text they keep is read without the message (an
-    // order reads some twenty fields on its way to the host).
     std::string text;
     if (!platform::GetKeptWindowText(c->m_hWnd, text)) c->GetWindowText(text);
     return text;
 }
 
+}  // namespace
+
+std::string COrderWindow::FieldText(int field) const { return KeptText(GetCtrl(field)); }
+
 void COrderWindow::SetFieldText(int field, const std::string& text) {
     if (CWnd* c = GetCtrl(field)) c->SetWindowText(text.c_str());
 }
 
-std::string COrderWindow::LabelText(int label) const {
-    CGStatic* l = GetLabel(label);
-    if (!l || !l->m_hWnd) return "";
-    // The labels, too, leave WM_GETTEXT to the default procedure.
-    std::string text;
-    if (!platform::GetKeptWindowText(l->m_hWnd, text)) l->GetWindowText(text);
-    return text;
-}
+std::string COrderWindow::LabelText(int label) const { return KeptText(GetLabel(label)); }
 
 void COrderWindow::SetLabelText(int label, const std::string& text) {
     CGStatic* l = GetLabel(label);
