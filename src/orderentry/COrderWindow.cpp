@@ -475,6 +475,6 @@ void COrderWindow::SetClientTexts(const std::string& account, const std::string&
     m_ParticipantText = participant;
 }
 
-void COrderWindow::NewOrderObject() { m_pOrder = std::make_unique<COrderFO>(ObjectLink()); }
+void COrderWindow::NewOrderObject() { m_pOrder.emplace(ObjectLink()); }
 
 void COrderWindow::DeleteOrderObject() { m_pOrder.reset(); }

@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "orderentry/COrderFO.h"
 #include "ui/CMDIChildView.h"
 
-class COrderFO;
 class COrderEntryLink;
 class CMarketSession;
 class CUtility;
@@ -242,7 +243,7 @@ public:
     int32_t GetReplyKind() const { return m_ReplyKind; }
     const OT_INIT_INFO* GetRequest() const { return m_pRequest; }
     const ORDER_INFO* GetRetrievedOrder() const { return m_pRetrieved; }
-    COrderFO* GetOrderObject() const { return m_pOrder.get(); }
+    const COrderFO* GetOrderObject() const { return m_pOrder ? &*m_pOrder : nullptr; }
     const COLOR_ORDER& GetColours() const { return m_Colours; }
     std::string FieldText(int field) const;
     void SetFieldText(int field, const std::string& text);
@@ -373,7 +374,9 @@ private:
     std::string m_PriceText;
     int32_t m_SentFlag = 0;
     bool m_LockRowAfterPost = false;
-    std::unique_ptr<COrderFO> m_pOrder;
+    // The order object of the row, made afresh for each order in the window's
+    // own storage: the send path allocates nothing for it.
+    std::optional<COrderFO> m_pOrder;
     int32_t m_ReloadFlag = 0;
     std::string m_AccountText;
     std::string m_ParticipantText;
