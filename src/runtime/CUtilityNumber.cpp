@@ -196,20 +196,17 @@ void CUtility::ToImpliedDecimalText(std::string& text) {
         return;                                    // longer: already in units of 1e-7
     }
     // Three integer digits at least (more for values of 1000 and above), then
-    // seven decimals: read as an integer the text is the value x 10^7.
+    // seven decimals: read as an integer the text is the value x 10^7. Made in
+    // the text itself: a price's ten digits stay in the string's own buffer
+    // (every check of an order's price converts it).
     const bool negative = text[0] == '-';
     const size_t intStart = negative ? 1 : 0;
     const size_t intLen = point - intStart;
     const size_t padded = intLen < 3 ? 3 : intLen;
-    std::string out;
-    out.reserve(text.size() + 10);
-    if (negative) out += '-';
-    out.append(padded - intLen, '0');
-    out.append(text, intStart, intLen);
-    out.append(text, point + 1, std::string::npos);
+    text.erase(point, 1);
+    text.insert(intStart, padded - intLen, '0');
     const size_t want = (negative ? 1 : 0) + padded + 7;
-    if (out.size() < want) out.append(want - out.size(), '0');
-    text.swap(out);
+    if (text.size() < want) text.append(want - text.size(), '0');
 }
 
 void CUtility::RoundProduct(double a, double b, int64_t& out) {
