@@ -1,6 +1,7 @@
 #include "orderentry/OrderEntryTexts.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/sys/StringTable.h"
@@ -37,7 +38,18 @@ int64_t HostUnits(const std::string& text) {
     return std::strtoll(t.c_str(), nullptr, 10);
 }
 
-double DecimalValue(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double DecimalValue(const std::string& text) {
+    // A text that is one number whole (a price field's) is read by from_chars:
+    // the same value as strtod's in the C locale the program keeps, both
+    // rounding correctly, without strtod's slow general path on every price
+    // checked. Any other text (leading blanks or plus, what follows the number, a
+    // value out of range) is left to strtod.
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result r = std::from_chars(text.data(), end, value);
+    if (r.ec == std::errc() && r.ptr == end) return value;
+    return std::strtod(text.c_str(), nullptr);
+}
 
 int64_t Quantity(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 

@@ -1,9 +1,11 @@
 // Validation by book type: every bad entry gives its message and field and
 // posts nothing; the good orders pass with their price kind and confirmation
-// state; the error texts that carry a number.
+// state; the error texts that carry a number; the decimal reading of texts.
+#include <cstdlib>
 #include <functional>
 
 #include "OrderEntryFixture.h"
+#include "orderentry/OrderEntryTexts.h"
 
 using namespace oetest;
 
@@ -396,5 +398,14 @@ TEST_F(OrderEntryTest, FillConditionsNeedTheirPermissions) {
             EXPECT_EQ(order->ErrorMessage(), c.message) << c.name;
             EXPECT_EQ(order->ErrorField(), 26) << c.name;
         }
+    }
+}
+
+TEST(DecimalValue, ReadsEveryTextAsStrtodDoes) {
+    // Whole numbers by the fast reading; blanks, a plus, trailing characters,
+    // a hexadecimal text and values out of range as the C library reads them.
+    for (const char* text : {"80.5", "0.0025", "214.7483648", "99.9999999", ".5", "-81.25", "000", "1e3", "",
+                             " 80.5", "+3.5", "12abc", "80.5.25", "0x1A", "1e400", "-1e400", "1e-400"}) {
+        EXPECT_EQ(orderentry::DecimalValue(text), std::strtod(text, nullptr)) << '"' << text << '"';
     }
 }
