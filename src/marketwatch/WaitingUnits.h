@@ -42,7 +42,7 @@ public:
         if (n == mwbcast::k7208RecordFO) std::memcpy(to, first, mwbcast::k7208RecordFO);
         else if (n == mwbcast::k7208RecordCM) std::memcpy(to, first, mwbcast::k7208RecordCM);
         else if (n) std::memcpy(to, first, n);
-        m_Size = static_cast<uint32_t>(n);
+        m_Size = n;
     }
     void clear() { m_Size = 0; }
     const uint8_t* data() const { return m_Size > kInline ? m_Heap.data() : m_Inline.data(); }
@@ -50,11 +50,9 @@ public:
     bool empty() const { return m_Size == 0; }
 
 private:
-    // The record first and the heap's room last: a merge writes the record
-    // and its size, and reads and writes nothing past them.
-    std::array<uint8_t, kInline> m_Inline;
-    uint32_t m_Size = 0;
+    size_t m_Size = 0;
     std::vector<uint8_t> m_Heap;
+    std::array<uint8_t, kInline> m_Inline;
 };
 
 // A copy's rows: nearly always one, kept in the copy itself; further ones
@@ -86,29 +84,23 @@ public:
 private:
     void PushFurther(const CMWThrdHndResult& row);
 
-    // The further rows' room last, as the bytes' heap room: seldom touched.
-    CMWThrdHndResult m_First;
     size_t m_Count = 0;
+    CMWThrdHndResult m_First;
     std::vector<CMWThrdHndResult> m_More;
 };
 
 // What a unit carries of its packet: the header and the record (or the
 // packet's bytes) with its rows. The windows' units made from one record of
 // one packet share one copy (each window merges the same packets), counted;
-// a copy no unit holds waits for reuse with its arrays' room. A merge
-// writes a copy whole that it last touched a full turn of the contracts
-// before, out of the caches: its fields lie on whole cache lines, the
-// counts and the header on the first, then the record and then the rows,
-// so that a record's merge touches six lines (the arrays' heap room lies
-// past what it touches).
-struct alignas(64) MwRecordCopy {
+// a copy no unit holds waits for reuse with its arrays' room.
+struct MwRecordCopy {
     int32_t refs = 0;
     uint32_t record = 0;  // which record of the packet it was made from,
     uint64_t packet = 0;  // of which packet (CMwRecordCopies::StartPacket); 0 when free
     MwRecordCopy* nextFree = nullptr;
     std::array<uint8_t, mwbcast::kHeader> header{};  // the packet's header (host order)
-    MwUnitBytes body;  // the record, or the packet's bytes after the header
     MwUnitRows rows;
+    MwUnitBytes body;  // the record, or the packet's bytes after the header
 };
 static_assert(MwUnitBytes::kInline >= mwbcast::k7208RecordFO && MwUnitBytes::kInline >= mwbcast::k7208RecordCM);
 
