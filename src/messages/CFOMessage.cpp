@@ -82,12 +82,10 @@ size_t CFOMessage::RequiredLength(int16_t code) const {
     case 5294: case 29024: case 5428: case 5483: case 5484: return 44;
     default: break;
     }
-    // The order confirmations of OnOrderMsg carry the 316-byte order record.
+    // The order confirmations of OnOrderMsg carry the 316-byte order record;
+    // the code's first row is the one that handles it.
     const int first = FirstRowOf(code);
     if (first >= 0 && m_Handlers[first].op == &Run<CMessage, &CMessage::OnOrderMsg>) return kOrderSlipLength;
-    for (int i = 0; i < m_RowCount; ++i)
-        if (m_Handlers[i].code == code && m_Handlers[i].op == &Run<CMessage, &CMessage::OnOrderMsg>)
-            return kOrderSlipLength;
     return 40;
 }
 

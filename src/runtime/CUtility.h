@@ -1,10 +1,9 @@
 #pragma once
-
-#include <atomic>
 // The terminal's one helper object: stateless text, number, time and byte-order
 // helpers that every window uses, plus the few values the helpers share.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
