@@ -45,6 +45,9 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     if (session == nullptr) return 0;
+    // The interactive thread wakes while the request is built, rather than
+    // when it is posted: its wake is the longer part of the way to the host.
+    link->ExpectPost();
 
     std::memset(&r, 0, sizeof r);
     const std::string symbol = Text(order.symbol);

@@ -148,6 +148,7 @@ void COTHostHelperFOImpl::ReverseSpreadOrderRequest(SPREAD_ORDER_REQUEST& r) {
 
 int COTHostHelperFOImpl::SendOrderRequest480(const SPREAD_ORDER_BLOCK* block) {
     if (block == nullptr || GetLink() == nullptr || GetLink()->CdSession() == nullptr) return 0;
+    GetLink()->ExpectPost();  // as for an order: the thread wakes while the request is built
     SPREAD_ORDER_REQUEST r;
     FillSpreadOrderRequest(*block, r);
     ReverseSpreadOrderRequest(r);

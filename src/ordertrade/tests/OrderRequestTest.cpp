@@ -307,6 +307,26 @@ TEST_F(OrderRequestTest, CloseOutForm) {
     EXPECT_EQ(helper.SendOrderRequestFromOrder(o, "BRK9"), 0);
 }
 
+// Each order form announces its request as it starts building it, so the
+// interactive thread wakes meanwhile.
+TEST_F(OrderRequestTest, EachOrderFormAnnouncesItsRequestBeforePostingIt) {
+    ORDER_INFO auction = LimitOrder();
+    auction.book_type = 7;
+    const std::function<int()> forms[] = {
+        [&] { return helper.BuildOrderRequest(LimitOrder(), nullptr, nullptr); },
+        [&] { return helper.BuildAuctionOrderRequest(auction, nullptr, nullptr); },
+        [&] { return helper.SendOrderRequestFromOrder(LimitOrder(), "BRK9"); },
+    };
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        SCOPED_TRACE(i);
+        link.announcedAt.clear();
+        const size_t before = link.posted.size();
+        ASSERT_EQ(forms[i](), 1);
+        EXPECT_EQ(link.posted.size(), before + 1);
+        EXPECT_EQ(link.announcedAt, std::vector<size_t>{before});
+    }
+}
+
 TEST_F(OrderRequestTest, AllowanceParksWithOwnNumbersAndFlushesInOrder) {
     link.allowance = 3;
     for (int i = 0; i < 5; ++i) {

@@ -52,6 +52,7 @@ struct SpreadRequestTest : ::testing::Test {
 TEST_F(SpreadRequestTest, SpreadAndThreeLegEntries) {
     const SPREAD_ORDER_BLOCK spread = Block(0);
     ASSERT_EQ(helper.SendOrderRequest480(&spread), 1);
+    EXPECT_EQ(link.announcedAt, std::vector<size_t>{0});  // while it was built, before its post
     auto r = Last();
     ASSERT_EQ(r.size(), 480u);
     EXPECT_EQ(Native16(r, 10), 2100);
