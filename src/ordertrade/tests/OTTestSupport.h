@@ -60,7 +60,10 @@ public:
     }
     // How many requests had been posted at each announcement of one.
     std::vector<size_t> announcedAt;
-    void ExpectPost() override { announcedAt.push_back(posted.size()); }
+    void ExpectPost() override {
+        std::lock_guard<std::mutex> lock(m);  // requests are built on several threads
+        announcedAt.push_back(posted.size());
+    }
     int FlushPendingQueue(CPendingMsgQ* queue) override {
         while (queue->GetCount() > 0 && allowance > 0) {
             const PENDING_MSG_RECORD* first = queue->PeekFirst();
