@@ -15,23 +15,29 @@
 // every row shows its contract's last price.
 //
 // BM_DatagramsThroughTheViewsOnTheirThreads: the same datagrams as the
-// program runs them: unpacking, relay and decoder on a feed thread of their
-// own (the datagrams as fast as it takes them from one receive buffer, its
-// queue pumped after each batch the transport reads per notification), the
-// two views on this thread, which pumps; the decoder's flow control holds
-// back and merges what a view has not taken. Timed from the first datagram
-// until every row shows its contract's last price (wall clock). path_per_s and path_ratio as above; feed_per_s is the
-// feed thread's own rate (its datagrams over the wall time it took them),
-// feed_cpu_share its CPU time over that time, feed_cpu_ratio = bare LZO1X /
-// the feed thread's CPU time (what the feed costs, less the time a loaded
-// machine keeps it off a CPU); views_share is this thread's CPU time over
-// the path's time; taken_per_datagram the results the views took (two when
-// nothing was merged). The one-thread figure above answers what the work
-// costs; this one what the program's arrangement delivers, wakes and merging
-// included.
+// program runs them, each part on its thread: the broadcast window's
+// unpacking on the connection thread (the datagrams as fast as it takes them
+// from one receive buffer, its queue pumped after each batch the transport
+// reads per notification), which routes each message to the relay in a
+// pooled copy; the relay and the decoder on the decoder's thread; the two
+// views on this thread, which pumps. The decoder's flow control holds back
+// and merges what a view has not taken. As in the burst test, the connection
+// thread keeps within 2,000 datagrams of what the relay has taken (a queue
+// holds 50,000 posts; the program's connection thread is held by the
+// network's rate, which nothing here stands for). Timed from the first
+// datagram until every row shows its contract's last price (wall clock).
+// path_per_s and path_ratio as above; unpack_per_s is the connection
+// thread's rate (its datagrams over the wall time it took them),
+// unpack_cpu_ratio = bare LZO1X / that thread's CPU time; decoder_cpu_ratio
+// = bare LZO1X / the decoder's thread's CPU time (what relaying and decoding
+// cost), decoder_cpu_share that CPU time over the path's time; views_share is
+// this thread's CPU time over the path's time; taken_per_datagram the
+// results the views took (two when nothing was merged). The one-thread
+// figure above answers what the work costs; this one what the program's
+// arrangement delivers, wakes and merging included.
 //
-// BM_ProbesBehindTheFeed: the threads' arrangement above on the feed's own
-// clock, as the burst test runs it: the feed thread moves a test clock 1 ms
+// BM_ProbesBehindTheFeed: the feed on the feed's own clock: the unpacking,
+// the relay and the decoder on one feed thread, which moves a test clock 1 ms
 // per five datagrams (the views' and the decoder's timers follow it) and
 // after every 1,000 datagrams posts each view a probe with that clock. A
 // probe's lag is how far the clock moved before its view handled it, behind
@@ -64,6 +70,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CAppSession.h"
@@ -292,14 +299,49 @@ struct ReceiveBuffer {
     }
 };
 
-// The feed's windows as the program has them: the relay, the decoder and the
-// broadcast window's stand-in on a thread of their own, made (by Make, from
-// Rig's makeFeed) before the views.
+// The relay, counting the messages it takes (where the connection thread
+// routes them to it).
+class CountingRelay : public CUIHelperThdHdlr {
+public:
+    using CUIHelperThdHdlr::CUIHelperThdHdlr;
+    alignas(64) std::atomic<int64_t> taken{0};
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT r = CUIHelperThdHdlr::WindowProc(message, wParam, lParam);
+        if (message == WM_HOST_DATA) taken.fetch_add(1, std::memory_order_release);
+        return r;
+    }
+};
+
+// The broadcast window on the connection thread: each message goes to the
+// relay's thread in a pooled copy, as the window's routing delivers it.
+class RoutingWindow : public CNetworkWindow {
+public:
+    RoutingWindow(CAppSession& session, HWND relay) : CNetworkWindow(1, nullptr), m_Session(session), m_Relay(relay) {}
+    void ProcessMessage(uint8_t* message, int length, int) override {
+        if (!m_Session.GetUtility().PostPooledMessage(m_Relay, WM_HOST_DATA, 1, message, static_cast<size_t>(length)))
+            ++refused;
+    }
+    int64_t refused = 0;
+
+private:
+    CAppSession& m_Session;
+    HWND m_Relay;
+};
+
+// The feed's windows: the relay, the decoder and (for one feed thread) the
+// broadcast window's stand-in handing on to the relay directly, on a thread
+// of their own, made (by Make, from Rig's makeFeed) before the views. With
+// MakeConnection the broadcast window stands on a connection thread instead
+// and routes to the relay's.
 struct FeedThread {
     testsupport::MessageThread thread;
-    std::unique_ptr<CUIHelperThdHdlr> relay;
+    std::unique_ptr<CountingRelay> relay;
     std::unique_ptr<CMktWatchThrdHndlr> decoder;
     std::unique_ptr<mwbench::RelayingWindow> window;
+    std::unique_ptr<testsupport::MessageThread> connection;
+    std::unique_ptr<RoutingWindow> routing;
 
     void Make(Rig& r) {
         thread.Run([&] {
@@ -307,7 +349,7 @@ struct FeedThread {
             if (r.db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr) != 0 ||
                 r.db.OpenDatabase(0, "User4711", "s", 1, nullptr) != 0)
                 Fail("the feed thread's databases");
-            relay = std::make_unique<CUIHelperThdHdlr>(r.session);
+            relay = std::make_unique<CountingRelay>(r.session);
             relay->CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
             r.session.RegisterWindow(kKindUIHelperThdHdlr, relay.get(), thread.Id(), 0);
             decoder = std::make_unique<CMktWatchThrdHndlr>(r.session, &r.db);
@@ -316,12 +358,18 @@ struct FeedThread {
             window = std::make_unique<mwbench::RelayingWindow>(r.session, *relay);
         });
     }
+    void MakeConnection(Rig& r) {
+        connection = std::make_unique<testsupport::MessageThread>();
+        routing = std::make_unique<RoutingWindow>(r.session, relay->GetSafeHwnd());
+    }
     // Nothing outstanding or held back for watch n.
     bool Settled(int n) const {
         const MW_FLOW_COUNT& f = decoder->GetFlowCount(n);
         return f.outstanding.load() == 0 && f.waiting.load() == 0;
     }
     void Close(Rig& rig) {
+        routing.reset();
+        connection.reset();
         for (auto& v : rig.views) rig.session.g_WindowList.Unregister(kKindMarketWatch, v.get());
         thread.Run([&] {
             testsupport::PumpPending();
@@ -393,14 +441,16 @@ BENCHMARK(BM_DatagramsThroughTheViews)->Iterations(1)->UseManualTime()->Unit(ben
 
 void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    constexpr int64_t kAhead = 2000, kLookEvery = 64;
     std::vector<int32_t> last;
     const std::vector<mwbench::Datagram> feed = MakeFeed(last);
-    double pathSeconds = 0, feedSeconds = 0, feedCpu = 0, viewsCpu = 0, lzoSeconds = 0;
+    double pathSeconds = 0, unpackSeconds = 0, unpackCpu = 0, decoderCpu = 0, viewsCpu = 0, lzoSeconds = 0;
     bool right = false;
-    int64_t taken = 0;
+    int64_t refused = 0;
     for (auto _ : state) {
         FeedThread f;
         Rig rig(false, [&](Rig& r) { f.Make(r); });
+        f.MakeConnection(rig);
         f.thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
         testsupport::PumpPending();
 
@@ -409,30 +459,39 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         const std::vector<size_t>& ends = in.ends;
         std::atomic<bool> fed{false};
         const std::function<void()> run = [&] {
-            mwbench::Splitter splitter(f.window.get());
+            mwbench::Splitter splitter(f.routing.get());
             uint8_t area[1100];
             const double cpu = ThreadCpuSeconds();
             const Clock::time_point start = Clock::now();
             for (size_t d = 0, from = 0; d < ends.size(); from = ends[d++]) {
+                if (d % kLookEvery == 0)
+                    while (static_cast<int64_t>(d) - f.relay->taken.load(std::memory_order_acquire) >= kAhead)
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
                 std::memcpy(area, received.data() + from, ends[d] - from);
                 splitter.UnpackBroadcastBlock(area, static_cast<int>(ends[d] - from), 1);
                 // The transport reads a batch of datagrams per notification
-                // and the loop takes its messages between batches: results
-                // taken (1311), the retry timer.
+                // and the loop takes its messages between batches.
                 if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) testsupport::PumpPending();
             }
-            feedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-            feedCpu = ThreadCpuSeconds() - cpu;
+            unpackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            unpackCpu = ThreadCpuSeconds() - cpu;
             fed.store(true);
         };
+        double decoderCpuAtStart = 0;
+        f.thread.Run([&] { decoderCpuAtStart = ThreadCpuSeconds(); });
         const double cpu = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
-        f.thread.Post(&run);
+        f.connection->Post(&run);
         right = testsupport::PumpUntil(
-            [&] { return fed.load() && f.Settled(1) && f.Settled(2) && RowsRight(rig, last); }, 120000);
+            [&] {
+                return fed.load() && f.relay->taken.load() == kDatagrams && f.Settled(1) && f.Settled(2) &&
+                       RowsRight(rig, last);
+            },
+            120000);
         pathSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         viewsCpu = ThreadCpuSeconds() - cpu;
-        taken = f.window->count;
+        f.thread.Run([&] { decoderCpu = ThreadCpuSeconds() - decoderCpuAtStart; });
+        f.connection->Run([&] { refused = f.routing->refused; });
 
         lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
@@ -443,15 +502,15 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     }
     const double n = kDatagrams;
     state.counters["path_per_s"] = n / pathSeconds;
-    state.counters["feed_per_s"] = n / feedSeconds;
-    state.counters["feed_cpu_share"] = feedCpu / feedSeconds;
-    state.counters["feed_cpu_ratio"] = lzoSeconds / feedCpu;
+    state.counters["unpack_per_s"] = n / unpackSeconds;
+    state.counters["unpack_cpu_ratio"] = lzoSeconds / unpackCpu;
+    state.counters["decoder_cpu_ratio"] = lzoSeconds / decoderCpu;
+    state.counters["decoder_cpu_share"] = decoderCpu / pathSeconds;
     state.counters["views_share"] = viewsCpu / pathSeconds;
     state.counters["lzo_per_s"] = n / lzoSeconds;
     state.counters["path_ratio"] = lzoSeconds / pathSeconds;
-    state.counters["feed_ratio"] = lzoSeconds / feedSeconds;
     state.counters["rows_right"] = right ? 1 : 0;
-    state.counters["relayed"] = static_cast<double>(taken);
+    state.counters["refused"] = static_cast<double>(refused);
 }
 BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
