@@ -61,7 +61,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCCALCSIZE: {
             RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
             if (!r) return 0;
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (!w) return 0;
             *r = DefaultClientFromWindow(*r, w->style, w->exStyle, w->menu != nullptr && !(w->style & WS_CHILD));
@@ -69,7 +69,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT: {
             {
-                std::lock_guard<std::mutex> lock(WindowLock());
+                std::lock_guard lock(WindowLock());
                 Wnd* w = Lookup(hwnd);
                 if (!w) return FALSE;
                 w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
@@ -81,7 +81,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             char* buf = reinterpret_cast<char*>(lParam);
             const int max = static_cast<int>(wParam);
             if (!buf || max <= 0) return 0;
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (!w) return 0;
             const int n = std::min(max - 1, static_cast<int>(w->text.size()));
@@ -90,12 +90,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return n;
         }
         case WM_GETTEXTLENGTH: {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             return w ? static_cast<LRESULT>(w->text.size()) : 0;
         }
         case WM_SETREDRAW: {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             if (Wnd* w = Lookup(hwnd)) w->noRedraw = wParam == FALSE;
             return 0;
         }
@@ -124,7 +124,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT origin{0, 0};
             DWORD style = 0;
             {
-                std::lock_guard<std::mutex> lock(WindowLock());
+                std::lock_guard lock(WindowLock());
                 Wnd* w = Lookup(hwnd);
                 if (!w) return 0;
                 client = w->client;

@@ -14,7 +14,7 @@ void FreeDestroyedLocked(Wnd* w, HWND hwnd, std::vector<DroppedMessage>& dropped
 BOOL DestroyOwned(HWND hwnd) {
     std::vector<HWND> owned;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w || w->destroying) return FALSE;
         w->destroying = true;
@@ -29,7 +29,7 @@ BOOL DestroyOwned(HWND hwnd) {
 
     bool wasVisible = false;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         if (Wnd* w = Lookup(hwnd)) {
             wasVisible = (w->style & WS_VISIBLE) != 0;
             w->style &= ~WS_VISIBLE;
@@ -43,7 +43,7 @@ BOOL DestroyOwned(HWND hwnd) {
     for (;;) {
         HWND child = nullptr;
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (!w) break;
             for (HWND c : w->children) {
@@ -57,7 +57,7 @@ BOOL DestroyOwned(HWND hwnd) {
         if (!child) break;
         if (!DestroyWindow(child)) {
             // A child that could not be destroyed (its thread is gone) is unlinked.
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (w) w->children.erase(std::remove(w->children.begin(), w->children.end(), child), w->children.end());
             if (Wnd* cw = Lookup(child)) cw->parent = nullptr;
@@ -69,7 +69,7 @@ BOOL DestroyOwned(HWND hwnd) {
 
     std::vector<DroppedMessage> dropped;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return TRUE;
         FreeDestroyedLocked(w, hwnd, dropped);
@@ -98,7 +98,7 @@ BOOL DestroyWindow(HWND hwnd) {
     ThreadQueue* mine = CurrentQueueIfAny();
     bool own;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         own = w->queue == mine;

@@ -71,14 +71,14 @@ RECT DefaultClientFromWindow(const RECT& window, DWORD style, DWORD exStyle, boo
 void RecalcClient(HWND hwnd) {
     NCCALCSIZE_PARAMS p{};
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return;
         p.rgrc[0] = w->rect;
     }
     const RECT before = p.rgrc[0];
     SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return;
     RECT c = Offset(p.rgrc[0], -before.left, -before.top);
@@ -95,7 +95,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
         *rect = RECT{0, 0, g_screenWidth.load(), g_screenHeight.load()};
         return TRUE;
     }
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     const POINT o = ScreenOrigin(w);
@@ -109,7 +109,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
         *rect = RECT{0, 0, g_screenWidth.load(), g_screenHeight.load()};
         return TRUE;
     }
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
@@ -118,7 +118,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
     if (!pt) return FALSE;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     const POINT o = ClientOrigin(w);
@@ -129,7 +129,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
     if (!pt) return FALSE;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     const POINT o = ClientOrigin(w);
@@ -142,7 +142,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
     POINT a{0, 0};
     POINT b{0, 0};
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         if (from) {
             Wnd* w = Lookup(from);
             if (!w) return 0;
@@ -219,7 +219,7 @@ int GetSystemMetrics(int index) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         if (flags & SWP_NOMOVE) {
@@ -240,7 +240,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool zordered = false;
     bool redrawOnSize = false;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         const RECT nr{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
@@ -282,7 +282,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (wp.flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (wp.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (wp.flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (redrawOnSize || (wp.flags & SWP_FRAMECHANGED)) {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         if (Wnd* w = Lookup(hwnd)) InvalidateLocked(w, nullptr, true, true);
     }
     if (moved || sized) Notify(hwnd, platform::WindowChange::kMoved);
@@ -298,7 +298,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(wp.flags & SWP_NOACTIVATE) && !(wp.flags & SWP_NOZORDER)) {
         bool topLevel = false;
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             topLevel = w && !w->parent && (w->style & WS_VISIBLE);
         }
@@ -318,7 +318,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     bool wasVisible;
     bool child;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -331,7 +331,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     bool place = false;
     RECT target{};
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         const bool minMax = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
@@ -387,7 +387,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w && IsVisibleLocked(w) ? TRUE : FALSE;
 }
@@ -397,7 +397,7 @@ BOOL IsZoomed(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_MAXIMI
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     if (!wp) return FALSE;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     wp->length = sizeof(WINDOWPLACEMENT);
@@ -419,7 +419,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     if (!wp || !IsWindow(hwnd)) return FALSE;
     const RECT& r = wp->rcNormalPosition;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         w->normal = r;
@@ -448,7 +448,7 @@ HWND HitChild(Wnd* w, POINT clientPt, bool skipHiddenDisabled) {
 }  // namespace
 
 HWND WindowFromPoint(POINT pt) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     for (HWND h : TopLevels()) {
         Wnd* w = Lookup(h);
         if (!w || !(w->style & WS_VISIBLE)) continue;
@@ -466,7 +466,7 @@ HWND WindowFromPoint(POINT pt) {
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(parent);
     if (!w) return nullptr;
     if (clientPt.x < 0 || clientPt.y < 0 || clientPt.x >= w->client.right - w->client.left ||

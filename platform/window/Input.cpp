@@ -43,7 +43,7 @@ HWND SetFocus(HWND hwnd) {
     HWND old;
     HWND root = nullptr;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = hwnd ? Lookup(hwnd) : nullptr;
         if (hwnd && !w) return nullptr;
         old = g_focus;
@@ -59,14 +59,14 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     return Lookup(g_focus) ? g_focus : nullptr;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = hwnd ? Lookup(hwnd) : nullptr;
         if (hwnd && !w) return nullptr;
         if (w) hwnd = RootLocked(w);
@@ -87,7 +87,7 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     return Lookup(g_active) ? g_active : nullptr;
 }
 
@@ -103,7 +103,7 @@ HWND GetForegroundWindow() { return GetActiveWindow(); }
 HWND SetCapture(HWND hwnd) {
     HWND old;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         if (!Lookup(hwnd)) return nullptr;
         old = Lookup(g_capture) ? g_capture : nullptr;
         g_capture = hwnd;
@@ -116,7 +116,7 @@ HWND SetCapture(HWND hwnd) {
 BOOL ReleaseCapture() {
     HWND old;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         old = Lookup(g_capture) ? g_capture : nullptr;
         g_capture = nullptr;
     }
@@ -128,7 +128,7 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     return Lookup(g_capture) ? g_capture : nullptr;
 }
 
@@ -137,7 +137,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     bool loseFocus = false;
     HWND capture = nullptr;  // the window or a descendant holding the mouse
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -168,7 +168,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }

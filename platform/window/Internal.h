@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <poll.h>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,23 @@ struct FdEntry {
     FdCallback cb;
 };
 
+// A mutex that spins a moment before it sleeps: the window table's and the
+// queues' critical sections are short, and a sleep and wake on the lock costs
+// both threads far more than the wait it saves.
+class AdaptiveMutex {
+public:
+    AdaptiveMutex() = default;
+    ~AdaptiveMutex() { pthread_mutex_destroy(&m_); }
+    AdaptiveMutex(const AdaptiveMutex&) = delete;
+    AdaptiveMutex& operator=(const AdaptiveMutex&) = delete;
+    void lock() { pthread_mutex_lock(&m_); }
+    bool try_lock() { return pthread_mutex_trylock(&m_) == 0; }
+    void unlock() { pthread_mutex_unlock(&m_); }
+
+private:
+    pthread_mutex_t m_ = PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP;
+};
+
 // One per thread that made a window or called a message function. Fields
 // under `mutex` are touched by every thread that posts or sends here; the rest
 // only by the owning thread.
@@ -70,7 +88,7 @@ struct ThreadQueue {
     // locks holds a copy, so the descriptor outlives a queue ended meanwhile.
     std::shared_ptr<const int> wakeHold;
 
-    std::mutex mutex;
+    AdaptiveMutex mutex;
     MessageRing posted;
     std::deque<InputKeys> inputKeys;  // of the input messages in `posted`, oldest first
     std::deque<SentMessage*> sent;
@@ -158,7 +176,7 @@ struct Wnd {
     DWORD layeredFlags = 0;
 };
 
-std::mutex& WindowLock();
+AdaptiveMutex& WindowLock();
 // Moves whenever a window is freed or a procedure replaced, so a thread may
 // cache the procedure of its own window between the two.
 std::atomic<uint64_t>& WindowEpoch();

@@ -6,7 +6,7 @@ using namespace platform::detail;
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (w == nullptr || (w->style & WS_CHILD) != 0 || (w->exStyle & WS_EX_LAYERED) == 0) return FALSE;
         w->layeredKey = key;
@@ -18,7 +18,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
 }
 
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (w == nullptr || (w->style & WS_CHILD) != 0 || (w->exStyle & WS_EX_LAYERED) == 0) return FALSE;
     if (key != nullptr) *key = w->layeredKey;

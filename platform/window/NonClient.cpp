@@ -23,7 +23,7 @@ bool GetNonClientParts(HWND hwnd, NonClientParts* parts) {
     RECT client;
     bool hasMenu;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return false;
         style = w->style;

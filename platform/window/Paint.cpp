@@ -73,7 +73,7 @@ void EnlistForPaint(Wnd* w) {
         w->queue->paintPending.store(true, std::memory_order_release);
         w->inPaintList = true;
     }
-    std::lock_guard<std::mutex> ql(w->queue->mutex);
+    std::lock_guard ql(w->queue->mutex);
     WakeLocked(*w->queue);
 }
 
@@ -98,14 +98,14 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (!hwnd) {
         std::vector<HWND> tops;
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             tops = TopLevels();
         }
         for (HWND h : tops) InvalidateRect(h, nullptr, erase);
         return TRUE;
     }
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         InvalidateLocked(w, rect, erase != FALSE, false);
@@ -115,7 +115,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL platform::AskPaint(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     w->paintAsked = true;
@@ -124,7 +124,7 @@ BOOL platform::AskPaint(HWND hwnd) {
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     ValidateLocked(w, rect);
@@ -135,7 +135,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     bool sendErase = false;
     BOOL result;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         if (rect) *rect = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
@@ -147,7 +147,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
         HDC dc = nullptr;
         if (auto* hooks = platform::GetPaintHooks()) dc = hooks->BeginPaintDC(hwnd, rect ? *rect : RECT{});
         if (SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0)) {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             if (Wnd* w = Lookup(hwnd)) w->erase = false;
         }
         if (auto* hooks = platform::GetPaintHooks()) hooks->EndPaintDC(hwnd, dc);
@@ -158,7 +158,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
 BOOL UpdateWindow(HWND hwnd) {
     bool need;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         need = (w->hasUpdate || w->paintAsked) && IsVisibleLocked(w);
@@ -169,7 +169,7 @@ BOOL UpdateWindow(HWND hwnd) {
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         const bool children = (flags & RDW_ALLCHILDREN) != 0;
@@ -195,7 +195,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
         if (flags & RDW_ALLCHILDREN) {
             std::vector<HWND> list;
             {
-                std::lock_guard<std::mutex> lock(WindowLock());
+                std::lock_guard lock(WindowLock());
                 if (Wnd* w = Lookup(hwnd)) list = w->children;
             }
             for (HWND c : list) RedrawWindow(c, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -209,7 +209,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     *ps = PAINTSTRUCT{};
     bool erase;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return nullptr;
         ps->rcPaint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};

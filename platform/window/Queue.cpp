@@ -81,7 +81,7 @@ bool WatchForPost(ThreadQueue& me) {
         return false;
     }
     {
-        std::lock_guard<std::mutex> lock(me.mutex);
+        std::lock_guard lock(me.mutex);
         // Woken since the queue was looked at: look again.
         if (!me.waiting) return true;
         me.waiting = false;
@@ -98,7 +98,7 @@ bool WatchForPost(ThreadQueue& me) {
     }
     bool nudged;
     {
-        std::lock_guard<std::mutex> lock(me.mutex);
+        std::lock_guard lock(me.mutex);
         me.watching = false;
         nudged = me.nudged.load(std::memory_order_relaxed);
     }
@@ -116,7 +116,7 @@ struct QueueHolder {
         platform::DestroyThreadWindows();
         std::vector<DroppedMessage> dropped;
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             // Anything left (a window that refused to die) is dropped silently.
             for (HWND h : ThreadWindowsLocked(q->threadId)) {
                 if (Wnd* w = Lookup(h)) {
@@ -130,10 +130,10 @@ struct QueueHolder {
                 }
             }
             Queues().erase(q->threadId);
-            std::lock_guard<std::mutex> ql(q->mutex);
+            std::lock_guard ql(q->mutex);
             q->alive = false;
             for (SentMessage* sm : q->sent) {
-                std::lock_guard<std::mutex> sl(sm->sender->mutex);
+                std::lock_guard sl(sm->sender->mutex);
                 sm->result = 0;
                 sm->done = true;
                 WakeLocked(*sm->sender);
@@ -195,7 +195,7 @@ void HandleSent(ThreadQueue& me, SentMessage* sm) {
         r = CallWindow(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
     }
     --me.inSend;
-    std::lock_guard<std::mutex> lock(sm->sender->mutex);
+    std::lock_guard lock(sm->sender->mutex);
     sm->result = r;
     sm->done = true;
     WakeLocked(*sm->sender);
@@ -207,7 +207,7 @@ bool ServeSent(ThreadQueue& me) {
     for (;;) {
         SentMessage* sm;
         {
-            std::lock_guard<std::mutex> lock(me.mutex);
+            std::lock_guard lock(me.mutex);
             if (me.sent.empty()) return any;
             sm = me.sent.front();
             me.sent.pop_front();
@@ -238,7 +238,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
         // since (whose write this read may have taken) cleared `waiting`.
         me.wakeUnread = false;
         DrainWake(me.wakeFd);
-        std::lock_guard<std::mutex> lock(me.mutex);
+        std::lock_guard lock(me.mutex);
         if (!me.waiting) return;
     }
     DisplayPump* const pumpHere = IsPumpThread(me) ? GetDisplayPump() : nullptr;
@@ -247,7 +247,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
         pollfd one{me.wakeFd, POLLIN, 0};
         poll(&one, 1, timeoutMs);
         {
-            std::lock_guard<std::mutex> lock(me.mutex);
+            std::lock_guard lock(me.mutex);
             me.waiting = false;
         }
         if (one.revents) me.wakeUnread = true;
@@ -281,7 +281,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
     }
     const int n = poll(pfds.data(), pfds.size(), timeoutMs);
     {
-        std::lock_guard<std::mutex> lock(me.mutex);
+        std::lock_guard lock(me.mutex);
         me.waiting = false;
     }
     if (pfds[0].revents) me.wakeUnread = true;
@@ -294,7 +294,7 @@ void Wait(ThreadQueue& me, int timeoutMs, bool withFds) {
 // A due timer as a WM_TIMER message; reschedules it when `remove`.
 bool TakeTimer(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, bool remove, MSG* out, int* nextDueMs) {
     const uint64_t now = GetClock()->TickMs();
-    std::lock_guard<std::mutex> lock(me.mutex);
+    std::lock_guard lock(me.mutex);
     uint64_t soonest = UINT64_MAX;
     for (Timer& t : me.timers) {
         MSG m{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {0, 0}};
@@ -324,7 +324,7 @@ bool TakePaint(ThreadQueue& me, HWND hwnd, UINT fmin, UINT fmax, MSG* out) {
     // An invalidation from another thread after this look wakes a waiting
     // loop (it takes the queue's mutex after setting the flag).
     if (!me.paintPending.load(std::memory_order_acquire)) return false;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     auto& list = me.paintList;
     for (size_t i = 0; i < list.size();) {
         Wnd* w = Lookup(list[i]);
@@ -367,11 +367,11 @@ BOOL PostToWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Keybo
     // takes its queue's lock, and would otherwise wait for the poster's.
     std::shared_ptr<const int> wake;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         ThreadQueue& q = *w->queue;
-        std::lock_guard<std::mutex> ql(q.mutex);
+        std::lock_guard ql(q.mutex);
         if (!q.alive || FullLocked(q)) return FALSE;
         uint32_t input = 0;
         if (keys) {
@@ -428,7 +428,7 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
         // Watched descriptors get a turn now and then even under a flood of posts.
         if (!me.fds.empty() && ++me.sinceFdPoll >= 64) Wait(me, 0, true);
         {
-            std::unique_lock<std::mutex> lock(me.mutex);
+            std::unique_lock lock(me.mutex);
             if (!me.sent.empty()) {
                 // Sent messages first, each outside the lock.
                 SentMessage* sm = me.sent.front();
@@ -460,14 +460,14 @@ bool Retrieve(MSG* out, HWND hwnd, UINT fmin, UINT fmax, UINT flags, bool block)
         }
         if (TakePaint(me, hwnd, fmin, fmax, out)) {
             me.lastMessageTime = out->time;
-            std::lock_guard<std::mutex> lock(me.mutex);
+            std::lock_guard lock(me.mutex);
             me.waiting = false;
             return true;
         }
         int nextDue = -1;
         if (anyTimers && TakeTimer(me, hwnd, fmin, fmax, remove, out, &nextDue)) {
             me.lastMessageTime = out->time;
-            std::lock_guard<std::mutex> lock(me.mutex);
+            std::lock_guard lock(me.mutex);
             me.waiting = false;
             return true;
         }
@@ -522,7 +522,7 @@ ThreadQueue& CurrentQueue() {
     if (!t_holder.q) {
         auto* q = new ThreadQueue;
         q->threadId = CurrentThreadId();
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Queues()[q->threadId] = q;
         t_holder.q = q;
     }
@@ -536,7 +536,7 @@ void RunReleases(const std::vector<DroppedMessage>& dropped) {
 }
 
 void PurgeWindowFromQueue(ThreadQueue& q, HWND hwnd, std::vector<DroppedMessage>& dropped) {
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard lock(q.mutex);
     for (size_t i = 0; i < q.posted.size(); ++i) {
         if (q.posted[i].hwnd != hwnd) continue;
         if (q.posted[i].message == WM_NOTIFY) q.notifyRecords.erase(q.posted[i].lParam);
@@ -574,11 +574,11 @@ BOOL platform::ExpectPost(HWND hwnd, unsigned watchUs) {
     const int64_t until = SteadyNs() + static_cast<int64_t>(watchUs) * 1000;
     std::shared_ptr<const int> wake;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
         ThreadQueue& q = *w->queue;
-        std::lock_guard<std::mutex> ql(q.mutex);
+        std::lock_guard ql(q.mutex);
         if (!q.alive) return FALSE;
         int64_t old = q.watchUntil.load(std::memory_order_relaxed);
         while (old < until && !q.watchUntil.compare_exchange_weak(old, until, std::memory_order_release)) {
@@ -593,10 +593,10 @@ BOOL platform::ExpectPost(HWND hwnd, unsigned watchUs) {
 }
 
 bool platform::IsWatchingForPost(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
-    std::lock_guard<std::mutex> ql(w->queue->mutex);
+    std::lock_guard ql(w->queue->mutex);
     return w->queue->watching;
 }
 
@@ -608,11 +608,11 @@ BOOL PostNotify(HWND hwnd, const void* record, size_t size) {
     std::memcpy(block.get(), record, size);
     const auto address = reinterpret_cast<LPARAM>(block.get());
     const WPARAM id = reinterpret_cast<const NMHDR*>(block.get())->idFrom;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return FALSE;
     ThreadQueue& q = *w->queue;
-    std::lock_guard<std::mutex> ql(q.mutex);
+    std::lock_guard ql(q.mutex);
     if (!q.alive || FullLocked(q)) return FALSE;
     q.notifyRecords.emplace(address, std::move(block));
     q.posted.push_back(MSG{hwnd, WM_NOTIFY, id, address, now, {0, 0}});
@@ -623,11 +623,11 @@ BOOL PostNotify(HWND hwnd, const void* record, size_t size) {
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
     const DWORD now = StampTick();
     if (threadId == CurrentThreadId()) CurrentQueue();  // posting to oneself makes one's queue
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     auto it = Queues().find(threadId);
     if (it == Queues().end()) return FALSE;
     ThreadQueue& q = *it->second;
-    std::lock_guard<std::mutex> ql(q.mutex);
+    std::lock_guard ql(q.mutex);
     if (!q.alive || FullLocked(q)) return FALSE;
     q.posted.push_back(MSG{nullptr, msg, wParam, lParam, now, {0, 0}});
     WakeLocked(q);
@@ -641,11 +641,11 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (mine && RecentWindow(hwnd, &facts) && facts.queue == mine) return facts.proc(hwnd, msg, wParam, lParam);
     SentMessage sm;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w) return 0;
         if (w->queue != mine && mine) {
-            std::lock_guard<std::mutex> ql(w->queue->mutex);
+            std::lock_guard ql(w->queue->mutex);
             if (!w->queue->alive) return 0;
             sm = SentMessage{hwnd, msg, wParam, lParam, 0, false, mine};
             w->queue->sent.push_back(&sm);
@@ -663,7 +663,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     for (;;) {
         ServeSent(*mine);
         {
-            std::lock_guard<std::mutex> lock(mine->mutex);
+            std::lock_guard lock(mine->mutex);
             if (sm.done) return sm.result;
             if (!mine->sent.empty()) continue;
             mine->waiting = true;
@@ -686,7 +686,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 bool platform::MessagesWaiting() {
     ThreadQueue* me = CurrentQueueIfAny();
     if (!me) return false;
-    std::lock_guard<std::mutex> lock(me->mutex);
+    std::lock_guard lock(me->mutex);
     return !me->posted.empty() || !me->sent.empty();
 }
 
@@ -698,7 +698,7 @@ BOOL WaitMessage() {
         if (platform::DisplayPump* pump = platform::GetDisplayPump()) pump->Pump();
     }
     {
-        std::lock_guard<std::mutex> lock(me.mutex);
+        std::lock_guard lock(me.mutex);
         if (!me.posted.empty() || !me.sent.empty() || me.quit) return TRUE;
         me.waiting = true;
     }
@@ -707,7 +707,7 @@ BOOL WaitMessage() {
     int nextDue = -1;
     if (!ready) ready = TakeTimer(me, nullptr, 0, 0, false, &m, &nextDue);
     if (!ready) Wait(me, GetClock()->IsReal() ? nextDue : -1, true);
-    std::lock_guard<std::mutex> lock(me.mutex);
+    std::lock_guard lock(me.mutex);
     me.waiting = false;
     return TRUE;
 }
@@ -732,7 +732,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         TIMERPROC tp = reinterpret_cast<TIMERPROC>(msg->lParam);
         bool known = false;
         {
-            std::lock_guard<std::mutex> lock(mine->mutex);
+            std::lock_guard lock(mine->mutex);
             for (const Timer& t : mine->timers) {
                 if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == tp) known = true;
             }
@@ -767,7 +767,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 void PostQuitMessage(int exitCode) {
     ThreadQueue& me = CurrentQueue();
-    std::lock_guard<std::mutex> lock(me.mutex);
+    std::lock_guard lock(me.mutex);
     me.quit = true;
     me.quitCode = exitCode;
 }
@@ -789,7 +789,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     const uint64_t period = std::max<uint64_t>(elapseMs, USER_TIMER_MINIMUM);
     const uint64_t now = GetClock()->TickMs();
     ThreadQueue* q;
-    std::unique_lock<std::mutex> lock(WindowLock());
+    std::unique_lock lock(WindowLock());
     if (hwnd) {
         Wnd* w = Lookup(hwnd);
         if (!w) return 0;
@@ -800,7 +800,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
         lock.lock();
         id = nextThreadTimer.fetch_add(1);
     }
-    std::lock_guard<std::mutex> ql(q->mutex);
+    std::lock_guard ql(q->mutex);
     if (!q->alive) return 0;
     for (Timer& t : q->timers) {
         if (t.hwnd == hwnd && t.id == id) {
@@ -818,7 +818,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     ThreadQueue* q;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     if (hwnd) {
         Wnd* w = Lookup(hwnd);
         if (!w) return FALSE;
@@ -827,7 +827,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
         q = CurrentQueueIfAny();
         if (!q) return FALSE;
     }
-    std::lock_guard<std::mutex> ql(q->mutex);
+    std::lock_guard ql(q->mutex);
     auto it = std::find_if(q->timers.begin(), q->timers.end(),
                            [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == q->timers.end()) return FALSE;
@@ -854,7 +854,7 @@ void DestroyThreadWindows() {
     if (!q) return;
     std::vector<HWND> left;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         left = ThreadWindowsLocked(q->threadId);
     }
     // Parents first, so each subtree goes in its proper order.
@@ -870,9 +870,9 @@ uint64_t RefusedPostCount() { return g_refusedPosts.load(); }
 bool HasMessageQueue() { return CurrentQueueIfAny() != nullptr; }
 
 void WakeAllLoops() {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     for (auto& [id, q] : Queues()) {
-        std::lock_guard<std::mutex> ql(q->mutex);
+        std::lock_guard ql(q->mutex);
         WakeLocked(*q);
     }
 }

@@ -51,8 +51,8 @@ thread_local void* t_createContext = nullptr;
 
 }  // namespace
 
-std::mutex& WindowLock() {
-    static std::mutex* m = new std::mutex;
+AdaptiveMutex& WindowLock() {
+    static AdaptiveMutex* m = new AdaptiveMutex;
     return *m;
 }
 
@@ -98,7 +98,7 @@ bool RecentWindow(HWND hwnd, WindowFacts* out) {
         *out = e.facts;
         return true;
     }
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
     // The epoch only moves under the lock, so this one matches what was read.
@@ -163,7 +163,7 @@ using namespace platform::detail;
 
 WORD RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     auto& classes = T().classes;
     const std::string key = Lower(wc->lpszClassName);
     if (classes.count(key)) return 0;
@@ -177,12 +177,12 @@ WORD RegisterClass(const WNDCLASS* wc) {
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     return T().classes.erase(Lower(className)) ? TRUE : FALSE;
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     auto it = T().classes.find(Lower(className));
     if (it == T().classes.end()) return FALSE;
     if (out) *out = it->second->wc;
@@ -190,7 +190,7 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
 }
 
 int GetClassName(HWND hwnd, LPSTR buf, int max) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w || !buf || max <= 0) return 0;
     const int n = std::min<int>(max - 1, static_cast<int>(w->cls->name.size()));
@@ -200,19 +200,19 @@ int GetClassName(HWND hwnd, LPSTR buf, int max) {
 }
 
 HBRUSH GetClassBackground(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w ? w->cls->wc.hbrBackground : nullptr;
 }
 
 UINT GetClassStyle(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w ? w->cls->wc.style : 0;
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return 0;
     const WNDCLASS& wc = w->cls->wc;
@@ -227,7 +227,7 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
 }
 
 ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return 0;
     WNDCLASS& wc = w->cls->wc;
@@ -262,7 +262,7 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 
 UINT RegisterWindowMessage(LPCSTR name) {
     if (!name || !*name) return 0;
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Table& t = T();
     const std::string key = Lower(name);
     auto it = t.registeredMessages.find(key);
@@ -282,7 +282,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     t_createHook = nullptr;
     HWND hwnd;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         auto it = T().classes.find(Lower(className));
         if (it == T().classes.end()) return nullptr;
         Wnd* parentWnd = parent ? Lookup(parent) : nullptr;
@@ -373,7 +373,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         RECT wr{};
         POINT origin{0, 0};
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             if (Wnd* w = Lookup(hwnd)) {
                 wr = w->rect;
                 origin = POINT{wr.left + w->client.left, wr.top + w->client.top};
@@ -402,7 +402,7 @@ BOOL IsWindow(HWND hwnd) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return 0;
     if (processId) *processId = static_cast<DWORD>(getpid());
@@ -427,7 +427,7 @@ int GetWindowText(HWND hwnd, LPSTR buf, int max) {
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 bool platform::GetKeptWindowText(HWND hwnd, std::string& text) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return false;
     text = w->text;
@@ -435,7 +435,7 @@ bool platform::GetKeptWindowText(HWND hwnd, std::string& text) {
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return 0;
     switch (index) {
@@ -460,7 +460,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (index == GWL_STYLE || index == GWL_EXSTYLE) {
         STYLESTRUCT ss{};
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (!w) return 0;
             ss.styleOld = index == GWL_STYLE ? w->style : w->exStyle;
@@ -468,7 +468,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         ss.styleNew = static_cast<DWORD>(value);
         SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         {
-            std::lock_guard<std::mutex> lock(WindowLock());
+            std::lock_guard lock(WindowLock());
             Wnd* w = Lookup(hwnd);
             if (!w) return 0;
             (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
@@ -477,7 +477,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         Notify(hwnd, platform::WindowChange::kStyle);
         return static_cast<LONG_PTR>(ss.styleOld);
     }
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return 0;
     LONG_PTR old = 0;
@@ -520,13 +520,13 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 }
 
 int GetDlgCtrlID(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w && w->parent ? static_cast<int>(w->id) : 0;
 }
 
 HWND GetDlgItem(HWND parent, int id) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* p = Lookup(parent);
     if (!p) return nullptr;
     for (HWND c : p->children) {
@@ -537,14 +537,14 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 HMENU GetMenu(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     return w && !(w->style & WS_CHILD) ? w->menu : nullptr;
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(hwnd);
         if (!w || (w->style & WS_CHILD)) return FALSE;
         w->menu = menu;
@@ -556,7 +556,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 // --- Relations ---------------------------------------------------------------
 
 HWND GetParent(HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return nullptr;
     return (w->style & WS_CHILD) ? w->parent : w->owner;
@@ -565,7 +565,7 @@ HWND GetParent(HWND hwnd) {
 HWND SetParent(HWND child, HWND newParent) {
     HWND old;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(child);
         if (!w) return nullptr;
         Wnd* np = newParent ? Lookup(newParent) : nullptr;
@@ -592,7 +592,7 @@ HWND SetParent(HWND child, HWND newParent) {
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return nullptr;
     if (flags == GA_PARENT) return w->parent;
@@ -612,7 +612,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     while (w && w->parent) {
         if (w->parent == parent) return TRUE;
@@ -622,7 +622,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     Wnd* w = Lookup(hwnd);
     if (!w) return nullptr;
     if (relation == GW_OWNER) return w->owner;
@@ -642,7 +642,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
 
 HWND GetTopWindow(HWND parent) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     if (!parent) return T().topLevels.empty() ? nullptr : T().topLevels.front();
     Wnd* w = Lookup(parent);
     return w && !w->children.empty() ? w->children.front() : nullptr;
@@ -658,7 +658,7 @@ static void CollectDescendants(Wnd* w, std::vector<HWND>& out) {
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     std::vector<HWND> list;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         Wnd* w = Lookup(parent);
         if (!w || !proc) return FALSE;
         CollectDescendants(w, list);
@@ -673,7 +673,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
     if (!proc) return FALSE;
     std::vector<HWND> list;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         list = T().topLevels;
     }
     for (HWND h : list) {
@@ -686,7 +686,7 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
     if (!proc) return FALSE;
     std::vector<HWND> list;
     {
-        std::lock_guard<std::mutex> lock(WindowLock());
+        std::lock_guard lock(WindowLock());
         for (const Slot& s : T().slots) {
             if (s.wnd && s.wnd->threadId == threadId && !s.wnd->parent) list.push_back(s.wnd->handle);
         }
@@ -700,7 +700,7 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
 HWND GetDesktopWindow() { return nullptr; }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     for (HWND h : T().topLevels) {
         Wnd* w = Lookup(h);
         if (!w) continue;
@@ -722,7 +722,7 @@ namespace {
 
 // Binds a pointer of the window's (its object or its control).
 void SetWindowPointer(HWND hwnd, void* Wnd::*field, void* value) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     if (Wnd* w = Lookup(hwnd)) {
         w->*field = value;
         WindowEpoch().fetch_add(1);  // threads' cached facts are stale now
@@ -746,7 +746,7 @@ void* GetWindowControl(HWND hwnd) {
 }
 
 size_t WindowCount() {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard lock(WindowLock());
     return T().count;
 }
 
