@@ -76,6 +76,7 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "host/CBroadcast.h"
 #include "host/CUDP.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -86,6 +87,7 @@
 #include "platform/display/Display.h"
 #include "platform/registry/Registry.h"
 #include "platform/window/Clock.h"
+#include "platform/window/Window.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -314,34 +316,19 @@ protected:
     }
 };
 
-// The broadcast window on the connection thread: each message goes to the
-// relay's thread in a pooled copy, as the window's routing delivers it.
-class RoutingWindow : public CNetworkWindow {
-public:
-    RoutingWindow(CAppSession& session, HWND relay) : CNetworkWindow(1, nullptr), m_Session(session), m_Relay(relay) {}
-    void ProcessMessage(uint8_t* message, int length, int) override {
-        if (!m_Session.GetUtility().PostPooledMessage(m_Relay, WM_HOST_DATA, 1, message, static_cast<size_t>(length)))
-            ++refused;
-    }
-    int64_t refused = 0;
-
-private:
-    CAppSession& m_Session;
-    HWND m_Relay;
-};
-
 // The feed's windows: the relay, the decoder and (for one feed thread) the
 // broadcast window's stand-in handing on to the relay directly, on a thread
 // of their own, made (by Make, from Rig's makeFeed) before the views. With
-// MakeConnection the broadcast window stands on a connection thread instead
-// and routes to the relay's.
+// MakeConnection the program's broadcast window (no transport of its own)
+// takes the unpacked messages on a connection thread instead and routes them
+// to the relay's.
 struct FeedThread {
     testsupport::MessageThread thread;
     std::unique_ptr<CountingRelay> relay;
     std::unique_ptr<CMktWatchThrdHndlr> decoder;
     std::unique_ptr<mwbench::RelayingWindow> window;
     std::unique_ptr<testsupport::MessageThread> connection;
-    std::unique_ptr<RoutingWindow> routing;
+    std::unique_ptr<CBroadcast> broadcast;
 
     void Make(Rig& r) {
         thread.Run([&] {
@@ -359,8 +346,11 @@ struct FeedThread {
         });
     }
     void MakeConnection(Rig& r) {
+        // Stream 1 is the currency-derivatives feed, whose logon's download has ended.
+        r.session.SetBroadcastMarketId(1, 1);
+        r.session.GetMarketSession(1).m_DownloadComplete.store(1);
         connection = std::make_unique<testsupport::MessageThread>();
-        routing = std::make_unique<RoutingWindow>(r.session, relay->GetSafeHwnd());
+        broadcast = std::make_unique<CBroadcast>(1, &r.session, BROADCAST_STREAMS{1, 1, 0});
     }
     // Nothing outstanding or held back for watch n.
     bool Settled(int n) const {
@@ -368,8 +358,8 @@ struct FeedThread {
         return f.outstanding.load() == 0 && f.waiting.load() == 0;
     }
     void Close(Rig& rig) {
-        routing.reset();
         connection.reset();
+        broadcast.reset();
         for (auto& v : rig.views) rig.session.g_WindowList.Unregister(kKindMarketWatch, v.get());
         thread.Run([&] {
             testsupport::PumpPending();
@@ -446,11 +436,12 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     const std::vector<mwbench::Datagram> feed = MakeFeed(last);
     double pathSeconds = 0, unpackSeconds = 0, unpackCpu = 0, decoderCpu = 0, viewsCpu = 0, lzoSeconds = 0;
     bool right = false;
-    int64_t refused = 0;
+    uint64_t refused = 0;
     for (auto _ : state) {
         FeedThread f;
         Rig rig(false, [&](Rig& r) { f.Make(r); });
         f.MakeConnection(rig);
+        const uint64_t refusedBefore = platform::RefusedPostCount();
         f.thread.Run([] { testsupport::PumpPending(); });  // the rows' subscriptions are in
         testsupport::PumpPending();
 
@@ -459,7 +450,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         const std::vector<size_t>& ends = in.ends;
         std::atomic<bool> fed{false};
         const std::function<void()> run = [&] {
-            mwbench::Splitter splitter(f.routing.get());
+            mwbench::Splitter splitter(f.broadcast.get());
             uint8_t area[1100];
             const double cpu = ThreadCpuSeconds();
             const Clock::time_point start = Clock::now();
@@ -491,7 +482,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         pathSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         viewsCpu = ThreadCpuSeconds() - cpu;
         f.thread.Run([&] { decoderCpu = ThreadCpuSeconds() - decoderCpuAtStart; });
-        f.connection->Run([&] { refused = f.routing->refused; });
+        refused = platform::RefusedPostCount() - refusedBefore;
 
         lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
