@@ -1,6 +1,7 @@
 #include "host/CNetworkWindow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -164,14 +165,27 @@ HWND CNetworkWindow::MainFrameHandle() const {
     return frame ? frame->GetSafeHwnd() : nullptr;
 }
 
+const std::vector<CWnd*>& CNetworkWindow::ReceiversOf(int kind) {
+    static const std::vector<CWnd*> kNone;
+    if (kind < 0 || kind >= kWindowKindCount) return kNone;
+    KindReceivers& r = m_Receivers[static_cast<size_t>(kind)];
+    const uint64_t changes = m_pSession->g_WindowList.Changes(kind);
+    if (!r.read || r.changes != changes) {
+        r.windows.clear();
+        for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
+            if (e.window) r.windows.push_back(e.window);
+        r.changes = changes;
+        r.read = true;
+    }
+    return r.windows;
+}
+
 void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
     CUtility& utility = m_pSession->GetUtility();
-    for (int bit = 1; bit < 32; ++bit) {
-        if (!(receivers & (1u << bit))) continue;
-        const int kind = firstKind + bit - 1;
+    for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
+        const int kind = firstKind + std::countr_zero(bits) - 1;
         // A failed post releases its copy; the other receivers still get theirs.
-        for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
-            if (e.window) utility.PostPooledMessage(e.window->GetSafeHwnd(), WM_HOST_DATA, argument, message, length);
+        for (CWnd* w : ReceiversOf(kind)) utility.PostPooledMessage(w->GetSafeHwnd(), WM_HOST_DATA, argument, message, length);
     }
 }
 

@@ -7,11 +7,13 @@
 // lost interactive link. Everything here runs on the window's own thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 
 class CAppSession;
@@ -117,4 +119,16 @@ protected:
     int m_RestartTimerId = 100;
     int m_SendMode = 0;
     int m_OrderedDelivery = 1;
+
+private:
+    // The registered windows of each kind, as the registry last gave them:
+    // read again only when the registry's changes of the kind have moved
+    // (every message of the feed is delivered, on this window's thread).
+    struct KindReceivers {
+        bool read = false;
+        uint64_t changes = 0;
+        std::vector<CWnd*> windows;
+    };
+    const std::vector<CWnd*>& ReceiversOf(int kind);
+    std::array<KindReceivers, kWindowKindCount> m_Receivers;
 };

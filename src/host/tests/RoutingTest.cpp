@@ -105,6 +105,21 @@ TEST_F(RoutingTest, EveryWindowOfAKindGetsItsOwnCopy) {
     session.g_WindowList.Unregister(kKindMBP, &second);
 }
 
+TEST_F(RoutingTest, ReceiversFollowTheRegistryFromMessageToMessage) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    RecordingWnd& first = Receiver(kKindMBP);
+    RecordingWnd second;
+    Process(1021);
+    ASSERT_GE(session.g_WindowList.Register(kKindMBP, &second, GetCurrentThreadId()), 0);
+    Process(1021);
+    session.g_WindowList.Unregister(kKindMBP, &first);
+    Process(1021);
+    PumpPending();
+    EXPECT_EQ(first.Count(WM_HOST_DATA), 2u);
+    EXPECT_EQ(second.Count(WM_HOST_DATA), 2u);
+    session.g_WindowList.Unregister(kKindMBP, &second);
+}
+
 // The order window gets the answers to its own inquiries (order, quick
 // cancellation count, auction) and the mass cancellation reply; the order
 // entry, modification and cancellation confirmations go to the message
