@@ -15,11 +15,12 @@
 // every row shows its contract's last price.
 //
 // BM_DatagramsThroughTheViewsOnTheirThreads: the same datagrams as the
-// program runs them, each part on its thread: the broadcast window's
-// unpacking on the connection thread (the datagrams as fast as it takes them
-// from one receive buffer, its queue pumped after each batch the transport
-// reads per notification), which routes each message to the relay in a
-// pooled copy; the relay and the decoder on the decoder's thread; the two
+// program runs them, each part on its thread: the transport's unpacking and
+// the broadcast window (without a link of its own) on the connection thread
+// (the datagrams as fast as it takes them from one receive buffer, its queue
+// pumped after each batch the transport reads per notification), whose
+// routing posts each message to the relay in a pooled copy; the relay and
+// the decoder on the decoder's thread; the two
 // views on this thread, which pumps. The decoder's flow control holds back
 // and merges what a view has not taken. As in the burst test, the connection
 // thread keeps within 2,000 datagrams of what the relay has taken (a queue
@@ -32,9 +33,10 @@
 // = bare LZO1X / the decoder's thread's CPU time (what relaying and decoding
 // cost), decoder_cpu_share that CPU time over the path's time; views_share is
 // this thread's CPU time over the path's time; taken_per_datagram the
-// results the views took (two when nothing was merged). The one-thread
-// figure above answers what the work costs; this one what the program's
-// arrangement delivers, wakes and merging included.
+// results the views took (two when nothing was merged); refused the posts
+// refused anywhere in the process meanwhile. The one-thread figure above
+// answers what the work costs; this one what the program's arrangement
+// delivers, wakes and merging included.
 //
 // BM_ProbesBehindTheFeed: the feed on the feed's own clock: the unpacking,
 // the relay and the decoder on one feed thread, which moves a test clock 1 ms
