@@ -165,15 +165,15 @@ HWND CNetworkWindow::MainFrameHandle() const {
     return frame ? frame->GetSafeHwnd() : nullptr;
 }
 
-const std::vector<CWnd*>& CNetworkWindow::ReceiversOf(int kind) {
-    static const std::vector<CWnd*> kNone;
-    if (kind < 0 || kind >= kWindowKindCount) return kNone;
+std::vector<CNetworkWindow::Receiver>& CNetworkWindow::ReceiversOf(int kind) {
+    static std::vector<Receiver> none;
+    if (kind < 0 || kind >= kWindowKindCount) return none;
     KindReceivers& r = m_Receivers[static_cast<size_t>(kind)];
     const uint64_t changes = m_pSession->g_WindowList.Changes(kind);
     if (!r.read || r.changes != changes) {
         r.windows.clear();
         for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
-            if (e.window) r.windows.push_back(e.window);
+            if (e.window) r.windows.push_back(Receiver{e.window, e.window->GetSafeHwnd()});
         r.changes = changes;
         r.read = true;
     }
@@ -185,7 +185,14 @@ void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, c
     for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
         const int kind = firstKind + std::countr_zero(bits) - 1;
         // A failed post releases its copy; the other receivers still get theirs.
-        for (CWnd* w : ReceiversOf(kind)) utility.PostPooledMessage(w->GetSafeHwnd(), WM_HOST_DATA, argument, message, length);
+        for (Receiver& r : ReceiversOf(kind)) {
+            if (r.hwnd && utility.PostPooledMessage(r.hwnd, WM_HOST_DATA, argument, message, length)) continue;
+            // A window entered before it was made, or made again since: its handle now.
+            const HWND now = r.window->GetSafeHwnd();
+            if (now == r.hwnd) continue;
+            r.hwnd = now;
+            utility.PostPooledMessage(now, WM_HOST_DATA, argument, message, length);
+        }
     }
 }
 

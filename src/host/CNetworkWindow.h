@@ -124,11 +124,18 @@ private:
     // The registered windows of each kind, as the registry last gave them:
     // read again only when the registry's changes of the kind have moved
     // (every message of the feed is delivered, on this window's thread).
+    // Each with its handle as last read: the receiver's thread writes its
+    // object, so reading the handle from it on every message would take
+    // that line from the receiver each time.
+    struct Receiver {
+        CWnd* window;
+        HWND hwnd;
+    };
     struct KindReceivers {
         bool read = false;
         uint64_t changes = 0;
-        std::vector<CWnd*> windows;
+        std::vector<Receiver> windows;
     };
-    const std::vector<CWnd*>& ReceiversOf(int kind);
+    std::vector<Receiver>& ReceiversOf(int kind);
     std::array<KindReceivers, kWindowKindCount> m_Receivers;
 };

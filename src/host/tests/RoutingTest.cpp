@@ -120,6 +120,19 @@ TEST_F(RoutingTest, ReceiversFollowTheRegistryFromMessageToMessage) {
     session.g_WindowList.Unregister(kKindMBP, &second);
 }
 
+TEST_F(RoutingTest, AReceiverMadeAgainGetsTheNextMessageAtItsNewHandle) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    RecordingWnd& mbp = Receiver(kKindMBP);
+    Process(1021);
+    PumpPending();
+    mbp.DestroyWindow();  // still registered
+    Process(1021);
+    mbp.CreateEx(0, AfxRegisterWndClass(0), "recording", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    Process(1021);
+    PumpPending();
+    EXPECT_EQ(mbp.Count(WM_HOST_DATA), 2u);
+}
+
 // The order window gets the answers to its own inquiries (order, quick
 // cancellation count, auction) and the mass cancellation reply; the order
 // entry, modification and cancellation confirmations go to the message
