@@ -20,9 +20,9 @@
 // (the datagrams as fast as it takes them from one receive buffer, its queue
 // pumped after each batch the transport reads per notification), whose
 // routing posts each message to the relay in a pooled copy; the relay and
-// the decoder on the decoder's thread; the two
-// views on this thread, which pumps. The decoder's flow control holds back
-// and merges what a view has not taken. As in the burst test, the connection
+// the decoder on the decoder's thread; the two views on this thread, which
+// pumps. The decoder's flow control holds back and merges what a view has
+// not taken. As in the burst test, the connection
 // thread keeps within 2,000 datagrams of what the relay has taken (a queue
 // holds 50,000 posts; the program's connection thread is held by the
 // network's rate, which nothing here stands for). Timed from the first

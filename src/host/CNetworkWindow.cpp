@@ -166,8 +166,6 @@ HWND CNetworkWindow::MainFrameHandle() const {
 }
 
 std::vector<CNetworkWindow::Receiver>& CNetworkWindow::ReceiversOf(int kind) {
-    static std::vector<Receiver> none;
-    if (kind < 0 || kind >= kWindowKindCount) return none;
     KindReceivers& r = m_Receivers[static_cast<size_t>(kind)];
     const uint64_t changes = m_pSession->g_WindowList.Changes(kind);
     if (!r.read || r.changes != changes) {
@@ -184,6 +182,7 @@ void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, c
     CUtility& utility = m_pSession->GetUtility();
     for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
         const int kind = firstKind + std::countr_zero(bits) - 1;
+        if (kind >= kWindowKindCount) break;  // the last table's high bits name no kind
         // A failed post releases its copy; the other receivers still get theirs.
         for (Receiver& r : ReceiversOf(kind)) {
             if (r.hwnd && utility.PostPooledMessage(r.hwnd, WM_HOST_DATA, argument, message, length)) continue;

@@ -136,6 +136,6 @@ private:
         uint64_t changes = 0;
         std::vector<Receiver> windows;
     };
-    std::vector<Receiver>& ReceiversOf(int kind);
+    std::vector<Receiver>& ReceiversOf(int kind);  // a kind of the registry
     std::array<KindReceivers, kWindowKindCount> m_Receivers;
 };
