@@ -160,14 +160,12 @@ void CAppSession::SetBroadcastSettings(const BROADCAST_SETTINGS& settings) {
 
 void CAppSession::SetBroadcastMarketId(int market, int id) {
     if (!ValidMarket(market)) return;
-    std::lock_guard<std::mutex> lock(m_BroadcastLock);
-    g_BroadcastMarketIds[market] = id;
+    g_BroadcastMarketIds[static_cast<size_t>(market)].store(id, std::memory_order_relaxed);
 }
 
 int CAppSession::GetBroadcastMarketIdOf(int market) const {
     if (!ValidMarket(market)) return 0;
-    std::lock_guard<std::mutex> lock(m_BroadcastLock);
-    return g_BroadcastMarketIds[market];
+    return g_BroadcastMarketIds[static_cast<size_t>(market)].load(std::memory_order_relaxed);
 }
 
 // ---- per-thread database flags ---------------------------------------------------

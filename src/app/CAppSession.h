@@ -397,9 +397,10 @@ private:
     std::atomic<int32_t> m_UploadDbOpen{0};
     int OpenUserContext(int thread, int market, int userId);
 
-    mutable std::mutex m_BroadcastLock;  // settings and ids: read by thread 1, written by the shell
+    mutable std::mutex m_BroadcastLock;  // settings: read by thread 1, written by the shell
     BROADCAST_SETTINGS m_BroadcastSettings;
-    int32_t g_BroadcastMarketIds[2] = {0, 0};
+    // Written by the shell at logon, read for every datagram the feed takes.
+    std::array<std::atomic<int32_t>, 2> g_BroadcastMarketIds{};
 
     ROUTE_ENTRY m_RouteTables[kRouteTableCount][kRouteTableRows]{};
     int32_t m_RouteCounts[kRouteTableCount]{};
