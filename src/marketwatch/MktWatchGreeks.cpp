@@ -63,6 +63,9 @@ int CMktWatchThrdHndlr::ComputeGreeks(MW_TOKEN_SUBSCRIPTION& e, int32_t eToken, 
     ldb_security_info contract{};
     if (db && db->GetSecurityInfoByToken(eToken, &contract) == 0)
         years = utility.YearsToExpiry(DateText(utility, contract.expiry_date));
+    // Past its expiry day a contract has no time to price: no greeks, no carry
+    // (the formulas divide by the root of the time).
+    if (years < 0) return 0;
     const double years1 = years == 0 ? 1.0 / 365.0 : years;
 
     int32_t uPrice = u.last_price;

@@ -221,6 +221,9 @@ double CUtility::GetImpliedVolatility(const IMPLIED_VOL_REQUEST& request) const 
     char expiry[10];
     ExchTimeToDateTimeText(option.expiry_date, expiry, nullptr);
     const double years = YearsToExpiry(expiry);
+    // The formulas divide by the root of the time: an option on or past its
+    // expiry day has no volatility to find, and its cell stays blank.
+    if (!(years > 0)) return 0;
     const int32_t underlying = request.underlyingPrice > 0 ? request.underlyingPrice : LatestPrice(option.asset_token);
     const int32_t premium = request.optionPrice > 0 ? request.optionPrice : LatestPrice(request.token);
     int32_t future = 0;

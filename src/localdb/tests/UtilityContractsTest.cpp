@@ -8,6 +8,7 @@
 #include "localdb/LdbRuntimeReader.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "localdb/tests/UtilityContractFixture.h"
+#include "platform/window/Clock.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 
@@ -132,6 +133,8 @@ TEST_F(UtilityContractsTest, RatioAndSpreadRowsFromTheDepth) {
 
 namespace {
 
+constexpr int64_t kNov26Noon = 1795694400000;  // 2026-11-26 12:00 UTC
+
 // Records the arguments of the pricing call it gets.
 class RecordingPricing : public COptionPricing {
 public:
@@ -175,6 +178,12 @@ TEST_F(UtilityContractsTest, ImpliedVolatilityByModelWithPricesFromTheDatabase) 
     RUNTIME_FEATURES features;
     features.pricing = &pricing;
     SetRuntimeFeatures(features);
+    // Thirty days before the option's expiry (26DEC2026), by the test clock.
+    platform::PinnedWallClock clock(kNov26Noon);
+    platform::SetClock(&clock);
+    struct RestoreClock {
+        ~RestoreClock() { platform::SetClock(nullptr); }
+    } restore;
     IMPLIED_VOL_REQUEST request{2003, 830000000, 0, 700, 250, 0, 'B'};
     EXPECT_DOUBLE_EQ(utility_.GetImpliedVolatility(request), 20.0);
     EXPECT_EQ(pricing.called, "call");
@@ -182,7 +191,7 @@ TEST_F(UtilityContractsTest, ImpliedVolatilityByModelWithPricesFromTheDatabase) 
     EXPECT_DOUBLE_EQ(pricing.strike, 83.5);
     EXPECT_DOUBLE_EQ(pricing.rate, 0.065);
     EXPECT_DOUBLE_EQ(pricing.price, 1.2);  // taken from the market information
-    EXPECT_GT(pricing.years, 0);
+    EXPECT_DOUBLE_EQ(pricing.years, 30.0 / 365.0);
 
     request.model = 'G';
     utility_.GetImpliedVolatility(request);
@@ -194,6 +203,16 @@ TEST_F(UtilityContractsTest, ImpliedVolatilityByModelWithPricesFromTheDatabase) 
     utility_.GetImpliedVolatility(request);
     EXPECT_EQ(pricing.called, "call3");
     EXPECT_DOUBLE_EQ(pricing.spot, futurePrice / 10000000.0);
+
+    // On the expiry day and after it there is no time left to price: blank,
+    // the pricing functions never asked with a time of 0 or below.
+    for (int64_t days : {30, 31, 400}) {
+        clock.SetWallTimeMs(kNov26Noon + days * 86400000);
+        pricing.called.clear();
+        EXPECT_EQ(utility_.GetImpliedVolatility(request), 0) << days;
+        EXPECT_EQ(pricing.called, "") << days;
+    }
+    clock.SetWallTimeMs(kNov26Noon);
     SetRuntimeFeatures({});
     EXPECT_EQ(utility_.GetImpliedVolatility(request), 0);  // no pricing functions
 }

@@ -239,6 +239,13 @@ TEST_F(DecoderDbTest, Black76NeedsNoUnderlyingPriceAndTheExpiryDayUsesADayForVol
     ASSERT_EQ(pricing.calls, (std::vector<std::string>{"IVPut3", "Greeks"}));
     EXPECT_DOUBLE_EQ(pricing.args[0][3], 1.0 / 365.0);
     EXPECT_DOUBLE_EQ(pricing.args[1][4], 0.0);  // the greeks get the true 0 years
+
+    // Expired yesterday: no time left to price, no entry, the library not asked.
+    AddContract(2003, today - kDay + CUtility::kExpiryTimeOfDay, "PE");
+    Subscribe(2003, 1, 1, 12, "PE", "OPTCUR");
+    pricing.calls.clear();
+    EXPECT_TRUE(GreeksOf(w, 2003, 15000000).empty());
+    EXPECT_TRUE(pricing.calls.empty());
 }
 
 TEST_F(DecoderDbTest, AFutureGetsItsImpliedCarryAgainstItsUnderlying) {
@@ -251,6 +258,10 @@ TEST_F(DecoderDbTest, AFutureGetsItsImpliedCarryAgainstItsUnderlying) {
     ASSERT_EQ(g.count(1500), 1u);
     EXPECT_NEAR(g[1500].iv, std::log(808.0 / 800.0) / 0.2 * 10000.0, 1e-9);
     EXPECT_TRUE(pricing.calls.empty());
+    // A future past its expiry has no carry.
+    AddContract(1501, today - kDay + CUtility::kExpiryTimeOfDay, "XX");
+    Subscribe(1501, 1, 1, 12, "XX", "FUTCUR");
+    EXPECT_EQ(GreeksOf(w, 1501, 808000000).count(1501), 0u);
     // The underlying's 7208 carries the greeks of its dependants.
     Subscribe(12, 1);
     Broadcast(Make7208FO({{12, 1, 1, 800000000}}));
