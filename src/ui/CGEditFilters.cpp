@@ -95,25 +95,61 @@ bool CGEdit::AcceptsDate(UINT ch) {
     return false;
 }
 
+namespace {
+// A text the time kind may hold while it is typed: a beginning of "HH:MM"
+// with hours 00-23 and minutes 00-59.
+bool IsPartialTime(const std::string& t) {
+    if (t.size() > 5) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i == 2 ? t[i] != ':' : !IsDigitChar(static_cast<unsigned char>(t[i]))) return false;
+    if (!t.empty() && t[0] > '2') return false;
+    if (t.size() >= 2 && t[0] == '2' && t[1] > '3') return false;
+    if (t.size() >= 4 && t[3] > '5') return false;
+    return true;
+}
+}  // namespace
+
+// The text holds a beginning of a valid time after every key, wherever the
+// caret stands: a key that would make anything else is refused.
 bool CGEdit::AcceptsTime(UINT ch) {
     if (!IsDigitChar(ch) && !IsEditKey(ch)) return false;
+    if (ch == VK_TAB || ch == VK_RETURN) return true;
     std::string t = Text();
-    if (t.size() >= 5 && t != "HH:MM" && ch != VK_BACK) return false;
+    if (t == "HH:MM") {
+        SetSel(0, -1);  // the placeholder goes as a whole
+        if (ch == VK_BACK) return true;
+    }
     int s = 0, e = 0;
     GetSel(s, e);
-    if (s == 0 && IsDigitChar(ch) && ch > '2') return false;
-    if (s == 1 && !t.empty() && t[0] == '2' && IsDigitChar(ch) && ch > '3') return false;
-    if (s == 2 && ch > '5') return false;
-    if (s == 2 && ch != VK_BACK) {
-        // The colon goes in before the minutes.
-        SetTextKeepNotify(t + ":");
-        SetSel(3, 3);
-    } else if (s == 4 && ch == VK_BACK) {
-        t.erase(std::remove(t.begin(), t.end(), ':'), t.end());
-        SetTextKeepNotify(t);
-        SetSel(3, 3);
+    const int len = static_cast<int>(t.size());
+    s = std::clamp(s, 0, len);
+    e = std::clamp(e, s, len);
+    std::string rest = t;
+    rest.erase(static_cast<size_t>(s), static_cast<size_t>(e - s));
+    if (ch == VK_BACK) {
+        if (s != e) return IsPartialTime(rest);
+        if (s == 0) return true;  // nothing before the caret
+        if (s == 4 && len == 4) {
+            // The colon goes with the last minute digit: 12:3 becomes 12.
+            t.erase(2, 1);
+            SetTextKeepNotify(t);
+            SetSel(3, 3);
+            return true;
+        }
+        rest.erase(static_cast<size_t>(s - 1), 1);
+        return IsPartialTime(rest);
     }
-    return true;
+    std::string typed = rest;
+    typed.insert(static_cast<size_t>(s), 1, static_cast<char>(ch));
+    if (s == 2 && rest.size() == 2) {
+        // The colon goes in before the minutes.
+        typed = rest + ":" + static_cast<char>(ch);
+        if (!IsPartialTime(typed)) return false;
+        SetTextKeepNotify(rest + ":");
+        SetSel(3, 3);
+        return true;
+    }
+    return IsPartialTime(typed);
 }
 
 bool CGEdit::AcceptsSignedDecimal(UINT ch) {
