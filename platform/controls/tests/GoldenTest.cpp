@@ -108,8 +108,9 @@ struct Golden : ::testing::Test {
         }
         const long differing = DifferingPixels(screen, golden);
         ASSERT_GE(differing, 0) << "no readable picture of the right size at " << golden;
-        // Allow a sliver of text antialiasing; a moved or missing control is far more.
-        EXPECT_LE(differing, screen.Width() * screen.Height() / 500) << "see " << name << ".png in the test output";
+        // Every pixel within the tolerance: a moved or missing control, or a
+        // line of text, is far more than a shade of antialiasing.
+        EXPECT_EQ(differing, 0) << "see " << name << ".png in the test output";
     }
 };
 

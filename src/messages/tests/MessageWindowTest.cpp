@@ -28,6 +28,9 @@
 
 namespace {
 
+// Far fewer pixels than any line's text covers.
+constexpr int kLineInk = 100;
+
 class MessageWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -60,12 +63,24 @@ protected:
                       reinterpret_cast<LPARAM>(joined.c_str()));
     }
     static std::string Line(int i) { return "10:05:" + std::to_string(10 + i) + "  M/C :1  line " + std::to_string(i); }
-    void Save(CMessageWindow& w, const std::string& name) {
+    static std::shared_ptr<platform::gfx::MemorySurface> Save(CMessageWindow& w, const std::string& name) {
         w.UpdateWindow();
         testsupport::PumpPending();
         auto picture = platform::display::Compose(w.GetSafeHwnd());
-        ASSERT_TRUE(picture);
-        ASSERT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
+        EXPECT_TRUE(picture && picture->SavePng(testsupport::OutputPath(name))) << name;
+        return picture;
+    }
+    // Pixels of a grid row's cell, inside its edges, not of the colour of
+    // the cell's corner (its background): the ink of the text it shows.
+    static int Ink(platform::gfx::MemorySurface& picture, CMessageWindow& w, int row) {
+        CRect r = w.GetGrid()->GetCellRect(row, 0);
+        ::MapWindowPoints(w.GetGrid()->GetSafeHwnd(), w.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        r.DeflateRect(2, 2);
+        const COLORREF back = picture.Pixel(r.left, r.top);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) ink += picture.Pixel(x, y) != back ? 1 : 0;
+        return ink;
     }
 
     CAppSession session;
@@ -175,8 +190,21 @@ TEST_F(MessageWindowTest, PicturesOfBothPanes) {
     CMessageWindow& second = Open(1);
     for (int i = 1; i <= 12; ++i) Send(first, Line(i) + "  Market is now open.", 1);
     for (int i = 1; i <= 4; ++i) Send(second, Line(i) + "  ORDER CONFIRMED", 1);
-    Save(first, "message_window_panes.png");
-    Save(second, "message_window_panes_second.png");
+    auto full = Save(first, "message_window_panes.png");
+    auto four = Save(second, "message_window_panes_second.png");
+    ASSERT_TRUE(full && four);
+    // The full pane shows a line in each of its twelve rows; the other its
+    // four lines in the bottom rows and nothing above them.
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_GT(Ink(*full, first, row), kLineInk) << "row " << row;
+        if (row < 8)
+            EXPECT_EQ(Ink(*four, second, row), 0) << "row " << row;
+        else
+            EXPECT_GT(Ink(*four, second, row), kLineInk) << "row " << row;
+    }
+    // The newest line ("line 12", at 10:05:22) is longer and darker than the
+    // oldest ("line 1", at 10:05:11): the rows show their own lines.
+    EXPECT_GT(Ink(*full, first, 11), Ink(*full, first, 0));
 }
 
 // The market watch as the message window asks it for its contract.

@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "platform/sys/StringTable.h"
+#include "platform/window/Clock.h"
 #include "ui/CCalCtrlDlg.h"
 #include "ui/CDialogTemplate.h"
 
@@ -365,6 +366,12 @@ TEST_F(DialogBase, EditKeyboardThroughTheDisplay) {
 }
 
 TEST_F(DialogBase, GoldenPictures) {
+    // The calendar's "Today:" line is the golden picture's day, 19/12/2026.
+    platform::PinnedWallClock clock(1797681600000);  // 2026-12-19 12:00 UTC
+    platform::SetClock(&clock);
+    struct RestoreClock {
+        ~RestoreClock() { platform::SetClock(nullptr); }
+    } restore;
     PickInstrument("OPTCUR");
     ::SetWindowText(Item(1040), "USDINR");
     ::SetWindowText(Item(1042), "28MAR2024");

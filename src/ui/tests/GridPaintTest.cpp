@@ -93,6 +93,30 @@ TEST_F(GridPaint, MarketPicture) {
     EXPECT_EQ(picture->Pixel(sel.left + 2, sel.top + 2), RGB(0, 70, 140));
     EXPECT_EQ(picture->Pixel(g->GetFreezeLineX() - 1, sel.bottom + 20), RGB(10, 221, 4));
     uitest::ExpectGolden(*picture, "grid_market.png");
+
+    // The comparison holds every pixel to the golden one: a row painted over
+    // with the background (a small share of the picture) fails it, a shade of
+    // antialiasing in a pixel does not.
+    const std::string golden = uitest::GoldenPath("grid_market.png");
+    cairo_surface_t* surface = picture->CairoSurface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pixel = [&](int x, int y) -> uint32_t& { return *reinterpret_cast<uint32_t*>(data + y * stride + x * 4); };
+    const CRect text = g->GetCellRect(g->GetRowOrder()[20], 0);
+    const uint32_t shade = pixel(text.left + 1, text.top + 1) ^ 0x10;  // 16 in the blue channel
+    pixel(text.left + 1, text.top + 1) = shade;
+    cairo_surface_mark_dirty(surface);
+    EXPECT_EQ(uitest::CompareWithGolden(*picture, golden).pixels, 0);
+    cairo_t* cr = cairo_create(surface);
+    const CRect row(0, text.top, picture->Width(), text.bottom);
+    platform::gfx::SetSourceColour(cr, picture->Pixel(text.left + 1, text.top + 1));
+    cairo_rectangle(cr, row.left, row.top, row.Width(), row.Height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    const uitest::GoldenDifference missing = uitest::CompareWithGolden(*picture, golden);
+    EXPECT_GT(missing.pixels, 0);
+    EXPECT_LT(missing.pixels, picture->Width() * picture->Height() / 100);  // less than the share once let through
 }
 
 TEST_F(GridPaint, NoRowsPaintsTheBackground) {

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -193,15 +194,25 @@ private:
 inline std::string GoldenPath(const std::string& name) { return std::string(VRAN_UI_GOLDEN_DIR) + "/" + name; }
 using testsupport::OutputPath;
 
-// Pixels that differ by more than a shade in a channel (antialiased text
-// moves between font builds); -1 when the golden picture is missing or of
-// another size.
-inline long DifferingPixels(platform::gfx::MemorySurface& actual, const std::string& goldenPath) {
+// The largest difference in a colour channel that a pixel may show against
+// its golden picture: the shade antialiased text moves by between font builds.
+// A pixel of another colour (a missing line, a moved control) is far more.
+constexpr int kGoldenChannelTolerance = 40;
+
+// How a picture compares with its golden one.
+struct GoldenDifference {
+    bool readable = false;  // the golden picture exists and has the same size
+    long pixels = 0;        // pixels beyond the tolerance in some channel
+    int firstX = -1, firstY = -1;
+    int largest = 0;        // the largest channel difference of any pixel
+};
+
+inline GoldenDifference CompareWithGolden(platform::gfx::MemorySurface& actual, const std::string& goldenPath) {
+    GoldenDifference d;
     cairo_surface_t* golden = cairo_image_surface_create_from_png(goldenPath.c_str());
-    long differing = -1;
     if (cairo_surface_status(golden) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(golden) == actual.Width() &&
         cairo_image_surface_get_height(golden) == actual.Height()) {
-        differing = 0;
+        d.readable = true;
         cairo_surface_flush(golden);
         const unsigned char* data = cairo_image_surface_get_data(golden);
         const int stride = cairo_image_surface_get_stride(golden);
@@ -209,17 +220,24 @@ inline long DifferingPixels(platform::gfx::MemorySurface& actual, const std::str
             for (int x = 0; x < actual.Width(); ++x) {
                 const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
                 const COLORREF a = actual.Pixel(x, y);
-                if (std::abs(int((px >> 16) & 0xFF) - GetRValue(a)) > 40 ||
-                    std::abs(int((px >> 8) & 0xFF) - GetGValue(a)) > 40 || std::abs(int(px & 0xFF) - GetBValue(a)) > 40)
-                    ++differing;
+                const int diff = std::max({std::abs(int((px >> 16) & 0xFF) - GetRValue(a)),
+                                           std::abs(int((px >> 8) & 0xFF) - GetGValue(a)),
+                                           std::abs(int(px & 0xFF) - GetBValue(a))});
+                d.largest = std::max(d.largest, diff);
+                if (diff <= kGoldenChannelTolerance) continue;
+                if (d.pixels++ == 0) {
+                    d.firstX = x;
+                    d.firstY = y;
+                }
             }
     }
     cairo_surface_destroy(golden);
-    return differing;
+    return d;
 }
 
 // Saves the picture in the output folder and compares it with the golden one
-// (VRAN_UPDATE_GOLDEN=1 writes the golden picture instead).
+// pixel by pixel: every pixel within the tolerance (VRAN_UPDATE_GOLDEN=1
+// writes the golden picture instead).
 inline void ExpectGolden(platform::gfx::MemorySurface& picture, const std::string& name) {
     picture.SavePng(OutputPath(name));
     const char* update = std::getenv("VRAN_UPDATE_GOLDEN");
@@ -227,9 +245,10 @@ inline void ExpectGolden(platform::gfx::MemorySurface& picture, const std::strin
         ASSERT_TRUE(picture.SavePng(GoldenPath(name)));
         return;
     }
-    const long differing = DifferingPixels(picture, GoldenPath(name));
-    ASSERT_GE(differing, 0) << name << ": no golden picture of this size";
-    EXPECT_LE(differing, picture.Width() * picture.Height() / 100) << name;
+    const GoldenDifference d = CompareWithGolden(picture, GoldenPath(name));
+    ASSERT_TRUE(d.readable) << name << ": no golden picture of this size";
+    EXPECT_EQ(d.pixels, 0) << name << ": " << d.pixels << " pixels beyond the tolerance, the first at (" << d.firstX << ", " << d.firstY
+                           << "); largest channel difference " << d.largest << "; see the test output folder";
 }
 
 }  // namespace uitest
