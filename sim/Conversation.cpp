@@ -254,6 +254,8 @@ std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<st
     }
     for (int i = 0; i < 8; ++i) PutI16(m, 70 + 2 * i, 1);
     PutI16(m, 86, c.timeoutPeriod);
+    PutI32(m, 88, c.regularLot);
+    PutI32(m, 92, c.tickSize);
     m[98] = 0x02;
     PutI32(m, 102, 700);  // interest rate value
     return {Stamped(std::move(m))};

@@ -101,6 +101,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "timeout_period") {
             if (!ToLong(v, num)) return bad("timeout_period is a number");
             timeoutPeriod = int16_t(num);
+        } else if (n == "regular_lot" || n == "tick_size") {
+            if (!ToLong(v, num) || num <= 0 || num > INT32_MAX) return bad(n + " is a positive number");
+            (n == "regular_lot" ? regularLot : tickSize) = int32_t(num);
         } else if (n == "user") {
             // id, password, member, type, name [, expired]
             auto f = SplitComma(v);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/MasterData.h"
+
 namespace hostsim {
 
 // What the broadcast feed sends: each datagram a market picture of
@@ -44,6 +46,10 @@ struct HostConfig {
     uint64_t downloadPoint = 0;      // message download point sent in 2301
     int16_t marketStatus[4] = {2, 2, 2, 2};  // open in every market type
     int16_t timeoutPeriod = 600;
+    // The market's regular lot and tick (host units) of the system status
+    // reply, which the terminal takes for contracts that give none.
+    int32_t regularLot = kRegularLot;
+    int32_t tickSize = kTickSize;
     std::vector<UserEntry> users;
     std::vector<uint32_t> holidays;  // exchange times
     double userLimits[2] = {10000000.0, 5000000.0};

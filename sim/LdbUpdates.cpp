@@ -40,6 +40,11 @@ Bytes BuildContractUpdate(const Contract& c, uint32_t exchTime) {
     // Bytes 122-149 become record fields 68-95: the one at 76 (bytes 130-133)
     // is the date the carrying cost reads, the contract's expiry.
     PutU32(m, 130, c.expiry);
+    // Bytes 138-149 become fields 84-95: the minimum lot, the regular lot and
+    // the tick (host units), which the terminal's order checks read.
+    PutI32(m, 138, 1);
+    PutI32(m, 142, c.regularLot);
+    PutI32(m, 146, c.tickSize);
     PutText(m, 150, 25, c.symbol + " " + c.optionType);
     PutI32(m, 230, kMultiplier);
     PutI32(m, 250, c.assetToken);

@@ -164,6 +164,9 @@ bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::s
             k.optionType = Cut(c[8], 2);
             if (c.size() > 10) k.caLevel = int16_t(Num(c[10]));
             if (c.size() > 47) k.updateTime = uint32_t(Num(c[47]));
+            // Columns 31 and 32: the regular lot and the tick; a file without them keeps the usual ones.
+            if (c.size() > 32 && Num(c[31]) > 0) k.regularLot = int32_t(Num(c[31]));
+            if (c.size() > 32 && Num(c[32]) > 0) k.tickSize = int32_t(Num(c[32]));
             k.deleted = !tail.empty() && tail[0] == 'Y';
             if (k.token < 1001) {
                 k.series = "GS";
@@ -259,6 +262,8 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[13] = k.token < 1001 ? "4" : "1";
         col[23] = k.token < 1001 ? "2" : "1";
         col[28] = std::to_string(k.expiry);  // the date the carrying cost reads
+        col[31] = std::to_string(k.regularLot);
+        col[32] = std::to_string(k.tickSize);
         col[51] = std::to_string(kMultiplier);
         col[47] = std::to_string(k.updateTime);
         for (const std::string& s : col) c << s << '|';

@@ -10,6 +10,12 @@
 
 namespace hostsim {
 
+// The exchange's usual regular lot (contracts) and tick (host units, 0.0025)
+// of a currency contract, where neither the master files nor the
+// configuration give others.
+constexpr int32_t kRegularLot = 1;
+constexpr int32_t kTickSize = 25000;
+
 struct Contract {
     int32_t token = 0;
     int32_t assetToken = 0;
@@ -23,6 +29,8 @@ struct Contract {
     int16_t status[4] = {1, 1, 1, 1};
     uint32_t updateTime = 0;
     int32_t basePrice = 0;   // host units; where the feed's prices start
+    int32_t regularLot = kRegularLot;
+    int32_t tickSize = kTickSize;  // host units
     bool deleted = false;
 };
 

@@ -133,12 +133,12 @@ protected:
         }
 
         ASSERT_EQ(s.m_pDatabase->GetContractInfo(token, &info), 0);
-        // The host's contract file gives no regular lot and no tick, and its
-        // logon reply not the market's defaults of them: a lot of 1 and a tick
-        // of 0.0025, as a logon reply carries them.
-        if (info.price_param_2 == 0 && market.m_SystemValues88[0] == 0) market.m_SystemValues88[0] = 1;
-        if (info.price_param_3 == 0 && market.m_SystemValues88[1] == 0) market.m_SystemValues88[1] = 25000;
-        lot = info.price_param_2 > 0 ? info.price_param_2 : market.m_SystemValues88[0];
+        // The lot and the tick are the host's: its master files and its logon reply carry them.
+        EXPECT_EQ(info.price_param_2, 1);
+        EXPECT_EQ(info.price_param_3, 25000);
+        EXPECT_EQ(market.m_SystemValues88[0], 1);
+        EXPECT_EQ(market.m_SystemValues88[1], 25000);
+        lot = info.price_param_2;
         // A proprietary order goes with the PRO PAN the dealer saved in the
         // order-entry defaults.
         g_ProPan = "ABCDE1234F";

@@ -10,7 +10,9 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/FieldText.h"
 #include "app/ShellMenus.h"
+#include "platform/controls/ControlDefs.h"
 #include "platform/controls/Menu.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/MessageMap.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
@@ -359,4 +361,21 @@ void CVRANMain::CloseApplication() {
     m_CaptionFontB.DeleteObject();
     GetSysTime().SetMainFrame(nullptr);
     CMDIFrameWnd::OnClose();
+}
+
+bool CVRANMain::IsTypingIntoEdit(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !msg.hwnd) return false;
+    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+    const UINT vk = static_cast<UINT>(msg.wParam);
+    // The main block's characters only: the keypad's keys have codes of their own.
+    const bool printable = vk == VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+                           (vk >= VK_OEM_1 && vk <= VK_OEM_3) || (vk >= VK_OEM_4 && vk <= VK_OEM_7);
+    if (!printable) return false;
+    char name[32] = {};
+    return ::GetClassName(msg.hwnd, name, sizeof name) > 0 && std::strcmp(name, WC_EDIT) == 0;
+}
+
+BOOL CVRANMain::PreTranslateMessage(MSG* msg) {
+    if (IsTypingIntoEdit(*msg)) return CWnd::PreTranslateMessage(msg);
+    return CMDIFrameWnd::PreTranslateMessage(msg);
 }

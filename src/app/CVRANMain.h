@@ -25,6 +25,10 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The command states (menu, keys and toolbar) before the usual routing.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // A printable key typed into an edit is text, not a shortcut; keys with
+    // Ctrl or Alt, function keys and the keypad still run their commands.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    static bool IsTypingIntoEdit(const MSG& msg);
     void RecalcLayout(BOOL notify = TRUE) override;
     virtual void CloseApplication();
     int StartUIThreads();

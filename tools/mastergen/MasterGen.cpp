@@ -134,9 +134,11 @@ std::vector<std::string> ContractColumns(const Contract& c) {
     col[23] = asset ? "2" : "1";
     for (int i = 26; i < 30; ++i) col[i] = Num(1000 + i);
     col[28] = asset ? "1000" : "1028";  // on asset lines: the multiplier
-    col[30] = Num(10000 + c.token % 97);  // price parameters copied into spread legs
-    col[31] = Num(20000 + c.token % 89);
-    col[32] = Num(30000 + c.token % 83);
+    // The minimum lot, the regular lot and the tick (host units, 0.0025) of a
+    // currency contract; the spread legs copy them.
+    col[30] = "1";
+    col[31] = "1";
+    col[32] = "25000";
     col[33] = "1.25";
     col[34] = "2500.75";
     col[35] = "36.5";

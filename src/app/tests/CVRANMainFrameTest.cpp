@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
 #include "app/CAppRegistry.h"
@@ -208,6 +211,94 @@ TEST(CVRANMainFrame, ConnectionClosedDuringLogonKeepsTheOtherMarket) {
 
     session.GetMarketSession(0).m_LoggedOn.store(0);
     frame->StopUIThreads();
+    frame->DestroyWindow();
+    testsupport::PumpPending();
+}
+
+}  // namespace
+
+namespace {
+
+// The main frame with the logged-on key table, recording the commands its
+// keys produce instead of running them.
+class RecordingMain : public CVRANMain {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (lParam == 0) commands.push_back(LOWORD(wParam));  // not the edit's own notifications
+        return TRUE;
+    }
+};
+
+// Runs the input as the main thread's loop does, the windows from the focus up
+// to the frame seeing each message first, until done() holds or two seconds
+// pass. A key that a shortcut took lets the next keys go only after a moment.
+void DrainThroughFrameUntil(HWND frame, const std::function<bool()>& done) {
+    constexpr UINT_PTR kBound = 0x7E57;
+    ::SetTimer(frame, kBound, 2000, nullptr);
+    MSG msg;
+    while (!done() && ::GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && msg.hwnd == frame && msg.wParam == kBound) break;
+        if (CWnd::WalkPreTranslateTree(frame, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    ::KillTimer(frame, kBound);
+}
+
+void TypeShifted(const char* text) {
+    for (const char* c = text; *c; ++c) {
+        const bool shift = *c >= 'A' && *c <= 'Z';
+        if (shift) platform::display::InjectKey(VK_SHIFT, true);
+        platform::display::InjectKeyPress(static_cast<UINT>(*c));
+        if (shift) platform::display::InjectKey(VK_SHIFT, false);
+    }
+}
+
+// Capitals typed into an edit are text; Ctrl and function-key shortcuts still
+// run from it, and a shifted letter runs its shortcut where no edit has the focus.
+TEST(ShellKeys, TypingIntoAnEditIsNotAShortcut) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::controls::RegisterControls();
+    shell::RegisterShellResources();
+    CAppSession session;
+    auto* frame = new RecordingMain;
+    session.SetMainFrame(frame);
+    ASSERT_TRUE(frame->Create(nullptr, "VRAN-FXD", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr,
+                              nullptr));
+    HACCEL table = LoadAccelerators(nullptr, shell::kLoggedOnAccelerators);
+    ASSERT_NE(table, nullptr);
+    frame->m_hAccelTable = table;
+    HWND edit = ::CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, frame->GetSafeHwnd(),
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    frame->SetFocus();
+    testsupport::PumpPending();
+    TypeShifted("R");
+    DrainThroughFrameUntil(frame->GetSafeHwnd(), [&] { return !frame->commands.empty(); });
+    EXPECT_EQ(frame->commands, std::vector<UINT>{32838});
+
+    frame->commands.clear();
+    ::SetFocus(edit);
+    testsupport::PumpPending();
+    char text[64] = {};
+    TypeShifted("USDINR 26FEB2027");
+    DrainThroughFrameUntil(frame->GetSafeHwnd(), [&] {
+        ::GetWindowText(edit, text, sizeof text);
+        return std::strcmp(text, "USDINR 26FEB2027") == 0;
+    });
+    EXPECT_STREQ(text, "USDINR 26FEB2027");
+    EXPECT_TRUE(frame->commands.empty());
+
+    platform::display::InjectKeyPress(VK_F4);
+    platform::display::InjectKey(VK_CONTROL, true);
+    platform::display::InjectKeyPress('M');
+    platform::display::InjectKey(VK_CONTROL, false);
+    DrainThroughFrameUntil(frame->GetSafeHwnd(), [&] { return frame->commands.size() >= 2; });
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{7007, 32780}));
+
+    frame->m_hAccelTable = nullptr;
+    DestroyAcceleratorTable(table);
     frame->DestroyWindow();
     testsupport::PumpPending();
 }

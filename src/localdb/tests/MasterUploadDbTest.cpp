@@ -99,8 +99,9 @@ TEST_F(UploadDbTest, GeneratedFilesLeaveEveryFamilyReadable) {
     EXPECT_EQ(s.market_state[1].status, 2);
     EXPECT_EQ(s.update_time, o.updateTime);
     EXPECT_STREQ(s.contract_name, "CUR0001FUTCUR1001");  // blanks removed
-    EXPECT_EQ(s.price_param_1, 10000 + 1001 % 97);
-    EXPECT_EQ(s.price_param_3, 30000 + 1001 % 83);
+    EXPECT_EQ(s.price_param_1, 1);
+    EXPECT_EQ(s.price_param_2, 1);
+    EXPECT_EQ(s.price_param_3, 25000);
     EXPECT_EQ(s.master_long_28, 1028);
     EXPECT_DOUBLE_EQ(s.master_double_33, 1.25);
     EXPECT_EQ(s.master_long_34, 2500);
