@@ -166,7 +166,10 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
     if (flags & 2) BroadcastToList19(message, record);
     if ((flags & 1) && code != 3035 && code != 3055) {
         record.stream = int16_t(stream);
-        StoreRecord(HeaderTime(message), message.data + 22, &record, code);
+        // The feed numbers no message: a broadcast header's bytes 22-29 are
+        // no host sequence, and a record carrying them would count as the
+        // stream's highest one and move the next download's start.
+        StoreRecord(HeaderTime(message), IsFromBroadcast() ? nullptr : message.data + 22, &record, code);
     }
 }
 
