@@ -567,6 +567,52 @@ TEST_F(LogonEndToEnd, ASecondLogonOfTheDayKeepsItsMessagesAndAsksOnlyForWhatFoll
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
+// Broadcast messages stored in one session, a log-off, messages kept by the
+// host meanwhile on both streams, a logon: the feed's records carry no host
+// sequence, so stream 1, which holds only those, starts after the highest
+// host sequence stored, as with nothing stored on it, and what was sent in
+// between is downloaded and stored once.
+TEST_F(LogonEndToEnd, BroadcastMessagesStoredBeforeALogOffDoNotMoveTheNextDownload) {
+    CAppSession& s = t.Session();
+    ASSERT_EQ(sim.Command("history 2 Kept on stream two.").substr(0, 2), "ok");
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    auto stored = [&](const std::string& text) {
+        std::vector<std::string> lines;
+        s.m_pDatabase->GetAllFilteredMsgLines(lines, 1);
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return stored("Kept on stream two.") == 1; }, 30000)) << sim.Log();
+    uint32_t seq[2] = {0, 0};
+    ASSERT_EQ(s.m_pDatabase->GetLastSeqNo(seq, 2, 1), 0);
+    const uint64_t streamTwo = (uint64_t(seq[1]) << 32) | seq[0];
+    ASSERT_NE(streamTwo, 0u);
+    ASSERT_EQ(sim.Command("status open 1 The normal market has opened.").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 6501 via=udp text=A message of the feed.").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil(
+        [&] { return stored("The normal market has opened.") == 1 && stored("A message of the feed.") == 1; }, 30000))
+        << sim.Log();
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    for (const char* kept : {"history 1 Sent on stream one while away.", "history 2 Sent on stream two while away."})
+        ASSERT_EQ(sim.Command(kept).substr(0, 2), "ok");
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    for (int stream : {1, 2}) {
+        const std::string asked =
+            "download of stream " + std::to_string(stream) + " after " + std::to_string(streamTwo) + ": 1 messages";
+        EXPECT_TRUE(PumpUntil([&] { return sim.LogContains(asked); }, 15000)) << asked << "\n" << sim.Log();
+    }
+    for (const char* text : {"Sent on stream one while away.", "Sent on stream two while away.", "Kept on stream two.",
+                             "The normal market has opened.", "A message of the feed."})
+        EXPECT_TRUE(PumpUntil([&] { return stored(text) == 1; }, 15000)) << text << ": " << stored(text);
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
 // The dealer types a contract of the host's into an empty market watch row:
 // the terminal asks the host for its quote, the row shows "?" until the
 // host's reply fills it and leaves the update column blank.

@@ -24,6 +24,11 @@ constexpr int kMaxDecipheredLength = 2048;
 int16_t Be16(const uint8_t* m, int at) { return static_cast<int16_t>(host::GetBe16(m + at)); }
 int32_t Be32(const uint8_t* m, int at) { return static_cast<int32_t>(host::GetBe32(m + at)); }
 
+// The stream count that header byte 8 announces (a signed number), held to
+// the streams a request's one digit can name: with 0 the first end of stream
+// would find none left, above 9 the next stream's number would fall outside.
+int16_t AnnouncedStreams(uint8_t mark) { return static_cast<int16_t>(std::clamp(int(int8_t(mark)), 1, 9)); }
+
 double BeDouble(const uint8_t* m, int at) {
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = m[at + 7 - i];
@@ -264,8 +269,8 @@ void CLogonHelperFO::StoreSystemReply(const uint8_t* r, int length) {
             s.m_SystemHeaderMark = 1;
             m_Link.SetMessageStreams(0, 1);
         } else {
-            s.m_SystemHeaderMark = r[8];
-            m_Link.SetMessageStreams(1, r[8]);
+            s.m_SystemHeaderMark = AnnouncedStreams(r[8]);
+            m_Link.SetMessageStreams(1, s.m_SystemHeaderMark);
         }
     }
 }

@@ -126,11 +126,10 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         return;
     }
     case TC_MSG_DOWNLOAD_END: {
-        const int left = g_MsgStreamsLeft.load();
-        if (left <= 0) return;  // no stream was being downloaded
-        g_MsgStreamsLeft.store(left - 1);
-        if (left - 1 != 0) {
-            RequestNextStream();
+        const int left = TakeMessageStream();
+        if (left < 0) return;  // no stream was being downloaded
+        if (left != 0) {
+            RequestNextStream(left);
             return;
         }
         m_pFormatter->SetDownloadActive(0);
@@ -167,7 +166,10 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
     if (flags & 2) BroadcastToList19(message, record);
     if ((flags & 1) && code != 3035 && code != 3055) {
         record.stream = int16_t(stream);
-        StoreRecord(HeaderTime(message), message.data + 22, &record, code);
+        // The feed numbers no message: a broadcast header's bytes 22-29 are
+        // no host sequence, and a record carrying them would count as the
+        // stream's highest one and move the next download's start.
+        StoreRecord(HeaderTime(message), IsFromBroadcast() ? nullptr : message.data + 22, &record, code);
     }
 }
 
@@ -193,9 +195,9 @@ void CFOMessageTH::StoreWithStep(HostMessage message, MSG_AREA_RECORD& record, u
     if (flags & 2) BroadcastToList19(message, shown);
 }
 
-void CFOMessageTH::RequestNextStream() {
+void CFOMessageTH::RequestNextStream(int left) {
     CMarketSession& cd = m_Session.GetMarketSession(1);
-    const int stream = StreamCount(cd) - g_MsgStreamsLeft.load() + 1;
+    const int stream = StreamCount(cd) - left + 1;
     if (stream < 1 || stream > 9) return;
     uint32_t last[2] = {0, 0};
     m_Db.GetLastSeqNo(last, int16_t(stream), 1);

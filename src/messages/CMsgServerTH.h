@@ -31,8 +31,8 @@ public:
     // Completes the record's time and sequence (null: none) and stores it;
     // 0 when it was stored (for each market it goes to).
     int StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t code);
-    // The request of the next stream after a 7031 with streams left.
-    void RequestNextStream();
+    // The request of the next stream after a 7031 that left `left` streams.
+    void RequestNextStream(int left);
     bool HasFormatter() const { return m_pFormatter != nullptr; }
 
 private:

@@ -12,6 +12,11 @@ extern std::atomic<int32_t> g_MultiStreamDownload;
 extern std::atomic<int32_t> g_MsgStreamsLeft;
 extern std::atomic<int16_t> g_MsgMarket;
 
+// One end of stream: lowers g_MsgStreamsLeft by one in a single step while a
+// stream is left (the main thread may end the download, storing 0, at any
+// moment). The streams left after it, or -1 when none was.
+int TakeMessageStream();
+
 // The start sequence of each stream's last download request (index = stream
 // 1-9): a downloaded message numbered like it is already stored.
 extern std::atomic<uint64_t> g_MsgRequestStart[10];

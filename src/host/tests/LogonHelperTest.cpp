@@ -405,6 +405,25 @@ TEST_F(LogonHelperTest, TheDealerReplyStoresTheDealerAndAsksForTheSystemStatus) 
     EXPECT_EQ(helper.GetErrorText().value_or(""), "Dealer not found");
 }
 
+// Header byte 8 is a count, not a digit: a count the download cannot walk
+// (none, more than nine, negative) is held to 1..9, so that every stream up to
+// the last is requested and the last end of stream ends the download.
+TEST_F(LogonHelperTest, TheAnnouncedStreamCountIsHeldToOneToNine) {
+    const struct {
+        uint8_t mark;
+        int16_t streams;
+    } cases[] = {{0, 1}, {1, 1}, {9, 9}, {10, 9}, {12, 9}, {'3', 9}, {0xF0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mark));
+        Reply r(1601, 106);
+        r.Byte(8, c.mark);
+        ASSERT_EQ(Feed(r.b), 1);
+        EXPECT_EQ(link.session.m_SystemHeaderMark, c.streams);
+        EXPECT_EQ(link.streamsLeft, c.streams);
+        EXPECT_EQ(link.multiStream, 1);
+    }
+}
+
 TEST_F(LogonHelperTest, TheSystemReplyStoresValuesStreamsAndTimeOut) {
     link.settings["UseSystemTimeOut"] = "No";
     link.settings["UserTimeOutPeriod"] = "45";

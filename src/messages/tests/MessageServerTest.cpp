@@ -3,6 +3,10 @@
 // handler's filters.
 #include "MessageServerFixture.h"
 
+#include <algorithm>
+#include <numeric>
+#include <thread>
+
 using namespace srvtest;
 
 namespace {
@@ -42,6 +46,29 @@ TEST_F(MessageServerTest, ThreeStreamsRequestEachAndOnlyTheLastEndEndsTheDownloa
     Deliver(Header(7031));
     EXPECT_EQ(g_MsgStreamsLeft.load(), 0);
     EXPECT_EQ(Requests().size(), 3u);
+}
+
+// The ends of stream on the message server's thread and the end of the
+// download on the main thread meet at the streams-left count: taken on
+// several threads at once, each stream is taken exactly once, never below 0.
+TEST(MessageStreamsLeft, EndsOfStreamTakenOnSeveralThreadsTakeEachStreamOnce) {
+    constexpr int kStreams = 200000;
+    g_MsgStreamsLeft.store(kStreams);
+    std::vector<std::vector<int>> taken(4);
+    std::vector<std::thread> threads;
+    for (std::vector<int>& mine : taken)
+        threads.emplace_back([&mine] {
+            for (int left = TakeMessageStream(); left >= 0; left = TakeMessageStream()) mine.push_back(left);
+        });
+    for (std::thread& t : threads) t.join();
+    std::vector<int> all;
+    for (const std::vector<int>& mine : taken) all.insert(all.end(), mine.begin(), mine.end());
+    std::sort(all.begin(), all.end());
+    std::vector<int> each(kStreams);
+    std::iota(each.begin(), each.end(), 0);
+    EXPECT_TRUE(all == each) << all.size() << " taken";
+    EXPECT_EQ(g_MsgStreamsLeft.load(), 0);
+    EXPECT_EQ(TakeMessageStream(), -1);
 }
 
 TEST_F(MessageServerTest, FirstRequestByModeAndStore) {
