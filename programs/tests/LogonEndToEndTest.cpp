@@ -22,8 +22,11 @@
 #include "common/WindowMessages.h"
 #include "demosetup/DemoSettings.h"
 #include "harness/TerminalHarness.h"
+#include "host/CLoginStatus.h"
 #include "host/CLogon.h"
 #include "localdb/CKorvexDB.h"
+#include "platform/controls/ControlDefs.h"
+#include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/StdCtrls.h"
 #include "marketwatch/CInqDBHandler.h"
@@ -39,7 +42,9 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CRegistry.h"
 #include "test-support/ModalScript.h"
+#include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 namespace {
 
@@ -498,6 +503,90 @@ TEST_F(LogonEndToEnd, TheNextLogonContinuesTheStoredOrderSequence) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(PumpUntil([&] { return GetOTHostHelperFO()->GetSequenceNumber() == first + 41; }, 15000))
         << GetOTHostHelperFO()->GetSequenceNumber();
+}
+
+CWnd* LogonStatusDialog(CAppSession& s) {
+    CWnd* dialog = s.GetObjectEntry(CLoginStatus::kObjectSlot).window;
+    return dialog && ::IsWindow(dialog->GetSafeHwnd()) ? dialog : nullptr;
+}
+
+// The status dialog stands over the frame, at its place in the progress,
+// while the dealer's windows open; it is hidden once the logon's progress is
+// done and goes with the session's objects when the link is lost.
+TEST_F(LogonEndToEnd, TheLogonStatusShowsWhileTheWindowsOpenAndGoesAtTheEnd) {
+    CAppSession& s = t.Session();
+    LogOnAsTheDemoDealer();
+    // The frame's end of logon runs inside one message: the pump stops right
+    // after it, before the progress is done.
+    ASSERT_TRUE(testsupport::PumpOneByOneUntil(
+        [&] {
+            CWnd* d = LogonStatusDialog(s);
+            return d && ::IsWindowVisible(d->GetSafeHwnd());
+        },
+        30000))
+        << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(platform::display::SaveScreenPng(testsupport::OutputPath("e2e_logon_status.png")));
+    const HWND dialog = LogonStatusDialog(s)->GetSafeHwnd();
+    const HWND bar = ::GetDlgItem(dialog, CLoginStatus::kProgress);
+    EXPECT_EQ(testsupport::WindowText(::GetDlgItem(dialog, CLoginStatus::kText)), "Logon in Progress ..");
+    EXPECT_EQ(::SendMessage(bar, PBM_GETPOS, 0, 0), 650);
+    EXPECT_EQ(::GetWindow(dialog, GW_OWNER), t.Frame()->GetSafeHwnd());
+    EXPECT_EQ(s.m_LoggingOn, 1);
+    // Painted already, though the thread was busy: along the bar's middle
+    // line most of the first 60% is filled, the last 30% is the empty
+    // background.
+    RECT d{}, b{};
+    ::GetWindowRect(dialog, &d);
+    ::GetClientRect(bar, &b);
+    ::MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&b), 2);
+    if (auto picture = platform::display::Compose(dialog)) {
+        const int y = (b.top + b.bottom) / 2 - d.top, left = b.left - d.left, width = b.right - b.left;
+        const COLORREF empty = picture->Pixel(left + width * 95 / 100, y);
+        int filled = 0, emptyTail = 0;
+        for (int x = width * 5 / 100; x < width * 60 / 100; ++x) filled += picture->Pixel(left + x, y) != empty;
+        for (int x = width * 70 / 100; x < width * 95 / 100; ++x) emptyTail += picture->Pixel(left + x, y) == empty;
+        EXPECT_GT(filled, width * 55 / 100 / 2);
+        EXPECT_EQ(emptyTail, width * 95 / 100 - width * 70 / 100);
+    } else {
+        ADD_FAILURE() << "no picture of the status dialog";
+    }
+
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(s.m_LoggingOn, 0);
+    ASSERT_TRUE(::IsWindow(dialog));
+    EXPECT_FALSE(::IsWindowVisible(dialog));
+    EXPECT_EQ(::SendMessage(bar, PBM_GETPOS, 0, 0), 1000);
+    EXPECT_TRUE(platform::display::SaveScreenPng(testsupport::OutputPath("e2e_logon_status_gone.png")));
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    EXPECT_FALSE(::IsWindow(dialog));
+    EXPECT_EQ(LogonStatusDialog(s), nullptr);
+    // The next logon makes it again.
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    LogOnAsTheDemoDealer();
+    ASSERT_TRUE(testsupport::PumpOneByOneUntil([&] { return LogonStatusDialog(s) != nullptr; }, 30000));
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(LogonStatusDialog(s), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(LogonStatusDialog(s)->GetSafeHwnd()));
+}
+
+// A paint of the logon view while the dealer is logged on offers the markets
+// still to log on ("CM"); once the link is lost the view offers the default
+// market again, and the dealer logs on with it.
+TEST_F(LogonEndToEnd, AfterTheLinksLossTheLogonViewOffersTheDefaultMarketAgain) {
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
+    if (HasFatalFailure()) return;
+    logon->SendMessage(WM_PAINT, 0, 0);
+    ASSERT_EQ(TextOf(logon->GetCtrl(CLogon::kMarket)), "CM");
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    logon->SendMessage(WM_PAINT, 0, 0);
+    EXPECT_EQ(TextOf(logon->GetCtrl(CLogon::kMarket)), "CD");
+    LogOnAsTheDemoDealer();
+    LogOnToTheEnd(t, sim);
 }
 
 // A second logon of the same trading day keeps what the first stored: the

@@ -1,5 +1,6 @@
 // The terminal as a process: a configured headless run stays up, a second
-// one ends with 1 and the text on stderr, SIGTERM ends the first with 0; the
+// one ends with 1 and the text on stderr, SIGTERM ends the first with 0; a
+// display that cannot open ends the run with 1 and its text; the
 // demo script runs the simulator and the terminal on the ports it is given
 // and ends both when it is ended.
 #include <gtest/gtest.h>
@@ -46,10 +47,12 @@ struct Child {
     }
 };
 
-void Spawn(Child& c, const std::string& program, const std::string& folder, const std::string& errFile) {
+// The display settings default to the headless one.
+void Spawn(Child& c, const std::string& program, const std::string& folder, const std::string& errFile,
+           const std::vector<std::string>& display = {"VRAN_DISPLAY=headless"}) {
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data",
-                                    "XDG_RUNTIME_DIR=" + folder + "/runtime", "VRAN_DISPLAY=headless",
-                                    "HOME=" + folder, "PATH=/usr/bin:/bin"};
+                                    "XDG_RUNTIME_DIR=" + folder + "/runtime", "HOME=" + folder, "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), display.begin(), display.end());
     // The sanitizers' options reach the child as they reach this test.
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
@@ -100,6 +103,21 @@ TEST(Process, SecondInstanceEndsAndSigtermEndsTheFirst) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return first.Ended(); }, 30000));
     ASSERT_TRUE(WIFEXITED(first.status)) << WTERMSIG(first.status) << Read(folder.path + "/first.err");
     EXPECT_EQ(WEXITSTATUS(first.status), 0) << Read(folder.path + "/first.err");
+}
+
+// The screen asked for cannot be opened (an X display that is not there): the
+// terminal says so and ends with 1, before it reads any setting.
+TEST(Process, ADisplayThatCannotOpenEndsWithOneAndSaysSo) {
+    testsupport::TempFolder folder("vran-nodisplay");
+    Child terminal;
+    Spawn(terminal, VRAN_FXD_PATH, folder.path, folder.path + "/terminal.err",
+          {"VRAN_DISPLAY=sdl", "SDL_VIDEODRIVER=x11", "DISPLAY=:4711"});
+    ASSERT_GT(terminal.pid, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return terminal.Ended(); }, 20000));
+    const std::string err = Read(folder.path + "/terminal.err");
+    ASSERT_TRUE(WIFEXITED(terminal.status)) << "signal " << WTERMSIG(terminal.status) << ": " << err;
+    EXPECT_EQ(WEXITSTATUS(terminal.status), 1) << err;
+    EXPECT_NE(err.find("vran-fxd: cannot open the display"), std::string::npos) << err;
 }
 
 // A TCP port of the loopback that nobody listens on just now.

@@ -35,6 +35,23 @@ void WatchSignals(sigset_t set) {
             }
     }
 }
+// The signal thread, stopped and joined on every way out of main: a thread
+// still joinable when main returns ends the process with SIGABRT.
+class SignalWatcher {
+public:
+    explicit SignalWatcher(sigset_t set) : m_Thread(WatchSignals, set) {}
+    ~SignalWatcher() { Stop(); }
+    void Stop() {
+        if (!m_Thread.joinable()) return;
+        pthread_kill(m_Thread.native_handle(), SIGUSR2);
+        m_Thread.join();
+    }
+    SignalWatcher(const SignalWatcher&) = delete;
+    SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+private:
+    std::thread m_Thread;
+};
 }  // namespace
 
 int main() {
@@ -44,7 +61,7 @@ int main() {
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread watcher(WatchSignals, set);
+    SignalWatcher watcher(set);
     GetSysTime();
     platform::controls::SetMenuBarHandling(true);
     if (!platform::display::Start()) {
@@ -62,8 +79,7 @@ int main() {
     wiring::InstallTerminalWiring();
     AfxWinMain();
     wiring::EndTerminalWiring();
-    const int code = app.m_EndedEarly ? 1 : 0;
-    pthread_kill(watcher.native_handle(), SIGUSR2);
-    watcher.join();
-    return code;
+    // Before the session goes: the thread asks it for the frame.
+    watcher.Stop();
+    return app.m_EndedEarly ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
 #include "host/CAppLogonHelperLink.h"
+#include "host/CLoginStatus.h"
 #include "host/CLogon.h"
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
@@ -204,6 +205,13 @@ void InstallTerminalWiring() {
     };
     p.showSystemConfiguration = [](CWnd* parent, int page) { CSysConfiguration::Run(parent, page); };
     p.runLogOffDialog = [](CWnd* parent) { return RunLogOffDialog(parent); };
+    // The status dialog the frame keeps while it restores the user's windows,
+    // and the logon view's market list emptied when the connection is gone.
+    p.setLogonStatus = CLoginStatus::Report;
+    p.advanceLogonStatus = CLoginStatus::Advance;
+    p.clearLogonEntry = [](CWnd* view) {
+        if (auto* logon = dynamic_cast<CLogon*>(view)) logon->ClearMarketList();
+    };
     // The hidden print view until printing is built: a never-visible child
     // with the view's text and id, so the frame's print command finds it.
     p.createPrintView = [](CWnd* frame) -> CWnd* {

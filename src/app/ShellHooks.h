@@ -50,6 +50,9 @@ struct Hooks {
     std::function<void(CWnd* view, int value)> setFocusFlag;
     // The logon status dialog (text 1149, progress 1086 of 1000, shown or hidden).
     std::function<void(const char* text, int progress, int show)> setLogonStatus;
+    // While the logon status dialog is up: its progress moved on by `step`,
+    // its text set, and shown again when `show`.
+    std::function<void(const char* text, int step, int show)> advanceLogonStatus;
     // The colour schemes' CColorScheme::LoadSchemeFile(kindFilter, value) on a
     // temporary scheme object named `scheme`: reads the scheme file into the
     // open windows (kindFilter -1: every kind).

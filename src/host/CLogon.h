@@ -109,6 +109,9 @@ public:
     void OnEscape() override;
 
     void SetMarket(int market) { m_Market = market; }
+    // Empties the market pick list and its text (the main frame, when the
+    // connection is gone); the next paint offers the markets again.
+    void ClearMarketList() { ClearCtrlList(kMarket); }
     void ResetView();
     void ShowStatus(const char* text);
     void ConfirmLogon();

@@ -244,7 +244,7 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     m_IndexTokens.clear();
     if (CKorvexDB* db = Db()) db->GetAllIndexTokens(m_IndexTokens);
     if (s && s->m_LogonInProgress)
-        if (auto& set = shell::GetHooks().setLogonStatus) set("Logon in Progress ..", 20, 1);
+        if (auto& advance = shell::GetHooks().advanceLogonStatus) advance("Logon in Progress ..", 20, 1);
     return 0;
 }
 

@@ -496,7 +496,7 @@ int CMarketWatch::RestoreRows() {
     StoreRows(0, kMaxRows, m_nWatch, 0, 1, 0, 0, Market());
     CAppSession* s = Session();
     if (s && s->m_LogonInProgress)
-        if (auto& set = shell::GetHooks().setLogonStatus) set("Logon in Progress ..", 70, 1);
+        if (auto& advance = shell::GetHooks().advanceLogonStatus) advance("Logon in Progress ..", 70, 0);
     return entries.empty() ? 0 : 1;
 }
 

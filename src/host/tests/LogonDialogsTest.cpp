@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/CAppSession.h"
 #include "host/CLogOffDlg.h"
 #include "host/CLoginStatus.h"
 #include "platform/controls/ControlDefs.h"
@@ -11,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
+#include "test-support/WindowText.h"
 
 namespace {
 
@@ -77,6 +80,60 @@ TEST_F(LogonDialogsTest, TheLogonStatusDialog) {
     status.ShowWindow(SW_SHOW);
     Save(status, "login_status.png");
     status.DestroyWindow();
+}
+
+// The frame's status reports: a hide before any show makes nothing; the first
+// show makes the dialog over the frame in its object-table slot; later
+// reports move the same dialog, steps move it on only while it is shown;
+// another thread's report does not reach it; the dialog goes with the frame
+// and its slot is emptied.
+TEST_F(LogonDialogsTest, TheFramesLogonStatusReports) {
+    CAppSession session;
+    auto* frame = new CWnd;
+    ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                nullptr));
+    session.SetMainFrame(frame);
+    auto kept = [&] { return session.GetObjectEntry(CLoginStatus::kObjectSlot).window; };
+    auto position = [&] { return kept()->SendDlgItemMessage(CLoginStatus::kProgress, PBM_GETPOS); };
+
+    CLoginStatus::Report("Logon in Progress ..", 1000, 0);
+    EXPECT_EQ(kept(), nullptr);
+    CLoginStatus::Report("Logon in Progress ..", 100, 1);
+    CWnd* dialog = kept();
+    ASSERT_NE(dialog, nullptr);
+    const HWND hwnd = dialog->GetSafeHwnd();
+    EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), frame->GetSafeHwnd());
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(testsupport::WindowText(::GetDlgItem(hwnd, CLoginStatus::kText)), "Logon in Progress ..");
+    EXPECT_EQ(dialog->SendDlgItemMessage(CLoginStatus::kProgress, PBM_GETRANGE, FALSE), 1000);
+    EXPECT_EQ(position(), 100);
+    Save(*dialog, "login_status_reported.png");
+
+    // The market watch's steps on the way move the bar on.
+    CLoginStatus::Advance("Logon in Progress ..", 20, 1);
+    EXPECT_EQ(position(), 120);
+    std::thread([] {
+        CLoginStatus::Report("elsewhere", 900, 0);
+        CLoginStatus::Advance("elsewhere", 70, 0);
+    }).join();
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(position(), 120);
+
+    CLoginStatus::Report("Logon in Progress ..", 1000, 0);
+    EXPECT_EQ(kept(), dialog);
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(position(), 1000);
+    CLoginStatus::Advance("Logon in Progress ..", -300, 1);  // a hidden dialog stays as it is
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(position(), 1000);
+    CLoginStatus::Report("Logon in Progress ..", 650, 1);
+    EXPECT_EQ(kept(), dialog);
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+
+    frame->DestroyWindow();
+    delete frame;
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(kept(), nullptr);
 }
 
 TEST_F(LogonDialogsTest, TheLogOffDialogLogsTheSelectedMarketOff) {
