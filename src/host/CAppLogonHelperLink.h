@@ -20,7 +20,9 @@ public:
     CMarketSession& Session() override;
     int PostToHost(int slot, int sendMode, const void* message, size_t length) override;
     std::string GetSetting(const std::string& name) override;
-    void SetRegistryValue(const std::string& name, const std::string& value) override;
+    void SetSystemTimeOutPeriod(int seconds) override;
+    int GetUseSystemTimeOut() override;
+    int GetUserTimeOutPeriod() override;
     int32_t ProgramVersion() override;
     int32_t SecondVersion() override;
     int OpenCommonDBOnAllThreads() override;

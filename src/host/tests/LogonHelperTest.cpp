@@ -406,20 +406,20 @@ TEST_F(LogonHelperTest, TheDealerReplyStoresTheDealerAndAsksForTheSystemStatus) 
 }
 
 TEST_F(LogonHelperTest, TheSystemReplyStoresValuesStreamsAndTimeOut) {
-    link.settings["UseSystemTimeOut"] = "No";
-    link.settings["UserTimeOutPeriod"] = "45";
+    link.useSystemTimeOut = 0;
+    link.userTimeOutPeriod = 40000;  // beyond the 16-bit lock period
     for (uint8_t mark : {uint8_t(' '), uint8_t(3)}) {
         Reply r(1601, 106);
-        r.Byte(8, mark).U16(40, 2).U16(48, 3).U16(56, 4).Byte(64, 9).U16(74, 12).U16(86, 600).Byte(98, 0x02 | 0x04 | 0x80);
+        r.Byte(8, mark).U16(40, 2).U16(48, 3).U16(56, 4).Byte(64, 9).U16(74, 33).U16(86, 600).Byte(98, 0x02 | 0x04 | 0x80);
         ASSERT_EQ(Feed(r.b), 1);
         const CMarketSession& s = link.session;
         EXPECT_EQ(s.m_MarketStatus[0], 2);
         EXPECT_EQ(s.m_ExerciseMarketStatus[0], 3);
         EXPECT_EQ(s.m_PLMarketStatus[0], 4);
         EXPECT_EQ(s.m_SystemByte64, 9);
-        EXPECT_EQ(s.m_SystemValue74, 12000);
+        EXPECT_EQ(s.m_SystemValue74, 33000) << "33 seconds in milliseconds, past 16 bits";
         EXPECT_EQ(link.registry["SystemTimeOutPeriod"], "600");
-        EXPECT_EQ(s.m_SystemValues70[8], 45) << "the user's time-out when the system's is not used";
+        EXPECT_EQ(s.m_SystemValues70[8], 32767) << "the user's time-out, held to the lock period's 16 bits";
         EXPECT_EQ(s.m_SystemFlag02, 1);
         EXPECT_EQ(s.m_SystemFlagChar, '1');
         EXPECT_EQ(s.m_SystemFlagsHigh[3], 1);
