@@ -17,6 +17,12 @@ namespace {
 constexpr int kCd = 1;
 }
 
+CAppLogonHelperLink::CAppLogonHelperLink(CAppSession& session) : m_Session(session) {
+    m_Session.GetUtility().CurrentMarketOffset = [&session] {
+        return session.GetMarketSession(session.GetCurrentMarket()).m_HostTimeOffset.load();
+    };
+}
+
 CMarketSession& CAppLogonHelperLink::Session() { return m_Session.GetMarketSession(kCd); }
 
 int CAppLogonHelperLink::PostToHost(int slot, int sendMode, const void* message, size_t length) {

@@ -12,7 +12,10 @@ class CAppSession;
 
 class CAppLogonHelperLink : public CLogonHelperLink {
 public:
-    explicit CAppLogonHelperLink(CAppSession& session) : m_Session(session) {}
+    // Installs the utility object's exchange clock: from here on its "now"
+    // is the PC clock moved by the current market's host-time offset, which
+    // each logon reply sets.
+    explicit CAppLogonHelperLink(CAppSession& session);
 
     std::function<void(int multiStream, int streamsLeft)> onMessageStreams;
     std::function<void(int16_t code, const uint8_t* message, int length)> onOrderHelperMessage;

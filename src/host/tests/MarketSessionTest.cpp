@@ -25,7 +25,7 @@ TEST(MarketSession, ResetReturnsToTheStateBeforeALogon) {
     EXPECT_EQ(m.m_AuctionMarketEligibility, 0);
     EXPECT_EQ(m.m_LoggedOn.load(), 0);
     EXPECT_EQ(m.m_DownloadComplete.load(), 0);
-    EXPECT_EQ(m.m_HostTimeOffset, 0);
+    EXPECT_EQ(m.m_HostTimeOffset.load(), 0);
     EXPECT_EQ(m.m_MarketStatus[2], 0);
     EXPECT_EQ(m.m_SystemInfo[3].value, 0);
     EXPECT_EQ(m.m_MarketPriceProtection, 0);
