@@ -72,6 +72,12 @@ TEST(Settings, ProfilesAndReportConnection) {
     Write(kRoot + "\\Application Settings\\P1", "LogDrive", "DRIVE");
     config.LoadConnection("P1");
     EXPECT_EQ(CConfig::Field(config.m_Current.LogDrive), "DRI");
+
+    // A name that names no profile reads empty and leaves no profile behind.
+    config.LoadConnection("P1X");
+    EXPECT_EQ(CConfig::Field(config.m_Current.Market), "");
+    EXPECT_EQ(CConfig::Field(config.m_Current.InteractiveCallData), "");
+    EXPECT_EQ(Value(kRoot + "\\Application Settings\\P1X", "Market"), "<no key>");
 }
 
 TEST(Settings, DatabaseDriveIsOneLetterOrTheWorkingFolder) {
