@@ -2,6 +2,7 @@
 // profiles and the user keys, with the values a damaged registry can hold.
 #include <gtest/gtest.h>
 
+#include "app/CAppCommands.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
@@ -9,6 +10,7 @@
 #include "app/CPosition.h"
 #include "harness/TerminalHarness.h"
 #include "runtime/CRegistry.h"
+#include "runtime/CUtility.h"
 
 namespace {
 
@@ -72,6 +74,12 @@ TEST(Settings, ProfilesAndReportConnection) {
     Write(kRoot + "\\Application Settings\\P1", "LogDrive", "DRIVE");
     config.LoadConnection("P1");
     EXPECT_EQ(CConfig::Field(config.m_Current.LogDrive), "DRI");
+
+    // A name that names no profile reads empty and leaves no profile behind.
+    config.LoadConnection("P1X");
+    EXPECT_EQ(CConfig::Field(config.m_Current.Market), "");
+    EXPECT_EQ(CConfig::Field(config.m_Current.InteractiveCallData), "");
+    EXPECT_EQ(Value(kRoot + "\\Application Settings\\P1X", "Market"), "<no key>");
 }
 
 TEST(Settings, DatabaseDriveIsOneLetterOrTheWorkingFolder) {
@@ -89,23 +97,49 @@ TEST(Settings, DatabaseDriveIsOneLetterOrTheWorkingFolder) {
     EXPECT_EQ(CKORVEXApp::GetDBDrive(), "D:\\VRANCDDB-QWX\\");
 }
 
-TEST(Settings, UserKeysAndNumbers) {
+// The log-off save writes the user's Tools switches and price-font flags as
+// the user left them, under the key the next logon reads them from: the
+// user's own for a dealer, the second user number for user types 1 and 2.
+TEST(Settings, TheLogOffSaveIsReadBackForEveryUserType) {
     harness::TerminalHarness t;
     CAppSession& s = t.Session();
     CMarketSession& cd = s.GetMarketSession(1);
     cd.m_UserId = 55;
     cd.m_LogonUserId = 77;
-    cd.m_UserType = 1;
-    CAppRegistry r;
-    // User types 1 and 2 read and write under one number.
-    ASSERT_EQ(r.SetUserValue("OrderConfirmation", "1", 1), 1);
-    std::string text;
-    ASSERT_EQ(r.GetUserValue("OrderConfirmation", text, 1), 1);
-    EXPECT_EQ(text, "1");
-    EXPECT_EQ(Value(kRoot + "\\User Settings\\CD\\77", "OrderConfirmation"), "1");
-    cd.m_UserType = 0;
-    EXPECT_EQ(r.GetUserValue("OrderConfirmation", text, 1), 0);  // user 55 has no key
+    struct Option {
+        const char* name;
+        int32_t* value;
+    } const options[] = {
+        {"DisablePrimary", &s.m_Switches[kSwitchDisableInquiry]},
+        {"DefaultFromMW", &s.m_Switches[kSwitchOrdEntryFromMW]},
+        {"OrderConfirmation", &s.m_Switches[kSwitchWarningCheck]},
+        {"OrderPriceFocus", &s.m_Switches[kSwitchLimitPriceFocus]},
+        {"ImpVolatility", &s.m_Switches[kSwitchImpliedVolatility]},
+        {"OptionGreeks", &s.m_Switches[kSwitchOptionGreeks]},
+        {"MarketWatchPriceFont", &s.m_MarketWatchPriceFont},
+        {"AssetWindowPriceFont", &s.m_AssetWindowPriceFont},
+    };
+    for (int16_t type : {0, 1, 2}) {
+        cd.m_UserType = type;
+        // Both patterns in turn, so that every value is once "1" and once "0".
+        for (int pattern = 0; pattern < 2; ++pattern) {
+            SCOPED_TRACE("user type " + std::to_string(type) + ", pattern " + std::to_string(pattern));
+            for (size_t i = 0; i < std::size(options); ++i) *options[i].value = (i + pattern) % 2 == 0 ? 1 : 0;
+            ASSERT_EQ(CUtility::SaveUserSettings(1, 1), 1);
+            for (size_t i = 0; i < std::size(options); ++i) {
+                std::string text;
+                EXPECT_EQ(CAppRegistry().GetUserValue(options[i].name, text, 1), 1) << options[i].name;
+                EXPECT_EQ(text, (i + pattern) % 2 == 0 ? "1" : "0") << options[i].name;
+            }
+        }
+        const std::string user = type == 0 ? "55" : "77";
+        EXPECT_EQ(Value(kRoot + "\\User Settings\\CD\\" + user, "OrderConfirmation"), "0") << type;
+    }
+}
 
+TEST(Settings, NumbersAndFlagsOfTheUserKey) {
+    harness::TerminalHarness t;
+    CAppRegistry r;
     // Numbers that are not numbers read as the defaults.
     EXPECT_EQ(CAppRegistry::ReadNumber("15", 0), 15);
     EXPECT_EQ(CAppRegistry::ReadNumber("15x", 7), 7);
@@ -113,11 +147,6 @@ TEST(Settings, UserKeysAndNumbers) {
     EXPECT_EQ(CAppRegistry::ReadNumber("99999999999", 3), 3);
     r.SetUserValue("SystemTimeOutPeriod", "ten", 1);
     EXPECT_EQ(r.GetSystemTimeOutPeriod(1), 0);
-    r.SetSystemTimeOutPeriod(12, 1);
-    EXPECT_EQ(r.GetSystemTimeOutPeriod(1), 12);
-    EXPECT_EQ(r.GetUseSystemTimeOut(1), 1);
-    r.SetUseSystemTimeOut(0, 1);
-    EXPECT_EQ(r.GetUseSystemTimeOut(1), 0);
     r.SetUserValue("SwitchOver Flag", "tRuE", 1);
     EXPECT_EQ(r.GetSwitchOverFlag(1), 1);
 }

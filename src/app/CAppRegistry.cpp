@@ -208,8 +208,10 @@ std::string ConnectionFieldText(const CONNECTION_SETTINGS& record, const std::st
     return f ? FieldText(record, *f) : "";
 }
 
+// Reading never creates the profile: a name that names none (a mistyped one,
+// say) reads as empty fields and leaves nothing behind.
 int CAppRegistry::ReadConnectionSettings(CONNECTION_SETTINGS& record, const std::string& profile) {
-    OpenKey(profile.empty() ? kAppSettings : kAppSettings + "\\" + profile, 1);
+    OpenKey(profile.empty() ? kAppSettings : kAppSettings + "\\" + profile, 0);
     for (const ProfileField& f : kFields)
         CConfig::SetField(reinterpret_cast<char*>(&record) + f.offset, f.width, m_Key.ReadString(f.name));
     return 1;

@@ -294,6 +294,7 @@ public:
     int m_DebarredClients = 0;
     int32_t m_UniqueSeqNo = 0;
     int m_MarketWatchPriceFont = 1;
+    int m_AssetWindowPriceFont = 1;  // the asset windows' enlarged prices, kept for the log-off save
     int m_DefaultWindowsOpened = 0;  // set once a logon's default windows are open
     LOGON_DEFAULTS m_LogonDefaults[2];
     class CKorvexDB* m_pDatabase = nullptr;  // the one local database object

@@ -1,12 +1,13 @@
 // The session's side of what the utility object reads and writes: the
 // values the session holds now answer for real; those whose owners are still
-// to come (connection profiles, user options and
-// settings sections, fonts, user rights, the window factory) answer as the
+// to come (settings sections, fonts, the window factory) answer as the
 // utility expects of an absent value.
 #include <cctype>
 #include <cstdio>
 #include <utility>
 
+#include "app/CAppCommands.h"
+#include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/UserLayout.h"
@@ -16,7 +17,6 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CKorvThread.h"
-#include "runtime/CRegistry.h"
 #include "runtime/CUtility.h"
 
 // ---- Market session records ----------------------------------------------------
@@ -58,7 +58,20 @@ MARKET_PROFILE CAppSession::GetMarketProfile(int market) const {
     return p;
 }
 
-int CAppSession::GetUserOption(const std::string& /*name*/) const { return 0; }
+// What the log-off save writes of the user's options: the Tools switches as
+// the user left them and the two price-font flags.
+int CAppSession::GetUserOption(const std::string& name) const {
+    static const std::pair<const char*, int> kSwitchNames[] = {
+        {"DisablePrimary", kSwitchDisableInquiry},     {"DefaultFromMW", kSwitchOrdEntryFromMW},
+        {"OrderConfirmation", kSwitchWarningCheck},    {"OrderPriceFocus", kSwitchLimitPriceFocus},
+        {"ImpVolatility", kSwitchImpliedVolatility}, {"OptionGreeks", kSwitchOptionGreeks},
+    };
+    for (const auto& [switchName, index] : kSwitchNames)
+        if (name == switchName) return m_Switches[index];
+    if (name == "MarketWatchPriceFont") return m_MarketWatchPriceFont;
+    if (name == "AssetWindowPriceFont") return m_AssetWindowPriceFont;
+    return 0;
+}
 
 int CAppSession::StoreScreenSize(int market) { return userlayout::StoreScreenSize(market); }
 
@@ -78,14 +91,10 @@ void CAppSession::GetScreenFactors(float& x, float& y) const {
     y = m_ScreenScaleY;
 }
 
+// The market user key the settings object reads, user types 1 and 2
+// included.
 int CAppSession::SetUserValue(const std::string& name, const std::string& text, int market) {
-    if (name.empty()) return 0;
-    const int id = GetMarketUserId(market);
-    CRegistry key;
-    if (key.Open(HKEY_CURRENT_USER, CUtility::GetPath(static_cast<int16_t>(market), 12),
-                 std::to_string(id > 0 ? id : 0), 1) != 1)
-        return 0;
-    return key.WriteString(name.c_str(), text.c_str());
+    return CAppRegistry().SetUserValue(name, text, market);
 }
 
 bool CAppSession::GetInstrumentNumber(const std::string& name, int16_t& number) const {

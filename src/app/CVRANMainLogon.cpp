@@ -229,10 +229,12 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         SetLogonStatus("Logon in Progress ..", 0, 1);
         CreateStandardWindows();
         SetLogonStatus("Logon in Progress ..", 100, 1);
-        s->m_MarketWatchPriceFont = [&] {
-            const std::string v = UserValue("MarketWatchPriceFont", m);
+        const auto priceFont = [&](const char* name) {
+            const std::string v = UserValue(name, m);
             return v.empty() || v == "1" ? 1 : 0;
-        }();
+        };
+        s->m_MarketWatchPriceFont = priceFont("MarketWatchPriceFont");
+        s->m_AssetWindowPriceFont = priceFont("AssetWindowPriceFont");
         if (CMDIChildWnd* watch = factory.CreateMarketWatch(true)) watch->ShowWindow(SW_SHOW);
         SetLogonStatus("Logon in Progress ..", 200, 1);
         CreateBuyBackDialog();

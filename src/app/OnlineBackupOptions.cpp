@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/CAppRegistry.h"
+
 namespace onlinebackup {
 namespace {
 
@@ -23,7 +25,9 @@ std::vector<std::string> Fields(const std::string& value, size_t count) {
     return fields;
 }
 
-int Int(const std::string& field) { return static_cast<int>(std::strtol(field.c_str(), nullptr, 10)); }
+// A field that is not a whole number (nor fits one) keeps the cleared
+// record's value.
+int Int(const std::string& field, int cleared = 0) { return CAppRegistry::ReadNumber(field, cleared); }
 double Double(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
 
 // Copies a text cut to its field; `always` copies an empty text too.
@@ -59,7 +63,7 @@ void LoadOptions(ONLINE_BACKUP_OPTIONS& o, const ValueReader& read) {
         o.periodic = Int(f[1]);
         o.loaded = 1;
         o.intervalHour = Int(f[2]);
-        o.intervalMinute = f[3].empty() ? 1 : Int(f[3]);
+        o.intervalMinute = Int(f[3], 1);
         Text(o.bookType, f[4]);
         o.appendDate = Int(f[5]);
         if (!f[6].empty()) o.folder = f[6];

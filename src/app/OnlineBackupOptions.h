@@ -2,7 +2,8 @@
 // cleared and read back from the user's settings at every logon completion;
 // the online backup dialog writes it and reads it. The six stored values are
 // outside input: fields are split at ';' from the left, texts are cut to
-// their fields and a field that does not begin with a number reads as 0.
+// their fields and a number field that is not a whole number keeps the
+// cleared record's value (0; 1 for the interval minute).
 #pragma once
 
 #include <functional>

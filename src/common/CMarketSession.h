@@ -33,7 +33,7 @@ public:
         m_LoggedOn.store(0);
         m_LogonInProgress.store(0);
         m_DownloadComplete.store(0);
-        m_HostTimeOffset = 0;
+        m_HostTimeOffset.store(0);
         ClearLogonFields();   // fields 1-25
         ClearSystemFields();  // fields 26-38
         std::memset(m_SystemInfo, 0, sizeof(m_SystemInfo));
@@ -89,7 +89,9 @@ public:
     char m_SystemFlagChar;                   // 36: '0'..'3'
     uint8_t m_SystemByte64;                  // 37
     int16_t m_SystemHeaderMark;              // 38: message streams of the download
-    int64_t m_HostTimeOffset;                // 39: seconds host ahead of PC at logon
+    // 39: seconds host ahead of PC at logon; the utility's exchange "now" of
+    // every thread reads it.
+    std::atomic<int64_t> m_HostTimeOffset;
     std::atomic<int32_t> m_LoggedOn;         // 40: read by every thread
     std::atomic<int32_t> m_LogonInProgress;  // 41
     std::atomic<int32_t> m_DownloadComplete; // 42: read by the connection windows' threads
@@ -148,7 +150,7 @@ private:
     void ClearAll() {
         ClearLogonFields();
         ClearSystemFields();
-        m_HostTimeOffset = 0;
+        m_HostTimeOffset.store(0);
         m_LoggedOn.store(0);
         m_LogonInProgress.store(0);
         m_DownloadComplete.store(0);

@@ -17,6 +17,12 @@ namespace {
 constexpr int kCd = 1;
 }
 
+CAppLogonHelperLink::CAppLogonHelperLink(CAppSession& session) : m_Session(session) {
+    m_Session.GetUtility().CurrentMarketOffset = [&session] {
+        return session.GetMarketSession(session.GetCurrentMarket()).m_HostTimeOffset.load();
+    };
+}
+
 CMarketSession& CAppLogonHelperLink::Session() { return m_Session.GetMarketSession(kCd); }
 
 int CAppLogonHelperLink::PostToHost(int slot, int sendMode, const void* message, size_t length) {
@@ -26,9 +32,9 @@ int CAppLogonHelperLink::PostToHost(int slot, int sendMode, const void* message,
 
 std::string CAppLogonHelperLink::GetSetting(const std::string& name) { return GetHostSettings().GetValue(kCd, name); }
 
-void CAppLogonHelperLink::SetRegistryValue(const std::string& name, const std::string& value) {
-    CAppRegistry().SetUserValue(name, value, kCd);
-}
+void CAppLogonHelperLink::SetSystemTimeOutPeriod(int seconds) { CAppRegistry().SetSystemTimeOutPeriod(seconds, kCd); }
+int CAppLogonHelperLink::GetUseSystemTimeOut() { return CAppRegistry().GetUseSystemTimeOut(kCd); }
+int CAppLogonHelperLink::GetUserTimeOutPeriod() { return CAppRegistry().GetUserTimeOutPeriod(kCd); }
 
 int32_t CAppLogonHelperLink::ProgramVersion() {
     return static_cast<int32_t>(m_Session.m_ProgramVersion.GetVersionNumber());

@@ -12,7 +12,10 @@ class CAppSession;
 
 class CAppLogonHelperLink : public CLogonHelperLink {
 public:
-    explicit CAppLogonHelperLink(CAppSession& session) : m_Session(session) {}
+    // Installs the utility object's exchange clock: from here on its "now"
+    // is the PC clock moved by the current market's host-time offset, which
+    // each logon reply sets.
+    explicit CAppLogonHelperLink(CAppSession& session);
 
     std::function<void(int multiStream, int streamsLeft)> onMessageStreams;
     std::function<void(int16_t code, const uint8_t* message, int length)> onOrderHelperMessage;
@@ -20,7 +23,9 @@ public:
     CMarketSession& Session() override;
     int PostToHost(int slot, int sendMode, const void* message, size_t length) override;
     std::string GetSetting(const std::string& name) override;
-    void SetRegistryValue(const std::string& name, const std::string& value) override;
+    void SetSystemTimeOutPeriod(int seconds) override;
+    int GetUseSystemTimeOut() override;
+    int GetUserTimeOutPeriod() override;
     int32_t ProgramVersion() override;
     int32_t SecondVersion() override;
     int OpenCommonDBOnAllThreads() override;

@@ -21,10 +21,16 @@ public:
     // WM_SEND_TO_HOST with a pooled copy to the window of a connection slot
     // (1 interactive, 5 report) in the given send mode; non-zero when posted.
     virtual int PostToHost(int slot, int sendMode, const void* message, size_t length) = 0;
-    // A value of the market's settings ("LocalAddress", "DefaultInitialPassword",
-    // "UseSystemTimeOut", "UserTimeOutPeriod"); "" when unset.
+    // A value of the market's connection settings ("LocalAddress",
+    // "DefaultInitialPassword"); "" when unset.
     virtual std::string GetSetting(const std::string& name) = 0;
-    virtual void SetRegistryValue(const std::string& name, const std::string& value) = 0;
+    // The idle lockout's values of the market's user, where the Automatic
+    // Lockout Interval dialog keeps them: the host's period is stored, the
+    // user's choice read back (1 unless the user chose "No"; the user's
+    // period in seconds, the stored host period when it is unset or no number).
+    virtual void SetSystemTimeOutPeriod(int seconds) = 0;
+    virtual int GetUseSystemTimeOut() = 0;
+    virtual int GetUserTimeOutPeriod() = 0;
     virtual int32_t ProgramVersion() = 0;  // 35300
     virtual int32_t SecondVersion() = 0;   // 10900
 

@@ -1,6 +1,7 @@
 // The reply side of the currency-derivatives logon helper: the dispatcher
 // and the handlers of every reply of the logon phase.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -248,7 +249,7 @@ void CLogonHelperFO::StoreSystemReply(const uint8_t* r, int length) {
     Statuses(s.m_PLMarketStatus, r, 56);
     s.m_SystemValue66 = Be32(r, 66);
     for (int i = 0; i < 9; ++i) s.m_SystemValues70[i] = Be16(r, 70 + 2 * i);
-    s.m_SystemValue74 = static_cast<int16_t>(Be16(r, 74) * 1000);
+    s.m_SystemValue74 = int32_t{Be16(r, 74)} * 1000;  // milliseconds: 33 s already needs more than 16 bits
     s.m_SystemValues88[0] = Be32(r, 88);
     s.m_SystemValues88[1] = Be32(r, 92);
     s.m_SystemValue96 = Be16(r, 96);
@@ -261,9 +262,13 @@ void CLogonHelperFO::StoreSystemReply(const uint8_t* r, int length) {
     s.m_SystemValue100 = Be16(r, 100);
     s.m_SystemValue102 = Be32(r, 102);
 
-    m_Link.SetRegistryValue("SystemTimeOutPeriod", std::to_string(s.m_SystemValues70[8]));
-    if (m_Link.GetSetting("UseSystemTimeOut") == "No")
-        s.m_SystemValues70[8] = static_cast<int16_t>(std::atoi(m_Link.GetSetting("UserTimeOutPeriod").c_str()));
+    m_Link.SetSystemTimeOutPeriod(s.m_SystemValues70[8]);
+    // The lock period is 16 bits of seconds: a stored period beyond them
+    // takes the longest (wrapped, it would lock at every message), a
+    // negative one none.
+    if (m_Link.GetUseSystemTimeOut() == 0)
+        s.m_SystemValues70[8] =
+            static_cast<int16_t>(std::clamp(m_Link.GetUserTimeOutPeriod(), 0, int{INT16_MAX}));
     if (full) {
         if (r[8] == ' ') {
             s.m_SystemHeaderMark = 1;

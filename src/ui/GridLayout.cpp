@@ -1,6 +1,7 @@
 // The grid's layout texts (order and sizes of columns or rows) and row
 // editing with one validating edit over each editable cell.
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 
 #include "platform/display/Keys.h"
 #include "ui/CGEdit.h"
@@ -39,12 +40,19 @@ int CGridCtrl::ParseLayout(const std::string& text, int n, int defaultSize, std:
         for (int i = 0; i < n; ++i) index[size_t(i)] = i;
         return 1;
     }
+    // Layout texts come back from the settings: an entry whose two parts are
+    // not whole numbers refuses the text, where reading it as 0 would hide
+    // the column.
+    auto number = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        const auto [at, ec] = std::from_chars(part.data(), end, out);
+        return ec == std::errc() && at == end;
+    };
     auto entry = [&](const std::string& part, int k) {
         const size_t colon = part.find(':');
         if (colon == std::string::npos) return false;
-        index[size_t(k)] = std::atoi(part.substr(0, colon).c_str());
-        size[size_t(k)] = std::atoi(part.substr(colon + 1).c_str());
-        return true;
+        const std::string_view whole(part);
+        return number(whole.substr(0, colon), index[size_t(k)]) && number(whole.substr(colon + 1), size[size_t(k)]);
     };
     std::string rest = text;
     int k = 0;

@@ -91,3 +91,25 @@ TEST(OnlineBackupOptions, ShortAndOverlongValues) {
     EXPECT_EQ(std::string(o.instrument), std::string(7, 'I'));
     EXPECT_EQ(std::string(o.order.fileName).size(), 272u);
 }
+
+// Stored numbers are outside input: one that is not a whole number takes the
+// cleared record's value, never a part of it nor a wrapped one.
+TEST(OnlineBackupOptions, NumbersThatAreNotNumbersKeepTheClearedValues) {
+    const ONLINE_BACKUP_OPTIONS o = Loaded({
+        {"OnlBkpSaveOptions", "C1;yes;2h;x;RL;99999999999;D:\\bk"},
+        {"OnlBkpCategory", "3rd"},
+        {"OnlBkpTrade", "1x;1;-1;0;0;0;0;T.TXT;2.5;1;P"},
+    });
+    EXPECT_EQ(o.periodic, 0);
+    EXPECT_EQ(o.intervalHour, 0);
+    EXPECT_EQ(o.intervalMinute, 1) << "a backup every 0 minutes otherwise";
+    EXPECT_EQ(o.appendDate, 0);
+    EXPECT_EQ(o.loaded, 1);
+    EXPECT_STREQ(o.bookType, "RL");
+    EXPECT_EQ(o.category, 0);
+    EXPECT_EQ(o.trade.include, 0);
+    EXPECT_EQ(o.trade.openBuy, 1);
+    EXPECT_EQ(o.trade.closeBuy, -1);
+    EXPECT_EQ(o.trade.giveUp, 0);
+    EXPECT_EQ(o.trade.confirm, 1);
+}

@@ -10,10 +10,13 @@
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "host/CAppLogonHelperLink.h"
 #include "host/CInteractive.h"
 #include "host/CLogonHelper.h"
 #include "host/HostWire.h"
 #include "host/LogonCipher.h"
+#include "platform/sys/ExchangeTime.h"
+#include "platform/window/Clock.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 
@@ -80,7 +83,7 @@ protected:
             const int16_t n = static_cast<int16_t>(plain);
             std::memcpy(r.b.data() + 38, &n, 2);
         }
-        r.Time(1'000'000).U32(40, 1001).Str(76, "Demo Dealer One").Str(106, "DEM01").U16(112, 7);
+        r.Time(replyTime).U32(40, 1001).Str(76, "Demo Dealer One").Str(106, "DEM01").U16(112, 7);
         r.U32(118, 4242).Str(123, "Demo Member").U16(174, userType).Byte(198, 'A').Byte(200, 0x80 | 0x10);
         r.U16(202, 4).Byte(204, 9).Str(205, "Name Text").Str(52, "PASSWORD");
         if (error != 0) r.Str(54, (std::string("Invalid User Id or Password.") + std::string(100, ' ')).c_str());
@@ -107,6 +110,7 @@ protected:
     FakeSettings hostSettings;
     FakeLogonLink link;
     CLogonHelperFO helper{link};
+    int32_t replyTime = 1'000'000;  // the host's clock in the logon reply's header
 };
 
 // ---- Requests ---------------------------------------------------------------
@@ -425,20 +429,20 @@ TEST_F(LogonHelperTest, TheAnnouncedStreamCountIsHeldToOneToNine) {
 }
 
 TEST_F(LogonHelperTest, TheSystemReplyStoresValuesStreamsAndTimeOut) {
-    link.settings["UseSystemTimeOut"] = "No";
-    link.settings["UserTimeOutPeriod"] = "45";
+    link.useSystemTimeOut = 0;
+    link.userTimeOutPeriod = 40000;  // beyond the 16-bit lock period
     for (uint8_t mark : {uint8_t(' '), uint8_t(3)}) {
         Reply r(1601, 106);
-        r.Byte(8, mark).U16(40, 2).U16(48, 3).U16(56, 4).Byte(64, 9).U16(74, 12).U16(86, 600).Byte(98, 0x02 | 0x04 | 0x80);
+        r.Byte(8, mark).U16(40, 2).U16(48, 3).U16(56, 4).Byte(64, 9).U16(74, 33).U16(86, 600).Byte(98, 0x02 | 0x04 | 0x80);
         ASSERT_EQ(Feed(r.b), 1);
         const CMarketSession& s = link.session;
         EXPECT_EQ(s.m_MarketStatus[0], 2);
         EXPECT_EQ(s.m_ExerciseMarketStatus[0], 3);
         EXPECT_EQ(s.m_PLMarketStatus[0], 4);
         EXPECT_EQ(s.m_SystemByte64, 9);
-        EXPECT_EQ(s.m_SystemValue74, 12000);
+        EXPECT_EQ(s.m_SystemValue74, 33000) << "33 seconds in milliseconds, past 16 bits";
         EXPECT_EQ(link.registry["SystemTimeOutPeriod"], "600");
-        EXPECT_EQ(s.m_SystemValues70[8], 45) << "the user's time-out when the system's is not used";
+        EXPECT_EQ(s.m_SystemValues70[8], 32767) << "the user's time-out, held to the lock period's 16 bits";
         EXPECT_EQ(s.m_SystemFlag02, 1);
         EXPECT_EQ(s.m_SystemFlagChar, '1');
         EXPECT_EQ(s.m_SystemFlagsHigh[3], 1);
@@ -686,6 +690,35 @@ TEST_F(LogonConversationTest, AControlUserNamesADealer) {
     ASSERT_TRUE(Converse([&] { return EndAnnounced(); }));
     EXPECT_EQ(codes[1], 2311);
     EXPECT_EQ(link.session.m_DealerId, 1001);
+}
+
+// The machine's clock at 23:30 at the exchange, the host's an hour ahead:
+// after the logon reply the terminal's "now" is the host's, a day later.
+TEST_F(LogonHelperTest, AfterLogonTheTerminalsNowIsTheHostsClock) {
+    struct ZoneScope {
+        ZoneScope() { platform::SetExchangeUtcOffset(19800); }
+        ~ZoneScope() { platform::UseConfiguredExchangeZone(); }
+    } zone;
+    constexpr int64_t kPcUnix = 1798826400;  // 2027-01-01 23:30 at +05:30
+    hosttest::TestClockScope clock;
+    clock.clock.SetWallTimeMs(kPcUnix * 1000);
+    replyTime = static_cast<int32_t>(kPcUnix + 3600 - CUtility::kExchEpochOffset);
+
+    CAppSession session;
+    CAppLogonHelperLink appLink(session);
+    CLogonHelperFO appHelper(appLink);
+    char before[10] = {}, hostDay[10] = {}, hostTime[12] = {}, after[10] = {};
+    ASSERT_EQ(session.GetUtility().ExchTimeToDateText(0, before), 1);
+    Bytes reply = LogonReply(6);  // a user type that asks for nothing more
+    appHelper.OnLogonReply(reply.data(), static_cast<int>(reply.size()));
+    session.SetCurrentMarket(1);
+    CUtility::ExchTimeToDateTimeText(replyTime, hostDay, hostTime);
+    ASSERT_EQ(session.GetUtility().ExchTimeToDateText(0, after), 1);
+    EXPECT_STREQ(after, hostDay);
+    EXPECT_STRNE(after, before) << "the machine's day is still the day before";
+    int32_t today = 0;
+    ASSERT_EQ(session.GetUtility().GetTodayExchTime(today), 1);
+    EXPECT_EQ(today, replyTime - 1800) << "midnight of the host's day";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
     int refreshDone = 0, securityStatusFails = 0, indexConsistent = 1, indexInconsistent = 0, dbStatus = 1;
     int openCommon = 1, openIdv = 1, loggedOnMarkets = 0;
     int multiStream = -1, streamsLeft = -1;
+    int useSystemTimeOut = 1, userTimeOutPeriod = 0;  // the user's lockout choice
     // When set, requests to slot 1 also go here (a real connection).
     std::function<int(const std::vector<uint8_t>&)> forward;
 
@@ -56,7 +57,9 @@ public:
         auto it = settings.find(name);
         return it == settings.end() ? "" : it->second;
     }
-    void SetRegistryValue(const std::string& n, const std::string& v) override { registry[n] = v; }
+    void SetSystemTimeOutPeriod(int seconds) override { registry["SystemTimeOutPeriod"] = std::to_string(seconds); }
+    int GetUseSystemTimeOut() override { return useSystemTimeOut; }
+    int GetUserTimeOutPeriod() override { return userTimeOutPeriod; }
     int32_t ProgramVersion() override { return 35300; }
     int32_t SecondVersion() override { return 10900; }
     int OpenCommonDBOnAllThreads() override { return Call("open common", openCommon); }

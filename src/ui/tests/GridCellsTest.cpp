@@ -249,7 +249,10 @@ TEST_F(GridCells, LayoutTexts) {
     g->GetColumnLayout(text);
     EXPECT_EQ(text, "0:72,2:40,1:-1");
 
-    for (const char* bad : {"0:72,2:40", "0:72,2:40,1:1,3:3", "0:72,240,1:1", "0:72,2:40,"}) {
+    // Too few or too many entries, one without ":", and numbers that are not
+    // numbers (read as 0, they hid the column) all leave the layout as it was.
+    for (const char* bad : {"0:72,2:40", "0:72,2:40,1:1,3:3", "0:72,240,1:1", "0:72,2:40,", "0:72,2:wide,1:1",
+                            "0:72,x:40,1:1", "0:72,2:,1:1", "0:72,2:40,1:1px", "0:72,2:40,1:99999999999"}) {
         EXPECT_EQ(g->ApplyColumnLayout(bad), 0) << bad;
         g->GetColumnLayout(text);
         EXPECT_EQ(text, "0:72,2:40,1:-1") << bad;
