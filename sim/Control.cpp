@@ -1,6 +1,7 @@
 #include "sim/Control.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 namespace hostsim {
@@ -43,6 +44,14 @@ bool ParseCommand(const std::string& line, Command& cmd, size_t restFrom) {
             cmd.rest.pop_back();
     }
     return true;
+}
+
+std::string PriceText(int32_t hostUnits) {
+    char buf[32];
+    bool four = hostUnits % 1000 == 0;
+    std::snprintf(buf, sizeof buf, four ? "%d.%04d" : "%d.%07d", hostUnits / 10000000,
+                  four ? (hostUnits % 10000000) / 1000 : hostUnits % 10000000);
+    return buf;
 }
 
 bool ParsePrice(const std::string& text, int32_t& hostUnits) {

@@ -288,7 +288,7 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(quantity));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
@@ -421,12 +421,12 @@ TEST_F(OrderWindowEndToEnd, ShiftF3OnTheRowCancelsTheDealersOrdersOfItsContract)
     std::vector<std::string> mine;
     for (const char* paise : {"5", "4975"}) {
         ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
-        mine.push_back(TypeAndSend(lot, "72", paise));
+        mine.push_back(TypeAndSend(lot, "82", paise));
         ASSERT_FALSE(mine.back().empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         platform::display::InjectKeyPress(VK_ESCAPE);
         testsupport::PumpPending();
     }
-    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 1 72.4950 member=OTH01");
+    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 1 82.4950 member=OTH01");
     ASSERT_EQ(quoted.substr(0, 9), "ok order ") << quoted;
     const std::string other = quoted.substr(9);
     for (const std::string& n : mine)
@@ -488,7 +488,7 @@ TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealer
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(quantity));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     // The host grants no frames: the slices wait for its next invitation.
@@ -605,7 +605,7 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
 TEST_F(OrderWindowEndToEnd, ShiftF2AndShiftF1ChangeTheOrderWhoseNumberIsTyped) {
     ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
     ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
-    const std::string number = TypeAndSend(lot, "72", "5");
+    const std::string number = TypeAndSend(lot, "82", "5");
     ASSERT_FALSE(number.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     platform::display::InjectKeyPress(VK_ESCAPE);
     testsupport::PumpPending();
@@ -652,7 +652,7 @@ TEST_F(OrderWindowEndToEnd, TheCorporateManagerCancelsADealersSliceThatOnlyTheHo
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(2 * static_cast<int64_t>(freeze)));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     platform::display::InjectKeyPress(VK_RETURN, 1);

@@ -94,20 +94,22 @@ TEST_F(Desk, EntryModifyCancelRepliesAndConfirmations) {
     EXPECT_EQ(desk->Book().Find(number)->state, OrderState::Cancelled);
 }
 
-TEST_F(Desk, StaleEchoIsRefusedWithReasonEleven) {
+TEST_F(Desk, AStaleEchoIsRefusedAsAChangedOrder) {
     Enter(dealer, Entry{});
     Bytes c = Take()[0].message;
     Run("fill " + std::to_string(int64_t(OrderNo(c))) + " 10");
     Take();  // the 2222 moved the order's time and reference on
-    struct Case { uint16_t code, reply, refusal; };
-    for (Case k : {Case{2040, 2041, 2042}, Case{2070, 2071, 2072}}) {
+    struct Case { uint16_t code, reply, refusal, error; };
+    for (Case k : {Case{2040, 2041, 2042, 16346}, Case{2070, 2071, 2072, 16343}}) {
         auto r = Send(dealer, Amend(c, k.code, 100, 832500000, ++seq));
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(GetU16(r[0], 10), k.reply);
+        EXPECT_EQ(GetU16(r[0], 12), k.error);
         auto out = Take();
         ASSERT_EQ(Codes(out), std::vector<uint16_t>{k.refusal});
-        EXPECT_EQ(GetU16(out[0].message, 12), 16000);
-        EXPECT_EQ(GetI16(out[0].message, 48), 11);
+        EXPECT_EQ(GetU16(out[0].message, 12), k.error);
+        EXPECT_EQ(GetI16(out[0].message, 48), 0);
+        EXPECT_EQ(OrderNo(out[0].message), OrderNo(c));
     }
     EXPECT_EQ(desk->Book().Find(OrderNo(c))->state, OrderState::Open);
 }
@@ -170,7 +172,7 @@ TEST_F(Desk, MassCancellationFiltersOverTenOrders) {
         e.side = o.side;
         e.token = o.token;
         e.proClient = o.pc;
-        e.price = o.side == 1 ? 100000000 : 2000000000;  // nothing crosses
+        e.price = o.side == 1 ? 800000000 : 870000000;  // nothing crosses, inside the day's bands
         Enter(*o.s, e);
     }
     Take();
@@ -225,7 +227,7 @@ TEST_F(Desk, InquiriesAnswerFromTheBook) {
     Enter(dealer, Entry{});
     Entry e2;
     e2.side = 2;
-    e2.price = 900000000;
+    e2.price = 870000000;
     Enter(dealer, e2);
     Bytes c = Take()[0].message;
     Run("fill 2000000000000001 30");
@@ -275,7 +277,11 @@ TEST_F(Desk, ScriptedRejectionsTakeTheRequestsErrorForm) {
     EXPECT_EQ(GetU16(r, 10), 2001);
     EXPECT_EQ(GetU16(r, 12), 16443);
     EXPECT_EQ(GetText(r, 54, 128), "Price out of range today.");
-    EXPECT_TRUE(Take().empty());
+    // The refused entry's rejection, with the number the book listed it under.
+    auto rejected = Take();
+    ASSERT_EQ(Codes(rejected), std::vector<uint16_t>{2231});
+    EXPECT_EQ(GetU16(rejected[0].message, 12), 16443);
+    EXPECT_EQ(OrderNo(rejected[0].message), 2000000000000001.0);
     EXPECT_EQ(Run("book"), "ok orders=1 open=0 filled=0 cancelled=0 rejected=1 fills=0");
     r = Enter(dealer, Entry{});  // the count is used up
     EXPECT_EQ(GetU16(r, 12), 0);
