@@ -597,6 +597,60 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
     EXPECT_FALSE(t.SaveFramePng("e2e_order_window_traded.png").empty());
 }
 
+// The host refuses what the order window sends: a buy below the day's band,
+// and a buy while the normal market is closed. The refused entry's reply
+// goes to the message server, which leaves a refused reply to the window that
+// sent it; the order window takes no entry replies (its routes are the
+// inquiries' and the quick cancellation's), so the refusal reaches the dealer
+// as the order's rejection (2231): the message window shows "request
+// rejected" and the host's text, and the order is stored only as rejected,
+// never as open.
+TEST_F(OrderWindowEndToEnd, TheHostsRefusalsShowItsTextAndStoreNoOpenOrder) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    struct Case {
+        const char* what;
+        const char* before;  // a host command first, or none
+        const char* rupees;
+        const char* paise;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"below the band", nullptr, "79", "1", "The Order Price is out of the day's price range."},
+        {"market closed", "status close 1", "82", "5", "Market is not open for trading."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.before) {
+            ASSERT_EQ(sim.Command(k.before).substr(0, 2), "ok");
+        }
+        ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+        const std::string number = TypeAndSend(lot, k.rupees, k.paise);
+        ASSERT_FALSE(number.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        EXPECT_EQ(BookOrder(number)["state"], "rejected");
+        std::string lines;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                auto* messages = FindView<CMessageWindow>(t.Session(), kKindMessageWindow);
+                lines.clear();
+                if (messages)
+                    for (const std::string& line : messages->GetShownLines()) lines += line + "\n";
+                return lines.find("request rejected - ") != std::string::npos &&
+                       lines.find("\t\t" + k.text) != std::string::npos;
+            },
+            15000))
+            << lines;
+        // Stored as the host's rejection; no version of it is open.
+        EXPECT_TRUE(PumpUntil([&] { return StoredStatus(number) == 6; }, 15000)) << StoredStatus(number);
+        std::vector<ldb_order_info> rows;
+        t.Session().m_pDatabase->ReadOrderVersions(std::strtod(number.c_str(), nullptr), rows, 1);
+        for (const ldb_order_info& o : rows) EXPECT_NE(o.status, 1) << number;
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+    }
+    EXPECT_FALSE(t.SaveFramePng("e2e_order_window_refused.png").empty());
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
 // Shift+F2 and Shift+F1 by their commands, with no order list shown: the
 // dealer types the order's number; the first keypad Enter loads it from the
 // terminal's records, the second (and the confirm key) sends the modification
