@@ -8,6 +8,7 @@
 // quantity goes in freeze slices; F2 at the row's buy price trades with
 // another member's resting buy.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -432,8 +433,9 @@ TEST_F(OrderWindowEndToEnd, ShiftF3OnTheRowCancelsTheDealersOrdersOfItsContract)
     for (const std::string& n : mine)
         ASSERT_TRUE(PumpUntil([&] { return StoredStatus(n) == 1; }, 15000)) << n;
 
-    // The host's contracts are in pre-open, where a quick cancellation is
-    // refused: the normal market opens, broadcast to the terminal.
+    // A quick cancellation is refused while the normal market is not open:
+    // the host opens it again, broadcast to the terminal, which takes the
+    // contracts as open.
     ASSERT_EQ(sim.Command("status open 1").substr(0, 2), "ok");
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -607,6 +609,14 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
 // never as open.
 TEST_F(OrderWindowEndToEnd, TheHostsRefusalsShowItsTextAndStoreNoOpenOrder) {
     ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    // The contract update of the logon brought the host's band, issued
+    // capital and status (open) into the contract's record.
+    std::map<std::string, std::string> band = hosttest::AnswerFields(sim.Command("band " + std::to_string(token)));
+    auto units = [](const std::string& price) { return static_cast<int32_t>(std::llround(std::stod(price) * 1e7)); };
+    EXPECT_EQ(info.master_long_36_43[6], units(band["low"]));
+    EXPECT_EQ(info.master_long_36_43[7], units(band["high"]));
+    EXPECT_EQ(info.master_double_33, std::stod(band["capital"]));
+    EXPECT_EQ(info.market_state[0].status, 2);
     struct Case {
         const char* what;
         const char* before;  // a host command first, or none
