@@ -50,30 +50,13 @@ int SpreadKind(const BookOrder& o) { return o.spread.first.code == kTcSpreadEntr
 // the normal market otherwise.
 int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
 
-}  // namespace
-
-// The refusal of a request while the market type is not open: pre-open takes
-// no new orders (16447), and nothing else is taken until the market opens
-// (16000; in post-close with its reason 35). 0 while the market is open.
-uint16_t OrderDesk::MarketRefusal(int marketType, bool entry, int16_t& reason) const {
-    reason = 0;
-    switch (config_.marketStatus[marketType - 1]) {
-        case kPhaseOpen: return 0;
-        case kPhasePreOpen: return entry ? kErrPreOpenEntry : kErrMarketNotOpen;
-        case kPhasePostClose: reason = kReasonPostClose; return kErrMarketNotOpen;
-        default: return kErrMarketNotOpen;
-    }
-}
-
 // The refusal of an order's quantity and limit price against its contract's
 // issued capital and day band; 0 when both are inside.
-uint16_t OrderDesk::LimitRefusal(const Contract& c, int32_t quantity, int32_t price) const {
+uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
     if (c.issuedCapital > 0 && double(quantity) > c.issuedCapital) return kErrAboveCapital;
     if (price > 0 && c.bandHigh > 0 && (price < c.bandLow || price > c.bandHigh)) return kErrOutOfBand;
     return 0;
 }
-
-namespace {
 
 }  // namespace
 
@@ -313,6 +296,19 @@ bool OrderDesk::TakeRejection(uint16_t code, Rejection& r) {
     r = it->second;
     if (--it->second.count <= 0) rejections_.erase(it);
     return true;
+}
+
+// The refusal of a request while the market type is not open: pre-open takes
+// no new orders (16447), and nothing else is taken until the market opens
+// (16000; in post-close with its reason 35). 0 while the market is open.
+uint16_t OrderDesk::MarketRefusal(int marketType, bool entry, int16_t& reason) const {
+    reason = 0;
+    switch (config_.marketStatus[marketType - 1]) {
+        case kPhaseOpen: return 0;
+        case kPhasePreOpen: return entry ? kErrPreOpenEntry : kErrMarketNotOpen;
+        case kPhasePostClose: reason = kReasonPostClose; return kErrMarketNotOpen;
+        default: return kErrMarketNotOpen;
+    }
 }
 
 bool OrderDesk::MayActOn(const OrderSession& s, const BookOrder& o) const {

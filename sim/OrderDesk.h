@@ -107,7 +107,6 @@ private:
     bool MassCancelMatches(const OrderFields& f, const OrderSession& s, const BookOrder& o) const;
     bool TakeRejection(uint16_t code, Rejection& r);
     uint16_t MarketRefusal(int marketType, bool entry, int16_t& reason) const;
-    uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) const;
     Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
 
     // Records and messages of the book's orders and fills.
