@@ -466,8 +466,7 @@ std::vector<Bytes> OrderDesk::OnModifyOrCancel(const OrderSession& s, const Byte
         const Contract* c = master_.FindContract(o->token);
         if (c && c->suspended) return refuse(kErrSuspended, 0, "");
         bool market = (f.flags & kFlagMarket) || f.priceKind == 2;
-        if (c)
-            if (uint16_t e = LimitRefusal(*c, f.quantity, market ? 0 : f.price)) return refuse(e, 0, "");
+        if (uint16_t e = c ? LimitRefusal(*c, f.quantity, market ? 0 : f.price) : 0) return refuse(e, 0, "");
         replyCode_ = uint16_t(f.code + 1);
         reply_.clear();
         std::vector<BookEvent> events;
