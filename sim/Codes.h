@@ -41,6 +41,8 @@ enum : uint16_t {
     kTcGeneralMessage = 6501,
     kTcMarketOpen = 6511,
     kTcMarketClose = 6521,
+    kTcMarketPostClose = 6522,
+    kTcMarketPreOpen = 6531,
     kTcContractText = 6581,
     kTcContractUpdateAlt = 7340,
     kTcSpreadUpdateAlt = 7341,

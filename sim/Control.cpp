@@ -1,13 +1,14 @@
 #include "sim/Control.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 namespace hostsim {
 
 size_t RestFrom(const std::string& verb) {
     if (verb == "message" || verb == "history") return 2;      // message STREAM TEXT
-    if (verb == "status") return 3;                            // status open|close TYPE TEXT
+    if (verb == "status") return 3;                            // status PHASE TYPE TEXT
     if (verb == "contract-text") return 2;                     // contract-text TOKEN TEXT
     if (verb == "refuse") return 3;                            // refuse USER CODE TEXT
     if (verb == "after") return 2;                             // after MS COMMAND
@@ -43,6 +44,14 @@ bool ParseCommand(const std::string& line, Command& cmd, size_t restFrom) {
             cmd.rest.pop_back();
     }
     return true;
+}
+
+std::string PriceText(int32_t hostUnits) {
+    char buf[32];
+    bool four = hostUnits % 1000 == 0;
+    std::snprintf(buf, sizeof buf, four ? "%d.%04d" : "%d.%07d", hostUnits / 10000000,
+                  four ? (hostUnits % 10000000) / 1000 : hostUnits % 10000000);
+    return buf;
 }
 
 bool ParsePrice(const std::string& text, int32_t& hostUnits) {
@@ -86,7 +95,11 @@ const char* ControlHelp() {
            "  feed_codes LIST|none       the codes that take turns beside the pictures (7200 7201 7202 7130 7211\n"
            "                             7213 7214; default 7200 7213 7214 7213)\n"
            "  feed_tokens A,B,...|all    the contracts the pictures cycle through\n"
-           "  status open|close TYPE [TEXT]  broadcast a market status change for market type TYPE (5 = all)\n"
+           "  status open|close|preopen|postclose TYPE [TEXT]\n"
+           "                             move market type TYPE (5 = all) to that phase and broadcast it (6511,\n"
+           "                             6521, 6531, 6522); orders are taken only while it is open\n"
+           "  band TOKEN [LOW HIGH]      set (or show) a contract's day band; orders outside it are refused\n"
+           "  suspend TOKEN on|off       suspend a contract in the normal market (status 3) or lift it\n"
            "  contract-text TOKEN TEXT   broadcast a contract text (6581)\n"
            "  fault gap|digest|split|drop|bad-block|broadcast-count|download-stall|x25-clear\n"
            "                             inject one fault\n"

@@ -2,6 +2,7 @@
 // file and the control channel. One command per line; see sim/README.md.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ size_t RestFrom(const std::string& verb);
 // A price text such as "83.2525" in host units (10^-7); false when it is not a
 // positive number with at most seven decimals.
 bool ParsePrice(const std::string& text, int32_t& hostUnits);
+// Host units as a decimal text: four decimals where they hold the price,
+// else seven.
+std::string PriceText(int32_t hostUnits);
 
 const char* ControlHelp();
 

@@ -12,5 +12,9 @@ namespace hostsim {
 std::string ErrorText(uint16_t error);
 // True when the table holds the code.
 bool HasErrorText(uint16_t error);
+// The text of a refusal with its reason code: the reason's word first where
+// the reason names one (11 "ORD_NUMBER not found."), as the terminal words
+// the same refusal in its message lines.
+std::string RefusalText(uint16_t error, int16_t reason);
 
 }  // namespace hostsim

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/Control.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
@@ -151,6 +152,20 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             // Order numbers travel as doubles: whole numbers up to 2^53.
             if (!(d >= 1) || d > 9.0e15) return bad("order_number_base is 1 to 9000000000000000");
             orderNumberBase = std::floor(d);
+        } else if (n == "future_band_percent") {
+            double d = strtod(v.c_str(), nullptr);
+            if (!(d > 0 && d < 100)) return bad("future_band_percent is above 0 and below 100");
+            dayRules.futureBandPercent = d;
+        } else if (n == "option_band") {
+            auto f = SplitComma(v);
+            int32_t low = 0, high = 0;
+            if (f.size() != 2 || !ParsePrice(f[0], low) || !ParsePrice(f[1], high) || low <= 0 || high < low)
+                return bad("option_band needs LOW, HIGH prices with LOW above 0 and not above HIGH");
+            dayRules.optionBandLow = low;
+            dayRules.optionBandHigh = high;
+        } else if (n == "issued_capital") {
+            if (!ToLong(v, num) || num < 1) return bad("issued_capital is a whole number above 0");
+            dayRules.issuedCapital = double(num);
         } else if (n == "fill_number_base") {
             if (!ToLong(v, num) || num < 1 || num > 2000000000) return bad("fill_number_base is 1 to 2000000000");
             fillNumberBase = int32_t(num);

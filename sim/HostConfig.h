@@ -44,6 +44,8 @@ struct HostConfig {
     std::string defaultInitialPassword;
     int streams = 1;                 // message streams of the download (1..9)
     uint64_t downloadPoint = 0;      // message download point sent in 2301
+    // The phase of market types 1-4, as 1601 sends it: 1 pre-open, 2 open,
+    // 3 closed, 4 post-close (`status` commands change it).
     int16_t marketStatus[4] = {2, 2, 2, 2};  // open in every market type
     int16_t timeoutPeriod = 600;
     // The market's regular lot and tick (host units) of the system status
@@ -67,6 +69,7 @@ struct HostConfig {
     // The order side: the host's first order and fill numbers and the
     // message stream of the confirmations.
     double orderNumberBase = 1000000000000001.0;
+    DayRules dayRules;  // the day's price bands and issued capital
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
 

@@ -30,6 +30,7 @@ Bytes BuildContractUpdate(const Contract& c, uint32_t exchTime) {
     PutI32(m, 66, c.strike);
     PutText(m, 70, 2, c.optionType);
     PutI16(m, 72, c.caLevel);
+    PutF64(m, 76, c.issuedCapital);  // record offset 96: the order object's quantity limit
     PutI32(m, 84, 1);         // market lot
     PutI32(m, 88, 25000);     // tick size in host units
     PutText(m, 92, 12, c.symbol);
@@ -46,6 +47,10 @@ Bytes BuildContractUpdate(const Contract& c, uint32_t exchTime) {
     PutI32(m, 142, c.regularLot);
     PutI32(m, 146, c.tickSize);
     PutText(m, 150, 25, c.symbol + " " + c.optionType);
+    // The day's price band: record offsets 136 and 140, the low and high the
+    // order object's trader limits and leg checks read.
+    PutI32(m, 192, c.bandLow);
+    PutI32(m, 196, c.bandHigh);
     PutI32(m, 230, kMultiplier);
     PutI32(m, 250, c.assetToken);
     m[262] = 0x01;            // American style flag read as 'A'

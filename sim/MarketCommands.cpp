@@ -25,14 +25,6 @@ bool PriceOrZero(const std::string& s, int32_t& v) {
     return ParsePrice(s, v);
 }
 
-std::string PriceText(int32_t hostUnits) {
-    char buf[32];
-    bool four = hostUnits % 1000 == 0;
-    std::snprintf(buf, sizeof buf, four ? "%d.%04d" : "%d.%07d", hostUnits / 10000000,
-                  four ? (hostUnits % 10000000) / 1000 : hostUnits % 10000000);
-    return buf;
-}
-
 }  // namespace
 
 std::string QuoteText(int32_t token, const Quote& q) {

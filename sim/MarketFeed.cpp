@@ -22,6 +22,8 @@ MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, 
         q.bidQty = q.askQty = 100;
         q.oi = 1000;
         q.status = c.status[0];
+        q.bandLow = c.bandLow;
+        q.bandHigh = c.bandHigh;
         quotes_[c.token] = q;
     }
     for (const Asset& a : md.assets) {
@@ -69,7 +71,10 @@ void MarketFeed::Move() {
     std::uniform_int_distribution<int> step(-2, 2);
     for (auto& [token, q] : quotes_) {
         if (q.hold || rng_() % 3) continue;
-        int32_t p = q.last + step(rng_) * kTick;
+        const int s = step(rng_);
+        int32_t p = q.last + s * kTick;
+        // A move that would leave the day's band goes the other way.
+        if (q.bandHigh && (p < q.bandLow || p > q.bandHigh)) p = std::clamp(q.last - s * kTick, q.bandLow, q.bandHigh);
         if (p <= kTick) p = kTick * 2;
         SetPrice(token, p);
         int32_t traded = int32_t(rng_() % 50 + 1);

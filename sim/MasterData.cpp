@@ -1,5 +1,8 @@
 #include "sim/MasterData.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +54,29 @@ const Contract* MasterData::FindContract(int32_t token) const {
     for (const Contract& c : contracts)
         if (c.token == token) return &c;
     return nullptr;
+}
+
+Contract* MasterData::FindContract(int32_t token) {
+    for (Contract& c : contracts)
+        if (c.token == token) return &c;
+    return nullptr;
+}
+
+void MasterData::SetDayRules(const DayRules& rules) {
+    constexpr int64_t kTick = 25000;
+    for (Contract& c : contracts) {
+        c.issuedCapital = rules.issuedCapital;
+        if (c.optionType == "CE" || c.optionType == "PE") {
+            c.bandLow = rules.optionBandLow;
+            c.bandHigh = rules.optionBandHigh;
+            continue;
+        }
+        const double width = double(c.basePrice) * rules.futureBandPercent / 100.0;
+        int64_t low = int64_t(std::ceil((double(c.basePrice) - width) / double(kTick))) * kTick;
+        int64_t high = int64_t(std::floor((double(c.basePrice) + width) / double(kTick))) * kTick;
+        c.bandLow = int32_t(std::clamp<int64_t>(low, kTick, INT32_MAX));
+        c.bandHigh = int32_t(std::clamp<int64_t>(high, c.bandLow, INT32_MAX));
+    }
 }
 
 void MasterData::Generate(uint32_t baseTime) {
@@ -139,6 +165,7 @@ void MasterData::GenerateDerived(uint32_t baseTime) {
         if (!a.price)
             for (const Contract& c : contracts)
                 if (c.token == a.token) a.price = c.basePrice;
+    SetDayRules(DayRules{});
 }
 
 bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::string& error) {
@@ -264,6 +291,7 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[28] = std::to_string(k.expiry);  // the date the carrying cost reads
         col[31] = std::to_string(k.regularLot);
         col[32] = std::to_string(k.tickSize);
+        col[33] = std::to_string(static_cast<long long>(k.issuedCapital));
         col[51] = std::to_string(kMultiplier);
         col[47] = std::to_string(k.updateTime);
         for (const std::string& s : col) c << s << '|';

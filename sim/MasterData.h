@@ -31,7 +31,22 @@ struct Contract {
     int32_t basePrice = 0;   // host units; where the feed's prices start
     int32_t regularLot = kRegularLot;
     int32_t tickSize = kTickSize;  // host units
+    // The day's price band (host units, inclusive) and the issued capital:
+    // the host refuses orders outside them (16284, 16282).
+    int32_t bandLow = 0, bandHigh = 0;
+    double issuedCapital = 0;
+    bool suspended = false;  // `suspend`: status 3 in the normal market; orders refused (16049)
     bool deleted = false;
+};
+
+// How the day's bands and issued capital are set: futures (and the asset
+// lines) a percentage either side of the base price, options an absolute
+// range, every contract the same issued capital.
+struct DayRules {
+    double futureBandPercent = 5.0;
+    int32_t optionBandLow = 25000;        // 0.0025
+    int32_t optionBandHigh = 250000000;   // 25.0000
+    double issuedCapital = 100000000.0;
 };
 
 struct SpreadContract {
@@ -98,6 +113,10 @@ public:
     bool WriteFolder(const std::string& folder, std::string& error) const;
 
     const Contract* FindContract(int32_t token) const;
+    Contract* FindContract(int32_t token);
+    // Gives every contract its band (rounded inwards to the tick) and issued
+    // capital; `band` commands later set single contracts.
+    void SetDayRules(const DayRules& rules);
 
 private:
     void GenerateDerived(uint32_t baseTime);

@@ -4,17 +4,32 @@
 
 #include "sim/Codes.h"
 #include "sim/ErrorTexts.h"
+#include "sim/MarketPhase.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
 
 namespace {
 
-constexpr uint16_t kErrInvalid = 16000;
+// The refusals of the order side, by the exchange's codes.
+constexpr uint16_t kErrInvalid = 16000;         // a request the host cannot read
+constexpr uint16_t kErrMarketNotOpen = 16000;   // "Market is not open for trading."
+constexpr uint16_t kErrInvalidContract = 16012; // "Invalid Symbol/Series."
+constexpr uint16_t kErrSuspended = 16049;       // "Contract Suspended."
+constexpr uint16_t kErrNotFound = 16273;        // "not found." (with reason 11: "ORD_NUMBER")
 constexpr uint16_t kErrNoOrders = 16273;
-constexpr uint16_t kErrNotModifiable = 16346;
-constexpr int16_t kReasonStale = 11;
+constexpr uint16_t kErrAboveCapital = 16282;    // "The Order quantity is greater than the Issued capital."
+constexpr uint16_t kErrOutOfBand = 16284;       // "The Order Price is out of the day's price range."
+constexpr uint16_t kErrOrderChanged = 16343;    // "The Order to be cancelled has changed."
+constexpr uint16_t kErrNotCancellable = 16344;  // "The Order cannot be cancelled."
+constexpr uint16_t kErrNotModifiable = 16346;   // "The Order cannot be modified."
+constexpr uint16_t kErrInvalidData = 16419;     // "Order contains invalid data."
+constexpr uint16_t kErrPreOpenEntry = 16447;    // "Order Entry is not allowed in Preopen Session."
+constexpr uint16_t kErrSpreadMarketNotOpen = 16608;
+constexpr uint16_t kErrSpreadContractNotOpen = 16609;
+constexpr int16_t kReasonOrderNumber = 11;      // "ORD_NUMBER"
 constexpr int16_t kReasonNoOrders = 16;
+constexpr int16_t kReasonPostClose = 35;        // "Normal market is in postclose -"
 
 int16_t BookOfCode(uint16_t code) {
     switch (code) {
@@ -30,6 +45,18 @@ int16_t BookOfCode(uint16_t code) {
 
 // 0 spread, 1 two legs, 2 three legs: the offset of the confirmation codes.
 int SpreadKind(const BookOrder& o) { return o.spread.first.code == kTcSpreadEntry ? 0 : o.legs - 1; }
+
+// The market type an order of a host book trades in: odd lot 2, auction 4,
+// the normal market otherwise.
+int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
+
+// The refusal of an order's quantity and limit price against its contract's
+// issued capital and day band; 0 when both are inside.
+uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
+    if (c.issuedCapital > 0 && double(quantity) > c.issuedCapital) return kErrAboveCapital;
+    if (price > 0 && c.bandHigh > 0 && (price < c.bandLow || price > c.bandHigh)) return kErrOutOfBand;
+    return 0;
+}
 
 }  // namespace
 
@@ -271,6 +298,19 @@ bool OrderDesk::TakeRejection(uint16_t code, Rejection& r) {
     return true;
 }
 
+// The refusal of a request while the market type is not open: pre-open takes
+// no new orders (16447), and nothing else is taken until the market opens
+// (16000; in post-close with its reason 35). 0 while the market is open.
+uint16_t OrderDesk::MarketRefusal(int marketType, bool entry, int16_t& reason) const {
+    reason = 0;
+    switch (config_.marketStatus[marketType - 1]) {
+        case kPhaseOpen: return 0;
+        case kPhasePreOpen: return entry ? kErrPreOpenEntry : kErrMarketNotOpen;
+        case kPhasePostClose: reason = kReasonPostClose; return kErrMarketNotOpen;
+        default: return kErrMarketNotOpen;
+    }
+}
+
 bool OrderDesk::MayActOn(const OrderSession& s, const BookOrder& o) const {
     if (o.user == s.user) return true;
     // Corporate and branch managers hold the orders of their member's dealers.
@@ -352,19 +392,28 @@ std::vector<Bytes> OrderDesk::OnOrderEntry(const OrderSession& s, const Bytes& m
     DecodeOrder(msg, f);
     BookOrder o = OrderFromRequest(f, s);
     // A refused entry is kept as rejected, so that the book accounts for every
-    // entry; its number travels nowhere (the error text covers offset 98).
-    auto refuse = [&](uint16_t error, const std::string& text) {
+    // entry: the reply carries the error and its text; the order's 2231
+    // carries its number and the error to the user's message lines. Nothing
+    // rests in the book.
+    auto refuse = [&](uint16_t error, int16_t reason, const std::string& text) {
         BookOrder* b = book_.Find(book_.EnterUnmatched(o, now));
         b->state = OrderState::Rejected;
-        b->lastCode = uint16_t(f.code + 1);
-        return std::vector<Bytes>{ErrorReply(msg, error, text)};
+        OrderFields r = RecordOf(*b, kTcQuickCancelRejected, now, error);
+        r.reason = reason;
+        QueueOrder(*b, EncodeOrder(r));
+        return std::vector<Bytes>{ErrorReply(msg, error, text.empty() ? RefusalText(error, reason) : text)};
     };
     Rejection rj;
-    if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.text);
+    if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.reason, rj.text);
     const Contract* c = master_.FindContract(f.token);
-    bool valid = c && !c->deleted && (f.side == 1 || f.side == 2) && f.quantity > 0 &&
-                 (o.price > 0 || o.Market()) && (o.book != 3 || f.trigger > 0);
-    if (!valid) return refuse(16285, "");
+    if (!c || c->deleted) return refuse(kErrInvalidContract, 0, "");
+    int16_t reason = 0;
+    if (uint16_t e = MarketRefusal(MarketTypeOfBook(o.book), true, reason)) return refuse(e, reason, "");
+    if (c->suspended && o.book != 7) return refuse(kErrSuspended, 0, "");
+    bool valid = (f.side == 1 || f.side == 2) && f.quantity > 0 && (o.price > 0 || o.Market()) &&
+                 (o.book != 3 || f.trigger > 0);
+    if (!valid) return refuse(kErrInvalidData, 0, "");
+    if (uint16_t e = LimitRefusal(*c, o.quantity, o.price)) return refuse(e, 0, "");
     if (o.book == 7) {
         double n = book_.EnterUnmatched(o, now);
         BookOrder* b = book_.Find(n);
@@ -384,31 +433,41 @@ std::vector<Bytes> OrderDesk::OnModifyOrCancel(const OrderSession& s, const Byte
     OrderFields f;
     DecodeOrder(msg, f);
     bool modify = f.code == kTcOrderModify;
-    uint16_t replyCode = uint16_t(f.code + 1);
     uint16_t rejectCode = modify ? kTcModifyRejected : kTcCancelRejected;
     BookOrder* o = book_.Find(f.orderNumber);
-    auto refuse = [&](uint16_t error, int16_t reason) {
-        Bytes reply;
+    // A refusal: the reply carries the error and its text (for the window
+    // that sent the request), then 2042 or 2072 with error and reason (for the
+    // message lines). The order stays as it was.
+    auto refuse = [&](uint16_t error, int16_t reason, const std::string& text) {
         OrderFields r = f;
         if (o) r = RecordOf(*o, rejectCode, now, error);
         r.code = rejectCode;
         r.error = error;
         r.reason = reason;
-        OrderFields echo = f;
-        echo.code = replyCode;
         std::vector<int32_t> users{s.user};
         if (o && o->user != s.user && MayActOn(s, *o)) users.push_back(o->user);
         Queue(users, EncodeOrder(r));
         if (o) o->lastCode = rejectCode;
-        return std::vector<Bytes>{EncodeOrder(echo)};
+        return std::vector<Bytes>{ErrorReply(msg, error, text.empty() ? RefusalText(error, reason) : text)};
     };
     Rejection rj;
-    if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.reason);
-    if (!o || !o->Live() || o->legs || !MayActOn(s, *o) || Stale(*o, f)) return refuse(kErrInvalid, kReasonStale);
+    if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.reason, rj.text);
+    // An order the host never gave, or one of another member's: not found.
+    if (!o || o->legs || !MayActOn(s, *o)) {
+        o = nullptr;
+        return refuse(kErrNotFound, kReasonOrderNumber, "");
+    }
+    int16_t reason = 0;
+    if (uint16_t e = MarketRefusal(MarketTypeOfBook(o->book), false, reason)) return refuse(e, reason, "");
+    if (!o->Live()) return refuse(modify ? kErrNotModifiable : kErrNotCancellable, 0, "");
+    if (Stale(*o, f)) return refuse(modify ? kErrNotModifiable : kErrOrderChanged, 0, "");
     if (modify) {
-        if (o->book == 7) return refuse(kErrNotModifiable, 0);
+        if (o->book == 7) return refuse(kErrNotModifiable, 0, "");
+        const Contract* c = master_.FindContract(o->token);
+        if (c && c->suspended) return refuse(kErrSuspended, 0, "");
         bool market = (f.flags & kFlagMarket) || f.priceKind == 2;
-        replyCode_ = replyCode;
+        if (uint16_t e = c ? LimitRefusal(*c, f.quantity, market ? 0 : f.price) : 0) return refuse(e, 0, "");
+        replyCode_ = uint16_t(f.code + 1);
         reply_.clear();
         std::vector<BookEvent> events;
         // 0x1000 marks a modification request; in the host's records it
@@ -416,14 +475,14 @@ std::vector<Bytes> OrderDesk::OnModifyOrCancel(const OrderSession& s, const Byte
         bool ok = book_.Modify(o->number, f.quantity, market ? 0 : f.price, f.disclosed,
                                uint16_t(f.flags & ~kFlagModify), now, events);
         replyCode_ = 0;
-        if (!ok) return refuse(kErrNotModifiable, 0);
+        if (!ok) return refuse(kErrNotModifiable, 0, "");
         if (BookOrder* b = book_.Find(f.orderNumber)) {
             b->record.account = f.account;
             b->record.remarks = f.remarks;
         }
         return {reply_};
     }
-    Bytes reply = EncodeOrder(RecordOf(*o, replyCode, now));
+    Bytes reply = EncodeOrder(RecordOf(*o, uint16_t(f.code + 1), now));
     if (o->book == 7) {
         book_.Cancel(o->number, now);
         OrderFields r = RecordOf(*o, kTcAuctionCancelled, now);
@@ -473,6 +532,8 @@ std::vector<Bytes> OrderDesk::OnMassCancel(const OrderSession& s, const Bytes& m
     DecodeOrder(msg, f);
     Rejection rj;
     if (TakeRejection(f.code, rj)) return {ErrorReply(msg, rj.error, rj.text)};
+    int16_t reason = 0;
+    if (uint16_t e = MarketRefusal(1, false, reason)) return {ErrorReply(msg, e, RefusalText(e, reason))};
     OrderFields echo = f;
     echo.code = uint16_t(f.code + 1);
     Bytes reply = EncodeOrder(echo);
@@ -528,17 +589,27 @@ std::vector<Bytes> OrderDesk::OnSpread(const OrderSession& s, const Bytes& msg, 
             o.legSide[i + 1] = f.legs[i].side;
             o.legPrice[i + 1] = f.legs[i].price;
         }
-        bool valid = o.quantity > 0;
-        for (int i = 0; i < o.legs; ++i) {
+        // The first refusal of the legs, in the order the exchange checks.
+        uint16_t error = 0;
+        int16_t reason = 0;
+        for (int i = 0; i < o.legs && !error; ++i) {
             const Contract* c = master_.FindContract(o.legToken[i]);
-            if (!c || c->deleted || (o.legSide[i] != 1 && o.legSide[i] != 2)) valid = false;
-            // A spread's legs trade at their contracts' prices.
-            else if (o.legPrice[i] <= 0) o.legPrice[i] = book_.LastPrice(c->token) ? book_.LastPrice(c->token) : c->basePrice;
+            if (!c || c->deleted) error = kErrInvalidContract;
         }
-        if (!valid) {
+        if (!error && MarketRefusal(1, true, reason)) error = kErrSpreadMarketNotOpen;
+        for (int i = 0; i < o.legs && !error; ++i) {
+            const Contract* c = master_.FindContract(o.legToken[i]);
+            if (c->suspended) error = kErrSpreadContractNotOpen;
+            else if (o.quantity <= 0 || (o.legSide[i] != 1 && o.legSide[i] != 2)) error = kErrInvalidData;
+            else error = LimitRefusal(*c, o.quantity, o.legPrice[i]);
+            // A spread's legs trade at their contracts' prices.
+            if (!error && o.legPrice[i] <= 0)
+                o.legPrice[i] = book_.LastPrice(c->token) ? book_.LastPrice(c->token) : c->basePrice;
+        }
+        if (error) {
             SpreadFields r = f;
             r.first.code = uint16_t(kTcSpreadRejected + kind);
-            r.first.error = 16285;
+            r.first.error = error;
             Queue({s.user}, EncodeSpread(r));
             return {};
         }
@@ -554,27 +625,27 @@ std::vector<Bytes> OrderDesk::OnSpread(const OrderSession& s, const Bytes& msg, 
     echo.first.code = uint16_t(code + 1);
     Bytes reply = EncodeSpread(echo);
     int kind = o && o->legs ? SpreadKind(*o) : (f.legs[1].token ? 2 : 0);
-    if (TakeRejection(code, rj) || !o || !o->legs || !o->Live() || !MayActOn(s, *o) || Stale(*o, f.first)) {
-        bool scripted = rj.error != 0;
+    // A refusal: 2133-2135 with the error and reason; the order stays.
+    auto refuse = [&](uint16_t error, int16_t reason) {
         SpreadFields r = f;
         r.first.code = uint16_t(2133 + kind);
-        r.first.error = scripted ? rj.error : kErrInvalid;
-        r.first.reason = scripted ? rj.reason : kReasonStale;
+        r.first.error = error;
+        r.first.reason = reason;
         Queue({s.user}, EncodeSpread(r));
-        return {reply};
-    }
+        return std::vector<Bytes>{reply};
+    };
+    if (TakeRejection(code, rj)) return refuse(rj.error, rj.reason);
+    if (!o || !o->legs || !MayActOn(s, *o)) return refuse(kErrNotFound, kReasonOrderNumber);
+    int16_t reason = 0;
+    if (uint16_t e = MarketRefusal(1, false, reason)) return refuse(e, reason);
+    if (!o->Live()) return refuse(cancel ? kErrNotCancellable : kErrNotModifiable, 0);
+    if (Stale(*o, f.first)) return refuse(cancel ? kErrOrderChanged : kErrNotModifiable, 0);
     if (cancel) {
         book_.Cancel(o->number, now);
         QueueOrder(*o, SpreadRecordOf(*o, uint16_t(kTcSpreadCancelled + kind)), s.user);
         return {reply};
     }
-    if (f.first.quantity <= o->traded) {
-        SpreadFields r = f;
-        r.first.code = uint16_t(2133 + kind);
-        r.first.error = kErrNotModifiable;
-        Queue({s.user}, EncodeSpread(r));
-        return {reply};
-    }
+    if (f.first.quantity <= o->traded) return refuse(kErrNotModifiable, 0);
     o->quantity = f.first.quantity;
     o->remaining = o->quantity - o->traded;
     o->spread.priceDifference = f.priceDifference;
@@ -595,7 +666,7 @@ std::vector<Bytes> OrderDesk::OnTradeRequest(const OrderSession& s, const Bytes&
         const BookOrder* o = book_.Find(f->order);
         if (o && MayActOn(s, *o) && f->state != FillState::Cancelled) mine = true;
     }
-    if (!mine) return {ErrorReply(msg, kErrInvalid, "")};
+    if (!mine) return {ErrorReply(msg, kErrNotFound, "Trade not found.")};
     tradeRequests_[t.fillNumber] = TradeRequest{t, s};
     Bytes reply = msg;
     PutU16(reply, kHdrCode, uint16_t(t.code + 1));

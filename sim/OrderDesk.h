@@ -106,6 +106,7 @@ private:
     bool Stale(const BookOrder& o, const OrderFields& req) const;
     bool MassCancelMatches(const OrderFields& f, const OrderSession& s, const BookOrder& o) const;
     bool TakeRejection(uint16_t code, Rejection& r);
+    uint16_t MarketRefusal(int marketType, bool entry, int16_t& reason) const;
     Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
 
     // Records and messages of the book's orders and fills.

@@ -18,6 +18,7 @@
 
 #include "sim/Codes.h"
 #include "sim/Control.h"
+#include "sim/MarketPhase.h"
 #include "sim/Messages.h"
 #include "sim/Packing.h"
 
@@ -41,6 +42,10 @@ std::string Hex(const Bytes& b) {
 }  // namespace
 
 Server::Server(HostState& host) : host_(host) {
+    // The configuration's bands, capital and phases, before the feed starts
+    // from the contracts.
+    host_.master.SetDayRules(host_.config.dayRules);
+    FollowPhases(host_.master, host_.config.marketStatus);
     if (pipe(wakeFds_) == 0) {
         SetNonBlocking(wakeFds_[0]);
         SetNonBlocking(wakeFds_[1]);

@@ -32,6 +32,13 @@ std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const st
 // Takes the feed codes' words out of `values` (tokens=A,B,... pair=A,B
 // asset=T compress=yes|no) into `ctx`; the reason when one is refused.
 std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compress);
+// The trading rules' commands (TradingCommands.cpp): `band TOKEN [LOW HIGH]`
+// and `suspend TOKEN on|off` answer with the contract's band, capital and
+// status; MovePhase sets the phase of market type `type` (5: all) and the
+// contracts' statuses that follow it.
+std::string BandCommand(HostState& host, const std::vector<std::string>& args);
+std::string SuspendCommand(HostState& host, const std::vector<std::string>& args);
+void MovePhase(HostState& host, int type, int16_t phase);
 // A token of `shape` the master data does not hold, or 0.
 int32_t UnknownFeedToken(const MarketFeed& feed, const FeedShape& shape);
 

@@ -6,6 +6,7 @@
 
 #include "sim/Codes.h"
 #include "sim/Control.h"
+#include "sim/MarketPhase.h"
 #include "sim/Messages.h"
 #include "sim/Server.h"
 
@@ -243,18 +244,34 @@ std::string Server::Execute(const std::string& line) {
     if (c.verb == "picture_records" || c.verb == "feed_codes" || c.verb == "feed_tokens")
         return FeedShapeCommand(feed_.get(), c.verb, line.substr(line.find(c.verb) + c.verb.size()));
     if (c.verb == "status") {
-        if (a.size() < 2 || (a[0] != "open" && a[0] != "close") || !ToInt(a[1], v) || v < 1 || v > 5)
-            return "error usage: status open|close TYPE [TEXT]";
+        // Each phase and the market status message that announces it.
+        struct Phase {
+            const char* word;
+            uint16_t code;
+            int16_t phase;
+        };
+        static const Phase kPhases[] = {{"open", kTcMarketOpen, kPhaseOpen},
+                                        {"close", kTcMarketClose, kPhaseClosed},
+                                        {"preopen", kTcMarketPreOpen, kPhasePreOpen},
+                                        {"postclose", kTcMarketPostClose, kPhasePostClose}};
+        const Phase* phase = nullptr;
+        for (const Phase& p : kPhases)
+            if (!a.empty() && a[0] == p.word) phase = &p;
+        if (a.size() < 2 || !phase || !ToInt(a[1], v) || v < 1 || v > 5)
+            return "error usage: status open|close|preopen|postclose TYPE [TEXT]";
         FieldValues values = {{"market_type", a[1]}};
         if (!c.rest.empty()) values.emplace_back("text", c.rest);
         Bytes m;
         std::string reason;
-        const MessageSpec* spec = FindSpec(a[0] == "open" ? kTcMarketOpen : kTcMarketClose);
+        const MessageSpec* spec = FindSpec(phase->code);
         EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
         if (!spec || !BuildEmitted(*spec, values, ctx, 0, m, reason)) return "error " + reason;
+        MovePhase(host_, int(v), phase->phase);
         Broadcast(std::move(m), 1);
         return "ok";
     }
+    if (c.verb == "band") return BandCommand(host_, a);
+    if (c.verb == "suspend") return SuspendCommand(host_, a);
     if (c.verb == "contract-text") {
         if (a.empty() || !ToInt(a[0], v) || c.rest.empty()) return "error usage: contract-text TOKEN TEXT";
         Broadcast(feed_->BuildContractText(int32_t(v), c.rest, host_.Now()), 1);

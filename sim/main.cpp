@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hostsim: %s\n", error.c_str());
         return 1;
     }
+    host.master.SetDayRules(host.config.dayRules);
     if (!writeMaster.empty()) {
         if (!host.master.WriteFolder(writeMaster, error)) {
             std::fprintf(stderr, "hostsim: %s\n", error.c_str());

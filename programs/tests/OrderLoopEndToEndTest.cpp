@@ -138,12 +138,12 @@ protected:
         ASSERT_TRUE(term.WaitForLoggedOn(30000))
             << "boxes: " << orderloop::Terminal::BoxTexts() << "\nhostsim log:\n" << sim.Log();
     }
-    // The order half of the loop: A bought 100 at 72.5 and modified to 200, B
-    // sold 50 at 73 and cancelled.
+    // The order half of the loop: A bought 100 at 82.5 and modified to 200, B
+    // sold 50 at 84 and cancelled.
     void EnterModifyCancel(double* a, double* b) {
         const ORDER_INFO none{};
-        *a = Send(LimitOrder(future, 1, "100", "72.5"), none);
-        *b = Send(LimitOrder(future, 2, "50", "73"), none);
+        *a = Send(LimitOrder(future, 1, "100", "82.5"), none);
+        *b = Send(LimitOrder(future, 2, "50", "84"), none);
         ASSERT_NE(*a, 0);
         ASSERT_NE(*b, 0);
         ASSERT_TRUE(CurrentIs(*a, 1, 1)) << Describe(*a);

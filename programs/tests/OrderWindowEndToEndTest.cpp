@@ -8,6 +8,7 @@
 // quantity goes in freeze slices; F2 at the row's buy price trades with
 // another member's resting buy.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -288,7 +289,7 @@ TEST_F(OrderWindowEndToEnd, F1BuysTheRowsContractAndTheOrderRowModifiesAndCancel
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(quantity));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
@@ -421,19 +422,20 @@ TEST_F(OrderWindowEndToEnd, ShiftF3OnTheRowCancelsTheDealersOrdersOfItsContract)
     std::vector<std::string> mine;
     for (const char* paise : {"5", "4975"}) {
         ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
-        mine.push_back(TypeAndSend(lot, "72", paise));
+        mine.push_back(TypeAndSend(lot, "82", paise));
         ASSERT_FALSE(mine.back().empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         platform::display::InjectKeyPress(VK_ESCAPE);
         testsupport::PumpPending();
     }
-    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 1 72.4950 member=OTH01");
+    const std::string quoted = sim.Command("quote " + std::to_string(token) + " buy 1 82.4950 member=OTH01");
     ASSERT_EQ(quoted.substr(0, 9), "ok order ") << quoted;
     const std::string other = quoted.substr(9);
     for (const std::string& n : mine)
         ASSERT_TRUE(PumpUntil([&] { return StoredStatus(n) == 1; }, 15000)) << n;
 
-    // The host's contracts are in pre-open, where a quick cancellation is
-    // refused: the normal market opens, broadcast to the terminal.
+    // A quick cancellation is refused while the normal market is not open:
+    // the host opens it again, broadcast to the terminal, which takes the
+    // contracts as open.
     ASSERT_EQ(sim.Command("status open 1").substr(0, 2), "ok");
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -488,7 +490,7 @@ TEST_F(OrderWindowEndToEnd, AnOrderAboveTheFreezeGoesInFreezeSlicesWhenTheDealer
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(quantity));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     // The host grants no frames: the slices wait for its next invitation.
@@ -597,6 +599,68 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
     EXPECT_FALSE(t.SaveFramePng("e2e_order_window_traded.png").empty());
 }
 
+// The host refuses what the order window sends: a buy below the day's band,
+// and a buy while the normal market is closed. The refused entry's reply
+// goes to the message server, which leaves a refused reply to the window that
+// sent it; the order window takes no entry replies (its routes are the
+// inquiries' and the quick cancellation's), so the refusal reaches the dealer
+// as the order's rejection (2231): the message window shows "request
+// rejected" and the host's text, and the order is stored only as rejected,
+// never as open.
+TEST_F(OrderWindowEndToEnd, TheHostsRefusalsShowItsTextAndStoreNoOpenOrder) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    // The contract update of the logon brought the host's band, issued
+    // capital and status (open) into the contract's record.
+    std::map<std::string, std::string> band = hosttest::AnswerFields(sim.Command("band " + std::to_string(token)));
+    auto units = [](const std::string& price) { return static_cast<int32_t>(std::llround(std::stod(price) * 1e7)); };
+    EXPECT_EQ(info.master_long_36_43[6], units(band["low"]));
+    EXPECT_EQ(info.master_long_36_43[7], units(band["high"]));
+    EXPECT_EQ(info.master_double_33, std::stod(band["capital"]));
+    EXPECT_EQ(info.market_state[0].status, 2);
+    struct Case {
+        const char* what;
+        const char* before;  // a host command first, or none
+        const char* rupees;
+        const char* paise;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"below the band", nullptr, "79", "1", "The Order Price is out of the day's price range."},
+        {"market closed", "status close 1", "82", "5", "Market is not open for trading."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.before) {
+            ASSERT_EQ(sim.Command(k.before).substr(0, 2), "ok");
+        }
+        ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+        const std::string number = TypeAndSend(lot, k.rupees, k.paise);
+        ASSERT_FALSE(number.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        EXPECT_EQ(BookOrder(number)["state"], "rejected");
+        std::string lines;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                auto* messages = FindView<CMessageWindow>(t.Session(), kKindMessageWindow);
+                lines.clear();
+                if (messages)
+                    for (const std::string& line : messages->GetShownLines()) lines += line + "\n";
+                return lines.find("request rejected - ") != std::string::npos &&
+                       lines.find("\t\t" + k.text) != std::string::npos;
+            },
+            15000))
+            << lines;
+        // Stored as the host's rejection; no version of it is open.
+        EXPECT_TRUE(PumpUntil([&] { return StoredStatus(number) == 6; }, 15000)) << StoredStatus(number);
+        std::vector<ldb_order_info> rows;
+        t.Session().m_pDatabase->ReadOrderVersions(std::strtod(number.c_str(), nullptr), rows, 1);
+        for (const ldb_order_info& o : rows) EXPECT_NE(o.status, 1) << number;
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+    }
+    EXPECT_FALSE(t.SaveFramePng("e2e_order_window_refused.png").empty());
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
 // Shift+F2 and Shift+F1 by their commands, with no order list shown: the
 // dealer types the order's number; the first keypad Enter loads it from the
 // terminal's records, the second (and the confirm key) sends the modification
@@ -605,7 +669,7 @@ TEST_F(OrderWindowEndToEnd, F2SellsIntoAnotherMembersRestingBuyAndTrades) {
 TEST_F(OrderWindowEndToEnd, ShiftF2AndShiftF1ChangeTheOrderWhoseNumberIsTyped) {
     ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
     ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
-    const std::string number = TypeAndSend(lot, "72", "5");
+    const std::string number = TypeAndSend(lot, "82", "5");
     ASSERT_FALSE(number.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     platform::display::InjectKeyPress(VK_ESCAPE);
     testsupport::PumpPending();
@@ -652,7 +716,7 @@ TEST_F(OrderWindowEndToEnd, TheCorporateManagerCancelsADealersSliceThatOnlyTheHo
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     Keys(std::to_string(2 * static_cast<int64_t>(freeze)));
     window->GetCtrl(FLD_PRICE_INT)->SetFocus();
-    Keys("72");
+    Keys("82");
     window->GetCtrl(FLD_PRICE_DEC)->SetFocus();
     Keys("5");
     platform::display::InjectKeyPress(VK_RETURN, 1);

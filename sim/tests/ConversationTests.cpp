@@ -7,7 +7,9 @@
 #include "sim/Codes.h"
 #include "sim/Conversation.h"
 #include "sim/LdbUpdates.h"
+#include "sim/MarketPhase.h"
 #include "sim/Messages.h"
+#include "sim/Server.h"
 #include "sim/tests/TestClient.h"
 
 using namespace hostsim;
@@ -240,6 +242,45 @@ TEST_F(Host, ContractUpdateLayout) {
     EXPECT_EQ(GetU32(m, 62), c.expiry);
     EXPECT_EQ(GetI16(m, 106 + 12), c.status[3]);
     EXPECT_EQ(m[268], 'N');
+}
+
+// The logon's updates carry the trading day: each contract's band and issued
+// capital in its 7305, and its statuses (7305 and 7320) as the market's phase
+// and the contract's suspension give them.
+TEST_F(Host, LogonUpdatesCarryTheDaysBandCapitalAndStatuses) {
+    Logon(1001, "pass1001", "MEM01");
+    Contract& future = *host.master.FindContract(1001);
+    FollowPhases(host.master, host.config.marketStatus);  // as the server starts: every type open
+    MovePhase(host, 1, kPhasePreOpen);
+    SetSuspended(*host.master.FindContract(1002), true, kPhasePreOpen);
+    Bytes status;
+    std::map<int32_t, Bytes> updates;
+    for (const Reply& r : Ask(Request(kTcLdbUpdateReq, 82))) {
+        if (MsgCode(r.message) != kTcLdbUpdateWrapper) continue;
+        Bytes inner(r.message.begin() + 40, r.message.end());
+        if (MsgCode(inner) == kTcContractUpdate) updates[GetI32(inner, 40)] = inner;
+        if (MsgCode(inner) == kTcSecurityStatusUpdate && status.empty()) status = inner;
+    }
+    ASSERT_TRUE(updates.count(1001) && updates.count(1002));
+    const Bytes& u = updates[1001];
+    EXPECT_EQ(GetI32(u, 192), future.bandLow);
+    EXPECT_EQ(GetI32(u, 196), future.bandHigh);
+    EXPECT_EQ(future.bandLow, 791125000);  // 5% below the base price, on the tick
+    uint64_t capital = GetU64(u, 76);
+    double d;
+    std::memcpy(&d, &capital, 8);
+    EXPECT_EQ(d, 100000000.0);
+    EXPECT_EQ(GetI16(u, 106), 1);  // pre-open in the normal market
+    EXPECT_EQ(GetI16(u, 110), 2);  // open in the odd lot market
+    EXPECT_EQ(GetI16(updates[1002], 106), 3);  // suspended
+    // 7320: 12-byte entries from 42, the first tradable contract first.
+    ASSERT_GE(GetU16(status, 40), 2);
+    EXPECT_EQ(GetI32(status, 42), 1001);
+    EXPECT_EQ(GetI16(status, 46), 1);
+    EXPECT_EQ(GetI32(status, 54), 1002);
+    EXPECT_EQ(GetI16(status, 58), 3);
+    // The system status reply names the phase too.
+    EXPECT_EQ(GetI16(Ask(SystemStatusRequest())[0].message, 40), kPhasePreOpen);
 }
 
 TEST_F(Host, FollowUpRequests) {

@@ -2,6 +2,8 @@
 // confirmations queued for each user out, as the layouts give them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sim/Control.h"
 #include "sim/OrderDesk.h"
 #include "sim/tests/OrderClient.h"
@@ -94,20 +96,22 @@ TEST_F(Desk, EntryModifyCancelRepliesAndConfirmations) {
     EXPECT_EQ(desk->Book().Find(number)->state, OrderState::Cancelled);
 }
 
-TEST_F(Desk, StaleEchoIsRefusedWithReasonEleven) {
+TEST_F(Desk, AStaleEchoIsRefusedAsAChangedOrder) {
     Enter(dealer, Entry{});
     Bytes c = Take()[0].message;
     Run("fill " + std::to_string(int64_t(OrderNo(c))) + " 10");
     Take();  // the 2222 moved the order's time and reference on
-    struct Case { uint16_t code, reply, refusal; };
-    for (Case k : {Case{2040, 2041, 2042}, Case{2070, 2071, 2072}}) {
+    struct Case { uint16_t code, reply, refusal, error; };
+    for (Case k : {Case{2040, 2041, 2042, 16346}, Case{2070, 2071, 2072, 16343}}) {
         auto r = Send(dealer, Amend(c, k.code, 100, 832500000, ++seq));
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(GetU16(r[0], 10), k.reply);
+        EXPECT_EQ(GetU16(r[0], 12), k.error);
         auto out = Take();
         ASSERT_EQ(Codes(out), std::vector<uint16_t>{k.refusal});
-        EXPECT_EQ(GetU16(out[0].message, 12), 16000);
-        EXPECT_EQ(GetI16(out[0].message, 48), 11);
+        EXPECT_EQ(GetU16(out[0].message, 12), k.error);
+        EXPECT_EQ(GetI16(out[0].message, 48), 0);
+        EXPECT_EQ(OrderNo(out[0].message), OrderNo(c));
     }
     EXPECT_EQ(desk->Book().Find(OrderNo(c))->state, OrderState::Open);
 }
@@ -170,7 +174,7 @@ TEST_F(Desk, MassCancellationFiltersOverTenOrders) {
         e.side = o.side;
         e.token = o.token;
         e.proClient = o.pc;
-        e.price = o.side == 1 ? 100000000 : 2000000000;  // nothing crosses
+        e.price = o.side == 1 ? 800000000 : 870000000;  // nothing crosses, inside the day's bands
         Enter(*o.s, e);
     }
     Take();
@@ -225,7 +229,7 @@ TEST_F(Desk, InquiriesAnswerFromTheBook) {
     Enter(dealer, Entry{});
     Entry e2;
     e2.side = 2;
-    e2.price = 900000000;
+    e2.price = 870000000;
     Enter(dealer, e2);
     Bytes c = Take()[0].message;
     Run("fill 2000000000000001 30");
@@ -275,7 +279,11 @@ TEST_F(Desk, ScriptedRejectionsTakeTheRequestsErrorForm) {
     EXPECT_EQ(GetU16(r, 10), 2001);
     EXPECT_EQ(GetU16(r, 12), 16443);
     EXPECT_EQ(GetText(r, 54, 128), "Price out of range today.");
-    EXPECT_TRUE(Take().empty());
+    // The refused entry's rejection, with the number the book listed it under.
+    auto rejected = Take();
+    ASSERT_EQ(Codes(rejected), std::vector<uint16_t>{2231});
+    EXPECT_EQ(GetU16(rejected[0].message, 12), 16443);
+    EXPECT_EQ(OrderNo(rejected[0].message), 2000000000000001.0);
     EXPECT_EQ(Run("book"), "ok orders=1 open=0 filled=0 cancelled=0 rejected=1 fills=0");
     r = Enter(dealer, Entry{});  // the count is used up
     EXPECT_EQ(GetU16(r, 12), 0);
@@ -385,6 +393,61 @@ TEST_F(Desk, SpreadOrdersConfirmAndTradeTheirLegsTogether) {
     r = Send(dealer, cxl);
     EXPECT_EQ(GetU16(r[0], 10), 2107);
     EXPECT_EQ(Codes(Take()), std::vector<uint16_t>{2131});
+}
+
+// The refusals of multi-leg entries (2154-2156, no reply) and of a mass
+// cancellation while the market is closed (its reply's error and text).
+TEST_F(Desk, MultiLegAndMassCancellationRefusals) {
+    auto spread = [&](uint16_t code, int32_t secondLeg) {
+        Bytes m = Blank(480, code);
+        PutI32(m, 54, 1001);
+        PutI16(m, 116, 1);
+        PutI16(m, 118, 2);
+        PutI32(m, 128, 10);
+        PutI32(m, 132, 10);
+        PutI32(m, 220, ++seq);
+        PutI32(m, 320, secondLeg);
+        PutI16(m, 360, 1);
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(bool)> condition;  // true: set it; false: undo it
+        uint16_t code, rejection, error;
+        int32_t secondLeg;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown leg", [](bool) {}, 2100, 2154, 16012, 99999},
+        {"the market closed", [&](bool on) { config.marketStatus[0] = on ? 3 : 2; }, 2102, 2155, 16608, 1002},
+        {"the market in pre-open", [&](bool on) { config.marketStatus[0] = on ? 1 : 2; }, 2100, 2154, 16608, 1002},
+        {"a suspended leg", [&](bool on) { master.FindContract(1002)->suspended = on; }, 2102, 2155, 16609, 1002},
+    };
+    for (const Case& k : cases) {
+        k.condition(true);
+        EXPECT_TRUE(Send(dealer, spread(k.code, k.secondLeg)).empty()) << k.what;
+        auto out = Take();
+        ASSERT_EQ(Codes(out), std::vector<uint16_t>{k.rejection}) << k.what;
+        EXPECT_EQ(GetU16(out[0].message, 12), k.error) << k.what;
+        k.condition(false);
+    }
+    EXPECT_EQ(Run("book"), "ok orders=0 open=0 filled=0 cancelled=0 rejected=0 fills=0");
+
+    Enter(dealer, Entry{});
+    Take();
+    config.marketStatus[0] = 3;
+    Bytes kill = Blank(316, 2060);
+    PutI32(kill, 54, -1);
+    PutI16(kill, 116, 8);
+    PutI16(kill, 118, 3);
+    PutI16(kill, 214, 3);
+    kill[201] = 'A';
+    auto r = Send(dealer, kill);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(GetU16(r[0], 10), 2061);
+    EXPECT_EQ(GetU16(r[0], 12), 16000);
+    EXPECT_EQ(GetText(r[0], 54, 128), "Market is not open for trading.");
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Run("book"), "ok orders=1 open=1 filled=0 cancelled=0 rejected=0 fills=0");
 }
 
 TEST_F(Desk, AuctionIocExchangeAndSystemCancellations) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -134,7 +135,7 @@ TEST_F(Orders, FillsWhileOfflineComeWithTheNextDownload) {
     auto other = Logon(1002, "pass1002");
     e.sequence = 1;
     e.side = 2;
-    e.price = 900000000;
+    e.price = 870000000;
     ASSERT_TRUE(other->Send(OrderEntry(e)));
     auto o = Next(*other, 2);
     EXPECT_EQ(Command("fill " + No(OrderNo(o[0])) + " 10"), "ok");
@@ -256,6 +257,10 @@ TEST_F(Orders, GarbageRequestsAreAnsweredAndTheHostGoesOn) {
         Bytes r = Next(*c, 1)[0];
         EXPECT_EQ(MsgCode(r), GetU16(k.bytes, 10) + 1) << k.what;
         EXPECT_NE(MsgError(r), 0) << k.what;
+        // A refused entry's number comes with its rejection.
+        if (&k == &cases[3]) {
+            EXPECT_EQ(MsgCode(Next(*c, 1)[0]), 2231) << k.what;
+        }
     }
     // Still answering: a good entry books.
     Entry e;
@@ -347,6 +352,111 @@ TEST_F(Orders, BurstIsAccountedForByTheBookDump) {
     EXPECT_EQ(states["filled"], 1667);
     EXPECT_EQ(states["cancelled"], 1666);
     EXPECT_EQ(states["open"], 0);
+}
+
+// Every refusal of the order side: the reply carries the exchange's code and
+// text, the confirmation that follows names the code and its reason for the
+// user's message lines, and nothing rests in the book that was not there.
+TEST_F(Orders, EachRefusalCarriesItsCodeAndTextAndBooksNothing) {
+    auto c = Logon(1001, "pass1001");
+    auto enter = [&](Entry e) {
+        e.sequence = ++seq;
+        return OrderEntry(e);
+    };
+    // A resting order to change, and one that has traded in full.
+    ASSERT_TRUE(c->Send(enter(Entry{})));
+    const Bytes resting = Next(*c, 2)[1];
+    Entry small;
+    small.quantity = 10;
+    ASSERT_TRUE(c->Send(enter(small)));
+    const Bytes filled = Next(*c, 2)[1];
+    ASSERT_EQ(Command("fill " + No(OrderNo(filled)) + " 10"), "ok");
+    EXPECT_EQ(MsgCode(Next(*c, 1)[0]), 2222);
+    const Bytes& filledAmend = filled;
+    // The band of the first future: 5% either side of its base price.
+    EXPECT_EQ(Command("band 1001"), "ok token=1001 low=79.1125 high=87.4375 capital=100000000 status=2");
+
+    Entry outOfBand, belowBand, unknown, tooMany;
+    outOfBand.price = 2 * 832750000;  // twice the price
+    belowBand.price = 791000000;
+    unknown.token = 99999;
+    tooMany.quantity = 100000001;
+    Bytes neverGiven = resting;
+    PutF64(neverGiven, 98, 3000000000000999.0);
+    Bytes staleCancel = resting;
+    PutU64(staleCancel, 256, GetU64(resting, 256) + 1);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;  // commands around the request
+        std::function<Bytes()> request;
+        uint16_t reply, error;
+        std::string text;
+        uint16_t followCode;
+        int16_t reason;
+    };
+    const std::vector<Case> cases = {
+        {"a buy at twice the price", {}, {}, [&] { return enter(outOfBand); }, 2001, 16284,
+         "The Order Price is out of the day's price range.", 2231, 0},
+        {"a buy below the band", {}, {}, [&] { return enter(belowBand); }, 2001, 16284,
+         "The Order Price is out of the day's price range.", 2231, 0},
+        {"a modification out of the band", {}, {}, [&] { return Amend(resting, 2040, 100, 900000000, ++seq); }, 2041,
+         16284, "The Order Price is out of the day's price range.", 2042, 0},
+        {"an entry above the issued capital", {}, {}, [&] { return enter(tooMany); }, 2001, 16282,
+         "The Order quantity is greater than the Issued capital.", 2231, 0},
+        {"an entry while closed", {"status close 1"}, {"status open 1"}, [&] { return enter(Entry{}); }, 2001, 16000,
+         "Market is not open for trading.", 2231, 0},
+        {"a modification while closed", {"status close 5"}, {"status open 5"},
+         [&] { return Amend(resting, 2040, 200, 832500000, ++seq); }, 2041, 16000, "Market is not open for trading.",
+         2042, 0},
+        {"a cancellation while closed", {"status close 1"}, {"status open 1"},
+         [&] { return Amend(resting, 2070, 100, 832500000, ++seq); }, 2071, 16000, "Market is not open for trading.",
+         2072, 0},
+        {"an entry in post-close", {"status postclose 1"}, {"status open 1"}, [&] { return enter(Entry{}); }, 2001,
+         16000, "Normal market is in postclose - Market is not open for trading.", 2231, 35},
+        {"an entry in pre-open", {"status preopen 1"}, {"status open 1"}, [&] { return enter(Entry{}); }, 2001, 16447,
+         "Order Entry is not allowed in Preopen Session.", 2231, 0},
+        {"an entry for a suspended contract", {"suspend 1001 on"}, {"suspend 1001 off"},
+         [&] { return enter(Entry{}); }, 2001, 16049, "Contract Suspended.", 2231, 0},
+        {"an entry for an unknown contract", {}, {}, [&] { return enter(unknown); }, 2001, 16012,
+         "Invalid Symbol/Series.", 2231, 0},
+        {"a cancellation of an order never given", {}, {},
+         [&] { return Amend(neverGiven, 2070, 100, 832500000, ++seq); }, 2071, 16273, "ORD_NUMBER not found.", 2072,
+         11},
+        {"a modification of a filled order", {}, {}, [&] { return Amend(filledAmend, 2040, 20, 832500000, ++seq); },
+         2041, 16346, "The Order cannot be modified.", 2042, 0},
+        {"a cancellation of a filled order", {}, {}, [&] { return Amend(filledAmend, 2070, 10, 832500000, ++seq); },
+         2071, 16344, "The Order cannot be cancelled.", 2072, 0},
+        {"a cancellation of a changed order", {}, {},
+         [&] { return Amend(staleCancel, 2070, 100, 832500000, ++seq); }, 2071, 16343,
+         "The Order to be cancelled has changed.", 2072, 0},
+    };
+    for (const Case& k : cases) {
+        for (const std::string& b : k.before) ASSERT_EQ(Command(b).substr(0, 2), "ok") << k.what << ": " << b;
+        ASSERT_TRUE(c->Send(k.request())) << k.what;
+        auto got = Next(*c, 2);
+        ASSERT_EQ(got.size(), 2u) << k.what;
+        EXPECT_EQ(MsgCode(got[0]), k.reply) << k.what;
+        EXPECT_EQ(MsgError(got[0]), k.error) << k.what;
+        EXPECT_EQ(GetText(got[0], 54, 128), k.text) << k.what;
+        EXPECT_EQ(MsgCode(got[1]), k.followCode) << k.what;
+        EXPECT_EQ(MsgError(got[1]), k.error) << k.what;
+        EXPECT_EQ(GetI16(got[1], 48), k.reason) << k.what;
+        for (const std::string& a : k.after) ASSERT_EQ(Command(a).substr(0, 2), "ok") << k.what << ": " << a;
+        // Only the resting order is open, and unchanged; the refused entries
+        // are listed as rejected.
+        const std::string book = Command("book");
+        EXPECT_NE(book.find(" open=1 filled=1 cancelled=0 "), std::string::npos) << k.what << ": " << book;
+    }
+    EXPECT_NE(Command("book").find(" rejected=8 "), std::string::npos);
+    const std::string path = ::testing::TempDir() + "/hostsim-refusals.txt";
+    ASSERT_EQ(Command("book dump " + path).substr(0, 2), "ok");
+    std::ifstream in(path);
+    std::string line, restingLine;
+    while (std::getline(in, line))
+        if (line.rfind("order " + No(OrderNo(resting)) + " ", 0) == 0) restingLine = line;
+    EXPECT_NE(restingLine.find(" quantity=100 remaining=100 "), std::string::npos) << restingLine;
+    EXPECT_NE(restingLine.find(" state=open "), std::string::npos) << restingLine;
 }
 
 }  // namespace

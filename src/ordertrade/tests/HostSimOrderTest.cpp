@@ -577,7 +577,8 @@ protected:
 
 TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
     ORDER_INFO entry = LimitOrder();
-    entry.token = 1001;  // a contract the host trades
+    entry.token = 1001;  // a contract the host trades, at a price inside its day's band
+    Set(entry.price, "82.5");
     ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
     const std::vector<uint8_t> confirmed = Next(2073);
     ASSERT_FALSE(confirmed.empty());
@@ -642,6 +643,7 @@ TEST_F(HostSimConfirmTest, TheHostsConfirmationsKeepTheOrdersRecords) {
 TEST_F(HostSimConfirmTest, TheHostsRepliesReachTheDispatcherAtTheOrderWindow) {
     ORDER_INFO entry = LimitOrder();
     entry.token = 1001;
+    Set(entry.price, "82.5");
     ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
     const std::vector<uint8_t> confirmed = Next(2073);
     ASSERT_FALSE(confirmed.empty());
@@ -719,6 +721,7 @@ TEST_F(HostSimConfirmTest, TheHostsRepliesReachTheDispatcherAtTheOrderWindow) {
 TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheRecords) {
     ORDER_INFO entry = LimitOrder();
     entry.token = 1001;
+    Set(entry.price, "82.5");
     ASSERT_EQ(helper.BuildOrderRequest(entry, nullptr, nullptr), 1);
     const std::vector<uint8_t> confirmed = Next(2073);
     ASSERT_FALSE(confirmed.empty());
