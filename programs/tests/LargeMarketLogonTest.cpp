@@ -26,13 +26,9 @@ using logone2e::BoxTexts;
 using logone2e::FindView;
 using testsupport::PumpUntil;
 
-// Under the address sanitizer the terminal stores about ten times slower: a
-// tenth of the market there keeps the test within its time.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kContracts = 5000;
-#else
+// The whole size everywhere: about 10 s in the optimised build, 40 s in the
+// Debug build under the address sanitizer.
 constexpr int kContracts = 50000;
-#endif
 
 mastergen::Options MasterOptions() {
     mastergen::Options o;
