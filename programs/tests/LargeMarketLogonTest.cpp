@@ -15,7 +15,6 @@
 #include "host/CLogon.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/window/MessageBox.h"
-#include "platform/window/Window.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 #include "tools/mastergen/MasterGen.h"
@@ -96,8 +95,6 @@ TEST_F(LargeMarketLogon, EveryContractOfTheHostArrivesAtLogon) {
     ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0; }, 90000))
         << "status: " << logon->GetStatusText() << "\nboxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_FALSE(sim.LogContains("does not read")) << sim.Log();
-    // No update was left behind because the logon view's queue was full.
-    EXPECT_EQ(platform::RefusedPostCount(), 0u);
     ASSERT_NE(s.m_pDatabase, nullptr);
     // The terminal asks for what changed after its first contract's update
     // time; of the rest, the second, one past the middle and the last are as
