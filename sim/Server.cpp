@@ -213,13 +213,7 @@ void Server::SendFrameOf(Connection& c, const Bytes& message) {
         Note("fault: bad digest");
     }
     Record("tcp#" + std::to_string(c.id) + " out", frame);
-    // A terminal that stops reading is not served without bound.
-    size_t queued = 0;
-    for (const Chunk& ch : c.out) queued += ch.bytes.size();
-    if (queued > kMaxQueuedBytes) {
-        c.stalled = true;
-        return;
-    }
+    c.unsent += frame.size();
     if (fault_.split) {
         fault_.split = false;
         Note("fault: frame split across writes");
@@ -230,8 +224,14 @@ void Server::SendFrameOf(Connection& c, const Bytes& message) {
     c.out.push_back({std::move(frame), 0});
 }
 
+bool Server::Backlogged(Connection& c) {
+    // A terminal that stops reading is not served without bound: what it left
+    // unread of earlier replies is the measure, not the size of the next.
+    if (c.unsent > kMaxQueuedBytes) MarkBroken(c, "the terminal does not read its replies");
+    return c.broken;
+}
+
 void Server::SendInvitation(Connection& c, uint16_t count) {
-    if (c.stalled) return;
     c.granted = count;
     SendFrameOf(c, BuildInvitation(count));
     Flush(c);
@@ -271,6 +271,7 @@ void Server::DrainLater(Connection& c) {
 }
 
 void Server::SendNow(Connection& c, const std::vector<Reply>& replies) {
+    if (Backlogged(c)) return;
     size_t i = 0;
     while (i < replies.size()) {
         const Reply& r = replies[i];
@@ -323,7 +324,6 @@ void Server::SendNow(Connection& c, const std::vector<Reply>& replies) {
             return;
         }
     }
-    if (c.stalled) MarkBroken(c, "the terminal does not read its replies");
     Flush(c);
 }
 
@@ -354,6 +354,7 @@ void Server::Flush(Connection& c) {
             return;
         }
         ch.bytes.erase(ch.bytes.begin(), ch.bytes.begin() + n);
+        c.unsent -= size_t(n);
         if (!ch.bytes.empty()) return;
         c.out.pop_front();
         // A chunk of its own is a write of its own: the next one waits for
@@ -501,11 +502,8 @@ void Server::PumpBurst() {
     }
     if (!desk.BurstPending()) return;
     // As fast as the link takes them: a little ahead of what it has written.
-    for (auto& [id, c] : conns_) {
-        size_t queued = 0;
-        for (const Chunk& ch : c.out) queued += ch.bytes.size();
-        if (queued > (256u << 10)) return;
-    }
+    for (auto& [id, c] : conns_)
+        if (c.unsent > (256u << 10)) return;
     desk.BurstStep(256, host_.Now());
     DeliverOrders();
     if (!desk.BurstPending()) burstAnswerDue_ = true;

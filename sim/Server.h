@@ -94,11 +94,15 @@ private:
         std::deque<Chunk> out;
         std::deque<Reply> later;  // replies behind a download pause
         uint64_t laterDue = 0;
+        size_t unsent = 0;  // bytes of `out` not yet written
         int granted = 0;
-        bool stalled = false;  // too much unsent: the connection is closed
-        bool broken = false;   // closed at the next safe point of the loop
+        bool broken = false;  // closed at the next safe point of the loop
         std::string brokenWhy;
     };
+    // What a terminal may leave unread of earlier replies when the next ones
+    // are due. The replies to one request are queued whole, whatever their
+    // size: the logon's download of 50,000 contracts alone comes to about
+    // 18 MB (a 7305 of 298 bytes in its 7304 and its frame is 360 bytes).
     static constexpr size_t kMaxQueuedBytes = 8u << 20;
     // One X.25 call. Its kind is told by the called address (the broadcast
     // feed) or by its first message (1900: reports; else interactive).
@@ -134,6 +138,9 @@ private:
     void Reap();
     // Queues replies; they go out at once up to the first download pause.
     void SendMessages(Connection& c, const std::vector<Reply>& replies);
+    // True (and the connection closed) when the terminal left more than
+    // kMaxQueuedBytes of earlier replies unread.
+    bool Backlogged(Connection& c);
     void DrainLater(Connection& c);
     // The replies of `later` that are due: those up to the next download
     // pause, once the pause before the first has passed.

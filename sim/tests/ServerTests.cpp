@@ -25,6 +25,7 @@
 #include "sim/Packing.h"
 #include "sim/Server.h"
 #include "sim/tests/TestClient.h"
+#include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 
 using namespace hostsim;
@@ -101,6 +102,7 @@ struct Gateway : ::testing::Test {
         host.config.broadcastPort = listener.port;
         ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
         host.master.Generate(ExchangeTimeNow());
+        GrowMarket();
         server = std::make_unique<Server>(host);
         server->SetLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
@@ -113,6 +115,8 @@ struct Gateway : ::testing::Test {
         client = std::make_unique<TestClient>(host.keys);
         ASSERT_TRUE(client->Connect(server->GatewayPort()));
     }
+    // A fixture's further contracts, before the server starts.
+    virtual void GrowMarket() {}
     void TearDown() override {
         client.reset();
         server->Stop();
@@ -248,6 +252,45 @@ TEST_F(Gateway, LogonUpdatesInCompressedBlocks) {
     }
     EXPECT_GT(blocks, 0u);
     EXPECT_GT(wrapped, blocks) << "blocks hold several messages";
+}
+
+// A full-sized market: 50,000 contracts, copies of the generated first future.
+struct LargeMarketGateway : Gateway {
+    static constexpr int32_t kContracts = 50000;
+    void GrowMarket() override {
+        const Contract first = host.master.contracts.front().token >= 1001 ? host.master.contracts.front()
+                                                                            : host.master.contracts.back();
+        const int32_t next = host.master.contracts.back().token + 1;
+        for (int32_t i = 0; host.master.contracts.size() < size_t(kContracts); ++i) {
+            Contract c = first;
+            c.token = next + i;
+            host.master.contracts.push_back(c);
+        }
+    }
+};
+
+// The logon's download is queued whole, however large: a terminal that reads
+// it gets every contract, and the link stays open.
+TEST_F(LargeMarketGateway, TheWholeDownloadReachesATerminalThatReads) {
+    Ask(SystemStatus(LogonOk()));
+    auto r = AskUntil(Request(kTcLdbUpdateReq, 82), kTcLdbUpdateTrailer);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(MsgCode(r.back().message), kTcLdbUpdateTrailer) << "the download ended early";
+    size_t contracts = 0;
+    for (const InFrame& f : r)
+        if (MsgCode(f.message) == kTcLdbUpdateWrapper && GetU16(f.message, 40 + kHdrCode) == kTcContractUpdate)
+            ++contracts;
+    EXPECT_EQ(contracts, size_t(kContracts));
+    EXPECT_FALSE(Logged("does not read"));
+    EXPECT_EQ(MsgCode(Ask(Request(kTcSystemInfoReq, 40)).message), kTcSystemInfoReply);
+}
+
+// A terminal that asks and never reads is still not served without bound:
+// its next request finds the earlier replies unread and closes the link.
+TEST_F(LargeMarketGateway, ATerminalThatDoesNotReadIsClosed) {
+    Ask(SystemStatus(LogonOk()));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(client->Send(Request(kTcLdbUpdateReq, 82)));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Logged("the terminal does not read its replies"); }, 10000));
 }
 
 TEST_F(Gateway, InteractiveFaults) {

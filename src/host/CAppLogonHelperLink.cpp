@@ -127,6 +127,21 @@ int CAppLogonHelperLink::ApplyUpdate(int16_t code, uint8_t* message, int length)
     }
 }
 
+// The common database's updates and the user's price limits they move; a
+// batch that cannot begin leaves each update its own commit.
+void CAppLogonHelperLink::BeginUpdateBatch() {
+    CKorvexDB* db = m_Session.m_pDatabase;
+    m_Batched[0] = db && db->BeginBatch(LDB_MARKET_COMMON) == 0;
+    m_Batched[1] = db && db->BeginBatch(kCd) == 0;
+}
+
+void CAppLogonHelperLink::EndUpdateBatch() {
+    CKorvexDB* db = m_Session.m_pDatabase;
+    if (db && m_Batched[1]) db->EndBatch(kCd);
+    if (db && m_Batched[0]) db->EndBatch(LDB_MARKET_COMMON);
+    m_Batched[0] = m_Batched[1] = false;
+}
+
 int CAppLogonHelperLink::GetLoggedOnMarketCount() { return m_Session.GetLoggedOnMarketCount(); }
 
 void CAppLogonHelperLink::SetHostTime(int32_t exchangeTime) { GetSysTime().SetHostTime(exchangeTime); }

@@ -43,6 +43,8 @@ public:
     int StoreDatabaseDate(int32_t hostDatabaseDate) override;
     int UpdateAllSecurityStatus(int16_t status) override;
     int IsIndexInfoConsistent() override;
+    void BeginUpdateBatch() override;
+    void EndUpdateBatch() override;
     int ApplyUpdate(int16_t code, uint8_t* message, int length) override;
     int GetLoggedOnMarketCount() override;
     void SetHostTime(int32_t exchangeTime) override;
@@ -62,4 +64,5 @@ private:
     CAppSession& m_Session;
     int m_RefreshDone = 0;  // once per run
     int m_IndexInconsistent[2] = {0, 0};
+    bool m_Batched[2] = {false, false};  // common database, user database
 };

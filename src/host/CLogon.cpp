@@ -11,10 +11,12 @@
 #include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
 #include "host/CInteractive.h"
 #include "host/CNetworkWindow.h"
+#include "host/HostWire.h"
 #include "host/LogonWire.h"
 #include "host/PriceYieldFile.h"
 #include "localdb/CKorvexDB.h"
@@ -670,12 +672,49 @@ LRESULT CLogon::OnReportLogonReply(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+// The next message of the view's queue when it is a local-database update,
+// taken from the queue; none otherwise.
+std::optional<std::vector<uint8_t>> CLogon::TakeWaitingUpdate() {
+    MSG next{};
+    if (!::PeekMessage(&next, GetSafeHwnd(), WM_HOST_DATA, WM_HOST_DATA, PM_NOREMOVE)) return std::nullopt;
+    void* data = nullptr;
+    const size_t length = HIWORD(next.wParam);
+    if (length < host::kHeaderLength || !CUtility::LockMessage(next.lParam, &data, 1) ||
+        host::HeaderCode(static_cast<const uint8_t*>(data)) != TC_LDB_UPDATE_WRAPPER)
+        return std::nullopt;
+    ::PeekMessage(&next, GetSafeHwnd(), WM_HOST_DATA, WM_HOST_DATA, PM_REMOVE);
+    return TakePooled(next.lParam, length);
+}
+
+// The logon's local-database updates come by the thousand, each one record:
+// those already waiting behind the first are stored in one commit, as the
+// master upload stores its lines (a synced commit per record took minutes for
+// a market of 50,000 contracts). The dispatcher answers 1 for every update.
+int CLogon::StoreUpdates(std::vector<uint8_t> reply) {
+    m_pLink->BeginUpdateBatch();
+    int accepted = 0;
+    for (int n = 1;; ++n) {
+        accepted = m_pHelper->OnLogonReply(reply.data(), static_cast<int>(reply.size()));
+        logon_wire::WipeBytes(reply.data(), reply.size());
+        std::optional<std::vector<uint8_t>> next;
+        if (n == kUpdatesPerCommit || !(next = TakeWaitingUpdate())) break;
+        reply = std::move(*next);
+    }
+    m_pLink->EndUpdateBatch();
+    return accepted;
+}
+
 LRESULT CLogon::OnHostData(WPARAM wParam, LPARAM lParam) {
     std::vector<uint8_t> reply = TakePooled(lParam, HIWORD(wParam));
     if (m_pHelper == nullptr || reply.size() < 40) return 0;
     CMarketSession& s = m_pLink->Session();
-    const int accepted = m_pHelper->OnLogonReply(reply.data(), static_cast<int>(reply.size()));
-    logon_wire::WipeBytes(reply.data(), reply.size());
+    int accepted = 0;
+    if (host::HeaderCode(reply.data()) == TC_LDB_UPDATE_WRAPPER) {
+        accepted = StoreUpdates(std::move(reply));
+    } else {
+        accepted = m_pHelper->OnLogonReply(reply.data(), static_cast<int>(reply.size()));
+        logon_wire::WipeBytes(reply.data(), reply.size());
+    }
     if (accepted != 0 && s.m_UserType == 6) {
         UpdateWindow();
         StopTimer();

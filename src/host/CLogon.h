@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/CLogonFieldChecks.h"
 #include "host/CLogonHelper.h"
@@ -162,6 +164,11 @@ private:
     void Layout();
     void FillMarketList();
     int LabelNumber(const CWnd* wnd) const;  // -1 when not a label
+    std::optional<std::vector<uint8_t>> TakeWaitingUpdate();
+    int StoreUpdates(std::vector<uint8_t> reply);  // the dispatcher's result for the last
+
+    // Local-database updates stored in one commit at most.
+    static constexpr int kUpdatesPerCommit = 1000;
 
     CLogonHelperLink* m_pLink = nullptr;
     std::unique_ptr<CLogonHelper> m_pHelper;

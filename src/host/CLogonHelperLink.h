@@ -54,6 +54,9 @@ public:
     // A local-database update message (header in machine order, body as
     // received); 7305 and 7340 also update the user's price limits.
     virtual int ApplyUpdate(int16_t code, uint8_t* message, int length) = 0;
+    // The updates applied between the two are committed together, at the end.
+    virtual void BeginUpdateBatch() {}
+    virtual void EndUpdateBatch() {}
 
     // Session state.
     virtual int GetLoggedOnMarketCount() = 0;

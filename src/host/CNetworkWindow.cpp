@@ -56,6 +56,10 @@ bool CNetworkWindow::IsOrderedCode(int16_t code) const {
 // ---- message map -> virtual operations ----------------------------------------
 
 LRESULT CNetworkWindow::OnTimerMsg(WPARAM wParam, LPARAM) {
+    if (wParam == kWaitingTimerId) {
+        PostWaiting();
+        return 0;
+    }
     OnTimer(static_cast<UINT_PTR>(wParam));
     return 0;
 }
@@ -178,19 +182,43 @@ std::vector<CNetworkWindow::Receiver>& CNetworkWindow::ReceiversOf(int kind) {
     return r.windows;
 }
 
-void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
+// A receiver that works through a long run of messages (the logon view
+// storing a download of 50,000 contracts) may fill its queue: the copies it
+// cannot take yet wait here, in order, and the link goes on being read.
+bool CNetworkWindow::PostCopy(HWND hwnd, WORD argument, const uint8_t* message, int length) {
+    if (m_Waiting.empty() &&
+        m_pSession->GetUtility().PostPooledMessage(hwnd, WM_HOST_DATA, argument, message, length))
+        return true;
+    if (!::IsWindow(hwnd)) return false;
+    if (m_Waiting.empty()) SetTimer(kWaitingTimerId, 1, nullptr);
+    m_Waiting.push_back(WaitingCopy{hwnd, argument, std::vector<uint8_t>(message, message + length)});
+    return true;
+}
+
+void CNetworkWindow::PostWaiting() {
     CUtility& utility = m_pSession->GetUtility();
+    while (!m_Waiting.empty()) {
+        const WaitingCopy& w = m_Waiting.front();
+        if (!utility.PostPooledMessage(w.hwnd, WM_HOST_DATA, w.argument, w.bytes.data(), w.bytes.size()) &&
+            ::IsWindow(w.hwnd))
+            return;  // still full: at the next tick
+        m_Waiting.pop_front();
+    }
+    KillTimer(kWaitingTimerId);
+}
+
+void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
     for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
         const int kind = firstKind + std::countr_zero(bits) - 1;
         if (kind >= kWindowKindCount) break;  // the last table's high bits name no kind
         // A failed post releases its copy; the other receivers still get theirs.
         for (Receiver& r : ReceiversOf(kind)) {
-            if (r.hwnd && utility.PostPooledMessage(r.hwnd, WM_HOST_DATA, argument, message, length)) continue;
+            if (r.hwnd && PostCopy(r.hwnd, argument, message, length)) continue;
             // A window entered before it was made, or made again since: its handle now.
             const HWND now = r.window->GetSafeHwnd();
             if (now == r.hwnd) continue;
             r.hwnd = now;
-            utility.PostPooledMessage(now, WM_HOST_DATA, argument, message, length);
+            PostCopy(now, argument, message, length);
         }
     }
 }

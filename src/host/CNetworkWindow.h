@@ -138,4 +138,17 @@ private:
     };
     std::vector<Receiver>& ReceiversOf(int kind);  // a kind of the registry
     std::array<KindReceivers, kWindowKindCount> m_Receivers;
+
+    // A copy whose receiver's queue was full, kept until the queue takes it.
+    struct WaitingCopy {
+        HWND hwnd;
+        WORD argument;
+        std::vector<uint8_t> bytes;
+    };
+    static constexpr UINT_PTR kWaitingTimerId = 150;
+    // Posts one copy, or keeps it (and every copy after it) while a live
+    // receiver's queue is full; false only when the receiver is gone.
+    bool PostCopy(HWND hwnd, WORD argument, const uint8_t* message, int length);
+    void PostWaiting();  // as many kept copies, oldest first, as the queues take
+    std::deque<WaitingCopy> m_Waiting;
 };

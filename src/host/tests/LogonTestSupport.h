@@ -88,6 +88,8 @@ public:
         updates.push_back(code);
         return 0;
     }
+    void BeginUpdateBatch() override { calls.push_back("begin updates"); }
+    void EndUpdateBatch() override { calls.push_back("end updates after " + std::to_string(updates.size())); }
     int GetLoggedOnMarketCount() override { return loggedOnMarkets; }
     void SetHostTime(int32_t t) override { Call("host time " + std::to_string(t), 0); }
     void SetIndexInconsistent() override { indexInconsistent = 1; }

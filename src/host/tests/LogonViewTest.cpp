@@ -14,7 +14,9 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
+#include "common/TransactionCodes.h"
 #include "host/CLogon.h"
+#include "host/HostWire.h"
 #include "localdb/PasswordVerifier.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
@@ -271,6 +273,41 @@ TEST_F(LogonViewTest, EveryEndOfAnAttemptTakesTheSessionsLogonFlagDown) {
     Logon("1001", "DEM01", "demo1001");
     EXPECT_EQ(Status(), "Fatal error");
     EXPECT_EQ(session.m_LogonInProgress, 0);
+}
+
+// The logon's local-database updates that wait in the view's queue are
+// stored in commits of at most a thousand; any other reply ends a commit, so
+// the trailer is handled after the updates before it and before those after.
+TEST_F(LogonViewTest, WaitingUpdatesAreStoredInCommitsOfAThousand) {
+    auto message = [](int16_t code, int16_t length) {
+        std::vector<uint8_t> m(static_cast<size_t>(length), 0);
+        std::memcpy(m.data() + 10, &code, 2);
+        std::memcpy(m.data() + 38, &length, 2);
+        return m;
+    };
+    std::vector<uint8_t> update = message(TC_LDB_UPDATE_WRAPPER, 40 + 298);
+    // The inner message's header as the host sends it, big-endian.
+    host::PutBe16(update.data() + 40 + 10, TC_CONTRACT_UPDATE);
+    host::PutBe16(update.data() + 40 + 38, 298);
+    auto post = [&](const std::vector<uint8_t>& b) {
+        ASSERT_TRUE(view->PostMessage(WM_HOST_DATA, MAKEWPARAM(0x0101, b.size()), PooledCopy(b)));
+    };
+    for (int i = 0; i < 2500; ++i) post(update);
+    post(message(TC_LDB_UPDATE_TRAILER, 40));
+    post(update);
+    post(update);
+    PumpPending();
+    EXPECT_EQ(link.updates.size(), 2502u);
+    std::vector<std::string> steps;
+    for (const std::string& c : link.calls)
+        if (c.find("updates") != std::string::npos || c.rfind("store date", 0) == 0) steps.push_back(c);
+    const std::vector<std::string> expected = {
+        "begin updates", "end updates after 1000", "begin updates", "end updates after 2000",
+        "begin updates", "end updates after 2500", "store date 0",  "begin updates",
+        "end updates after 2502"};
+    EXPECT_EQ(steps, expected);
+    ASSERT_FALSE(link.posts.empty());
+    EXPECT_EQ(host::HeaderCode(link.posts.back().bytes.data()), TC_SYSTEM_INFO_REQ);  // after the trailer
 }
 
 TEST_F(LogonViewTest, AControlUserIsAskedForTheDealer) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "HostTestSupport.h"
@@ -11,6 +12,9 @@
 #include "host/HostWire.h"
 #include "common/WindowMessages.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
+#include "common/TransactionCodes.h"
+#include "test-support/Pump.h"
 
 using namespace hosttest;
 
@@ -131,6 +135,30 @@ TEST_F(RoutingTest, AReceiverMadeAgainGetsTheNextMessageAtItsNewHandle) {
     Process(1021);
     PumpPending();
     EXPECT_EQ(mbp.Count(WM_HOST_DATA), 2u);
+}
+
+// A receiver whose queue is full (the logon view storing a long download)
+// loses nothing: the copies it cannot take yet wait, in order, and reach it as
+// its queue empties; the interactive window meanwhile goes on routing.
+TEST_F(RoutingTest, AFullQueueGetsEveryMessageLaterInOrder) {
+    RecordingWnd& logon = Receiver(kKindLogon);
+    const size_t limit = platform::GetPostQueueLimit();
+    platform::SetPostQueueLimit(50);
+    constexpr int kUpdates = 400;
+    for (int i = 0; i < kUpdates; ++i) {
+        std::vector<uint8_t> m = MachineMessage(TC_LDB_UPDATE_WRAPPER, 60);
+        std::memcpy(m.data() + 40, &i, sizeof i);
+        window->ProcessMessage(m.data(), 60, -1);
+    }
+    const bool all = PumpUntil([&] { return logon.Count(WM_HOST_DATA) == kUpdates; }, 10000);
+    platform::SetPostQueueLimit(limit);
+    ASSERT_TRUE(all) << logon.Count(WM_HOST_DATA);
+    const std::vector<Received> got = logon.Of(WM_HOST_DATA);
+    for (int i = 0; i < kUpdates; ++i) {
+        int n = -1;
+        std::memcpy(&n, got[i].data.data() + 40, sizeof n);
+        ASSERT_EQ(n, i);
+    }
 }
 
 // The order window gets the answers to its own inquiries (order, quick
