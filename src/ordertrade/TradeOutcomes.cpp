@@ -9,6 +9,7 @@
 // difference between the stored trade before and after (normal books only).
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,10 +210,23 @@ struct OutcomeStep {
     int32_t after = 0;
 };
 
-// The outcome's record step. A replay and an outcome for a trade that is not
-// stored change nothing.
+// The totals of the trade's side move by what the stored trade counted before
+// and counts after the outcome (the message's own quantity at 100 may be the
+// trade's first one).
+void MoveTotals(COTHostHelperFOImpl& helper, int32_t token, bool buy, const OutcomeStep& step) {
+    const double difference = static_cast<double>(step.after) - step.before;
+    if (difference == 0) return;
+    helper.UpdateTradedQuantity(token, buy ? difference : 0.0, buy ? 0.0 : difference);
+}
+
+// The outcome's record step, the totals moved with it when `totals` is set
+// (the normal book's cancellation and modification). A replay and an outcome
+// for a trade that is not stored change nothing. Inside a host message's
+// transaction the step commits with its message record, and the totals move
+// once it is committed; should that commit fail, the step is stored again
+// alone from a copy of the message.
 template <typename Record>
-OutcomeStep StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
+OutcomeStep StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m, bool totals) {
     using F = TradeFamily<Record>;
     COTHostLink* link = helper.GetLink();
     if (link == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return {};
@@ -249,20 +263,19 @@ OutcomeStep StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
         if (SameOutcome(v, next)) return {};
     if (RetireTrade(*db, m, &old, code) != 1) return {};
     if (F::Add(*db, &next) != 0) return {};
-    if (txn.Commit() != 1) return {};
-    const int32_t before = CountedQuantity(old);
-    return {true, before, row->retire ? CountedQuantity(next) : before};
-}
 
-// The totals of the trade's side move by what the stored trade counted before
-// and counts after the outcome (the message's own quantity at 100 may be the
-// trade's first one).
-void MoveTotals(COTHostHelperFOImpl& helper, HostMessage m, const OutcomeStep& step) {
-    const TRADE_CONFIRMATION& t = TradeOf(m);
-    const double difference = static_cast<double>(step.after) - step.before;
-    if (difference == 0) return;
-    const bool buy = GetBe16(t.side) == 1;
-    helper.UpdateTradedQuantity(GetBe32(t.token), buy ? difference : 0.0, buy ? 0.0 : difference);
+    const int32_t before = CountedQuantity(old);
+    const OutcomeStep step{true, before, row->retire ? CountedQuantity(next) : before};
+    std::function<void()> after;
+    if (totals)
+        after = [&helper, token = GetBe32(t.token), buy = GetBe16(t.side) == 1, step] {
+            MoveTotals(helper, token, buy, step);
+        };
+    auto redo = [&helper, totals, copy = std::vector<uint8_t>(m.data, m.data + m.length)]() mutable {
+        return StoreOutcome<Record>(helper, HostMessage{copy.data(), copy.size()}, totals).stored;
+    };
+    if (txn.CommitOrHold(std::move(after), std::move(redo)) != 1) return {};
+    return step;
 }
 
 }  // namespace
@@ -288,32 +301,28 @@ int COTHostHelperFOImpl::RetireAuctionTradeRecord(HostMessage m, ldb_auction_ord
 }
 
 int COTHostHelperFOImpl::StoreTradeCancelled(HostMessage m) {
-    const OutcomeStep step = StoreOutcome<ldb_order_info>(*this, m);
-    if (step.stored) MoveTotals(*this, m, step);
-    return step.stored ? 1 : 0;
+    return StoreOutcome<ldb_order_info>(*this, m, true).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreTradeModified(HostMessage m) {
-    const OutcomeStep step = StoreOutcome<ldb_order_info>(*this, m);
-    if (step.stored) MoveTotals(*this, m, step);
-    return step.stored ? 1 : 0;
+    return StoreOutcome<ldb_order_info>(*this, m, true).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreTradeCancelRejected(HostMessage m) {
-    return StoreOutcome<ldb_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreTradeModifyRejected(HostMessage m) {
-    return StoreOutcome<ldb_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeCancelled(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeCancelRejected(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeModified(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeModifyRejected(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m).stored ? 1 : 0;
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 
 // ---- Message record and lines ------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "TradeBytes.h"
 #include "UserDbTest.h"
+#include "localdb/MessageTransaction.h"
 
 using namespace ottest;
 
@@ -260,7 +261,7 @@ protected:
     }
     // The fill's current trade of either book: its status and quantity, or {0, 0} when none is current.
     template <typename Record>
-    std::pair<int16_t, int32_t> CurrentFill() {
+    std::pair<int16_t, int32_t> CurrentFill(int32_t fill = kFill) {
         std::vector<Record> rows;
         if constexpr (std::is_same_v<Record, ldb_order_info>)
             db_.ReadOrderVersions(kOrder, rows, 1);
@@ -269,7 +270,7 @@ protected:
         std::pair<int16_t, int32_t> found{0, 0};
         int current = 0;
         for (const auto& r : rows)
-            if (r.row_kind == 2 && r.fill_number == kFill) found = {r.status, r.fill_quantity}, ++current;
+            if (r.row_kind == 2 && r.fill_number == fill) found = {r.status, r.fill_quantity}, ++current;
         EXPECT_LE(current, 1);
         return found;
     }
@@ -432,6 +433,39 @@ TEST_F(TradeOutcomeRecordTest, AuctionCancelKeepsTheTotals) {
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(Totals().bought, 300);
     EXPECT_TRUE(Rows().empty());
+}
+
+// Inside a host message's transaction the outcome commits with its message
+// record, and the totals move once both are committed; a commit of both that
+// fails has the outcome stored again alone, its totals moved once.
+TEST_F(TradeOutcomeRecordTest, InsideAMessagesTransactionTheOutcomeCommitsWithItsRecord) {
+    using Ended = localdb::MessageTransaction::Ended;
+    BatchEndFails failing;
+    int32_t fill = kFill;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the commit fails" : "committed");
+        ++fill;
+        ldb_order_info trade = StoredTrade<ldb_order_info>();
+        trade.fill_number = fill;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+        helper.UpdateTradedQuantity(kToken, 100, 0);
+        const double start = Totals().bought;
+        link.posts.clear();
+        Outcome o = ModifiedTo(150, '1');
+        o.Be32(96, fill);
+        MSG_AREA_RECORD r{};
+        HostMessage m = o.Message();
+        localdb::MessageTransaction together(fails ? static_cast<CKorvexDB&>(failing) : db_, 1);
+        helper.OnTradeMsg2287(m, &r, r.lines[0], kErrors);
+        r.message_time = fill;
+        EXPECT_EQ(db_.AddMessageRecord(r, 1, 1), 0);
+        EXPECT_TRUE(link.posts.empty());  // nothing told before the commit
+        EXPECT_EQ(together.Commit(), fails ? Ended::kStepAlone : Ended::kTogether);
+        EXPECT_EQ(CurrentFill<ldb_order_info>(fill), std::make_pair(int16_t{12}, 150));
+        EXPECT_EQ(Totals().bought - start, 50);
+        EXPECT_EQ(link.posts.size(), 1u);
+        EXPECT_EQ(db_.IsSameMessageStored(r, 1) == 0, !fails);
+    }
 }
 
 }  // namespace
