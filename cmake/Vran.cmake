@@ -20,12 +20,14 @@ endfunction()
 # one folder's tests. The sanitizer options (leak suppressions for system
 # libraries' caches) are set by scripts/test for the sanitizer run.
 function(vran_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vran_test_support GTest::gtest GTest::gmock GTest::gtest_main
                         Threads::Threads)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/tests$" "" label "${rel}")
+  # Further labels (LABELS): tsan marks the suites whose threads the sanitizer run checks.
+  list(APPEND label ${T_LABELS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

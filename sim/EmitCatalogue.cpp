@@ -181,12 +181,12 @@ Fields GiveUpFields() {
                   F("side", 96, T::I16, "1"),
                   F("book_type", 98, T::I16, "1"),
                   F("activity_time", 100, T::I32, "$now"),
-                  F("status", 104, T::Char, "A"),
+                  F("flag", 104, T::Char, "N"),
                   F("open_close", 105, T::Char, "O"),
                   F("cover", 106, T::Char, "V"),
                   Text("participant", 107, 12, "PART00000001"),
-                  F("status2", 119, T::Char, " "),
-                  F("status3", 120, T::Char, " ")};
+                  F("status", 119, T::Char, "A"),
+                  F("record_flag", 120, T::Char, "N")};
 }
 
 // The 160-byte exercise and position-liquidation record.
@@ -350,7 +350,7 @@ std::vector<MessageSpec> Build() {
 
     // Post-trade.
     Family(v, {4501, 4502, 4504, 4505, 4506, 4507}, 122, GiveUpFields());
-    Family(v, {4508, 4509, 4510}, 296, TradeFields());
+    Family(v, {4508, 4509, 4510}, 296, TradeFields() + Fields{F("giveup_status", 208, T::Char, "P")});
     // The give-up flag names its record by the order number at header offset
     // 30 and the trade number at header offset 14 (8-byte integers).
     Family(v, {4511, 4512}, 290, {F("trade_number", 14, T::I64, "1"), F("order_number", 30, T::I64, "1")});

@@ -811,13 +811,16 @@ Bytes OrderDesk::FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint3
         m[105] = f->openClose;
         m[106] = 'U';
         PutText(m, 107, 12, f->participant);
-        m[119] = 'N';
+        // The give-up status: approved (4502, 4506), rejected (4505, 4507),
+        // else still pending.
+        m[119] = code == 4502 || code == 4506 ? 'A' : code == 4505 || code == 4507 ? 'R' : 'P';
         m[120] = 'N';
         return m;
     }
     if (layout != kTradeConfirmSize) return {};
     Bytes m = EncodeTrade(TradeOf(*f, code, now));
     PutU32(m, kHdrTime, now);
+    if (code >= 4508 && code <= 4510) m[208] = 'P';  // a participant trade's give-up waits for the member
     return m;
 }
 

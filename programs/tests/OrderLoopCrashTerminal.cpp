@@ -3,7 +3,7 @@
 // through the logon view, says "logged on", then takes commands on standard
 // input while it keeps working:
 //   check FILE   compares the user database with the host's book dump and
-//                answers "checked orders=N fills=F lost=L doubled=D"
+//                answers "checked orders=N fills=F lost=L doubled=D totals=ok|off"
 //   quit         closes the terminal
 // scripts/crashtest-orders kills it with SIGKILL and starts it again.
 #include <poll.h>
@@ -21,20 +21,26 @@
 #include <vector>
 
 #include "OrderLoopTerminal.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
 #include "test-support/Pump.h"
 
 namespace {
 
 struct Result {
     int orders = 0, fills = 0, lost = 0, doubled = 0;
+    bool totals = true;  // the traded totals equal the stored trades
 };
 
 constexpr const char* kConfirmed = "confirmed";
+
+constexpr const char* kOutcome = "outcome";
 
 // How many stored messages show each fill of each order, and each order's
 // entry confirmation (key: the order, then the fill or kConfirmed): a trade's
 // first line names the order ("for Ord N"), its second the fill ("Trd F"); a
 // confirmation's first line the order ("ORDER N"), its second ends "CONFIRMED".
+// A trade's outcome names only its fill ("Trade CXL :" or "Trade MOD :", then
+// "Trade F"): key (kOutcome, the fill).
 std::map<std::pair<std::string, std::string>, int> ShownMessages(const std::vector<std::string>& lines) {
     auto numberAfter = [](const std::string& line, const char* word) {
         const size_t at = line.find(word);
@@ -46,7 +52,12 @@ std::map<std::pair<std::string, std::string>, int> ShownMessages(const std::vect
     const std::string confirmed = "CONFIRMED\t";
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& next = lines[i + 1];
-        if (lines[i].find("TRD : ") != std::string::npos) {
+        size_t head = lines[i].find("Trade CXL :");
+        if (head == std::string::npos) head = lines[i].find("Trade MOD :");
+        if (head != std::string::npos) {
+            const std::string fill = numberAfter(lines[i].substr(head + 11), " Trade ");
+            if (!fill.empty()) ++shown[{kOutcome, fill}];
+        } else if (lines[i].find("TRD : ") != std::string::npos) {
             const std::string order = numberAfter(lines[i], "for Ord ");
             const std::string fill = numberAfter(next, "Trd ");
             if (!order.empty() && !fill.empty()) ++shown[{order, fill}];
@@ -77,15 +88,20 @@ Result Compare(orderloop::Terminal& term, const std::string& file, const std::st
     std::ifstream in(file);
     std::string line;
     std::map<std::string, std::string> userOrders;  // number -> state
-    struct Fill { std::string number, order; };
+    std::map<std::string, int32_t> tokens;          // the user's order -> its contract
+    struct Fill { std::string number, order, side, state; int32_t quantityNow; };
     std::vector<Fill> fills;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string kind, number;
         words >> kind >> number;
         std::map<std::string, std::string> f = Fields(words);
-        if (kind == "order" && f["user"] == user && f["state"] != "rejected") userOrders[number] = f["state"];
-        if (kind == "fill") fills.push_back({number, f["order"]});
+        if (kind == "order" && f["user"] == user && f["state"] != "rejected") {
+            userOrders[number] = f["state"];
+            tokens[number] = std::atoi(f["token"].c_str());
+        }
+        if (kind == "fill")
+            fills.push_back({number, f["order"], f["side"], f["state"], std::atoi(f["quantity_now"].c_str())});
     }
     const auto shown = ShownMessages(term.MessageLines());
     // Each stored once: none is lost, more than one doubled.
@@ -118,14 +134,40 @@ Result Compare(orderloop::Terminal& term, const std::string& file, const std::st
         if (!agrees) ++r.lost;
     }
     if (withFills) {
+        // Each contract's totals as the stored trades give them.
+        std::map<int32_t, std::pair<double, double>> traded;
         for (const Fill& f : fills) {
             if (!userOrders.count(f.order)) continue;
             ++r.fills;
             int stored = 0;
-            for (const ldb_order_info& row : term.Rows(std::strtod(f.order.c_str(), nullptr)).Fills())
-                stored += std::to_string(row.fill_number) == f.number;
+            const ldb_order_info* current = nullptr;
+            const orderloop::OrderRows rows = term.Rows(std::strtod(f.order.c_str(), nullptr));
+            const std::vector<ldb_order_info> current_fills = rows.Fills();
+            for (const ldb_order_info& row : current_fills)
+                if (std::to_string(row.fill_number) == f.number) ++stored, current = &row;
             once(stored);
             once(messages(f.order, f.number));
+            // A trade the host cancelled or modified: its one outcome shown,
+            // and the stored trade as the host keeps it.
+            if (f.state == "traded") continue;
+            once(messages(kOutcome, f.number));
+            if (current == nullptr) continue;
+            const bool agrees = f.state == "cancelled" ? current->status == 13
+                                                       : current->status == 12 && current->fill_quantity == f.quantityNow;
+            if (!agrees) ++r.lost;
+        }
+        for (const auto& [order, state] : userOrders) {
+            (void)state;
+            for (const ldb_order_info& row : term.Rows(std::strtod(order.c_str(), nullptr)).Fills()) {
+                if (row.status >= 13 && row.status <= 16) continue;  // counts nothing
+                auto& [bought, sold] = traded[tokens[order]];
+                (row.buy_sell == 1 ? bought : sold) += row.fill_quantity;
+            }
+        }
+        for (const auto& [token, want] : traded) {
+            TRDQTYDATA q{};
+            term.Helper().GetTradedQuantities(token, &q);
+            if (q.bought != want.first || q.sold != want.second) r.totals = false;
         }
     }
     return r;
@@ -200,11 +242,11 @@ int main(int argc, char** argv) {
             Result r;
             for (int tries = 0; tries < 80; ++tries) {
                 r = Compare(term, line.substr(6), user, withFills);
-                if (r.lost == 0 && r.doubled == 0) break;
+                if (r.lost == 0 && r.doubled == 0 && r.totals) break;
                 testsupport::PumpUntil([] { return false; }, 250);
             }
             std::cout << "checked orders=" << r.orders << " fills=" << r.fills << " lost=" << r.lost
-                      << " doubled=" << r.doubled << std::endl;
+                      << " doubled=" << r.doubled << " totals=" << (r.totals ? "ok" : "off") << std::endl;
         } else if (!line.empty()) {
             std::cout << "error unknown command" << std::endl;
         }

@@ -124,7 +124,7 @@ TEST_F(ScriptedLogon, FirstLogonSecondLogonAndTheConnectionsLoss) {
     EXPECT_EQ(frame->IsToolBarShown(), view.Toolbar != 0);
     for (int sw : {kSwitchDisableInquiry, kSwitchWarningCheck, kSwitchLimitPriceFocus, kSwitchImpliedVolatility,
                    kSwitchOptionGreeks, kSwitchOrdEntryFromMW})
-        EXPECT_EQ(s.m_Switches[sw], 1) << sw;
+        EXPECT_EQ(s.m_Switches[sw].load(), 1) << sw;
     // The self-trade prevention default: asked once, "0" stored.
     const auto boxes = platform::MessageBoxService::Instance().Texts();
     EXPECT_EQ(Count(boxes, kStpQuestion), 1);

@@ -231,8 +231,8 @@ void CAppCommands::RunRegisteredDialog(UINT command, int kind) {
 }
 
 void CAppCommands::Switch(int which, const char* onText, const char* offText) {
-    int32_t& value = m_Session.m_Switches[which];
-    value = value ? 0 : 1;
+    const int32_t value = m_Session.m_Switches[which].load() ? 0 : 1;
+    m_Session.m_Switches[which].store(value);
     if (onText) m_Env.ShowMessage(value ? onText : offText);
     m_Env.FocusMainWindow();
 }

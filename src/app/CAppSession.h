@@ -283,8 +283,10 @@ public:
     int m_LogonInProgress = 0;
     int m_LogonViewOpened = 0;
     int m_SignOffShowing = 0;
-    // The six Tools switches (ShellSwitch order), restored with the user's settings.
-    int32_t m_Switches[6] = {0, 0, 0, 0, 0, 0};
+    // The six Tools switches (ShellSwitch order), restored with the user's
+    // settings. Set on the main thread, read on others (the market watch
+    // decoder reads the greeks switches for every option it prices).
+    std::atomic<int32_t> m_Switches[6] = {0, 0, 0, 0, 0, 0};
     int m_MarketMovementOpen = 0;  // while the market movement dialog runs
     int m_FullMessageShown = 0;    // remembered for RestoreFullMessageWindow
     // Logon completion (the main frame's): broadcast windows that reported their

@@ -52,10 +52,10 @@ void SetLogonStatus(const char* text, int progress, int show) {
 }
 
 // "0" gives 0, empty or "1" gives 1, anything else leaves the flag.
-void ReadOptionFlag(const char* name, int market, int32_t& flag) {
+void ReadOptionFlag(const char* name, int market, std::atomic<int32_t>& flag) {
     const std::string v = UserValue(name, market);
-    if (v == "0") flag = 0;
-    else if (v.empty() || v == "1") flag = 1;
+    if (v == "0") flag.store(0);
+    else if (v.empty() || v == "1") flag.store(1);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ constexpr int16_t TC_THREE_LEG_ENTRY = 2104;
 constexpr int16_t TC_SPREAD_CANCEL = 2106;
 constexpr int16_t TC_SPREAD_MODIFY = 2118;
 constexpr int16_t TC_TRADE_CONFIRMATION = 2222;
+// The outcomes of a stored trade, in the trade confirmation's layout.
+constexpr int16_t TC_TRADE_CANCELLED = 2282;
+constexpr int16_t TC_TRADE_CANCEL_REJECTED = 2286;
+constexpr int16_t TC_TRADE_MODIFIED = 2287;
+constexpr int16_t TC_TRADE_MODIFY_REJECTED = 2288;
 constexpr int16_t TC_TRADE_CANCEL = 5440;
 constexpr int16_t TC_TRADE_MODIFY = 5445;
 constexpr int16_t TC_TRADE_INQUIRY = 1700;

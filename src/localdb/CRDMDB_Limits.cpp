@@ -369,7 +369,9 @@ int CRDMDB::GetOrdEntInfo(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int1
     ldb_ord_ent_lim r{};
     Found f = LockedRead(*this, market, REC_USR_ORD_ENT_LIM, Seek::kExact, KEY_ORD_ENT_LIM, &key, &r);
     if (f == Found::kYes) out = r;
-    return Answer(f, kLdbOk, kLdbNotFound, kLdbNotFound);
+    // A refused lock is its own answer: the order object then refuses the
+    // order, where an absent record lets the price pass.
+    return Answer(f, kLdbOk, kLdbNotFound, kLdbLockRefused);
 }
 
 int CRDMDB::GetOrdEntLimValues(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) {

@@ -13,6 +13,7 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/OrderEntrySettings.h"
+#include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -20,6 +21,7 @@
 #include "platform/framework/StdCtrls.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/MessageBox.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "ui/CMDIChild.h"
@@ -749,15 +751,13 @@ LRESULT CMarketWatch::OnOfferContract(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CMarketWatch::OnOrderUpdate(WPARAM, LPARAM lParam) {
-    struct MW_TRDQTY_UPDATE {
-        int32_t token;
-        int32_t pad;
-        double bought;
-        double sold;
-    };
+LRESULT CMarketWatch::OnOrderUpdate(WPARAM wParam, LPARAM lParam) {
+    // A post shorter than the record is not read.
+    const auto* node = reinterpret_cast<const MSG_POOL_NODE*>(lParam);
+    const size_t length = node != nullptr ? std::min<size_t>(HIWORD(wParam), static_cast<size_t>(node->block_size)) : 0;
     MW_TRDQTY_UPDATE* u = nullptr;
-    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&u), 1) && u && m_pGrid) {
+    if (length >= sizeof(MW_TRDQTY_UPDATE) && CUtility::LockMessage(lParam, reinterpret_cast<void**>(&u), 1) && u &&
+        m_pGrid) {
         MW_TRDQTY_UPDATE copy{};
         std::memcpy(&copy, u, sizeof copy);
         for (int r : RowsOfToken(copy.token)) {

@@ -213,6 +213,7 @@ private:
     CMwWaitingUnits m_Waiting[kMwWatchCount];
     // Flush's working room, kept from call to call.
     std::vector<int32_t> m_Taken;
+    std::vector<int32_t> m_Passed;  // the contracts of the units a flushed message's records went past
     std::vector<uint8_t> m_FlushPacket;  // a relayed 7214's
     bool m_RetryArmed = false;
 

@@ -23,7 +23,12 @@ namespace {
 
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryMs = 50;
-constexpr int32_t kSpreadKey = -1;  // the key family of spread rows (7211 and 7208's)
+// The key family of the spread rows a 7208 of the legs gives; a 7211's rows
+// (the spread book's own columns) wait under its code, apart from them.
+constexpr int32_t kSpreadKey = -1;
+// Units a flushed message's records may pass at most: the check of each
+// record against them stays short.
+constexpr size_t kMostPassed = 32;
 constexpr int kPackFO = 4;          // 7208 records of one flushed packet (pooled blocks hold 1024 bytes)
 constexpr int kPackCM = 5;
 // Packets of waiting 7208 records one flushed message carries at most: the
@@ -227,7 +232,7 @@ void CMktWatchThrdHndlr::Merge(int number, const uint8_t* packet, UINT message,
                 [](const uint8_t* r) { return std::pair<int32_t, int32_t>{Get32(r), 0}; }, true);
         break;
     case kSpreadMBP:
-        whole({kSpreadKey, Get32(packet + 40), Get32(packet + 44)}, nullptr);
+        whole({kSpreadMBP, Get32(packet + 40), Get32(packet + 44)}, nullptr);
         break;
     case kAssetPrice:
     case kAssetBcast:
@@ -261,11 +266,25 @@ void CMktWatchThrdHndlr::Flush(int number) {
         if (packs) {
             const int32_t room = kMaxOutstanding - flow.outstanding.load();
             const size_t most = pack * std::min(static_cast<size_t>(std::max(room, 1)), kPacksPerMessage);
-            for (int32_t at = waiting.Next(waiting.First()); at != CMwWaitingUnits::kNone && m_Taken.size() < most;
+            // A record goes ahead of the units it passes only when none of
+            // them is of its contract: a contract's newer value never goes
+            // out before an older one of another family.
+            m_Passed.clear();
+            auto passed = [&](int32_t token) {
+                return std::find(m_Passed.begin(), m_Passed.end(), token) != m_Passed.end();
+            };
+            for (int32_t at = waiting.Next(waiting.First());
+                 at != CMwWaitingUnits::kNone && m_Taken.size() < most && m_Passed.size() < kMostPassed;
                  at = waiting.Next(at)) {
                 const MwWaitingUnit& u = waiting.At(at);
-                if (u.code == kMBP && u.record && !u.copy->body.empty() && u.segment == first.segment)
+                const bool gathers = u.code == kMBP && u.record && !u.copy->body.empty() && u.segment == first.segment;
+                if (gathers && !passed(u.key.token)) {
                     m_Taken.push_back(at);
+                    continue;
+                }
+                // Spread units are keyed by their two legs.
+                m_Passed.push_back(u.key.token);
+                if (u.key.family == kSpreadKey || u.key.family == kSpreadMBP) m_Passed.push_back(u.key.type);
             }
         }
         // The packet: the first unit's header, the count of a counted

@@ -109,8 +109,8 @@ int CMktWatchThrdHndlr::ComputeGreeks(MW_TOKEN_SUBSCRIPTION& e, int32_t eToken, 
         }
     }
 
-    const bool ivOn = m_Session.m_Switches[kSwitchImpliedVolatility] != 0;
-    const bool greeksOn = m_Session.m_Switches[kSwitchOptionGreeks] != 0;
+    const bool ivOn = m_Session.m_Switches[kSwitchImpliedVolatility].load(std::memory_order_relaxed) != 0;
+    const bool greeksOn = m_Session.m_Switches[kSwitchOptionGreeks].load(std::memory_order_relaxed) != 0;
     COptionPricing* pricing = Pricing();
     const bool call = std::strncmp(e.option_type, "CE", 2) == 0;
     const double s = uPrice / kPriceScale, k = e.strike / kPriceScale, p = ePrice / kPriceScale, f = future / kPriceScale;

@@ -74,7 +74,7 @@ size_t CFOMessage::RequiredLength(int16_t code) const {
     case 5717: return 120;
     case 5731: return 192;
     case 5733: case 5772: return 66;
-    case 4002: case 4007: case 4010: return kExPlSlipLength;
+    case 4001: case 4002: case 4006: case 4007: case 4009: case 4010: return kExPlSlipLength;
     case 4502: case 4505: case 4506: case 4507: return 122;
     case 4501: case 4504: return 70;
     case 4511: case 4512: return 290;

@@ -32,6 +32,21 @@ constexpr int16_t kOrderConfirmation = 2073;  // of a new order
 constexpr int kPostedBlockLength = 4 + int(sizeof(MSG_AREA_RECORD));
 static_assert(kPostedBlockLength == 696);
 
+// The host messages whose record step commits with their message record.
+bool StoresWithItsRecord(int16_t code) {
+    switch (code) {
+        case kOrderConfirmation:
+        case TC_TRADE_CONFIRMATION:
+        case TC_TRADE_CANCELLED:
+        case TC_TRADE_CANCEL_REJECTED:
+        case TC_TRADE_MODIFIED:
+        case TC_TRADE_MODIFY_REJECTED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A message record the message server's window never got (it closed first).
 void ReleaseDroppedRecord(const MSG& message) {
     delete[] reinterpret_cast<uint8_t*>(message.wParam);
@@ -149,11 +164,10 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
             const uint64_t start = g_MsgRequestStart[stream].load();
             if (start != 0 && BigEndian64(message.data + 22) == start) return;
         }
-        // An order's confirmation and a trade store their step and their
-        // message record in one transaction.
+        // An order's confirmation, a trade and a trade's outcome store their
+        // step and their message record in one transaction.
         std::optional<localdb::MessageTransaction> together;
-        if (!IsFromBroadcast() && (code == kOrderConfirmation || code == TC_TRADE_CONFIRMATION))
-            together.emplace(m_Db, int16_t(1));
+        if (!IsFromBroadcast() && StoresWithItsRecord(code)) together.emplace(m_Db, int16_t(1));
         m_pFormatter->FormatHostMessage(&handled, message, code, &record, &flags);
         if (together && together->Holding()) {
             StoreWithStep(message, record, flags, stream, *together);

@@ -38,12 +38,12 @@ void SplitPrice(const std::string& price, std::string& whole, std::string& decim
 
 int OrderConfirmation() {
     CAppSession* s = GetAppSession();
-    return s ? s->m_Switches[kSwitchWarningCheck] : 1;
+    return s ? s->m_Switches[kSwitchWarningCheck].load() : 1;
 }
 
 int OrderPriceFocus() {
     CAppSession* s = GetAppSession();
-    return s ? s->m_Switches[kSwitchLimitPriceFocus] : 0;
+    return s ? s->m_Switches[kSwitchLimitPriceFocus].load() : 0;
 }
 
 }  // namespace orderwindow

@@ -1,6 +1,7 @@
 // Up and Down on the price, rupee and quantity fields, and PgUp's protected
 // price: each reads the row's contract from the local database, so a step
 // follows that contract's tick, price decimals and regular lot.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int64_t kUnits = 10000000;
 constexpr int kLargestRupee = 214;  // 214.7483647 is the largest host price
+constexpr int64_t kLargestPrice = INT32_MAX;  // in host units
 constexpr int64_t kIrfQuoteStep = 1000;  // 0.0001
 
 template <size_t N>
@@ -87,6 +89,11 @@ void COrderWindow::StepPrice(int direction) {
         step = tick;
     const int rupee = static_cast<int>(std::strtol(FieldText(FLD_PRICE_INT).c_str(), nullptr, 10));
     const int64_t next = value + direction * step;
+    // An Up past the largest host price stops there, as the rupee step does.
+    if (direction > 0 && rupee * kUnits + next > kLargestPrice) {
+        FocusField(FLD_PRICE_DEC);
+        return;
+    }
     if (next < 0) {
         if (rupee == 0) return;
         SetFieldText(FLD_PRICE_DEC, DecimalsOf(1.0 - static_cast<double>(step) / kUnits, decimals));

@@ -42,6 +42,7 @@ constexpr UINT kTextInvalidTradeDetails = 63949;  // "Invalid Trade confirmation
 constexpr UINT kTextRequested = 63950;            // "requested."
 constexpr UINT kTextOrdersToCancel = 63951;       // "orders available to cancel. Press Confirm to Cancel"
 constexpr UINT kTextNoOrdersToCancel = 63952;     // "You have NO ORDERS TO CANCEL for this request."
+constexpr UINT kTextInvalidOrderCount = 63990;    // "Invalid order count received from host."
 constexpr UINT kTextInvalidCode = 63953;          // "Invalid Trans Code"
 constexpr UINT kTextInvalidCodeTail = 63954;      // "received from Host. Contact Support"
 constexpr UINT kTextOrderMod = 63955;             // "ORD MOD"
@@ -168,7 +169,14 @@ int COTHostHelperFOImpl::OnCancelCountReply(HostMessage reply, std::string& text
         text = std::to_string(count) + " " + StringText(kTextOrdersToCancel);
         return 1;
     }
-    if (count < 0) return 1;
+    if (count < 0) {
+        // A count below 0 is the host's fault: said as an error, and the next
+        // quick cancellation asks again.
+        m_QuickCancelOutcome.store(2);
+        text = StringText(kTextInvalidOrderCount);
+        g_QuickCancelPending.store(0);
+        return 0;
+    }
     m_QuickCancelOutcome.store(100);
     text = StringText(kTextNoOrdersToCancel);
     g_QuickCancelPending.store(0);

@@ -75,12 +75,8 @@ void TrimmedText(char (&to)[N], const uint8_t* from, size_t n) {
     std::memcpy(to, from, n);
 }
 
-// The give-up record's fields without a name of their own: the
-// corporate-action level at 44, the second status character at 68 and the
-// cancelled flag at 85.
+// The give-up record's corporate-action level at 44, a field without a name of its own.
 void SetCaLevel(ldb_gvup_info& r, int16_t level) { std::memcpy(r.reserved2, &level, sizeof level); }
-void SetStatus2(ldb_gvup_info& r, char c) { r.reserved3 = c; }
-void SetCancelled(ldb_gvup_info& r, char c) { r.reserved4[0] = c; }
 
 GVUP_ORDER_TRADE_KEY GiveUpKey(double order, int32_t trade) {
     GVUP_ORDER_TRADE_KEY key{};
@@ -178,12 +174,14 @@ void COTHostHelperFOImpl::UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out) 
     TrimmedText(r.broker_id, d + 90, 5);
     r.trade_state = book;
     r.list_value = Be32At(d, 100);
-    r.giveup_state = static_cast<char>(d[104]);
+    // The message's flag character (104) and give-up status (119) where the
+    // record's readers take them: the status at 84, the flag at 68.
+    r.flag_character = static_cast<char>(d[104]);
     r.open_close = static_cast<char>(d[105]);
     r.cover_uncover = 'U';
     TrimmedText(r.participant, d + 107, 12);
-    SetStatus2(r, static_cast<char>(d[119]));
-    SetCancelled(r, static_cast<char>(d[120]));
+    r.giveup_state = static_cast<char>(d[119]);
+    r.record_flag = static_cast<char>(d[120]);
 }
 
 void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
@@ -206,12 +204,12 @@ void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
     TrimmedText(r.broker_id, d + 48, 5);
     r.trade_state = book;
     r.list_value = Be32At(d, 114);
-    r.giveup_state = 'N';
+    r.flag_character = 'N';
     r.open_close = static_cast<char>(d[164]);
     r.cover_uncover = 'U';
     TrimmedText(r.participant, d + 182, 12);
-    SetStatus2(r, static_cast<char>(d[208]));
-    SetCancelled(r, msgarea::HeaderCode(m) == 4510 ? 'Y' : 'N');
+    r.giveup_state = static_cast<char>(d[208]);  // 'P' for a give-up that waits for the member
+    r.record_flag = msgarea::HeaderCode(m) == 4510 ? 'Y' : 'N';
 }
 
 namespace {

@@ -4,11 +4,12 @@
 // the auction book. Each writes up to four message lines and records the
 // outcome beside the trade as one transaction under the record type's write
 // lock: the current trade is retired (2282, 2287) and the outcome's record
-// added, or nothing at all. A cancellation takes its quantity out of the
-// traded-quantity totals, a modification of the quantity moves them by the
-// difference (normal books only).
+// added, or nothing at all. A cancellation takes the stored trade's quantity
+// out of the traded-quantity totals, a modification moves them by the
+// difference between the stored trade before and after (normal books only).
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,10 @@ struct TradeFamily<ldb_order_info> {
     static int Add(CKorvexDB& db, const ldb_order_info* r) {
         return db.AddOrdConOutLDB(r, ordertrade::RecordTransaction::kCd, 0);
     }
-    // The host's 8-byte stamp of the outcome (offset 236).
-    static bool SameStamp(const ldb_order_info& a, const ldb_order_info& b) {
-        return std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
+    // The fields only this book keeps: the PAN and the host's 8-byte value of 236.
+    static bool SameBookFields(const ldb_order_info& a, const ldb_order_info& b) {
+        return std::memcmp(a.confirmation_text_292, b.confirmation_text_292, sizeof a.confirmation_text_292) == 0 &&
+               std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
     }
     static int16_t& TradeKind(ldb_order_info& r) { return r.fill_value_288; }
 };
@@ -158,8 +160,8 @@ struct TradeFamily<ldb_auction_order_info> {
     static int Add(CKorvexDB& db, const ldb_auction_order_info* r) {
         return db.AddAuctionOrdConOutLDB(r, ordertrade::RecordTransaction::kCd, 0);
     }
-    // The auction record keeps no stamp of 236: the fill and the status alone.
-    static bool SameStamp(const ldb_auction_order_info&, const ldb_auction_order_info&) { return true; }
+    // The auction record keeps neither the PAN nor the value of 236.
+    static bool SameBookFields(const ldb_auction_order_info&, const ldb_auction_order_info&) { return true; }
     static int16_t& TradeKind(ldb_auction_order_info& r) { return r.fill_value_288; }
 };
 
@@ -178,18 +180,60 @@ int RetireTrade(CKorvexDB& db, HostMessage m, Record* old, int16_t code) {
     return F::Rewrite(db, key, &retired) == 0 ? 1 : 0;
 }
 
-// The outcome's record step; 1 when the records changed. A repeated outcome
-// (the fill already has a record with the outcome's status and stamp) and an
-// outcome for a trade that is not stored change nothing.
+// The quantity a stored trade puts in the traded totals: none for a cancelled
+// trade or a rejection's history, as the rebuild at logon counts them.
 template <typename Record>
-int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
+int32_t CountedQuantity(const Record& r) {
+    return r.status >= 13 && r.status <= 16 ? 0 : r.fill_quantity;
+}
+
+// A replay is the same outcome's bytes again: a record of the fill with the
+// outcome's status already holds every value the message gives the record.
+// A later outcome of the same code differs in one of them (a modification
+// changes at least one of its values; the normal book's value of 236 is the
+// host's own).
+template <typename Record>
+bool SameOutcome(const Record& stored, const Record& next) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(a, b, sizeof a) == 0; };
+    return stored.fill_number == next.fill_number && stored.status == next.status &&
+           stored.buy_sell == next.buy_sell && stored.fill_quantity == next.fill_quantity &&
+           stored.fill_price == next.fill_price && stored.open_close == next.open_close &&
+           same(stored.account_number, next.account_number) && same(stored.participant_code, next.participant_code) &&
+           TradeFamily<Record>::SameBookFields(stored, next);
+}
+
+// What an outcome's step did: whether it changed the records, and the
+// stored trade's counted quantity before and after it.
+struct OutcomeStep {
+    bool stored = false;
+    int32_t before = 0;
+    int32_t after = 0;
+};
+
+// The totals of the trade's side move by what the stored trade counted before
+// and counts after the outcome (the message's own quantity at 100 may be the
+// trade's first one).
+void MoveTotals(COTHostHelperFOImpl& helper, int32_t token, bool buy, const OutcomeStep& step) {
+    const double difference = static_cast<double>(step.after) - step.before;
+    if (difference == 0) return;
+    helper.UpdateTradedQuantity(token, buy ? difference : 0.0, buy ? 0.0 : difference);
+}
+
+// The outcome's record step, the totals moved with it when `totals` is set
+// (the normal book's cancellation and modification). A replay and an outcome
+// for a trade that is not stored change nothing. Inside a host message's
+// transaction the step commits with its message record, and the totals move
+// once it is committed; should that commit fail, the step is stored again
+// alone from a copy of the message.
+template <typename Record>
+OutcomeStep StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m, bool totals) {
     using F = TradeFamily<Record>;
     COTHostLink* link = helper.GetLink();
-    if (link == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return 0;
+    if (link == nullptr || m.data == nullptr || m.length < kTradeConfirmationBytes) return {};
     CKorvexDB* db = link->UserDb();
     const int16_t code = HeaderCode(m);
     const OutcomeRow* row = RowOf(code);
-    if (db == nullptr || row == nullptr) return 0;
+    if (db == nullptr || row == nullptr) return {};
     const TRADE_CONFIRMATION& t = TradeOf(m);
 
     // Converted before the transaction: the conversion reads the stored records itself.
@@ -197,15 +241,9 @@ int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
     F::Convert(helper, m, &next);
 
     ordertrade::RecordTransaction txn(*db, F::kRecordType);
-    if (!txn.Open()) return 0;
-    std::vector<Record> versions;
-    const int read = F::Versions(*db, next.order_number, versions);
-    if (read != 0 && read != kLdbNotFound) return 0;
-    const int32_t fill = GetBe32(t.fill_number);
-    for (const Record& v : versions)
-        if (v.fill_number == fill && v.status == row->status && F::SameStamp(v, next)) return 0;
+    if (!txn.Open()) return {};
     Record old{};
-    if (RetireTrade(*db, m, &old, code) != 1) return 0;
+    if (F::Read(*db, TradeKey(t), &old) != 0) return {};
 
     next.status = row->status;
     next.row_kind = row->versionFlag;
@@ -218,8 +256,26 @@ int StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m) {
         next.pro_client = old.pro_client;
         F::TradeKind(next) = F::TradeKind(old) == 1 ? 1 : 2;
     }
-    if (F::Add(*db, &next) != 0) return 0;
-    return txn.Commit();
+    std::vector<Record> versions;
+    const int read = F::Versions(*db, next.order_number, versions);
+    if (read != 0 && read != kLdbNotFound) return {};
+    for (const Record& v : versions)
+        if (SameOutcome(v, next)) return {};
+    if (RetireTrade(*db, m, &old, code) != 1) return {};
+    if (F::Add(*db, &next) != 0) return {};
+
+    const int32_t before = CountedQuantity(old);
+    const OutcomeStep step{true, before, row->retire ? CountedQuantity(next) : before};
+    std::function<void()> after;
+    if (totals)
+        after = [&helper, token = GetBe32(t.token), buy = GetBe16(t.side) == 1, step] {
+            MoveTotals(helper, token, buy, step);
+        };
+    auto redo = [&helper, totals, copy = std::vector<uint8_t>(m.data, m.data + m.length)]() mutable {
+        return StoreOutcome<Record>(helper, HostMessage{copy.data(), copy.size()}, totals).stored;
+    };
+    if (txn.CommitOrHold(std::move(after), std::move(redo)) != 1) return {};
+    return step;
 }
 
 }  // namespace
@@ -245,40 +301,28 @@ int COTHostHelperFOImpl::RetireAuctionTradeRecord(HostMessage m, ldb_auction_ord
 }
 
 int COTHostHelperFOImpl::StoreTradeCancelled(HostMessage m) {
-    if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
-    // The cancelled quantity leaves the totals of the trade's side.
-    const TRADE_CONFIRMATION& t = TradeOf(m);
-    const double quantity = GetBe32(t.fill_quantity);
-    const bool buy = GetBe16(t.side) == 1;
-    UpdateTradedQuantity(GetBe32(t.token), buy ? -quantity : 0.0, buy ? 0.0 : -quantity);
-    return 1;
+    return StoreOutcome<ldb_order_info>(*this, m, true).stored ? 1 : 0;
 }
-
 int COTHostHelperFOImpl::StoreTradeModified(HostMessage m) {
-    if (StoreOutcome<ldb_order_info>(*this, m) != 1) return 0;
-    // A new trade quantity moves the totals of the trade's side by the difference.
-    const TRADE_CONFIRMATION& t = TradeOf(m);
-    const double difference = static_cast<double>(GetBe32(t.new_quantity)) - GetBe32(t.fill_quantity);
-    if (difference != 0) {
-        const bool buy = GetBe16(t.side) == 1;
-        UpdateTradedQuantity(GetBe32(t.token), buy ? difference : 0.0, buy ? 0.0 : difference);
-    }
-    return 1;
+    return StoreOutcome<ldb_order_info>(*this, m, true).stored ? 1 : 0;
 }
-
-int COTHostHelperFOImpl::StoreTradeCancelRejected(HostMessage m) { return StoreOutcome<ldb_order_info>(*this, m); }
-int COTHostHelperFOImpl::StoreTradeModifyRejected(HostMessage m) { return StoreOutcome<ldb_order_info>(*this, m); }
+int COTHostHelperFOImpl::StoreTradeCancelRejected(HostMessage m) {
+    return StoreOutcome<ldb_order_info>(*this, m, false).stored ? 1 : 0;
+}
+int COTHostHelperFOImpl::StoreTradeModifyRejected(HostMessage m) {
+    return StoreOutcome<ldb_order_info>(*this, m, false).stored ? 1 : 0;
+}
 int COTHostHelperFOImpl::StoreAuctionTradeCancelled(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m);
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeCancelRejected(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m);
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeModified(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m);
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 int COTHostHelperFOImpl::StoreAuctionTradeModifyRejected(HostMessage m) {
-    return StoreOutcome<ldb_auction_order_info>(*this, m);
+    return StoreOutcome<ldb_auction_order_info>(*this, m, false).stored ? 1 : 0;
 }
 
 // ---- Message record and lines ------------------------------------------------------

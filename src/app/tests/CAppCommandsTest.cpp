@@ -276,7 +276,7 @@ TEST(CAppCommands, SwitchesToggleWithTheirMessages) {
     EXPECT_EQ(RunCommand(sit, 32864, session, pending),
               std::vector<std::string>{"msg Implied Volatility will not be calculated."});
     EXPECT_TRUE(RunCommand(sit, 32852, session, pending).empty());
-    EXPECT_EQ(session.m_Switches[kSwitchOrdEntryFromMW], 1);
+    EXPECT_EQ(session.m_Switches[kSwitchOrdEntryFromMW].load(), 1);
 }
 
 // Ctrl+Tab: between a shown outstanding orders inquiry with its results and

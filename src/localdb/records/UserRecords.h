@@ -533,14 +533,16 @@ struct ldb_gvup_info {
     char broker_id[6];
     int16_t trade_state;
     int32_t list_value;
-    char reserved3;
+    char flag_character;  // sent back to the host unchanged
     char cover_uncover;
     char open_close;
     char participant[13];
-    char giveup_state;
-    char reserved4[3];
+    char giveup_state;  // 'P' pending, 'A' approved, 'R' rejected
+    char record_flag;   // 'N', or 'Y' for a record written from a cancelled participant trade
+    char reserved4[2];
 };
 static_assert(sizeof(ldb_gvup_info) == 88);
+static_assert(offsetof(ldb_gvup_info, flag_character) == 68 && offsetof(ldb_gvup_info, record_flag) == 85);
 static_assert(offsetof(ldb_gvup_info, in_process) == 43 && offsetof(ldb_gvup_info, buy_sell) == 46);
 static_assert(offsetof(ldb_gvup_info, trade_state) == 62 && offsetof(ldb_gvup_info, participant) == 71);
 static_assert(offsetof(ldb_gvup_info, giveup_state) == 84);

@@ -75,6 +75,15 @@ TEST(PriceLimitRules, ClampingMovesOnlyValuesOutsideTheRange) {
     EXPECT_EQ(l.sell_max_price, 200);
 }
 
+// The trader's limit of a contract: found, absent, or unknown while another
+// thread holds the limits (never taken for an absent one).
+TEST_F(LimitsTest, TheEntryLimitReadTellsARefusedLockFromAnAbsentRecord) {
+    ORD_ENT_LIM_KEY key{};
+    ldb_ord_ent_lim out{};
+    EXPECT_EQ(db_.GetOrdEntInfo(key, out, 1), kLdbNotFound);
+    WithTypeHeldElsewhere(1, REC_USR_ORD_ENT_LIM, [&] { EXPECT_EQ(db_.GetOrdEntInfo(key, out, 1), kLdbLockRefused); });
+}
+
 TEST_F(LimitsTest, AbsoluteLimitSetsEveryContractOfTheInstrument) {
     EXPECT_EQ(db_.UpdateOrderPriceLimit(Limit('O', 'Y', 2100, 7990)), 0);
     auto lims = Limits();

@@ -305,6 +305,108 @@ TEST_F(DecoderTest, AWaitingWindowSentAPacketForASpreadOnlyGetsItsRecordsWithout
     EXPECT_EQ(LastPriceAtWindow(three, 5001), 1000000 + CMktWatchThrdHndlr::kMaxOutstanding + 2);
 }
 
+// What a window got of the traded price of contracts, in the order it got
+// it: the 7208 records' and the 7200s'.
+struct Traded {
+    int16_t code;
+    int32_t token, last;
+    bool operator==(const Traded&) const = default;
+};
+std::vector<Traded> TradedAtWindow(const FakeWatch& w, size_t from) {
+    std::vector<Traded> out;
+    for (size_t g = from; g < w.got.size(); ++g)
+        for (const std::vector<uint8_t>& packet : w.got[g].packets) {
+            if (w.got[g].Code() == 7200) out.push_back({7200, Host32(packet, 40), Host32(packet, 52)});
+            if (w.got[g].Code() != 7208) continue;
+            for (int r = 0; r < Host16(packet, 40); ++r)
+                out.push_back({7208, Host32(packet, 42 + r * 214), Host32(packet, 42 + r * 214 + 12)});
+        }
+    return out;
+}
+
+Packet Make7200FO(int32_t token, int32_t last) {
+    Packet p(7200, 410);
+    p.Be32(40, token).Be16(44, 1).Be32(52, last);
+    return p;
+}
+
+// Units of several families for one contract wait for a slow window: the
+// 7208 records that go out together never pass an older unit of their own
+// contract, so the window ends on the newest value; records of other
+// contracts still go together past it.
+TEST_F(DecoderTest, WaitingUnitsOfMixedFamiliesReachTheWatchInTheOrderTheyCame) {
+    struct Case {
+        const char* what;
+        std::vector<Packet> feed;
+        std::vector<Traded> got;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"a 7200 of the contract between two 7208s",
+         {Make7208FO({{7002, 1, 0, 1}}), Make7200FO(7001, 200), Make7208FO({{7001, 1, 0, 300}})},
+         {{7208, 7002, 1}, {7200, 7001, 200}, {7208, 7001, 300}},
+         3},
+        {"a 7200 after the contract's 7208",
+         {Make7208FO({{7002, 1, 0, 1}}), Make7208FO({{7001, 1, 0, 300}}), Make7200FO(7001, 200)},
+         {{7208, 7002, 1}, {7208, 7001, 300}, {7200, 7001, 200}},
+         2},
+        {"a 7200 of another contract between",
+         {Make7208FO({{7002, 1, 0, 1}}), Make7200FO(7003, 200), Make7208FO({{7001, 1, 0, 300}})},
+         {{7208, 7002, 1}, {7208, 7001, 300}, {7200, 7003, 200}},
+         2},
+        {"two 7200s, the second of the contract",
+         {Make7208FO({{7002, 1, 0, 1}}), Make7200FO(7003, 5), Make7200FO(7001, 200),
+          Make7208FO({{7003, 1, 0, 6}, {7001, 1, 0, 300}})},
+         {{7208, 7002, 1}, {7200, 7003, 5}, {7200, 7001, 200}, {7208, 7003, 6}, {7208, 7001, 300}},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        FakeWatch& slow = AddWatch(1);
+        for (int32_t t : {7001, 7002, 7003, 7009}) Subscribe(t, 1);
+        slow.hold = true;
+        for (int i = 0; i < CMktWatchThrdHndlr::kMaxOutstanding; ++i) Broadcast(Make7208FO({{7009, 1, 0, i}}));
+        for (const Packet& p : c.feed) Broadcast(p);
+        const size_t sent = slow.got.size();
+        ASSERT_EQ(sent, static_cast<size_t>(CMktWatchThrdHndlr::kMaxOutstanding));
+        slow.hold = false;
+        slow.ReleaseHeld();
+        testsupport::PumpPending();
+        ASSERT_EQ(decoder->WaitingCount(1), 0u);
+        EXPECT_EQ(TradedAtWindow(slow, sent), c.got);
+        EXPECT_EQ(slow.got.size() - sent, c.messages);
+    }
+}
+
+// A 7211 and the legs' 7208 for one spread wait apart for a slow window: it
+// gets both the spread book's columns and the legs' spread row.
+TEST_F(DecoderTest, AWaiting7211AndTheLegs7208SpreadRowBothReachTheWatch) {
+    FakeWatch& slow = AddWatch(1);
+    int32_t legs[2] = {5001, 5002};
+    SendPooled(WM_MW_SPREAD_SUBSCRIBE, 1, legs, sizeof legs);
+    Subscribe(7009, 1);
+    slow.hold = true;
+    for (int i = 0; i < CMktWatchThrdHndlr::kMaxOutstanding; ++i) Broadcast(Make7208FO({{7009, 1, 0, i}}));
+    Packet book(7211, 170);
+    book.Be32(40, 5001).Be32(44, 5002).Be32(70, 7).Be32(74, 250).Be32(120, 8).Be32(124, 320);
+    Broadcast(book);
+    Broadcast(Make7208FO({{5001, 1, 0, 1000, 2, 990, 3, 1010}, {5002, 1, 0, 1300, 4, 1290, 5, 1310}}));
+    const size_t sent = slow.got.size();
+    slow.hold = false;
+    slow.ReleaseHeld();
+    testsupport::PumpPending();
+    ASSERT_EQ(decoder->WaitingCount(1), 0u);
+    bool bookRow = false, legRow = false;
+    for (size_t g = sent; g < slow.got.size(); ++g) {
+        const Got& got = slow.got[g];
+        bookRow |= got.Code() == 7211 && !got.spreads.empty();
+        legRow |= got.Code() == 7208 && !got.spreads.empty();
+    }
+    EXPECT_TRUE(bookRow);
+    EXPECT_TRUE(legRow);
+}
+
 TEST_F(DecoderTest, ANewWindowUnderAHeldNumberStartsWithNothingOutstanding) {
     FakeWatch& first = AddWatch(1);
     first.hold = true;

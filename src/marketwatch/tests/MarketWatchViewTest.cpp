@@ -748,6 +748,12 @@ TEST_F(ViewTest, HooksAndTradedQuantities) {
     testsupport::PumpPending();
     EXPECT_EQ(Cell(1, mwcol::kUserBuy), "7");
     EXPECT_EQ(Cell(1, mwcol::kUserSell), "3");
+    // A post shorter than the record changes nothing.
+    update.bought = 99;
+    ASSERT_TRUE(session.GetUtility().PostPooledMessage(view->GetSafeHwnd(), WM_MW_ORDER_UPDATE, 0, &update,
+                                                       sizeof update - 1));
+    testsupport::PumpPending();
+    EXPECT_EQ(Cell(1, mwcol::kUserBuy), "7");
     // The pane's title: another pane's exact name is refused.
     MarketWatchEntries[1] = {2, 0};
     MarketWatchNames[1] = "Options";

@@ -32,6 +32,27 @@ TEST_F(FormatterTest, AMessageTooShortForItsFieldsIsDropped) {
     EXPECT_TRUE(print_.slips.empty());
 }
 
+// Every code is refused one byte short of what its handling reads (its slip
+// or its helper's record), and handled at that length.
+TEST_F(FormatterTest, EachCodeOneByteShortIsDropped) {
+    const std::pair<int16_t, size_t> kLengths[] = {
+        {4001, 160}, {4002, 160}, {4006, 160}, {4007, 160}, {4009, 160},
+        {4010, 160}, {2282, 296}, {2222, 296}, {4502, 122},
+    };
+    for (const auto& [code, length] : kLengths) {
+        SCOPED_TRACE(code);
+        helper_.calls.clear();
+        print_.slips.clear();
+        Msg shortOne(code, length - 1);  // exactly what arrived: a read past it is out of bounds
+        const Result r = Format(shortOne);
+        EXPECT_EQ(r.flags, 0);
+        EXPECT_TRUE(helper_.calls.empty());
+        EXPECT_TRUE(print_.slips.empty());
+        Msg whole(code, length);
+        EXPECT_NE(Format(whole).flags, 0);
+    }
+}
+
 struct FamilyCase {
     int16_t code;
     size_t length;
@@ -327,7 +348,7 @@ TEST_F(FormatterTest, ExerciseSlipsAndGiveUpCopies) {
     Format(entry);
     ASSERT_EQ(print_.slips, std::vector<std::string>{"2033:160"});
     EXPECT_EQ(print_.first2033, std::vector<uint8_t>(entry.Bytes().begin(), entry.Bytes().begin() + 160));
-    Msg response(4001, 60);
+    Msg response(4001, 160);
     Format(response);
     Msg rejected(4007, 160);
     rejected.Error(16501);

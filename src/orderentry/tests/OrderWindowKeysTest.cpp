@@ -63,6 +63,9 @@ TEST_F(OrderWindowTest, UpAndDownStepByTheContractsTickAndLot) {
         {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_DOWN, "074", "0000", "073.9975"},  // the borrow
         {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "074", "9975", "075.0000"},    // the carry
         {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_DOWN, "000", "0000", "000.0000"},  // nothing to borrow
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "214", "7450", "214.7475"},    // below the largest price
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "214", "7475", "214.7475"},    // it stops there
+        {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "214", "9975", "214.9975"},    // no carry that lowers it
         {"FUTCUR", "USDINR", "", FLD_PRICE_DEC, VK_UP, "80", "1234567", "80.1235"},   // off the tick: rewritten
         {"FUTIRT", "NSE91", "YD", FLD_PRICE_DEC, VK_UP, "95", "5000", "95.5001"},     // yield quote: 0.0001
         {"FUTIRT", "NSE91", "QP", FLD_PRICE_DEC, VK_UP, "95", "5000", "95.5025"},     // price quote: the tick

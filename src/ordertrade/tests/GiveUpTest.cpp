@@ -60,7 +60,7 @@ HostBytes GiveUp(int16_t code, int16_t book = 1) {
     g.bytes[105] = 'O';
     g.bytes[106] = 'U';
     g.Text(107, "PART1       ");
-    g.bytes[119] = 'S';
+    g.bytes[119] = code == 4502 || code == 4506 ? 'A' : 'R';
     g.bytes[120] = 'N';
     return g;
 }
@@ -83,7 +83,7 @@ HostBytes ParticipantTrade(int16_t code) {
     t.bytes[164] = 'C';
     t.bytes[166] = '1';
     t.Text(182, code == 4509 ? "PART2       " : "PART1       ");
-    t.bytes[208] = 'X';
+    t.bytes[208] = 'P';
     return t;
 }
 
@@ -113,11 +113,12 @@ TEST_F(GiveUpTest, ParticipantTradesKeepTheGiveUpRecord) {
     EXPECT_EQ(g.trade_price, 725000000);
     EXPECT_EQ(g.trade_state, 1);
     EXPECT_EQ(g.list_value, 888);
-    EXPECT_EQ(g.giveup_state, 'N');
+    EXPECT_EQ(g.giveup_state, 'P');
+    EXPECT_EQ(g.flag_character, 'N');
     EXPECT_EQ(g.open_close, 'C');
     EXPECT_EQ(g.cover_uncover, 'U');
     EXPECT_STREQ(g.participant, "PART1");
-    EXPECT_EQ(g.reserved4[0], 'N');
+    EXPECT_EQ(g.record_flag, 'N');
 
     HostBytes modified = ParticipantTrade(4509);
     helper.OnMsg4509(modified.Message(), &r, r.lines[0]);
@@ -126,17 +127,21 @@ TEST_F(GiveUpTest, ParticipantTradesKeepTheGiveUpRecord) {
     HostBytes cancelled = ParticipantTrade(4510);
     helper.OnMsg4509(cancelled.Message(), &r, r.lines[0]);
     ASSERT_EQ(ReadGiveUp(&g), 0);
-    EXPECT_EQ(g.reserved4[0], 'Y');  // the cancelled flag
+    EXPECT_EQ(g.record_flag, 'Y');  // written from a cancelled participant trade
 }
 
 TEST_F(GiveUpTest, GiveUpConfirmationsAndTheFlag) {
     HostBytes added = ParticipantTrade(4508);
     helper.StoreMsg4508(added.Message());
+    // The participant trade waits for the member: the give-up list claims it
+    // once, a second claim is told it is under way.
     ldb_gvup_info g{};
-    ASSERT_EQ(ReadGiveUp(&g), 0);
-    g.in_process = 1;
     GVUP_ORDER_TRADE_KEY key{kOrder, kTrade, 'N', {}};
-    ASSERT_EQ(db_.RewriteGiveUpInfoLDB(1, key, &g), 0);
+    ASSERT_EQ(db_.GetGiveupStruct(key, &g, kOrder, kTrade, 1), 0);
+    EXPECT_EQ(g.in_process, 1);
+    EXPECT_EQ(db_.GetGiveupStruct(key, &g, kOrder, kTrade, 1), 2);
+    std::vector<ldb_gvup_info> settled;
+    EXPECT_EQ(db_.GetMultipleGvUpInfo(1, settled), kLdbNotFound);  // none approved or rejected yet
 
     HostBytes approved = GiveUp(4502);
     MSG_AREA_RECORD r{};
@@ -147,8 +152,13 @@ TEST_F(GiveUpTest, GiveUpConfirmationsAndTheFlag) {
     ASSERT_EQ(ReadGiveUp(&g), 0);
     EXPECT_EQ(g.list_value, 777);  // rebuilt from the confirmation
     EXPECT_EQ(g.buy_sell, 1);
-    EXPECT_EQ(g.reserved3, 'S');
+    EXPECT_EQ(g.giveup_state, 'A');
+    EXPECT_EQ(g.flag_character, 'N');
     EXPECT_EQ(g.in_process, 0);
+    // Approved, it is no longer claimed.
+    EXPECT_EQ(db_.GetGiveupStruct(key, &g, kOrder, kTrade, 1), 0);
+    EXPECT_EQ(g.in_process, 0);
+    EXPECT_EQ(db_.GetMultipleGvUpInfo(1, settled), 0);
 
     // The flag message names order and trade in its header.
     g.in_process = 1;

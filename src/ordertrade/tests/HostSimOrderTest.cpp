@@ -43,6 +43,11 @@ public:
     }
     int StoreUniqueSeqNo(int32_t) override { return 0; }
     int GetUniqueSeqNo(int32_t*) override { return -1; }
+    std::vector<MW_TRDQTY_UPDATE> watchPosts;  // the traded totals told to the market watches
+    int PostToMarketWatches(const MW_TRDQTY_UPDATE& u) override {
+        watchPosts.push_back(u);
+        return CAppOTHostLink::PostToMarketWatches(u);
+    }
 };
 
 using Fields = std::map<std::string, std::string>;
@@ -743,19 +748,29 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
     };
     ASSERT_EQ(withStatus(11, 2), 1);
 
+    auto bought = [&] {
+        TRDQTYDATA q{};
+        helper.GetTradedQuantities(1001, &q);
+        return q.bought;
+    };
+    ASSERT_EQ(bought(), 4);
+    // The host keeps the trade's first quantity at 100 in every outcome: the
+    // totals follow the stored trade, and each change reaches the market watches.
     struct Step {
         int16_t code;
         const char* fields;
         const char* text;
         int16_t status, flag;  // of the record the outcome adds
+        double bought;         // the totals after it
     } steps[] = {
-        {2286, "", "Trade CXL request rejected.  by the Exchange.", 16, 0},
-        {2287, " new_quantity=3 exchange_mark=C", "Modified  Trade Qty to 3  Trade Modified by Exchange", 12, 2},
-        {2288, "", "Request for trade modification rejected  by the Exchange.", 15, 0},
-        {2282, " exchange_mark=C", "Trade Cancelled by Exchange", 13, 2},
+        {2286, "", "Trade CXL request rejected.  by the Exchange.", 16, 0, 4},
+        {2287, " new_quantity=3 exchange_mark=C", "Modified  Trade Qty to 3  Trade Modified by Exchange", 12, 2, 3},
+        {2287, " new_quantity=2", "Modified  Trade Qty to 2", 12, 2, 2},
+        {2288, "", "Request for trade modification rejected  by the Exchange.", 15, 0, 2},
+        {2282, " exchange_mark=C", "Trade Cancelled by Exchange", 13, 2, 0},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.code);
+        SCOPED_TRACE(testing::Message() << s.code << s.fields);
         const std::string command = "emit " + std::to_string(s.code) + " fill=" + std::to_string(fill) + s.fields;
         ASSERT_EQ(sim.Command(command).substr(0, 2), "ok");
         std::vector<uint8_t> bytes = Next(s.code);
@@ -763,8 +778,12 @@ TEST_F(HostSimConfirmTest, TheHostsTradeOutcomesAndNegotiatedMessagesKeepTheReco
         const MSG_AREA_RECORD out = Format(bytes);
         EXPECT_NE(std::string(out.lines[1]).find(s.text), std::string::npos) << out.lines[1];
         EXPECT_EQ(withStatus(s.status, s.flag), 1);
+        EXPECT_EQ(bought(), s.bought);
+        ASSERT_FALSE(storing->watchPosts.empty());
+        EXPECT_EQ(storing->watchPosts.back().token, 1001);
+        EXPECT_EQ(storing->watchPosts.back().bought, s.bought);
     }
-    EXPECT_EQ(withStatus(12, 0), 1);  // the modified trade, retired by the cancellation
+    EXPECT_EQ(withStatus(12, 0), 2);  // the modified trades, retired by the next outcome
     EXPECT_EQ(withStatus(13, 2), 1);
 
     // The negotiated-trade messages of the order: rejected, then sent to the regular lot.

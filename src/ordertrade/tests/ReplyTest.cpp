@@ -177,10 +177,10 @@ TEST_F(ReplyTest, CancelCount) {
     link.session.m_UserType = 5;
     Reply negative(1731);
     negative.Be16(72, -3);
-    EXPECT_EQ(Dispatch(negative, order), 1);
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 104);
-    EXPECT_EQ(g_QuickCancelPending.load(), 1);
+    EXPECT_EQ(Dispatch(negative, order), 0);
+    EXPECT_EQ(text, "Invalid order count received from host.");
+    EXPECT_EQ(helper.m_QuickCancelOutcome.load(), 2);
+    EXPECT_EQ(g_QuickCancelPending.load(), 0);
 
     Reply bad(1731, 1);
     bad.ErrorText("Bad criteria.");

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TradeBytes.h"
 #include "UserDbTest.h"
+#include "localdb/MessageTransaction.h"
 
 using namespace ottest;
 
@@ -216,10 +219,12 @@ protected:
         switch (msgarea::HeaderCode(m)) {
             case 2282: auction ? helper.OnAuctionTradeMsg2282(m, &r, r.lines[0], kErrors)
                                : helper.OnTradeMsg2282(m, &r, r.lines[0], kErrors); break;
-            case 2286: helper.OnTradeMsg2286(m, &r, r.lines[0], kErrors); break;
+            case 2286: auction ? helper.OnAuctionTradeMsg2286(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2286(m, &r, r.lines[0], kErrors); break;
             case 2287: auction ? helper.OnAuctionTradeMsg2287(m, &r, r.lines[0], kErrors)
                                : helper.OnTradeMsg2287(m, &r, r.lines[0], kErrors); break;
-            case 2288: helper.OnTradeMsg2288(m, &r, r.lines[0], kErrors); break;
+            case 2288: auction ? helper.OnAuctionTradeMsg2288(m, &r, r.lines[0], kErrors)
+                               : helper.OnTradeMsg2288(m, &r, r.lines[0], kErrors); break;
             default: break;
         }
         EXPECT_NE(std::string(r.lines[1]), "");  // the text is written whatever the records did
@@ -254,8 +259,95 @@ protected:
         helper.GetTradedQuantities(kToken, &t);
         return t;
     }
-
+    // The fill's current trade of either book: its status and quantity, or {0, 0} when none is current.
+    template <typename Record>
+    std::pair<int16_t, int32_t> CurrentFill(int32_t fill = kFill) {
+        std::vector<Record> rows;
+        if constexpr (std::is_same_v<Record, ldb_order_info>)
+            db_.ReadOrderVersions(kOrder, rows, 1);
+        else
+            db_.ReadAuctionOrderVersions(kOrder, rows, 1);
+        std::pair<int16_t, int32_t> found{0, 0};
+        int current = 0;
+        for (const auto& r : rows)
+            if (r.row_kind == 2 && r.fill_number == fill) found = {r.status, r.fill_quantity}, ++current;
+        EXPECT_LE(current, 1);
+        return found;
+    }
+    // A modification of fill 501 to `quantity`; the message keeps the
+    // trade's first quantity at 100 and the host's value of 236, as hostsim
+    // sends every outcome of one fill.
+    static Outcome ModifiedTo(int32_t quantity, char book) {
+        Outcome o(2287, 0, book);
+        o.Be32(168, quantity);
+        return o;
+    }
 };
+
+// Each new modification of one fill is applied, whatever its message's
+// quantity at 100 and the value of 236 say; the same bytes again change nothing.
+TEST_F(TradeOutcomeRecordTest, EveryNewModificationIsAppliedAndEveryReplayIgnored) {
+    const ldb_order_info trade = StoredTrade<ldb_order_info>();
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    const ldb_auction_order_info auctionTrade = StoredTrade<ldb_auction_order_info>();
+    ASSERT_EQ(db_.AddAuctionOrdTrdLDB(&auctionTrade, 1), 0);
+    for (const char book : {'1', '7'}) {
+        SCOPED_TRACE(book);
+        auto current = [&] {
+            return book == '7' ? CurrentFill<ldb_auction_order_info>() : CurrentFill<ldb_order_info>();
+        };
+        Run(ModifiedTo(150, book));
+        EXPECT_EQ(current(), std::make_pair(int16_t{12}, 150));
+        Run(ModifiedTo(200, book));
+        EXPECT_EQ(current(), std::make_pair(int16_t{12}, 200));
+        Run(ModifiedTo(200, book));
+        Run(ModifiedTo(150, book));  // an older outcome delivered again
+        EXPECT_EQ(current(), std::make_pair(int16_t{12}, 200));
+        Outcome cancelled(2282, 0, book);
+        Run(cancelled);
+        Run(cancelled);
+        EXPECT_EQ(current(), std::make_pair(int16_t{13}, 100));
+    }
+    int modified = 0;
+    for (const auto& r : Rows()) modified += r.status == 12;
+    EXPECT_EQ(modified, 2);
+}
+
+// The totals follow the stored trade through every outcome of one fill, and
+// each change is posted to the market watches.
+TEST_F(TradeOutcomeRecordTest, TotalsFollowTheStoredTradeThroughItsOutcomes) {
+    struct Case {
+        const char* what;
+        std::vector<Outcome> outcomes;
+        double bought;
+    };
+    const Case cases[] = {
+        {"two modifications", {ModifiedTo(150, '1'), ModifiedTo(200, '1')}, 200},
+        {"modified then cancelled", {ModifiedTo(150, '1'), Outcome(2282)}, 0},
+        {"modified down, rejected, replayed", {ModifiedTo(60, '1'), Outcome(2288), ModifiedTo(60, '1')}, 60},
+        {"cancellation rejected then cancelled", {Outcome(2286), Outcome(2282), Outcome(2282)}, 0},
+    };
+    int32_t fill = kFill;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++fill;  // a fill of its own, 100 bought
+        ldb_order_info trade = StoredTrade<ldb_order_info>();
+        trade.fill_number = fill;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+        helper.UpdateTradedQuantity(kToken, 100, 0);
+        const double start = Totals().bought - 100;
+        link.posts.clear();
+        for (Outcome o : c.outcomes) {
+            o.Be32(96, fill);
+            Run(o);
+        }
+        EXPECT_EQ(Totals().bought - start, c.bought);
+        EXPECT_EQ(Totals().sold, 0);
+        ASSERT_FALSE(link.posts.empty());
+        EXPECT_EQ(link.posts.back().token, kToken);
+        EXPECT_EQ(link.posts.back().bought - start, c.bought);
+    }
+}
 
 TEST_F(TradeOutcomeRecordTest, CancelledRetiresTheTradeAndLowersTheTotals) {
     const ldb_order_info trade = StoredTrade<ldb_order_info>();
@@ -341,6 +433,39 @@ TEST_F(TradeOutcomeRecordTest, AuctionCancelKeepsTheTotals) {
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(Totals().bought, 300);
     EXPECT_TRUE(Rows().empty());
+}
+
+// Inside a host message's transaction the outcome commits with its message
+// record, and the totals move once both are committed; a commit of both that
+// fails has the outcome stored again alone, its totals moved once.
+TEST_F(TradeOutcomeRecordTest, InsideAMessagesTransactionTheOutcomeCommitsWithItsRecord) {
+    using Ended = localdb::MessageTransaction::Ended;
+    BatchEndFails failing;
+    int32_t fill = kFill;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the commit fails" : "committed");
+        ++fill;
+        ldb_order_info trade = StoredTrade<ldb_order_info>();
+        trade.fill_number = fill;
+        ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+        helper.UpdateTradedQuantity(kToken, 100, 0);
+        const double start = Totals().bought;
+        link.posts.clear();
+        Outcome o = ModifiedTo(150, '1');
+        o.Be32(96, fill);
+        MSG_AREA_RECORD r{};
+        HostMessage m = o.Message();
+        localdb::MessageTransaction together(fails ? static_cast<CKorvexDB&>(failing) : db_, 1);
+        helper.OnTradeMsg2287(m, &r, r.lines[0], kErrors);
+        r.message_time = fill;
+        EXPECT_EQ(db_.AddMessageRecord(r, 1, 1), 0);
+        EXPECT_TRUE(link.posts.empty());  // nothing told before the commit
+        EXPECT_EQ(together.Commit(), fails ? Ended::kStepAlone : Ended::kTogether);
+        EXPECT_EQ(CurrentFill<ldb_order_info>(fill), std::make_pair(int16_t{12}, 150));
+        EXPECT_EQ(Totals().bought - start, 50);
+        EXPECT_EQ(link.posts.size(), 1u);
+        EXPECT_EQ(db_.IsSameMessageStored(r, 1) == 0, !fails);
+    }
 }
 
 }  // namespace
