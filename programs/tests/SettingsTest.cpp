@@ -2,6 +2,8 @@
 // profiles and the user keys, with the values a damaged registry can hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/CAppCommands.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
@@ -108,23 +110,25 @@ TEST(Settings, TheLogOffSaveIsReadBackForEveryUserType) {
     cd.m_LogonUserId = 77;
     struct Option {
         const char* name;
-        int32_t* value;
-    } const options[] = {
-        {"DisablePrimary", &s.m_Switches[kSwitchDisableInquiry]},
-        {"DefaultFromMW", &s.m_Switches[kSwitchOrdEntryFromMW]},
-        {"OrderConfirmation", &s.m_Switches[kSwitchWarningCheck]},
-        {"OrderPriceFocus", &s.m_Switches[kSwitchLimitPriceFocus]},
-        {"ImpVolatility", &s.m_Switches[kSwitchImpliedVolatility]},
-        {"OptionGreeks", &s.m_Switches[kSwitchOptionGreeks]},
-        {"MarketWatchPriceFont", &s.m_MarketWatchPriceFont},
-        {"AssetWindowPriceFont", &s.m_AssetWindowPriceFont},
+        std::function<void(int32_t)> set;
+    };
+    auto sw = [&s](int i) { return [&s, i](int32_t v) { s.m_Switches[i] = v; }; };
+    const Option options[] = {
+        {"DisablePrimary", sw(kSwitchDisableInquiry)},
+        {"DefaultFromMW", sw(kSwitchOrdEntryFromMW)},
+        {"OrderConfirmation", sw(kSwitchWarningCheck)},
+        {"OrderPriceFocus", sw(kSwitchLimitPriceFocus)},
+        {"ImpVolatility", sw(kSwitchImpliedVolatility)},
+        {"OptionGreeks", sw(kSwitchOptionGreeks)},
+        {"MarketWatchPriceFont", [&s](int32_t v) { s.m_MarketWatchPriceFont = v; }},
+        {"AssetWindowPriceFont", [&s](int32_t v) { s.m_AssetWindowPriceFont = v; }},
     };
     for (int16_t type : {0, 1, 2}) {
         cd.m_UserType = type;
         // Both patterns in turn, so that every value is once "1" and once "0".
         for (int pattern = 0; pattern < 2; ++pattern) {
             SCOPED_TRACE("user type " + std::to_string(type) + ", pattern " + std::to_string(pattern));
-            for (size_t i = 0; i < std::size(options); ++i) *options[i].value = (i + pattern) % 2 == 0 ? 1 : 0;
+            for (size_t i = 0; i < std::size(options); ++i) options[i].set((i + pattern) % 2 == 0 ? 1 : 0);
             ASSERT_EQ(CUtility::SaveUserSettings(1, 1), 1);
             for (size_t i = 0; i < std::size(options); ++i) {
                 std::string text;
