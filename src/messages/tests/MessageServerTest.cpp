@@ -216,4 +216,40 @@ TEST_F(MessageServerTest, ClosingTheDatabaseDuringTheDownloadFreesTheMessageLock
     EXPECT_EQ(db.freedLocks.size(), 2u);
 }
 
+// The message server view lives on the main thread and the handler on its
+// own: a view destroyed and freed while its entry still stands is passed
+// over by its handle (nothing is read from the freed object), and the view
+// entered again gets the next message. (The fixture's view stays: the
+// handler formats with its formatter.)
+TEST_F(MessageServerTest, AViewFreedBeforeItsEntryGoesIsPassedOver) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    auto general = [](uint64_t sequence, const std::string& text) {
+        std::vector<uint8_t> m = Download6501(1, sequence, text);
+        m.erase(m.begin(), m.begin() + 40);
+        CUtility::SwapHeaderBytes(m.data());
+        return m;
+    };
+    session.g_WindowList.Unregister(kKindMessageServer, view.get());
+    auto other = std::make_unique<CMessageServer>(session, db);
+    other->CreateEx(0, AfxRegisterWndClass(0), "Message Server", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    CWnd* const goneEntry = other.get();
+    session.g_WindowList.Register(kKindMessageServer, goneEntry, GetCurrentThreadId());
+    Deliver(general(9, "while the view lives"), 2);
+    testsupport::PumpPending();
+    ASSERT_EQ(panes[0].Texts().size(), 1u);
+
+    other->DestroyWindow();
+    other.reset();
+    EXPECT_EQ(Deliver(general(10, "while its entry stands"), 2), 1);
+    EXPECT_EQ(db.added.size(), 2u);  // stored all the same
+    EXPECT_TRUE(session.g_WindowList.Unregister(kKindMessageServer, goneEntry));
+
+    session.g_WindowList.Register(kKindMessageServer, view.get(), GetCurrentThreadId());
+    Deliver(general(11, "to the view entered again"), 2);
+    testsupport::PumpPending();
+    const std::vector<std::string> shown = panes[0].Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("to the view entered again"), std::string::npos);
+}
+
 }  // namespace
