@@ -19,17 +19,35 @@ endfunction()
 # above tests/, such as "platform/window"), so `ctest -L platform/window` runs
 # one folder's tests. The sanitizer options (leak suppressions for system
 # libraries' caches) are set by scripts/test for the sanitizer run.
+#
+# TSAN_FILTER names (as a --gtest_filter) the cases that run in the
+# ThreadSanitizer build (VRAN_TSAN): the threaded ones. That build registers
+# only those, labelled "tsan" (in place of their folder), and the target
+# vran_tsan_tests builds every executable that has some.
+if(VRAN_TSAN)
+  add_custom_target(vran_tsan_tests)
+endif()
+
 function(vran_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;TSAN_FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vran_test_support GTest::gtest GTest::gmock GTest::gtest_main
                         Threads::Threads)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/tests$" "" label "${rel}")
-  # Further labels (LABELS): tsan marks the suites whose threads the sanitizer run checks.
-  list(APPEND label ${T_LABELS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
+  endif()
+  if(VRAN_TSAN)
+    if(T_TSAN_FILTER)
+      gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        TEST_FILTER "${T_TSAN_FILTER}"
+        PROPERTIES LABELS tsan TIMEOUT ${T_TIMEOUT})
+      add_dependencies(vran_tsan_tests ${name})
+    endif()
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -20,6 +20,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "marketwatch/CUIHelperThdHdlr.h"
+#include "marketwatch/WatchHandles.h"
 #include "runtime/FeatureLinks.h"
 #include "support/MarketWatchFeed.h"
 #include "test-support/Pump.h"
@@ -33,6 +34,7 @@ class TakingWatch : public CWnd, public CMarketWatchRows {
 public:
     explicit TakingWatch(int number) : m_Number(number) {
         CreateEx(0, AfxRegisterWndClass(0), "watch", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        mwhandles::Enter(number, m_hWnd);  // as the market watch does when made
     }
     int GetSelectedRowType() override { return 0; }
     int GetSelectedContract(CONTRACT_SELECTION&) override { return 0; }

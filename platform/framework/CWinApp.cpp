@@ -35,7 +35,7 @@ CWinApp* AfxGetApp() { return g_app; }
 
 CWnd* AfxGetMainWnd() {
     if (CWinThread* t = AfxGetThread()) return t->GetMainWnd();
-    return g_app ? g_app->m_pMainWnd : nullptr;
+    return g_app ? static_cast<CWnd*>(g_app->m_pMainWnd) : nullptr;
 }
 
 LPCSTR AfxGetAppName() { return g_app ? g_app->m_pszAppName : ""; }

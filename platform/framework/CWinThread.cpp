@@ -43,6 +43,16 @@ int ThreadExitState::ExitCode() {
 
 }  // namespace platform
 
+CThreadMainWnd& CThreadMainWnd::operator=(CWnd* window) {
+    window_.store(window, std::memory_order_release);
+    hwnd_.store(window ? window->m_hWnd : nullptr, std::memory_order_release);
+    return *this;
+}
+
+void CThreadMainWnd::Made(const CWnd* window, HWND hwnd) {
+    if (window && window_.load(std::memory_order_acquire) == window) hwnd_.store(hwnd, std::memory_order_release);
+}
+
 CWinThread::CWinThread() : exit_(std::make_shared<platform::ThreadExitState>()) {}
 
 CWinThread::~CWinThread() {
@@ -150,18 +160,20 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* msg) {
 
 BOOL CWinThread::PreTranslateMessage(MSG* msg) {
     if (!msg->hwnd) return DispatchThreadMessageEx(msg);
-    CWnd* main = GetMainWnd();
-    return CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, msg);
+    return CWnd::WalkPreTranslateTree(GetMainWndHandle(), msg);
 }
 
 BOOL CWinThread::OnIdle(LONG count) {
     if (count <= 0) {
-        // Command-UI updates of this thread's main window, when it is ours and shown.
-        CWnd* main = m_pMainWnd;
-        if (main && main->m_hWnd && ::GetWindowThreadProcessId(main->m_hWnd, nullptr) == m_nThreadID &&
-            ::IsWindowVisible(main->m_hWnd)) {
-            main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
-            main->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        // Command-UI updates of this thread's main window, when it is ours and
+        // shown. Its handle answers that: the object may be another thread's,
+        // destroyed there and freed; a window of ours is ours to call.
+        const HWND main = m_pMainWnd.Handle();
+        if (main && ::GetWindowThreadProcessId(main, nullptr) == m_nThreadID && ::IsWindowVisible(main)) {
+            if (CWnd* window = CWnd::FromHandlePermanent(main)) {
+                window->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+                window->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            }
         }
     } else if (count == 1) {
         CWnd::DeleteTempMap();
@@ -173,7 +185,13 @@ BOOL CWinThread::OnIdle(LONG count) {
 CWnd* CWinThread::GetMainWnd() {
     if (m_pMainWnd) return m_pMainWnd;
     CWinApp* app = AfxGetApp();
-    return app && app != this ? app->m_pMainWnd : nullptr;
+    return app && app != this ? static_cast<CWnd*>(app->m_pMainWnd) : nullptr;
+}
+
+HWND CWinThread::GetMainWndHandle() const {
+    if (m_pMainWnd) return m_pMainWnd.Handle();
+    CWinApp* app = AfxGetApp();
+    return app && app != this ? app->m_pMainWnd.Handle() : nullptr;
 }
 
 CWinThread* AfxGetThread() { return t_thread; }

@@ -3,6 +3,7 @@
 // application's). CWinApp is the one on the main thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,29 @@ private:
 
 }  // namespace platform
 
+// A thread's main window: the object its code names, with the handle that
+// window had when it was named or got once it was made. Other code of the
+// thread (the idle update, the pre-translation walk) reaches the window by
+// that handle, since the object may be another thread's and gone by then.
+class CThreadMainWnd {
+public:
+    CThreadMainWnd() = default;
+    CThreadMainWnd(const CThreadMainWnd&) = delete;
+    CThreadMainWnd& operator=(const CThreadMainWnd&) = delete;
+
+    // Names the window (read on the naming thread, which holds it now).
+    CThreadMainWnd& operator=(CWnd* window);
+    operator CWnd*() const { return window_.load(std::memory_order_acquire); }
+    CWnd* operator->() const { return *this; }
+    HWND Handle() const { return hwnd_.load(std::memory_order_acquire); }
+    // The window's handle once it is made (CWnd::Attach, on the making thread).
+    void Made(const CWnd* window, HWND hwnd);
+
+private:
+    std::atomic<CWnd*> window_{nullptr};
+    std::atomic<HWND> hwnd_{nullptr};
+};
+
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
@@ -55,9 +79,11 @@ public:
     // Offers a thread message (no window) to the message map; TRUE when handled.
     BOOL DispatchThreadMessageEx(MSG* msg);
     virtual CWnd* GetMainWnd();
+    // The handle of GetMainWnd's window (null while none is named or made).
+    HWND GetMainWndHandle() const;
 
     DWORD m_nThreadID = 0;
-    CWnd* m_pMainWnd = nullptr;
+    CThreadMainWnd m_pMainWnd;
     BOOL m_bAutoDelete = TRUE;
     MSG m_msgCur{};
 

@@ -164,6 +164,10 @@ BOOL CWnd::Attach(HWND hwnd) {
     if (!hwnd || m_hWnd) return FALSE;
     m_hWnd = hwnd;
     platform::SetWindowObject(hwnd, this);
+    // A main window named before it was made: its thread reaches it by this handle.
+    CWinThread* thread = AfxGetThread();
+    if (thread) thread->m_pMainWnd.Made(this, hwnd);
+    if (CWinApp* app = AfxGetApp(); app && app != thread) app->m_pMainWnd.Made(this, hwnd);
     return TRUE;
 }
 

@@ -13,10 +13,7 @@ bool CAppSession::IsWindowShown(const CWnd* window) {
     return IsValidWindow(window) && ::IsWindowVisible(window->GetSafeHwnd());
 }
 
-HWND CAppSession::GetRegisteredWindowHandle(int kind, int index) const {
-    CWnd* w = g_WindowList.GetWindow(kind, index);
-    return w ? w->GetSafeHwnd() : nullptr;
-}
+HWND CAppSession::GetRegisteredWindowHandle(int kind, int index) const { return g_WindowList.GetHandle(kind, index); }
 
 HWND CAppSession::GetConnectionWindowHandle(int entry) const {
     CWnd* w = g_ConnectionWindows.GetWindow(entry);
@@ -32,9 +29,10 @@ CInteractiveLinkInfo* CAppSession::GetInteractiveLinkInfo(HWND window) const {
 
 BOOL CAppSession::PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam) {
     if (kind < 0 || kind >= kWindowKindCount || index < 0 || index >= CWindowRegistry::Capacity(kind)) return 0;
-    CWnd* w = g_WindowList.GetWindow(kind, index);
-    if (!IsValidWindow(w)) return 0;
-    return ::PostMessage(w->GetSafeHwnd(), message, wParam, lParam);
+    // By the handle: the poster may be another thread than the window's.
+    const HWND w = g_WindowList.GetHandle(kind, index);
+    if (!w || !::IsWindow(w)) return 0;
+    return ::PostMessage(w, message, wParam, lParam);
 }
 
 CWnd* CAppSession::GetMarketWatch() const { return g_WindowList.GetWindow(kKindMarketWatch, 0); }

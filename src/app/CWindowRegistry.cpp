@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/framework/CWnd.h"
+
 namespace {
 TASK_INFO EmptyEntry() {
     TASK_INFO e{};
@@ -11,7 +13,10 @@ TASK_INFO EmptyEntry() {
 }  // namespace
 
 CWindowRegistry::CWindowRegistry() {
-    for (int k = 0; k < kWindowKindCount; ++k) m_Lists[k].assign(static_cast<size_t>(Capacity(k)), EmptyEntry());
+    for (int k = 0; k < kWindowKindCount; ++k) {
+        m_Lists[k].assign(static_cast<size_t>(Capacity(k)), EmptyEntry());
+        m_Handles[k].assign(static_cast<size_t>(Capacity(k)), nullptr);
+    }
     // The chart dialog's entry starts free, so that its menu command may take it.
     m_Lists[kKindSecGraph][0].free_flag = 1;
 }
@@ -37,6 +42,7 @@ uint64_t CWindowRegistry::Changes(int kind) const {
 
 int CWindowRegistry::Register(int kind, CWnd* window, DWORD threadId, int shown) {
     if (!window || Capacity(kind) == 0) return -1;
+    const HWND hwnd = window->GetSafeHwnd();  // the caller's own window (or one it just made)
     std::lock_guard<std::mutex> lock(m_Lock);
     auto& list = m_Lists[kind];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -48,6 +54,7 @@ int CWindowRegistry::Register(int kind, CWnd* window, DWORD threadId, int shown)
         e.window = window;
         e.thread_id = threadId;
         e.shown = shown;
+        m_Handles[kind][i] = hwnd;
         ++m_Counts[kind];
         m_Changes[kind].fetch_add(1, std::memory_order_release);
         return static_cast<int>(i);
@@ -61,8 +68,13 @@ bool CWindowRegistry::Unregister(int kind, CWnd* window) {
     auto& list = m_Lists[kind];
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].window != window) continue;
-        for (size_t j = i + 1; j < list.size(); ++j) list[j - 1] = list[j];
+        auto& handles = m_Handles[kind];
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            list[j - 1] = list[j];
+            handles[j - 1] = handles[j];
+        }
         list.back() = EmptyEntry();
+        handles.back() = nullptr;
         if (m_Counts[kind] > 0) --m_Counts[kind];
         m_Changes[kind].fetch_add(1, std::memory_order_release);
         return true;
@@ -72,8 +84,10 @@ bool CWindowRegistry::Unregister(int kind, CWnd* window) {
 
 bool CWindowRegistry::SetEntry(int kind, int index, CWnd* window, DWORD threadId) {
     if (!ValidIndex(kind, index)) return false;
+    const HWND hwnd = window ? window->GetSafeHwnd() : nullptr;
     std::lock_guard<std::mutex> lock(m_Lock);
     TASK_INFO& e = m_Lists[kind][static_cast<size_t>(index)];
+    m_Handles[kind][static_cast<size_t>(index)] = hwnd;
     // The count follows the entries in use, so a repeated write cannot push
     // it past the kind's capacity.
     if (!e.window && window) ++m_Counts[kind];
@@ -92,6 +106,7 @@ CWnd* CWindowRegistry::ReleaseEntry(int kind, int index) {
     CWnd* window = e.window;
     if (!window) return nullptr;
     e.window = nullptr;
+    m_Handles[kind][static_cast<size_t>(index)] = nullptr;
     if (m_Counts[kind] > 0) --m_Counts[kind];
     m_Changes[kind].fetch_add(1, std::memory_order_release);
     return window;
@@ -103,6 +118,7 @@ bool CWindowRegistry::ClearEntry(int kind, int index) {
     TASK_INFO& e = m_Lists[kind][static_cast<size_t>(index)];
     e.window = nullptr;
     e.free_flag = 0;
+    m_Handles[kind][static_cast<size_t>(index)] = nullptr;
     m_Changes[kind].fetch_add(1, std::memory_order_release);
     return true;
 }
@@ -117,6 +133,22 @@ CWnd* CWindowRegistry::GetWindow(int kind, int index) const {
     if (!ValidIndex(kind, index)) return nullptr;
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Lists[kind][static_cast<size_t>(index)].window;
+}
+
+HWND CWindowRegistry::GetHandle(int kind, int index) const {
+    if (!ValidIndex(kind, index)) return nullptr;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Handles[kind][static_cast<size_t>(index)];
+}
+
+std::vector<HWND> CWindowRegistry::Handles(int kind) const {
+    std::vector<HWND> out;
+    if (Capacity(kind) == 0) return out;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto& list = m_Lists[kind];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].window && m_Handles[kind][i]) out.push_back(m_Handles[kind][i]);
+    return out;
 }
 
 bool CWindowRegistry::GetEntry(int kind, int index, TASK_INFO& out) const {

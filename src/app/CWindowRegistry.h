@@ -1,7 +1,10 @@
 // The window registry: per window kind the open windows of that kind with
 // their owning thread. Windows register and unregister on their own threads
 // while connection windows read it on theirs, so every operation takes the
-// registry's lock; no operation calls out while holding it.
+// registry's lock; no operation calls out while holding it. Each entry also
+// keeps the window's handle, read when the window is entered on the thread
+// that enters it: another thread reaches a registered window by that handle
+// (the window table answers whether it still lives), never by its object.
 #pragma once
 
 #include <array>
@@ -26,6 +29,8 @@ public:
 
     // Enters the window in the first empty entry of its kind and raises the
     // count; returns the entry's index, or -1 when the kind is full or invalid.
+    // The window's handle is read here, on the caller's thread: a window is
+    // entered once it is made.
     int Register(int kind, CWnd* window, DWORD threadId, int shown = 1);
     // Removes the window's entry, moving the later entries of its kind down;
     // false when it is not registered under that kind.
@@ -43,6 +48,12 @@ public:
     void SetCount(int kind, int count);  // held within 0 and the kind's capacity
 
     CWnd* GetWindow(int kind, int index) const;
+    // The handle the window of entry `index` had when it was entered; null
+    // when the entry is empty.
+    HWND GetHandle(int kind, int index) const;
+    // The handles of the registered windows of a kind in index order (entries
+    // entered without a handle are left out).
+    std::vector<HWND> Handles(int kind) const;
     bool GetEntry(int kind, int index, TASK_INFO& out) const;
     bool SetFreeFlag(int kind, int index, int flag);
     bool SetShown(int kind, int index, int shown);
@@ -59,6 +70,7 @@ private:
 
     mutable std::mutex m_Lock;
     std::array<std::vector<TASK_INFO>, kWindowKindCount> m_Lists;
+    std::array<std::vector<HWND>, kWindowKindCount> m_Handles;  // beside m_Lists, entry for entry
     std::array<std::atomic<int>, kWindowKindCount> m_Counts{};  // written under the lock
     std::array<std::atomic<uint64_t>, kWindowKindCount> m_Changes{};
 };

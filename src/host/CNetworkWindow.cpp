@@ -159,8 +159,8 @@ void CNetworkWindow::DeleteList() {
 
 HWND CNetworkWindow::FirstWindowOfKind(int kind) const {
     if (!m_pSession) return nullptr;
-    for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
-        if (e.window && ::IsWindow(e.window->GetSafeHwnd())) return e.window->GetSafeHwnd();
+    for (const HWND h : m_pSession->g_WindowList.Handles(kind))
+        if (::IsWindow(h)) return h;
     return nullptr;
 }
 
@@ -169,13 +169,11 @@ HWND CNetworkWindow::MainFrameHandle() const {
     return frame ? frame->GetSafeHwnd() : nullptr;
 }
 
-std::vector<CNetworkWindow::Receiver>& CNetworkWindow::ReceiversOf(int kind) {
+const std::vector<HWND>& CNetworkWindow::ReceiversOf(int kind) {
     KindReceivers& r = m_Receivers[static_cast<size_t>(kind)];
     const uint64_t changes = m_pSession->g_WindowList.Changes(kind);
     if (!r.read || r.changes != changes) {
-        r.windows.clear();
-        for (const TASK_INFO& e : m_pSession->g_WindowList.Entries(kind))
-            if (e.window) r.windows.push_back(Receiver{e.window, e.window->GetSafeHwnd()});
+        r.windows = m_pSession->g_WindowList.Handles(kind);
         r.changes = changes;
         r.read = true;
     }
@@ -211,15 +209,9 @@ void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, c
     for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
         const int kind = firstKind + std::countr_zero(bits) - 1;
         if (kind >= kWindowKindCount) break;  // the last table's high bits name no kind
-        // A failed post releases its copy; the other receivers still get theirs.
-        for (Receiver& r : ReceiversOf(kind)) {
-            if (r.hwnd && PostCopy(r.hwnd, argument, message, length)) continue;
-            // A window entered before it was made, or made again since: its handle now.
-            const HWND now = r.window->GetSafeHwnd();
-            if (now == r.hwnd) continue;
-            r.hwnd = now;
-            PostCopy(now, argument, message, length);
-        }
+        // A failed post (a window just destroyed, whose entry goes next)
+        // releases its copy; the other receivers still get theirs.
+        for (const HWND window : ReceiversOf(kind)) PostCopy(window, argument, message, length);
     }
 }
 

@@ -121,22 +121,17 @@ protected:
     int m_OrderedDelivery = 1;
 
 private:
-    // The registered windows of each kind, as the registry last gave them:
-    // read again only when the registry's changes of the kind have moved
-    // (every message of the feed is delivered, on this window's thread).
-    // Each with its handle as last read: the receiver's thread writes its
-    // object, so reading the handle from it on every message would take
-    // that line from the receiver each time.
-    struct Receiver {
-        CWnd* window;
-        HWND hwnd;
-    };
+    // The handles of the registered windows of each kind, as the registry
+    // last gave them: read again only when the registry's changes of the kind
+    // have moved (every message of the feed is delivered, on this window's
+    // thread). Only handles: a receiver's object belongs to its own thread
+    // and may be gone by the time a post to it fails.
     struct KindReceivers {
         bool read = false;
         uint64_t changes = 0;
-        std::vector<Receiver> windows;
+        std::vector<HWND> windows;
     };
-    std::vector<Receiver>& ReceiversOf(int kind);  // a kind of the registry
+    const std::vector<HWND>& ReceiversOf(int kind);  // a kind of the registry
     std::array<KindReceivers, kWindowKindCount> m_Receivers;
 
     // A copy whose receiver's queue was full, kept until the queue takes it.

@@ -18,6 +18,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "marketwatch/WatchHandles.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/MessageBox.h"
@@ -198,6 +199,7 @@ CWnd* CMarketWatch::Decoder() const {
 
 int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
+    mwhandles::Enter(m_nWatch, m_hWnd);  // the decoder finds this window's number by its handle
     CRect rect;
     GetClientRect(&rect);
     if (IsTabStripVisible()) rect.bottom = std::max<LONG>(rect.top, rect.bottom - 22);
@@ -412,6 +414,7 @@ LRESULT CMarketWatch::OnGridScrolled(WPARAM, LPARAM) {
 }
 
 void CMarketWatch::OnDestroy() {
+    mwhandles::Leave(m_nWatch, m_hWnd);
     Shared& sh = GetShared();
     CAppSession* s = Session();
     // A pane closed or deleted while the views were open: the layout is

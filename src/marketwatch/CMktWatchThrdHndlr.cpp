@@ -8,6 +8,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/BroadcastFields.h"
 #include "marketwatch/SharedResults.h"
+#include "marketwatch/WatchHandles.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
@@ -146,46 +147,30 @@ LRESULT CMktWatchThrdHndlr::OnBroadcast(WPARAM wParam, LPARAM lParam) {
 const std::vector<CMktWatchThrdHndlr::Target>& CMktWatchThrdHndlr::MarketWatchTargets() {
     m_Targets.clear();
     // The registered watches are read again only when the registry's market
-    // watches changed; the casts of the windows still registered are kept.
+    // watches changed.
     const uint64_t changes = m_Session.g_WindowList.Changes(kKindMarketWatch);
     if (!m_WatchesRead || changes != m_WatchChanges) {
         m_WatchChanges = changes;
         m_WatchesRead = true;
-        std::vector<KnownWatch> watches;
-        for (const TASK_INFO& e : m_Session.g_WindowList.Entries(kKindMarketWatch)) {
-            auto known = std::find_if(m_KnownWatches.begin(), m_KnownWatches.end(),
-                                      [&](const KnownWatch& k) { return k.window == e.window; });
-            watches.push_back(known != m_KnownWatches.end() ? *known : KnownWatch{e.window, nullptr, nullptr});
-        }
-        m_KnownWatches.swap(watches);
+        m_WatchHandles = m_Session.g_WindowList.Handles(kKindMarketWatch);
     }
-    for (KnownWatch& k : m_KnownWatches) {
-        // A handle names one window for its life, so a window seen with its
-        // handle is checked and cast once; later only the handle's life is
-        // (the number is read every time).
-        const HWND hwnd = k.window ? k.window->GetSafeHwnd() : nullptr;
-        if (k.hwnd && k.hwnd == hwnd) {
-            if (!::IsWindow(hwnd)) continue;
-        } else {
-            if (!CAppSession::IsValidWindow(k.window)) continue;
-            k.hwnd = hwnd;
-            k.rows = dynamic_cast<CMarketWatchRows*>(k.window);
-        }
-        const int number = k.rows ? k.rows->GetWatchNumber() : 0;
-        if (number >= 1 && number <= kMwWatchCount) m_Targets.push_back({k.window, number});
+    for (const HWND hwnd : m_WatchHandles) {
+        if (!::IsWindow(hwnd)) continue;
+        const int number = mwhandles::NumberOf(hwnd);
+        if (number != 0) m_Targets.push_back({hwnd, number});
     }
     return m_Targets;
 }
 
-CWnd* CMktWatchThrdHndlr::VisibleOptionChain() {
+HWND CMktWatchThrdHndlr::VisibleOptionChain() {
     // The count first: an entry changed after it is read again next time.
     const uint64_t changes = m_Session.g_WindowList.Changes(kKindOptionChain);
     if (!m_ChainRead || changes != m_ChainChanges) {
-        m_Chain = m_Session.g_WindowList.GetWindow(kKindOptionChain, 0);
+        m_Chain = m_Session.g_WindowList.GetHandle(kKindOptionChain, 0);
         m_ChainChanges = changes;
         m_ChainRead = true;
     }
-    return m_Chain && CAppSession::IsWindowShown(m_Chain) ? m_Chain : nullptr;
+    return m_Chain && ::IsWindow(m_Chain) && ::IsWindowVisible(m_Chain) ? m_Chain : nullptr;
 }
 
 void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
@@ -221,8 +206,7 @@ void CMktWatchThrdHndlr::PostResultsToMarketWatches(const uint8_t* packet, std::
 
 void CMktWatchThrdHndlr::PostResultsToOptionChain(const uint8_t* packet, std::vector<CMWThrdHndResult>* results,
                                                   std::vector<CMWThrdHndSpdResult>* spreads) {
-    CWnd* chain = VisibleOptionChain();
-    if (!chain) return;
+    if (!VisibleOptionChain()) return;
     auto heldByChain = [this](int32_t token) {
         const TOKENMAPDATA* c = GetTokenCounts(token);
         return c && c->counts[kMwOptionChainSlot - 1] > 0;
@@ -250,7 +234,7 @@ void CMktWatchThrdHndlr::PostAssetResults(const uint8_t* packet, std::vector<CMW
     const tagAssetTokenMapData* held = GetAssetCounts(results->front().token);
     if (!held) return;
     for (const Target& t : MarketWatchTargets()) {
-        if (held->counts[t.number - 1] <= 0 || !::IsWindow(t.window->GetSafeHwnd())) continue;
+        if (held->counts[t.number - 1] <= 0 || !::IsWindow(t.window)) continue;
         if (Deliver(t, packet, WM_MW_RESULT_7213, results, nullptr) < 0) return;
     }
 }

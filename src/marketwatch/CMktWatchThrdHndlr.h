@@ -117,15 +117,16 @@ protected:
 
 private:
     struct Target {
-        CWnd* window;
+        HWND window;
         int number;  // 1-5
     };
-    // The registered market watches with their numbers, in a member reused
-    // from packet to packet (valid until the next call).
+    // The registered market watches that are still windows, with their
+    // numbers, in a member reused from packet to packet (valid until the next
+    // call). By handle only: the watches' objects belong to the main thread.
     const std::vector<Target>& MarketWatchTargets();
-    // The registered option chain when it is shown; the registry is read
-    // again only when its option chain entry changed.
-    CWnd* VisibleOptionChain();
+    // The registered option chain's handle when it is shown; the registry is
+    // read again only when its option chain entry changed.
+    HWND VisibleOptionChain();
     CKorvexDB* Db() const;
     COptionPricing* Pricing() const;
 
@@ -169,17 +170,11 @@ private:
     CAppSession& m_Session;
     CKorvexDB* m_pDb;
 
-    // The registered market watches in registry order, with the handle each
-    // was checked at (null until it is) and its row interface.
-    struct KnownWatch {
-        CWnd* window;
-        HWND hwnd;
-        CMarketWatchRows* rows;
-    };
-    std::vector<KnownWatch> m_KnownWatches;
+    // The handles of the registered market watches in registry order.
+    std::vector<HWND> m_WatchHandles;
     uint64_t m_WatchChanges = 0;  // the registry's changes when they were read
     bool m_WatchesRead = false;
-    CWnd* m_Chain = nullptr;      // the registered option chain, as last read
+    HWND m_Chain = nullptr;       // the registered option chain, as last read
     uint64_t m_ChainChanges = 0;
     bool m_ChainRead = false;
     std::vector<Target> m_Targets;

@@ -332,7 +332,7 @@ void CMktWatchThrdHndlr::Decode7214FO(uint8_t* packet) {
     const tagAssetTokenMapData* held = GetAssetCounts(asset);
     if (!held) return;
     for (const Target& t : MarketWatchTargets()) {
-        if (held->counts[t.number - 1] <= 0 || !::IsWindow(t.window->GetSafeHwnd())) continue;
+        if (held->counts[t.number - 1] <= 0 || !::IsWindow(t.window)) continue;
         if (Deliver(t, packet, WM_MW_RAW_BCAST, nullptr, nullptr) < 0) return;
     }
 }

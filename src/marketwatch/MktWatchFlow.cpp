@@ -64,7 +64,7 @@ int CMktWatchThrdHndlr::Deliver(const Target& target, const uint8_t* packet, UIN
                                 const std::vector<CMWThrdHndSpdResult>* spreads) {
     const int i = target.number - 1;
     MW_FLOW_COUNT& flow = m_Flow[i];
-    HWND window = target.window->GetSafeHwnd();
+    const HWND window = target.window;
     if (m_FlowWindow[i] != window) {
         // Another window under this number: nothing of the old one counts.
         m_FlowWindow[i] = window;

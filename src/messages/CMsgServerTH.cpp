@@ -268,9 +268,10 @@ void CFOMessageTH::BroadcastToList19(HostMessage message, const MSG_AREA_RECORD&
     // The copy is never longer than what arrived.
     size_t length = size_t(uint16_t(HeaderLength(message.data)));
     if (length > message.length) length = message.length;
-    for (const TASK_INFO& entry : m_Session.g_WindowList.Entries(kKindMessageServer)) {
-        const HWND view = entry.window ? entry.window->GetSafeHwnd() : nullptr;
-        if (view == nullptr || !::IsWindow(view)) continue;
+    // The views by their handles: they live on the main thread, which may be
+    // destroying one now.
+    for (const HWND view : m_Session.g_WindowList.Handles(kKindMessageServer)) {
+        if (!::IsWindow(view)) continue;
         MSG_POOL_NODE* copy = utility.CopyToPooledBuffer(message.data, length);
         if (copy == nullptr) return;
         auto* block = new uint8_t[kPostedBlockLength];

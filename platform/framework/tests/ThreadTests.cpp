@@ -2,12 +2,14 @@
 // ends from its window's WM_NCDESTROY and a new one in its slot, the app object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/framework/Framework.h"
+#include "test-support/Pump.h"
 
 namespace {
 
@@ -203,6 +205,80 @@ TEST(UiThread, ApplicationRunsOnTheMainThreadAndWorkersSeeItsMainWindow) {
     app->mainWnd->DestroyWindow();
     delete app->mainWnd;
     EXPECT_EQ(app->m_pMainWnd, nullptr);  // cleared when its window ended
+}
+
+constexpr UINT kNameMain = WM_USER + 260;  // lParam: the window to name
+constexpr UINT kPoke = WM_USER + 261;
+
+// A UI thread that names its main window when told and counts its idle updates.
+class CIdler : public CWinThread {
+public:
+    BOOL InitInstance() override { return TRUE; }
+    BOOL OnIdle(LONG count) override {
+        const BOOL more = CWinThread::OnIdle(count);
+        if (count == 0) ++idles;
+        return more;
+    }
+    std::atomic<int> idles{0};
+    std::atomic<int> named{0};
+
+protected:
+    afx_msg void OnNameMain(WPARAM, LPARAM l) {
+        m_pMainWnd = reinterpret_cast<CWnd*>(l);
+        ++named;
+    }
+    afx_msg void OnPoke(WPARAM, LPARAM) {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdler, CWinThread)
+    ON_THREAD_MESSAGE(kNameMain, OnNameMain)
+    ON_THREAD_MESSAGE(kPoke, OnPoke)
+END_MESSAGE_MAP()
+
+// Eight UI threads whose main window is a window of the main thread, which
+// destroys and frees it while they idle, round after round: each thread's
+// idle update reaches its main window by its handle and passes over one
+// that is another thread's or gone (the sanitizer builds watch the reads).
+TEST(UiThread, IdleUpdatesPassOverAMainWindowAnotherThreadDestroys) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20;
+    // The application's window of the test before ended this thread's loop
+    // (its WM_QUIT waits); the pumps here must not take it for theirs.
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    std::vector<CIdler*> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        auto* t = new CIdler;
+        t->m_bAutoDelete = FALSE;
+        ASSERT_TRUE(t->CreateThread());
+        threads.push_back(t);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        auto main = std::make_unique<CWnd>();
+        ASSERT_TRUE(main->CreateEx(0, nullptr, "shared main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+        for (CIdler* t : threads) PostThreadMessage(t->m_nThreadID, kNameMain, 0, reinterpret_cast<LPARAM>(main.get()));
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            return std::all_of(threads.begin(), threads.end(), [&](CIdler* t) { return t->named.load() > round; });
+        }));
+        main->DestroyWindow();
+        main.reset();
+        std::vector<int> before;
+        for (CIdler* t : threads) before.push_back(t->idles.load());
+        for (CIdler* t : threads) PostThreadMessage(t->m_nThreadID, kPoke, 0, 0);
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            for (size_t i = 0; i < threads.size(); ++i)
+                if (threads[i]->idles.load() <= before[i]) return false;
+            return true;
+        }));
+    }
+    for (CIdler* t : threads) {
+        auto exit = t->ExitState();
+        PostThreadMessage(t->m_nThreadID, WM_QUIT, 0, 0);
+        ASSERT_TRUE(exit->Wait(5000));
+        delete t;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 
 #include "app/CObjectTable.h"
 #include "app/CWindowRegistry.h"
+#include "platform/framework/CWnd.h"
 
 namespace {
 
-char g_Storage[4096];
-CWnd* W(int n) { return reinterpret_cast<CWnd*>(&g_Storage[n]); }
+// Window objects without windows: the registry reads a window's handle when
+// it is entered.
+CWnd* W(int n) {
+    static CWnd windows[3300];
+    return &windows[n];
+}
 
 TEST(CWindowRegistry, CapacitiesPerKind) {
     for (int kind = 0; kind < kWindowKindCount; ++kind) {

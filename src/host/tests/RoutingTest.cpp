@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "HostTestSupport.h"
 #include "app/CAppSession.h"
@@ -124,17 +126,71 @@ TEST_F(RoutingTest, ReceiversFollowTheRegistryFromMessageToMessage) {
     session.g_WindowList.Unregister(kKindMBP, &second);
 }
 
-TEST_F(RoutingTest, AReceiverMadeAgainGetsTheNextMessageAtItsNewHandle) {
+// A receiver destroyed and freed while its entry still stands (as the feed
+// sees it between a window's end and its frame taking the entry out): its
+// post fails and nothing is read from the freed object; the others still
+// get their copies.
+TEST_F(RoutingTest, AReceiverFreedBeforeItsEntryGoesIsPassedOver) {
     session.GetMarketSession(1).m_DownloadComplete.store(1);
-    RecordingWnd& mbp = Receiver(kKindMBP);
+    RecordingWnd& kept = Receiver(kKindMBP);
+    auto gone = std::make_unique<RecordingWnd>();
+    CWnd* const goneEntry = gone.get();
+    ASSERT_GE(session.g_WindowList.Register(kKindMBP, goneEntry, GetCurrentThreadId()), 0);
     Process(1021);
     PumpPending();
-    mbp.DestroyWindow();  // still registered
+    ASSERT_EQ(gone->Count(WM_HOST_DATA), 1u);
+    gone->DestroyWindow();
+    gone.reset();
     Process(1021);
-    mbp.CreateEx(0, AfxRegisterWndClass(0), "recording", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     Process(1021);
     PumpPending();
-    EXPECT_EQ(mbp.Count(WM_HOST_DATA), 2u);
+    EXPECT_EQ(kept.Count(WM_HOST_DATA), 3u);
+    EXPECT_TRUE(session.g_WindowList.Unregister(kKindMBP, goneEntry));
+}
+
+// Receivers opened and closed in a loop on this thread while an interactive
+// window routes on a thread of its own, as the terminal runs them: the feed
+// keeps only the receivers' handles, so a window closed between the feed's
+// look at the registry and its post is passed over, whichever way round its
+// entry and its object go (the sanitizer builds watch the reads).
+TEST_F(RoutingTest, ReceiversOpenedAndClosedWhileTheFeedRoutes) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> routed{0};
+    std::thread feed([&] {
+        CInteractive link(1, &session, 0);
+        link.CreateEx(0, AfxRegisterWndClass(0), "KORVEX FO Interactive", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        std::vector<uint8_t> m = MachineMessage(1021, 60);
+        while (!stop.load()) {
+            std::vector<uint8_t> copy = m;  // routing may reverse fields in place
+            link.ProcessMessage(copy.data(), 60, -1);
+            ++routed;
+            std::this_thread::yield();
+        }
+        link.DestroyWindow();
+    });
+    constexpr int kCycles = 200;
+    int served = 0;
+    for (int i = 0; i < kCycles; ++i) {
+        auto w = std::make_unique<RecordingWnd>();
+        CWnd* const entry = w.get();
+        ASSERT_GE(session.g_WindowList.Register(kKindMBP, entry, GetCurrentThreadId()), 0);
+        if (PumpUntil([&] { return w->Count(WM_HOST_DATA) > 0; }, 5000)) ++served;
+        w->DestroyWindow();
+        if (i % 2 == 0) {
+            session.g_WindowList.Unregister(kKindMBP, entry);  // the frame's order
+            w.reset();
+        } else {
+            w.reset();
+            const int before = routed.load();
+            PumpUntil([&] { return routed.load() > before + 2; }, 5000);  // the feed meets the freed entry
+            session.g_WindowList.Unregister(kKindMBP, entry);
+        }
+    }
+    stop.store(true);
+    feed.join();
+    PumpPending();
+    EXPECT_EQ(served, kCycles);  // each window opened got the feed
 }
 
 // A receiver whose queue is full (the logon view storing a long download)

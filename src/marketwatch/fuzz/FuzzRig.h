@@ -13,6 +13,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "marketwatch/MarketWatchRecords.h"
+#include "marketwatch/WatchHandles.h"
 #include "platform/framework/CWnd.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
@@ -30,6 +31,7 @@ public:
         keys.mode = mode;
         takesResults = number > 0;
         CreateEx(0, AfxRegisterWndClass(0), "sink", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr);
+        mwhandles::Enter(number, m_hWnd);  // as the market watch does when made
     }
     int GetSelectedRowType() override { return 0; }
     int GetSelectedContract(CONTRACT_SELECTION&) override { return 0; }

@@ -1,5 +1,8 @@
 // Which windows the decoder serves for each code, what the rows carry, and
 // what it makes of packets whose counts lie.
+#include <atomic>
+#include <thread>
+
 #include "marketwatch/CUIHelperThdHdlr.h"
 #include "marketwatch/tests/MwTestSupport.h"
 
@@ -63,6 +66,25 @@ TEST_F(DecoderTest, WatchesOpenedOrClosedBetweenPacketsAreServedFromTheNextPacke
     EXPECT_EQ(one.Count(WM_HOST_DATA), 2u);
     ASSERT_EQ(two.Count(WM_HOST_DATA), 2u);
     EXPECT_EQ(Host32(two.got[1].packet, 42 + 12), 300);
+}
+
+// The watches live on the main thread and the decoder on its own: a watch
+// destroyed and freed while its entry still stands is passed over by its
+// handle (nothing is read from the freed object); the others are served.
+TEST_F(DecoderTest, AWatchFreedBeforeItsEntryGoesIsPassedOver) {
+    AddWatch(1);
+    FakeWatch& kept = AddWatch(2);
+    Subscribe(5001, 1);
+    Subscribe(5001, 2);
+    Broadcast(Make7208FO({{5001, 1, 0, 100}}));
+    ASSERT_EQ(watches[0]->Count(WM_HOST_DATA), 1u);
+    CWnd* const goneEntry = watches[0].get();
+    watches.erase(watches.begin());
+    Broadcast(Make7208FO({{5001, 1, 0, 200}}));
+    Broadcast(Make7208FO({{5001, 1, 0, 300}}));
+    ASSERT_EQ(kept.Count(WM_HOST_DATA), 3u);
+    EXPECT_EQ(Host32(kept.got[2].packet, 42 + 12), 300);
+    EXPECT_TRUE(session.g_WindowList.Unregister(kKindMarketWatch, goneEntry));
 }
 
 // The windows of one packet share its buffer and rows: what a window still
@@ -269,6 +291,67 @@ TEST_F(DecoderTest, A7211UpdatesTheSpreadBookOfAHeldPairOnly) {
     stranger.Be32(40, 5002).Be32(44, 5001);
     Broadcast(stranger);
     EXPECT_EQ(one.got.size(), 2u);
+}
+
+// Watches opened and closed in a loop on this thread while the decoder, on
+// a thread of its own as in the terminal, posts a feed to them: it keeps
+// only their handles, so a watch closed between the decoder's look at the
+// registry and its post is passed over, whichever way round its entry and
+// its object go (the sanitizer builds watch the reads).
+TEST(DecoderThreads, WatchesOpenedAndClosedWhileTheDecoderPosts) {
+    CAppSession session;
+    std::atomic<HWND> decoderWindow{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread decoderThread([&] {
+        CMktWatchThrdHndlr decoder(session, nullptr);
+        decoder.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        session.RegisterWindow(kKindMktWatchThrdHndlr, &decoder, ::GetCurrentThreadId(), 0);
+        decoderWindow.store(decoder.GetSafeHwnd());
+        testsupport::PumpUntil([&] { return stop.load(); }, 600000);
+        session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, &decoder);
+        decoder.DestroyWindow();
+    });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return decoderWindow.load() != nullptr; }));
+    const HWND decoder = decoderWindow.load();
+    for (int number = 1; number <= kMwWatchCount; ++number) {
+        auto* r = new MW_TOKEN_SUBSCRIPTION;
+        r->market_type = 1;
+        r->slot = number;
+        r->mw_mark = 1;
+        std::memcpy(r->instrument, "FUTCUR", 6);
+        ::SendMessage(decoder, WM_MW_SUBSCRIBE, 5001, reinterpret_cast<LPARAM>(r));
+    }
+    std::atomic<int> fed{0};
+    std::thread feed([&] {
+        const Packet p = Make7208FO({{5001, 1, 0, 100}});
+        while (!stop.load()) {
+            if (session.GetUtility().PostPooledMessage(decoder, WM_HOST_DATA, 1, p.bytes.data(), p.bytes.size()))
+                ++fed;
+            std::this_thread::yield();
+        }
+    });
+    constexpr int kCycles = 100;
+    int served = 0;
+    for (int i = 0; i < kCycles; ++i) {
+        auto w = std::make_unique<FakeWatch>(1 + i % kMwWatchCount);
+        CWnd* const entry = w.get();
+        ASSERT_GE(session.RegisterWindow(kKindMarketWatch, entry, ::GetCurrentThreadId(), 1), 0);
+        if (testsupport::PumpUntil([&] { return w->Count(WM_HOST_DATA) > 0; }, 5000)) ++served;
+        if (i % 2 == 0) {
+            session.g_WindowList.Unregister(kKindMarketWatch, entry);  // the frame's order
+            w.reset();
+        } else {
+            w.reset();
+            const int before = fed.load();
+            testsupport::PumpUntil([&] { return fed.load() > before + 2; }, 5000);  // the decoder meets the freed entry
+            session.g_WindowList.Unregister(kKindMarketWatch, entry);
+        }
+    }
+    stop.store(true);
+    feed.join();
+    decoderThread.join();
+    testsupport::PumpPending();
+    EXPECT_EQ(served, kCycles);  // each watch opened got the feed
 }
 
 }  // namespace

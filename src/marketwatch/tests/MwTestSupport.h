@@ -17,6 +17,7 @@
 #include "common/WindowMessages.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "marketwatch/SharedResults.h"
+#include "marketwatch/WatchHandles.h"
 #include "platform/framework/CWnd.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
@@ -75,9 +76,11 @@ class FakeWatch : public CWnd, public CMarketWatchRows {
 public:
     explicit FakeWatch(int number) : m_Number(number) {
         CreateEx(0, AfxRegisterWndClass(0), "watch", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        mwhandles::Enter(number, m_hWnd);  // as the market watch does when made
     }
     ~FakeWatch() override {
         ReleaseHeld();
+        mwhandles::Leave(m_Number, m_hWnd);
         if (GetSafeHwnd()) DestroyWindow();
     }
     int GetSelectedRowType() override { return 0; }

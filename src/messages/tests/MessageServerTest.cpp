@@ -1,6 +1,9 @@
 // The message download and the message server's paths: requests by stream
 // and mode, the end of the download, downloaded records, texts and the
 // handler's filters.
+#include <atomic>
+#include <thread>
+
 #include "MessageServerFixture.h"
 
 #include <algorithm>
@@ -241,6 +244,109 @@ TEST_F(MessageServerTest, ClosingTheDatabaseDuringTheDownloadFreesTheMessageLock
     Deliver(Header(7031));
     ::SendMessage(handler->GetSafeHwnd(), WM_THREAD_CLOSE_INDIVIDUAL_DB, 1, 0);
     EXPECT_EQ(db.freedLocks.size(), 2u);
+}
+
+// The message server view lives on the main thread and the handler on its
+// own: a view destroyed and freed while its entry still stands is passed
+// over by its handle (nothing is read from the freed object), and the view
+// entered again gets the next message. (The fixture's view stays: the
+// handler formats with its formatter.)
+TEST_F(MessageServerTest, AViewFreedBeforeItsEntryGoesIsPassedOver) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    auto general = [](uint64_t sequence, const std::string& text) {
+        std::vector<uint8_t> m = Download6501(1, sequence, text);
+        m.erase(m.begin(), m.begin() + 40);
+        CUtility::SwapHeaderBytes(m.data());
+        return m;
+    };
+    session.g_WindowList.Unregister(kKindMessageServer, view.get());
+    auto other = std::make_unique<CMessageServer>(session, db);
+    other->CreateEx(0, AfxRegisterWndClass(0), "Message Server", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    CWnd* const goneEntry = other.get();
+    session.g_WindowList.Register(kKindMessageServer, goneEntry, GetCurrentThreadId());
+    Deliver(general(9, "while the view lives"), 2);
+    testsupport::PumpPending();
+    ASSERT_EQ(panes[0].Texts().size(), 1u);
+
+    other->DestroyWindow();
+    other.reset();
+    EXPECT_EQ(Deliver(general(10, "while its entry stands"), 2), 1);
+    EXPECT_EQ(db.added.size(), 2u);  // stored all the same
+    EXPECT_TRUE(session.g_WindowList.Unregister(kKindMessageServer, goneEntry));
+
+    session.g_WindowList.Register(kKindMessageServer, view.get(), GetCurrentThreadId());
+    Deliver(general(11, "to the view entered again"), 2);
+    testsupport::PumpPending();
+    const std::vector<std::string> shown = panes[0].Texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("to the view entered again"), std::string::npos);
+}
+
+// Views opened and closed in a loop on this thread while a handler on a
+// thread of its own, as in the terminal, formats a broadcast feed and posts
+// each record to them: it keeps only their handles, so a view closed
+// between the handler's look at the registry and its post is passed over,
+// whichever way round its entry and its object go (the sanitizer builds
+// watch the reads). The fixture's view stays out of the registry: its
+// formatter is the handler's.
+TEST_F(MessageServerTest, ViewsOpenedAndClosedWhileTheHandlerPosts) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    session.g_WindowList.Unregister(kKindMessageServer, view.get());
+    std::vector<uint8_t> general = Download6501(1, 9, "from the feed");
+    general.erase(general.begin(), general.begin() + 40);
+    CUtility::SwapHeaderBytes(general.data());
+    std::atomic<HWND> handlerWindow{nullptr};
+    std::atomic<bool> stop{false};
+    std::atomic<int> budget{0};  // messages the handler may still take
+    std::atomic<int> handled{0};
+    std::thread handlerThread([&] {
+        CMsgServerTH threaded(session, db, view->GetFormatter());
+        threaded.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        handlerWindow.store(threaded.GetSafeHwnd());
+        const WPARAM w = MAKEWPARAM(WORD(1 | (2 << 8)), WORD(general.size()));
+        for (;;) {
+            testsupport::PumpUntil([&] { return stop.load() || budget.load() > 0; }, 600000);
+            if (stop.load()) break;
+            --budget;
+            std::vector<uint8_t> copy = general;  // formatting reverses fields in place
+            ::SendMessage(threaded.GetSafeHwnd(), WM_HOST_DATA, w, hosttest::PooledCopy(copy));
+            ++handled;
+        }
+        threaded.DestroyWindow();
+    });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return handlerWindow.load() != nullptr; }));
+    // A few messages at a time, so the views' texts stay few.
+    auto feed = [&](int count) {
+        const int until = handled.load() + count;
+        budget += count;
+        return until;
+    };
+    constexpr int kCycles = 100;
+    int served = 0;
+    for (int i = 0; i < kCycles; ++i) {
+        auto other = std::make_unique<CMessageServer>(session, db);
+        other->CreateEx(0, AfxRegisterWndClass(0), "Message Server", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        CWnd* const entry = other.get();
+        const size_t shown = panes[0].Texts().size();
+        ASSERT_GE(session.g_WindowList.Register(kKindMessageServer, entry, GetCurrentThreadId()), 0);
+        feed(3);
+        if (testsupport::PumpUntil([&] { return panes[0].Texts().size() > shown; }, 5000)) ++served;
+        other->DestroyWindow();
+        if (i % 2 == 0) {
+            session.g_WindowList.Unregister(kKindMessageServer, entry);  // the frame's order
+            other.reset();
+        } else {
+            other.reset();
+            const int until = feed(3);
+            testsupport::PumpUntil([&] { return handled.load() >= until; }, 5000);  // the handler meets the freed entry
+            session.g_WindowList.Unregister(kKindMessageServer, entry);
+        }
+    }
+    stop.store(true);
+    handlerThread.join();
+    testsupport::PumpPending();
+    session.g_WindowList.Register(kKindMessageServer, view.get(), GetCurrentThreadId());
+    EXPECT_EQ(served, kCycles);  // each view opened showed the feed
 }
 
 }  // namespace
