@@ -25,6 +25,10 @@ extern char** environ;
 
 namespace {
 
+// What a child started with a clean environment still gets of this test's.
+const char* const kPassedOn[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS",
+                                 "LD_PRELOAD", "FAKETIME", "FAKETIME_DONT_FAKE_MONOTONIC"};
+
 struct Child {
     Child() = default;
     Child(const Child&) = delete;
@@ -53,8 +57,9 @@ void Spawn(Child& c, const std::string& program, const std::string& folder, cons
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data",
                                     "XDG_RUNTIME_DIR=" + folder + "/runtime", "HOME=" + folder, "PATH=/usr/bin:/bin"};
     env.insert(env.end(), display.begin(), display.end());
-    // The sanitizers' options reach the child as they reach this test.
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    // The sanitizers' options and a faked clock (scripts/test runs a year
+    // ahead) reach the child as they reach this test.
+    for (const char* name : kPassedOn)
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -160,7 +165,7 @@ TEST(Process, TheDemoScriptRunsBothProgramsOnItsPortsAndEndsThemTogether) {
                                     "VRAN_DEMO_PORT=" + std::to_string(port),
                                     "VRAN_DEMO_BROADCAST_PORT=" + std::to_string(FreeTcpPort()),
                                     "VRAN_DISPLAY=headless", "HOME=" + folder.path, "PATH=/usr/bin:/bin"};
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* name : kPassedOn)
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

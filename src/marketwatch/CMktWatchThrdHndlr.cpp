@@ -1,7 +1,6 @@
 #include "marketwatch/CMktWatchThrdHndlr.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
@@ -11,6 +10,7 @@
 #include "marketwatch/WatchHandles.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
+#include "runtime/ExchangeClock.h"
 #include "runtime/FeatureLinks.h"
 
 using namespace mwbcast;
@@ -246,7 +246,7 @@ void CMktWatchThrdHndlr::PostOptionChainPrice(UINT message, int32_t price, int32
 }
 
 void CMktWatchThrdHndlr::LogShort(int16_t code) {
-    const int64_t minute = static_cast<int64_t>(std::time(nullptr)) / 60;
+    const int64_t minute = runtime::PcTimeNow() / 60;  // the platform clock, which tests move
     auto& [lastMinute, count] = m_ShortLog[code];
     if (lastMinute == minute) {
         ++count;

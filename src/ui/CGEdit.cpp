@@ -189,6 +189,9 @@ void CGEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         case kDate:
             OnDateKey(key);
             break;
+        case kTime:
+            if (key == VK_DELETE && !AcceptsTimeDelete()) return;
+            break;
         case kPickList:
             if (m_nListSubKind == kPrice) PriceKeyStep(key, m_nIntegerDigits);
             if (m_nListSubKind == kDate) OnDateKey(key);

@@ -132,6 +132,7 @@ private:
     bool AcceptsPrice(UINT ch, int intDigits, int decDigits, bool fixed);
     bool AcceptsDate(UINT ch);
     bool AcceptsTime(UINT ch);
+    bool AcceptsTimeDelete();  // the Delete key in the time kind
     bool AcceptsSignedDecimal(UINT ch);
     bool AcceptsDigitsWithPoint(UINT ch);
     // The key-down steps of the kinds.

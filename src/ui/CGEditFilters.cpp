@@ -152,6 +152,19 @@ bool CGEdit::AcceptsTime(UINT ch) {
     return IsPartialTime(typed);
 }
 
+bool CGEdit::AcceptsTimeDelete() {
+    std::string t = Text();
+    if (t == "HH:MM") return true;
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const int len = static_cast<int>(t.size());
+    s = std::clamp(s, 0, len);
+    e = std::clamp(e, s, len);
+    if (s == e && s == len) return true;  // nothing after the caret
+    t.erase(static_cast<size_t>(s), static_cast<size_t>(s == e ? 1 : e - s));
+    return IsPartialTime(t);
+}
+
 bool CGEdit::AcceptsSignedDecimal(UINT ch) {
     if (!m_bDecimalRules) return true;
     if (m_nSavedLimit == -1) {

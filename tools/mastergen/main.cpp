@@ -1,7 +1,10 @@
 // mastergen: writes synthetic master files into a folder.
 //   mastergen DIR [contracts] [assets] [spreads] [combinations] [participants]
+// The contracts' first expiry is 14:30 of the day a month from the day it
+// runs, so that the files hold live contracts whenever they are written.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "tools/mastergen/MasterGen.h"
@@ -12,6 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     mastergen::Options o;
+    constexpr int64_t kExchangeEpoch = 315532800;  // 1980-01-01 00:00 UTC, exchange time 0
+    const int64_t today = (static_cast<int64_t>(std::time(nullptr)) - kExchangeEpoch) / 86400 * 86400;
+    o.baseTime = static_cast<int32_t>(today + 30 * 86400 + 52200);
     int* counts[] = {&o.contracts, &o.assets, &o.spreads, &o.combinations, &o.participants};
     for (int i = 2; i < argc && i - 2 < 5; ++i) {
         char* end = nullptr;

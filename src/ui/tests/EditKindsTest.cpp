@@ -11,12 +11,14 @@ using namespace uitest;
 namespace {
 
 // Keys typed into the edit: '@' and a digit put the caret there, '~' is the
-// keypad minus; the rest as Type() reads them.
+// keypad minus, '^' the Delete key; the rest as Type() reads them.
 void Keys(CGEdit& e, const std::string& keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] == '@' && i + 1 < keys.size()) {
             const int at = keys[++i] - '0';
             e.SetSel(at, at);
+        } else if (keys[i] == '^') {
+            Key(e.m_hWnd, VK_DELETE);
         } else if (keys[i] == '~') {
             Key(e.m_hWnd, VK_SUBTRACT);
             Char(e.m_hWnd, '-');
@@ -60,6 +62,9 @@ const KindCase kKinds[] = {
     {"time: Backspace on the colon refused", CGEdit::kTime, false, "1230@3\b", "12:30"},
     {"time: Backspace inside the hours refused", CGEdit::kTime, false, "1230@1\b", "12:30"},
     {"time: Backspace at 4 of a whole time", CGEdit::kTime, false, "1230@4\b", "12:0"},
+    {"time: Delete inside the hours refused", CGEdit::kTime, false, "1230@0^", "12:30"},
+    {"time: Delete on the colon refused", CGEdit::kTime, false, "123@2^", "12:3"},
+    {"time: Delete of the last minute digit", CGEdit::kTime, false, "1230@4^", "12:3"},
     {"date: ddMMMyyyy", CGEdit::kDate, false, "15JAN2024", "15JAN2024"},
     {"date: no tenth character", CGEdit::kDate, false, "15JAN20245", "15JAN2024"},
     {"date: no letter in the day", CGEdit::kDate, false, "A1", "1"},
