@@ -55,6 +55,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     UINT flags = HIWORD(static_cast<UINT>(n.value));
     // 1. The price fields losing the focus keep the rupee text.
     if (code == 8 && (field == FLD_PRICE_INT || field == FLD_PRICE_DEC)) {
+        // Code 8 is also Backspace, which leaves the digits as the dealer cut them.
+        if (field == FLD_PRICE_DEC && CWnd::GetFocus() != GetCtrl(FLD_PRICE_DEC)) PadPriceDecimals();
         OnPriceFieldLeft();
         m_PriceText = FieldText(FLD_PRICE_INT);
         return TRUE;

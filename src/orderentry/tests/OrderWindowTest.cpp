@@ -106,7 +106,10 @@ TEST_F(OrderWindowTest, TypedOrderBelowTheConfirmationQuantityGoesOnKeypadEnter)
     OpenOn(Request(1));
     Type(FLD_QUANTITY, "10");
     EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
+    // Paise typed short read in the contract's decimals once the field is left.
+    Type(FLD_PRICE_DEC, "25");
     Type(FLD_PRICE_INT, "80");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "2500");
     Type(FLD_PRICE_DEC, "5000");
     KeypadEnter();
     EXPECT_EQ(window->LabelText(2), "");
@@ -121,9 +124,11 @@ TEST_F(OrderWindowTest, AtTheConfirmationQuantityTheOrderWaitsForTheRightHandCtr
     OpenOn(Request(1));
     Type(FLD_QUANTITY, "500");
     Type(FLD_PRICE_INT, "80");
-    Type(FLD_PRICE_DEC, "5000");
+    Type(FLD_PRICE_DEC, "5");
     KeypadEnter();
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm);
+    // The price the dealer confirms reads in the contract's four decimals.
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "5000");
     EXPECT_EQ(Status(), "ORDER ENTRY | Press Confirm to confirm the Order.");
     EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
     Save("order_window_confirm.png");
