@@ -64,7 +64,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     // 2. Gaining the focus.
     if (code == 7) {
         if (field == FLD_PARTICIPANT) FillParticipantFromAccount();
-        else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC) LimitPriceDecimals();
+        else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC || field == FLD_QUANTITY || field == FLD_PRICE_INT)
+            LimitPriceDecimals();
         return TRUE;
     }
     // 3. The first key after an error removes the message.

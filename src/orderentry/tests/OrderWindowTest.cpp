@@ -93,6 +93,20 @@ TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity
     EXPECT_EQ(picture->Pixel(2, 60) & 0xFFFFFF, 0x042DB2u);
 }
 
+// An empty row knows no contract: its paise take seven digits until the
+// dealer has typed one; from the quantity on they read in its decimals.
+TEST_F(OrderWindowTest, AContractTypedIntoAnEmptyRowGivesThePaiseItsDecimals) {
+    OpenOn(Request(2, ""));
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "SYMBOL");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "0000000");
+    Type(FLD_SYMBOL, "USDINR");
+    window->SetFieldText(FLD_EXPIRY, kExpiry);
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "0000");
+    Save("order_window_sell_empty.png");
+}
+
 TEST_F(OrderWindowTest, WithoutTheOrderEntryRightARequestLeavesTheWindowHidden) {
     right = 0;
     ASSERT_TRUE(Post(Request(1)));
