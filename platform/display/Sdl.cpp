@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -215,27 +217,34 @@ public:
         return true;
     }
     void PlayWav(const std::string& nativePath, bool) override {
-        if (!audioOk_) return;
+        if (!OpenAudio()) return;
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
         if (!SDL_LoadWAV(nativePath.c_str(), &spec, &buf, &len)) return;
-        if (OpenAudio(spec)) SDL_QueueAudio(audio_, buf, len);
+        // The file's samples in the device's format.
+        SDL_AudioCVT cvt;
+        const int convert =
+            SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, spec_.format, spec_.channels, spec_.freq);
+        if (convert == 0) {
+            SDL_QueueAudio(audio_, buf, len);
+        } else if (convert > 0) {
+            std::vector<Uint8> samples(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult));
+            std::memcpy(samples.data(), buf, len);
+            cvt.buf = samples.data();
+            cvt.len = static_cast<int>(len);
+            if (SDL_ConvertAudio(&cvt) == 0) SDL_QueueAudio(audio_, cvt.buf, static_cast<Uint32>(cvt.len_cvt));
+        }
         SDL_FreeWAV(buf);
     }
     void StopSound() override {
         if (audio_) SDL_ClearQueuedAudio(audio_);
     }
     void Beep(UINT) override {
-        if (!audioOk_) return;
-        SDL_AudioSpec spec{};
-        spec.freq = 22050;
-        spec.format = AUDIO_S16SYS;
-        spec.channels = 1;
-        spec.samples = 1024;
-        if (!OpenAudio(spec)) return;
-        std::vector<int16_t> tone(spec.freq / 5);
-        for (size_t i = 0; i < tone.size(); ++i) tone[i] = ((i * 880 / spec.freq) % 2) ? 6000 : -6000;
+        if (!OpenAudio()) return;
+        std::vector<int16_t> tone(static_cast<size_t>(spec_.freq / 5));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = ((i * 880 / static_cast<size_t>(spec_.freq)) % 2) ? 6000 : -6000;
         SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
     }
     void SetCursorShape(UINT idc) override {
@@ -299,12 +308,29 @@ private:
         }
     }
 
-    bool OpenAudio(const SDL_AudioSpec& spec) {
-        if (audio_ && spec.freq == spec_.freq && spec.format == spec_.format && spec.channels == spec_.channels)
-            return true;
-        if (audio_) SDL_CloseAudioDevice(audio_);
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &spec, &spec_, 0);
-        if (!audio_) return false;
+    // The audio device is opened once, at the first sound, in the beep's
+    // format (mono 16-bit). Where there is none, every later sound is
+    // silent: the system's audio library is not asked again (each failed
+    // open prints its own lines), and the terminal's log says so once.
+    bool OpenAudio() {
+        if (audio_) return true;
+        if (!audioOk_) return false;
+        audioOk_ = false;
+        if (SDL_GetNumAudioDevices(0) == 0) {
+            std::fputs("sound: no audio output device; beeps and alert sounds are silent\n", stderr);
+            return false;
+        }
+        SDL_AudioSpec want{};
+        want.freq = 22050;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+        if (!audio_) {
+            std::fprintf(stderr, "sound: no audio device (%s); beeps and alert sounds are silent\n", SDL_GetError());
+            return false;
+        }
+        audioOk_ = true;
         SDL_PauseAudioDevice(audio_, 0);
         return true;
     }

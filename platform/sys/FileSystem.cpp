@@ -215,6 +215,22 @@ bool MatchFrom(const char* p, const char* n) {
 
 LONG LastFileError() { return tLastError; }
 
+std::string FileErrorText(LONG code) {
+    switch (code) {
+        case ERROR_SUCCESS: return "no error";
+        case ERROR_FILE_NOT_FOUND: return "the file was not found";
+        case ERROR_PATH_NOT_FOUND: return "the path was not found";
+        case ERROR_ACCESS_DENIED: return "access is denied";
+        case ERROR_NOT_ENOUGH_MEMORY: return "not enough memory";
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return "it already exists";
+        case ERROR_DISK_FULL: return "the disk is full";
+        case ERROR_INVALID_NAME: return "the name is not valid";
+        case ERROR_DIR_NOT_EMPTY: return "the folder is not empty";
+        default: return "error " + std::to_string(code);
+    }
+}
+
 bool FileExists(const std::string& path) {
     std::string native;
     struct stat st;

@@ -16,6 +16,8 @@ namespace platform {
 
 // The ERROR_* code of the last failed call of this header on this thread.
 LONG LastFileError();
+// Why a call failed, in words for a message ("access is denied").
+std::string FileErrorText(LONG code);
 
 bool FileExists(const std::string& path);    // a file (not a folder)
 bool FolderExists(const std::string& path);

@@ -9,6 +9,7 @@
 #include "host/CLogon.h"
 #include "harness/TerminalHarness.h"
 #include "platform/display/Display.h"
+#include "platform/framework/WindowDCs.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "ui/CMDIChild.h"
@@ -109,16 +110,40 @@ TEST_F(Factory, IdentifiersAndSingletons) {
     EXPECT_EQ(t.Session().GetWindowCount(1), 1);
 }
 
-TEST_F(Factory, PlaceholderViewPaintsItsClassName) {
-    CMDIChildWnd* frame = CAppFactory().CreateMBP(true);
-    ASSERT_NE(frame, nullptr);
-    auto* view = dynamic_cast<CPlaceholderView*>(dynamic_cast<CMDIChild*>(frame)->GetView());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Kind(), 5);
-    ::InvalidateRect(view->GetSafeHwnd(), nullptr, TRUE);
-    ::UpdateWindow(view->GetSafeHwnd());
-    testsupport::PumpPending();
-    EXPECT_FALSE(t.SaveFramePng("placeholder_view.png").empty());
+// A placeholder says in words what its window will show, whole, at the
+// window's own width: the narrow asset window takes the short form.
+TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
+    struct Case {
+        int kind;
+        CMDIChildWnd* (CAppFactory::*create)(bool);
+        const char* notice;
+        const char* png;
+    };
+    const Case cases[] = {
+        {5, &CAppFactory::CreateMBP, "Market by price: not available in this version", "placeholder_view.png"},
+        {6, &CAppFactory::CreateAssetWindow, "Asset prices: not available", "placeholder_asset_window.png"},
+        {3, &CAppFactory::CreateFOTicker, "Ticker: not available in this version", "placeholder_ticker.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CAppFactory factory;
+        CMDIChildWnd* frame = (factory.*c.create)(true);
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOWNOACTIVATE);
+        auto* view = dynamic_cast<CPlaceholderView*>(dynamic_cast<CMDIChild*>(frame)->GetView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Kind(), c.kind);
+        CClientDC dc(view);
+        const std::string notice = view->Notice(dc);
+        EXPECT_EQ(notice, c.notice);
+        CRect client;
+        view->GetClientRect(&client);
+        EXPECT_LE(dc.GetTextExtent(notice).cx, client.Width()) << notice;
+        ::InvalidateRect(view->GetSafeHwnd(), nullptr, TRUE);
+        ::UpdateWindow(view->GetSafeHwnd());
+        testsupport::PumpPending();
+        EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(frame->GetSafeHwnd(), c.png).empty());
+    }
 }
 
 // Until the report window is built, kind 42's one window is a placeholder:

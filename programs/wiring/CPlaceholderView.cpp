@@ -49,6 +49,15 @@ void CPlaceholderView::OnPaint() {
     dc.FillSolidRect(&r, RGB(236, 231, 213));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
-    const std::string text = shell::KindClassName(Kind());
+    const std::string text = Notice(dc);
     dc.DrawText(text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+std::string CPlaceholderView::Notice(CDC& dc) const {
+    const std::string title = shell::KindTitle(Kind());
+    if (title.empty()) return "";
+    const std::string full = title + ": not available in this version";
+    CRect r;
+    GetClientRect(&r);
+    return dc.GetTextExtent(full).cx <= r.Width() ? full : title + ": not available";
 }

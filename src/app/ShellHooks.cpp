@@ -26,24 +26,27 @@ bool HasOwnViewClass(int kind) {
 
 const CRuntimeClass* GetViewClass(int kind) { return HasOwnViewClass(kind) ? g_ViewClasses[kind] : g_Placeholder; }
 
-const char* KindClassName(int kind) {
-    static const char* const kNames[81] = {
-        "CVRANMain", "CLogon", "CCMTicker", "CFOTicker", "CMessageWindow", "CMBP", "CAssetWindow",
-        "CMarketWatch", "CSpdMBPDetails", "CComInquiryWnd", "CFullMessageWindow", "CMktInq", "CMBO",
-        "CIndexGraph", "CMktWatchDBHandler", "CIndexDBHandler", "CInqDBHandler", "CNetPosSheet",
-        "CSecurityDescriptorWnd", "CMessageServer", "COrderWindow", "CMultiLegOrderWindow", "CTradeWindow",
-        "CGiveUpTrdDlg", "CMktWatchThrdHndlr", "", "COfflnOrd", "CMsgServerTH", "COutstandingOrdersInq",
-        "COutStandingOrderDisplay", "CSnapQuote", "CSpdOutOrdDetails", "CActiveSec", "CPreviousTradesInq",
-        "CPrevTrades", "CMarketMovement", "CSecurityList", "CActivityLogInq", "CActivityLogDetails",
-        "CSpdActivityLog", "COrderStatusWin", "CSpdOrderStatusWin", "CReportWnd", "CMBOThrdHndlr",
-        "CBasketTrdDlg", "CLiqSchUI", "CCollateralLimitDlg", "CAucInquiry", "", "CBuyBack", "CIndexInquiry", "",
-        "COrdLim", "CBranchLimits", "CUserLimits", "CExPlStatus", "CExPlSecondary", "CExPLOffline",
-        "CTickerThrdHndlr", "CAlertConfigDlg", "CZCYCGraphDlg", "CUIHelperThdHdlr", "CMktBroadCastHelper",
-        "CResetUserDlg", "CPrevTradesVListWnd", "COutstandingVListWnd", "CCollateralLimitView", "CSecGraph",
-        "COTCMBP", "CCloseOut", "CMultipleTradeCxl", "CResetPassword", "CTrdModStatus", "CMBAWnd",
-        "C91TBillMBP", "CPortfolioMonitorDlg", "CUnlockUser", "COptionChain", "CCloseoutOfflnOrd",
-        "BlkTrdModUpld", "CBlkTrdCxlUpld"};
-    return kind >= 0 && kind <= 80 ? kNames[kind] : "";
+const char* KindTitle(int kind) {
+    static const char* const kTitles[81] = {
+        "Main frame", "Logon", "Capital market ticker", "Ticker", "Messages", "Market by price", "Asset prices",
+        "Market watch", "Spread market by price", "Inquiry", "Full message window", "Market inquiry",
+        "Market by order", "Index chart", "Market watch definitions", "Index broadcasts", "Market broadcasts",
+        "Net position", "Security descriptor", "Message server", "Order entry", "Multi-leg order entry",
+        "Trade modification and cancellation", "Give-up trade approval", "Market watch decoder", "",
+        "Offline order entry", "Message server handler", "Outstanding orders inquiry", "Outstanding orders",
+        "Snap quote", "Spread outstanding orders", "Active securities", "Previous trades inquiry",
+        "Previous trades", "Market movement", "Security list", "Activity log inquiry", "Activity log details",
+        "Spread activity log", "Order status", "Spread order status", "Reports", "Market depth book keeper",
+        "Basket trade", "Liquidity schedule", "Collateral limit entry", "Auction inquiry", "", "Buy-back trades",
+        "Index inquiry", "", "Order limits", "Branch limits", "User limits",
+        "Exercise and position-liquidation status", "Exercise and position-liquidation entry",
+        "Offline exercise and position-liquidation entry", "Ticker handler", "Price alerts",
+        "Zero-coupon yield curve", "Broadcast helper", "Broadcast fan-out", "Reset user", "Previous trades",
+        "Order log", "Collateral limits", "Security chart", "Asset market by price", "Close-out order",
+        "Cancel or modify all trades", "Reset password", "Trade modification status", "Market by aggregate",
+        "91-day T-bill market by price", "Portfolio monitor", "Unlock user", "Option chain",
+        "Close-out offline order entry", "Bulk trade modification upload", "Bulk trade cancellation upload"};
+    return kind >= 0 && kind <= 80 ? kTitles[kind] : "";
 }
 
 }  // namespace shell

@@ -98,7 +98,8 @@ void SetViewClass(int kind, const CRuntimeClass* viewClass);
 void SetPlaceholderViewClass(const CRuntimeClass* viewClass);
 const CRuntimeClass* GetViewClass(int kind);
 bool HasOwnViewClass(int kind);
-// The class name the table of window kinds gives a kind ("" for none).
-const char* KindClassName(int kind);
+// What a window of the kind shows, in the dealer's words ("Market by price";
+// "" for the kinds no window uses).
+const char* KindTitle(int kind);
 
 }  // namespace shell

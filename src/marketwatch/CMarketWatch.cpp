@@ -280,9 +280,13 @@ void CMarketWatch::SetupColumns() {
     ApplyColumnAlignment();
 }
 
+// Each shown column at its default width, widened where its title would be
+// cut in the font the grid draws with.
 void CMarketWatch::ResetColumnWidths() {
-    for (int c = 0; c < mwcol::kCount; ++c)
-        if (kColumns[c].width != 0) m_pGrid->SetColumnWidth(c, kColumns[c].width);
+    for (int c = 0; c < mwcol::kCount; ++c) {
+        const int width = kColumns[c].width != 0 ? kColumns[c].width : m_pGrid->GetColumnWidth(c);  // 0: the grid's
+        m_pGrid->SetColumnWidth(c, width < 0 ? width : std::max(width, m_pGrid->GetTitleWidth(c)));
+    }
 }
 
 void CMarketWatch::ApplyColumnAlignment() {

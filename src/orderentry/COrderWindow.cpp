@@ -198,7 +198,9 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
     if (CGEdit* strike = Edit(FLD_STRIKE)) strike->SetPrecision(3, 7);
     for (int n : {FLD_PRICE_INT, FLD_PRICE_DEC})
         if (CGEdit* e = Edit(n)) e->SetKillFocusNotify(1);
-    for (int n : {FLD_PARTICIPANT, FLD_PRICE_DEC, FLD_TRIGGER_DEC})
+    // The quantity and the rupee field too: a contract typed into an empty
+    // row gives the paise its decimals before the dealer reaches them.
+    for (int n : {FLD_PARTICIPANT, FLD_PRICE_DEC, FLD_TRIGGER_DEC, FLD_QUANTITY, FLD_PRICE_INT})
         if (CGEdit* e = Edit(n)) e->SetFocusNotify(1);
     for (int n : {11, 29, 10, 13, 12, 8, 7, 19, 20, 21, 26, 33, 6})
         if (CGEdit* e = Edit(n)) e->EnablePaste(FALSE);

@@ -171,6 +171,9 @@ public:
     void RefreshForm();
     void ResetFieldToDefault(int field);
     void LimitPriceDecimals();
+    // A typed paisa part shorter than the contract's decimals is filled out
+    // with zeros ("5" reads "5000" on a four-decimal contract).
+    void PadPriceDecimals();
     // The pick lists of the row, each for the field given (a multi-leg row
     // fills its own); 1 when the list was built, 0 when the field was left
     // empty and off.

@@ -105,6 +105,20 @@ void COrderWindow::LimitPriceDecimals() {
     }
 }
 
+void COrderWindow::PadPriceDecimals() {
+    if (m_MarketPrice || FieldText(FLD_PRICE_DEC) == StringText(61667)) return;
+    ldb_security_info contract{};
+    if (!ReadEntryContract(IsAuctionBook() != 0, contract)) return;
+    if (contract.price_precision < 0 || contract.price_precision > 7) return;
+    const size_t decimals = static_cast<size_t>(contract.price_precision);
+    for (int n : {FLD_PRICE_DEC, FLD_TRIGGER_DEC}) {
+        const std::string text = FieldText(n);
+        if (text.empty() || text.size() >= decimals) continue;
+        if (text.find_first_not_of("0123456789") != std::string::npos) continue;
+        SetFieldText(n, text + std::string(decimals - text.size(), '0'));
+    }
+}
+
 void COrderWindow::FillPriceModeList(int field) {
     ClearCtrlList(field);
     UINT number = 0;

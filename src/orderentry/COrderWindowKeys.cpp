@@ -55,6 +55,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     UINT flags = HIWORD(static_cast<UINT>(n.value));
     // 1. The price fields losing the focus keep the rupee text.
     if (code == 8 && (field == FLD_PRICE_INT || field == FLD_PRICE_DEC)) {
+        // Code 8 is also Backspace, which leaves the digits as the dealer cut them.
+        if (field == FLD_PRICE_DEC && CWnd::GetFocus() != GetCtrl(FLD_PRICE_DEC)) PadPriceDecimals();
         OnPriceFieldLeft();
         m_PriceText = FieldText(FLD_PRICE_INT);
         return TRUE;
@@ -62,7 +64,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     // 2. Gaining the focus.
     if (code == 7) {
         if (field == FLD_PARTICIPANT) FillParticipantFromAccount();
-        else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC) LimitPriceDecimals();
+        else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC || field == FLD_QUANTITY || field == FLD_PRICE_INT)
+            LimitPriceDecimals();
         return TRUE;
     }
     // 3. The first key after an error removes the message.

@@ -246,6 +246,7 @@ void COrderWindow::WaitForConfirmation(const ORDER_INFO& r, bool newOrder) {
         DeleteOrderObject();
         return;
     }
+    PadPriceDecimals();  // the row shows the price as it goes
     LockRow();
     std::string text;
     const int confirm = m_pOrder->GetConfirmText(text);

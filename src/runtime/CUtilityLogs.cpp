@@ -6,6 +6,7 @@
 #include "platform/sys/ExchangeTime.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/SessionLink.h"
@@ -60,11 +61,20 @@ void CUtility::WriteStpLog(const std::string& message) {
         userId = session->GetMarketUserId(1);  // the id the derivatives logon reply gave
     }
     std::string path = drive + ":\\VranCDData-QWX\\CD";
+    const std::string user = "\\User" + std::to_string(userId);
     if (!MakeFolder(path)) {
-        AfxMessageBox("Cannot Write Self Trade Prevention log", MB_OK);
+        // Which file and why, so that the dealer or support can mend it.
+        const char letter = drive.size() == 1 ? drive[0] : '\0';
+        std::string folder;
+        const std::string why = letter && !platform::DriveFolder(letter, folder)
+                                    ? "drive " + drive + " is not configured"
+                                    : platform::FileErrorText(platform::LastFileError());
+        AfxMessageBox("Cannot Write Self Trade Prevention log " + path + user + "\\stp.log: cannot create the folder " +
+                          path + " (" + why + ")",
+                      MB_OK);
         return;
     }
-    path += "\\User" + std::to_string(userId);
+    path += user;
     if (!MakeFolder(path)) return;
     platform::CrtFilePtr log(platform::FOpen(path + "\\stp.log", "a+"));
     if (!log) {

@@ -223,6 +223,9 @@ public:
     int IsColumnInView(int col) const;
     int IsCellInView(int row, int col) const;
     int GetTextWidth(const std::string& text) const;
+    // The width a column needs for its whole title in the header, in the
+    // grid's font with the header's margins.
+    int GetTitleWidth(int col) const;
     int AutoSizeColumn(int index, uint32_t flags) const;
     void UpdateScrollBars();
     void FitHeader();

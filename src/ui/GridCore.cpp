@@ -323,6 +323,12 @@ int CGridCtrl::GetTextWidth(const std::string& text) const {
     return w;
 }
 
+int CGridCtrl::GetTitleWidth(int col) const {
+    if (!IsValidColumn(col)) return 0;
+    constexpr int kHeaderMargins = 2 * 4 + 2;  // the header insets its text by 4 on each side, inside its face
+    return GetTextWidth(GetColumnTitle(col)) + kHeaderMargins;
+}
+
 int CGridCtrl::AutoSizeColumn(int index, uint32_t flags) const {
     const bool byRow = (flags & 1) != 0, byCol = (flags & 2) != 0;
     if (!byRow && !byCol) return 0;

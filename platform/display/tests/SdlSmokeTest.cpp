@@ -2,6 +2,7 @@
 // dummy video driver: a window is shown, painted, presented and captured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -70,4 +71,30 @@ TEST(SdlSmoke, ShowsPaintsAndSavesAScreenshot) {
     MessageBeep(0);  // no audio device: skipped, never a failure
     DestroyWindow(w);
     platform::display::Stop();
+}
+
+// The system's audio library on a machine without a sound card (this one, in
+// CI): the first sound finds no device and says so once in the terminal's
+// log; later beeps are silent and print nothing, neither the library's
+// errors nor ours. Where a card is present, the beeps sound and nothing is
+// printed.
+TEST(SdlSmoke, WithoutASoundDeviceBeepsAreSilentAndSaidOnce) {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    if (!platform::display::Start("sdl")) GTEST_SKIP() << "SDL cannot start here";
+    testing::internal::CaptureStderr();
+    MessageBeep(0);
+    const std::string first = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    MessageBeep(0);
+    MessageBeep(0x30);  // the exclamation sound
+    const std::string later = testing::internal::GetCapturedStderr();
+    platform::display::Stop();
+    // At most our one line, and none of the library's.
+    EXPECT_LE(std::count(first.begin(), first.end(), '\n'), 1) << first;
+    if (!first.empty()) {
+        EXPECT_EQ(first.rfind("sound: ", 0), 0u) << first;
+    }
+    EXPECT_EQ(later, "");
 }

@@ -149,13 +149,19 @@ TEST_F(ViewTest, ColumnsAndGridLines) {
     EXPECT_EQ(w.GetWindowKind(), 7000);
     EXPECT_EQ(g.GetRowCount(), 100);
     ASSERT_EQ(g.GetColumnCount(), 36);
+    // The default widths, wider where the title needs more in the grid's font.
     const std::tuple<int, const char*, int> cols[] = {
-        {0, "Instrument", 64}, {1, "Symbol", 111}, {11, "Buy Price", 80}, {14, "Sell Volume", 55},
-        {23, "% Price Change", 41}, {35, "Rho", 70}};
+        {0, "Instrument", 64}, {1, "Symbol", 111}, {4, "Option Type", 26}, {11, "Buy Price", 80},
+        {14, "Sell Volume", 55}, {23, "% Price Change", 41}, {26, "Underlying OI", 0}, {35, "Rho", 70}};
     for (auto [c, title, width] : cols) {
         EXPECT_EQ(g.GetColumnTitle(c), title) << c;
-        EXPECT_EQ(g.GetColumnWidth(c), width) << c;
+        const int whole = g.GetTextWidth(title) + 8;  // the header insets its text by 4 on each side
+        EXPECT_GE(g.GetColumnWidth(c), std::max(width, whole)) << c;
+        if (width >= g.GetTitleWidth(c)) {
+            EXPECT_EQ(g.GetColumnWidth(c), width) << c;
+        }
     }
+    EXPECT_EQ(g.GetColumnWidth(7), -1);  // a hidden column stays hidden
     EXPECT_EQ(g.GetColumnType(11), 7);  // the enlarged price font
     EXPECT_EQ(g.GetColumnType(2), 4);
     // Numbers stand right and indicators centred in every row; texts left.

@@ -93,6 +93,20 @@ TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity
     EXPECT_EQ(picture->Pixel(2, 60) & 0xFFFFFF, 0x042DB2u);
 }
 
+// An empty row knows no contract: its paise take seven digits until the
+// dealer has typed one; from the quantity on they read in its decimals.
+TEST_F(OrderWindowTest, AContractTypedIntoAnEmptyRowGivesThePaiseItsDecimals) {
+    OpenOn(Request(2, ""));
+    EXPECT_EQ(window->FieldText(FLD_SYMBOL), "SYMBOL");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "0000000");
+    Type(FLD_SYMBOL, "USDINR");
+    window->SetFieldText(FLD_EXPIRY, kExpiry);
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "0000");
+    Save("order_window_sell_empty.png");
+}
+
 TEST_F(OrderWindowTest, WithoutTheOrderEntryRightARequestLeavesTheWindowHidden) {
     right = 0;
     ASSERT_TRUE(Post(Request(1)));
@@ -106,7 +120,10 @@ TEST_F(OrderWindowTest, TypedOrderBelowTheConfirmationQuantityGoesOnKeypadEnter)
     OpenOn(Request(1));
     Type(FLD_QUANTITY, "10");
     EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
+    // Paise typed short read in the contract's decimals once the field is left.
+    Type(FLD_PRICE_DEC, "25");
     Type(FLD_PRICE_INT, "80");
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "2500");
     Type(FLD_PRICE_DEC, "5000");
     KeypadEnter();
     EXPECT_EQ(window->LabelText(2), "");
@@ -121,9 +138,11 @@ TEST_F(OrderWindowTest, AtTheConfirmationQuantityTheOrderWaitsForTheRightHandCtr
     OpenOn(Request(1));
     Type(FLD_QUANTITY, "500");
     Type(FLD_PRICE_INT, "80");
-    Type(FLD_PRICE_DEC, "5000");
+    Type(FLD_PRICE_DEC, "5");
     KeypadEnter();
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm);
+    // The price the dealer confirms reads in the contract's four decimals.
+    EXPECT_EQ(window->FieldText(FLD_PRICE_DEC), "5000");
     EXPECT_EQ(Status(), "ORDER ENTRY | Press Confirm to confirm the Order.");
     EXPECT_FALSE(window->FieldEnabled(FLD_QUANTITY));
     Save("order_window_confirm.png");

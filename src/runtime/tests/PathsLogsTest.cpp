@@ -125,11 +125,23 @@ TEST_F(PathsLogsTest, LogsAreByteExactOnAPinnedClock) {
               "Fri Jan  1 10:20:30 2027 \r\nPassive order cancelled\r\n");
     EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 0u);
 
-    // A report drive that is not there: the first folder cannot be made.
-    session_.profiles[1].reportDrive = "Z";
-    CUtility::WriteStpLog("lost");
-    ASSERT_EQ(platform::MessageBoxService::Instance().Texts().size(), 1u);
-    EXPECT_EQ(platform::MessageBoxService::Instance().Texts()[0], "Cannot Write Self Trade Prevention log");
+    // The first folder cannot be made: the message names the log and why.
+    const struct {
+        const char* drive;
+        const char* text;
+    } refusals[] = {
+        {"Z", "Cannot Write Self Trade Prevention log Z:\\VranCDData-QWX\\CD\\User812\\stp.log: cannot create the "
+              "folder Z:\\VranCDData-QWX\\CD (drive Z is not configured)"},
+        {"L", "Cannot Write Self Trade Prevention log L:\\VranCDData-QWX\\CD\\User812\\stp.log: cannot create the "
+              "folder L:\\VranCDData-QWX\\CD (the path was not found)"},  // no data folder on L
+    };
+    for (const auto& r : refusals) {
+        platform::MessageBoxService::Instance().Clear();
+        session_.profiles[1].reportDrive = r.drive;
+        CUtility::WriteStpLog("lost");
+        ASSERT_EQ(platform::MessageBoxService::Instance().Texts().size(), 1u);
+        EXPECT_EQ(platform::MessageBoxService::Instance().Texts()[0], r.text);
+    }
 
     fs::remove(root_ / "cwd" / "appln.log");
     fs::create_directory(root_ / "cwd" / "appln.log");
