@@ -4,6 +4,7 @@
 
 #include "app/CAppCommandEnv.h"
 #include "app/CAppSession.h"
+#include "app/CPosition.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowMessages.h"
 #include "platform/window/WindowConstants.h"
@@ -497,6 +498,7 @@ bool CAppCommands::Execute(UINT id) {
                 TASK_INFO entry{};
                 if (m_Session.GetRegistryEntry(4, 0, entry))
                     m_Session.g_WindowList.SetHeight(4, 0, entry.height == 196 ? 36 : 196);
+                CPosition().Arrange(4);
             }
             m_Env.NotifyOptionChain();
             break;

@@ -133,6 +133,10 @@ void CMessageWindow::InitFrameDefaults() {
     st.title_limit = 0;
     st.current_pane = 0;
     f->SetTitle("");
+    // The message area stays above the windows around it (the logs under the
+    // market watch, the large area over them) from its creation, whether or
+    // not a theme has been applied since.
+    if (s) s->UpdateZOrder(f, st.zorder_level);
 }
 
 void CMessageWindow::AddLine(const char* line, int tag) { AddLine(line, std::strlen(line), tag); }
