@@ -237,6 +237,19 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
     EXPECT_EQ(shown.bottom - shown.top, 36);
     EXPECT_EQ(SeeInFrame(t.Frame(), messages, 1).differing, 0);
+    // The Full Message Window command, with the area large, makes it small
+    // again under the full window.
+    t.Frame()->SendMessage(WM_COMMAND, 32791, 0);
+    t.Frame()->SendMessage(WM_COMMAND, 32787, 0);
+    CWnd* full = s.GetRegisteredWindow(kKindFullMessageWindow, 0);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(::GetParent(full->GetSafeHwnd())) != FALSE; }, 5000));
+    ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
+    EXPECT_EQ(shown.bottom - shown.top, 36);
+    EXPECT_EQ(SeeInFrame(t.Frame(), messages, 1).differing, 0);
+    EXPECT_FALSE(t.SaveFramePng("e2e_full_messages.png").empty());
+    t.Frame()->SendMessage(WM_COMMAND, 32787, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(::GetParent(full->GetSafeHwnd())); }, 5000));
     // The program's wiring installed the order and trade helper: a host's
     // order confirmation is stored in the dealer's user database.
     const double orderNumber = 1200000000000001.0;

@@ -253,6 +253,12 @@ void CAppCommands::ToggleFullMessageWindow() {
         return;
     }
     m_Session.m_FullMessageShown = 1;
+    // The full window leaves the small message area's band free under it.
+    if (TASK_INFO entry{}; m_Session.GetRegistryEntry(4, 0, entry) && entry.height == 196) {
+        m_Session.g_WindowList.SetHeight(4, 0, 36);
+        CPosition().Arrange(4);
+    }
+    CPosition().Arrange(10);
     m_Env.ToggleFirst(10);
     m_Env.FocusFirst(10);
     m_Env.PostFirst(10, WM_VIEW_REQUEST, 0);
