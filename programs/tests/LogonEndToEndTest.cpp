@@ -232,7 +232,7 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     const SeenInFrame large = SeeInFrame(t.Frame(), messages, 4);
     EXPECT_FALSE(t.SaveFramePng("e2e_messages_large.png").empty());
     EXPECT_EQ(large.differing, 0);
-    EXPECT_GT(large.lit[3], 40);  // three lines, newest at the bottom
+    EXPECT_GT(large.lit[3], 40);  // the lines fill the last rows, the newest at the bottom
     t.Frame()->SendMessage(WM_COMMAND, 32791, 0);
     ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
     EXPECT_EQ(shown.bottom - shown.top, 36);

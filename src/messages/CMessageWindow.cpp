@@ -133,9 +133,9 @@ void CMessageWindow::InitFrameDefaults() {
     st.title_limit = 0;
     st.current_pane = 0;
     f->SetTitle("");
-    // The message area stays above the windows around it (the logs under the
-    // market watch, the large area over them) from its creation, whether or
-    // not a theme has been applied since.
+    // The message area keeps its level above the windows around it (its large
+    // size stands over the logs) from its creation, not only once a theme has
+    // been applied.
     if (s) s->UpdateZOrder(f, st.zorder_level);
 }
 
