@@ -48,7 +48,6 @@ TEST_F(Factory, RecordsFollowTheKindsTable) {
         {15, 0, 355, 1024, 158, 0x40c00000, 3},
         {16, 0, 355, 1024, 158, 0x40c00000, 4},
         {41, 0, 150, 1024 - 180, 150, 0x50040000, 0},
-        {64, 512, static_cast<int>((768 - 46) - 245 * t.Session().m_ScreenScaleY), 512, 768 - 46, 0x40000000, 0},
         {68, 0, s159, 512 + 200, 150, 0x50040000, 0},
         {77, 0, 73 - bar, client.right, 455, 0x50400000, 0},
     };
@@ -63,6 +62,22 @@ TEST_F(Factory, RecordsFollowTheKindsTable) {
         EXPECT_EQ(info->thread_slot, e.thread) << e.kind;
         EXPECT_EQ(info->kind, e.kind);
         EXPECT_EQ(info->cs.dwExStyle, 0);
+        delete info;
+    }
+    // The logs' band is the screen's, W / 2 wide, from (H - 46) - 245 S down
+    // to H - 46, as the MDI client stands once the logon has shown the menu
+    // (this frame has none yet, and no tool bar).
+    const int bandTop = static_cast<int>((768 - 46) - 245 * t.Session().m_ScreenScaleY);
+    for (int kind : {64, 65}) {
+        WND_CREATE_INFO* info = CAppFactory::MakeCreateInfo(kind);
+        ASSERT_NE(info, nullptr) << kind;
+        POINT at{info->cs.x, info->cs.y + ::GetSystemMetrics(SM_CYMENU)};
+        ::ClientToScreen(t.Frame()->m_hWndMDIClient, &at);
+        EXPECT_EQ(at.x, kind == 64 ? 512 : 0) << kind;
+        EXPECT_EQ(at.y, bandTop) << kind;
+        EXPECT_EQ(info->cs.cx, 512) << kind;
+        EXPECT_EQ(info->cs.cy, 768 - 46 - bandTop) << kind;
+        EXPECT_EQ(info->cs.style, kind == 64 ? 0x40000000 : 0x50000000) << kind;
         delete info;
     }
     t.Session().m_OsChangeFlag = 1;

@@ -50,6 +50,44 @@ namespace {
 
 using namespace logone2e;
 
+// What the frame's picture shows of a view's frame: the pixels, over the part
+// that the MDI client shows, where the frame's picture differs from the view
+// frame's own picture; and, over the view in the same part, the lit pixels
+// (text on the dark grid) in each of `bands` bands of equal height.
+struct SeenInFrame {
+    int differing = -1;
+    std::vector<int> lit;
+};
+
+SeenInFrame SeeInFrame(CVRANMain* main, CWnd* view, int bands) {
+    SeenInFrame seen;
+    const HWND child = ::GetParent(view->GetSafeHwnd());
+    testsupport::PumpPending();
+    auto framePicture = platform::display::Compose(main->GetSafeHwnd());
+    auto ownPicture = platform::display::Compose(child);
+    if (!framePicture || !ownPicture) return seen;
+    RECT frame{}, own{}, grid{}, shown{};
+    ::GetWindowRect(main->GetSafeHwnd(), &frame);
+    ::GetWindowRect(child, &own);
+    ::GetWindowRect(view->GetSafeHwnd(), &grid);
+    ::GetClientRect(main->m_hWndMDIClient, &shown);
+    ::MapWindowPoints(main->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+    shown = {std::max(shown.left, own.left), std::max(shown.top, own.top), std::min(shown.right, own.right),
+             std::min(shown.bottom, own.bottom)};
+    seen.differing = 0;
+    seen.lit.assign(static_cast<size_t>(bands), 0);
+    for (int y = shown.top; y < shown.bottom; ++y) {
+        for (int x = shown.left; x < shown.right; ++x) {
+            const COLORREF p = framePicture->Pixel(x - frame.left, y - frame.top);
+            seen.differing += p != ownPicture->Pixel(x - own.left, y - own.top);
+            const bool onGrid = x >= grid.left && x < grid.right && y >= grid.top && y < grid.bottom;
+            if (onGrid && GetRValue(p) > 0x80 && GetGValue(p) > 0x80 && GetBValue(p) > 0x80)
+                ++seen.lit[static_cast<size_t>((y - shown.top) * bands / (shown.bottom - shown.top))];
+        }
+    }
+    return seen;
+}
+
 TEST_F(LogonEndToEnd, TheLogonViewAppearsAndTheHostAcceptsTheDemoDealer) {
     for (int c : {CLogon::kMarket, CLogon::kUserId, CLogon::kMemberId, CLogon::kPassword, CLogon::kNewPassword,
                   CLogon::kConfirm, CLogon::kCancel, CLogon::kExit})
@@ -175,6 +213,43 @@ TEST_F(LogonEndToEnd, TheFrameGetsTheEndOfLogonAndTheMessageWindowFills) {
     EXPECT_LT(shown.top + 30, client.bottom);
     EXPECT_FALSE(t.SaveFramePng("e2e_logged_on.png").empty());
     EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "message_window.png").empty());
+    // A dealer sees them in the frame: nothing covers the message area, its
+    // two lines are lit, and the logs stand above it.
+    const SeenInFrame small = SeeInFrame(t.Frame(), messages, 2);
+    EXPECT_EQ(small.differing, 0);
+    for (size_t line = 0; line < small.lit.size(); ++line) EXPECT_GT(small.lit[line], 20) << line;
+    for (int kind : {kKindOutstandingVListWnd, kKindPrevTradesVListWnd}) {
+        RECT log{};
+        ::GetWindowRect(::GetParent(s.GetRegisteredWindow(kind, 0)->GetSafeHwnd()), &log);
+        EXPECT_LE(log.bottom, shown.top) << kind;
+        EXPECT_GT(log.bottom, shown.top - 20) << kind;
+    }
+    // The Message Window command makes the area large, over the logs, and
+    // small again.
+    t.Frame()->SendMessage(WM_COMMAND, 32791, 0);
+    ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
+    EXPECT_EQ(shown.bottom - shown.top, 196);
+    const SeenInFrame large = SeeInFrame(t.Frame(), messages, 4);
+    EXPECT_FALSE(t.SaveFramePng("e2e_messages_large.png").empty());
+    EXPECT_EQ(large.differing, 0);
+    EXPECT_GT(large.lit[3], 40);  // the lines fill the last rows, the newest at the bottom
+    t.Frame()->SendMessage(WM_COMMAND, 32791, 0);
+    ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
+    EXPECT_EQ(shown.bottom - shown.top, 36);
+    EXPECT_EQ(SeeInFrame(t.Frame(), messages, 1).differing, 0);
+    // The Full Message Window command, with the area large, makes it small
+    // again under the full window.
+    t.Frame()->SendMessage(WM_COMMAND, 32791, 0);
+    t.Frame()->SendMessage(WM_COMMAND, 32787, 0);
+    CWnd* full = s.GetRegisteredWindow(kKindFullMessageWindow, 0);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(::GetParent(full->GetSafeHwnd())) != FALSE; }, 5000));
+    ::GetWindowRect(::GetParent(messages->GetSafeHwnd()), &shown);
+    EXPECT_EQ(shown.bottom - shown.top, 36);
+    EXPECT_EQ(SeeInFrame(t.Frame(), messages, 1).differing, 0);
+    EXPECT_FALSE(t.SaveFramePng("e2e_full_messages.png").empty());
+    t.Frame()->SendMessage(WM_COMMAND, 32787, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(::GetParent(full->GetSafeHwnd())); }, 5000));
     // The program's wiring installed the order and trade helper: a host's
     // order confirmation is stored in the dealer's user database.
     const double orderNumber = 1200000000000001.0;

@@ -4,7 +4,9 @@
 
 #include "app/CAppCommandEnv.h"
 #include "app/CAppSession.h"
+#include "app/CPosition.h"
 #include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "platform/window/WindowConstants.h"
 
@@ -252,6 +254,12 @@ void CAppCommands::ToggleFullMessageWindow() {
         return;
     }
     m_Session.m_FullMessageShown = 1;
+    // The full window leaves the small message area's band free under it.
+    if (TASK_INFO entry{}; m_Session.GetRegistryEntry(kKindMessageWindow, 0, entry) && entry.height == 196) {
+        m_Session.g_WindowList.SetHeight(kKindMessageWindow, 0, 36);
+        CPosition().Arrange(kKindMessageWindow);
+    }
+    CPosition().Arrange(kKindFullMessageWindow);
     m_Env.ToggleFirst(10);
     m_Env.FocusFirst(10);
     m_Env.PostFirst(10, WM_VIEW_REQUEST, 0);
@@ -497,6 +505,7 @@ bool CAppCommands::Execute(UINT id) {
                 TASK_INFO entry{};
                 if (m_Session.GetRegistryEntry(4, 0, entry))
                     m_Session.g_WindowList.SetHeight(4, 0, entry.height == 196 ? 36 : 196);
+                CPosition().Arrange(kKindMessageWindow);
             }
             m_Env.NotifyOptionChain();
             break;

@@ -3,6 +3,7 @@
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
+#include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "common/WndCreateInfo.h"
@@ -96,12 +97,24 @@ WND_CREATE_INFO* CAppFactory::MakeCreateInfo(int kind) {
             break;
         case 10: width = client.right, height = h - ::GetSystemMetrics(SM_CYCAPTION) - 36; break;
         case 64:
-        case 65:
-            left = kind == 64 ? w / 2 : 0;
-            top = static_cast<int>(static_cast<float>(h - 46) - 245 * scale);
-            width = w / 2;
-            height = h - 46;
+        case 65: {
+            // The logs' band is the screen's, from 245 S above the line 46
+            // pixels over the screen's bottom down to that line, clear of the
+            // message area under it. It is taken into the MDI client as it
+            // stands with the menu and the tool bar, which the logon shows
+            // after it has opened these windows.
+            RECT band{kind == 64 ? w / 2 : 0, static_cast<int>(static_cast<float>(h - 46) - 245 * scale), 0, h - 46};
+            band.right = band.left + w / 2;
+            if (auto* main = dynamic_cast<CVRANMain*>(s->GetMainFrame()); main && ::IsWindow(main->m_hWndMDIClient)) {
+                ::MapWindowPoints(nullptr, main->m_hWndMDIClient, reinterpret_cast<POINT*>(&band), 2);
+                const int bars = (main->IsToolBarShown() ? 0 : s->GetBarHeight()) +
+                                 (::GetMenu(main->GetSafeHwnd()) ? 0 : ::GetSystemMetrics(SM_CYMENU));
+                band.top -= bars;
+                band.bottom -= bars;
+            }
+            left = band.left, top = band.top, width = band.right - band.left, height = band.bottom - band.top;
             break;
+        }
         case 68: top = static_cast<int>(159 * scale), width = w / 2 + 200; break;
         default: break;
     }

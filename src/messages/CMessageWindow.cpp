@@ -133,6 +133,10 @@ void CMessageWindow::InitFrameDefaults() {
     st.title_limit = 0;
     st.current_pane = 0;
     f->SetTitle("");
+    // The message area keeps its level above the windows around it (its large
+    // size stands over the logs) from its creation, not only once a theme has
+    // been applied.
+    if (s) s->UpdateZOrder(f, st.zorder_level);
 }
 
 void CMessageWindow::AddLine(const char* line, int tag) { AddLine(line, std::strlen(line), tag); }
