@@ -411,6 +411,9 @@ BOOL CMDIChild::DestroyWindow() {
 // panes here, while their windows still stand.
 void CMDIChild::OnDestroy() {
     DeleteOtherPanes();
+    // Out of the session's z-order list before the client re-stacks the
+    // frames left, whose upkeep walks that list.
+    if (CAppSession* s = GetAppSession()) s->RemoveFromZOrder(this);
     CMDIChildWnd::OnDestroy();
 }
 

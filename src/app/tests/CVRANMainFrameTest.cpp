@@ -299,6 +299,7 @@ TEST(ShellKeys, TypingIntoAnEditIsNotAShortcut) {
 
     frame->m_hAccelTable = nullptr;
     DestroyAcceleratorTable(table);
+    frame->StopUIThreads();
     frame->DestroyWindow();
     testsupport::PumpPending();
 }

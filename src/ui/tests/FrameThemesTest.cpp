@@ -210,6 +210,10 @@ TEST_F(FrameThemes, ShortAndUnterminatedEntriesAndFramesWithoutIdentity) {
     EXPECT_EQ(plain->SaveFrameState(), 0);
     plain->RestoreFrameState(blob.data(), blob.size());
     EXPECT_EQ(plain->GetState().zorder_level, 0);
+
+    // A frame that goes leaves the list, which the frames left walk as they re-stack.
+    f->DestroyWindow();
+    for (const WNDZORDER& e : session->GetZOrderList()) EXPECT_NE(e.frame, f);
 }
 
 TEST_F(FrameThemes, TabModeAndCurrentPaneComeBackWithTheState) {
