@@ -456,14 +456,16 @@ TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuc
     const std::string mismatch = StringText(orderentry::kTextAuctionMismatch);
     struct Case {
         const char* name;
+        const char* rowSymbol, *rowSeries;
         const char* symbol;  // of the reply
         const char* series;
         int16_t auction;
         bool loaded;
     } const cases[] = {
-        {"the number of another contract's auction", "TATSTL", "EQ", 31, false},
-        {"the row's symbol in another series", "RELIND", "BE", 12, false},
-        {"the row's contract", "RELIND", "EQ", 12, true},
+        {"the number of another contract's auction", "RELIND", "EQ", "TATSTL", "EQ", 31, false},
+        {"the row's symbol in another series", "RELIND", "EQ", "RELIND", "BE", 12, false},
+        {"the row's contract", "RELIND", "EQ", "RELIND", "EQ", 12, true},
+        {"a row without a contract takes the auction's", "SYMBOL", "SE", "TATSTL", "EQ", 31, true},
     };
     LogOn(true, false);
     // No auction number, or none the host could have: refused, nothing asked.
@@ -485,9 +487,11 @@ TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuc
         SCOPED_TRACE(c.name);
         OT_INIT_INFO r = CmRequest(1);
         Put(r.bookType, "AU");
+        Put(r.symbol, c.rowSymbol);
         OpenOn(r);
         ASSERT_EQ(window->FieldText(FLD_BOOK_TYPE), "AU");
-        Type(FLD_SERIES, "EQ");
+        ASSERT_EQ(window->FieldText(FLD_SYMBOL), c.rowSymbol);
+        Type(FLD_SERIES, c.rowSeries);
         Type(FLD_AUCTION_NO, std::to_string(c.auction));
         const size_t before = Requests().size();
         KeypadEnter();
@@ -510,7 +514,8 @@ TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuc
         if (c.loaded) {
             EXPECT_EQ(window->GetReplyKind(), 4);
             EXPECT_EQ(window->LabelText(2), "");
-            EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), "12");
+            EXPECT_EQ(window->FieldText(FLD_SYMBOL), c.symbol);
+            EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), std::to_string(c.auction));
             EXPECT_FALSE(window->FieldEnabled(FLD_AUCTION_NO));
             EXPECT_EQ(window->FieldText(FLD_TIME_1), "30:00");
         } else {
