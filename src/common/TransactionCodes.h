@@ -78,3 +78,4 @@ constexpr int16_t TC_SPREAD_INQUIRY = 1710;
 constexpr int16_t TC_ORDER_INQUIRY = 1720;
 constexpr int16_t TC_CANCEL_COUNT_INQUIRY = 1730;
 constexpr int16_t TC_AUCTION_INQUIRY = 1740;
+constexpr int16_t TC_AUCTION_INQUIRY_REPLY = 1741;  // the auction's contract and terms

@@ -348,6 +348,7 @@ private:
     int QuickCancelTabTarget(int from, bool back) const;
     int MemberMarket() const;
     void ShowRetrievedOrder(const ORDER_INFO* order, bool modify);
+    void AskAuctionContract();
     bool CheckClientAndPan(ORDER_INFO& r, bool newOrder);
     void WaitForConfirmation(const ORDER_INFO& r, bool newOrder);
     void SliceOrder();

@@ -9,6 +9,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -173,6 +174,12 @@ void COrderWindow::BuildOrder() {
     const int tooLong = FillOrderInfo(&r, &read);
     NewOrderObject();
     if (read.read) m_pOrder->SetReadInstrument(read.name, read.found, read.code);
+    // An auction order is built on the auction's contract, which the host
+    // names first; the row shown from its reply (reply kind 4) is the order.
+    if (IsAuctionBook() && m_ReplyKind != 4) {
+        AskAuctionContract();
+        return;
+    }
     if (tooLong >= 0) {
         // A price that does not fit the record is refused on its field.
         m_EntryState = kErrorShown;
@@ -186,6 +193,21 @@ void COrderWindow::BuildOrder() {
     }
     if (!CheckClientAndPan(r, true)) return;
     WaitForConfirmation(r, true);
+}
+
+// The auction-number inquiry: a number that is no auction's is refused on its
+// field; otherwise the host is asked for the auction's contract and the state
+// stays validating until its reply (OnHostData).
+void COrderWindow::AskAuctionContract() {
+    const std::string number = FieldText(FLD_AUCTION_NO);
+    if (!m_pOrder->CheckAuctionNumber(number)) {
+        m_EntryState = kErrorShown;
+        ShowObjectError();
+        return;
+    }
+    const int32_t side = FieldText(FLD_BUY_SELL) == StringText(61488) ? 1 : 2;
+    m_pOrder->SendRequest1740(FieldText(FLD_SYMBOL).c_str(), orderentry::Number(number), side);
+    m_SentFlag = 1;
 }
 
 // The client and PAN steps of a build: false when the build stops.
@@ -461,6 +483,10 @@ void COrderWindow::BuildModification() {
         return;
     }
     if (read.read) m_pOrder->SetReadInstrument(read.name, read.found, read.code);
+    if (IsAuctionBook()) {
+        AskAuctionContract();
+        return;
+    }
     if (!m_pOrder->Validate(r)) {
         m_EntryState = kErrorShown;
         ShowObjectError();
@@ -610,6 +636,18 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     }
     if (m_pRequest->market == 0) {
         result = m_pOrder->OnHostReply(reply, &q, &code, text);
+        // The host answers with the contract of the auction asked for: another
+        // contract than the row's means the number typed is not its auction.
+        // A row without a contract yet takes the auction's and is not compared.
+        const std::string symbol = FieldText(FLD_SYMBOL);
+        const std::string series = FieldText(FLD_SERIES);
+        const bool rowHasContract = symbol != StringText(orderentry::kTextSymbol) || series != StringText(orderentry::kTextSeries);
+        if (result != 0 && code == TC_AUCTION_INQUIRY_REPLY && rowHasContract &&
+            (Text(q.symbol) != symbol || Text(q.series) != series)) {
+            result = 0;
+            field = 25;
+            text = StringText(orderentry::kTextAuctionMismatch);
+        }
     } else {
         MULTILEG_ORDER_DETAILS spare{};
         result = m_pOrder->ProcessHostReply(reply, &q, &spare, &code, text);
@@ -623,11 +661,11 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
             if (frame) frame->SetFocus();
             if (code == 2061) m_EntryState = kSending;
         }
-        const int reload = code == 1711 ? 1 : code == 1721 ? 2 : code == 1741 ? 4 : 0;
+        const int reload = code == 1711 ? 1 : code == 1721 ? 2 : code == TC_AUCTION_INQUIRY_REPLY ? 4 : 0;
         if (reload != 0)
             if (CUtility* u = Utility()) u->PostPooledMessage(this, WM_VIEW_REQUEST, static_cast<WORD>(reload), &q, sizeof q);
     } else {
-        if (code == 1741) field = 25;
+        if (code == TC_AUCTION_INQUIRY_REPLY) field = 25;
         ShowError(text, field);
         m_EntryState = kEntering;
     }

@@ -28,10 +28,12 @@ enum : unsigned {
     kTextNoDate = 61647,        // "DDMMMYYYY"
     kTextInstr = 61701,         // "INSTR"
     kTextSymbol = 61691,        // "SYMBOL"
+    kTextSeries = 61648,        // "SE"
     kTextStrike = 61703,        // "STRIKE"
     kTextOptionType = 61704,    // "OP"
     kTextBranch = 61711,        // "BrId"
     kTextUser = 61714,          // "USER"
+    kTextAuctionMismatch = 65329,  // "Mismatch in auction number and security code- ..."
 };
 
 // The string-table text of an id ("" without one).

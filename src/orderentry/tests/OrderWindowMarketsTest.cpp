@@ -1,13 +1,17 @@
 // The order window by the logged-on markets: the row reset's lists and field
 // states with the capital market only, the currency segment only, both and
 // neither; the capital market's whole price typed with its point and joined
-// into the order record; the books and instruments of both markets.
+// into the order record; the books and instruments of both markets; the
+// capital market's auction inquiry and its reply.
 #include <algorithm>
 #include <utility>
 
 #include "OrderWindowFixture.h"
+#include "common/TransactionCodes.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "ordertrade/HostRecords.h"
+#include "ordertrade/HostWire.h"
 
 namespace {
 
@@ -437,6 +441,93 @@ TEST_F(OrderWindowMarketsTest, BranchAndUserCriteriaFollowTheCancellationsMarket
         EXPECT_EQ(window->FieldEnabled(FLD_BRANCH), c.branchOn);
         EXPECT_EQ(window->FieldText(FLD_USER), c.user);
         EXPECT_EQ(window->FieldEnabled(FLD_USER), c.userOn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A capital-market auction entry asks the host for the auction's contract
+// first (a number that is none is refused before); the reply (on the capital market's connection) loads the row only
+// when it names the row's symbol and series. A number typed for another
+// contract's auction is refused on the auction number, the row kept.
+TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuctionNumber) {
+    const std::string mismatch = StringText(orderentry::kTextAuctionMismatch);
+    struct Case {
+        const char* name;
+        const char* rowSymbol, *rowSeries;
+        const char* symbol;  // of the reply
+        const char* series;
+        int16_t auction;
+        bool loaded;
+    } const cases[] = {
+        {"the number of another contract's auction", "RELIND", "EQ", "TATSTL", "EQ", 31, false},
+        {"the row's symbol in another series", "RELIND", "EQ", "RELIND", "BE", 12, false},
+        {"the row's contract", "RELIND", "EQ", "RELIND", "EQ", 12, true},
+        {"a row without a contract takes the auction's", "SYMBOL", "SE", "TATSTL", "EQ", 31, true},
+    };
+    LogOn(true, false);
+    // No auction number, or none the host could have: refused, nothing asked.
+    for (const char* number : {"", "0"}) {
+        SCOPED_TRACE(number);
+        OT_INIT_INFO r = CmRequest(1);
+        Put(r.bookType, "AU");
+        OpenOn(r);
+        Type(FLD_AUCTION_NO, number);
+        KeypadEnter();
+        EXPECT_EQ(window->LabelText(2), StringText(65328));
+        EXPECT_EQ(FocusedField(), FLD_AUCTION_NO);
+        EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);
+        window->OnEscape();
+        PumpPending();
+    }
+    EXPECT_TRUE(Requests().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OT_INIT_INFO r = CmRequest(1);
+        Put(r.bookType, "AU");
+        Put(r.symbol, c.rowSymbol);
+        OpenOn(r);
+        ASSERT_EQ(window->FieldText(FLD_BOOK_TYPE), "AU");
+        ASSERT_EQ(window->FieldText(FLD_SYMBOL), c.rowSymbol);
+        Type(FLD_SERIES, c.rowSeries);
+        Type(FLD_AUCTION_NO, std::to_string(c.auction));
+        const size_t before = Requests().size();
+        KeypadEnter();
+        const auto sent = Requests();
+        ASSERT_EQ(sent.size(), before + 1);
+        ASSERT_EQ(Code(sent.back()), TC_AUCTION_INQUIRY);
+        ASSERT_EQ(window->GetEntryState(), COrderWindow::kValidating);
+
+        AUCTION_DETAILS_REPLY reply{};
+        ordertrade::PutNative(reply.header.code, TC_AUCTION_INQUIRY_REPLY);
+        ordertrade::PutBe16(reply.auction_number, c.auction);
+        ordertrade::PutBe16(reply.side, 2);
+        ordertrade::PutText(reply.symbol, c.symbol);
+        ordertrade::PutText(reply.series, c.series);
+        ordertrade::PutBe16(reply.settlement, 1);
+        ordertrade::PutBe16(reply.competitor_period, 1800);
+        ordertrade::PutBe16(reply.solicitor_period, 3600);
+        ASSERT_EQ(session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, 0, &reply, sizeof reply), 1);
+        PumpPending();
+        if (c.loaded) {
+            EXPECT_EQ(window->GetReplyKind(), 4);
+            EXPECT_EQ(window->LabelText(2), "");
+            EXPECT_EQ(window->FieldText(FLD_SYMBOL), c.symbol);
+            EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), std::to_string(c.auction));
+            EXPECT_FALSE(window->FieldEnabled(FLD_AUCTION_NO));
+            EXPECT_EQ(window->FieldText(FLD_TIME_1), "30:00");
+        } else {
+            EXPECT_EQ(window->LabelText(2), mismatch);
+            EXPECT_EQ(FocusedField(), FLD_AUCTION_NO);
+            EXPECT_EQ(window->GetEntryState(), COrderWindow::kEntering);
+            EXPECT_NE(window->GetReplyKind(), 4);
+            EXPECT_EQ(window->FieldText(FLD_SYMBOL), "RELIND");
+            EXPECT_EQ(window->FieldText(FLD_AUCTION_NO), std::to_string(c.auction));
+        }
+        window->OnEscape();
+        PumpPending();
     }
 }
 
