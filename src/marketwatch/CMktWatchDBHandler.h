@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,11 @@ private:
     int CurrentMarket() const;
     bool Resolves(const ldb_watch_composition& entry) const;
     ldb_watch_record RecordFromRow(CGridCtrl& grid, int row, int kind, int32_t token, int32_t second) const;
+    // A broadcast's values the database did not take ("7130 open interest of
+    // token 21"): logged the first time only, so a held lock does not fill the
+    // log with one line per broadcast.
+    void LogNotStored(const std::string& what, int answer);
 
     CAppSession* m_pSession;
+    std::set<std::string> m_NotStoredLogged;
 };
