@@ -35,7 +35,7 @@ public:
     void LoadMWFile();            // the current market's file into the compositions
     // The file's text, read as the file's lines (of at most 255 characters).
     void LoadMWText(std::string_view text);
-    int SaveMWFile(int market);   // 1 written, 0 not opened
+    int SaveMWFile(int market);   // 1 written, 0 not written (the earlier file kept)
     int CheckStoredWatches();
     void InitWatchRecords();
     // The creation steps after the framework's: the watch list, the rebuild,

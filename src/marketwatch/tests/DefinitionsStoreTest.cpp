@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "marketwatch/tests/MwTestSupport.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/FileHook.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -446,6 +448,51 @@ TEST_F(StoreLogTest, BroadcastValuesARefusedLockKeepsOutAreLoggedOncePerContract
     EXPECT_EQ(Logged("Market watch store:"), 4u);
 }
 
+
+// Refuses every rename: a new file never takes the definition file's name.
+class RefuseRenames : public platform::FileHook {
+public:
+    platform::FileHookResult CopyFile(const std::string&, const std::string&, bool) override {
+        return platform::FileHookResult::kNotMine;
+    }
+    platform::FileHookResult RenameFile(const std::string&, const std::string&) override {
+        return platform::FileHookResult::kFailed;
+    }
+    platform::FileHookResult DeleteFile(const std::string&) override { return platform::FileHookResult::kNotMine; }
+};
+
+TEST_F(StoreLogTest, ASaveThatDoesNotCompleteKeepsTheEarlierFile) {
+    AddContracts();
+    WriteFile("KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n");
+    store.LoadMWFile();
+    ASSERT_EQ(store.SaveMWFile(1), 1);
+    const std::string earlier = ReadFile(1);
+    ASSERT_EQ(earlier, "KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n");
+    ldb_watch_composition spread{1, 1, 4711, 5, {}, 4712, 2};
+    int16_t status = 0;
+    db_.UpdateWatchComposition(1, 1, &spread, &status, 1, 1);
+
+    const std::string temp = NativeFile(1) + ".tmp";
+    RefuseRenames refuse;
+    platform::RegisterFileHook(&refuse);
+    EXPECT_EQ(store.SaveMWFile(1), 0);
+    platform::RegisterFileHook(nullptr);
+    EXPECT_EQ(ReadFile(1), earlier);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_TRUE(platform::IsReadOnly(store.DefinitionFilePath(1, false)));
+
+    std::filesystem::create_directory(temp);  // the new file cannot be opened
+    EXPECT_EQ(store.SaveMWFile(1), 0);
+    EXPECT_EQ(ReadFile(1), earlier);
+    EXPECT_EQ(Logged("Market watch store: the definition file " + store.DefinitionFilePath(1, false) +
+                     " could not be written; the earlier one is kept"),
+              2u);
+    std::filesystem::remove(temp);
+
+    EXPECT_EQ(store.SaveMWFile(1), 1);
+    EXPECT_EQ(ReadFile(1), earlier + "1\t1\t5\t4711\t4712\t2\n");
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
 
 }  // namespace
 }  // namespace mwtest
