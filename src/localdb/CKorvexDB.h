@@ -767,6 +767,7 @@ public:
     virtual int GetOIInfo(int32_t token, ldb_oi_info* out) = 0;
     // 0 found, -2 missing, 0 lock refused.
     virtual int IsOIInfoPresent(int32_t token, ldb_oi_info* out) = 0;
+    // 0 written, 1 the engine failed (or did not commit), -3 lock refused.
     virtual int UpdateOIData(int32_t token, const ldb_oi_info* source, int flag) = 0;
     virtual int UpdateOIDataShared(int32_t token, const ldb_oi_info* source, int* status) = 0;
     // 0 found, -2 missing or lock refused.

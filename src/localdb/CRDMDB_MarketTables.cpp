@@ -221,7 +221,9 @@ int CRDMDB::IsOIInfoPresent(int32_t token, ldb_oi_info* out) {
 
 int CRDMDB::UpdateOIData(int32_t token, const ldb_oi_info* source, int flag) {
     if (!source) return 1;
-    return WriteLocked(*this, kCommon, REC_COM_OPEN_INTEREST, 0, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
+    // A refused lock has its own answer: 0 would tell the broadcast store the
+    // open interest was kept.
+    return WriteLocked(*this, kCommon, REC_COM_OPEN_INTEREST, kLdbLockRefused, 1, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
         ldb_oi_info r{};
         if (e.FindRead(c->dbn, KEY_OI_TOKEN, &token, &r, c) == 0) {
             r.open_interest = source->open_interest;

@@ -10,6 +10,7 @@
 #include "app/UserLayout.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/LdbContext.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/ContractFamilyTypes.h"
 #include "marketwatch/BroadcastFields.h"
@@ -198,8 +199,10 @@ void CMktWatchDBHandler::InitWatchRecords() {
         }
         for (int k = rows; k < kRowsPerWatch; ++k) free.push_back(Entry(-1, 0, -1, 0, 0, 0));
     }
-    db->WriteWatchCompositions(placeholders, market, 0);
-    db->WriteWatchCompositions(free, market, 1);  // free records share the key (-1, 0)
+    // A refused lock leaves the rows of the last start; the next start rebuilds.
+    if (db->WriteWatchCompositions(placeholders, market, 0) < 0 ||
+        db->WriteWatchCompositions(free, market, 1) < 0)  // free records share the key (-1, 0)
+        CUtility::WriteAppLog("Market watch store: the blank watch rows not stored");
 }
 
 bool CMktWatchDBHandler::Resolves(const ldb_watch_composition& e) const {
@@ -277,22 +280,33 @@ void CMktWatchDBHandler::LoadMWText(std::string_view text) {
         if (!Resolves(e)) continue;
         entries.push_back(e);
     }
-    if (db && !entries.empty()) db->WriteWatchCompositions(entries, static_cast<int16_t>(market), 0);
+    if (db && !entries.empty() && db->WriteWatchCompositions(entries, static_cast<int16_t>(market), 0) < 0)
+        CUtility::WriteAppLog("Market watch store: the rows of the definition file not stored");
 }
 
 int CMktWatchDBHandler::SaveMWFile(int market) {
     const std::string path = DefinitionFilePath(market, false);
     const std::string folder = CUtility::GetPath(static_cast<int16_t>(market), 13);
     if (!platform::FileExists(path) && !platform::FolderExists(folder)) platform::CreateFolderTree(folder);
-    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
-    platform::CrtFile* file = platform::FOpen(path, "wb");
-    if (!file) return 0;
+    // The file is what the store rebuilds from: it is written beside the old
+    // one and takes its name only when whole, so a full disk keeps the old.
+    const std::string temp = path + ".tmp";
+    auto fail = [&](bool opened) {
+        if (opened) platform::DeleteFile(temp);
+        if (platform::FileExists(path)) platform::SetReadOnly(path, true);
+        CUtility::WriteAppLog("Market watch store: the definition file " + path +
+                              " could not be written; the earlier one is kept");
+        return 0;
+    };
+    platform::SetReadOnly(temp, false);  // a piece a crash left behind
+    platform::CrtFilePtr file(platform::FOpen(temp, "wb"));
+    if (!file) return fail(false);
     char name[16] = {};
     std::memcpy(name, kFileName, sizeof kFileName - 1);
-    platform::FPrintf(file, "%s\t%d\n", name, kWrittenVersion);
+    bool written = platform::FPrintf(file.get(), "%s\t%d\n", name, kWrittenVersion) >= 0;
     CKorvexDB* db = Db();
     for (const auto& w : ListedWatches()) {
-        for (int j = 0; db && j < w[1] && j <= kRowsPerWatch; ++j) {
+        for (int j = 0; written && db && j < w[1] && j <= kRowsPerWatch; ++j) {
             ldb_watch_composition c{};
             // A closed watch is listed negated; its rows stand under its number.
             if (db->GetWatchComposition(static_cast<int16_t>(std::abs(w[0])), static_cast<int16_t>(j), &c,
@@ -300,11 +314,14 @@ int CMktWatchDBHandler::SaveMWFile(int market) {
                 continue;
             if (c.token <= 0 || c.entry_type <= 0) continue;
             const bool pair = Pair(c.entry_type);
-            platform::FPrintf(file, "%d\t%d\t%d\t%d\t%d\t%d\n", c.watch_number, j, c.entry_type, c.token,
-                              pair ? c.first_value : 0, pair ? c.second_value : 0);
+            written = platform::FPrintf(file.get(), "%d\t%d\t%d\t%d\t%d\t%d\n", c.watch_number, j, c.entry_type,
+                                        c.token, pair ? c.first_value : 0, pair ? c.second_value : 0) >= 0;
         }
     }
-    platform::FClose(file);
+    written = written && platform::FCommit(file.get()) == 0;
+    if (platform::FClose(file.release()) != 0 || !written) return fail(true);
+    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
+    if (!platform::MoveFile(temp, path, true)) return fail(true);
     platform::SetReadOnly(path, true);
     return 1;
 }
@@ -484,7 +501,8 @@ LRESULT CMktWatchDBHandler::OnBcastData(WPARAM wParam, LPARAM lParam) {
             uint8_t* rec = m + kHeader + static_cast<size_t>(i) * k7130Record;
             ldb_oi_info r = oi(Conv32(rec));
             r.open_interest = Conv32(rec + 4);
-            db->UpdateOIData(r.token, &r, 0);
+            if (const int answer = db->UpdateOIData(r.token, &r, 0))
+                LogNotStored("7130 open interest of token " + std::to_string(r.token), answer);
         }
     } else if (code == kMarketStats && segment == 1 && length >= kRecordsOffset) {
         const int n = WholeRecords(Conv16(m + kCountOffset), length, kRecordsOffset, k7201RecordFO);
@@ -494,7 +512,8 @@ LRESULT CMktWatchDBHandler::OnBcastData(WPARAM wParam, LPARAM lParam) {
             ldb_oi_info r = oi(Conv32(rec));
             r.value_8 = r.open_interest = Conv32(rec + 82);
             r.value_20 = r.value_24 = 0;
-            db->UpdateOIData(r.token, &r, 0);
+            if (const int answer = db->UpdateOIData(r.token, &r, 0))
+                LogNotStored("7201 open interest of token " + std::to_string(r.token), answer);
         }
     } else if (code == kTickerOI && segment == 1 && length >= kRecordsOffset) {
         const int n = WholeRecords(Conv16(m + kCountOffset), length, kRecordsOffset, k7202Record);
@@ -504,7 +523,8 @@ LRESULT CMktWatchDBHandler::OnBcastData(WPARAM wParam, LPARAM lParam) {
             r.open_interest = Conv32(rec + 14);
             r.value_20 = Conv32(rec + 18);
             r.value_24 = Conv32(rec + 22);
-            db->UpdateOIData(r.token, &r, 1);
+            if (const int answer = db->UpdateOIData(r.token, &r, 1))
+                LogNotStored("7202 open interest of token " + std::to_string(r.token), answer);
         }
     } else if (code == kAuctionReply && segment == 1 && length >= 78 && Get16(m + kHeaderField12) == 0) {
         ldb_watch_record w{};
@@ -517,11 +537,20 @@ LRESULT CMktWatchDBHandler::OnBcastData(WPARAM wParam, LPARAM lParam) {
         const int to[] = {0, 1, 2, 3, 4, 6};  // record offsets 48, 52, 56, 60, 64, 72
         for (int i = 0; i < 6; ++i) w.row_numbers_48[to[i]] = Conv32(m + from[i]);
         w.row_value_136 = 0.0;
-        int16_t result = 0;
+        // Left as set when nothing is written (a refused lock, no record and no free one).
+        int16_t result = kLdbNothing;
         db->UpdateWatchRecordOnBcast(w.token, w.entry_type, 0, &w, &result, static_cast<int16_t>(CurrentMarket()));
+        if (result != 0)
+            LogNotStored("1131 values of token " + std::to_string(w.token) + ", kind " + std::to_string(w.entry_type),
+                         result);
     }
     CUtility::FreeMessage(lParam, 1);
     return 0;
+}
+
+void CMktWatchDBHandler::LogNotStored(const std::string& what, int answer) {
+    if (!m_NotStoredLogged.insert(what).second) return;
+    CUtility::WriteAppLog("Market watch store: " + what + " not stored (answer " + std::to_string(answer) + ")");
 }
 
 void CMktWatchDBHandler::OnDestroy() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     void LoadMWFile();            // the current market's file into the compositions
     // The file's text, read as the file's lines (of at most 255 characters).
     void LoadMWText(std::string_view text);
-    int SaveMWFile(int market);   // 1 written, 0 not opened
+    int SaveMWFile(int market);   // 1 written, 0 not written (the earlier file kept)
     int CheckStoredWatches();
     void InitWatchRecords();
     // The creation steps after the framework's: the watch list, the rebuild,
@@ -69,6 +70,11 @@ private:
     int CurrentMarket() const;
     bool Resolves(const ldb_watch_composition& entry) const;
     ldb_watch_record RecordFromRow(CGridCtrl& grid, int row, int kind, int32_t token, int32_t second) const;
+    // A broadcast's values the database did not take ("7130 open interest of
+    // token 21"): logged the first time only, so a held lock does not fill the
+    // log with one line per broadcast.
+    void LogNotStored(const std::string& what, int answer);
 
     CAppSession* m_pSession;
+    std::set<std::string> m_NotStoredLogged;
 };

@@ -2,7 +2,9 @@
 // the rebuild rules, each request of WM_MW_STORE, the composition row of
 // WM_VIEW_REQUEST, the save modes and the four stored broadcasts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "marketwatch/tests/MwTestSupport.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/FileHook.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -372,6 +375,123 @@ TEST_F(StoreTest, FourBroadcastsAreStoredBySegment) {
     EXPECT_EQ(w.row_flags[1], ' ');
     EXPECT_EQ(w.row_field_40, 4);
     EXPECT_EQ(w.row_numbers_48[4], 832500000);
+}
+
+
+// The application log is ".\\appln.log" of the working folder: the test runs
+// in a folder of its own.
+class StoreLogTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        savedCwd = buf;
+        ASSERT_EQ(chdir(cwd.path.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(savedCwd.c_str()), 0);
+        StoreTest::TearDown();
+    }
+    void Send(const Packet& p, int segment) {
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(p.bytes.data(), p.bytes.size());
+        store.OnBcastData(MAKEWPARAM(segment, p.bytes.size()), reinterpret_cast<LPARAM>(node));
+    }
+    // How many log entries name the text.
+    size_t Logged(const std::string& text) {
+        std::ifstream in(cwd.path + "/appln.log", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    }
+    testsupport::TempFolder cwd{"mwlog"};
+    std::string savedCwd;
+};
+
+TEST_F(StoreLogTest, BroadcastValuesARefusedLockKeepsOutAreLoggedOncePerContract) {
+    Packet oi(7130, 56);
+    oi.Host16(12, 2).Be32(40, 21).Be32(44, 500).Be32(48, 22).Be32(52, 600);
+    Packet ticker(7202, 42 + 26);
+    ticker.Be16(40, 1).Be32(42, 21).Be32(42 + 14, 900);
+    WithTypeHeldElsewhere(-1, REC_COM_OPEN_INTEREST, [&] {
+        for (int i = 0; i < 3; ++i) {
+            Send(oi, 0);
+            Send(ticker, 1);
+        }
+    });
+    EXPECT_EQ(Logged("Market watch store: 7130 open interest of token 21 not stored (answer -3)"), 1u);
+    EXPECT_EQ(Logged("Market watch store: 7130 open interest of token 22 not stored (answer -3)"), 1u);
+    EXPECT_EQ(Logged("Market watch store: 7202 open interest of token 21 not stored (answer -3)"), 1u);
+    ldb_oi_info r{};
+    EXPECT_EQ(db_.GetOIInfo(21, &r), -2);
+
+    ldb_watch_record row{};
+    row.token = 1001;
+    row.entry_type = 1;
+    ASSERT_EQ(db_.WriteWatchRecord(1001, 1, 0, &row, 1, 1), 0);
+    Packet auction(1131, 80);
+    auction.Be32(40, 1001).Be16(44, 1).Be32(66, 832500000);
+    WithTypeHeldElsewhere(1, REC_USR_WATCH_RECORD, [&] {
+        for (int i = 0; i < 3; ++i) Send(auction, 1);
+    });
+    EXPECT_EQ(Logged("Market watch store: 1131 values of token 1001, kind 1 not stored"), 1u);
+
+    // Once the lock is free the values are stored and nothing more is logged.
+    Send(oi, 0);
+    Send(auction, 1);
+    EXPECT_EQ(db_.GetOIInfo(21, &r), 0);
+    EXPECT_EQ(r.open_interest, 500);
+    ldb_watch_record w{};
+    ASSERT_EQ(db_.GetWatchRecord(1001, 1, 0, &w, 1), 0);
+    EXPECT_EQ(w.row_numbers_48[4], 832500000);
+    EXPECT_EQ(Logged("Market watch store:"), 4u);
+}
+
+
+// Refuses every rename: a new file never takes the definition file's name.
+class RefuseRenames : public platform::FileHook {
+public:
+    platform::FileHookResult CopyFile(const std::string&, const std::string&, bool) override {
+        return platform::FileHookResult::kNotMine;
+    }
+    platform::FileHookResult RenameFile(const std::string&, const std::string&) override {
+        return platform::FileHookResult::kFailed;
+    }
+    platform::FileHookResult DeleteFile(const std::string&) override { return platform::FileHookResult::kNotMine; }
+};
+
+TEST_F(StoreLogTest, ASaveThatDoesNotCompleteKeepsTheEarlierFile) {
+    AddContracts();
+    WriteFile("KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n");
+    store.LoadMWFile();
+    ASSERT_EQ(store.SaveMWFile(1), 1);
+    const std::string earlier = ReadFile(1);
+    ASSERT_EQ(earlier, "KorvexMW\t101\n1\t0\t1\t1001\t0\t0\n");
+    ldb_watch_composition spread{1, 1, 4711, 5, {}, 4712, 2};
+    int16_t status = 0;
+    db_.UpdateWatchComposition(1, 1, &spread, &status, 1, 1);
+
+    const std::string temp = NativeFile(1) + ".tmp";
+    RefuseRenames refuse;
+    platform::RegisterFileHook(&refuse);
+    EXPECT_EQ(store.SaveMWFile(1), 0);
+    platform::RegisterFileHook(nullptr);
+    EXPECT_EQ(ReadFile(1), earlier);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_TRUE(platform::IsReadOnly(store.DefinitionFilePath(1, false)));
+
+    std::filesystem::create_directory(temp);  // the new file cannot be opened
+    EXPECT_EQ(store.SaveMWFile(1), 0);
+    EXPECT_EQ(ReadFile(1), earlier);
+    EXPECT_EQ(Logged("Market watch store: the definition file " + store.DefinitionFilePath(1, false) +
+                     " could not be written; the earlier one is kept"),
+              2u);
+    std::filesystem::remove(temp);
+
+    EXPECT_EQ(store.SaveMWFile(1), 1);
+    EXPECT_EQ(ReadFile(1), earlier + "1\t1\t5\t4711\t4712\t2\n");
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 }  // namespace
