@@ -1,8 +1,10 @@
 // The decoders that read the local database: contract status and dated
 // window, the rise of open interest, the rate settings, and greeks and carry
 // through a recording pricing library.
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "app/CAppCommands.h"
 #include "localdb/records/CommonRecords.h"
@@ -224,6 +226,30 @@ TEST_F(DecoderDbTest, GreeksFollowTheModelAndTheSwitches) {
     EXPECT_EQ(pricing.calls, (std::vector<std::string>{"IVCall2"}));
     EXPECT_DOUBLE_EQ(g[2001].iv, 20.0);
     EXPECT_DOUBLE_EQ(g[2001].delta, 0.0);
+}
+
+// The dealer flips the switches on the main thread while the feed's thread
+// computes: each row sees a whole state, never a torn one.
+TEST_F(DecoderDbTest, GreeksSwitchesFlippedWhileTheFeedComputes) {
+    FakeWatch& w = AddWatch(1);
+    AddAsset(12, 830000000);
+    AddContract(2001, today + 73 * kDay + CUtility::kExpiryTimeOfDay);
+    Subscribe(2001, 1, 1, 12, "CE", "OPTCUR");
+    decoder->FindSubscription(2001, 1)->strike = 840000000;
+    decoder->m_Model = 'B';
+
+    std::atomic<bool> done{false};
+    std::thread dealer([&] {
+        for (int i = 0; !done.load(); ++i) SetSwitches(i & 1, (i >> 1) & 1);
+    });
+    for (int i = 0; i < 300; ++i) {
+        MwGreeks g = GreeksOf(w, 2001, 15000000);
+        ASSERT_EQ(g.count(2001), 1u);
+        const double iv = g[2001].iv;
+        EXPECT_TRUE(iv == 0.0 || iv == 20.0) << iv;
+    }
+    done = true;
+    dealer.join();
 }
 
 TEST_F(DecoderDbTest, Black76NeedsNoUnderlyingPriceAndTheExpiryDayUsesADayForVolatility) {
