@@ -77,15 +77,18 @@ endfunction()
 # vran_include_rules()
 # Fails the build when a file includes across a layer the wrong way: platform/
 # or test-support/ including src/ or sim/, src/ including sim/, sim/ including
-# src/, src/common or src/localdb/records including anything else of src/,
-# src/runtime anything of src/ but those two. Runs again whenever a source file
-# changes.
+# src/, a folder of src/ including what its row of the folder table does not
+# allow (or having no row), tools/ including src/ above src/app, a project
+# header included with angle brackets (cmake/CheckIncludes.cmake holds the
+# rules). Runs again whenever a source file changes.
 function(vran_include_rules)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.inc
-       ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.inc
-       ${PROJECT_SOURCE_DIR}/sim/*.h ${PROJECT_SOURCE_DIR}/sim/*.cpp
-       ${PROJECT_SOURCE_DIR}/test-support/*.h ${PROJECT_SOURCE_DIR}/test-support/*.cpp)
+  set(patterns "")
+  foreach(dir platform src sim test-support programs bench tools)
+    foreach(ext h cpp inc)
+      list(APPEND patterns ${PROJECT_SOURCE_DIR}/${dir}/*.${ext})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   set(stamp ${CMAKE_BINARY_DIR}/include-rules.stamp)
   add_custom_command(
     OUTPUT ${stamp}
@@ -95,4 +98,11 @@ function(vran_include_rules)
     COMMENT "Checking the layers' include rules"
     VERBATIM)
   add_custom_target(vran_include_rules ALL DEPENDS ${stamp})
+  # The check itself, on a copy of the sources with breaches planted.
+  if(NOT VRAN_TSAN)
+    add_test(NAME IncludeRules.CleanCopyPassesAndEachPlantedBreachIsNamed
+             COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/include-rules-test
+                     -P ${PROJECT_SOURCE_DIR}/cmake/tests/CheckIncludesTest.cmake)
+    set_tests_properties(IncludeRules.CleanCopyPassesAndEachPlantedBreachIsNamed PROPERTIES LABELS cmake TIMEOUT 120)
+  endif()
 endfunction()

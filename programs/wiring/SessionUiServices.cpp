@@ -1,10 +1,12 @@
 #include "wiring/SessionUiServices.h"
 
 #include <cstring>
+#include <memory>
 
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
+#include "localdb/CKorvexDB.h"
 #include "localdb/FieldText.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
@@ -47,9 +49,15 @@ HWND CSessionUiServices::GetMainWindow() {
     return frame ? frame->GetSafeHwnd() : nullptr;
 }
 
-CKorvexDB* CSessionUiServices::GetLocalDB() {
+std::vector<ui::InstrumentEntry> CSessionUiServices::GetInstruments() {
     CAppSession* s = GetAppSession();
-    return s ? s->m_pDatabase : nullptr;
+    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
+    std::vector<std::unique_ptr<ldb_instrument_info>> records;
+    std::vector<ui::InstrumentEntry> out;
+    if (!db || db->ReadMultipleInstrument(records) == 3) return out;  // 3: none
+    for (const auto& r : records)
+        out.push_back({localdb::FieldText(r->instrument_name, sizeof r->instrument_name), r->instrument_id});
+    return out;
 }
 
 int CSessionUiServices::GetOptionChainSelectionFlag() {

@@ -1,7 +1,9 @@
 // The window framework's view of the shell: the session's fonts, lookup
-// lists and expiry dates, the main frame's bars and menu, the user's view
-// values and the market watch's selection. The option chain's selection
-// answers "none" until the option chain is built.
+// lists and expiry dates, the local database's instruments, the main frame's
+// bars and menu, the user's view values and the market watch's selection.
+// The option chain's selection answers "none" until the option chain is
+// built. The window registry, focus history, z-order levels and scales are
+// the base's, which reads them from the session through its link.
 #pragma once
 
 #include "ui/UiServices.h"
@@ -14,7 +16,7 @@ public:
     CComboBox* GetSymbolList(bool tokensFrom1001) override;
     const std::vector<double>& GetExpiryDates() override;
     HWND GetMainWindow() override;
-    CKorvexDB* GetLocalDB() override;
+    std::vector<ui::InstrumentEntry> GetInstruments() override;
     int GetOptionChainSelectionFlag() override;
     bool GetOptionChainSelection(ui::SelectedContract& out) override;
     bool GetMarketWatchSelection(ui::SelectedContract& out) override;

@@ -50,7 +50,7 @@ public:
     void ComputeScreenScale();  // for the current screen
     int m_UsableScreenHeight = 0;
     int GetSharedFocusFlag() const { return m_SharedFocusFlag; }
-    int SetSharedFocusFlag(int value);
+    int SetSharedFocusFlag(int value) override;
 
     // ---- Receiver tables and window-kind bitmaps --------------------------
     static int GetRoutingWord(int kind);
@@ -98,9 +98,9 @@ public:
     CWnd* TakeFreeWindow(int kind, int limit) { return g_WindowList.TakeFreeWindow(kind, limit); }
     // Level 1-254 keeps the frame in the list, highest level first; 0 is
     // ignored. Used on the main UI thread only.
-    void UpdateZOrder(CWnd* frame, uint8_t level);
-    void RemoveFromZOrder(CWnd* frame);
-    const std::vector<WNDZORDER>& GetZOrderList() const { return m_ZOrderList; }
+    void UpdateZOrder(CWnd* frame, uint8_t level) override;
+    void RemoveFromZOrder(CWnd* frame) override;
+    const std::vector<WNDZORDER>& GetZOrderList() const override { return m_ZOrderList; }
     void ClearZOrderList() override { m_ZOrderList.clear(); }
     // Posts to a registered window when the entry holds a live window; else 0.
     BOOL PostToRegisteredWindow(int kind, int index, UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,8 +117,8 @@ public:
     void ClearTrackedWindows() { m_TrackedWindows.clear(); }
     // Focus history of the frames (main UI thread only): a frame that is shown
     // or focused is appended while recording is on.
-    void AddToFocusHistory(HWND frame);
-    const std::vector<HWND>& GetFocusHistory() const { return m_FocusHistory; }
+    void AddToFocusHistory(HWND frame) override;
+    const std::vector<HWND>& GetFocusHistory() const override { return m_FocusHistory; }
     void ClearFocusHistory() { m_FocusHistory.clear(); }
     // Takes the newest entry (the head) off the history.
     void DropFocusHistoryHead() {
@@ -126,10 +126,10 @@ public:
     }
     // Gives the focus to the frame shown before `hwnd`, which is being hidden
     // or closed, and drops `hwnd` from the history.
-    void RestoreFocusAfterHide(HWND hwnd);
+    void RestoreFocusAfterHide(HWND hwnd) override;
     // The working window: the option chain while it is the working window and
     // usable, else the first market watch; else the main frame.
-    void FocusMainWindow();
+    void FocusMainWindow() override;
     // A live framework window object.
     static bool IsValidWindow(const CWnd* window);
     static bool IsWindowShown(const CWnd* window);
@@ -237,6 +237,17 @@ public:
         return g_WindowList.GetEntry(kind, index, entry);
     }
     void ClearRegistryEntry(int kind, int index) override { g_WindowList.ClearEntry(kind, index); }
+    bool UnregisterWindow(int kind, CWnd* window) override { return g_WindowList.Unregister(kind, window); }
+    int GetRegistryCapacity(int kind) const override { return CWindowRegistry::Capacity(kind); }
+    std::vector<TASK_INFO> GetRegisteredEntries(int kind) const override { return g_WindowList.Entries(kind); }
+    bool SetRegistryFreeFlag(int kind, int index, int flag) override {
+        return g_WindowList.SetFreeFlag(kind, index, flag);
+    }
+    void GetThemeFactors(float& x, float& y) const override {
+        x = m_ThemeScaleX;
+        y = m_ThemeScaleY;
+    }
+    RECT GetDefaultWindowRect() const override { return m_DefaultWindowRect; }
     std::vector<CWnd*> GetZOrderFrames() const override;
     CONTRACT_SELECTION GetMarketWatchSelection() const override;
     void SetMarketWatchSelection(const CONTRACT_SELECTION& selection);

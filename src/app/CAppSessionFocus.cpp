@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "app/CAppSession.h"
-#include "app/CFocusFrame.h"
+#include "common/CFocusFrame.h"
 #include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 

@@ -691,7 +691,7 @@ int CAlertConfigDlg::AddAlert(bool add) {
     if (!ReadContract(a.market_type, a.token)) return 0;
     a.enabled = Checked(kEnable) ? 1 : 0;
     if (a.enabled && set.size() >= size_t(alerts::kMaxEnabled)) {
-        // Saving over an enabled alert keeps the count; the Part counts it too.
+        // Saving over an enabled alert keeps the count; the count includes it too.
         if (m_Set.EnabledCount() >= alerts::kMaxEnabled) {
             Check(kEnable, false);
             ApplyEnablingRules();

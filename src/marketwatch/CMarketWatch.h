@@ -95,7 +95,7 @@ public:
 
 // The security list page that sends WM_MW_ADD_SELECTED and WM_MW_ADD_ALL:
 // its items (token and market) and whether the user has stopped the batch
-// (its exit button or its close). Subsystem 15 installs it.
+// (its exit button or its close). src/securities installs it.
 class CSecurityListSource {
 public:
     virtual ~CSecurityListSource() = default;
@@ -112,7 +112,7 @@ public:
 // The page that hands spread or cross-currency contracts over in a batch
 // (WM_MW_ADD_SPREADS: the spread combination list; WM_MW_ADD_CROSS_CURRENCY:
 // the cross-currency list): its window while it is open and its exit button,
-// so that the dealer can stop a long batch. Subsystems 15 and 16 install it.
+// so that the dealer can stop a long batch. src/securities and src/spread install it.
 class CPairListSource {
 public:
     virtual ~CPairListSource() = default;
@@ -122,7 +122,7 @@ public:
 };
 
 // The shared print view's line list as the market watch prints into it
-// (subsystem 21 installs the real one): the lines in print order; the print
+// (src/printing installs the real one): the lines in print order; the print
 // command to the print view follows.
 class CMarketWatchPrintList {
 public:
@@ -142,7 +142,7 @@ public:
     virtual void AddContracts(std::vector<MWPORTFDATA>& list) = 0;
 };
 
-// The security descriptor window that opens under a row. Subsystem 15
+// The security descriptor window that opens under a row. src/securities
 // installs the maker of its window (CMarketWatch::SetDescriptorMaker); until
 // then the view shows a stand-in that names the contract.
 class CMwDescriptorWindow {

@@ -1,5 +1,5 @@
 // The security descriptor window under (or above) a market watch row, and the
-// stand-in shown until subsystem 15 installs its window: a framed strip that
+// stand-in shown until src/securities installs its window: a framed strip that
 // names the contract of the row.
 #include <algorithm>
 #include <string>

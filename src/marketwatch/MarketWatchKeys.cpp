@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/CAppSession.h"
-#include "app/CFocusFrame.h"
+#include "common/CFocusFrame.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"

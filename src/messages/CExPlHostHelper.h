@@ -1,6 +1,6 @@
 // What the formatter asks of the exercise and position-liquidation helper
-// (subsystem 18): each operation appends the rest of the line after the line
-// head and updates the local exercise record. Subsystem 18 installs a maker
+// (src/posttrade): each operation appends the rest of the line after the line
+// head and updates the local exercise record. src/posttrade installs a maker
 // that gives one helper object per message; without one no helper runs.
 #pragma once
 

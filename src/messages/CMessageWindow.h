@@ -14,7 +14,7 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChildView.h"
 
-// The print view as the message window prints through it (subsystem 21).
+// The print view as the message window prints through it (src/printing).
 class CMessagePrintView {
 public:
     virtual ~CMessagePrintView() = default;

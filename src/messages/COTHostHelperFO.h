@@ -1,7 +1,7 @@
-// What the formatter asks of the order and trade host helper (subsystem 7):
+// What the formatter asks of the order and trade host helper (src/ordertrade):
 // it words the rest of an order, trade, give-up or collateral line after the
 // formatter's line head, updates the local order and trade records, tells the
-// windows and queues slips. Subsystem 7 implements this and installs its one
+// windows and queues slips. src/ordertrade implements this and installs its one
 // object with SetOTHostHelper; until then GetOTHostHelper answers null and the
 // formatter writes its line heads alone.
 #pragma once

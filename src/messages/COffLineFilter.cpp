@@ -165,8 +165,6 @@ void COffLineFilter::DeleteFilters() {
 
 CKorvexDB* COffLineFilter::Database() const {
     if (m_pDatabase) return m_pDatabase;
-    ui::CUiServices* s = ui::GetUiServices();
-    if (CKorvexDB* db = s ? s->GetLocalDB() : nullptr) return db;
     CAppSession* session = GetAppSession();
     return session ? session->m_pDatabase : nullptr;
 }

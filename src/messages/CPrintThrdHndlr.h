@@ -1,7 +1,7 @@
 // What the formatter and the message server ask of the print thread
-// (subsystem 21): queue one online confirmation slip (the handler copies the
+// (src/printing): queue one online confirmation slip (the handler copies the
 // record and prints it only while online printing is on), and restore the
-// online-print flag. Subsystem 21 installs its handler; without one no slip
+// online-print flag. src/printing installs its handler; without one no slip
 // is queued.
 #pragma once
 

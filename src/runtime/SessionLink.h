@@ -136,6 +136,33 @@ public:
     virtual CONTRACT_SELECTION GetMarketWatchSelection() const = 0;
     virtual CWnd* CreateOptionChain() = 0;  // the window factory's; null when it has none
     virtual void LoadMainFrameAccelerators(UINT id) = 0;
+
+    // ---- What the MDI frames and views need of the session ----------------
+    // (the window toolkit reads them through its services). A session without
+    // frames, as in the runtime's tests, keeps these answers.
+    // Takes the window's registry entry out, moving the later ones down.
+    virtual bool UnregisterWindow(int /*kind*/, CWnd* /*window*/) { return false; }
+    virtual int GetRegistryCapacity(int /*kind*/) const { return 0; }
+    // The registered entries of a kind (non-empty entries in index order).
+    virtual std::vector<TASK_INFO> GetRegisteredEntries(int /*kind*/) const { return {}; }
+    virtual bool SetRegistryFreeFlag(int /*kind*/, int /*index*/, int /*flag*/) { return false; }
+    // The focus history of the frames and the focus of the working window.
+    virtual void FocusMainWindow() {}
+    virtual void AddToFocusHistory(HWND /*frame*/) {}
+    virtual const std::vector<HWND>& GetFocusHistory() const;
+    virtual void RestoreFocusAfterHide(HWND /*frame*/) {}
+    virtual int SetSharedFocusFlag(int /*value*/) { return 0; }
+    // The z-order levels of the frames, highest first.
+    virtual void UpdateZOrder(CWnd* /*frame*/, uint8_t /*level*/) {}
+    virtual void RemoveFromZOrder(CWnd* /*frame*/) {}
+    virtual const std::vector<WNDZORDER>& GetZOrderList() const;
+    // The factors a theme's saved rectangles are scaled by, and the default
+    // window rectangle of the present screen.
+    virtual void GetThemeFactors(float& x, float& y) const {
+        x = 1.0f;
+        y = 1.0f;
+    }
+    virtual RECT GetDefaultWindowRect() const { return RECT{0, 0, 0, 0}; }
 };
 
 // The installed session (null when none).

@@ -1,12 +1,11 @@
 #include "ui/CDialogTemplate.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <vector>
 
-#include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeTexts.h"
@@ -94,22 +93,16 @@ void CDialogTemplate::FillInstrumentCombo(uint16_t flags, BOOL keepFlags) {
     HWND h = Item(kInstrumentCombo);
     if (!h) return;
     ::SendMessage(h, CB_RESETCONTENT, 0, 0);
-    ui::CUiServices* s = ui::GetUiServices();
-    CKorvexDB* db = s ? s->GetLocalDB() : nullptr;
-    std::vector<std::unique_ptr<ldb_instrument_info>> list;
-    if (db && db->ReadMultipleInstrument(list) != 3) {
-        for (const auto& r : list) {
-            const int type = r->instrument_id;
-            const std::string name = localdb::FieldText(r->instrument_name, sizeof r->instrument_name);
-            bool take = (type <= 200 && (flags & (kFillUpTo200 | kFillEquityOnly))) ||
-                        (type > 200 && type <= 1000 && (flags & kFill201To1000)) || (type > 1000 && (flags & kFillAbove1000));
-            if (type <= 200 && (flags & kFillEquityOnly)) take = take && name == "EQUITY";
-            if (!take) continue;
-            const LRESULT at = ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-            ::SendMessage(h, CB_SETITEMDATA, static_cast<WPARAM>(at), type);
-        }
+    for (const ui::InstrumentEntry& r : ui::Services().GetInstruments()) {
+        const int type = r.type;
+        const std::string& name = r.name;
+        bool take = (type <= 200 && (flags & (kFillUpTo200 | kFillEquityOnly))) ||
+                    (type > 200 && type <= 1000 && (flags & kFill201To1000)) || (type > 1000 && (flags & kFillAbove1000));
+        if (type <= 200 && (flags & kFillEquityOnly)) take = take && name == "EQUITY";
+        if (!take) continue;
+        const LRESULT at = ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        ::SendMessage(h, CB_SETITEMDATA, static_cast<WPARAM>(at), type);
     }
-    list.clear();  // the record copies go here
     if (flags & kFillAll) {
         ::SendMessage(h, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>((flags & kFillBlankFirst) ? "" : "ALL"));
         ::SendMessage(h, CB_SETITEMDATA, 0, 0);

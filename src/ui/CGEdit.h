@@ -152,7 +152,7 @@ private:
     void SetTextKeepNotify(const std::string& text);
     int Limit() const { return static_cast<int>(GetLimitText()); }
 
-    // State in the order of the Parts' table (the parts that are used).
+    // State, in the order the edit's modes use it.
     double m_dtCurrent = 0;
     bool m_bCurrentDate = false;
     int m_nFocusNotify = 0;

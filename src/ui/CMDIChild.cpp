@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -29,15 +29,12 @@ bool LoggedOn() {
 }
 
 HWND MainWindow() {
-    if (CAppSession* s = GetAppSession())
-        if (CWnd* f = s->GetMainFrame()) return f->GetSafeHwnd();
+    if (CWnd* f = ui::Services().GetMainFrame()) return f->GetSafeHwnd();
     ui::CUiServices* u = ui::GetUiServices();
     return u ? u->GetMainWindow() : nullptr;
 }
 
-void FocusMain() {
-    if (CAppSession* s = GetAppSession()) s->FocusMainWindow();
-}
+void FocusMain() { ui::Services().FocusMainWindow(); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMDIChild, CMDIChildWnd)
@@ -66,10 +63,8 @@ CMDIChild::~CMDIChild() {
     const bool ownView = !m_pCreateInfo || m_pCreateInfo->thread_slot == 0;
     if (m_pView && ownView) {
         // The registry must not keep a view that is gone.
-        if (CAppSession* s = GetAppSession()) {
-            const int kind = ViewKind();
-            if (kind >= 0 && kind < kWindowKindCount) s->g_WindowList.Unregister(kind, m_pView);
-        }
+        const int kind = ViewKind();
+        if (kind >= 0 && kind < kWindowKindCount) ui::Services().UnregisterWindow(kind, m_pView);
         delete m_pView;
     } else if (m_pView) {
         // A view of another thread is deleted there; it must not tell a frame that is gone.
@@ -121,14 +116,13 @@ CWnd* CMDIChild::CreateLocalView(WND_CREATE_INFO* info, DWORD style) {
         delete view;
         return nullptr;
     }
-    if (CAppSession* s = GetAppSession()) s->g_WindowList.Register(info->kind, view, ::GetCurrentThreadId());
+    ui::Services().RegisterWindow(info->kind, view, ::GetCurrentThreadId());
     return view;
 }
 
 CMDIChildView* CMDIChild::FindOwnView() const {
-    CAppSession* s = GetAppSession();
-    if (!s || !m_pCreateInfo) return nullptr;
-    for (const TASK_INFO& e : s->g_WindowList.Entries(m_pCreateInfo->kind)) {
+    if (!m_pCreateInfo) return nullptr;
+    for (const TASK_INFO& e : ui::Services().GetRegisteredEntries(m_pCreateInfo->kind)) {
         if (e.window && ::GetParent(e.window->GetSafeHwnd()) == m_hWnd)
             if (auto* v = dynamic_cast<CMDIChildView*>(e.window)) return v;
     }
@@ -261,12 +255,12 @@ void CMDIChild::FocusActiveView() {
 }
 
 void CMDIChild::SetFreeFlags(int flag) {
-    CAppSession* s = GetAppSession();
+    ui::CUiServices& u = ui::Services();
     const int kind = ViewKind();
-    if (!s || kind < 0 || kind >= kWindowKindCount) return;
-    for (int i = 0; i < CWindowRegistry::Capacity(kind); ++i) {
-        CWnd* w = s->g_WindowList.GetWindow(kind, i);
-        if (w && ::GetParent(w->GetSafeHwnd()) == m_hWnd) s->g_WindowList.SetFreeFlag(kind, i, flag);
+    if (kind < 0 || kind >= kWindowKindCount) return;
+    for (int i = 0; i < u.GetWindowCapacity(kind); ++i) {
+        CWnd* w = u.GetRegisteredWindow(kind, i);
+        if (w && ::GetParent(w->GetSafeHwnd()) == m_hWnd) u.SetFreeFlag(kind, i, flag);
     }
 }
 
@@ -281,12 +275,12 @@ void CMDIChild::ShowFrame(int show) {
     SetFreeFlags(show ? 0 : 1);
     ShowWindow(show ? SW_SHOW : SW_HIDE);
     if (!show) return;
-    CAppSession* s = GetAppSession();
-    if (loggedOn && s) {
-        const auto& history = s->GetFocusHistory();
+    ui::CUiServices& u = ui::Services();
+    if (loggedOn && u.KeepsFocusHistory()) {
+        const auto& history = u.GetFocusHistory();
         const bool mostRecent = !history.empty() && history.back() == m_hWnd;
         if (!mostRecent && m_nFocusMode != 0 && m_State.view_mode == 0) {
-            s->AddToFocusHistory(m_hWnd);
+            u.AddToFocusHistory(m_hWnd);
             SetFocus();
         }
     }
@@ -296,15 +290,14 @@ void CMDIChild::ShowFrame(int show) {
 
 void CMDIChild::OnShowWindow(BOOL show, UINT) {
     Default();
-    if (!show)
-        if (CAppSession* s = GetAppSession()) s->RestoreFocusAfterHide(m_hWnd);
+    if (!show) ui::Services().RestoreFocusAfterHide(m_hWnd);
 }
 
 void CMDIChild::OnSetFocus(CWnd* oldWnd) {
     try {
-        CAppSession* s = GetAppSession();
+        ui::CUiServices& u = ui::Services();
         HWND old = oldWnd ? oldWnd->GetSafeHwnd() : nullptr;
-        if (s && LoggedOn() && old && ::IsWindow(old)) {
+        if (u.KeepsFocusHistory() && LoggedOn() && old && ::IsWindow(old)) {
             HWND client = ::GetParent(m_hWnd);
             HWND frame = old;
             while (frame && ::GetParent(frame) != client) frame = ::GetParent(frame);
@@ -316,11 +309,11 @@ void CMDIChild::OnSetFocus(CWnd* oldWnd) {
                 return;
             }
             auto mostRecent = [&] {
-                const auto& h = s->GetFocusHistory();
+                const auto& h = u.GetFocusHistory();
                 return !h.empty() && h.back() == m_hWnd;
             };
             if (otherFrame && old != main && ::IsWindowVisible(frame)) {
-                if (!mostRecent() && m_State.view_mode == 0) s->AddToFocusHistory(m_hWnd);
+                if (!mostRecent() && m_State.view_mode == 0) u.AddToFocusHistory(m_hWnd);
                 if (m_nFocusMode == 1) {
                     FocusMain();
                     return;
@@ -338,15 +331,14 @@ void CMDIChild::OnSetFocus(CWnd* oldWnd) {
 }
 
 void CMDIChild::KeepZOrder() {
-    CAppSession* s = GetAppSession();
-    if (!s) return;
+    ui::CUiServices& u = ui::Services();
     // Putting a window on top makes it handle its own upkeep: not again here.
     static bool busy = false;
     if (busy) return;
     busy = true;
     std::vector<CWnd*> above;
-    for (const WNDZORDER& e : s->GetZOrderList()) {
-        if (!CAppSession::IsWindowShown(e.frame)) continue;
+    for (const WNDZORDER& e : u.GetZOrderList()) {
+        if (!e.frame || !::IsWindow(e.frame->GetSafeHwnd()) || !::IsWindowVisible(e.frame->GetSafeHwnd())) continue;
         if (e.frame == this || e.level == m_State.zorder_level) break;
         above.push_back(e.frame);
     }

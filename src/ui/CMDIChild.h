@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/CFocusFrame.h"
+#include "common/CFocusFrame.h"
 #include "common/WndCreateInfo.h"
 #include "platform/framework/Mdi.h"
 #include "ui/FrameState.h"

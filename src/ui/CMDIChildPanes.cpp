@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/CAppSession.h"
 #include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
 #include "platform/display/Input.h"
 #include "platform/framework/StdCtrls.h"
 #include "platform/framework/WindowDCs.h"
@@ -298,10 +298,10 @@ int CMDIChild::SelectAdjacentPane(int direction, int wrap) {
 // ---- Adding and removing panes ------------------------------------------------------
 
 int CMDIChild::AddPane(int select) {
-    CAppSession* s = GetAppSession();
+    ui::CUiServices& u = ui::Services();
     const int kind = ViewKind();
-    if (!s || !m_pView || kind < 0 || kind >= kWindowKindCount) return 0;
-    if (s->g_WindowList.Count(kind) >= CWindowRegistry::Capacity(kind)) return 0;
+    if (!m_pView || kind < 0 || kind >= kWindowKindCount) return 0;
+    if (u.GetWindowCount(kind) >= u.GetWindowCapacity(kind)) return 0;
     if (!EnsureTabStrip()) return 0;
     CObject* obj = m_pView->GetRuntimeClass()->CreateObject();
     auto* view = dynamic_cast<CMDIChildView*>(obj);
@@ -316,7 +316,7 @@ int CMDIChild::AddPane(int select) {
         delete view;
         return 0;
     }
-    s->g_WindowList.Register(kind, view, ::GetCurrentThreadId());
+    u.RegisterWindow(kind, view, ::GetCurrentThreadId());
 
     const int number = m_pTabCtrl->GetItemCount() + 1;
     char label[24];
@@ -356,10 +356,8 @@ int CMDIChild::RemovePane(int paneNumber, int destroy) {
     }
     m_pTabCtrl->DeleteItem(tab);
     if (destroy && view) {
-        if (CAppSession* s = GetAppSession()) {
-            const int kind = ViewKind();
-            if (kind >= 0 && kind < kWindowKindCount) s->g_WindowList.Unregister(kind, view);
-        }
+        const int kind = ViewKind();
+        if (kind >= 0 && kind < kWindowKindCount) ui::Services().UnregisterWindow(kind, view);
         if (view == m_pView) m_pView = GetTabView(m_pTabCtrl->GetCurSel());
         view->DestroyWindow();
         delete view;
@@ -385,13 +383,12 @@ void CMDIChild::DeleteOtherPanes() {
         // Every pane but the current view, which the destructor deletes (a
         // selection set without a selection-change notification may name
         // another tab than the view shown).
-        CAppSession* s = GetAppSession();
         const int kind = ViewKind();
         std::vector<CMDIChildView*> others;
         for (int i = 0; i < m_pTabCtrl->GetItemCount(); ++i)
             if (CMDIChildView* v = GetTabView(i); v && v != m_pView) others.push_back(v);
         for (CMDIChildView* v : others) {
-            if (s && kind >= 0 && kind < kWindowKindCount) s->g_WindowList.Unregister(kind, v);
+            if (kind >= 0 && kind < kWindowKindCount) ui::Services().UnregisterWindow(kind, v);
             v->DestroyWindow();
             delete v;
         }
@@ -413,7 +410,7 @@ void CMDIChild::OnDestroy() {
     DeleteOtherPanes();
     // Out of the session's z-order list before the client re-stacks the
     // frames left, whose upkeep walks that list.
-    if (CAppSession* s = GetAppSession()) s->RemoveFromZOrder(this);
+    ui::Services().RemoveFromZOrder(this);
     CMDIChildWnd::OnDestroy();
 }
 

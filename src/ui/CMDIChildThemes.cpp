@@ -3,7 +3,6 @@
 // default geometry of each window kind.
 #include <cstring>
 
-#include "app/CAppSession.h"
 #include "ui/CKXTabCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
@@ -11,26 +10,7 @@
 
 namespace {
 
-// Without a shell: no bars, no menu, view settings 1, 1, 0.
-struct NoShell : ui::CUiServices {
-    CFont* GetAppFont(int) override { return nullptr; }
-    CComboBox* GetSymbolList(bool) override { return nullptr; }
-    const std::vector<double>& GetExpiryDates() override { return dates; }
-    HWND GetMainWindow() override { return nullptr; }
-    CKorvexDB* GetLocalDB() override { return nullptr; }
-    int GetOptionChainSelectionFlag() override { return 0; }
-    bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
-    bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }
-    char GetBookTypeLetter(int) override { return 0; }
-    int LookupInstrumentCode(const std::string&) override { return 0; }
-    std::vector<double> dates;
-};
-
-ui::CUiServices& Services() {
-    static NoShell none;
-    ui::CUiServices* u = ui::GetUiServices();
-    return u ? *u : none;
-}
+using ui::Services;
 
 // The vertical offset that stores a rectangle as laid out with the main
 // frame's tool bar shown and a menu present.
@@ -94,8 +74,7 @@ void CMDIChild::RestoreFrameState(const BYTE* blob, size_t length) {
     MoveWindow(&r);
     if (kind == 4) Services().PlaceMessageWindow(this);
     else if (m_pView) m_pView->ApplyCaptionMode();
-    if (m_State.zorder_level != 255)
-        if (CAppSession* s = GetAppSession()) s->UpdateZOrder(this, m_State.zorder_level);
+    if (m_State.zorder_level != 255) Services().UpdateZOrder(this, m_State.zorder_level);
     ApplyTabMode();
     SelectPane(m_State.current_pane);
     SetWindowText(m_strTitle.c_str());
@@ -104,9 +83,8 @@ void CMDIChild::RestoreFrameState(const BYTE* blob, size_t length) {
 void CMDIChild::ScaleSavedRect() {
     RECT& r = m_State.rect;
     if (r.left == r.right || r.top == r.bottom) return;  // empty: left alone
-    CAppSession* s = GetAppSession();
-    const double tx = s ? s->m_ThemeScaleX : 1.0;
-    const double ty = s ? s->m_ThemeScaleY : 1.0;
+    double tx = 1.0, ty = 1.0;
+    Services().GetThemeScale(tx, ty);
     switch (ViewKind()) {
         case 1:
         case 7:
@@ -136,13 +114,12 @@ void CMDIChild::ScaleSavedRect() {
 }
 
 void CMDIChild::ApplyDefaultGeometry() {
-    CAppSession* s = GetAppSession();
     ui::CUiServices& u = Services();
     const int kind = ViewKind();
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
     const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-    const double xs = s ? s->m_ScreenScaleX : cx / 800.0;
-    const double ys = s ? s->m_ScreenScaleY : cy / 600.0;
+    double xs = cx / 800.0, ys = cy / 600.0;
+    u.GetScreenScale(xs, ys);
     const int standardView = u.GetStandardView();
     const bool resetOrChanged = standardView != u.GetPreviousView() || u.GetResetView() == 1;
     const bool standard = resetOrChanged || u.GetLayoutFlag() != 0;
@@ -157,7 +134,8 @@ void CMDIChild::ApplyDefaultGeometry() {
         ::ClientToScreen(client, reinterpret_cast<POINT*>(&area.left));
         ::ClientToScreen(client, reinterpret_cast<POINT*>(&area.right));
     }
-    RECT defaultRect = s ? s->m_DefaultWindowRect : RECT{1, 40, Cut(802 * xs), Cut(cy - 36 * ys)};
+    RECT defaultRect{1, 40, Cut(802 * xs), Cut(cy - 36 * ys)};
+    u.GetDefaultWindowRect(defaultRect);
 
     CRect d(0, 0, 0, 0);
     RECT& r = m_State.rect;
@@ -186,7 +164,7 @@ void CMDIChild::ApplyDefaultGeometry() {
         case 5: {
             const int top = Cut(159 * ys);
             d = CRect(0, top, cx / 2, top + 208);
-            bool first = s && s->g_WindowList.GetWindow(5, 0) == m_pView;
+            bool first = u.GetWindowCapacity(5) > 0 && u.GetRegisteredWindow(5, 0) == m_pView;
             place(first ? d : CRect(cx / 2, top, cx, top + 208), true);
             break;
         }

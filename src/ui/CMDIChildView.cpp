@@ -1,6 +1,6 @@
 #include "ui/CMDIChildView.h"
 
-#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
@@ -56,7 +56,7 @@ int CMDIChildView::SetPaneTitle(const std::string& title) {
 }
 
 void CMDIChildView::SetFocusFlag(int value) {
-    if (CAppSession* s = GetAppSession()) s->SetSharedFocusFlag(value);
+    ui::Services().SetSharedFocusFlag(value);
 }
 
 int CMDIChildView::ShowView(int, int) {
@@ -94,12 +94,12 @@ void CMDIChildView::OnControlClick(int, int x, int y) { OnClick(x, y); }
 void CMDIChildView::OnClick(int, int) {}
 
 void CMDIChildView::SetOwnFreeFlags(int flag, bool onlyClear) {
-    CAppSession* s = GetAppSession();
-    if (!s || m_nWindowKind < 0 || m_nWindowKind >= kWindowKindCount) return;
-    for (int i = 0; i < CWindowRegistry::Capacity(m_nWindowKind); ++i) {
+    ui::CUiServices& u = ui::Services();
+    if (m_nWindowKind < 0 || m_nWindowKind >= kWindowKindCount) return;
+    for (int i = 0; i < u.GetWindowCapacity(m_nWindowKind); ++i) {
         TASK_INFO e{};
-        if (!s->g_WindowList.GetEntry(m_nWindowKind, i, e) || e.window != this) continue;
-        if (!onlyClear || e.free_flag == 0) s->g_WindowList.SetFreeFlag(m_nWindowKind, i, flag);
+        if (!u.GetRegistryEntry(m_nWindowKind, i, e) || e.window != this) continue;
+        if (!onlyClear || e.free_flag == 0) u.SetFreeFlag(m_nWindowKind, i, flag);
     }
 }
 
@@ -109,11 +109,11 @@ void CMDIChildView::OnEscape() {
     const bool visible = m_hWnd && IsWindowVisible();
     if (viewMode != 3 && visible) {
         if (f) f->ShowFrame(0);
-        CAppSession* s = GetAppSession();
-        if (s && f && f->GetFocusMode() != 1 && viewMode == 0) {
-            const auto& history = s->GetFocusHistory();
+        ui::CUiServices& u = ui::Services();
+        if (f && f->GetFocusMode() != 1 && viewMode == 0) {
+            const auto& history = u.GetFocusHistory();
             if (history.empty()) {
-                s->SetSharedFocusFlag(1);
+                u.SetSharedFocusFlag(1);
             } else {
                 HWND last = history.back();
                 auto* lf = dynamic_cast<CMDIChild*>(CWnd::FromHandlePermanent(last));

@@ -1,11 +1,8 @@
 #include "ui/CPropPageTemplate.h"
 
 #include <cctype>
-#include <memory>
 #include <vector>
 
-#include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -102,13 +99,9 @@ void CPropPageTemplate::SelectFirst(UINT id, uint16_t flags) {
 }
 
 void CPropPageTemplate::AddInstruments(HWND combo, uint16_t flags, bool equityRule) {
-    ui::CUiServices* s = ui::GetUiServices();
-    CKorvexDB* db = s ? s->GetLocalDB() : nullptr;
-    std::vector<std::unique_ptr<ldb_instrument_info>> list;
-    if (!db || db->ReadMultipleInstrument(list) == 3) return;  // 3: none
-    for (const auto& r : list) {
-        const int type = r->instrument_id;
-        const std::string name = localdb::FieldText(r->instrument_name, sizeof r->instrument_name);
+    for (const ui::InstrumentEntry& r : ui::Services().GetInstruments()) {
+        const int type = r.type;
+        const std::string& name = r.name;
         bool take = (type <= 200 && (flags & kFillUpTo200)) || (type > 200 && type <= 1000 && (flags & kFill201To1000)) ||
                     (type > 1000 && (flags & kFillAbove1000));
         if (equityRule && type <= 200 && (flags & kFillEquityOnly)) take = name == "EQUITY";

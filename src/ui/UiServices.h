@@ -1,19 +1,23 @@
 // What the window framework's controls read of the session's shared
 // resources and of other windows: the font table, the symbol lists that
 // complete typed symbols, the contract expiry dates, the main window, the
-// thread's local database and the contract last selected in an option chain
-// or the market watch. The session installs the real services; tests a fake.
+// instruments of the local database and the contract last selected in an
+// option chain or the market watch; and what the MDI frames and views take
+// of the shell: the window registry, the focus history, the z-order levels
+// and the screen's scales. The session installs the real services; tests a
+// fake. The window toolkit reaches the shell only through them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/SessionRecords.h"
 #include "platform/window/Window.h"
 
 class CComboBox;
 class CFont;
 class CWnd;
-class CKorvexDB;
 
 namespace ui {
 
@@ -27,31 +31,41 @@ struct SelectedContract {
     char bookTypeLetter = 0;
 };
 
+// An instrument of the local database's instrument table.
+struct InstrumentEntry {
+    std::string name;  // "FUTCUR", "EQUITY" ...
+    int type = 0;      // the instrument type code
+};
+
 class CUiServices {
 public:
     virtual ~CUiServices() = default;
+    // The answers without a shell: no fonts, lists, dates, windows,
+    // instruments or selections.
+
     // An entry of the application font table; nullptr when the index has none.
-    virtual CFont* GetAppFont(int index) = 0;
+    virtual CFont* GetAppFont(int /*index*/) { return nullptr; }
     // The hidden symbol lists: contracts with tokens from 1001, or below 1001.
-    virtual CComboBox* GetSymbolList(bool tokensFrom1001) = 0;
+    virtual CComboBox* GetSymbolList(bool /*tokensFrom1001*/) { return nullptr; }
     // The contract expiry dates (OLE dates), ascending.
-    virtual const std::vector<double>& GetExpiryDates() = 0;
+    virtual const std::vector<double>& GetExpiryDates();
     // The application's main window (popup calendars are its children).
-    virtual HWND GetMainWindow() = 0;
-    // The calling thread's local database, or nullptr.
-    virtual CKorvexDB* GetLocalDB() = 0;
+    virtual HWND GetMainWindow() { return nullptr; }
+    // The instruments of the calling thread's local database, in its order;
+    // empty without one or when it has none.
+    virtual std::vector<InstrumentEntry> GetInstruments() { return {}; }
     // The session's option chain selection flag: 1 when the contract last
     // selected in an option chain is the one to preset.
-    virtual int GetOptionChainSelectionFlag() = 0;
+    virtual int GetOptionChainSelectionFlag() { return 0; }
     // The contract selected in the first open option chain window; false when
     // none is open.
-    virtual bool GetOptionChainSelection(SelectedContract& out) = 0;
+    virtual bool GetOptionChainSelection(SelectedContract& /*out*/) { return false; }
     // The contract last selected in the market watch; false when none.
-    virtual bool GetMarketWatchSelection(SelectedContract& out) = 0;
+    virtual bool GetMarketWatchSelection(SelectedContract& /*out*/) { return false; }
     // The book-type letter of a book type.
-    virtual char GetBookTypeLetter(int bookType) = 0;
+    virtual char GetBookTypeLetter(int /*bookType*/) { return 0; }
     // The instrument type code of an instrument name (0 when unknown).
-    virtual int LookupInstrumentCode(const std::string& instrument) = 0;
+    virtual int LookupInstrumentCode(const std::string& /*instrument*/) { return 0; }
 
     // ---- What the MDI frames and views read of the shell ----------------------
     // The defaults stand for a shell that has not logged on and has no main
@@ -83,6 +97,44 @@ public:
     virtual void SetMarketWatchReturnFlag(int flag) { m_nMarketWatchReturn = flag; }
     virtual int GetMarketWatchReturnFlag() { return m_nMarketWatchReturn; }
 
+    // ---- The session's tables the MDI frames and views keep up ---------------
+    // By default they are the installed session's (runtime's session link),
+    // so that a test with a session and a fake of the other services sees the
+    // frames enter its registry; without a session: no registry (capacity 0),
+    // no history, no levels, scales of 1 and the screen's own default rect.
+
+    // The window registry: a view is entered on its own thread as it is made
+    // (the entry's index, -1 when none) and taken out as it goes.
+    virtual int RegisterWindow(int kind, CWnd* window, DWORD threadId);
+    virtual bool UnregisterWindow(int kind, CWnd* window);
+    virtual int GetWindowCount(int kind);
+    virtual int GetWindowCapacity(int kind);
+    virtual CWnd* GetRegisteredWindow(int kind, int index);
+    virtual bool GetRegistryEntry(int kind, int index, TASK_INFO& out);
+    virtual std::vector<TASK_INFO> GetRegisteredEntries(int kind);
+    virtual bool SetFreeFlag(int kind, int index, int flag);
+    // The session's main frame; nullptr when none.
+    virtual CWnd* GetMainFrame();
+    // The focus history of the frames: kept only by a session.
+    virtual bool KeepsFocusHistory();
+    virtual const std::vector<HWND>& GetFocusHistory();
+    virtual void AddToFocusHistory(HWND frame);
+    // Gives the focus to the frame shown before `frame`, which is being hidden.
+    virtual void RestoreFocusAfterHide(HWND frame);
+    // The working window (option chain or market watch), else the main frame.
+    virtual void FocusMainWindow();
+    virtual int SetSharedFocusFlag(int value);
+    // The frames' z-order levels, highest first (main UI thread only).
+    virtual void UpdateZOrder(CWnd* frame, uint8_t level);
+    virtual void RemoveFromZOrder(CWnd* frame);
+    virtual const std::vector<WNDZORDER>& GetZOrderList();
+    // The screen's factors against 800 x 600 and the default window rectangle:
+    // false without a session (the frame derives them from the screen).
+    virtual bool GetScreenScale(double& x, double& y);
+    virtual bool GetDefaultWindowRect(RECT& out);
+    // The factors a theme's saved rectangles are scaled by (1 without a session).
+    virtual void GetThemeScale(double& x, double& y);
+
 private:
     int m_nMarketWatchReturn = 0;
 };
@@ -90,5 +142,7 @@ private:
 // Installed once at start-up (tests install a fake); nullptr when none.
 void SetUiServices(CUiServices* services);
 CUiServices* GetUiServices();
+// The installed services, or the answers of the defaults when none is.
+CUiServices& Services();
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
-#include "app/CFocusFrame.h"
+#include "common/CFocusFrame.h"
 #include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 

@@ -37,13 +37,13 @@ public:
     CComboBox* GetSymbolList(bool) override { return nullptr; }
     const std::vector<double>& GetExpiryDates() override { return dates; }
     HWND GetMainWindow() override { return nullptr; }
-    CKorvexDB* GetLocalDB() override { return db; }
+    std::vector<ui::InstrumentEntry> GetInstruments() override { return instruments; }
     int GetOptionChainSelectionFlag() override { return 0; }
     bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
     bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }
     char GetBookTypeLetter(int) override { return 'N'; }
     int LookupInstrumentCode(const std::string& name) override { return name == "FUTCUR" ? 201 : name == "OPTCUR" ? 1001 : 0; }
-    CKorvexDB* db = nullptr;
+    std::vector<ui::InstrumentEntry> instruments;  // as the database holds them
     std::vector<double> dates;
 };
 
@@ -71,13 +71,13 @@ protected:
         std::memcpy(session.GetConfig(1).m_Current.LogDrive, "D", 2);
         session.SetCurrentMarket(1);
         session.m_pDatabase = &db_;
-        services.db = &db_;
         ui::SetUiServices(&services);
         for (auto [id, name] : {std::pair{201, "FUTCUR"}, std::pair{1001, "OPTCUR"}}) {
             ldb_instrument_info r{};
             r.instrument_id = static_cast<int16_t>(id);
             dbtest::Put(r.instrument_name, name);
             ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
+            services.instruments.push_back({name, id});
         }
         AddContract(2001, "FUTCUR", "USDINR", 0);
         AddContract(2003, "FUTCUR", "GBPINR", 3);

@@ -21,7 +21,6 @@ struct ShellServices : ui::CUiServices {
     CComboBox* GetSymbolList(bool) override { return nullptr; }
     const std::vector<double>& GetExpiryDates() override { return dates; }
     HWND GetMainWindow() override { return nullptr; }
-    CKorvexDB* GetLocalDB() override { return nullptr; }
     int GetOptionChainSelectionFlag() override { return 0; }
     bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
     bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
-#include "app/CFocusFrame.h"
+#include "common/CFocusFrame.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"

@@ -41,7 +41,6 @@ public:
     CComboBox* GetSymbolList(bool currency) override { return symbols[currency ? 1 : 0]; }
     const std::vector<double>& GetExpiryDates() override { return dates; }
     HWND GetMainWindow() override { return main; }
-    CKorvexDB* GetLocalDB() override { return nullptr; }
     int GetOptionChainSelectionFlag() override { return 0; }
     bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
     bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }

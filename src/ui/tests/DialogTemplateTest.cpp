@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "UiTestSupport.h"
-#include "localdb/tests/LdbTestDb.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/Clock.h"
 #include "ui/CCalCtrlDlg.h"
@@ -70,7 +69,7 @@ public:
     void OnMarketChangeForTest() { OnMarketChange(); }
 };
 
-struct DialogBase : ldbtest::LdbTest {
+struct DialogBase : ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::display::Start("headless"));
         platform::display::SetScreenSize(1024, 768);
@@ -83,22 +82,13 @@ struct DialogBase : ldbtest::LdbTest {
     std::unique_ptr<CTestContractDlg> dlg;
 
     void SetUp() override {
-        ldbtest::LdbTest::SetUp();
-        OpenCommon();
-        for (auto [id, name] : {std::pair{1, "EQUITY"}, std::pair{101, "FUTIDX"}, std::pair{201, "FUTCUR"},
-                                std::pair{1001, "OPTCUR"}}) {
-            ldb_instrument_info r{};
-            r.instrument_id = int16_t(id);
-            ldbtest::SetText(r.instrument_name, name);
-            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
-        }
+        services.instruments = {{"EQUITY", 1}, {"FUTCUR", 201}, {"FUTIDX", 101}, {"OPTCUR", 1001}};
         ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "Terminal", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 768),
                                   nullptr, 0));
         ASSERT_TRUE(low.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 10), &main, 1));
         ASSERT_TRUE(high.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 10), &main, 2));
         for (const char* s : {"EURINR", "USDINR"}) low.AddString(s);
         for (const char* s : {"EURUSD", "USDINR", "USDJPY"}) high.AddString(s);
-        services.db = &db_;
         services.mainWindow = main.m_hWnd;
         services.lowSymbols = &low;
         services.highSymbols = &high;
@@ -115,7 +105,6 @@ struct DialogBase : ldbtest::LdbTest {
         main.DestroyWindow();
         PumpPending();
         ui::SetUiServices(nullptr);
-        ldbtest::LdbTest::TearDown();
     }
     HWND Item(UINT id) const { return ::GetDlgItem(dlg->m_hWnd, static_cast<int>(id)); }
     std::string ItemText(UINT id) const {

@@ -405,47 +405,6 @@ TEST_F(ToolbarDialog, ModalRunOnADockedFrameToolBar) {
     frame->DestroyWindow();
 }
 
-}  // namespace
-
-#include "app/CAppSession.h"
-#include "app/CVRANMain.h"
-
-namespace {
-
-// The dialog on the main frame's own toolbar: its buttons' pictures in the
-// list, the fixed button never offered.
-TEST_F(ToolbarDialog, ListsTheMainFramesButtonsWithTheirPictures) {
-    platform::AddTestString(7002, "Market By Price\nMarket By Price");
-    platform::AddTestString(7008, "Buy\nBuy Order Entry");
-    CAppSession session;
-    auto* frame = new CVRANMain;
-    session.SetMainFrame(frame);
-    ASSERT_TRUE(frame->Create(nullptr, "VRAN-FXD", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr));
-    ASSERT_EQ(frame->CreateToolBar(), 1);
-    frame->HideFixedToolbarButtons();
-    auto d = std::make_unique<CCustomizeToolbarDialog>();
-    d->SetToolBar(frame->GetToolBar());
-    ASSERT_TRUE(d->Create(CCustomizeToolbarDialog::kTemplateId, &view));
-    d->ShowWindow(SW_SHOW);
-    EXPECT_EQ(d->GetList().GetItemCount(), 29);  // 23 buttons and 6 separators; 7018 is not customisable
-    EXPECT_EQ(d->GetList().GetItemText(0, 0), " Market By Price");
-    EXPECT_EQ(d->GetList().GetItemText(6, 0), " Buy Order Entry");
-    LVITEM buy{};
-    buy.mask = LVIF_IMAGE;
-    buy.iItem = 6;
-    d->GetList().SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&buy));
-    EXPECT_EQ(buy.iImage, 5);  // the sixth picture of the strip
-    uitest::PumpPending();
-    d->UpdateWindow();
-    auto picture = platform::display::Compose(d->m_hWnd);
-    ASSERT_TRUE(picture);
-    picture->SavePng(uitest::OutputPath("toolbar_customize_main.png"));
-    d->DestroyWindow();
-    frame->StopUIThreads();
-    frame->DestroyWindow();
-    uitest::PumpPending();
-}
-
 TEST_F(ToolbarDialog, OkShowsAndHidesEachEntrysButtonAndSetsTheLook) {
     auto d = Open();
     d->SetChecked(4, true);   // Net position shown again

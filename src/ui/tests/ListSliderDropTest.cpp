@@ -3,6 +3,7 @@
 // drop source moving the drag image.
 #include "MdiTestSupport.h"
 
+#include <cstring>
 #include <map>
 
 #include "common/WindowMessages.h"

@@ -71,6 +71,23 @@ TEST_F(MdiFrame, FirstWindowOfAKindIsNumberOneAndAPlainFrameGetsABaseView) {
     EXPECT_EQ(plain->GetWindowId(), -1);
 }
 
+TEST_F(MdiFrame, WithoutASessionAFrameMakesItsViewButKeepsNoRegistryOrScales) {
+    session.reset();  // the services' own answers: no registry, no history, factors of 1
+    CMDIChild* f = Open(5);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(ViewOf(f), nullptr);
+    EXPECT_EQ(f->GetWindowId(), 5000);  // no window of the kind is counted
+    EXPECT_EQ(f->AddPane(1), 0);        // no registry entry for a second pane
+    f->GetState().rect = RECT{10, 100, 400, 300};
+    f->ScaleSavedRect();
+    EXPECT_EQ(CRect(f->GetState().rect), CRect(10, 100, 400, 300));
+    f->GetState().view_mode = 0;
+    f->ShowFrame(0);
+    EXPECT_FALSE(f->IsWindowVisible());
+    f->ShowFrame(1);
+    EXPECT_TRUE(f->IsWindowVisible());
+}
+
 TEST_F(MdiFrame, ViewOfAWorkerThreadIsMadeThereThroughItsThreadWindow) {
     CWinThread mainThread;
     CKorvThread::StartThreads(&mainThread);

@@ -5,6 +5,147 @@
 
 namespace mditest {
 
+// ---- The registry ----------------------------------------------------------------
+
+std::vector<TASK_INFO>& FakeWindowList::List(int kind) {
+    auto& list = lists[kind];
+    list.resize(static_cast<size_t>(Capacity(kind)), TASK_INFO{});
+    return list;
+}
+
+const std::vector<TASK_INFO>* FakeWindowList::Find(int kind, int index) const {
+    auto it = lists.find(kind);
+    if (index < 0 || index >= Capacity(kind) || it == lists.end()) return nullptr;
+    return &it->second;
+}
+
+int FakeWindowList::Register(int kind, CWnd* window, DWORD threadId, int shown) {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    if (!window || Capacity(kind) == 0) return -1;
+    auto& list = List(kind);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].window) continue;
+        const int32_t freeFlag = list[i].free_flag;  // a free entry stays free
+        list[i] = TASK_INFO{};
+        list[i].free_flag = freeFlag;
+        list[i].window = window;
+        list[i].thread_id = threadId;
+        list[i].shown = shown;
+        ++counts[kind];  // only a count that is set is held within the capacity
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool FakeWindowList::Unregister(int kind, CWnd* window) {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    if (!window || Capacity(kind) == 0) return false;
+    auto& list = List(kind);
+    auto it = std::find_if(list.begin(), list.end(), [window](const TASK_INFO& e) { return e.window == window; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    list.push_back(TASK_INFO{});
+    if (counts[kind] > 0) --counts[kind];
+    return true;
+}
+
+bool FakeWindowList::ClearEntry(int kind, int index) {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    if (index < 0 || index >= Capacity(kind)) return false;
+    List(kind)[static_cast<size_t>(index)] = TASK_INFO{};
+    return true;
+}
+
+void FakeWindowList::SetCount(int kind, int count) {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    counts[kind] = std::clamp(count, 0, Capacity(kind));
+}
+
+int FakeWindowList::Count(int kind) const {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    auto it = counts.find(kind);
+    return it == counts.end() ? 0 : it->second;
+}
+
+bool FakeWindowList::GetEntry(int kind, int index, TASK_INFO& out) const {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    if (index < 0 || index >= Capacity(kind)) return false;
+    const auto* list = Find(kind, index);
+    out = list ? (*list)[static_cast<size_t>(index)] : TASK_INFO{};
+    return true;
+}
+
+CWnd* FakeWindowList::GetWindow(int kind, int index) const {
+    TASK_INFO e{};
+    return GetEntry(kind, index, e) ? e.window : nullptr;
+}
+
+bool FakeWindowList::SetFreeFlag(int kind, int index, int flag) {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    if (index < 0 || index >= Capacity(kind)) return false;
+    List(kind)[static_cast<size_t>(index)].free_flag = flag;
+    return true;
+}
+
+std::vector<TASK_INFO> FakeWindowList::Entries(int kind) const {
+    std::lock_guard<std::recursive_mutex> l(lock);
+    std::vector<TASK_INFO> out;
+    auto it = lists.find(kind);
+    if (it != lists.end())
+        for (const TASK_INFO& e : it->second)
+            if (e.window) out.push_back(e);
+    return out;
+}
+
+// ---- The session's focus history and levels ----------------------------------------------
+
+void FakeShellSession::ComputeScreenScale(int width, int height) {
+    m_ScreenScaleX = static_cast<float>(width) / 800.0f;
+    m_ScreenScaleY = static_cast<float>(height) / 600.0f;
+    m_DefaultWindowRect = RECT{1, 40, static_cast<LONG>(802.0f * m_ScreenScaleX),
+                               static_cast<LONG>(static_cast<float>(height) - 36.0f * m_ScreenScaleY)};
+}
+
+void FakeShellSession::FocusMainWindow() {
+    if (mainFrame) ::SetFocus(mainFrame->GetSafeHwnd());
+}
+
+void FakeShellSession::RestoreFocusAfterHide(HWND frame) {
+    auto frameOf = [](HWND h) { return dynamic_cast<CFocusFrame*>(CWnd::FromHandlePermanent(h)); };
+    if (CFocusFrame* own = frameOf(frame); own && own->GetViewMode() != 0) {
+        FocusMainWindow();
+        return;
+    }
+    HWND candidate = nullptr;
+    for (auto it = m_FocusHistory.rbegin(); it != m_FocusHistory.rend() && !candidate; ++it)
+        if (*it != frame && ::IsWindow(*it) && ::IsWindowVisible(*it)) candidate = *it;
+    m_FocusHistory.erase(std::remove(m_FocusHistory.begin(), m_FocusHistory.end(), frame), m_FocusHistory.end());
+    if (!candidate) {
+        FocusMainWindow();
+        return;
+    }
+    CFocusFrame* f = frameOf(candidate);
+    if (f) f->FocusActiveView();
+    else ::SetFocus(candidate);
+    if (!f || f->GetViewMode() == 0) AddToFocusHistory(candidate);
+}
+
+void FakeShellSession::RemoveFromZOrder(CWnd* frame) {
+    m_ZOrderList.erase(std::remove_if(m_ZOrderList.begin(), m_ZOrderList.end(),
+                                      [frame](const WNDZORDER& e) { return e.frame == frame; }),
+                       m_ZOrderList.end());
+}
+
+void FakeShellSession::UpdateZOrder(CWnd* frame, uint8_t level) {
+    if (level == 0) return;
+    RemoveFromZOrder(frame);
+    // Before the first entry whose level is not greater: the newest of equal levels first.
+    auto it = std::find_if(m_ZOrderList.begin(), m_ZOrderList.end(), [level](const WNDZORDER& e) { return e.level <= level; });
+    m_ZOrderList.insert(it, WNDZORDER{frame, level});
+}
+
+// ---- The test view --------------------------------------------------------------------------
+
 IMPLEMENT_DYNCREATE(TestView, CMDIChildView)
 
 int TestView::s_kind = 12;
@@ -51,8 +192,7 @@ int TestView::StoreSettings(int unused) {
 }
 int TestView::GetWindowKind() {
     Note("GetWindowKind");
-    CAppSession* s = GetAppSession();
-    return m_nWindowKind * 1000 + (s ? s->g_WindowList.Count(m_nWindowKind) : 0);
+    return m_nWindowKind * 1000 + ui::Services().GetWindowCount(m_nWindowKind);
 }
 void TestView::SyncFrameScrollBar() { Note("SyncFrameScrollBar"); }
 void TestView::OnControlEnter(int id, LPARAM value) {
@@ -88,8 +228,8 @@ void MdiTest::SetUpTestSuite() {
 void MdiTest::SetUp() {
     TestView::s_kind = 12;
     TestView::s_defaults = nullptr;
-    session = std::make_unique<CAppSession>();
-    session->ComputeScreenScale();
+    session = std::make_unique<FakeShellSession>();
+    session->ComputeScreenScale(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     ui::SetUiServices(&shell);
     main = new CMDIFrameWnd;
     ASSERT_TRUE(main->Create(nullptr, "Terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "MdiTestSupport.h"
-#include "localdb/tests/LdbTestDb.h"
 #include "platform/framework/PropertySheet.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
@@ -67,7 +66,7 @@ public:
     }
 };
 
-struct PageBase : ldbtest::LdbTest {
+struct PageBase : ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::display::Start("headless"));
         platform::display::SetScreenSize(1024, 768);
@@ -81,20 +80,11 @@ struct PageBase : ldbtest::LdbTest {
     std::unique_ptr<CPropertySheet> sheet;
 
     void SetUp() override {
-        ldbtest::LdbTest::SetUp();
-        OpenCommon();
-        for (auto [id, name] : {std::pair{1, "EQUITY"}, std::pair{101, "FUTIDX"}, std::pair{201, "FUTCUR"},
-                                std::pair{1001, "OPTCUR"}}) {
-            ldb_instrument_info r{};
-            r.instrument_id = int16_t(id);
-            ldbtest::SetText(r.instrument_name, name);
-            ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, r), 0);
-        }
+        services.instruments = {{"EQUITY", 1}, {"FUTCUR", 201}, {"FUTIDX", 101}, {"OPTCUR", 1001}};
         ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "Terminal", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 768),
                                   nullptr, 0));
         ASSERT_TRUE(low.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 10), &main, 1));
         ASSERT_TRUE(high.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 10, 10), &main, 2));
-        services.db = &db_;
         services.mainWindow = main.m_hWnd;
         services.lowSymbols = &low;
         services.highSymbols = &high;
@@ -114,7 +104,6 @@ struct PageBase : ldbtest::LdbTest {
         main.DestroyWindow();
         PumpPending();
         ui::SetUiServices(nullptr);
-        ldbtest::LdbTest::TearDown();
     }
     HWND Item(UINT id) const { return ::GetDlgItem(page->m_hWnd, static_cast<int>(id)); }
     std::string ItemText(UINT id) const {

@@ -182,7 +182,7 @@ TEST_F(TabPanes, DeletingATabShiftsTheColourEntriesDown) {
 
 TEST_F(TabPanes, AddPaneStopsAtTheKindsCapacity) {
     ASSERT_EQ(frame->CreateTabStrip(), 1);
-    const int capacity = CWindowRegistry::Capacity(7);
+    const int capacity = session->GetRegistryCapacity(7);
     while (session->g_WindowList.Count(7) < capacity)
         ASSERT_GE(session->g_WindowList.Register(7, main, ::GetCurrentThreadId()), 0);
     EXPECT_EQ(frame->AddPane(1), 0);

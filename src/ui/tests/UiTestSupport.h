@@ -35,7 +35,7 @@ public:
     CComboBox* GetSymbolList(bool from1001) override { return from1001 ? highSymbols : lowSymbols; }
     const std::vector<double>& GetExpiryDates() override { return expiryDates; }
     HWND GetMainWindow() override { return mainWindow; }
-    CKorvexDB* GetLocalDB() override { return db; }
+    std::vector<ui::InstrumentEntry> GetInstruments() override { return instruments; }
     int GetOptionChainSelectionFlag() override { return optionChainFlag; }
     bool GetOptionChainSelection(ui::SelectedContract& out) override {
         if (!optionChainOpen) return false;
@@ -59,7 +59,7 @@ public:
     CComboBox* highSymbols = nullptr;
     std::vector<double> expiryDates;
     HWND mainWindow = nullptr;
-    CKorvexDB* db = nullptr;
+    std::vector<ui::InstrumentEntry> instruments;  // in the database's order (by name)
     int optionChainFlag = 0;
     bool optionChainOpen = false;
     ui::SelectedContract optionChain;
