@@ -14,6 +14,7 @@
 #include "messages/COTHostHelperFO.h"
 #include "messages/CPrintThrdHndlr.h"
 #include "messages/MessageGlobals.h"
+#include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
@@ -39,18 +40,18 @@ void CFOMessage::AppendLimitPart(char* line, int number, double limit) const {
     char text[96];
     std::snprintf(text, sizeof text, "%d ", number);
     Append(line, text);
-    Append(line, platform::StringText(15109));
+    Append(line, platform::StringText(kTextLimitHasBeenSetTo));
     AppendChar(line, ' ');
     if (limit == -1) {
-        Append(line, platform::StringText(65230));
+        Append(line, platform::StringText(kTextLimitUnlimitedCapital));
         return;
     }
-    Append(line, platform::StringText(15001));
+    Append(line, platform::StringText(kTextLimitRupees));
     Append(line, "  ");
     std::snprintf(text, sizeof text, BuildFloatFormat(10, 2, 0).c_str(), limit / 1000000000000.0);
     Append(line, text);
     AppendChar(line, ' ');
-    Append(line, platform::StringText(15002));
+    Append(line, platform::StringText(kTextLimitLakhs));
 }
 
 void CFOMessage::OnBranchLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -144,27 +145,27 @@ void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT opening
     char text[96];
     Append(line, platform::StringText(openingText));
     AppendChar(line, ' ');
-    Append(line, platform::StringText(15006));
+    Append(line, platform::StringText(kTextLimitOrderQtyForUser));
     AppendChar(line, ' ');
     std::snprintf(text, sizeof text, "%d ", user);
     Append(line, text);
-    Append(line, platform::StringText(15007));
+    Append(line, platform::StringText(kTextLimitHaveBeenSetTo));
     AppendChar(line, ' ');
     if (value == -1) {
-        Append(line, platform::StringText(15010));
+        Append(line, platform::StringText(kTextLimitUnlimited));
     } else {
-        Append(line, platform::StringText(15001));
+        Append(line, platform::StringText(kTextLimitRupees));
         AppendChar(line, ' ');
         std::snprintf(text, sizeof text, BuildFloatFormat(10, 2, 0).c_str(), value / 1000000000000.0);
         Append(line, text);
         AppendChar(line, ' ');
-        Append(line, platform::StringText(15002));
+        Append(line, platform::StringText(kTextLimitLakhs));
         AppendChar(line, ' ');
-        Append(line, platform::StringText(15008));
+        Append(line, platform::StringText(kTextLimitAnd));
         AppendChar(line, ' ');
         std::snprintf(text, sizeof text, "%.0f ", quantity);
         Append(line, text);
-        Append(line, platform::StringText(15009));
+        Append(line, platform::StringText(kTextLimitRespectively));
     }
     AppendChar(line, '\t');
 }
