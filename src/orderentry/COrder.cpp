@@ -9,7 +9,9 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using namespace orderentry;
 
@@ -65,7 +67,7 @@ int32_t COrder::TodayExchTime() { return DateExchTime(m_Link->TodayText()); }
 
 int COrder::GetConfirmText(std::string& text) const {
     if (m_ConfirmState == 1) {
-        text = StringText(10068);
+        text = StringText(kTextPressConfirmToConfirm);
         return 1;
     }
     if (m_ConfirmState == 2) {

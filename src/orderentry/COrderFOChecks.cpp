@@ -13,6 +13,7 @@
 #include "orderentry/KeptReads.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 
 using namespace orderentry;
@@ -368,7 +369,7 @@ int COrderFO::CheckReferencePrice() {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];
-    std::snprintf(question, sizeof question, StringText(512), shown);
+    std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 1;
     return Fail(513, 10);
 }

@@ -12,6 +12,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 
@@ -99,13 +100,13 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
     const int32_t price = s.signed_price;
     if (s.price_kind == '1') {
         r->price_kind = 'A';
-        SetText(r->price, StringText(61573));
+        SetText(r->price, StringText(kTextLoadedMarket));
     } else if (price != 0 && price != -1 && price != INT32_MAX && price != -INT32_MAX) {
         r->price_kind = 'L';
         SetText(r->price, PriceText(buy ? -price : price, decimals));
     } else {
         r->price_kind = 'M';
-        SetText(r->price, StringText(61573));
+        SetText(r->price, StringText(kTextLoadedMarket));
     }
     SetText(r->quantity, LongText(s.quantity_remaining));
     SetText(r->second_quantity, LongText(s.quantity));
@@ -141,18 +142,18 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
             SetText(r->min_fill_quantity, LongText(s.minimum_fill_quantity));
         }
         if (s.book_type == 3 && s.all_or_none != '1' && s.minimum_fill_quantity == 0)
-            SetText(r->min_fill_quantity, StringText(61695));
+            SetText(r->min_fill_quantity, StringText(kTextLoadedMinFill));
     }
     SetText(r->disclosed_quantity, s.disclosed_quantity != 0 ? LongText(s.disclosed_quantity)
-                                                             : std::string(StringText(61696)).substr(0, 10));
+                                                             : std::string(StringText(kTextLoadedDisclosed)).substr(0, 10));
     const int32_t trigger = s.signed_trigger_price;
-    SetText(r->trigger_price, trigger != 0 ? PriceText(buy ? -trigger : trigger, decimals) : StringText(61697));
+    SetText(r->trigger_price, trigger != 0 ? PriceText(buy ? -trigger : trigger, decimals) : StringText(kTextLoadedTriggerPrice));
     r->open_close = s.open_close;
     r->order_letter = s.cover_uncover;
     if (s.confirmation_text_128[0] != '\0')
         std::memcpy(r->remarks, s.confirmation_text_128, sizeof r->remarks);
     else
-        SetText(r->remarks, StringText(61700));
+        SetText(r->remarks, StringText(kTextLoadedRemarks));
     std::memcpy(r->participant, s.participant_code, sizeof r->participant);
     r->book_type = s.book_type == 3 ? (touch == 1 ? 10 : 3) : s.book_type;
     r->settlement_choice = s.confirmation_value_172;

@@ -11,8 +11,10 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using namespace orderentry;
 
@@ -107,7 +109,7 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
             Fail(61723, 2);
             return 1;
         }
-        ShowMessage(StringText(61722));
+        ShowMessage(StringText(kTextOrderCommsFailed));
         return 0;
     }
     CKorvexDB* db = Db();
@@ -157,6 +159,6 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
         Fail(61723, 2);
         return 1;
     }
-    ShowMessage(StringText(61722));
+    ShowMessage(StringText(kTextOrderCommsFailed));
     return 0;
 }

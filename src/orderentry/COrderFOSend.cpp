@@ -6,6 +6,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 
 using namespace orderentry;
@@ -58,7 +59,7 @@ int COrderFO::GetSliceCount() {
 int COrderFO::ConfirmFreezeSlicing() {
     const long long q = Quantity(Text(m_Order.quantity));
     const long long f = static_cast<long long>(m_Contract.master_long_34) - 1;
-    const std::string format = StringText(130);
+    const std::string format = StringText(kTextSliceAtFreezeQuestion);
     char question[512];
     std::snprintf(question, sizeof question, format.c_str(), static_cast<int>(q), static_cast<int>(f));
     if (AskYesNo(question)) return 1;

@@ -11,6 +11,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/sys/File.h"
 
@@ -135,7 +136,7 @@ int COrderFO::CheckLegReferencePrice(int n) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];
-    std::snprintf(question, sizeof question, StringText(512), shown);
+    std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 0;
     return FailField(513, 42 + n);
 }

@@ -10,6 +10,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 
 using namespace orderentry;
 
