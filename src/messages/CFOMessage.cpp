@@ -343,7 +343,7 @@ void CFOMessage::OnTriggerMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags
     if (side == 1) Append(line, platform::StringText(kTextTriggeredBuy));
     if (side == 2) Append(line, platform::StringText(kTextTriggeredSell));
     AppendChar(line, ' ');
-    Append(line, platform::StringText((d[90] & 0x10) ? 65185 : 65186));
+    Append(line, platform::StringText((d[90] & 0x10) ? kTextMitTriggered : kTextStopLossTriggered));
     AppendChar(line, '\t');
 }
 

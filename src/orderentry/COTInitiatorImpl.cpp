@@ -96,9 +96,9 @@ int COTInitiatorImpl::FindContract(const char* instrument) {
 void COTInitiatorImpl::MapBookTypeCode(char (&bookType)[3]) {
     const std::string text(bookType, strnlen(bookType, sizeof bookType));
     const char* mapped = "RL";
-    if (IsCaption(text, 61544)) mapped = "OL";
-    else if (IsCaption(text, 61545)) mapped = "RD";
-    else if (IsCaption(text, 61546)) mapped = "AU";
+    if (IsCaption(text, kTextBookLetterO)) mapped = "OL";
+    else if (IsCaption(text, kTextBookLetterD)) mapped = "RD";
+    else if (IsCaption(text, kTextBookLetterA)) mapped = "AU";
     SetText(bookType, mapped);
 }
 
@@ -156,7 +156,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const std::string option = Text(info->optionType);
     SetText(key.option_type, option.empty() ? "XX" : option);
     key.ca_level = -1;
-    if (d.market_type == 1 && !IsCaption(Text(info->bookType), 61558)) SetText(info->bookType, "RL");
+    if (d.market_type == 1 && !IsCaption(Text(info->bookType), kTextAuctionAbbr)) SetText(info->bookType, "RL");
     SetText(info->remarks, Text(d.remarks));
     const CLIENT_DETAIL& client = g_ClientDetail[kCd];
     if (client.remember_account == 1) {
@@ -171,7 +171,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     }
     const bool spreadRow = selectedRowType() == 7;
     if (!spreadRow) {
-        if (!IsCaption(Text(info->symbol), 61646)) {
+        if (!IsCaption(Text(info->symbol), kTextSymbolField)) {
             const bool depthSource = IsOneOf(info->source, {4, 21, 22, 24});
             std::string lot;
             auto fill = [&](char (&quantity)[10]) {

@@ -84,7 +84,7 @@ void TakeToken(CKorvexDB* db, const Stored_& stored, const char* series, ORDER_I
     if (db->LDBReadContract(c, &contract) == 0) record->token = contract.token;
 }
 
-bool IsStateMessage(int32_t m) { return m == 61706 || m == 61707 || m == 61709; }
+bool IsStateMessage(int32_t m) { return m == kTextOrderFullyTraded || m == kTextOrderAlreadyCancelled || m == kTextOrderNumberNotInBook; }
 
 // The fields both stored forms share (their first 292 bytes agree).
 template <class Stored_>
@@ -202,7 +202,7 @@ int COrderFO::LoadOrderRecord(const char* orderNumber, ORDER_INFO* record) {
     ldb_order_info stored{};
     CKorvexDB* db = Db();
     if (db == nullptr || db->ReadOrderTradeByOrderNo(&key, &stored, kCd) != 0 || stored.book_type == 7) {
-        Fail(61709, 68);
+        Fail(kTextOrderNumberNotInBook, 68);
         return 68;
     }
     if (CheckAuctionOrderState(stored.status, stored.book_type, record->operation) == kRefused) return 0;
@@ -222,7 +222,7 @@ int COrderFO::CheckStoredAuction(const ldb_auction_order_info& stored, int16_t o
     if (CheckOwnOrder(s.m_UserCategory, stored.book_type, operation, stored.broker_id, s.m_MemberId) == kRefused)
         return kRefused;
     if (operation == 4 && stored.book_type == 7 && stored.confirmation_char_168 == 'I') {
-        Fail(61705, 79);
+        Fail(kTextInitiatorCannotCancelAuction, 79);
         return kRefused;
     }
     return -1;
@@ -233,12 +233,12 @@ int COrderFO::LoadAuctionRecord(const char* orderNumber, ORDER_INFO* record) {
     ldb_auction_order_info stored{};
     CKorvexDB* db = Db();
     if (db == nullptr || db->ReadAuctionOrderTrade(&key, &stored, kCd) != 0) {
-        Fail(61709, 68);
+        Fail(kTextOrderNumberNotInBook, 68);
         return 68;
     }
     const int checks = CheckStoredAuction(stored, record->operation);
     if (checks >= 0) return checks;
-    if (record->operation == 3 && stored.book_type == 7) return Fail(61710, 77);
+    if (record->operation == 3 && stored.book_type == 7) return Fail(kTextAuctionModifyRefused, 77);
     TakeToken(db, stored, stored.series, record);
     FillFromAuctionRecord(stored, record);
     m_Order = *record;
@@ -253,7 +253,7 @@ int COrderFO::LoadForChange(const char* orderNumber, ORDER_INFO* record, SPREAD_
         return IsStateMessage(m_ErrorMessage) ? m_ErrorMessage : 0;
     }
     if (LoadAuctionRecord(orderNumber, record) == 0)
-        return IsStateMessage(m_ErrorMessage) || m_ErrorMessage == 61710 ? m_ErrorMessage : 0;
+        return IsStateMessage(m_ErrorMessage) || m_ErrorMessage == kTextAuctionModifyRefused ? m_ErrorMessage : 0;
     const int32_t kind = record->operation == 3 ? 2 : record->operation == 4 ? 1 : -1;
     const int r = LoadSpreadOrChange(number, kind, spread, 1);
     return r == 0 ? 70 : r;
@@ -272,7 +272,7 @@ int COrderFO::LoadAuctionOriginal(const char* orderNumber, ORDER_INFO* record) {
     if (LoadAuctionRecord(orderNumber, record) != 0) return 0;
     m_Original = *record;
     const int32_t m = m_ErrorMessage;
-    return IsStateMessage(m) || m == 61705 || m == 61710 ? 0 : 1;
+    return IsStateMessage(m) || m == kTextInitiatorCannotCancelAuction || m == kTextAuctionModifyRefused ? 0 : 1;
 }
 
 int COrderFO::LoadOrder(const char* orderNumber, ORDER_INFO* record) {
@@ -284,12 +284,12 @@ int COrderFO::LoadOrder(const char* orderNumber, ORDER_INFO* record) {
     const CMarketSession& s = Session(kCd);
     if (db == nullptr || db->ReadAuctionOrderTrade(&key, &stored, kCd) != 0) {
         if (s.m_UserType == 0) {
-            Fail(61709, 68);
+            Fail(kTextOrderNumberNotInBook, 68);
             return 68;
         }
         COTHostHelperFOImpl* helper = m_Link->Helper();
         const int answer = helper != nullptr ? helper->SendRequest58(number, 1) : 103;
-        Fail(answer == 71 ? 61686 : 61722, answer);
+        Fail(answer == 71 ? kTextRetrieving : kTextOrderCommsFailed, answer);
         return answer == 71 ? 2 : 1;
     }
     const int checks = CheckStoredAuction(stored, record->operation);

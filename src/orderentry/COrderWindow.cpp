@@ -346,10 +346,10 @@ void COrderWindow::UpdateStatusLine() {
         case kEntering:
         case kEditing:
             if (kind == 5) {
-                l0 = StringText(m_EntryState == kEntering ? 61675 : 61676);
+                l0 = StringText(m_EntryState == kEntering ? kTextOrderEntryCaption : kTextEditing);
                 l1 = validate;
             } else if (kind == 3 || kind == 4) {
-                if (loaded) l0 = m_EntryState == kEditing ? StringText(kTextEditing) : StringText(kind == 3 ? 61798 : 61799);
+                if (loaded) l0 = m_EntryState == kEditing ? StringText(kTextEditing) : StringText(kind == 3 ? kTextOrderModificationCaption : kTextOrderCancellationCaption);
                 l1 = loaded ? validate : StringText(kTextPressEnterForDetails);
             } else if (kind == 6) {
                 if (m_EntryState == kEditing) l0 = StringText(kTextEditing);
@@ -360,7 +360,7 @@ void COrderWindow::UpdateStatusLine() {
             break;
         case kValidating:
             if (kind == 5) l0 = StringText(kTextValidating);
-            else if (kind == 3 || kind == 4) l0 = StringText(loaded ? 61677 : 61686);
+            else if (kind == 3 || kind == 4) l0 = StringText(loaded ? kTextValidating : kTextRetrieving);
             else if (kind == 6) l0 = StringText(kTextRetrieving);
             else known = false;
             break;

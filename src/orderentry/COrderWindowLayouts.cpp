@@ -88,7 +88,7 @@ void COrderWindow::LayoutBook() {
         return retrieved.empty() ? std::string(StringText(caption)) : retrieved;
     };
     if (book == "RL" || book == "ST") {
-        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", 61656), true, true);
+        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", kTextDisclosed), true, true);
     } else {
         set(FLD_DISCLOSED, "", false, true);
     }
@@ -99,7 +99,7 @@ void COrderWindow::LayoutBook() {
     }
     SetLabelText(8, stopLoss ? "." : "");
     ShowLabel(8, stopLoss);
-    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", 61662) : "", negotiated, negotiated);
+    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated, negotiated);
     set(FLD_GTD_DATE, "", false, !auction);
     set(FLD_DAYS, "", false, false);
     ClearCtrlList(FLD_MF_AON);
@@ -110,7 +110,7 @@ void COrderWindow::LayoutBook() {
         SelectListEntry(FLD_MF_AON, "MF");
         EnableField(FLD_MF_AON, true);
         ShowField(FLD_MF_AON, true);
-        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", 61658), true, true);
+        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", kTextMinFillQtyField), true, true);
     } else {
         set(FLD_MF_AON, "", false, !auction);
         set(FLD_MF_QTY, "", false, true);

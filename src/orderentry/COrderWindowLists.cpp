@@ -170,7 +170,7 @@ int COrderWindow::FillBuySellList(int field) {
     AddCtrlListItem(field, StringText(kTextSideBuy), 0);
     AddCtrlListItem(field, StringText(kTextSideSell), 1);
     if (kind == 6) AddCtrlListItem(field, StringText(kTextSideAll), 2);
-    const unsigned selected = kind == 6 ? 61753 : m_pRequest && m_pRequest->side == 1 ? 61488 : 61489;
+    const unsigned selected = kind == 6 ? kTextSideAll : m_pRequest && m_pRequest->side == 1 ? kTextSideBuy : kTextSideSell;
     SelectListEntry(field, StringText(selected));
     SetCtrlListWrap(field, TRUE);
     return 1;
@@ -192,15 +192,15 @@ int COrderWindow::BuildBookTypeList(int field) {
         };
         std::vector<Entry> entries;
         if (code < 201) {
-            if (OneOf(requested, {"RL", "ST", "SL"})) entries = {{61554, 0}, {61555, 1}, {61559, 2}};
-            else if (requested == "RD") entries = {{61557, 3}};
-            else if (requested == "OL") entries = {{61556, 4}};
-            else if (requested == "AU") entries = {{61558, 5}};
-            else if (requested == "NT") entries = {{61560, 6}};
+            if (OneOf(requested, {"RL", "ST", "SL"})) entries = {{kTextRegularLotAbbr, 0}, {kTextSpecialTermsAbbr, 1}, {kTextStopLossAbbr, 2}};
+            else if (requested == "RD") entries = {{kTextRetailDebtAbbr, 3}};
+            else if (requested == "OL") entries = {{kTextOddLotAbbr, 4}};
+            else if (requested == "AU") entries = {{kTextAuctionAbbr, 5}};
+            else if (requested == "NT") entries = {{kTextNegotiatedAbbr, 6}};
         } else if (OneOf(requested, {"RL", "ST", "SL", "MT"})) {
-            entries = {{61554, 0}, {61555, 1}, {61559, 2}, {61665, 3}};
+            entries = {{kTextRegularLotAbbr, 0}, {kTextSpecialTermsAbbr, 1}, {kTextStopLossAbbr, 2}, {kTextBookMt, 3}};
         } else if (requested == "NT") {
-            entries = {{61560, 4}};
+            entries = {{kTextNegotiatedAbbr, 4}};
         }
         for (const Entry& e : entries) AddCtrlListItem(field, StringText(e.id), e.number);
         SelectListEntry(field, requested.c_str());
@@ -209,12 +209,12 @@ int COrderWindow::BuildBookTypeList(int field) {
     }
     // A currency request with both markets puts the capital-market books last.
     const bool moved = cm && cd && code >= 201;
-    static const unsigned kBooks[] = {61554, 61555, 61556, 61557, 61558, 61559, 61560, 61665, 61750};
+    static const unsigned kBooks[] = {kTextRegularLotAbbr, kTextSpecialTermsAbbr, kTextOddLotAbbr, kTextRetailDebtAbbr, kTextAuctionAbbr, kTextStopLossAbbr, kTextNegotiatedAbbr, kTextBookMt, kTextBookAll};
     UINT number = 0;
     for (unsigned id : kBooks) {
-        const bool oddLot = id == 61556 || id == 61557;
-        const bool skip = (id == 61750 && kind != 6) || (cm && !cd && id == 61665) || (cd && !cm && oddLot) ||
-                          (moved && (oddLot || id == 61558));
+        const bool oddLot = id == kTextOddLotAbbr || id == kTextRetailDebtAbbr;
+        const bool skip = (id == kTextBookAll && kind != 6) || (cm && !cd && id == kTextBookMt) || (cd && !cm && oddLot) ||
+                          (moved && (oddLot || id == kTextAuctionAbbr));
         if (!skip) AddCtrlListItem(field, StringText(id), number);
         ++number;
     }
@@ -386,7 +386,7 @@ int COrderWindow::FillOptionTypeList(int field) {
     }
     EnableField(field, true);
     UINT number = 0;
-    for (unsigned id : {61262u, 61263u, 61264u, 61265u}) AddCtrlListItem(field, StringText(id), number++);
+    for (unsigned id : {kTextOptionCa, kTextOptionPa, kTextOptionCe, kTextOptionPe}) AddCtrlListItem(field, StringText(id), number++);
     if (kind == 6) {
         AddCtrlListItem(field, StringText(kTextOptionType), number);
         SelectListEntry(field, StringText(kTextOptionType));
@@ -425,11 +425,11 @@ int COrderWindow::FillValidityList(int field) {
     }
     if (book == "AU") noIoc = true;
     const bool eachRunsRules = cm && cd && otherBook && code < 201;
-    static const unsigned kValidities[] = {61629, 61630, 61631, 61632, 61633, 65412};
+    static const unsigned kValidities[] = {kTextValidityDay, kTextValidityIoc, kTextValidityGtdt, kTextValidityGtd, kTextValidityGtc, kTextValidityBoc};
     UINT number = 0;
     for (unsigned id : kValidities) {
-        const bool goodTill = id == 61631 || id == 61632 || id == 61633;
-        const bool drop = (goodTill && noGoodTill) || (id == 61630 && noIoc) || (id == 65412 && noBoc);
+        const bool goodTill = id == kTextValidityGtdt || id == kTextValidityGtd || id == kTextValidityGtc;
+        const bool drop = (goodTill && noGoodTill) || (id == kTextValidityIoc && noIoc) || (id == kTextValidityBoc && noBoc);
         if (!drop) {
             if (eachRunsRules) ApplyValidityRules();
             AddCtrlListItem(field, StringText(id), number);

@@ -50,9 +50,9 @@ int COrderWindow::CheckRequestMarket() {
     if (book.empty()) book = "RL";
     unsigned refusal = 0;
     if (cm) {
-        if ((!any && code > 200) || book == "MT") refusal = 61260;
+        if ((!any && code > 200) || book == "MT") refusal = kTextLogIntoCdMarket;
     } else if ((!any && code < 201 && book != "AU") || book == "OL" || book == "RD") {
-        refusal = 61261;
+        refusal = kTextLogIntoCmMarket;
     }
     if (refusal == 0) return 1;
     orderentry::ShowMessage(StringText(refusal));
@@ -263,7 +263,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     auto selectOrAdd = [this](int field, const std::string& text) {
         if (CGEdit* e = Edit(field)) e->SelectListItem(text.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
     };
-    selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? 61488 : 61489));
+    selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? kTextSideBuy : kTextSideSell));
     std::string book = Text(request->bookType);
     if (book.empty()) book = "RL";
     if (IsBookTypeOfRow(book)) {

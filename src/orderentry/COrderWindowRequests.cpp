@@ -216,7 +216,7 @@ int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
         f->ShowFrame(SW_SHOW);
         f->SetFocus();
     }
-    if (orderentry::IsCaption(Text(request->symbol), 61646)) FocusField(FLD_BOOK_TYPE);
+    if (orderentry::IsCaption(Text(request->symbol), kTextSymbolField)) FocusField(FLD_BOOK_TYPE);
     else if (g_FixedQtyMode.load() == 1) FocusField(OrderPriceFocus() == 1 ? FLD_PRICE_DEC : FLD_PRICE_INT);
     else FocusField(FLD_QUANTITY);
     SetState(kEntering);

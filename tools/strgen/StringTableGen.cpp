@@ -61,7 +61,7 @@ std::string IdsHeader(const Source& src) {
     o << "// Generated from " << src.path << "; do not edit.\n"
          "// The ids of this folder's named texts, for platform::StringText.\n"
          "#pragma once\n\n";
-    for (const auto& [name, id] : src.names) o << "inline constexpr unsigned " << name << " = " << id << "u;\n";
+    for (const auto& [name, id] : src.names) o << "inline constexpr int " << name << " = " << id << ";\n";
     return o.str();
 }
 

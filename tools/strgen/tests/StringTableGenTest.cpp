@@ -76,11 +76,11 @@ TEST(StringTableBuild, WritesEachFilesNamedIdsToItsHeader) {
     ASSERT_EQ(platform::RunProcess(argv), 0);
     std::string ha = ReadFile(dir.path + "/a.h");
     EXPECT_NE(ha.find("#pragma once"), std::string::npos) << ha;
-    EXPECT_NE(ha.find("inline constexpr unsigned kTextBuy = 63702u;"), std::string::npos) << ha;
-    EXPECT_NE(ha.find("inline constexpr unsigned kTextTab2 = 32u;"), std::string::npos) << ha;
+    EXPECT_NE(ha.find("inline constexpr int kTextBuy = 63702;"), std::string::npos) << ha;
+    EXPECT_NE(ha.find("inline constexpr int kTextTab2 = 32;"), std::string::npos) << ha;
     EXPECT_EQ(ha.find("63703"), std::string::npos) << ha;  // a line without a name is in the table only
     EXPECT_EQ(ha.find("kTextMarketBuy"), std::string::npos) << ha;
-    EXPECT_NE(ReadFile(dir.path + "/b.h").find("inline constexpr unsigned kTextMarketBuy = 61611u;"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.path + "/b.h").find("inline constexpr int kTextMarketBuy = 61611;"), std::string::npos);
     std::string cpp = ReadFile(dir.path + "/out.cpp");
     EXPECT_NE(cpp.find("{63702u, \"BUY\"}"), std::string::npos) << cpp;
     EXPECT_NE(cpp.find("{63703u, \"SELL\"}"), std::string::npos) << cpp;
