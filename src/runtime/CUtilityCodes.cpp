@@ -11,8 +11,10 @@ namespace {
 
 // Book type texts: names 61537-61541 and letters 61542-61546 stand for
 // all, normal, odd lot, retail debt and auction.
-constexpr UINT kBookNameIds[] = {kTextBookTypeAll, kTextBookTypeNormal, kTextBookTypeOddLot, kTextBookTypeRetailDebt, kTextBookTypeAuction};
-constexpr UINT kBookLetterIds[] = {kTextBookLetterL, kTextBookLetterN, kTextBookLetterO, kTextBookLetterD, kTextBookLetterA};
+constexpr UINT kBookNameIds[] = {kTextBookTypeAll, kTextBookTypeNormal, kTextBookTypeOddLot, kTextBookTypeRetailDebt,
+                                 kTextBookTypeAuction};
+constexpr UINT kBookLetterIds[] = {kTextBookLetterL, kTextBookLetterN, kTextBookLetterO, kTextBookLetterD,
+                                   kTextBookLetterA};
 constexpr int kBookTextCodes[] = {9, 1, 5, 6, 7};
 
 // The one-letter texts of book types 1 to 7.
