@@ -137,7 +137,8 @@ void CAppSession::SetExpiryDates(const std::vector<int32_t>& sortedExpiries) {
 
 const std::vector<UINT>& CAppSession::GetTextTable(ShellTextTable table) {
     static const std::vector<UINT> kTables[] = {
-        {kTextBookRegularLot, kTextBookSpecialTerms, kTextBookOddLot, kTextBookRetailDebt, kTextBookAuction, kTextBookNegotiated, kTextBookStopLoss},
+        {kTextBookRegularLot, kTextBookSpecialTerms, kTextBookOddLot, kTextBookRetailDebt, kTextBookAuction,
+         kTextBookNegotiated, kTextBookStopLoss},
         {kTextBookLetterN, kTextBookLetterO, kTextBookLetterD, kTextBookLetterA},
         {kTextOptionCa, kTextOptionPa, kTextOptionCe, kTextOptionPe, kTextOptionAll},
         {kTextOpenLetter, kTextCloseLetter, kTextOpenCloseA},
@@ -146,7 +147,8 @@ const std::vector<UINT>& CAppSession::GetTextTable(ShellTextTable table) {
         {kTextMinFillAbbr, kTextAllOrNoneAbbr},
         {kTextProCliPro, kTextProCliCli, kTextProCliWhs, kTextProCliAll},
         {kTextSettlement1, kTextSettlement7},
-        {kTextRegularLotAbbr, kTextSpecialTermsAbbr, kTextOddLotAbbr, kTextRetailDebtAbbr, kTextAuctionAbbr, kTextStopLossAbbr, kTextNegotiatedAbbr, kTextBookMt, kTextBookAll},
+        {kTextRegularLotAbbr, kTextSpecialTermsAbbr, kTextOddLotAbbr, kTextRetailDebtAbbr, kTextAuctionAbbr,
+         kTextStopLossAbbr, kTextNegotiatedAbbr, kTextBookMt, kTextBookAll},
         {kTextSideBuy, kTextSideSell, kTextSideAll},
         {kTextYieldQp, kTextYieldYd},
     };
