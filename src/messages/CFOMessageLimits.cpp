@@ -66,7 +66,8 @@ void CFOMessage::OnBranchLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
     *flags = 7;
     const int branch = Reverse16(d + 70);
     const size_t offsets[4] = {72, 80, 104, 112};
-    const UINT texts[4] = {kTextBranchFuturesBuyLimit, kTextBranchFuturesSellLimit, kTextBranchOptionsBuyLimit, kTextBranchOptionsSellLimit};
+    const UINT texts[4] = {kTextBranchFuturesBuyLimit, kTextBranchFuturesSellLimit, kTextBranchOptionsBuyLimit,
+                           kTextBranchOptionsSellLimit};
     WriteLineHead(m, r->lines[0], MachineDigit(m));
     for (int i = 0; i < 4; ++i) {
         char* line = r->lines[i];
@@ -105,7 +106,8 @@ void CFOMessage::OnUserLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
     r->message_time = HeaderTime(m);
     r->line_count = 4;
     *flags = 7;
-    const UINT texts[4] = {kTextUserFuturesBuyLimit, kTextUserFuturesSellLimit, kTextUserOptionsBuyLimit, kTextUserOptionsSellLimit};
+    const UINT texts[4] = {kTextUserFuturesBuyLimit, kTextUserFuturesSellLimit, kTextUserOptionsBuyLimit,
+                           kTextUserOptionsSellLimit};
     WriteLineHead(m, r->lines[0], MachineDigit(m));
     for (int i = 0; i < 4; ++i) {
         char* line = r->lines[i];
@@ -173,11 +175,13 @@ void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT opening
 }  // namespace
 
 void CFOMessage::OnDealerLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
-    DealerLine(m, r, flags, kTextDealerOrderValue, [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
+    DealerLine(m, r, flags, kTextDealerOrderValue,
+               [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
 }
 
 void CFOMessage::OnDealerSpreadLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
-    DealerLine(m, r, flags, kTextDealerSpreadOrderValue, [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
+    DealerLine(m, r, flags, kTextDealerSpreadOrderValue,
+               [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
 }
 
 void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {

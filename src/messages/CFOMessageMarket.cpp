@@ -273,7 +273,8 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     } else if (code == 29024 && (state == 0 || state == 1)) {
         if (marketNumber != 0) {
             char text[160];
-            std::snprintf(text, sizeof text, platform::StringText(state == 1 ? kTextOutageStart : kTextOutageEnd), int(marketNumber));
+            std::snprintf(text, sizeof text, platform::StringText(state == 1 ? kTextOutageStart : kTextOutageEnd),
+                          int(marketNumber));
             Append(line, text);
         } else {
             Append(line, state == 1 ? "Start of the outage - CD" : "End of the outage - CD");
