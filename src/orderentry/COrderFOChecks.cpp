@@ -108,7 +108,8 @@ int COrderFO::CheckContract() {
         SetText(m_Order.option_type, "XX");
     }
     m_ContractKey = ContractKey();
-    if (KeptReads::ForThread().LDBReadContract(*Db(), m_ContractKey, &m_Contract) != 0) return Fail(kTextNotAValidContract, 2);
+    if (KeptReads::ForThread().LDBReadContract(*Db(), m_ContractKey, &m_Contract) != 0)
+        return Fail(kTextNotAValidContract, 2);
     if (m_Contract.token < 1001) return Fail(kTextInvalidContract, 3);
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
@@ -209,7 +210,8 @@ int COrderFO::CheckPrice() {
 
 int COrderFO::CheckAuctionPrice() {
     const std::string price = Text(m_Order.price);
-    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket)) return Fail(kTextPriceMustBeEntered, 10);
+    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket))
+        return Fail(kTextPriceMustBeEntered, 10);
     if (IsCaption(price, kTextMarket)) return 1;
     if (!IsValidAuctionPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
     if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
@@ -278,7 +280,8 @@ int COrderFO::CheckMinFill() {
     if (!IsQuantityText(text)) return Fail(kTextMinFillInvalid, 21);
     const char session = FillPermission(Session(kCd));
     const char contract = m_Contract.ca_flags[3];
-    if ((session != '1' && session != '3') || (contract != '1' && contract != '3')) return Fail(kTextMinFillNotAllowedForContract, 26);
+    if ((session != '1' && session != '3') || (contract != '1' && contract != '3'))
+        return Fail(kTextMinFillNotAllowedForContract, 26);
     const int64_t mf = Quantity(text);
     if (mf == 0) return Fail(kTextMinFillQuantityMustBeEntered, 21);
     if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(kTextMinFillNotRegularLotMultiple, 21);
@@ -299,7 +302,8 @@ int COrderFO::CheckMinFillQty() {
 int COrderFO::CheckProCli() {
     const std::string member = TrimRight(Text(Session(kCd).m_MemberId));
     if (m_Order.pro_client == 1) {
-        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str())) return Fail(kTextProNotForParticipant, 19);
+        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str()))
+            return Fail(kTextProNotForParticipant, 19);
         return 1;
     }
     if (m_Order.pro_client == 2) {
@@ -312,7 +316,8 @@ int COrderFO::CheckProCli() {
 int COrderFO::CheckAccountEntered() {
     if (m_Order.pro_client != 2) return 1;
     const std::string account = Text(m_Order.account);
-    if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount)) return Fail(kTextAccountNoMustBeEntered, 12);
+    if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount))
+        return Fail(kTextAccountNoMustBeEntered, 12);
     return 1;
 }
 

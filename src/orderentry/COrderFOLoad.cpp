@@ -84,7 +84,9 @@ void TakeToken(CKorvexDB* db, const Stored_& stored, const char* series, ORDER_I
     if (db->LDBReadContract(c, &contract) == 0) record->token = contract.token;
 }
 
-bool IsStateMessage(int32_t m) { return m == kTextOrderFullyTraded || m == kTextOrderAlreadyCancelled || m == kTextOrderNumberNotInBook; }
+bool IsStateMessage(int32_t m) {
+    return m == kTextOrderFullyTraded || m == kTextOrderAlreadyCancelled || m == kTextOrderNumberNotInBook;
+}
 
 // The fields both stored forms share (their first 292 bytes agree).
 template <class Stored_>

@@ -75,7 +75,10 @@ std::string SpreadBookQuestion(const ORDER_INFO& c) {
 // The question for all instruments; empty for a kind that is never asked.
 std::string AllInstrumentsQuestion(const ORDER_INFO& c, int32_t kind) {
     switch (kind) {
-        case 20: return StringText(c.side == 1 ? kTextAllBuyOrdersCancelled : c.side == 2 ? kTextAllSellOrdersCancelled : kTextAllOrdersCancelled);
+        case 20:
+            return StringText(c.side == 1   ? kTextAllBuyOrdersCancelled
+                              : c.side == 2 ? kTextAllSellOrdersCancelled
+                                            : kTextAllOrdersCancelled);
         case 28: return OrderBookQuestion(c);
         case 31: return SpreadBookQuestion(c);
         default: return "";
@@ -87,7 +90,8 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     const CMarketSession& s = Session(kCd);
     const int16_t userType = s.m_UserType;
     if (userType == 4 && IsEmptyOrCaption(Text(c.branch_id), kTextBranch)) return Fail(kTextBranchIdRequired, 104);
-    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(Text(c.user_id), kTextUser)) return Fail(kTextUserIdRequired, 105);
+    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(Text(c.user_id), kTextUser))
+        return Fail(kTextUserIdRequired, 105);
     const bool all = IsCaption(Text(c.instrument_name), kTextInstr);
     const bool auction = c.book_type == 7;
     const bool noSymbol = IsEmptyOrCaption(Text(c.symbol), kTextSymbol);

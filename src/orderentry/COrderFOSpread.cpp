@@ -77,7 +77,8 @@ int COrderFO::CheckSpreadLeg(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     ldb_security_info c{};
     if (LookUpLeg(Db(), leg, c) != 0) return FailField(kTextDataNotAvailable, 30 + n);
-    if (c.market_state[0].status == 3 && m_Spread.operation != 1) return FailField(kTextSuspendedInNormalMarket, 33 + n);
+    if (c.market_state[0].status == 3 && m_Spread.operation != 1)
+        return FailField(kTextSuspendedInNormalMarket, 33 + n);
     if (c.token < 1001) return FailField(kTextNotAValidContract, 36 + n);
     return TakeLegContract(leg, c);
 }
@@ -146,7 +147,8 @@ int COrderFO::CheckLegQuantity(int n) {
     const SPREAD_LEG& leg = m_Spread.legs[n];
     const int64_t q = leg.quantity;
     if (q < leg.minimum_lot) return FailField(kTextQuantityBelowMinimumLot, 52 + n);
-    if (leg.regular_lot <= 0 || (q - leg.minimum_lot) % leg.regular_lot != 0) return FailField(kTextQuantityNotRegularLotMultiple, 55 + n);
+    if (leg.regular_lot <= 0 || (q - leg.minimum_lot) % leg.regular_lot != 0)
+        return FailField(kTextQuantityNotRegularLotMultiple, 55 + n);
     // A freeze value of 0 means none, as for single orders.
     if (leg.freeze_quantity != 0 && q >= leg.freeze_quantity) return FailField(kTextAboveFreezeQuantity, 58 + n);
     return 0;
@@ -317,7 +319,8 @@ int COrderFO::SendSpreadOrder(const SPREAD_ENTRY* entry) {
             std::memcpy(key, participant.data(), participant.size() < 12 ? participant.size() : 12);
             ldb_participant_info p{};
             CKorvexDB* db = Db();
-            if (db == nullptr || db->GetParticpantInfo(kCd, key, &p) != 0) return FailField(kTextParticipantInvalid, 63);
+            if (db == nullptr || db->GetParticpantInfo(kCd, key, &p) != 0)
+                return FailField(kTextParticipantInvalid, 63);
             if (p.participant_status == 'S') return FailField(kTextParticipantInactive, 64);
         }
     }

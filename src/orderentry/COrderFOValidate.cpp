@@ -138,7 +138,8 @@ int COrderFO::ValidateRegularLot() {
         !CheckProCli() || !CheckParticipant(kCd) || !Debarred())
         return 0;
     if (m_Order.fill_condition == 1 || m_Order.fill_condition == 2) return Fail(kTextMinFillAonNotForBook, 26);
-    if (m_Order.validity == 2 && Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
+    if (m_Order.validity == 2 && Quantity(Text(m_Order.disclosed_quantity)) != 0)
+        return Fail(kTextDisclosedQtyNotAllowed, 18);
     if (!CheckReferencePrice()) return 0;
     Finish();
     return 1;
@@ -178,7 +179,8 @@ int COrderFO::ValidateStopOrTouch(bool stopLoss) {
     }
     if (!CheckMinFillQty() || !CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
     if (Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
-    if (m_Order.fill_condition == 1 && Quantity(Text(m_Order.min_fill_quantity)) != 0) return Fail(kTextMinFillNotAllowed, 21);
+    if (m_Order.fill_condition == 1 && Quantity(Text(m_Order.min_fill_quantity)) != 0)
+        return Fail(kTextMinFillNotAllowed, 21);
     Finish();
     return 1;
 }

@@ -349,7 +349,10 @@ void COrderWindow::UpdateStatusLine() {
                 l0 = StringText(m_EntryState == kEntering ? kTextOrderEntryCaption : kTextEditing);
                 l1 = validate;
             } else if (kind == 3 || kind == 4) {
-                if (loaded) l0 = m_EntryState == kEditing ? StringText(kTextEditing) : StringText(kind == 3 ? kTextOrderModificationCaption : kTextOrderCancellationCaption);
+                if (loaded)
+                    l0 = m_EntryState == kEditing
+                             ? StringText(kTextEditing)
+                             : StringText(kind == 3 ? kTextOrderModificationCaption : kTextOrderCancellationCaption);
                 l1 = loaded ? validate : StringText(kTextPressEnterForDetails);
             } else if (kind == 6) {
                 if (m_EntryState == kEditing) l0 = StringText(kTextEditing);
@@ -360,7 +363,8 @@ void COrderWindow::UpdateStatusLine() {
             break;
         case kValidating:
             if (kind == 5) l0 = StringText(kTextValidating);
-            else if (kind == 3 || kind == 4) l0 = StringText(loaded ? kTextValidating : kTextRetrieving);
+            else if (kind == 3 || kind == 4)
+                l0 = StringText(loaded ? kTextValidating : kTextRetrieving);
             else if (kind == 6) l0 = StringText(kTextRetrieving);
             else known = false;
             break;

@@ -360,7 +360,8 @@ void COrderWindow::RefillEmptyField(int field) {
         SetFieldText(field, StringText(kTextNoPrice));
     } else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC) {
         const std::string symbol = FieldText(FLD_SYMBOL);
-        const int decimals = Link() && !orderentry::IsCaption(symbol, kTextSymbolField) ? Link()->PriceDecimals(symbol) : 7;
+        const int decimals =
+            Link() && !orderentry::IsCaption(symbol, kTextSymbolField) ? Link()->PriceDecimals(symbol) : 7;
         SetFieldText(field, std::string(static_cast<size_t>(decimals > 0 && decimals <= 7 ? decimals : 7), '0'));
     } else {
         ResetFieldToDefault(field);

@@ -99,7 +99,8 @@ void COrderWindow::LayoutBook() {
     }
     SetLabelText(8, stopLoss ? "." : "");
     ShowLabel(8, stopLoss);
-    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated, negotiated);
+    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated,
+        negotiated);
     set(FLD_GTD_DATE, "", false, !auction);
     set(FLD_DAYS, "", false, false);
     ClearCtrlList(FLD_MF_AON);

@@ -340,7 +340,8 @@ void COrderWindow::FillQuickCancelProCliList(int market) {
     if (market == 0 || market == 1) {
         ClearCtrlList(FLD_PRO_CLI);
         UINT number = 0;
-        for (unsigned id : {kTextProCliPro, kTextProCliCli, kTextProCliAll}) AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
+        for (unsigned id : {kTextProCliPro, kTextProCliCli, kTextProCliAll})
+            AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
         SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
     }
     SetCtrlListWrap(FLD_PRO_CLI, TRUE);

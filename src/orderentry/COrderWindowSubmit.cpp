@@ -432,8 +432,9 @@ int COrderWindow::LoadForChange(bool modify) {
         HandOverMultiLegOrder(spread, modify);
         return 1;
     }
-    const bool shown = result == 68 || result == 71 || result == 102 || result == 103 || result == kTextOrderFullyTraded ||
-                       result == kTextOrderAlreadyCancelled || result == kTextOrderNumberNotInBook || (modify && result == kTextAuctionModifyRefused);
+    const bool shown = result == 68 || result == 71 || result == 102 || result == 103 ||
+                       result == kTextOrderFullyTraded || result == kTextOrderAlreadyCancelled ||
+                       result == kTextOrderNumberNotInBook || (modify && result == kTextAuctionModifyRefused);
     if (shown) {
         m_EntryState = kErrorShown;
         ShowObjectError();
