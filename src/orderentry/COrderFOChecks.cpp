@@ -376,5 +376,5 @@ int COrderFO::CheckReferencePrice() {
     char question[512];
     std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 1;
-    return Fail(513, 10);
+    return Fail(kTextAwayFromReference, 10);
 }

@@ -139,7 +139,7 @@ int COrderFO::CheckLegReferencePrice(int n) {
     char question[512];
     std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 0;
-    return FailField(513, 42 + n);
+    return FailField(kTextAwayFromReference, 42 + n);
 }
 
 int COrderFO::CheckLegQuantity(int n) {
