@@ -59,17 +59,34 @@ endfunction()
 # The string table of a program: the given texts, checked and compiled by
 # vran_strgen (tools/strgen) into an object library NAME. Linked into a program
 # it installs itself before main(); libraries never link it, so platform/ holds
-# no texts of src/.
+# no texts of src/. The named ids of src/<folder>/strings.txt go to
+# generated/<folder>/TextIds.h in the build tree; the interface library
+# NAME_ids puts them on the include path ("<folder>/TextIds.h") and makes every
+# target that links it wait for them.
 function(vran_string_table name)
   set(files ${ARGN})
   list(SORT files)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cpp)
+  set(generated ${CMAKE_BINARY_DIR}/generated)
+  set(args "")
+  set(headers "")
+  foreach(file ${files})
+    get_filename_component(dir ${file} DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${dir})
+    file(MAKE_DIRECTORY ${generated}/${folder})
+    list(APPEND args --ids ${generated}/${folder}/TextIds.h ${file})
+    list(APPEND headers ${generated}/${folder}/TextIds.h)
+  endforeach()
   add_custom_command(
-    OUTPUT ${out}
-    COMMAND vran_strgen ${out} ${files}
+    OUTPUT ${out} ${headers}
+    COMMAND vran_strgen ${out} ${args}
     DEPENDS vran_strgen ${files}
     COMMENT "Collecting the string table ${name}"
     VERBATIM)
+  add_custom_target(${name}_headers DEPENDS ${headers})
+  add_library(${name}_ids INTERFACE)
+  target_include_directories(${name}_ids INTERFACE ${generated})
+  add_dependencies(${name}_ids ${name}_headers)
   add_library(${name} OBJECT ${out})
   target_link_libraries(${name} PRIVATE platform_sys)
 endfunction()

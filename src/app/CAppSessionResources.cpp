@@ -4,9 +4,11 @@
 #include <mutex>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/sys/OleDate.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 namespace {
 
@@ -135,18 +137,20 @@ void CAppSession::SetExpiryDates(const std::vector<int32_t>& sortedExpiries) {
 
 const std::vector<UINT>& CAppSession::GetTextTable(ShellTextTable table) {
     static const std::vector<UINT> kTables[] = {
-        {61547, 61548, 61549, 61550, 61551, 61553, 61552},
-        {61543, 61544, 61545, 61546},
-        {61262, 61263, 61264, 61265, 61266},
-        {61621, 61622, 65116},
-        {61625, 61626, 65117},
-        {61629, 61630, 61631, 61632, 61633, 65412},
-        {61639, 61640},
-        {61480, 61481, 61482, 61479},
-        {61663, 61664},
-        {61554, 61555, 61556, 61557, 61558, 61559, 61560, 61665, 61750},
-        {61488, 61489, 61753},
-        {65384, 65385},
+        {kTextBookRegularLot, kTextBookSpecialTerms, kTextBookOddLot, kTextBookRetailDebt, kTextBookAuction,
+         kTextBookNegotiated, kTextBookStopLoss},
+        {kTextBookLetterN, kTextBookLetterO, kTextBookLetterD, kTextBookLetterA},
+        {kTextOptionCa, kTextOptionPa, kTextOptionCe, kTextOptionPe, kTextOptionAll},
+        {kTextOpenLetter, kTextCloseLetter, kTextOpenCloseA},
+        {kTextCoverLetterU, kTextUncoverLetterV, kTextCoverLetterA},
+        {kTextValidityDay, kTextValidityIoc, kTextValidityGtdt, kTextValidityGtd, kTextValidityGtc, kTextValidityBoc},
+        {kTextMinFillAbbr, kTextAllOrNoneAbbr},
+        {kTextProCliPro, kTextProCliCli, kTextProCliWhs, kTextProCliAll},
+        {kTextSettlement1, kTextSettlement7},
+        {kTextRegularLotAbbr, kTextSpecialTermsAbbr, kTextOddLotAbbr, kTextRetailDebtAbbr, kTextAuctionAbbr,
+         kTextStopLossAbbr, kTextNegotiatedAbbr, kTextBookMt, kTextBookAll},
+        {kTextSideBuy, kTextSideSell, kTextSideAll},
+        {kTextYieldQp, kTextYieldYd},
     };
     return kTables[static_cast<int>(table)];
 }

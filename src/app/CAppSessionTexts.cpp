@@ -1,15 +1,15 @@
 #include "app/CAppSession.h"
 
 #include "platform/sys/StringTable.h"
+#include "runtime/TextIds.h"
 
 namespace {
-constexpr UINT kFirstBookTypeText = 61537;
 constexpr int kBookTypeTexts = 5;
 }  // namespace
 
 std::string CAppSession::GetBookTypeName(int index) {
     if (index < 0 || index >= kBookTypeTexts) return "";
-    return platform::StringText(kFirstBookTypeText + static_cast<UINT>(index));
+    return platform::StringText(kTextBookTypeAll + static_cast<UINT>(index));
 }
 
 int CAppSession::GetBookTypeIndex(const std::string& name) {

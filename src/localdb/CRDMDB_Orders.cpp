@@ -5,6 +5,7 @@
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 #include "localdb/LdbHost.h"
+#include "localdb/TextIds.h"
 #include "localdb/TradeWalks.h"
 #include "platform/sys/StringTable.h"
 
@@ -162,15 +163,15 @@ int CRDMDB::GetOSInd(ORDER_INDEX_B_KEY key, std::string& modified, std::string& 
         if (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) != 0) return kLdbNotFound;
         if (row.fill_time < fillTime || row.order_number != key.order_number) break;
         if (row.status == 2) {
-            modified = platform::StringText(65111);
+            modified = platform::StringText(kTextStatusModified);
             break;
         }
         if (row.status == 5) {
-            cancelled = platform::StringText(65112);
+            cancelled = platform::StringText(kTextStatusCancelled);
             break;
         }
         if (row.status == 6) {
-            rejected = platform::StringText(65110);
+            rejected = platform::StringText(kTextStatusRejected);
             break;
         }
     }

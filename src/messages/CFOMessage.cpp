@@ -12,6 +12,7 @@
 #include "messages/COTHostHelperFO.h"
 #include "messages/CPrintThrdHndlr.h"
 #include "messages/MessageGlobals.h"
+#include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -125,7 +126,7 @@ void CFOMessage::WriteLineHead(HostMessage m, char* line, char indicator) const 
     CUtility::ExchTimeToTimeText(HeaderTime(m), time);
     Append(line, time);
     Append(line, "  ");
-    Append(line, platform::StringText(61478));
+    Append(line, platform::StringText(kTextMachineHead));
     AppendChar(line, indicator);
     Append(line, "  ");
 }
@@ -311,7 +312,7 @@ void CFOMessage::OnTriggerMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags
     }
     char* line = r->lines[0];
     WriteLineHead(m, line, MachineDigit(m));
-    Append(line, platform::StringText(61564));
+    Append(line, platform::StringText(kTextTriggeredOrder));
     AppendChar(line, ' ');
     std::string number;
     m_Session.GetUtility().AppendDouble(number, d + 40);
@@ -339,10 +340,10 @@ void CFOMessage::OnTriggerMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags
         AppendChar(line, ' ');
     }
     const int16_t side = Reverse16(d + 68);
-    if (side == 1) Append(line, platform::StringText(61611));
-    if (side == 2) Append(line, platform::StringText(61612));
+    if (side == 1) Append(line, platform::StringText(kTextTriggeredBuy));
+    if (side == 2) Append(line, platform::StringText(kTextTriggeredSell));
     AppendChar(line, ' ');
-    Append(line, platform::StringText((d[90] & 0x10) ? 65185 : 65186));
+    Append(line, platform::StringText((d[90] & 0x10) ? kTextMitTriggered : kTextStopLossTriggered));
     AppendChar(line, '\t');
 }
 

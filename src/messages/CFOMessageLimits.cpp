@@ -14,6 +14,7 @@
 #include "messages/COTHostHelperFO.h"
 #include "messages/CPrintThrdHndlr.h"
 #include "messages/MessageGlobals.h"
+#include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
@@ -39,18 +40,18 @@ void CFOMessage::AppendLimitPart(char* line, int number, double limit) const {
     char text[96];
     std::snprintf(text, sizeof text, "%d ", number);
     Append(line, text);
-    Append(line, platform::StringText(15109));
+    Append(line, platform::StringText(kTextLimitHasBeenSetTo));
     AppendChar(line, ' ');
     if (limit == -1) {
-        Append(line, platform::StringText(65230));
+        Append(line, platform::StringText(kTextLimitUnlimitedCapital));
         return;
     }
-    Append(line, platform::StringText(15001));
+    Append(line, platform::StringText(kTextLimitRupees));
     Append(line, "  ");
     std::snprintf(text, sizeof text, BuildFloatFormat(10, 2, 0).c_str(), limit / 1000000000000.0);
     Append(line, text);
     AppendChar(line, ' ');
-    Append(line, platform::StringText(15002));
+    Append(line, platform::StringText(kTextLimitLakhs));
 }
 
 void CFOMessage::OnBranchLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -65,7 +66,8 @@ void CFOMessage::OnBranchLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
     *flags = 7;
     const int branch = Reverse16(d + 70);
     const size_t offsets[4] = {72, 80, 104, 112};
-    const UINT texts[4] = {15105, 15106, 15107, 15108};
+    const UINT texts[4] = {kTextBranchFuturesBuyLimit, kTextBranchFuturesSellLimit, kTextBranchOptionsBuyLimit,
+                           kTextBranchOptionsSellLimit};
     WriteLineHead(m, r->lines[0], MachineDigit(m));
     for (int i = 0; i < 4; ++i) {
         char* line = r->lines[i];
@@ -104,7 +106,8 @@ void CFOMessage::OnUserLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
     r->message_time = HeaderTime(m);
     r->line_count = 4;
     *flags = 7;
-    const UINT texts[4] = {15123, 15124, 15125, 15126};
+    const UINT texts[4] = {kTextUserFuturesBuyLimit, kTextUserFuturesSellLimit, kTextUserOptionsBuyLimit,
+                           kTextUserOptionsSellLimit};
     WriteLineHead(m, r->lines[0], MachineDigit(m));
     for (int i = 0; i < 4; ++i) {
         char* line = r->lines[i];
@@ -144,27 +147,27 @@ void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT opening
     char text[96];
     Append(line, platform::StringText(openingText));
     AppendChar(line, ' ');
-    Append(line, platform::StringText(15006));
+    Append(line, platform::StringText(kTextLimitOrderQtyForUser));
     AppendChar(line, ' ');
     std::snprintf(text, sizeof text, "%d ", user);
     Append(line, text);
-    Append(line, platform::StringText(15007));
+    Append(line, platform::StringText(kTextLimitHaveBeenSetTo));
     AppendChar(line, ' ');
     if (value == -1) {
-        Append(line, platform::StringText(15010));
+        Append(line, platform::StringText(kTextLimitUnlimited));
     } else {
-        Append(line, platform::StringText(15001));
+        Append(line, platform::StringText(kTextLimitRupees));
         AppendChar(line, ' ');
         std::snprintf(text, sizeof text, BuildFloatFormat(10, 2, 0).c_str(), value / 1000000000000.0);
         Append(line, text);
         AppendChar(line, ' ');
-        Append(line, platform::StringText(15002));
+        Append(line, platform::StringText(kTextLimitLakhs));
         AppendChar(line, ' ');
-        Append(line, platform::StringText(15008));
+        Append(line, platform::StringText(kTextLimitAnd));
         AppendChar(line, ' ');
         std::snprintf(text, sizeof text, "%.0f ", quantity);
         Append(line, text);
-        Append(line, platform::StringText(15009));
+        Append(line, platform::StringText(kTextLimitRespectively));
     }
     AppendChar(line, '\t');
 }
@@ -172,11 +175,13 @@ void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT opening
 }  // namespace
 
 void CFOMessage::OnDealerLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
-    DealerLine(m, r, flags, 15005, [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
+    DealerLine(m, r, flags, kTextDealerOrderValue,
+               [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
 }
 
 void CFOMessage::OnDealerSpreadLimitMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
-    DealerLine(m, r, flags, 65400, [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
+    DealerLine(m, r, flags, kTextDealerSpreadOrderValue,
+               [this](HostMessage msg, char* line) { WriteLineHead(msg, line, MachineDigit(msg)); });
 }
 
 void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {

@@ -12,6 +12,7 @@
 #include "localdb/OrderQueryTypes.h"
 #include "messages/CFOMessage.h"
 #include "messages/COTHostHelperFO.h"
+#include "messages/TextIds.h"
 #include "platform/display/Sound.h"
 #include "platform/sys/StringTable.h"
 #include "platform/framework/CWnd.h"
@@ -172,12 +173,12 @@ void CFOMessage::OnTurnoverMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flag
     }
     Append(line, reinterpret_cast<const char*>(d + 40), 5);
     if (HeaderCode(m) == 9011) {
-        Append(line, platform::StringText(61474));
+        Append(line, platform::StringText(kTextHasBeenReactivated));
         s.m_TurnoverState = 'A';
     } else if (state == 1) {
-        Append(line, platform::StringText(61475));
+        Append(line, platform::StringText(kTextTurnoverWarning));
     } else if (state == 2) {
-        Append(line, platform::StringText(61476));
+        Append(line, platform::StringText(kTextTurnoverDeactivated));
         s.m_TurnoverState = 'D';
     }
 }
@@ -202,16 +203,16 @@ void CFOMessage::OnPasswordExpiry(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
     const int32_t expiry = int32_t(uint32_t(uint64_t(Reverse64(d + 14))));
     char date[16] = {};
     if (expiry != 0) m_Session.GetUtility().ExchTimeToDateText(expiry, date);
-    Append(line, platform::StringText(61478));
+    Append(line, platform::StringText(kTextMachineHead));
     AppendChar(line, MachineDigit(m));
     Append(line, "  ");
     const CMarketSession& cd = m_Session.GetMarketSession(1);
     const int16_t code = HeaderCode(m);
-    if (code == 2311) Append(line, platform::StringText(61561));
+    if (code == 2311) Append(line, platform::StringText(kTextControlSignedOnFor));
     Append(line, cd.m_UserName, sizeof cd.m_UserName);
     TrimLine(line);
     if (code == 2301) {
-        Append(line, platform::StringText(61472));
+        Append(line, platform::StringText(kTextSignedOn));
         if (expiry != 0) {
             r->line_count = 3;
             char text[160];
@@ -222,7 +223,7 @@ void CFOMessage::OnPasswordExpiry(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
             Append(r->lines[2], text);
         }
     } else if (code == 2321) {
-        Append(line, platform::StringText(61473));
+        Append(line, platform::StringText(kTextSignedOff));
     }
     std::memset(d + 44, 0, 8);
     std::memset(d + 52, 0, 8);
@@ -272,7 +273,8 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     } else if (code == 29024 && (state == 0 || state == 1)) {
         if (marketNumber != 0) {
             char text[160];
-            std::snprintf(text, sizeof text, platform::StringText(state == 1 ? 65424 : 65425), int(marketNumber));
+            std::snprintf(text, sizeof text, platform::StringText(state == 1 ? kTextOutageStart : kTextOutageEnd),
+                          int(marketNumber));
             Append(line, text);
         } else {
             Append(line, state == 1 ? "Start of the outage - CD" : "End of the outage - CD");

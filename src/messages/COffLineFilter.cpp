@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/FieldText.h"
+#include "messages/TextIds.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
@@ -15,12 +17,7 @@
 #include "ui/UiServices.h"
 
 namespace {
-
-constexpr int kSharedCodeFirst = 65356;  // MWL, MAR, TMD
-constexpr int kSharedCodeLast = 65358;
 constexpr int16_t kExtraCodeSources[] = {6501, 5295, 6502};
-constexpr UINT kProCliFirst = 61479;
-constexpr UINT kTradeStatusFirst = 61483;
 const char* const kOptionTypes[] = {"ALL", "CA", "CE", "PA", "PE"};
 // The eight fields whose keys are filtered, in the member order.
 constexpr UINT kFilteredFields[8] = {COffLineFilter::kMachineNumber, COffLineFilter::kAccount, COffLineFilter::kTmId,
@@ -151,7 +148,7 @@ COffLineFilter::COffLineFilter(CWnd* parent) : CDialogTemplate(IDD, parent) {
         int number = 0;
         auto add = [&](int id) { m_CodeMaps[k].emplace(platform::StringText(UINT(id)), number++); };
         for (int id = m_FirstCodeString[k]; id < m_FirstCodeString[k] + m_CodeStringCount[k]; ++id) add(id);
-        for (int id = kSharedCodeFirst; id <= kSharedCodeLast; ++id) add(id);
+        for (UINT id = kTextSharedCodeFirst; id <= kTextSharedCodeLast; ++id) add(int(id));
     }
     if (CAppSession* session = GetAppSession()) m_Market = int16_t(session->GetCurrentMarket());
 }
@@ -249,10 +246,10 @@ BOOL COffLineFilter::OnInitDialog() {
     FillList(kOptionTypeCombo, {std::begin(kOptionTypes), std::end(kOptionTypes)});
 
     FillMessageCodes("ALL");
-    FillList(kProCli, {platform::StringText(kProCliFirst), platform::StringText(kProCliFirst + 1),
-                       platform::StringText(kProCliFirst + 2)});
-    FillList(kTradeStatus, {platform::StringText(kTradeStatusFirst), platform::StringText(kTradeStatusFirst + 1),
-                            platform::StringText(kTradeStatusFirst + 2)});
+    FillList(kProCli, {platform::StringText(kTextProCliAll), platform::StringText(kTextProCliAll + 1),
+                       platform::StringText(kTextProCliAll + 2)});
+    FillList(kTradeStatus, {platform::StringText(kTextTradeStatusAll), platform::StringText(kTextTradeStatusAll + 1),
+                            platform::StringText(kTextTradeStatusAll + 2)});
 
     FillPeriod();
     const std::pair<UINT, int> limits[] = {{kSymbolEdit, 10}, {kSeriesEdit, 2},    {kTmId, 5},          {kStartDate, 11},
@@ -318,7 +315,7 @@ void COffLineFilter::FillMessageCodes(const std::string& market) {
         if (market != "ALL" && CAppSession::GetMarketId(market) != k) continue;
         for (int id = m_FirstCodeString[k]; id < m_FirstCodeString[k] + m_CodeStringCount[k]; ++id)
             add(platform::StringText(UINT(id)));
-        for (int id = kSharedCodeFirst; id <= kSharedCodeLast; ++id) add(platform::StringText(UINT(id)));
+        for (UINT id = kTextSharedCodeFirst; id <= kTextSharedCodeLast; ++id) add(platform::StringText(id));
         for (const std::string& code : m_ExtraCodes[k]) add(code);
     }
     FillList(kMessageCode, codes);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "messages/MsgAreaRecord.h"
+#include "messages/TextIds.h"
 #include "platform/framework/CWnd.h"
 #include "ui/CDialogTemplate.h"
 
@@ -133,7 +134,7 @@ private:
     CKeyMessage_Filter m_KeyFilters[8];
     std::vector<Filter*> m_Filters;  // owned
     std::map<std::string, int> m_CodeMaps[2];
-    int m_FirstCodeString[2] = {61448, 65292};
+    int m_FirstCodeString[2] = {kTextCmSystemCategory, kTextCdSystemCode};
     int m_CodeStringCount[2] = {8, 10};
     std::vector<std::string> m_ExtraCodes[2];
     int32_t m_LowerTimeBound = 0;

@@ -7,12 +7,11 @@
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "messages/COffLineFilter.h"
+#include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
 namespace {
-
-constexpr UINT kMachineHeadText = 61478;  // "M/C :"
 
 template <size_t N>
 std::string_view Text(const char (&field)[N]) {
@@ -42,7 +41,7 @@ bool InAnyLine(const MSG_AREA_RECORD& r, std::string_view text) {
 
 bool MachineNumberInFirstLine(const Filter& f, const MSG_AREA_RECORD& r) {
     if (Empty(f.machine_number)) return true;
-    const std::string wanted = platform::StringText(kMachineHeadText) + std::string(Text(f.machine_number));
+    const std::string wanted = platform::StringText(kTextMachineHead) + std::string(Text(f.machine_number));
     return Text(r.lines[0]).find(wanted) != std::string_view::npos;
 }
 

@@ -9,13 +9,13 @@
 #include "localdb/CKorvexDB.h"
 #include "messages/CMessageServer.h"
 #include "messages/COnLineFilterWnd.h"
+#include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
 
 constexpr char kTamperedText[] = "Registry Filter String Is Tampered . Initialising The String ";
-constexpr int kLastCategoryString = 65387;  // "TMD"
 constexpr int16_t kCategoryCodes[] = {6501, 5295, 6502};
 
 }  // namespace
@@ -26,7 +26,7 @@ COnLineFilterDialog::COnLineFilterDialog(int index, CAppSession& session, CKorve
         int last = m_FirstStringId[m] + m_FixedCount[m] - 1;
         if (m == 1) --last;  // the CD list ends before its last id
         for (int id = m_FirstStringId[m]; id <= last; ++id) m_Fixed[m].emplace_back(platform::StringText(UINT(id)));
-        m_Fixed[m].emplace_back(platform::StringText(kLastCategoryString));
+        m_Fixed[m].emplace_back(platform::StringText(kTextLastCategory));
         for (size_t slot = 0; slot < m_Fixed[m].size(); ++slot) m_Maps[m].emplace(m_Fixed[m][slot], int(slot));
     }
     IndexShortCategories();

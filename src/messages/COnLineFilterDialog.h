@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "messages/COnLineFilter.h"
+#include "messages/TextIds.h"
 
 class CAppSession;
 class CKorvexDB;
@@ -73,7 +74,7 @@ private:
     ShortCategory m_Short[2][kSlots] = {};
     int m_ShortCount[2] = {0, 0};
     std::vector<std::string> m_Fixed[2];  // the fixed categories in slot order, "TMD" last
-    int m_FirstStringId[2] = {61448, 65303};
+    int m_FirstStringId[2] = {kTextCmSystemCategory, kTextCdSystemCategory};
     int m_FixedCount[2] = {8, 12};
     std::vector<std::string> m_Extras[2];
     int m_ExtrasAtOpening = 0;

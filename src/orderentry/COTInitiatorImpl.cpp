@@ -16,9 +16,11 @@
 #include "orderentry/CSecurityListSelection.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using namespace orderentry;
 
@@ -94,9 +96,9 @@ int COTInitiatorImpl::FindContract(const char* instrument) {
 void COTInitiatorImpl::MapBookTypeCode(char (&bookType)[3]) {
     const std::string text(bookType, strnlen(bookType, sizeof bookType));
     const char* mapped = "RL";
-    if (IsCaption(text, 61544)) mapped = "OL";
-    else if (IsCaption(text, 61545)) mapped = "RD";
-    else if (IsCaption(text, 61546)) mapped = "AU";
+    if (IsCaption(text, kTextBookLetterO)) mapped = "OL";
+    else if (IsCaption(text, kTextBookLetterD)) mapped = "RD";
+    else if (IsCaption(text, kTextBookLetterA)) mapped = "AU";
     SetText(bookType, mapped);
 }
 
@@ -114,7 +116,7 @@ int COTInitiatorImpl::FillFromSelectedContract(OT_INIT_INFO* info) {
     SetText(info->expiry, row.columns[C::kExpiry]);
     SetText(info->strike, row.columns[C::kStrike]);
     SetText(info->optionType, row.columns[C::kOptionType]);
-    SetText(info->price, StringText(61651));
+    SetText(info->price, StringText(kTextNoPrice));
     const int market = row.market >= 1 ? kCd : 0;
     SetText(info->quantity, LongText(DefaultLot(m_Link->Session(market))));
     return 1;
@@ -133,7 +135,7 @@ void COTInitiatorImpl::SetDefaultContract(OT_INIT_INFO* info) {
     SetText(info->strike, "");
     SetText(info->optionType, "");
     SetText(info->price, StringText(kTextNoPrice));
-    SetText(info->quantity, StringText(61650));
+    SetText(info->quantity, StringText(kTextOrderQtyField));
     ApplyOrderDefaults(info);
 }
 
@@ -141,7 +143,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const ORDER_ENTRY_DEFAULT& d = m_Defaults[kCd];
     const CMarketSession& session = m_Link->Session(kCd);
     if (info->requestKind != 7 && ReadsZero(Text(info->price)))
-        SetText(info->price, std::string(StringText(kTextNoPrice)) + "." + StringText(65287));
+        SetText(info->price, std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals));
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, info->instrument, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, info->symbol, sizeof key.symbol - 1);
@@ -154,7 +156,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const std::string option = Text(info->optionType);
     SetText(key.option_type, option.empty() ? "XX" : option);
     key.ca_level = -1;
-    if (d.market_type == 1 && !IsCaption(Text(info->bookType), 61558)) SetText(info->bookType, "RL");
+    if (d.market_type == 1 && !IsCaption(Text(info->bookType), kTextAuctionAbbr)) SetText(info->bookType, "RL");
     SetText(info->remarks, Text(d.remarks));
     const CLIENT_DETAIL& client = g_ClientDetail[kCd];
     if (client.remember_account == 1) {
@@ -169,7 +171,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     }
     const bool spreadRow = selectedRowType() == 7;
     if (!spreadRow) {
-        if (!IsCaption(Text(info->symbol), 61646)) {
+        if (!IsCaption(Text(info->symbol), kTextSymbolField)) {
             const bool depthSource = IsOneOf(info->source, {4, 21, 22, 24});
             std::string lot;
             auto fill = [&](char (&quantity)[10]) {
@@ -188,8 +190,8 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
             fill(info->quantity);
             fill(info->quantity2);
         } else if (ReadsZero(Text(info->quantity))) {
-            SetText(info->quantity, StringText(61650));
-            SetText(info->quantity2, StringText(61650));
+            SetText(info->quantity, StringText(kTextOrderQtyField));
+            SetText(info->quantity2, StringText(kTextOrderQtyField));
         }
         if (d.quantity_mode == 2 && info->source != 21 && info->source != 22) {
             const std::string fixed = Text(d.default_quantity).substr(0, 10);

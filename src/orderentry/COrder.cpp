@@ -9,7 +9,9 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using namespace orderentry;
 
@@ -65,12 +67,12 @@ int32_t COrder::TodayExchTime() { return DateExchTime(m_Link->TodayText()); }
 
 int COrder::GetConfirmText(std::string& text) const {
     if (m_ConfirmState == 1) {
-        text = StringText(10068);
+        text = StringText(kTextPressConfirmToConfirm);
         return 1;
     }
     if (m_ConfirmState == 2) {
         const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
-        text = StringText(triggered ? 10078 : 10069);
+        text = StringText(triggered ? kTextFreezeOnTriggerConfirm : kTextFreezeConfirm);
         return 2;
     }
     text.clear();
@@ -85,13 +87,13 @@ void COrder::SetPan(const ORDER_INFO& record) { std::memcpy(m_Order.pan, record.
 
 int COrder::CheckMarketEligibility(int market) {
     const CMarketSession& s = Session(market);
-    if (s.m_LoggedOn.load() == 0) return Fail(10072, 1);
+    if (s.m_LoggedOn.load() == 0) return Fail(kTextNotLoggedIntoMarket, 1);
     if (IsDealerLogon(s)) return 1;
     switch (m_MarketType) {
-        case 1: return s.m_NormalMarketEligibility != 0 ? 1 : Fail(10001, 1);
-        case 2: return s.m_OddLotMarketEligibility != 0 ? 1 : Fail(10003, 1);
-        case 3: return s.m_RetailDebtMarketEligibility != 0 ? 1 : Fail(10002, 1);
-        case 4: return s.m_AuctionMarketEligibility != 0 ? 1 : Fail(10004, 1);
+        case 1: return s.m_NormalMarketEligibility != 0 ? 1 : Fail(kTextIneligibleNormalMarket, 1);
+        case 2: return s.m_OddLotMarketEligibility != 0 ? 1 : Fail(kTextIneligibleOddLotMarket, 1);
+        case 3: return s.m_RetailDebtMarketEligibility != 0 ? 1 : Fail(kTextIneligibleRetailDebtMarket, 1);
+        case 4: return s.m_AuctionMarketEligibility != 0 ? 1 : Fail(kTextIneligibleAuctionMarket, 1);
         default: return 1;
     }
 }
@@ -99,27 +101,27 @@ int COrder::CheckMarketEligibility(int market) {
 int COrder::CheckGtdDate(int market) {
     if (m_Order.validity != 4) return 1;
     const std::string text = Text(m_Order.good_till_date);
-    if (IsCaption(text, kTextNoDate)) return Fail(10009, 15);
+    if (IsCaption(text, kTextNoDate)) return Fail(kTextInvalidGoodTillDate, 15);
     char normalised[16] = {};
-    if (CUtility::NormaliseDateText(text.c_str(), normalised, 1) == 0) return Fail(10010, 15);
+    if (CUtility::NormaliseDateText(text.c_str(), normalised, 1) == 0) return Fail(kTextDateNotDdMmmYyyy, 15);
     const int64_t today = TodayExchTime();
     const int64_t date = DateExchTime(normalised);
-    if (date <= today) return Fail(10011, 15);
-    if ((date - today) / kDaySeconds > MaxGtdDays(Session(market))) return Fail(10012, 15);
+    if (date <= today) return Fail(kTextDateNotWorkDateAfterToday, 15);
+    if ((date - today) / kDaySeconds > MaxGtdDays(Session(market))) return Fail(kTextMaximumGtdDays, 15);
     return 1;
 }
 
 int COrder::CheckGtdDays(int market) {
     if (m_Order.validity != 5) return 1;
     const std::string text = Text(m_Order.good_till_days);
-    if (text.empty()) return Fail(10013, 16);
-    if (text == "-1") return Fail(10012, 16);
+    if (text.empty()) return Fail(kTextInvalidGoodTillDays, 16);
+    if (text == "-1") return Fail(kTextMaximumGtdDays, 16);
     for (char c : text)
-        if (!CUtility::IsDigit(static_cast<unsigned char>(c))) return Fail(10013, 16);
-    if (EqualsNoCase(text, "DAYS")) return Fail(10013, 16);
+        if (!CUtility::IsDigit(static_cast<unsigned char>(c))) return Fail(kTextInvalidGoodTillDays, 16);
+    if (EqualsNoCase(text, "DAYS")) return Fail(kTextInvalidGoodTillDays, 16);
     const int32_t days = Number(text);
-    if (days <= 1) return Fail(10013, 16);
-    if (days > MaxGtdDays(Session(market))) return Fail(10012, 16);
+    if (days <= 1) return Fail(kTextInvalidGoodTillDays, 16);
+    if (days > MaxGtdDays(Session(market))) return Fail(kTextMaximumGtdDays, 16);
     return 1;
 }
 
@@ -128,7 +130,7 @@ int COrder::CheckAonAllowed(int market) {
     const char session = FillPermission(Session(market));
     const char contract = m_Contract.ca_flags[3];
     const bool allowed = (session == '2' || session == '3') && (contract == '2' || contract == '3');
-    return allowed ? 1 : Fail(10014, 26);
+    return allowed ? 1 : Fail(kTextAonNotAllowed, 26);
 }
 
 int COrder::CheckParticipant(int market) {
@@ -140,8 +142,8 @@ int COrder::CheckParticipant(int market) {
     char key[13] = {};
     std::memcpy(key, participant.data(), participant.size() < 12 ? participant.size() : 12);
     ldb_participant_info p{};
-    if (db == nullptr || db->GetParticpantInfo(market, key, &p) != 0) return Fail(10007, 19);
-    if (p.participant_status == 'S') return Fail(10008, 19);
+    if (db == nullptr || db->GetParticpantInfo(market, key, &p) != 0) return Fail(kTextParticipantInvalid, 19);
+    if (p.participant_status == 'S') return Fail(kTextParticipantInactive, 19);
     return 1;
 }
 
@@ -151,8 +153,8 @@ int COrder::CheckDebarredAccount(ORDER_INFO record, int market) {
     CKorvexDB* db = Db();
     if (db == nullptr) return 1;
     const int r = db->IsDebarredClient(account, Session(market).m_MemberId);
-    if (r == kLdbExists) return Fail(65320, 62);
-    if (r == kLdbLockRefused) return Fail(10071, 62);
+    if (r == kLdbExists) return Fail(kTextAccountDebarred, 62);
+    if (r == kLdbLockRefused) return Fail(kTextUnspecifiedError, 62);
     return 1;
 }
 
@@ -160,9 +162,9 @@ bool COrder::IsQuantityText(const std::string& text) { return orderentry::IsQuan
 
 int COrder::CheckOrderState(int16_t status, int16_t) {
     switch (status) {
-        case 4: Fail(61706, 74); return kRefused;
-        case 5: Fail(61707, 75); return kRefused;
-        case 6: Fail(61709, 76); return kRefused;
+        case 4: Fail(kTextOrderFullyTraded, 74); return kRefused;
+        case 5: Fail(kTextOrderAlreadyCancelled, 75); return kRefused;
+        case 6: Fail(kTextOrderNumberNotInBook, 76); return kRefused;
         default: return kStatePass;
     }
 }
@@ -170,7 +172,7 @@ int COrder::CheckOrderState(int16_t status, int16_t) {
 int COrder::CheckAuctionOrderState(int16_t status, int16_t bookType, int16_t operation) {
     if (CheckOrderState(status, operation) == kRefused) return kRefused;
     if (operation == 3 && bookType == 7) {
-        Fail(61710, 77);
+        Fail(kTextAuctionModifyRefused, 77);
         return kRefused;
     }
     return kStatePass;
@@ -185,9 +187,9 @@ int COrder::CheckOwnOrder(int16_t category, int16_t, int16_t operation, const ch
     const std::string member = TrimRight(std::string(memberId, strnlen(memberId, 6)));
     if (stored == member) return kStatePass;
     if (operation == 3)
-        Fail(61743, 80);
+        Fail(kTextModifyOfOwnMemberRefused, 80);
     else if (operation == 4)
-        Fail(61708, 78);
+        Fail(kTextCancelOfOwnMemberRefused, 78);
     else
         return kStatePass;
     CUtility::Beep();

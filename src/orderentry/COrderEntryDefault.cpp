@@ -15,6 +15,7 @@
 #include "orderentry/COTInitiatorImpl.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/Framework.h"
 #include "platform/sys/File.h"

@@ -13,6 +13,7 @@
 #include "orderentry/KeptReads.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 
 using namespace orderentry;
@@ -94,43 +95,44 @@ int32_t COrderFO::TickSize() const {
 }
 
 int COrderFO::CheckContract() {
-    if (Text(m_Order.instrument_name).empty()) return Fail(10060, 2);
-    if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
-    if (Text(m_Order.expiry_date).empty()) return Fail(10060, 5);
+    if (Text(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
+    if (Text(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
+    if (Text(m_Order.expiry_date).empty()) return Fail(kTextNotAValidContract, 5);
     bool found = false;
     const int32_t code = OrderInstrumentCode(&found);
-    if (found && code >= 1001 && Text(m_Order.strike_price).empty()) return Fail(10060, 6);
+    if (found && code >= 1001 && Text(m_Order.strike_price).empty()) return Fail(kTextNotAValidContract, 6);
     SetText(m_Order.series, "XX");
-    if (!found) return Fail(10060, 2);
+    if (!found) return Fail(kTextNotAValidContract, 2);
     if (code >= 201 && code <= 1000) {
         SetText(m_Order.strike_price, "-1");
         SetText(m_Order.option_type, "XX");
     }
     m_ContractKey = ContractKey();
-    if (KeptReads::ForThread().LDBReadContract(*Db(), m_ContractKey, &m_Contract) != 0) return Fail(10060, 2);
-    if (m_Contract.token < 1001) return Fail(10061, 3);
+    if (KeptReads::ForThread().LDBReadContract(*Db(), m_ContractKey, &m_Contract) != 0)
+        return Fail(kTextNotAValidContract, 2);
+    if (m_Contract.token < 1001) return Fail(kTextInvalidContract, 3);
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
-    if (m_Contract.market_state[0].eligibility == '0') return Fail(10027, 1);
-    if (m_Contract.market_state[0].status == 3) return Fail(10028, 1);
+    if (m_Contract.market_state[0].eligibility == '0') return Fail(kTextNotAllowedInNormalMarket, 1);
+    if (m_Contract.market_state[0].status == 3) return Fail(kTextSuspendedInNormalMarket, 1);
     const int32_t today = TodayExchTime();
     const int32_t maturity = m_Contract.master_long_28;
     const int32_t admitted = m_Contract.master_long_36_43[0];
     const int32_t expelled = m_Contract.master_long_36_43[1];
     const int32_t readmitted = m_Contract.master_long_36_43[2];
-    if (maturity != 0 && maturity <= today) return Fail(10035, 3);
-    if (admitted > today) return Fail(10036, 3);
+    if (maturity != 0 && maturity <= today) return Fail(kTextMaturityDateOver, 3);
+    if (admitted > today) return Fail(kTextNotAdmittedToTrade, 3);
     if (expelled != 0 && ((readmitted != 0 && readmitted > today) || (readmitted == 0 && expelled <= today)))
-        return Fail(10037, 3);
+        return Fail(kTextContractExpelled, 3);
     return 1;
 }
 
 int COrderFO::CheckAuctionContract() {
-    if (Text(m_Order.instrument_name).empty()) return Fail(10060, 2);
-    if (Text(m_Order.symbol).empty()) return Fail(10060, 3);
+    if (Text(m_Order.instrument_name).empty()) return Fail(kTextNotAValidContract, 2);
+    if (Text(m_Order.symbol).empty()) return Fail(kTextNotAValidContract, 3);
     bool found = false;
     OrderInstrumentCode(&found);
-    if (!found) return Fail(10060, 2);
+    if (!found) return Fail(kTextNotAValidContract, 2);
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
@@ -139,28 +141,28 @@ int COrderFO::CheckAuctionContract() {
     key.strike_price = -1;
     std::memcpy(key.option_type, m_Order.option_type, sizeof key.option_type - 1);
     key.ca_level = -1;
-    if (Db()->LDBReadContract(key, &m_Contract) != 0) return Fail(10060, 2);
-    if (m_Contract.token >= 1001) return Fail(10061, 3);
+    if (Db()->LDBReadContract(key, &m_Contract) != 0) return Fail(kTextNotAValidContract, 2);
+    if (m_Contract.token >= 1001) return Fail(kTextInvalidContract, 3);
     m_Order.ca_level = m_Contract.ca_level;
     m_Order.token = m_Contract.token;
-    if (m_Contract.market_state[3].eligibility == '0') return Fail(10033, 1);
-    if (m_Contract.market_state[3].status == 3) return Fail(10034, 1);
+    if (m_Contract.market_state[3].eligibility == '0') return Fail(kTextNotAllowedInAuctionMarket, 1);
+    if (m_Contract.market_state[3].status == 3) return Fail(kTextSuspendedInAuctionMarket, 1);
     return 1;
 }
 
 int COrderFO::CheckQuantity() {
     const std::string text = Text(m_Order.quantity);
-    if (!IsQuantityText(text)) return Fail(10038, 8);
+    if (!IsQuantityText(text)) return Fail(kTextQuantityInvalid, 8);
     const int64_t q = Quantity(text);
-    if (q == 0) return Fail(10039, 8);
+    if (q == 0) return Fail(kTextQuantityMustBeEntered, 8);
     const int64_t minimum = m_Contract.price_param_1;
-    if (q < minimum) return Fail(10063, 8);
+    if (q < minimum) return Fail(kTextQuantityBelowMinimumLot, 8);
     // A lot of 0 (contract and session) refuses rather than divides by zero.
-    if (!IsMultiple(q - minimum, RegularLot())) return Fail(10040, 8);
+    if (!IsMultiple(q - minimum, RegularLot())) return Fail(kTextQuantityNotRegularLotMultiple, 8);
     // An issued capital of 0 is one the master does not give (currency
     // contracts): it limits nothing.
     if (m_Contract.master_double_33 > 0 && static_cast<double>(q) > m_Contract.master_double_33)
-        return Fail(10041, 8);
+        return Fail(kTextQuantityExceedsIssuedCapital, 8);
     return 1;
 }
 
@@ -173,11 +175,11 @@ int COrderFO::IsValidAuctionPriceText(const std::string& text) { return IsValidP
 int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t price, int field) {
     ldb_ord_ent_lim limit{};
     const int r = KeptReads::ForThread().GetOrdEntInfo(*Db(), key, limit, kCd);
-    if (r == kLdbLockRefused) return Fail(10071, field);
+    if (r == kLdbLockRefused) return Fail(kTextUnspecifiedError, field);
     if (r != 0 || limit.check_limit != 1) return 1;
     const bool within = side == 1 ? price >= limit.buy_min_price && price <= limit.buy_max_price
                                   : price >= limit.sell_min_price && price <= limit.sell_max_price;
-    return within ? 1 : Fail(10062, field);
+    return within ? 1 : Fail(kTextPriceOutsideTraderLimit, field);
 }
 
 int COrderFO::CheckPrice() {
@@ -186,15 +188,15 @@ int COrderFO::CheckPrice() {
     const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
     if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
     if (m_Order.book_type == 1 && (m_Order.collateral_kind == 2 || m_Order.collateral_kind == 3) && market)
-        return Fail(65413, 9);
+        return Fail(kTextMarketOrderNotForBoc, 9);
     if (market) return 1;
-    if (!IsValidPriceText(price)) return Fail(10020, 9);
+    if (!IsValidPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
     const double value = DecimalValue(price);
-    if (value == 0) return Fail(10020, 9);
-    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(65386, 10);
-    if (value > kMaxPrice) return Fail(65291, 10);
+    if (value == 0) return Fail(kTextPriceMustBeEntered, 9);
+    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(kTextPriceAboveFaceValue, 10);
+    if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
     const int64_t units = HostUnits(price);
-    if (!IsMultiple(units, TickSize())) return Fail(10016, 9);
+    if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     // The contract check's key: the limit record has the same contract fields.
     const CONTRACT_DESC& c = m_ContractKey;
     ORD_ENT_LIM_KEY key{};
@@ -208,12 +210,13 @@ int COrderFO::CheckPrice() {
 
 int COrderFO::CheckAuctionPrice() {
     const std::string price = Text(m_Order.price);
-    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket)) return Fail(10020, 10);
+    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket))
+        return Fail(kTextPriceMustBeEntered, 10);
     if (IsCaption(price, kTextMarket)) return 1;
-    if (!IsValidAuctionPriceText(price)) return Fail(10020, 9);
-    if (DecimalValue(price) > kMaxPrice) return Fail(65291, 10);
+    if (!IsValidAuctionPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
+    if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
     const int64_t units = HostUnits(price);
-    if (!IsMultiple(units, TickSize())) return Fail(10016, 9);
+    if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     ORD_ENT_LIM_KEY key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, m_Order.symbol, sizeof key.symbol - 1);
@@ -229,81 +232,83 @@ int COrderFO::CheckLegPrice() {
     const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
     if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
     if (market) return 1;
-    if (!IsValidPriceText(price) || DecimalValue(price) == 0) return Fail(10020, 10);
-    if (DecimalValue(price) > kMaxPrice) return Fail(65291, 10);
-    if (!IsMultiple(HostUnits(price), TickSize())) return Fail(10016, 10);
+    if (!IsValidPriceText(price) || DecimalValue(price) == 0) return Fail(kTextPriceMustBeEntered, 10);
+    if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
+    if (!IsMultiple(HostUnits(price), TickSize())) return Fail(kTextPriceNotTickMultiple, 10);
     return 1;
 }
 
 int COrderFO::CheckTriggerPrice() {
     const std::string trigger = Text(m_Order.trigger_price);
     const double value = DecimalValue(trigger);
-    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(65386, 23);
-    if (!IsValidPriceText(trigger)) return Fail(10015, 22);
-    if (value == 0) return Fail(10015, 22);
-    if (value > kMaxPrice) return Fail(65291, 23);
-    if (!IsMultiple(HostUnits(trigger), TickSize())) return Fail(10016, 22);
+    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(kTextPriceAboveFaceValue, 23);
+    if (!IsValidPriceText(trigger)) return Fail(kTextTriggerPriceMandatory, 22);
+    if (value == 0) return Fail(kTextTriggerPriceMandatory, 22);
+    if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 23);
+    if (!IsMultiple(HostUnits(trigger), TickSize())) return Fail(kTextPriceNotTickMultiple, 22);
     return 1;
 }
 
 int COrderFO::CheckPostCloseValidity() {
     const int16_t v = m_Order.validity;
-    if (NormalMarketStatus(Session(kCd)) == 4 && (v == 3 || v == 4 || v == 5)) return Fail(10064, 1);
+    if (NormalMarketStatus(Session(kCd)) == 4 && (v == 3 || v == 4 || v == 5)) return Fail(kTextGoodTillInPostclose, 1);
     return 1;
 }
 
 int COrderFO::CheckDisclosedQty() {
     const std::string text = Text(m_Order.disclosed_quantity);
     if (IsCaption(text, kTextDisclosed)) return 1;
-    if (!IsQuantityText(text)) return Fail(10047, 18);
+    if (!IsQuantityText(text)) return Fail(kTextDisclosedQuantityInvalid, 18);
     const int64_t dq = Quantity(text);
     const int64_t q = Quantity(Text(m_Order.quantity));
     const int64_t minimum = m_Contract.price_param_1;
     if ((m_Order.book_type == 1 || m_Order.book_type == 2) && m_Order.validity != 2 && m_Order.fill_condition != 1 &&
         dq != 0) {
-        if (dq < minimum) return Fail(10065, 18);
-        if (dq > q) return Fail(10048, 18);
-        if (!IsMultiple(dq - minimum, RegularLot())) return Fail(10048, 18);
+        if (dq < minimum) return Fail(kTextDisclosedBelowMinimumLot, 18);
+        if (dq > q) return Fail(kTextDisclosedQtyNotBelowOrderQty, 18);
+        if (!IsMultiple(dq - minimum, RegularLot())) return Fail(kTextDisclosedQtyNotBelowOrderQty, 18);
     }
     const double percent = DisclosedPercent(Session(kCd));
     const int64_t least = static_cast<int64_t>(percent / 100 * static_cast<double>(q) + 0.5);
-    if (dq != 0 && m_Order.fill_condition != 1 && dq < least) return Fail(10049, 18);
+    if (dq != 0 && m_Order.fill_condition != 1 && dq < least) return Fail(kTextDisclosedPercentOfVolume, 18);
     return 1;
 }
 
 int COrderFO::CheckMinFill() {
     if (m_Order.fill_condition != 2) return 1;
     const std::string text = Text(m_Order.min_fill_quantity);
-    if (!IsQuantityText(text)) return Fail(10052, 21);
+    if (!IsQuantityText(text)) return Fail(kTextMinFillInvalid, 21);
     const char session = FillPermission(Session(kCd));
     const char contract = m_Contract.ca_flags[3];
-    if ((session != '1' && session != '3') || (contract != '1' && contract != '3')) return Fail(10053, 26);
+    if ((session != '1' && session != '3') || (contract != '1' && contract != '3'))
+        return Fail(kTextMinFillNotAllowedForContract, 26);
     const int64_t mf = Quantity(text);
-    if (mf == 0) return Fail(10054, 21);
-    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(10055, 21);
-    if (mf > Quantity(Text(m_Order.quantity))) return Fail(10056, 21);
+    if (mf == 0) return Fail(kTextMinFillQuantityMustBeEntered, 21);
+    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(kTextMinFillNotRegularLotMultiple, 21);
+    if (mf > Quantity(Text(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
     const int64_t dq = Quantity(Text(m_Order.disclosed_quantity));
-    if (dq != 0 && dq < mf) return Fail(10057, 21);
+    if (dq != 0 && dq < mf) return Fail(kTextMinFillAboveDisclosed, 21);
     return 1;
 }
 
 int COrderFO::CheckMinFillQty() {
     if (m_Order.fill_condition == 1) return 1;
     const int64_t mf = Quantity(Text(m_Order.min_fill_quantity));
-    if (mf > Quantity(Text(m_Order.quantity))) return Fail(10056, 21);
-    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(10055, 21);
+    if (mf > Quantity(Text(m_Order.quantity))) return Fail(kTextMinFillNotBelowQuantity, 21);
+    if (!IsMultiple(mf - m_Contract.price_param_1, RegularLot())) return Fail(kTextMinFillNotRegularLotMultiple, 21);
     return 1;
 }
 
 int COrderFO::CheckProCli() {
     const std::string member = TrimRight(Text(Session(kCd).m_MemberId));
     if (m_Order.pro_client == 1) {
-        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str())) return Fail(10066, 19);
+        if (!EqualsNoCase(TrimRight(Text(m_Order.participant)), member.c_str()))
+            return Fail(kTextProNotForParticipant, 19);
         return 1;
     }
     if (m_Order.pro_client == 2) {
         if (!CheckAccountEntered()) return 0;
-        if (EqualsNoCase(TrimRight(Text(m_Order.account)), member.c_str())) return Fail(10046, 12);
+        if (EqualsNoCase(TrimRight(Text(m_Order.account)), member.c_str())) return Fail(kTextAccountIsOwnMemberId, 12);
     }
     return 1;
 }
@@ -311,7 +316,8 @@ int COrderFO::CheckProCli() {
 int COrderFO::CheckAccountEntered() {
     if (m_Order.pro_client != 2) return 1;
     const std::string account = Text(m_Order.account);
-    if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount)) return Fail(10045, 12);
+    if (account.empty() || account[0] == ' ' || IsCaption(account, kTextAccount))
+        return Fail(kTextAccountNoMustBeEntered, 12);
     return 1;
 }
 
@@ -368,7 +374,7 @@ int COrderFO::CheckReferencePrice() {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];
-    std::snprintf(question, sizeof question, StringText(512), shown);
+    std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 1;
-    return Fail(513, 10);
+    return Fail(kTextAwayFromReference, 10);
 }

@@ -12,6 +12,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 
@@ -83,7 +84,9 @@ void TakeToken(CKorvexDB* db, const Stored_& stored, const char* series, ORDER_I
     if (db->LDBReadContract(c, &contract) == 0) record->token = contract.token;
 }
 
-bool IsStateMessage(int32_t m) { return m == 61706 || m == 61707 || m == 61709; }
+bool IsStateMessage(int32_t m) {
+    return m == kTextOrderFullyTraded || m == kTextOrderAlreadyCancelled || m == kTextOrderNumberNotInBook;
+}
 
 // The fields both stored forms share (their first 292 bytes agree).
 template <class Stored_>
@@ -99,13 +102,13 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
     const int32_t price = s.signed_price;
     if (s.price_kind == '1') {
         r->price_kind = 'A';
-        SetText(r->price, StringText(61573));
+        SetText(r->price, StringText(kTextLoadedMarket));
     } else if (price != 0 && price != -1 && price != INT32_MAX && price != -INT32_MAX) {
         r->price_kind = 'L';
         SetText(r->price, PriceText(buy ? -price : price, decimals));
     } else {
         r->price_kind = 'M';
-        SetText(r->price, StringText(61573));
+        SetText(r->price, StringText(kTextLoadedMarket));
     }
     SetText(r->quantity, LongText(s.quantity_remaining));
     SetText(r->second_quantity, LongText(s.quantity));
@@ -141,18 +144,18 @@ void FillCommon(const Stored_& s, ORDER_INFO* r, int decimals, const CMarketSess
             SetText(r->min_fill_quantity, LongText(s.minimum_fill_quantity));
         }
         if (s.book_type == 3 && s.all_or_none != '1' && s.minimum_fill_quantity == 0)
-            SetText(r->min_fill_quantity, StringText(61695));
+            SetText(r->min_fill_quantity, StringText(kTextLoadedMinFill));
     }
     SetText(r->disclosed_quantity, s.disclosed_quantity != 0 ? LongText(s.disclosed_quantity)
-                                                             : std::string(StringText(61696)).substr(0, 10));
+                                                             : std::string(StringText(kTextLoadedDisclosed)).substr(0, 10));
     const int32_t trigger = s.signed_trigger_price;
-    SetText(r->trigger_price, trigger != 0 ? PriceText(buy ? -trigger : trigger, decimals) : StringText(61697));
+    SetText(r->trigger_price, trigger != 0 ? PriceText(buy ? -trigger : trigger, decimals) : StringText(kTextLoadedTriggerPrice));
     r->open_close = s.open_close;
     r->order_letter = s.cover_uncover;
     if (s.confirmation_text_128[0] != '\0')
         std::memcpy(r->remarks, s.confirmation_text_128, sizeof r->remarks);
     else
-        SetText(r->remarks, StringText(61700));
+        SetText(r->remarks, StringText(kTextLoadedRemarks));
     std::memcpy(r->participant, s.participant_code, sizeof r->participant);
     r->book_type = s.book_type == 3 ? (touch == 1 ? 10 : 3) : s.book_type;
     r->settlement_choice = s.confirmation_value_172;
@@ -201,7 +204,7 @@ int COrderFO::LoadOrderRecord(const char* orderNumber, ORDER_INFO* record) {
     ldb_order_info stored{};
     CKorvexDB* db = Db();
     if (db == nullptr || db->ReadOrderTradeByOrderNo(&key, &stored, kCd) != 0 || stored.book_type == 7) {
-        Fail(61709, 68);
+        Fail(kTextOrderNumberNotInBook, 68);
         return 68;
     }
     if (CheckAuctionOrderState(stored.status, stored.book_type, record->operation) == kRefused) return 0;
@@ -221,7 +224,7 @@ int COrderFO::CheckStoredAuction(const ldb_auction_order_info& stored, int16_t o
     if (CheckOwnOrder(s.m_UserCategory, stored.book_type, operation, stored.broker_id, s.m_MemberId) == kRefused)
         return kRefused;
     if (operation == 4 && stored.book_type == 7 && stored.confirmation_char_168 == 'I') {
-        Fail(61705, 79);
+        Fail(kTextInitiatorCannotCancelAuction, 79);
         return kRefused;
     }
     return -1;
@@ -232,12 +235,12 @@ int COrderFO::LoadAuctionRecord(const char* orderNumber, ORDER_INFO* record) {
     ldb_auction_order_info stored{};
     CKorvexDB* db = Db();
     if (db == nullptr || db->ReadAuctionOrderTrade(&key, &stored, kCd) != 0) {
-        Fail(61709, 68);
+        Fail(kTextOrderNumberNotInBook, 68);
         return 68;
     }
     const int checks = CheckStoredAuction(stored, record->operation);
     if (checks >= 0) return checks;
-    if (record->operation == 3 && stored.book_type == 7) return Fail(61710, 77);
+    if (record->operation == 3 && stored.book_type == 7) return Fail(kTextAuctionModifyRefused, 77);
     TakeToken(db, stored, stored.series, record);
     FillFromAuctionRecord(stored, record);
     m_Order = *record;
@@ -252,7 +255,7 @@ int COrderFO::LoadForChange(const char* orderNumber, ORDER_INFO* record, SPREAD_
         return IsStateMessage(m_ErrorMessage) ? m_ErrorMessage : 0;
     }
     if (LoadAuctionRecord(orderNumber, record) == 0)
-        return IsStateMessage(m_ErrorMessage) || m_ErrorMessage == 61710 ? m_ErrorMessage : 0;
+        return IsStateMessage(m_ErrorMessage) || m_ErrorMessage == kTextAuctionModifyRefused ? m_ErrorMessage : 0;
     const int32_t kind = record->operation == 3 ? 2 : record->operation == 4 ? 1 : -1;
     const int r = LoadSpreadOrChange(number, kind, spread, 1);
     return r == 0 ? 70 : r;
@@ -271,7 +274,7 @@ int COrderFO::LoadAuctionOriginal(const char* orderNumber, ORDER_INFO* record) {
     if (LoadAuctionRecord(orderNumber, record) != 0) return 0;
     m_Original = *record;
     const int32_t m = m_ErrorMessage;
-    return IsStateMessage(m) || m == 61705 || m == 61710 ? 0 : 1;
+    return IsStateMessage(m) || m == kTextInitiatorCannotCancelAuction || m == kTextAuctionModifyRefused ? 0 : 1;
 }
 
 int COrderFO::LoadOrder(const char* orderNumber, ORDER_INFO* record) {
@@ -283,12 +286,12 @@ int COrderFO::LoadOrder(const char* orderNumber, ORDER_INFO* record) {
     const CMarketSession& s = Session(kCd);
     if (db == nullptr || db->ReadAuctionOrderTrade(&key, &stored, kCd) != 0) {
         if (s.m_UserType == 0) {
-            Fail(61709, 68);
+            Fail(kTextOrderNumberNotInBook, 68);
             return 68;
         }
         COTHostHelperFOImpl* helper = m_Link->Helper();
         const int answer = helper != nullptr ? helper->SendRequest58(number, 1) : 103;
-        Fail(answer == 71 ? 61686 : 61722, answer);
+        Fail(answer == 71 ? kTextRetrieving : kTextOrderCommsFailed, answer);
         return answer == 71 ? 2 : 1;
     }
     const int checks = CheckStoredAuction(stored, record->operation);

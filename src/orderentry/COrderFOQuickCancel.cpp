@@ -11,8 +11,10 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using namespace orderentry;
 
@@ -73,7 +75,10 @@ std::string SpreadBookQuestion(const ORDER_INFO& c) {
 // The question for all instruments; empty for a kind that is never asked.
 std::string AllInstrumentsQuestion(const ORDER_INFO& c, int32_t kind) {
     switch (kind) {
-        case 20: return StringText(c.side == 1 ? 61719 : c.side == 2 ? 61720 : 61721);
+        case 20:
+            return StringText(c.side == 1   ? kTextAllBuyOrdersCancelled
+                              : c.side == 2 ? kTextAllSellOrdersCancelled
+                                            : kTextAllOrdersCancelled);
         case 28: return OrderBookQuestion(c);
         case 31: return SpreadBookQuestion(c);
         default: return "";
@@ -84,8 +89,9 @@ std::string AllInstrumentsQuestion(const ORDER_INFO& c, int32_t kind) {
 int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     const CMarketSession& s = Session(kCd);
     const int16_t userType = s.m_UserType;
-    if (userType == 4 && IsEmptyOrCaption(Text(c.branch_id), kTextBranch)) return Fail(61716, 104);
-    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(Text(c.user_id), kTextUser)) return Fail(61715, 105);
+    if (userType == 4 && IsEmptyOrCaption(Text(c.branch_id), kTextBranch)) return Fail(kTextBranchIdRequired, 104);
+    if ((userType == 4 || userType == 5) && IsEmptyOrCaption(Text(c.user_id), kTextUser))
+        return Fail(kTextUserIdRequired, 105);
     const bool all = IsCaption(Text(c.instrument_name), kTextInstr);
     const bool auction = c.book_type == 7;
     const bool noSymbol = IsEmptyOrCaption(Text(c.symbol), kTextSymbol);
@@ -93,28 +99,28 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     if (all) {
         const bool shape = noSymbol && IsEmptyOrCaption(Text(c.strike_price), kTextStrike) &&
                            IsEmptyOrCaption(Text(c.option_type), kTextOptionType) && (auction || noExpiry);
-        if (!shape) return Fail(10060, 2);
+        if (!shape) return Fail(kTextNotAValidContract, 2);
     } else if (noSymbol || (!auction && noExpiry)) {
-        return Fail(10060, 2);
+        return Fail(kTextNotAValidContract, 2);
     }
-    if (c.book_type == 5 && OddLotMarketStatus(s) != 1) return Fail(61718, 1);
+    if (c.book_type == 5 && OddLotMarketStatus(s) != 1) return Fail(kTextQuickCancelOnlyWhenOpen, 1);
     COTHostHelperFOImpl* helper = m_Link->Helper();
     if (all) {
         c.token = -1;
         const std::string question = AllInstrumentsQuestion(c, kind);
         if (question.empty() || !AskYesNo(question)) return Fail(161, 3);
         if (helper != nullptr && helper->SendMassCancel(c)) {
-            Fail(61723, 2);
+            Fail(kTextSendingPleaseWait, 2);
             return 1;
         }
-        ShowMessage(StringText(61722));
+        ShowMessage(StringText(kTextOrderCommsFailed));
         return 0;
     }
     CKorvexDB* db = Db();
     char name[8] = {};
     std::memcpy(name, c.instrument_name, strnlen(c.instrument_name, 6));
     ldb_instrument_info instrument{};
-    if (db == nullptr || db->GetInstrumentInfo(name, &instrument) != 0) return Fail(10060, 2);
+    if (db == nullptr || db->GetInstrumentInfo(name, &instrument) != 0) return Fail(kTextNotAValidContract, 2);
     CONTRACT_DESC key{};
     std::memcpy(key.instrument_name, c.instrument_name, sizeof key.instrument_name - 1);
     std::memcpy(key.symbol, c.symbol, sizeof key.symbol - 1);
@@ -135,18 +141,18 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     key.expiry_date = auction ? -1 : CUtility::ExpiryTextToExchTime(Text(c.expiry_date).c_str());
     key.ca_level = 99;
     ldb_security_info contract{};
-    if (db->LDBReadContract(key, &contract) != 0) return Fail(10060, 1);
+    if (db->LDBReadContract(key, &contract) != 0) return Fail(kTextNotAValidContract, 1);
     c.token = contract.token;
     c.ca_level = contract.ca_level;
     const int16_t b = c.book_type;
     if (b == 1 || b == 2 || b == 3 || b == 4 || b == 8 || b == 10) {
-        if (contract.market_state[0].eligibility == '0') return Fail(10027, 2);
+        if (contract.market_state[0].eligibility == '0') return Fail(kTextNotAllowedInNormalMarket, 2);
         const int16_t status = contract.market_state[0].status;
-        if (status != 2 && status != 3) return Fail(61718, 2);
+        if (status != 2 && status != 3) return Fail(kTextQuickCancelOnlyWhenOpen, 2);
     } else if (b == 5) {
-        if (contract.market_state[1].eligibility == '0') return Fail(61724, 2);
+        if (contract.market_state[1].eligibility == '0') return Fail(kTextNotAllowedInOddLotMarket, 2);
         const int16_t status = contract.market_state[1].status;
-        if (status != 2 && status != 3) return Fail(61718, 2);
+        if (status != 2 && status != 3) return Fail(kTextQuickCancelOnlyWhenOpen, 2);
     }
     // The order window's first call asks the host how many orders would go;
     // the second, after the count, cancels them.
@@ -154,9 +160,9 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
     if (helper != nullptr)
         posted = g_QuickCancelPending.load() == 0 ? helper->SendRequest1730(c) : helper->SendMassCancel(c);
     if (posted) {
-        Fail(61723, 2);
+        Fail(kTextSendingPleaseWait, 2);
         return 1;
     }
-    ShowMessage(StringText(61722));
+    ShowMessage(StringText(kTextOrderCommsFailed));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 
 using namespace orderentry;
@@ -47,7 +48,7 @@ int COrderFO::SendAuctionOrder() {
 
 int COrderFO::GetSliceCount() {
     const int64_t q = Quantity(Text(m_Order.quantity));
-    if (q == 0) return Fail(10039, 8);
+    if (q == 0) return Fail(kTextQuantityMustBeEntered, 8);
     const int64_t f = static_cast<int64_t>(m_Contract.master_long_34) - 1;
     if (f <= 0 || q < f) return 0;
     int64_t count = static_cast<int64_t>(static_cast<double>(q) / static_cast<double>(f) + 2.220446049250313e-16);
@@ -58,11 +59,11 @@ int COrderFO::GetSliceCount() {
 int COrderFO::ConfirmFreezeSlicing() {
     const long long q = Quantity(Text(m_Order.quantity));
     const long long f = static_cast<long long>(m_Contract.master_long_34) - 1;
-    const std::string format = StringText(130);
+    const std::string format = StringText(kTextSliceAtFreezeQuestion);
     char question[512];
     std::snprintf(question, sizeof question, format.c_str(), static_cast<int>(q), static_cast<int>(f));
     if (AskYesNo(question)) return 1;
-    return Fail(61689, 8);
+    return Fail(kTextAboveFreezeQuantity, 8);
 }
 
 int COrderFO::SendSliced(int count) {
@@ -79,7 +80,7 @@ int COrderFO::SendSliced(int count) {
         if (result == 0) {
             // The rest is not sent after a slice the host did not get.
             std::memset(&m_Order, 0, sizeof m_Order);
-            return Fail(10077, 8);
+            return Fail(kTextOrderNotSentToHost, 8);
         }
         rest -= slice;
     }

@@ -11,6 +11,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/sys/File.h"
 
@@ -75,25 +76,26 @@ static int TakeLegContract(SPREAD_LEG& leg, const ldb_security_info& c) {
 int COrderFO::CheckSpreadLeg(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     ldb_security_info c{};
-    if (LookUpLeg(Db(), leg, c) != 0) return FailField(61231, 30 + n);
-    if (c.market_state[0].status == 3 && m_Spread.operation != 1) return FailField(10028, 33 + n);
-    if (c.token < 1001) return FailField(10060, 36 + n);
+    if (LookUpLeg(Db(), leg, c) != 0) return FailField(kTextDataNotAvailable, 30 + n);
+    if (c.market_state[0].status == 3 && m_Spread.operation != 1)
+        return FailField(kTextSuspendedInNormalMarket, 33 + n);
+    if (c.token < 1001) return FailField(kTextNotAValidContract, 36 + n);
     return TakeLegContract(leg, c);
 }
 
 int COrderFO::LoadSpreadLeg(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     ldb_security_info c{};
-    if (LookUpLeg(Db(), leg, c) != 0) return FailField(61231, 30 + n);
-    if (c.market_state[0].status == 3 && m_Spread.kind != 1) return FailField(10028, 33 + n);
-    if (c.token < 1001) return FailField(10060, 36 + n);
+    if (LookUpLeg(Db(), leg, c) != 0) return FailField(kTextDataNotAvailable, 30 + n);
+    if (c.market_state[0].status == 3 && m_Spread.kind != 1) return FailField(kTextSuspendedInNormalMarket, 33 + n);
+    if (c.token < 1001) return FailField(kTextNotAValidContract, 36 + n);
     return TakeLegContract(leg, c);
 }
 
 int COrderFO::ParseLegPrice(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     const std::string price = LegText(leg.price);
-    if (price.empty() || price == "000" || price == "PRICE DIFF") return FailField(10020, 42 + n);
+    if (price.empty() || price == "000" || price == "PRICE DIFF") return FailField(kTextPriceMustBeEntered, 42 + n);
     leg.price_units = static_cast<int32_t>(HostUnits(price));
     return 0;
 }
@@ -104,7 +106,7 @@ int COrderFO::CheckLegTick(int n) {
     leg.price_units = 0;
     if (const int r = ParseLegPrice(n)) return r;
     // A tick of 0 refuses rather than divides by zero.
-    if (leg.tick_size <= 0 || leg.price_units % leg.tick_size != 0) return FailField(10016, 45 + n);
+    if (leg.tick_size <= 0 || leg.price_units % leg.tick_size != 0) return FailField(kTextPriceNotTickMultiple, 45 + n);
     return 0;
 }
 
@@ -135,19 +137,20 @@ int COrderFO::CheckLegReferencePrice(int n) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];
-    std::snprintf(question, sizeof question, StringText(512), shown);
+    std::snprintf(question, sizeof question, StringText(kTextFarFromReferenceQuestion), shown);
     if (AskYesNo(question)) return 0;
-    return FailField(513, 42 + n);
+    return FailField(kTextAwayFromReference, 42 + n);
 }
 
 int COrderFO::CheckLegQuantity(int n) {
     if (n > 0 && (m_Spread.kind == 0 || m_Spread.kind == 1)) n = 0;
     const SPREAD_LEG& leg = m_Spread.legs[n];
     const int64_t q = leg.quantity;
-    if (q < leg.minimum_lot) return FailField(10063, 52 + n);
-    if (leg.regular_lot <= 0 || (q - leg.minimum_lot) % leg.regular_lot != 0) return FailField(10040, 55 + n);
+    if (q < leg.minimum_lot) return FailField(kTextQuantityBelowMinimumLot, 52 + n);
+    if (leg.regular_lot <= 0 || (q - leg.minimum_lot) % leg.regular_lot != 0)
+        return FailField(kTextQuantityNotRegularLotMultiple, 55 + n);
     // A freeze value of 0 means none, as for single orders.
-    if (leg.freeze_quantity != 0 && q >= leg.freeze_quantity) return FailField(61689, 58 + n);
+    if (leg.freeze_quantity != 0 && q >= leg.freeze_quantity) return FailField(kTextAboveFreezeQuantity, 58 + n);
     return 0;
 }
 
@@ -159,11 +162,11 @@ int COrderFO::CheckLegAon(int n) {
 int COrderFO::CheckLegContracts() {
     const SPREAD_LEG* legs = m_Spread.legs;
     if (m_Spread.kind == 0 || m_Spread.kind == 1) {
-        if (legs[1].expiry < legs[0].expiry) return FailField(61688, 29);
+        if (legs[1].expiry < legs[0].expiry) return FailField(kTextSecondLegExpiry, 29);
     } else if (m_Spread.kind == 2 || m_Spread.kind == 3) {
-        if (legs[0].token == legs[1].token) return FailField(61687, 39);
-        if (m_Spread.kind == 3 && legs[0].token == legs[2].token) return FailField(61687, 41);
-        if (m_Spread.kind == 3 && legs[1].token == legs[2].token) return FailField(61687, 40);
+        if (legs[0].token == legs[1].token) return FailField(kTextContractsSame, 39);
+        if (m_Spread.kind == 3 && legs[0].token == legs[2].token) return FailField(kTextContractsSame, 41);
+        if (m_Spread.kind == 3 && legs[1].token == legs[2].token) return FailField(kTextContractsSame, 40);
     }
     return 0;
 }
@@ -172,7 +175,7 @@ int COrderFO::CheckLegNormalMarket(CONTRACT_DESC key, int leg) {
     ldb_security_info c{};
     CKorvexDB* db = Db();
     if (db == nullptr || db->LDBReadContract(key, &c) != 0 || c.market_state[0].eligibility != '0') return 0;
-    const int32_t message = leg == 1 ? 65317 : 65318;
+    const int32_t message = leg == 1 ? kTextLeg1NotInNormalMarket : kTextLeg2NotInNormalMarket;
     Fail(message, leg == 1 ? 30 : 31);
     return message;
 }
@@ -182,14 +185,14 @@ int COrderFO::CheckComboPriceRange(const std::vector<ldb_spdcontract_info>& cont
     if (contracts.empty()) return 0;
     const ldb_spdcontract_info& c = contracts.front();
     if (noCheck == 0 && c.leg1_eligible == '0') {
-        Fail(65354, 2);
-        return 65354;
+        Fail(kTextCombinationNotEligible, 2);
+        return kTextCombinationNotEligible;
     }
     const double low = c.spread_pairs[0][1] / 10000000.0;   // the day's low difference (offset 92)
     const double high = c.spread_pairs[1][0] / 10000000.0;  // the day's high difference (offset 96)
     if (noCheck == 0 && (difference > high || difference < low)) {
-        Fail(65355, 10);
-        return 65355;
+        Fail(kTextPriceDifferenceBeyondRange, 10);
+        return kTextPriceDifferenceBeyondRange;
     }
     return 0;
 }
@@ -207,16 +210,16 @@ int COrderFO::CheckSpreadPriceDiff() {
     const int32_t price = m_Spread.legs[0].price_units;
     if (m_Spread.kind == 0 && limits.bsp_on == 1) {
         const int64_t limit = static_cast<int64_t>(limits.bsp_limit * 100000000.0 / 10);
-        if (price > limit) return FailField(61690, 51);
+        if (price > limit) return FailField(kTextPriceDifferenceAboveLimit, 51);
     } else if (m_Spread.kind == 1 && limits.ssp_on == 1) {
         const int64_t limit = static_cast<int64_t>(limits.ssp_limit * 100000000.0 / 10);
-        if (price < limit) return FailField(61690, 51);
+        if (price < limit) return FailField(kTextPriceDifferenceAboveLimit, 51);
     }
     return 0;
 }
 
 int COrderFO::ValidateSpreadEntry(const SPREAD_ENTRY* entry) {
-    if (Session(kCd).m_UserType == 3) return FailField(8600, 28);
+    if (Session(kCd).m_UserType == 3) return FailField(kTextNotForInquiryUser, 28);
     std::memset(&m_Spread, 0, sizeof m_Spread);
     m_Spread.kind = entry->kind;
     m_Spread.operation = entry->operation;
@@ -225,13 +228,13 @@ int COrderFO::ValidateSpreadEntry(const SPREAD_ENTRY* entry) {
         if (const int r = CheckSpreadLeg(n)) return r;
     const bool legPrices = m_Spread.kind == 2 || m_Spread.kind == 3;
     if (legPrices && !HasLegPrice(m_Spread.legs[0])) {
-        m_ErrorMessage = 65316;  // the field stays as it was
+        m_ErrorMessage = kTextPriceNotValid;  // the field stays as it was
         return 42;
     }
     if (const int r = CheckLegContracts()) return r;
     const std::string price = LegText(m_Spread.legs[0].price);
-    if (DecimalValue(price) > kMaxPrice) return FailField(65291, 10);
-    if (price == "." || price == "-" || price == "-.") return FailField(65316, 10);
+    if (DecimalValue(price) > kMaxPrice) return FailField(kTextPriceAboveMaximum, 10);
+    if (price == "." || price == "-" || price == "-.") return FailField(kTextPriceNotValid, 10);
     if (const int r = CheckLegTick(0)) return r;
     if (const int r = CheckLegTraderLimit(0)) return r;
     if (legPrices)
@@ -245,7 +248,7 @@ int COrderFO::ValidateSpreadLegs(const SPREAD_ENTRY* entry) {
         if (const int r = CheckSpreadLeg(n)) return r;
     const bool legPrices = m_Spread.kind == 2 || m_Spread.kind == 3;
     if (legPrices && !HasLegPrice(m_Spread.legs[1])) {
-        m_ErrorMessage = 65316;
+        m_ErrorMessage = kTextPriceNotValid;
         return 43;
     }
     if (const int r = CheckLegContracts()) return r;
@@ -262,7 +265,7 @@ int COrderFO::ValidateThirdLeg(const SPREAD_ENTRY* entry) {
     for (int n = 0; n < LegsInUse(); ++n)
         if (const int r = CheckSpreadLeg(n)) return r;
     if (m_Spread.kind == 3 && !HasLegPrice(m_Spread.legs[2])) {
-        m_ErrorMessage = 65316;
+        m_ErrorMessage = kTextPriceNotValid;
         return 44;
     }
     if (const int r = CheckLegContracts()) return r;
@@ -308,21 +311,22 @@ int COrderFO::SendSpreadOrder(const SPREAD_ENTRY* entry) {
     const std::string member = TrimRight(Text(s.m_MemberId));
     if (m_Spread.client == 1) {
         const std::string account = TrimRight(LegText(m_Spread.account));
-        if (account.empty() || account == "ACCOUNT") return FailField(10067, 61);
-        if (account == member) return FailField(10046, 62);
+        if (account.empty() || account == "ACCOUNT") return FailField(kTextAccountNumberMustBeEntered, 61);
+        if (account == member) return FailField(kTextAccountIsOwnMemberId, 62);
         const std::string participant = TrimRight(LegText(m_Spread.participant));
         if (participant != member) {
             char key[13] = {};
             std::memcpy(key, participant.data(), participant.size() < 12 ? participant.size() : 12);
             ldb_participant_info p{};
             CKorvexDB* db = Db();
-            if (db == nullptr || db->GetParticpantInfo(kCd, key, &p) != 0) return FailField(10007, 63);
-            if (p.participant_status == 'S') return FailField(10008, 64);
+            if (db == nullptr || db->GetParticpantInfo(kCd, key, &p) != 0)
+                return FailField(kTextParticipantInvalid, 63);
+            if (p.participant_status == 'S') return FailField(kTextParticipantInactive, 64);
         }
     }
     if (m_Spread.all_or_none != 0)
         for (int n = 0; n < LegsInUse(); ++n)
-            if (CheckLegAon(n) != 0) return FailField(10014, 65 + n);
+            if (CheckLegAon(n) != 0) return FailField(kTextAonNotAllowed, 65 + n);
     if (m_Spread.operation != 1 && (m_Spread.kind == 0 || m_Spread.kind == 1))
         if (const int r = CheckSpreadPriceDiff()) return r;
     if (COTHostHelperFOImpl* helper = m_Link->Helper()) helper->SendOrderRequest480(&m_Spread);
@@ -340,7 +344,7 @@ int COrderFO::IsSpreadOrderUnchanged(SPREAD_ENTRY n, SPREAD_ENTRY o) {
         same = LegText(n.account) == LegText(o.account) && LegText(n.participant) == LegText(o.participant);
     same = same && LegText(n.remarks) == LegText(o.remarks);
     if (!same) return 0;
-    Fail(61744, 72);
+    Fail(kTextOrderInformationUnchanged, 72);
     return 1;
 }
 

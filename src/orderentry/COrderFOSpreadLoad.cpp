@@ -15,6 +15,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 
@@ -79,9 +80,9 @@ int COrderFO::LoadSpreadOrChange(double orderNumber, int32_t kind, SPREAD_ENTRY*
     const bool found = db != nullptr && db->ReadSpdOrderTrade(key, &stored, kCd) == 0;
     if (found && stored.book_type != 7) {
         switch (stored.activity) {
-            case 4: Fail(61706, 74); return kRefused;
-            case 5: Fail(61707, 75); return kRefused;
-            case 6: Fail(61709, 76); return kRefused;
+            case 4: Fail(kTextOrderFullyTraded, 74); return kRefused;
+            case 5: Fail(kTextOrderAlreadyCancelled, 75); return kRefused;
+            case 6: Fail(kTextOrderNumberNotInBook, 76); return kRefused;
             default: break;
         }
         const std::string symbol(stored.leg1_symbol, strnlen(stored.leg1_symbol, sizeof stored.leg1_symbol));
@@ -93,7 +94,7 @@ int COrderFO::LoadSpreadOrChange(double orderNumber, int32_t kind, SPREAD_ENTRY*
     if (ask != 0 && s.m_UserType == 0) return 68;
     COTHostHelperFOImpl* helper = m_Link->Helper();
     const int answer = helper != nullptr ? helper->SendRequest58(orderNumber, kind) : 103;
-    Fail(answer == 71 ? 61686 : 61722, answer);
+    Fail(answer == 71 ? kTextRetrieving : kTextOrderCommsFailed, answer);
     return answer;
 }
 
@@ -121,7 +122,7 @@ int COrderFO::FindClientPan(const char* account, std::string& pan) {
 int COrderFO::CheckAccountPan(const char* account) {
     std::string pan;
     if (FindClientPan(account, pan) && !pan.empty()) return 0;
-    Fail(65422, 12);
+    Fail(kTextPanNotOfAccount, 12);
     return 1;
 }
 
@@ -146,10 +147,10 @@ int COrderFO::ValidateCloseOut(ORDER_INFO record) {
         m_Order = record;
         std::memset(&m_Contract, 0, sizeof m_Contract);
         m_MarketType = 1;
-        if (m_Order.book_type != 1) return Fail(10070, 1);
+        if (m_Order.book_type != 1) return Fail(kTextBookNotValidForMarket, 1);
         return ValidateLeg();
     } catch (const std::exception&) {
-        return Fail(10071, 1);
+        return Fail(kTextUnspecifiedError, 1);
     }
 }
 

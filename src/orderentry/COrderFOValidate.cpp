@@ -10,6 +10,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
+#include "orderentry/TextIds.h"
 
 using namespace orderentry;
 
@@ -36,9 +37,9 @@ int COrderFO::GetErrorText(std::string& text, int32_t& field) {
     }
     field = m_ErrorField;
     char buffer[256];
-    if (m_ErrorMessage == 10012 || m_ErrorMessage == 10049) {
+    if (m_ErrorMessage == kTextMaximumGtdDays || m_ErrorMessage == kTextDisclosedPercentOfVolume) {
         const CMarketSession& s = Session(kCd);
-        const int value = m_ErrorMessage == 10012 ? MaxGtdDays(s) : DisclosedPercent(s);
+        const int value = m_ErrorMessage == kTextMaximumGtdDays ? MaxGtdDays(s) : DisclosedPercent(s);
         std::snprintf(buffer, sizeof buffer, StringText(static_cast<unsigned>(m_ErrorMessage)), value);
         text = buffer;
     } else {
@@ -52,7 +53,7 @@ int COrderFO::IsAccountChanged(const char* account) {
 }
 
 int COrderFO::CheckAuctionNumber(std::string auctionNumber) {
-    if (Number(auctionNumber) == 0) return Fail(65328, 25);
+    if (Number(auctionNumber) == 0) return Fail(kTextEnterValidAuctionNumber, 25);
     return 1;
 }
 
@@ -70,7 +71,7 @@ int COrderFO::Validate(ORDER_INFO record) {
             if (record.pro_client == 1) SetText(m_Original.account, Text(Session(kCd).m_MemberId));
             record.price_kind = m_Original.price_kind;
         }
-        if (record.operation == 3 && IsOrderUnchanged(&record)) return Fail(61744, 72);
+        if (record.operation == 3 && IsOrderUnchanged(&record)) return Fail(kTextOrderInformationUnchanged, 72);
         m_Order = record;
         if (m_Order.operation == 4) return 1;
         std::memset(&m_Contract, 0, sizeof m_Contract);
@@ -82,10 +83,10 @@ int COrderFO::Validate(ORDER_INFO record) {
             case 4: return ValidateNegotiated();
             case 7: m_MarketType = 4; return ValidateAuction();
             case 10: m_Order.trigger_kind = 3; return ValidateMarketIfTouched();
-            default: return Fail(10070, 1);
+            default: return Fail(kTextBookNotValidForMarket, 1);
         }
     } catch (const std::exception&) {
-        return Fail(10071, 1);
+        return Fail(kTextUnspecifiedError, 1);
     }
 }
 
@@ -136,8 +137,9 @@ int COrderFO::ValidateRegularLot() {
         !CheckPostCloseValidity() || !CheckGtdDate(kCd) || !CheckGtdDays(kCd) || !CheckDisclosedQty() ||
         !CheckProCli() || !CheckParticipant(kCd) || !Debarred())
         return 0;
-    if (m_Order.fill_condition == 1 || m_Order.fill_condition == 2) return Fail(10073, 26);
-    if (m_Order.validity == 2 && Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(10074, 18);
+    if (m_Order.fill_condition == 1 || m_Order.fill_condition == 2) return Fail(kTextMinFillAonNotForBook, 26);
+    if (m_Order.validity == 2 && Quantity(Text(m_Order.disclosed_quantity)) != 0)
+        return Fail(kTextDisclosedQtyNotAllowed, 18);
     if (!CheckReferencePrice()) return 0;
     Finish();
     return 1;
@@ -150,10 +152,10 @@ int COrderFO::ValidateSpecialTerms() {
         return 0;
     const int64_t disclosed = Quantity(Text(m_Order.disclosed_quantity));
     if (m_Order.fill_condition == 1) {
-        if (disclosed != 0) return Fail(10074, 18);
-        if (Quantity(Text(m_Order.min_fill_quantity)) != 0) return Fail(10075, 21);
+        if (disclosed != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
+        if (Quantity(Text(m_Order.min_fill_quantity)) != 0) return Fail(kTextMinFillNotAllowed, 21);
     }
-    if (m_Order.validity == 2 && disclosed != 0) return Fail(10074, 18);
+    if (m_Order.validity == 2 && disclosed != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
     Finish();
     return 1;
 }
@@ -162,7 +164,7 @@ int COrderFO::ValidateStopLoss() { return ValidateStopOrTouch(true); }
 int COrderFO::ValidateMarketIfTouched() { return ValidateStopOrTouch(false); }
 
 int COrderFO::ValidateStopOrTouch(bool stopLoss) {
-    if (NormalMarketStatus(Session(kCd)) == 4) return Fail(10058, 1);
+    if (NormalMarketStatus(Session(kCd)) == 4) return Fail(kTextStopLossInPostclose, 1);
     if (!CheckMarketEligibility(kCd) || !CheckContract() || !CheckQuantity() || !CheckPrice() ||
         !CheckPostCloseValidity() || !CheckGtdDate(kCd) || !CheckGtdDays(kCd) || !CheckTriggerPrice())
         return 0;
@@ -170,24 +172,25 @@ int COrderFO::ValidateStopOrTouch(bool stopLoss) {
     if (limit != 0) {
         const double trigger = DecimalValue(Text(m_Order.trigger_price));
         const bool buy = m_Order.side == 1;
-        if (stopLoss && buy && limit < trigger) return Fail(10051, 23);
-        if (stopLoss && !buy && limit > trigger) return Fail(10050, 23);
-        if (!stopLoss && buy && limit > trigger) return Fail(10050, 23);
-        if (!stopLoss && !buy && limit < trigger) return Fail(10051, 23);
+        if (stopLoss && buy && limit < trigger) return Fail(kTextLimitAboveTrigger, 23);
+        if (stopLoss && !buy && limit > trigger) return Fail(kTextLimitBelowTrigger, 23);
+        if (!stopLoss && buy && limit > trigger) return Fail(kTextLimitBelowTrigger, 23);
+        if (!stopLoss && !buy && limit < trigger) return Fail(kTextLimitAboveTrigger, 23);
     }
     if (!CheckMinFillQty() || !CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
-    if (Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(10074, 18);
-    if (m_Order.fill_condition == 1 && Quantity(Text(m_Order.min_fill_quantity)) != 0) return Fail(10075, 21);
+    if (Quantity(Text(m_Order.disclosed_quantity)) != 0) return Fail(kTextDisclosedQtyNotAllowed, 18);
+    if (m_Order.fill_condition == 1 && Quantity(Text(m_Order.min_fill_quantity)) != 0)
+        return Fail(kTextMinFillNotAllowed, 21);
     Finish();
     return 1;
 }
 
 int COrderFO::ValidateNegotiated() {
     if (!CheckMarketEligibility(kCd) || !CheckContract()) return 0;
-    if (m_Contract.market_state[0].status != 2) return Fail(10059, 1);
+    if (m_Contract.market_state[0].status != 2) return Fail(kTextNegotiatedOnlyWhenOpen, 1);
     if (!CheckQuantity() || !CheckPrice()) return 0;
-    if (DecimalValue(Text(m_Order.price)) == 0) return Fail(10020, 10);
-    if (IsCaption(Text(m_Order.counterparty_id), kTextCpid)) return Fail(10021, 24);
+    if (DecimalValue(Text(m_Order.price)) == 0) return Fail(kTextPriceMustBeEntered, 10);
+    if (IsCaption(Text(m_Order.counterparty_id), kTextCpid)) return Fail(kTextCpidMandatory, 24);
     if (!CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
     Finish();
     return 1;
@@ -197,8 +200,8 @@ int COrderFO::ValidateAuction() {
     if (!CheckMarketEligibility(kCd) || !CheckAuctionContract() || !CheckQuantity() || !CheckAuctionPrice())
         return 0;
     for (char c : Text(m_Order.auction_number))
-        if (c < '0' || c > '9') return Fail(10023, 25);
-    if (AuctionMarketStatus(Session(kCd)) != 1) return Fail(10024, 1);
+        if (c < '0' || c > '9') return Fail(kTextAuctionNumberMustBeEntered, 25);
+    if (AuctionMarketStatus(Session(kCd)) != 1) return Fail(kTextAuctionEntryOnlyWhenOpen, 1);
     if (!CheckProCli() || !CheckParticipant(kCd)) return 0;
     if (m_Order.operation != 3 && m_Order.operation != 4 && !Debarred()) return 0;
     Finish();

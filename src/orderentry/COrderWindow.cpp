@@ -10,6 +10,7 @@
 #include "common/WindowMessages.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/WindowDCs.h"
 #include "runtime/CUtility.h"
@@ -326,7 +327,7 @@ int COrderWindow::GetConfirmPrompt(std::string& text) {
     if (!m_pOrder) return 0;
     std::string prompt;
     m_pOrder->GetConfirmText(prompt);
-    text = prompt.empty() ? StringText(61680) : prompt;
+    text = prompt.empty() ? StringText(kTextPressConfirmToConfirmOrder) : prompt;
     return 1;
 }
 
@@ -340,40 +341,44 @@ void COrderWindow::UpdateStatusLine() {
         GetConfirmPrompt(p);
         return p;
     };
-    const std::string validate = StringText(61681);
+    const std::string validate = StringText(kTextPressEnterToValidate);
     switch (m_EntryState) {
         case kEntering:
         case kEditing:
             if (kind == 5) {
-                l0 = StringText(m_EntryState == kEntering ? 61675 : 61676);
+                l0 = StringText(m_EntryState == kEntering ? kTextOrderEntryCaption : kTextEditing);
                 l1 = validate;
             } else if (kind == 3 || kind == 4) {
-                if (loaded) l0 = m_EntryState == kEditing ? StringText(61676) : StringText(kind == 3 ? 61798 : 61799);
-                l1 = loaded ? validate : StringText(61797);
+                if (loaded)
+                    l0 = m_EntryState == kEditing
+                             ? StringText(kTextEditing)
+                             : StringText(kind == 3 ? kTextOrderModificationCaption : kTextOrderCancellationCaption);
+                l1 = loaded ? validate : StringText(kTextPressEnterForDetails);
             } else if (kind == 6) {
-                if (m_EntryState == kEditing) l0 = StringText(61676);
+                if (m_EntryState == kEditing) l0 = StringText(kTextEditing);
                 l1 = validate;
             } else {
                 known = false;
             }
             break;
         case kValidating:
-            if (kind == 5) l0 = StringText(61677);
-            else if (kind == 3 || kind == 4) l0 = StringText(loaded ? 61677 : 61686);
-            else if (kind == 6) l0 = StringText(61686);
+            if (kind == 5) l0 = StringText(kTextValidating);
+            else if (kind == 3 || kind == 4)
+                l0 = StringText(loaded ? kTextValidating : kTextRetrieving);
+            else if (kind == 6) l0 = StringText(kTextRetrieving);
             else known = false;
             break;
         case kWaitingConfirm:
-            if (kind == 5) l0 = StringText(61675), l1 = prompt();
-            else if (kind == 3) l0 = StringText(61798), l1 = prompt();
-            else if (kind == 4) l0 = StringText(61799), l1 = StringText(61680);
-            else if (kind == 6) l1 = StringText(61680);
+            if (kind == 5) l0 = StringText(kTextOrderEntryCaption), l1 = prompt();
+            else if (kind == 3) l0 = StringText(kTextOrderModificationCaption), l1 = prompt();
+            else if (kind == 4) l0 = StringText(kTextOrderCancellationCaption), l1 = StringText(kTextPressConfirmToConfirmOrder);
+            else if (kind == 6) l1 = StringText(kTextPressConfirmToConfirmOrder);
             else known = false;
             break;
-        case kSending: l0 = StringText(61678); break;
-        case kComplete: l0 = StringText(61679); break;
+        case kSending: l0 = StringText(kTextSendingToHost); break;
+        case kComplete: l0 = StringText(kTextOrderComplete); break;
         case kParked:
-            if (kind == 5) l0 = StringText(131);
+            if (kind == 5) l0 = StringText(kTextOrderEntryInProgress);
             else known = false;
             break;
         default: known = false; break;

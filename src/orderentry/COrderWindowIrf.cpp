@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
 
@@ -92,7 +94,7 @@ int32_t COrderWindow::GetContractTick() const {
 
 // The paisa parts hold at most the contract's decimals (7 without a contract).
 void COrderWindow::LimitPriceDecimals() {
-    if (FieldText(FLD_PRICE_DEC) == StringText(61667)) return;
+    if (FieldText(FLD_PRICE_DEC) == StringText(kTextMarket)) return;
     ldb_security_info contract{};
     const bool found = ReadEntryContract(IsAuctionBook() != 0, contract);
     const int limit = found && contract.price_precision >= 0 && contract.price_precision <= 7 ? contract.price_precision : 7;
@@ -106,7 +108,7 @@ void COrderWindow::LimitPriceDecimals() {
 }
 
 void COrderWindow::PadPriceDecimals() {
-    if (m_MarketPrice || FieldText(FLD_PRICE_DEC) == StringText(61667)) return;
+    if (m_MarketPrice || FieldText(FLD_PRICE_DEC) == StringText(kTextMarket)) return;
     ldb_security_info contract{};
     if (!ReadEntryContract(IsAuctionBook() != 0, contract)) return;
     if (contract.price_precision < 0 || contract.price_precision > 7) return;
@@ -209,7 +211,7 @@ void COrderWindow::UpdatePriceConversions(double requestQuote) {
 void COrderWindow::UpdateYieldField() {
     std::string whole = FieldText(FLD_PRICE_INT), decimals = FieldText(FLD_PRICE_DEC);
     if (whole + "." + decimals == "000.0000000") return;
-    const std::string none = StringText(65319);
+    const std::string none = StringText(kTextYield);
     CKorvexDB* db = Link() ? Link()->Db() : nullptr;
     CONTRACT_DESC key = EntryContractKey(false);
     key.strike_price = -1;
@@ -274,7 +276,7 @@ void COrderWindow::LayOutIrfFields() {
     }
     for (int l : {9, 10, 11}) ShowLabel(l, bill);
     if (IsBondFuture(instrument)) {
-        SetFieldText(FLD_YIELD, StringText(65319));
+        SetFieldText(FLD_YIELD, StringText(kTextYield));
         ShowField(FLD_YIELD, true);
     } else {
         SetFieldText(FLD_YIELD, "");
@@ -287,8 +289,8 @@ void COrderWindow::OnPriceModeChanged() {
     m_PriceMode = FieldText(FLD_PRICE_MODE);
     SelectListEntry(FLD_PRICE_MODE, m_PriceMode.c_str());
     m_MarketPrice = 0;
-    SetFieldText(FLD_PRICE_INT, StringText(61651));
-    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+    SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
     LimitPriceDecimals();
     ShowField(FLD_PRICE_INT, true);
     ShowLabel(7, true);
@@ -313,7 +315,7 @@ void COrderWindow::RestoreEntryFields() {
     if (kind != 3 && !m_PriceText.empty()) SetFieldText(FLD_PRICE_INT, m_PriceText);
     ShowField(FLD_PRICE_DEC, true);
     EnableField(FLD_PRO_CLI, true);
-    const bool client = FieldText(FLD_PRO_CLI) == StringText(61481);
+    const bool client = FieldText(FLD_PRO_CLI) == StringText(kTextProCliCli);
     EnableField(FLD_ACCOUNT, client);
     EnableField(FLD_PARTICIPANT, client);
     EnableField(FLD_INSTRUMENT, true);
@@ -327,8 +329,8 @@ void COrderWindow::RestoreEntryFields() {
         ShowField(FLD_PRICE_INT, true);
         ShowLabel(7, true);
         m_MarketPrice = 0;
-        SetFieldText(FLD_PRICE_INT, StringText(61651));
-        SetFieldText(FLD_PRICE_DEC, StringText(65287));
+        SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+        SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
         LimitPriceDecimals();
     }
     LayOutIrfFields();

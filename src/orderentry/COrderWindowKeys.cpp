@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
 #include "common/WindowMessages.h"
 #include "orderentry/CClientDetails.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
@@ -17,6 +19,7 @@
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "platform/display/Keys.h"
+#include "runtime/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 
@@ -175,8 +178,8 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
             if (!quickCancel && field == FLD_ACCOUNT) {
                 // The account check: an account must be typed before leaving it.
-                if (FieldText(FLD_ACCOUNT) == StringText(61659)) {
-                    ShowError(StringText(10045), back ? 11 : 19);
+                if (FieldText(FLD_ACCOUNT) == StringText(kTextAccount)) {
+                    ShowError(StringText(kTextAccountNoMustBeEntered), back ? 11 : 19);
                     return TRUE;
                 }
                 FocusNextCtrl(field);
@@ -204,7 +207,7 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             break;
         default:
             if (field == FLD_PRICE_DEC && m_MarketPrice && code != VK_DIVIDE && code != VK_ESCAPE && code != VK_PRIOR) {
-                SetFieldText(FLD_PRICE_DEC, StringText(61667));
+                SetFieldText(FLD_PRICE_DEC, StringText(kTextMarket));
                 return TRUE;
             }
             break;
@@ -219,9 +222,9 @@ BOOL COrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 // cancellation (-1: the next usable field in number order stays the target).
 // A target that a layout disabled is not taken: the default one stays.
 int COrderWindow::TabTarget(int from, bool back) const {
-    const bool market = FieldText(FLD_PRICE_DEC) == StringText(61667);
-    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(61558);
-    const bool pro = FieldText(FLD_PRO_CLI) == StringText(61480);
+    const bool market = FieldText(FLD_PRICE_DEC) == StringText(kTextMarket);
+    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(kTextAuctionAbbr);
+    const bool pro = FieldText(FLD_PRO_CLI) == StringText(kTextProCliPro);
     auto usable = [this](int f) { return FieldShown(f) && FieldEnabled(f) ? f : -1; };
     auto enabledOr = [this, &usable](int f, int other) { return FieldEnabled(f) ? usable(f) : usable(other); };
     if (back) {
@@ -274,7 +277,7 @@ int COrderWindow::QuickCancelTabTarget(int from, bool back) const {
             if (FieldEnabled(f)) return usable(f);
         return -1;
     };
-    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(61558);
+    const bool auction = FieldText(FLD_BOOK_TYPE) == StringText(kTextAuctionAbbr);
     if (back) {
         switch (from) {
             case FLD_INSTRUMENT: return first({FLD_ACCOUNT, FLD_PRO_CLI});
@@ -307,7 +310,7 @@ int COrderWindow::QuickCancelTabTarget(int from, bool back) const {
 // Book type "AU" of a new entry: Tab and Backspace go between the book type
 // and the auction number.
 bool COrderWindow::AuctionJump() const {
-    return FieldText(FLD_BOOK_TYPE) == StringText(61558) && m_SentFlag == 0 && m_ReplyKind != 4 &&
+    return FieldText(FLD_BOOK_TYPE) == StringText(kTextAuctionAbbr) && m_SentFlag == 0 && m_ReplyKind != 4 &&
            !(m_pRequest && m_pRequest->requestKind == 6);
 }
 
@@ -322,7 +325,7 @@ void COrderWindow::OpenClientPickList() {
     auto& maker = ClientDetailsMaker();
     std::unique_ptr<CClientDetails> list = maker ? maker() : nullptr;
     if (!list) return;
-    const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr);
+    const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), kTextInstr);
     list->SetFilter(noInstrument && Link() ? Link()->CurrentMarket() : 1);
     list->SetAnswerKind(20);
     list->DoModal();
@@ -354,10 +357,11 @@ LRESULT COrderWindow::OnClientPicked(WPARAM wParam, LPARAM lParam) {
 void COrderWindow::RefillEmptyField(int field) {
     if (!FieldText(field).empty()) return;
     if (field == FLD_PRICE_INT) {
-        SetFieldText(field, StringText(61651));
+        SetFieldText(field, StringText(kTextNoPrice));
     } else if (field == FLD_PRICE_DEC || field == FLD_TRIGGER_DEC) {
         const std::string symbol = FieldText(FLD_SYMBOL);
-        const int decimals = Link() && !orderentry::IsCaption(symbol, 61646) ? Link()->PriceDecimals(symbol) : 7;
+        const int decimals =
+            Link() && !orderentry::IsCaption(symbol, kTextSymbolField) ? Link()->PriceDecimals(symbol) : 7;
         SetFieldText(field, std::string(static_cast<size_t>(decimals > 0 && decimals <= 7 ? decimals : 7), '0'));
     } else {
         ResetFieldToDefault(field);

@@ -3,12 +3,15 @@
 // date and days fields, and the account fields of a proprietary or client order.
 #include <cstdio>
 
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 
 using orderentry::StringText;
 using orderentry::Text;
@@ -58,7 +61,7 @@ void COrderWindow::OnArrowKey(int field) {
             else if (FieldText(FLD_MF_AON) == "AON") HideMinFillFields();
             break;
         case FLD_PRO_CLI:
-            if (FieldText(FLD_PRO_CLI) == StringText(61481)) ShowParticipantFields();
+            if (FieldText(FLD_PRO_CLI) == StringText(kTextProCliCli)) ShowParticipantFields();
             else SetProAccountFields();
             break;
         default: break;
@@ -85,18 +88,19 @@ void COrderWindow::LayoutBook() {
         return retrieved.empty() ? std::string(StringText(caption)) : retrieved;
     };
     if (book == "RL" || book == "ST") {
-        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", 61656), true, true);
+        set(FLD_DISCLOSED, kept(modify ? Text(m_pRetrieved->disclosed_quantity) : "", kTextDisclosed), true, true);
     } else {
         set(FLD_DISCLOSED, "", false, true);
     }
     for (int n : {FLD_TRIGGER_INT, FLD_TRIGGER_DEC}) {
-        SetFieldText(n, stopLoss ? (n == FLD_TRIGGER_INT ? StringText(61651) : std::string(4, '0')) : "");
+        SetFieldText(n, stopLoss ? (n == FLD_TRIGGER_INT ? StringText(kTextNoPrice) : std::string(4, '0')) : "");
         EnableField(n, stopLoss);
         ShowField(n, stopLoss);
     }
     SetLabelText(8, stopLoss ? "." : "");
     ShowLabel(8, stopLoss);
-    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", 61662) : "", negotiated, negotiated);
+    set(FLD_CPID, negotiated ? kept(modify ? Text(m_pRetrieved->counterparty_id) : "", kTextCpid) : "", negotiated,
+        negotiated);
     set(FLD_GTD_DATE, "", false, !auction);
     set(FLD_DAYS, "", false, false);
     ClearCtrlList(FLD_MF_AON);
@@ -107,14 +111,14 @@ void COrderWindow::LayoutBook() {
         SelectListEntry(FLD_MF_AON, "MF");
         EnableField(FLD_MF_AON, true);
         ShowField(FLD_MF_AON, true);
-        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", 61658), true, true);
+        set(FLD_MF_QTY, kept(modify ? Text(m_pRetrieved->min_fill_quantity) : "", kTextMinFillQtyField), true, true);
     } else {
         set(FLD_MF_AON, "", false, !auction);
         set(FLD_MF_QTY, "", false, true);
     }
     char number[16];
     std::snprintf(number, sizeof number, "%d", m_pRequest ? m_pRequest->auctionNumber : 0);
-    set(FLD_AUCTION_NO, auction ? (m_pRequest && m_pRequest->source == 17 ? number : StringText(61653)) : "", auction,
+    set(FLD_AUCTION_NO, auction ? (m_pRequest && m_pRequest->source == 17 ? number : StringText(kTextAuctionNoField)) : "", auction,
         auction);
     set(FLD_SETTLEMENT, "", false, auction);
     set(FLD_TIME_1, "", false, auction);
@@ -148,7 +152,7 @@ void COrderWindow::ShowAuctionPeriods() {
 void COrderWindow::SetAuctionContract() {
     SetFieldText(FLD_INSTRUMENT, "UNDIRD");
     EnableField(FLD_INSTRUMENT, false);
-    SetFieldText(FLD_SYMBOL, StringText(61646));
+    SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
     EnableField(FLD_SYMBOL, false);
     SetFieldText(FLD_SERIES, "GS");
     ShowField(FLD_SERIES, true);
@@ -159,7 +163,7 @@ void COrderWindow::SetAuctionContract() {
     }
     ShowField(FLD_YIELD, false);
     for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRO_CLI, FLD_ACCOUNT, FLD_PARTICIPANT}) EnableField(n, false);
-    SetFieldText(FLD_SETTLEMENT, StringText(61664));
+    SetFieldText(FLD_SETTLEMENT, StringText(kTextSettlement7));
     ShowField(FLD_SETTLEMENT, true);
     char text[16];
     for (int n : {0, 1}) {
@@ -179,7 +183,7 @@ void COrderWindow::ApplyValidityRules() {
     if (FieldText(FLD_VALIDITY) != "IOC") {
         if (FieldText(FLD_MF_AON) != "AON") ShowDisclosedField();
     } else if (FieldShown(FLD_DISCLOSED)) {
-        SetFieldText(FLD_DISCLOSED, StringText(61656));
+        SetFieldText(FLD_DISCLOSED, StringText(kTextDisclosed));
         ShowField(FLD_DISCLOSED, false);
     }
     if (IsAuctionBook()) return;
@@ -196,7 +200,7 @@ void COrderWindow::ApplyValidityRules() {
 void COrderWindow::ShowGoodTillDateField() {
     if (!IsAuctionBook()) {
         const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_date) : "";
-        SetFieldText(FLD_GTD_DATE, kept.empty() ? std::string(StringText(61647)) : kept);
+        SetFieldText(FLD_GTD_DATE, kept.empty() ? std::string(StringText(kTextNoDate)) : kept);
         EnableField(FLD_GTD_DATE, true);
         ShowField(FLD_GTD_DATE, true);
         for (int n : {FLD_DAYS, FLD_AUCTION_NO}) {
@@ -214,7 +218,7 @@ void COrderWindow::ShowGoodForDaysField() {
         EnableField(FLD_GTD_DATE, false);
         ShowField(FLD_GTD_DATE, false);
         const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->good_till_days) : "";
-        SetFieldText(FLD_DAYS, kept.empty() ? std::string(StringText(61652)) : kept);
+        SetFieldText(FLD_DAYS, kept.empty() ? std::string(StringText(kTextDaysField)) : kept);
         EnableField(FLD_DAYS, true);
         ShowField(FLD_DAYS, true);
         SetFieldText(FLD_AUCTION_NO, "");
@@ -226,7 +230,7 @@ void COrderWindow::ShowGoodForDaysField() {
 
 void COrderWindow::ShowMinFillQtyField() {
     const std::string kept = m_ReplyKind == 1 && m_pRetrieved ? Text(m_pRetrieved->min_fill_quantity) : "";
-    SetFieldText(FLD_MF_QTY, kept.empty() ? std::string(StringText(61658)) : kept);
+    SetFieldText(FLD_MF_QTY, kept.empty() ? std::string(StringText(kTextMinFillQtyField)) : kept);
     EnableField(FLD_MF_QTY, true);
     ShowField(FLD_MF_QTY, true);
     SetFieldText(FLD_TIME_2, "");
@@ -255,7 +259,7 @@ void COrderWindow::ShowAuctionOrder(const ORDER_INFO* order) {
     SetFieldText(FLD_INSTRUMENT, "UNDIRD");
     SetFieldText(FLD_SYMBOL, Text(order->symbol));
     SetFieldText(FLD_SERIES, Text(order->series));
-    SetFieldText(FLD_REMARKS, StringText(61661));
+    SetFieldText(FLD_REMARKS, StringText(kTextRemarks));
     for (int n : {FLD_BOOK_TYPE, FLD_INSTRUMENT, FLD_SYMBOL, FLD_SERIES, FLD_AUCTION_NO, FLD_SETTLEMENT, FLD_TIME_1,
                   FLD_TIME_2})
         EnableField(n, false);
@@ -273,9 +277,9 @@ void COrderWindow::ShowAuctionOrder(const ORDER_INFO* order) {
     }
     SetFieldText(FLD_SERIES, "GS");
     ShowField(FLD_SERIES, true);
-    SetFieldText(FLD_QUANTITY, StringText(61650));
-    SetFieldText(FLD_PRICE_INT, StringText(61651));
-    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    SetFieldText(FLD_QUANTITY, StringText(kTextOrderQtyField));
+    SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+    SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
     for (int n : {FLD_QUANTITY, FLD_PRICE_INT, FLD_PRICE_DEC}) {
         EnableField(n, true);
         ShowField(n, true);
@@ -284,7 +288,7 @@ void COrderWindow::ShowAuctionOrder(const ORDER_INFO* order) {
     LimitCmPriceDecimals();
     m_MarketPrice = 0;
     EnableField(FLD_PRO_CLI, true);
-    const bool client = FieldText(FLD_PRO_CLI) == StringText(61481);
+    const bool client = FieldText(FLD_PRO_CLI) == StringText(kTextProCliCli);
     EnableField(FLD_ACCOUNT, client);
     EnableField(FLD_PARTICIPANT, client);
     SetState(kEditing);

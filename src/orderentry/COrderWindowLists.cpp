@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
+#include "runtime/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/UiServices.h"
 
@@ -99,42 +102,42 @@ void COrderWindow::RefreshForm() {
     FillOpenCloseList(FLD_OPEN_CLOSE);
     ClearCtrlList(FLD_ORDER_CLASS);
     FillOrderClassList(FLD_ORDER_CLASS);
-    set(FLD_SYMBOL, StringText(61646), true, true);
+    set(FLD_SYMBOL, StringText(kTextSymbolField), true, true);
     // The contract fields: an expiry to type with CD, a series without it.
     if (cd) {
         set(FLD_SERIES, "", false, true);
-        set(FLD_EXPIRY, StringText(61647), true, true);
-        set(FLD_STRIKE, kind == 6 ? StringText(61649) : "", kind == 6, true);
+        set(FLD_EXPIRY, StringText(kTextNoDate), true, true);
+        set(FLD_STRIKE, kind == 6 ? StringText(kTextStrikeField) : "", kind == 6, true);
     } else {
-        set(FLD_SERIES, StringText(61648), true, true);
+        set(FLD_SERIES, StringText(kTextSeries), true, true);
         set(FLD_EXPIRY, "", false, true);
         set(FLD_STRIKE, "", false, true);
     }
     ClearCtrlList(FLD_OPTION_TYPE);
     FillOptionTypeList(FLD_OPTION_TYPE);
     if (cd && kind == 6) {
-        SelectListEntry(FLD_OPTION_TYPE, StringText(orderentry::kTextOptionType));
+        SelectListEntry(FLD_OPTION_TYPE, StringText(kTextOptionType));
         state(FLD_OPTION_TYPE, true, true);
     } else {
         state(FLD_OPTION_TYPE, false, true);
     }
     if (cd && kind != 6) {
-        set(FLD_YIELD, StringText(65319), false, true);
+        set(FLD_YIELD, StringText(kTextYield), false, true);
         state(FLD_PRICE_MODE, true, true);
         if (m_PriceMode.empty()) FillPriceModeList(FLD_PRICE_MODE);
     } else if (cd) {
         set(FLD_YIELD, "", false, false);
     }
-    set(FLD_QUANTITY, StringText(61650), true, true);
-    set(FLD_PRICE_INT, StringText(61651), true, true);
-    set(FLD_PRICE_DEC, StringText(65287), true, true);
+    set(FLD_QUANTITY, StringText(kTextOrderQtyField), true, true);
+    set(FLD_PRICE_INT, StringText(kTextNoPrice), true, true);
+    set(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals), true, true);
     ShowLabel(7, true);
     ClearCtrlList(FLD_VALIDITY);
     FillValidityList(FLD_VALIDITY);
     state(FLD_VALIDITY, true, true);
     set(FLD_GTD_DATE, "", false, true);
     for (int n : {FLD_DAYS, FLD_AUCTION_NO, FLD_TRIGGER_INT, FLD_TRIGGER_DEC, FLD_CPID}) set(n, "", false, false);
-    set(FLD_DISCLOSED, StringText(61656), true, true);
+    set(FLD_DISCLOSED, StringText(kTextDisclosed), true, true);
     ShowLabel(8, false);
     ClearCtrlList(FLD_SETTLEMENT);
     FillSettlementList(FLD_SETTLEMENT);
@@ -164,10 +167,10 @@ void COrderWindow::RefreshForm() {
 int COrderWindow::FillBuySellList(int field) {
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
     ClearCtrlList(field);
-    AddCtrlListItem(field, StringText(61488), 0);
-    AddCtrlListItem(field, StringText(61489), 1);
-    if (kind == 6) AddCtrlListItem(field, StringText(61753), 2);
-    const unsigned selected = kind == 6 ? 61753 : m_pRequest && m_pRequest->side == 1 ? 61488 : 61489;
+    AddCtrlListItem(field, StringText(kTextSideBuy), 0);
+    AddCtrlListItem(field, StringText(kTextSideSell), 1);
+    if (kind == 6) AddCtrlListItem(field, StringText(kTextSideAll), 2);
+    const unsigned selected = kind == 6 ? kTextSideAll : m_pRequest && m_pRequest->side == 1 ? kTextSideBuy : kTextSideSell;
     SelectListEntry(field, StringText(selected));
     SetCtrlListWrap(field, TRUE);
     return 1;
@@ -189,15 +192,15 @@ int COrderWindow::BuildBookTypeList(int field) {
         };
         std::vector<Entry> entries;
         if (code < 201) {
-            if (OneOf(requested, {"RL", "ST", "SL"})) entries = {{61554, 0}, {61555, 1}, {61559, 2}};
-            else if (requested == "RD") entries = {{61557, 3}};
-            else if (requested == "OL") entries = {{61556, 4}};
-            else if (requested == "AU") entries = {{61558, 5}};
-            else if (requested == "NT") entries = {{61560, 6}};
+            if (OneOf(requested, {"RL", "ST", "SL"})) entries = {{kTextRegularLotAbbr, 0}, {kTextSpecialTermsAbbr, 1}, {kTextStopLossAbbr, 2}};
+            else if (requested == "RD") entries = {{kTextRetailDebtAbbr, 3}};
+            else if (requested == "OL") entries = {{kTextOddLotAbbr, 4}};
+            else if (requested == "AU") entries = {{kTextAuctionAbbr, 5}};
+            else if (requested == "NT") entries = {{kTextNegotiatedAbbr, 6}};
         } else if (OneOf(requested, {"RL", "ST", "SL", "MT"})) {
-            entries = {{61554, 0}, {61555, 1}, {61559, 2}, {61665, 3}};
+            entries = {{kTextRegularLotAbbr, 0}, {kTextSpecialTermsAbbr, 1}, {kTextStopLossAbbr, 2}, {kTextBookMt, 3}};
         } else if (requested == "NT") {
-            entries = {{61560, 4}};
+            entries = {{kTextNegotiatedAbbr, 4}};
         }
         for (const Entry& e : entries) AddCtrlListItem(field, StringText(e.id), e.number);
         SelectListEntry(field, requested.c_str());
@@ -206,22 +209,22 @@ int COrderWindow::BuildBookTypeList(int field) {
     }
     // A currency request with both markets puts the capital-market books last.
     const bool moved = cm && cd && code >= 201;
-    static const unsigned kBooks[] = {61554, 61555, 61556, 61557, 61558, 61559, 61560, 61665, 61750};
+    static const unsigned kBooks[] = {kTextRegularLotAbbr, kTextSpecialTermsAbbr, kTextOddLotAbbr, kTextRetailDebtAbbr, kTextAuctionAbbr, kTextStopLossAbbr, kTextNegotiatedAbbr, kTextBookMt, kTextBookAll};
     UINT number = 0;
     for (unsigned id : kBooks) {
-        const bool oddLot = id == 61556 || id == 61557;
-        const bool skip = (id == 61750 && kind != 6) || (cm && !cd && id == 61665) || (cd && !cm && oddLot) ||
-                          (moved && (oddLot || id == 61558));
+        const bool oddLot = id == kTextOddLotAbbr || id == kTextRetailDebtAbbr;
+        const bool skip = (id == kTextBookAll && kind != 6) || (cm && !cd && id == kTextBookMt) || (cd && !cm && oddLot) ||
+                          (moved && (oddLot || id == kTextAuctionAbbr));
         if (!skip) AddCtrlListItem(field, StringText(id), number);
         ++number;
     }
     if (moved) {
-        AddCtrlListItem(field, StringText(61556), 9);
-        AddCtrlListItem(field, StringText(61557), 10);
-        AddCtrlListItem(field, StringText(61558), 11);
+        AddCtrlListItem(field, StringText(kTextOddLotAbbr), 9);
+        AddCtrlListItem(field, StringText(kTextRetailDebtAbbr), 10);
+        AddCtrlListItem(field, StringText(kTextAuctionAbbr), 11);
     }
     if (kind == 6) {
-        SelectListEntry(field, StringText(61750));
+        SelectListEntry(field, StringText(kTextBookAll));
     } else {
         SelectListEntry(field, "RL");
         if (field == FLD_BOOK_TYPE) LayoutBook();
@@ -252,14 +255,14 @@ int COrderWindow::FillOpenCloseList(int field) {
         EnableField(field, permitted);
     }
     ClearCtrlList(field);
-    AddCtrlListItem(field, StringText(61621), 0);
-    AddCtrlListItem(field, StringText(61622), 1);
+    AddCtrlListItem(field, StringText(kTextOpenLetter), 0);
+    AddCtrlListItem(field, StringText(kTextCloseLetter), 1);
     if (kind == 6) {
-        AddCtrlListItem(field, StringText(65116), 2);
-        SelectListEntry(field, StringText(65116));
+        AddCtrlListItem(field, StringText(kTextOpenCloseA), 2);
+        SelectListEntry(field, StringText(kTextOpenCloseA));
         ShowField(field, false);
     } else {
-        SelectListEntry(field, StringText(61621));
+        SelectListEntry(field, StringText(kTextOpenLetter));
         if (permitted) ShowField(field, true);
     }
     SetCtrlListWrap(field, TRUE);
@@ -295,7 +298,7 @@ int COrderWindow::FillInstrumentList(int field) {
     std::vector<std::unique_ptr<ldb_instrument_info>> all;
     if (CKorvexDB* db = Link() ? Link()->Db() : nullptr) db->GetAllInstruments(all);
     if (all.empty()) {
-        orderentry::ShowMessage(StringText(61439));
+        orderentry::ShowMessage(StringText(kTextErrorLoadingData));
         return 0;
     }
     const bool cmBook = OneOf(book, {"OL", "RD", "AU"});
@@ -311,7 +314,7 @@ int COrderWindow::FillInstrumentList(int field) {
         AddCtrlListItem(field, Text(i->instrument_name).c_str(), static_cast<UINT>(i->instrument_id));
         ++added;
     }
-    if (kind == 6) AddCtrlListItem(field, StringText(61752), added);
+    if (kind == 6) AddCtrlListItem(field, StringText(kTextInstrField), added);
     auto select = [this](const std::string& text) { SelectListEntry(FLD_INSTRUMENT, text.c_str()); };
     if (cd && !cm) {
         select(previous);
@@ -343,7 +346,7 @@ int COrderWindow::FillInstrumentList(int field) {
         } else if (book == "MT" && previousCode < 201) {
             select("FUTCUR");
             ResetExpiryFields(FLD_INSTRUMENT);
-            SetFieldText(FLD_SYMBOL, StringText(61646));
+            SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
             SetEntryLimits({10, true, -1, 10, true, -1, 24, true});
         } else if (book == "MT") {
             select(previous);
@@ -352,16 +355,16 @@ int COrderWindow::FillInstrumentList(int field) {
             // A currency contract has no odd-lot, retail-debt or auction book:
             // the row starts again on a capital-market contract.
             SetBookFields(FLD_INSTRUMENT);
-            SetFieldText(FLD_SYMBOL, StringText(61646));
-            SetFieldText(FLD_PRICE_INT, StringText(61651));
-            SetFieldText(FLD_PRICE_DEC, StringText(65287));
-            SetFieldText(FLD_TRIGGER_INT, StringText(61657));
-            SetFieldText(FLD_TRIGGER_DEC, StringText(65287));
+            SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
+            SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+            SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
+            SetFieldText(FLD_TRIGGER_INT, StringText(kTextNoTriggerPrice));
+            SetFieldText(FLD_TRIGGER_DEC, StringText(kTextNoPriceDecimals));
             SetEntryLimits({3, false, 7, 3, false, 7, 25, false});
         } else if (cmBook) {
             select(previous);
-            SetFieldText(FLD_PRICE_INT, StringText(61651));
-            SetFieldText(FLD_TRIGGER_INT, StringText(61657));
+            SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+            SetFieldText(FLD_TRIGGER_INT, StringText(kTextNoTriggerPrice));
             SetEntryLimits({9, true, -1, 9, true, -1, 25, false});
         } else {
             select(previous);
@@ -383,10 +386,10 @@ int COrderWindow::FillOptionTypeList(int field) {
     }
     EnableField(field, true);
     UINT number = 0;
-    for (unsigned id : {61262u, 61263u, 61264u, 61265u}) AddCtrlListItem(field, StringText(id), number++);
+    for (unsigned id : {kTextOptionCa, kTextOptionPa, kTextOptionCe, kTextOptionPe}) AddCtrlListItem(field, StringText(id), number++);
     if (kind == 6) {
-        AddCtrlListItem(field, StringText(orderentry::kTextOptionType), number);
-        SelectListEntry(field, StringText(orderentry::kTextOptionType));
+        AddCtrlListItem(field, StringText(kTextOptionType), number);
+        SelectListEntry(field, StringText(kTextOptionType));
     }
     SetCtrlListWrap(field, TRUE);
     return 1;
@@ -422,11 +425,11 @@ int COrderWindow::FillValidityList(int field) {
     }
     if (book == "AU") noIoc = true;
     const bool eachRunsRules = cm && cd && otherBook && code < 201;
-    static const unsigned kValidities[] = {61629, 61630, 61631, 61632, 61633, 65412};
+    static const unsigned kValidities[] = {kTextValidityDay, kTextValidityIoc, kTextValidityGtdt, kTextValidityGtd, kTextValidityGtc, kTextValidityBoc};
     UINT number = 0;
     for (unsigned id : kValidities) {
-        const bool goodTill = id == 61631 || id == 61632 || id == 61633;
-        const bool drop = (goodTill && noGoodTill) || (id == 61630 && noIoc) || (id == 65412 && noBoc);
+        const bool goodTill = id == kTextValidityGtdt || id == kTextValidityGtd || id == kTextValidityGtc;
+        const bool drop = (goodTill && noGoodTill) || (id == kTextValidityIoc && noIoc) || (id == kTextValidityBoc && noBoc);
         if (!drop) {
             if (eachRunsRules) ApplyValidityRules();
             AddCtrlListItem(field, StringText(id), number);
@@ -457,16 +460,16 @@ int COrderWindow::FillSettlementList(int field) {
             std::snprintf(text, sizeof text, "%d", m_Settlement[i]);
             AddCtrlListItem(field, text, static_cast<UINT>(i));
         }
-    SelectListEntry(field, StringText(61663));
+    SelectListEntry(field, StringText(kTextSettlement1));
     SetCtrlListWrap(field, TRUE);
     return 1;
 }
 
 int COrderWindow::FillMfAonList(int field) {
     ClearCtrlList(field);
-    AddCtrlListItem(field, StringText(61639), 0);
-    AddCtrlListItem(field, StringText(61640), 1);
-    SelectListEntry(field, StringText(61639));
+    AddCtrlListItem(field, StringText(kTextMinFillAbbr), 0);
+    AddCtrlListItem(field, StringText(kTextAllOrNoneAbbr), 1);
+    SelectListEntry(field, StringText(kTextMinFillAbbr));
     SetCtrlListWrap(field, TRUE);
     return 1;
 }
@@ -474,10 +477,10 @@ int COrderWindow::FillMfAonList(int field) {
 int COrderWindow::FillProCliList(int field) {
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
     ClearCtrlList(field);
-    AddCtrlListItem(field, StringText(61480), 0);
-    AddCtrlListItem(field, StringText(61481), 1);
-    if (kind == 6) AddCtrlListItem(field, StringText(61479), 2);
-    SelectListEntry(field, StringText(61480));
+    AddCtrlListItem(field, StringText(kTextProCliPro), 0);
+    AddCtrlListItem(field, StringText(kTextProCliCli), 1);
+    if (kind == 6) AddCtrlListItem(field, StringText(kTextProCliAll), 2);
+    SelectListEntry(field, StringText(kTextProCliPro));
     SetCtrlListWrap(field, TRUE);
     return 1;
 }
@@ -494,8 +497,8 @@ int COrderWindow::FillParticipantList(int field) {
         const std::string member = Text(Session(market).m_MemberId);
         AddCtrlListItem(field, member.c_str(), 0);
         if (market == 0) {
-            AddCtrlListItem(field, StringText(61668), 1);
-            AddCtrlListItem(field, StringText(61669), 2);
+            AddCtrlListItem(field, StringText(kTextNcit), 1);
+            AddCtrlListItem(field, StringText(kTextInst), 2);
         }
         SelectListEntry(field, member.c_str());
     }
@@ -524,7 +527,7 @@ void COrderWindow::SetProAccountFields() {
 }
 
 void COrderWindow::ShowParticipantFields() {
-    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    SetFieldText(FLD_ACCOUNT, StringText(kTextAccount));
     for (int n : {FLD_ACCOUNT, FLD_PARTICIPANT}) {
         EnableField(n, true);
         ShowField(n, true);
@@ -543,7 +546,7 @@ void COrderWindow::ResetFieldToDefault(int field) {
     auto text = [this, field](const std::string& t) { SetFieldText(field, t); };
     switch (field) {
         case FLD_BOOK_TYPE:
-            SelectListEntry(field, quickCancel ? StringText(61750) : "RL");
+            SelectListEntry(field, quickCancel ? StringText(kTextBookAll) : "RL");
             if (!quickCancel) {
                 LayoutBook();
                 break;
@@ -553,7 +556,7 @@ void COrderWindow::ResetFieldToDefault(int field) {
             ApplyQuickCancelMarket();
             break;
         case FLD_OPEN_CLOSE:
-            if (cd) SelectListEntry(field, StringText(61621));
+            if (cd) SelectListEntry(field, StringText(kTextOpenLetter));
             else text("");
             break;
         case FLD_ORDER_CLASS: SelectListEntry(field, "OTYPE"); break;
@@ -566,52 +569,52 @@ void COrderWindow::ResetFieldToDefault(int field) {
                 SetBookFields(FLD_INSTRUMENT);
             }
             break;
-        case FLD_SYMBOL: text(StringText(61646)); break;
-        case FLD_SERIES: text(cd ? "" : StringText(61648)); break;
-        case FLD_EXPIRY: text(cd ? StringText(61647) : ""); break;
-        case FLD_STRIKE: text(cd ? StringText(61649) : ""); break;
+        case FLD_SYMBOL: text(StringText(kTextSymbolField)); break;
+        case FLD_SERIES: text(cd ? "" : StringText(kTextSeries)); break;
+        case FLD_EXPIRY: text(cd ? StringText(kTextNoDate) : ""); break;
+        case FLD_STRIKE: text(cd ? StringText(kTextStrikeField) : ""); break;
         case FLD_OPTION_TYPE:
-            if (cd) SelectListEntry(field, quickCancel ? StringText(orderentry::kTextOptionType) : StringText(61262));
+            if (cd) SelectListEntry(field, quickCancel ? StringText(kTextOptionType) : StringText(kTextOptionCa));
             else text("");
             break;
-        case FLD_QUANTITY: text(StringText(61650)); break;
+        case FLD_QUANTITY: text(StringText(kTextOrderQtyField)); break;
         case FLD_PRICE_DEC:
-        case FLD_TRIGGER_DEC: text(StringText(65287)); break;
-        case FLD_PRICE_INT: text(StringText(61651)); break;
-        case FLD_YIELD: text(StringText(65319)); break;
+        case FLD_TRIGGER_DEC: text(StringText(kTextNoPriceDecimals)); break;
+        case FLD_PRICE_INT: text(StringText(kTextNoPrice)); break;
+        case FLD_YIELD: text(StringText(kTextYield)); break;
         case FLD_VALIDITY:
             SelectListEntry(field, "DAY");
             ApplyValidityRules();
             break;
-        case FLD_GTD_DATE: text(StringText(61647)); break;
-        case FLD_DAYS: text(StringText(61652)); break;
-        case FLD_AUCTION_NO: text(StringText(61653)); break;
-        case FLD_DISCLOSED: text(StringText(61656)); break;
-        case FLD_TRIGGER_INT: text(StringText(61657)); break;
-        case FLD_CPID: text(StringText(61662)); break;
-        case FLD_SETTLEMENT: text(StringText(61663)); break;
+        case FLD_GTD_DATE: text(StringText(kTextNoDate)); break;
+        case FLD_DAYS: text(StringText(kTextDaysField)); break;
+        case FLD_AUCTION_NO: text(StringText(kTextAuctionNoField)); break;
+        case FLD_DISCLOSED: text(StringText(kTextDisclosed)); break;
+        case FLD_TRIGGER_INT: text(StringText(kTextNoTriggerPrice)); break;
+        case FLD_CPID: text(StringText(kTextCpid)); break;
+        case FLD_SETTLEMENT: text(StringText(kTextSettlement1)); break;
         case FLD_MF_AON:
-            SelectListEntry(field, StringText(61639));
+            SelectListEntry(field, StringText(kTextMinFillAbbr));
             ShowMinFillQtyField();
             break;
-        case FLD_TIME_1: text(StringText(61654)); break;
-        case FLD_MF_QTY: text(StringText(61658)); break;
-        case FLD_TIME_2: text(StringText(61655)); break;
+        case FLD_TIME_1: text(StringText(kTextNoTime)); break;
+        case FLD_MF_QTY: text(StringText(kTextMinFillQtyField)); break;
+        case FLD_TIME_2: text(StringText(kTextTimePrompt)); break;
         case FLD_PRO_CLI:
             if (quickCancel) {
-                SelectListEntry(field, StringText(61479));
+                SelectListEntry(field, StringText(kTextProCliAll));
                 SetQuickCancelAccountFields();
             } else {
-                SelectListEntry(field, StringText(61480));
+                SelectListEntry(field, StringText(kTextProCliPro));
                 SetProAccountFields();
             }
             break;
-        case FLD_ACCOUNT: text(StringText(61659)); break;
-        case FLD_PARTICIPANT: text(StringText(61660)); break;
-        case FLD_REMARKS: text(StringText(61661)); break;
+        case FLD_ACCOUNT: text(StringText(kTextAccount)); break;
+        case FLD_PARTICIPANT: text(StringText(kTextParticipant)); break;
+        case FLD_REMARKS: text(StringText(kTextRemarks)); break;
         case FLD_MARKET:
-            if (cd) SelectListEntry(field, StringText(61759));
-            else if (CmLoggedOn()) SelectListEntry(field, StringText(61758));
+            if (cd) SelectListEntry(field, StringText(kTextMarketCd));
+            else if (CmLoggedOn()) SelectListEntry(field, StringText(kTextMarketCm));
             break;
         case FLD_BRANCH:
         case FLD_USER:

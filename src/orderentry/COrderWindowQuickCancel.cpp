@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
@@ -15,6 +16,7 @@
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/CMDIChild.h"
 
@@ -56,7 +58,7 @@ int COrderWindow::SetupQuickCancel(OT_INIT_INFO* request) {
     SetState(kEntering);
     // The market is fixed for the row: a capital-market row keeps its "CM".
     EnableField(FLD_MARKET, false);
-    if (market != 0) SetFieldText(FLD_MARKET, StringText(61759));
+    if (market != 0) SetFieldText(FLD_MARKET, StringText(kTextMarketCd));
     Invalidate(TRUE);
     return 1;
 }
@@ -78,11 +80,11 @@ int COrderWindow::LayOutQuickCancelRow(OT_INIT_INFO* request) {
         return 0;
     }
     if (IsAuctionBook()) SetQuickCancelAuctionContract();
-    SelectListEntry(FLD_BUY_SELL, StringText(61753));
+    SelectListEntry(FLD_BUY_SELL, StringText(kTextSideAll));
     SetLabelText(6, "Quick Order Cancellation");
     ShowLabel(6, true);
     EnableField(FLD_BUY_SELL, true);
-    SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
     SetQuickCancelAccountFields();
     for (int n = FLD_QUANTITY; n <= FLD_TIME_2; ++n) ShowField(n, false);
     for (int n : {FLD_PARTICIPANT, FLD_REMARKS, FLD_ORDER_NO}) ShowField(n, false);
@@ -109,15 +111,15 @@ void COrderWindow::OnQuickCancelFieldChanged(int field) {
     }
     const std::string proCli = FieldText(FLD_PRO_CLI);
     // A client's orders may be narrowed to one account; pro and both take none.
-    if (proCli == StringText(61481)) ShowAccountOnly();
-    else if (proCli == StringText(61480) || proCli == StringText(61479)) SetQuickCancelAccountFields();
+    if (proCli == StringText(kTextProCliCli)) ShowAccountOnly();
+    else if (proCli == StringText(kTextProCliPro) || proCli == StringText(kTextProCliAll)) SetQuickCancelAccountFields();
 }
 
 // The market a quick cancellation's market field names: 1 "CD", 0 "CM", -1
 // any other text (no market, so the market's criteria stay as they are).
 int COrderWindow::QuickCancelMarketId() const {
     const std::string named = FieldText(FLD_MARKET);
-    return named == StringText(61759) ? 1 : named == StringText(61758) ? 0 : -1;
+    return named == StringText(kTextMarketCd) ? 1 : named == StringText(kTextMarketCm) ? 0 : -1;
 }
 
 // Another market named: its instruments, books, clients, branch and user.
@@ -131,7 +133,7 @@ void COrderWindow::OnQuickCancelMarketChanged() {
     SetQuickCancelBranchUser(market);
     FillQuickCancelBookList(market);
     FillQuickCancelProCliList(market);
-    SetFieldText(FLD_SYMBOL, StringText(61646));
+    SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
 }
 
 // Another book: the auction's own contract for "AU"; any other book brings
@@ -153,14 +155,14 @@ int COrderWindow::ApplyQuickCancelMarket() {
     const bool cm = CmLoggedOn(), cd = CdLoggedOn();
     bool applied = true;
     if (cd && !cm) {
-        SelectListEntry(FLD_MARKET, StringText(61759));
+        SelectListEntry(FLD_MARKET, StringText(kTextMarketCd));
     } else if (cm && !cd) {
-        SelectListEntry(FLD_MARKET, StringText(61758));
+        SelectListEntry(FLD_MARKET, StringText(kTextMarketCm));
     } else if (cm && cd && QuickCancelMarketId() == 0) {
         SetBookFields(FLD_INSTRUMENT);
     } else if (cm && cd && QuickCancelMarketId() == 1) {
         const std::string instrument = FieldText(FLD_INSTRUMENT);
-        if (InstrumentCode(instrument) < 1001 && !orderentry::IsCaption(instrument, orderentry::kTextInstr))
+        if (InstrumentCode(instrument) < 1001 && !orderentry::IsCaption(instrument, kTextInstr))
             ResetExpiryFields(FLD_INSTRUMENT);
         else
             SetDerivativeContractFields(FLD_INSTRUMENT);  // with "OP", any option type
@@ -176,7 +178,7 @@ int COrderWindow::ApplyQuickCancelMarket() {
 // the row's own symbol comes back with the next book).
 void COrderWindow::SetQuickCancelAuctionContract() {
     BindSymbolList(0);  // the capital market's symbols
-    SetFieldText(FLD_SYMBOL, StringText(61646));
+    SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
     for (int n : {FLD_EXPIRY, FLD_STRIKE, FLD_OPTION_TYPE}) ShowField(n, false);
     SetFieldText(FLD_SERIES, "GS");
     EnableField(FLD_SERIES, false);
@@ -187,7 +189,7 @@ void COrderWindow::SetQuickCancelAuctionContract() {
 void COrderWindow::FillAuctionInstruments() {
     ClearCtrlList(FLD_INSTRUMENT);
     if (InstrumentCode("UNDIRD") != 0) AddCtrlListItem(FLD_INSTRUMENT, "UNDIRD", 0);
-    AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), 1);
+    AddCtrlListItem(FLD_INSTRUMENT, StringText(kTextInstr), 1);
     if (CGEdit* e = Edit(FLD_INSTRUMENT)) e->SelectListItem("UNDIRD", 0, TRUE);
     SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
 }
@@ -210,12 +212,12 @@ void COrderWindow::RestoreQuickCancelContract() {
         ShowField(FLD_EXPIRY, true);
         BindSymbolList(201);  // the currency segment's symbols
     }
-    SetFieldText(FLD_SYMBOL, m_RequestSymbol.empty() ? std::string(StringText(61646)) : m_RequestSymbol);
+    SetFieldText(FLD_SYMBOL, m_RequestSymbol.empty() ? std::string(StringText(kTextSymbolField)) : m_RequestSymbol);
     if (CGEdit* e = Edit(FLD_INSTRUMENT); e && !m_RequestInstrument.empty())
         e->SelectListItem(m_RequestInstrument.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
     const std::string instrument = FieldText(FLD_INSTRUMENT);
     if (market != 0 &&
-        (InstrumentCode(instrument) > 1000 || orderentry::IsCaption(instrument, orderentry::kTextInstr)))
+        (InstrumentCode(instrument) > 1000 || orderentry::IsCaption(instrument, kTextInstr)))
         for (int n : {FLD_STRIKE, FLD_OPTION_TYPE}) {
             EnableField(n, true);
             ShowField(n, true);
@@ -235,19 +237,19 @@ void COrderWindow::FillInstrumentsByFamily(int family) {
         if (!i || (family != 0 && family != 1) || (family == 0) != (i->instrument_id < 201)) continue;
         AddCtrlListItem(FLD_INSTRUMENT, Text(i->instrument_name).c_str(), static_cast<UINT>(n));
     }
-    AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), static_cast<UINT>(all.size()));
+    AddCtrlListItem(FLD_INSTRUMENT, StringText(kTextInstr), static_cast<UINT>(all.size()));
     SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
 }
 
 void COrderWindow::ShowAccountOnly() {
-    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    SetFieldText(FLD_ACCOUNT, StringText(kTextAccount));
     EnableField(FLD_ACCOUNT, true);
     EnableField(FLD_PARTICIPANT, false);
     ShowField(FLD_PARTICIPANT, false);
 }
 
 void COrderWindow::SetQuickCancelAccountFields() {
-    SetFieldText(FLD_ACCOUNT, StringText(61659));
+    SetFieldText(FLD_ACCOUNT, StringText(kTextAccount));
     EnableField(FLD_ACCOUNT, false);
     ShowField(FLD_ACCOUNT, true);
     EnableField(FLD_PARTICIPANT, false);
@@ -259,8 +261,8 @@ void COrderWindow::SetQuickCancelAccountFields() {
 // market the fields stay as they are.
 int COrderWindow::FillBranchUserFields() {
     int market = ContractMarket();
-    if (CmLoggedOn() && CdLoggedOn() && FieldText(FLD_BOOK_TYPE) == StringText(61750) &&
-        orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr))
+    if (CmLoggedOn() && CdLoggedOn() && FieldText(FLD_BOOK_TYPE) == StringText(kTextBookAll) &&
+        orderentry::IsCaption(FieldText(FLD_INSTRUMENT), kTextInstr))
         market = QuickCancelMarketId();
     SetQuickCancelBranchUser(market);
     return 1;
@@ -270,10 +272,10 @@ void COrderWindow::SetQuickCancelBranchUser(int market) {
     if (market != 0 && market != 1) return;
     const CMarketSession& s = Session(market);
     // The session keeps no branch id of the user: the branch shows its caption.
-    const std::string branch = StringText(61748);
+    const std::string branch = StringText(kTextBranchIdField);
     char number[16];
     std::snprintf(number, sizeof number, "%d", static_cast<int>(s.m_UserId));
-    const std::string user = s.m_UserType == 4 || s.m_UserType == 5 ? StringText(61749) : number;
+    const std::string user = s.m_UserType == 4 || s.m_UserType == 5 ? StringText(kTextUserField) : number;
     SetFieldText(FLD_BRANCH, branch);
     SetFieldText(FLD_USER, user);
     EnableField(FLD_BRANCH, s.m_UserType == 4);
@@ -286,7 +288,7 @@ void COrderWindow::FillQuickCancelMarketList(int market) {
     ClearCtrlList(FLD_MARKET);
     // The capital market's entry is named "CM" (its suffix is empty), so that
     // the row can tell it from no market.
-    auto name = [](int m) { return std::string(m == 0 ? StringText(61758) : CAppSession::GetMarketSuffix(m)); };
+    auto name = [](int m) { return std::string(m == 0 ? StringText(kTextMarketCm) : CAppSession::GetMarketSuffix(m)); };
     for (int m : {0, 1})
         if (Session(m).m_LoggedOn.load() != 0) AddCtrlListItem(FLD_MARKET, name(m).c_str(), static_cast<UINT>(m));
     if (CGEdit* e = Edit(FLD_MARKET)) e->SelectListItem(name(market).c_str(), static_cast<UINT>(market), TRUE);
@@ -304,7 +306,7 @@ void COrderWindow::FillQuickCancelBookList(int market) {
         for (const char* b : kCapital) AddCtrlListItem(FLD_BOOK_TYPE, b, number++);
     else
         for (const char* b : kDerivatives) AddCtrlListItem(FLD_BOOK_TYPE, b, number++);
-    AddCtrlListItem(FLD_BOOK_TYPE, StringText(61750), number);
+    AddCtrlListItem(FLD_BOOK_TYPE, StringText(kTextBookAll), number);
     SelectListEntry(FLD_BOOK_TYPE, "RL");
     SetCtrlListWrap(FLD_BOOK_TYPE, TRUE);
 }
@@ -325,11 +327,11 @@ void COrderWindow::FillQuickCancelInstruments(int market) {
     if (market == 0) {
         if (e) e->SelectListItem("EQUITY", added, TRUE);
     } else {
-        AddCtrlListItem(FLD_INSTRUMENT, StringText(orderentry::kTextInstr), added);
-        SelectListEntry(FLD_INSTRUMENT, StringText(orderentry::kTextInstr));
-        SetFieldText(FLD_STRIKE, StringText(61649));
+        AddCtrlListItem(FLD_INSTRUMENT, StringText(kTextInstr), added);
+        SelectListEntry(FLD_INSTRUMENT, StringText(kTextInstr));
+        SetFieldText(FLD_STRIKE, StringText(kTextStrikeField));
         if (CGEdit* option = Edit(FLD_OPTION_TYPE))
-            option->SelectListItem(StringText(orderentry::kTextOptionType), 0, TRUE);
+            option->SelectListItem(StringText(kTextOptionType), 0, TRUE);
     }
     SetCtrlListWrap(FLD_INSTRUMENT, TRUE);
 }
@@ -338,8 +340,9 @@ void COrderWindow::FillQuickCancelProCliList(int market) {
     if (market == 0 || market == 1) {
         ClearCtrlList(FLD_PRO_CLI);
         UINT number = 0;
-        for (unsigned id : {61480u, 61481u, 61479u}) AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
-        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        for (unsigned id : {kTextProCliPro, kTextProCliCli, kTextProCliAll})
+            AddCtrlListItem(FLD_PRO_CLI, StringText(id), number++);
+        SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
     }
     SetCtrlListWrap(FLD_PRO_CLI, TRUE);
     EnableField(FLD_ACCOUNT, false);
@@ -355,11 +358,11 @@ void COrderWindow::FillQuickCancelInfo(ORDER_INFO* r) {
     PutCut(r->strike_price, FieldText(FLD_STRIKE), 11);
     PutCut(r->option_type, FieldText(FLD_OPTION_TYPE), 2);
     const std::string side = FieldText(FLD_BUY_SELL);
-    r->side = side == StringText(61488) ? 1 : side == StringText(61489) ? 2 : side == StringText(61753) ? 3 : 0;
+    r->side = side == StringText(kTextSideBuy) ? 1 : side == StringText(kTextSideSell) ? 2 : side == StringText(kTextSideAll) ? 3 : 0;
     const std::string book = FieldText(FLD_BOOK_TYPE);
-    r->book_type = static_cast<int16_t>(book == StringText(61750) ? 8 : GetBookTypeCode());
+    r->book_type = static_cast<int16_t>(book == StringText(kTextBookAll) ? 8 : GetBookTypeCode());
     const std::string proCli = FieldText(FLD_PRO_CLI);
-    r->pro_client = proCli == StringText(61480) ? 1 : proCli == StringText(61481) ? 2 : proCli == StringText(61479) ? 4 : 0;
+    r->pro_client = proCli == StringText(kTextProCliPro) ? 1 : proCli == StringText(kTextProCliCli) ? 2 : proCli == StringText(kTextProCliAll) ? 4 : 0;
     if (book == "SL") r->trigger_kind = 4;
     PutCut(r->account_filter, FieldText(FLD_ACCOUNT), 10);
     PutCut(r->branch_id, FieldText(FLD_BRANCH), 4);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "localdb/CKorvexDB.h"
@@ -14,7 +15,9 @@
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/UiServices.h"
 
@@ -41,15 +44,15 @@ int COrderWindow::CheckRequestMarket() {
     if (cm == cd) return 1;
     std::string instrument = Text(m_pRequest->instrument);
     if (instrument.empty()) instrument = cm ? "EQUITY" : "FUTCUR";
-    const bool any = IsCaption(instrument, orderentry::kTextInstr);
+    const bool any = IsCaption(instrument, kTextInstr);
     const int code = InstrumentCode(instrument);
     std::string book = Text(m_pRequest->bookType);
     if (book.empty()) book = "RL";
     unsigned refusal = 0;
     if (cm) {
-        if ((!any && code > 200) || book == "MT") refusal = 61260;
+        if ((!any && code > 200) || book == "MT") refusal = kTextLogIntoCdMarket;
     } else if ((!any && code < 201 && book != "AU") || book == "OL" || book == "RD") {
-        refusal = 61261;
+        refusal = kTextLogIntoCmMarket;
     }
     if (refusal == 0) return 1;
     orderentry::ShowMessage(StringText(refusal));
@@ -96,7 +99,7 @@ void COrderWindow::ResetExpiryFields(int field) {
     SetFieldText(field + 2, "");
     EnableField(field + 2, false);
     ShowField(field + 2, false);
-    SetFieldText(field + 3, StringText(61647));
+    SetFieldText(field + 3, StringText(kTextNoDate));
     EnableField(field + 3, true);
     ShowField(field + 3, true);
     for (int n : {field + 4, field + 5}) {
@@ -111,8 +114,8 @@ void COrderWindow::SetDerivativeContractFields(int field) {
     SetFieldText(field + 2, "");
     EnableField(field + 2, false);
     ShowField(field + 2, false);
-    SetFieldText(field + 3, StringText(61647));
-    SetFieldText(field + 4, StringText(61649));
+    SetFieldText(field + 3, StringText(kTextNoDate));
+    SetFieldText(field + 4, StringText(kTextStrikeField));
     for (int n : {field + 3, field + 4, field + 5}) {
         EnableField(n, true);
         ShowField(n, true);
@@ -120,13 +123,13 @@ void COrderWindow::SetDerivativeContractFields(int field) {
     SetFieldText(field + 5, "");
     const bool quickCancel = m_pRequest && m_pRequest->requestKind == 6;
     if (CGEdit* e = Edit(field + 5))
-        e->SelectListItem(quickCancel ? StringText(orderentry::kTextOptionType) : StringText(61262), 0, TRUE);
+        e->SelectListItem(quickCancel ? StringText(kTextOptionType) : StringText(kTextOptionCa), 0, TRUE);
 }
 
 // The capital-market contract fields: a series to type, no expiry.
 void COrderWindow::SetBookFields(int field) {
     if (field != FLD_INSTRUMENT) return;
-    SetFieldText(FLD_SERIES, StringText(61648));
+    SetFieldText(FLD_SERIES, StringText(kTextSeries));
     ShowField(FLD_SERIES, true);
     EnableField(FLD_SERIES, true);
     SetFieldText(FLD_EXPIRY, "");
@@ -154,7 +157,7 @@ std::string COrderWindow::GetDefaultQtyText() const {
         const std::string quantity = Text(d.default_quantity);
         if (d.quantity_mode == 2 && std::atoi(quantity.c_str()) != 0) return quantity;
     }
-    return StringText(61650);
+    return StringText(kTextOrderQtyField);
 }
 
 // The digit limits of a derivatives price: three rupee digits, seven decimals.
@@ -179,7 +182,7 @@ void COrderWindow::OnInstrumentChanged() {
     // instrument also changes the contract fields and the price's digits.
     const bool both = CmLoggedOn() && CdLoggedOn();
     if (code <= 200) {
-        if (IsCaption(instrument, orderentry::kTextInstr)) {
+        if (IsCaption(instrument, kTextInstr)) {
             ApplyMarketToContract();
         } else if (both && code > 0) {
             SetBookFields(FLD_INSTRUMENT);
@@ -205,21 +208,21 @@ void COrderWindow::OnInstrumentChanged() {
     }
     if (kind == 6) {
         ApplyQuickCancelMarket();
-        SetFieldText(FLD_SYMBOL, StringText(61646));
+        SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
         return;
     }
     FillOpenCloseList(FLD_OPEN_CLOSE);
     FillValidityList(FLD_VALIDITY);
-    SetFieldText(FLD_SYMBOL, StringText(61646));
-    SetFieldText(FLD_QUANTITY, g_FixedQtyMode.load() == 1 ? GetDefaultQtyText() : std::string(StringText(61650)));
-    SetFieldText(FLD_PRICE_INT, StringText(61651));
+    SetFieldText(FLD_SYMBOL, StringText(kTextSymbolField));
+    SetFieldText(FLD_QUANTITY, g_FixedQtyMode.load() == 1 ? GetDefaultQtyText() : std::string(StringText(kTextOrderQtyField)));
+    SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
     if (!FieldShown(FLD_PRICE_INT)) {
         // A market order's price comes back as a price to type.
         ShowField(FLD_PRICE_INT, true);
         ShowLabel(7, true);
         m_MarketPrice = 0;
     }
-    SetFieldText(FLD_PRICE_DEC, StringText(65287));
+    SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
     LimitPriceDecimals();
 }
 
@@ -229,7 +232,7 @@ void COrderWindow::ApplyBookToClient(const std::string& book) {
     const bool regular = book == "ST" || book == "SL" || book == "NT" || book == "MT" || book == "AU";
     const std::string effective = regular ? "RL" : book;
     if (m_pRequest && Text(m_pRequest->bookType) == effective && m_pRequest->proClient == 2) {
-        if (CGEdit* e = Edit(FLD_PRO_CLI)) e->SelectListItem(StringText(61481), 1, TRUE);
+        if (CGEdit* e = Edit(FLD_PRO_CLI)) e->SelectListItem(StringText(kTextProCliCli), 1, TRUE);
         ShowParticipantFields();
         const std::string account = Text(m_pRequest->account);
         if (!account.empty()) {
@@ -240,7 +243,7 @@ void COrderWindow::ApplyBookToClient(const std::string& book) {
         }
         return;
     }
-    SelectListEntry(FLD_PRO_CLI, StringText(61480));
+    SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
     FillParticipantList(FLD_PARTICIPANT);
     SetProAccountFields();
 }
@@ -249,7 +252,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (!request) return 0;
     if (!CheckRequestMarket()) return 0;
     const std::string instrument = Text(request->instrument);
-    if (request->requestKind == 6 && IsCaption(instrument, orderentry::kTextInstr)) {
+    if (request->requestKind == 6 && IsCaption(instrument, kTextInstr)) {
         // Every instrument: the criteria keep their captions.
         SelectListEntry(FLD_INSTRUMENT, instrument.c_str());
         SelectListEntry(FLD_BOOK_TYPE, Text(request->bookType).empty() ? "ALL" : Text(request->bookType).c_str());
@@ -260,7 +263,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     auto selectOrAdd = [this](int field, const std::string& text) {
         if (CGEdit* e = Edit(field)) e->SelectListItem(text.c_str(), static_cast<UINT>(e->GetListCount()), TRUE);
     };
-    selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? 61488 : 61489));
+    selectOrAdd(FLD_BUY_SELL, StringText(request->side == 1 ? kTextSideBuy : kTextSideSell));
     std::string book = Text(request->bookType);
     if (book.empty()) book = "RL";
     if (IsBookTypeOfRow(book)) {
@@ -279,9 +282,9 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         ResetExpiryFields(FLD_INSTRUMENT);
         if (!auction && !expiry.empty() && expiry != "-1") SetFieldText(FLD_EXPIRY, expiry);
     } else if (code <= 200) {
-        if (IsCaption(shown, orderentry::kTextInstr)) {
+        if (IsCaption(shown, kTextInstr)) {
             SetFieldText(FLD_INSTRUMENT, shown);
-            SetFieldText(FLD_OPTION_TYPE, StringText(orderentry::kTextOptionType));
+            SetFieldText(FLD_OPTION_TYPE, StringText(kTextOptionType));
             ApplyMarketToContract();
         } else if (code > 0) {
             // A capital-market contract is named by its series.
@@ -329,13 +332,13 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
         ShowField(FLD_PRICE_INT, false);
         ShowLabel(7, false);
         m_MarketPrice = 1;
-        SetFieldText(FLD_PRICE_DEC, StringText(orderentry::kTextMarket));
+        SetFieldText(FLD_PRICE_DEC, StringText(kTextMarket));
     }
     const CLIENT_DETAIL& remembered = g_ClientDetail[market];
     const std::string rememberedParticipant = Text(remembered.participant);
     const bool keepParticipant = remembered.remember_participant == 1 && !rememberedParticipant.empty();
     if (request->proClient == 2) {
-        selectOrAdd(FLD_PRO_CLI, StringText(61481));
+        selectOrAdd(FLD_PRO_CLI, StringText(kTextProCliCli));
         ShowParticipantFields();
         const std::string account = Text(request->account);
         if (!account.empty()) {
@@ -345,13 +348,13 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
             if (!participant.empty()) SetFieldText(FLD_PARTICIPANT, participant);
         }
     } else {
-        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
         SetProAccountFields();
         if (keepParticipant) SetFieldText(FLD_PARTICIPANT, Text(Session(market).m_MemberId));
     }
     if (request->requestKind != 6) {
         const std::string remarks = Text(request->remarks);
-        SetFieldText(FLD_REMARKS, remarks.empty() ? std::string(StringText(orderentry::kTextRemarks)) : remarks);
+        SetFieldText(FLD_REMARKS, remarks.empty() ? std::string(StringText(kTextRemarks)) : remarks);
     }
     if (request->requestKind == 5) selectOrAdd(FLD_ORDER_CLASS, request->colOrder == 1 ? "COL" : "OTYPE");
     SetText(m_pRequest->bookType, FieldText(FLD_BOOK_TYPE));

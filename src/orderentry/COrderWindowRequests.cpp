@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
@@ -20,9 +21,11 @@
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/KeptReads.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
@@ -32,7 +35,6 @@ using orderentry::StringText;
 using orderentry::Text;
 using orderentry::TrimRight;
 using namespace orderwindow;
-
 
 // ---- Taking a request -------------------------------------------------------------------------
 
@@ -214,7 +216,7 @@ int COrderWindow::SetupEntry(OT_INIT_INFO* request) {
         f->ShowFrame(SW_SHOW);
         f->SetFocus();
     }
-    if (orderentry::IsCaption(Text(request->symbol), 61646)) FocusField(FLD_BOOK_TYPE);
+    if (orderentry::IsCaption(Text(request->symbol), kTextSymbolField)) FocusField(FLD_BOOK_TYPE);
     else if (g_FixedQtyMode.load() == 1) FocusField(OrderPriceFocus() == 1 ? FLD_PRICE_DEC : FLD_PRICE_INT);
     else FocusField(FLD_QUANTITY);
     SetState(kEntering);
@@ -258,10 +260,10 @@ void COrderWindow::ShowOrderNumberEntry() {
         SetFieldText(FLD_ORDER_NO, number);
     }
     if (m_pRequest && m_pRequest->requestKind == 3) {
-        SetLabelText(3, StringText(61747));
+        SetLabelText(3, StringText(kTextOrderModification));
         m_pRequest->side = 2;
     } else if (m_pRequest && m_pRequest->requestKind == 4) {
-        SetLabelText(3, StringText(61746));
+        SetLabelText(3, StringText(kTextOrderCancellation));
         m_pRequest->side = 1;
     }
     for (int l : {3, 4, 5}) ShowLabel(l, true);
@@ -297,10 +299,10 @@ void COrderWindow::ShowRetrievedOrder(const ORDER_INFO* order, bool modify) {
     SelectListEntry(FLD_OPEN_CLOSE, std::string(1, order->open_close ? order->open_close : 'O').c_str());
     SelectListEntry(FLD_ORDER_CLASS, order->collateral_kind == 1 || order->collateral_kind == 3 ? "COL" : "OTYPE");
     if (order->pro_client == 2) {
-        SelectListEntry(FLD_PRO_CLI, StringText(61481));
+        SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliCli));
         ShowParticipantFields();
     } else {
-        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
         SetProAccountFields();
     }
     if (order->participant[0]) SetFieldText(FLD_PARTICIPANT, Text(order->participant));
@@ -346,7 +348,7 @@ int COrderWindow::FillParticipantFromAccount() {
 
 int COrderWindow::GetBookTypeCode() { return BookTypeCode(FieldText(FLD_BOOK_TYPE)); }
 
-int COrderWindow::IsAuctionBook() { return FieldText(FLD_BOOK_TYPE) == StringText(61558) ? 1 : 0; }
+int COrderWindow::IsAuctionBook() { return FieldText(FLD_BOOK_TYPE) == StringText(kTextAuctionAbbr) ? 1 : 0; }
 
 // ---- Selection, Esc and the keypad commands ---------------------------------------------------
 
@@ -367,7 +369,7 @@ int COrderWindow::GetSelection(OT_INIT_INFO* info) {
 void COrderWindow::OnEscape() {
     CUtility* utility = Utility();
     if (utility && utility->GetOrderEntryWaiting() != 0) {
-        SetLabelText(0, StringText(131));
+        SetLabelText(0, StringText(kTextOrderEntryInProgress));
         ShowLabel(0, true);
         return;
     }
@@ -386,26 +388,26 @@ void COrderWindow::OnToggleMarketPrice() {
     auto toMarket = [this] {
         SetFieldText(FLD_PRICE_DEC, "");
         LimitCtrlText(FLD_PRICE_DEC, 6);
-        SetFieldText(FLD_PRICE_DEC, StringText(61667));
+        SetFieldText(FLD_PRICE_DEC, StringText(kTextMarket));
         ShowField(FLD_PRICE_INT, false);
         ShowLabel(7, false);
-        SetFieldText(FLD_YIELD, StringText(65319));
+        SetFieldText(FLD_YIELD, StringText(kTextYield));
         m_MarketPrice = 1;
     };
     if (id == FLD_PRICE_INT && GetCtrl(FLD_PRICE_INT) == focus) {
         toMarket();
     } else if (id == FLD_PRICE_DEC && GetCtrl(FLD_PRICE_DEC) == focus) {
-        if (FieldText(FLD_PRICE_DEC) != StringText(61667)) {
+        if (FieldText(FLD_PRICE_DEC) != StringText(kTextMarket)) {
             toMarket();
         } else {
             SetFieldText(FLD_PRICE_DEC, "");
-            SetFieldText(FLD_PRICE_INT, StringText(61651));
-            SetFieldText(FLD_PRICE_DEC, StringText(65287));
+            SetFieldText(FLD_PRICE_INT, StringText(kTextNoPrice));
+            SetFieldText(FLD_PRICE_DEC, StringText(kTextNoPriceDecimals));
             LimitCtrlText(FLD_PRICE_DEC, 7);
             LimitPriceDecimals();
             ShowField(FLD_PRICE_INT, true);
             ShowLabel(7, true);
-            SetFieldText(FLD_YIELD, StringText(65319));
+            SetFieldText(FLD_YIELD, StringText(kTextYield));
             m_MarketPrice = 0;
         }
     } else {
@@ -439,11 +441,11 @@ void COrderWindow::OnResetRow() {
         m_MarketPrice = 0;
     }
     if (FieldShown(FLD_PRO_CLI)) {
-        SelectListEntry(FLD_PRO_CLI, StringText(61480));
+        SelectListEntry(FLD_PRO_CLI, StringText(kTextProCliPro));
         EnableField(FLD_PRO_CLI, true);
     }
     SetProAccountFields();
-    SetFieldText(FLD_REMARKS, StringText(61661));
+    SetFieldText(FLD_REMARKS, StringText(kTextRemarks));
 }
 
 // ---- Messages of the host helper and the pending queue --------------------------------------------

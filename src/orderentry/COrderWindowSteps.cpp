@@ -12,6 +12,7 @@
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 
 using orderentry::StringText;
@@ -174,7 +175,7 @@ void COrderWindow::ShowProtectedPrice(int field) {
         ldb_market_info info{};
         if (db->LDBReadContract(key, &contract) != 0 ||
             db->LoadMarketInfo(contract.token, GetBookTypeCode(), &info) != 0)
-            SetFieldText(FLD_PRICE_INT, StringText(61667));
+            SetFieldText(FLD_PRICE_INT, StringText(kTextMarket));
     } else {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
+#include "app/TextIds.h"
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
@@ -19,6 +20,7 @@
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
@@ -101,7 +103,7 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     }
     SetText(r->symbol, Cut(FieldText(FLD_SYMBOL), 10));
     const std::string book = FieldText(FLD_BOOK_TYPE);
-    const std::string market = StringText(61667);
+    const std::string market = StringText(kTextMarket);
     r->book_type = static_cast<int16_t>(BookTypeCode(book));
     if (book == "RL" || book == "RD" || book == "ST") {
         SetText(r->disclosed_quantity, Cut(FieldText(FLD_DISCLOSED), 9));
@@ -130,12 +132,12 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
     SetText(r->participant, Cut(FieldText(FLD_PARTICIPANT), 12));
     // The remarks never show; left empty they are the untouched caption.
     const std::string remarks = Cut(FieldText(FLD_REMARKS), 25);
-    SetText(r->remarks, remarks.empty() ? StringText(61661) : remarks);
+    SetText(r->remarks, remarks.empty() ? StringText(kTextRemarks) : remarks);
     const std::string openClose = FieldText(FLD_OPEN_CLOSE);
     r->open_close = openClose.empty() ? 0 : openClose[0];
     r->order_letter = 'U';
     const std::string side = FieldText(FLD_BUY_SELL);
-    r->side = side == StringText(61488) ? 1 : side == StringText(61489) ? 2 : 0;
+    r->side = side == StringText(kTextSideBuy) ? 1 : side == StringText(kTextSideSell) ? 2 : 0;
     const std::string validity = FieldText(FLD_VALIDITY);
     if (validity == "DAY" || validity == "BOC") r->validity = 1;
     else if (validity == "IOC") r->validity = 2;
@@ -155,7 +157,7 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
         r->fill_condition = 1;
     }
     const std::string proCli = FieldText(FLD_PRO_CLI);
-    r->pro_client = proCli == StringText(61480) ? 1 : proCli == StringText(61481) ? 2 : 0;
+    r->pro_client = proCli == StringText(kTextProCliPro) ? 1 : proCli == StringText(kTextProCliCli) ? 2 : 0;
     const bool col = FieldText(FLD_ORDER_CLASS) == "COL";
     r->collateral_kind = validity == "BOC" ? (col ? 3 : 2) : (col ? 1 : 0);
     return -1;
@@ -183,7 +185,7 @@ void COrderWindow::BuildOrder() {
     if (tooLong >= 0) {
         // A price that does not fit the record is refused on its field.
         m_EntryState = kErrorShown;
-        ShowError(StringText(65291), tooLong);
+        ShowError(StringText(kTextPriceAboveMaximum), tooLong);
         return;
     }
     if (!m_pOrder->Validate(r)) {
@@ -205,7 +207,7 @@ void COrderWindow::AskAuctionContract() {
         ShowObjectError();
         return;
     }
-    const int32_t side = FieldText(FLD_BUY_SELL) == StringText(61488) ? 1 : 2;
+    const int32_t side = FieldText(FLD_BUY_SELL) == StringText(kTextSideBuy) ? 1 : 2;
     m_pOrder->SendRequest1740(FieldText(FLD_SYMBOL).c_str(), orderentry::Number(number), side);
     m_SentFlag = 1;
 }
@@ -231,7 +233,7 @@ bool COrderWindow::CheckClientAndPan(ORDER_INFO& r, bool newOrder) {
         }
         if (!newOrder) return true;
         if (IsAccountWithoutPan()) {
-            ShowError(StringText(65422), 12);
+            ShowError(StringText(kTextPanNotOfAccount), 12);
             m_EntryState = kErrorShown;
             return false;
         }
@@ -246,7 +248,7 @@ bool COrderWindow::CheckClientAndPan(ORDER_INFO& r, bool newOrder) {
     }
     const std::string proPan = g_ProPan;
     if (proPan.empty()) {
-        ShowError(StringText(65422), 11);
+        ShowError(StringText(kTextPanNotOfAccount), 11);
         m_EntryState = kErrorShown;
         return false;
     }
@@ -272,9 +274,9 @@ void COrderWindow::WaitForConfirmation(const ORDER_INFO& r, bool newOrder) {
     LockRow();
     std::string text;
     const int confirm = m_pOrder->GetConfirmText(text);
-    const bool slicing = newOrder && confirm == 2 && Text(r.price) != StringText(61667) &&
+    const bool slicing = newOrder && confirm == 2 && Text(r.price) != StringText(kTextMarket) &&
                          g_ClientDetail[1].slicing == 1 &&
-                         (r.book_type == 3 || (r.book_type == 1 && Text(r.disclosed_quantity) == StringText(61656)));
+                         (r.book_type == 3 || (r.book_type == 1 && Text(r.disclosed_quantity) == StringText(kTextDisclosed)));
     if (slicing) {
         SliceOrder();
         return;
@@ -341,7 +343,7 @@ void COrderWindow::ShowSendFailure() {
     if (CUtility* u = Utility()) u->SetOrderEntryWaiting(0);
     for (int n = 0; n < 32; ++n) RestoreFieldEnabled(n);
     m_EntryState = kErrorShown;
-    ShowError(StringText(10077), -1);
+    ShowError(StringText(kTextOrderNotSentToHost), -1);
 }
 
 // ---- Client master and PAN --------------------------------------------------------------------------
@@ -356,7 +358,7 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
     const std::string account = orderentry::TrimRight(FieldText(FLD_ACCOUNT));
     const std::string member = Text(Session(1).m_MemberId);
     if (account == member) {
-        ShowError(StringText(10046), -1);
+        ShowError(StringText(kTextAccountIsOwnMemberId), -1);
         m_AccountText = FieldText(FLD_ACCOUNT);
         return;
     }
@@ -367,7 +369,7 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
             SetFieldText(FLD_PARTICIPANT, participant.empty() ? member : participant);
         }
     } else {
-        const bool yes = ask == 1 && orderentry::AskYesNo(StringText(65189));
+        const bool yes = ask == 1 && orderentry::AskYesNo(StringText(kTextAddAccountQuestion));
         if (yes) {
             // The dealer adds the account in the client master; only the
             // master's records count afterwards, whatever the dialog answers.
@@ -383,7 +385,7 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
                 SetFieldText(FLD_PARTICIPANT, participant.empty() ? member : participant);
             }
         } else {
-            ShowError(StringText(65189), -1);
+            ShowError(StringText(kTextAddAccountQuestion), -1);
             if (focus) focus->SetFocus();
         }
     }
@@ -407,7 +409,7 @@ int COrderWindow::LoadForChange(bool modify) {
     SetState(kValidating);
     const std::string market = FieldText(FLD_MARKET);
     DeleteOrderObject();
-    if (modify && market != StringText(61759)) {
+    if (modify && market != StringText(kTextMarketCd)) {
         SetLabelText(0, "");
         orderentry::ShowMessage("Invalid mkt-type ! ");
         return 0;
@@ -430,8 +432,9 @@ int COrderWindow::LoadForChange(bool modify) {
         HandOverMultiLegOrder(spread, modify);
         return 1;
     }
-    const bool shown = result == 68 || result == 71 || result == 102 || result == 103 || result == 61706 ||
-                       result == 61707 || result == 61709 || (modify && result == 61710);
+    const bool shown = result == 68 || result == 71 || result == 102 || result == 103 ||
+                       result == kTextOrderFullyTraded || result == kTextOrderAlreadyCancelled ||
+                       result == kTextOrderNumberNotInBook || (modify && result == kTextAuctionModifyRefused);
     if (shown) {
         m_EntryState = kErrorShown;
         ShowObjectError();
@@ -475,11 +478,11 @@ void COrderWindow::BuildModification() {
     // The row has no price kind; the object compares it with the original's,
     // so a limit price reads 'L' and a market price keeps the original's kind.
     const char originalKind = m_pOrder->Original().price_kind;
-    if (Text(r.price) != StringText(61667)) r.price_kind = 'L';
+    if (Text(r.price) != StringText(kTextMarket)) r.price_kind = 'L';
     else r.price_kind = originalKind == 'A' || originalKind == 'M' ? originalKind : 'M';
     if (tooLong >= 0) {
         m_EntryState = kErrorShown;
-        ShowError(StringText(65291), tooLong);
+        ShowError(StringText(kTextPriceAboveMaximum), tooLong);
         return;
     }
     if (read.read) m_pOrder->SetReadInstrument(read.name, read.found, read.code);
@@ -543,8 +546,8 @@ void COrderWindow::StoreClientDetail() {
     SetText(d.participant, FieldText(FLD_PARTICIPANT));
     SetText(d.account, FieldText(FLD_ACCOUNT));
     const std::string proCli = FieldText(FLD_PRO_CLI);
-    if (proCli == StringText(61481)) d.pro_cli = 2;
-    else if (proCli == StringText(61480)) d.pro_cli = 1;
+    if (proCli == StringText(kTextProCliCli)) d.pro_cli = 2;
+    else if (proCli == StringText(kTextProCliPro)) d.pro_cli = 1;
 }
 
 // ---- The message line ----------------------------------------------------------------------------------
@@ -641,12 +644,12 @@ LRESULT COrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
         // A row without a contract yet takes the auction's and is not compared.
         const std::string symbol = FieldText(FLD_SYMBOL);
         const std::string series = FieldText(FLD_SERIES);
-        const bool rowHasContract = symbol != StringText(orderentry::kTextSymbol) || series != StringText(orderentry::kTextSeries);
+        const bool rowHasContract = symbol != StringText(kTextSymbol) || series != StringText(kTextSeries);
         if (result != 0 && code == TC_AUCTION_INQUIRY_REPLY && rowHasContract &&
             (Text(q.symbol) != symbol || Text(q.series) != series)) {
             result = 0;
             field = 25;
-            text = StringText(orderentry::kTextAuctionMismatch);
+            text = StringText(kTextAuctionMismatch);
         }
     } else {
         MULTILEG_ORDER_DETAILS spare{};

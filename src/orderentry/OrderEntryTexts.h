@@ -16,26 +16,6 @@ using ordertrade::Number;
 using ordertrade::StartsWithNoCase;
 using ordertrade::Text;
 
-// String-table ids of the captions and placeholders.
-enum : unsigned {
-    kTextNoPrice = 61651,       // "000"
-    kTextMarket = 61667,        // "MARKET"
-    kTextDisclosed = 61656,     // "DISCLOSED"
-    kTextRemarks = 61661,       // "REMARKS"
-    kTextAccount = 61659,       // "ACCOUNT"
-    kTextParticipant = 61660,   // "PARTICIPANT"
-    kTextCpid = 61662,          // "CPID"
-    kTextNoDate = 61647,        // "DDMMMYYYY"
-    kTextInstr = 61701,         // "INSTR"
-    kTextSymbol = 61691,        // "SYMBOL"
-    kTextSeries = 61648,        // "SE"
-    kTextStrike = 61703,        // "STRIKE"
-    kTextOptionType = 61704,    // "OP"
-    kTextBranch = 61711,        // "BrId"
-    kTextUser = 61714,          // "USER"
-    kTextAuctionMismatch = 65329,  // "Mismatch in auction number and security code- ..."
-};
-
 // The string-table text of an id ("" without one).
 const char* StringText(unsigned id);
 // The text equals the caption of the id, ignoring case.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 
 using msgarea::Append;
@@ -16,17 +17,6 @@ using msgarea::HeaderError;
 using platform::StringText;
 
 namespace {
-
-constexpr UINT kTextRequested = 63833;     // "REQUESTED"
-constexpr UINT kTextCxlRequested = 63835;  // "CAN REQUESTED"
-constexpr UINT kTextSystemCancel = 63839;  // "Order Cancelled By System."
-constexpr UINT kTextConfirmed = 63855;     // "CONFIRMED"
-constexpr UINT kTextCancelledByExchange = 63886;  // "Order Cancelled by Exchange."
-constexpr UINT kTextCancelledByTrader = 63887;  // "Order Cancelled By Trader."
-constexpr UINT kTextAuctionCancelRequested = 63888;  // "Auction Cancel REQUESTED"
-constexpr UINT kTextAuctionCancelled = 63889;  // "Auction Cancelled"
-constexpr UINT kTextAuctionCancelPending = 63890;  // "Cancellation request for auction"
-constexpr UINT kTextAlreadyPending = 63891;  // ",already pending"
 
 using Form = COTHostHelperFOImpl::DescriptionForm;
 
@@ -64,11 +54,11 @@ void COTHostHelperFOImpl::WriteAuctionLine(HostMessage m, MSG_AREA_RECORD* recor
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2005(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteAuctionLine(m, r, line, StringText(kTextRequested), false);
+    WriteAuctionLine(m, r, line, StringText(kTextOrderLineRequested), false);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2071(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteAuctionLine(m, r, line, StringText(kTextCxlRequested), true);
+    WriteAuctionLine(m, r, line, StringText(kTextOrderLineCxlRequested), true);
 }
 
 void COTHostHelperFOImpl::OnAuctionOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char* line) {
@@ -93,7 +83,7 @@ void COTHostHelperFOImpl::OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* 
     // The auction book has no cause lines: the four system causes add nothing.
     const bool systemCause = error == 17070 || error == 17071 || error == 17182 || error == 17184;
     if (!systemCause && !(flags & kOrderFlagIoc) && error != 16332)
-        Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
+        Append(line, StringText(m.data[46] == 'C' ? kTextRejectCancelledByExchange : kTextCancelledByTrader));
     AppendChar(line, '\t');
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/TextIds.h"
 #include "platform/framework/Framework.h"
 #include "platform/gfx/CDC.h"
 #include "platform/sys/StringTable.h"
@@ -12,13 +13,6 @@
 namespace {
 
 using platform::StringText;
-
-constexpr UINT kTextCommsFailed = 63940;  // "Communications has failed - Call Support"
-constexpr UINT kTextUserOrders = 63960;   // "All outstanding orders for the user"
-constexpr UINT kTextMemberOrders = 63961; // "All outstanding orders of all users for Trading Member"
-constexpr UINT kTextShallCancel = 63962;  // "shall be cancelled.\nDo you want to continue?"
-constexpr UINT kTextKillSwitch = 63963;   // "Kill Switch"
-constexpr UINT kTextMemberKillSwitch = 63964;  // "Trading Member Kill Switch"
 
 platform::fw::DialogTemplate KillSwitchTemplate(UINT id, const char* caption, int cx, int yesX, int noX, int textY,
                                                 int textCx, int textCy, int groupCx, bool yesDefault) {

@@ -12,6 +12,7 @@
 #include "common/OrderFlags.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostWire.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
@@ -29,26 +30,6 @@ constexpr size_t kErrorTextOffset = 54;
 constexpr size_t kErrorTextChars = 128;
 constexpr size_t kOrderRecordBytes = 264;  // the order record through its activity reference
 constexpr size_t kTradeRecordBytes = 174;  // the trade record through its second PAN
-constexpr UINT kTextCommsFailed = 63940;          // "Communications has failed - Call Support"
-constexpr UINT kTextOrderNumber = 63941;          // "Order Number"
-constexpr UINT kTextInvalidOrderNumber = 63942;   // "Invalid order number received from host."
-constexpr UINT kTextCancelOrdersRequested = 63943;  // "Cancel Orders Requested."
-constexpr UINT kTextAboveFreezeQty = 63944;       // "Quantity is greater than freeze quantity."
-constexpr UINT kTextSpreadNotAllowed = 63945;     // "Spread order entry not allowed."
-constexpr UINT kTextRequestedCapital = 63946;     // "Requested."
-constexpr UINT kTextTradeNumber = 63947;          // "Trade Number"
-constexpr UINT kTextInvalidTradeNumber = 63948;   // "Warning - Invalid Trade Number generated to this trade! Contact Support.."
-constexpr UINT kTextInvalidTradeDetails = 63949;  // "Invalid Trade confirmation details received from Host.Contact Support.."
-constexpr UINT kTextRequested = 63950;            // "requested."
-constexpr UINT kTextOrdersToCancel = 63951;       // "orders available to cancel. Press Confirm to Cancel"
-constexpr UINT kTextNoOrdersToCancel = 63952;     // "You have NO ORDERS TO CANCEL for this request."
-constexpr UINT kTextInvalidOrderCount = 63990;    // "Invalid order count received from host."
-constexpr UINT kTextInvalidCode = 63953;          // "Invalid Trans Code"
-constexpr UINT kTextInvalidCodeTail = 63954;      // "received from Host. Contact Support"
-constexpr UINT kTextOrderMod = 63955;             // "ORD MOD"
-constexpr UINT kTextCancelOrder = 63956;          // "CXL ORDER"
-constexpr UINT kTextConfirmMod = 63957;           // "Press Confirm to Mod"
-constexpr UINT kTextConfirmCancel = 63958;        // "Press Confirm Key to Cancel"
 
 bool IsOrderReplyCode(int code) {
     switch (code) {
@@ -78,7 +59,6 @@ size_t NeededBytes(int code, int16_t error) {
         default: return 40;
     }
 }
-
 
 template <size_t N>
 void SetText(char (&out)[N], const char* text) {
@@ -137,7 +117,7 @@ void COTHostHelperFOImpl::FormatSpreadReplyText(HostMessage reply, std::string& 
 }
 
 void COTHostHelperFOImpl::FormatTradeReplyText(HostMessage reply, std::string& text) {
-    text = StringText(kTextTradeNumber);
+    text = StringText(kTextReplyTradeNumber);
     const int32_t number = Reverse32(reply.data + 72);
     if (number == 0) {
         AfxMessageBox(StringText(kTextInvalidTradeNumber), MB_OK);
@@ -150,7 +130,7 @@ void COTHostHelperFOImpl::FormatTradeReplyText(HostMessage reply, std::string& t
         AfxMessageBox(StringText(kTextInvalidTradeDetails), MB_OK);
         return;
     }
-    text += std::string(" ") + StringText(kTextRequested);
+    text += std::string(" ") + StringText(kTextReplyRequested);
 }
 
 int COTHostHelperFOImpl::OnCancelCountReply(HostMessage reply, std::string& text) {

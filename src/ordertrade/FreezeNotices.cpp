@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -19,24 +20,6 @@ using msgarea::ReverseDouble;
 using platform::StringText;
 
 namespace {
-
-// Shared with the order confirmation lines.
-constexpr UINT kTextOrder = 63800;      // "ORDER"
-constexpr UINT kTextBuy = 63801;
-constexpr UINT kTextSell = 63802;
-constexpr UINT kTextNoExpiry = 63806;   // "GS"
-constexpr UINT kTextAtOpening = 63817;  // "ATO"
-constexpr UINT kTextAt = 63818;
-constexpr UINT kTextMarket = 63819;
-constexpr UINT kTextDay = 63820;
-constexpr UINT kTextQuantityFreeze = 63892;         // "Quantity Freeze"
-constexpr UINT kTextHasCausedA = 63893;             // "has caused a"
-constexpr UINT kTextAwaited = 63894;                // "awaiting Exchange action"
-constexpr UINT kTextApproved = 63895;               // "approved by Exchange"
-constexpr UINT kTextRejected = 63896;               // "rejected by Exchange"
-constexpr UINT kTextInNtBookFor = 63897;            // "in NT book for"
-constexpr UINT kTextCounterPartyCancelled = 63898;  // "cancelled by Counter Party"
-constexpr UINT kTextCounterPartyEntered = 63899;    // "entered by Counter Party"
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
@@ -82,9 +65,9 @@ char* COTHostHelperFOImpl::FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD*
     record->line_count = 2;
 
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %.0f    ", StringText(kTextOrder), ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, "%s %.0f    ", StringText(kTextOrderLineOrder), ReverseDouble(d + 98));
     Append(line, buf);
-    Append(line, Word(Reverse16(d + 118) == 1 ? kTextBuy : kTextSell));
+    Append(line, Word(Reverse16(d + 118) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(Reverse32(d + 128)));
     Append(line, buf);
     Append(line, ContractText(d) + " ");
@@ -102,9 +85,9 @@ char* COTHostHelperFOImpl::FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD*
     if (flags & kOrderFlagAtOpening)
         Append(line, StringText(kTextAtOpening));
     else if (flags & kOrderFlagMarket)
-        Append(line, StringText(kTextMarket));
+        Append(line, StringText(kTextOrderLineMarket));
     else
-        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)));
+        Append(line, Word(kTextOrderLineAt) + PriceText(d + 64, Reverse32(d + 140)));
     Append(line, " \t");
     return NextLine(record, line);
 }
@@ -134,11 +117,11 @@ void COTHostHelperFOImpl::OnFreezeAwaited(HostMessage m, const CTextMap& reasons
 }
 void COTHostHelperFOImpl::OnFreezeApproved(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                            char* line) {
-    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextApproved));
+    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextNoticeApproved));
 }
 void COTHostHelperFOImpl::OnFreezeRejected(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                            char* line) {
-    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextRejected));
+    WriteFreezeNotice(m, reasons, record, line, "", StringText(kTextNoticeRejected));
 }
 
 void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record, char* line) {
@@ -146,10 +129,10 @@ void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record
     uint8_t* d = m.data;
     FillMessageHeader(m, record);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %.0f   ", StringText(kTextOrder), ReverseDouble(d + 98));
+    std::snprintf(buf, sizeof buf, "%s %.0f   ", StringText(kTextOrderLineOrder), ReverseDouble(d + 98));
     Append(line, buf);
     Append(line, Word(kTextInNtBookFor));
-    Append(line, Word(Reverse16(d + 118) == 1 ? kTextBuy : kTextSell));
+    Append(line, Word(Reverse16(d + 118) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     const int32_t remaining = Reverse32(d + 128);
     Append(line, (remaining > 999999999 ? std::string("***") : std::to_string(remaining)) + "  ");
     Append(line, ContractText(d) + " ");
@@ -163,8 +146,8 @@ void COTHostHelperFOImpl::OnNTOrderNotice(HostMessage m, MSG_AREA_RECORD* record
     if (std::memcmp(d + 82, "XX", 2) != 0) Append(line, FieldString(d + 82, 2) + " ");
     AppendChar(line, '\t');
     line = NextLine(record, line);
-    Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)) + "  ");
-    Append(line, Word(kTextDay));
+    Append(line, Word(kTextOrderLineAt) + PriceText(d + 64, Reverse32(d + 140)) + "  ");
+    Append(line, Word(kTextOrderLineDay));
     Append(line, Word(d[46] == 'T' ? kTextCounterPartyCancelled : kTextCounterPartyEntered));
     Append(line, std::string(reinterpret_cast<const char*>(d + 172), 5));
     AppendChar(line, '\t');

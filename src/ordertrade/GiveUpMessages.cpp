@@ -11,6 +11,7 @@
 #include "localdb/KeptRead.h"
 #include "localdb/OrderQueryTypes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -18,38 +19,6 @@ using msgarea::Append;
 using platform::StringText;
 
 namespace {
-
-// Shared with the other lines of the helper.
-constexpr UINT kTextBy = 63705;
-constexpr UINT kTextTradeNumber = 63767;       // "Trade "
-constexpr UINT kTextNoOpenClose = 63768;       // "****"
-constexpr UINT kTextNoOpenCloseShort = 63769;  // "***"
-constexpr UINT kTextBuy = 63801;
-constexpr UINT kTextSell = 63802;
-constexpr UINT kTextForClient = 63810;         // "For CLI"
-constexpr UINT kTextAt = 63818;
-constexpr UINT kTextMachine = 63900;  // "M/C :"
-constexpr UINT kTextGiveUpApprove = 63901;  // "GIVEUP APPROVE :"
-constexpr UINT kTextGiveUpReject = 63902;  // "GIVEUP REJECT :"
-constexpr UINT kTextRequestedAgainst = 63903;  // "Requested for  against Order"
-constexpr UINT kTextMemberLimit = 63904;  // "Today's Collateral Limit for Member"
-constexpr UINT kTextBrokerLimit = 63905;  // "Today's Collateral Limit for Broker"
-constexpr UINT kTextSetTo = 63906;  // "has been set to"
-constexpr UINT kTextRupees = 63907;  // "Rs."
-constexpr UINT kTextLakhs = 63908;  // "lakhs."
-constexpr UINT kTextUnlimited = 63909;  // "Unlimited."
-constexpr UINT kTextAmount = 63910;  // "Amt"
-constexpr UINT kTextGiveUpApproveConfirmed = 63911;  // "GIVEUP APPROVE : CONFIRMED Trade"
-constexpr UINT kTextGiveUpRejectConfirmed = 63912;  // "GIVEUP REJECT : CONFIRMED Trade"
-constexpr UINT kTextParticipant = 63913;  // "Participant"
-constexpr UINT kTextFrom = 63914;  // "from"
-constexpr UINT kTextBuyAgainst = 63915;  // "BUY against Order"
-constexpr UINT kTextSellAgainst = 63916;  // "SELL against Order"
-constexpr UINT kTextQuantity = 63917;  // "Qty"
-constexpr UINT kTextParticipantTrade = 63918;  // "Participant Trade For"
-constexpr UINT kTextModified = 63919;  // "Modified"
-constexpr UINT kTextCancelled = 63920;  // "Cancelled"
-constexpr UINT kTextAgainstOrder = 63921;  // "against Order"
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
@@ -407,11 +376,11 @@ std::string COTHostHelperFOImpl::PriceAndAmount(const uint8_t* instrument, const
     const ContractFigures f = LookUpContract(symbol);
     char text[CUtility::kPriceTextSize + 1] = {};
     CUtility::FormatPriceText(price, text, f.decimals, 1);
-    std::string out = Word(kTextAt);
+    std::string out = Word(kTextOrderLineAt);
     out += text;
     const std::string name = msgarea::FieldString(instrument, 6);
     char amount[48];
-    std::snprintf(amount, sizeof amount, " %s %.2lf", StringText(kTextAmount),
+    std::snprintf(amount, sizeof amount, " %s %.2lf", StringText(kTextGiveUpAmount),
                   CUtility::ComputeTradeValue(static_cast<double>(quantity) * f.multiplier, price, name.c_str(), 0));
     return out + amount;
 }
@@ -422,7 +391,7 @@ void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* recor
     AppendMessagePrefix(m, Be32At(d, 100), line);
     Append(line, Word(code == 4502 || code == 4506 ? kTextGiveUpApproveConfirmed : kTextGiveUpRejectConfirmed));
     Append(line, std::to_string(Be32At(d, 50)) + "  ");
-    Append(line, Word(kTextParticipant) + Padded(d + 107, 12) + Word(kTextFrom) + Padded(d + 90, 5));
+    Append(line, Word(kTextGiveUpParticipant) + Padded(d + 107, 12) + Word(kTextFrom) + Padded(d + 90, 5));
     Append(line, StringText(Be16At(d, 96) == 1 ? kTextBuyAgainst : kTextSellAgainst));
     line = NextLine(record, line);
     char buf[64];
@@ -451,7 +420,7 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
     AppendMessagePrefix(m, Be32At(d, 114), line);
     Append(line, Word(kTextParticipantTrade) + Padded(d + (code == 4510 ? 194 : 182), 12));
     Append(line, Word(kTextBy) + Padded(d + 48, 5));
-    Append(line, Word(code == 4509 ? kTextModified : code == 4510 ? kTextCancelled : Be16At(d, 68) == 1 ? kTextBuy : kTextSell));
+    Append(line, Word(code == 4509 ? kTextGiveUpModified : code == 4510 ? kTextGiveUpCancelled : Be16At(d, 68) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %.0f  ", StringText(kTextAgainstOrder), BeDoubleAt(d, 40));
     Append(line, buf);

@@ -13,6 +13,7 @@
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
 #include "ordertrade/RecordTransaction.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -25,19 +26,7 @@ using platform::StringText;
 
 namespace {
 
-constexpr UINT kTextNegTrade = 63700;       // "Neg Trd :"
-constexpr UINT kTextOrder = 63701;          // "ORDER"
-constexpr UINT kTextBuy = 63702;
-constexpr UINT kTextSell = 63703;
-constexpr UINT kTextDay = 63704;
-constexpr UINT kTextBy = 63705;
-constexpr UINT kTextCounterParty = 63706;   // "CP"
-constexpr UINT kTextApproved = 63707;
-constexpr UINT kTextRejected = 63708;
-constexpr UINT kTextRegularLot = 63709;
-
 constexpr int32_t kRejectedBuySortPrice = -2147483647;
-
 
 // The two ways the messages change the order's current version.
 enum class NegStep { kRejected, kRegularLot };

@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -27,65 +28,6 @@ namespace {
 
 constexpr size_t kLineSlot = 151;
 constexpr int16_t kAuctionBook = 7;
-
-constexpr UINT kTextOrder = 63800;  // "ORDER"
-constexpr UINT kTextBuy = 63801;  // "BUY"
-constexpr UINT kTextSell = 63802;  // "SELL"
-constexpr UINT kTextNegotiated = 63803;  // "NT"
-constexpr UINT kTextMarketIfTouched = 63804;  // "MT"
-constexpr UINT kTextStopLoss = 63805;  // "SL"
-constexpr UINT kTextNoExpiry = 63806;  // "GS"
-constexpr UINT kTextAuctionNo = 63807;  // "Auc No."
-constexpr UINT kTextTriggerPrice = 63808;  // "TP"
-constexpr UINT kTextCounterParty = 63809;  // "CP"
-constexpr UINT kTextForClient = 63810;  // "For CLI"
-constexpr UINT kTextPan = 63811;  // "PAN"
-constexpr UINT kTextParticipant = 63812;  // "PC"
-constexpr UINT kTextRemarks = 63813;  // "Re:"
-constexpr UINT kTextRemainingQuantity = 63814;  // "Remaining Quantity"
-constexpr UINT kTextCancelledBySystem = 63815;  // "Cancelled by System."
-constexpr UINT kTextOrderCancelledBySystem = 63816;  // "Order Cancelled by System."
-constexpr UINT kTextAtOpening = 63817;  // "ATO"
-constexpr UINT kTextAt = 63818;  // "at"
-constexpr UINT kTextMarket = 63819;  // "Market"
-constexpr UINT kTextDay = 63820;  // "DAY"
-constexpr UINT kTextGtc = 63821;  // "GTC"
-constexpr UINT kTextIoc = 63822;  // "IOC"
-constexpr UINT kTextGtd = 63823;  // "GTD"
-constexpr UINT kTextDays = 63824;  // "DAYS"
-constexpr UINT kTextBocCol = 63825;  // "BOC-COL"
-constexpr UINT kTextBoc = 63826;  // "BOC"
-constexpr UINT kTextCol = 63827;  // "COL"
-constexpr UINT kTextFor = 63828;  // "For"
-constexpr UINT kTextAllOrNone = 63829;  // "AON"
-constexpr UINT kTextMinimumFill = 63830;  // "MF"
-constexpr UINT kTextDisclosed = 63831;  // "DQ"
-constexpr UINT kTextAtAuction = 63832;  // "ATA"
-constexpr UINT kTextRequested = 63833;  // "REQUESTED"
-constexpr UINT kTextModRequested = 63834;  // "CFO REQUESTED"
-constexpr UINT kTextCxlRequested = 63835;  // "CAN REQUESTED"
-constexpr UINT kTextInvalidData = 63836;  // "Order entered has invalid data"
-constexpr UINT kTextVoluntaryCloseout = 63837;  // "Order Cancelled due to Voluntary Closeout."
-constexpr UINT kTextOiViolation = 63838;  // "Order Cancelled due to OI violation."
-constexpr UINT kTextSystemCancel = 63839;  // "Order Cancelled By System."
-constexpr UINT kTextQuickCancelFor = 63840;  // "Quick Order Cancel for"
-constexpr UINT kTextBranch = 63841;  // "Branch"
-constexpr UINT kTextAllBranches = 63842;  // "ALL Branches"
-constexpr UINT kTextUser = 63843;  // "User"
-constexpr UINT kTextAllUsers = 63844;  // "ALL Users"
-constexpr UINT kTextAllBooks = 63845;  // "ALL Books"
-constexpr UINT kTextRegularLot = 63846;  // "RL"
-constexpr UINT kTextProCli = 63847;  // "Pro/Cli"
-constexpr UINT kTextAllSecurities = 63848;  // "ALL Securities"
-constexpr UINT kTextPro = 63849;  // "PRO"
-constexpr UINT kTextAllCli = 63850;  // "ALL CLI"
-constexpr UINT kTextCli = 63851;  // "CLI"
-constexpr UINT kTextAllProCli = 63852;  // "ALL Pro/Cli"
-constexpr UINT kTextAllSides = 63853;  // "ALL Buy/Sell"
-constexpr UINT kTextOrdersRequested = 63854;  // "Orders Requested."
-constexpr UINT kTextConfirmed = 63855;  // "CONFIRMED"
-constexpr UINT kTextModifiedByExchange = 63856;  // "Order Modified by Exchange."
-constexpr UINT kTextModifiedByTrader = 63857;  // "Order Modified by Trader."
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
@@ -213,7 +155,7 @@ void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool after
         AppendChar(line, ' ');
     }
     if (afterAccount && book == 4) {
-        Append(line, Word(kTextCounterParty));
+        Append(line, Word(kTextOrderLineCounterParty));
         Append(line, std::string(reinterpret_cast<const char*>(d + 86), 5));
         AppendChar(line, ' ');
     }
@@ -231,13 +173,13 @@ void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line, bool with
             TrimWithBlank(line);
         }
         if (withPan && Filled(d + 240)) {
-            Append(line, Word(kTextPan));
+            Append(line, Word(kTextOrderLinePan));
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
         }
     } else if (proClient == 2) {
         if (withPan && Filled(d + 240)) {
-            Append(line, Word(kTextPan));
+            Append(line, Word(kTextOrderLinePan));
             Append(line, FieldString(d + 240, 10));
             TrimWithBlank(line);
         }
@@ -250,7 +192,7 @@ void COTHostHelperFOImpl::AppendAccountText(HostMessage m, char* line, bool with
     }
     if (std::memcmp(d + 172, d + 202, 5) != 0) {
         TrimWithBlank(line);
-        Append(line, Word(kTextParticipant));
+        Append(line, Word(kTextOrderLineParticipant));
         Append(line, FieldString(d + 202, 12));
         TrimWithBlank(line);
     }
@@ -263,7 +205,7 @@ char* COTHostHelperFOImpl::AppendRemarks(HostMessage m, MSG_AREA_RECORD* record,
         ++record->line_count;
         line = NextLine(record, line);
     }
-    Append(line, StringText(kTextRemarks));
+    Append(line, StringText(kTextOrderLineRemarks));
     Append(line, FieldString(d + 177, 24));
     TrimWithBlank(line);
     return line;
@@ -302,7 +244,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     char buf[64];
     msgarea::BoundedText order(buf, sizeof buf);
-    (order << StringText(kTextOrder) << ' ').Rounded(ReverseDouble(d + 98))
+    (order << StringText(kTextOrderLineOrder) << ' ').Rounded(ReverseDouble(d + 98))
         << (form == DescriptionForm::kAuctionCancel ? "    " : "   ");
     Append(line, buf);
     if (form != DescriptionForm::kAuctionCancel) AppendOpenClose(m, line);
@@ -311,7 +253,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
     if (!auction && book == 4) Append(line, Word(kTextNegotiated));
     if (!auction && book == 3) Append(line, Word((flags & kOrderFlagMarketIfTouched) ? kTextMarketIfTouched : kTextStopLoss));
-    Append(line, Word(side == 1 ? kTextBuy : kTextSell));
+    Append(line, Word(side == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     if (auction) {
         // The symbol is kept without its trailing blanks, NUL padded, from here on.
         size_t n = 10;
@@ -333,14 +275,14 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     if (ato)
         Append(line, StringText(kTextAtOpening));
     else if (price != 0)
-        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)));
+        Append(line, Word(kTextOrderLineAt) + PriceText(d + 64, Reverse32(d + 140)));
     else
-        Append(line, StringText(kTextMarket));
+        Append(line, StringText(kTextOrderLineMarket));
     AppendChar(line, ' ');
 
     const int32_t goodTill = Reverse32(d + 148);
     if (flags & kOrderFlagDay) {
-        Append(line, StringText(kTextDay));
+        Append(line, StringText(kTextOrderLineDay));
     } else if (flags & kOrderFlagGtc) {
         Append(line, StringText(kTextGtc));
     } else if (flags & kOrderFlagIoc) {
@@ -354,7 +296,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
             Append(line, date);
         } else {
             msgarea::BoundedText days(buf, sizeof buf);
-            (days << "  ").Whole(goodTill) << ' ' << StringText(goodTill == 1 ? kTextDay : kTextDays);
+            (days << "  ").Whole(goodTill) << ' ' << StringText(goodTill == 1 ? kTextOrderLineDay : kTextDays);
             Append(line, buf);
         }
     }
@@ -388,7 +330,7 @@ void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t 
     if (remaining) Reverse32(d + 132);
     const int32_t disclosed = static_cast<int32_t>(uint32_t(d[120]) << 24 | uint32_t(d[121]) << 16 |
                                                    uint32_t(d[122]) << 8 | d[123]);
-    if (disclosed != 0) Append(line, Word(kTextDisclosed) + " " + WholeNumber(disclosed) + " ");
+    if (disclosed != 0) Append(line, Word(kTextOrderLineDisclosed) + " " + WholeNumber(disclosed) + " ");
 }
 
 // The second line of the auction book's description: the price or "ATA",
@@ -400,11 +342,11 @@ char* COTHostHelperFOImpl::AppendAuctionTerms(HostMessage m, MSG_AREA_RECORD* re
     const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
                                                uint32_t(d[142]) << 8 | d[143]);
     if (price != 0)
-        Append(line, Word(kTextAt) + PriceText(d + 64, Reverse32(d + 140)) + " ");
+        Append(line, Word(kTextOrderLineAt) + PriceText(d + 64, Reverse32(d + 140)) + " ");
     else
         Append(line, Word(kTextAtAuction) + " ");
     if (flags & kOrderFlagDay)
-        Append(line, Word(kTextDay));
+        Append(line, Word(kTextOrderLineDay));
     else if (flags & kOrderFlagGtc)
         Append(line, Word(kTextGtc));
     else if (flags & kOrderFlagIoc)
@@ -429,16 +371,16 @@ void COTHostHelperFOImpl::WriteRequestedLine(HostMessage m, MSG_AREA_RECORD* rec
 }
 
 void COTHostHelperFOImpl::OnOrderEntryConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
+    WriteRequestedLine(m, r, line, StringText(kTextOrderLineRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2011(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
+    WriteRequestedLine(m, r, line, StringText(kTextOrderLineRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2021(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
+    WriteRequestedLine(m, r, line, StringText(kTextOrderLineRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg2081(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, StringText(kTextRequested), false);
+    WriteRequestedLine(m, r, line, StringText(kTextOrderLineRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderEchoSpare1(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
 void COTHostHelperFOImpl::OnOrderEchoSpare2(HostMessage m, MSG_AREA_RECORD* r, char* line) { OnOrderEntryConfirm(m, r, line); }
@@ -446,7 +388,7 @@ void COTHostHelperFOImpl::OnOrderModConfirm(HostMessage m, MSG_AREA_RECORD* r, c
     WriteRequestedLine(m, r, line, StringText(kTextModRequested), false);
 }
 void COTHostHelperFOImpl::OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* r, char* line) {
-    WriteRequestedLine(m, r, line, StringText(kTextCxlRequested), true);
+    WriteRequestedLine(m, r, line, StringText(kTextOrderLineCxlRequested), true);
 }
 
 const char* COTHostHelperFOImpl::GetSystemCancelText(int error) {
@@ -479,14 +421,14 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     char buf[64];
     const int16_t branch = Reverse16(d + 166);
     if (branch != 0) {
-        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextBranch), branch);
+        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextOrderLineBranch), branch);
         Append(line, buf);
     } else {
         Append(line, Word(kTextAllBranches));
     }
     const int32_t user = Reverse32(d + 168);
     if (user != 0) {
-        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextUser), static_cast<int>(user));
+        std::snprintf(buf, sizeof buf, "%s %d", StringText(kTextOrderLineUser), static_cast<int>(user));
         Append(line, buf);
     } else {
         Append(line, Word(kTextAllUsers));
@@ -494,10 +436,10 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     switch (Reverse16(d + 116)) {
         case 8: case 2: Append(line, Word(kTextAllBooks)); break;
-        case 1: Append(line, StringText(kTextRegularLot)); break;
+        case 1: Append(line, StringText(kTextOrderLineRegularLot)); break;
         case 3: Append(line, StringText((flags & kOrderFlagMarketIfTouched) ? kTextMarketIfTouched : kTextStopLoss)); break;
         case 4: Append(line, StringText(kTextProCli)); break;
-        case 5: Append(line, Word(kTextBranch)); break;
+        case 5: Append(line, Word(kTextOrderLineBranch)); break;
         case 6: Append(line, Word(kTextAllUsers)); break;
         case 7: Append(line, " " + Word(kTextAllSecurities)); break;
         default: break;
@@ -537,7 +479,7 @@ void COTHostHelperFOImpl::OnQuickCancelEcho(HostMessage m, MSG_AREA_RECORD* reco
         Append(line, std::string(reinterpret_cast<const char*>(d + 106), 10));
     line = NextLine(record, line);
     const int16_t side = Reverse16(d + 118);
-    Append(line, StringText(side == 1 ? kTextBuy : side == 2 ? kTextSell : kTextAllSides));
+    Append(line, StringText(side == 1 ? kTextOrderLineBuy : side == 2 ? kTextOrderLineSell : kTextAllSides));
     Append(line, std::string(" ") + StringText(kTextOrdersRequested));
     AppendChar(line, '\t');
 }
@@ -551,7 +493,7 @@ void COTHostHelperFOImpl::OnOrderMsg2073(HostMessage m, MSG_AREA_RECORD* r, char
 void COTHostHelperFOImpl::OnOrderMsg2074(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreModifyConfirm(m);
     const bool byExchange = m.length > 46 && m.data[46] == 'C';
-    WriteRequestedLine(m, r, line, StringText(byExchange ? kTextModifiedByExchange : kTextModifiedByTrader), false);
+    WriteRequestedLine(m, r, line, StringText(byExchange ? kTextOrderLineModifiedByExchange : kTextModifiedByTrader), false);
 }
 void COTHostHelperFOImpl::OnOrderMsg9002(HostMessage m, MSG_AREA_RECORD* r, char* line) {
     StoreSystemCancel(m);

@@ -12,6 +12,7 @@
 #include "common/WindowKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderWindowNotices.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 
 using msgarea::Append;
@@ -23,25 +24,6 @@ using platform::StringText;
 namespace {
 
 constexpr size_t kWrapAt = 25;
-
-constexpr UINT kTextNothingToCancel = 63870;  // "No Orders to cancel for this request."
-constexpr UINT kTextModRejected = 63871;  // "CFO request rejected"
-constexpr UINT kTextQtyFreezeRejected = 63872;  // "Qty Freeze Rejected . Original Order will be Cancelled By The System."
-constexpr UINT kTextPriceFreezeRejected = 63873;  // "Price Freeze Rejected . Original Order will be Cancelled By The System."
-constexpr UINT kTextFreezeSuspended = 63874;  // "Freeze has been cancelled due to admin suspension of Contract."
-constexpr UINT kTextRequestRejected = 63875;  // "request rejected"
-constexpr UINT kTextCancel = 63876;  // "CAN"
-constexpr UINT kTextQuickCancellation = 63877;  // "Quick Cancellation"
-constexpr UINT kTextOrderQuantity = 63878;  // "Order Quantity"
-constexpr UINT kTextCancelledByTheSystem = 63879;  // "cancelled by the system."
-constexpr UINT kTextQuickCancelIncomplete = 63880;  // "System Error.Orders not completely cancelled by the system.Please request Quick CXL again"
-constexpr UINT kTextSystemCancelDash = 63881;  // "Order Cancelled by System -"
-constexpr UINT kTextOutOfRange = 63882;  // "The Price is out of the current execution range"
-constexpr UINT kTextSelfTrade = 63883;  // "The Order could have resulted in self trade"
-constexpr UINT kTextBeyondMarkUp = 63884;  // "Order could have resulted in trade beyond mark-up price."
-constexpr UINT kTextNoTradingRights = 63885;  // "Order Rejected as user has NO trading rights."
-constexpr UINT kTextCancelledByExchange = 63886;  // "Order Cancelled by Exchange."
-constexpr UINT kTextCancelledByTrader = 63887;  // "Order Cancelled By Trader."
 
 int32_t Native32(const uint8_t* p) {
     int32_t v;
@@ -266,7 +248,7 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
                                 : error == 17182 ? kTextBeyondMarkUp
                                                  : kTextNoTradingRights));
     } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != 16332) {
-        Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
+        Append(line, StringText(m.data[46] == 'C' ? kTextRejectCancelledByExchange : kTextCancelledByTrader));
     }
     AppendChar(line, '\t');
 }

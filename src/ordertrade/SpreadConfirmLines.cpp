@@ -7,6 +7,7 @@
 
 #include "common/CMarketSession.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 
@@ -16,51 +17,6 @@ using msgarea::FieldString;
 using platform::StringText;
 
 namespace {
-
-// Shared with the order confirmation and refusal lines.
-constexpr UINT kTextOrder = 63800;                   // "ORDER"
-constexpr UINT kTextAuctionNo = 63807;               // "Auc No."
-constexpr UINT kTextTriggerPrice = 63808;            // "TP"
-constexpr UINT kTextCounterParty = 63809;            // "CP"
-constexpr UINT kTextRemarks = 63813;                 // "Re:"
-constexpr UINT kTextRemainingQuantity = 63814;
-constexpr UINT kTextCancelledBySystem = 63815;       // "Cancelled by System."
-constexpr UINT kTextOrderCancelledBySystem = 63816;  // "Order Cancelled by System."
-constexpr UINT kTextAtOpening = 63817;               // "ATO"
-constexpr UINT kTextAt = 63818;
-constexpr UINT kTextMarket = 63819;
-constexpr UINT kTextDay = 63820;
-constexpr UINT kTextGtc = 63821;
-constexpr UINT kTextIoc = 63822;
-constexpr UINT kTextGtd = 63823;
-constexpr UINT kTextDays = 63824;
-constexpr UINT kTextCol = 63827;
-constexpr UINT kTextFor = 63828;
-constexpr UINT kTextAllOrNone = 63829;               // "AON"
-constexpr UINT kTextMinimumFill = 63830;             // "MF"
-constexpr UINT kTextDisclosed = 63831;               // "DQ"
-constexpr UINT kTextAtAuction = 63832;               // "ATA"
-constexpr UINT kTextRequested = 63833;
-constexpr UINT kTextModRequested = 63834;            // "CFO REQUESTED"
-constexpr UINT kTextConfirmed = 63855;
-constexpr UINT kTextModifiedByTrader = 63857;        // "Order Modified by Trader."
-constexpr UINT kTextRequestRejected = 63875;         // "request rejected"
-constexpr UINT kTextCancel = 63876;                  // "CAN"
-constexpr UINT kTextSystemCancelDash = 63881;        // "Order Cancelled by System -"
-constexpr UINT kTextOutOfRange = 63882;
-constexpr UINT kTextSelfTrade = 63883;
-constexpr UINT kTextCancelledByExchange = 63886;     // "Order Cancelled by Exchange."
-constexpr UINT kTextCancelledByTrader = 63887;       // "Order Cancelled By Trader."
-constexpr UINT kTextQuantity = 63917;                // "Qty"
-constexpr UINT kTextBuyLeg = 63930;                  // "Buy"
-constexpr UINT kTextSellLeg = 63931;                 // "Sell"
-constexpr UINT kTextAnd = 63932;                     // "AND"
-constexpr UINT kTextPriceDifference = 63933;         // "PD"
-constexpr UINT kTextBuySpread = 63934;
-constexpr UINT kTextSellSpread = 63935;
-constexpr UINT kTextCombination = 63936;             // "COMBINATION"
-constexpr UINT kTextModify = 63937;                  // "CFO"
-constexpr UINT kTextSpreadModifiedByExchange = 63938;  // "Order Modified By Exchange"
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
@@ -150,11 +106,11 @@ std::string COTHostHelperFOImpl::SpreadPricePiece(HostMessage m, int32_t value, 
         (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && value == 0 && (flags & kOrderFlagStopLoss)))
         return StringText(kTextAtOpening);
     if (!difference) {
-        if (value != 0) return Word(kTextAt) + PriceText(symbol, value);
-        return StringText(auction ? kTextAtAuction : kTextMarket);
+        if (value != 0) return Word(kTextOrderLineAt) + PriceText(symbol, value);
+        return StringText(auction ? kTextAtAuction : kTextOrderLineMarket);
     }
-    if (value == 0 && (flags & kOrderFlagMarket)) return StringText(auction ? kTextAtAuction : kTextMarket);
-    return Word(kTextAt) + PriceText(symbol, value);
+    if (value == 0 && (flags & kOrderFlagMarket)) return StringText(auction ? kTextAtAuction : kTextOrderLineMarket);
+    return Word(kTextOrderLineAt) + PriceText(symbol, value);
 }
 
 char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
@@ -219,7 +175,7 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     const uint16_t flags = FlagsAt(d, 164);
     Append(line, " ");
     if (flags & kOrderFlagDay) {
-        Append(line, Word(kTextDay));
+        Append(line, Word(kTextOrderLineDay));
     } else if (flags & kOrderFlagGtc) {
         Append(line, Word(kTextGtc));
     } else if (flags & kOrderFlagIoc) {
@@ -233,7 +189,7 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
             std::snprintf(buf, sizeof buf, "%s %s ", StringText(kTextGtd), date);
         } else {
             std::snprintf(buf, sizeof buf, "%s  %d %s ", StringText(kTextGtd), static_cast<int>(goodTill),
-                          StringText(goodTill == 1 ? kTextDay : kTextDays));
+                          StringText(goodTill == 1 ? kTextOrderLineDay : kTextDays));
         }
         Append(line, buf);
     }
@@ -243,7 +199,7 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
                      " ");
     if (flags & kOrderFlagAllOrNone) Append(line, Word(kTextAllOrNone));
     if (flags & kOrderFlagMinimumFill) Append(line, Word(kTextMinimumFill) + Quantity(d, 156) + " ");
-    if (Be32At(d, 120) != 0) Append(line, Word(kTextDisclosed) + Quantity(d, 120) + " ");
+    if (Be32At(d, 120) != 0) Append(line, Word(kTextOrderLineDisclosed) + Quantity(d, 120) + " ");
     const int16_t book = Be16At(d, 116);
     if (book == kAuctionBook) Append(line, Word(kTextAuctionNo));
     if (book == 3) Append(line, Word(kTextTriggerPrice) + PriceText(d + 64, Be32At(d, 144)) + " ");
@@ -254,9 +210,9 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     m.data[215] = proClient[1];
     line = NextLine(record, line);
     if (d[177] != ' ' && d[177] != '\0') {
-        Append(line, StringText(kTextRemarks) + FieldString(d + 177, 24) + " ");
+        Append(line, StringText(kTextOrderLineRemarks) + FieldString(d + 177, 24) + " ");
     }
-    if (book == 4) Append(line, Word(kTextCounterParty) + std::string(reinterpret_cast<const char*>(d + 86), 5) + " ");
+    if (book == 4) Append(line, Word(kTextOrderLineCounterParty) + std::string(reinterpret_cast<const char*>(d + 86), 5) + " ");
     return line;
 }
 
@@ -266,7 +222,7 @@ void COTHostHelperFOImpl::AppendSpreadOrderNo(HostMessage m, char* line) {
     std::memcpy(&number, m.data + 98, 8);
     CUtility::ReverseBytes(&number, 8);
     std::snprintf(buf, sizeof buf, "%s %s %.0f   ", StringText(Be16At(m.data, 360) == 1 ? kTextBuySpread : kTextSellSpread),
-                  StringText(kTextOrder), number);
+                  StringText(kTextOrderLineOrder), number);
     Append(line, buf);
 }
 
@@ -275,7 +231,7 @@ void COTHostHelperFOImpl::AppendComboOrderNo(HostMessage m, char* line, int legs
     double number;
     std::memcpy(&number, m.data + 98, 8);
     CUtility::ReverseBytes(&number, 8);
-    std::snprintf(buf, sizeof buf, "%s %dL  %s %.0f  ", StringText(kTextCombination), legs, StringText(kTextOrder), number);
+    std::snprintf(buf, sizeof buf, "%s %dL  %s %.0f  ", StringText(kTextCombination), legs, StringText(kTextOrderLineOrder), number);
     Append(line, buf);
 }
 
@@ -290,7 +246,7 @@ void COTHostHelperFOImpl::AppendRejectionTail(HostMessage m, char* line, const C
         if (error == 16387) {
             if (reason == 0) reason = 12;
             Append(line, std::string(Lookup(reasons, reason)) + " ");
-            Append(line, Word(kTextMarket));
+            Append(line, Word(kTextOrderLineMarket));
         }
         return;
     }
@@ -320,7 +276,7 @@ char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECO
     if (error == 17070 && (code == 2131 || code == 2132)) return AppendPriceRangeCancelText(record, line);
     if (error == 17071 && code == 2130) return AppendSelfTradeCancelText(record, line);
     if (error == 17071 && (code == 2131 || code == 2132)) return AppendSelfTradeCancelText2(record, line);
-    Append(line, d[46] == 'C' ? std::string(StringText(kTextCancelledByExchange)) + "\t"
+    Append(line, d[46] == 'C' ? std::string(StringText(kTextRejectCancelledByExchange)) + "\t"
                              : std::string(StringText(kTextCancelledByTrader)));
     return line;
 }
@@ -378,7 +334,7 @@ void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA
         AppendComboOrderNo(m, line, number == k2LNo ? 2 : 3);
 
     switch (code) {
-        case 2101: Append(line, std::string(StringText(kTextRequested)) + "\t"); break;
+        case 2101: Append(line, std::string(StringText(kTextOrderLineRequested)) + "\t"); break;
         case 2119: Append(line, StringText(kTextModRequested)); break;
         case 2124: case 2125: case 2126: Append(line, StringText(kTextConfirmed)); break;
         case 2127: AppendRejectionTail(m, line, errors, reasons, false, false); break;

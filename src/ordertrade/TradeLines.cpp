@@ -9,6 +9,7 @@
 
 #include "common/CMarketSession.h"
 #include "ordertrade/HostRecords.h"
+#include "ordertrade/TextIds.h"
 #include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -23,39 +24,6 @@ namespace {
 
 constexpr size_t kLineSlot = 151;
 constexpr uint32_t kLargestPriceUnits = 2147483647u;  // 214.7483647
-
-constexpr UINT kTextTrade = 63740;      // "TRD"
-constexpr UINT kTextBought = 63741;
-constexpr UINT kTextSold = 63742;
-constexpr UINT kTextForOrder = 63743;   // "for Ord"
-constexpr UINT kTextOf = 63744;
-constexpr UINT kTextAt = 63745;
-constexpr UINT kTextAmount = 63746;     // "Amt"
-constexpr UINT kTextClient = 63747;     // "CLI"
-constexpr UINT kTextPan = 63748;
-constexpr UINT kTextTradeNo = 63749;    // "Trd"
-constexpr UINT kTextParticipant = 63750;  // "Pcpt"
-constexpr UINT kTextUser = 63751;       // "Usr"
-constexpr UINT kTextBranch = 63752;     // "Br"
-constexpr UINT kTextTradeCxl = 63753;
-constexpr UINT kTextCancelled = 63754;
-constexpr UINT kTextCxlRequested = 63755;
-constexpr UINT kTextTradeMod = 63756;
-constexpr UINT kTextModificationOf = 63757;
-constexpr UINT kTextQtyTo = 63758;
-constexpr UINT kTextAccountTo = 63759;
-constexpr UINT kTextParticipantTo = 63760;
-constexpr UINT kTextPositionTo = 63761;
-constexpr UINT kTextCoverTo = 63762;
-constexpr UINT kTextRequested = 63763;
-constexpr UINT kTextQtyModifiedTo = 63764;
-constexpr UINT kTextCoveredTo = 63765;   // "Covered/Uncovered Flag to "
-constexpr UINT kTextBothSides = 63766;   // "BUY/SELL"
-constexpr UINT kTextTradeNumber = 63767; // "Trade "
-constexpr UINT kTextNoOpenClose = 63768; // "****"
-constexpr UINT kTextNoPrice = 63769;     // "***"
-constexpr UINT kTextBuy = 63702;
-constexpr UINT kTextSell = 63703;
 
 // A table text and a blank.
 std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
@@ -143,7 +111,7 @@ std::string COTHostHelperFOImpl::TradePriceAndAmount(HostMessage m, int32_t quan
     const ContractFigures f = LookUpContract(t.symbol);
     // The field is read unsigned: a value past the 32-bit price range cannot be shown.
     const uint32_t price = static_cast<uint32_t>(GetBe32(t.fill_price));
-    std::string out = price > kLargestPriceUnits ? StringText(kTextNoPrice) : Decimals(price, f.decimals);
+    std::string out = price > kLargestPriceUnits ? StringText(kTextNoOpenCloseShort) : Decimals(price, f.decimals);
     const double factor = static_cast<double>(quantity) * f.multiplier;
     const std::string name = FieldString(t.instrument, 6);
     const double amount = price > kLargestPriceUnits
@@ -185,7 +153,7 @@ void COTHostHelperFOImpl::AppendTradeClient(HostMessage m, char* line, bool auct
 void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record, char* line, bool auction) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     AppendMessagePrefix(m, GetBe32(t.activity_time), line);
-    AppendWord(line, kTextTrade);
+    AppendWord(line, kTextTradeLineTrade);
     Append(line, ": ");
     AppendWord(line, GetBe16(t.side) == 1 ? kTextBought : kTextSold);
     AppendWord(line, kTextForOrder);
@@ -203,7 +171,7 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     line = NextLine(record, line);
     const int32_t fill = GetBe32(t.fill_quantity);
     AppendWhole(line, static_cast<int64_t>(GetBe32(t.remaining)) + fill, " ");
-    AppendWord(line, kTextAt);
+    AppendWord(line, kTextTradeLineAt);
     Append(line, TradePriceAndAmount(m, fill));
     AppendChar(line, ' ');
     AppendTradeClient(m, line, auction);
@@ -216,10 +184,10 @@ void COTHostHelperFOImpl::WriteTradeLines(HostMessage m, MSG_AREA_RECORD* record
     const bool ownBroker = auction || std::strncmp(reinterpret_cast<const char*>(t.broker), member, 5) == 0;
     if (ownBroker && !participant.empty() &&
         std::strncmp(participant.c_str(), member, 5) != 0)
-        Append(line, Word(kTextParticipant) + participant + " ");
-    AppendWord(line, kTextUser);
+        Append(line, Word(kTextTradeLineParticipant) + participant + " ");
+    AppendWord(line, kTextTradeLineUser);
     AppendWhole(line, GetBe32(t.user), "   ");
-    AppendWord(line, kTextBranch);
+    AppendWord(line, kTextTradeLineBranch);
     AppendWhole(line, TradeBranchNumber(m), "  \t");
 }
 
@@ -251,7 +219,7 @@ char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD
     Append(line, CUtility::GetBookTypeLetter(q.market_type[0] - '0') + " ");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%ld ", static_cast<long>(GetBe32(q.trade_quantity)));
-    Append(line, buf + (auction ? std::string(StringText(kTextAt)) : Word(kTextAt)));
+    Append(line, buf + (auction ? std::string(StringText(kTextTradeLineAt)) : Word(kTextTradeLineAt)));
     Append(line, Decimals(GetBe32(q.trade_price), GetInstrumentType()) + " ");
     std::snprintf(buf, sizeof buf, "%ld \t", static_cast<long>(GetBe32(q.trade_number)));
     Append(line, StringText(kTextTradeNumber) + std::string(buf));
@@ -259,7 +227,7 @@ char* COTHostHelperFOImpl::FormatTradeRequestLine(HostMessage m, MSG_AREA_RECORD
     char* second = NextLine(record, line);
     const char side = static_cast<char>(q.requesting_side[0]);
     Append(second, side == '1' ? StringText(kTextBuy) : side == '2' ? StringText(kTextSell)
-                   : side == '3' ? StringText(kTextBothSides) : "");
+                   : side == '3' ? StringText(kTextTradeLineBothSides) : "");
     AppendChar(second, ' ');
     return second;
 }
@@ -276,7 +244,7 @@ void COTHostHelperFOImpl::WriteTradeCancelLines(HostMessage m, MSG_AREA_RECORD* 
 }
 
 void COTHostHelperFOImpl::FormatTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    WriteTradeCancelLines(m, record, line, StringText(kTextCancelled), false);
+    WriteTradeCancelLines(m, record, line, StringText(kTextTradeLineCancelled), false);
 }
 void COTHostHelperFOImpl::FormatTradeLine2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     WriteTradeCancelLines(m, record, line, StringText(kTextCxlRequested), false);
@@ -358,21 +326,21 @@ void COTHostHelperFOImpl::WriteTradeModList(HostMessage m, MSG_AREA_RECORD* reco
         ++list.count;
     }
     if (marks & 0x03) {
-        Append(list.line, Word(kTextAccountTo) + BothSides(marks & 0x01, marks & 0x02, FieldString(q.buy_account, 10),
+        Append(list.line, Word(kTextTradeLineAccountTo) + BothSides(marks & 0x01, marks & 0x02, FieldString(q.buy_account, 10),
                                                    FieldString(q.sell_account, 10), " %s / %s ", "%s / - ",
                                                    "- / %s ") + "  ");
         ++list.count;
     }
     if (marks & 0x0C) {
         list.MoveWhenFull();
-        Append(list.line, Word(kTextParticipantTo) + BothSides(marks & 0x04, marks & 0x08, FieldString(q.buy_participant, 12),
+        Append(list.line, Word(kTextTradeLineParticipantTo) + BothSides(marks & 0x04, marks & 0x08, FieldString(q.buy_participant, 12),
                                                         FieldString(q.sell_participant, 12), " %s / %s ",
                                                         " %s / - ", " - / %s ") + "  ");
         ++list.count;
     }
     if (marks & 0x30) {
         list.MoveWhenFull();
-        Append(list.line, Word(kTextPositionTo) + BothSides(marks & 0x10, marks & 0x20, Char(q.buy_open_close[0]),
+        Append(list.line, Word(kTextTradeLinePositionTo) + BothSides(marks & 0x10, marks & 0x20, Char(q.buy_open_close[0]),
                                                           Char(q.sell_open_close[0]), " %s/%s ", " %s/- ",
                                                           " -/%s ") + "  ");
         ++list.count;
@@ -406,14 +374,14 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
         return text;
     };
     if (marks & 0x03) {
-        Append(list.line, Word(kTextAccountTo) +
+        Append(list.line, Word(kTextTradeLineAccountTo) +
                               pair(0x01, 0x02, FieldString(q.buy_account, 10), FieldString(q.sell_account, 10) + " ") +
                               "  ");
         ++list.count;
     }
     if (marks & 0x0C) {
         list.MoveWhenFull();
-        Append(list.line, Word(kTextParticipantTo) +
+        Append(list.line, Word(kTextTradeLineParticipantTo) +
                               pair(0x04, 0x08, " " + FieldString(q.buy_participant, 12),
                                    FieldString(q.sell_participant, 12)) +
                               "  ");
@@ -421,7 +389,7 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
     }
     if (marks & 0x30) {
         list.MoveWhenFull();
-        Append(list.line, Word(kTextPositionTo) + pair(0x10, 0x20, Char(q.buy_open_close[0]), Char(q.sell_open_close[0])));
+        Append(list.line, Word(kTextTradeLinePositionTo) + pair(0x10, 0x20, Char(q.buy_open_close[0]), Char(q.sell_open_close[0])));
     }
     if (marks & 0xC0) {
         list.MoveWhenFull();

@@ -18,6 +18,7 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/RecordTransaction.h"
+#include "ordertrade/TextIds.h"
 #include "ordertrade/TradeConfirmations.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -32,39 +33,12 @@ using platform::StringText;
 
 namespace {
 
-constexpr uint32_t kTextBuy = 63702;
-constexpr uint32_t kTextSell = 63703;
-constexpr uint32_t kTextCancelHead = 63710;      // "Trade CXL :"
-constexpr uint32_t kTextModifyHead = 63711;      // "Trade MOD :"
-constexpr uint32_t kTextCancelledByExchange = 63712;
-constexpr uint32_t kTextCancelled = 63713;
-constexpr uint32_t kTextCancelRejected = 63714;
-constexpr uint32_t kTextByExchange = 63715;
-constexpr uint32_t kTextModified = 63716;        // "Modified "
-constexpr uint32_t kTextQuantityTo = 63717;
-constexpr uint32_t kTextAccountTo = 63718;
-constexpr uint32_t kTextPanTo = 63719;
-constexpr uint32_t kTextParticipantTo = 63720;
-constexpr uint32_t kTextPositionTo = 63721;
-constexpr uint32_t kTextModifiedByExchange = 63722;
-constexpr uint32_t kTextModifyRejected = 63723;
-constexpr uint32_t kTextWrongInput = 63724;
-constexpr uint32_t kTextQuantityDifference = 63725;
-constexpr uint32_t kTextRequestedVolume = 63726;
-constexpr uint32_t kTextAt = 63727;
-constexpr uint32_t kTextTrade = 63728;           // "Trade "
-constexpr uint32_t kTextUser = 63729;
-constexpr uint32_t kTextBranch = 63730;
-constexpr uint32_t kTextBothSides = 63731;       // "BUY/SELL"
-constexpr uint32_t kTextAuctionExpiry = 63732;   // "GS"
-
 constexpr int16_t kErrorWrongInput = 1371;
 constexpr int16_t kErrorQuantityDifference = 16251;
 constexpr int16_t kErrorNotAllowed = 16617;
 constexpr int16_t kErrorModifyRejected = 16690;
 
 constexpr size_t kLineSlot = sizeof(MSG_AREA_RECORD::lines[0]);
-
 
 // The line 151 bytes on, or null past the fourth: no text is written beyond the record.
 char* NextSlot(MSG_AREA_RECORD* record, char* line) {
@@ -370,10 +344,10 @@ char* COTHostHelperFOImpl::AppendOutcomeLine(HostMessage m, char* line, bool auc
     text += std::to_string(GetBe32(t.fill_quantity)) + " " + StringText(kTextAt) + (auction ? "" : " ") +
             PriceText(t.symbol, GetBe32(t.fill_price)) + " ";
     text += std::string(StringText(kTextTrade)) + std::to_string(GetBe32(t.fill_number)) + " ";
-    text += std::string(StringText(kTextUser)) + std::to_string(GetBe32(t.user)) + "   ";
+    text += std::string(StringText(kTextOutcomeUser)) + std::to_string(GetBe32(t.user)) + "   ";
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
-    text += std::string(StringText(kTextBranch)) + " " +
+    text += std::string(StringText(kTextOutcomeBranch)) + " " +
             std::to_string(session != nullptr ? session->m_UserTraderNumber : 0) + "  ";
     Append(line, text);
     AppendChar(line, '\t');

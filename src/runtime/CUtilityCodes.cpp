@@ -5,22 +5,25 @@
 
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeTexts.h"
+#include "runtime/TextIds.h"
 
 namespace {
 
 // Book type texts: names 61537-61541 and letters 61542-61546 stand for
 // all, normal, odd lot, retail debt and auction.
-constexpr UINT kBookNameIds[] = {61537, 61538, 61539, 61540, 61541};
-constexpr UINT kBookLetterIds[] = {61542, 61543, 61544, 61545, 61546};
+constexpr UINT kBookNameIds[] = {kTextBookTypeAll, kTextBookTypeNormal, kTextBookTypeOddLot, kTextBookTypeRetailDebt,
+                                 kTextBookTypeAuction};
+constexpr UINT kBookLetterIds[] = {kTextBookLetterL, kTextBookLetterN, kTextBookLetterO, kTextBookLetterD,
+                                   kTextBookLetterA};
 constexpr int kBookTextCodes[] = {9, 1, 5, 6, 7};
 
 // The one-letter texts of book types 1 to 7.
 const char* BookLetter(int bookType) {
     switch (bookType) {
-        case 1: return runtime::Text(61543);
-        case 2: return runtime::Text(61544);
-        case 3: return runtime::Text(61545);
-        case 4: return runtime::Text(61546);
+        case 1: return runtime::Text(kTextBookLetterN);
+        case 2: return runtime::Text(kTextBookLetterO);
+        case 3: return runtime::Text(kTextBookLetterD);
+        case 4: return runtime::Text(kTextBookLetterA);
         case 5: return "S";
         case 6: return "T";
         case 7: return "C";
@@ -45,13 +48,13 @@ int CUtility::BookTypeTextToCode(const std::string& text) {
 void CUtility::GetBookTypeAbbrev(int bookType, int stopLossVariant, char* buffer) {
     UINT id = 0;
     switch (bookType) {
-        case 1: id = 61554; break;
-        case 2: id = 61555; break;
-        case 3: id = stopLossVariant == 1 ? 61741 : 61559; break;
-        case 4: id = 61560; break;
-        case 5: id = 61556; break;
-        case 6: id = 61557; break;
-        case 7: id = 61558; break;
+        case 1: id = kTextRegularLotAbbr; break;
+        case 2: id = kTextSpecialTermsAbbr; break;
+        case 3: id = stopLossVariant == 1 ? kTextMarketIfTouchedAbbr : kTextStopLossAbbr; break;
+        case 4: id = kTextNegotiatedAbbr; break;
+        case 5: id = kTextOddLotAbbr; break;
+        case 6: id = kTextRetailDebtAbbr; break;
+        case 7: id = kTextAuctionAbbr; break;
         default: return;  // the buffer stays as it was
     }
     CopyText(buffer, runtime::Text(id), 4);
@@ -99,10 +102,10 @@ int CUtility::GetMarketType(int16_t bookType) {
 void CUtility::GetMarketStatusLetter(int status, int selector, char* buffer) {
     UINT id = 0;
     if (selector == 1) {
-        constexpr UINT ids[] = {65084, 65086, 65087, 65085};
+        constexpr UINT ids[] = {kTextMarketStatusP, kTextMarketStatusO, kTextMarketStatusS, kTextMarketStatusX};
         if (status >= 1 && status <= 4) id = ids[status - 1];
     } else if (selector == 0) {
-        constexpr UINT ids[] = {65183, 0, 65184, 65183};
+        constexpr UINT ids[] = {kTextAuctionStatusP, 0, kTextAuctionStatusS, kTextAuctionStatusP};
         if (status >= 1 && status <= 4) id = ids[status - 1];
     }
     CopyText(buffer, id != 0 ? runtime::Text(id) : "", 14);

@@ -24,6 +24,7 @@
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
 #include "runtime/SessionLink.h"
+#include "runtime/TextIds.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ void CUtility::SetWindowOpacity(HWND window, int opacity) {
 
 int CUtility::SetDatePrompt(HWND control) {
     if (!IsEdit(control)) return -1;
-    ::SetWindowText(control, platform::StringText(61647));
+    ::SetWindowText(control, platform::StringText(kTextNoDate));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sys/StringTable.h"
+#include "runtime/TextIds.h"
 
 namespace runtime {
 
@@ -10,7 +11,7 @@ const char* Text(UINT id) { return platform::StringText(id); }
 
 const char* MonthAbbrev(int month) {
     if (month < 1 || month > 12) return "";
-    return Text(kFirstMonthTextId - 1 + static_cast<UINT>(month));
+    return Text(kTextJanuary - 1 + static_cast<UINT>(month));
 }
 
 int MonthFromAbbrev(const char* text) {

@@ -5,8 +5,6 @@
 
 namespace runtime {
 
-constexpr UINT kFirstMonthTextId = 61244;  // "JAN"; month m is kFirstMonthTextId - 1 + m
-
 const char* Text(UINT id);              // "" when the table has no such text
 const char* MonthAbbrev(int month);     // "JAN".."DEC" for 1..12, "" otherwise
 int MonthFromAbbrev(const char* text);  // 1..12 when text starts with a month name as stored, else 0

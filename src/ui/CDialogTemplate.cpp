@@ -9,10 +9,10 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeTexts.h"
+#include "runtime/TextIds.h"
 #include "ui/UiServices.h"
 
 namespace {
-constexpr UINT kNormalTextId = 61538;  // "NORMAL"
 const char* const kOptionTypes[] = {"CA", "CE", "PA", "PE"};
 
 std::string Upper(std::string s) {
@@ -83,7 +83,7 @@ void CDialogTemplate::FillMarketCombo(uint16_t flags, uint32_t marketMask) {
     ::SendMessage(h, CB_RESETCONTENT, 0, 0);
     for (int bit = 0; bit < 32; ++bit) {
         if (!(marketMask & (1u << bit))) continue;
-        if (bit == 1) ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::StringText(kNormalTextId)));
+        if (bit == 1) ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::StringText(kTextBookTypeNormal)));
     }
     SelectAfterFill(kMarketCombo, flags);
 }

@@ -6,6 +6,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNAMIC(CPropPageTemplate, CPropertyPage)
@@ -17,9 +18,6 @@ BEGIN_MESSAGE_MAP(CPropPageTemplate, CPropertyPage)
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr UINT kNormalTextId = 61538;      // "NORMAL"
-constexpr UINT kFirstMonthTextId = 61244;  // "JAN" .. "DEC" at 61244 to 61255
 
 std::string TextOf(HWND h) {
     const int n = ::GetWindowTextLength(h);
@@ -144,7 +142,7 @@ void CPropPageTemplate::FillMarketCombo(uint16_t flags, uint16_t marketMask) {
     ::SendMessage(h, CB_RESETCONTENT, 0, 0);
     for (int bit = 0; bit < 16; ++bit)
         if ((marketMask & (1u << bit)) && bit == 1)
-            ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::StringText(kNormalTextId)));
+            ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::StringText(kTextBookTypeNormal)));
     SelectFirst(kMarketCombo, flags);
 }
 
@@ -193,7 +191,7 @@ std::string CPropPageTemplate::SetDateControl(const std::string& date, UINT id) 
         if (!std::isdigit(static_cast<unsigned char>(date[i]))) return before;
     int month = 0;
     for (int m = 0; m < 12 && !month; ++m)
-        if (date.compare(2, 3, platform::StringText(kFirstMonthTextId + static_cast<UINT>(m))) == 0) month = m + 1;
+        if (date.compare(2, 3, platform::StringText(kTextJanuary + static_cast<UINT>(m))) == 0) month = m + 1;
     if (!month) return before;
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(std::stoi(date.substr(5, 4)));

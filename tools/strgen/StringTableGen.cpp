@@ -1,6 +1,8 @@
-// Build tool: reads the strings.txt files a program gathers, checks the ids, and
-// writes the C++ source of the string table (texts as code page 1252 bytes).
-// Usage: vran_strgen <output.cpp> <strings.txt>...
+// Build tool: reads the strings.txt files a program gathers, checks the ids and
+// names, and writes the C++ source of the string table (texts as code page 1252
+// bytes). A line is `<id> [kTextName] "<text>"`; "--ids <TextIds.h>" before a
+// strings.txt writes that file's named ids as constants, for its folder's code.
+// Usage: vran_strgen <output.cpp> [--ids <TextIds.h>] <strings.txt>...
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,52 @@ struct Entry {
     std::string text;
     std::string where;
 };
+
+// One strings.txt and the header its named ids go to (empty: none).
+struct Source {
+    std::string path;
+    std::string header;
+    std::vector<std::pair<std::string, unsigned long>> names;  // in file order
+};
+
+// A text's name: kText followed by an upper-case letter, then letters and digits.
+bool IsTextName(const std::string& name) {
+    if (name.size() < 6 || name.compare(0, 5, "kText") != 0 || name[5] < 'A' || name[5] > 'Z') return false;
+    for (char c : name) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Writes path unless it already holds text, so that an unchanged header leaves
+// the files including it alone.
+bool WriteIfChanged(const std::string& path, const std::string& text) {
+    if (ReadAll(path) == text) return true;
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+std::string IdsHeader(const Source& src) {
+    std::ostringstream o;
+    o << "// Generated from " << src.path << "; do not edit.\n"
+         "// The ids of this folder's named texts, for platform::StringText.\n"
+         "#pragma once\n\n";
+    for (const auto& [name, id] : src.names) o << "inline constexpr int " << name << " = " << id << ";\n";
+    return o.str();
+}
 
 // Code page 1252 bytes 0x80..0x9F and the characters they stand for (0 = unused).
 const uint32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -142,15 +191,30 @@ std::string Literal(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s output.cpp strings.txt...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s output.cpp [--ids TextIds.h] strings.txt...\n", argv[0]);
         return 2;
     }
-    std::map<unsigned long, Entry> entries;
-    bool failed = false;
+    std::vector<Source> sources;
     for (int a = 2; a < argc; ++a) {
-        std::ifstream in(argv[a], std::ios::binary);
+        std::string arg = argv[a];
+        if (arg == "--ids") {
+            if (a + 2 >= argc) {
+                std::fprintf(stderr, "--ids needs a header and a strings.txt\n");
+                return 2;
+            }
+            sources.push_back(Source{argv[a + 2], argv[a + 1], {}});
+            a += 2;
+        } else {
+            sources.push_back(Source{arg, "", {}});
+        }
+    }
+    std::map<unsigned long, Entry> entries;
+    std::map<std::string, std::string> nameWhere;
+    bool failed = false;
+    for (Source& src : sources) {
+        std::ifstream in(src.path, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "%s: cannot read\n", argv[a]);
+            std::fprintf(stderr, "%s: cannot read\n", src.path.c_str());
             failed = true;
             continue;
         }
@@ -158,7 +222,7 @@ int main(int argc, char** argv) {
         int lineNo = 0;
         while (std::getline(in, line)) {
             ++lineNo;
-            std::string where = std::string(argv[a]) + ":" + std::to_string(lineNo);
+            std::string where = src.path + ":" + std::to_string(lineNo);
             size_t b = line.find_first_not_of(" \t\r");
             if (b == std::string::npos || line[b] == '#') continue;
             size_t e = line.find_first_of(" \t", b);
@@ -171,6 +235,18 @@ int main(int argc, char** argv) {
                 continue;
             }
             size_t q = e == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", e);
+            std::string name;
+            if (q != std::string::npos && line[q] != '"') {
+                size_t ne = line.find_first_of(" \t", q);
+                name = line.substr(q, ne == std::string::npos ? std::string::npos : ne - q);
+                q = ne == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", ne);
+                if (!IsTextName(name)) {
+                    std::fprintf(stderr, "%s: error: bad name '%s' (kText, then a capital, letters and digits)\n",
+                                 where.c_str(), name.c_str());
+                    failed = true;
+                    continue;
+                }
+            }
             std::string text, why;
             if (q == std::string::npos || line[q] != '"' || !ParseText(line, q, text, why)) {
                 std::fprintf(stderr, "%s: error: %s\n", where.c_str(), why.empty() ? "expected a quoted text" : why.c_str());
@@ -184,10 +260,26 @@ int main(int argc, char** argv) {
                 failed = true;
                 continue;
             }
+            if (!name.empty()) {
+                auto [at, fresh] = nameWhere.emplace(name, where);
+                if (!fresh) {
+                    std::fprintf(stderr, "%s: error: name %s is already given at %s\n", where.c_str(), name.c_str(),
+                                 at->second.c_str());
+                    failed = true;
+                    continue;
+                }
+                src.names.emplace_back(name, id);
+            }
             entries[id] = Entry{text, where};
         }
     }
     if (failed) return 1;
+    for (const Source& src : sources) {
+        if (!src.header.empty() && !WriteIfChanged(src.header, IdsHeader(src))) {
+            std::fprintf(stderr, "%s: cannot write\n", src.header.c_str());
+            return 1;
+        }
+    }
     std::ostringstream o;
     o << "// Generated from the strings.txt files of the project; do not edit.\n"
          "#include \"platform/sys/StringTableData.h\"\n\n"

@@ -10,6 +10,7 @@
 #include "common/TransactionCodes.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
+#include "orderentry/TextIds.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
 
@@ -453,7 +454,7 @@ namespace {
 // when it names the row's symbol and series. A number typed for another
 // contract's auction is refused on the auction number, the row kept.
 TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuctionNumber) {
-    const std::string mismatch = StringText(orderentry::kTextAuctionMismatch);
+    const std::string mismatch = StringText(kTextAuctionMismatch);
     struct Case {
         const char* name;
         const char* rowSymbol, *rowSeries;

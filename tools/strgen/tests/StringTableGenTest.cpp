@@ -60,4 +60,51 @@ TEST(StringTableBuild, RefusesDuplicatesAndBadLines) {
     }
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(StringTableBuild, WritesEachFilesNamedIdsToItsHeader) {
+    testsupport::TempFolder dir;
+    std::string a = Write(dir, "a.txt", "63702 kTextBuy \"BUY\"\n63703\t\"SELL\"\n0x20\tkTextTab2 \"tab\"  # note\n");
+    std::string b = Write(dir, "b.txt", "61611 kTextMarketBuy \"BUY\"\n");
+    std::vector<std::string> argv = {VRAN_STRGEN, dir.path + "/out.cpp", "--ids", dir.path + "/a.h", a,
+                                     "--ids", dir.path + "/b.h", b};
+    ASSERT_EQ(platform::RunProcess(argv), 0);
+    std::string ha = ReadFile(dir.path + "/a.h");
+    EXPECT_NE(ha.find("#pragma once"), std::string::npos) << ha;
+    EXPECT_NE(ha.find("inline constexpr int kTextBuy = 63702;"), std::string::npos) << ha;
+    EXPECT_NE(ha.find("inline constexpr int kTextTab2 = 32;"), std::string::npos) << ha;
+    EXPECT_EQ(ha.find("63703"), std::string::npos) << ha;  // a line without a name is in the table only
+    EXPECT_EQ(ha.find("kTextMarketBuy"), std::string::npos) << ha;
+    EXPECT_NE(ReadFile(dir.path + "/b.h").find("inline constexpr int kTextMarketBuy = 61611;"), std::string::npos);
+    std::string cpp = ReadFile(dir.path + "/out.cpp");
+    EXPECT_NE(cpp.find("{63702u, \"BUY\"}"), std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("{63703u, \"SELL\"}"), std::string::npos) << cpp;
+}
+
+TEST(StringTableBuild, RefusesNamesUsedTwiceOrMalformed) {
+    testsupport::TempFolder dir;
+    std::string a = Write(dir, "a.txt", "100 kTextOne \"one\"\n");
+    const char* bad[] = {
+        "101 kTextOne \"again in the other file\"\n",
+        "101 kTextTwo \"two\"\n102 kTextTwo \"twice in one file\"\n",
+        "101 TextTwo \"no k\"\n",
+        "101 kTexttwo \"no capital after kText\"\n",
+        "101 kText \"nothing after kText\"\n",
+        "101 kText_Two \"underscore\"\n",
+        "101 kTextTwo kTextThree \"two names\"\n",
+        "101 kTextTwo\n",
+    };
+    for (const char* text : bad) {
+        std::string b = Write(dir, "b.txt", text);
+        std::vector<std::string> argv = {VRAN_STRGEN, dir.path + "/out.cpp", "--ids", dir.path + "/a.h", a,
+                                         "--ids", dir.path + "/b.h", b};
+        EXPECT_EQ(platform::RunProcess(argv), 1) << text;
+    }
+}
+
 }  // namespace
