@@ -635,6 +635,12 @@ TEST_F(LogonUploadTest, OnlyTheContractFileFailsAndLoadsNothing) {
     EXPECT_TRUE(view->GetUploadDialog()->IsWindowVisible());
     EXPECT_TRUE(view->GetUploadDialog()->GetDlgItem(IDOK)->IsWindowEnabled());
     EXPECT_EQ(confirm.closed, 1);
+    // Shown at its place and size, the dialog still holds its whole layout.
+    CRect client, progress;
+    view->GetUploadDialog()->GetClientRect(&client);
+    view->GetUploadDialog()->ClientToScreen(&client);
+    view->GetUploadDialog()->GetDlgItem(CUploadUI::IDC_PROGRESS)->GetWindowRect(&progress);
+    EXPECT_GE(client.right - progress.right, progress.left - client.left);
     view->GetUploadDialog()->RedrawWindow();
     PumpPending();
     auto picture = platform::display::Compose(view->GetUploadDialog()->GetSafeHwnd());
