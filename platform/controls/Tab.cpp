@@ -44,8 +44,13 @@ private:
         if (images_ && it.image >= 0) w += 16 + 3;
         return std::max(w, minWidth_);
     }
+    // A vertical strip given a whole item size lays each tab on its side: the
+    // width runs along the strip and the height across it, which is then the
+    // strip's thickness. Without one, tabs are as thick as their titles.
+    bool SidewaysSize() const { return Vertical() && itemSize_.cx > 0 && itemSize_.cy > 0; }
     int StripSize() const {
         if (!Vertical()) return TabHeight() + 2;
+        if (SidewaysSize()) return itemSize_.cy;
         int w = 0;
         for (int i = 0; i < Count(); ++i) w = std::max(w, TabWidth(i));
         return w + 2;
@@ -54,8 +59,9 @@ private:
         const RECT c = Client();
         if (Vertical()) {
             const int w = StripSize() - 2;
-            const int y = 2 + i * TabHeight();
-            return RECT{2, y, 2 + w, y + TabHeight()};
+            const int length = SidewaysSize() ? itemSize_.cx : TabHeight();
+            const int y = 2 + i * length;
+            return RECT{2, y, 2 + w, y + length};
         }
         int x = 2;
         for (int k = 0; k < i; ++k) x += TabWidth(k) + (Buttons() ? 3 : 0);

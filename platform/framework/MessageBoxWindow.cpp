@@ -55,6 +55,60 @@ const char* MarkOf(UINT type) {
     }
 }
 
+constexpr UINT kMarkId = 0xFFFF;
+
+// The icon beside the text, drawn as the usual marks of message boxes: a red
+// disc with a white cross (stop), a blue disc with a white "?" (question) or
+// "i" (information), a yellow triangle with a black "!" (warning).
+void DrawMark(HDC dc, RECT r, UINT type) {
+    const UINT kind = type & MB_ICONMASK;
+    const char* mark = MarkOf(type);
+    if (!mark) return;
+    const int side = std::min(r.right - r.left, r.bottom - r.top);
+    const RECT box{r.left, r.top, r.left + side, r.top + side};
+    const bool warning = kind == MB_ICONEXCLAMATION;
+    const COLORREF fill = kind == MB_ICONHAND ? RGB(204, 32, 32) : warning ? RGB(250, 204, 0) : RGB(32, 96, 208);
+    const COLORREF edge = kind == MB_ICONHAND ? RGB(128, 0, 0) : warning ? RGB(96, 72, 0) : RGB(0, 48, 128);
+    const COLORREF ink = warning ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    HBRUSH brush = ::CreateSolidBrush(fill);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, edge);
+    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    if (warning) {
+        const POINT corners[3] = {{(box.left + box.right) / 2, box.top}, {box.right - 1, box.bottom - 1},
+                                  {box.left, box.bottom - 1}};
+        ::Polygon(dc, corners, 3);
+    } else {
+        ::Ellipse(dc, box.left, box.top, box.right, box.bottom);
+    }
+    ::SelectObject(dc, oldPen);
+    ::SelectObject(dc, oldBrush);
+    ::DeleteObject(pen);
+    ::DeleteObject(brush);
+    if (kind == MB_ICONHAND) {  // the cross, in two broad strokes
+        HPEN cross = ::CreatePen(PS_SOLID, std::max(2, side / 8), ink);
+        HGDIOBJ old = ::SelectObject(dc, cross);
+        const int in = side * 3 / 10;
+        ::MoveToEx(dc, box.left + in, box.top + in, nullptr);
+        ::LineTo(dc, box.right - in, box.bottom - in);
+        ::MoveToEx(dc, box.right - in, box.top + in, nullptr);
+        ::LineTo(dc, box.left + in, box.bottom - in);
+        ::SelectObject(dc, old);
+        ::DeleteObject(cross);
+        return;
+    }
+    // The mark's letter, bold, a little more than half the icon high.
+    HFONT font = ::CreateFont(-(side * 5 / 8), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans");
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ink);
+    RECT text = box;
+    if (warning) text.top += side / 6;  // the triangle's body lies low
+    ::DrawText(dc, mark, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(font);
+}
+
 // The text's extent in dialog units with the box's font, its lines broken at
 // blanks to fit `maxWidth` dialog units (as the text static breaks them).
 SIZE TextExtent(const DialogTemplate& t, const std::string& text, int maxWidth) {
@@ -82,7 +136,16 @@ thread_local std::vector<HWND> t_boxes;
 
 class CMessageBoxDlg : public CDialog {
 public:
-    CMessageBoxDlg(CWnd* owner, int cancelId) : cancelId_(cancelId) { m_pParentWnd = owner; }
+    CMessageBoxDlg(CWnd* owner, int cancelId, UINT type) : cancelId_(cancelId), type_(type) { m_pParentWnd = owner; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DRAWITEM && wParam == kMarkId && lParam) {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            DrawMark(item->hDC, item->rcItem, type_);
+            return TRUE;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
 
     BOOL OnInitDialog() override {
         t_boxes.push_back(m_hWnd);
@@ -108,6 +171,7 @@ public:
 
 private:
     int cancelId_;
+    UINT type_;
 };
 
 }  // namespace
@@ -131,7 +195,7 @@ int DialogMessageBoxPresenter::Present(const MessageBoxRequest& request) {
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     t.cx = width;
     t.cy = buttonsY + 14 + 8;
-    if (mark) t.items.push_back({0xFFFF, WC_STATIC, mark, WS_VISIBLE | SS_CENTER | WS_BORDER, 0, 10, 10, 16, 16});
+    if (mark) t.items.push_back({kMarkId, WC_STATIC, mark, WS_VISIBLE | SS_OWNERDRAW, 0, 10, 10, 20, 20});
     // The text is the caller's own: an '&' in it is shown, not a mnemonic.
     t.items.push_back({0xFFFE, WC_STATIC, request.text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, textX, 12, textW, textH});
     const UINT defIndex = (request.type & MB_DEFMASK) >> 8;
@@ -145,7 +209,7 @@ int DialogMessageBoxPresenter::Present(const MessageBoxRequest& request) {
     }
 
     CWnd* owner = request.owner ? CWnd::FromHandle(request.owner) : nullptr;
-    CMessageBoxDlg dlg(owner, set.cancelId);
+    CMessageBoxDlg dlg(owner, set.cancelId, request.type);
     dlg.m_lpDialogTemplate = &t;
     const UINT defId = static_cast<UINT>(set.ids[defIndex < set.ids.size() ? defIndex : 0]);
     dlg.SetDefID(defId);

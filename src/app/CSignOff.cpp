@@ -108,7 +108,8 @@ void CSignOff::Layout() {
     place(kPermanent, a, a + 75, 19, 22);
     place(kTemporary, 2 * a + 75, 2 * a + 150, 19, 22);
     place(kChoiceExit, 3 * a + 150, 3 * a + 225, 19, 22);
-    place(kText, c + 55, c + 314, 2, 15);
+    // c + 55 to c + 314 at 800 pixels: centred over the buttons at any width.
+    place(kText, w / 2 - 129, w / 2 + 130, 2, 15);
     for (UINT id : {kPassword, kEnter, kConfirmExit, kPermanent, kTemporary, kChoiceExit, kText})
         if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
 }

@@ -562,7 +562,11 @@ void CLogon::ConfirmLogonReport() {
 
 void CLogon::UploadMasterFiles() {
     if (m_pUpload == nullptr) return;
-    m_pUpload->MoveWindow(40, 100, 300, 315, TRUE);
+    // 300 by 315 pixels, or the size its layout takes where the font in use
+    // is wider than the one those pixels were measured with.
+    CRect own;
+    m_pUpload->GetWindowRect(&own);
+    m_pUpload->MoveWindow(40, 100, std::max(300, own.Width()), std::max(315, own.Height()), TRUE);
     m_pUpload->ShowWindow(SW_SHOW);
     m_pUpload->RedrawWindow();
     ShowStatus(nullptr);

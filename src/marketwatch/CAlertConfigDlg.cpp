@@ -196,7 +196,17 @@ std::string CAlertConfigDlg::GetStatusText() const { return Text(kStatus); }
 
 int CAlertConfigDlg::Precision(int32_t token) const {
     CAppSession* s = GetAppSession();
-    return s ? s->GetUtility().GetPriceDecimalsByToken(token) : m_nPrecision;
+    if (s == nullptr) return m_nPrecision;
+    const int mapped = s->GetUtility().GetPriceDecimalsByToken(token);
+    if (mapped != CUtility::kUnknownDecimals) return mapped;
+    // The maps are filled at logon; before that the contract's own record
+    // knows its decimals.
+    ldb_security_info c{};
+    CKorvexDB* db = Db();
+    if (db && db->GetSecurityInfoByToken(token, &c) == 0 && c.price_precision >= 0 &&
+        c.price_precision < CUtility::kUnknownDecimals)
+        return c.price_precision;
+    return mapped;
 }
 std::string CAlertConfigDlg::PriceText(int32_t token, int32_t value) const {
     if (alerts::IsDerivative(token)) return Printf(BuildFloatFormat(-1, Precision(token), 1), value / 1e7);
@@ -282,6 +292,7 @@ void CAlertConfigDlg::InitAlertList() {
     };
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     for (int i = 0; i < 15; ++i) m_List.InsertColumn(i, kColumns[i].first, LVCFMT_LEFT, kColumns[i].second);
+    for (int i = 0; i < 15; ++i) m_ColumnWidths[size_t(i)] = kColumns[i].second;
     if (!LoadAlerts(true)) {
         m_Set.Alerts().clear();
         m_List.DeleteAllItems();
@@ -308,10 +319,13 @@ int CAlertConfigDlg::LoadAlerts(bool fillList) {
     for (int row = 0; row < m_List.GetItemCount(); ++row) DeleteRowPopup(row);
     if (m_List.GetSafeHwnd()) m_List.DeleteAllItems();
     m_nCurrentAlert = -1;
+    m_bFilling = true;  // the columns are fitted once, to all the rows
     const int loaded = m_Set.Load(GetAlertFilePath(0, CurrentMarket()), [this](const std::string& s) { SetStatus(s); },
                                   [&](int i) {
                                       if (fillList && m_List.GetSafeHwnd()) SetListRow(m_Set.Alerts()[i], true);
                                   });
+    m_bFilling = false;
+    FitColumns();
     if (loaded) ShowAlertCount(m_Set.EnabledCount());
     return loaded;
 }
@@ -461,6 +475,17 @@ void CAlertConfigDlg::SetListRow(const ALERT& a, bool newRow) {
     cols[13] = Yn(a.one_time);
     if (a.auto_close_secs) cols[14] = std::to_string(a.auto_close_secs);
     for (int i = 0; i < 15; ++i) m_List.SetItemText(row, i, cols[i].c_str());
+    if (!m_bFilling) FitColumns();
+}
+
+// The pixel widths of the columns were measured in a narrower face than the
+// one in use: a column grows to show its title and its texts whole.
+void CAlertConfigDlg::FitColumns() {
+    if (!m_List.GetSafeHwnd() || m_ColumnWidths[0] == 0) return;
+    for (int i = 0; i < int(m_ColumnWidths.size()); ++i) {
+        m_List.SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+        if (m_List.GetColumnWidth(i) < m_ColumnWidths[size_t(i)]) m_List.SetColumnWidth(i, m_ColumnWidths[size_t(i)]);
+    }
 }
 
 void CAlertConfigDlg::SelectAlert(int row) {

@@ -4,6 +4,7 @@
 // Closing it only hides it; it lives until its thread ends.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -95,6 +96,7 @@ private:
     void DeleteRowPopup(int row);
     std::string PriceText(int32_t token, int32_t value) const;
     int Precision(int32_t token) const;
+    void FitColumns();
     CKorvexDB* Db() const;
     int CurrentMarket() const;
     void Enable(UINT id, bool on);
@@ -107,6 +109,8 @@ private:
     void FilterField(UINT id, int decimals, bool pointAllowed);
 
     int m_nPrecision = 4;
+    std::array<int, 15> m_ColumnWidths{};  // the list's own widths, the least each column keeps
+    bool m_bFilling = false;
     CAlertSet m_Set;
     std::string m_ConditionTexts[alerts::kConditionCount];
     std::string m_SeverityNames[3];

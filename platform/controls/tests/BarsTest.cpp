@@ -137,6 +137,15 @@ TEST_F(BarsFixture, OwnerDrawnVerticalTabs) {
     auto s = Render(tab);
     EXPECT_EQ(drawn.size(), 2u);
     EXPECT_GT(CountColour(*s, r1, RGB(0, 128, 0)), 50);
+
+    // A whole item size lays the tabs on their side: 33 along the strip, the
+    // strip 23 thick, so a 23-pixel-wide strip holds them whole.
+    SendMessage(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(33, 23));
+    SendMessage(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0));
+    SendMessage(tab, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1));
+    EXPECT_EQ(r0.bottom - r0.top, 33);
+    EXPECT_LE(r0.right, 23);
+    EXPECT_EQ(r1.top, r0.bottom);
     parent.onDrawItem = nullptr;
 }
 

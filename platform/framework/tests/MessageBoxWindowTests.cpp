@@ -6,8 +6,10 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/display/Display.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/MessageBoxWindow.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -140,6 +142,50 @@ TEST_F(MessageBoxWindowTest, ALongTextGetsItsLinesAndTheButtonsStayBelowIt) {
     EXPECT_LT(longText.right - longText.left, 800);
     EXPECT_GE(button.top, longText.bottom);
     EXPECT_TRUE(style & SS_NOPREFIX);
+}
+
+// Each icon kind is drawn as its mark: a coloured disc or triangle with its
+// sign in the contrasting colour, not a letter in a plain box.
+TEST_F(MessageBoxWindowTest, IconsAreDrawnAsTheirMarks) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(800, 600);
+    struct Case {
+        UINT icon;
+        COLORREF fill, sign;
+        const char* png;
+    };
+    const Case cases[] = {
+        {MB_ICONQUESTION, RGB(32, 96, 208), RGB(255, 255, 255), "question_box.png"},
+        {MB_ICONASTERISK, RGB(32, 96, 208), RGB(255, 255, 255), "information_box.png"},
+        {MB_ICONHAND, RGB(204, 32, 32), RGB(255, 255, 255), "stop_box.png"},
+        {MB_ICONEXCLAMATION, RGB(250, 204, 0), RGB(0, 0, 0), "warning_box.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        int fill = 0, sign = 0, area = 0;
+        actor.act = [&](HWND b) {
+            ::RedrawWindow(b, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            auto picture = platform::display::Compose(b);
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(c.png)));
+            RECT box{}, mark{};
+            ::GetWindowRect(b, &box);
+            ::GetWindowRect(::GetDlgItem(b, 0xFFFF), &mark);
+            for (int y = mark.top; y < mark.bottom; ++y)
+                for (int x = mark.left; x < mark.right; ++x) {
+                    const COLORREF p = picture->Pixel(x - box.left, y - box.top);
+                    fill += p == c.fill;
+                    sign += p == c.sign;
+                    ++area;
+                }
+            ::SendMessage(::GetDlgItem(b, IDYES), BM_CLICK, 0, 0);
+        };
+        actor.PostMessage(kAct);
+        EXPECT_EQ(AfxMessageBox("Cancel all orders?", MB_YESNO | c.icon), IDYES);
+        EXPECT_GT(fill, area / 4);
+        EXPECT_GT(sign, area / 100);
+    }
+    platform::display::Stop();
 }
 
 }  // namespace

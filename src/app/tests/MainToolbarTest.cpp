@@ -20,6 +20,7 @@
 #include "platform/framework/ControlBar.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/registry/Registry.h"
+#include "platform/sys/StringTable.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
@@ -164,6 +165,26 @@ TEST_F(MainToolbar, ButtonsCarryTheirDataWordsAndPictures) {
 }
 
 // Right click: the alternate command; Ctrl: the look menu; Shift: nothing.
+// The name after the line break of each button's string is what its tooltip
+// and the customisation list show beside its picture.
+TEST_F(MainToolbar, EveryCustomisableButtonHasItsName) {
+    const std::pair<UINT, const char*> names[] = {
+        {7002, "Market By Price"}, {7007, "Market Watch"}, {7008, "Buy Order Entry"},
+        {7009, "Sell Order Entry"}, {7012, "Outstanding Orders"}, {7017, "Online Backup"},
+        {32807, "DBSnapShot"}, {32882, "Trading Member Kill Switch"}, {7026, "Help"},
+    };
+    auto nameOf = [](UINT id) {
+        const std::string s = platform::StringText(id);
+        const size_t nl = s.find('\n');
+        return nl == std::string::npos ? s : s.substr(nl + 1);
+    };
+    for (const auto& [id, name] : names) EXPECT_EQ(nameOf(id), name) << id;
+    for (UINT id : shell::MainToolbarButtons()) {
+        if (id == 0 || !(Data(id) & CVRANMain::kToolCustomisable)) continue;
+        EXPECT_FALSE(nameOf(id).empty()) << id;
+    }
+}
+
 TEST_F(MainToolbar, RightClickSendsTheAlternateCommand) {
     RightClick(7012, {});
     EXPECT_EQ(commands, std::vector<UINT>{32818});

@@ -137,7 +137,7 @@ TEST_F(SignOffTest, ChoiceConfirmationAndBackToWork) {
     CSignOff dialog(frame);
     std::string choiceText, confirmText;
     bool choiceButtons = false, confirmButtons = false;
-    RECT band{}, permanent{};
+    RECT band{}, permanent{}, temporary{}, choiceLine{}, enter{}, confirmExit{}, confirmLine{};
     const INT_PTR result = Run(dialog, {
         [&] {
             choiceText = Text(dialog);
@@ -146,6 +146,8 @@ TEST_F(SignOffTest, ChoiceConfirmationAndBackToWork) {
                             !Visible(dialog, CSignOff::kEnter);
             dialog.GetWindowRect(&band);
             ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kPermanent), &permanent);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kTemporary), &temporary);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kText), &choiceLine);
             EXPECT_TRUE(SavePicture(dialog.GetSafeHwnd(), "signoff_choice.png"));
             Click(dialog, CSignOff::kPermanent);
         },
@@ -154,6 +156,9 @@ TEST_F(SignOffTest, ChoiceConfirmationAndBackToWork) {
             confirmButtons = Visible(dialog, CSignOff::kEnter) && Visible(dialog, CSignOff::kConfirmExit) &&
                              !Visible(dialog, CSignOff::kPermanent);
             EXPECT_EQ(dialog.GetDefID() & 0xFFFF, CSignOff::kEnter);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kEnter), &enter);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kConfirmExit), &confirmExit);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CSignOff::kText), &confirmLine);
             EXPECT_TRUE(SavePicture(dialog.GetSafeHwnd(), "signoff_confirm.png"));
             Click(dialog, CSignOff::kConfirmExit);
         },
@@ -174,6 +179,10 @@ TEST_F(SignOffTest, ChoiceConfirmationAndBackToWork) {
     const int a = (client.right - 225) / 4;
     EXPECT_EQ(permanent.left - band.left - 1, a);  // inside the band's border
     EXPECT_EQ(permanent.right - permanent.left, 75);
+    // Each state's line is centred over its buttons (the frame is 1024 wide).
+    auto middle = [](const RECT& r) { return (r.left + r.right) / 2; };
+    EXPECT_NEAR(middle(choiceLine), middle(temporary), 3);  // the layout's integer divisions
+    EXPECT_NEAR(middle(confirmLine), (enter.left + confirmExit.right) / 2, 3);
     EXPECT_TRUE(LoggedOn(1));
     EXPECT_EQ(frame->closes, 0);
 }

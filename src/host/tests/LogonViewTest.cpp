@@ -21,12 +21,15 @@
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
+#include "platform/gfx/TextEngine.h"
 #include "platform/window/MessageBox.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/sys/Paths.h"
 #include "test-support/OutputPath.h"
 #include "test-support/TempFolder.h"
+#include "test-support/WindowText.h"
 #include "tools/mastergen/MasterGen.h"
+#include "ui/UiServices.h"
 
 using namespace hosttest;
 
@@ -89,6 +92,27 @@ struct FakeViewServices : CLogonViewServices {
     int closed = 0;
 };
 
+// The shell's fonts, as the program gives them to the view's labels and
+// edits: the pictures show the faces a dealer sees.
+class SessionFonts : public ui::CUiServices {
+public:
+    explicit SessionFonts(CAppSession& session) : session_(session) {}
+    CFont* GetAppFont(int index) override { return session_.GetFontObject(index); }
+    CComboBox* GetSymbolList(bool) override { return nullptr; }
+    const std::vector<double>& GetExpiryDates() override { return dates_; }
+    HWND GetMainWindow() override { return nullptr; }
+    CKorvexDB* GetLocalDB() override { return nullptr; }
+    int GetOptionChainSelectionFlag() override { return 0; }
+    bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
+    bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }
+    char GetBookTypeLetter(int) override { return 0; }
+    int LookupInstrumentCode(const std::string&) override { return 0; }
+
+private:
+    CAppSession& session_;
+    std::vector<double> dates_;
+};
+
 class LogonViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -104,6 +128,7 @@ protected:
         CLogon::SetHelperLink(&link);
         CLogon::SetViewServices(&confirm);
         session.m_LogonViewOpened = 1;  // the frame shows the view for a logon
+        ui::SetUiServices(&fonts);
         view = std::make_unique<CLogon>();
         view->CreateEx(0, AfxRegisterWndClass(0), "Logon", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 700), nullptr,
                        0);
@@ -111,6 +136,7 @@ protected:
     }
     void TearDown() override {
         view->DestroyWindow();
+        ui::SetUiServices(nullptr);
         CLogon::SetViewServices(nullptr);
         SetHostSettings(nullptr);
     }
@@ -147,11 +173,28 @@ protected:
     size_t Sent() const { return link.posts.size(); }
 
     CAppSession session;  // the pooled buffers of the replies
+    SessionFonts fonts{session};
     FakeSettings hostSettings;
     FakeLogonLink link;
     FakeViewServices confirm;
     std::unique_ptr<CLogon> view;
 };
+
+// The captions take the shell's large font, resolved to a face the terminal
+// ships (the one a dealer sees on screen).
+TEST_F(LogonViewTest, CaptionsUseTheShellsLargeFontInAShippedFace) {
+    HWND caption = nullptr;
+    for (HWND c = ::GetWindow(view->GetSafeHwnd(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (testsupport::WindowText(c) == "Market ID") caption = c;
+    ASSERT_NE(caption, nullptr);
+    auto* font = reinterpret_cast<HFONT>(::SendMessage(caption, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, session.GetFontObject(0)->GetSafeHandle());
+    LOGFONT lf{};
+    ASSERT_GT(::GetObject(font, sizeof lf, &lf), 0);
+    EXPECT_EQ(platform::gfx::text::MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily), "Liberation Serif");
+    EXPECT_GE(lf.lfWeight, 700);
+}
 
 TEST_F(LogonViewTest, TheFieldChecksAsTheDealerMeetsThem) {
     Save("logon_view.png");
@@ -635,6 +678,12 @@ TEST_F(LogonUploadTest, OnlyTheContractFileFailsAndLoadsNothing) {
     EXPECT_TRUE(view->GetUploadDialog()->IsWindowVisible());
     EXPECT_TRUE(view->GetUploadDialog()->GetDlgItem(IDOK)->IsWindowEnabled());
     EXPECT_EQ(confirm.closed, 1);
+    // Shown at its place and size, the dialog still holds its whole layout.
+    CRect client, progress;
+    view->GetUploadDialog()->GetClientRect(&client);
+    view->GetUploadDialog()->ClientToScreen(&client);
+    view->GetUploadDialog()->GetDlgItem(CUploadUI::IDC_PROGRESS)->GetWindowRect(&progress);
+    EXPECT_GE(client.right - progress.right, progress.left - client.left);
     view->GetUploadDialog()->RedrawWindow();
     PumpPending();
     auto picture = platform::display::Compose(view->GetUploadDialog()->GetSafeHwnd());

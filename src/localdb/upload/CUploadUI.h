@@ -46,6 +46,7 @@ public:
 
 protected:
     afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
 
 private:
     void SetState(UINT id, int state, const char* found, const char* notFound);

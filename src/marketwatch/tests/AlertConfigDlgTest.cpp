@@ -20,6 +20,8 @@
 #include "platform/display/Keys.h"
 #include "platform/display/Sound.h"
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/GdiCalls.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/Clock.h"
@@ -101,6 +103,7 @@ protected:
         dbtest::Put(c.option_type, "XX");
         dbtest::Put(c.series, "XX");
         c.strike_price = -1;
+        c.price_precision = 4;
         c.ca_level = 99;
         c.expiry_date = CUtility::AddExpiryTimeOfDay(1400000000 - 1400000000 % 86400);
         c.market_state[0].status = status;
@@ -177,6 +180,38 @@ TEST_F(AlertDialogTest, OpensHiddenWithTheUsersAlertsAndRegistersItself) {
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(dlg->IsWindowVisible());
     EXPECT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+}
+
+// Before a logon fills the contract maps: the trigger takes its contract's
+// decimals, and every column shows its title and its texts whole.
+TEST_F(AlertDialogTest, ListShowsWholeTitlesAndTextsInTheContractsDecimals) {
+    WriteFile({Alert(2001, 0, 841000000), Alert(2003, 4, 500), Alert(2003, 2, 830000000)});
+    Open();
+    CListCtrl& list = dlg->List();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(0, 10), "84.1000");
+    EXPECT_EQ(list.GetItemText(2, 10), "83.0000");
+    char trigger[32] = {};
+    dlg->GetDlgItemText(CAlertConfigDlg::kTrigger, trigger, sizeof trigger);
+    EXPECT_STREQ(trigger, "84.1000");  // the first alert, in the form
+
+    CClientDC dc(&list);
+    ::SelectObject(dc.GetSafeHdc(), reinterpret_cast<HFONT>(list.SendMessage(WM_GETFONT)));
+    for (int col = 0; col < 15; ++col) {
+        char title[64] = {};
+        LVCOLUMN c{};
+        c.mask = LVCF_TEXT;
+        c.pszText = title;
+        c.cchTextMax = sizeof title;
+        ASSERT_TRUE(list.GetColumn(col, &c));
+        EXPECT_GT(list.GetColumnWidth(col), dc.GetTextExtent(title).cx) << title;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            EXPECT_GT(list.GetColumnWidth(col), dc.GetTextExtent(list.GetItemText(row, col)).cx) << title << " " << row;
+    }
+    dlg->CenterWindow();
+    dlg->ShowWindow(SW_SHOW);
+    testsupport::PumpPending();
+    EXPECT_TRUE(platform::display::SaveWindowPng(dlg->GetSafeHwnd(), testsupport::OutputPath("alert_list.png")));
 }
 
 TEST_F(AlertDialogTest, AddSaveAndDeleteWriteTheFile) {

@@ -282,6 +282,14 @@ TEST_F(FullMessageWindowTest, PictureOfAPage) {
     auto picture = platform::display::Compose(window->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("full_message_window.png")));
+    // The market tab lies whole inside its strip at the window's right edge.
+    CKXTabCtrl* tabs = window->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    CRect strip, tab;
+    tabs->GetClientRect(&strip);
+    ASSERT_TRUE(tabs->SendMessage(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab)));
+    EXPECT_LE(tab.right, strip.right);
+    EXPECT_GE(tab.left, strip.left);
 }
 
 TEST_F(FullMessageWindowTest, FrameDefaultsSavedStateAndTheUsersGridLines) {
