@@ -101,7 +101,6 @@ public:
     CComboBox* GetSymbolList(bool) override { return nullptr; }
     const std::vector<double>& GetExpiryDates() override { return dates_; }
     HWND GetMainWindow() override { return nullptr; }
-    CKorvexDB* GetLocalDB() override { return nullptr; }
     int GetOptionChainSelectionFlag() override { return 0; }
     bool GetOptionChainSelection(ui::SelectedContract&) override { return false; }
     bool GetMarketWatchSelection(ui::SelectedContract&) override { return false; }
