@@ -13,6 +13,7 @@
 #include "orderentry/SessionValues.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -125,7 +126,7 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
         key.strike_price = -1;
         std::memcpy(key.option_type, "XX", 2);
     } else {
-        key.strike_price = static_cast<int32_t>(HostUnits(Text(c.strike_price)));
+        key.strike_price = static_cast<int32_t>(runtime::HostUnits(Text(c.strike_price)));
         std::memcpy(key.option_type, c.option_type, sizeof key.option_type - 1);
     }
     if (auction)

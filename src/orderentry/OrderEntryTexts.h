@@ -51,9 +51,6 @@ void ShowMessage(const std::string& text);
 
 // 1 to 9 characters, all digits.
 bool IsQuantityText(const std::string& text);
-// Host units (value x 10^7) of a decimal text in 64 bits; 0 for a text that
-// holds no number. Out of the 32-bit range the value stays exact.
-int64_t HostUnits(const std::string& text);
 // The decimal value of a text's leading number; 0 when it has none.
 double DecimalValue(const std::string& text);
 // A 64-bit quantity of a text's leading digits (0 when none).

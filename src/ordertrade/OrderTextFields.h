@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/CUtility.h"
+#include "runtime/HostUnits.h"
 
 namespace ordertrade {
 
@@ -43,12 +44,7 @@ inline bool HasDigit(const std::string& s) {
     return false;
 }
 // A price text in host units (value x 10^7); 0 when the text holds no number.
-inline int32_t Price(const std::string& s) {
-    if (!HasDigit(s) || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.' || s[0] == '-')) return 0;
-    std::string t = s;
-    CUtility::ToImpliedDecimalText(t);
-    return static_cast<int32_t>(std::strtoll(t.c_str(), nullptr, 10));
-}
+inline int32_t Price(const std::string& s) { return static_cast<int32_t>(runtime::HostUnits(s)); }
 template <size_t N>
 inline int32_t Price(const char (&f)[N]) {
     return Price(Text(f));
