@@ -3,12 +3,14 @@
 // field captions do.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
 #include "runtime/HostUnits.h"
 
@@ -16,7 +18,20 @@ namespace ordertrade {
 
 template <size_t N>
 inline std::string Text(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
+    return localdb::FieldText(f);
+}
+// Copies a text into an area of a record in use, cut to fit and NUL-ended;
+// the bytes after the NUL keep what the record held (a zeroed record takes
+// localdb::SetText instead).
+template <size_t N>
+inline void OverwriteText(char (&out)[N], const char* text) {
+    const size_t n = std::min(std::strlen(text), N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+template <size_t N>
+inline void OverwriteText(char (&out)[N], const std::string& text) {
+    OverwriteText(out, text.c_str());
 }
 inline bool EqualsNoCase(const std::string& a, const char* b) {
     const size_t n = std::strlen(b);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
 #include "runtime/RuntimeTexts.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
