@@ -7,18 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/ConfigText.h"
 #include "sim/Control.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
 
 namespace {
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
 std::vector<std::string> SplitComma(const std::string& s) {
     std::vector<std::string> out;
     std::stringstream ss(s);

@@ -7,16 +7,11 @@
 #include <set>
 #include <sstream>
 
+#include "sim/ConfigText.h"
+
 namespace hostsim {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
 
 bool ParseHex(const std::string& hex, std::vector<uint8_t>& out) {
     out.clear();

@@ -7,7 +7,7 @@
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "runtime/CUtility.h"

@@ -7,7 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/StdCtrls.h"

@@ -8,7 +8,7 @@
 #include "app/ShellHooks.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "app/ShellMenus.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/Menu.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelper.h"
@@ -22,21 +23,15 @@ namespace {
 
 constexpr int kMaxDecipheredLength = 2048;
 
-int16_t Be16(const uint8_t* m, int at) { return static_cast<int16_t>(host::GetBe16(m + at)); }
-int32_t Be32(const uint8_t* m, int at) { return static_cast<int32_t>(host::GetBe32(m + at)); }
+// The reply's bytes that arrived, read through the bounded reader.
+HostMessage View(const uint8_t* reply, int length) {
+    return HostMessage{const_cast<uint8_t*>(reply), length > 0 ? static_cast<size_t>(length) : 0};
+}
 
 // The stream count that header byte 8 announces (a signed number), held to
 // the streams a request's one digit can name: with 0 the first end of stream
 // would find none left, above 9 the next stream's number would fall outside.
 int16_t AnnouncedStreams(uint8_t mark) { return static_cast<int16_t>(std::clamp(int(int8_t(mark)), 1, 9)); }
-
-double BeDouble(const uint8_t* m, int at) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = m[at + 7 - i];
-    double v;
-    std::memcpy(&v, b, 8);
-    return v;
-}
 
 void CopyText(char* to, size_t toSize, const uint8_t* from, size_t width) {
     std::memset(to, 0, toSize);
@@ -44,8 +39,8 @@ void CopyText(char* to, size_t toSize, const uint8_t* from, size_t width) {
 }
 
 // The four 16-bit statuses at `at`.
-void Statuses(int16_t* to, const uint8_t* m, int at) {
-    for (int i = 0; i < 4; ++i) to[i] = Be16(m, at + 2 * i);
+void Statuses(int16_t* to, const HostMessage& m, size_t at) {
+    for (size_t i = 0; i < 4; ++i) to[i] = m.Be16(at + 2 * i);
 }
 
 }  // namespace
@@ -171,6 +166,7 @@ int CLogonHelperFO::OpenDatabasesAndSendSystemStatus() {
 }
 
 void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
+    const HostMessage m = View(r, kLogonRequestLength);  // the deciphered copy holds at least a request's bytes
     CMarketSession& s = m_Link.Session();
     const int32_t t = HeaderTime(r);
     s.m_LogonTime = t;
@@ -179,15 +175,15 @@ void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
     std::snprintf(s.m_LogonDateText, sizeof s.m_LogonDateText, "%s", date);
     s.m_HostTimeOffset = CUtility::ComputeHostOffset(t);
     if (m_Link.GetLoggedOnMarketCount() == 0) m_Link.SetHostTime(t);
-    s.m_UserId = s.m_LogonUserId = Be32(r, 40);
+    s.m_UserId = s.m_LogonUserId = m.Be32(40);
     CopyText(s.m_UserName, sizeof s.m_UserName, r + 76, 26);
     std::memcpy(s.m_MemberId, r + 106, 5);
     s.m_MemberId[5] = 0;
-    s.m_UserTraderNumber = Be16(r, 112);
-    s.m_ReplyValue118 = Be32(r, 118);
+    s.m_UserTraderNumber = m.Be16(112);
+    s.m_ReplyValue118 = m.Be32(118);
     s.m_ReplyByte122 = r[122];
     CopyText(s.m_MemberNameText, sizeof s.m_MemberNameText, r + 123, 50);
-    s.m_UserType = Be16(r, 174);
+    s.m_UserType = m.Be16(174);
     std::memcpy(s.m_MsgDownloadPoint, r + 176, 8);
     s.m_TurnoverState = static_cast<char>(r[198]);
     s.m_ReplyByte199 = r[199];
@@ -195,12 +191,13 @@ void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
     s.m_OddLotMarketEligibility = (r[200] & 0x40) != 0;
     s.m_RetailDebtMarketEligibility = (r[200] & 0x20) != 0;
     s.m_AuctionMarketEligibility = (r[200] & 0x10) != 0;
-    s.m_UserCategory = Be16(r, 202);
+    s.m_UserCategory = m.Be16(202);
     s.m_ReplyByte204 = r[204];
     CopyText(s.m_NameText, sizeof s.m_NameText, r + 205, 25);
 }
 
 int CLogonHelperFO::OnDealerLogonReply(uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (HeaderError(r) != 0) {
         TakeRefusal(r, length);
         return 0;
@@ -210,23 +207,24 @@ int CLogonHelperFO::OnDealerLogonReply(uint8_t* r, int length) {
         return 0;
     }
     CMarketSession& s = m_Link.Session();
-    s.m_LogonUserId = Be32(r, 40);
+    s.m_LogonUserId = m.Be32(40);
     s.m_DealerLogonFlag = 1;
     s.m_DealerId = std::atoi(m_DealerIdText.c_str());
-    s.m_UserTraderNumber = Be16(r, 112);
+    s.m_UserTraderNumber = m.Be16(112);
     CopyText(s.m_MemberNameText, sizeof s.m_MemberNameText, r + 123, 50);
     CopyText(s.m_UserName, sizeof s.m_UserName, r + 76, 26);
     CopyText(s.m_NameText, sizeof s.m_NameText, r + 205, 25);
-    s.m_DealerLogonUserType = s.m_UserType = Be16(r, 174);
+    s.m_DealerLogonUserType = s.m_UserType = m.Be16(174);
     std::memcpy(s.m_MemberId, r + 106, 5);
     s.m_MemberId[5] = 0;
-    const int16_t category = Be16(r, 202);
+    const int16_t category = m.Be16(202);
     s.m_UserCategory = category == 4 ? 2 : category;
     s.m_ReplyByte204 = r[204];
     return OpenDatabasesAndSendSystemStatus();
 }
 
 int CLogonHelperFO::OnReportLogonReply(uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     m_ReasonText.reset();
     m_ErrorCode = 0;
     if (r == nullptr || length < host::kHeaderLength) return 0;
@@ -235,32 +233,33 @@ int CLogonHelperFO::OnReportLogonReply(uint8_t* r, int length) {
         return 0;
     }
     if (length < 176) return 0;
-    const int16_t type = Be16(r, 174);
+    const int16_t type = m.Be16(174);
     m_Link.Session().m_UserType = type;
     return type == 1 || type == 2 ? 0 : 1;
 }
 
 void CLogonHelperFO::StoreSystemReply(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (length < 106) return;
     CMarketSession& s = m_Link.Session();
     const bool full = host::HeaderCode(r) == TC_SYSTEM_STATUS_REPLY;
-    Statuses(s.m_MarketStatus, r, 40);
-    Statuses(s.m_ExerciseMarketStatus, r, 48);
-    Statuses(s.m_PLMarketStatus, r, 56);
-    s.m_SystemValue66 = Be32(r, 66);
-    for (int i = 0; i < 9; ++i) s.m_SystemValues70[i] = Be16(r, 70 + 2 * i);
-    s.m_SystemValue74 = int32_t{Be16(r, 74)} * 1000;  // milliseconds: 33 s already needs more than 16 bits
-    s.m_SystemValues88[0] = Be32(r, 88);
-    s.m_SystemValues88[1] = Be32(r, 92);
-    s.m_SystemValue96 = Be16(r, 96);
+    Statuses(s.m_MarketStatus, m, 40);
+    Statuses(s.m_ExerciseMarketStatus, m, 48);
+    Statuses(s.m_PLMarketStatus, m, 56);
+    s.m_SystemValue66 = m.Be32(66);
+    for (int i = 0; i < 9; ++i) s.m_SystemValues70[i] = m.Be16(70 + 2 * i);
+    s.m_SystemValue74 = int32_t{m.Be16(74)} * 1000;  // milliseconds: 33 s already needs more than 16 bits
+    s.m_SystemValues88[0] = m.Be32(88);
+    s.m_SystemValues88[1] = m.Be32(92);
+    s.m_SystemValue96 = m.Be16(96);
     const uint8_t flags = r[98];
     s.m_SystemFlag02 = (flags & 0x02) != 0;
     const bool f4 = (flags & 0x04) != 0, f8 = (flags & 0x08) != 0;
     s.m_SystemFlagChar = f4 && f8 ? '3' : f4 ? '1' : f8 ? '2' : '0';
     for (int i = 0; i < 4; ++i) s.m_SystemFlagsHigh[i] = (flags & (0x10 << i)) != 0;
     if ((flags & 0x80) != 0) s.m_SystemFlag80 = 1;
-    s.m_SystemValue100 = Be16(r, 100);
-    s.m_SystemValue102 = Be32(r, 102);
+    s.m_SystemValue100 = m.Be16(100);
+    s.m_SystemValue102 = m.Be32(102);
 
     m_Link.SetSystemTimeOutPeriod(s.m_SystemValues70[8]);
     // The lock period is 16 bits of seconds: a stored period beyond them
@@ -303,12 +302,13 @@ int CLogonHelperFO::HandleSystemReply(uint8_t* r, int length) {
 }
 
 int CLogonHelperFO::HandleMarketStatusChange(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (length < 64) return 0;
     CMarketSession& s = m_Link.Session();
-    Statuses(s.m_ExerciseMarketStatus, r, 48);
-    Statuses(s.m_PLMarketStatus, r, 56);
+    Statuses(s.m_ExerciseMarketStatus, m, 48);
+    Statuses(s.m_PLMarketStatus, m, 56);
     int16_t statuses[4];
-    Statuses(statuses, r, 40);
+    Statuses(statuses, m, 40);
     if (std::equal(statuses, statuses + 4, s.m_MarketStatus)) {
         // Only a logon in progress is ended; a change after the end of logon
         // keeps the connection.
@@ -325,6 +325,7 @@ int CLogonHelperFO::HandleMarketStatusChange(const uint8_t* r, int length) {
 }
 
 int CLogonHelperFO::OnSystemInfoListReply(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (HeaderError(r) != 0) {
         TakeRefusal(r, length);
         m_Link.PostToMainFrame(WM_CLOSE_CONNECTION, 0, 0);
@@ -332,14 +333,14 @@ int CLogonHelperFO::OnSystemInfoListReply(const uint8_t* r, int length) {
     }
     CMarketSession& s = m_Link.Session();
     if (length >= 42) {
-        const int n = std::min<int>({Be16(r, 40), CMarketSession::kSystemInfoEntries, (length - 42) / 22});
+        const int n = std::min<int>({m.Be16(40), CMarketSession::kSystemInfoEntries, (length - 42) / 22});
         for (int i = 0; i < n; ++i) {
             const uint8_t* e = r + 42 + 22 * i;
             SYSTEM_INFO_ENTRY& entry = s.m_SystemInfo[i];
             std::memcpy(&entry.code, e, 2);
             std::memset(entry.text, 0, sizeof entry.text);
             std::memcpy(entry.text, e + 2, 15);
-            entry.value = Be32(e, 18) / 100;
+            entry.value = m.Be32(42 + 22 * static_cast<size_t>(i) + 18) / 100;
         }
     }
     m_Link.SetCurrentMarket(1);
@@ -352,31 +353,34 @@ int CLogonHelperFO::OnSystemInfoListReply(const uint8_t* r, int length) {
 }
 
 int CLogonHelperFO::StoreSystemInfoBroadcast(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (length < 42) return 0;
     CMarketSession& s = m_Link.Session();
-    const int n = std::min<int>({Be16(r, 40), CMarketSession::kSystemInfoEntries, (length - 42) / 20});
+    const int n = std::min<int>({m.Be16(40), CMarketSession::kSystemInfoEntries, (length - 42) / 20});
     for (int i = 0; i < n; ++i) {
         const uint8_t* e = r + 42 + 20 * i;
         std::memset(s.m_SystemInfo[i].text, 0, sizeof s.m_SystemInfo[i].text);
         std::memcpy(s.m_SystemInfo[i].text, e, 15);
-        s.m_SystemInfo[i].value = Be32(e, 16) / 100;
+        s.m_SystemInfo[i].value = m.Be32(42 + 20 * static_cast<size_t>(i) + 16) / 100;
     }
     return 0;
 }
 
 int CLogonHelperFO::OnUserLimitsReply(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (length < 66) return 1;
     CMarketSession& s = m_Link.Session();
-    if (Be32(r, 46) == s.m_UserId) {
-        s.m_UserLimitValues[0] = BeDouble(r, 50);
-        s.m_UserLimitValues[1] = BeDouble(r, 58);
+    if (m.Be32(46) == s.m_UserId) {
+        s.m_UserLimitValues[0] = m.BeDouble(50);
+        s.m_UserLimitValues[1] = m.BeDouble(58);
     }
     return 1;
 }
 
 int CLogonHelperFO::OnHolidayListReply(const uint8_t* r, int length) {
+    const HostMessage m = View(r, length);
     if (HeaderError(r) != 0 || length < 42) return 0;
-    const int n = std::min<int>({Be16(r, 40), 20, (length - 42) / 6});
-    for (int i = 0; i < n; ++i) m_Link.AddHoliday(Be32(r, 42 + 6 * i));
+    const int n = std::min<int>({m.Be16(40), 20, (length - 42) / 6});
+    for (int i = 0; i < n; ++i) m_Link.AddHoliday(m.Be32(42 + 6 * i));
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "localdb/CRDMDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "localdb/PositionedRead.h"
 #include "localdb/TransactionScope.h"
 

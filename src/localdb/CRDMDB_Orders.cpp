@@ -382,20 +382,9 @@ int CRDMDB::CopyTrdParticipantsByFillNo(int32_t fillNumber, int16_t* flag, ldb_o
 }
 
 int CRDMDB::ReadOrderTradeIndexForRTO(const ORDER_INDEX_B_KEY* key, OrderRecordList& out, int16_t market) {
-    LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(m_Engine, c, kRec);
-    if (!lock.Held()) return kLdbLockRefused;
-    ldb_order_info row{};
-    if (m_Engine.FindGERead(c->dbn, KEY_ORD_INDEX_B, key, &row, c) != 0) return kLdbNotFound;
-    do {
-        if (row.row_kind == 1 && IsOpenStatus(row.status)) {
-            auto open = std::make_unique<ldb_order_info>();  // zeroed: only two fields are meant
-            open->order_number = row.order_number;
-            open->status = row.status;
-            out.push_back(std::move(open));
-        }
-    } while (m_Engine.NextRead(c->dbn, KEY_ORD_INDEX_B, &row, c) == 0);
-    return kLdbOk;
+    return OpenRowsFrom(
+        *this, market, kRec, KEY_ORD_INDEX_B, key, &ldb_order_info::status,
+        [](const ldb_order_info& row) { return row.row_kind == 1 && IsOpenStatus(row.status); }, out, kLdbLockRefused);
 }
 
 int CRDMDB::UpdateTmpOrdInfo(int16_t market) {

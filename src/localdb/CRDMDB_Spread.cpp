@@ -102,20 +102,10 @@ int CRDMDB::ReadSpdOrderTradeIndexB(SPD_ORDER_NUMBER_KEY key, ldb_spd_order_info
 }
 
 int CRDMDB::ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY key, SpdRecordList& out, int16_t market) {
-    LDB_DB_CONTEXT* c = EngineContext(*this, market);
-    ReadLockScope lock(m_Engine, c, kRec);
-    if (!lock.Held()) return kLdbNotFound;
-    ldb_spd_order_info row{};
-    if (m_Engine.FindGERead(c->dbn, KEY_SPD_ORDER_NUMBER, &key, &row, c) != 0) return kLdbNotFound;
-    do {
-        if (row.current_flag == 1 && IsOpen(row.activity)) {
-            auto open = std::make_unique<ldb_spd_order_info>();  // zeroed: only two fields are meant
-            open->order_number = row.order_number;
-            open->activity = row.activity;
-            out.push_back(std::move(open));
-        }
-    } while (m_Engine.NextRead(c->dbn, KEY_SPD_ORDER_NUMBER, &row, c) == 0);
-    return kLdbOk;
+    return OpenRowsFrom(
+        *this, market, kRec, KEY_SPD_ORDER_NUMBER, &key, &ldb_spd_order_info::activity,
+        [](const ldb_spd_order_info& row) { return row.current_flag == 1 && IsOpen(row.activity); }, out,
+        kLdbNotFound);
 }
 
 int CRDMDB::GetOrderInfo_SPD(double orderNumber, const void* secondHalf, ldb_spd_order_info* out, int16_t market) {

@@ -2,6 +2,8 @@
 // Walks along a key (or storage order) under a read lock of the record type,
 // so each list operation states only its start, its test and its codes.
 
+#include <memory>
+
 #include "localdb/CRDMDBFamily.h"
 
 namespace localdb {
@@ -35,6 +37,26 @@ Found WalkLocked(CRDMDB& db, int16_t market, int32_t record, Seek seek, int32_t 
     ReadLockScope lock(db.Engine(), c, record);
     if (!lock.Held()) return Found::kLockRefused;
     return WalkHeld<R>(db.Engine(), c, record, seek, key, value, step, take);
+}
+
+// The rows along `key` from `value` on that `isOpen` keeps, each as a zeroed
+// record with only its order number and its `state` field copied (the lists
+// of outstanding orders mean only those two). kLdbNotFound when the first
+// read finds nothing; a refused lock answers `refused`, which each family
+// chose for itself.
+template <class R, class State, class IsOpen, class List>
+int OpenRowsFrom(CRDMDB& db, int16_t market, int32_t record, int32_t key, const void* value, State R::*state,
+                 IsOpen isOpen, List& out, int refused) {
+    const Found f = WalkLocked<R>(db, market, record, Seek::kGE, key, value, Step::kNext, [&](const R& row) {
+        if (isOpen(row)) {
+            auto open = std::make_unique<R>();
+            open->order_number = row.order_number;
+            (*open).*state = row.*state;
+            out.push_back(std::move(open));
+        }
+        return true;
+    });
+    return Answer(f, kLdbOk, kLdbNotFound, refused);
 }
 
 }  // namespace localdb

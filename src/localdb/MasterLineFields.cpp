@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 
 namespace masterline {
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/WireBytes.h"
+
 namespace mwbcast {
 
 constexpr int16_t kTicker = 7200;        // one contract's market picture
@@ -57,23 +59,19 @@ inline int16_t Get16(const uint8_t* p) {
 }
 inline void Put32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 inline void Put16(uint8_t* p, int16_t v) { std::memcpy(p, &v, 2); }
-// Converts a host field in place and gives its value (one byte swap, not a
-// byte loop: the decoders convert nine fields a record).
+// Converts a host field in place and gives its value (the compiler makes the
+// big-endian read one byte swap: the decoders convert nine fields a record).
+// Callers have counted the record against the bytes that arrived.
 inline int32_t Conv32(uint8_t* p) {
-    const int32_t v = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(Get32(p))));
+    const int32_t v = static_cast<int32_t>(wire::GetBe32(p));
     Put32(p, v);
     return v;
 }
 inline int16_t Conv16(uint8_t* p) {
-    const int16_t v = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(Get16(p))));
+    const int16_t v = static_cast<int16_t>(wire::GetBe16(p));
     Put16(p, v);
     return v;
 }
-// Reads a big-endian field without converting it.
-inline int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
-}
-inline int16_t Be16(const uint8_t* p) { return static_cast<int16_t>(p[0] << 8 | p[1]); }
 
 // Whole records of `size` bytes from `offset` that `count` names and
 // `length` holds; 0 for a count of 0 or less.

@@ -62,8 +62,8 @@ ldb_market_info Fill(const uint8_t* r, int32_t token, const Layout& l) {
     m.low_price = Get32(r + l.closing + 12);
     // Fields as received: their bytes stay in message order.
     std::memcpy(&m.auction_number, r + l.auction, 2);
-    m.auction_status = CUtility::TypeCodeToLetter(Be16(r + l.letter));
-    m.initiator_type = Be16(r + l.side) == 1 ? 'B' : 'S';
+    m.auction_status = CUtility::TypeCodeToLetter(static_cast<int16_t>(wire::GetBe16(r + l.letter)));
+    m.initiator_type = wire::GetBe16(r + l.side) == 1 ? 'B' : 'S';
     std::memcpy(&m.initiator_price, r + l.sideValues, 16);
     for (int k = 0; k < 10; ++k) {
         const uint8_t* e = r + l.depth + static_cast<size_t>(k) * l.depthEntry;
@@ -135,7 +135,7 @@ int CInqDBHandler::Store7208(uint8_t* message, size_t length, int segment) {
         // The auction book's records are kept per auction: the number, read
         // in the PC's order as the book update and the auction status give
         // it, joins the key.
-        const int32_t book = m.book_type == 7 ? static_cast<int32_t>(uint32_t(uint16_t(Be16(r + l.auction))) << 16 | 7)
+        const int32_t book = m.book_type == 7 ? static_cast<int32_t>(uint32_t(wire::GetBe16(r + l.auction)) << 16 | 7)
                                               : m.book_type;
         if (db->UpdateMktInfo(token, book, &m, 0) != 0) {
             stored = 0;

@@ -311,7 +311,7 @@ public:
     void UpdateGreeks(int row, const CMWThrdHndResult& result, bool cutCarry);
     int UpdtRowsOn7213(const uint8_t* packet, const std::vector<CMWThrdHndResult>* results);
     void UpdtAssetRowOn7213(int row, const uint8_t* packet);
-    int UpdtAssetRowsOn7214(const uint8_t* packet);
+    int UpdtAssetRowsOn7214(uint8_t* packet, size_t length);
     void SetAssetQuote(int row, int32_t token, int32_t bid, int32_t ask, int32_t bidYield, int32_t askYield);
     void SetComparedPrice(int row, int col, double price, bool buySide);
 

@@ -9,6 +9,7 @@
 
 #include "app/CAppSession.h"
 #include "common/CMBOCM.h"
+#include "common/HostMessage.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/BroadcastFields.h"
@@ -32,14 +33,6 @@ constexpr int16_t kAuctionBook = 7;
 int32_t BookOf(int16_t bookType, int16_t auction) {
     return bookType == kAuctionBook ? static_cast<int32_t>(uint32_t(uint16_t(auction)) << 16 | uint16_t(kAuctionBook))
                                     : bookType;
-}
-
-double BeDouble(const uint8_t* p) {
-    uint8_t host[8];
-    for (int i = 0; i < 8; ++i) host[i] = p[7 - i];
-    double v;
-    std::memcpy(&v, host, 8);
-    return v;
 }
 
 }  // namespace
@@ -99,44 +92,45 @@ int CInqDBHandler::Store6581(uint8_t* message, size_t length) {
 int CInqDBHandler::Store7211(uint8_t* message, size_t length) {
     CKorvexDB* db = Db();
     if (!db || !message || length < k7211Length) return 0;
-    const uint8_t* p = message;
+    const HostMessage p{message, length};
     ldb_spmkt_info s{};
-    s.token1 = Be32(p + 40);
-    s.token2 = Be32(p + 44);
-    s.short_values[0] = Be16(p + 48);
-    s.short_values[1] = Be16(p + 50);
+    s.token1 = p.Be32(40);
+    s.token2 = p.Be32(44);
+    s.short_values[0] = p.Be16(48);
+    s.short_values[1] = p.Be16(50);
     // The message's value at 52 is not kept: the record holds when it was stored.
     s.long_values[0] = static_cast<int32_t>(::GetTickCount());
-    s.long_values[1] = Be32(p + 56);
-    s.value8 = static_cast<int64_t>(uint64_t(uint32_t(Be32(p + 60))) << 32 | uint32_t(Be32(p + 64)));
+    s.long_values[1] = p.Be32(56);
+    s.value8 = p.Be64(60);
     for (size_t k = 0; k < 5; ++k) {
-        const std::pair<const uint8_t*, LDB_SPREAD_DEPTH*> sides[] = {{p + 68 + 10 * k, &s.buy_depth[k]},
-                                                                      {p + 118 + 10 * k, &s.sell_depth[k]}};
+        const std::pair<size_t, LDB_SPREAD_DEPTH*> sides[] = {{68 + 10 * k, &s.buy_depth[k]},
+                                                              {118 + 10 * k, &s.sell_depth[k]}};
         for (auto [from, to] : sides) {
-            to->orders = Be16(from);
-            to->quantity = Be32(from + 2);
-            to->price = Be32(from + 6);
+            to->orders = p.Be16(from);
+            to->quantity = p.Be32(from + 2);
+            to->price = p.Be32(from + 6);
         }
     }
-    s.total_buy_quantity = BeDouble(p + 168);
-    s.total_sell_quantity = BeDouble(p + 176);
-    for (size_t i = 0; i < 4; ++i) s.values[1 + i] = Be32(p + 184 + 4 * i);
-    s.values[0] = Be32(p + 200);
+    s.total_buy_quantity = p.BeDouble(168);
+    s.total_sell_quantity = p.BeDouble(176);
+    for (size_t i = 0; i < 4; ++i) s.values[1 + i] = p.Be32(184 + 4 * i);
+    s.values[0] = p.Be32(200);
     return db->UpdateSpdMktInfo(s.token1, s.token2, &s) == 0 ? 1 : 0;
 }
 
 int CInqDBHandler::Store7214(uint8_t* message, size_t length) {
     CKorvexDB* db = Db();
     if (!db || !message || length < k7214Length) return 0;
-    const int32_t token = Be32(message + 40);
+    const HostMessage m{message, length};
+    const int32_t token = m.Be32(40);
     ldb_asset_info asset{};
     if (db->GetAssetInfoFromDB(token, &asset) != 0) return 0;
     // The price of the first and of the sixth entry (the best of each side),
     // read on copies: the message keeps its order. The first goes to the
     // record's field at 12, the sixth to the one at 8.
     const uint8_t* entries = message + k7214Entries;
-    asset.ask_price = Be32(entries + 4);
-    asset.bid_price = Be32(entries + 5 * k7214Entry + 4);
+    asset.ask_price = m.Be32(k7214Entries + 4);
+    asset.bid_price = m.Be32(k7214Entries + 5 * k7214Entry + 4);
     if (db->WriteBidAskPriceFromOTCMBP(asset) != 0) return 0;
     ldb_otcmbp_info otc{};
     otc.asset_token = token;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/HostMessage.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
@@ -20,9 +21,6 @@ int32_t Get32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
     return v;
-}
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
 }
 int Compare7(double a, double b) {
     const long long x = std::llround(a * kHostUnits), y = std::llround(b * kHostUnits);
@@ -211,20 +209,21 @@ LRESULT CMarketWatch::OnRawBroadcast(WPARAM wParam, LPARAM lParam) {
         int16_t code = 0, error = 0;
         std::memcpy(&code, packet + 10, 2);
         std::memcpy(&error, packet + 12, 2);
-        if (code == 7214 && error == 0) UpdtAssetRowsOn7214(packet);
+        if (code == 7214 && error == 0) UpdtAssetRowsOn7214(packet, HIWORD(wParam));
     }
     if (lParam) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
-int CMarketWatch::UpdtAssetRowsOn7214(const uint8_t* packet) {
+int CMarketWatch::UpdtAssetRowsOn7214(uint8_t* packet, size_t length) {
+    const HostMessage msg{packet, length};
     const int32_t token = Get32(packet + 40);
     CKorvexDB* db = Db();
     ldb_asset_info asset{};
     if (!db || db->GetAssetInfoFromDB(token, &asset) != 0) return 0;
     if (token < 1 || token > 1000) return -1;
-    const int32_t bid = Be32(packet + 58), bidYield = Be32(packet + 62);
-    const int32_t ask = Be32(packet + 158), askYield = Be32(packet + 162);
+    const int32_t bid = msg.Be32(58), bidYield = msg.Be32(62);
+    const int32_t ask = msg.Be32(158), askYield = msg.Be32(162);
     for (int r : std::vector<int>(RowsOfToken(token)))
         if (GetRowType(r) == kMwAsset) SetAssetQuote(r, token, bid, ask, bidYield, askYield);
     return 0;

@@ -6,7 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/SysColors.h"

@@ -10,7 +10,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/FieldText.h"
+#include "common/FieldText.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Keys.h"

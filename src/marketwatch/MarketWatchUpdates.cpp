@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/HostMessage.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
@@ -41,10 +42,6 @@ int16_t Get16(const uint8_t* p) {
     std::memcpy(&v, p, 2);
     return v;
 }
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
-}
-int16_t Be16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
 
 // The packet's record count, held to the records that arrived.
 int Records(const uint8_t* packet, size_t length, size_t recordSize) {
@@ -448,11 +445,12 @@ void CMarketWatch::UpdtRowsOn7202FO(const uint8_t* packet, size_t length) {
 int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
     using namespace mwcol;
     if (length < 78) return 0;
-    const int32_t token = Be32(packet + 40);
-    const int16_t marketType = Be16(packet + 44);
-    const int16_t status = Be16(packet + 46);
-    const int32_t buyQty = Be32(packet + 50), buy = Be32(packet + 54), sellQty = Be32(packet + 58);
-    const int32_t sell = Be32(packet + 62), last = Be32(packet + 66), oi = Be32(packet + 74);
+    const HostMessage msg{packet, length};
+    const int32_t token = msg.Be32(40);
+    const int16_t marketType = msg.Be16(44);
+    const int16_t status = msg.Be16(46);
+    const int32_t buyQty = msg.Be32(50), buy = msg.Be32(54), sellQty = msg.Be32(58);
+    const int32_t sell = msg.Be32(62), last = msg.Be32(66), oi = msg.Be32(74);
     const int16_t error = Get16(packet + 12);
     CKorvexDB* db = Db();
     for (int r : std::vector<int>(RowsOfToken(token))) {

@@ -150,7 +150,7 @@ void CFOMessage::OnOrderMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) 
     COTHostHelperFO* h = BeginHelperLine(m, r, flags, 64);
     r->line_count = 2;
     // Read, not turned in place: the helper reads the record as the host sent it.
-    const bool auction = int16_t(m.data[116] << 8 | m.data[117]) == kAuctionBook;
+    const bool auction = m.Be16(116) == kAuctionBook;
     if (!h) return;
     char* line = r->lines[0];
     const CTextMap& e = m_ErrorTexts;

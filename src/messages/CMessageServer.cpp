@@ -5,6 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/WireBytes.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -28,12 +29,6 @@ CMessageServer::FilterMaker& Maker() {
 }
 
 uint64_t Sequence(const uint32_t s[2]) { return (uint64_t(s[1]) << 32) | s[0]; }
-
-uint64_t BigEndian64(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-    return v;
-}
 
 }  // namespace
 
@@ -128,7 +123,7 @@ int CMessageServer::ShowView(int, int) {
     uint32_t found[2] = {0, 0};
     m_Db.GetLastSeqNoForDwnloadReq(found, int16_t(m));
     const uint64_t highest = Sequence(found);
-    const uint64_t point = BigEndian64(m_Session.GetMarketSession(m).m_MsgDownloadPoint);
+    const uint64_t point = wire::GetBe64(m_Session.GetMarketSession(m).m_MsgDownloadPoint);
     if (highest < point && m_FilesInitialised == 0) {
         m_Db.InitializeDatabaseFiles(int16_t(m));
         m_FilesInitialised = 1;

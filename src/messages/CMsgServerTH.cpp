@@ -63,12 +63,6 @@ int16_t HeaderLength(const uint8_t* header) {
     return n;
 }
 
-uint64_t BigEndian64(const uint8_t* p) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
 // The stream count the logon announced, held to the streams one digit names.
 int StreamCount(const CMarketSession& cd) {
     const int n = cd.m_SystemHeaderMark;
@@ -162,7 +156,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         // The message a stream's request started from is stored already.
         if (inner && stream >= 1 && stream <= 9) {
             const uint64_t start = g_MsgRequestStart[stream].load();
-            if (start != 0 && BigEndian64(message.data + 22) == start) return;
+            if (start != 0 && static_cast<uint64_t>(message.Be64(22)) == start) return;
         }
         // An order's confirmation, a trade and a trade's outcome store their
         // step and their message record in one transaction.

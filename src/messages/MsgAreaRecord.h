@@ -8,19 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "common/HostMessage.h"
 #include "localdb/records/UserRecords.h"
 
 using MSG_AREA_RECORD = ldb_message_info;
 
 constexpr size_t kMsgLineChars = 150;  // a line holds at most 150 characters and its NUL
 constexpr int kMsgMaxLines = 4;
-
-// One host message as it arrived: its header already in PC order, its body
-// big-endian until an operation reverses the fields it reads in place.
-struct HostMessage {
-    uint8_t* data = nullptr;
-    size_t length = 0;
-};
 
 namespace msgarea {
 

@@ -21,6 +21,7 @@
 #include "platform/window/Window.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -152,7 +153,7 @@ void COTInitiatorImpl::ApplyOrderDefaults(OT_INIT_INFO* info) {
     const std::string expiry = Text(info->expiry);
     key.expiry_date = expiry.empty() ? -1 : CUtility::ExpiryTextToExchTime(expiry.c_str());
     const std::string strike = Text(info->strike);
-    key.strike_price = strike.empty() || strike == "-1" ? -1 : static_cast<int32_t>(HostUnits(strike));
+    key.strike_price = strike.empty() || strike == "-1" ? -1 : static_cast<int32_t>(runtime::HostUnits(strike));
     const std::string option = Text(info->optionType);
     SetText(key.option_type, option.empty() ? "XX" : option);
     key.ca_level = -1;

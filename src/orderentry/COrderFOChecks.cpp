@@ -15,6 +15,7 @@
 #include "orderentry/SessionValues.h"
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -33,7 +34,7 @@ int32_t InstrumentCode(CKorvexDB* db, const char* name, bool* found) {
 
 int32_t StrikeUnits(const std::string& strike) {
     if (strike.empty() || strike == "-1") return -1;
-    return static_cast<int32_t>(HostUnits(strike));
+    return static_cast<int32_t>(runtime::HostUnits(strike));
 }
 
 // Digits with at most one point, 1 to 11 characters, not ending in the point,
@@ -195,7 +196,7 @@ int COrderFO::CheckPrice() {
     if (value == 0) return Fail(kTextPriceMustBeEntered, 9);
     if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(kTextPriceAboveFaceValue, 10);
     if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    const int64_t units = HostUnits(price);
+    const int64_t units = runtime::HostUnits(price);
     if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     // The contract check's key: the limit record has the same contract fields.
     const CONTRACT_DESC& c = m_ContractKey;
@@ -215,7 +216,7 @@ int COrderFO::CheckAuctionPrice() {
     if (IsCaption(price, kTextMarket)) return 1;
     if (!IsValidAuctionPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
     if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    const int64_t units = HostUnits(price);
+    const int64_t units = runtime::HostUnits(price);
     if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     ORD_ENT_LIM_KEY key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
@@ -234,7 +235,7 @@ int COrderFO::CheckLegPrice() {
     if (market) return 1;
     if (!IsValidPriceText(price) || DecimalValue(price) == 0) return Fail(kTextPriceMustBeEntered, 10);
     if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    if (!IsMultiple(HostUnits(price), TickSize())) return Fail(kTextPriceNotTickMultiple, 10);
+    if (!IsMultiple(runtime::HostUnits(price), TickSize())) return Fail(kTextPriceNotTickMultiple, 10);
     return 1;
 }
 
@@ -245,7 +246,7 @@ int COrderFO::CheckTriggerPrice() {
     if (!IsValidPriceText(trigger)) return Fail(kTextTriggerPriceMandatory, 22);
     if (value == 0) return Fail(kTextTriggerPriceMandatory, 22);
     if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 23);
-    if (!IsMultiple(HostUnits(trigger), TickSize())) return Fail(kTextPriceNotTickMultiple, 22);
+    if (!IsMultiple(runtime::HostUnits(trigger), TickSize())) return Fail(kTextPriceNotTickMultiple, 22);
     return 1;
 }
 
@@ -362,7 +363,7 @@ int COrderFO::CheckReferencePrice() {
     const std::string price = Text(m_Order.price);
     if (m_Order.operation == 4) return 1;
     if (m_Order.operation == 3 && m_Order.book_type == m_Original.book_type &&
-        HostUnits(price) == HostUnits(Text(m_Original.price)))
+        runtime::HostUnits(price) == runtime::HostUnits(Text(m_Original.price)))
         return 1;
     if (IsCaption(price, kTextMarket)) return 1;
     const std::string instrument = Text(m_Order.instrument_name);
@@ -370,7 +371,7 @@ int COrderFO::CheckReferencePrice() {
     const int32_t reference = GetReferencePrice(m_Order.token);
     if (reference == 0) return 1;
     const double r = reference / 10000000.0;
-    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, HostUnits(price), r)) return 1;
+    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, runtime::HostUnits(price), r)) return 1;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];

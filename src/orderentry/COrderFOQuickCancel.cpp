@@ -15,6 +15,7 @@
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -131,7 +132,7 @@ int COrderFO::QuickCancel(ORDER_INFO c, int32_t kind) {
         key.strike_price = -1;
         std::memcpy(key.option_type, "XX", 2);
     } else {
-        key.strike_price = static_cast<int32_t>(HostUnits(Text(c.strike_price)));
+        key.strike_price = static_cast<int32_t>(runtime::HostUnits(Text(c.strike_price)));
         std::memcpy(key.option_type, c.option_type, sizeof key.option_type - 1);
     }
     if (auction)

@@ -14,6 +14,7 @@
 #include "orderentry/TextIds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/sys/File.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -96,7 +97,7 @@ int COrderFO::ParseLegPrice(int n) {
     SPREAD_LEG& leg = m_Spread.legs[n];
     const std::string price = LegText(leg.price);
     if (price.empty() || price == "000" || price == "PRICE DIFF") return FailField(kTextPriceMustBeEntered, 42 + n);
-    leg.price_units = static_cast<int32_t>(HostUnits(price));
+    leg.price_units = static_cast<int32_t>(runtime::HostUnits(price));
     return 0;
 }
 
@@ -120,7 +121,7 @@ int COrderFO::CheckLegTraderLimit(int n) {
     key.expiry_date = leg.expiry;
     key.strike_price = leg.strike;
     std::memcpy(key.option_type, leg.option_type, sizeof key.option_type - 1);
-    if (!CheckTraderLimit(key, leg.side, HostUnits(LegText(leg.price)), 48 + n)) return 48 + n;
+    if (!CheckTraderLimit(key, leg.side, runtime::HostUnits(LegText(leg.price)), 48 + n)) return 48 + n;
     return 0;
 }
 
@@ -133,7 +134,7 @@ int COrderFO::CheckLegReferencePrice(int n) {
     if (!StartsWithNoCase(instrument, "FUT") && !StartsWithNoCase(instrument, "OPTCUR")) return 0;
     const double r = GetReferencePrice(leg.token) / 10000000.0;
     if (r == 0) return 0;
-    if (!IsAwayFromReference(instrument, LegText(leg.symbol), leg.side, HostUnits(price), r)) return 0;
+    if (!IsAwayFromReference(instrument, LegText(leg.symbol), leg.side, runtime::HostUnits(price), r)) return 0;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];

@@ -11,6 +11,7 @@
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/SessionValues.h"
 #include "orderentry/TextIds.h"
+#include "runtime/HostUnits.h"
 
 using namespace orderentry;
 
@@ -96,7 +97,7 @@ int COrderFO::IsOrderUnchanged(const ORDER_INFO* next) {
     const bool stWithoutAon = n.book_type == 2 && n.fill_condition != 1;
     if (n.book_type != o.book_type) return 0;
     if (Quantity(Text(n.quantity)) != Quantity(Text(o.quantity))) return 0;
-    if (HostUnits(Text(n.price)) != HostUnits(Text(o.price))) return 0;
+    if (runtime::HostUnits(Text(n.price)) != runtime::HostUnits(Text(o.price))) return 0;
     if ((n.book_type == 1 || stWithoutAon) &&
         Quantity(Text(n.disclosed_quantity)) != Quantity(Text(o.disclosed_quantity)))
         return 0;
@@ -104,7 +105,7 @@ int COrderFO::IsOrderUnchanged(const ORDER_INFO* next) {
     if ((n.book_type == 3 || n.book_type == 10 || stWithoutAon) &&
         Quantity(Text(n.min_fill_quantity)) != Quantity(Text(o.min_fill_quantity)))
         return 0;
-    if (HostUnits(Text(n.trigger_price)) != HostUnits(Text(o.trigger_price))) return 0;
+    if (runtime::HostUnits(Text(n.trigger_price)) != runtime::HostUnits(Text(o.trigger_price))) return 0;
     if (!SameOverLength(n.good_till_date, o.good_till_date, Text(n.good_till_date).size())) return 0;
     if (!SameOverLength(n.good_till_days, o.good_till_days, Text(n.good_till_days).size())) return 0;
     if (n.validity != o.validity) return 0;

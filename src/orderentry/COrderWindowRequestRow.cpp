@@ -18,6 +18,7 @@
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
+#include "runtime/HostUnits.h"
 #include "ui/CGEdit.h"
 #include "ui/UiServices.h"
 
@@ -303,7 +304,7 @@ int COrderWindow::ApplyRequestToRow(const OT_INIT_INFO* request) {
     if (!quantity.empty()) SetFieldText(FLD_QUANTITY, quantity);
     if (request->requestKind != 6) LayOutIrfFields();
     const std::string price = Text(request->price);
-    if (!price.empty() && orderentry::HostUnits(price) != 0) {
+    if (!price.empty() && runtime::HostUnits(price) != 0) {
         auto showPrice = [this](const std::string& text) {
             std::string whole, decimals;
             SplitPrice(text, whole, decimals);

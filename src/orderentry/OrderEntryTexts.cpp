@@ -29,15 +29,6 @@ bool IsQuantityText(const std::string& text) {
     return true;
 }
 
-int64_t HostUnits(const std::string& text) {
-    if (!ordertrade::HasDigit(text)) return 0;
-    const unsigned char first = static_cast<unsigned char>(text[0]);
-    if (!(std::isdigit(first) || first == '.' || first == '-')) return 0;
-    std::string t = text;
-    CUtility::ToImpliedDecimalText(t);
-    return std::strtoll(t.c_str(), nullptr, 10);
-}
-
 double DecimalValue(const std::string& text) {
     // A text that is one number whole (a price field's) is read by from_chars:
     // the same value as strtod's in the C locale the program keeps, both

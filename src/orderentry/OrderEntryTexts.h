@@ -1,16 +1,18 @@
 // The order object's small text helpers: the record's texts within their
-// areas, the captions that stand for an empty field, the 64-bit host value
-// of a price text, the string table and the one Yes/No prompt.
+// areas, the captions that stand for an empty field, the string table and the
+// one Yes/No prompt.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "common/FieldText.h"
 #include "ordertrade/OrderTextFields.h"
 
 namespace orderentry {
 
+using localdb::SetText;
 using ordertrade::EqualsNoCase;
 using ordertrade::Number;
 using ordertrade::StartsWithNoCase;
@@ -31,20 +33,11 @@ void ShowMessage(const std::string& text);
 
 // 1 to 9 characters, all digits.
 bool IsQuantityText(const std::string& text);
-// Host units (value x 10^7) of a decimal text in 64 bits; 0 for a text that
-// holds no number. Out of the 32-bit range the value stays exact.
-int64_t HostUnits(const std::string& text);
 // The decimal value of a text's leading number; 0 when it has none.
 double DecimalValue(const std::string& text);
 // A 64-bit quantity of a text's leading digits (0 when none).
 int64_t Quantity(const std::string& text);
 
-// Copies a text into a fixed area, NUL-terminated, cut to fit.
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
 // The text with trailing blanks cut.
 std::string TrimRight(std::string text);
 

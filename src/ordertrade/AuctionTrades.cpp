@@ -4,6 +4,7 @@
 // number and side checked against the trades already stored; an auction
 // trade moves no traded-quantity totals. The line is the normal trade's with
 // the auction book's differences.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,7 +42,7 @@ void COTHostHelperFOImpl::HostTradeToAuctionRecord(HostMessage m, ldb_auction_or
     std::memcpy(r.series, "GS", 3);
     r.expiry_date = -1;
     r.good_till_date = 0;
-    r.order_key_part = static_cast<int16_t>(t.value_92[0] << 8 | t.value_92[1]);  // the int16 at 92
+    r.order_key_part = m.Be16(offsetof(TRADE_CONFIRMATION, value_92));  // the int16 at 92
 
     // What the auction order's own record carries: the current auction trade
     // for a modification, else the order's current version.

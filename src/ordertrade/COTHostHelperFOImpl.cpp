@@ -23,7 +23,7 @@ int COTHostHelperFOImpl::SendNumbered(void* request, size_t length, uint8_t* seq
     std::lock_guard<std::mutex> lock(m_RequestLock);
     const int32_t number = m_SequenceNumber + 1;
     ReserveSequenceNumber(link, number);
-    host::PutBe32(sequenceField, static_cast<uint32_t>(number));
+    wire::PutBe32(sequenceField, static_cast<uint32_t>(number));
     bool parked = false;
     if (consultAllowance && link->IsTcpLink()) {
         const int answer = link->CanSendOrQueue(request, &m_Pending, length);

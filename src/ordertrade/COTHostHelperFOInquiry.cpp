@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/OrderTextFields.h"
 #include "ordertrade/HostRecords.h"
 #include "runtime/CUtility.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 constexpr int16_t kCdMarket = 1;
 
-
-template <size_t N>
-void SetText(char (&out)[N], const std::string& text) {
-    // Cut to the area, always NUL-terminated.
-    const size_t n = std::min(std::strlen(text.c_str()), N - 1);
-    std::memcpy(out, text.c_str(), n);
-    out[n] = '\0';
-}
 
 std::string DateText(int32_t t, bool dropBlanks) {
     char date[16] = {};
@@ -52,15 +45,15 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
     o->auction_role = static_cast<char>(d[40]);
     char period[8];
     CUtility::SecondsToMinSec(Reverse16(d + 42), period);
-    SetText(o->first_time, period);
+    ordertrade::OverwriteText(o->first_time, period);
     CUtility::SecondsToMinSec(Reverse16(d + 44), period);
-    SetText(o->second_time, period);
+    ordertrade::OverwriteText(o->second_time, period);
     o->token = Reverse32(d + 54);
     msgarea::CopyTrimmed(o->instrument_name, sizeof o->instrument_name, d + 58, 6);
     msgarea::CopyTrimmed(o->symbol, sizeof o->symbol, d + 64, 10);
     const int decimals = link != nullptr ? link->GetPriceDecimals(o->symbol) : 4;
-    SetText(o->expiry_date, DateText(Reverse32(d + 74), true));
-    SetText(o->strike_price, StrikeText(Reverse32(d + 78), decimals));
+    ordertrade::OverwriteText(o->expiry_date, DateText(Reverse32(d + 74), true));
+    ordertrade::OverwriteText(o->strike_price, StrikeText(Reverse32(d + 78), decimals));
     msgarea::CopyTrimmed(o->option_type, sizeof o->option_type, d + 82, 2);
     o->order_number = ReverseDouble(d + 98);
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);  // least significant byte first
@@ -74,8 +67,8 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
     o->side = Reverse16(d + 118) == 2 ? 2 : 1;
     const int32_t disclosed = Reverse32(d + 120);
     const int32_t disclosedRemaining = Reverse32(d + 124);
-    if (disclosedRemaining != 0) SetText(o->disclosed_quantity, LongText(disclosed));
-    SetText(o->quantity, LongText(Reverse32(d + 128)));
+    if (disclosedRemaining != 0) ordertrade::OverwriteText(o->disclosed_quantity, LongText(disclosed));
+    ordertrade::OverwriteText(o->quantity, LongText(Reverse32(d + 128)));
     o->quantity_traded = Reverse32(d + 136);
     const int32_t price = Reverse32(d + 140);
     if (flags & kOrderFlagAtOpening) {
@@ -84,7 +77,7 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
         o->price_kind = 'L';
         char buf[CUtility::kPriceTextSize] = {};
         CUtility::FormatPrice(price, buf, decimals, kCdMarket);
-        SetText(o->price, buf);
+        ordertrade::OverwriteText(o->price, buf);
     } else {
         o->price_kind = 'M';
     }
@@ -94,7 +87,7 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
         CUtility::FormatPriceText(trigger, buf, decimals, kCdMarket);
         const char* p = buf;
         while (*p == ' ') ++p;
-        SetText(o->trigger_price, p);
+        ordertrade::OverwriteText(o->trigger_price, p);
     }
     const int32_t goodTill = Reverse32(d + 148);
     if (flags & kOrderFlagDay) o->validity = 1;
@@ -108,7 +101,7 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
         std::memcpy(o->good_till_days, days.data(), std::min(days.size(), sizeof o->good_till_days));
     } else {
         o->validity = 4;
-        SetText(o->good_till_date, DateText(goodTill, false));
+        ordertrade::OverwriteText(o->good_till_date, DateText(goodTill, false));
     }
     if (flags & kOrderFlagMark100) o->carried_flag = 1;
     if (flags & kOrderFlagStopLoss) o->trigger_kind = 4;
@@ -119,10 +112,10 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
     o->last_modified_time = Reverse32(d + 160);
     if (flags & kOrderFlagMinimumFill) {
         o->fill_condition = 2;
-        SetText(o->min_fill_quantity, LongText(minFill));
+        ordertrade::OverwriteText(o->min_fill_quantity, LongText(minFill));
     }
-    SetText(o->branch_id, std::to_string(Reverse16(d + 166)));
-    SetText(o->user_id, LongText(Reverse32(d + 168)));
+    ordertrade::OverwriteText(o->branch_id, std::to_string(Reverse16(d + 166)));
+    ordertrade::OverwriteText(o->user_id, LongText(Reverse32(d + 168)));
     if (d[177] != ' ')
         msgarea::CopyTrimmed(o->remarks, sizeof o->remarks, d + 177, 24);
     else
@@ -148,15 +141,15 @@ void COTHostHelperFOImpl::UnpackOrderDetails(HostMessage reply, ORDER_INFO* o) {
 
 void COTHostHelperFOImpl::UnpackAuctionOrderDetails(HostMessage reply, ORDER_INFO* o) {
     UnpackOrderDetails(reply, o);
-    SetText(o->expiry_date, "-1");
-    SetText(o->strike_price, "-1");
-    SetText(o->option_type, "XX");
-    SetText(o->series, "GS");
+    ordertrade::OverwriteText(o->expiry_date, "-1");
+    ordertrade::OverwriteText(o->strike_price, "-1");
+    ordertrade::OverwriteText(o->option_type, "XX");
+    ordertrade::OverwriteText(o->series, "GS");
     o->book_type = 7;
     // The field was reversed in place already: read it in machine order.
     int32_t auction;
     std::memcpy(&auction, reply.data + 148, 4);
-    SetText(o->auction_number, LongText(auction));
+    ordertrade::OverwriteText(o->auction_number, LongText(auction));
 }
 
 void COTHostHelperFOImpl::UnpackTradeDetails(HostMessage reply, ORDER_INFO* record) {
@@ -169,23 +162,23 @@ void COTHostHelperFOImpl::UnpackTradeDetails(HostMessage reply, ORDER_INFO* reco
     msgarea::CopyTrimmed(t.instrument_name, sizeof t.instrument_name, d + 44, 6);
     msgarea::CopyTrimmed(t.symbol, sizeof t.symbol, d + 50, 10);
     const int decimals = link != nullptr ? link->GetPriceDecimals(t.symbol) : 4;
-    SetText(t.expiry_date, DateText(Reverse32(d + 60), false));
-    SetText(t.strike_price, StrikeText(Reverse32(d + 64), decimals));
+    ordertrade::OverwriteText(t.expiry_date, DateText(Reverse32(d + 60), false));
+    ordertrade::OverwriteText(t.strike_price, StrikeText(Reverse32(d + 64), decimals));
     msgarea::CopyTrimmed(t.option_type, sizeof t.option_type, d + 68, 2);
     t.trade_number = Reverse32(d + 72);
     t.trade_quantity = Reverse32(d + 76);
-    SetText(t.quantity, LongText(t.trade_quantity));
-    SetText(t.second_quantity, LongText(t.trade_quantity));
+    ordertrade::OverwriteText(t.quantity, LongText(t.trade_quantity));
+    ordertrade::OverwriteText(t.second_quantity, LongText(t.trade_quantity));
     t.trade_price = Reverse32(d + 80);
     char buf[32];
     std::snprintf(buf, sizeof buf, BuildFloatFormat(-1, decimals, 1).c_str(), t.trade_price / CUtility::kCdPriceScale);
-    SetText(t.price, buf);
-    SetText(t.market_type, std::string(1, static_cast<char>(d[84])));
+    ordertrade::OverwriteText(t.price, buf);
+    ordertrade::OverwriteText(t.market_type, std::string(1, static_cast<char>(d[84])));
     t.sell_open_close = static_cast<char>(d[105]);
     t.buy_open_close = static_cast<char>(d[85]);
     msgarea::CopyTrimmed(t.buy_broker_id, sizeof t.buy_broker_id, d + 90, 5);
     msgarea::CopyTrimmed(t.sell_broker_id, sizeof t.sell_broker_id, d + 95, 5);
-    SetText(t.user_id, LongText(Reverse32(d + 100)));
+    ordertrade::OverwriteText(t.user_id, LongText(Reverse32(d + 100)));
     t.side = static_cast<int16_t>(d[104] - '0');
     msgarea::CopyTrimmed(t.buy_account, sizeof t.buy_account, d + 106, 10);
     msgarea::CopyTrimmed(t.sell_account, sizeof t.sell_account, d + 116, 10);

@@ -11,6 +11,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
+#include "ordertrade/OrderTextFields.h"
 #include "ordertrade/HostWire.h"
 #include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
@@ -60,13 +61,6 @@ size_t NeededBytes(int code, int16_t error) {
     }
 }
 
-template <size_t N>
-void SetText(char (&out)[N], const char* text) {
-    // Cut to the area, always NUL-terminated.
-    const size_t n = std::min(std::strlen(text), N - 1);
-    std::memcpy(out, text, n);
-    out[n] = '\0';
-}
 
 }  // namespace
 
@@ -175,12 +169,12 @@ void COTHostHelperFOImpl::UnpackAuctionDetails(HostMessage reply, ORDER_INFO* or
     std::snprintf(order->auction_number, sizeof order->auction_number, "%d", auctionNumber);
     char period[8];
     CUtility::SecondsToMinSec(competitor, period);
-    SetText(order->first_time, period);
+    ordertrade::OverwriteText(order->first_time, period);
     CUtility::SecondsToMinSec(solicitor, period);
-    SetText(order->second_time, period);
+    ordertrade::OverwriteText(order->second_time, period);
     const int ownSide = order->side == 1 ? 1 : 2;
     order->auction_role = auctionSide == ownSide ? 'C' : 'S';
-    SetText(order->price, "MARKET");
+    ordertrade::OverwriteText(order->price, "MARKET");
 }
 
 int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULTILEG_ORDER_DETAILS* multiLeg,

@@ -95,7 +95,7 @@ char* COTHostHelperFOImpl::FormatFreezeOrderText(HostMessage m, MSG_AREA_RECORD*
 void COTHostHelperFOImpl::WriteFreezeNotice(HostMessage m, const CTextMap& reasons, MSG_AREA_RECORD* record,
                                             char* line, const char* before, const char* after) {
     if (m.data == nullptr || m.length < sizeof(ORDER_REQUEST)) return;
-    const bool auction = static_cast<int16_t>(m.data[116] << 8 | m.data[117]) == kAuctionBook;
+    const bool auction = m.Be16(116) == kAuctionBook;
     line = FormatFreezeOrderText(m, record, line, auction);
     int16_t reason;
     std::memcpy(&reason, m.data + 48, 2);  // reversed by the order text

@@ -30,12 +30,6 @@ constexpr size_t kGiveUpBytes = 122;
 constexpr size_t kParticipantTradeBytes = 209;  // the trade layout through its character at 208
 constexpr int16_t kAuctionBook = 7;
 
-int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
-int32_t Be32At(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
-
 template <size_t N>
 void TrimmedText(char (&to)[N], const uint8_t* from, size_t n) {
     std::memset(to, 0, N);
@@ -53,14 +47,6 @@ GVUP_ORDER_TRADE_KEY GiveUpKey(double order, int32_t trade) {
     key.trade_number = trade;
     key.flag = 'N';
     return key;
-}
-
-double BeDoubleAt(const uint8_t* d, size_t at) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
-    double v;
-    std::memcpy(&v, b, 8);
-    return v;
 }
 
 }  // namespace
@@ -91,7 +77,7 @@ void COTHostHelperFOImpl::FormatMsg4501Line(HostMessage m, char* line) {
     AppendMessagePrefix(m, msgarea::HeaderTime(m), line);
     Append(line, Word(msgarea::HeaderCode(m) == 4501 ? kTextGiveUpApprove : kTextGiveUpReject));
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s %.0f  \t", StringText(kTextRequestedAgainst), BeDoubleAt(m.data, 42));
+    std::snprintf(buf, sizeof buf, "%s %.0f  \t", StringText(kTextRequestedAgainst), m.BeDouble(42));
     Append(line, buf);
 }
 
@@ -111,7 +97,7 @@ void COTHostHelperFOImpl::FormatCollateralLine(HostMessage m, char* line) {
     AppendMessagePrefix(m, msgarea::HeaderTime(m), line);
     Append(line, Word(type >= 2 && type <= 4 ? kTextMemberLimit : kTextBrokerLimit));
     Append(line, std::string(reinterpret_cast<const char*>(m.data + 45), 12) + " " + Word(kTextSetTo));
-    const double limit = BeDoubleAt(m.data, 58);
+    const double limit = m.BeDouble(58);
     if (limit >= 0) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s  %10.2f %s", StringText(kTextRupees), limit / CUtility::kCdPriceScale,
@@ -128,21 +114,21 @@ void COTHostHelperFOImpl::UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out) 
     const uint8_t* d = m.data;
     *out = ldb_gvup_info{};
     ldb_gvup_info& r = *out;
-    r.order_number = BeDoubleAt(d, 42);
-    r.trade_number = Be32At(d, 50);
+    r.order_number = m.BeDouble(42);
+    r.trade_number = m.Be32(50);
     TrimmedText(r.instrument_name, d + 54, 6);
     TrimmedText(r.symbol, d + 60, 10);
-    const int16_t book = Be16At(d, 98);
-    r.expiry_date = book == kAuctionBook ? 0 : Be32At(d, 70);
-    r.strike_price = Be32At(d, 74);
+    const int16_t book = m.Be16(98);
+    r.expiry_date = book == kAuctionBook ? 0 : m.Be32(70);
+    r.strike_price = m.Be32(74);
     TrimmedText(r.option_type, d + 78, 2);
-    SetCaLevel(r, Be16At(d, 80));
-    r.buy_sell = Be16At(d, 96);
-    r.trade_quantity = Be32At(d, 82);
-    r.trade_price = Be32At(d, 86);
+    SetCaLevel(r, m.Be16(80));
+    r.buy_sell = m.Be16(96);
+    r.trade_quantity = m.Be32(82);
+    r.trade_price = m.Be32(86);
     TrimmedText(r.broker_id, d + 90, 5);
     r.trade_state = book;
-    r.list_value = Be32At(d, 100);
+    r.list_value = m.Be32(100);
     // The message's flag character (104) and give-up status (119) where the
     // record's readers take them: the status at 84, the flag at 68.
     r.flag_character = static_cast<char>(d[104]);
@@ -158,21 +144,21 @@ void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
     const uint8_t* d = m.data;
     *out = ldb_gvup_info{};
     ldb_gvup_info& r = *out;
-    r.order_number = BeDoubleAt(d, 40);
-    r.trade_number = Be32At(d, 96);
+    r.order_number = m.BeDouble(40);
+    r.trade_number = m.Be32(96);
     TrimmedText(r.instrument_name, d + 136, 6);
     TrimmedText(r.symbol, d + 142, 10);
     const int16_t book = static_cast<int16_t>(d[166] - '0');
-    r.expiry_date = book == kAuctionBook ? 0 : Be32At(d, 152);
-    r.strike_price = Be32At(d, 156);
+    r.expiry_date = book == kAuctionBook ? 0 : m.Be32(152);
+    r.strike_price = m.Be32(156);
     TrimmedText(r.option_type, d + 160, 2);
-    SetCaLevel(r, Be16At(d, 162));
-    r.buy_sell = Be16At(d, 68);
-    r.trade_quantity = Be32At(d, 100);
-    r.trade_price = Be32At(d, 104);
+    SetCaLevel(r, m.Be16(162));
+    r.buy_sell = m.Be16(68);
+    r.trade_quantity = m.Be32(100);
+    r.trade_price = m.Be32(104);
     TrimmedText(r.broker_id, d + 48, 5);
     r.trade_state = book;
-    r.list_value = Be32At(d, 114);
+    r.list_value = m.Be32(114);
     r.flag_character = 'N';
     r.open_close = static_cast<char>(d[164]);
     r.cover_uncover = 'U';
@@ -189,8 +175,7 @@ template <typename Record>
 void MarkGivenUpTrade(CKorvexDB& db, HostMessage m, int (CKorvexDB::*read)(const ORDER_INDEX_L_KEY*, Record*, int16_t),
                       int (CKorvexDB::*rewrite)(const ORDER_INDEX_L_REWRITE*),
                       int (CKorvexDB::*add)(int16_t, const Record*)) {
-    const uint8_t* d = m.data;
-    const ORDER_INDEX_L_KEY key{Be32At(d, 50), 2, Be16At(d, 96)};
+    const ORDER_INDEX_L_KEY key{m.Be32(50), 2, m.Be16(96)};
     Record trade{};
     if ((db.*read)(&key, &trade, kCd) != 0) return;
     Record retired = trade;
@@ -198,7 +183,7 @@ void MarkGivenUpTrade(CKorvexDB& db, HostMessage m, int (CKorvexDB::*read)(const
     const ORDER_INDEX_L_REWRITE block{kCd, key, &retired};
     if ((db.*rewrite)(&block) != 0) return;
     const bool approved = msgarea::HeaderCode(m) == 4506;
-    trade.activity_time = Be32At(d, 100);
+    trade.activity_time = m.Be32(100);
     trade.row_kind = 2;
     trade.status = approved ? 17 : 18;
     trade.giveup_state = approved ? 'A' : 'R';
@@ -216,7 +201,7 @@ void COTHostHelperFOImpl::StoreGiveUpOutcome(HostMessage m, bool auction) {
     HostMessage c{copy, sizeof copy};
     const int16_t code = msgarea::HeaderCode(c);
     if (code == 4502 || code == 4505) {
-        const GVUP_ORDER_TRADE_KEY key = GiveUpKey(BeDoubleAt(copy, 42), Be32At(copy, 50));
+        const GVUP_ORDER_TRADE_KEY key = GiveUpKey(c.BeDouble(42), c.Be32(50));
         ldb_gvup_info found{};
         if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
         ldb_gvup_info rebuilt;
@@ -243,8 +228,8 @@ void COTHostHelperFOImpl::FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* recor
     const uint8_t* d = m.data;
     msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 54, 6);
     msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 60, 10);
-    record->expiry_date = Be16At(d, 98) == kAuctionBook ? -1 : Be32At(d, 70);
-    record->price = Be32At(d, 74);
+    record->expiry_date = m.Be16(98) == kAuctionBook ? -1 : m.Be32(70);
+    record->price = m.Be32(74);
     msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 78, 2);
     msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 90, 5);
     const int16_t code = msgarea::HeaderCode(m);
@@ -258,7 +243,7 @@ void COTHostHelperFOImpl::FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* recor
 void COTHostHelperFOImpl::OnGiveUpMsg(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     if (m.data == nullptr || m.length < kGiveUpBytes || record == nullptr) return;
     FillGiveUpRecord(m, record);
-    StoreGiveUpOutcome(m, Be16At(m.data, 98) == kAuctionBook);
+    StoreGiveUpOutcome(m, m.Be16(98) == kAuctionBook);
     if (COTHostLink* link = GetLink()) link->QueueGiveUpSlip(m.data, kGiveUpBytes);
     if (line != nullptr) FormatGiveUpLine(m, record, line);
 }
@@ -270,8 +255,8 @@ void COTHostHelperFOImpl::FillParticipantTradeRecord(HostMessage m, MSG_AREA_REC
     const uint8_t* d = m.data;
     msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 136, 6);
     msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, d + 142, 10);
-    record->expiry_date = Be32At(d, 152);
-    record->price = Be32At(d, 156);
+    record->expiry_date = m.Be32(152);
+    record->price = m.Be32(156);
     msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 160, 2);
     msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 48, 5);
     std::memcpy(record->category, "PRT", 4);
@@ -292,7 +277,7 @@ void COTHostHelperFOImpl::StoreMsg4509(HostMessage m) {
     COTHostLink* link = GetLink();
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr || m.data == nullptr || m.length < kParticipantTradeBytes) return;
-    const GVUP_ORDER_TRADE_KEY key = GiveUpKey(BeDoubleAt(m.data, 40), Be32At(m.data, 96));
+    const GVUP_ORDER_TRADE_KEY key = GiveUpKey(m.BeDouble(40), m.Be32(96));
     ldb_gvup_info found{};
     if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
     ldb_gvup_info r;
@@ -388,14 +373,14 @@ std::string COTHostHelperFOImpl::PriceAndAmount(const uint8_t* instrument, const
 void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
-    AppendMessagePrefix(m, Be32At(d, 100), line);
+    AppendMessagePrefix(m, m.Be32(100), line);
     Append(line, Word(code == 4502 || code == 4506 ? kTextGiveUpApproveConfirmed : kTextGiveUpRejectConfirmed));
-    Append(line, std::to_string(Be32At(d, 50)) + "  ");
+    Append(line, std::to_string(m.Be32(50)) + "  ");
     Append(line, Word(kTextGiveUpParticipant) + Padded(d + 107, 12) + Word(kTextFrom) + Padded(d + 90, 5));
-    Append(line, StringText(Be16At(d, 96) == 1 ? kTextBuyAgainst : kTextSellAgainst));
+    Append(line, StringText(m.Be16(96) == 1 ? kTextBuyAgainst : kTextSellAgainst));
     line = NextLine(record, line);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f  ", BeDoubleAt(d, 42));
+    std::snprintf(buf, sizeof buf, "%.0f  ", m.BeDouble(42));
     Append(line, buf);
     Append(line, d[105] == 'O' ? std::string("O ") : d[105] == 'C' ? std::string("C ") : Word(kTextNoOpenClose));
     Append(line, d[106] == 'V' ? "V " : "U ");
@@ -404,25 +389,25 @@ void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* recor
     std::string contract = name;
     contract.erase(contract.find_last_not_of(' ') + 1);
     Append(line, contract + " ");
-    Append(line, Be16At(d, 98) == kAuctionBook ? std::string(12, ' ') : DateText(Be32At(d, 70)));
+    Append(line, m.Be16(98) == kAuctionBook ? std::string(12, ' ') : DateText(m.Be32(70)));
     Append(line, " ");
-    const int32_t strike = Be32At(d, 74);
+    const int32_t strike = m.Be32(74);
     if (strike != -1) Append(line, PriceText(d + 60, strike) + " ");
     if (std::memcmp(d + 78, "XX", 2) != 0) Append(line, msgarea::FieldString(d + 78, 2) + " ");
-    const int32_t quantity = Be32At(d, 82);
-    Append(line, Word(kTextQuantity) + std::to_string(quantity) + " " + PriceAndAmount(d + 54, d + 60, quantity, Be32At(d, 86)));
+    const int32_t quantity = m.Be32(82);
+    Append(line, Word(kTextQuantity) + std::to_string(quantity) + " " + PriceAndAmount(d + 54, d + 60, quantity, m.Be32(86)));
     Append(line, "\t");
 }
 
 void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
-    AppendMessagePrefix(m, Be32At(d, 114), line);
+    AppendMessagePrefix(m, m.Be32(114), line);
     Append(line, Word(kTextParticipantTrade) + Padded(d + (code == 4510 ? 194 : 182), 12));
     Append(line, Word(kTextBy) + Padded(d + 48, 5));
-    Append(line, Word(code == 4509 ? kTextGiveUpModified : code == 4510 ? kTextGiveUpCancelled : Be16At(d, 68) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
+    Append(line, Word(code == 4509 ? kTextGiveUpModified : code == 4510 ? kTextGiveUpCancelled : m.Be16(68) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %.0f  ", StringText(kTextAgainstOrder), BeDoubleAt(d, 40));
+    std::snprintf(buf, sizeof buf, "%s %.0f  ", StringText(kTextAgainstOrder), m.BeDouble(40));
     Append(line, buf);
     Append(line, d[164] == 'O' ? std::string("O ") : d[164] == 'C' ? std::string("C ") : Word(kTextNoOpenCloseShort));
     Append(line, d[206] == 'V' ? "V " : "U ");
@@ -432,15 +417,15 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
     contract.erase(contract.find_last_not_of(' ') + 1);
     Append(line, contract);
     line = NextLine(record, line);
-    if (d[166] != '7') Append(line, DateText(Be32At(d, 152)));
+    if (d[166] != '7') Append(line, DateText(m.Be32(152)));
     Append(line, "  ");
-    const int32_t strike = Be32At(d, 156);
+    const int32_t strike = m.Be32(156);
     if (strike != -1) Append(line, PriceText(d + 142, strike) + " ");
     if (std::memcmp(d + 160, "XX", 2) != 0) Append(line, msgarea::FieldString(d + 160, 2) + " ");
     Append(line, CUtility::GetBookTypeLetter(CUtility::GetMarketType(static_cast<int16_t>(d[166] - '0'))) + " ");
     std::string quantity;
     CUtility::FormatAmount(d + 100, quantity, 1);
-    Append(line, quantity + " " + PriceAndAmount(d + 136, d + 142, Be32At(d, 100), Be32At(d, 104)) + " ");
+    Append(line, quantity + " " + PriceAndAmount(d + 136, d + 142, m.Be32(100), m.Be32(104)) + " ");
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const char* broker = session != nullptr ? session->m_MemberId : "";
@@ -448,5 +433,5 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
         Append(line, Word(kTextForClient));
         if (std::memcmp(d + 58, "CLI", 3) != 0) Append(line, Padded(d + 58, 10));
     }
-    Append(line, StringText(kTextTradeNumber) + std::to_string(Be32At(d, 96)) + "  \t");
+    Append(line, StringText(kTextTradeNumber) + std::to_string(m.Be32(96)) + "  \t");
 }

@@ -10,29 +10,29 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/HostWire.h"
+#include "common/WireBytes.h"
 
 namespace ordertrade {
 
 template <size_t N>
 inline void PutBe16(uint8_t (&f)[N], int32_t v) {
     static_assert(N == 2);
-    host::PutBe16(f, static_cast<uint16_t>(v));
+    wire::PutBe16(f, static_cast<uint16_t>(v));
 }
 template <size_t N>
 inline void PutBe32(uint8_t (&f)[N], int64_t v) {
     static_assert(N == 4);
-    host::PutBe32(f, static_cast<uint32_t>(v));
+    wire::PutBe32(f, static_cast<uint32_t>(v));
 }
 template <size_t N>
 inline int16_t GetBe16(const uint8_t (&f)[N]) {
     static_assert(N == 2);
-    return static_cast<int16_t>(host::GetBe16(f));
+    return static_cast<int16_t>(wire::GetBe16(f));
 }
 template <size_t N>
 inline int32_t GetBe32(const uint8_t (&f)[N]) {
     static_assert(N == 4);
-    return static_cast<int32_t>(host::GetBe32(f));
+    return static_cast<int32_t>(wire::GetBe32(f));
 }
 // A double as its 8 bytes reversed (the machine is little-endian).
 template <size_t N>

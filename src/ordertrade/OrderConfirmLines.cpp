@@ -109,9 +109,7 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
     if (text.size() < 17) text.append(17 - text.size(), ' ');
     Append(line, text);
     AppendChar(line, ' ');
-    int16_t book;
-    std::memcpy(&book, d + 116, 2);
-    book = static_cast<int16_t>(static_cast<uint16_t>(book) >> 8 | static_cast<uint16_t>(book) << 8);
+    const int16_t book = m.Be16(116);
     if (book == kAuctionBook) {
         Append(line, Word(kTextNoExpiry) + " ");  // the auction book has no expiry
     } else {
@@ -140,7 +138,7 @@ void COTHostHelperFOImpl::AppendContractText(HostMessage m, char* line, bool rem
 
 void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool afterAccount) {
     uint8_t* d = m.data;
-    const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
+    const int16_t book = m.Be16(116);
     if (!afterAccount && book == kAuctionBook) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%s %d ", StringText(kTextAuctionNo),
@@ -148,8 +146,7 @@ void COTHostHelperFOImpl::AppendBookExtras(HostMessage m, char* line, bool after
         Append(line, buf);
     }
     if (!afterAccount && book == 3) {
-        const int32_t trigger = static_cast<int32_t>(uint32_t(d[144]) << 24 | uint32_t(d[145]) << 16 |
-                                                     uint32_t(d[146]) << 8 | d[147]);
+        const int32_t trigger = m.Be32(144);
         Append(line, Word(kTextTriggerPrice));
         Append(line, PriceText(d + 64, trigger));
         AppendChar(line, ' ');
@@ -250,7 +247,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     if (form != DescriptionForm::kAuctionCancel) AppendOpenClose(m, line);
     const int16_t side = Reverse16(d + 118);
     AppendChar(line, ' ');
-    const int16_t book = static_cast<int16_t>(d[116] << 8 | d[117]);
+    const int16_t book = m.Be16(116);
     if (!auction && book == 4) Append(line, Word(kTextNegotiated));
     if (!auction && book == 3) Append(line, Word((flags & kOrderFlagMarketIfTouched) ? kTextMarketIfTouched : kTextStopLoss));
     Append(line, Word(side == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
@@ -264,8 +261,7 @@ char* COTHostHelperFOImpl::AppendOrderDescription(HostMessage m, MSG_AREA_RECORD
     line = NextLine(record, line);
     if (auction) return AppendAuctionTerms(m, record, line, flags, remaining);
 
-    const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
-                                               uint32_t(d[142]) << 8 | d[143]);
+    const int32_t price = m.Be32(140);
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const int normalStatus = session != nullptr ? session->m_MarketStatus[0] : 0;
@@ -328,8 +324,7 @@ void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t 
     if (flags & kOrderFlagMinimumFill) Append(line, Word(kTextMinimumFill) + " " + WholeNumber(Reverse32(d + 156)) + " ");
     // The total is reversed once: here unless the quantity shown was the total.
     if (remaining) Reverse32(d + 132);
-    const int32_t disclosed = static_cast<int32_t>(uint32_t(d[120]) << 24 | uint32_t(d[121]) << 16 |
-                                                   uint32_t(d[122]) << 8 | d[123]);
+    const int32_t disclosed = m.Be32(120);
     if (disclosed != 0) Append(line, Word(kTextOrderLineDisclosed) + " " + WholeNumber(disclosed) + " ");
 }
 
@@ -339,8 +334,7 @@ void COTHostHelperFOImpl::AppendCommonTerms(HostMessage m, char* line, uint16_t 
 char* COTHostHelperFOImpl::AppendAuctionTerms(HostMessage m, MSG_AREA_RECORD* record, char* line, uint16_t flags,
                                               bool remaining) {
     uint8_t* d = m.data;
-    const int32_t price = static_cast<int32_t>(uint32_t(d[140]) << 24 | uint32_t(d[141]) << 16 |
-                                               uint32_t(d[142]) << 8 | d[143]);
+    const int32_t price = m.Be32(140);
     if (price != 0)
         Append(line, Word(kTextOrderLineAt) + PriceText(d + 64, Reverse32(d + 140)) + " ");
     else

@@ -31,10 +31,6 @@ int32_t Native32(const uint8_t* p) {
     return v;
 }
 
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-}
-
 uint16_t Flags(HostMessage m) { return static_cast<uint16_t>(m.data[164] | m.data[165] << 8); }
 
 bool HasOrderNumber(HostMessage m) {
@@ -47,12 +43,12 @@ bool HasOrderNumber(HostMessage m) {
 // total once, and the remaining quantity when it showed it or noted a
 // system cancellation).
 int32_t TotalQuantity(HostMessage m, bool described) {
-    return described ? Native32(m.data + 132) : Be32(m.data + 132);
+    return described ? Native32(m.data + 132) : m.Be32(132);
 }
 int32_t RemainingQuantity(HostMessage m, bool described, bool remainingShown) {
     const bool reversed =
         described && (remainingShown || (Flags(m) & kOrderFlagIoc) || HeaderError(m) == 16332);
-    return reversed ? Native32(m.data + 128) : Be32(m.data + 128);
+    return reversed ? Native32(m.data + 128) : m.Be32(128);
 }
 
 const char* Lookup(const CTextMap& table, int code) {
@@ -219,7 +215,7 @@ int COTHostHelperFOImpl::NotifyOutstandingOrdersInq(HostMessage m) {
     auto* inquiry = dynamic_cast<COutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
     if (inquiry == nullptr || !inquiry->IsShowingResults()) return 0;
     const int32_t wanted = inquiry->GetCriteriaToken();
-    if (wanted != 0 && wanted != Be32(m.data + 54)) return 0;
+    if (wanted != 0 && wanted != m.Be32(54)) return 0;
     uint8_t number[8];
     for (int i = 0; i < 8; ++i) number[i] = m.data[98 + 7 - i];  // a copy: the description reverses it later
     return link->PostOrderBookChanged(inquiry, 0, number, sizeof number);
@@ -235,7 +231,7 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
     if (described) line = AppendOrderDescription(m, record, line, true);
     const int error = HeaderError(m);
     const uint16_t flags = Flags(m);
-    const int16_t book = static_cast<int16_t>(m.data[116] << 8 | m.data[117]);
+    const int16_t book = m.Be16(116);
     if (OneOf(error, {17070, 17071, 17182, 17184})) {
         const int32_t remaining = RemainingQuantity(m, described, true);
         const int32_t total = TotalQuantity(m, described);

@@ -3,19 +3,35 @@
 // field captions do.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/FieldText.h"
 #include "runtime/CUtility.h"
+#include "runtime/HostUnits.h"
 
 namespace ordertrade {
 
 template <size_t N>
 inline std::string Text(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
+    return localdb::FieldText(f);
+}
+// Copies a text into an area of a record in use, cut to fit and NUL-ended;
+// the bytes after the NUL keep what the record held (a zeroed record takes
+// localdb::SetText instead).
+template <size_t N>
+inline void OverwriteText(char (&out)[N], const char* text) {
+    const size_t n = std::min(std::strlen(text), N - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+template <size_t N>
+inline void OverwriteText(char (&out)[N], const std::string& text) {
+    OverwriteText(out, text.c_str());
 }
 inline bool EqualsNoCase(const std::string& a, const char* b) {
     const size_t n = std::strlen(b);
@@ -43,12 +59,7 @@ inline bool HasDigit(const std::string& s) {
     return false;
 }
 // A price text in host units (value x 10^7); 0 when the text holds no number.
-inline int32_t Price(const std::string& s) {
-    if (!HasDigit(s) || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '.' || s[0] == '-')) return 0;
-    std::string t = s;
-    CUtility::ToImpliedDecimalText(t);
-    return static_cast<int32_t>(std::strtoll(t.c_str(), nullptr, 10));
-}
+inline int32_t Price(const std::string& s) { return static_cast<int32_t>(runtime::HostUnits(s)); }
 template <size_t N>
 inline int32_t Price(const char (&f)[N]) {
     return Price(Text(f));

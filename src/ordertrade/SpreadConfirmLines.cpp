@@ -23,11 +23,6 @@ std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kAuctionBook = 7;
 
-int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
-int32_t Be32At(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
 uint16_t FlagsAt(const uint8_t* d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
 
 std::string UpToBlank(const uint8_t* field, size_t n) {
@@ -60,7 +55,7 @@ constexpr LegFields Block(size_t b) {
 constexpr LegFields kLeg2 = Block(320);
 constexpr LegFields kLeg3 = Block(400);
 
-const char* Side(const uint8_t* d, const LegFields& leg) { return StringText(Be16At(d, leg.side) == 1 ? kTextBuyLeg : kTextSellLeg); }
+const char* Side(const HostMessage& m, const LegFields& leg) { return StringText(m.Be16(leg.side) == 1 ? kTextBuyLeg : kTextSellLeg); }
 
 const LegFields& LegOf(int leg) { return leg == 0 ? kLeg1 : leg == 1 ? kLeg2 : kLeg3; }
 
@@ -77,16 +72,16 @@ char* COTHostHelperFOImpl::AppendLegContract(HostMessage m, MSG_AREA_RECORD* rec
     Append(line, name + "  ");
     if (breakAfterName) line = NextLine(record, line);
     char date[16] = {};
-    CUtility::ExchTimeToDateTimeText(Be32At(d, leg.expiry), date, nullptr);
+    CUtility::ExchTimeToDateTimeText(m.Be32(leg.expiry), date, nullptr);
     Append(line, std::string(date) + "  ");
-    const int32_t strike = Be32At(d, leg.strike);
+    const int32_t strike = m.Be32(leg.strike);
     if (strike != -1) Append(line, PriceText(d + leg.symbol, strike) + " ");
     if (std::memcmp(d + leg.option, "XX", 2) != 0) Append(line, FieldString(d + leg.option, 2) + " ");
     return line;
 }
 
 void COTHostHelperFOImpl::AppendBookLetter(HostMessage m, char* line, const char* after) {
-    AppendBookLetter(Be16At(m.data, 116), line, after);
+    AppendBookLetter(m.Be16(116), line, after);
 }
 
 void COTHostHelperFOImpl::AppendBookLetter(int16_t book, char* line, const char* after) {
@@ -101,7 +96,7 @@ std::string COTHostHelperFOImpl::SpreadPricePiece(HostMessage m, int32_t value, 
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     const int normalStatus = session != nullptr ? session->m_MarketStatus[0] : 0;
-    const bool auction = Be16At(m.data, 116) == kAuctionBook;
+    const bool auction = m.Be16(116) == kAuctionBook;
     if (((flags & kOrderFlagAtOpening) && !(flags & kOrderFlagStopLoss)) ||
         (!(flags & kOrderFlagAtOpening) && normalStatus == 0 && value == 0 && (flags & kOrderFlagStopLoss)))
         return StringText(kTextAtOpening);
@@ -114,7 +109,7 @@ std::string COTHostHelperFOImpl::SpreadPricePiece(HostMessage m, int32_t value, 
 }
 
 char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    Append(line, std::string(Side(m.data, kLeg1)) + " ");
+    Append(line, std::string(Side(m, kLeg1)) + " ");
     line = AppendLegContract(m, record, line, 0, false);
     AppendBookLetter(m, line, " ");
     Append(line, "  ");
@@ -126,47 +121,47 @@ char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* reco
 char* COTHostHelperFOImpl::AppendSpreadLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
     Append(line, "  ");
-    Append(line, std::string(Side(d, kLeg2)) + "  ");
+    Append(line, std::string(Side(m, kLeg2)) + "  ");
     line = AppendLegContract(m, record, line, 1, true);
     AppendBookLetter(m, line, "");
     Append(line, " " + Word(kTextQuantity));
     Append(line, Quantity(d, msgarea::HeaderCode(m) == 2130 ? 128 : 132) + " ");
     Append(line, " " + Word(kTextPriceDifference));
-    Append(line, SpreadPricePiece(m, Be32At(d, 316), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, true));
+    Append(line, SpreadPricePiece(m, m.Be32(316), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, true));
     return line;
 }
 
 char* COTHostHelperFOImpl::AppendComboLeg1(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
-    Append(line, std::string(Side(d, kLeg1)) + " ");
+    Append(line, std::string(Side(m, kLeg1)) + " ");
     line = AppendLegContract(m, record, line, 0, false);
     AppendBookLetter(m, line, " ");
     Append(line, "  ");
     Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg1.quantity) + "  ");
-    Append(line, SpreadPricePiece(m, Be32At(d, kLeg1.price), FlagsAt(d, kLeg1.flags), d + kLeg1.symbol, false));
+    Append(line, SpreadPricePiece(m, m.Be32(kLeg1.price), FlagsAt(d, kLeg1.flags), d + kLeg1.symbol, false));
     return line;
 }
 
 char* COTHostHelperFOImpl::AppendComboLeg2(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
-    Append(line, std::string(Side(d, kLeg2)) + "  ");
+    Append(line, std::string(Side(m, kLeg2)) + "  ");
     line = AppendLegContract(m, record, line, 1, true);
     AppendBookLetter(m, line, "");
     Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg2.quantity) + "   ");
-    Append(line, SpreadPricePiece(m, Be32At(d, kLeg2.price), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, false));
+    Append(line, SpreadPricePiece(m, m.Be32(kLeg2.price), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, false));
     return line;
 }
 
 char* COTHostHelperFOImpl::AppendComboLeg3(HostMessage m, MSG_AREA_RECORD* record, char* line) {
     const uint8_t* d = m.data;
     Append(line, " " + Word(kTextAnd));
-    Append(line, " " + std::string(Side(d, kLeg3)) + " ");
+    Append(line, " " + std::string(Side(m, kLeg3)) + " ");
     line = AppendLegContract(m, record, line, 2, false);
     AppendBookLetter(m, line, "");
     Append(line, "  ");
     line = NextLine(record, line);
     Append(line, " " + Word(kTextQuantity) + Quantity(d, kLeg3.quantity) + "  ");
-    Append(line, SpreadPricePiece(m, Be32At(d, kLeg3.price), FlagsAt(d, kLeg3.flags), d + kLeg3.symbol, false));
+    Append(line, SpreadPricePiece(m, m.Be32(kLeg3.price), FlagsAt(d, kLeg3.flags), d + kLeg3.symbol, false));
     return line;
 }
 
@@ -181,7 +176,7 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     } else if (flags & kOrderFlagIoc) {
         Append(line, Word(kTextIoc));
     } else {
-        const int32_t goodTill = Be32At(d, 148);
+        const int32_t goodTill = m.Be32(148);
         char buf[48];
         if (goodTill > 999) {
             char date[16] = {};
@@ -195,14 +190,14 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
     }
     Append(line, " ");
     if (d[218] & kAddFlagCol) Append(line, Word(kTextCol));
-    Append(line, Word(kTextFor) + std::to_string(Be32At(d, 168)) + "   " + std::string(reinterpret_cast<const char*>(d + 172), 5) +
+    Append(line, Word(kTextFor) + std::to_string(m.Be32(168)) + "   " + std::string(reinterpret_cast<const char*>(d + 172), 5) +
                      " ");
     if (flags & kOrderFlagAllOrNone) Append(line, Word(kTextAllOrNone));
     if (flags & kOrderFlagMinimumFill) Append(line, Word(kTextMinimumFill) + Quantity(d, 156) + " ");
-    if (Be32At(d, 120) != 0) Append(line, Word(kTextOrderLineDisclosed) + Quantity(d, 120) + " ");
-    const int16_t book = Be16At(d, 116);
+    if (m.Be32(120) != 0) Append(line, Word(kTextOrderLineDisclosed) + Quantity(d, 120) + " ");
+    const int16_t book = m.Be16(116);
     if (book == kAuctionBook) Append(line, Word(kTextAuctionNo));
-    if (book == 3) Append(line, Word(kTextTriggerPrice) + PriceText(d + 64, Be32At(d, 144)) + " ");
+    if (book == 3) Append(line, Word(kTextTriggerPrice) + PriceText(d + 64, m.Be32(144)) + " ");
     // The account pieces read pro/client in place: work on a copy of its two bytes.
     uint8_t proClient[2] = {d[214], d[215]};
     AppendAccountText(m, line, true);
@@ -218,19 +213,15 @@ char* COTHostHelperFOImpl::AppendMultiLegTerms(HostMessage m, MSG_AREA_RECORD* r
 
 void COTHostHelperFOImpl::AppendSpreadOrderNo(HostMessage m, char* line) {
     char buf[64];
-    double number;
-    std::memcpy(&number, m.data + 98, 8);
-    CUtility::ReverseBytes(&number, 8);
-    std::snprintf(buf, sizeof buf, "%s %s %.0f   ", StringText(Be16At(m.data, 360) == 1 ? kTextBuySpread : kTextSellSpread),
+    const double number = m.BeDouble(98);
+    std::snprintf(buf, sizeof buf, "%s %s %.0f   ", StringText(m.Be16(360) == 1 ? kTextBuySpread : kTextSellSpread),
                   StringText(kTextOrderLineOrder), number);
     Append(line, buf);
 }
 
 void COTHostHelperFOImpl::AppendComboOrderNo(HostMessage m, char* line, int legs) {
     char buf[64];
-    double number;
-    std::memcpy(&number, m.data + 98, 8);
-    CUtility::ReverseBytes(&number, 8);
+    const double number = m.BeDouble(98);
     std::snprintf(buf, sizeof buf, "%s %dL  %s %.0f  ", StringText(kTextCombination), legs, StringText(kTextOrderLineOrder), number);
     Append(line, buf);
 }
@@ -238,7 +229,7 @@ void COTHostHelperFOImpl::AppendComboOrderNo(HostMessage m, char* line, int legs
 void COTHostHelperFOImpl::AppendRejectionTail(HostMessage m, char* line, const CTextMap* errors,
                                               const CTextMap* reasons, bool requestReject, bool multiLeg) {
     const int error = msgarea::HeaderError(m);
-    int16_t reason = Be16At(m.data, 48);
+    int16_t reason = m.Be16(48);
     Append(line, Word(requestReject ? kTextModify : kTextCancel));
     Append(line, Word(kTextRequestRejected) + "- ");
     if (error == 16387 || (multiLeg && error == 16418)) {
@@ -260,7 +251,7 @@ char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECO
     const int error = msgarea::HeaderError(m);
     const uint16_t flags = FlagsAt(d, 164);
     if ((flags & kOrderFlagIoc) || error == 16332) {
-        const int32_t remaining = Be32At(d, 128), quantity = Be32At(d, 132);
+        const int32_t remaining = m.Be32(128), quantity = m.Be32(132);
         char buf[80];
         if (remaining != 0 && remaining < quantity) {
             std::snprintf(buf, sizeof buf, "%s %ld %s\t", StringText(kTextRemainingQuantity), static_cast<long>(remaining),

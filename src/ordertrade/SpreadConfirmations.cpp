@@ -20,18 +20,6 @@ namespace {
 constexpr int16_t kCd = 1;
 constexpr size_t kSpreadRecordBytes = 480;
 
-int16_t Be16At(const uint8_t* d, size_t at) { return static_cast<int16_t>(d[at] << 8 | d[at + 1]); }
-int32_t Be32At(const uint8_t* d, size_t at) {
-    return static_cast<int32_t>(uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                d[at + 3]);
-}
-double BeDoubleAt(const uint8_t* d, size_t at) {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = d[at + 7 - i];
-    double v;
-    std::memcpy(&v, b, 8);
-    return v;
-}
 uint16_t FlagsAt(const uint8_t* d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
 
 // A blank-filled host text without trailing blanks into a zeroed field.
@@ -82,7 +70,7 @@ void COTHostHelperFOImpl::UnpackSpreadOrderRecord(HostMessage m, ldb_spd_order_i
     const int16_t code = msgarea::HeaderCode(m);
     *out = ldb_spd_order_info{};
     ldb_spd_order_info& r = *out;
-    r.order_number = BeDoubleAt(d, 98);
+    r.order_number = m.BeDouble(98);
     r.order_kind = LegCount(code);
     const uint16_t flags1 = FlagsAt(d, 164);
 
@@ -119,45 +107,45 @@ void COTHostHelperFOImpl::UnpackSpreadOrderRecord(HostMessage m, ldb_spd_order_i
         n = 2;
         while (n > 0 && (d[option + n - 1] == ' ' || d[option + n - 1] == 0)) --n;
         std::memcpy(leg.option, d + option, n);
-        *leg.expiry = Be32At(d, expiry);
-        *leg.strike = Be32At(d, strike);
+        *leg.expiry = m.Be32(expiry);
+        *leg.strike = m.Be32(strike);
         LDB_SPD_LEG_FIGURES& f = *leg.f;
-        f.ca_level = Be16At(d, ca);
-        f.quantity1 = Be32At(d, figures);
-        f.quantity2 = Be32At(d, figures + 4);
-        f.remaining_quantity = Be32At(d, figures + 8);
-        f.order_quantity = Be32At(d, figures + 12);
-        f.filled_quantity = Be32At(d, figures + 16);
-        f.buy_sell = Be16At(d, side);
-        const int32_t p = Be32At(d, price);
+        f.ca_level = m.Be16(ca);
+        f.quantity1 = m.Be32(figures);
+        f.quantity2 = m.Be32(figures + 4);
+        f.remaining_quantity = m.Be32(figures + 8);
+        f.order_quantity = m.Be32(figures + 12);
+        f.filled_quantity = m.Be32(figures + 16);
+        f.buy_sell = m.Be16(side);
+        const int32_t p = m.Be32(price);
         f.leg_price = f.buy_sell == 1 ? -p : p;
-        if (!(flags1 & kOrderFlagAllOrNone)) f.capped_quantity = Be32At(d, minFill);
+        if (!(flags1 & kOrderFlagAllOrNone)) f.capped_quantity = m.Be32(minFill);
         f.open_close = static_cast<char>(d[openClose]);
         f.cover_flag = 'U';
         f.leg_char = static_cast<char>(d[extra]);
         f.price_kind = PriceKind(FlagsAt(d, legFlags));
     }
-    const int16_t book = Be16At(d, 116);
+    const int16_t book = m.Be16(116);
     if (book == 3) {
-        const int32_t trigger = Be32At(d, 144);
+        const int32_t trigger = m.Be32(144);
         r.leg1.trigger_price = r.leg1.buy_sell == 1 ? -trigger : trigger;
     }
-    const int32_t difference = Be32At(d, 316);
-    r.price_difference = Be16At(d, 360) == 1 ? -difference : difference;
+    const int32_t difference = m.Be32(316);
+    r.price_difference = m.Be16(360) == 1 ? -difference : difference;
     TrimmedText(r.broker_id, d + 172, 5);
-    r.order_field_a = Be16At(d, 166);
-    r.order_field_b = Be16At(d, 214);
+    r.order_field_a = m.Be16(166);
+    r.order_field_b = m.Be16(214);
     TrimmedText(r.account_number, d + 106, 10);
     TrimmedText(r.participant, d + 202, 12);
     r.yes_no_flag = (flags1 & kOrderFlagMark100) ? 'Y' : 'N';
     r.book_type = book;
     r.market_type = static_cast<int16_t>(CUtility::GetTypeGroup(book));
     const bool entryOrReject = (code >= 2124 && code <= 2126) || (code >= 2154 && code <= 2156);
-    const int32_t stampA = Be32At(d, 152);
+    const int32_t stampA = m.Be32(152);
     r.entry_time = entryOrReject ? stampA : (current != nullptr ? current->entry_time : 0);
-    r.activity_time = Be32At(d, 160);
+    r.activity_time = m.Be32(160);
     TrimmedText(r.remarks, d + 177, 24);
-    r.order_field_c = Be16At(d, 216);
+    r.order_field_c = m.Be16(216);
     if (flags1 & kOrderFlagAllOrNone)
         r.flag_char = '1';
     else if ((flags1 & kOrderFlagMinimumFill) || book == 3)
@@ -182,7 +170,7 @@ int COTHostHelperFOImpl::StoreSpreadStep(HostMessage m) {
     ordertrade::RecordTransaction txn(*db, REC_USR_SPD_ORDER);
     if (!txn.Open()) return 0;
     std::vector<ldb_spd_order_info> versions;
-    const double number = BeDoubleAt(m.data, 98);
+    const double number = m.BeDouble(98);
     const int read = db->ReadSpdOrderVersions(number, versions, kCd);
     if (read != 0 && read != kLdbNotFound) return 0;
     const ldb_spd_order_info* current = nullptr;
@@ -245,8 +233,8 @@ void COTHostHelperFOImpl::FillSpreadMessageRecord(HostMessage m, MSG_AREA_RECORD
     msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, d + 58, 6);
     msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 82, 2);
     msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 172, 5);
-    record->expiry_date = Be32At(d, 74);
-    record->price = Be32At(d, 78);
+    record->expiry_date = m.Be32(74);
+    record->price = m.Be32(78);
     record->copy_flag = d[37] != 0 ? '1' : '0';
     record->line_count = lines;
 }
@@ -258,8 +246,8 @@ int COTHostHelperFOImpl::NotifySpreadWindow(HostMessage m) {
     if (spreads == nullptr) return 0;
     int32_t leg1 = 0, leg2 = 0;
     spreads->GetFilter(&leg1, &leg2);
-    if (leg1 != Be32At(m.data, 54) || leg2 != Be32At(m.data, 320)) return 0;
-    const double number = BeDoubleAt(m.data, 98);
+    if (leg1 != m.Be32(54) || leg2 != m.Be32(320)) return 0;
+    const double number = m.BeDouble(98);
     return link->PostOrderBookChanged(spreads, static_cast<uint16_t>(msgarea::HeaderCode(m)), &number,
                                       sizeof number);
 }

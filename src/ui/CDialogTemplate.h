@@ -11,30 +11,11 @@
 
 #include "platform/framework/CDialog.h"
 #include "ui/CGEdit.h"
+#include "ui/ContractFieldIds.h"
 
-class CDialogTemplate : public CDialog {
+class CDialogTemplate : public CDialog, public ui::ContractFieldIds {
 public:
-    // The shared control ids.
-    enum : UINT {
-        kMarketCombo = 1034,
-        kInstrumentCombo = 1047,
-        kSymbolEdit = 1040,
-        kSeriesEdit = 1041,
-        kExpiryEdit = 1042,
-        kStrikeEdit = 1043,
-        kOptionTypeCombo = 1044,
-        kLongTextEdit = 1127,
-    };
-    // Fill flags.
-    enum : uint16_t {
-        kFillAll = 0x01,
-        kFillUpTo200 = 0x02,
-        kFill201To1000 = 0x04,
-        kFillAbove1000 = 0x08,
-        kFillNoSelection = 0x10,
-        kFillBlankFirst = 0x20,
-        kFillEquityOnly = 0x40,
-    };
+    enum : UINT { kLongTextEdit = 1127 };
 
     CDialogTemplate(UINT templateId, CWnd* parent = nullptr);
     ~CDialogTemplate() override;

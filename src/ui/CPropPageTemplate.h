@@ -10,28 +10,11 @@
 
 #include "platform/framework/PropertySheet.h"
 #include "ui/CGEdit.h"
+#include "ui/ContractFieldIds.h"
 
-class CPropPageTemplate : public CPropertyPage {
+class CPropPageTemplate : public CPropertyPage, public ui::ContractFieldIds {
     DECLARE_DYNAMIC(CPropPageTemplate)
 public:
-    enum : UINT {
-        kMarketCombo = 1034,
-        kInstrumentCombo = 1047,
-        kSymbolEdit = 1040,
-        kSeriesEdit = 1041,
-        kExpiryEdit = 1042,
-        kStrikeEdit = 1043,
-        kOptionTypeCombo = 1044,
-    };
-    enum : uint16_t {
-        kFillAll = 0x01,
-        kFillUpTo200 = 0x02,
-        kFill201To1000 = 0x04,
-        kFillAbove1000 = 0x08,
-        kFillNoSelection = 0x10,
-        kFillBlankFirst = 0x20,
-        kFillEquityOnly = 0x40,
-    };
 
     CPropPageTemplate(UINT templateId, UINT captionId = 0);
 

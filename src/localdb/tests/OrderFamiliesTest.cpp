@@ -91,6 +91,31 @@ TEST_F(OrderFamiliesTest, SpreadVersionsAndLists) {
     EXPECT_EQ(slips.size(), 4u);
 }
 
+TEST_F(OrderFamiliesTest, OpenSpreadOrdersForTheOutstandingList) {
+    ldb_spd_order_info open = Spread(20, 2);
+    ldb_spd_order_info traded = Spread(21, 4);
+    ldb_spd_order_info superseded = Spread(22, 1);
+    superseded.current_flag = 0;
+    for (auto* r : {&open, &traded, &superseded}) ASSERT_EQ(db_.AddSpdOrdConOutLDB(r, 1), 0);
+
+    // Zeroed blocks but the number and the activity, of current open versions only.
+    SpdRecordList rows;
+    ASSERT_EQ(db_.ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY{}, rows, 1), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->order_number, 20);
+    EXPECT_EQ(rows[0]->activity, 2);
+    EXPECT_EQ(rows[0]->current_flag, 0);
+    EXPECT_EQ(rows[0]->leg1_symbol[0], '\0');
+
+    // Nothing from a number past the last, and a refused lock reads as not found.
+    rows.clear();
+    EXPECT_EQ(db_.ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY{99, 1, {}}, rows, 1), kLdbNotFound);
+    platform::dbengine::SetLockWaitMs(20);
+    ldbtest::LockHolder hold(db_, REC_USR_SPD_ORDER);
+    EXPECT_EQ(db_.ReadSpdOrderTradeIndexForRTO(SPD_ORDER_NUMBER_KEY{}, rows, 1), kLdbNotFound);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(OrderFamiliesTest, AuctionRejectionAndUpdates) {
     ldb_auction_order_info v{};
     v.status = 3;

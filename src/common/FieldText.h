@@ -1,6 +1,8 @@
 // The fixed-width text fields of records and keys: zero-filled copies in,
 // texts out (with or without their trailing blanks) and comparisons within a
-// field's width. Every record family reads and writes its texts through these.
+// field's width. Every record family reads and writes its texts through these,
+// and so do the order records of order entry and order trade (the namespace
+// is the record families', who use them most).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,10 @@ template <size_t N>
 void SetText(char (&field)[N], const char* text) {
     SetText(field, N, text);
 }
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+    SetText(field, N, text.c_str());
+}
 
 // The same for the key value of a blank-padded text: at most `width` of its
 // characters (and at most size - 1), trailing blanks cut.
@@ -33,6 +39,10 @@ inline void SetTrimmedText(char* dest, size_t size, const char* text, size_t wid
 
 // The text of a fixed field (stops at its width when it is not zero-ended).
 inline std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return FieldText(field, N);
+}
 
 // The same without its trailing blanks.
 inline std::string TrimmedField(const char* field, size_t size) {
