@@ -440,9 +440,15 @@ void LogOnToTheEnd(harness::TerminalHarness& t, hosttest::HostSim& sim) {
     ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
 }
 
+// A host whose system time-out is one idle second.
+class IdleLockEndToEnd : public LogonEndToEnd {
+protected:
+    IdleLockEndToEnd() : LogonEndToEnd("timeout_period = 1\n") {}
+};
+
 // The screen lock against the host: after a real logon the idle lock opens the
 // sign-off window at the password, and the logon's password unlocks it.
-TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
+TEST_F(IdleLockEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     CAppSession& s = t.Session();
     LogOnAsTheDemoDealer();
     LogOnToTheEnd(t, sim);
@@ -450,7 +456,7 @@ TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     CMarketSession& market = s.GetMarketSession(1);
     ASSERT_EQ(std::strlen(market.m_PasswordVerifier), 96u);  // the password itself is not kept
     EXPECT_FALSE(CAppSession::IsWindowShown(logon));
-    market.m_SystemValues70[8] = 1;  // one idle second
+    EXPECT_EQ(market.m_SystemValues70[8], 1);  // the host's period, taken from its system status reply
     auto* frame = dynamic_cast<CVRANMain*>(s.GetMainFrame());
     ASSERT_NE(frame, nullptr);
 
