@@ -565,6 +565,35 @@ TEST_F(LogonEndToEnd, MarketWatchPanesComeBackAsLeftAtTheNextLogon) {
     EXPECT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], closed);
 }
 
+// The price font the dealer chose in the market watch is the one the next
+// logon shows, normal or enlarged.
+TEST_F(LogonEndToEnd, ThePriceFontChosenBeforeALogOffIsTheNextLogons) {
+    CAppSession& s = t.Session();
+    auto watch = [&] { return dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, 0)); };
+    constexpr int kPriceColumn = mwcol::kBuyPrice, kSwitchPriceFont = 9011;
+    for (const int chosen : {0, 1}) {
+        SCOPED_TRACE(chosen);
+        LogOnAsTheDemoDealer();
+        LogOnToTheEnd(t, sim);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return watch() != nullptr; }, 15000));
+        if (s.m_MarketWatchPriceFont != chosen) watch()->SendMessage(WM_COMMAND, kSwitchPriceFont, 0);
+        ASSERT_EQ(s.m_MarketWatchPriceFont, chosen);
+        ASSERT_EQ(watch()->GetGrid()->GetColumnType(kPriceColumn), chosen == 1 ? 7 : 2);
+        ASSERT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
+        ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+
+        LogOnAsTheDemoDealer();
+        LogOnToTheEnd(t, sim);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return watch() != nullptr; }, 15000));
+        EXPECT_EQ(s.m_MarketWatchPriceFont, chosen);
+        EXPECT_EQ(watch()->GetGrid()->GetColumnType(kPriceColumn), chosen == 1 ? 7 : 2);
+        ASSERT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
+        ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    }
+}
+
 // The end of logon hands the order and trade helper the local order sequence
 // number stored in the user database, so that request numbering goes on from
 // where the last session left it.
