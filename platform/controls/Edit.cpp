@@ -649,8 +649,8 @@ void Edit::Paint(HDC dc) {
             auto mid = [](int a, int b) { return static_cast<BYTE>((a + b) / 2); };
             const COLORREF dim = RGB(mid(GetRValue(ink), GetRValue(bk)), mid(GetGValue(ink), GetGValue(bk)),
                                      mid(GetBValue(ink), GetBValue(bk)));
-            DrawTextIn(dc, font, cue_, RECT{x, y, rc.right, y + lh}, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
-                       dim);
+            DrawTextIn(dc, font, cue_, RECT{x, y, rc.right, y + lh},
+                       DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, dim);
             return;
         }
         drawRun(x, y, 0, static_cast<int>(shown.size()));

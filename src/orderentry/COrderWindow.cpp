@@ -179,11 +179,13 @@ struct Cue {
     int field;
     int text;
 };
-constexpr Cue kCues[] = {{FLD_SYMBOL, 61646},   {FLD_SERIES, 61648},   {FLD_EXPIRY, 61647},     {FLD_STRIKE, 61649},
-                         {FLD_OPTION_TYPE, 61704}, {FLD_QUANTITY, 61650}, {FLD_YIELD, 65319},   {FLD_GTD_DATE, 61647},
-                         {FLD_DAYS, 61652},     {FLD_AUCTION_NO, 61653}, {FLD_DISCLOSED, 61656}, {FLD_CPID, 61662},
-                         {FLD_MF_AON, 61639},   {FLD_TIME_1, 61654},   {FLD_MF_QTY, 61658},     {FLD_TIME_2, 61655},
-                         {FLD_ACCOUNT, 61659},  {FLD_PARTICIPANT, 61660}, {FLD_BRANCH, 61748}, {FLD_USER, 61749}};
+constexpr Cue kCues[] = {
+    {FLD_SYMBOL, 61646},    {FLD_SERIES, 61648},     {FLD_EXPIRY, 61647},    {FLD_STRIKE, 61649},
+    {FLD_OPTION_TYPE, 61704}, {FLD_QUANTITY, 61650}, {FLD_YIELD, 65319},     {FLD_GTD_DATE, 61647},
+    {FLD_DAYS, 61652},      {FLD_AUCTION_NO, 61653}, {FLD_DISCLOSED, 61656}, {FLD_CPID, 61662},
+    {FLD_MF_AON, 61639},    {FLD_TIME_1, 61654},     {FLD_MF_QTY, 61658},    {FLD_TIME_2, 61655},
+    {FLD_ACCOUNT, 61659},   {FLD_PARTICIPANT, 61660}, {FLD_BRANCH, 61748},   {FLD_USER, 61749},
+};
 
 // The build order of the row: controls (>= 0) and labels (-1 - n).
 constexpr int L(int n) { return -1 - n; }
@@ -239,8 +241,8 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
             uint32_t kindWord = static_cast<uint32_t>(f.kind);
             if (n == FLD_BUY_SELL) kindWord |= CGEdit::kNoAutoScroll;
             const int subKind = n == FLD_PARTICIPANT ? CGEdit::kAnyText : 0;
-            CreateEditCtrl("", WS_CHILD | WS_VISIBLE | WS_BORDER | f.style, PlaceRect(f.place, m_GapShare), this, n, kindWord, 1,
-                           n == FLD_SYMBOL ? TRUE : FALSE, subKind);
+            CreateEditCtrl("", WS_CHILD | WS_VISIBLE | WS_BORDER | f.style, PlaceRect(f.place, m_GapShare), this, n,
+                           kindWord, 1, n == FLD_SYMBOL ? TRUE : FALSE, subKind);
             if (f.limit > 0) LimitCtrlText(n, f.limit);
         } else {
             const int l = -1 - n;
@@ -283,7 +285,8 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
 
 void COrderWindow::RestoreFieldPositions() {
     FitRowToWidth();
-    for (int n : {28, 29, 32, 1, 4, 5, 6, 7, 8, 9, 0, 2, 3}) MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, m_GapShare));
+    for (int n : {28, 29, 32, 1, 4, 5, 6, 7, 8, 9, 0, 2, 3})
+        MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, m_GapShare));
 }
 
 int COrderWindow::ShownRowWidth() const {
@@ -317,7 +320,8 @@ void COrderWindow::FitRowToWidth() {
 // The status and message lines end where the row shows, at most.
 RECT COrderWindow::LabelRect(int label) const {
     RECT r = PlaceRect(kLabels[label].place, m_GapShare);
-    if ((label == 1 || label == 2) && m_ShownWidth > 0) r.right = std::min(r.right, static_cast<LONG>(m_ShownWidth - kRightGap));
+    if ((label == 1 || label == 2) && m_ShownWidth > 0)
+        r.right = std::min(r.right, static_cast<LONG>(m_ShownWidth - kRightGap));
     return r;
 }
 
