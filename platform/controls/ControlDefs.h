@@ -205,6 +205,10 @@ constexpr UINT EM_GETMARGINS = 0x00D4;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
+// The cue: a text drawn dimmed in an empty single-line edit without the focus
+// (lParam: the text, narrow characters here).
+constexpr UINT EM_SETCUEBANNER = 0x1501;
+constexpr UINT EM_GETCUEBANNER = 0x1502;
 constexpr UINT EN_SETFOCUS = 0x0100;
 constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;

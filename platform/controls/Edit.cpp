@@ -486,6 +486,18 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!wParam) canUndo_ = false;
             return 0;
         }
+        case EM_SETCUEBANNER:
+            cue_ = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            Redraw();
+            return TRUE;
+        case EM_GETCUEBANNER:
+            if (lParam && wParam > 0) {
+                char* out = reinterpret_cast<char*>(lParam);
+                const size_t n = std::min(cue_.size(), static_cast<size_t>(wParam) - 1);
+                cue_.copy(out, n);
+                out[n] = '\0';
+            }
+            return TRUE;
         case EM_LIMITTEXT: {
             const int n = static_cast<int>(wParam);
             limit_ = n <= 0 ? kMaxLimit : n;
@@ -631,6 +643,16 @@ void Edit::Paint(HDC dc) {
     if (!Multiline()) {
         const int x = TextLeft();
         const int y = std::max(0, static_cast<int>((rc.bottom - rc.top) - lh) / 2);
+        if (shown.empty() && !cue_.empty() && !HasFocus()) {
+            // Half way between the ink and the background: read as a caption, not as a value.
+            const COLORREF bk = cdc->GetBkColor();
+            auto mid = [](int a, int b) { return static_cast<BYTE>((a + b) / 2); };
+            const COLORREF dim = RGB(mid(GetRValue(ink), GetRValue(bk)), mid(GetGValue(ink), GetGValue(bk)),
+                                     mid(GetBValue(ink), GetBValue(bk)));
+            DrawTextIn(dc, font, cue_, RECT{x, y, rc.right, y + lh},
+                       DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, dim);
+            return;
+        }
         drawRun(x, y, 0, static_cast<int>(shown.size()));
         if (HasFocus()) {
             const int cx = x + TextWidth(font, shown.substr(0, static_cast<size_t>(caret_)));

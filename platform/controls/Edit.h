@@ -50,6 +50,7 @@ private:
     void UpdateScrollBar();
 
     std::string text_;
+    std::string cue_;  // drawn dimmed while the edit is empty and without the focus
     int anchor_ = 0;
     int caret_ = 0;
     int limit_ = 30000;

@@ -55,6 +55,17 @@ public:
 // free ports, started, with its logon view up.
 class LogonEndToEnd : public ::testing::Test {
 protected:
+    // hostConfig: further lines of the simulator's configuration.
+    explicit LogonEndToEnd(const std::string& hostConfig = "")
+        : sim{"streams = 2\n"
+              "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
+              "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"
+              "user = 7001, corp7001, DEM01, 4, Demo Corporate Manager\n"
+              "broadcast = 239.255.42.1:" +
+              std::to_string(broadcastPort) +
+              "\n"
+              "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n" +
+              hostConfig} {}
     void SetUp() override {
         platform::MessageBoxService::Instance().SetPresenter(&boxes);
         ASSERT_TRUE(sim.Running());
@@ -99,13 +110,7 @@ protected:
     const int broadcastPort = hosttest::FreeUdpPort();
     // Two message streams, as the demo market has them; a control user, an
     // administrator and the member's corporate manager beside the dealer.
-    hosttest::HostSim sim{
-        "streams = 2\n"
-        "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
-        "user = 6001, admn6001, DEM01, 6, Demo Administrator\n"
-        "user = 7001, corp7001, DEM01, 4, Demo Corporate Manager\n"
-        "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
-        "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
+    hosttest::HostSim sim;
     harness::TerminalHarness t;
     CLogon* logon = nullptr;
 };

@@ -440,9 +440,15 @@ void LogOnToTheEnd(harness::TerminalHarness& t, hosttest::HostSim& sim) {
     ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
 }
 
+// A host whose system time-out is one idle second.
+class IdleLockEndToEnd : public LogonEndToEnd {
+protected:
+    IdleLockEndToEnd() : LogonEndToEnd("timeout_period = 1\n") {}
+};
+
 // The screen lock against the host: after a real logon the idle lock opens the
 // sign-off window at the password, and the logon's password unlocks it.
-TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
+TEST_F(IdleLockEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     CAppSession& s = t.Session();
     LogOnAsTheDemoDealer();
     LogOnToTheEnd(t, sim);
@@ -450,7 +456,7 @@ TEST_F(LogonEndToEnd, IdleLockUnlocksWithTheLogonPassword) {
     CMarketSession& market = s.GetMarketSession(1);
     ASSERT_EQ(std::strlen(market.m_PasswordVerifier), 96u);  // the password itself is not kept
     EXPECT_FALSE(CAppSession::IsWindowShown(logon));
-    market.m_SystemValues70[8] = 1;  // one idle second
+    EXPECT_EQ(market.m_SystemValues70[8], 1);  // the host's period, taken from its system status reply
     auto* frame = dynamic_cast<CVRANMain*>(s.GetMainFrame());
     ASSERT_NE(frame, nullptr);
 
@@ -557,6 +563,35 @@ TEST_F(LogonEndToEnd, MarketWatchPanesComeBackAsLeftAtTheNextLogon) {
     testsupport::PumpPending();
     EXPECT_EQ(s.g_WindowList.Count(kKindMarketWatch), before + 1);
     EXPECT_EQ(MarketWatchEntries[static_cast<size_t>(before)][0], closed);
+}
+
+// The price font the dealer chose in the market watch is the one the next
+// logon shows, normal or enlarged.
+TEST_F(LogonEndToEnd, ThePriceFontChosenBeforeALogOffIsTheNextLogons) {
+    CAppSession& s = t.Session();
+    auto watch = [&] { return dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, 0)); };
+    constexpr int kPriceColumn = mwcol::kBuyPrice, kSwitchPriceFont = 9011;
+    for (const int chosen : {0, 1}) {
+        SCOPED_TRACE(chosen);
+        LogOnAsTheDemoDealer();
+        LogOnToTheEnd(t, sim);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return watch() != nullptr; }, 15000));
+        if (s.m_MarketWatchPriceFont != chosen) watch()->SendMessage(WM_COMMAND, kSwitchPriceFont, 0);
+        ASSERT_EQ(s.m_MarketWatchPriceFont, chosen);
+        ASSERT_EQ(watch()->GetGrid()->GetColumnType(kPriceColumn), chosen == 1 ? 7 : 2);
+        ASSERT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
+        ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+
+        LogOnAsTheDemoDealer();
+        LogOnToTheEnd(t, sim);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PumpUntil([&] { return watch() != nullptr; }, 15000));
+        EXPECT_EQ(s.m_MarketWatchPriceFont, chosen);
+        EXPECT_EQ(watch()->GetGrid()->GetColumnType(kPriceColumn), chosen == 1 ? 7 : 2);
+        ASSERT_TRUE(SignOffForGood(s)) << "boxes: " << BoxTexts();
+        ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    }
 }
 
 // The end of logon hands the order and trade helper the local order sequence

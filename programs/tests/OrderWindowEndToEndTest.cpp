@@ -22,15 +22,21 @@
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
+#include "orderentry/COrderEntryDefault.h"
 #include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
+#include "test-support/ModalScript.h"
 #include "ui/CGEdit.h"
 
 namespace {
 
 using namespace logone2e;
+
+// The command of the order-entry defaults dialog.
+constexpr UINT kCommandOrderEntryDefaults = 32809;
 
 // The dealer answers Yes to slicing an order above the freeze quantity; the
 // questions asked are kept.
@@ -140,9 +146,28 @@ protected:
         EXPECT_EQ(market.m_SystemValues88[0], 1);
         EXPECT_EQ(market.m_SystemValues88[1], 25000);
         lot = info.price_param_2;
-        // A proprietary order goes with the PRO PAN the dealer saved in the
+        // A proprietary order goes with the PRO PAN the dealer saves in the
         // order-entry defaults.
-        g_ProPan = "ABCDE1234F";
+        SaveTheProPan("ABCDE1234F");
+    }
+
+    // The dealer opens the order-entry defaults, types the PRO PAN, saves
+    // and closes the dialog.
+    void SaveTheProPan(const char* pan) {
+        testsupport::ModalScript script;
+        script.Add([&] {
+            HWND dialog = ::FindWindow(nullptr, "Order Entry Default");
+            if (!dialog) return false;
+            ::SetWindowText(::GetDlgItem(dialog, COrderEntryDefault::kProPan), pan);
+            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(COrderEntryDefault::kSave, BN_CLICKED), 0);
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        script.Start();
+        AfxGetApp()->OnCmdMsg(kCommandOrderEntryDefaults, CN_COMMAND, nullptr, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 15000)) << BoxTexts();
+        ASSERT_EQ(script.Abandoned(), 0);
+        ASSERT_EQ(g_ProPan, pan) << BoxTexts();
     }
 
     // The row selected and the market watch active, the command of an order

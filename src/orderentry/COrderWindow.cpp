@@ -2,6 +2,7 @@
 // colours, painting, the frame's defaults and the status line.
 #include "orderentry/COrderWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/CAppSession.h"
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
@@ -130,10 +132,61 @@ void SetWndFont(CWnd* wnd, CFont* font) {
 double ScaleX() { return ::GetSystemMetrics(SM_CXSCREEN) / 800.0; }
 double ScaleY() { return ::GetSystemMetrics(SM_CYSCREEN) / 600.0; }
 
-RECT PlaceRect(const Place& p) {
-    const double s = ScaleX();
-    return RECT{static_cast<int>(p.a * s + p.b), p.top, static_cast<int>(p.c * s + p.d), p.bottom};
+// The first line's gaps between its boxes, in S: at the screen's scale the
+// line ends at 763 S + 98 (the good-till date), past the right edge of a
+// window as wide as the screen (its borders and the main frame's take the
+// rest). Where the window shows less, these gaps narrow, alike, until the
+// line fits; the boxes keep their widths, so their texts still read whole.
+struct Gap {
+    double from, to;
+};
+constexpr Gap kRow1Gaps[] = {{26, 28},   {48, 60},   {75, 87},   {117, 129}, {189, 201}, {291, 303}, {378, 390},
+                             {450, 462}, {482, 487}, {537, 542}, {562, 567}, {567, 579}, {639, 651}, {676, 688}};
+constexpr double kRow1End = 763, kRow1EndPixels = 98;
+constexpr int kRightGap = 4;  // pixels left free at the right of the line
+
+double GapsBefore(double a) {
+    double sum = 0;
+    for (const Gap& g : kRow1Gaps) sum += std::clamp(a - g.from, 0.0, g.to - g.from);
+    return sum;
 }
+
+// The share of the first line's gaps kept in a row width pixels wide.
+double GapShare(int width) {
+    const double s = ScaleX();
+    if (width <= 0) return 1;
+    const double excess = kRow1End * s + kRow1EndPixels + kRightGap - width;
+    if (excess <= 0) return 1;
+    return std::max(0.0, 1 - excess / (GapsBefore(kRow1End) * s));
+}
+
+// A place in pixels; the first line's x positions lose their share of the gaps.
+RECT PlaceRect(const Place& p, double gapShare) {
+    const double s = ScaleX();
+    auto x = [&](double a, double b) {
+        const double squeezed = p.top < kRow2Top ? a - (1 - gapShare) * GapsBefore(a) : a;
+        return static_cast<int>(squeezed * s + b);
+    };
+    return RECT{x(p.a, p.b), p.top, x(p.c, p.d), p.bottom};
+}
+
+void MoveTo(CWnd* c, const RECT& r) {
+    if (c && c->m_hWnd) c->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+// An empty field shows, dimmed, the caption its placeholder gives it, so the
+// fields a layout leaves empty (and off) still say what they are for.
+struct Cue {
+    int field;
+    int text;
+};
+constexpr Cue kCues[] = {
+    {FLD_SYMBOL, 61646},    {FLD_SERIES, 61648},     {FLD_EXPIRY, 61647},    {FLD_STRIKE, 61649},
+    {FLD_OPTION_TYPE, 61704}, {FLD_QUANTITY, 61650}, {FLD_YIELD, 65319},     {FLD_GTD_DATE, 61647},
+    {FLD_DAYS, 61652},      {FLD_AUCTION_NO, 61653}, {FLD_DISCLOSED, 61656}, {FLD_CPID, 61662},
+    {FLD_MF_AON, 61639},    {FLD_TIME_1, 61654},     {FLD_MF_QTY, 61658},    {FLD_TIME_2, 61655},
+    {FLD_ACCOUNT, 61659},   {FLD_PARTICIPANT, 61660}, {FLD_BRANCH, 61748},   {FLD_USER, 61749},
+};
 
 // The build order of the row: controls (>= 0) and labels (-1 - n).
 constexpr int L(int n) { return -1 - n; }
@@ -180,6 +233,8 @@ COrderWindow::~COrderWindow() {
 }
 
 int COrderWindow::OnCreate(LPCREATESTRUCT) {
+    m_ShownWidth = ShownRowWidth();
+    m_GapShare = GapShare(m_ShownWidth);
     CFont* font8 = ui::GetUiServices() ? ui::GetUiServices()->GetAppFont(8) : nullptr;
     for (int n : kBuildOrder) {
         if (n >= 0) {
@@ -187,13 +242,13 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
             uint32_t kindWord = static_cast<uint32_t>(f.kind);
             if (n == FLD_BUY_SELL) kindWord |= CGEdit::kNoAutoScroll;
             const int subKind = n == FLD_PARTICIPANT ? CGEdit::kAnyText : 0;
-            CreateEditCtrl("", WS_CHILD | WS_VISIBLE | WS_BORDER | f.style, PlaceRect(f.place), this, n, kindWord, 1,
-                           n == FLD_SYMBOL ? TRUE : FALSE, subKind);
+            CreateEditCtrl("", WS_CHILD | WS_VISIBLE | WS_BORDER | f.style, PlaceRect(f.place, m_GapShare), this, n,
+                           kindWord, 1, n == FLD_SYMBOL ? TRUE : FALSE, subKind);
             if (f.limit > 0) LimitCtrlText(n, f.limit);
         } else {
             const int l = -1 - n;
             const LabelSpec& s = kLabels[l];
-            CreateLabelCtrl(s.text, WS_CHILD | WS_VISIBLE | s.align, PlaceRect(s.place), this, 0, 0, s.back, l);
+            CreateLabelCtrl(s.text, WS_CHILD | WS_VISIBLE | s.align, LabelRect(l), this, 0, 0, s.back, l);
         }
     }
     if (CGEdit* strike = Edit(FLD_STRIKE)) strike->SetPrecision(3, 7);
@@ -216,6 +271,11 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
     }
     for (int n = 0; n < kLabelCount; ++n)
         SetWndFont(GetLabel(n), font8);
+    for (const Cue& c : kCues)
+        if (CWnd* e = GetCtrl(c.field)) {
+            const std::string text = StringText(c.text);
+            e->SendMessage(EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
     for (int n : {FLD_PRICE_DEC, FLD_TRIGGER_DEC})
         SetWndFont(Edit(n), font16);
     // Before the first request the row stays hidden behind the status line.
@@ -225,12 +285,50 @@ int COrderWindow::OnCreate(LPCREATESTRUCT) {
 }
 
 void COrderWindow::RestoreFieldPositions() {
-    for (int n : {28, 29, 32, 1, 4, 5, 6, 7, 8, 9, 0, 2, 3}) {
-        if (CWnd* c = GetCtrl(n)) {
-            const RECT r = PlaceRect(kFields[n].place);
-            c->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-        }
+    FitRowToWidth();
+    for (int n : {28, 29, 32, 1, 4, 5, 6, 7, 8, 9, 0, 2, 3})
+        MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, m_GapShare));
+}
+
+int COrderWindow::ShownRowWidth() const {
+    if (!m_hWnd) return 0;
+    CRect client;
+    GetClientRect(&client);
+    int width = client.Width();
+    CWnd* frame = GetParent();
+    HWND area = frame ? ::GetParent(frame->m_hWnd) : nullptr;
+    RECT shown{};
+    if (area && ::GetClientRect(area, &shown) && shown.right > 0) {
+        POINT origin{0, 0};
+        ::ClientToScreen(m_hWnd, &origin);
+        ::ScreenToClient(area, &origin);
+        width = std::min(width, static_cast<int>(shown.right - origin.x));
     }
+    return width;
+}
+
+void COrderWindow::FitRowToWidth() {
+    const int width = ShownRowWidth();
+    const double share = GapShare(width);
+    if (std::abs(share - m_GapShare) < 1e-9 && width == m_ShownWidth) return;
+    m_GapShare = share;
+    m_ShownWidth = width;
+    for (int n = 0; n < FLD_COUNT; ++n) MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, share));
+    for (int l = 0; l < kLabelCount; ++l) MoveTo(GetLabel(l), LabelRect(l));
+    if (m_pRequest && m_pRequest->requestKind == 6) PlaceQuickCancelFields();
+}
+
+// The status and message lines end where the row shows, at most.
+RECT COrderWindow::LabelRect(int label) const {
+    RECT r = PlaceRect(kLabels[label].place, m_GapShare);
+    if ((label == 1 || label == 2) && m_ShownWidth > 0)
+        r.right = std::min(r.right, static_cast<LONG>(m_ShownWidth - kRightGap));
+    return r;
+}
+
+void COrderWindow::OnSize(UINT type, int cx, int cy) {
+    CMDIChildView::OnSize(type, cx, cy);
+    if (cx > 0) FitRowToWidth();
 }
 
 // ---- Painting ------------------------------------------------------------------------------

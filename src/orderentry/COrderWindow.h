@@ -272,6 +272,7 @@ protected:
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
@@ -285,6 +286,12 @@ protected:
 
 private:
     class CGEdit* Edit(int field) const;
+    // The width of the row that shows: the client's, cut where the MDI area ends.
+    int ShownRowWidth() const;
+    // Lays every field and label out again when the shown width asks for
+    // other gaps in the first line.
+    void FitRowToWidth();
+    RECT LabelRect(int label) const;
     void ShowField(int field, bool show);
     void EnableField(int field, bool enable);
     void ShowLabel(int label, bool show);
@@ -387,4 +394,6 @@ private:
     std::array<bool, FLD_COUNT> m_EnableFlags{};
     std::array<int32_t, 3> m_Settlement{};
     CBrush* m_pBrush = nullptr;
+    double m_GapShare = 0;  // of the first line's gaps kept: 1 all, 0 none yet laid out
+    int m_ShownWidth = 0;
 };

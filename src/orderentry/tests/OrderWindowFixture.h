@@ -23,6 +23,7 @@
 #include "platform/gfx/Images.h"
 #include "test-support/OutputPath.h"
 #include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
 
@@ -84,6 +85,7 @@ protected:
     void TearDown() override {
         if (main && ::IsWindow(main->m_hWnd)) main->DestroyWindow();
         PumpPending();
+        platform::display::SetScreenSize(1024, 768);
         COrderWindow::ObjectLink() = nullptr;
         COrderWindow::UserRight() = [](int kind) { return CUtility::HasUserRight(kind); };
         ui::SetUiServices(nullptr);
@@ -91,9 +93,9 @@ protected:
         OrderEntryTest::TearDown();
     }
 
-    CMDIChild* Open() {
+    CMDIChild* Open(int width = 1024) {
         auto* info = new WND_CREATE_INFO{};
-        const CRect rect(0, 416, 1024, 512);
+        const CRect rect(0, 416, width, 512);
         info->cs.x = rect.left;
         info->cs.y = rect.top;
         info->cs.cx = rect.Width();
@@ -105,6 +107,23 @@ protected:
         f->SetCreateInfo(info);
         if (!f->Create(nullptr, "Order Window", WS_CHILD | WS_OVERLAPPEDWINDOW, rect, main)) return nullptr;
         return f;
+    }
+
+    // The terminal again on a screen of another width: a main frame as wide
+    // as the screen and the order window's frame as wide as that.
+    void ReopenOnAScreen(int width, int height) {
+        main->DestroyWindow();
+        PumpPending();
+        platform::display::SetScreenSize(width, height);
+        session.ComputeScreenScale();
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->Create(nullptr, "Terminal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height)));
+        session.SetMainFrame(main);
+        fonts.main = main->m_hWnd;
+        frame = Open(width);
+        ASSERT_NE(frame, nullptr);
+        window = dynamic_cast<COrderWindow*>(frame->GetView());
+        ASSERT_NE(window, nullptr);
     }
 
     // A request of the initiator's kind, posted as the initiator posts it.

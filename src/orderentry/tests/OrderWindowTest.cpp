@@ -8,7 +8,8 @@ namespace {
 using namespace owtest;
 
 TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
-    // S = 1024 / 800 = 1.28.
+    // S = 1024 / 800 = 1.28; the first line's gaps narrowed to end it inside
+    // the window, its boxes as wide as at that scale.
     struct Row {
         int field;
         int kind;
@@ -17,11 +18,11 @@ TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
     };
     const Row rows[] = {
         {FLD_BUY_SELL, CGEdit::kPickList, {1, 5, 33, 18}, -1},
-        {FLD_BOOK_TYPE, CGEdit::kPickList, {35, 5, 61, 18}, -1},
-        {FLD_SYMBOL, CGEdit::kFree, {257, 5, 372, 18}, 10},
-        {FLD_QUANTITY, CGEdit::kDigits, {623, 5, 687, 18}, 9},
-        {FLD_PRICE_INT, CGEdit::kDigits, {725, 7, 753, 20}, 3},
-        {FLD_PRICE_DEC, CGEdit::kDigits, {758, 5, 823, 23}, 7},
+        {FLD_BOOK_TYPE, CGEdit::kPickList, {34, 5, 60, 18}, -1},
+        {FLD_SYMBOL, CGEdit::kFree, {231, 5, 346, 18}, 10},
+        {FLD_QUANTITY, CGEdit::kDigits, {575, 5, 639, 18}, 9},
+        {FLD_PRICE_INT, CGEdit::kDigits, {672, 7, 700, 20}, 3},
+        {FLD_PRICE_DEC, CGEdit::kDigits, {705, 5, 770, 23}, 7},
         {FLD_ACCOUNT, CGEdit::kAlphaNumeric, {564, 23, 653, 36}, 10},
         {FLD_PARTICIPANT, CGEdit::kPickList, {669, 23, 752, 36}, 12},
         {FLD_ORDER_NO, CGEdit::kDigits, {541, 23, 771, 36}, 16},
@@ -51,6 +52,65 @@ TEST_F(OrderWindowTest, RowIsBuiltAtItsPlacesWithItsKindsAndLimits) {
     EXPECT_EQ(st.min_height, 96);
     EXPECT_EQ(st.max_height, 96);
     EXPECT_EQ(window->GetWindowKind(), 20001);
+}
+
+// Where the MDI area ends, on the screen.
+int AreaRight(CWnd* frame) {
+    HWND area = ::GetParent(frame->GetSafeHwnd());
+    RECT r{};
+    ::GetClientRect(area, &r);
+    POINT corner{r.right, 0};
+    ::ClientToScreen(area, &corner);
+    return corner.x;
+}
+
+// At the widths of the screens dealers use, every box of the row and the
+// status line end inside the window as the MDI area shows it, and each box's
+// text reads whole.
+TEST_F(OrderWindowTest, TheRowFitsTheWindowWithEveryTextWhole) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1600, 900}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(width);
+        ReopenOnAScreen(width, height);
+        if (HasFatalFailure()) return;
+        OpenOn(Request(2));
+        const int right = AreaRight(frame);
+        for (int n = 0; n < FLD_COUNT; ++n) {
+            if (!window->FieldShown(n)) continue;
+            SCOPED_TRACE(n);
+            CWnd* c = window->GetCtrl(n);
+            CRect place;
+            c->GetWindowRect(&place);
+            EXPECT_LE(place.right, right);
+            const std::string text = window->FieldText(n);
+            CRect client;
+            c->GetClientRect(&client);
+            const auto x = static_cast<short>(LOWORD(c->SendMessage(EM_POSFROMCHAR, text.size(), 0)));
+            EXPECT_LE(x, client.right + 1) << text;  // the last letter's advance holds a blank column
+        }
+        CRect status;
+        window->GetLabel(1)->GetWindowRect(&status);
+        EXPECT_LE(status.right, right);
+        Save("order_window_sell_" + std::to_string(width) + ".png");
+    }
+}
+
+// A field the layout leaves empty still says what it is for: its caption is
+// drawn dimmed in it, and its text stays empty (the order reads it so).
+TEST_F(OrderWindowTest, AnEmptyFieldShowsItsCaptionDimmed) {
+    OpenOn(Request(2));
+    for (int n : {FLD_STRIKE, FLD_OPTION_TYPE, FLD_GTD_DATE, FLD_MF_AON, FLD_MF_QTY}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(window->FieldShown(n));
+        EXPECT_EQ(window->FieldText(n), "");
+        CWnd* c = window->GetCtrl(n);
+        auto picture = platform::display::Compose(c->GetSafeHwnd());
+        ASSERT_TRUE(picture);
+        int drawn = 0;
+        for (int y = 2; y < picture->Height() - 2; ++y)
+            for (int x = 2; x < picture->Width() - 2; ++x)
+                if ((picture->Pixel(x, y) & 0xFFFFFF) != 0x042DB2u) ++drawn;
+        EXPECT_GT(drawn, 10);
+    }
 }
 
 TEST_F(OrderWindowTest, ARequestFillsTheRowInItsSideColoursAndFocusesTheQuantity) {
