@@ -6,6 +6,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/FieldText.h"
@@ -37,15 +38,15 @@ BEGIN_MESSAGE_MAP(CVRANMain, CMDIFrameWnd)
     ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
     ON_WM_NCPAINT()
     ON_WM_CLOSE()
-    ON_COMMAND(32803, OnLogout)
-    ON_COMMAND(32783, OnOtherMarketLogon)
-    ON_COMMAND(32804, OnColourConfiguration)
+    ON_COMMAND(ID_LOGOUT, OnLogout)
+    ON_COMMAND(ID_OTHER_MARKET_LOGON, OnOtherMarketLogon)
+    ON_COMMAND(ID_COLOUR_CONFIGURATION, OnColourConfiguration)
     ON_COMMAND(57607, OnPrint)
-    ON_COMMAND(32833, OnIgnore)
-    ON_COMMAND(32820, OnReportReprint)
-    ON_COMMAND(32798, OnAbout)
-    ON_COMMAND(7027, OnToolbarLook)
-    ON_COMMAND(7028, OnCustomizeToolbar)
+    ON_COMMAND(ID_FRAME_IGNORED_KEY, OnIgnore)
+    ON_COMMAND(ID_REPORT_REPRINT, OnReportReprint)
+    ON_COMMAND(ID_ABOUT, OnAbout)
+    ON_COMMAND(ID_TOOLBAR_LOOK, OnToolbarLook)
+    ON_COMMAND(ID_CUSTOMIZE_TOOLBAR, OnCustomizeToolbar)
     ON_NOTIFY(NM_RCLICK, AFX_IDW_TOOLBAR, OnToolbarRightClick)
     ON_NOTIFY(NM_RDBLCLK, AFX_IDW_TOOLBAR, OnToolbarRightDoubleClick)
     ON_NOTIFY(TBN_QUERYDELETE, AFX_IDW_TOOLBAR, OnToolbarQueryDelete)
@@ -262,7 +263,7 @@ void CVRANMain::OnPrint() {
 }
 
 void CVRANMain::OnReportReprint() {
-    if (auto& show = shell::GetHooks().showCommandDialog) show(this, 32820);
+    if (auto& show = shell::GetHooks().showCommandDialog) show(this, ID_REPORT_REPRINT);
 }
 
 int CVRANMain::StartUIThreads() {

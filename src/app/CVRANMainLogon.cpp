@@ -21,6 +21,7 @@
 #include "app/ShellMenus.h"
 #include "app/ShellHooks.h"
 #include "app/UserLayout.h"
+#include "common/CommandIds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/Menu.h"
@@ -158,7 +159,7 @@ void CVRANMain::ReadTradingDefaults(int market) {
                          "Self Trade Prevention Option is set to 'Cancel Passive Order' by default. \n"
                          "Do you want to change it?",
                          "Self Trade Prevention Option", MB_YESNO) == IDYES) {
-            if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(32809, CN_COMMAND, nullptr, nullptr);
+            if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_ORDER_ENTRY_DEFAULT, CN_COMMAND, nullptr, nullptr);
             d.stpDefault = logondefaults::ReadInt(UserValue("STP Default Value", market), 0);
             if (d.stpDefault == 0) {
                 char line[160];

@@ -138,6 +138,13 @@ constexpr UINT ID_IGNORED_NO_KEY_A = 32784;  // no menu item or key issues these
 constexpr UINT ID_IGNORED_NO_KEY_B = 32793;
 constexpr UINT ID_IGNORED_NO_KEY_C = 32830;
 
+// ---- The logon view's commands, bound by the logged-off keys of the shell
+constexpr UINT ID_LOGON_CONFIRM = 32773;  // Alt+O
+constexpr UINT ID_LOGON_CANCEL = 32774;   // Alt+N
+constexpr UINT ID_LOGON_EXIT = 32775;     // Alt+X
+constexpr UINT ID_LOGON_UNHANDLED = 32776;  // Alt+R: no window answers it
+constexpr UINT ID_LOGON_UPLOAD = 32777;   // Alt+U
+
 // ---- The order window's keypad commands, named by the main frame's keys too
 constexpr UINT ID_ORDER_TOGGLE_MARKET_PRICE = 32810;
 constexpr UINT ID_ORDER_RESET_ROW = 32811;

@@ -11,6 +11,7 @@
 #include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
 #include "common/CMarketSession.h"
+#include "common/CommandIds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
@@ -44,10 +45,10 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
     ON_MESSAGE(WM_REPORT_STATUS, OnReportStatus)
     ON_MESSAGE(WM_REPORT_LOGON_REPLY, OnReportLogonReply)
-    ON_COMMAND(32773, OnConfirmCommand)
-    ON_COMMAND(32774, OnCancelCommand)
-    ON_COMMAND(32775, OnExitCommand)
-    ON_COMMAND(32777, OnUploadCommand)
+    ON_COMMAND(ID_LOGON_CONFIRM, OnConfirmCommand)
+    ON_COMMAND(ID_LOGON_CANCEL, OnCancelCommand)
+    ON_COMMAND(ID_LOGON_EXIT, OnExitCommand)
+    ON_COMMAND(ID_LOGON_UPLOAD, OnUploadCommand)
 END_MESSAGE_MAP()
 
 namespace {

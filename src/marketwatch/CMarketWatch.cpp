@@ -12,6 +12,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
@@ -60,9 +61,9 @@ BEGIN_MESSAGE_MAP(CMarketWatch, CMDIChildView)
     ON_COMMAND(9047, OnEraseMarketWatch)
     ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveSettings)
 
-    ON_COMMAND(7007, OnEditRowCommand)
-    ON_COMMAND(32805, OnContractDescriptorCommand)
-    ON_COMMAND(32806, OnSortCommand)
+    ON_COMMAND(ID_MARKET_WATCH, OnEditRowCommand)
+    ON_COMMAND(ID_CONTRACT_DESCRIPTOR, OnContractDescriptorCommand)
+    ON_COMMAND(ID_SORT_MARKET_WATCH, OnSortCommand)
     ON_COMMAND_RANGE(9000, 10000, OnContextMenuCommand)
 END_MESSAGE_MAP()
 

@@ -5,6 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/CMenu.h"
@@ -17,12 +18,6 @@
 #include "ui/CMDIChild.h"
 
 namespace {
-
-// Main frame commands the row's "Transact on" items post.
-constexpr UINT kCmdBuyOrder = 7008;
-constexpr UINT kCmdSellOrder = 7009;
-constexpr UINT kCmdMarketByPrice = 7002;
-constexpr UINT kCmdOutstandingOrders = 7012;
 
 // The first command of a range item (full, selected, page follow it).
 constexpr UINT RangeCommand(int index) { return 9012 + 3 * static_cast<UINT>(index - 2); }
@@ -198,10 +193,10 @@ void CMarketWatch::OnContextCommand(UINT id) {
             SetLastSelected(m_pGrid->GetSelectedRow());
             break;
         }
-        case 9300: postFrame(kCmdBuyOrder); break;
-        case 9301: postFrame(kCmdSellOrder); break;
-        case 9302: postFrame(kCmdMarketByPrice); break;
-        case 9303: postFrame(kCmdOutstandingOrders); break;
+        case 9300: postFrame(ID_BUY_ORDER_ENTRY); break;
+        case 9301: postFrame(ID_SELL_ORDER_ENTRY); break;
+        case 9302: postFrame(ID_MARKET_BY_PRICE); break;
+        case 9303: postFrame(ID_OUTSTANDING_ORDERS); break;
         default:
             break;
     }

@@ -15,6 +15,7 @@
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/CommandStates.h"
+#include "app/CommandTable.h"
 #include "app/ShellMenus.h"
 #include "app/ToolbarImages.h"
 #include "common/CommandIds.h"
@@ -428,4 +429,63 @@ TEST(CommandTable, MenuPopupsAndToolbarInOrder) {
         ID_ONLINE_BACKUP, ID_FIXED_BUTTON, ID_SECURITY_LIST, 0, ID_SPREAD_ORDER, ID_OPTIONS_CALCULATOR, 0,
         ID_DBSNAPSHOT, 0, ID_KILL_SWITCH, ID_OPTIONS_CHAIN, ID_TRADING_MEMBER_KILL_SWITCH, ID_HELP};
     EXPECT_EQ(shell::MainToolbarButtons(), buttons);
+}
+
+// The rows themselves: one per id, one command per key, every menu item a row
+// with a text (and every row with a text on the menu once), and the fields
+// each action reads filled in.
+TEST(CommandTable, RowsAreWellFormed) {
+    std::set<UINT> ids;
+    std::set<std::pair<int, int>> keys;
+    for (const COMMAND_SPEC& c : GetCommandTable()) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(ids.insert(c.id).second);
+        for (const COMMAND_KEY& k : c.keys)
+            if (k.key != 0) {
+                EXPECT_TRUE(keys.insert({k.mods, k.key}).second);
+            }
+        EXPECT_EQ(FindCommand(c.id), &c);
+        switch (c.action) {
+            case CommandAction::kRequestView:
+            case CommandAction::kCreateThenView:
+            case CommandAction::kPostView:
+                EXPECT_GE(c.kind, 0);
+                EXPECT_GE(c.view, 0);
+                break;
+            case CommandAction::kRegisteredDialog: EXPECT_GE(c.kind, 0); break;
+            case CommandAction::kSwitch:
+                EXPECT_GE(c.slot, 0);
+                EXPECT_LT(c.slot, kSwitchCount);
+                break;
+            default: break;
+        }
+        if (c.enable == EnableRule::kSwitchOn) {
+            EXPECT_EQ(c.action, CommandAction::kSwitch);
+        }
+        if (c.enable == EnableRule::kWindowShown || c.enable == EnableRule::kLargeMessageArea) {
+            EXPECT_GE(c.kind, 0);
+        }
+        if (c.toolbarAlternate != 0) {
+            EXPECT_NE(FindCommand(c.toolbarAlternate), nullptr);
+        }
+    }
+    EXPECT_EQ(FindCommand(12345), nullptr);
+
+    std::map<UINT, int> onMenu;
+    for (const MENU_POPUP& p : GetMainMenuPopups())
+        for (UINT id : p.ids) {
+            if (id == 0) continue;
+            ++onMenu[id];
+            const COMMAND_SPEC* c = FindCommand(id);
+            ASSERT_NE(c, nullptr) << id;
+            EXPECT_NE(c->menuText, nullptr) << id;
+        }
+    for (const COMMAND_SPEC& c : GetCommandTable())
+        if (c.menuText) {
+            EXPECT_EQ(onMenu[c.id], 1) << c.id;
+        }
+    for (UINT id : shell::MainToolbarButtons())
+        if (id != 0) {
+            EXPECT_NE(FindCommand(id), nullptr) << id;
+        }
 }
