@@ -5,6 +5,7 @@
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
+#include "common/WindowKinds.h"
 #include "localdb/FieldText.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
@@ -112,7 +113,7 @@ bool CSessionUiServices::MainFrameHasMenu() {
     return main && ::GetMenu(main) != nullptr;
 }
 
-void CSessionUiServices::PlaceMessageWindow(CWnd*) { CPosition().Arrange(4); }
+void CSessionUiServices::PlaceMessageWindow(CWnd*) { CPosition().Arrange(kKindMessageWindow); }
 
 int CSessionUiServices::GetStandardView() {
     CAppSession* s = GetAppSession();

@@ -7,6 +7,7 @@
 #include "app/CPosition.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/FieldText.h"
@@ -84,7 +85,7 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
         ::MessageBox(m_hWnd, "Sorry. Application shutting down due to system failure.", AfxGetAppName(), MB_OK);
         return -1;
     }
-    s->g_WindowList.Register(0, this, ::GetCurrentThreadId());
+    s->g_WindowList.Register(kKindVRANMain, this, ::GetCurrentThreadId());
     GetSysTime().SetMainFrame(m_hWnd);
     CKorvThread::PostConnectionRequests();
     if (auto& make = shell::GetHooks().createToolTip) s->m_pToolTip = make(this);
@@ -101,7 +102,7 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
 void CVRANMain::PostNcDestroy() {
     if (CAppSession* s = GetAppSession()) {
         if (s->GetMainFrame() == this) s->SetMainFrame(nullptr);
-        if (s->GetRegisteredWindow(0, 0) == this) s->ReleaseRegistryEntry(0, 0);
+        if (s->GetRegisteredWindow(kKindVRANMain, 0) == this) s->ReleaseRegistryEntry(kKindVRANMain, 0);
     }
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     CMDIFrameWnd::PostNcDestroy();
@@ -110,7 +111,7 @@ void CVRANMain::PostNcDestroy() {
 // The message window keeps to the bottom band of the client area through
 // every change of the frame's layout (the toolbar shown or hidden, a resize).
 void CVRANMain::RecalcLayout(BOOL notify) {
-    CPosition().Arrange(4);
+    CPosition().Arrange(kKindMessageWindow);
     CMDIFrameWnd::RecalcLayout(notify);
 }
 
@@ -285,7 +286,7 @@ void CVRANMain::CheckIdleLock(const MSG* msg) {
         m_LockStarted = true;
         m_LockDeadline = now + span;
     }
-    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0);
     const bool armed = logon && !CAppSession::IsWindowShown(logon) && s->GetLoggedOnMarketCount() > 0 &&
                        !s->m_SignOffShowing && period != 0;
     const UINT m = msg->message;
@@ -316,7 +317,7 @@ void CVRANMain::CloseApplication() {
     }
     if (IsIconic()) ShowWindow(SW_SHOWMAXIMIZED);
     if (s->m_MessageDownloadInProgress) return;
-    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0);
     const bool logonShown = logon && CAppSession::IsWindowShown(logon);
     if (logonShown && noneLoggedOn) s->CloseCommonDB();
     if (logon && !logonShown) {

@@ -8,6 +8,7 @@
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/CClientDetails.h"
 #include "runtime/CUtility.h"
@@ -324,7 +325,7 @@ void COrderWindow::OpenClientPickList() {
     if (!list) return;
     const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), orderentry::kTextInstr);
     list->SetFilter(noInstrument && Link() ? Link()->CurrentMarket() : 1);
-    list->SetAnswerKind(20);
+    list->SetAnswerKind(kKindOrderWindow);
     list->DoModal();
 }
 
