@@ -145,6 +145,6 @@ constexpr UINT ID_LOGON_EXIT = 32775;     // Alt+X
 constexpr UINT ID_LOGON_UNHANDLED = 32776;  // Alt+R: no window answers it
 constexpr UINT ID_LOGON_UPLOAD = 32777;   // Alt+U
 
-// ---- The order window's keypad commands, named by the main frame's keys too
+// ---- The order window's keypad commands (keypad "/" and "*"), beside the frame's own
 constexpr UINT ID_ORDER_TOGGLE_MARKET_PRICE = 32810;
 constexpr UINT ID_ORDER_RESET_ROW = 32811;
