@@ -61,6 +61,13 @@ void CAppCommands::RequestView(int kind, WPARAM view) {
     m_Env.PostFirst(kind, WM_VIEW_REQUEST, view);
 }
 
+void CAppCommands::PostView(int kind, WPARAM view) {
+    if (m_Env.TakeFree(kind) || m_Env.IsShown(kind))
+        m_Env.PostFirst(kind, WM_VIEW_REQUEST, view);
+    else
+        m_Env.ShowMessage(kOpenTaskError);
+}
+
 bool CAppCommands::CreateBelowCapacity(int kind) {
     const int count = m_Env.GetCount(kind);
     if (count >= m_Env.GetCapacity(kind)) return true;
@@ -302,12 +309,7 @@ bool CAppCommands::Execute(UINT id) {
         case CommandAction::kCreateThenView:
             if (CreateBelowCapacity(c->kind)) RequestView(c->kind, static_cast<WPARAM>(c->view));
             break;
-        case CommandAction::kPostView:
-            if (m_Env.TakeFree(c->kind) || m_Env.IsShown(c->kind))
-                m_Env.PostFirst(c->kind, WM_VIEW_REQUEST, static_cast<WPARAM>(c->view));
-            else
-                m_Env.ShowMessage(kOpenTaskError);
-            break;
+        case CommandAction::kPostView: PostView(c->kind, static_cast<WPARAM>(c->view)); break;
         case CommandAction::kModalDialog: m_Env.RunDialog(id); break;
         case CommandAction::kRegisteredDialog: RunRegisteredDialog(id, c->kind); break;
         case CommandAction::kToolWindow: m_Env.ShowToolWindow(id, c->slot); break;
@@ -357,10 +359,8 @@ void CAppCommands::RunSpecial(const COMMAND_SPEC& c) {
             if (RowIs6or7() || !CheckUserRights(c.right)) break;
             if (row == 5) {
                 if (CheckUserRights(kKindSpdOutOrdDetails)) m_Env.PostMainCommand(ID_SPREAD_OUTSTANDING_ORDERS);
-            } else if (m_Env.TakeFree(c.kind) || m_Env.IsShown(c.kind)) {
-                m_Env.PostFirst(c.kind, WM_VIEW_REQUEST, view);
             } else {
-                m_Env.ShowMessage(kOpenTaskError);
+                PostView(c.kind, view);
             }
             break;
         case ID_ACTIVITY_LOG:

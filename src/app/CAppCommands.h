@@ -78,6 +78,8 @@ private:
     void RunSpecial(const COMMAND_SPEC& command);
     // Shows view V in the reusable window of kind K.
     void RequestView(int kind, WPARAM view);
+    // Posts view V to the kind's first window when it is free or shown.
+    void PostView(int kind, WPARAM view);
     bool CreateBelowCapacity(int kind);
     bool RowIs6or7() const;
     void OrderEntry(int side);
