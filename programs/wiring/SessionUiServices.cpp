@@ -6,8 +6,9 @@
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
-#include "localdb/CKorvexDB.h"
 #include "common/FieldText.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "runtime/CUtility.h"
@@ -120,7 +121,7 @@ bool CSessionUiServices::MainFrameHasMenu() {
     return main && ::GetMenu(main) != nullptr;
 }
 
-void CSessionUiServices::PlaceMessageWindow(CWnd*) { CPosition().Arrange(4); }
+void CSessionUiServices::PlaceMessageWindow(CWnd*) { CPosition().Arrange(kKindMessageWindow); }
 
 int CSessionUiServices::GetStandardView() {
     CAppSession* s = GetAppSession();

@@ -10,6 +10,7 @@
 #include "app/CSysConfiguration.h"
 #include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLoginStatus.h"
 #include "host/CLogon.h"
@@ -257,7 +258,7 @@ void InstallTerminalWiring() {
                          "VRAN-FXD", MB_OK);
         };
     p.showToolWindow = [other = p.showToolWindow](CWnd* frame, unsigned command, int slot) {
-        if (command == 32839)
+        if (command == ID_PRICE_ALERTS)
             CAlertConfigDlg::Open();
         else if (other)
             other(frame, command, slot);
@@ -270,11 +271,11 @@ void InstallTerminalWiring() {
     // The lockout interval dialog is the shell's own; other commands go on to
     // their subsystems' dialogs.
     p.showCommandDialog = [other = p.showCommandDialog](CWnd* frame, unsigned command) {
-        if (command == 32828) {
+        if (command == ID_AUTO_LOCK_INTERVAL) {
             CTempLogOffTimeout dialog(frame);
             dialog.DoModal();
         } else if (RunOrderEntryDefaultCommand(command, frame) || RunKillSwitchCommand(command, frame)) {
-            // the order entry's defaults (32809) and the kill switches (32881, 32882)
+            // the order entry's defaults and the kill switches
         } else if (other) {
             other(frame, command);
         }

@@ -9,6 +9,7 @@
 #include "app/ShellHooks.h"
 #include "common/ContractSelection.h"
 #include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/Mdi.h"
 #include "platform/sys/Help.h"
@@ -72,7 +73,7 @@ public:
     }
     bool IsMarketWatchShown() override { return CUtility::GetFirstVisibleWindow() != nullptr; }
     bool IsLogonViewHidden() override {
-        CWnd* logon = First(1);
+        CWnd* logon = First(kKindLogon);
         return logon && !CUtility::IsWindowShown(FrameOf(logon));
     }
     int GetSpreadHandOverFlag() override {
@@ -169,7 +170,7 @@ public:
     }
     int FillFromDepthSource(OT_INIT_INFO* info) override { return Fill(CUtility::GetTopDepthWindow(), info); }
     int FillFromOptionChain(OT_INIT_INFO* info) override {
-        CWnd* chain = First(77);
+        CWnd* chain = First(kKindOptionChain);
         return CUtility::IsWindowShown(FrameOf(chain)) ? Fill(chain, info) : 0;
     }
     void OpenOTWindow(OT_INIT_INFO* info) override {

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "app/CAppCommandEnv.h"
+#include "app/CommandTable.h"
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
+#include "common/CommandIds.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -19,9 +21,6 @@ OT_INIT_INFO NewRequest(int side, int kind) {
     r.requestKind = kind;
     return r;
 }
-
-// Commands accepted and ignored: their items stay enabled, nothing happens.
-constexpr UINT kIgnored[] = {7020, 7021, 7022, 7023, 32778, 32781, 32785, 32792, 32831, 32837, 32784, 32793, 32830};
 
 }  // namespace
 
@@ -62,6 +61,13 @@ void CAppCommands::RequestView(int kind, WPARAM view) {
     m_Env.PostFirst(kind, WM_VIEW_REQUEST, view);
 }
 
+void CAppCommands::PostView(int kind, WPARAM view) {
+    if (m_Env.TakeFree(kind) || m_Env.IsShown(kind))
+        m_Env.PostFirst(kind, WM_VIEW_REQUEST, view);
+    else
+        m_Env.ShowMessage(kOpenTaskError);
+}
+
 bool CAppCommands::CreateBelowCapacity(int kind) {
     const int count = m_Env.GetCount(kind);
     if (count >= m_Env.GetCapacity(kind)) return true;
@@ -71,7 +77,7 @@ bool CAppCommands::CreateBelowCapacity(int kind) {
 
 bool CAppCommands::MarketWatchDefaultSource(int sourceKind) const {
     return sourceKind < 0 || m_Session.GetSharedFocusFlag() == 1 ||
-           (m_Session.m_Switches[kSwitchOrdEntryFromMW] != 0 && sourceKind != 73);
+           (m_Session.m_Switches[kSwitchOrdEntryFromMW] != 0 && sourceKind != kKindMBAWnd);
 }
 
 // ---- Order and trade requests ---------------------------------------------------
@@ -82,27 +88,27 @@ void CAppCommands::OrderEntry(int side) {
         return;
     }
     const int row = m_Env.GetSelectedRowType();
-    if (row == 6 || !CheckUserRights(20)) return;
-    if (m_Env.IsTopVisible(47)) {
-        m_Env.SendTop(47, WM_ROW_ACTION, side);
+    if (row == 6 || !CheckUserRights(kKindOrderWindow)) return;
+    if (m_Env.IsTopVisible(kKindAucInquiry)) {
+        m_Env.SendTop(kKindAucInquiry, WM_ROW_ACTION, side);
         return;
     }
     OT_INIT_INFO r = NewRequest(side, 5);
     int source = m_Env.GetDepthSourceKind();
-    if (source == 12) source = -1;  // market by order is no depth source here
+    if (source == kKindMBO) source = -1;  // market by order is no depth source here
     if (MarketWatchDefaultSource(source)) {
         if (row == 7) {
             m_PendingSide = side == 1 ? 2 : 3;
             OpenMultiLegOrderEntry();
         } else if (row == 5) {
             m_PendingSide = side == 1 ? 2 : 3;
-            m_Env.PostMainCommand(7024);
+            m_Env.PostMainCommand(ID_SPREAD_ORDER);
         } else if (m_Env.IsMarketWatchShown() && m_Env.FillFromMarketWatch(&r)) {
             m_Env.OpenOTWindow(&r);
         }
         return;
     }
-    if (source == 8) {
+    if (source == kKindSpdMBPDetails) {
         r.requestKind = 7;
         r.multiLegSide = side == 1 ? 2 : 3;
         m_Env.FillFromDepthSource(&r);  // the spread window opens the spread order itself
@@ -112,15 +118,15 @@ void CAppCommands::OrderEntry(int side) {
 }
 
 void CAppCommands::OptionChainOrderEntry(int side) {
-    if (!CheckUserRights(20)) return;
-    if (m_Env.IsTopVisible(47)) {
-        m_Env.SendTop(47, WM_ROW_ACTION, side);
+    if (!CheckUserRights(kKindOrderWindow)) return;
+    if (m_Env.IsTopVisible(kKindAucInquiry)) {
+        m_Env.SendTop(kKindAucInquiry, WM_ROW_ACTION, side);
         return;
     }
     OT_INIT_INFO r = NewRequest(side, 5);
     const int source = m_Env.GetDepthSourceKind();
     int filled = 0;
-    if (source == 12)
+    if (source == kKindMBO)
         filled = m_Env.FillFromMarketWatch(&r);
     else if (source >= 0 && m_Session.GetSharedFocusFlag() != 1)
         filled = m_Env.FillFromDepthSource(&r);
@@ -130,7 +136,7 @@ void CAppCommands::OptionChainOrderEntry(int side) {
 }
 
 void CAppCommands::OpenMultiLegOrderEntry() {
-    if (CheckUserRights(21)) {
+    if (CheckUserRights(kKindMultiLegOrderWindow)) {
         OT_INIT_INFO r = NewRequest(m_PendingSide == 3 ? 2 : 1, 7);
         r.multiLegSide = m_PendingSide;
         const int source = m_Env.GetDepthSourceKind();
@@ -142,7 +148,7 @@ void CAppCommands::OpenMultiLegOrderEntry() {
 
 void CAppCommands::SpreadOrder() {
     if (m_Session.m_OptionChainFlag) {
-        if (CheckUserRights(20)) {
+        if (CheckUserRights(kKindOrderWindow)) {
             OT_INIT_INFO r = NewRequest(1, 7);
             m_PendingSide = 4;
             r.multiLegSide = m_PendingSide;
@@ -150,13 +156,13 @@ void CAppCommands::SpreadOrder() {
         }
         return;
     }
-    if (m_Env.GetSpreadHandOverFlag() != 0 || RowIs6or7() || !CheckUserRights(21)) return;
+    if (m_Env.GetSpreadHandOverFlag() != 0 || RowIs6or7() || !CheckUserRights(kKindMultiLegOrderWindow)) return;
     OT_INIT_INFO r = NewRequest(m_PendingSide == 3 ? 2 : 1, 7);
     r.multiLegSide = m_PendingSide;
     const int source = m_Env.GetDepthSourceKind();
     if (source < 0 || m_Session.GetSharedFocusFlag() == 1 || m_Session.m_Switches[kSwitchOrdEntryFromMW] != 0) {
         if (m_Env.FillFromMarketWatch(&r)) m_Env.OpenOTWindow(&r);
-    } else if (source == 8) {
+    } else if (source == kKindSpdMBPDetails) {
         m_Env.FillFromDepthSource(&r);
     } else {
         m_Env.OpenOTWindow(&r);
@@ -164,14 +170,14 @@ void CAppCommands::SpreadOrder() {
     m_PendingSide = 4;
 }
 
-void CAppCommands::OrderAction(int /*unused*/, WPARAM action) {
-    if (!CheckUserRights(20)) return;
-    if (m_Env.IsTopVisible(28)) {
-        m_Env.SendTop(28, WM_ROW_ACTION, action);
-    } else if (m_Env.IsTopVisible(31)) {
-        m_Env.SendTop(31, WM_SPREAD_ROW_ACTION, action);
-    } else if (m_Env.IsShown(65)) {
-        m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, action);
+void CAppCommands::OrderAction(WPARAM action) {
+    if (!CheckUserRights(kKindOrderWindow)) return;
+    if (m_Env.IsTopVisible(kKindOutstandingOrdersInq)) {
+        m_Env.SendTop(kKindOutstandingOrdersInq, WM_ROW_ACTION, action);
+    } else if (m_Env.IsTopVisible(kKindSpdOutOrdDetails)) {
+        m_Env.SendTop(kKindSpdOutOrdDetails, WM_SPREAD_ROW_ACTION, action);
+    } else if (m_Env.IsShown(kKindOutstandingVListWnd)) {
+        m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, action);
     } else {
         OT_INIT_INFO r = NewRequest(action == 3 ? 2 : 1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -179,11 +185,11 @@ void CAppCommands::OrderAction(int /*unused*/, WPARAM action) {
 }
 
 void CAppCommands::TradeAction(WPARAM action) {
-    if (!CheckUserRights(22)) return;
-    if (m_Env.IsTopVisible(33)) {
-        m_Env.SendTop(33, WM_ROW_ACTION, action);
-    } else if (m_Env.IsShown(64)) {
-        m_Env.SendFirst(64, WM_TRADE_LIST_ACTION, action);
+    if (!CheckUserRights(kKindTradeWindow)) return;
+    if (m_Env.IsTopVisible(kKindPreviousTradesInq)) {
+        m_Env.SendTop(kKindPreviousTradesInq, WM_ROW_ACTION, action);
+    } else if (m_Env.IsShown(kKindPrevTradesVListWnd)) {
+        m_Env.SendFirst(kKindPrevTradesVListWnd, WM_TRADE_LIST_ACTION, action);
     } else {
         OT_INIT_INFO r = NewRequest(1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -191,7 +197,7 @@ void CAppCommands::TradeAction(WPARAM action) {
 }
 
 void CAppCommands::QuickCancel() {
-    if (!CheckUserRights(20)) return;
+    if (!CheckUserRights(kKindOrderWindow)) return;
     OT_INIT_INFO r = NewRequest(1, 6);
     if (m_Session.m_OptionChainFlag) {
         if (m_Env.FillFromOptionChain(&r)) m_Env.OpenOTWindow(&r);
@@ -201,7 +207,7 @@ void CAppCommands::QuickCancel() {
 }
 
 void CAppCommands::OrderStatus(bool spread) {
-    const int kind = spread ? 41 : 40;
+    const int kind = spread ? kKindSpdOrderStatusWin : kKindOrderStatusWin;
     if (!CheckUserRights(kind)) return;
     const int count = m_Env.GetCount(kind);
     if (count < m_Env.GetCapacity(kind)) {
@@ -209,11 +215,11 @@ void CAppCommands::OrderStatus(bool spread) {
         if (!m_Env.Create(kind)) return;
     }
     const WPARAM request = spread ? 14 : 13;
-    const int book = spread ? 31 : 28;
+    const int book = spread ? kKindSpdOutOrdDetails : kKindOutstandingOrdersInq;
     if (m_Env.IsTopVisible(book)) {
         m_Env.SendTop(book, spread ? WM_SPREAD_ROW_ACTION : WM_ROW_ACTION, request);
-    } else if (m_Env.IsShown(65)) {
-        m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, request);
+    } else if (m_Env.IsShown(kKindOutstandingVListWnd)) {
+        m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, request);
     } else {
         OT_INIT_INFO r = NewRequest(0, static_cast<int>(request));
         m_Env.FillFromSelection(&r);
@@ -248,8 +254,8 @@ bool CAppCommands::CloseOutAllowed() const {
 
 void CAppCommands::ToggleFullMessageWindow() {
     if (m_Session.m_MessageDownloadInProgress) return;
-    if (m_Env.IsShown(10)) {
-        m_Env.HideFirst(10);  // its Esc action puts it away
+    if (m_Env.IsShown(kKindFullMessageWindow)) {
+        m_Env.HideFirst(kKindFullMessageWindow);  // its Esc action puts it away
         m_Session.m_FullMessageShown = 0;
         return;
     }
@@ -260,162 +266,165 @@ void CAppCommands::ToggleFullMessageWindow() {
         CPosition().Arrange(kKindMessageWindow);
     }
     CPosition().Arrange(kKindFullMessageWindow);
-    m_Env.ToggleFirst(10);
-    m_Env.FocusFirst(10);
-    m_Env.PostFirst(10, WM_VIEW_REQUEST, 0);
+    m_Env.ToggleFirst(kKindFullMessageWindow);
+    m_Env.FocusFirst(kKindFullMessageWindow);
+    m_Env.PostFirst(kKindFullMessageWindow, WM_VIEW_REQUEST, 0);
 }
 
 bool CAppCommands::IsApplicationCommand(UINT id) {
-    switch (id) {
-        case 7001: case 7002: case 7004: case 7005: case 7006: case 7012: case 7014: case 7015:
-        case 32789: case 32818: case 32821: case 32874: case 32876: case 32879:
-        case 7008: case 7009: case 32853: case 7010: case 7011: case 32812: case 32813: case 32822:
-        case 7013: case 32823: case 7024:
-        case 7003: case 7016: case 32786: case 32808: case 32809: case 32828: case 32829: case 32834:
-        case 32848: case 32859: case 32869: case 32872: case 32877: case 32878: case 32881: case 32882:
-        case 222: case 256: case 251:
-        case 32807: case 32815: case 32816: case 32817: case 32885: case 32868: case 32835: case 32875:
-        case 32884: case 32870: case 32871: case 7025: case 32819: case 7019: case 32851: case 208:
-        case 32788: case 7017: case 32860:
-        case 32771: case 7026: case 7007: case 32805: case 32806: case 32780: case 32782: case 32827:
-        case 32787: case 32791: case 32790: case 32836: case 32841:
-        case 32850: case 32852: case 32856: case 32858: case 32864: case 32865:
-        case 32843: case 32838: case 32839:
-            return true;
-        default:
-            for (UINT ignored : kIgnored)
-                if (ignored == id) return true;
-            return false;
-    }
+    const COMMAND_SPEC* c = FindCommand(id);
+    return c && c->action != CommandAction::kFrame;
 }
 
+namespace {
+
+struct SwitchTexts {
+    const char* on;
+    const char* off;
+};
+
+// The message each Tools switch shows when turned on and off (none for the
+// market-watch default).
+constexpr SwitchTexts kSwitchTexts[kSwitchCount] = {
+    {"Inquiry Window will be disabled on defaulting", "Inquiry Window will be visible on defaulting"},
+    {nullptr, nullptr},
+    {"Enabled Warning check's for Order Entry/Mod/Cxl", "Disabled Warning check's for Order Entry/Mod/Cxl"},
+    {"Default focus will be on PAISA field for Order Entry/Order Modification",
+     "Default focus will be on RUPEE field for Order Entry/Order Modification"},
+    {"Implied Volatility will be calculated.", "Implied Volatility will not be calculated."},
+    {"Option Greeks will be calculated.", "Option Greeks will not be calculated."},
+};
+
+}  // namespace
+
 bool CAppCommands::Execute(UINT id) {
-    if (!IsApplicationCommand(id)) return false;
+    const COMMAND_SPEC* c = FindCommand(id);
+    if (!c || c->action == CommandAction::kFrame) return false;
+    const bool optionChain = m_Session.m_OptionChainFlag != 0;
+    if (c->guard == RowGuard::kNoAssetOrMultiLegRow && RowIs6or7()) return true;
+    if (c->action != CommandAction::kSpecial && c->right != kNoRight && !CheckUserRights(c->right)) return true;
+    if (c->guard == RowGuard::kNoAssetOrMultiLegRowOutsideChain && !optionChain && RowIs6or7()) return true;
+    switch (c->action) {
+        case CommandAction::kRequestView: RequestView(c->kind, static_cast<WPARAM>(c->view)); break;
+        case CommandAction::kCreateThenView:
+            if (CreateBelowCapacity(c->kind)) RequestView(c->kind, static_cast<WPARAM>(c->view));
+            break;
+        case CommandAction::kPostView: PostView(c->kind, static_cast<WPARAM>(c->view)); break;
+        case CommandAction::kModalDialog: m_Env.RunDialog(id); break;
+        case CommandAction::kRegisteredDialog: RunRegisteredDialog(id, c->kind); break;
+        case CommandAction::kToolWindow: m_Env.ShowToolWindow(id, c->slot); break;
+        case CommandAction::kSwitch:
+            Switch(c->slot, kSwitchTexts[c->slot].on, kSwitchTexts[c->slot].off);
+            break;
+        case CommandAction::kForward: m_Env.SendMarketWatchCommand(id); break;
+        case CommandAction::kSpecial: RunSpecial(*c); break;
+        case CommandAction::kIgnored:
+        case CommandAction::kFrame: break;
+    }
+    return true;
+}
+
+// The rows whose conditions are their own; each asks its row's right where it
+// says so.
+void CAppCommands::RunSpecial(const COMMAND_SPEC& c) {
+    const UINT id = c.id;
     const bool optionChain = m_Session.m_OptionChainFlag != 0;
     const int row = m_Env.GetSelectedRowType();
+    const WPARAM view = static_cast<WPARAM>(c.view);
     switch (id) {
         // ---- Inquiries and depth
-        case 7001:
-            if (!RowIs6or7()) RequestView(9, 0);
-            break;
-        case 7002:
+        case ID_MARKET_BY_PRICE:
             if (optionChain) {
-                RequestView(9, 1);
+                RequestView(c.kind, view);
             } else if (row == 7) {
-            } else if (row == 6 && m_Env.Exists(68)) {
-                m_Env.SetFree(68, 0, true);
-                m_Env.PostFirst(68, WM_VIEW_REQUEST, 0);
+            } else if (row == 6 && m_Env.Exists(kKindOTCMBP)) {
+                m_Env.SetFree(kKindOTCMBP, 0, true);
+                m_Env.PostFirst(kKindOTCMBP, WM_VIEW_REQUEST, 0);
             } else if (row == 5) {
-                m_Env.PostMainCommand(32789);
+                m_Env.PostMainCommand(ID_SPREAD_MBP);
             } else {
-                RequestView(9, 1);
+                RequestView(c.kind, view);
             }
             break;
-        case 7004:
-            if (!CheckUserRights(11)) break;
-            if (optionChain || !RowIs6or7()) RequestView(9, 2);
-            break;
-        case 7005:
-            if (RowIs6or7() || !CreateBelowCapacity(47)) break;
-            RequestView(47, 9);
-            break;
-        case 7006:
-            if (!CheckUserRights(30) || !CreateBelowCapacity(30)) break;
-            if (!m_Env.TakeFree(30) && !m_Env.IsShown(30)) {
+        case ID_SNAP_QUOTE:
+            if (!CheckUserRights(c.right) || !CreateBelowCapacity(c.kind)) break;
+            if (!m_Env.TakeFree(c.kind) && !m_Env.IsShown(c.kind)) {
                 m_Env.ShowMessage(kOpenTaskError);
                 break;
             }
-            m_Env.FocusFirst(30);
-            m_Env.PostFirst(30, WM_VIEW_REQUEST, 10);
+            m_Env.FocusFirst(c.kind);
+            m_Env.PostFirst(c.kind, WM_VIEW_REQUEST, view);
             break;
-        case 7012:
-            if (RowIs6or7() || !CheckUserRights(29)) break;
+        case ID_OUTSTANDING_ORDERS:
+            if (RowIs6or7() || !CheckUserRights(c.right)) break;
             if (row == 5) {
-                if (CheckUserRights(31)) m_Env.PostMainCommand(32818);
-            } else if (m_Env.TakeFree(28) || m_Env.IsShown(28)) {
-                m_Env.PostFirst(28, WM_VIEW_REQUEST, 4);
+                if (CheckUserRights(kKindSpdOutOrdDetails)) m_Env.PostMainCommand(ID_SPREAD_OUTSTANDING_ORDERS);
             } else {
-                m_Env.ShowMessage(kOpenTaskError);
+                PostView(c.kind, view);
             }
             break;
-        case 7014:
-            if (RowIs6or7() || !CheckUserRights(38)) break;
+        case ID_ACTIVITY_LOG:
+            if (RowIs6or7() || !CheckUserRights(c.right)) break;
             if (row == 5) {
-                if (CheckUserRights(39)) m_Env.PostMainCommand(32821);
-            } else if (CreateBelowCapacity(37)) {
-                RequestView(37, 7);
+                if (CheckUserRights(kKindSpdActivityLog)) m_Env.PostMainCommand(ID_SPREAD_ACTIVITY_LOG);
+            } else if (CreateBelowCapacity(c.kind)) {
+                RequestView(c.kind, view);
             }
             break;
-        case 7015:
-            if (RowIs6or7() || !CheckUserRights(34)) break;
-            if (m_Env.TakeFree(33) || m_Env.IsShown(33))
-                m_Env.PostFirst(33, WM_VIEW_REQUEST, 6);
-            else
-                m_Env.ShowMessage(kOpenTaskError);
-            break;
-        case 32789:
-            if (!RowIs6or7()) RequestView(9, 3);
-            break;
-        case 32818:
-            if (!RowIs6or7() && CheckUserRights(31)) RequestView(9, 5);
-            break;
-        case 32821:
-            if (!RowIs6or7() && CheckUserRights(39)) RequestView(9, 8);
-            break;
-        case 32874:
-            if (m_Env.Exists(73)) {
-                m_Env.SetFree(73, 0, true);
-                RequestView(73, 0);
+        case ID_MARKET_BY_AGGREGATE:
+            if (m_Env.Exists(c.kind)) {
+                m_Env.SetFree(c.kind, 0, true);
+                RequestView(c.kind, view);
             }
             break;
-        case 32876: {
+        case ID_91_DAY_TBILL_MBP: {
             const std::string instrument = m_Env.GetSelectedInstrument(optionChain);
             if ((instrument != "FUTIRT" && !instrument.empty()) || row == 7) break;
-            if (row == 6 && m_Env.Exists(68)) {
-                m_Env.SetFree(68, 0, true);
-                m_Env.PostFirst(68, WM_VIEW_REQUEST, 0);
+            if (row == 6 && m_Env.Exists(kKindOTCMBP)) {
+                m_Env.SetFree(kKindOTCMBP, 0, true);
+                m_Env.PostFirst(kKindOTCMBP, WM_VIEW_REQUEST, 0);
             } else if (row == 5) {
-                m_Env.PostMainCommand(32789);
+                m_Env.PostMainCommand(ID_SPREAD_MBP);
             } else {
-                RequestView(9, 11);
+                RequestView(c.kind, view);
             }
             break;
         }
-        case 32879:
-            if (!m_Env.Exists(77)) {
-                if (!m_Env.Create(77)) break;
-                m_Env.SetFree(77, 0, true);
+        case ID_OPTIONS_CHAIN:
+            if (!m_Env.Exists(c.kind)) {
+                if (!m_Env.Create(c.kind)) break;
+                m_Env.SetFree(c.kind, 0, true);
             }
-            RequestView(77, 0);
+            RequestView(c.kind, view);
             break;
 
         // ---- Orders and trades
-        case 7008: OrderEntry(1); break;
-        case 7009: case 32853: OrderEntry(2); break;
-        case 7010: OrderAction(20, 3); break;
-        case 7011: OrderAction(20, 4); break;
-        case 32812: TradeAction(1); break;
-        case 32813: TradeAction(2); break;
-        case 32822: QuickCancel(); break;
-        case 7013: OrderStatus(false); break;
-        case 32823: OrderStatus(true); break;
-        case 7024: SpreadOrder(); break;
+        case ID_BUY_ORDER_ENTRY: OrderEntry(1); break;
+        case ID_SELL_ORDER_ENTRY: case ID_SELL_ORDER_ENTRY_KEYPAD: OrderEntry(2); break;
+        case ID_ORDER_MODIFICATION: OrderAction(3); break;
+        case ID_ORDER_CANCELLATION: OrderAction(4); break;
+        case ID_TRADE_MODIFICATION: TradeAction(1); break;
+        case ID_TRADE_CANCELLATION: TradeAction(2); break;
+        case ID_QUICK_ORDER_CANCELLATION: QuickCancel(); break;
+        case ID_ORDER_STATUS: OrderStatus(false); break;
+        case ID_SPREAD_ORDER_STATUS: OrderStatus(true); break;
+        case ID_SPREAD_ORDER: SpreadOrder(); break;
 
-        // ---- Modal dialogs
-        case 7003:
-            if (CheckUserRights(35) && !m_Session.m_MarketMovementOpen) {
+        // ---- Dialogs with conditions of their own
+        case ID_MARKET_MOVEMENT:
+            if (CheckUserRights(c.right) && !m_Session.m_MarketMovementOpen) {
                 m_Session.m_MarketMovementOpen = 1;
                 m_Env.RunDialog(id);
                 m_Session.m_MarketMovementOpen = 0;
             }
             break;
-        case 7016:
+        case ID_NET_POSITION:
             if (m_Session.m_SwitchOverFlag.load())
                 m_Env.ShowMessage("Net Position functionality is not available due to switchover to DR site");
-            else if (CheckUserRights(17))
-                RunRegisteredDialog(id, 17);
+            else if (CheckUserRights(c.right))
+                RunRegisteredDialog(id, c.kind);
             break;
-        case 32808: case 32859: {
+        case ID_CLIENT_MASTER: case ID_DEBARRED_CLIENT_MASTER: {
             const CMarketSession& cd = m_Session.GetMarketSession(1);
             if (LoggedOn(1) && cd.m_UserCategory == 3 && cd.m_UserType == 0)
                 m_Env.ShowMessage(kRestrictedText);
@@ -423,137 +432,91 @@ bool CAppCommands::Execute(UINT id) {
                 m_Env.RunDialog(id);
             break;
         }
-        case 32829: {
+        case ID_GIVE_UP_TRADES: {
             const int category = m_Session.GetMarketSession(1).m_UserCategory;
-            if (CheckUserRights(23) && LoggedOn(1) && category != 1 && category != 2) RunRegisteredDialog(id, 23);
+            if (CheckUserRights(c.right) && LoggedOn(1) && category != 1 && category != 2)
+                RunRegisteredDialog(id, c.kind);
             break;
         }
-        case 32834:
-            if (CheckUserRights(52)) m_Env.RunDialog(id);
-            break;
-        case 32869: RunRegisteredDialog(id, 70); break;
-        case 256:
-            if (CheckUserRights(79)) RunRegisteredDialog(id, 79);
-            break;
-        case 251:
-            if (CheckUserRights(80)) RunRegisteredDialog(id, 80);
-            break;
-        case 32786: case 32809: case 32828: case 32848: case 32872: case 32877: case 32878: case 32881:
-        case 32882: case 222:
-            m_Env.RunDialog(id);
-            break;
 
-        // ---- Single tool windows
-        case 32807: m_Env.ShowToolWindow(id, toolslot::kDBSnapShot); break;
-        case 32839: m_Env.ShowToolWindow(id, toolslot::kAlertConfig); break;
-        case 32815: m_Env.ShowToolWindow(id, toolslot::kOfflinePrint); break;
-        case 32816: m_Env.ShowToolWindow(id, toolslot::kOnlinePrint); break;
-        case 32817:
-            if (!CheckUserRights(26)) break;
-            if (m_Env.IsTopVisible(21) || m_Env.IsTopVisible(69) || m_Env.IsTopVisible(78) || m_Env.IsShown(20)) break;
-            m_Env.ShowToolWindow(id, toolslot::kOfflnOrd);
-            break;
-        case 32885:
-            if (m_Env.IsTopVisible(20) || m_Env.IsTopVisible(21) || m_Env.IsTopVisible(22) || m_Env.IsTopVisible(69))
+        // ---- Tool windows with conditions of their own
+        case ID_OFFLINE_ORDER_ENTRY:
+            if (!CheckUserRights(c.right)) break;
+            if (m_Env.IsTopVisible(kKindMultiLegOrderWindow) || m_Env.IsTopVisible(kKindCloseOut) ||
+                m_Env.IsTopVisible(kKindCloseoutOfflnOrd) || m_Env.IsShown(kKindOrderWindow))
                 break;
-            if (CloseOutAllowed()) m_Env.ShowToolWindow(id, toolslot::kCloseoutOfflnOrd);
+            m_Env.ShowToolWindow(id, c.slot);
             break;
-        case 32868:
-            if (m_Env.IsTopVisible(20) || m_Env.IsTopVisible(21) || m_Env.IsTopVisible(22)) break;
-            if (CloseOutAllowed()) m_Env.ShowToolWindow(id, toolslot::kCloseOut);
+        case ID_CLOSEOUT_OFFLINE_ORDER_ENTRY:
+            if (m_Env.IsTopVisible(kKindOrderWindow) || m_Env.IsTopVisible(kKindMultiLegOrderWindow) ||
+                m_Env.IsTopVisible(kKindTradeWindow) || m_Env.IsTopVisible(kKindCloseOut))
+                break;
+            if (CloseOutAllowed()) m_Env.ShowToolWindow(id, c.slot);
             break;
-        case 32835: m_Env.ShowToolWindow(id, toolslot::kUsrBrLimits); break;
-        case 32875: m_Env.ShowToolWindow(id, toolslot::kYieldCalculator); break;
-        case 32884: m_Env.ShowToolWindow(id, toolslot::kPriceYieldCalc); break;
-        case 32870: m_Env.ShowToolWindow(id, toolslot::kAdvanceOptionCalc); break;
-        case 32871: m_Env.ShowToolWindow(id, toolslot::kVolForIntRate); break;
-        case 7025: m_Env.ShowToolWindow(id, -1); break;
-        case 32819:
-            if (CheckUserRights(32)) m_Env.ShowToolWindow(id, -1);
+        case ID_CLOSEOUT_ORDER_ENTRY:
+            if (m_Env.IsTopVisible(kKindOrderWindow) || m_Env.IsTopVisible(kKindMultiLegOrderWindow) ||
+                m_Env.IsTopVisible(kKindTradeWindow))
+                break;
+            if (CloseOutAllowed()) m_Env.ShowToolWindow(id, c.slot);
             break;
-        case 7019: case 32851: case 208: m_Env.ShowToolWindow(id, toolslot::kSecListSheet); break;
-        case 32788: m_Env.ShowToolWindow(id, toolslot::kShortDescriptor); break;
-        case 7017: {
+        case ID_ONLINE_BACKUP:
             if (m_Session.GetMarketSession(0).m_UserType == 3 || m_Session.GetMarketSession(1).m_UserType == 3 ||
                 m_Session.GetMarketSession(1).m_UserCategory == 3) {
                 m_Env.ShowMessage(kRestrictedText);
             } else if (!m_Session.m_LogonInProgress) {
-                m_Env.ShowToolWindow(id, toolslot::kOnlineBackUp);
+                m_Env.ShowToolWindow(id, c.slot);
             }
             break;
-        }
-        case 32860: m_Env.ShowToolWindow(id, 27); break;
 
-        // ---- Frame, layout and forwarded commands
-        case 32771: m_Env.ShowSystemConfiguration(); break;
-        case 7026: m_Env.OpenHelp(); break;
-        case 7007: case 32805: case 32806: m_Env.SendMarketWatchCommand(id); break;
-        case 32780:
-            if (m_Env.IsShown(10)) break;
+        // ---- Frame and layout
+        case ID_SYS_CONFIG: m_Env.ShowSystemConfiguration(); break;
+        case ID_HELP: m_Env.OpenHelp(); break;
+        case ID_MENU_BAR:
+            if (m_Env.IsShown(kKindFullMessageWindow)) break;
             if (m_Env.IsLogonViewHidden()) m_Env.ToggleMenuBar();
             m_Env.NotifyOptionChain();
             break;
-        case 32782:
-            if (m_Env.Exists(3)) m_Env.ToggleFirst(3);
+        case ID_CD_TICKER:
+            if (m_Env.Exists(c.kind)) m_Env.ToggleFirst(c.kind);
             m_Env.NotifyOptionChain();
             break;
-        case 32827: m_Env.ToggleFirst(6); break;
-        case 32787: ToggleFullMessageWindow(); break;
-        case 32791:
+        case ID_ASSET_WINDOW: m_Env.ToggleFirst(c.kind); break;
+        case ID_FULL_MESSAGE_WINDOW: ToggleFullMessageWindow(); break;
+        case ID_MESSAGE_WINDOW:
             if (m_Session.m_MessageDownloadInProgress) break;
-            if (!m_Env.IsShown(10)) {
+            if (!m_Env.IsShown(kKindFullMessageWindow)) {
                 TASK_INFO entry{};
-                if (m_Session.GetRegistryEntry(4, 0, entry))
-                    m_Session.g_WindowList.SetHeight(4, 0, entry.height == 196 ? 36 : 196);
+                if (m_Session.GetRegistryEntry(c.kind, 0, entry))
+                    m_Session.g_WindowList.SetHeight(c.kind, 0, entry.height == 196 ? 36 : 196);
                 CPosition().Arrange(kKindMessageWindow);
             }
             m_Env.NotifyOptionChain();
             break;
-        case 32790: m_Env.ShowOnlineFilter(); break;
-        case 32836:
-            if (m_Env.Exists(10)) {
-                if (!m_Env.IsShown(10)) m_Env.ToggleFirst(10);
-                m_Env.PostFirst(10, WM_COMMAND, 7);
+        case ID_ONLINE_FILTER: m_Env.ShowOnlineFilter(); break;
+        case ID_OFFLINE_FILTER:
+            if (m_Env.Exists(c.kind)) {
+                if (!m_Env.IsShown(c.kind)) m_Env.ToggleFirst(c.kind);
+                m_Env.PostFirst(c.kind, WM_COMMAND, 7);
             }
             break;
-        case 32841:
+        case ID_SWITCH_ORDERS_AND_WATCH:
             // Ctrl+Tab between the outstanding orders and the market watch (or
             // the option chain), whichever did not have the focus last.
-            if (!m_Env.IsShown(28) || m_Env.GetDisplayFlag(28) != 1) break;
-            if (m_Env.TookFocusAfter(m_Session.m_OptionChainFlag ? 77 : 7, 28)) m_Env.FocusFirst(28);
-            else m_Env.FocusMainWindow();
-            break;
-
-        // ---- Switches
-        case 32850:
-            Switch(kSwitchDisableInquiry, "Inquiry Window will be disabled on defaulting",
-                   "Inquiry Window will be visible on defaulting");
-            break;
-        case 32852: Switch(kSwitchOrdEntryFromMW, nullptr, nullptr); break;
-        case 32856:
-            Switch(kSwitchWarningCheck, "Enabled Warning check's for Order Entry/Mod/Cxl",
-                   "Disabled Warning check's for Order Entry/Mod/Cxl");
-            break;
-        case 32858:
-            Switch(kSwitchLimitPriceFocus, "Default focus will be on PAISA field for Order Entry/Order Modification",
-                   "Default focus will be on RUPEE field for Order Entry/Order Modification");
-            break;
-        case 32864:
-            Switch(kSwitchImpliedVolatility, "Implied Volatility will be calculated.",
-                   "Implied Volatility will not be calculated.");
-            break;
-        case 32865:
-            Switch(kSwitchOptionGreeks, "Option Greeks will be calculated.", "Option Greeks will not be calculated.");
+            if (!m_Env.IsShown(c.kind) || m_Env.GetDisplayFlag(c.kind) != 1) break;
+            if (m_Env.TookFocusAfter(m_Session.m_OptionChainFlag ? kKindOptionChain : kKindMarketWatch, c.kind))
+                m_Env.FocusFirst(c.kind);
+            else
+                m_Env.FocusMainWindow();
             break;
 
         // ---- Messages only
-        case 32843: ShowNotAvailable("Function"); break;
-        case 32838: {
-            const int c = GetRestrictionClass();
-            if (c == 0 || (c >= 1 && c <= 3 && LoggedOn(1))) m_Env.ShowMessage(kRestrictedText);
+        case ID_FUNCTION_NOT_AVAILABLE: ShowNotAvailable("Function"); break;
+        case ID_RESTRICTED_USER_NOTICE: {
+            const int restriction = GetRestrictionClass();
+            if (restriction == 0 || (restriction >= 1 && restriction <= 3 && LoggedOn(1)))
+                m_Env.ShowMessage(kRestrictedText);
             break;
         }
-        default: break;  // accepted and ignored
+        default: break;
     }
-    return true;
 }

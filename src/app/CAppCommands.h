@@ -13,6 +13,7 @@
 class CAppSession;
 class CAppCommandEnv;
 struct OT_INIT_INFO;
+struct COMMAND_SPEC;
 
 // Object-table slots of the single tool windows, assigned once here, away from
 // the slots that other windows claim (0, 3, 5, 8, 10, 12, 14, 21, 24, 27, 29,
@@ -34,6 +35,7 @@ constexpr int kPriceYieldCalc = 34;
 constexpr int kCloseoutOfflnOrd = 35;
 constexpr int kOfflnOrd = 8;
 constexpr int kAlertConfig = 21;  // the price alert dialog, made on thread 3
+constexpr int kSecurityChart = 27;  // the security chart dialog, made on thread 6
 }  // namespace toolslot
 
 // The six Tools switches, in menu order.
@@ -57,7 +59,8 @@ public:
     CAppCommands(CAppSession& session, CAppCommandEnv& env, int32_t& pendingSide)
         : m_Session(session), m_Env(env), m_PendingSide(pendingSide) {}
 
-    // Runs a command; false when it is none of the application's.
+    // Runs a command by its row of the command table; false when it is none
+    // of the application's.
     bool Execute(UINT id);
     static bool IsApplicationCommand(UINT id);
 
@@ -72,13 +75,16 @@ public:
     void ShowNotAvailable(const std::string& name);
 
 private:
+    void RunSpecial(const COMMAND_SPEC& command);
     // Shows view V in the reusable window of kind K.
     void RequestView(int kind, WPARAM view);
+    // Posts view V to the kind's first window when it is free or shown.
+    void PostView(int kind, WPARAM view);
     bool CreateBelowCapacity(int kind);
     bool RowIs6or7() const;
     void OrderEntry(int side);
     void OptionChainOrderEntry(int side);
-    void OrderAction(int kind, WPARAM action);
+    void OrderAction(WPARAM action);
     void TradeAction(WPARAM action);
     void OrderStatus(bool spread);
     void SpreadOrder();

@@ -5,6 +5,7 @@
 #include "app/CPosition.h"
 #include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "common/WndCreateInfo.h"
 #include "platform/gfx/GdiObjects.h"
@@ -28,40 +29,40 @@ constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 // Rows whose geometry needs more than constants are computed in Geometry().
 const CreatorRow kRows[] = {
-    {1, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(0, 0, 0), 0},
-    {3, 0, 0, 0, 0, 0x40000000, 0x40040000, Rgb(0, 79, 79), 0},
-    {4, 0, 740, 1020, 36, 0x50000000, 0x50000000, Rgb(192, 192, 192), 0},
-    {5, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {6, 565, 20, 217, 20, 0x40400000, 0x40040000, Rgb(0, 255, 255), 0},
-    {7, 0, 0, 0, 455, 0x50040000, 0x50040000, kNone, 0},
-    {8, 0, 212, 644, 145, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
-    {9, 0, 355, W, 158, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
-    {10, 0, 0, 0, 0, 0x50040000, 0x50040000, kNone, 0},
-    {11, 0, 300, W, 195, 0x50000000, 0x50040000, Rgb(200, 200, 200), 0},
-    {12, 0, 150, W, 203, 0x50000000, 0x50040000, Rgb(150, 0, 155), 0},
-    {14, 0, 0, 0, 0, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
-    {15, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(200, 100, 50), 3},
-    {16, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
-    {19, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(192, 192, 192), 0},
-    {20, 0, 355, W, 93, 0x40000000, 0x40040000, kNull, 0},
-    {21, 0, 355, W, 125, 0x40000000, 0x40040000, kNull, 0},
-    {22, 0, 355, W, 93, 0x50000000, 0x50040000, kNull, 0},
-    {28, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
-    {30, 0, 150, W - 20, 16, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
-    {31, 0, 212, 710, 200, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
-    {33, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
-    {37, 0, 150, W, 170, 0x50000000, 0x50040000, kNone, 0},
-    {39, 0, 150, 695, 130, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {40, 0, 150, W, 125, 0x40000000, 0x40040000, Rgb(244, 164, 211), 0},
-    {41, 0, 150, W - 180, 150, 0x50000000, 0x50040000, Rgb(176, 178, 4), 0},
-    {42, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(0, 0, 255), 0},
-    {47, 0, 150, W, 170, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {64, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(236, 231, 213), 0},
-    {65, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(236, 231, 213), 0},
-    {68, 0, 0, 0, 150, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {73, 0, 355, W, 158, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {74, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
-    {77, 0, 0, 0, 455, 0x50000000, 0x50400000, kNone, 0},
+    {kKindLogon, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(0, 0, 0), 0},
+    {kKindFOTicker, 0, 0, 0, 0, 0x40000000, 0x40040000, Rgb(0, 79, 79), 0},
+    {kKindMessageWindow, 0, 740, 1020, 36, 0x50000000, 0x50000000, Rgb(192, 192, 192), 0},
+    {kKindMBP, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKindAssetWindow, 565, 20, 217, 20, 0x40400000, 0x40040000, Rgb(0, 255, 255), 0},
+    {kKindMarketWatch, 0, 0, 0, 455, 0x50040000, 0x50040000, kNone, 0},
+    {kKindSpdMBPDetails, 0, 212, 644, 145, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
+    {kKindComInquiryWnd, 0, 355, W, 158, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
+    {kKindFullMessageWindow, 0, 0, 0, 0, 0x50040000, 0x50040000, kNone, 0},
+    {kKindMktInq, 0, 300, W, 195, 0x50000000, 0x50040000, Rgb(200, 200, 200), 0},
+    {kKindMBO, 0, 150, W, 203, 0x50000000, 0x50040000, Rgb(150, 0, 155), 0},
+    {kKindMktWatchDBHandler, 0, 0, 0, 0, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
+    {kKindIndexDBHandler, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(200, 100, 50), 3},
+    {kKindInqDBHandler, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(100, 150, 0), 4},
+    {kKindMessageServer, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(192, 192, 192), 0},
+    {kKindOrderWindow, 0, 355, W, 93, 0x40000000, 0x40040000, kNull, 0},
+    {kKindMultiLegOrderWindow, 0, 355, W, 125, 0x40000000, 0x40040000, kNull, 0},
+    {kKindTradeWindow, 0, 355, W, 93, 0x50000000, 0x50040000, kNull, 0},
+    {kKindOutstandingOrdersInq, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
+    {kKindSnapQuote, 0, 150, W - 20, 16, 0x40000000, 0x40040000, Rgb(100, 150, 0), 0},
+    {kKindSpdOutOrdDetails, 0, 212, 710, 200, 0x50000000, 0x50040000, Rgb(0, 0, 100), 0},
+    {kKindPreviousTradesInq, 0, 150, W, 203, 0x50000000, 0x50040000, kNone, 0},
+    {kKindActivityLogInq, 0, 150, W, 170, 0x50000000, 0x50040000, kNone, 0},
+    {kKindSpdActivityLog, 0, 150, 695, 130, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKindOrderStatusWin, 0, 150, W, 125, 0x40000000, 0x40040000, Rgb(244, 164, 211), 0},
+    {kKindSpdOrderStatusWin, 0, 150, W - 180, 150, 0x50000000, 0x50040000, Rgb(176, 178, 4), 0},
+    {kKindReportWnd, 0, 355, W, 158, 0x40c00000, 0x40c00000, Rgb(0, 0, 255), 0},
+    {kKindAucInquiry, 0, 150, W, 170, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKindPrevTradesVListWnd, 0, 0, 0, 0, 0x40000000, 0x40000000, Rgb(236, 231, 213), 0},
+    {kKindOutstandingVListWnd, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(236, 231, 213), 0},
+    {kKindOTCMBP, 0, 0, 0, 150, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKindMBAWnd, 0, 355, W, 158, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKind91TBillMBP, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
+    {kKindOptionChain, 0, 0, 0, 455, 0x50000000, 0x50400000, kNone, 0},
 };
 
 const CreatorRow* FindRow(int kind) {
@@ -90,20 +91,21 @@ WND_CREATE_INFO* CAppFactory::MakeCreateInfo(int kind) {
         ::GetClientRect(frame->GetSafeHwnd(), &client);
     int left = row->left, top = row->top, width = Screen(row->width, w), height = row->height;
     switch (kind) {
-        case 1: left = client.left, top = client.top, width = client.right, height = client.bottom; break;
-        case 7:
-        case 77:
+        case kKindLogon: left = client.left, top = client.top, width = client.right, height = client.bottom; break;
+        case kKindMarketWatch:
+        case kKindOptionChain:
             left = client.left, top = client.top + 73 - s->GetBarHeight(), width = client.right;
             break;
-        case 10: width = client.right, height = h - ::GetSystemMetrics(SM_CYCAPTION) - 36; break;
-        case 64:
-        case 65: {
+        case kKindFullMessageWindow: width = client.right, height = h - ::GetSystemMetrics(SM_CYCAPTION) - 36; break;
+        case kKindPrevTradesVListWnd:
+        case kKindOutstandingVListWnd: {
             // The logs' band is the screen's, from 245 S above the line 46
             // pixels over the screen's bottom down to that line, clear of the
             // message area under it. It is taken into the MDI client as it
             // stands with the menu and the tool bar, which the logon shows
             // after it has opened these windows.
-            RECT band{kind == 64 ? w / 2 : 0, static_cast<int>(static_cast<float>(h - 46) - 245 * scale), 0, h - 46};
+            RECT band{kind == kKindPrevTradesVListWnd ? w / 2 : 0,
+                      static_cast<int>(static_cast<float>(h - 46) - 245 * scale), 0, h - 46};
             band.right = band.left + w / 2;
             if (auto* main = dynamic_cast<CVRANMain*>(s->GetMainFrame()); main && ::IsWindow(main->m_hWndMDIClient)) {
                 ::MapWindowPoints(nullptr, main->m_hWndMDIClient, reinterpret_cast<POINT*>(&band), 2);
@@ -115,7 +117,7 @@ WND_CREATE_INFO* CAppFactory::MakeCreateInfo(int kind) {
             left = band.left, top = band.top, width = band.right - band.left, height = band.bottom - band.top;
             break;
         }
-        case 68: top = static_cast<int>(159 * scale), width = w / 2 + 200; break;
+        case kKindOTCMBP: top = static_cast<int>(159 * scale), width = w / 2 + 200; break;
         default: break;
     }
     info->cs.x = left;
@@ -157,8 +159,8 @@ CMDIChildWnd* CAppFactory::Create(int kind, bool flag) {
 
 CMDIChildWnd* CAppFactory::CreateLogon(bool flag) {
     CAppSession* s = GetAppSession();
-    if (!flag || (s && s->g_WindowList.Count(1) > 0)) return nullptr;
-    return Create(1, flag);
+    if (!flag || (s && s->g_WindowList.Count(kKindLogon) > 0)) return nullptr;
+    return Create(kKindLogon, flag);
 }
 
 void CAppFactory::AfterSteps(int kind, CMDIChildWnd* frame) {
@@ -169,28 +171,28 @@ void CAppFactory::AfterSteps(int kind, CMDIChildWnd* frame) {
         s->g_WindowList.SetShown(kind, s->g_WindowList.Count(kind) - 1, 0);
     };
     switch (kind) {
-        case 3: CPosition().Arrange(3); break;
-        case 4:
-            s->g_WindowList.SetHeight(4, 0, 36);
+        case kKindFOTicker: CPosition().Arrange(kKindFOTicker); break;
+        case kKindMessageWindow:
+            s->g_WindowList.SetHeight(kKindMessageWindow, 0, 36);
             if (pieces.setNumberedTabs) pieces.setNumberedTabs(frame);
             if (pieces.createTabStrip) pieces.createTabStrip(frame);
             if (pieces.addPane) pieces.addPane(frame, 0);
             break;
-        case 10:
-            s->g_WindowList.SetHeight(10, 0, 459);
-            CPosition().Arrange(10);
+        case kKindFullMessageWindow:
+            s->g_WindowList.SetHeight(kKindFullMessageWindow, 0, 459);
+            CPosition().Arrange(kKindFullMessageWindow);
             frame->ShowWindow(SW_HIDE);
             break;
-        case 12:
-            if (s->g_WindowList.Count(43) == 0) SendHandlerRequest(3, 43);
+        case kKindMBO:
+            if (s->g_WindowList.Count(kKindMBOThrdHndlr) == 0) SendHandlerRequest(3, kKindMBOThrdHndlr);
             break;
-        case 14:
-        case 15:
-        case 16:
-        case 42: hideService(); break;
-        case 19:
+        case kKindMktWatchDBHandler:
+        case kKindIndexDBHandler:
+        case kKindInqDBHandler:
+        case kKindReportWnd: hideService(); break;
+        case kKindMessageServer:
             hideService();
-            if (s->g_WindowList.Count(27) == 0) SendHandlerRequest(3, 27);
+            if (s->g_WindowList.Count(kKindMsgServerTH) == 0) SendHandlerRequest(3, kKindMsgServerTH);
             break;
         default: break;
     }
@@ -199,22 +201,22 @@ void CAppFactory::AfterSteps(int kind, CMDIChildWnd* frame) {
 CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
     CAppSession* s = GetAppSession();
     if (!s) return nullptr;
-    if (s->g_WindowList.Count(14) == 0) {
+    if (s->g_WindowList.Count(kKindMktWatchDBHandler) == 0) {
         if (!CAppFactory().CreateMktWatchDBHandler(true)) return nullptr;
-        if (CWnd* store = s->GetRegisteredWindow(14, 0))
+        if (CWnd* store = s->GetRegisteredWindow(kKindMktWatchDBHandler, 0))
             if (HWND f = ::GetParent(store->GetSafeHwnd())) ::ShowWindow(f, SW_HIDE);
     }
-    if (s->g_WindowList.Count(24) == 0) SendHandlerRequest(5, 24);
+    if (s->g_WindowList.Count(kKindMktWatchThrdHndlr) == 0) SendHandlerRequest(5, kKindMktWatchThrdHndlr);
     if (!flag) return nullptr;
     CKORVEXApp* app = GetKorvexApp();
-    WND_CREATE_INFO* info = MakeCreateInfo(7);
+    WND_CREATE_INFO* info = MakeCreateInfo(kKindMarketWatch);
     if (!app || !info) {
         delete info;
         return nullptr;
     }
     CMDIChildWnd* frame = app->CreateMDIChild(129, info);
-    if (!frame) return NewestFrame(7);
-    const int position = s->g_WindowList.Count(7) - 1;
+    if (!frame) return NewestFrame(kKindMarketWatch);
+    const int position = s->g_WindowList.Count(kKindMarketWatch) - 1;
     shell::Hooks& pieces = shell::GetHooks();
     const int panes = pieces.openMarketWatchPanes ? pieces.openMarketWatchPanes() : 0;
     if (panes > 0) {
@@ -224,7 +226,7 @@ CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
     for (int i = 1; i < panes; ++i)
         if (pieces.addPane && pieces.addPane(frame, 0) && pieces.initLastPaneDefaults)
             pieces.initLastPaneDefaults(frame);
-    CWnd* view = s->GetRegisteredWindow(7, position);
+    CWnd* view = s->GetRegisteredWindow(kKindMarketWatch, position);
     if (!view) return nullptr;
     return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(view->GetSafeHwnd())));
 }
@@ -237,10 +239,10 @@ int CAppFactory::StartPrintThreadHandler() {
 }
 
 int CAppFactory::StartTickerThreadHandler() {
-    SendHandlerRequest(5, 58);
+    SendHandlerRequest(5, kKindTickerThrdHndlr);
     CAppSession* s = GetAppSession();
     if (!s) return 0;
-    const int count = s->g_WindowList.Count(58);
-    CWnd* handler = count > 0 ? s->GetRegisteredWindow(58, count - 1) : nullptr;
+    const int count = s->g_WindowList.Count(kKindTickerThrdHndlr);
+    CWnd* handler = count > 0 ? s->GetRegisteredWindow(kKindTickerThrdHndlr, count - 1) : nullptr;
     return handler && ::IsWindow(handler->GetSafeHwnd()) ? 1 : 0;
 }

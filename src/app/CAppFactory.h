@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework/Mdi.h"
+#include "common/WindowKinds.h"
 
 class CAppFactory {
 public:
@@ -16,39 +17,39 @@ public:
     CMDIChildWnd* Create(int kind, bool flag);
 
     CMDIChildWnd* CreateLogon(bool flag);
-    CMDIChildWnd* CreateFOTicker(bool flag) { return Create(3, flag); }
-    CMDIChildWnd* CreateMessageWindow(bool flag) { return Create(4, flag); }
-    CMDIChildWnd* CreateMBP(bool flag) { return Create(5, flag); }
-    CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(6, flag); }
+    CMDIChildWnd* CreateFOTicker(bool flag) { return Create(kKindFOTicker, flag); }
+    CMDIChildWnd* CreateMessageWindow(bool flag) { return Create(kKindMessageWindow, flag); }
+    CMDIChildWnd* CreateMBP(bool flag) { return Create(kKindMBP, flag); }
+    CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(kKindAssetWindow, flag); }
     CMDIChildWnd* CreateMarketWatch(bool flag);
-    CMDIChildWnd* CreateSpdMBPDetails(bool flag) { return Create(8, flag); }
-    CMDIChildWnd* CreateComInquiry(bool flag) { return Create(9, flag); }
-    CMDIChildWnd* CreateFullMessageWindow(bool flag) { return Create(10, flag); }
-    CMDIChildWnd* CreateMktInq(bool flag) { return Create(11, flag); }
-    CMDIChildWnd* CreateMBO(bool flag) { return Create(12, flag); }
-    CMDIChildWnd* CreateMktWatchDBHandler(bool flag) { return Create(14, flag); }
-    CMDIChildWnd* CreateIndexDBHandler(bool flag) { return Create(15, flag); }
-    CMDIChildWnd* CreateInqDBHandler(bool flag) { return Create(16, flag); }
-    CMDIChildWnd* CreateMessageServer(bool flag) { return Create(19, flag); }
-    CMDIChildWnd* CreateOrderWindow(bool flag) { return Create(20, flag); }
-    CMDIChildWnd* CreateMultiLegOrderWindow(bool flag) { return Create(21, flag); }
-    CMDIChildWnd* CreateTradeWindow(bool flag) { return Create(22, flag); }
-    CMDIChildWnd* CreateOutstandingOrdersInq(bool flag) { return Create(28, flag); }
-    CMDIChildWnd* CreateSnapQuote(bool flag) { return Create(30, flag); }
-    CMDIChildWnd* CreateSpdOutOrdDetails(bool flag) { return Create(31, flag); }
-    CMDIChildWnd* CreatePreviousTradesInq(bool flag) { return Create(33, flag); }
-    CMDIChildWnd* CreateActivityLogInq(bool flag) { return Create(37, flag); }
-    CMDIChildWnd* CreateSpdActivityLog(bool flag) { return Create(39, flag); }
-    CMDIChildWnd* CreateOrderStatusWin(bool flag) { return Create(40, flag); }
-    CMDIChildWnd* CreateSpdOrderStatusWin(bool flag) { return Create(41, flag); }
-    CMDIChildWnd* CreateReportWnd(bool flag) { return Create(42, flag); }
-    CMDIChildWnd* CreateAucInquiry(bool flag) { return Create(47, flag); }
-    CMDIChildWnd* CreatePrevTradesVListWnd(bool flag) { return Create(64, flag); }
-    CMDIChildWnd* CreateOutstandingVListWnd(bool flag) { return Create(65, flag); }
-    CMDIChildWnd* CreateOTCMBP(bool flag) { return Create(68, flag); }
-    CMDIChildWnd* CreateMBAWnd(bool flag) { return Create(73, flag); }
-    CMDIChildWnd* CreateTBillMBP(bool flag) { return Create(74, flag); }
-    CMDIChildWnd* CreateOptionChain(bool flag) { return Create(77, flag); }
+    CMDIChildWnd* CreateSpdMBPDetails(bool flag) { return Create(kKindSpdMBPDetails, flag); }
+    CMDIChildWnd* CreateComInquiry(bool flag) { return Create(kKindComInquiryWnd, flag); }
+    CMDIChildWnd* CreateFullMessageWindow(bool flag) { return Create(kKindFullMessageWindow, flag); }
+    CMDIChildWnd* CreateMktInq(bool flag) { return Create(kKindMktInq, flag); }
+    CMDIChildWnd* CreateMBO(bool flag) { return Create(kKindMBO, flag); }
+    CMDIChildWnd* CreateMktWatchDBHandler(bool flag) { return Create(kKindMktWatchDBHandler, flag); }
+    CMDIChildWnd* CreateIndexDBHandler(bool flag) { return Create(kKindIndexDBHandler, flag); }
+    CMDIChildWnd* CreateInqDBHandler(bool flag) { return Create(kKindInqDBHandler, flag); }
+    CMDIChildWnd* CreateMessageServer(bool flag) { return Create(kKindMessageServer, flag); }
+    CMDIChildWnd* CreateOrderWindow(bool flag) { return Create(kKindOrderWindow, flag); }
+    CMDIChildWnd* CreateMultiLegOrderWindow(bool flag) { return Create(kKindMultiLegOrderWindow, flag); }
+    CMDIChildWnd* CreateTradeWindow(bool flag) { return Create(kKindTradeWindow, flag); }
+    CMDIChildWnd* CreateOutstandingOrdersInq(bool flag) { return Create(kKindOutstandingOrdersInq, flag); }
+    CMDIChildWnd* CreateSnapQuote(bool flag) { return Create(kKindSnapQuote, flag); }
+    CMDIChildWnd* CreateSpdOutOrdDetails(bool flag) { return Create(kKindSpdOutOrdDetails, flag); }
+    CMDIChildWnd* CreatePreviousTradesInq(bool flag) { return Create(kKindPreviousTradesInq, flag); }
+    CMDIChildWnd* CreateActivityLogInq(bool flag) { return Create(kKindActivityLogInq, flag); }
+    CMDIChildWnd* CreateSpdActivityLog(bool flag) { return Create(kKindSpdActivityLog, flag); }
+    CMDIChildWnd* CreateOrderStatusWin(bool flag) { return Create(kKindOrderStatusWin, flag); }
+    CMDIChildWnd* CreateSpdOrderStatusWin(bool flag) { return Create(kKindSpdOrderStatusWin, flag); }
+    CMDIChildWnd* CreateReportWnd(bool flag) { return Create(kKindReportWnd, flag); }
+    CMDIChildWnd* CreateAucInquiry(bool flag) { return Create(kKindAucInquiry, flag); }
+    CMDIChildWnd* CreatePrevTradesVListWnd(bool flag) { return Create(kKindPrevTradesVListWnd, flag); }
+    CMDIChildWnd* CreateOutstandingVListWnd(bool flag) { return Create(kKindOutstandingVListWnd, flag); }
+    CMDIChildWnd* CreateOTCMBP(bool flag) { return Create(kKindOTCMBP, flag); }
+    CMDIChildWnd* CreateMBAWnd(bool flag) { return Create(kKindMBAWnd, flag); }
+    CMDIChildWnd* CreateTBillMBP(bool flag) { return Create(kKind91TBillMBP, flag); }
+    CMDIChildWnd* CreateOptionChain(bool flag) { return Create(kKindOptionChain, flag); }
 
     int StartPrintThreadHandler();
     int StartTickerThreadHandler();

@@ -3,6 +3,7 @@
 // logon view for the other market.
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "common/WindowKinds.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/Mdi.h"
@@ -51,17 +52,17 @@ int CAppSession::GetFreeClientRect(RECT& out) const {
     RECT r{};
     ::GetClientRect(frame->GetSafeHwnd(), &r);
     if (r.right <= r.left || r.bottom <= r.top) return 0;
-    r.top += FrameHeight(GetRegisteredWindow(2, 0), true);
-    r.top += FrameHeight(GetRegisteredWindow(3, 0), true);
+    r.top += FrameHeight(GetRegisteredWindow(kKindCMTicker, 0), true);
+    r.top += FrameHeight(GetRegisteredWindow(kKindFOTicker, 0), true);
     CControlBar* bar = ToolBarOf(frame);
     if (bar && bar->IsVisible() && !bar->IsFloating()) r.bottom -= GetBarHeight();
-    r.bottom -= FrameHeight(GetRegisteredWindow(4, 0), false);
+    r.bottom -= FrameHeight(GetRegisteredWindow(kKindMessageWindow, 0), false);
     out = r;
     return 1;
 }
 
 void CAppSession::ShowLogonForOtherMarket() {
-    CWnd* logon = GetRegisteredWindow(1, 0);
+    CWnd* logon = GetRegisteredWindow(kKindLogon, 0);
     if (m_MessageDownloadInProgress || !logon || !::IsWindow(logon->GetSafeHwnd()) || IsWindowShown(logon) ||
         GetLoggedOnMarketCount() == 2)
         return;

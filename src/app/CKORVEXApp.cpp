@@ -16,6 +16,7 @@
 #include "platform/sys/CrashDump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "common/CommandIds.h"
 #include "runtime/CRegistry.h"
 
 namespace {
@@ -87,16 +88,16 @@ void CKORVEXApp::RegisterAcceleratorTables() {
                                     {static_cast<BYTE>(v | FSHIFT), VK_INSERT, 0xE125},
                                     {static_cast<BYTE>(v | FSHIFT), VK_DELETE, 0xE123},
                                     {static_cast<BYTE>(v | FALT), VK_BACK, 0xE12B},
-                                    {static_cast<BYTE>(v | FALT), 'O', 32773},
-                                    {static_cast<BYTE>(v | FALT), 'N', 32774},
-                                    {static_cast<BYTE>(v | FALT), 'X', 32775},
-                                    {static_cast<BYTE>(v | FALT), 'U', 32777},
-                                    {static_cast<BYTE>(v | FALT), 'R', 32776},
+                                    {static_cast<BYTE>(v | FALT), 'O', ID_LOGON_CONFIRM},
+                                    {static_cast<BYTE>(v | FALT), 'N', ID_LOGON_CANCEL},
+                                    {static_cast<BYTE>(v | FALT), 'X', ID_LOGON_EXIT},
+                                    {static_cast<BYTE>(v | FALT), 'U', ID_LOGON_UPLOAD},
+                                    {static_cast<BYTE>(v | FALT), 'R', ID_LOGON_UNHANDLED},
                                     {static_cast<BYTE>(v | FALT), 'P', 57607},
-                                    {static_cast<BYTE>(v | FCONTROL | FSHIFT), 'S', 32860},
-                                    {static_cast<BYTE>(v | FALT), VK_F1, 7026},
-                                    {static_cast<BYTE>(v | FALT), VK_F7, 7017},
-                                    {static_cast<BYTE>(v | FCONTROL), VK_SPACE, 32771},
+                                    {static_cast<BYTE>(v | FCONTROL | FSHIFT), 'S', ID_GRAPHS_AND_CHARTING_TOOL},
+                                    {static_cast<BYTE>(v | FALT), VK_F1, ID_HELP},
+                                    {static_cast<BYTE>(v | FALT), VK_F7, ID_ONLINE_BACKUP},
+                                    {static_cast<BYTE>(v | FCONTROL), VK_SPACE, ID_SYS_CONFIG},
                                 });
 }
 

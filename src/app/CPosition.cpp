@@ -1,6 +1,7 @@
 #include "app/CPosition.h"
 
 #include "app/CAppSession.h"
+#include "common/WindowKinds.h"
 #include "platform/framework/CWnd.h"
 
 namespace {
@@ -28,25 +29,25 @@ void CPosition::Arrange(int kind) {
     if (!main || !::IsWindow(main->GetSafeHwnd())) return;
     RECT c{};
     ::GetClientRect(main->GetSafeHwnd(), &c);
-    CWnd* cm = s->GetRegisteredWindow(2, 0);
-    CWnd* cd = s->GetRegisteredWindow(3, 0);
+    CWnd* cm = s->GetRegisteredWindow(kKindCMTicker, 0);
+    CWnd* cd = s->GetRegisteredWindow(kKindFOTicker, 0);
     const int bar = s->GetBarHeight();
     switch (kind) {
-        case 2:
+        case kKindCMTicker:
             if (Visible(cm)) ::MoveWindow(FrameOf(cm), c.left, Visible(cd) ? kBand : 0, c.right, kBand, TRUE);
             break;
-        case 3:
+        case kKindFOTicker:
             if (Visible(cd)) ::MoveWindow(FrameOf(cd), c.left, 0, c.right, kBand, TRUE);
             break;
-        case 4: {
+        case kKindMessageWindow: {
             TASK_INFO entry{};
-            if (!s->GetRegistryEntry(4, 0, entry) || !Visible(entry.window)) return;
+            if (!s->GetRegistryEntry(kKindMessageWindow, 0, entry) || !Visible(entry.window)) return;
             const int h = entry.height;
             ::MoveWindow(FrameOf(entry.window), c.left, c.bottom - h - bar, c.right, h, TRUE);
             break;
         }
-        case 10: {
-            CWnd* full = s->GetRegisteredWindow(10, 0);
+        case kKindFullMessageWindow: {
+            CWnd* full = s->GetRegisteredWindow(kKindFullMessageWindow, 0);
             if (!full || Visible(full) || !cd) return;
             const int tickers = (Visible(cm) ? 1 : 0) + (Visible(cd) ? 1 : 0);
             const int used = bar + tickers * kBand;

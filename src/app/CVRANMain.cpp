@@ -6,6 +6,8 @@
 #include "app/CKORVEXApp.h"
 #include "app/CPosition.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "common/FieldText.h"
@@ -37,15 +39,15 @@ BEGIN_MESSAGE_MAP(CVRANMain, CMDIFrameWnd)
     ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
     ON_WM_NCPAINT()
     ON_WM_CLOSE()
-    ON_COMMAND(32803, OnLogout)
-    ON_COMMAND(32783, OnOtherMarketLogon)
-    ON_COMMAND(32804, OnColourConfiguration)
+    ON_COMMAND(ID_LOGOUT, OnLogout)
+    ON_COMMAND(ID_OTHER_MARKET_LOGON, OnOtherMarketLogon)
+    ON_COMMAND(ID_COLOUR_CONFIGURATION, OnColourConfiguration)
     ON_COMMAND(57607, OnPrint)
-    ON_COMMAND(32833, OnIgnore)
-    ON_COMMAND(32820, OnReportReprint)
-    ON_COMMAND(32798, OnAbout)
-    ON_COMMAND(7027, OnToolbarLook)
-    ON_COMMAND(7028, OnCustomizeToolbar)
+    ON_COMMAND(ID_FRAME_IGNORED_KEY, OnIgnore)
+    ON_COMMAND(ID_REPORT_REPRINT, OnReportReprint)
+    ON_COMMAND(ID_ABOUT, OnAbout)
+    ON_COMMAND(ID_TOOLBAR_LOOK, OnToolbarLook)
+    ON_COMMAND(ID_CUSTOMIZE_TOOLBAR, OnCustomizeToolbar)
     ON_NOTIFY(NM_RCLICK, AFX_IDW_TOOLBAR, OnToolbarRightClick)
     ON_NOTIFY(NM_RDBLCLK, AFX_IDW_TOOLBAR, OnToolbarRightDoubleClick)
     ON_NOTIFY(TBN_QUERYDELETE, AFX_IDW_TOOLBAR, OnToolbarQueryDelete)
@@ -83,7 +85,7 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
         ::MessageBox(m_hWnd, "Sorry. Application shutting down due to system failure.", AfxGetAppName(), MB_OK);
         return -1;
     }
-    s->g_WindowList.Register(0, this, ::GetCurrentThreadId());
+    s->g_WindowList.Register(kKindVRANMain, this, ::GetCurrentThreadId());
     GetSysTime().SetMainFrame(m_hWnd);
     CKorvThread::PostConnectionRequests();
     if (auto& make = shell::GetHooks().createToolTip) s->m_pToolTip = make(this);
@@ -100,7 +102,7 @@ int CVRANMain::OnCreate(LPCREATESTRUCT cs) {
 void CVRANMain::PostNcDestroy() {
     if (CAppSession* s = GetAppSession()) {
         if (s->GetMainFrame() == this) s->SetMainFrame(nullptr);
-        if (s->GetRegisteredWindow(0, 0) == this) s->ReleaseRegistryEntry(0, 0);
+        if (s->GetRegisteredWindow(kKindVRANMain, 0) == this) s->ReleaseRegistryEntry(kKindVRANMain, 0);
     }
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     CMDIFrameWnd::PostNcDestroy();
@@ -109,7 +111,7 @@ void CVRANMain::PostNcDestroy() {
 // The message window keeps to the bottom band of the client area through
 // every change of the frame's layout (the toolbar shown or hidden, a resize).
 void CVRANMain::RecalcLayout(BOOL notify) {
-    CPosition().Arrange(4);
+    CPosition().Arrange(kKindMessageWindow);
     CMDIFrameWnd::RecalcLayout(notify);
 }
 
@@ -262,7 +264,7 @@ void CVRANMain::OnPrint() {
 }
 
 void CVRANMain::OnReportReprint() {
-    if (auto& show = shell::GetHooks().showCommandDialog) show(this, 32820);
+    if (auto& show = shell::GetHooks().showCommandDialog) show(this, ID_REPORT_REPRINT);
 }
 
 int CVRANMain::StartUIThreads() {
@@ -284,7 +286,7 @@ void CVRANMain::CheckIdleLock(const MSG* msg) {
         m_LockStarted = true;
         m_LockDeadline = now + span;
     }
-    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0);
     const bool armed = logon && !CAppSession::IsWindowShown(logon) && s->GetLoggedOnMarketCount() > 0 &&
                        !s->m_SignOffShowing && period != 0;
     const UINT m = msg->message;
@@ -315,7 +317,7 @@ void CVRANMain::CloseApplication() {
     }
     if (IsIconic()) ShowWindow(SW_SHOWMAXIMIZED);
     if (s->m_MessageDownloadInProgress) return;
-    CWnd* logon = s->GetRegisteredWindow(1, 0);
+    CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0);
     const bool logonShown = logon && CAppSession::IsWindowShown(logon);
     if (logonShown && noneLoggedOn) s->CloseCommonDB();
     if (logon && !logonShown) {

@@ -21,6 +21,8 @@
 #include "app/ShellMenus.h"
 #include "app/ShellHooks.h"
 #include "app/UserLayout.h"
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/Menu.h"
@@ -158,7 +160,7 @@ void CVRANMain::ReadTradingDefaults(int market) {
                          "Self Trade Prevention Option is set to 'Cancel Passive Order' by default. \n"
                          "Do you want to change it?",
                          "Self Trade Prevention Option", MB_YESNO) == IDYES) {
-            if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(32809, CN_COMMAND, nullptr, nullptr);
+            if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_ORDER_ENTRY_DEFAULT, CN_COMMAND, nullptr, nullptr);
             d.stpDefault = logondefaults::ReadInt(UserValue("STP Default Value", market), 0);
             if (d.stpDefault == 0) {
                 char line[160];
@@ -224,7 +226,7 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         if (s->GetWindowCount(kKindMessageWindow) == 0) factory.CreateMessageWindow(true);
         if (CWnd* w = FrameOf(s->GetRegisteredWindow(kKindMessageWindow, 0))) s->TrackWindow(w, 1, 0);
         if (s->GetWindowCount(kKindMessageServer) == 0) factory.CreateMessageServer(true);
-        if (s->GetWindowCount(61) == 0)
+        if (s->GetWindowCount(kKindUIHelperThdHdlr) == 0)
             if (HWND w = CKorvThread::GetThreadWindow(5)) ::SendMessage(w, WM_THREAD_CREATE_HANDLER, 61, 0);
         SetLogonStatus("Logon in Progress ..", 0, 1);
         CreateStandardWindows();
@@ -250,7 +252,7 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         if (CWnd* w = FrameOf(s->GetRegisteredWindow(kKindFullMessageWindow, 0))) s->TrackWindow(w, 1, 0);
         // Every window opened so far is hidden and free to be taken again by
         // its command; the security chart dialog keeps its own flag.
-        for (int kind = 0; kind <= 80; ++kind) {
+        for (int kind = 0; kind < kWindowKindCount; ++kind) {
             if (kind == kKindSecGraph) continue;
             for (int i = 0; i < CWindowRegistry::Capacity(kind); ++i) {
                 TASK_INFO entry{};
@@ -293,7 +295,7 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
     if (CWnd* watch = FrameOf(s->GetRegisteredWindow(kKindMarketWatch, 0)); CUtility::IsValidWindow(watch))
         watch->SetFocus();
     SetLogonStatus("Logon in Progress ..", 650, 1);
-    if (!CUtility::IsValidWindow(s->GetRegisteredWindow(77, 0))) CUtility::CreateHiddenOptionChain();
+    if (!CUtility::IsValidWindow(s->GetRegisteredWindow(kKindOptionChain, 0))) CUtility::CreateHiddenOptionChain();
     s->m_SwitchOverFlag.store(registry.GetSwitchOverFlag(m));
     s->m_DefaultWindowsOpened = 1;
     return 0;
@@ -341,7 +343,7 @@ void CVRANMain::CopyPriceDiffFile() {
 LRESULT CVRANMain::OnLogonDone(WPARAM w, LPARAM) {
     CAppSession* s = GetAppSession();
     if (w != WM_LOGON_STATE || !s) return 0;
-    if (CWnd* handler = s->GetRegisteredWindow(27, 0); CUtility::IsValidWindow(handler))
+    if (CWnd* handler = s->GetRegisteredWindow(kKindMsgServerTH, 0); CUtility::IsValidWindow(handler))
         handler->SendMessage(WM_REBUILD_TRADED_QTY, 0, 0);
     if (auto& done = shell::GetHooks().logonDone) done();
     for (int i = 0; i < 5; ++i)
@@ -388,10 +390,11 @@ void CVRANMain::CloseAllWindows() {
     CAppSession* s = GetAppSession();
     const DWORD mainThread = ::GetCurrentThreadId();
     s->ClearZOrderList();
-    for (int kind = 1; kind <= 80; ++kind) {
+    for (int kind = 1; kind < kWindowKindCount; ++kind) {
         // Kind 59, the price alert dialog, keeps its entry: the feed reaches
         // it there after the next logon.
-        if (kind == kKindLogon || kind == 42 || kind == 67 || kind == kKindAlertConfigDlg) continue;
+        if (kind == kKindLogon || kind == kKindReportWnd || kind == kKindSecGraph || kind == kKindAlertConfigDlg)
+            continue;
         const int capacity = CWindowRegistry::Capacity(kind);
         for (int i = 0; i < capacity; ++i) {
             TASK_INFO entry{};

@@ -1,11 +1,11 @@
 // The main frame's toolbar: creation, the buttons' data words, the right
 // click (alternate commands, the look and customise menu), the customisation
 // dialog, the look toggle and the guard that keeps buttons on the bar.
-#include <utility>
-
 #include "app/CVRANMain.h"
+#include "app/CommandTable.h"
 #include "app/ShellHooks.h"
 #include "app/ToolbarImages.h"
+#include "common/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -24,11 +24,6 @@ protected:
     }
 };
 
-// The alternate command (low 16 bits) of the buttons that have one; every
-// button but 7018 is customisable.
-constexpr std::pair<UINT, UINT> kAlternates[] = {
-    {7002, 32789}, {7003, 32814}, {7012, 32818}, {7013, 32823}, {7014, 32821}};
-constexpr UINT kFixedButton = 7018;
 
 bool KeyDown(int vk) { return ::GetKeyState(vk) < 0; }
 
@@ -72,9 +67,10 @@ void CVRANMain::SetToolbarButtonData() {
     if (!bar) return;
     for (UINT id : shell::MainToolbarButtons()) {
         if (id == 0) continue;
-        DWORD_PTR data = id == kFixedButton ? 0 : kToolCustomisable;
-        for (const auto& [button, alternate] : kAlternates)
-            if (button == id) data |= alternate;
+        // Every button but the fixed one is customisable; the alternate
+        // command (low 16 bits) comes from the button's command row.
+        DWORD_PTR data = id == ID_FIXED_BUTTON ? 0 : kToolCustomisable;
+        if (const COMMAND_SPEC* c = FindCommand(id)) data |= c->toolbarAlternate;
         TBBUTTONINFO info{};
         info.cbSize = sizeof info;
         info.dwMask = TBIF_LPARAM;
@@ -96,10 +92,10 @@ void CVRANMain::HideFixedToolbarButtons() {
 
 void CVRANMain::BuildToolbarMenu(CMenu& menu) const {
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, 7028, "Customize...");
+    menu.AppendMenu(MF_STRING, ID_CUSTOMIZE_TOOLBAR, "Customize...");
     CToolBar* bar = GetToolBar();
     const bool flat = bar && (bar->GetStyle() & TBSTYLE_FLAT);
-    menu.AppendMenu(MF_STRING, 7027, flat ? "3D Look" : "Flat Look");
+    menu.AppendMenu(MF_STRING, ID_TOOLBAR_LOOK, flat ? "3D Look" : "Flat Look");
 }
 
 void CVRANMain::OnToolbarRightClick(NMHDR* hdr, LRESULT* result) {

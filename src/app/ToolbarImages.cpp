@@ -6,14 +6,18 @@
 #include <functional>
 #include <utility>
 
+#include "common/CommandIds.h"
 #include "platform/gfx/GdiObjects.h"
 
 namespace shell {
 
 const std::vector<UINT>& MainToolbarButtons() {
-    static const std::vector<UINT> buttons = {7002, 7003, 7004, 7006,  7007, 0,     7008,  7009,  7010,  7011,
-                                              0,    7012, 7013, 7014,  7015, 0,     7016,  7017,  7018,  7019,
-                                              0,    7024, 7025, 0,     32807, 0,    32881, 32879, 32882, 7026};
+    static const std::vector<UINT> buttons = {
+        ID_MARKET_BY_PRICE, ID_MARKET_MOVEMENT, ID_MARKET_INQUIRY, ID_SNAP_QUOTE, ID_MARKET_WATCH, 0,
+        ID_BUY_ORDER_ENTRY, ID_SELL_ORDER_ENTRY, ID_ORDER_MODIFICATION, ID_ORDER_CANCELLATION, 0,
+        ID_OUTSTANDING_ORDERS, ID_ORDER_STATUS, ID_ACTIVITY_LOG, ID_PREVIOUS_TRADES, 0, ID_NET_POSITION,
+        ID_ONLINE_BACKUP, ID_FIXED_BUTTON, ID_SECURITY_LIST, 0, ID_SPREAD_ORDER, ID_OPTIONS_CALCULATOR, 0,
+        ID_DBSNAPSHOT, 0, ID_KILL_SWITCH, ID_OPTIONS_CHAIN, ID_TRADING_MEMBER_KILL_SWITCH, ID_HELP};
     return buttons;
 }
 
@@ -128,7 +132,7 @@ using Painter = std::function<void(Cell&)>;
 // Each button's picture, by its command.
 const std::vector<std::pair<UINT, Painter>>& Painters() {
     static const std::vector<std::pair<UINT, Painter>> painters = {
-        {7002,  // market by price: bids left, offers right, by depth
+        {ID_MARKET_BY_PRICE,  // market by price: bids left, offers right, by depth
          [](Cell& c) {
              c.Box(0, 1, 16, 15, kWhite);
              c.Fill(8, 2, 9, 14, kGrey);
@@ -139,7 +143,7 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
                  c.Fill(9, y, 9 + ask[i], y + 1, kRed);
              }
          }},
-        {7003,  // market movement: a rising price line
+        {ID_MARKET_MOVEMENT,  // market movement: a rising price line
          [](Cell& c) {
              c.Box(0, 1, 16, 15, kWhite);
              c.Fill(2, 3, 3, 13, kBlack);
@@ -147,14 +151,14 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              const int pts[][2] = {{3, 10}, {6, 7}, {8, 9}, {11, 4}, {14, 3}};
              for (int i = 0; i + 1 < 5; ++i) c.Line(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], kGreen, 2);
          }},
-        {7004,  // market inquiry: a magnifier
+        {ID_MARKET_INQUIRY,  // market inquiry: a magnifier
          [](Cell& c) {
              c.Oval(13, 13, 11, 11, RGB(200, 230, 255));
              c.Oval(13, 13, 11, 11, kBlack, true);
              c.Line(10, 10, 14, 14, kGrey, 2);
              c.Line(10, 11, 14, 15, kBlack);
          }},
-        {7006,  // snap quote: a camera
+        {ID_SNAP_QUOTE,  // snap quote: a camera
          [](Cell& c) {
              c.Box(5, 2, 11, 5, kGrey);
              c.Box(0, 4, 16, 14, kGrey);
@@ -163,7 +167,7 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Fill(7, 8, 9, 10, kNavy);
              c.Fill(12, 5, 14, 7, kYellow);
          }},
-        {7007,  // market watch: a table of prices
+        {ID_MARKET_WATCH,  // market watch: a table of prices
          [](Cell& c) {
              c.Box(0, 2, 16, 15, kWhite);
              c.Fill(1, 3, 15, 6, kNavy);
@@ -173,17 +177,17 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Fill(8, 7, 10, 8, kGreen);
              c.Fill(13, 9, 15, 10, kRed);
          }},
-        {7008,  // buy order entry
+        {ID_BUY_ORDER_ENTRY,  // buy order entry
          [](Cell& c) {
              c.Box(0, 0, 16, 16, kBlue);
              c.Letter('B', 4, 3, 2, kWhite);
          }},
-        {7009,  // sell order entry
+        {ID_SELL_ORDER_ENTRY,  // sell order entry
          [](Cell& c) {
              c.Box(0, 0, 16, 16, kRed);
              c.Letter('S', 4, 3, 2, kWhite);
          }},
-        {7010,  // order modification: a page and a pencil
+        {ID_ORDER_MODIFICATION,  // order modification: a page and a pencil
          [](Cell& c) {
              c.Page(1, 1, 11, 15);
              c.Line(14, 3, 7, 10, kYellow, 2);
@@ -191,31 +195,31 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Dot(6, 11, kBlack);
              c.Dot(6, 12, kBlack);
          }},
-        {7011,  // order cancellation: a page crossed out
+        {ID_ORDER_CANCELLATION,  // order cancellation: a page crossed out
          [](Cell& c) {
              c.Page(1, 1, 11, 15);
              c.Line(6, 6, 14, 14, kRed, 2);
              c.Line(14, 6, 6, 14, kRed, 2);
          }},
-        {7012,  // outstanding orders: pages waiting in a pile
+        {ID_OUTSTANDING_ORDERS,  // outstanding orders: pages waiting in a pile
          [](Cell& c) {
              c.Page(5, 0, 15, 11, false);
              c.Page(3, 2, 13, 13, false);
              c.Page(1, 4, 11, 15);
          }},
-        {7013,  // order status: a page with a tick
+        {ID_ORDER_STATUS,  // order status: a page with a tick
          [](Cell& c) {
              c.Page(1, 1, 11, 15);
              c.Line(6, 10, 8, 13, kGreen, 2);
              c.Line(8, 13, 14, 5, kGreen, 2);
          }},
-        {7014,  // activity log: a bound book
+        {ID_ACTIVITY_LOG,  // activity log: a bound book
          [](Cell& c) {
              c.Box(2, 1, 15, 15, kWhite);
              c.Fill(3, 2, 5, 14, kBlue);
              for (int y = 4; y < 13; y += 2) c.Fill(6, y, 13, y + 1, kGrey);
          }},
-        {7015,  // previous trades: bought and sold both ways
+        {ID_PREVIOUS_TRADES,  // previous trades: bought and sold both ways
          [](Cell& c) {
              c.Page(1, 1, 15, 15, false);
              c.Fill(3, 5, 11, 6, kBlue);
@@ -226,7 +230,7 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Line(5, 8, 3, 10, kRed);
              c.Line(5, 12, 3, 10, kRed);
          }},
-        {7016,  // net position: long and short
+        {ID_NET_POSITION,  // net position: long and short
          [](Cell& c) {
              c.Box(0, 0, 16, 16, kWhite);
              c.Fill(2, 4, 8, 6, kGreen);
@@ -234,14 +238,14 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Fill(9, 10, 15, 12, kRed);
              c.Line(13, 2, 2, 14, kBlack);
          }},
-        {7017,  // online backup: a disk
+        {ID_ONLINE_BACKUP,  // online backup: a disk
          [](Cell& c) {
              c.Box(1, 1, 15, 15, kNavy);
              c.Box(4, 1, 12, 6, kLight);
              c.Fill(9, 2, 11, 5, kNavy);
              c.Box(3, 8, 13, 15, kWhite);
          }},
-        {7018,  // the fixed button: a plain key
+        {ID_FIXED_BUTTON,  // the fixed button: a plain key
          [](Cell& c) {
              c.Oval(9, 13, 9, 9, kYellow);
              c.Oval(9, 13, 9, 9, kBlack, true);
@@ -249,7 +253,7 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Frame(8, 5, 16, 9, kBlack);
              c.Fill(12, 9, 14, 11, kBlack);
          }},
-        {7019,  // security list
+        {ID_SECURITY_LIST,  // security list
          [](Cell& c) {
              c.Box(0, 1, 16, 15, kWhite);
              for (int y = 3; y < 13; y += 3) {
@@ -257,20 +261,20 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
                  c.Fill(6, y, 14, y + 1, kBlack);
              }
          }},
-        {7024,  // spread order: two legs
+        {ID_SPREAD_ORDER,  // spread order: two legs
          [](Cell& c) {
              c.Box(0, 2, 10, 12, kBlue);
              c.Box(6, 5, 16, 15, kRed);
              c.Fill(7, 6, 9, 11, RGB(128, 0, 128));
          }},
-        {7025,  // options calculator
+        {ID_OPTIONS_CALCULATOR,  // options calculator
          [](Cell& c) {
              c.Box(2, 0, 14, 16, kGrey);
              c.Box(4, 2, 12, 6, RGB(200, 240, 200));
              for (int y = 8; y < 15; y += 3)
                  for (int x = 4; x < 12; x += 3) c.Fill(x, y, x + 2, y + 2, x == 10 && y == 14 ? kRed : kWhite);
          }},
-        {32807,  // database snapshot: a store
+        {ID_DBSNAPSHOT,  // database snapshot: a store
          [](Cell& c) {
              c.Fill(2, 4, 14, 13, kYellow);
              c.Fill(2, 4, 3, 13, kBlack);
@@ -280,22 +284,22 @@ const std::vector<std::pair<UINT, Painter>>& Painters() {
              c.Oval(16, 8, 12, 6, RGB(255, 240, 160));
              c.Oval(16, 8, 12, 6, kBlack, true);
          }},
-        {32881,  // kill switch: no entry
+        {ID_KILL_SWITCH,  // kill switch: no entry
          [](Cell& c) {
              c.Oval(16, 16, 15, 15, kRed);
              c.Fill(3, 7, 13, 9, kWhite);
          }},
-        {32879,  // options chain: links
+        {ID_OPTIONS_CHAIN,  // options chain: links
          [](Cell& c) {
              c.Oval(11, 13, 10, 14, kGrey, true);
              c.Oval(21, 19, 10, 14, kBlack, true);
          }},
-        {32882,  // trading member kill switch: the member's no entry
+        {ID_TRADING_MEMBER_KILL_SWITCH,  // trading member kill switch: the member's no entry
          [](Cell& c) {
              c.Oval(16, 16, 15, 15, kRed);
              c.Letter('M', 3, 3, 2, kWhite);
          }},
-        {7026,  // help
+        {ID_HELP,  // help
          [](Cell& c) {
              c.Oval(16, 16, 15, 15, kBlue);
              c.Letter('?', 4, 3, 2, kWhite);

@@ -1,6 +1,6 @@
 // Window kinds: the number under which each kind of window is registered,
 // named after the class that registers under it. Kinds 25, 48 and 51 have no
-// window (51 is still named by the receiver tables).
+// window (51 is still named by the receiver tables and the rights bitmaps).
 #pragma once
 
 enum WindowKind : int {
@@ -52,6 +52,7 @@ enum WindowKind : int {
     kKindCollateralLimitDlg = 46,
     kKindAucInquiry = 47,
     kKindBuyBack = 49,
+    kKindNoWindowListed = 51,  // no window; only the tables name it
     kKindIndexInquiry = 50,
     kKindOrdLim = 52,
     kKindBranchLimits = 53,

@@ -11,7 +11,9 @@
 #include "app/CSysConfiguration.h"
 #include "app/ShellHooks.h"
 #include "common/CMarketSession.h"
+#include "common/CommandIds.h"
 #include "common/TransactionCodes.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "host/CLogonHelperLink.h"
 #include "host/CInteractive.h"
@@ -44,10 +46,10 @@ BEGIN_MESSAGE_MAP(CLogon, CMDIChildView)
     ON_MESSAGE(WM_HOST_NOT_AVAILABLE, OnHostNotAvailable)
     ON_MESSAGE(WM_REPORT_STATUS, OnReportStatus)
     ON_MESSAGE(WM_REPORT_LOGON_REPLY, OnReportLogonReply)
-    ON_COMMAND(32773, OnConfirmCommand)
-    ON_COMMAND(32774, OnCancelCommand)
-    ON_COMMAND(32775, OnExitCommand)
-    ON_COMMAND(32777, OnUploadCommand)
+    ON_COMMAND(ID_LOGON_CONFIRM, OnConfirmCommand)
+    ON_COMMAND(ID_LOGON_CANCEL, OnCancelCommand)
+    ON_COMMAND(ID_LOGON_EXIT, OnExitCommand)
+    ON_COMMAND(ID_LOGON_UPLOAD, OnUploadCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -155,8 +157,9 @@ public:
     bool PostReportLogon(REPORT_LOGON_RECORD* record) override {
         CAppSession* s = GetAppSession();
         CWnd* newest = nullptr;
-        for (int i = 0; s != nullptr && i < s->GetWindowCount(42); ++i)
-            if (CWnd* w = s->GetRegisteredWindow(42, i); w != nullptr && ::IsWindow(w->GetSafeHwnd())) newest = w;
+        for (int i = 0; s != nullptr && i < s->GetWindowCount(kKindReportWnd); ++i)
+            if (CWnd* w = s->GetRegisteredWindow(kKindReportWnd, i); w != nullptr && ::IsWindow(w->GetSafeHwnd()))
+                newest = w;
         if (newest == nullptr || !newest->PostMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record))) {
             delete record;
             return false;
@@ -223,7 +226,7 @@ CLogon::~CLogon() {
 
 int CLogon::GetWindowKind() {
     CAppSession* s = GetAppSession();
-    return 1000 + (s != nullptr ? s->g_WindowList.Count(1) : 0);
+    return 1000 + (s != nullptr ? s->g_WindowList.Count(kKindLogon) : 0);
 }
 
 int CLogon::OnCreate(LPCREATESTRUCT cs) {

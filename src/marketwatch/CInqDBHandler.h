@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/WindowKinds.h"
 #include "ui/CMDIChildView.h"
 
 class CKorvexDB;
@@ -24,7 +25,7 @@ public:
 
     CInqDBHandler() = default;
     ~CInqDBHandler() override = default;
-    int GetWindowKind() override { return 16; }
+    int GetWindowKind() override { return kKindInqDBHandler; }
 
     // One message converted in place and stored inside the caller's
     // transaction, which holds the write locks of the contracts and the

@@ -12,6 +12,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
@@ -55,15 +56,15 @@ BEGIN_MESSAGE_MAP(CMarketWatch, CMDIChildView)
     ON_MESSAGE(WM_MW_RAW_BCAST, OnRawBroadcast)
     // Panes and settings
     ON_COMMAND_RANGE(500, 526, OnPaneCommand)
-    ON_COMMAND(9045, OnNewMarketWatch)
-    ON_COMMAND(9046, OnRenameMarketWatch)
-    ON_COMMAND(9047, OnEraseMarketWatch)
+    ON_COMMAND(mwcmd::kNewMarketWatch, OnNewMarketWatch)
+    ON_COMMAND(mwcmd::kRenameMarketWatch, OnRenameMarketWatch)
+    ON_COMMAND(mwcmd::kEraseMarketWatch, OnEraseMarketWatch)
     ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveSettings)
 
-    ON_COMMAND(7007, OnEditRowCommand)
-    ON_COMMAND(32805, OnContractDescriptorCommand)
-    ON_COMMAND(32806, OnSortCommand)
-    ON_COMMAND_RANGE(9000, 10000, OnContextMenuCommand)
+    ON_COMMAND(ID_MARKET_WATCH, OnEditRowCommand)
+    ON_COMMAND(ID_CONTRACT_DESCRIPTOR, OnContractDescriptorCommand)
+    ON_COMMAND(ID_SORT_MARKET_WATCH, OnSortCommand)
+    ON_COMMAND_RANGE(mwcmd::kFirst, mwcmd::kLast, OnContextMenuCommand)
 END_MESSAGE_MAP()
 
 namespace {

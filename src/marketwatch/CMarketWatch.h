@@ -66,6 +66,33 @@ enum : int {
 };
 }  // namespace mwcol
 
+// The context menu's commands (the view takes 9000-10000 as one range).
+namespace mwcmd {
+constexpr UINT kFirst = 9000;
+constexpr UINT kLast = 10000;
+constexpr UINT kCopy = 9000;
+constexpr UINT kClearSelection = 9001;
+constexpr UINT kImport = 9003;
+constexpr UINT kToggleCaption = 9006;
+constexpr UINT kToggleGridLines = 9007;
+constexpr UINT kColours = 9008;
+constexpr UINT kResetColumns = 9009;
+constexpr UINT kPriceFont = 9011;
+// Three commands each: the full watch, the selected rows, the page.
+constexpr UINT kExportFirst = 9012;
+constexpr UINT kPrintFirst = 9018;
+constexpr UINT kPortfolioFirst = 9036;
+constexpr UINT kNewMarketWatch = 9045;
+constexpr UINT kRenameMarketWatch = 9046;
+constexpr UINT kEraseMarketWatch = 9047;
+constexpr UINT kViewDetails = 9200;
+constexpr UINT kEraseRow = 9201;
+constexpr UINT kTransactBuy = 9300;
+constexpr UINT kTransactSell = 9301;
+constexpr UINT kTransactMBP = 9302;
+constexpr UINT kTransactOutstanding = 9303;
+}  // namespace mwcmd
+
 // Row types (low four bits of row data slot 1).
 enum MwRowType : int { kMwContract = 1, kMwSpread = 5, kMwAsset = 6, kMwCross = 7 };
 
@@ -132,7 +159,7 @@ public:
 
 // The security list page (window kind 36) as the portfolio command reaches
 // it; the default one finds the page in the window registry, opens it with
-// command 7019 to the main frame and sends it WM_SECLIST_ADD_CONTRACTS.
+// command ID_SECURITY_LIST to the main frame and sends it WM_SECLIST_ADD_CONTRACTS.
 class CPortfolioPage {
 public:
     virtual ~CPortfolioPage() = default;
@@ -385,9 +412,9 @@ public:
     // A pane item's text: "&n", a tab and the name; the tenth "1&0".
     static std::string PaneMenuText(int n, const std::string& name);
     void OnPaneCommand(UINT id);  // 500-526
-    void OnNewMarketWatch();      // 9045
-    void OnRenameMarketWatch();   // 9046: the tab's rename edit
-    void OnEraseMarketWatch();    // 9047: every row emptied
+    void OnNewMarketWatch();      // mwcmd::kNewMarketWatch
+    void OnRenameMarketWatch();   // mwcmd::kRenameMarketWatch: the tab's rename edit
+    void OnEraseMarketWatch();    // mwcmd::kEraseMarketWatch: every row emptied
     // The watch the context menu's pane commands refer to.
     void SetCurrentPane(int watch) { m_nCurrentPane = watch; }
     int GetCurrentPaneWatch() const { return m_nCurrentPane; }

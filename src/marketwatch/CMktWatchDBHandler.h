@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/WindowKinds.h"
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/MarketWatchRecords.h"
 #include "ui/CMDIChildView.h"
@@ -26,7 +27,7 @@ public:
     explicit CMktWatchDBHandler(CAppSession& session);
     ~CMktWatchDBHandler() override = default;
 
-    int GetWindowKind() override { return 14; }
+    int GetWindowKind() override { return kKindMktWatchDBHandler; }
 
     // The definition file of a market: "MW-" + user id + "CD"/"" + ".dat" in
     // the market's "MWBackup" folder; reading names the dealer in a dealer logon.

@@ -8,6 +8,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr const char* kCsvFilter = "Comma Separated Value Files (*.csv)|*.csv||";
 constexpr UINT kPrintCommand = 57609;        // the print view's print command
-constexpr UINT kOpenSecurityList = 7019;     // the main frame's command
 
 // The security list page through the window registry.
 class RegistryPortfolioPage : public CPortfolioPage {
@@ -37,7 +37,7 @@ public:
     void Open() override {
         CAppSession* s = GetAppSession();
         if (CWnd* frame = s ? s->GetMainFrame() : nullptr; frame && frame->GetSafeHwnd())
-            frame->SendMessage(WM_COMMAND, kOpenSecurityList, 0);
+            frame->SendMessage(WM_COMMAND, ID_SECURITY_LIST, 0);
     }
     void AddContracts(std::vector<MWPORTFDATA>& list) override {
         if (CWnd* w = Page()) w->SendMessage(WM_SECLIST_ADD_CONTRACTS, 0, reinterpret_cast<LPARAM>(&list));

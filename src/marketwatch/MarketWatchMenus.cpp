@@ -5,6 +5,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/CMenu.h"
@@ -18,14 +19,8 @@
 
 namespace {
 
-// Main frame commands the row's "Transact on" items post.
-constexpr UINT kCmdBuyOrder = 7008;
-constexpr UINT kCmdSellOrder = 7009;
-constexpr UINT kCmdMarketByPrice = 7002;
-constexpr UINT kCmdOutstandingOrders = 7012;
-
 // The first command of a range item (full, selected, page follow it).
-constexpr UINT RangeCommand(int index) { return 9012 + 3 * static_cast<UINT>(index - 2); }
+constexpr UINT RangeCommand(int index) { return mwcmd::kExportFirst + 3 * static_cast<UINT>(index - 2); }
 
 // The seven price and yield columns.
 constexpr int kPriceColumns[] = {mwcol::kBuyYield, mwcol::kBuyPrice, mwcol::kSellPrice, mwcol::kSellYield,
@@ -47,23 +42,23 @@ HMENU CMarketWatch::BuildContextMenu() {
         sub.AppendMenu(MF_STRING, first + 2, m_RangeTexts[2].c_str());
         menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), m_MenuTexts[index].c_str());
     };
-    if (selection) menu.AppendMenu(MF_STRING, 9000, m_MenuTexts[0].c_str());
-    menu.AppendMenu(MF_STRING, 9001, m_MenuTexts[1].c_str());
+    if (selection) menu.AppendMenu(MF_STRING, mwcmd::kCopy, m_MenuTexts[0].c_str());
+    menu.AppendMenu(MF_STRING, mwcmd::kClearSelection, m_MenuTexts[1].c_str());
     rangePopup(2);
-    menu.AppendMenu(MF_STRING, 9003, m_MenuTexts[3].c_str());
+    menu.AppendMenu(MF_STRING, mwcmd::kImport, m_MenuTexts[3].c_str());
     rangePopup(4);
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     CMDIChild* frame = GetFrame();
     const int captionMode = frame ? frame->GetState().caption_mode : 0;
     if (captionMode != 2 && captionMode != 3)
-        menu.AppendMenu(MF_STRING, 9006, ((IsCaptionShown() ? "Hide " : "Show ") + m_MenuTexts[6]).c_str());
-    menu.AppendMenu(MF_STRING, 9007, ((AreGridLinesShown() ? "Hide " : "Show ") + m_MenuTexts[7]).c_str());
-    menu.AppendMenu(MF_STRING, 9008, m_MenuTexts[8].c_str());
-    menu.AppendMenu(MF_STRING, 9009, m_MenuTexts[9].c_str());
+        menu.AppendMenu(MF_STRING, mwcmd::kToggleCaption, ((IsCaptionShown() ? "Hide " : "Show ") + m_MenuTexts[6]).c_str());
+    menu.AppendMenu(MF_STRING, mwcmd::kToggleGridLines, ((AreGridLinesShown() ? "Hide " : "Show ") + m_MenuTexts[7]).c_str());
+    menu.AppendMenu(MF_STRING, mwcmd::kColours, m_MenuTexts[8].c_str());
+    menu.AppendMenu(MF_STRING, mwcmd::kResetColumns, m_MenuTexts[9].c_str());
     rangePopup(10);
     CAppSession* s = Session();
     const bool enlarged = s && s->m_MarketWatchPriceFont == 1;
-    menu.AppendMenu(MF_STRING, 9011,
+    menu.AppendMenu(MF_STRING, mwcmd::kPriceFont,
                     enlarged ? "Switch to Normal Price Precision Font" : "Switch to Enlarged Price Precision Font");
 
     const int row = m_nContextRow;
@@ -76,27 +71,27 @@ HMENU CMarketWatch::BuildContextMenu() {
         }
         const bool cross = GetRowType(row) == kMwCross;
         menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-        if (token > 1000 && !cross) menu.AppendMenu(MF_STRING, 9200, ("&View Details for " + label).c_str());
-        menu.AppendMenu(MF_STRING, 9201, ("Era&se " + label).c_str());
+        if (token > 1000 && !cross) menu.AppendMenu(MF_STRING, mwcmd::kViewDetails, ("&View Details for " + label).c_str());
+        menu.AppendMenu(MF_STRING, mwcmd::kEraseRow, ("Era&se " + label).c_str());
         if (token > 1000) {
             CMenu sub;
             sub.CreatePopupMenu();
-            sub.AppendMenu(MF_STRING, 9300, "&Buy Order");
-            sub.AppendMenu(MF_STRING, 9301, "&Sell Order");
+            sub.AppendMenu(MF_STRING, mwcmd::kTransactBuy, "&Buy Order");
+            sub.AppendMenu(MF_STRING, mwcmd::kTransactSell, "&Sell Order");
             if (!cross) {
-                sub.AppendMenu(MF_STRING, 9302, "MB&P");
-                sub.AppendMenu(MF_STRING, 9303, "Ou&tstanding Orders");
+                sub.AppendMenu(MF_STRING, mwcmd::kTransactMBP, "MB&P");
+                sub.AppendMenu(MF_STRING, mwcmd::kTransactOutstanding, "Ou&tstanding Orders");
             }
             menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), ("Transa&ct on " + label).c_str());
         }
     }
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    if (CUtility::CountMarketWatches() < 5) menu.AppendMenu(MF_STRING, 9045, "&New Market Watch");
+    if (CUtility::CountMarketWatches() < 5) menu.AppendMenu(MF_STRING, mwcmd::kNewMarketWatch, "&New Market Watch");
     std::string name;
     if (IsTabStripVisible() && CUtility::GetMarketWatchName(m_nCurrentPane, name))
-        menu.AppendMenu(MF_STRING, 9046, ("&Rename " + name).c_str());
+        menu.AppendMenu(MF_STRING, mwcmd::kRenameMarketWatch, ("&Rename " + name).c_str());
     if (CUtility::GetMarketWatchName(m_nWatch, name))
-        menu.AppendMenu(MF_STRING, 9047, ("Completel&y Erase " + name).c_str());
+        menu.AppendMenu(MF_STRING, mwcmd::kEraseMarketWatch, ("Completel&y Erase " + name).c_str());
     AppendPaneMenus(menu);
     return menu.Detach();
 }
@@ -130,23 +125,23 @@ void CMarketWatch::OnContextCommand(UINT id) {
         if (CWnd* main = s ? s->GetMainFrame() : nullptr) main->PostMessage(WM_COMMAND, command, 0);
     };
     switch (id) {
-        case 9000:
+        case mwcmd::kCopy:
             m_pGrid->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
             break;
-        case 9001:
+        case mwcmd::kClearSelection:
             m_pGrid->SelectRange(-1, -1, -1, -1);
             m_pGrid->Invalidate();
             break;
-        case 9003:
+        case mwcmd::kImport:
             StartImport();
             break;
-        case 9006:
+        case mwcmd::kToggleCaption:
             RelayoutCaption(0);
             break;
-        case 9007:
+        case mwcmd::kToggleGridLines:
             ToggleGridLines();
             break;
-        case 9008: {
+        case mwcmd::kColours: {
             g_ColourTargetKind = kKindMarketWatch;
             g_ColourTargetInstance = 0;
             if (s)
@@ -155,11 +150,11 @@ void CMarketWatch::OnContextCommand(UINT id) {
             CSysConfiguration::Run(s ? s->GetMainFrame() : nullptr, 2);
             break;
         }
-        case 9009:
+        case mwcmd::kResetColumns:
             m_pGrid->ApplyColumnLayout("");
             ResetColumnWidths();
             break;
-        case 9011: {
+        case mwcmd::kPriceFont: {
             if (!s) break;
             s->m_MarketWatchPriceFont = s->m_MarketWatchPriceFont == 1 ? 0 : 1;
             const int type = s->m_MarketWatchPriceFont == 1 ? 7 : 2;
@@ -169,28 +164,28 @@ void CMarketWatch::OnContextCommand(UINT id) {
             SetPriceColumnType(type);
             break;
         }
-        case 9012: case 9013: case 9014:
-            ExportRows(static_cast<int>(id - 9012));
+        case mwcmd::kExportFirst: case mwcmd::kExportFirst + 1: case mwcmd::kExportFirst + 2:
+            ExportRows(static_cast<int>(id - mwcmd::kExportFirst));
             break;
-        case 9018: case 9019: case 9020:
-            PrintRows(static_cast<int>(id - 9018));
+        case mwcmd::kPrintFirst: case mwcmd::kPrintFirst + 1: case mwcmd::kPrintFirst + 2:
+            PrintRows(static_cast<int>(id - mwcmd::kPrintFirst));
             break;
-        case 9036: case 9037: case 9038:
-            CreatePortfolioFrom(static_cast<int>(id - 9036));
+        case mwcmd::kPortfolioFirst: case mwcmd::kPortfolioFirst + 1: case mwcmd::kPortfolioFirst + 2:
+            CreatePortfolioFrom(static_cast<int>(id - mwcmd::kPortfolioFirst));
             break;
-        case 9045:
+        case mwcmd::kNewMarketWatch:
             OnNewMarketWatch();
             break;
-        case 9046:
+        case mwcmd::kRenameMarketWatch:
             OnRenameMarketWatch();
             break;
-        case 9047:
+        case mwcmd::kEraseMarketWatch:
             OnEraseMarketWatch();
             break;
-        case 9200:
+        case mwcmd::kViewDetails:
             ShowSecurityDescriptor(m_nContextRow);
             break;
-        case 9201: {
+        case mwcmd::kEraseRow: {
             const int row = m_nContextRow;
             if (!m_pGrid->IsValidRow(row)) break;
             UnsubscribeToken(row);
@@ -198,10 +193,10 @@ void CMarketWatch::OnContextCommand(UINT id) {
             SetLastSelected(m_pGrid->GetSelectedRow());
             break;
         }
-        case 9300: postFrame(kCmdBuyOrder); break;
-        case 9301: postFrame(kCmdSellOrder); break;
-        case 9302: postFrame(kCmdMarketByPrice); break;
-        case 9303: postFrame(kCmdOutstandingOrders); break;
+        case mwcmd::kTransactBuy: postFrame(ID_BUY_ORDER_ENTRY); break;
+        case mwcmd::kTransactSell: postFrame(ID_SELL_ORDER_ENTRY); break;
+        case mwcmd::kTransactMBP: postFrame(ID_MARKET_BY_PRICE); break;
+        case mwcmd::kTransactOutstanding: postFrame(ID_OUTSTANDING_ORDERS); break;
         default:
             break;
     }

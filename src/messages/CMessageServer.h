@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/WindowKinds.h"
 #include "messages/CFOMessage.h"
 #include "messages/COnLineFilter.h"
 #include "ui/CMDIChildView.h"
@@ -31,7 +32,7 @@ public:
 
     // The download start (arguments ignored); 1.
     int ShowView(int request, int extra) override;
-    int GetWindowKind() override { return 19; }
+    int GetWindowKind() override { return kKindMessageServer; }
     // Sends one download request and puts the banner in both panes. 0 when it
     // could not be posted: the download then ends at once.
     int SendDownloadRequest(uint64_t sequence, int stream, int market);

@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
@@ -208,7 +209,7 @@ CWnd* COTInitiatorImpl::ChooseWindow(int list) {
     CWindowRegistry& registry = m_Session.g_WindowList;
     CWnd* window = registry.TakeFreeWindow(list, 1);
     if (window != nullptr) return window;
-    if (list == 40 || list == 41) {
+    if (list == kKindOrderStatusWin || list == kKindSpdOrderStatusWin) {
         if (registry.Count(list) == 0) {
             if (CWindowRegistry::Capacity(list) == 0 || !createStatusWindow(list)) return nullptr;
             registry.SetFreeFlag(list, 0, 1);
@@ -239,8 +240,9 @@ int COTInitiatorImpl::OpenOTWindow(OT_INIT_INFO* given) {
     const bool cdLoggedOn = cd.m_LoggedOn.load() != 0;
     if (IsOneOf(source, {14, 15, 16})) {
         TASK_INFO entry{};
-        if (m_Session.g_WindowList.GetEntry(20, 0, entry) && entry.window != nullptr && entry.free_flag == 0)
-            m_Session.g_WindowList.SetFreeFlag(20, 0, 1);
+        if (m_Session.g_WindowList.GetEntry(kKindOrderWindow, 0, entry) && entry.window != nullptr &&
+            entry.free_flag == 0)
+            m_Session.g_WindowList.SetFreeFlag(kKindOrderWindow, 0, 1);
     } else {
         const int code = FindContract(r.instrument);
         const bool numbered = r.orderNumber != 0 || r.tradeNumber != 0;
@@ -281,8 +283,11 @@ int COTInitiatorImpl::OpenOTWindow(OT_INIT_INFO* given) {
         ::SendMessage(entry->GetSafeHwnd(), WM_CLOSE, 0, 0);
     }
     const bool closeOutOpen = SlotWindow(kSlotCloseOut) != nullptr;
-    if (list == 20 && (!IsFirstFree(22) || !IsFirstFree(21) || closeOutOpen)) return 0;
-    if (list == 21 && (!IsFirstFree(22) || !IsFirstFree(20) || closeOutOpen)) return 0;
-    if (list == 22 && (!IsFirstFree(20) || !IsFirstFree(21) || closeOutOpen)) return 0;
+    // One order-type window at a time: the others' first entries must be free.
+    const bool orderFree = IsFirstFree(kKindOrderWindow), multiLegFree = IsFirstFree(kKindMultiLegOrderWindow);
+    const bool tradeFree = IsFirstFree(kKindTradeWindow);
+    if (list == kKindOrderWindow && (!tradeFree || !multiLegFree || closeOutOpen)) return 0;
+    if (list == kKindMultiLegOrderWindow && (!tradeFree || !orderFree || closeOutOpen)) return 0;
+    if (list == kKindTradeWindow && (!orderFree || !multiLegFree || closeOutOpen)) return 0;
     return Post(ChooseWindow(list), r);
 }

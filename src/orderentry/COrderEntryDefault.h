@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "common/CommandIds.h"
 #include "platform/framework/CDialog.h"
 #include "ui/CGEdit.h"
 
@@ -94,6 +95,5 @@ private:
     bool m_Filtering = false;  // the edit filters rewrite the text they react to
 };
 
-// Opens the dialog modally (menu command 32809, Ctrl+E).
-constexpr UINT ID_ORDER_ENTRY_DEFAULT = 32809;
+// Opens the dialog modally (menu command ID_ORDER_ENTRY_DEFAULT, Ctrl+E).
 bool RunOrderEntryDefaultCommand(UINT command, CWnd* parent);

@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/COrderFO.h"
@@ -380,8 +381,8 @@ void COrderWindow::OnLButtonDblClk(UINT, CPoint) {
 
 BOOL COrderWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case 32810: OnToggleMarketPrice(); return TRUE;
-        case 32811: OnResetRow(); return TRUE;
+        case ID_ORDER_TOGGLE_MARKET_PRICE: OnToggleMarketPrice(); return TRUE;
+        case ID_ORDER_RESET_ROW: OnResetRow(); return TRUE;
         case 51:
             if (auto& show = shell::GetHooks().showSystemConfiguration) show(GetParent(), 2);
             return TRUE;

@@ -9,6 +9,7 @@
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
 #include "common/OrderFlags.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/CClientDetails.h"
 #include "orderentry/TextIds.h"
@@ -327,7 +328,7 @@ void COrderWindow::OpenClientPickList() {
     if (!list) return;
     const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), kTextInstr);
     list->SetFilter(noInstrument && Link() ? Link()->CurrentMarket() : 1);
-    list->SetAnswerKind(20);
+    list->SetAnswerKind(kKindOrderWindow);
     list->DoModal();
 }
 

@@ -96,7 +96,7 @@ bool RunKillSwitchCommand(UINT command, CWnd* parent) {
         dialog.DoModal();
         return true;
     }
-    if (command == ID_KILL_SWITCH_MEMBER) {
+    if (command == ID_TRADING_MEMBER_KILL_SWITCH) {
         CKillSwitchMemLevel dialog(parent);
         dialog.DoModal();
         return true;

@@ -1,9 +1,10 @@
 // The kill switches: confirmation dialogs that cancel every outstanding
 // order of the logged-on user (CKillSwitch) or of every user of the trading
 // member (CKillSwitchMemLevel) with one mass cancellation. "No" and Esc send
-// nothing. The shell opens them modally for its commands 32881 and 32882.
+// nothing. The shell opens them modally for its two kill switch commands.
 #pragma once
 
+#include "common/CommandIds.h"
 #include "platform/framework/CDialog.h"
 
 class COTHostHelperFOImpl;
@@ -36,8 +37,6 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
 };
 
-// The commands of the "&Transaction" menu that open them (Ctrl+K, Ctrl+Shift+K).
-constexpr UINT ID_KILL_SWITCH = 32881;
-constexpr UINT ID_KILL_SWITCH_MEMBER = 32882;
-// Opens the dialog of the command modally; false for another command.
+// Opens the dialog of the command (ID_KILL_SWITCH, ID_TRADING_MEMBER_KILL_SWITCH)
+// modally; false for another command.
 bool RunKillSwitchCommand(UINT command, CWnd* parent);

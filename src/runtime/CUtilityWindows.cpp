@@ -111,8 +111,12 @@ CWnd* CUtility::GetTopDepthWindow() {
         CWnd* view = ViewOfFrame(*session, frame, kind);
         if (!Visible(HandleOf(frame))) return nullptr;
         switch (kind) {
-            case 12: case 8: case 5: case 73: case 74: case 11: return view;  // depth and quote windows
-            case 20: case 21: case 77: continue;                               // order entry, option chain
+            // depth and quote windows
+            case kKindMBO: case kKindSpdMBPDetails: case kKindMBP: case kKindMBAWnd: case kKind91TBillMBP:
+            case kKindMktInq:
+                return view;
+            // order entry, option chain
+            case kKindOrderWindow: case kKindMultiLegOrderWindow: case kKindOptionChain: continue;
             default: return nullptr;
         }
     }

@@ -3,6 +3,7 @@
 // default geometry of each window kind.
 #include <cstring>
 
+#include "common/WindowKinds.h"
 #include "ui/CKXTabCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
@@ -30,7 +31,7 @@ int CMDIChild::SaveFrameState() {
     if (m_nWindowId == -1) return 0;
     const int kind = ViewKind();
     bool removed = false;
-    if (kind != 4) {
+    if (kind != kKindMessageWindow) {
         if (m_State.caption_mode != 2 && m_State.caption_mode != 3) m_State.caption_mode = HasCaption() ? 1 : 0;
         if (HasCaption() && m_pView && m_State.caption_mode != 2) {
             m_pView->RelayoutCaption(0);
@@ -39,7 +40,7 @@ int CMDIChild::SaveFrameState() {
     }
     CRect r;
     GetWindowRect(&r);
-    if (kind != 4) r.OffsetRect(0, BarsOffset());
+    if (kind != kKindMessageWindow) r.OffsetRect(0, BarsOffset());
     m_State.rect = r;
     if (m_State.tab_mode != 2 && m_State.tab_mode != 3) m_State.tab_mode = IsTabStripVisible() ? 1 : 0;
     GetWindowText(m_strTitle);
@@ -69,10 +70,10 @@ void CMDIChild::RestoreFrameState(const BYTE* blob, size_t length) {
         ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.left));
         ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.right));
     }
-    if (kind != 4) r.OffsetRect(0, -BarsOffset());
+    if (kind != kKindMessageWindow) r.OffsetRect(0, -BarsOffset());
     if (HasCaption() && m_pView) m_pView->RelayoutCaption(0);
     MoveWindow(&r);
-    if (kind == 4) Services().PlaceMessageWindow(this);
+    if (kind == kKindMessageWindow) Services().PlaceMessageWindow(this);
     else if (m_pView) m_pView->ApplyCaptionMode();
     if (m_State.zorder_level != 255) Services().UpdateZOrder(this, m_State.zorder_level);
     ApplyTabMode();
@@ -151,28 +152,28 @@ void CMDIChild::ApplyDefaultGeometry() {
     };
     auto same = [&](bool shifted) { place(d, shifted); };
     switch (kind) {
-        case 1: {
+        case kKindLogon: {
             CRect m(0, 0, 0, 0);
             if (HWND main = ::GetParent(client)) ::GetWindowRect(main, &m);
             d = m;
             d.OffsetRect(-2, 70);
             break;
         }
-        case 2:
-        case 3: d = CRect(0, 72, cx, 95); break;
-        case 4: d = CRect(area.left, area.bottom - 36, area.right, area.bottom); break;
-        case 5: {
+        case kKindCMTicker:
+        case kKindFOTicker: d = CRect(0, 72, cx, 95); break;
+        case kKindMessageWindow: d = CRect(area.left, area.bottom - 36, area.right, area.bottom); break;
+        case kKindMBP: {
             const int top = Cut(159 * ys);
             d = CRect(0, top, cx / 2, top + 208);
-            bool first = u.GetWindowCapacity(5) > 0 && u.GetRegisteredWindow(5, 0) == m_pView;
+            bool first = u.GetWindowCapacity(kKindMBP) > 0 && u.GetRegisteredWindow(kKindMBP, 0) == m_pView;
             place(first ? d : CRect(cx / 2, top, cx, top + 208), true);
             break;
         }
-        case 6:
+        case kKindAssetWindow:
             d = CRect(578, 110, 800, 136);
             if (resetOrChanged) r = u.GetAssetRect();
             break;
-        case 7: {
+        case kKindMarketWatch: {
             d = CRect(1, 20, Cut(802 * xs), Cut(cy - 31 + 3 * ys - 191 * ys));
             if (standard) {
                 r = u.GetMarketWatchRect();
@@ -180,28 +181,28 @@ void CMDIChild::ApplyDefaultGeometry() {
             }
             break;
         }
-        case 8: d = CRect(0, 114, Cut(650 * xs), 294); break;
-        case 9: d = CRect(0, Cut(170 * ys), cx, Cut(170 * ys) + 130), same(true); break;
-        case 10: d = CRect(0, 0, cx, cy - ::GetSystemMetrics(SM_CYCAPTION) - 36); break;
-        case 11: d = CRect(0, Cut(133 * ys), cx, Cut(133 * ys) + 170); break;
-        case 12: d = CRect(0, Cut(100 * ys), cx, Cut(100 * ys) + 208); break;
-        case 20:
-        case 22: d = CRect(0, Cut(325 * ys), cx, Cut(325 * ys) + 67), same(true); break;
-        case 21: d = CRect(3, Cut(295 * ys), cx + 3, Cut(325 * ys) + 67), same(true); break;
-        case 28: d = CRect(0, Cut(203 * xs), cx, Cut(203 * xs) + 155), same(true); break;
-        case 29: d = CRect(0, Cut(340 * xs), cx, Cut(340 * xs) + 161); break;
-        case 30: d = CRect(2, 286, cx - 18, 310); break;
-        case 33: d = CRect(0, Cut(193 * xs), cx, Cut(201 * xs) + 155), same(true); break;
-        case 34: d = CRect(0, Cut(306 * xs), cx, Cut(306 * xs) + 155); break;
-        case 37:
-        case 38: d = CRect(0, Cut(210 * ys), cx, Cut(210 * ys) + 145); break;
-        case 39: d = CRect(0, Cut(80 * ys), cx, Cut(240 * ys) + 5); break;
-        case 40: d = CRect(0, Cut(190 * xs), cx, Cut(190 * xs) + 208); break;
-        case 41: d = CRect(0, Cut(180 * ys), cx, Cut(180 * ys) + 205); break;
-        case 68: d = CRect(0, Cut(159 * ys), cx / 2 + 200, Cut(159 * ys) + 155), same(true); break;
-        case 73: d = CRect(0, Cut(125 * ys), cx, Cut(125 * ys) + 255), same(true); break;
-        case 74: d = CRect(0, Cut(159 * ys), cx / 2 + 400, Cut(159 * ys) + 238), same(true); break;
-        case 77: d = defaultRect, same(true); break;
+        case kKindSpdMBPDetails: d = CRect(0, 114, Cut(650 * xs), 294); break;
+        case kKindComInquiryWnd: d = CRect(0, Cut(170 * ys), cx, Cut(170 * ys) + 130), same(true); break;
+        case kKindFullMessageWindow: d = CRect(0, 0, cx, cy - ::GetSystemMetrics(SM_CYCAPTION) - 36); break;
+        case kKindMktInq: d = CRect(0, Cut(133 * ys), cx, Cut(133 * ys) + 170); break;
+        case kKindMBO: d = CRect(0, Cut(100 * ys), cx, Cut(100 * ys) + 208); break;
+        case kKindOrderWindow:
+        case kKindTradeWindow: d = CRect(0, Cut(325 * ys), cx, Cut(325 * ys) + 67), same(true); break;
+        case kKindMultiLegOrderWindow: d = CRect(3, Cut(295 * ys), cx + 3, Cut(325 * ys) + 67), same(true); break;
+        case kKindOutstandingOrdersInq: d = CRect(0, Cut(203 * xs), cx, Cut(203 * xs) + 155), same(true); break;
+        case kKindOutStandingOrderDisplay: d = CRect(0, Cut(340 * xs), cx, Cut(340 * xs) + 161); break;
+        case kKindSnapQuote: d = CRect(2, 286, cx - 18, 310); break;
+        case kKindPreviousTradesInq: d = CRect(0, Cut(193 * xs), cx, Cut(201 * xs) + 155), same(true); break;
+        case kKindPrevTrades: d = CRect(0, Cut(306 * xs), cx, Cut(306 * xs) + 155); break;
+        case kKindActivityLogInq:
+        case kKindActivityLogDetails: d = CRect(0, Cut(210 * ys), cx, Cut(210 * ys) + 145); break;
+        case kKindSpdActivityLog: d = CRect(0, Cut(80 * ys), cx, Cut(240 * ys) + 5); break;
+        case kKindOrderStatusWin: d = CRect(0, Cut(190 * xs), cx, Cut(190 * xs) + 208); break;
+        case kKindSpdOrderStatusWin: d = CRect(0, Cut(180 * ys), cx, Cut(180 * ys) + 205); break;
+        case kKindOTCMBP: d = CRect(0, Cut(159 * ys), cx / 2 + 200, Cut(159 * ys) + 155), same(true); break;
+        case kKindMBAWnd: d = CRect(0, Cut(125 * ys), cx, Cut(125 * ys) + 255), same(true); break;
+        case kKind91TBillMBP: d = CRect(0, Cut(159 * ys), cx / 2 + 400, Cut(159 * ys) + 238), same(true); break;
+        case kKindOptionChain: d = defaultRect, same(true); break;
         default: break;
     }
     const bool outside = r.top >= area.bottom || r.right <= area.left || r.left >= area.right || r.bottom <= area.top;
