@@ -56,8 +56,8 @@ std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kCd = 1;
 constexpr size_t kGiveUpRequestBytes = 50;  // through the order number at 42
-constexpr size_t kCollateralBytes = 66;     // through the limit at 58
-constexpr size_t kGiveUpBytes = 122;
+constexpr size_t kCollateralBytes = sizeof(COLLATERAL_MESSAGE);  // through the limit at 58
+constexpr size_t kGiveUpBytes = sizeof(GIVEUP_MESSAGE);
 constexpr size_t kParticipantTradeBytes = 209;  // the trade layout through its character at 208
 constexpr int16_t kAuctionBook = 7;
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderWindowNotices.h"
@@ -98,18 +99,18 @@ char* Wrap(MSG_AREA_RECORD* record, char* line) {
 void AppendCancelCause(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                        const CTextMap& reasons, int16_t reason, bool numbered) {
     const int error = HeaderError(m);
-    if (error == 16387) {
+    if (error == ERR_CONTRACT_NOT_ALLOWED) {
         Append(line, Lookup(errors, error));
         AppendChar(line, ' ');
         Append(line, Lookup(reasons, reason));
         Append(line, " Market ");
         return;
     }
-    if (reason != 0 && error != 16012) {
+    if (reason != 0 && error != ERR_INVALID_SYMBOL_SERIES) {
         Append(line, Lookup(reasons, reason));
         AppendChar(line, ' ');
     }
-    if (!numbered && error == 16273 && reason == 16) {
+    if (!numbered && error == ERR_NOT_FOUND && reason == 16) {
         record->line_count = 2;
         Append(line, std::string(StringText(kTextNothingToCancel)) + " ");
         return;
@@ -194,7 +195,7 @@ char* COTHostHelperFOImpl::AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD
         Append(line, std::string(StringText(kTextQuickCancellation)) + " ");
     }
     Append(line, StringText(kTextRequestRejected));
-    if (error == 16677) {
+    if (error == ERR_SYSTEM_CANCEL_CD) {
         record->line_count = 3;
         line = NextLine(record, line);
         char buf[80];
@@ -261,11 +262,11 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
         if (!partlyCancelledIoc) Append(line, std::string(StringText(kTextSystemCancelDash)) + " ");
         record->line_count = 3;
         line = NextLine(record, line);
-        Append(line, StringText(error == 17070   ? kTextOutOfRange
-                                : error == 17071 ? kTextSelfTrade
-                                : error == 17182 ? kTextBeyondMarkUp
+        Append(line, StringText(error == ERR_OUT_OF_EXECUTION_RANGE   ? kTextOutOfRange
+                                : error == ERR_SELF_TRADE ? kTextSelfTrade
+                                : error == ERR_BEYOND_MARK_UP ? kTextBeyondMarkUp
                                                  : kTextNoTradingRights));
-    } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != 16332) {
+    } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != ERR_CANCELLED_BY_SYSTEM) {
         Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
     }
     AppendChar(line, '\t');
