@@ -135,24 +135,25 @@ void COTHostHelperFOImpl::OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record,
         Dash(line);
         line = Wrap(record, line);
         Append(line, Lookup(errors, error));
-    } else if (error == 16443 || error == 17045) {
+    } else if (error == ERR_ORDER_VALUE_LIMIT || error == ERR_ORDER_QUANTITY_LIMIT) {
         Dash(line);
         Append(line, Lookup(errors, error));
-    } else if (error == 16285 || error == 16000) {
+    } else if (error == ERR_NOT_ACTIVE || error == ERR_MARKET_NOT_OPEN) {
         Dash(line);
         line = Wrap(record, line);
-        if (error == 16285 || reason != 0) {
+        if (error == ERR_NOT_ACTIVE || reason != 0) {
             Append(line, Lookup(reasons, reason));
             AppendChar(line, ' ');
         }
         Append(line, Lookup(errors, error));
-    } else if (error == 16307 || error == 16308 || error == 16404) {
+    } else if (error == ERR_QUANTITY_FREEZE_CANCELLED || error == ERR_PRICE_FREEZE_CANCELLED ||
+               error == ERR_ADMIN_SUSPENSION_CANCELLED) {
         m.data[165] |= kOrderFlagFrozen >> 8;  // the flags word lies least significant byte first
         Dash(line);
         line = Wrap(record, line);
-        Append(line, StringText(error == 16307   ? kTextQtyFreezeRejected
-                                : error == 16308 ? kTextPriceFreezeRejected
-                                                 : kTextFreezeSuspended));
+        Append(line, StringText(error == ERR_QUANTITY_FREEZE_CANCELLED ? kTextQtyFreezeRejected
+                                : error == ERR_PRICE_FREEZE_CANCELLED  ? kTextPriceFreezeRejected
+                                                                       : kTextFreezeSuspended));
     }
     AppendChar(line, '\t');
 }
@@ -172,7 +173,7 @@ void COTHostHelperFOImpl::AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECOR
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
     Append(line, StringText(kTextRequestRejected));
-    if (error == 16616) {
+    if (error == ERR_CANNOT_CANCEL_TM_ORDER) {
         Dash(line);
         line = Wrap(record, line);
         Append(line, Lookup(errors, error));
@@ -204,7 +205,7 @@ char* COTHostHelperFOImpl::AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD
         Append(line, buf);
         return line;
     }
-    if (error == 16675) {
+    if (error == ERR_SYSTEM_CANCEL_INCOMPLETE) {
         record->line_count = 2;
         line = NextLine(record, line);
         Append(line, std::string(StringText(kTextQuickCancelIncomplete)) + " ");
@@ -262,10 +263,10 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
         if (!partlyCancelledIoc) Append(line, std::string(StringText(kTextSystemCancelDash)) + " ");
         record->line_count = 3;
         line = NextLine(record, line);
-        Append(line, StringText(error == ERR_OUT_OF_EXECUTION_RANGE   ? kTextOutOfRange
-                                : error == ERR_SELF_TRADE ? kTextSelfTrade
-                                : error == ERR_BEYOND_MARK_UP ? kTextBeyondMarkUp
-                                                 : kTextNoTradingRights));
+        Append(line, StringText(error == ERR_OUT_OF_EXECUTION_RANGE ? kTextOutOfRange
+                                : error == ERR_SELF_TRADE           ? kTextSelfTrade
+                                : error == ERR_BEYOND_MARK_UP       ? kTextBeyondMarkUp
+                                                                    : kTextNoTradingRights));
     } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != ERR_CANCELLED_BY_SYSTEM) {
         Append(line, StringText(m.data[46] == 'C' ? kTextCancelledByExchange : kTextCancelledByTrader));
     }
