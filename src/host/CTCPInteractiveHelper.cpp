@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/TransactionCodes.h"
 #include "host/CGPXErrorDlg.h"
 #include "host/HostTexts.h"
 #include "host/HostWire.h"
@@ -141,7 +142,7 @@ int CTCPInteractiveHelper::ReceiveRest(uint8_t* area, int position) {
 
 bool CTCPInteractiveHelper::IsInvitation(const uint8_t* message, int length) const {
     return length >= host::kHeaderLength &&
-           static_cast<int16_t>(host::GetBe16(message + host::kHeaderCodeOffset)) == kInvitationCode;
+           static_cast<int16_t>(host::GetBe16(message + host::kHeaderCodeOffset)) == TC_INVITATION;
 }
 
 int CTCPInteractiveHelper::ReadAndValidate(uint8_t* area, int* messageLength) {

@@ -40,7 +40,6 @@ class CTCPInteractiveHelper {
 public:
     // ReadAndValidate and SendOrQueue results.
     enum : int { kFailed = 0, kDone = 1, kNothing = 2, kDropped = 3 };
-    static constexpr int kInvitationCode = 15000;
     static constexpr int kReceiveBudgetMs = 5000;  // for the rest of one frame
 
     CTCPInteractiveHelper(CTCPLinkIO* io, int market);

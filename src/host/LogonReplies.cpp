@@ -104,8 +104,9 @@ int CLogonHelperFO::OnLogonReply(uint8_t* reply, int length) {
     case TC_SYSTEM_INFO_BCAST: return StoreSystemInfoBroadcast(reply, length);
     case TC_USER_LIMITS_REPLY: return OnUserLimitsReply(reply, length);
     case TC_HOLIDAY_LIST_REPLY: return OnHolidayListReply(reply, length);
-    case 6503: return 1;
-    case 4502: case 4505: case 4506: case 4507: case 4508: case 4509: case 4510: case 5719:
+    case TC_LOGON_PHASE_NOTICE: return 1;
+    case TC_GIVEUP_REPLY: case TC_GIVEUP_REPLY_2: case TC_GIVEUP_REPLY_3: case TC_GIVEUP_REPLY_4: case TC_GIVEUP_TRADE:
+    case TC_GIVEUP_TRADE_APPROVED: case TC_GIVEUP_TRADE_REJECTED: case TC_COLLATERAL_MSG:
         m_Link.ForwardToOrderHelper(code, reply, length);
         return 1;
     default: return 0;
@@ -114,7 +115,7 @@ int CLogonHelperFO::OnLogonReply(uint8_t* reply, int length) {
 
 int CLogonHelperFO::HandleLogonReply(uint8_t* reply, int length) {
     const int16_t error = HeaderError(reply);
-    const int plainLength = error == 16004 ? kShortLogonReplyLength : kLogonRequestLength;
+    const int plainLength = error == ERR_SHORT_LOGON_REPLY ? kShortLogonReplyLength : kLogonRequestLength;
     const int cipherLength = length - host::kHeaderLength;
     // A length that cannot be deciphered is refused before any buffer is used.
     if (length < plainLength || cipherLength % 16 != 0 || cipherLength > kMaxDecipheredLength) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/TransactionCodes.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/FamilyWalk.h"
 
@@ -52,16 +53,14 @@ int AddInCallersTxn(CRDMDB& db, int16_t market, int32_t rec, const Record* recor
 template <typename Record, typename Key>
 int AddRejection(CRDMDB& db, int16_t market, int32_t rec, int32_t indexB, const Key* key, const Record* record,
                  int16_t hostError) {
-    constexpr int16_t kSystemCancelCM = 16535;
-    constexpr int16_t kSystemCancelCD = 16677;
     CRDMAppDatabase& e = db.Engine();
     LDB_DB_CONTEXT* c = EngineContext(db, market);
     TransactionScope t(e, c);
     if (!t.Begun() || !t.Lock(rec)) return kLdbOrderNotWritten;
     Record found{};
     if (e.FindRead(c->dbn, indexB, key, &found, c) == 0) {
-        const bool systemCancel = (hostError == kSystemCancelCM && market == LDB_MARKET_CM) ||
-                                  (hostError == kSystemCancelCD && market == LDB_MARKET_CD);
+        const bool systemCancel = (hostError == ERR_SYSTEM_CANCEL_CM && market == LDB_MARKET_CM) ||
+                                  (hostError == ERR_SYSTEM_CANCEL_CD && market == LDB_MARKET_CD);
         if (systemCancel && (found.status == 1 || found.status == 3)) {
             found.row_kind = 0;
             found.status = 6;

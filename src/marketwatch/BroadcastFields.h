@@ -7,24 +7,25 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/TransactionCodes.h"
 #include "common/WireBytes.h"
-
 namespace mwbcast {
 
-constexpr int16_t kTicker = 7200;        // one contract's market picture
-constexpr int16_t kMarketStats = 7201;   // market statistics records
-constexpr int16_t kTickerOI = 7202;      // open interest and prices records
-constexpr int16_t kMBP = 7208;           // market by price
-constexpr int16_t kSpreadMBP = 7211;
-constexpr int16_t kAssetPrice = 7213;
-constexpr int16_t kAssetBcast = 7214;
-constexpr int16_t kMBAMode2 = 7215;
-constexpr int16_t kMBAMode3 = 7216;
-constexpr int16_t kOpenInterest = 7130;
-constexpr int16_t kAuctionStatus = 6581;
-constexpr int16_t kAuctionReply = 1131;
-constexpr int16_t kContractUpdate = 7305;
-constexpr int16_t kContractUpdate2 = 7340;
+// The decoder's short names of the catalogue's codes.
+constexpr int16_t kTicker = TC_BCAST_MARKET_PICTURE;   // one contract's market picture
+constexpr int16_t kMarketStats = TC_BCAST_MARKET_STATS;  // market statistics records
+constexpr int16_t kTickerOI = TC_BCAST_TICKER_OI;      // open interest and prices records
+constexpr int16_t kMBP = TC_BCAST_MBP;                 // market by price
+constexpr int16_t kSpreadMBP = TC_BCAST_SPREAD_MBP;
+constexpr int16_t kAssetPrice = TC_BCAST_INDEX;
+constexpr int16_t kAssetBcast = TC_BCAST_ASSET_MBP;
+constexpr int16_t kMBAMode2 = TC_BCAST_MBA_MODE2;
+constexpr int16_t kMBAMode3 = TC_BCAST_MBA_MODE3;
+constexpr int16_t kOpenInterest = TC_BCAST_OPEN_INTEREST;
+constexpr int16_t kAuctionStatus = TC_BCAST_AUCTION_STATUS;
+constexpr int16_t kAuctionReply = TC_QUOTE_REPLY;
+constexpr int16_t kContractUpdate = TC_CONTRACT_UPDATE;
+constexpr int16_t kContractUpdate2 = TC_CONTRACT_UPDATE_2;
 
 constexpr size_t kHeader = 40;
 constexpr size_t kCodeOffset = 10;

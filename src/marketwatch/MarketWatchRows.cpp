@@ -10,6 +10,7 @@
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -347,7 +348,7 @@ int CMarketWatch::FillRowFromLocalDB(int row, int postEntry, int hold, int accep
     if (postEntry) PostWatchEntry(row);
     if (!cd) return accept;  // the capital market's reply has no updater
     uint8_t reply[78] = {};
-    const int16_t code = 1131, length = sizeof reply;
+    const int16_t code = TC_QUOTE_REPLY, length = sizeof reply;
     std::memcpy(reply + 10, &code, 2);
     std::memcpy(reply + 38, &length, 2);
     auto be32 = [&](size_t at, int32_t v) {
@@ -402,7 +403,7 @@ int CMarketWatch::RequestQuote(int row) {
     if (token <= 0 || !s || s->GetMarketSession(1).m_UserType == 6) return 0;
     const int market = token > 1000 ? 1 : 0;
     uint8_t request[46] = {};
-    const int16_t code = 1130, length = market ? 46 : 44;
+    const int16_t code = TC_QUOTE_REQ, length = market ? 46 : 44;
     std::memcpy(request + 10, &code, 2);
     std::memcpy(request + 38, &length, 2);
     const int16_t type = static_cast<int16_t>(GetRowType(row));

@@ -11,6 +11,7 @@
 
 #include "app/CAppSession.h"
 #include "common/HostMessage.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
@@ -203,21 +204,21 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
         const int16_t code = Get16(packet + 10);
         const int segment = record->segment;
         const std::vector<CMWThrdHndResult>* results = record->results;
-        if (code == 7208) m_pGrid->SetDeferredPaint(TRUE, 200);
+        if (code == TC_BCAST_MBP) m_pGrid->SetDeferredPaint(TRUE, 200);
         // The updaters write cells, not the grid's size.
         m_pGrid->BeginCellWrites();
         switch (code) {
-            case 7130: UpdtRowsOn7130(packet, length); break;
-            case 7200:
+            case TC_BCAST_OPEN_INTEREST: UpdtRowsOn7130(packet, length); break;
+            case TC_BCAST_MARKET_PICTURE:
                 if (segment == 0) UpdtRowsOn7200CM(packet, length, results);
                 if (segment == 1) UpdtRowsOn7200FO(packet, length, results);
                 break;
-            case 7201:
+            case TC_BCAST_MARKET_STATS:
                 if (segment == 0) UpdtRowsOn7201CM(packet, length, results);
                 if (segment == 1) UpdtRowsOn7201FO(packet, length, results);
                 break;
-            case 7202: if (segment == 1) UpdtRowsOn7202FO(packet, length); break;
-            case 7208:
+            case TC_BCAST_TICKER_OI: if (segment == 1) UpdtRowsOn7202FO(packet, length); break;
+            case TC_BCAST_MBP:
                 if (segment == 1) {
                     UpdtRowsOn7208FO(packet, length, results);
                     // A flushed message's further packets, in their order (their rows are in `results`).
@@ -231,12 +232,12 @@ LRESULT CMarketWatch::OnBroadcastResults(MW_RESULT_MSG* record, LPARAM node) {
                                 UpdtSpreadRowsOn7208(record->spreads, r);
                 }
                 break;
-            case 1131: if (segment == 1) UpdtRowsOn1131FO(packet, length, 0); break;
-            case 7211: UpdtSpreadRowsOn7211(packet, length, record->spreads); break;
+            case TC_QUOTE_REPLY: if (segment == 1) UpdtRowsOn1131FO(packet, length, 0); break;
+            case TC_BCAST_SPREAD_MBP: UpdtSpreadRowsOn7211(packet, length, record->spreads); break;
             default: break;
         }
         m_pGrid->EndCellWrites();
-        if (code == 7208) {
+        if (code == TC_BCAST_MBP) {
             // A view on a hidden tab paints its queue at the next timer tick.
             if (IsWindowVisible()) m_pGrid->SetDeferredPaint(FALSE, 200);
         }

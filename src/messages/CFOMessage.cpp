@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "messages/COTHostHelperFO.h"
 #include "messages/CPrintThrdHndlr.h"
@@ -35,60 +36,51 @@ CFOMessage::CFOMessage(CAppSession& session, CKorvexDB& db, COnLineFilter* const
     m_OnlineFilters[1] = filters ? filters[1] : nullptr;
     m_HostHelpers[1] = GetOTHostHelper();
 
-    AddRow(6522, &Run<CMessage, &CMessage::OnMarketStatus>);
-    AddRow(6585, &Run<CMessage, &CMessage::OnMarketStatus>);
-    AddRow(5733, &Run<CFOMessage, &CFOMessage::OnDealerLimitMsg>);
-    for (int16_t c : {4001, 4002, 4006, 4007, 4009, 4010}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnExPlMsg>);
-    for (int16_t c : {4502, 4505, 4506, 4507}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpReply>);
-    for (int16_t c : {4501, 4504}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4501>);
-    for (int16_t c : {4508, 4509, 4510}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4508>);
-    AddRow(5719, &Run<CFOMessage, &CFOMessage::OnCollateralMsg>);
-    AddRow(5731, &Run<CMessage, &CMessage::OnUserLimitMsg>);
-    for (int16_t c : {4511, 4512}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4511>);
-    for (int16_t c : {2124, 2125, 2126, 2154, 2155, 2156, 2133, 2134, 2135, 2136, 2137, 2138, 2127, 2128, 2129,
-                      2119, 9004, 2130, 2131, 2132})
+    AddRow(TC_MARKET_POST_CLOSE, &Run<CMessage, &CMessage::OnMarketStatus>);
+    AddRow(TC_POST_CLOSE_ORDERS, &Run<CMessage, &CMessage::OnMarketStatus>);
+    AddRow(TC_DEALER_LIMIT_MSG, &Run<CFOMessage, &CFOMessage::OnDealerLimitMsg>);
+    for (int16_t c : {TC_EXPL_ENTRY_REPLY, TC_EXPL_ENTRY_CONF, TC_EXPL_MODIFY_REPLY, TC_EXPL_MODIFY_CONF,
+                      TC_EXPL_CANCEL_REPLY, TC_EXPL_CANCEL_CONF}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnExPlMsg>);
+    for (int16_t c : {TC_GIVEUP_REPLY, TC_GIVEUP_REPLY_2, TC_GIVEUP_REPLY_3, TC_GIVEUP_REPLY_4})
+        AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpReply>);
+    for (int16_t c : {TC_GIVEUP_APPROVE, TC_GIVEUP_REJECT}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4501>);
+    for (int16_t c : {TC_GIVEUP_TRADE, TC_GIVEUP_TRADE_APPROVED, TC_GIVEUP_TRADE_REJECTED})
+        AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4508>);
+    AddRow(TC_COLLATERAL_MSG, &Run<CFOMessage, &CFOMessage::OnCollateralMsg>);
+    AddRow(TC_USER_LIMIT_MSG, &Run<CMessage, &CMessage::OnUserLimitMsg>);
+    for (int16_t c : {TC_GIVEUP_FLAG, TC_GIVEUP_FLAG_2}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnGiveUpMsg4511>);
+    for (int16_t c : {TC_SPREAD_CONFIRMED,
+                      TC_TWO_LEG_CONFIRMED,
+                      TC_THREE_LEG_CONFIRMED,
+                      TC_SPREAD_REJECTED,
+                      TC_TWO_LEG_REJECTED,
+                      TC_THREE_LEG_REJECTED,
+                      TC_SPREAD_REQUEST_REJECTED,
+                      TC_TWO_LEG_REQUEST_REJECTED,
+                      TC_THREE_LEG_REQUEST_REJECTED,
+                      TC_SPREAD_MODIFIED,
+                      TC_TWO_LEG_LEG2_ONLY,
+                      TC_THREE_LEG_LEG2_ONLY,
+                      TC_SPREAD_ERROR,
+                      TC_TWO_LEG_ERROR,
+                      TC_THREE_LEG_ERROR,
+                      TC_SPREAD_MODIFY_REQUESTED,
+                      TC_SPREAD_SYSTEM_CANCELLED,
+                      TC_SPREAD_CANCELLED,
+                      TC_TWO_LEG_CANCELLED,
+                      TC_THREE_LEG_CANCELLED})
         AddRow(c, &Run<CFOMessage, &CFOMessage::OnOrderMsg2101>);
-    AddRow(6502, &Run<CMessage, &CMessage::OnGeneralMessage>);
-    AddRow(2101, &Run<CFOMessage, &CFOMessage::OnOrderMsg2101>);
-    for (int16_t c : {5428, 5483, 5484}) AddRow(c, &Run<CFOMessage, &CFOMessage::OnUserUnlockMsg>);
-    AddRow(5772, &Run<CFOMessage, &CFOMessage::OnDealerSpreadLimitMsg>);
+    AddRow(TC_GENERAL_MESSAGE_2, &Run<CMessage, &CMessage::OnGeneralMessage>);
+    AddRow(TC_SPREAD_ENTRY_REPLY, &Run<CFOMessage, &CFOMessage::OnOrderMsg2101>);
+    for (int16_t c : {TC_USER_UNLOCKED, TC_USER_UNLOCKED_2, TC_USER_UNLOCKED_3})
+        AddRow(c, &Run<CFOMessage, &CFOMessage::OnUserUnlockMsg>);
+    AddRow(TC_DEALER_SPREAD_LIMIT_MSG, &Run<CFOMessage, &CFOMessage::OnDealerSpreadLimitMsg>);
 
     BuildErrorTextMap();
     BuildEnumTextMap();
 }
 
-size_t CFOMessage::RequiredLength(int16_t code) const {
-    switch (code) {
-    case 2282: case 2286: case 2287: case 2288: case 2222: case 4508: case 4509: case 4510: return kTradeSlipLength;
-    case 2101: case 2119: case 2124: case 2125: case 2126: case 2127: case 2128: case 2129: case 2130: case 2131:
-    case 2132: case 2133: case 2134: case 2135: case 2136: case 2137: case 2138: case 2154: case 2155: case 2156:
-    case 9004: return kSpreadSlipLength;
-    case 5441: case 5442: case 5446: case 5447: case 5561: case 5566: return 85;
-    case 2008: case 2009: case 2061: case 2076: case 2170: case 2171: case 2172: case 2173: return 74;
-    case 2212: return 162;
-    case 2012: return 144;
-    case 6511: case 6521: case 6522: case 6531: case 6571: case 6585: case 6501: case 6502: return 80;
-    case 6581: return 82;
-    case 9010: case 9011: return 64;
-    case 6013: case 2301: case 2311: case 2321: return 60;
-    case 7322: return 42;
-    case 5717: return 120;
-    case 5731: return 192;
-    case 5733: case 5772: return 66;
-    case 4001: case 4002: case 4006: case 4007: case 4009: case 4010: return kExPlSlipLength;
-    case 4502: case 4505: case 4506: case 4507: return 122;
-    case 4501: case 4504: return 70;
-    case 4511: case 4512: return 290;
-    case 5295: return 50;
-    case 5294: case 29024: case 5428: case 5483: case 5484: return 44;
-    default: break;
-    }
-    // The order confirmations of OnOrderMsg carry the 316-byte order record;
-    // the code's first row is the one that handles it.
-    const int first = FirstRowOf(code);
-    if (first >= 0 && m_Handlers[first].op == &Run<CMessage, &CMessage::OnOrderMsg>) return kOrderSlipLength;
-    return 40;
-}
+size_t CFOMessage::RequiredLength(int16_t code) const { return MessageLengthOf(code); }
 
 void CFOMessage::StoreRecord(int32_t exchangeTime, const uint32_t* sequence, MSG_AREA_RECORD* record) {
     record->message_time = exchangeTime;
@@ -158,28 +150,33 @@ void CFOMessage::OnOrderMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) 
     bool slip = false;
     const std::vector<uint8_t> copy = Copy(m, kOrderSlipLength);
     switch (msgarea::HeaderCode(m)) {
-    case 2001: if (!auction) h->OnOrderEntryConfirm(m, r, line); break;
-    case 2005: if (auction) h->OnAuctionOrderMsg2005(m, r, line); break;
-    case 2011: if (!auction) h->OnOrderMsg2011(m, r, line); break;
-    case 2021: if (!auction) h->OnOrderMsg2021(m, r, line); break;
-    case 2041: if (!auction) h->OnOrderModConfirm(m, r, line); break;
-    case 2042: if (!auction) { h->OnOrderMsg2042(m, r, e, n, line); slip = true; } break;
-    case 2044: if (auction) h->OnAuctionOrderMsg2044(m, r, line); break;
-    case 2071: auction ? h->OnAuctionOrderMsg2071(m, r, line) : h->OnOrderCxlConfirm(m, r, line); break;
-    case 2072: auction ? h->OnAuctionOrderMsg2072(m, r, e, n, line) : h->OnOrderMsg2072(m, r, e, n, line);
+    case TC_ORDER_ENTRY_RL_REPLY: if (!auction) h->OnOrderEntryConfirm(m, r, line); break;
+    case TC_ORDER_ENTRY_AU_REPLY: if (auction) h->OnAuctionOrderMsg2005(m, r, line); break;
+    case TC_ORDER_ENTRY_OL_REPLY: if (!auction) h->OnOrderMsg2011(m, r, line); break;
+    case TC_ORDER_ENTRY_ST_REPLY: if (!auction) h->OnOrderMsg2021(m, r, line); break;
+    case TC_ORDER_MODIFY_REPLY: if (!auction) h->OnOrderModConfirm(m, r, line); break;
+    case TC_ORDER_MODIFY_REJECTED: if (!auction) { h->OnOrderMsg2042(m, r, e, n, line); slip = true; } break;
+    case TC_AUCTION_ORDER_MODIFIED: if (auction) h->OnAuctionOrderMsg2044(m, r, line); break;
+    case TC_ORDER_CANCEL_REPLY:
+        auction ? h->OnAuctionOrderMsg2071(m, r, line) : h->OnOrderCxlConfirm(m, r, line); break;
+    case TC_ORDER_CANCEL_REJECTED:
+        auction ? h->OnAuctionOrderMsg2072(m, r, e, n, line) : h->OnOrderMsg2072(m, r, e, n, line);
         slip = true;
         break;
-    case 2073: auction ? h->OnAuctionOrderMsg2073(m, r, line) : h->OnOrderMsg2073(m, r, line); slip = true; break;
-    case 2074: if (!auction) { h->OnOrderMsg2074(m, r, line); slip = true; } break;
-    case 2075: auction ? h->OnAuctionOrderMsg2075(m, r, e, n, line) : h->OnOrderMsg2075(m, r, e, n, line);
+    case TC_ORDER_CONFIRMED:
+        auction ? h->OnAuctionOrderMsg2073(m, r, line) : h->OnOrderMsg2073(m, r, line); slip = true; break;
+    case TC_ORDER_MODIFY_CONFIRMED: if (!auction) { h->OnOrderMsg2074(m, r, line); slip = true; } break;
+    case TC_ORDER_CANCEL_CONFIRMED:
+        auction ? h->OnAuctionOrderMsg2075(m, r, e, n, line) : h->OnOrderMsg2075(m, r, e, n, line);
         slip = true;
         break;
-    case 2077: if (auction) h->OnAuctionOrderMsg2077(m, r, line); break;
-    case 2081: if (!auction) h->OnOrderMsg2081(m, r, line); break;
-    case 2231: auction ? h->OnAuctionOrderMsg2231(m, r, line, e, n) : h->OnOrderMsg2231(m, r, line, e, n);
+    case TC_AUCTION_ORDER_MSG_2077: if (auction) h->OnAuctionOrderMsg2077(m, r, line); break;
+    case TC_ORDER_ENTRY_SL_REPLY: if (!auction) h->OnOrderMsg2081(m, r, line); break;
+    case TC_ORDER_ERROR: auction ? h->OnAuctionOrderMsg2231(m, r, line, e, n) : h->OnOrderMsg2231(m, r, line, e, n);
         slip = true;
         break;
-    case 9002: auction ? h->OnAuctionOrderMsg9002(m, r, line) : h->OnOrderMsg9002(m, r, line); slip = true; break;
+    case TC_ORDER_SYSTEM_CANCELLED:
+        auction ? h->OnAuctionOrderMsg9002(m, r, line) : h->OnOrderMsg9002(m, r, line); slip = true; break;
     default: break;  // the line head alone
     }
     if (slip)
@@ -191,9 +188,12 @@ void CFOMessage::OnOrderMsg2101(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
     const int16_t code = msgarea::HeaderCode(m);
     bool tables = false, slip = false;
     switch (code) {
-    case 2124: case 2125: case 2126: case 2130: case 2131: case 2132: case 2136: case 9004: slip = true; break;
-    case 2127: case 2134: case 2135: tables = true; break;
-    case 2133: case 2154: case 2155: case 2156: tables = slip = true; break;
+    case TC_SPREAD_CONFIRMED: case TC_TWO_LEG_CONFIRMED: case TC_THREE_LEG_CONFIRMED: case TC_SPREAD_CANCELLED:
+    case TC_TWO_LEG_CANCELLED: case TC_THREE_LEG_CANCELLED: case TC_SPREAD_MODIFIED: case TC_SPREAD_SYSTEM_CANCELLED:
+        slip = true; break;
+    case TC_SPREAD_ERROR: case TC_TWO_LEG_REQUEST_REJECTED: case TC_THREE_LEG_REQUEST_REJECTED: tables = true; break;
+    case TC_SPREAD_REQUEST_REJECTED: case TC_SPREAD_REJECTED: case TC_TWO_LEG_REJECTED: case TC_THREE_LEG_REJECTED:
+        tables = slip = true; break;
     default: break;
     }
     const std::vector<uint8_t> copy = slip ? Copy(m, kSpreadSlipLength) : std::vector<uint8_t>();
@@ -215,9 +215,9 @@ void CFOMessage::OnMsg2008(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     COTHostHelperFO* h = BeginHelperLine(m, r, flags, 64);
     if (!h) return;
     switch (msgarea::HeaderCode(m)) {
-    case 2008: h->OnOrderMsg2008(m, r, r->lines[0]); break;
-    case 2076: h->OnOrderMsg2076(m, r, r->lines[0]); break;
-    case 2172: h->OnOrderMsg2172(m, r, r->lines[0]); break;
+    case TC_NT_ORDER_TO_REGULAR_LOT: h->OnOrderMsg2008(m, r, r->lines[0]); break;
+    case TC_NT_REQUEST_REJECTED: h->OnOrderMsg2076(m, r, r->lines[0]); break;
+    case TC_NT_REQUEST_APPROVED: h->OnOrderMsg2172(m, r, r->lines[0]); break;
     default: break;
     }
 }
@@ -227,9 +227,9 @@ void CFOMessage::OnRejectMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags)
     r->line_count = 2;
     if (!h) return;
     switch (msgarea::HeaderCode(m)) {
-    case 2170: h->FormatRejectLine(m, m_EnumTexts, r, r->lines[0]); break;
-    case 2171: h->FormatRejectLine2(m, m_EnumTexts, r, r->lines[0]); break;
-    case 2173: h->FormatRejectLine3(m, m_EnumTexts, r, r->lines[0]); break;
+    case TC_REJECT_LINE_1: h->FormatRejectLine(m, m_EnumTexts, r, r->lines[0]); break;
+    case TC_REJECT_LINE_2: h->FormatRejectLine2(m, m_EnumTexts, r, r->lines[0]); break;
+    case TC_REJECT_LINE_3: h->FormatRejectLine3(m, m_EnumTexts, r, r->lines[0]); break;
     default: break;
     }
 }
@@ -248,10 +248,14 @@ void CFOMessage::OnTradeMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) 
     if (h) {
         const CTextMap& e = m_ErrorTexts;
         switch (msgarea::HeaderCode(m)) {
-        case 2282: auction ? h->OnAuctionTradeMsg2282(m, r, line, e) : h->OnTradeMsg2282(m, r, line, e); break;
-        case 2286: auction ? h->OnAuctionTradeMsg2286(m, r, line, e) : h->OnTradeMsg2286(m, r, line, e); break;
-        case 2287: auction ? h->OnAuctionTradeMsg2287(m, r, line, e) : h->OnTradeMsg2287(m, r, line, e); break;
-        case 2288: auction ? h->OnAuctionTradeMsg2288(m, r, line, e) : h->OnTradeMsg2288(m, r, line, e); break;
+        case TC_TRADE_CANCELLED:
+            auction ? h->OnAuctionTradeMsg2282(m, r, line, e) : h->OnTradeMsg2282(m, r, line, e); break;
+        case TC_TRADE_CANCEL_REJECTED:
+            auction ? h->OnAuctionTradeMsg2286(m, r, line, e) : h->OnTradeMsg2286(m, r, line, e); break;
+        case TC_TRADE_MODIFIED:
+            auction ? h->OnAuctionTradeMsg2287(m, r, line, e) : h->OnTradeMsg2287(m, r, line, e); break;
+        case TC_TRADE_MODIFY_REJECTED:
+            auction ? h->OnAuctionTradeMsg2288(m, r, line, e) : h->OnTradeMsg2288(m, r, line, e); break;
         default: break;
         }
     }
@@ -280,12 +284,17 @@ void CFOMessage::OnTradeModCxlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
     const bool auction = m.data[84] == '4';
     char* line = r->lines[0];
     switch (msgarea::HeaderCode(m)) {
-    case 5441: auction ? h->FormatAuctionTradeLine(m, r, line) : h->FormatTradeLine3(m, r, line); break;
-    case 5442: auction ? h->FormatAuctionTradeLine2(m, r, line) : h->FormatTradeLine2(m, r, line); break;
-    case 5446: auction ? h->FormatAuctionTradeModText(m, r, line) : h->FormatTradeModText3(m, r, line); break;
-    case 5447: auction ? h->FormatAuctionTradeModText2(m, r, line) : h->FormatTradeModText(m, r, line); break;
-    case 5561: auction ? h->FormatAuctionTradeLine3(m, r, line) : h->FormatTradeLine(m, r, line); break;
-    case 5566: auction ? h->FormatAuctionTradeModText3(m, r, line) : h->FormatTradeModText2(m, r, line); break;
+    case TC_TRADE_CANCEL_REPLY:
+        auction ? h->FormatAuctionTradeLine(m, r, line) : h->FormatTradeLine3(m, r, line); break;
+    case TC_TRADE_CANCEL_REQUESTED:
+        auction ? h->FormatAuctionTradeLine2(m, r, line) : h->FormatTradeLine2(m, r, line); break;
+    case TC_TRADE_MODIFY_REPLY:
+        auction ? h->FormatAuctionTradeModText(m, r, line) : h->FormatTradeModText3(m, r, line); break;
+    case TC_TRADE_MODIFY_REQUESTED:
+        auction ? h->FormatAuctionTradeModText2(m, r, line) : h->FormatTradeModText(m, r, line); break;
+    case TC_TRADE_CANCEL_DONE: auction ? h->FormatAuctionTradeLine3(m, r, line) : h->FormatTradeLine(m, r, line); break;
+    case TC_TRADE_MODIFY_DONE:
+        auction ? h->FormatAuctionTradeModText3(m, r, line) : h->FormatTradeModText2(m, r, line); break;
     default: break;
     }
 }

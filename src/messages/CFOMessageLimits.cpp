@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "messages/CExPlHostHelper.h"
@@ -24,8 +25,8 @@ using namespace msgarea;
 
 namespace {
 
-constexpr size_t kGiveUpReplyCopy = 122;
-constexpr size_t kGiveUpFlagCopy = 290;
+constexpr size_t kGiveUpReplyCopy = kGiveUpRecordLength;
+constexpr size_t kGiveUpFlagCopy = MessageLengthOf(TC_GIVEUP_FLAG);
 
 // Posts a give-up copy to the first window of kind 23, when one is open.
 void PostToGiveUpWindow(CAppSession& session, const uint8_t* data, size_t length) {
@@ -123,7 +124,8 @@ namespace {
 void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT openingText,
                 const std::function<void(HostMessage, char*)>& writeHead) {
     const int16_t error = HeaderError(m);
-    if (error != 0 && error != 16602 && error != 16052 && error != 16001 && error != 16273) {
+    if (error != 0 && error != ERR_VALUE_ABOVE_CM_LIMIT && error != ERR_FUNCTION_NOT_AVAILABLE &&
+        error != ERR_INVALID_USER && error != ERR_NOT_FOUND) {
         *flags = 0;
         return;
     }
@@ -134,10 +136,10 @@ void DealerLine(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags, UINT opening
     char* line = r->lines[0];
     writeHead(m, line);
     switch (error) {
-    case 16602: Append(line, "The value lmt exceeds the lmt set by CM."); return;
-    case 16052: Append(line, "Function Not Available"); return;
-    case 16001: Append(line, "Invalid User"); return;
-    case 16273: Append(line, "not found."); return;
+    case ERR_VALUE_ABOVE_CM_LIMIT: Append(line, "The value lmt exceeds the lmt set by CM."); return;
+    case ERR_FUNCTION_NOT_AVAILABLE: Append(line, "Function Not Available"); return;
+    case ERR_INVALID_USER: Append(line, "Invalid User"); return;
+    case ERR_NOT_FOUND: Append(line, "not found."); return;
     default: break;
     }
     uint8_t* d = m.data;
@@ -192,20 +194,20 @@ void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     CPrintThrdHndlr* print = GetPrintThrdHndlr();
     const bool accepted = HeaderError(m) == 0;
     switch (HeaderCode(m)) {
-    case 4001: if (helper) helper->OnExPlEntryResponse(m, r, line); break;
-    case 4006: if (helper) helper->OnExPlModResponse(m, r, line); break;
-    case 4009: if (helper) helper->OnExPlCxlResponse(m, r, line); break;
-    case 4002: {
+    case TC_EXPL_ENTRY_REPLY: if (helper) helper->OnExPlEntryResponse(m, r, line); break;
+    case TC_EXPL_MODIFY_REPLY: if (helper) helper->OnExPlModResponse(m, r, line); break;
+    case TC_EXPL_CANCEL_REPLY: if (helper) helper->OnExPlCxlResponse(m, r, line); break;
+    case TC_EXPL_ENTRY_CONF: {
         // The slip is the message as received, taken before the helper reads it.
         const std::vector<uint8_t> copy(m.data, m.data + kExPlSlipLength);
         if (helper) helper->OnExPlEntryConfirmation(m, r, line);
         if (accepted && print) print->QueueOnlineSlip2033(copy.data(), 1);
         break;
     }
-    case 4007:
-    case 4010: {
+    case TC_EXPL_MODIFY_CONF:
+    case TC_EXPL_CANCEL_CONF: {
         if (helper) {
-            if (HeaderCode(m) == 4007)
+            if (HeaderCode(m) == TC_EXPL_MODIFY_CONF)
                 helper->OnExPlModConfirmation(m, r, line);
             else
                 helper->OnExPlCxlConfirmation(m, r, line);
@@ -233,7 +235,7 @@ void CFOMessage::OnGiveUpReply(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flag
     }
     *flags = 7;
     const int16_t code = HeaderCode(m);
-    if (code == 4502 || code == 4505) PostToGiveUpWindow(m_Session, copy.data(), copy.size());
+    if (code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_2) PostToGiveUpWindow(m_Session, copy.data(), copy.size());
 }
 
 void CFOMessage::OnGiveUpMsg4501(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -248,7 +250,7 @@ void CFOMessage::OnGiveUpMsg4508(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fl
     COTHostHelperFO* h = BeginHelperLine(m, r, flags, 142);
     const std::vector<uint8_t> copy(m.data, m.data + kTradeSlipLength);
     if (h) {
-        if (HeaderCode(m) == 4508)
+        if (HeaderCode(m) == TC_GIVEUP_TRADE)
             h->OnMsg4508(m, r, r->lines[0]);
         else
             h->OnMsg4509(m, r, r->lines[0]);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -58,13 +59,13 @@ void CFOMessage::OnMarketStatus(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
     const int16_t length = TextLength(m, 78, 80);
     const int16_t type = Reverse16(d + 74);
     const int16_t code = HeaderCode(m);
-    if (code == 6511 || code == 6521) m_MarketStatusFlag.store(1);
+    if (code == TC_MARKET_OPEN || code == TC_MARKET_CLOSE) m_MarketStatusFlag.store(1);
     FormatWrapped(reinterpret_cast<const char*>(d + 80), r->lines[0], length, 0, &r->line_count);
-    if (code == 6585) {
+    if (code == TC_POST_CLOSE_ORDERS) {
         const POST_CLOSE_BLOCK block{0, HeaderTime(m)};
         m_Db.UpdateOrderLDBForPostClose(&block);
     }
-    if (code == 6511 || code == 6521 || code == 6522) r->line_count = 1;
+    if (code == TC_MARKET_OPEN || code == TC_MARKET_CLOSE || code == TC_MARKET_POST_CLOSE) r->line_count = 1;
 
     CMarketSession& s = m_Session.GetMarketSession(m_MarketIndex);
     if (s.m_DownloadComplete.load() == 0) return;  // shown, not applied
@@ -75,7 +76,7 @@ void CFOMessage::OnMarketStatus(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
     };
     const int16_t market = int16_t(m_MarketIndex);
     switch (code) {
-    case 6511:
+    case TC_MARKET_OPEN:
         if (type >= 1 && type <= 4) {
             statusOf(type) = 1;
             if (type == 1 && !ex && !pl) m_Db.SetNormalMarketStatus(2, market);
@@ -85,27 +86,27 @@ void CFOMessage::OnMarketStatus(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
             s.m_MarketStatus[1] = s.m_MarketStatus[2] = s.m_MarketStatus[3] = 1;
         }
         break;
-    case 6521:
+    case TC_MARKET_CLOSE:
         if (type >= 1 && type <= 4) statusOf(type) = 2;
         else if (type == 5) for (int16_t& v : s.m_MarketStatus) v = 2;
         break;
-    case 6522:
+    case TC_MARKET_POST_CLOSE:
         if (type == 1) {
             s.m_MarketStatus[0] = 4;
             m_Db.SetNormalMarketStatus(2, market);
         }
         break;
-    case 6531:
+    case TC_MARKET_PRE_OPEN:
         m_Db.SetNormalMarketStatus(1, market);
         s.m_MarketStatus[0] = 0;
         break;
-    case 6571:
+    case TC_MARKET_STATUS_6571:
         s.m_MarketStatus[0] = 3;
         m_Db.InitialiseDayTables();
         break;
     default: break;
     }
-    if (code == 6511 || code == 6521 || code == 6522) MessageBeep(UINT(-1));
+    if (code == TC_MARKET_OPEN || code == TC_MARKET_CLOSE || code == TC_MARKET_POST_CLOSE) MessageBeep(UINT(-1));
 }
 
 void CFOMessage::OnGeneralMessage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -172,7 +173,7 @@ void CFOMessage::OnTurnoverMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flag
         return;
     }
     Append(line, reinterpret_cast<const char*>(d + 40), 5);
-    if (HeaderCode(m) == 9011) {
+    if (HeaderCode(m) == TC_TURNOVER_REACTIVATED) {
         Append(line, platform::StringText(kTextHasBeenReactivated));
         s.m_TurnoverState = 'A';
     } else if (state == 1) {
@@ -208,10 +209,10 @@ void CFOMessage::OnPasswordExpiry(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
     Append(line, "  ");
     const CMarketSession& cd = m_Session.GetMarketSession(1);
     const int16_t code = HeaderCode(m);
-    if (code == 2311) Append(line, platform::StringText(kTextControlSignedOnFor));
+    if (code == TC_DEALER_LOGON_REPLY) Append(line, platform::StringText(kTextControlSignedOnFor));
     Append(line, cd.m_UserName, sizeof cd.m_UserName);
     TrimLine(line);
-    if (code == 2301) {
+    if (code == TC_LOGON_REPLY) {
         Append(line, platform::StringText(kTextSignedOn));
         if (expiry != 0) {
             r->line_count = 3;
@@ -222,7 +223,7 @@ void CFOMessage::OnPasswordExpiry(HostMessage m, MSG_AREA_RECORD* r, uint16_t* f
             std::snprintf(text, sizeof text, "\t\t     Kindly change it to avoid any login issue on %s.", date);
             Append(r->lines[2], text);
         }
-    } else if (code == 2321) {
+    } else if (code == TC_PASSWORD_EXPIRY_MSG) {
         Append(line, platform::StringText(kTextSignedOff));
     }
     std::memset(d + 44, 0, 8);
@@ -252,7 +253,7 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     const int16_t state = Reverse16(d + 42);
     const int16_t marketNumber = Reverse16(d + 40);
     const int16_t code = HeaderCode(m);
-    if (code == 5294 && state == 1) {
+    if (code == TC_OUTAGE && state == 1) {
         Append(line, "Start of the outage - CD");
         r->line_count = 2;
         if (COTHostHelperFO* h = m_HostHelpers[1]) h->OnOutageStart(m, r, line);
@@ -268,9 +269,9 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
         }
         if (m_Session.SetUserValue("SwitchOver Flag", "True", m_Session.GetCurrentMarket()) != 0)
             m_Session.m_SwitchOverFlag.store(1);
-    } else if (code == 5294 && state == 0) {
+    } else if (code == TC_OUTAGE && state == 0) {
         Append(line, "End of the outage - CD");
-    } else if (code == 29024 && (state == 0 || state == 1)) {
+    } else if (code == TC_OUTAGE_2 && (state == 0 || state == 1)) {
         if (marketNumber != 0) {
             char text[160];
             std::snprintf(text, sizeof text, platform::StringText(state == 1 ? kTextOutageStart : kTextOutageEnd),
@@ -284,7 +285,7 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
 
 void CFOMessage::OnUserUnlockMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     const int16_t error = HeaderError(m);
-    if (error == 16811 || error == 16810) {
+    if (error == ERR_UNLOCK_NO_LINE_2 || error == ERR_UNLOCK_NO_LINE) {
         *flags = 0;
         return;
     }
@@ -297,6 +298,6 @@ void CFOMessage::OnUserUnlockMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fl
     std::snprintf(text, sizeof text, "User %d  Unlock request ", int(Reverse32(m.data + 40)));
     Append(line, text);
     const int16_t code = HeaderCode(m);
-    Append(line, code == 5428 ? "Requested." : (code == 5483 ? "Approved." : "Rejected."));
+    Append(line, code == TC_USER_UNLOCKED ? "Requested." : (code == TC_USER_UNLOCKED_2 ? "Approved." : "Rejected."));
     AppendChar(line, '\t');
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -96,30 +97,48 @@ CMessage::CMessage(CAppSession& session, CKorvexDB& db) : m_Session(session), m_
     std::memset(m_JoinBuffer, 0, 4);
 
     const FormatOp status = &Run<CMessage, &CMessage::OnMarketStatus>;
-    for (int16_t c : {6531, 6511, 6521, 6571}) AddRow(c, status);
-    AddRow(6501, &Run<CMessage, &CMessage::OnGeneralMessage>);
-    AddRow(6581, &Run<CMessage, &CMessage::OnMsg6581>);
-    AddRow(9010, &Run<CMessage, &CMessage::OnTurnoverMsg>);
-    AddRow(9011, &Run<CMessage, &CMessage::OnTurnoverMsg>);
-    AddRow(7322, &Run<CMessage, &CMessage::OnSecurityEligibility>);
-    AddRow(6013, &Run<CMessage, &CMessage::OnMsg6013>);
-    for (int16_t c : {2301, 2321, 2311}) AddRow(c, &Run<CMessage, &CMessage::OnPasswordExpiry>);
-    AddRow(5717, &Run<CMessage, &CMessage::OnBranchLimitMsg>);
-    AddRow(2009, &Run<CMessage, &CMessage::OnMsg2009>);
-    for (int16_t c : {2008, 2076, 2172}) AddRow(c, &Run<CMessage, &CMessage::OnMsg2008>);
-    AddRow(2212, &Run<CMessage, &CMessage::OnTriggerMsg>);
-    AddRow(2012, &Run<CMessage, &CMessage::OnMsg2012>);
-    for (int16_t c : {2170, 2171, 2173}) AddRow(c, &Run<CMessage, &CMessage::OnRejectMsg>);
-    AddRow(2061, &Run<CMessage, &CMessage::OnMassCancelReply>);
-    for (int16_t c : {5441, 5442, 5561, 5446, 5447, 5566}) AddRow(c, &Run<CMessage, &CMessage::OnTradeModCxlMsg>);
-    for (int16_t c : {2282, 2287, 2286, 2288}) AddRow(c, &Run<CMessage, &CMessage::OnTradeMsg>);
-    AddRow(2222, &Run<CMessage, &CMessage::OnTradeMsg2222>);
-    for (int16_t c : {2292, 2231, 2001, 2162, 2011, 2021, 2081, 2005, 2007, 2003, 2023, 2033, 2025, 2027,
-                      2035, 2029, 2031, 2041, 2071, 2073, 2075, 2074, 9002, 2042, 2072, 2044, 2077, 2078})
+    for (int16_t c : {TC_MARKET_PRE_OPEN, TC_MARKET_OPEN, TC_MARKET_CLOSE, TC_MARKET_STATUS_6571}) AddRow(c, status);
+    AddRow(TC_GENERAL_MESSAGE, &Run<CMessage, &CMessage::OnGeneralMessage>);
+    AddRow(TC_BCAST_AUCTION_STATUS, &Run<CMessage, &CMessage::OnMsg6581>);
+    AddRow(TC_TURNOVER_DEACTIVATED, &Run<CMessage, &CMessage::OnTurnoverMsg>);
+    AddRow(TC_TURNOVER_REACTIVATED, &Run<CMessage, &CMessage::OnTurnoverMsg>);
+    AddRow(TC_SECURITY_ELIGIBILITY, &Run<CMessage, &CMessage::OnSecurityEligibility>);
+    AddRow(TC_MARKET_OPEN_MSG, &Run<CMessage, &CMessage::OnMsg6013>);
+    for (int16_t c : {TC_LOGON_REPLY, TC_PASSWORD_EXPIRY_MSG, TC_DEALER_LOGON_REPLY})
+        AddRow(c, &Run<CMessage, &CMessage::OnPasswordExpiry>);
+    AddRow(TC_BRANCH_LIMIT_MSG, &Run<CMessage, &CMessage::OnBranchLimitMsg>);
+    AddRow(TC_NT_ORDER_NOTICE, &Run<CMessage, &CMessage::OnMsg2009>);
+    for (int16_t c : {TC_NT_ORDER_TO_REGULAR_LOT, TC_NT_REQUEST_REJECTED, TC_NT_REQUEST_APPROVED})
+        AddRow(c, &Run<CMessage, &CMessage::OnMsg2008>);
+    AddRow(TC_STOP_TRIGGERED, &Run<CMessage, &CMessage::OnTriggerMsg>);
+    AddRow(TC_ORDER_RECORD_UPDATE, &Run<CMessage, &CMessage::OnMsg2012>);
+    for (int16_t c : {TC_REJECT_LINE_1, TC_REJECT_LINE_2, TC_REJECT_LINE_3})
+        AddRow(c, &Run<CMessage, &CMessage::OnRejectMsg>);
+    AddRow(TC_MASS_CANCEL_REPLY, &Run<CMessage, &CMessage::OnMassCancelReply>);
+    for (int16_t c : {TC_TRADE_CANCEL_REPLY, TC_TRADE_CANCEL_REQUESTED, TC_TRADE_CANCEL_DONE, TC_TRADE_MODIFY_REPLY,
+                      TC_TRADE_MODIFY_REQUESTED, TC_TRADE_MODIFY_DONE})
+        AddRow(c, &Run<CMessage, &CMessage::OnTradeModCxlMsg>);
+    for (int16_t c : {TC_TRADE_CANCELLED, TC_TRADE_MODIFIED, TC_TRADE_CANCEL_REJECTED, TC_TRADE_MODIFY_REJECTED})
+        AddRow(c, &Run<CMessage, &CMessage::OnTradeMsg>);
+    AddRow(TC_TRADE_CONFIRMATION, &Run<CMessage, &CMessage::OnTradeMsg2222>);
+    for (int16_t c : {TC_ORDER_MSG_2292,         TC_ORDER_ERROR,
+                      TC_ORDER_ENTRY_RL_REPLY,   TC_ORDER_MSG_2162,
+                      TC_ORDER_ENTRY_OL_REPLY,   TC_ORDER_ENTRY_ST_REPLY,
+                      TC_ORDER_ENTRY_SL_REPLY,   TC_ORDER_ENTRY_AU_REPLY,
+                      TC_ORDER_ENTRY_NT_REPLY,   TC_ORDER_MSG_2003,
+                      TC_ORDER_MSG_2023,         TC_ORDER_MSG_2033,
+                      TC_ORDER_MSG_2025,         TC_ORDER_MSG_2027,
+                      TC_ORDER_MSG_2035,         TC_ORDER_MSG_2029,
+                      TC_ORDER_MSG_2031,         TC_ORDER_MODIFY_REPLY,
+                      TC_ORDER_CANCEL_REPLY,     TC_ORDER_CONFIRMED,
+                      TC_ORDER_CANCEL_CONFIRMED, TC_ORDER_MODIFY_CONFIRMED,
+                      TC_ORDER_SYSTEM_CANCELLED, TC_ORDER_MODIFY_REJECTED,
+                      TC_ORDER_CANCEL_REJECTED,  TC_AUCTION_ORDER_MODIFIED,
+                      TC_AUCTION_ORDER_MSG_2077, TC_AUCTION_ORDER_MSG_2078})
         AddRow(c, &Run<CMessage, &CMessage::OnOrderMsg>);
-    AddRow(5295, &Run<CMessage, &CMessage::OnTextMsg5295>);
-    AddRow(5294, &Run<CMessage, &CMessage::OnOutage>);
-    AddRow(29024, &Run<CMessage, &CMessage::OnOutage>);
+    AddRow(TC_TEXT_MSG, &Run<CMessage, &CMessage::OnTextMsg5295>);
+    AddRow(TC_OUTAGE, &Run<CMessage, &CMessage::OnOutage>);
+    AddRow(TC_OUTAGE_2, &Run<CMessage, &CMessage::OnOutage>);
 
     for (const auto& t : kBaseEnumTexts) m_EnumTexts[t.code] = t.text;
     m_ErrorTexts.reserve(500);

@@ -28,14 +28,13 @@ using namespace msgarea;
 namespace {
 
 constexpr int kHeaderLength = 40;
-constexpr int16_t kOrderConfirmation = 2073;  // of a new order
 constexpr int kPostedBlockLength = 4 + int(sizeof(MSG_AREA_RECORD));
 static_assert(kPostedBlockLength == 696);
 
 // The host messages whose record step commits with their message record.
 bool StoresWithItsRecord(int16_t code) {
     switch (code) {
-        case kOrderConfirmation:
+        case TC_ORDER_CONFIRMED:
         case TC_TRADE_CONFIRMATION:
         case TC_TRADE_CANCELLED:
         case TC_TRADE_CANCEL_REJECTED:

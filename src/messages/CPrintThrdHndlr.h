@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "common/TransactionCodes.h"
+
 class CPrintThrdHndlr {
 public:
     virtual ~CPrintThrdHndlr() = default;
@@ -24,8 +26,8 @@ CPrintThrdHndlr* GetPrintThrdHndlr();
 void SetPrintThrdHndlr(CPrintThrdHndlr* handler);
 
 // The slip record lengths the formatter copies.
-constexpr int kOrderSlipLength = 316;
-constexpr int kTradeSlipLength = 296;
-constexpr int kSpreadSlipLength = 480;
+constexpr int kOrderSlipLength = kOrderRecordLength;
+constexpr int kTradeSlipLength = kTradeRecordLength;
+constexpr int kSpreadSlipLength = kSpreadRecordLength;
 constexpr int kGiveUpSlipLength = 122;
-constexpr int kExPlSlipLength = 160;
+constexpr int kExPlSlipLength = kExPlRecordLength;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
@@ -35,7 +36,9 @@ void COTHostHelperFOImpl::FillAuctionMessageHeader(HostMessage m, MSG_AREA_RECOR
     std::memcpy(record->series, "GS", 3);
     record->expiry_date = -1;
     switch (HeaderCode(m)) {
-        case 2005: case 2009: case 2041: case 2042: case 2073: case 2074: case 2075: case 9002:
+        case TC_ORDER_ENTRY_AU_REPLY: case TC_NT_ORDER_NOTICE: case TC_ORDER_MODIFY_REPLY:
+        case TC_ORDER_MODIFY_REJECTED: case TC_ORDER_CONFIRMED: case TC_ORDER_MODIFY_CONFIRMED:
+        case TC_ORDER_CANCEL_CONFIRMED: case TC_ORDER_SYSTEM_CANCELLED:
             record->line_count = 2;
             break;
         default:
@@ -81,8 +84,8 @@ void COTHostHelperFOImpl::OnAuctionOrderMsg2075(HostMessage m, MSG_AREA_RECORD* 
     const int error = HeaderError(m);
     const uint16_t flags = static_cast<uint16_t>(m.data[164] | m.data[165] << 8);
     // The auction book has no cause lines: the four system causes add nothing.
-    const bool systemCause = error == 17070 || error == 17071 || error == 17182 || error == 17184;
-    if (!systemCause && !(flags & kOrderFlagIoc) && error != 16332)
+    const bool systemCause = error == ERR_OUT_OF_EXECUTION_RANGE || error == ERR_SELF_TRADE || error == ERR_BEYOND_MARK_UP || error == ERR_NO_TRADING_RIGHTS;
+    if (!systemCause && !(flags & kOrderFlagIoc) && error != ERR_CANCELLED_BY_SYSTEM)
         Append(line, StringText(m.data[46] == 'C' ? kTextRejectCancelledByExchange : kTextCancelledByTrader));
     AppendChar(line, '\t');
 }

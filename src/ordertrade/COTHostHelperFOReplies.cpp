@@ -10,6 +10,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/OrderFlags.h"
+#include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderTextFields.h"
 #include "ordertrade/HostWire.h"
@@ -29,38 +30,36 @@ namespace {
 
 constexpr size_t kErrorTextOffset = 54;
 constexpr size_t kErrorTextChars = 128;
-constexpr size_t kOrderRecordBytes = 264;  // the order record through its activity reference
-constexpr size_t kTradeRecordBytes = 174;  // the trade record through its second PAN
 
 bool IsOrderReplyCode(int code) {
     switch (code) {
-        case 2001: case 2003: case 2005: case 2007: case 2011: case 2021: case 2023: case 2025: case 2027:
-        case 2029: case 2031: case 2033: case 2035: case 2041: case 2044: case 2071: case 2081:
+        case TC_ORDER_ENTRY_RL_REPLY: case TC_ORDER_MSG_2003: case TC_ORDER_ENTRY_AU_REPLY:
+        case TC_ORDER_ENTRY_NT_REPLY: case TC_ORDER_ENTRY_OL_REPLY: case TC_ORDER_ENTRY_ST_REPLY:
+        case TC_ORDER_MSG_2023: case TC_ORDER_MSG_2025: case TC_ORDER_MSG_2027: case TC_ORDER_MSG_2029:
+        case TC_ORDER_MSG_2031: case TC_ORDER_MSG_2033: case TC_ORDER_MSG_2035: case TC_ORDER_MODIFY_REPLY:
+        case TC_AUCTION_ORDER_MODIFIED: case TC_ORDER_CANCEL_REPLY: case TC_ORDER_ENTRY_SL_REPLY:
             return true;
         default:
             return false;
     }
 }
 
-// The bytes a code's handling reads (0: reads nothing but the header).
+// The bytes a reply's handling reads: the code's reply length, or with an
+// error, the header alone where only the header's error is read and the
+// host's text where the text is the answer.
 size_t NeededBytes(int code, int16_t error) {
-    if (IsOrderReplyCode(code)) return error != 0 ? 40 : 106;
-    switch (code) {
-        case 2061: return error != 0 ? kErrorTextOffset + kErrorTextChars : 40;
-        case 2101: case 2103: case 2105: case 2154: case 2155: case 2156: return 106;
-        case 5439: case 5441: case 5446: case 5561: case 5566: case 5570: return 76;
-        case 1723: case 1725:
-            return error != 0 ? kErrorTextOffset + kErrorTextChars : sizeof(SPREAD_ORDER_REQUEST);
-        case 1151: case 1711: case 1721:
-        case 1701:
-            if (error != 0) return kErrorTextOffset + kErrorTextChars;
-            return code == 1701 ? kTradeRecordBytes : kOrderRecordBytes;
-        case 1731: return error != 0 ? kErrorTextOffset + kErrorTextChars : 76;
-        case 1741: return 62;
-        default: return 40;
+    if (error != 0) {
+        if (IsOrderReplyCode(code)) return kHostHeaderLength;
+        switch (code) {
+            case TC_MASS_CANCEL_REPLY: case TC_MULTILEG_INQUIRY_REPLY: case TC_MULTILEG_INQUIRY_REPLY_2:
+            case TC_ORDER_INQUIRY_1151_REPLY: case TC_SPREAD_INQUIRY_REPLY: case TC_ORDER_INQUIRY_REPLY:
+            case TC_TRADE_INQUIRY_REPLY: case TC_CANCEL_COUNT_INQUIRY_REPLY:
+                return kErrorTextOffset + kErrorTextChars;
+            default: break;
+        }
     }
+    return ReplyLengthOf(static_cast<int16_t>(code));
 }
-
 
 }  // namespace
 
@@ -97,11 +96,11 @@ int COTHostHelperFOImpl::OnMassCancelReply(HostMessage reply, std::string& text)
 void COTHostHelperFOImpl::FormatSpreadReplyText(HostMessage reply, std::string& text) {
     const int code = HeaderCode(reply);
     const int error = HeaderError(reply);
-    if (code == 2154 && error == 16606) {
+    if (code == TC_SPREAD_REJECTED && error == ERR_ABOVE_FREEZE_QUANTITY) {
         text = StringText(kTextAboveFreezeQty);
         return;
     }
-    if (code == 2154 && error == 16607) {
+    if (code == TC_SPREAD_REJECTED && error == ERR_SPREAD_NOT_ALLOWED) {
         text = StringText(kTextSpreadNotAllowed);
         return;
     }
@@ -215,38 +214,41 @@ int COTHostHelperFOImpl::ProcessReply(HostMessage reply, ORDER_INFO* order, MULT
         return 1;
     }
     switch (replyCode) {
-        case 2061:
+        case TC_MASS_CANCEL_REPLY:
             return OnMassCancelReply(reply, text);
-        case 2101: case 2103: case 2105: case 2154: case 2155: case 2156:
+        case TC_SPREAD_ENTRY_REPLY: case TC_TWO_LEG_ENTRY_REPLY: case TC_THREE_LEG_ENTRY_REPLY: case TC_SPREAD_REJECTED:
+        case TC_TWO_LEG_REJECTED: case TC_THREE_LEG_REJECTED:
             // Only 2154 has fixed rejection texts; any other error is the host's own.
-            if (error != 0 && !(replyCode == 2154 && (error == 16606 || error == 16607)))
+            if (error != 0 && !(replyCode == TC_SPREAD_REJECTED &&
+                                (error == ERR_ABOVE_FREEZE_QUANTITY || error == ERR_SPREAD_NOT_ALLOWED)))
                 text = GetReplyErrorText(reply);
             else
                 FormatSpreadReplyText(reply, text);
             return 0;
-        case 5439: case 5441: case 5446: case 5561: case 5566: case 5570:
+        case TC_TRADE_REPLY_5439: case TC_TRADE_CANCEL_REPLY: case TC_TRADE_MODIFY_REPLY: case TC_TRADE_CANCEL_DONE:
+        case TC_TRADE_MODIFY_DONE: case TC_TRADE_REPLY_5570:
             if (error != 0 && reply.length >= kErrorTextOffset + kErrorTextChars) {
                 text = GetReplyErrorText(reply);
                 return 0;
             }
             FormatTradeReplyText(reply, text);
             return 1;
-        case 5581: case 5583:
+        case TC_TRADE_REPLY_5581: case TC_TRADE_REPLY_5583:
             return 1;
-        case 1723: case 1725:
+        case TC_MULTILEG_INQUIRY_REPLY: case TC_MULTILEG_INQUIRY_REPLY_2:
             if (error != 0) {
                 text = GetReplyErrorText(reply);
                 return 0;
             }
             if (multiLeg != nullptr) UnpackMultiLegDetails(reply, multiLeg);
             return 1;
-        case 1151: case 1711: case 1721:
+        case TC_ORDER_INQUIRY_1151_REPLY: case TC_SPREAD_INQUIRY_REPLY: case TC_ORDER_INQUIRY_REPLY:
             return order != nullptr ? OnReply1711(reply, order, text) : 0;
-        case 1701:
+        case TC_TRADE_INQUIRY_REPLY:
             return order != nullptr ? OnReply1701(reply, order, text) : 0;
-        case 1731:
+        case TC_CANCEL_COUNT_INQUIRY_REPLY:
             return OnCancelCountReply(reply, text);
-        case 1741:
+        case TC_AUCTION_INQUIRY_REPLY:
             // An error code is a failure: its text, not an empty auction record.
             if (error != 0 && reply.length >= kErrorTextOffset + kErrorTextChars) {
                 text = GetReplyErrorText(reply);

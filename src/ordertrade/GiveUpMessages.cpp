@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/KeptRead.h"
 #include "localdb/OrderQueryTypes.h"
@@ -25,8 +26,8 @@ std::string Word(UINT id) { return std::string(StringText(id)) + " "; }
 
 constexpr int16_t kCd = 1;
 constexpr size_t kGiveUpRequestBytes = 50;  // through the order number at 42
-constexpr size_t kCollateralBytes = 66;     // through the limit at 58
-constexpr size_t kGiveUpBytes = 122;
+constexpr size_t kCollateralBytes = sizeof(COLLATERAL_MESSAGE);  // through the limit at 58
+constexpr size_t kGiveUpBytes = sizeof(GIVEUP_MESSAGE);
 constexpr size_t kParticipantTradeBytes = 209;  // the trade layout through its character at 208
 constexpr int16_t kAuctionBook = 7;
 
@@ -200,7 +201,7 @@ void COTHostHelperFOImpl::StoreGiveUpOutcome(HostMessage m, bool auction) {
     std::memcpy(copy, m.data, sizeof copy);
     HostMessage c{copy, sizeof copy};
     const int16_t code = msgarea::HeaderCode(c);
-    if (code == 4502 || code == 4505) {
+    if (code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_2) {
         const GVUP_ORDER_TRADE_KEY key = GiveUpKey(c.BeDouble(42), c.Be32(50));
         ldb_gvup_info found{};
         if (db->ReadGiveUpInfo(kCd, key, &found) != 0) return;
@@ -209,7 +210,7 @@ void COTHostHelperFOImpl::StoreGiveUpOutcome(HostMessage m, bool auction) {
         db->RewriteGiveUpInfoLDB(kCd, key, &rebuilt);
         return;
     }
-    if (code != 4506 && code != 4507) return;
+    if (code != TC_GIVEUP_REPLY_3 && code != TC_GIVEUP_REPLY_4) return;
     size_t n = 12;  // the participant without its trailing blanks
     while (n > 0 && copy[107 + n - 1] == ' ') copy[107 + --n] = '\0';
     if (auction)
@@ -233,7 +234,12 @@ void COTHostHelperFOImpl::FillGiveUpRecord(HostMessage m, MSG_AREA_RECORD* recor
     msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, d + 78, 2);
     msgarea::CopyTrimmed(record->member_id, sizeof record->member_id, d + 90, 5);
     const int16_t code = msgarea::HeaderCode(m);
-    std::memcpy(record->category, code == 4502 ? "CAP" : code == 4505 ? "CRJ" : code == 4506 ? "GPX" : "TRJ", 4);
+    std::memcpy(record->category,
+                code == TC_GIVEUP_REPLY     ? "CAP"
+                : code == TC_GIVEUP_REPLY_2 ? "CRJ"
+                : code == TC_GIVEUP_REPLY_3 ? "GPX"
+                                            : "TRJ",
+                4);
     record->line_count = 2;
     record->message_time = msgarea::HeaderTime(m);
     record->copy_flag = d[37] != 0 ? '1' : '0';
@@ -374,7 +380,7 @@ void COTHostHelperFOImpl::FormatGiveUpLine(HostMessage m, MSG_AREA_RECORD* recor
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
     AppendMessagePrefix(m, m.Be32(100), line);
-    Append(line, Word(code == 4502 || code == 4506 ? kTextGiveUpApproveConfirmed : kTextGiveUpRejectConfirmed));
+    Append(line, Word(code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_3 ? kTextGiveUpApproveConfirmed : kTextGiveUpRejectConfirmed));
     Append(line, std::to_string(m.Be32(50)) + "  ");
     Append(line, Word(kTextGiveUpParticipant) + Padded(d + 107, 12) + Word(kTextFrom) + Padded(d + 90, 5));
     Append(line, StringText(m.Be16(96) == 1 ? kTextBuyAgainst : kTextSellAgainst));
@@ -403,7 +409,7 @@ void COTHostHelperFOImpl::FormatParticipantTradeLine(HostMessage m, MSG_AREA_REC
     const uint8_t* d = m.data;
     const int16_t code = msgarea::HeaderCode(m);
     AppendMessagePrefix(m, m.Be32(114), line);
-    Append(line, Word(kTextParticipantTrade) + Padded(d + (code == 4510 ? 194 : 182), 12));
+    Append(line, Word(kTextParticipantTrade) + Padded(d + (code == TC_GIVEUP_TRADE_REJECTED ? 194 : 182), 12));
     Append(line, Word(kTextBy) + Padded(d + 48, 5));
     Append(line, Word(code == 4509 ? kTextGiveUpModified : code == 4510 ? kTextGiveUpCancelled : m.Be16(68) == 1 ? kTextOrderLineBuy : kTextOrderLineSell));
     char buf[64];

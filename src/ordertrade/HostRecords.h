@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/TransactionCodes.h"
+
 // The 40-byte header of every host message. Code and length are written in
 // machine order; the interactive connection converts them when it sends.
 struct OT_MSG_HEADER {
@@ -362,3 +364,14 @@ struct COLLATERAL_MESSAGE {  // 5719
     uint8_t limit[8];        // 58: double, host units; negative = unlimited
 };
 static_assert(sizeof(COLLATERAL_MESSAGE) == 66);
+
+// The catalogue's fixed lengths are these records' sizes.
+static_assert(sizeof(OT_MSG_HEADER) == kHostHeaderLength);
+static_assert(sizeof(ORDER_REQUEST) == kOrderRecordLength);
+static_assert(sizeof(SPREAD_ORDER_REQUEST) == kSpreadRecordLength);
+static_assert(sizeof(TRADE_CONFIRMATION) == kTradeRecordLength);
+static_assert(sizeof(GIVEUP_MESSAGE) == kGiveUpRecordLength);
+static_assert(sizeof(COLLATERAL_MESSAGE) == MessageLengthOf(TC_COLLATERAL_MSG));
+static_assert(sizeof(CANCEL_COUNT_REPLY) == ReplyLengthOf(TC_CANCEL_COUNT_INQUIRY_REPLY));
+static_assert(sizeof(AUCTION_DETAILS_REPLY) == ReplyLengthOf(TC_AUCTION_INQUIRY_REPLY));
+static_assert(sizeof(SPREAD_ORDER_REQUEST) == ReplyLengthOf(TC_MULTILEG_INQUIRY_REPLY));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/TextIds.h"
@@ -86,7 +87,8 @@ void COTHostHelperFOImpl::FillMessageHeader(HostMessage m, MSG_AREA_RECORD* reco
     record->expiry_date = expiry;
     record->price = strike;
     switch (HeaderCode(m)) {
-        case 2009: case 2041: case 2042: case 2073: case 2074: case 2075: case 9002:
+        case TC_NT_ORDER_NOTICE: case TC_ORDER_MODIFY_REPLY: case TC_ORDER_MODIFY_REJECTED: case TC_ORDER_CONFIRMED:
+        case TC_ORDER_MODIFY_CONFIRMED: case TC_ORDER_CANCEL_CONFIRMED: case TC_ORDER_SYSTEM_CANCELLED:
             record->line_count = 2;
             break;
         default:
@@ -212,7 +214,7 @@ void COTHostHelperFOImpl::AppendSystemCancelNote(HostMessage m, char* line, bool
     uint8_t* d = m.data;
     const uint16_t flags = static_cast<uint16_t>(d[164] | d[165] << 8);
     const int error = HeaderError(m);
-    if (!(flags & kOrderFlagIoc) && error != 16332) return;
+    if (!(flags & kOrderFlagIoc) && error != ERR_CANCELLED_BY_SYSTEM) return;
     // The total quantity was reversed by the description.
     int32_t total;
     std::memcpy(&total, d + 132, 4);
@@ -225,7 +227,7 @@ void COTHostHelperFOImpl::AppendSystemCancelNote(HostMessage m, char* line, bool
     if (remaining != 0 && remaining < total) {
         std::snprintf(buf, sizeof buf, "%s %ld %s", StringText(kTextRemainingQuantity), static_cast<long>(remaining),
                       StringText(kTextCancelledBySystem));
-    } else if (error == 16388 || error == 16332) {
+    } else if (error == ERR_CANCELLED_BY_SYSTEM_2 || error == ERR_CANCELLED_BY_SYSTEM) {
         std::snprintf(buf, sizeof buf, "%s", StringText(kTextOrderCancelledBySystem));
     } else {
         return;
@@ -387,9 +389,9 @@ void COTHostHelperFOImpl::OnOrderCxlConfirm(HostMessage m, MSG_AREA_RECORD* r, c
 
 const char* COTHostHelperFOImpl::GetSystemCancelText(int error) {
     switch (error) {
-        case 16793: case 16794: return StringText(kTextInvalidData);
-        case 16795: return StringText(kTextVoluntaryCloseout);
-        case 16796: return StringText(kTextOiViolation);
+        case ERR_INVALID_DATA: case ERR_INVALID_DATA_2: return StringText(kTextInvalidData);
+        case ERR_VOLUNTARY_CLOSEOUT: return StringText(kTextVoluntaryCloseout);
+        case ERR_OI_VIOLATION: return StringText(kTextOiViolation);
         default: return StringText(kTextSystemCancel);
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/RecordTransaction.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int16_t kCd = 1;
-constexpr int16_t kQuickCancelSystemCancel = 16677;
 
 enum class Retire {
     kNone,          // the record is added beside the current one
@@ -174,7 +174,7 @@ int ApplyStep(COTHostLink* link, HostMessage m, const StepRow& row, bool* resent
             break;
         case Retire::kWithPrevious:
             if (current == nullptr) break;
-            if ((current->status == 1 || current->status == 3) && error == kQuickCancelSystemCancel)
+            if ((current->status == 1 || current->status == 3) && error == ERR_SYSTEM_CANCEL_CD)
                 retiredStatus = retireAs(6);
             else if (current->status == 1)
                 retiredStatus = retireAs(1);

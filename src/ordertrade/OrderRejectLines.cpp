@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/OrderWindowNotices.h"
@@ -76,18 +77,18 @@ char* Wrap(MSG_AREA_RECORD* record, char* line) {
 void AppendCancelCause(HostMessage m, MSG_AREA_RECORD* record, char* line, const CTextMap& errors,
                        const CTextMap& reasons, int16_t reason, bool numbered) {
     const int error = HeaderError(m);
-    if (error == 16387) {
+    if (error == ERR_CONTRACT_NOT_ALLOWED) {
         Append(line, Lookup(errors, error));
         AppendChar(line, ' ');
         Append(line, Lookup(reasons, reason));
         Append(line, " Market ");
         return;
     }
-    if (reason != 0 && error != 16012) {
+    if (reason != 0 && error != ERR_INVALID_SYMBOL_SERIES) {
         Append(line, Lookup(reasons, reason));
         AppendChar(line, ' ');
     }
-    if (!numbered && error == 16273 && reason == 16) {
+    if (!numbered && error == ERR_NOT_FOUND && reason == 16) {
         record->line_count = 2;
         Append(line, std::string(StringText(kTextNothingToCancel)) + " ");
         return;
@@ -112,24 +113,25 @@ void COTHostHelperFOImpl::OnOrderMsg2042(HostMessage m, MSG_AREA_RECORD* record,
         Dash(line);
         line = Wrap(record, line);
         Append(line, Lookup(errors, error));
-    } else if (error == 16443 || error == 17045) {
+    } else if (error == ERR_ORDER_VALUE_LIMIT || error == ERR_ORDER_QUANTITY_LIMIT) {
         Dash(line);
         Append(line, Lookup(errors, error));
-    } else if (error == 16285 || error == 16000) {
+    } else if (error == ERR_NOT_ACTIVE || error == ERR_MARKET_NOT_OPEN) {
         Dash(line);
         line = Wrap(record, line);
-        if (error == 16285 || reason != 0) {
+        if (error == ERR_NOT_ACTIVE || reason != 0) {
             Append(line, Lookup(reasons, reason));
             AppendChar(line, ' ');
         }
         Append(line, Lookup(errors, error));
-    } else if (error == 16307 || error == 16308 || error == 16404) {
+    } else if (error == ERR_QUANTITY_FREEZE_CANCELLED || error == ERR_PRICE_FREEZE_CANCELLED ||
+               error == ERR_ADMIN_SUSPENSION_CANCELLED) {
         m.data[165] |= kOrderFlagFrozen >> 8;  // the flags word lies least significant byte first
         Dash(line);
         line = Wrap(record, line);
-        Append(line, StringText(error == 16307   ? kTextQtyFreezeRejected
-                                : error == 16308 ? kTextPriceFreezeRejected
-                                                 : kTextFreezeSuspended));
+        Append(line, StringText(error == ERR_QUANTITY_FREEZE_CANCELLED ? kTextQtyFreezeRejected
+                                : error == ERR_PRICE_FREEZE_CANCELLED  ? kTextPriceFreezeRejected
+                                                                       : kTextFreezeSuspended));
     }
     AppendChar(line, '\t');
 }
@@ -149,7 +151,7 @@ void COTHostHelperFOImpl::AppendCancelRejectedTail(HostMessage m, MSG_AREA_RECOR
     const int error = HeaderError(m);
     const int16_t reason = Reverse16(m.data + 48);
     Append(line, StringText(kTextRequestRejected));
-    if (error == 16616) {
+    if (error == ERR_CANNOT_CANCEL_TM_ORDER) {
         Dash(line);
         line = Wrap(record, line);
         Append(line, Lookup(errors, error));
@@ -172,7 +174,7 @@ char* COTHostHelperFOImpl::AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD
         Append(line, std::string(StringText(kTextQuickCancellation)) + " ");
     }
     Append(line, StringText(kTextRequestRejected));
-    if (error == 16677) {
+    if (error == ERR_SYSTEM_CANCEL_CD) {
         record->line_count = 3;
         line = NextLine(record, line);
         char buf[80];
@@ -181,7 +183,7 @@ char* COTHostHelperFOImpl::AppendCancelRejectTail(HostMessage m, MSG_AREA_RECORD
         Append(line, buf);
         return line;
     }
-    if (error == 16675) {
+    if (error == ERR_SYSTEM_CANCEL_INCOMPLETE) {
         record->line_count = 2;
         line = NextLine(record, line);
         Append(line, std::string(StringText(kTextQuickCancelIncomplete)) + " ");
@@ -239,11 +241,11 @@ void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record,
         if (!partlyCancelledIoc) Append(line, std::string(StringText(kTextSystemCancelDash)) + " ");
         record->line_count = 3;
         line = NextLine(record, line);
-        Append(line, StringText(error == 17070   ? kTextOutOfRange
-                                : error == 17071 ? kTextSelfTrade
-                                : error == 17182 ? kTextBeyondMarkUp
+        Append(line, StringText(error == ERR_OUT_OF_EXECUTION_RANGE   ? kTextOutOfRange
+                                : error == ERR_SELF_TRADE ? kTextSelfTrade
+                                : error == ERR_BEYOND_MARK_UP ? kTextBeyondMarkUp
                                                  : kTextNoTradingRights));
-    } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != 16332) {
+    } else if ((!(flags & kOrderFlagIoc) || book == 3) && error != ERR_CANCELLED_BY_SYSTEM) {
         Append(line, StringText(m.data[46] == 'C' ? kTextRejectCancelledByExchange : kTextCancelledByTrader));
     }
     AppendChar(line, '\t');

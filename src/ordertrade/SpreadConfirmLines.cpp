@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/TextIds.h"
 #include "platform/sys/StringTable.h"
@@ -114,7 +115,7 @@ char* COTHostHelperFOImpl::AppendSpreadLeg1(HostMessage m, MSG_AREA_RECORD* reco
     AppendBookLetter(m, line, " ");
     Append(line, "  ");
     const int16_t code = msgarea::HeaderCode(m);
-    if (code == 2124 || code == 2141) Append(line, " " + Word(kTextAnd));
+    if (code == TC_SPREAD_CONFIRMED || code == TC_SPREAD_CONFIRMED_2141) Append(line, " " + Word(kTextAnd));
     return line;
 }
 
@@ -125,7 +126,7 @@ char* COTHostHelperFOImpl::AppendSpreadLeg2(HostMessage m, MSG_AREA_RECORD* reco
     line = AppendLegContract(m, record, line, 1, true);
     AppendBookLetter(m, line, "");
     Append(line, " " + Word(kTextQuantity));
-    Append(line, Quantity(d, msgarea::HeaderCode(m) == 2130 ? 128 : 132) + " ");
+    Append(line, Quantity(d, msgarea::HeaderCode(m) == TC_SPREAD_CANCELLED ? 128 : 132) + " ");
     Append(line, " " + Word(kTextPriceDifference));
     Append(line, SpreadPricePiece(m, m.Be32(316), FlagsAt(d, kLeg2.flags), d + kLeg2.symbol, true));
     return line;
@@ -232,16 +233,16 @@ void COTHostHelperFOImpl::AppendRejectionTail(HostMessage m, char* line, const C
     int16_t reason = m.Be16(48);
     Append(line, Word(requestReject ? kTextModify : kTextCancel));
     Append(line, Word(kTextRequestRejected) + "- ");
-    if (error == 16387 || (multiLeg && error == 16418)) {
+    if (error == ERR_CONTRACT_NOT_ALLOWED || (multiLeg && error == ERR_RATE_EXCEEDED)) {
         Append(line, std::string(Lookup(errors, error)) + " ");
-        if (error == 16387) {
+        if (error == ERR_CONTRACT_NOT_ALLOWED) {
             if (reason == 0) reason = 12;
             Append(line, std::string(Lookup(reasons, reason)) + " ");
             Append(line, Word(kTextOrderLineMarket));
         }
         return;
     }
-    if (reason != 0 && error != 16012) Append(line, std::string(Lookup(reasons, reason)) + " ");
+    if (reason != 0 && error != ERR_INVALID_SYMBOL_SERIES) Append(line, std::string(Lookup(reasons, reason)) + " ");
     Append(line, std::string(Lookup(errors, error)) + " ");
 }
 
@@ -250,7 +251,7 @@ char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECO
     const int16_t code = msgarea::HeaderCode(m);
     const int error = msgarea::HeaderError(m);
     const uint16_t flags = FlagsAt(d, 164);
-    if ((flags & kOrderFlagIoc) || error == 16332) {
+    if ((flags & kOrderFlagIoc) || error == ERR_CANCELLED_BY_SYSTEM) {
         const int32_t remaining = m.Be32(128), quantity = m.Be32(132);
         char buf[80];
         if (remaining != 0 && remaining < quantity) {
@@ -259,14 +260,14 @@ char* COTHostHelperFOImpl::AppendMultiLegCancelText(HostMessage m, MSG_AREA_RECO
             Append(line, buf);
             return line;
         }
-        if (error == 16388 || error == 16332) {
+        if (error == ERR_CANCELLED_BY_SYSTEM_2 || error == ERR_CANCELLED_BY_SYSTEM) {
             Append(line, std::string(StringText(kTextOrderCancelledBySystem)) + "\t");
             return line;
         }
     }
-    if (error == 17070 && (code == 2131 || code == 2132)) return AppendPriceRangeCancelText(record, line);
-    if (error == 17071 && code == 2130) return AppendSelfTradeCancelText(record, line);
-    if (error == 17071 && (code == 2131 || code == 2132)) return AppendSelfTradeCancelText2(record, line);
+    if (error == ERR_OUT_OF_EXECUTION_RANGE && (code == TC_TWO_LEG_CANCELLED || code == TC_THREE_LEG_CANCELLED)) return AppendPriceRangeCancelText(record, line);
+    if (error == ERR_SELF_TRADE && code == TC_SPREAD_CANCELLED) return AppendSelfTradeCancelText(record, line);
+    if (error == ERR_SELF_TRADE && (code == TC_TWO_LEG_CANCELLED || code == TC_THREE_LEG_CANCELLED)) return AppendSelfTradeCancelText2(record, line);
     Append(line, d[46] == 'C' ? std::string(StringText(kTextRejectCancelledByExchange)) + "\t"
                              : std::string(StringText(kTextCancelledByTrader)));
     return line;
@@ -298,12 +299,12 @@ void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA
     Legs legs = kSpread;
     Number number = kSpreadNo;
     switch (code) {
-        case 2125: case 2155: legs = kCombo2; number = k2LNo; break;
-        case 2126: case 2156: legs = kCombo3; number = k3LNo; break;
-        case 2128: case 2131: legs = kNoLegs; number = k2LNo; break;
-        case 2129: case 2132: legs = kNoLegs; number = k3LNo; break;
-        case 2134: case 2137: legs = kComboLeg2Only; number = k2LNo; break;
-        case 2135: case 2138: legs = kComboLeg2Only; number = k3LNo; break;
+        case TC_TWO_LEG_CONFIRMED: case TC_TWO_LEG_REJECTED: legs = kCombo2; number = k2LNo; break;
+        case TC_THREE_LEG_CONFIRMED: case TC_THREE_LEG_REJECTED: legs = kCombo3; number = k3LNo; break;
+        case TC_TWO_LEG_ERROR: case TC_TWO_LEG_CANCELLED: legs = kNoLegs; number = k2LNo; break;
+        case TC_THREE_LEG_ERROR: case TC_THREE_LEG_CANCELLED: legs = kNoLegs; number = k3LNo; break;
+        case TC_TWO_LEG_REQUEST_REJECTED: case TC_TWO_LEG_LEG2_ONLY: legs = kComboLeg2Only; number = k2LNo; break;
+        case TC_THREE_LEG_REQUEST_REJECTED: case TC_THREE_LEG_LEG2_ONLY: legs = kComboLeg2Only; number = k3LNo; break;
         default: break;
     }
     if (legs != kNoLegs) {
@@ -325,17 +326,18 @@ void COTHostHelperFOImpl::WriteSpreadLines(int16_t code, HostMessage m, MSG_AREA
         AppendComboOrderNo(m, line, number == k2LNo ? 2 : 3);
 
     switch (code) {
-        case 2101: Append(line, std::string(StringText(kTextOrderLineRequested)) + "\t"); break;
-        case 2119: Append(line, StringText(kTextModRequested)); break;
-        case 2124: case 2125: case 2126: Append(line, StringText(kTextConfirmed)); break;
-        case 2127: AppendRejectionTail(m, line, errors, reasons, false, false); break;
-        case 2130: case 2131: case 2132: line = AppendMultiLegCancelText(m, record, line); break;
-        case 2133: case 2134: case 2135: AppendRejectionTail(m, line, errors, reasons, true, false); break;
-        case 2136: case 2137: case 2138:
+        case TC_SPREAD_ENTRY_REPLY: Append(line, std::string(StringText(kTextOrderLineRequested)) + "\t"); break;
+        case TC_SPREAD_MODIFY_REQUESTED: Append(line, StringText(kTextModRequested)); break;
+        case TC_SPREAD_CONFIRMED: case TC_TWO_LEG_CONFIRMED: case TC_THREE_LEG_CONFIRMED: Append(line, StringText(kTextConfirmed)); break;
+        case TC_SPREAD_ERROR: AppendRejectionTail(m, line, errors, reasons, false, false); break;
+        case TC_SPREAD_CANCELLED: case TC_TWO_LEG_CANCELLED: case TC_THREE_LEG_CANCELLED: line = AppendMultiLegCancelText(m, record, line); break;
+        case TC_SPREAD_REQUEST_REJECTED: case TC_TWO_LEG_REQUEST_REJECTED: case TC_THREE_LEG_REQUEST_REJECTED: AppendRejectionTail(m, line, errors, reasons, true, false); break;
+        case TC_SPREAD_MODIFIED: case TC_TWO_LEG_LEG2_ONLY: case TC_THREE_LEG_LEG2_ONLY:
             Append(line, StringText(m.data[46] == 'C' ? kTextSpreadModifiedByExchange : kTextModifiedByTrader));
             break;
-        case 2154: case 2155: case 2156: AppendRejectionTail(m, line, errors, reasons, false, true); break;
-        case 9004: Append(line, GetSystemCancelText(msgarea::HeaderError(m))); break;
+        case TC_SPREAD_REJECTED: case TC_TWO_LEG_REJECTED: case TC_THREE_LEG_REJECTED:
+            AppendRejectionTail(m, line, errors, reasons, false, true); break;
+        case TC_SPREAD_SYSTEM_CANCELLED: Append(line, GetSystemCancelText(msgarea::HeaderError(m))); break;
         default: break;
     }
     const size_t n = std::strlen(line);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int16_t kCd = 1;
-constexpr size_t kSpreadRecordBytes = 480;
+constexpr size_t kSpreadRecordBytes = sizeof(SPREAD_ORDER_REQUEST);
 
 uint16_t FlagsAt(const uint8_t* d, size_t at) { return static_cast<uint16_t>(d[at] | d[at + 1] << 8); }
 
@@ -35,8 +36,10 @@ char PriceKind(uint16_t flags) { return (flags & kOrderFlagMarket) ? '2' : (flag
 
 int16_t LegCount(int16_t code) {
     switch (code) {
-        case 2125: case 2128: case 2131: case 2134: case 2137: case 2155: return 2;
-        case 2126: case 2129: case 2132: case 2135: case 2138: case 2156: return 3;
+        case TC_TWO_LEG_CONFIRMED: case TC_TWO_LEG_ERROR: case TC_TWO_LEG_CANCELLED: case TC_TWO_LEG_REQUEST_REJECTED:
+        case TC_TWO_LEG_LEG2_ONLY: case TC_TWO_LEG_REJECTED: return 2;
+        case TC_THREE_LEG_CONFIRMED: case TC_THREE_LEG_ERROR: case TC_THREE_LEG_CANCELLED:
+        case TC_THREE_LEG_REQUEST_REJECTED: case TC_THREE_LEG_LEG2_ONLY: case TC_THREE_LEG_REJECTED: return 3;
         default: return 1;
     }
 }
@@ -46,12 +49,12 @@ enum class SpreadStep { kNone, kEntry, kCancel, kSystemCancel, kModify, kReject,
 
 SpreadStep StepOf(int16_t code) {
     switch (code) {
-        case 2124: case 2125: case 2126: return SpreadStep::kEntry;
-        case 2130: case 2131: case 2132: return SpreadStep::kCancel;
-        case 9004: return SpreadStep::kSystemCancel;
-        case 2136: return SpreadStep::kModify;
-        case 2154: case 2155: case 2156: return SpreadStep::kReject;
-        case 2133: return SpreadStep::kRequestReject;
+        case TC_SPREAD_CONFIRMED: case TC_TWO_LEG_CONFIRMED: case TC_THREE_LEG_CONFIRMED: return SpreadStep::kEntry;
+        case TC_SPREAD_CANCELLED: case TC_TWO_LEG_CANCELLED: case TC_THREE_LEG_CANCELLED: return SpreadStep::kCancel;
+        case TC_SPREAD_SYSTEM_CANCELLED: return SpreadStep::kSystemCancel;
+        case TC_SPREAD_MODIFIED: return SpreadStep::kModify;
+        case TC_SPREAD_REJECTED: case TC_TWO_LEG_REJECTED: case TC_THREE_LEG_REJECTED: return SpreadStep::kReject;
+        case TC_SPREAD_REQUEST_REJECTED: return SpreadStep::kRequestReject;
         default: return SpreadStep::kNone;
     }
 }
@@ -153,7 +156,7 @@ void COTHostHelperFOImpl::UnpackSpreadOrderRecord(HostMessage m, ldb_spd_order_i
     uint16_t validity = flags1;
     if (validity & kOrderFlagIoc) validity &= static_cast<uint16_t>(~kOrderFlagDay);
     r.duration = (validity & kOrderFlagDay) ? '0' : (validity & kOrderFlagIoc) ? '1' : (validity & kOrderFlagGtc) ? '2' : '3';
-    const bool keepsEventTime = (code >= 2130 && code <= 2132) || code == 9004;
+    const bool keepsEventTime = (code >= TC_SPREAD_CANCELLED && code <= TC_THREE_LEG_CANCELLED) || code == TC_SPREAD_SYSTEM_CANCELLED;
     r.confirmation_time = keepsEventTime ? (current != nullptr ? current->confirmation_time : 0) : stampA;
     r.order_type = (d[218] & kAddFlagCol) ? 1 : 0;
     std::memcpy(r.user_text, d + 240, 10);
@@ -265,12 +268,14 @@ void COTHostHelperFOImpl::OnOrderConfirmUnsolicited(int16_t code, HostMessage m,
 void COTHostHelperFOImpl::WriteSpreadConfirmation(int16_t code, HostMessage m, MSG_AREA_RECORD* record, char* line,
                                                   const CTextMap* errors, const CTextMap* reasons) {
     if (m.data == nullptr || m.length < kSpreadRecordBytes || record == nullptr) return;
-    const int16_t lines = code == 2126 || code == 2135 || code == 2156 ? 4
-                          : code == 2131 || code == 2132                ? 1
-                                                                        : 3;
+    const int16_t lines =
+        code == TC_THREE_LEG_CONFIRMED || code == TC_THREE_LEG_REQUEST_REJECTED || code == TC_THREE_LEG_REJECTED ? 4
+        : code == TC_TWO_LEG_CANCELLED || code == TC_THREE_LEG_CANCELLED                                         ? 1
+                                                                                                                 : 3;
     FillSpreadMessageRecord(m, record, lines);
     const int error = msgarea::HeaderError(m);
-    if ((code == 2154 || code == 2155 || code == 2156) && error >= 16606 && error <= 16608) {
+    if ((code == TC_SPREAD_REJECTED || code == TC_TWO_LEG_REJECTED || code == TC_THREE_LEG_REJECTED) &&
+        error >= ERR_ABOVE_FREEZE_QUANTITY && error <= ERR_SPREAD_REJECT_LAST) {
         COTHostLink* link = GetLink();
         if (COrderBookWindow* window = link != nullptr ? link->VisibleOrderBookWindow(kKindMultiLegOrderWindow)
                                                        : nullptr)
@@ -278,6 +283,6 @@ void COTHostHelperFOImpl::WriteSpreadConfirmation(int16_t code, HostMessage m, M
                 link->PostHostData(window, static_cast<uint16_t>(code), m.data, m.length);
     }
     StoreSpreadStep(m);
-    if (code == 2127 || code == 2130) NotifySpreadWindow(m);
+    if (code == TC_SPREAD_ERROR || code == TC_SPREAD_CANCELLED) NotifySpreadWindow(m);
     WriteSpreadLines(code, m, record, line, errors, reasons);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/records/OrderKeys.h"
 #include "ordertrade/RecordTransaction.h"
 #include "runtime/CUtility.h"
@@ -22,8 +23,6 @@ using namespace ordertrade;
 namespace {
 
 constexpr int16_t kCd = 1;
-constexpr int16_t kTradeCancelled = 2282;
-constexpr int16_t kTradeModified = 2287;
 constexpr int16_t kTraded = 11;
 constexpr int16_t kCurrentTrade = 2;
 
@@ -114,8 +113,10 @@ bool COTHostHelperFOImpl::HostTradeFieldsOf(HostMessage m, ldb_order_info* recor
     Reversed8(reinterpret_cast<uint8_t*>(&r.fill_value_200), t.reference_118);
     Reversed8(r.confirmation_value_304, t.reference_236);
     CopyTrimmedText(r.counter_broker_id, t.text_126);
-    std::memcpy(r.activity_code, code == kTradeCancelled ? "TC" : code == kTradeModified ? "TM"
-                                                                                        : reinterpret_cast<const char*>(t.activity),
+    std::memcpy(r.activity_code,
+                code == TC_TRADE_CANCELLED  ? "TC"
+                : code == TC_TRADE_MODIFIED ? "TM"
+                                            : reinterpret_cast<const char*>(t.activity),
                 2);
     CopyTrimmedText(r.account_number, t.account);
     std::memcpy(r.broker_id, t.broker, sizeof t.broker);  // with its blanks
@@ -161,11 +162,12 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
     CKorvexDB* db = link != nullptr ? link->UserDb() : nullptr;
     if (db == nullptr) return;
     const bool typeSix = TypeSixSession();
-    const bool outcome = code == kTradeCancelled || code == 2286 || code == kTradeModified || code == 2288;
+    const bool outcome = code == TC_TRADE_CANCELLED || code == TC_TRADE_CANCEL_REJECTED || code == TC_TRADE_MODIFIED ||
+                         code == TC_TRADE_MODIFY_REJECTED;
     ORDER_INDEX_B_KEY key{};
     key.order_number = r.order_number;
     key.row_kind = 1;
-    if (code == kTradeModified) {
+    if (code == TC_TRADE_MODIFIED) {
         key.row_kind = kCurrentTrade;
         key.fill_time = r.fill_time;
         key.fill_number = r.fill_number;
@@ -175,7 +177,7 @@ void COTHostHelperFOImpl::HostTradeToOrderRecord(HostMessage m, ldb_order_info* 
         ordertrade::CarryOrderFields(found, typeSix, outcome, r);
         return;
     }
-    if (code == kTradeModified) return;
+    if (code == TC_TRADE_MODIFIED) return;
     CarrySpreadOrderFields(*db, typeSix, outcome, r);
 }
 

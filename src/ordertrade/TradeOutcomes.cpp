@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
@@ -32,11 +33,6 @@ using msgarea::HeaderError;
 using platform::StringText;
 
 namespace {
-
-constexpr int16_t kErrorWrongInput = 1371;
-constexpr int16_t kErrorQuantityDifference = 16251;
-constexpr int16_t kErrorNotAllowed = 16617;
-constexpr int16_t kErrorModifyRejected = 16690;
 
 constexpr size_t kLineSlot = sizeof(MSG_AREA_RECORD::lines[0]);
 
@@ -68,10 +64,10 @@ const OutcomeRow* RowOf(int16_t code) {
     static constexpr OutcomeRow kModified{12, 2, true};
     static constexpr OutcomeRow kModifyRejected{15, 0, false};
     switch (code) {
-        case 2282: return &kCancelled;
-        case 2286: return &kCancelRejected;
-        case 2287: return &kModified;
-        case 2288: return &kModifyRejected;
+        case TC_TRADE_CANCELLED: return &kCancelled;
+        case TC_TRADE_CANCEL_REJECTED: return &kCancelRejected;
+        case TC_TRADE_MODIFIED: return &kModified;
+        case TC_TRADE_MODIFY_REJECTED: return &kModifyRejected;
         default: return nullptr;
     }
 }
@@ -221,10 +217,10 @@ OutcomeStep StoreOutcome(COTHostHelperFOImpl& helper, HostMessage m, bool totals
 
     next.status = row->status;
     next.row_kind = row->versionFlag;
-    if (code == 2282) {
+    if (code == TC_TRADE_CANCELLED) {
         next.pro_client = old.pro_client;
         next.fill_time = old.fill_time;
-    } else if (code == 2287) {
+    } else if (code == TC_TRADE_MODIFIED) {
         next.fill_quantity = GetBe32(t.new_quantity);
         msgarea::CopyTrimmed(next.participant_code, sizeof next.participant_code, t.participant, 12);
         next.pro_client = old.pro_client;
@@ -304,7 +300,7 @@ int COTHostHelperFOImpl::StoreAuctionTradeModifyRejected(HostMessage m) {
 void COTHostHelperFOImpl::FillTradeOutcomeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {
     const TRADE_CONFIRMATION& t = TradeOf(m);
     record->message_time = msgarea::HeaderTime(m);
-    std::memcpy(record->category, HeaderCode(m) == 2287 ? "TMD" : "TRD", 4);
+    std::memcpy(record->category, HeaderCode(m) == TC_TRADE_MODIFIED ? "TMD" : "TRD", 4);
     msgarea::CopyTrimmed(record->symbol, sizeof record->symbol, t.symbol, 10);
     msgarea::CopyTrimmed(record->instrument_name, sizeof record->instrument_name, t.instrument, 6);
     msgarea::CopyTrimmed(record->option_type, sizeof record->option_type, t.option_type, 2);
@@ -367,9 +363,9 @@ void COTHostHelperFOImpl::AppendTradeRejectReason(HostMessage m, char* line, MSG
     Append(next, "\t\t");
     Cover(record, next);
     const int16_t error = HeaderError(m);
-    if (error == kErrorWrongInput) {
+    if (error == ERR_WRONG_INPUT) {
         Append(next, StringText(kTextWrongInput));
-    } else if (error == kErrorQuantityDifference) {
+    } else if (error == ERR_QUANTITY_DIFFERENCE) {
         Append(next, StringText(kTextQuantityDifference));
         AppendChar(next, '\t');
         char* after = NextSlot(record, next);
@@ -394,19 +390,19 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
     if (auction) {
         FillAuctionOutcomeMessageRecord(m, record);
         switch (code) {
-            case 2282: StoreAuctionTradeCancelled(m); break;
-            case 2286: StoreAuctionTradeCancelRejected(m); break;
-            case 2287: StoreAuctionTradeModified(m); break;
-            case 2288: StoreAuctionTradeModifyRejected(m); break;
+            case TC_TRADE_CANCELLED: StoreAuctionTradeCancelled(m); break;
+            case TC_TRADE_CANCEL_REJECTED: StoreAuctionTradeCancelRejected(m); break;
+            case TC_TRADE_MODIFIED: StoreAuctionTradeModified(m); break;
+            case TC_TRADE_MODIFY_REJECTED: StoreAuctionTradeModifyRejected(m); break;
             default: return;
         }
     } else {
         FillTradeOutcomeMessageRecord(m, record);
         switch (code) {
-            case 2282: StoreTradeCancelled(m); break;
-            case 2286: StoreTradeCancelRejected(m); break;
-            case 2287: StoreTradeModified(m); break;
-            case 2288: StoreTradeModifyRejected(m); break;
+            case TC_TRADE_CANCELLED: StoreTradeCancelled(m); break;
+            case TC_TRADE_CANCEL_REJECTED: StoreTradeCancelRejected(m); break;
+            case TC_TRADE_MODIFIED: StoreTradeModified(m); break;
+            case TC_TRADE_MODIFY_REJECTED: StoreTradeModifyRejected(m); break;
             default: return;
         }
     }
@@ -414,26 +410,26 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
     const bool byExchange = t.by_letter[0] == 'C';
     char* current = nullptr;
     switch (code) {
-        case 2282:
+        case TC_TRADE_CANCELLED:
             AppendChar(line, '\t');
             Append(line, std::string(StringText(kTextCancelHead)) + "  ");
             current = AppendOutcomeLine(m, line, auction);
             Append(current, StringText(byExchange ? kTextCancelledByExchange : kTextCancelled));
             AppendChar(current, '\t');
             break;
-        case 2286:
+        case TC_TRADE_CANCEL_REJECTED:
             AppendChar(line, '\t');
             Append(line, std::string(StringText(kTextCancelHead)) + "  ");
             current = AppendOutcomeLine(m, line, auction);
             Append(current, std::string(StringText(kTextCancelRejected)) + "  ");
             if (error == 0) {
                 Append(current, StringText(kTextByExchange));
-            } else if (error == kErrorNotAllowed) {
+            } else if (error == ERR_NOT_ALLOWED) {
                 if (const char* text = MapText(errors, error)) Append(current, text);
             }
             AppendChar(current, '\t');
             break;
-        case 2287: {
+        case TC_TRADE_MODIFIED: {
             Append(line, std::string(StringText(kTextModifyHead)) + "  ");
             current = AppendOutcomeLine(m, line, auction);
             Append(current, std::string(StringText(kTextModified)) + " ");
@@ -465,10 +461,10 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
             AppendChar(current, '\t');
             break;
         }
-        case 2288:
+        case TC_TRADE_MODIFY_REJECTED:
             Append(line, std::string(StringText(kTextModifyHead)) + " ");
             current = AppendOutcomeLine(m, line, auction);
-            if (error == kErrorModifyRejected) {
+            if (error == ERR_TRADE_MODIFY_REJECTED) {
                 // The host's text takes the place of the side word and its blanks, within the line.
                 if (const char* text = MapText(errors, error)) {
                     const size_t length = std::strlen(current);
@@ -481,7 +477,7 @@ void COTHostHelperFOImpl::WriteTradeOutcome(HostMessage m, MSG_AREA_RECORD* reco
             Append(current, std::string(StringText(kTextModifyRejected)) + "  ");
             if (error == 0) {
                 Append(current, StringText(kTextByExchange));
-            } else if (error == kErrorNotAllowed) {
+            } else if (error == ERR_NOT_ALLOWED) {
                 if (const char* text = MapText(errors, error)) Append(current, text);
             } else {
                 AppendTradeRejectReason(m, current, record, errors);

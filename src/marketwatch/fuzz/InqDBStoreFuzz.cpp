@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FuzzRig.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CRDMDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "marketwatch/CInqDBHandler.h"
@@ -135,7 +136,7 @@ void StoreDirectly(Rig& rig, std::vector<uint8_t> m, int segment) {
     uint8_t* p = m.data();
     const size_t n = m.size();
     switch (code) {
-    case 7208:
+    case TC_BCAST_MBP:
         rig.db.BeginTransaction(-1);
         if (rig.db.LockRecordType(REC_COM_SECURITY, "w", -1) == 0 &&
             rig.db.LockRecordType(REC_COM_MARKET, "w", -1) == 0) {
@@ -144,10 +145,10 @@ void StoreDirectly(Rig& rig, std::vector<uint8_t> m, int segment) {
         }
         rig.db.EndTransaction(-1);
         break;
-    case 7200: rig.store.Store7200(p, n); break;
-    case 6581: rig.store.Store6581(p, n); break;
-    case 7211: rig.store.Store7211(p, n); break;
-    case 7214: rig.store.Store7214(p, n); break;
+    case TC_BCAST_MARKET_PICTURE: rig.store.Store7200(p, n); break;
+    case TC_BCAST_AUCTION_STATUS: rig.store.Store6581(p, n); break;
+    case TC_BCAST_SPREAD_MBP: rig.store.Store7211(p, n); break;
+    case TC_BCAST_ASSET_MBP: rig.store.Store7214(p, n); break;
     default: break;
     }
 }

@@ -1,6 +1,12 @@
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "FormatterFixture.h"
+#include "common/TransactionCodes.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageLineRing.h"
 #include "platform/display/Sound.h"
@@ -32,25 +38,81 @@ TEST_F(FormatterTest, AMessageTooShortForItsFieldsIsDropped) {
     EXPECT_TRUE(print_.slips.empty());
 }
 
-// Every code is refused one byte short of what its handling reads (its slip
-// or its helper's record), and handled at that length.
-TEST_F(FormatterTest, EachCodeOneByteShortIsDropped) {
-    const std::pair<int16_t, size_t> kLengths[] = {
-        {4001, 160}, {4002, 160}, {4006, 160}, {4007, 160}, {4009, 160},
-        {4010, 160}, {2282, 296}, {2222, 296}, {4502, 122},
-    };
-    for (const auto& [code, length] : kLengths) {
+// Every code the formatter handles is refused one byte short of what its
+// handling reads (its slip or its helper's record), with a log entry, and
+// handled at that length. Each message is exactly what arrived: under the
+// address sanitizer a read past it is out of bounds.
+class FormatterLengthTest : public FormatterTest {
+protected:
+    void SetUp() override {
+        FormatterTest::SetUp();
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        savedCwd_ = buf;
+        ASSERT_EQ(chdir(cwd_.path.c_str()), 0);  // the application log is ".\\appln.log"
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+        FormatterTest::TearDown();
+    }
+    bool Logged(const std::string& text) {
+        std::ifstream in(cwd_.path + "/appln.log", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return log.find(text) != std::string::npos;
+    }
+    testsupport::TempFolder cwd_{"fmtlog"};
+    std::string savedCwd_;
+};
+
+TEST_F(FormatterLengthTest, EachCodeOneByteShortIsDropped) {
+    // Handled without a line of their own, or without one for an all-zero
+    // body (no market, no addressee).
+    const std::set<int16_t> kNoLine = {TC_ORDER_RECORD_UPDATE, TC_SECURITY_ELIGIBILITY, TC_MARKET_OPEN_MSG,
+                                       TC_MARKET_OPEN,         TC_MARKET_CLOSE,         TC_MARKET_POST_CLOSE,
+                                       TC_MARKET_PRE_OPEN,     TC_MARKET_STATUS_6571,   TC_POST_CLOSE_ORDERS,
+                                       TC_GENERAL_MESSAGE,     TC_GENERAL_MESSAGE_2,    TC_BCAST_AUCTION_STATUS};
+    size_t checked = 0;
+    for (const HOST_CODE_LENGTH& row : kHostCodeLengths) {
+        if (row.message == 0) continue;  // read only as a reply
+        const int16_t code = row.code;
+        const size_t length = row.message;
         SCOPED_TRACE(code);
         helper_.calls.clear();
         print_.slips.clear();
-        Msg shortOne(code, length - 1);  // exactly what arrived: a read past it is out of bounds
+        Msg shortOne(code, length - 1);
         const Result r = Format(shortOne);
         EXPECT_EQ(r.flags, 0);
         EXPECT_TRUE(helper_.calls.empty());
         EXPECT_TRUE(print_.slips.empty());
+        EXPECT_TRUE(Logged("Host message " + std::to_string(code) + " of " + std::to_string(length - 1) +
+                           " bytes is too short; dropped"));
         Msg whole(code, length);
-        EXPECT_NE(Format(whole).flags, 0);
+        const Result w = Format(whole);
+        if (!kNoLine.count(code)) {
+            EXPECT_NE(w.flags, 0);
+        }
+        EXPECT_FALSE(Logged("Host message " + std::to_string(code) + " of " + std::to_string(length) + " bytes"));
+        ++checked;
     }
+    EXPECT_GT(checked, 100u);
+}
+
+// The catalogue holds each code once and a length for every code the
+// formatter has a row for: none falls back to the header alone.
+TEST_F(FormatterTest, EveryHandledCodeHasItsLengthInTheCatalogue) {
+    std::set<int16_t> codes;
+    for (const HOST_CODE_LENGTH& row : kHostCodeLengths) {
+        EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+        EXPECT_TRUE(row.message == 0 || row.message >= kHostHeaderLength) << row.code;
+    }
+    for (int i = 0; i < fmt_->GetRowCount(); ++i) {
+        const int16_t code = fmt_->GetRow(i).code;
+        EXPECT_NE(HostCodeLengthOf(code).message, 0) << code;
+    }
+    // The exercise replies, once read past what arrived, and the collateral message.
+    for (int16_t code : {TC_EXPL_ENTRY_REPLY, TC_EXPL_MODIFY_REPLY, TC_EXPL_CANCEL_REPLY})
+        EXPECT_EQ(MessageLengthOf(code), size_t(kExPlSlipLength)) << code;
+    EXPECT_EQ(MessageLengthOf(TC_COLLATERAL_MSG), 66u);
 }
 
 struct FamilyCase {

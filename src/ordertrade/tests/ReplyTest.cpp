@@ -7,6 +7,7 @@
 
 #include "HostBytes.h"
 #include "common/OrderFlags.h"
+#include "common/TransactionCodes.h"
 #include "platform/window/MessageBox.h"
 
 using namespace ottest;
@@ -485,6 +486,36 @@ TEST_F(ReplyTest, ShortRepliesAreFailedCommunications) {
     EXPECT_EQ(text, "Communications has failed - Call Support");
     Reply headerOnly(2001, 0, 20);
     EXPECT_EQ(Dispatch(headerOnly, order), 0);
+}
+
+// Every reply the dispatcher reads past its header is refused one byte short
+// of its length in the catalogue, with a log entry, and read at that length.
+// Each reply is exactly what arrived: under the address sanitizer a read past
+// it is out of bounds.
+TEST_F(ReplyTest, EachReplyOneByteShortIsAFailedCommunication) {
+    size_t checked = 0;
+    for (const HOST_CODE_LENGTH& row : kHostCodeLengths) {
+        if (row.reply == 0) continue;
+        SCOPED_TRACE(row.code);
+        for (size_t length : {size_t(row.reply) - 1, size_t(row.reply)}) {
+            ORDER_INFO order = LimitOrder();
+            MULTILEG_ORDER_DETAILS legs{};
+            Reply r(row.code, 0, length);
+            if (length >= 106) r.BeDouble(98, 42.0);  // an order number, where the reply has one
+            link.logged.clear();
+            text.clear();
+            helper.ProcessReply(r.Message(), &order, &legs, &code, text);
+            const bool refused = text == "Communications has failed - Call Support";
+            EXPECT_EQ(refused, length < row.reply) << length;
+            if (refused) {
+                ASSERT_FALSE(link.logged.empty());
+                EXPECT_EQ(link.logged.back(), "Short reply from host: code " + std::to_string(row.code) +
+                                                  " length " + std::to_string(length));
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 30u);
 }
 
 }  // namespace
