@@ -100,6 +100,16 @@ protected:
         session.m_Switches[kSwitchImpliedVolatility] = iv;
         session.m_Switches[kSwitchOptionGreeks] = greeks;
     }
+    // A 73-day call on asset 12 (83.0000) at strike 84.0000, watched by window 1, Black-Scholes.
+    FakeWatch& AddCallOption2001() {
+        FakeWatch& w = AddWatch(1);
+        AddAsset(12, 830000000);
+        AddContract(2001, today + 73 * kDay + CUtility::kExpiryTimeOfDay);
+        Subscribe(2001, 1, 1, 12, "CE", "OPTCUR");
+        decoder->FindSubscription(2001, 1)->strike = 840000000;
+        decoder->m_Model = 'B';
+        return w;
+    }
     // The greeks of the option row of one 7208 for `token`.
     MwGreeks GreeksOf(FakeWatch& w, int32_t token, int32_t price) {
         w.got.clear();
@@ -186,12 +196,7 @@ TEST_F(DecoderDbTest, TheRateSettingsComeFromTheSettingsRecordsOrTheExchangesAss
 }
 
 TEST_F(DecoderDbTest, GreeksFollowTheModelAndTheSwitches) {
-    FakeWatch& w = AddWatch(1);
-    AddAsset(12, 830000000);
-    AddContract(2001, today + 73 * kDay + CUtility::kExpiryTimeOfDay);
-    Subscribe(2001, 1, 1, 12, "CE", "OPTCUR");
-    decoder->FindSubscription(2001, 1)->strike = 840000000;
-    decoder->m_Model = 'B';
+    FakeWatch& w = AddCallOption2001();
 
     SetSwitches(1, 1);
     auto g = GreeksOf(w, 2001, 15000000);
@@ -231,12 +236,7 @@ TEST_F(DecoderDbTest, GreeksFollowTheModelAndTheSwitches) {
 // The dealer flips the switches on the main thread while the feed's thread
 // computes: each row sees a whole state, never a torn one.
 TEST_F(DecoderDbTest, GreeksSwitchesFlippedWhileTheFeedComputes) {
-    FakeWatch& w = AddWatch(1);
-    AddAsset(12, 830000000);
-    AddContract(2001, today + 73 * kDay + CUtility::kExpiryTimeOfDay);
-    Subscribe(2001, 1, 1, 12, "CE", "OPTCUR");
-    decoder->FindSubscription(2001, 1)->strike = 840000000;
-    decoder->m_Model = 'B';
+    FakeWatch& w = AddCallOption2001();
 
     std::atomic<bool> done{false};
     std::thread dealer([&] {
