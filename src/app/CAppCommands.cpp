@@ -170,8 +170,8 @@ void CAppCommands::OrderAction(int /*unused*/, WPARAM action) {
         m_Env.SendTop(28, WM_ROW_ACTION, action);
     } else if (m_Env.IsTopVisible(31)) {
         m_Env.SendTop(31, WM_SPREAD_ROW_ACTION, action);
-    } else if (m_Env.IsShown(65)) {
-        m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, action);
+    } else if (m_Env.IsShown(65) && m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, action) != 0) {
+        // The order log took the action on its row.
     } else {
         OT_INIT_INFO r = NewRequest(action == 3 ? 2 : 1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -182,8 +182,8 @@ void CAppCommands::TradeAction(WPARAM action) {
     if (!CheckUserRights(22)) return;
     if (m_Env.IsTopVisible(33)) {
         m_Env.SendTop(33, WM_ROW_ACTION, action);
-    } else if (m_Env.IsShown(64)) {
-        m_Env.SendFirst(64, WM_TRADE_LIST_ACTION, action);
+    } else if (m_Env.IsShown(64) && m_Env.SendFirst(64, WM_TRADE_LIST_ACTION, action) != 0) {
+        // The trade list took the action on its row.
     } else {
         OT_INIT_INFO r = NewRequest(1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -212,8 +212,8 @@ void CAppCommands::OrderStatus(bool spread) {
     const int book = spread ? 31 : 28;
     if (m_Env.IsTopVisible(book)) {
         m_Env.SendTop(book, spread ? WM_SPREAD_ROW_ACTION : WM_ROW_ACTION, request);
-    } else if (m_Env.IsShown(65)) {
-        m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, request);
+    } else if (m_Env.IsShown(65) && m_Env.SendFirst(65, WM_ORDER_LOG_ACTION, request) != 0) {
+        // The order log took the request on its row.
     } else {
         OT_INIT_INFO r = NewRequest(0, static_cast<int>(request));
         m_Env.FillFromSelection(&r);
