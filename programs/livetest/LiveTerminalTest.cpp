@@ -152,12 +152,15 @@ protected:
         futures_ = FuturesOf(driveD + "/cd_contract.txt");
         ASSERT_GE(futures_.size(), 2u);
 
-        std::map<std::string, std::string> terminalEnv = env;
-        terminalEnv["DISPLAY"] = displayName_;
-        terminalEnv["VRAN_DISPLAY"] = "sdl";
-        terminalEnv["SDL_VIDEODRIVER"] = "";
-        terminalEnv["WAYLAND_DISPLAY"] = "";
-        terminal_ = std::make_unique<Child>(Launch{{VRAN_FXD_PATH}, terminalEnv, work_, dir_.path + "/vran-fxd.out"});
+        terminalEnv_ = env;
+        terminalEnv_["DISPLAY"] = displayName_;
+        terminalEnv_["VRAN_DISPLAY"] = "sdl";
+        terminalEnv_["SDL_VIDEODRIVER"] = "";
+        terminalEnv_["WAYLAND_DISPLAY"] = "";
+        ASSERT_NO_FATAL_FAILURE(StartTerminal());
+    }
+    void StartTerminal() {
+        terminal_ = std::make_unique<Child>(Launch{{VRAN_FXD_PATH}, terminalEnv_, work_, dir_.path + "/vran-fxd.out"});
         ASSERT_TRUE(terminal_->Started());
     }
 
@@ -248,8 +251,9 @@ protected:
     // The grab saved as live_NN_<name>.png in the test's output folder.
     Grab Save(const std::string& name) {
         Grab g = Screen();
-        char file[128];
-        std::snprintf(file, sizeof file, "live_%02d_%s.png", ++saved_, name.c_str());
+        char file[200];
+        std::snprintf(file, sizeof file, "live_%s_%02d_%s.png",
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name(), ++saved_, name.c_str());
         EXPECT_TRUE(g.SavePng(testsupport::OutputPath(file))) << file;
         return g;
     }
@@ -264,6 +268,73 @@ protected:
             },
             boundMs);
         return g;
+    }
+
+    // The logon view on screen, the upload done and the demo dealer logged
+    // on, the self-trade prevention default kept.
+    void UploadAndLogOn() {
+        bool found = false;
+        // The logon view: its four buttons and its white fields.
+        std::vector<Box> buttons, fields;
+        Grab g = WaitToSee(
+            [&](const Grab& s) {
+                buttons = live::FindLogonButtons(s);
+                if (buttons.size() != 4) return false;
+                fields = live::FindWhiteBoxes(s, buttons[0].top);
+                return fields.size() >= 3;
+            },
+            30000, &found);
+        Save("logon_view");
+        ASSERT_TRUE(found) << "the logon view's four buttons and its fields are not on screen (" << buttons.size()
+                           << " buttons, " << fields.size() << " white fields)";
+        const Box upload = buttons[2];
+        const Box userId = fields[0];
+        ASSERT_NO_FATAL_FAILURE(FocusFrame());
+
+        // Upload: the master files of drive D into the database; the view's
+        // status says so in green below the buttons.
+        const Box status{0, upload.bottom + 1, g.Width() - 1, g.Height() - 1};
+        ASSERT_TRUE(Click(upload.CentreX(), upload.CentreY()));
+        g = WaitToSee([&](const Grab& s) { return s.Count(status, live::IsGreen) > 200; }, 30000, &found);
+        Save("upload_completed");
+        ASSERT_TRUE(found) << "no green status below the logon buttons after Upload";
+        // The upload's progress window goes, and the focus with it.
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Upload Process$"); }, 10000));
+
+        // Logon: user, member and password typed, Enter confirms.
+        const Grab empty = Screen();
+        ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        // What is typed shows once the view has painted it (which can take a
+        // moment while the terminal is busy with its start).
+        ASSERT_TRUE(Click(userId.left - 150, userId.CentreY() - 40));  // the view's background, by the caption
+        ASSERT_TRUE(Click(userId.CentreX(), userId.CentreY()));
+        ASSERT_TRUE(Type("1"));
+        found = WaitFor([&] { return Screen().Differing(empty, userId) > 10; }, 10000);
+        if (!found) Save("user_id_refused");
+        ASSERT_TRUE(found) << "the user id field shows nothing typed";
+        ASSERT_TRUE(Type("001"));
+        ASSERT_TRUE(Key("Tab"));
+        ASSERT_TRUE(Type("DEM01"));
+        ASSERT_TRUE(Key("Tab"));
+        ASSERT_TRUE(Type("demo1001"));
+        WaitToSee(
+            [&](const Grab& s) {
+                for (size_t i = 0; i < 3; ++i)
+                    if (s.Differing(empty, fields[i]) <= 20) return false;
+                return true;
+            },
+            10000, &found);
+        Save("logon_typed");
+        ASSERT_TRUE(found) << "user, member or password shows nothing typed";
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(WaitFor([&] { return sim_->LogContains("user 1001 logged on"); }, 30000)) << sim_->Log();
+        // The first logon asks whether to change the self-trade prevention
+        // default: No (Tab to it, Enter).
+        ASSERT_TRUE(FocusDialog("^Self Trade Prevention Option$", 30000)) << "no self-trade prevention question after the logon";
+        Save("self_trade_question");
+        ASSERT_TRUE(Key("Tab"));
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Self Trade Prevention Option$"); }, 10000));
     }
 
     std::vector<std::map<std::string, std::string>> MyOrders() {
@@ -287,6 +358,7 @@ protected:
     std::unique_ptr<hosttest::HostSim> sim_;
     std::unique_ptr<Child> terminal_;
     std::string work_;
+    std::map<std::string, std::string> terminalEnv_;
     std::vector<Future> futures_;
     int saved_ = 0;
 };
@@ -299,65 +371,9 @@ protected:
 // with the mouse, and the sign-off back to the logon view; then SIGTERM ends
 // the terminal.
 TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
+    ASSERT_NO_FATAL_FAILURE(UploadAndLogOn());
     bool found = false;
-    // The logon view: its four buttons and its white fields.
-    std::vector<Box> buttons, fields;
-    Grab g = WaitToSee(
-        [&](const Grab& s) {
-            buttons = live::FindLogonButtons(s);
-            if (buttons.size() != 4) return false;
-            fields = live::FindWhiteBoxes(s, buttons[0].top);
-            return fields.size() >= 3;
-        },
-        30000, &found);
-    Save("logon_view");
-    ASSERT_TRUE(found) << "the logon view's four buttons and its fields are not on screen (" << buttons.size()
-                       << " buttons, " << fields.size() << " white fields)";
-    const Box upload = buttons[2];
-    const Box userId = fields[0];
-    ASSERT_NO_FATAL_FAILURE(FocusFrame());
-
-    // Upload: the master files of drive D into the database; the view's
-    // status says so in green below the buttons.
-    const Box status{0, upload.bottom + 1, g.Width() - 1, g.Height() - 1};
-    ASSERT_TRUE(Click(upload.CentreX(), upload.CentreY()));
-    g = WaitToSee([&](const Grab& s) { return s.Count(status, live::IsGreen) > 200; }, 30000, &found);
-    Save("upload_completed");
-    ASSERT_TRUE(found) << "no green status below the logon buttons after Upload";
-    // The upload's progress window goes, and the focus with it.
-    ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Upload Process$"); }, 10000));
-
-    // Logon: user, member and password typed, Enter confirms.
-    const Grab uploaded = Screen();
-    ASSERT_NO_FATAL_FAILURE(FocusFrame());
-    // The view takes input once the upload's dialog has ended: until the
-    // user id's first digit shows, it is clicked and typed again.
-    found = WaitFor(
-        [&] {
-            Click(userId.CentreX(), userId.CentreY());
-            Type("1");
-            return WaitFor([&] { return Screen().Differing(uploaded, userId) > 10; }, 1000);
-        },
-        15000);
-    ASSERT_TRUE(found) << "the user id field takes no typing";
-    ASSERT_TRUE(Type("001"));
-    ASSERT_TRUE(Key("Tab"));
-    ASSERT_TRUE(Type("DEM01"));
-    ASSERT_TRUE(Key("Tab"));
-    ASSERT_TRUE(Type("demo1001"));
-    g = Save("logon_typed");
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_GT(g.Differing(uploaded, fields[i]), 20)
-            << "field " << i << " at " << fields[i].left << "," << fields[i].top << " shows nothing typed";
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(WaitFor([&] { return sim_->LogContains("user 1001 logged on"); }, 30000)) << sim_->Log();
-    // The first logon asks whether to change the self-trade prevention
-    // default: No (Tab to it, Enter).
-    ASSERT_TRUE(FocusDialog("^Self Trade Prevention Option$", 30000)) << "no self-trade prevention question after the logon";
-    Save("self_trade_question");
-    ASSERT_TRUE(Key("Tab"));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(WaitFor([&] { return !VisibleWindowNamed("^Self Trade Prevention Option$"); }, 10000));
+    Grab g;
 
     // The logged-on frame: menu titles, the market watch's selected row, the
     // message pane.
@@ -418,7 +434,7 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     g = WaitToSee(
         [&](const Grab& s) { return s.Differing(before, priceCells(0)) > 20 || s.Differing(before, priceCells(1)) > 20; },
         15000, &found);
-    before.SavePng(testsupport::OutputPath("live_tick_before.png"));
+    before.SavePng(testsupport::OutputPath("live_ADealersFirstSessionOnTheDemo_tick_before.png"));
     Save("tick_after");
     ASSERT_TRUE(found) << "no price of the two rows moved";
 
@@ -536,4 +552,31 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     kill(terminal_->Pid(), SIGTERM);
     ASSERT_TRUE(terminal_->WaitForEnd(15000)) << "vran-fxd did not end on SIGTERM";
     EXPECT_TRUE(WIFEXITED(terminal_->WaitStatus()) && WEXITSTATUS(terminal_->WaitStatus()) == 0) << terminal_->WaitStatus();
+}
+
+// SIGTERM while the dealer is logged on (no one answers the sign-off): the
+// terminal closes its link, ends, and says nothing is wrong.
+TEST_F(LiveTerminal, SigtermEndsALoggedOnTerminal) {
+    ASSERT_NO_FATAL_FAILURE(UploadAndLogOn());
+    kill(terminal_->Pid(), SIGTERM);
+    ASSERT_TRUE(terminal_->WaitForEnd(20000)) << "vran-fxd did not end on SIGTERM while logged on";
+    EXPECT_TRUE(WIFEXITED(terminal_->WaitStatus()) && WEXITSTATUS(terminal_->WaitStatus()) == 0)
+        << terminal_->WaitStatus();
+    EXPECT_TRUE(WaitFor([&] { return sim_->LogContains("closed by the terminal"); }, 5000)) << sim_->Log();
+}
+
+// The X server going away ends the terminal, with a line in its log, rather
+// than leaving it behind.
+TEST_F(LiveTerminal, ALostDisplayEndsTheTerminal) {
+    bool found = false;
+    WaitToSee([](const Grab& s) { return live::FindLogonButtons(s).size() == 4; }, 30000, &found);
+    ASSERT_TRUE(found) << "no logon view";
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    xvfb_->Stop();
+    ASSERT_TRUE(terminal_->WaitForEnd(15000)) << "vran-fxd did not end when its display went away";
+    EXPECT_TRUE(WIFEXITED(terminal_->WaitStatus()) && WEXITSTATUS(terminal_->WaitStatus()) == 1)
+        << terminal_->WaitStatus();
+    EXPECT_NE(ReadFile(dir_.path + "/vran-fxd.out").find("connection to the X display is lost"), std::string::npos)
+        << ReadFile(dir_.path + "/vran-fxd.out");
 }
