@@ -169,7 +169,13 @@ protected:
     // xdotool on the test's display; false when it failed.
     bool Xdo(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        return live::RunToEnd(Launch{args, {{"DISPLAY", displayName_}}, "", dir_.path + "/xdotool.out"}, 20000) == 0;
+        const std::string out = dir_.path + "/xdotool.out";
+        std::remove(out.c_str());
+        if (live::RunToEnd(Launch{args, {{"DISPLAY", displayName_}}, "", out}, 20000) == 0) return true;
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        ADD_FAILURE() << line << "failed: " << ReadFile(out);
+        return false;
     }
     // The terminal's frame window (its caption starts "VRAN-FXD"), given the
     // keyboard focus: without a window manager nothing else gives it.
@@ -270,6 +276,17 @@ protected:
         return g;
     }
 
+    // The logon view's edit fields (user, member, password, new password):
+    // white boxes of one width in one column, not the white of a window
+    // still being painted.
+    static bool LooksLikeTheLogonFields(const std::vector<Box>& fields, int screenWidth) {
+        if (fields.size() != 4) return false;
+        for (const Box& f : fields)
+            if (std::abs(f.left - fields[0].left) > 3 || std::abs(f.Width() - fields[0].Width()) > 3 ||
+                f.Width() > screenWidth / 3 || f.Height() > 40)
+                return false;
+        return true;
+    }
     // The logon view on screen, the upload done and the demo dealer logged
     // on, the self-trade prevention default kept.
     void UploadAndLogOn() {
@@ -281,14 +298,13 @@ protected:
                 buttons = live::FindLogonButtons(s);
                 if (buttons.size() != 4) return false;
                 fields = live::FindWhiteBoxes(s, buttons[0].top);
-                return fields.size() >= 3;
+                return LooksLikeTheLogonFields(fields, s.Width());
             },
             30000, &found);
         Save("logon_view");
         ASSERT_TRUE(found) << "the logon view's four buttons and its fields are not on screen (" << buttons.size()
                            << " buttons, " << fields.size() << " white fields)";
         const Box upload = buttons[2];
-        const Box userId = fields[0];
         ASSERT_NO_FATAL_FAILURE(FocusFrame());
 
         // Upload: the master files of drive D into the database; the view's
@@ -303,10 +319,12 @@ protected:
 
         // Logon: user, member and password typed, Enter confirms.
         const Grab empty = Screen();
+        fields = live::FindWhiteBoxes(empty, live::FindLogonButtons(empty).empty() ? 0 : live::FindLogonButtons(empty)[0].top);
+        ASSERT_TRUE(LooksLikeTheLogonFields(fields, empty.Width())) << fields.size() << " white fields after the upload";
+        const Box userId = fields[0];
         ASSERT_NO_FATAL_FAILURE(FocusFrame());
         // What is typed shows once the view has painted it (which can take a
         // moment while the terminal is busy with its start).
-        ASSERT_TRUE(Click(userId.left - 150, userId.CentreY() - 40));  // the view's background, by the caption
         ASSERT_TRUE(Click(userId.CentreX(), userId.CentreY()));
         ASSERT_TRUE(Type("1"));
         found = WaitFor([&] { return Screen().Differing(empty, userId) > 10; }, 10000);
