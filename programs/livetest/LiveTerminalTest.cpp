@@ -287,6 +287,11 @@ protected:
                 return false;
         return true;
     }
+    // The logon view: its four buttons below its four fields.
+    static bool LogonViewShown(const Grab& s) {
+        const std::vector<Box> buttons = live::FindLogonButtons(s);
+        return buttons.size() == 4 && LooksLikeTheLogonFields(live::FindWhiteBoxes(s, buttons[0].top), s.Width());
+    }
     // The logon view on screen, the upload done and the demo dealer logged
     // on, the self-trade prevention default kept.
     void UploadAndLogOn() {
@@ -562,7 +567,7 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(WaitFor([&] { return sim_->LogContains("closed by the terminal"); }, 15000)) << sim_->Log();
-    g = WaitToSee([&](const Grab& s) { return live::FindLogonButtons(s).size() == 4; }, 15000, &found);
+    g = WaitToSee([&](const Grab& s) { return LogonViewShown(s); }, 15000, &found);
     Save("signed_off");
     EXPECT_TRUE(found) << "the logon view is not back after the sign-off";
 
@@ -587,7 +592,7 @@ TEST_F(LiveTerminal, SigtermEndsALoggedOnTerminal) {
 // than leaving it behind.
 TEST_F(LiveTerminal, ALostDisplayEndsTheTerminal) {
     bool found = false;
-    WaitToSee([](const Grab& s) { return live::FindLogonButtons(s).size() == 4; }, 30000, &found);
+    WaitToSee([](const Grab& s) { return LogonViewShown(s); }, 30000, &found);
     ASSERT_TRUE(found) << "no logon view";
     XCloseDisplay(display_);
     display_ = nullptr;
