@@ -539,6 +539,8 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     // A menu opened with the mouse: a click on the first title drops its
     // pop-up (button face over the grid) below the bar; Escape closes it.
     const Grab noMenu = Screen();
+    titles = live::FindMenuTitles(noMenu);
+    ASSERT_GE(titles.size(), 5u) << "the menu bar shows no titles";
     const Box title = titles.front();
     const Box below{title.left, title.bottom + 8, title.left + 150, title.bottom + 150};
     ASSERT_TRUE(Click(title.CentreX(), title.CentreY()));

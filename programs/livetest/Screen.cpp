@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace live {
@@ -135,6 +136,12 @@ std::vector<Box> FindMenuTitles(const Grab& g) {
         }
     }
     if (y0 < 0) return {};
+    // Titles are words in one dark colour; a band with coloured pixels is the
+    // toolbar's icons (the menu bar not painted yet).
+    const bool coloured = g.Count(Box{5, y0, width - 6, y1}, [](Rgb c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 80;
+    }) > 0;
+    if (coloured) return {};
     std::vector<Box> words;
     int gap = 0;
     for (int x = 5; x < width - 5; ++x) {
