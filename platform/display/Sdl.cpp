@@ -13,6 +13,7 @@
 #include "platform/display/Core.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
+#include "platform/display/XConnection.h"
 #include "platform/window/Window.h"
 
 namespace platform::display {
@@ -122,6 +123,8 @@ public:
     bool Init() override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) EndOnXConnectionLoss();
         // Sound is optional: without a device alerts are skipped.
         audioOk_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         SDL_Rect bounds;

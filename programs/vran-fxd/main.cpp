@@ -8,6 +8,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "common/WindowMessages.h"
 #include "platform/controls/Menu.h"
 #include "platform/display/Display.h"
 #include "platform/framework/CommonDialogWindows.h"
@@ -18,20 +19,28 @@
 
 namespace {
 // SIGTERM and SIGINT are taken by one waiting thread (they are blocked on
-// every other), which posts WM_CLOSE to the frame: the run ends as a close does.
+// every other), which posts WM_CLOSE to the frame: the run ends as a close
+// does. A logged-on terminal's close asks for the sign-off, which no one
+// answers here: its links are closed first (the frame goes back to the logon
+// view), and the close is posted again every two seconds until the run ends.
 void WatchSignals(sigset_t set) {
     bool closeAsked = false;
+    int ticksToRetry = 0;
     for (;;) {
         // A close asked for before the frame exists is posted once it does.
         const timespec tick{0, 100 * 1000 * 1000};
         const int sig = sigtimedwait(&set, nullptr, &tick);
         if (sig == SIGUSR2) return;
-        if (sig == SIGTERM || sig == SIGINT) closeAsked = true;
-        if (!closeAsked) continue;
+        if (sig == SIGTERM || sig == SIGINT) {
+            closeAsked = true;
+            ticksToRetry = 0;
+        }
+        if (!closeAsked || ticksToRetry-- > 0) continue;
         if (CAppSession* s = GetAppSession())
             if (CWnd* frame = s->GetMainFrame(); frame && ::IsWindow(frame->GetSafeHwnd())) {
+                if (s->GetLoggedOnMarketCount() > 0) ::PostMessage(frame->GetSafeHwnd(), WM_CLOSE_CONNECTION, 1, 0);
                 ::PostMessage(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
-                closeAsked = false;
+                ticksToRetry = 20;
             }
     }
 }

@@ -127,8 +127,9 @@ public:
     void PostFirst(int kind, UINT message, WPARAM wParam) override {
         if (CWnd* w = First(kind); CUtility::IsValidWindow(w)) w->PostMessage(message, wParam, 0);
     }
-    void SendFirst(int kind, UINT message, WPARAM wParam) override {
-        if (CWnd* w = First(kind); CUtility::IsValidWindow(w)) w->SendMessage(message, wParam, 0);
+    LRESULT SendFirst(int kind, UINT message, WPARAM wParam) override {
+        if (CWnd* w = First(kind); CUtility::IsValidWindow(w)) return w->SendMessage(message, wParam, 0);
+        return 0;
     }
     void SendTop(int kind, UINT message, WPARAM wParam) override {
         if (CWnd* w = CUtility::GetActiveWindowOfKind(kind)) w->SendMessage(message, wParam, 0);

@@ -53,7 +53,8 @@ public:
     virtual void ToggleFirst(int kind) = 0;  // shows its frame when hidden, hides it when shown
     virtual void FocusFirst(int kind) = 0;
     virtual void PostFirst(int kind, UINT message, WPARAM wParam) = 0;
-    virtual void SendFirst(int kind, UINT message, WPARAM wParam) = 0;
+    // The window's answer; 0 where there is none.
+    virtual LRESULT SendFirst(int kind, UINT message, WPARAM wParam) = 0;
     virtual void SendTop(int kind, UINT message, WPARAM wParam) = 0;
     virtual void PostMainCommand(UINT command) = 0;
     // WM_COMMAND to the view of the first market watch's frame.

@@ -176,8 +176,9 @@ void CAppCommands::OrderAction(WPARAM action) {
         m_Env.SendTop(kKindOutstandingOrdersInq, WM_ROW_ACTION, action);
     } else if (m_Env.IsTopVisible(kKindSpdOutOrdDetails)) {
         m_Env.SendTop(kKindSpdOutOrdDetails, WM_SPREAD_ROW_ACTION, action);
-    } else if (m_Env.IsShown(kKindOutstandingVListWnd)) {
-        m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, action);
+    } else if (m_Env.IsShown(kKindOutstandingVListWnd) &&
+               m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, action) != 0) {
+        // The list took the action on its row.
     } else {
         OT_INIT_INFO r = NewRequest(action == 3 ? 2 : 1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -188,8 +189,9 @@ void CAppCommands::TradeAction(WPARAM action) {
     if (!CheckUserRights(kKindTradeWindow)) return;
     if (m_Env.IsTopVisible(kKindPreviousTradesInq)) {
         m_Env.SendTop(kKindPreviousTradesInq, WM_ROW_ACTION, action);
-    } else if (m_Env.IsShown(kKindPrevTradesVListWnd)) {
-        m_Env.SendFirst(kKindPrevTradesVListWnd, WM_TRADE_LIST_ACTION, action);
+    } else if (m_Env.IsShown(kKindPrevTradesVListWnd) &&
+               m_Env.SendFirst(kKindPrevTradesVListWnd, WM_TRADE_LIST_ACTION, action) != 0) {
+        // The list took the action on its row.
     } else {
         OT_INIT_INFO r = NewRequest(1, static_cast<int>(action));
         if (m_Env.FillFromSelection(&r)) m_Env.OpenOTWindow(&r);
@@ -218,8 +220,9 @@ void CAppCommands::OrderStatus(bool spread) {
     const int book = spread ? kKindSpdOutOrdDetails : kKindOutstandingOrdersInq;
     if (m_Env.IsTopVisible(book)) {
         m_Env.SendTop(book, spread ? WM_SPREAD_ROW_ACTION : WM_ROW_ACTION, request);
-    } else if (m_Env.IsShown(kKindOutstandingVListWnd)) {
-        m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, request);
+    } else if (m_Env.IsShown(kKindOutstandingVListWnd) &&
+               m_Env.SendFirst(kKindOutstandingVListWnd, WM_ORDER_LOG_ACTION, request) != 0) {
+        // The list took the action on its row.
     } else {
         OT_INIT_INFO r = NewRequest(0, static_cast<int>(request));
         m_Env.FillFromSelection(&r);

@@ -16,6 +16,12 @@ namespace demosetup {
 namespace {
 // hostsim's demo.conf: the segment's default initial password.
 constexpr char kDemoInitialPassword[] = "init1234";
+// The PRO PAN each demo dealer has saved in the order-entry defaults: a
+// proprietary order is refused without one.
+constexpr struct {
+    const char* user;
+    const char* pan;
+} kDemoProPans[] = {{"1001", "DEMOD1001A"}, {"1002", "DEMOD1002A"}};
 }  // namespace
 
 std::string DemoLogonKeyFile() {
@@ -49,6 +55,13 @@ int WriteDemoSettings(const DemoPorts& ports) {
         !profile.WriteString("LogonKeyFile", DemoLogonKeyFile().c_str()) ||
         !profile.WriteString("DefaultInitialPassword", kDemoInitialPassword))
         return 0;
+    for (const auto& dealer : kDemoProPans) {
+        CRegistry user;
+        if (user.Open(HKEY_CURRENT_USER, std::string(CAppRegistry::kRootPath) + "\\User Settings\\CD", dealer.user,
+                      1) != 1 ||
+            !user.WriteString("PRO PAN Value", dealer.pan))
+            return 0;
+    }
     USER_VIEW_SETTINGS view{1, 1, 0, 0};
     return registry.WriteViewSettings(view, "0", 1);
 }

@@ -15,7 +15,8 @@ struct DemoPorts {
 // hostsim's logon key file: $VRAN_DEMO_LOGON_KEYS when set, else the copy in
 // the source tree the tool was built from.
 std::string DemoLogonKeyFile();
-// Writes the skeleton, the profile and the template user; 1 when done.
+// Writes the skeleton, the profile, the template user and the demo dealers'
+// PRO PAN; 1 when done.
 // Needs a session (the settings object reads it).
 int WriteDemoSettings(const DemoPorts& ports = {});
 // Writes INITIAL and an empty common database below "D:\VRANCDDB-QWX", each

@@ -62,7 +62,11 @@ struct FakeEnv : CAppCommandEnv {
     void ToggleFirst(int kind) override { Log("toggle " + N(kind)); }
     void FocusFirst(int kind) override { Log("focus " + N(kind)); }
     void PostFirst(int kind, UINT m, WPARAM w) override { Log("post " + N(kind) + " " + N(m) + " " + N(long(w))); }
-    void SendFirst(int kind, UINT m, WPARAM w) override { Log("send " + N(kind) + " " + N(m) + " " + N(long(w))); }
+    LRESULT SendFirst(int kind, UINT m, WPARAM w) override {
+        Log("send " + N(kind) + " " + N(m) + " " + N(long(w)));
+        return listsTake;
+    }
+    LRESULT listsTake = 1;  // what a shown order log or trade list answers
     void SendTop(int kind, UINT m, WPARAM w) override { Log("top " + N(kind) + " " + N(m) + " " + N(long(w))); }
     void PostMainCommand(UINT c) override { Log("main " + N(c)); }
     void SendMarketWatchCommand(UINT c) override { Log("mw " + N(c)); }
@@ -109,6 +113,7 @@ struct Situation {
     Users users{};
     std::set<int> shown{}, top{}, free{}, exists{};
     int fills = 1;
+    LRESULT listsTake = 1;
 };
 
 struct Case {
@@ -127,6 +132,7 @@ std::vector<std::string> RunCommand(const Situation& sit, UINT command, CAppSess
     env.free = sit.free;
     env.exists = sit.exists;
     env.fills = sit.fills;
+    env.listsTake = sit.listsTake;
     session.m_OptionChainFlag = sit.optionChain;
     session.SetSharedFocusFlag(sit.sharedFocus);
     session.m_Switches[kSwitchOrdEntryFromMW] = sit.mwDefault;
@@ -210,6 +216,12 @@ const Case kCases[] = {
     {"Shift+F2 outstanding orders on top", 7010, {.users = kDealer, .top = {28}}, {"top 28 1283 3"}},
     {"Shift+F2 spread outstanding on top", 7010, {.users = kDealer, .top = {31}}, {"top 31 1298 3"}},
     {"Shift+F1 order log visible", 7011, {.users = kDealer, .shown = {65}}, {"send 65 1296 4"}},
+    // A list shown that does not take the action (its window not built yet):
+    // the order window opens as with no list shown.
+    {"Shift+F2 order log that does not take it", 7010, {.users = kDealer, .shown = {65}, .listsTake = 0},
+     {"send 65 1296 3", "fill sel", "ot 3 side 2 ml 0"}},
+    {"Shift+F4 trade list that does not take it", 32813, {.users = kDealer, .shown = {64}, .listsTake = 0},
+     {"send 64 1294 2", "fill sel", "ot 2 side 1 ml 0"}},
     {"Shift+F1 selection path", 7011, {.users = kDealer}, {"fill sel", "ot 4 side 1 ml 0"}},
     {"Shift+F1 view that does not fill", 7011, {.users = kDealer, .fills = 0}, {"fill sel"}},
     {"Shift+F5 trade book on top", 32812, {.users = kDealer, .top = {33}}, {"top 33 1283 1"}},
