@@ -153,4 +153,30 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
     return "";
 }
 
+std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {
+    long token = 0;
+    if (!feed || a.size() != 1 || !ToLong(a[0], token) || !feed->QuoteOf(int32_t(token)))
+        return "error usage: depth TOKEN (a contract's token)";
+    const DepthPicture d = feed->Depth(int32_t(token));
+    const Quote& q = *feed->QuoteOf(int32_t(token));
+    std::string out = "ok token=" + std::to_string(token) + " update=" + std::to_string(d.update) +
+                      " volume=" + std::to_string(feed->stampVolume ? int32_t(d.update) : q.volume);
+    const char* sides[2] = {"bid", "ask"};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < DepthPicture::kDepth; ++k) {
+            const DepthLevel& l = d.levels[s][k];
+            out += " " + std::string(sides[s]) + std::to_string(k) + "=" + std::to_string(l.quantity) + "," +
+                   (l.price ? PriceText(l.price) : "0") + "," + std::to_string(l.orders);
+        }
+    const char* orders[2] = {"buyorder", "sellorder"};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < DepthPicture::kDepth; ++k) {
+            const DepthEntry& e = d.entries[s][k];
+            out += " " + std::string(orders[s]) + std::to_string(k) + "=" + std::to_string(e.trader) + "," +
+                   std::to_string(e.quantity) + "," + (e.price ? PriceText(e.price) : "0") + "," +
+                   std::to_string(e.terms) + "," + std::to_string(e.minFill);
+        }
+    return out + " totalbuy=" + std::to_string(d.total[0]) + " totalsell=" + std::to_string(d.total[1]);
+}
+
 }  // namespace hostsim

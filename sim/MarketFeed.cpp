@@ -5,6 +5,7 @@
 
 #include "sim/Codes.h"
 #include "sim/Messages.h"
+#include "sim/OrderBook.h"
 
 namespace hostsim {
 
@@ -42,6 +43,16 @@ const Quote* MarketFeed::QuoteOf(int32_t token) const {
 Quote* MarketFeed::MutableQuote(int32_t token) {
     auto it = quotes_.find(token);
     return it == quotes_.end() ? nullptr : &it->second;
+}
+
+DepthPicture MarketFeed::Depth(int32_t token) const {
+    static const OrderBook kEmpty;
+    return PictureOf(book_ ? *book_ : kEmpty, token, QuoteOf(token));
+}
+
+std::vector<DepthLevel> MarketFeed::Levels(int32_t token, int16_t side) const {
+    static const OrderBook kEmpty;
+    return LevelsOf(book_ ? *book_ : kEmpty, token, side, QuoteOf(token));
 }
 
 uint16_t IndicatorWord(const Quote& q) {
@@ -89,12 +100,6 @@ namespace {
 // The net change indicator: a character, '+' at or above the close, '-' below.
 uint8_t NetChange(const Quote& q) { return q.last >= q.close ? '+' : '-'; }
 int32_t AveragePrice(const Quote& q) { return int32_t((int64_t(q.open) + q.high + q.low + q.last) / 4); }
-// One price level: quantity, price, number of orders.
-void PutLevel(Bytes& m, size_t at, int32_t quantity, int32_t price, int16_t orders) {
-    PutI32(m, at, quantity);
-    PutI32(m, at + 4, price);
-    PutI16(m, at + 8, orders);
-}
 }  // namespace
 
 Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t t) const {
@@ -113,17 +118,13 @@ Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_
         PutI32(m, r + 18, q->close);  // the reference price of the percentage change
         PutI32(m, r + 30, AveragePrice(*q));
         // Ten levels of 12 bytes (a level and two bytes not read): five buys, then five sells.
-        double buys = 0, sells = 0;
-        for (int k = 0; k < 5; ++k) {
-            PutLevel(m, r + 56 + 12 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
-            PutLevel(m, r + 56 + 12 * (5 + k), q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
-            buys += q->bidQty + k * 10;
-            sells += q->askQty + k * 10;
-        }
+        const DepthPicture d = Depth(tokens[i]);
+        if (stampVolume) PutI32(m, r + 8, int32_t(d.update));
+        PutLevels(m, r + 56, kPictureLevelSize, d);
         PutI16(m, r + 176, 1);  // buy-total and sell-total markers
         PutI16(m, r + 178, 1);
-        PutF64(m, r + 180, buys * 4);
-        PutF64(m, r + 188, sells * 4);
+        PutF64(m, r + 180, double(d.total[0]));
+        PutF64(m, r + 188, double(d.total[1]));
         PutU16(m, r + 196, IndicatorWord(*q));
         PutI32(m, r + 198, q->close);
         PutI32(m, r + 202, q->open);
@@ -145,24 +146,12 @@ Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
     m[56] = NetChange(*q);
     PutI32(m, 58, q->close);  // the reference price
     PutI32(m, 70, AveragePrice(*q));
-    // Order entries of 18 bytes: trader id, quantity, price, terms, minimum
-    // fill quantity; five buys, then five sells, best first.
-    for (int k = 0; k < 10; ++k) {
-        size_t e = 96 + 18 * k;
-        bool buy = k < 5;
-        PutI32(m, e, 1 + k % 5);
-        PutI32(m, e + 4, (buy ? q->bidQty : q->askQty) / (k % 5 + 1) + 1);
-        PutI32(m, e + 8, buy ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
-        m[e + 12] = 0;  // terms: neither all-or-none nor minimum fill
-        PutI32(m, e + 14, 0);
-    }
-    // Price levels of 10 bytes: quantity, price, number of orders.
-    for (int k = 0; k < 5; ++k) {
-        PutLevel(m, 276 + 10 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
-        PutLevel(m, 326 + 10 * k, q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
-    }
-    PutF64(m, 376, q->bidQty * 5.0);
-    PutF64(m, 384, q->askQty * 5.0);
+    // Order entries of 18 bytes from 96, price levels of 10 bytes from 276.
+    const DepthPicture d = Depth(token);
+    PutEntries(m, 96, d);
+    PutLevels(m, 276, kLevelSize, d);
+    PutF64(m, 376, double(d.total[0]));
+    PutF64(m, 384, double(d.total[1]));
     PutU16(m, 392, IndicatorWord(*q));
     PutI32(m, 394, q->close);
     PutI32(m, 398, q->open);

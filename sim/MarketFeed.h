@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/HostConfig.h"
+#include "sim/DepthPicture.h"
 #include "sim/MasterData.h"
 #include "sim/Packing.h"
 #include "sim/Wire.h"
@@ -76,6 +77,16 @@ public:
     // unknown token.
     Bytes BuildQuoteReply(int32_t token, int16_t rowType, uint32_t exchTime) const;
 
+    // The order book the depth is taken from (none: the quote alone).
+    void SetBook(const OrderBook* book) { book_ = book; }
+    // A contract's depth now: its book, or the quote where a side has none.
+    DepthPicture Depth(int32_t token) const;
+    // Every price level of a side (1 buy, 2 sell) by the same rule.
+    std::vector<DepthLevel> Levels(int32_t token, int16_t side) const;
+    // The depth-change feed's stamp: the pictures' traded quantity carries
+    // the contract's update number.
+    bool stampVolume = false;
+
     const Quote* QuoteOf(int32_t token) const;
     Quote* MutableQuote(int32_t token);
     int8_t StreamId() const { return streamId_; }
@@ -85,6 +96,7 @@ private:
     std::vector<SubMessage> NextBatch(uint32_t exchTime);
 
     const MasterData& md_;
+    const OrderBook* book_ = nullptr;
     int8_t streamId_;
     int streamNumber_;
     std::mt19937 rng_;

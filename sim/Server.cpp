@@ -110,6 +110,7 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
     if (int32_t t = UnknownFeedToken(*feed_, feed_->shape)) {
         error = "feed_tokens: unknown token " + std::to_string(t);

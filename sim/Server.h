@@ -25,6 +25,8 @@ namespace hostsim {
 
 // The market watch's commands (MarketCommands.cpp).
 std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args);
+// `depth TOKEN`: the contract's depth as the feed broadcasts it.
+std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
 // picture_records, feed_codes, feed_tokens: changes the feed's shape from the
 // next datagram on; nothing changes when a word or token is refused.

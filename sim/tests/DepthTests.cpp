@@ -1,0 +1,298 @@
+// The depth side as a terminal sees it: the inquiries 1000, 1010, 1020 and
+// 1680-1688 over the gateway, and the depth broadcasts, all read here at the
+// layouts' offsets, against the book that `quote`, `cancel` and `fill` and
+// the terminal's own orders make.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+#include "sim/tests/FeedListener.h"
+#include "sim/tests/HostFixture.h"
+#include "sim/tests/OrderClient.h"
+#include "sim/tests/TestClient.h"
+
+using namespace hostsim;
+using hostsim::test::FeedListener;
+using hostsim::test::InFrame;
+using hostsim::test::TestClient;
+
+namespace {
+
+const char kConfig[] =
+    "broadcast_rate = 0\n"
+    "user = 1001, pass1001, MEM01, 0, Dealer One\n";
+
+double F64(const Bytes& m, size_t at) {
+    uint64_t u = GetU64(m, at);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+// An inquiry as the terminal's openers write it: token 40, book type (or
+// market type) 44, the rest of the body given by the caller.
+Bytes Inquiry(uint16_t code, size_t length, int32_t token, int16_t book = 1) {
+    Bytes m = NewMessage(code, length);
+    PutText(m, 8, 2, "US");
+    PutI32(m, 40, token);
+    PutI16(m, 44, book);
+    return m;
+}
+
+struct Depth : hostsim::test::RunningHost {
+    Depth() : RunningHost(kConfig) {}
+    FeedListener listener;
+    std::unique_ptr<TestClient> client;
+    int32_t token = 0;
+    std::string tok;
+
+    void Configure() override {
+        host.config.broadcastGroup = listener.group;
+        host.config.broadcastPort = listener.port;
+    }
+    void SetUp() override {
+        RunningHost::SetUp();
+        ASSERT_EQ(Command("assume_logon 1001"), "ok");
+        for (const Contract& k : host.master.contracts)
+            if (k.token >= 1001 && k.optionType == "XX") {
+                token = k.token;
+                break;
+            }
+        tok = std::to_string(token);
+        ASSERT_EQ(Command("band " + tok + " 80.0000 90.0000").rfind("ok", 0), 0u);
+        ASSERT_EQ(Command("price " + tok + " 83.5500 hold").rfind("ok", 0), 0u);
+        client = std::make_unique<TestClient>(host.keys);
+        ASSERT_TRUE(client->Connect(server->GatewayPort()));
+    }
+    // The reply to a request: the next message of its code plus one (the
+    // confirmations of the terminal's orders may come between).
+    Bytes Ask(const Bytes& request) {
+        EXPECT_TRUE(client->Send(request));
+        InFrame f;
+        while (client->Receive(f))
+            if (MsgCode(f.message) == MsgCode(request) + 1) return f.message;
+        ADD_FAILURE() << "no reply to " << MsgCode(request);
+        return {};
+    }
+    std::string Quote(const std::string& rest) {
+        std::string a = Command("quote " + tok + " " + rest);
+        EXPECT_EQ(a.rfind("ok order ", 0), 0u) << a;
+        return a.substr(9);
+    }
+    // The named fields of the `depth` line.
+    std::map<std::string, std::string> DepthLine() {
+        std::map<std::string, std::string> v;
+        std::istringstream in(Command("depth " + tok));
+        std::string word;
+        in >> word;
+        EXPECT_EQ(word, "ok");
+        while (in >> word)
+            if (size_t eq = word.find('='); eq != std::string::npos) v[word.substr(0, eq)] = word.substr(eq + 1);
+        return v;
+    }
+    // The one message of an `emit` datagram.
+    Bytes Emitted(const std::string& code) {
+        EXPECT_EQ(Command("emit " + code + " tokens=" + tok), "ok");
+        std::vector<Bytes> m;
+        size_t n = 0;
+        EXPECT_TRUE(listener.Next(m, n));
+        return m.empty() ? Bytes{} : m[0];
+    }
+    // The book of the worked example: bids of 100 at 83.5000 and 83.0000,
+    // an offer of 50 at 83.6000.
+    void ExampleBook() {
+        Quote("buy 100 83.5000");
+        Quote("buy 100 83.0000");
+        Quote("sell 50 83.6000");
+    }
+};
+
+struct Field {
+    size_t at;
+    int width;  // 2, 4 or 8 (a double)
+    double want;
+    const char* what;
+};
+
+void ExpectFields(const Bytes& m, const std::vector<Field>& fields, const std::string& what) {
+    for (const Field& f : fields) {
+        double got = f.width == 2 ? GetI16(m, f.at) : f.width == 4 ? GetI32(m, f.at) : F64(m, f.at);
+        EXPECT_EQ(got, f.want) << what << ": " << f.what << " at " << f.at;
+    }
+}
+
+TEST_F(Depth, InquiriesAreAnsweredFromTheBookAndTheQuote) {
+    ExampleBook();
+    ASSERT_EQ(Command("price " + tok + " 83.5500 oi=4321 volume=77 close=83.0000").rfind("ok", 0), 0u);
+    Bytes userQty = Inquiry(1684, 64, token), userValue = Inquiry(1686, 64, token), userWap = Inquiry(1688, 64, token);
+    PutI16(userQty, 46, 1);
+    PutI32(userQty, 48, 200);
+    PutI16(userValue, 46, 1);
+    PutF64(userValue, 52, 835000000.0);  // 8,350,000.00: the first bid exactly
+    PutI16(userWap, 46, 1);
+    PutI32(userWap, 60, 832500000);
+    Bytes byOrder = Inquiry(1010, 48, token, 2);
+    PutI16(byOrder, 46, 7);
+    struct Case {
+        Bytes request;
+        uint16_t reply;
+        size_t size;
+        uint16_t error;
+        std::vector<Field> fields;
+    } cases[] = {
+        {Inquiry(1020, 48, token), 1021, 200, 0,
+         {{40, 4, double(token), "token"}, {44, 2, 1, "book type"}, {48, 4, 77, "traded quantity"},
+          {52, 4, 835500000, "last"}, {58, 4, 830000000, "reference price"},
+          {74, 4, 100, "bid 0 quantity"}, {78, 4, 835000000, "bid 0 price"}, {82, 2, 1, "bid 0 orders"},
+          {84, 4, 100, "bid 1 quantity"}, {88, 4, 830000000, "bid 1 price"}, {94, 4, 0, "bid 2 empty"},
+          {124, 4, 50, "ask 0 quantity"}, {128, 4, 836000000, "ask 0 price"}, {134, 4, 0, "ask 1 empty"},
+          {174, 8, 200, "total buy"}, {182, 8, 50, "total sell"}}},
+        {byOrder, 1011, 302, 0,
+         {{44, 2, 2, "book type echoed"}, {74, 2, 7, "auction number echoed"},
+          {58, 4, 66, "percentage change in hundredths"},
+          {96, 4, 0, "buy order 0 trader (another member)"}, {100, 4, 100, "buy order 0 quantity"},
+          {104, 4, 835000000, "buy order 0 price"}, {96 + 18 + 8, 4, 830000000, "buy order 1 price"},
+          {96 + 90 + 4, 4, 50, "sell order 0 quantity"}, {96 + 90 + 8, 4, 836000000, "sell order 0 price"},
+          {276, 8, 200, "total buy"}, {284, 8, 50, "total sell"}}},
+        {Inquiry(1000, 46, token, 1), 1001, 144, 0,
+         {{40, 4, double(token), "token"}, {48, 4, 77, "traded quantity"}, {52, 4, 835500000, "last"},
+          {68, 4, 830000000, "close"}, {96, 4, 835000000, "best buy price"}, {100, 4, 100, "best buy quantity"},
+          {108, 4, 836000000, "best sell price"}, {112, 4, 50, "best sell quantity"},
+          {116, 4, -1, "opening open interest: none kept"}, {124, 4, 4321, "current open interest"},
+          {60, 4, -1, "last traded quantity: none kept"}}},
+        // 100 x 83.5 and 100 x 83.0 against the mid 83.55: row 1 of the example.
+        {userQty, 1685, 72, 0,
+         {{46, 2, 1, "side"}, {48, 4, 200, "quantity"}, {52, 8, 1665000000, "value in hundredths"},
+          {60, 4, 832500000, "WAP"}, {64, 4, 3590, "impact cost"}, {68, 4, 830000000, "last price reached"}}},
+        {userValue, 1687, 72, 0,
+         {{48, 4, 100, "quantity"}, {52, 8, 835000000, "value"}, {60, 4, 835000000, "WAP"}, {64, 4, 598, "impact"}}},
+        {userWap, 1689, 72, 0, {{48, 4, 200, "quantity"}, {60, 4, 832500000, "WAP"}}},
+        // The standard steps 100, 200, 500, ...: the bids fill two, the
+        // offer of 50 none; the rows come with 17037.
+        {Inquiry(1680, 46, token), 1681, 300, 17037,
+         {{46, 2, 5, "steps"}, {56, 4, 835500000, "mid"}, {60, 4, 100, "step 0 buy quantity"},
+          {64, 4, 835000000, "step 0 buy WAP"}, {68, 8, 835000000, "step 0 buy value"}, {76, 4, 598, "step 0 impact"},
+          {108, 4, 200, "step 1 buy quantity"}, {112, 4, 832500000, "step 1 buy WAP"},
+          {116, 8, 1665000000, "step 1 buy value"}, {124, 4, 3590, "step 1 impact"},
+          {128, 4, 830000000, "step 1 price"}, {156, 4, 0, "step 2 ends the buy side"},
+          {84, 4, 0, "the sell side cannot fill its first step"}}},
+    };
+    for (const Case& c : cases) {
+        Bytes r = Ask(c.request);
+        std::string what = "reply " + std::to_string(c.reply);
+        ASSERT_EQ(MsgCode(r), c.reply) << what;
+        EXPECT_EQ(r.size(), c.size) << what;
+        EXPECT_EQ(MsgLength(r), r.size()) << what;
+        EXPECT_EQ(MsgError(r), c.error) << what;
+        ExpectFields(r, c.fields, what);
+    }
+    EXPECT_EQ(Command("faults"), "ok 0");
+}
+
+TEST_F(Depth, RefusedInquiriesCarryAnErrorAndAText) {
+    ExampleBook();
+    ASSERT_EQ(Command("reject 1020 16418 text=Too many requests."), "ok");
+    struct Case {
+        Bytes request;
+        uint16_t error;
+        int faults;  // added to `faults`
+        const char* what;
+    } cases[] = {
+        {Inquiry(1020, 48, token), 16418, 0, "scripted refusal, once"},
+        {Inquiry(1020, 48, 999999), 16012, 0, "unknown token"},
+        {Inquiry(1010, 48, token, 0), 16389, 0, "book type 0 (an unknown book name)"},
+        {Inquiry(1020, 48, token, 8), 16389, 0, "book type 8"},
+        {Inquiry(1020, 47, token), 16000, 1, "a length other than the layout's"},
+        {Inquiry(1000, 48, token), 16000, 1, "a market inquiry of 48 bytes"},
+        {Inquiry(1680, 46, 999999), 17036, 0, "an aggregate of an unknown contract"},
+        {Inquiry(1686, 64, 999999), 17036, 0, "a user aggregate of an unknown contract"},
+    };
+    int faults = 0;
+    for (const Case& c : cases) {
+        Bytes r = Ask(c.request);
+        EXPECT_EQ(MsgCode(r), MsgCode(c.request) + 1) << c.what;
+        EXPECT_EQ(MsgError(r), c.error) << c.what;
+        EXPECT_EQ(GetI32(r, 40), GetI32(c.request, 40)) << c.what << ": the token stays";
+        std::string text = GetText(r, 54, 128);
+        ASSERT_FALSE(text.empty()) << c.what;
+        EXPECT_EQ(text.back(), '.') << c.what;
+        faults += c.faults;
+        EXPECT_EQ(Command("faults"), "ok " + std::to_string(faults)) << c.what;
+    }
+    EXPECT_EQ(GetText(Ask(Inquiry(1020, 48, 999999)), 54, 128), "Invalid Symbol/Series.");
+    Bytes again = Ask(Inquiry(1020, 48, token));
+    EXPECT_EQ(MsgError(again), 0) << "the scripted refusal was for one request";
+    EXPECT_EQ(Command("reject 1777 16418").rfind("error", 0), 0u) << "a code the host does not answer";
+}
+
+TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
+    std::string aon = Quote("buy 100 83.5000 aon");
+    std::string mf = Quote("buy 60 83.5000 minfill=20");
+    Quote("sell 40 83.6000");
+    // The terminal's own order, disclosing 30 of 100.
+    hostsim::test::Entry e;
+    e.token = token;
+    e.quantity = 100;
+    e.disclosed = 30;
+    e.price = 834000000;
+    Bytes reply = Ask(hostsim::test::OrderEntry(e));
+    ASSERT_EQ(MsgCode(reply), 2001);
+    ASSERT_EQ(MsgError(reply), 0);
+
+    auto d = DepthLine();
+    EXPECT_EQ(d["bid0"], "160,83.5000,2");
+    EXPECT_EQ(d["bid1"], "30,83.4000,1") << "the disclosed part only";
+    EXPECT_EQ(d["bid2"], "0,0,0");
+    EXPECT_EQ(d["ask0"], "40,83.6000,1");
+    EXPECT_EQ(d["ask1"], "0,0,0");
+    EXPECT_EQ(d["buyorder0"], "0,100,83.5000,64,0");
+    EXPECT_EQ(d["buyorder1"], "0,60,83.5000,128,20");
+    EXPECT_EQ(d["buyorder2"], "1001,30,83.4000,0,0");
+    EXPECT_EQ(d["totalbuy"], "260") << "all resting quantity, the undisclosed part too";
+    EXPECT_EQ(d["totalsell"], "40");
+    const std::string update = d["update"];
+
+    Bytes pic = Emitted("7208");
+    ASSERT_EQ(MsgCode(pic), kTcMarketPicture);
+    const size_t r = 42;
+    ExpectFields(pic, {{r + 56, 4, 160, "bid 0 quantity"}, {r + 60, 4, 835000000, "bid 0 price"},
+                       {r + 64, 2, 2, "bid 0 orders"}, {r + 68, 4, 30, "bid 1 quantity"},
+                       {r + 72, 4, 834000000, "bid 1 price"}, {r + 116, 4, 40, "ask 0 quantity"},
+                       {r + 180, 8, 260, "total buy"}, {r + 188, 8, 40, "total sell"}},
+                 "7208");
+    Bytes mbo = Emitted("7200");
+    ASSERT_EQ(MsgCode(mbo), kTcMarketByOrder);
+    ExpectFields(mbo, {{96, 4, 0, "buy order 0 trader"}, {100, 4, 100, "quantity"}, {104, 4, 835000000, "price"},
+                       {96 + 18 + 14, 4, 20, "buy order 1 minimum fill"}, {96 + 36, 4, 1001, "buy order 2 trader"},
+                       {96 + 36 + 4, 4, 30, "buy order 2 shown quantity"}, {276, 4, 160, "level 0 quantity"},
+                       {376, 8, 260, "total buy"}},
+                 "7200");
+    EXPECT_EQ(mbo[96 + 12], 0x40) << "all or none";
+    EXPECT_EQ(mbo[96 + 18 + 12], 0x80) << "minimum fill";
+
+    // A cancellation and a fill take the orders' parts away everywhere.
+    ASSERT_EQ(Command("cancel " + aon), "ok");
+    ASSERT_EQ(Command("fill " + mf + " 20"), "ok");
+    d = DepthLine();
+    EXPECT_EQ(d["bid0"], "40,83.5000,1");
+    EXPECT_EQ(d["buyorder0"], "0,40,83.5000,128,20");
+    EXPECT_EQ(d["totalbuy"], "140");
+    EXPECT_EQ(std::stoul(d["update"]), std::stoul(update) + 2) << "one change each";
+    Bytes byPrice = Ask(Inquiry(1020, 48, token));
+    ExpectFields(byPrice, {{74, 4, 40, "bid 0 quantity"}, {84, 4, 30, "bid 1 quantity"}, {174, 8, 140, "total buy"}},
+                 "1021");
+    pic = Emitted("7208");
+    ExpectFields(pic, {{r + 56, 4, 40, "bid 0 quantity"}, {r + 64, 2, 1, "bid 0 orders"}}, "7208 after");
+
+    // Without resting orders a side shows the quote again.
+    ASSERT_EQ(Command("fill " + mf + " 40"), "ok");
+    ASSERT_EQ(Command("price " + tok + " 83.5500 bid=83.5450 bidqty=7").rfind("ok", 0), 0u);
+    d = DepthLine();
+    EXPECT_EQ(d["bid0"], "30,83.4000,1") << "the terminal's order still rests";
+}
+
+}  // namespace
