@@ -248,11 +248,11 @@ bool ParseFeedSetting(const std::string& name, const std::string& value, FeedSha
         return true;
     }
     if (name == "feed_codes") {
-        static const long known[] = {7200, 7201, 7202, 7130, 7211, 7213, 7214};
+        static const long known[] = {7200, 7201, 7202, 7130, 7211, 7213, 7214, 7215, 7216};
         bool ok = none ? numbers.empty() && !all : !numbers.empty() && !all;
         for (long n : numbers) ok = ok && std::find(std::begin(known), std::end(known), n) != std::end(known);
         if (!ok) {
-            error = "feed_codes is none or a list of 7200, 7201, 7202, 7130, 7211, 7213, 7214";
+            error = "feed_codes is none or a list of 7200, 7201, 7202, 7130, 7211, 7213, 7214, 7215, 7216";
             return false;
         }
         shape.codes.assign(numbers.begin(), numbers.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "sim/Aggregates.h"
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/OrderBook.h"
@@ -296,6 +297,15 @@ Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const 
     return m;
 }
 
+Bytes MarketFeed::BuildStandardAggregates(uint16_t code, int32_t token, uint32_t t) const {
+    constexpr int kPriceDecimals = 4;  // every generated contract's
+    const bool byQty = code == kTcStdCumQtyBroadcast;
+    StandardAggregate a = StandardOf(Levels(token, 1), Levels(token, 2),
+                                     byQty ? AggregateBy::Quantity : AggregateBy::Value,
+                                     byQty ? shape.qtySteps : shape.valueSteps, kMultiplier, kPriceDecimals);
+    return BuildStandardAggregate(code, true, token, 1, a, t);
+}
+
 Bytes MarketFeed::BuildContractText(int32_t token, const std::string& text, uint32_t t) const {
     std::string s = text.substr(0, 200);
     Bytes m = NewMessage(kTcContractText, 82 + s.size(), t);
@@ -356,6 +366,8 @@ std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
             case kTcAssetPrice: if (asset) add(BuildAssetPrice(*asset, t), compress); break;
             case kTcOtcMarketByPrice: if (asset) add(BuildOtcMarketByPrice(*asset, t), compress); break;
             case kTcMultiQuote: add(BuildMultiQuote(pick, t), compress); break;
+            case kTcStdCumQtyBroadcast:
+            case kTcStdCumValueBroadcast: add(BuildStandardAggregates(shape.codes[slot], pick[0], t), compress); break;
             case kTcOpenInterest: add(BuildOpenInterest(pick, t), compress); break;
             case kTcUnderlyingOpenInterest: {
                 std::vector<int32_t> all;
@@ -380,6 +392,7 @@ bool MarketFeed::IsFeedCode(uint16_t code) {
     switch (code) {
         case kTcMarketPicture: case kTcMarketByOrder: case kTcAssetPrice: case kTcOtcMarketByPrice:
         case kTcMultiQuote: case kTcOpenInterest: case kTcUnderlyingOpenInterest: case kTcSpreadMarketByPrice:
+        case kTcStdCumQtyBroadcast: case kTcStdCumValueBroadcast:
             return true;
         default: return false;
     }

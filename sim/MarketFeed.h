@@ -60,6 +60,9 @@ public:
     Bytes BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t exchTime) const;   // 7202
     Bytes BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t exchTime) const;  // 7130
     Bytes BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t exchTime) const;             // 7211
+    // The standard aggregates of a contract's book at the shape's steps:
+    // 7215 by quantity, 7216 by value.
+    Bytes BuildStandardAggregates(uint16_t code, int32_t token, uint32_t exchTime) const;
     // The underlying open interest of an asset: the sum of its contracts'.
     int32_t UnderlyingOpenInterest(int32_t asset) const;
     // The codes the feed (and `emit`) can build from the current values.

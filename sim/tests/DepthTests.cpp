@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "sim/Codes.h"
@@ -293,6 +294,84 @@ TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
     ASSERT_EQ(Command("price " + tok + " 83.5500 bid=83.5450 bidqty=7").rfind("ok", 0), 0u);
     d = DepthLine();
     EXPECT_EQ(d["bid0"], "30,83.4000,1") << "the terminal's order still rests";
+}
+
+}  // namespace
+
+namespace {
+
+// The broadcast aggregates carry the reply's figures two bytes earlier.
+TEST_F(Depth, AggregateBroadcastsAgreeWithTheReplies) {
+    Quote("buy 300 83.5000");
+    Quote("buy 2000 83.2500");
+    Quote("sell 150 83.6000");
+    Quote("sell 5000 83.7500");
+    ASSERT_EQ(Command("feed_codes 7215 7216"), "ok");
+    for (uint16_t code : {uint16_t(7215), uint16_t(7216)}) {
+        Bytes b = Emitted(std::to_string(code));
+        ASSERT_EQ(MsgCode(b), code);
+        ASSERT_EQ(b.size(), 298u);
+        Bytes r = Ask(Inquiry(code == 7215 ? 1680 : 1682, 46, token));
+        ASSERT_EQ(r.size(), 300u);
+        EXPECT_EQ(MsgError(r), 0) << "the book fills every standard step";
+        EXPECT_EQ(GetI32(b, 40), token);
+        EXPECT_EQ(GetI16(b, 44), GetI16(r, 46)) << "steps";
+        EXPECT_EQ(GetI32(b, 54), GetI32(r, 56)) << "mid";
+        EXPECT_EQ(GetI32(r, 56), 835500000);
+        for (size_t k = 0; k < 5 * 48; k += 4) EXPECT_EQ(GetI32(b, 58 + k), GetI32(r, 60 + k)) << code << " step byte " << k;
+    }
+    // Step 2 (500) of the quantity steps: 300 at 83.50 and 200 at 83.25.
+    Bytes r = Ask(Inquiry(1680, 46, token));
+    const size_t s2 = 60 + 2 * 48;
+    EXPECT_EQ(GetI32(r, s2), 500);
+    EXPECT_EQ(GetI32(r, s2 + 4), 834000000);
+    EXPECT_EQ(F64(r, s2 + 8), 4170000000.0);
+    EXPECT_EQ(GetI32(r, s2 + 20), 832500000);
+    // The first value step, 100,000 units: 1 unit of 83.5 is 83,500, so two lots.
+    Bytes v = Ask(Inquiry(1682, 46, token));
+    EXPECT_EQ(GetI32(v, 60), 2);
+    EXPECT_EQ(F64(v, 68), 16700000.0);
+    // And the feed sends them in turn beside the pictures.
+    ASSERT_EQ(Command("feed_tokens " + tok), "ok");
+    std::set<uint16_t> seen;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Command("broadcast"), "ok");
+        std::vector<Bytes> m;
+        size_t n = 0;
+        ASSERT_TRUE(listener.Next(m, n));
+        for (const Bytes& x : m) seen.insert(MsgCode(x));
+    }
+    EXPECT_TRUE(seen.count(7215) && seen.count(7216));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AggregateSteps, ConfigurationNamesTheStandardSteps) {
+    struct Case {
+        const char* line;
+        bool ok;
+        std::vector<int64_t> qty, value;
+    } cases[] = {
+        {"mba_qty_steps = 50, 100 300\n", true, {50, 100, 300}, {}},
+        {"mba_value_steps = 1000,5000\n", true, {}, {100000, 500000}},  // currency units kept in hundredths
+        {"mba_qty_steps = 100,50\n", false, {}, {}},
+        {"mba_qty_steps = 1,2,3,4,5,6\n", false, {}, {}},
+        {"mba_qty_steps = 0\n", false, {}, {}},
+        {"mba_value_steps = ten\n", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        HostConfig config;
+        std::string error;
+        EXPECT_EQ(config.Parse(c.line, ".", error), c.ok) << c.line << error;
+        if (!c.qty.empty()) {
+            EXPECT_EQ(config.feedShape.qtySteps, c.qty) << c.line;
+        }
+        if (!c.value.empty()) {
+            EXPECT_EQ(config.feedShape.valueSteps, c.value) << c.line;
+        }
+    }
 }
 
 }  // namespace
