@@ -112,6 +112,8 @@ const char* ControlHelp() {
            "  depth TOKEN                the contract's depth as the feed shows it: update number, volume, five\n"
            "                             levels and orders a side (bid0=QTY,PRICE,ORDERS, buyorder0=TRADER,QTY,\n"
            "                             PRICE,TERMS,MINFILL), totalbuy, totalsell\n"
+           "  asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY   one level (0 best, to 4) of the asset's\n"
+           "                             book that its 7214 carries from then on (else the levels are generated)\n"
            "  fill ORDERNO QTY [PRICE]   fill an order against a counterparty (all legs of a multi-leg order)\n"
            "  cancel ORDERNO [error=E] [exchange]   cancel an order (2075; 'C' at 46 with exchange)\n"
            "  syscancel ORDERNO ERROR    cancel an order by the system (9002)\n"

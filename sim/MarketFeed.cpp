@@ -196,10 +196,30 @@ Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
     return m;
 }
 
+bool MarketFeed::SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l) {
+    bool known = false;
+    for (const Asset& a : md_.assets) known = known || a.token == asset;
+    if (!known || (side != 1 && side != 2) || level < 0 || level > 4) return false;
+    assetBooks_[asset].levels[side - 1][level] = l;
+    return true;
+}
+
 Bytes MarketFeed::BuildOtcMarketByPrice(const Asset& a, uint32_t t) const {
     Bytes m = NewMessage(kTcOtcMarketByPrice, 262, t);
     const Quote* q = QuoteOf(a.token);
     PutI32(m, 40, a.token);
+    if (auto it = assetBooks_.find(a.token); it != assetBooks_.end()) {
+        for (int s = 0; s < 2; ++s)
+            for (int k = 0; k < 5; ++k) {
+                const AssetLevel& l = it->second.levels[s][k];
+                size_t e = 54 + 100 * size_t(s) + 20 * size_t(k);
+                PutI32(m, e, l.orders);
+                PutI32(m, e + 4, l.price);
+                PutI32(m, e + 8, l.yield);
+                PutU64(m, e + 12, uint64_t(l.quantity));
+            }
+        return m;
+    }
     // Levels of 20 bytes: order count, price, yield, quantity in units
     // (64-bit); five bids from 54, five offers from 154.
     for (int k = 0; k < 10 && q; ++k) {

@@ -31,6 +31,12 @@ struct Quote {
     int32_t bandLow = 0, bandHigh = 0;  // the day's band its moves stay in (0: none)
 };
 
+// One level of an asset's own outside market, as 7214 carries it.
+struct AssetLevel {
+    int32_t orders = 0, price = 0, yield = 0;  // price and yield in host units
+    int64_t quantity = 0;                      // in units
+};
+
 // The indicator word: first byte bit 7 for a rise of the last price, bit 6
 // for a fall, against the previous last price.
 uint16_t IndicatorWord(const Quote& q);
@@ -80,6 +86,11 @@ public:
     // unknown token.
     Bytes BuildQuoteReply(int32_t token, int16_t rowType, uint32_t exchTime) const;
 
+    // `asset-depth`: sets one level (0 best, to 4) of an asset's bids (side
+    // 1) or offers (2); from then on its 7214 carries that book. False for
+    // an unknown asset.
+    bool SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l);
+
     // The order book the depth is taken from (none: the quote alone).
     void SetBook(const OrderBook* book) { book_ = book; }
     // A contract's depth now: its book, or the quote where a side has none.
@@ -105,6 +116,10 @@ private:
     std::mt19937 rng_;
     std::map<int32_t, Quote> quotes_;  // contracts and assets by token
     std::deque<SubMessage> queued_;
+    struct AssetBook {
+        AssetLevel levels[2][5];
+    };
+    std::map<int32_t, AssetBook> assetBooks_;
     std::vector<uint16_t> countFaults_;
     size_t cursor_ = 0;
     uint64_t round_ = 0;

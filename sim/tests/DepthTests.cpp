@@ -4,6 +4,7 @@
 // the terminal's own orders make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -372,6 +373,43 @@ TEST(AggregateSteps, ConfigurationNamesTheStandardSteps) {
             EXPECT_EQ(config.feedShape.valueSteps, c.value) << c.line;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Depth, AssetDepthSetsTheAssetBookOf7214) {
+    ASSERT_FALSE(host.master.assets.empty());
+    const std::string asset = std::to_string(host.master.assets.front().token);
+    auto emitted = [&] {
+        EXPECT_EQ(Command("emit 7214 asset=" + asset), "ok");
+        std::vector<Bytes> m;
+        size_t n = 0;
+        EXPECT_TRUE(listener.Next(m, n));
+        return m.empty() ? Bytes{} : m[0];
+    };
+    const Bytes generated = emitted();
+    // A bad argument is refused and changes nothing.
+    for (const char* bad : {"buy 5 1 83.5000 6.5000 100", "hold 0 1 83.5000 6.5000 100", "buy 0 -1 83.5 6.5 100",
+                            "buy 0 1 x 6.5000 100", "buy 0 1 83.5000 6.5000", "buy 0 1 83.5000 6.5000 -4"}) {
+        std::string a = Command("asset-depth " + asset + " " + bad);
+        EXPECT_EQ(a.rfind("error", 0), 0u) << bad << ": " << a;
+    }
+    EXPECT_EQ(Command("asset-depth 999999 buy 0 1 83.5000 6.5000 100").rfind("error", 0), 0u);
+    Bytes same = emitted();
+    EXPECT_TRUE(std::equal(generated.begin() + 40, generated.end(), same.begin() + 40)) << "still generated";
+
+    ASSERT_EQ(Command("asset-depth " + asset + " buy 0 3 83.5000 6.5100 5000000000"), "ok");
+    ASSERT_EQ(Command("asset-depth " + asset + " sell 1 2 83.6000 6.4900 1500"), "ok");
+    Bytes m = emitted();
+    ASSERT_EQ(m.size(), 262u);
+    ExpectFields(m, {{54, 4, 3, "bid 0 orders"}, {58, 4, 835000000, "bid 0 price"}, {62, 4, 65100000, "bid 0 yield"},
+                     {74, 4, 0, "bid 1 empty"}, {154, 4, 0, "offer 0 empty"}, {174, 4, 2, "offer 1 orders"},
+                     {178, 4, 836000000, "offer 1 price"}, {182, 4, 64900000, "offer 1 yield"}},
+                 "7214");
+    EXPECT_EQ(GetU64(m, 66), 5000000000u) << "a 64-bit quantity";
+    EXPECT_EQ(GetU64(m, 186), 1500u);
 }
 
 }  // namespace
