@@ -147,6 +147,42 @@ void MasterData::Generate(uint32_t baseTime) {
                 contracts.push_back(o);
             }
     }
+    // The 91-day treasury bill: an asset line and two futures quoted near
+    // 95.0000 (100 less the yield), without options.
+    Asset bill;
+    bill.token = 5;
+    bill.name = kTBillSymbol;
+    bill.price = kTBillQuote;
+    bill.volatility = 650;
+    bill.rate = 700;
+    bill.updateTime = baseTime - 86400;
+    assets.push_back(bill);
+    Contract bc;
+    bc.token = bill.token;
+    bc.assetToken = bill.token;
+    bc.instrument = kSeriesInstrument;
+    bc.symbol = bill.name;
+    bc.series = "GS";
+    bc.optionType = "XX";
+    bc.strike = -1;
+    bc.status[3] = 2;
+    bc.updateTime = baseTime - 86400;
+    bc.basePrice = bill.price;
+    contracts.push_back(bc);
+    for (int m = 1; m <= 2; ++m) {
+        Contract f;
+        f.token = next++;
+        f.assetToken = bill.token;
+        f.instrument = kTBillInstrument;
+        f.symbol = bill.name;
+        f.series = "XX";
+        f.expiry = expiryBase + uint32_t(m) * 30u * 86400u;
+        f.strike = -1;
+        f.optionType = "XX";
+        f.updateTime = baseTime - 86400 + uint32_t(f.token);
+        f.basePrice = kTBillQuote - (m - 1) * 50000;
+        contracts.push_back(f);
+    }
     participants.push_back({"PART00000001", "First Clearing Member", 'A', baseTime - 86400, false});
     participants.push_back({"PART00000002", "Second Clearing Member", 'A', baseTime - 86400, false});
     GenerateDerived(baseTime);
@@ -158,6 +194,7 @@ void MasterData::GenerateDerived(uint32_t baseTime) {
     instruments = {{11, kSeriesInstrument, "Currency Underlyings", baseTime - 86400},
                    {201, "FUTCUR", "Currency Futures", baseTime - 86400},
                    {202, "FUTIRC", "Interest Rate Futures", baseTime - 86400},
+                   {203, kTBillInstrument, "91-Day T-Bill Futures", baseTime - 86400},
                    {1001, "OPTCUR", "Currency Options", baseTime - 86400}};
     indexMaps.clear();
     for (const Asset& a : assets) indexMaps.push_back({a.name + " REFERENCE RATE", a.name, 1, a.token});
@@ -211,6 +248,7 @@ bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::s
             int32_t base = 800000000;
             for (const Asset& a : assets)
                 if (a.token == k.assetToken) base = a.price ? a.price : base;
+            if (k.instrument == kTBillInstrument || k.symbol == kTBillSymbol) base = kTBillQuote;
             k.basePrice = k.optionType == "CE" || k.optionType == "PE" ? 5000000 : base;
         }
     }

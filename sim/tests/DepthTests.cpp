@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -410,6 +411,55 @@ TEST_F(Depth, AssetDepthSetsTheAssetBookOf7214) {
                  "7214");
     EXPECT_EQ(GetU64(m, 66), 5000000000u) << "a 64-bit quantity";
     EXPECT_EQ(GetU64(m, 186), 1500u);
+}
+
+}  // namespace
+
+namespace {
+
+// The 91-day T-bill future: its instrument, its two contracts in the
+// master file the terminal loads, and their quotes near 95.0000.
+TEST_F(Depth, TBillFutureIsInTheMasterFilesAndTheFeed) {
+    auto inst = std::find_if(host.master.instruments.begin(), host.master.instruments.end(),
+                             [](const Instrument& i) { return i.name == "FUTIRT"; });
+    ASSERT_NE(inst, host.master.instruments.end());
+    EXPECT_EQ(inst->id, 203);
+    const testsupport::TempFolder folder("hostsim-tbill");
+    ASSERT_FALSE(folder.path.empty());
+    std::string err;
+    ASSERT_TRUE(host.master.WriteFolder(folder.path, err)) << err;
+    std::ifstream in(folder.path + "/cd_contract.txt");
+    std::string line;
+    std::vector<std::vector<std::string>> bills;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cols;
+        std::stringstream s(line);
+        for (std::string c; std::getline(s, c, '|');) cols.push_back(c);
+        if (cols.size() > 8 && cols[2] == "FUTIRT") bills.push_back(cols);
+    }
+    ASSERT_EQ(bills.size(), 2u);
+    for (const auto& b : bills) {
+        EXPECT_EQ(b[3], "TBILL91");
+        EXPECT_EQ(b[7], "-1") << "a future: no strike";
+        EXPECT_EQ(b[8], "XX");
+        auto q = Command("price " + b[0]);
+        ASSERT_EQ(q.rfind("ok", 0), 0u) << q;
+        double last = std::stod(q.substr(q.find("last=") + 5));
+        EXPECT_NEAR(last, 95.0, 0.5) << q;
+    }
+    for (const Contract& c : host.master.contracts) {
+        if (c.symbol != "TBILL91") continue;
+        EXPECT_EQ(c.optionType, "XX") << "no options on the bill";
+    }
+    MasterData back;
+    ASSERT_TRUE(back.LoadFolder(folder.path, ExchangeTimeNow(), err)) << err;
+    int read = 0;
+    for (const Contract& c : back.contracts) {
+        if (c.instrument != "FUTIRT") continue;
+        ++read;
+        EXPECT_EQ(c.basePrice, 950000000);
+    }
+    EXPECT_EQ(read, 2) << "read back, quoted from 95.0000";
 }
 
 }  // namespace
