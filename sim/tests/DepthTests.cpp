@@ -463,3 +463,65 @@ TEST_F(Depth, TBillFutureIsInTheMasterFilesAndTheFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PriceWord(int32_t p) {
+    if (!p) return "0";
+    char b[32];
+    snprintf(b, sizeof b, "%d.%04d", p / 10000000, (p % 10000000) / 1000);
+    return b;
+}
+
+TEST_F(Depth, DepthFeedSendsEveryChangeInOrder) {
+    EXPECT_EQ(Command("depth-feed 20 0 2").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("depth-feed 999999 10 1").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("depth-feed 20 10 1 stamp=price").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("depth-feed stop").rfind("error", 0), 0u) << "none runs";
+    EXPECT_EQ(Command("book"), "ok orders=0 open=0 filled=0 cancelled=0 rejected=0 fills=0") << "nothing changed";
+
+    // Two seconds: the answer comes once the last change is sent.
+    const std::string answer = Command("depth-feed 20 2000 2 stamp=volume");
+    ASSERT_EQ(answer, "ok depth-feed 4000");
+    std::map<int32_t, int32_t> lastUpdate;
+    std::map<int32_t, Bytes> lastRecord;
+    size_t records = 0, gaps = 0;
+    std::vector<Bytes> messages;
+    size_t bytes = 0;
+    while (records < 4000 && listener.Next(messages, bytes, 1000)) {
+        EXPECT_LE(bytes, 1024u);
+        for (const Bytes& m : messages) {
+            if (MsgCode(m) != kTcMarketPicture) continue;
+            ASSERT_EQ(GetU16(m, 40), 1) << "one contract a change";
+            const int32_t t = GetI32(m, 42);
+            const int32_t update = GetI32(m, 42 + 8);  // the traded quantity carries the update number
+            if (lastUpdate.count(t) && update != lastUpdate[t] + 1) ++gaps;
+            lastUpdate[t] = update;
+            lastRecord[t] = Bytes(m.begin() + 42, m.end());
+            ++records;
+        }
+    }
+    EXPECT_EQ(records, 4000u);
+    EXPECT_EQ(gaps, 0u) << "each contract's update numbers run on by one";
+    EXPECT_EQ(lastUpdate.size(), 20u);
+    EXPECT_NE(Command("book").find(" fills=0"), std::string::npos) << "the changes never trade";
+    for (const auto& [t, r] : lastRecord) {
+        std::map<std::string, std::string> d;
+        std::istringstream in(Command("depth " + std::to_string(t)));
+        std::string word;
+        in >> word;
+        while (in >> word)
+            if (size_t eq = word.find('='); eq != std::string::npos) d[word.substr(0, eq)] = word.substr(eq + 1);
+        EXPECT_EQ(d["update"], std::to_string(lastUpdate[t])) << t;
+        EXPECT_EQ(d["volume"], d["update"]) << t;
+        for (int k = 0; k < 10; ++k) {
+            size_t at = 56 + 12 * size_t(k);
+            std::string want = std::to_string(GetI32(r, at)) + "," + PriceWord(GetI32(r, at + 4)) + "," +
+                               std::to_string(GetI16(r, at + 8));
+            std::string name = (k < 5 ? "bid" : "ask") + std::to_string(k % 5);
+            EXPECT_EQ(d[name], want) << t << " " << name;
+        }
+    }
+}
+
+}  // namespace
