@@ -17,6 +17,7 @@
 #include "sim/tests/HostFixture.h"
 #include "sim/tests/OrderClient.h"
 #include "sim/tests/TestClient.h"
+#include "sim/tests/X25TestClient.h"
 
 using namespace hostsim;
 using hostsim::test::FeedListener;
@@ -34,6 +35,11 @@ double F64(const Bytes& m, size_t at) {
     double d;
     std::memcpy(&d, &u, 8);
     return d;
+}
+
+Bytes Cut(Bytes m, size_t n) {
+    m.resize(n);
+    return m;
 }
 
 // An inquiry as the terminal's openers write it: token 40, book type (or
@@ -211,6 +217,8 @@ TEST_F(Depth, RefusedInquiriesCarryAnErrorAndAText) {
         {Inquiry(1020, 48, token, 8), 16389, 0, "book type 8"},
         {Inquiry(1020, 47, token), 16000, 1, "a length other than the layout's"},
         {Inquiry(1000, 48, token), 16000, 1, "a market inquiry of 48 bytes"},
+        {Cut(Inquiry(1020, 48, token), 30), 16000, 1,
+         "a request cut inside its header"},
         {Inquiry(1680, 46, 999999), 17036, 0, "an aggregate of an unknown contract"},
         {Inquiry(1686, 64, 999999), 17036, 0, "a user aggregate of an unknown contract"},
     };
@@ -219,7 +227,9 @@ TEST_F(Depth, RefusedInquiriesCarryAnErrorAndAText) {
         Bytes r = Ask(c.request);
         EXPECT_EQ(MsgCode(r), MsgCode(c.request) + 1) << c.what;
         EXPECT_EQ(MsgError(r), c.error) << c.what;
-        EXPECT_EQ(GetI32(r, 40), GetI32(c.request, 40)) << c.what << ": the token stays";
+        if (c.request.size() >= 44) {
+            EXPECT_EQ(GetI32(r, 40), GetI32(c.request, 40)) << c.what << ": the token stays";
+        }
         std::string text = GetText(r, 54, 128);
         ASSERT_FALSE(text.empty()) << c.what;
         EXPECT_EQ(text.back(), '.') << c.what;
@@ -521,6 +531,30 @@ TEST_F(Depth, DepthFeedSendsEveryChangeInOrder) {
             std::string name = (k < 5 ? "bid" : "ask") + std::to_string(k % 5);
             EXPECT_EQ(d[name], want) << t << " " << name;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Depth, InquiriesAreAnsweredOnAnX25Call) {
+    ExampleBook();
+    hostsim::test::X25TestClient x;
+    ASSERT_TRUE(x.Call(server->X25Port(), "1234"));
+    struct Case {
+        Bytes request;
+        uint16_t reply;
+        size_t size;
+    } cases[] = {{Inquiry(1020, 48, token), 1021, 200}, {Inquiry(1010, 48, token), 1011, 302},
+                 {Inquiry(1000, 46, token), 1001, 144}, {Inquiry(1680, 46, token), 1681, 300}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(x.Send(c.request));
+        Bytes r;
+        ASSERT_TRUE(x.Receive(r)) << c.reply;
+        EXPECT_EQ(MsgCode(r), c.reply);
+        EXPECT_EQ(r.size(), c.size);
+        EXPECT_EQ(GetI32(r, 40), token);
     }
 }
 
