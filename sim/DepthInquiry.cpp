@@ -28,10 +28,6 @@ enum : uint16_t {
     kErrAggregateRefused = 17036,
     kErrInsufficientRecords = 17037,
 };
-constexpr int kPriceDecimals = 4;
-
-uint8_t NetChange(const Quote& q) { return q.last >= q.close ? '+' : '-'; }
-int32_t AveragePrice(const Quote& q) { return int32_t((int64_t(q.open) + q.high + q.low + q.last) / 4); }
 
 // Fields 40-73 that 1011 and 1021 share with 7200; `percent` puts the
 // percentage change in hundredths at 58 (the order book's reply), else the
@@ -142,10 +138,7 @@ DepthAnswer AnswerDepthInquiry(const MarketFeed& feed, const MasterData& master,
     const std::vector<DepthLevel> bids = feed.Levels(token, 1), offers = feed.Levels(token, 2);
     bool complete = true;
     if (code == kTcStdCumQty || code == kTcStdCumValue) {
-        const bool byQty = code == kTcStdCumQty;
-        StandardAggregate s = StandardOf(bids, offers, byQty ? AggregateBy::Quantity : AggregateBy::Value,
-                                         byQty ? feed.shape.qtySteps : feed.shape.valueSteps, kMultiplier,
-                                         kPriceDecimals);
+        StandardAggregate s = feed.StandardAggregates(token, code == kTcStdCumQty);
         a.message = BuildStandardAggregate(uint16_t(code + 1), false, token, book, s, t);
         complete = s.complete;
     } else {

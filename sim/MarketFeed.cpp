@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "sim/Aggregates.h"
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/OrderBook.h"
@@ -97,11 +96,8 @@ void MarketFeed::Move() {
     }
 }
 
-namespace {
-// The net change indicator: a character, '+' at or above the close, '-' below.
 uint8_t NetChange(const Quote& q) { return q.last >= q.close ? '+' : '-'; }
 int32_t AveragePrice(const Quote& q) { return int32_t((int64_t(q.open) + q.high + q.low + q.last) / 4); }
-}  // namespace
 
 Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t t) const {
     Bytes m = NewMessage(kTcMarketPicture, 42 + 214 * tokens.size(), t);
@@ -317,13 +313,13 @@ Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const 
     return m;
 }
 
+StandardAggregate MarketFeed::StandardAggregates(int32_t token, bool byQuantity) const {
+    return StandardOf(Levels(token, 1), Levels(token, 2), byQuantity ? AggregateBy::Quantity : AggregateBy::Value,
+                      byQuantity ? shape.qtySteps : shape.valueSteps, kMultiplier, kPriceDecimals);
+}
+
 Bytes MarketFeed::BuildStandardAggregates(uint16_t code, int32_t token, uint32_t t) const {
-    constexpr int kPriceDecimals = 4;  // every generated contract's
-    const bool byQty = code == kTcStdCumQtyBroadcast;
-    StandardAggregate a = StandardOf(Levels(token, 1), Levels(token, 2),
-                                     byQty ? AggregateBy::Quantity : AggregateBy::Value,
-                                     byQty ? shape.qtySteps : shape.valueSteps, kMultiplier, kPriceDecimals);
-    return BuildStandardAggregate(code, true, token, 1, a, t);
+    return BuildStandardAggregate(code, true, token, 1, StandardAggregates(token, code == kTcStdCumQtyBroadcast), t);
 }
 
 Bytes MarketFeed::BuildContractText(int32_t token, const std::string& text, uint32_t t) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/HostConfig.h"
+#include "sim/Aggregates.h"
 #include "sim/DepthPicture.h"
 #include "sim/MasterData.h"
 #include "sim/Packing.h"
@@ -40,6 +41,10 @@ struct AssetLevel {
 // The indicator word: first byte bit 7 for a rise of the last price, bit 6
 // for a fall, against the previous last price.
 uint16_t IndicatorWord(const Quote& q);
+// The net change indicator: a character, '+' at or above the close, '-' below.
+uint8_t NetChange(const Quote& q);
+// The day's average price as the feed gives it: of open, high, low and last.
+int32_t AveragePrice(const Quote& q);
 // Moves the last price: the previous one kept, high and low widened, bid and
 // ask a tick either side.
 void MoveLast(Quote& q, int32_t price);
@@ -69,6 +74,8 @@ public:
     // The standard aggregates of a contract's book at the shape's steps:
     // 7215 by quantity, 7216 by value.
     Bytes BuildStandardAggregates(uint16_t code, int32_t token, uint32_t exchTime) const;
+    // The standard aggregates of a contract's book by quantity or by value.
+    StandardAggregate StandardAggregates(int32_t token, bool byQuantity) const;
     // The underlying open interest of an asset: the sum of its contracts'.
     int32_t UnderlyingOpenInterest(int32_t asset) const;
     // The codes the feed (and `emit`) can build from the current values.

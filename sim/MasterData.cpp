@@ -91,17 +91,17 @@ void MasterData::Generate(uint32_t baseTime) {
     // terminal finds a contract typed by its expiry date only at that time,
     // and every host started on one day writes the same expiries.
     const uint32_t expiryBase = baseTime - baseTime % 86400u + 52200u;
-    for (int a = 0; a < 4; ++a) {
+    // An asset and its own contract line (tokens below 1001 name assets): a
+    // contract without expiry, of the instrument traded by series.
+    auto addAsset = [&](int32_t token, const char* name, int32_t price) -> const Asset& {
         Asset as;
-        as.token = a + 1;
-        as.name = pairs[a].name;
-        as.price = pairs[a].price;
+        as.token = token;
+        as.name = name;
+        as.price = price;
         as.volatility = 650;
         as.rate = 700;
         as.updateTime = baseTime - 86400;
         assets.push_back(as);
-        // The asset's own contract line (tokens below 1001 name assets): a
-        // contract without expiry, of the instrument traded by series.
         Contract ac;
         ac.token = as.token;
         ac.assetToken = as.token;
@@ -114,6 +114,10 @@ void MasterData::Generate(uint32_t baseTime) {
         ac.updateTime = baseTime - 86400;
         ac.basePrice = as.price;
         contracts.push_back(ac);
+        return assets.back();
+    };
+    for (int a = 0; a < 4; ++a) {
+        const Asset as = addAsset(a + 1, pairs[a].name, pairs[a].price);
         int32_t firstFuture = 0;
         for (int m = 1; m <= 3; ++m) {
             Contract f;
@@ -149,26 +153,7 @@ void MasterData::Generate(uint32_t baseTime) {
     }
     // The 91-day treasury bill: an asset line and two futures quoted near
     // 95.0000 (100 less the yield), without options.
-    Asset bill;
-    bill.token = 5;
-    bill.name = kTBillSymbol;
-    bill.price = kTBillQuote;
-    bill.volatility = 650;
-    bill.rate = 700;
-    bill.updateTime = baseTime - 86400;
-    assets.push_back(bill);
-    Contract bc;
-    bc.token = bill.token;
-    bc.assetToken = bill.token;
-    bc.instrument = kSeriesInstrument;
-    bc.symbol = bill.name;
-    bc.series = "GS";
-    bc.optionType = "XX";
-    bc.strike = -1;
-    bc.status[3] = 2;
-    bc.updateTime = baseTime - 86400;
-    bc.basePrice = bill.price;
-    contracts.push_back(bc);
+    const Asset bill = addAsset(5, kTBillSymbol, kTBillQuote);
     for (int m = 1; m <= 2; ++m) {
         Contract f;
         f.token = next++;

@@ -95,6 +95,8 @@ constexpr const char* kSeriesInstrument = "UNDCUR";
 constexpr const char* kTBillInstrument = "FUTIRT";
 constexpr const char* kTBillSymbol = "TBILL91";
 constexpr int32_t kTBillQuote = 950000000;  // 95.0000
+// The price decimals of every contract (master column 9).
+constexpr int kPriceDecimals = 4;
 // The contract multiplier of every contract (value = price x quantity x
 // multiplier / 10^7).
 constexpr int32_t kMultiplier = 1000;
