@@ -490,9 +490,10 @@ TEST_F(Depth, DepthFeedSendsEveryChangeInOrder) {
     EXPECT_EQ(Command("depth-feed stop").rfind("error", 0), 0u) << "none runs";
     EXPECT_EQ(Command("book"), "ok orders=0 open=0 filled=0 cancelled=0 rejected=0 fills=0") << "nothing changed";
 
-    // Two seconds: the answer comes once the last change is sent.
-    const std::string answer = Command("depth-feed 20 2000 2 stamp=volume");
-    ASSERT_EQ(answer, "ok depth-feed 4000");
+    // Two seconds of changes, read as they come (a small socket buffer
+    // would not hold them all); the answer comes once the last is sent.
+    const std::string line = "depth-feed 20 2000 2 stamp=volume\n";
+    ASSERT_EQ(write(control[0], line.data(), line.size()), ssize_t(line.size()));
     std::map<int32_t, int32_t> lastUpdate;
     std::map<int32_t, Bytes> lastRecord;
     size_t records = 0, gaps = 0;
@@ -512,6 +513,11 @@ TEST_F(Depth, DepthFeedSendsEveryChangeInOrder) {
         }
     }
     EXPECT_EQ(records, 4000u);
+    std::string answer;
+    char ch;
+    pollfd p{control[0], POLLIN, 0};
+    while (poll(&p, 1, 5000) > 0 && read(control[0], &ch, 1) == 1 && ch != '\n') answer += ch;
+    EXPECT_EQ(answer, "ok depth-feed 4000");
     EXPECT_EQ(gaps, 0u) << "each contract's update numbers run on by one";
     EXPECT_EQ(lastUpdate.size(), 20u);
     EXPECT_NE(Command("book").find(" fills=0"), std::string::npos) << "the changes never trade";
