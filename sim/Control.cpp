@@ -109,7 +109,7 @@ const char* ControlHelp() {
            "  fault short                cut the next confirmation below its layout (length field matching)\n"
            "  fault unknown-order        the next confirmation names an order number never given\n"
            "  quote TOKEN buy|sell QTY PRICE [member=M] [aon] [minfill=N]   a resting order of another member\n"
-           "  depth TOKEN                the contract's depth as the feed shows it: update number, volume, five\n"
+           "  depth TOKEN                the contract's depth as its last 7208 or 7200 carried it: update, volume, five\n"
            "                             levels and orders a side (bid0=QTY,PRICE,ORDERS, buyorder0=TRADER,QTY,\n"
            "                             PRICE,TERMS,MINFILL), totalbuy, totalsell\n"
            "  asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY   one level (0 best, to 4) of the asset's\n"

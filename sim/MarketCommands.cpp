@@ -176,10 +176,10 @@ std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {
     long token = 0;
     if (!feed || a.size() != 1 || !ToLong(a[0], token) || !feed->QuoteOf(int32_t(token)))
         return "error usage: depth TOKEN (a contract's token)";
-    const DepthPicture d = feed->Depth(int32_t(token));
-    const Quote& q = *feed->QuoteOf(int32_t(token));
+    const MarketFeed::SentDepth sent = feed->LastSent(int32_t(token));
+    const DepthPicture& d = sent.depth;
     std::string out = "ok token=" + std::to_string(token) + " update=" + std::to_string(d.update) +
-                      " volume=" + std::to_string(feed->stampVolume ? int32_t(d.update) : q.volume);
+                      " volume=" + std::to_string(sent.volume);
     const char* sides[2] = {"bid", "ask"};
     for (int s = 0; s < 2; ++s)
         for (int k = 0; k < DepthPicture::kDepth; ++k) {

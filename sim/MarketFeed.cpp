@@ -50,6 +50,13 @@ DepthPicture MarketFeed::Depth(int32_t token) const {
     return PictureOf(book_ ? *book_ : kEmpty, token, QuoteOf(token));
 }
 
+MarketFeed::SentDepth MarketFeed::LastSent(int32_t token) const {
+    if (auto it = lastSent_.find(token); it != lastSent_.end()) return it->second;
+    const Quote* q = QuoteOf(token);
+    const DepthPicture d = Depth(token);
+    return SentDepth{d, stampVolume ? int32_t(d.update) : q ? q->volume : 0};
+}
+
 std::vector<DepthLevel> MarketFeed::Levels(int32_t token, int16_t side) const {
     static const OrderBook kEmpty;
     return LevelsOf(book_ ? *book_ : kEmpty, token, side, QuoteOf(token));
@@ -117,6 +124,7 @@ Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_
         // Ten levels of 12 bytes (a level and two bytes not read): five buys, then five sells.
         const DepthPicture d = Depth(tokens[i]);
         if (stampVolume) PutI32(m, r + 8, int32_t(d.update));
+        lastSent_[tokens[i]] = SentDepth{d, GetI32(m, r + 8)};
         PutLevels(m, r + 56, kPictureLevelSize, d);
         PutI16(m, r + 176, 1);  // buy-total and sell-total markers
         PutI16(m, r + 178, 1);
@@ -145,6 +153,7 @@ Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
     PutI32(m, 70, AveragePrice(*q));
     // Order entries of 18 bytes from 96, price levels of 10 bytes from 276.
     const DepthPicture d = Depth(token);
+    lastSent_[token] = SentDepth{d, q->volume};
     PutEntries(m, 96, d);
     PutLevels(m, 276, kLevelSize, d);
     PutF64(m, 376, double(d.total[0]));

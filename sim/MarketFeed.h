@@ -102,6 +102,13 @@ public:
     void SetBook(const OrderBook* book) { book_ = book; }
     // A contract's depth now: its book, or the quote where a side has none.
     DepthPicture Depth(int32_t token) const;
+    // The depth and traded quantity of a contract's last 7208 or 7200 (the
+    // depth now while none was built); `depth TOKEN` shows it.
+    struct SentDepth {
+        DepthPicture depth;
+        int32_t volume = 0;
+    };
+    SentDepth LastSent(int32_t token) const;
     // Every price level of a side (1 buy, 2 sell) by the same rule.
     std::vector<DepthLevel> Levels(int32_t token, int16_t side) const;
     // The depth-change feed's stamp: the pictures' traded quantity carries
@@ -127,6 +134,8 @@ private:
         AssetLevel levels[2][5];
     };
     std::map<int32_t, AssetBook> assetBooks_;
+    // Kept by the builders of the pictures, which every broadcast goes through.
+    mutable std::map<int32_t, SentDepth> lastSent_;
     std::vector<uint16_t> countFaults_;
     size_t cursor_ = 0;
     uint64_t round_ = 0;

@@ -29,7 +29,7 @@ std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args)
 // `asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY`: one level of
 // the asset book 7214 carries.
 std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
-// `depth TOKEN`: the contract's depth as the feed broadcasts it.
+// `depth TOKEN`: the contract's depth as its last broadcast carried it.
 std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
 // picture_records, feed_codes, feed_tokens: changes the feed's shape from the

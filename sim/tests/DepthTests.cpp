@@ -245,7 +245,7 @@ TEST_F(Depth, RefusedInquiriesCarryAnErrorAndAText) {
 TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
     std::string aon = Quote("buy 100 83.5000 aon");
     std::string mf = Quote("buy 60 83.5000 minfill=20");
-    Quote("sell 40 83.6000");
+    std::string sell = Quote("sell 40 83.6000");
     // The terminal's own order, disclosing 30 of 100.
     hostsim::test::Entry e;
     e.token = token;
@@ -256,6 +256,8 @@ TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
     ASSERT_EQ(MsgCode(reply), 2001);
     ASSERT_EQ(MsgError(reply), 0);
 
+    Bytes pic = Emitted("7208");
+    ASSERT_EQ(MsgCode(pic), kTcMarketPicture);
     auto d = DepthLine();
     EXPECT_EQ(d["bid0"], "160,83.5000,2");
     EXPECT_EQ(d["bid1"], "30,83.4000,1") << "the disclosed part only";
@@ -268,9 +270,6 @@ TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
     EXPECT_EQ(d["totalbuy"], "260") << "all resting quantity, the undisclosed part too";
     EXPECT_EQ(d["totalsell"], "40");
     const std::string update = d["update"];
-
-    Bytes pic = Emitted("7208");
-    ASSERT_EQ(MsgCode(pic), kTcMarketPicture);
     const size_t r = 42;
     ExpectFields(pic, {{r + 56, 4, 160, "bid 0 quantity"}, {r + 60, 4, 835000000, "bid 0 price"},
                        {r + 64, 2, 2, "bid 0 orders"}, {r + 68, 4, 30, "bid 1 quantity"},
@@ -290,22 +289,31 @@ TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
     // A cancellation and a fill take the orders' parts away everywhere.
     ASSERT_EQ(Command("cancel " + aon), "ok");
     ASSERT_EQ(Command("fill " + mf + " 20"), "ok");
-    d = DepthLine();
-    EXPECT_EQ(d["bid0"], "40,83.5000,1");
-    EXPECT_EQ(d["buyorder0"], "0,40,83.5000,128,20");
-    EXPECT_EQ(d["totalbuy"], "140");
-    EXPECT_EQ(std::stoul(d["update"]), std::stoul(update) + 2) << "one change each";
+    EXPECT_EQ(DepthLine()["bid0"], "160,83.5000,2") << "depth shows the last broadcast";
     Bytes byPrice = Ask(Inquiry(1020, 48, token));
     ExpectFields(byPrice, {{74, 4, 40, "bid 0 quantity"}, {84, 4, 30, "bid 1 quantity"}, {174, 8, 140, "total buy"}},
                  "1021");
     pic = Emitted("7208");
     ExpectFields(pic, {{r + 56, 4, 40, "bid 0 quantity"}, {r + 64, 2, 1, "bid 0 orders"}}, "7208 after");
+    d = DepthLine();
+    EXPECT_EQ(d["bid0"], "40,83.5000,1");
+    EXPECT_EQ(d["buyorder0"], "0,40,83.5000,128,20");
+    EXPECT_EQ(d["totalbuy"], "140");
+    EXPECT_EQ(std::stoul(d["update"]), std::stoul(update) + 2) << "one change each";
 
     // Without resting orders a side shows the quote again.
     ASSERT_EQ(Command("fill " + mf + " 40"), "ok");
-    ASSERT_EQ(Command("price " + tok + " 83.5500 bid=83.5450 bidqty=7").rfind("ok", 0), 0u);
+    Emitted("7200");
     d = DepthLine();
     EXPECT_EQ(d["bid0"], "30,83.4000,1") << "the terminal's order still rests";
+    // With no resting order a side shows the quote again.
+    ASSERT_EQ(Command("fill " + sell + " 40"), "ok");
+    ASSERT_EQ(Command("price " + tok + " 83.5500 ask=83.7000 askqty=7").rfind("ok", 0), 0u);
+    Emitted("7208");
+    d = DepthLine();
+    EXPECT_EQ(d["ask0"], "7,83.7000,1");
+    EXPECT_EQ(d["sellorder0"], "0,7,83.7000,0,0");
+    EXPECT_EQ(d["totalsell"], "7");
 }
 
 }  // namespace
