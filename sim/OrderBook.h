@@ -131,7 +131,7 @@ public:
     void Touch(BookOrder& o, uint32_t now);
     // The last trade price of a token (0 when none).
     int32_t LastPrice(int32_t token) const;
-    // Live orders of a token's side in priority order (for tests and counts).
+    // Live orders of a token's side in priority order (the depth, tests and counts).
     std::vector<const BookOrder*> Side(int32_t token, int16_t side) const;
     // The number of changes of a token's resting orders so far: each call
     // that moved any of them counts once.
