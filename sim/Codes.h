@@ -62,6 +62,8 @@ enum : uint16_t {
     kTcMarketPicture = 7208,
     kTcAssetPrice = 7213,
     kTcOtcMarketByPrice = 7214,
+    kTcStdCumQtyBroadcast = 7215,
+    kTcStdCumValueBroadcast = 7216,
 };
 
 // Error codes the host answers with.

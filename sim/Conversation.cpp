@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "sim/Codes.h"
+#include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
 #include "sim/Messages.h"
@@ -41,6 +42,8 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         // An order-side request is answered all the same (with its error).
         if (msg.size() >= kHdrCode + 2 && IsOrderSideRequest(MsgCode(msg)) && loggedOn_ && !dealerPending_)
             return OnOrderRequest(msg, notes);
+        if (msg.size() >= kHdrCode + 2 && InquiryLayoutSize(MsgCode(msg)) && LoggedOn())
+            return OnDepthInquiry(msg, notes);
         notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) + " differs from " +
                         std::to_string(msg.size()) + " received bytes");
         return {};
@@ -66,6 +69,7 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
     }
     if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
     if (code == kTcQuoteRequest) return OnQuoteRequest(msg, notes);
+    if (InquiryLayoutSize(code)) return OnDepthInquiry(msg, notes);
     // A code the host does not know is the terminal's fault; it still gets
     // an answer, so that nothing waits for one.
     notes.push_back("fault: unknown code " + std::to_string(code));
@@ -108,6 +112,36 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
     for (Bytes& m : host_.Orders().OnRequest(s, msg, host_.Now(), notes))
         out.push_back(Stamped(std::move(m), host_.config.orderStream));
     return out;
+}
+
+std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
+    const uint16_t code = MsgCode(msg);
+    const size_t layout = InquiryLayoutSize(code);
+    const int32_t token = GetI32(msg, 40);
+    OrderDesk& desk = host_.Orders();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, host_.Now());
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (msg.size() != layout || MsgLength(msg) != msg.size()) {
+        notes.push_back("fault: inquiry " + std::to_string(code) + " of " + std::to_string(msg.size()) +
+                        " bytes (length field " + std::to_string(MsgLength(msg)) + "), its layout has " +
+                        std::to_string(layout));
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    OrderDesk::Rejection rj;
+    if (desk.TakeRejection(code, rj)) {
+        notes.push_back("inquiry " + std::to_string(code) + " for token " + std::to_string(token) +
+                        " refused as scripted: " + std::to_string(rj.error));
+        return answer(desk.ErrorReply(msg, rj.error, rj.text));
+    }
+    if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
+    DepthAnswer a = AnswerDepthInquiry(*host_.feed, host_.master, msg, host_.Now());
+    notes.push_back("inquiry " + std::to_string(code) + " for token " + std::to_string(token) +
+                    (a.error ? " refused: " + std::to_string(a.error) : std::string(" answered")));
+    if (a.message.empty()) return answer(desk.ErrorReply(msg, a.error, a.text));
+    return answer(std::move(a.message));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

@@ -379,6 +379,10 @@ std::vector<MessageSpec> Build() {
     };
     feedSpec(7208, 256, U, [=](const EmitContext& c) { return c.feed->BuildMarketPicture(tokensOf(c), c.now); });
     feedSpec(7200, 410, U, [=](const EmitContext& c) { return c.feed->BuildMarketByOrder(tokensOf(c).front(), c.now); });
+    for (uint16_t code : {kTcStdCumQtyBroadcast, kTcStdCumValueBroadcast})
+        feedSpec(code, 298, U, [=](const EmitContext& c) {
+            return c.feed->BuildStandardAggregates(code, tokensOf(c).front(), c.now);
+        });
     feedSpec(7201, 128, U, [=](const EmitContext& c) { return c.feed->BuildMultiQuote(tokensOf(c), c.now); });
     feedSpec(7202, 68, U, [=](const EmitContext& c) { return c.feed->BuildOpenInterest(tokensOf(c), c.now); });
     feedSpec(7130, 48, U, [=](const EmitContext& c) {

@@ -137,6 +137,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "picture_records" || n == "feed_codes" || n == "feed_tokens") {
             std::string why;
             if (!ParseFeedSetting(n, v, feedShape, why)) return bad(why);
+        } else if (n == "mba_qty_steps" || n == "mba_value_steps") {
+            std::string why;
+            if (!ParseAggregateSteps(n, v, feedShape, why)) return bad(why);
         } else if (n == "broadcast_rate") {
             broadcastRate = strtod(v.c_str(), nullptr);
             if (broadcastRate < 0) return bad("broadcast_rate may not be negative");
@@ -240,11 +243,11 @@ bool ParseFeedSetting(const std::string& name, const std::string& value, FeedSha
         return true;
     }
     if (name == "feed_codes") {
-        static const long known[] = {7200, 7201, 7202, 7130, 7211, 7213, 7214};
+        static const long known[] = {7200, 7201, 7202, 7130, 7211, 7213, 7214, 7215, 7216};
         bool ok = none ? numbers.empty() && !all : !numbers.empty() && !all;
         for (long n : numbers) ok = ok && std::find(std::begin(known), std::end(known), n) != std::end(known);
         if (!ok) {
-            error = "feed_codes is none or a list of 7200, 7201, 7202, 7130, 7211, 7213, 7214";
+            error = "feed_codes is none or a list of 7200, 7201, 7202, 7130, 7211, 7213, 7214, 7215, 7216";
             return false;
         }
         shape.codes.assign(numbers.begin(), numbers.end());
@@ -262,6 +265,35 @@ bool ParseFeedSetting(const std::string& name, const std::string& value, FeedSha
     }
     error = "unknown feed setting " + name;
     return false;
+}
+
+bool ParseAggregateSteps(const std::string& name, const std::string& value, FeedShape& shape, std::string& error) {
+    std::vector<int64_t> steps;
+    std::string word;
+    for (size_t i = 0; i <= value.size(); ++i) {
+        char ch = i < value.size() ? value[i] : ',';
+        if (ch != ',' && ch != ' ' && ch != '\t') {
+            word += ch;
+            continue;
+        }
+        if (word.empty()) continue;
+        char* end = nullptr;
+        long long n = strtoll(word.c_str(), &end, 10);
+        // Values are named in currency units and kept in hundredths.
+        const long long kept = name == "mba_value_steps" ? n * 100 : n;
+        if (*end || n <= 0 || n > 1000000000000LL || (!steps.empty() && kept <= steps.back())) {
+            error = name + " is one to five rising numbers above 0";
+            return false;
+        }
+        steps.push_back(kept);
+        word.clear();
+    }
+    if (steps.empty() || steps.size() > 5) {
+        error = name + " is one to five rising numbers above 0";
+        return false;
+    }
+    (name == "mba_qty_steps" ? shape.qtySteps : shape.valueSteps) = steps;
+    return true;
 }
 
 }  // namespace hostsim

@@ -18,7 +18,15 @@ struct FeedShape {
     size_t pictureRecords = 2;
     std::vector<uint16_t> codes = {7200, 7213, 7214, 7213};
     std::vector<int32_t> tokens;
+    // The standard steps of the market-by-aggregate figures: quantities,
+    // and values in hundredths of the currency unit (`mba_value_steps`
+    // names currency units).
+    std::vector<int64_t> qtySteps = {100, 200, 500, 1000, 2000};
+    std::vector<int64_t> valueSteps = {10000000, 20000000, 50000000, 100000000, 200000000};
 };
+// Reads `mba_qty_steps` or `mba_value_steps`: one to five rising numbers,
+// commas or blanks between them.
+bool ParseAggregateSteps(const std::string& name, const std::string& value, FeedShape& shape, std::string& error);
 // Reads `picture_records N`, `feed_codes LIST|none` or `feed_tokens A,B,...|all`
 // (words or commas) into `shape`; false with a reason for anything else.
 // Tokens are checked against the master data by the feed's owner.

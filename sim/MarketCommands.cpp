@@ -1,5 +1,6 @@
 // The control commands of the market watch's side: a contract's values
 // (`price`), scripted quote-reply errors and the feed's shape.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -151,6 +152,50 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
         it = values.erase(it);
     }
     return "";
+}
+
+std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {
+    const char* usage = "error usage: asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY (LEVEL 0-4)";
+    long asset = 0, level = 0, count = 0;
+    AssetLevel l;
+    if (!feed || a.size() != 7 || !ToLong(a[0], asset) || (a[1] != "buy" && a[1] != "sell") || !ToLong(a[2], level) ||
+        level < 0 || level > 4 || !ToLong(a[3], count) || count < 0 || count > INT32_MAX ||
+        !PriceOrZero(a[4], l.price) || !PriceOrZero(a[5], l.yield))
+        return usage;
+    char* end = nullptr;
+    long long qty = strtoll(a[6].c_str(), &end, 10);
+    if (a[6].empty() || *end || qty < 0) return usage;
+    l.orders = int32_t(count);
+    l.quantity = qty;
+    if (!feed->SetAssetLevel(int32_t(asset), a[1] == "buy" ? 1 : 2, int(level), l))
+        return "error asset-depth: " + a[0] + " is no asset";
+    return "ok";
+}
+
+std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {
+    long token = 0;
+    if (!feed || a.size() != 1 || !ToLong(a[0], token) || !feed->QuoteOf(int32_t(token)))
+        return "error usage: depth TOKEN (a contract's token)";
+    const MarketFeed::SentDepth sent = feed->LastSent(int32_t(token));
+    const DepthPicture& d = sent.depth;
+    std::string out = "ok token=" + std::to_string(token) + " update=" + std::to_string(d.update) +
+                      " volume=" + std::to_string(sent.volume);
+    const char* sides[2] = {"bid", "ask"};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < DepthPicture::kDepth; ++k) {
+            const DepthLevel& l = d.levels[s][k];
+            out += " " + std::string(sides[s]) + std::to_string(k) + "=" + std::to_string(l.quantity) + "," +
+                   (l.price ? PriceText(l.price) : "0") + "," + std::to_string(l.orders);
+        }
+    const char* orders[2] = {"buyorder", "sellorder"};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < DepthPicture::kDepth; ++k) {
+            const DepthEntry& e = d.entries[s][k];
+            out += " " + std::string(orders[s]) + std::to_string(k) + "=" + std::to_string(e.trader) + "," +
+                   std::to_string(e.quantity) + "," + (e.price ? PriceText(e.price) : "0") + "," +
+                   std::to_string(e.terms) + "," + std::to_string(e.minFill);
+        }
+    return out + " totalbuy=" + std::to_string(d.total[0]) + " totalsell=" + std::to_string(d.total[1]);
 }
 
 }  // namespace hostsim

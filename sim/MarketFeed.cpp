@@ -5,6 +5,7 @@
 
 #include "sim/Codes.h"
 #include "sim/Messages.h"
+#include "sim/OrderBook.h"
 
 namespace hostsim {
 
@@ -42,6 +43,23 @@ const Quote* MarketFeed::QuoteOf(int32_t token) const {
 Quote* MarketFeed::MutableQuote(int32_t token) {
     auto it = quotes_.find(token);
     return it == quotes_.end() ? nullptr : &it->second;
+}
+
+DepthPicture MarketFeed::Depth(int32_t token) const {
+    static const OrderBook kEmpty;
+    return PictureOf(book_ ? *book_ : kEmpty, token, QuoteOf(token));
+}
+
+MarketFeed::SentDepth MarketFeed::LastSent(int32_t token) const {
+    if (auto it = lastSent_.find(token); it != lastSent_.end()) return it->second;
+    const Quote* q = QuoteOf(token);
+    const DepthPicture d = Depth(token);
+    return SentDepth{d, stampVolume ? int32_t(d.update) : q ? q->volume : 0};
+}
+
+std::vector<DepthLevel> MarketFeed::Levels(int32_t token, int16_t side) const {
+    static const OrderBook kEmpty;
+    return LevelsOf(book_ ? *book_ : kEmpty, token, side, QuoteOf(token));
 }
 
 uint16_t IndicatorWord(const Quote& q) {
@@ -85,17 +103,8 @@ void MarketFeed::Move() {
     }
 }
 
-namespace {
-// The net change indicator: a character, '+' at or above the close, '-' below.
 uint8_t NetChange(const Quote& q) { return q.last >= q.close ? '+' : '-'; }
 int32_t AveragePrice(const Quote& q) { return int32_t((int64_t(q.open) + q.high + q.low + q.last) / 4); }
-// One price level: quantity, price, number of orders.
-void PutLevel(Bytes& m, size_t at, int32_t quantity, int32_t price, int16_t orders) {
-    PutI32(m, at, quantity);
-    PutI32(m, at + 4, price);
-    PutI16(m, at + 8, orders);
-}
-}  // namespace
 
 Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_t t) const {
     Bytes m = NewMessage(kTcMarketPicture, 42 + 214 * tokens.size(), t);
@@ -113,17 +122,14 @@ Bytes MarketFeed::BuildMarketPicture(const std::vector<int32_t>& tokens, uint32_
         PutI32(m, r + 18, q->close);  // the reference price of the percentage change
         PutI32(m, r + 30, AveragePrice(*q));
         // Ten levels of 12 bytes (a level and two bytes not read): five buys, then five sells.
-        double buys = 0, sells = 0;
-        for (int k = 0; k < 5; ++k) {
-            PutLevel(m, r + 56 + 12 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
-            PutLevel(m, r + 56 + 12 * (5 + k), q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
-            buys += q->bidQty + k * 10;
-            sells += q->askQty + k * 10;
-        }
+        const DepthPicture d = Depth(tokens[i]);
+        if (stampVolume) PutI32(m, r + 8, int32_t(d.update));
+        lastSent_[tokens[i]] = SentDepth{d, GetI32(m, r + 8)};
+        PutLevels(m, r + 56, kPictureLevelSize, d);
         PutI16(m, r + 176, 1);  // buy-total and sell-total markers
         PutI16(m, r + 178, 1);
-        PutF64(m, r + 180, buys * 4);
-        PutF64(m, r + 188, sells * 4);
+        PutF64(m, r + 180, double(d.total[0]));
+        PutF64(m, r + 188, double(d.total[1]));
         PutU16(m, r + 196, IndicatorWord(*q));
         PutI32(m, r + 198, q->close);
         PutI32(m, r + 202, q->open);
@@ -145,24 +151,13 @@ Bytes MarketFeed::BuildMarketByOrder(int32_t token, uint32_t t) const {
     m[56] = NetChange(*q);
     PutI32(m, 58, q->close);  // the reference price
     PutI32(m, 70, AveragePrice(*q));
-    // Order entries of 18 bytes: trader id, quantity, price, terms, minimum
-    // fill quantity; five buys, then five sells, best first.
-    for (int k = 0; k < 10; ++k) {
-        size_t e = 96 + 18 * k;
-        bool buy = k < 5;
-        PutI32(m, e, 1 + k % 5);
-        PutI32(m, e + 4, (buy ? q->bidQty : q->askQty) / (k % 5 + 1) + 1);
-        PutI32(m, e + 8, buy ? q->bid - (k % 5) * kTick : q->ask + (k % 5) * kTick);
-        m[e + 12] = 0;  // terms: neither all-or-none nor minimum fill
-        PutI32(m, e + 14, 0);
-    }
-    // Price levels of 10 bytes: quantity, price, number of orders.
-    for (int k = 0; k < 5; ++k) {
-        PutLevel(m, 276 + 10 * k, q->bidQty + k * 10, q->bid - k * kTick, int16_t(k + 1));
-        PutLevel(m, 326 + 10 * k, q->askQty + k * 10, q->ask + k * kTick, int16_t(k + 1));
-    }
-    PutF64(m, 376, q->bidQty * 5.0);
-    PutF64(m, 384, q->askQty * 5.0);
+    // Order entries of 18 bytes from 96, price levels of 10 bytes from 276.
+    const DepthPicture d = Depth(token);
+    lastSent_[token] = SentDepth{d, q->volume};
+    PutEntries(m, 96, d);
+    PutLevels(m, 276, kLevelSize, d);
+    PutF64(m, 376, double(d.total[0]));
+    PutF64(m, 384, double(d.total[1]));
     PutU16(m, 392, IndicatorWord(*q));
     PutI32(m, 394, q->close);
     PutI32(m, 398, q->open);
@@ -206,10 +201,30 @@ Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
     return m;
 }
 
+bool MarketFeed::SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l) {
+    bool known = false;
+    for (const Asset& a : md_.assets) known = known || a.token == asset;
+    if (!known || (side != 1 && side != 2) || level < 0 || level > 4) return false;
+    assetBooks_[asset].levels[side - 1][level] = l;
+    return true;
+}
+
 Bytes MarketFeed::BuildOtcMarketByPrice(const Asset& a, uint32_t t) const {
     Bytes m = NewMessage(kTcOtcMarketByPrice, 262, t);
     const Quote* q = QuoteOf(a.token);
     PutI32(m, 40, a.token);
+    if (auto it = assetBooks_.find(a.token); it != assetBooks_.end()) {
+        for (int s = 0; s < 2; ++s)
+            for (int k = 0; k < 5; ++k) {
+                const AssetLevel& l = it->second.levels[s][k];
+                size_t e = 54 + 100 * size_t(s) + 20 * size_t(k);
+                PutI32(m, e, l.orders);
+                PutI32(m, e + 4, l.price);
+                PutI32(m, e + 8, l.yield);
+                PutU64(m, e + 12, uint64_t(l.quantity));
+            }
+        return m;
+    }
     // Levels of 20 bytes: order count, price, yield, quantity in units
     // (64-bit); five bids from 54, five offers from 154.
     for (int k = 0; k < 10 && q; ++k) {
@@ -307,6 +322,15 @@ Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const 
     return m;
 }
 
+StandardAggregate MarketFeed::StandardAggregates(int32_t token, bool byQuantity) const {
+    return StandardOf(Levels(token, 1), Levels(token, 2), byQuantity ? AggregateBy::Quantity : AggregateBy::Value,
+                      byQuantity ? shape.qtySteps : shape.valueSteps, kMultiplier, kPriceDecimals);
+}
+
+Bytes MarketFeed::BuildStandardAggregates(uint16_t code, int32_t token, uint32_t t) const {
+    return BuildStandardAggregate(code, true, token, 1, StandardAggregates(token, code == kTcStdCumQtyBroadcast), t);
+}
+
 Bytes MarketFeed::BuildContractText(int32_t token, const std::string& text, uint32_t t) const {
     std::string s = text.substr(0, 200);
     Bytes m = NewMessage(kTcContractText, 82 + s.size(), t);
@@ -367,6 +391,8 @@ std::vector<SubMessage> MarketFeed::NextBatch(uint32_t t) {
             case kTcAssetPrice: if (asset) add(BuildAssetPrice(*asset, t), compress); break;
             case kTcOtcMarketByPrice: if (asset) add(BuildOtcMarketByPrice(*asset, t), compress); break;
             case kTcMultiQuote: add(BuildMultiQuote(pick, t), compress); break;
+            case kTcStdCumQtyBroadcast:
+            case kTcStdCumValueBroadcast: add(BuildStandardAggregates(shape.codes[slot], pick[0], t), compress); break;
             case kTcOpenInterest: add(BuildOpenInterest(pick, t), compress); break;
             case kTcUnderlyingOpenInterest: {
                 std::vector<int32_t> all;
@@ -391,6 +417,7 @@ bool MarketFeed::IsFeedCode(uint16_t code) {
     switch (code) {
         case kTcMarketPicture: case kTcMarketByOrder: case kTcAssetPrice: case kTcOtcMarketByPrice:
         case kTcMultiQuote: case kTcOpenInterest: case kTcUnderlyingOpenInterest: case kTcSpreadMarketByPrice:
+        case kTcStdCumQtyBroadcast: case kTcStdCumValueBroadcast:
             return true;
         default: return false;
     }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "sim/HostConfig.h"
+#include "sim/Aggregates.h"
+#include "sim/DepthPicture.h"
 #include "sim/MasterData.h"
 #include "sim/Packing.h"
 #include "sim/Wire.h"
@@ -30,9 +32,19 @@ struct Quote {
     int32_t bandLow = 0, bandHigh = 0;  // the day's band its moves stay in (0: none)
 };
 
+// One level of an asset's own outside market, as 7214 carries it.
+struct AssetLevel {
+    int32_t orders = 0, price = 0, yield = 0;  // price and yield in host units
+    int64_t quantity = 0;                      // in units
+};
+
 // The indicator word: first byte bit 7 for a rise of the last price, bit 6
 // for a fall, against the previous last price.
 uint16_t IndicatorWord(const Quote& q);
+// The net change indicator: a character, '+' at or above the close, '-' below.
+uint8_t NetChange(const Quote& q);
+// The day's average price as the feed gives it: of open, high, low and last.
+int32_t AveragePrice(const Quote& q);
 // Moves the last price: the previous one kept, high and low widened, bid and
 // ask a tick either side.
 void MoveLast(Quote& q, int32_t price);
@@ -59,6 +71,11 @@ public:
     Bytes BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t exchTime) const;   // 7202
     Bytes BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t exchTime) const;  // 7130
     Bytes BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t exchTime) const;             // 7211
+    // The standard aggregates of a contract's book at the shape's steps:
+    // 7215 by quantity, 7216 by value.
+    Bytes BuildStandardAggregates(uint16_t code, int32_t token, uint32_t exchTime) const;
+    // The standard aggregates of a contract's book by quantity or by value.
+    StandardAggregate StandardAggregates(int32_t token, bool byQuantity) const;
     // The underlying open interest of an asset: the sum of its contracts'.
     int32_t UnderlyingOpenInterest(int32_t asset) const;
     // The codes the feed (and `emit`) can build from the current values.
@@ -76,6 +93,28 @@ public:
     // unknown token.
     Bytes BuildQuoteReply(int32_t token, int16_t rowType, uint32_t exchTime) const;
 
+    // `asset-depth`: sets one level (0 best, to 4) of an asset's bids (side
+    // 1) or offers (2); from then on its 7214 carries that book. False for
+    // an unknown asset.
+    bool SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l);
+
+    // The order book the depth is taken from (none: the quote alone).
+    void SetBook(const OrderBook* book) { book_ = book; }
+    // A contract's depth now: its book, or the quote where a side has none.
+    DepthPicture Depth(int32_t token) const;
+    // The depth and traded quantity of a contract's last 7208 or 7200 (the
+    // depth now while none was built); `depth TOKEN` shows it.
+    struct SentDepth {
+        DepthPicture depth;
+        int32_t volume = 0;
+    };
+    SentDepth LastSent(int32_t token) const;
+    // Every price level of a side (1 buy, 2 sell) by the same rule.
+    std::vector<DepthLevel> Levels(int32_t token, int16_t side) const;
+    // The depth-change feed's stamp: the pictures' traded quantity carries
+    // the contract's update number.
+    bool stampVolume = false;
+
     const Quote* QuoteOf(int32_t token) const;
     Quote* MutableQuote(int32_t token);
     int8_t StreamId() const { return streamId_; }
@@ -85,11 +124,18 @@ private:
     std::vector<SubMessage> NextBatch(uint32_t exchTime);
 
     const MasterData& md_;
+    const OrderBook* book_ = nullptr;
     int8_t streamId_;
     int streamNumber_;
     std::mt19937 rng_;
     std::map<int32_t, Quote> quotes_;  // contracts and assets by token
     std::deque<SubMessage> queued_;
+    struct AssetBook {
+        AssetLevel levels[2][5];
+    };
+    std::map<int32_t, AssetBook> assetBooks_;
+    // Kept by the builders of the pictures, which every broadcast goes through.
+    mutable std::map<int32_t, SentDepth> lastSent_;
     std::vector<uint16_t> countFaults_;
     size_t cursor_ = 0;
     uint64_t round_ = 0;

@@ -91,17 +91,17 @@ void MasterData::Generate(uint32_t baseTime) {
     // terminal finds a contract typed by its expiry date only at that time,
     // and every host started on one day writes the same expiries.
     const uint32_t expiryBase = baseTime - baseTime % 86400u + 52200u;
-    for (int a = 0; a < 4; ++a) {
+    // An asset and its own contract line (tokens below 1001 name assets): a
+    // contract without expiry, of the instrument traded by series.
+    auto addAsset = [&](int32_t token, const char* name, int32_t price) -> const Asset& {
         Asset as;
-        as.token = a + 1;
-        as.name = pairs[a].name;
-        as.price = pairs[a].price;
+        as.token = token;
+        as.name = name;
+        as.price = price;
         as.volatility = 650;
         as.rate = 700;
         as.updateTime = baseTime - 86400;
         assets.push_back(as);
-        // The asset's own contract line (tokens below 1001 name assets): a
-        // contract without expiry, of the instrument traded by series.
         Contract ac;
         ac.token = as.token;
         ac.assetToken = as.token;
@@ -114,6 +114,10 @@ void MasterData::Generate(uint32_t baseTime) {
         ac.updateTime = baseTime - 86400;
         ac.basePrice = as.price;
         contracts.push_back(ac);
+        return assets.back();
+    };
+    for (int a = 0; a < 4; ++a) {
+        const Asset as = addAsset(a + 1, pairs[a].name, pairs[a].price);
         int32_t firstFuture = 0;
         for (int m = 1; m <= 3; ++m) {
             Contract f;
@@ -147,6 +151,23 @@ void MasterData::Generate(uint32_t baseTime) {
                 contracts.push_back(o);
             }
     }
+    // The 91-day treasury bill: an asset line and two futures quoted near
+    // 95.0000 (100 less the yield), without options.
+    const Asset bill = addAsset(5, kTBillSymbol, kTBillQuote);
+    for (int m = 1; m <= 2; ++m) {
+        Contract f;
+        f.token = next++;
+        f.assetToken = bill.token;
+        f.instrument = kTBillInstrument;
+        f.symbol = bill.name;
+        f.series = "XX";
+        f.expiry = expiryBase + uint32_t(m) * 30u * 86400u;
+        f.strike = -1;
+        f.optionType = "XX";
+        f.updateTime = baseTime - 86400 + uint32_t(f.token);
+        f.basePrice = kTBillQuote - (m - 1) * 50000;
+        contracts.push_back(f);
+    }
     participants.push_back({"PART00000001", "First Clearing Member", 'A', baseTime - 86400, false});
     participants.push_back({"PART00000002", "Second Clearing Member", 'A', baseTime - 86400, false});
     GenerateDerived(baseTime);
@@ -158,6 +179,7 @@ void MasterData::GenerateDerived(uint32_t baseTime) {
     instruments = {{11, kSeriesInstrument, "Currency Underlyings", baseTime - 86400},
                    {201, "FUTCUR", "Currency Futures", baseTime - 86400},
                    {202, "FUTIRC", "Interest Rate Futures", baseTime - 86400},
+                   {203, kTBillInstrument, "91-Day T-Bill Futures", baseTime - 86400},
                    {1001, "OPTCUR", "Currency Options", baseTime - 86400}};
     indexMaps.clear();
     for (const Asset& a : assets) indexMaps.push_back({a.name + " REFERENCE RATE", a.name, 1, a.token});
@@ -211,6 +233,7 @@ bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::s
             int32_t base = 800000000;
             for (const Asset& a : assets)
                 if (a.token == k.assetToken) base = a.price ? a.price : base;
+            if (k.instrument == kTBillInstrument || k.symbol == kTBillSymbol) base = kTBillQuote;
             k.basePrice = k.optionType == "CE" || k.optionType == "PE" ? 5000000 : base;
         }
     }

@@ -90,6 +90,13 @@ struct IndexMap {
 
 // The instrument of the asset lines, traded by series (no expiry).
 constexpr const char* kSeriesInstrument = "UNDCUR";
+// The 91-day treasury bill future (instrument 203) and its asset; quoted
+// as 100 less the yield.
+constexpr const char* kTBillInstrument = "FUTIRT";
+constexpr const char* kTBillSymbol = "TBILL91";
+constexpr int32_t kTBillQuote = 950000000;  // 95.0000
+// The price decimals of every contract (master column 9).
+constexpr int kPriceDecimals = 4;
 // The contract multiplier of every contract (value = price x quantity x
 // multiplier / 10^7).
 constexpr int32_t kMultiplier = 1000;

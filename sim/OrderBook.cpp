@@ -74,6 +74,7 @@ void OrderBook::Rest(size_t idx) {
     if (o.resting || o.state != OrderState::Open || o.legs) return;
     byToken_[o.token].side[o.side == 1 ? 0 : 1].insert(KeyOf(o, idx));
     o.resting = true;
+    changed_.insert(o.token);
 }
 
 void OrderBook::Unrest(size_t idx) {
@@ -81,11 +82,22 @@ void OrderBook::Unrest(size_t idx) {
     if (!o.resting) return;
     byToken_[o.token].side[o.side == 1 ? 0 : 1].erase(KeyOf(o, idx));
     o.resting = false;
+    changed_.insert(o.token);
 }
 
 void OrderBook::Unwait(size_t idx) {
     auto& w = byToken_[orders_[idx].token].waiting;
     w.erase(std::remove(w.begin(), w.end(), idx), w.end());
+}
+
+uint32_t OrderBook::Changes(int32_t token) const {
+    auto it = changes_.find(token);
+    return it == changes_.end() ? 0 : it->second;
+}
+
+void OrderBook::Settle() {
+    for (int32_t token : changed_) ++changes_[token];
+    changed_.clear();
 }
 
 std::vector<const BookOrder*> OrderBook::Side(int32_t token, int16_t side) const {
@@ -102,6 +114,7 @@ void OrderBook::Emit(std::vector<BookEvent>& events, BookEvent e) {
 }
 
 std::vector<BookEvent> OrderBook::Enter(BookOrder order, uint32_t now) {
+    const Settling settling{*this};
     std::vector<BookEvent> events;
     order.number = NextOrderNumber();
     order.entryTime = now;
@@ -293,6 +306,7 @@ bool OrderBook::Modify(double number, int32_t quantity, int32_t price, int32_t d
                        std::vector<BookEvent>& events) {
     size_t i = IndexOf(number);
     if (i == SIZE_MAX || !orders_[i].Live() || orders_[i].legs) return false;
+    const Settling settling{*this};
     BookOrder& o = orders_[i];
     if (quantity <= o.traded) return false;
     Unrest(i);
@@ -315,6 +329,7 @@ bool OrderBook::Modify(double number, int32_t quantity, int32_t price, int32_t d
 }
 
 bool OrderBook::Cancel(double number, uint32_t now) {
+    const Settling settling{*this};
     size_t i = IndexOf(number);
     if (i == SIZE_MAX || !orders_[i].Live()) return false;
     BookOrder* o = &orders_[i];
@@ -327,6 +342,7 @@ bool OrderBook::Cancel(double number, uint32_t now) {
 
 bool OrderBook::FillAgainst(double number, int32_t quantity, int32_t price, uint32_t now,
                             std::vector<BookEvent>& events) {
+    const Settling settling{*this};
     size_t i = IndexOf(number);
     if (i == SIZE_MAX || orders_[i].state != OrderState::Open || orders_[i].legs) return false;
     BookOrder& o = orders_[i];

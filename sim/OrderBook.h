@@ -131,8 +131,11 @@ public:
     void Touch(BookOrder& o, uint32_t now);
     // The last trade price of a token (0 when none).
     int32_t LastPrice(int32_t token) const;
-    // Live orders of a token's side in priority order (for tests and counts).
+    // Live orders of a token's side in priority order (the depth, tests and counts).
     std::vector<const BookOrder*> Side(int32_t token, int16_t side) const;
+    // The number of changes of a token's resting orders so far: each call
+    // that moved any of them counts once.
+    uint32_t Changes(int32_t token) const;
     double NextOrderNumber() const { return s_.orderNumberBase + double(orders_.size()); }
 
 private:
@@ -165,6 +168,15 @@ private:
     void Unrest(size_t idx);
     void Unwait(size_t idx);
     std::map<int32_t, int32_t> lastPrice_;
+    // Tokens whose resting orders the running call changed; each counts
+    // once in `changes_` when the call ends.
+    std::set<int32_t> changed_;
+    std::map<int32_t, uint32_t> changes_;
+    void Settle();
+    struct Settling {
+        OrderBook& book;
+        ~Settling() { book.Settle(); }
+    };
     int32_t nextFill_ = 0;
     uint64_t nextPriority_ = 1;
     uint64_t nextReference_ = 0x0101000000000001ull;

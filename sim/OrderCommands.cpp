@@ -92,7 +92,7 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     if (c.verb == "quote") {
         int32_t price = 0;
         if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") || !ParsePrice(a[3], price)) {
-            answer = "error usage: quote TOKEN buy|sell QTY PRICE [member=M]";
+            answer = "error usage: quote TOKEN buy|sell QTY PRICE [member=M] [aon] [minfill=N]";
             return true;
         }
         const Contract* ct = master_.FindContract(int32_t(v));
@@ -104,6 +104,17 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
         std::string member = "OTHER";
         Option(a, "member", member);
         BookOrder o = ContractOrder(*ct, 0, member, a[1] == "buy" ? 1 : 2, int32_t(qty), price);
+        if (Flag(a, "aon")) o.flags |= kFlagAllOrNone;
+        std::string minFill;
+        if (Option(a, "minfill", minFill)) {
+            long long n = 0;
+            if (!ToNumber(minFill, n) || n <= 0 || n > qty) {
+                answer = "error minfill must be a quantity from 1 to the order's";
+                return true;
+            }
+            o.minFill = int32_t(n);
+            o.flags |= kFlagMinimumFill;
+        }
         double number = book_.NextOrderNumber();
         book_.Enter(o, now);
         answer = "ok order " + Number(number);
@@ -161,7 +172,8 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     }
     if (c.verb == "reject") {
         long long code = 0, error = 0;
-        if (a.size() < 2 || !ToNumber(a[0], code) || !ToNumber(a[1], error) || !IsOrderSideRequest(uint16_t(code)) ||
+        if (a.size() < 2 || !ToNumber(a[0], code) || !ToNumber(a[1], error) ||
+            (!IsOrderSideRequest(uint16_t(code)) && !InquiryLayoutSize(uint16_t(code))) ||
             error <= 0 || error > 65535) {
             answer = "error usage: reject CODE ERROR [reason=R] [count=N] [text=T] (CODE a request code)";
             return true;

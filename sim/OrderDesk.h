@@ -75,13 +75,18 @@ public:
     OrderBook& Book() { return book_; }
     int faults = 0;
 
-private:
     struct Rejection {
         uint16_t error = 0;
         int16_t reason = 0;
         int count = 1;
         std::string text;
     };
+    // The scripted refusal (`reject`) of the next request of `code`, once.
+    bool TakeRejection(uint16_t code, Rejection& r);
+    // The request's code plus one with the error at 12 and the text at 54.
+    Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
+
+private:
     struct Auction {
         int16_t number = 0, side = 1, settlement = 0, competitor = 0, solicitor = 0;
         int32_t token = 0;
@@ -105,9 +110,7 @@ private:
     bool MayActOn(const OrderSession& s, const BookOrder& o) const;
     bool Stale(const BookOrder& o, const OrderFields& req) const;
     bool MassCancelMatches(const OrderFields& f, const OrderSession& s, const BookOrder& o) const;
-    bool TakeRejection(uint16_t code, Rejection& r);
     uint16_t MarketRefusal(int marketType, bool entry, int16_t& reason) const;
-    Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
 
     // Records and messages of the book's orders and fills.
     OrderFields RecordOf(const BookOrder& o, uint16_t code, uint32_t now, uint16_t error = 0) const;

@@ -393,6 +393,18 @@ size_t RequestLayoutSize(uint16_t code) {
     }
 }
 
+size_t InquiryLayoutSize(uint16_t code) {
+    struct Inquiry { uint16_t code; size_t length; };
+    static constexpr Inquiry kInquiries[] = {
+        {1000, 46}, {1010, 48}, {1020, 48},                // market inquiry, by order, by price
+        {1680, 46}, {1682, 46},                            // standard cumulative quantity, value
+        {1684, 64}, {1686, 64}, {1688, 64},                // user quantity, value, WAP
+    };
+    for (const Inquiry& q : kInquiries)
+        if (q.code == code) return q.length;
+    return 0;
+}
+
 bool IsOrderSideRequest(uint16_t code) { return RequestLayoutSize(code) != 0; }
 
 NameValues DescribeRequest(const Bytes& m) {

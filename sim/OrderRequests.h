@@ -231,6 +231,9 @@ void PutFlagsLE(Bytes& m, size_t off, uint16_t v);
 // The layout length of a request code (0 when the code is no request of
 // the order and trade side).
 size_t RequestLayoutSize(uint16_t code);
+// The inquiries of the market's depth the host answers (1000, 1010, 1020,
+// 1680-1688) and the length of each; 0 for any other code.
+size_t InquiryLayoutSize(uint16_t code);
 bool IsOrderSideRequest(uint16_t code);
 
 using NameValues = std::vector<std::pair<std::string, std::string>>;

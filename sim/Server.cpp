@@ -110,6 +110,7 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
     if (int32_t t = UnknownFeedToken(*feed_, feed_->shape)) {
         error = "feed_tokens: unknown token " + std::to_string(t);
@@ -418,6 +419,10 @@ void Server::SendDatagram() {
         PutU16(d, 2, uint16_t(GetU16(d, 2) + 1));
         Note("fault: datagram count larger than its bytes");
     }
+    SendBuiltDatagram(d);
+}
+
+void Server::SendBuiltDatagram(const Bytes& d) {
     if (feedOpen_) {
         if (sender_.SendTo(host_.config.broadcastGroup.c_str(), uint16_t(host_.config.broadcastPort), d.data(),
                            int(d.size())) == SOCKET_ERROR)
@@ -590,6 +595,7 @@ void Server::Run() {
             if (now - lastDatagram_ >= 30000) SendDatagram();
         }
         PumpBurst();
+        PumpDepthFeed();
         for (auto& [id, c] : conns_) {
             DrainLater(c);
             Flush(c);
@@ -636,6 +642,7 @@ void Server::Run() {
             if (!c.later.empty() && c.laterDue)
                 timeout = std::min<int>(timeout, c.laterDue > now ? int(c.laterDue - now) : 0);
         for (const Repeat& r : repeats_) timeout = std::min<int>(timeout, r.due > now ? int(r.due - now) : 0);
+        if (depthFeed_.active) timeout = std::min(timeout, 1);
         if (feedOpen_ || HasX25Broadcast()) {
             if (rate > 0) timeout = std::min<int>(timeout, nextBroadcast_ > now ? int(nextBroadcast_ - now) : 0);
         }

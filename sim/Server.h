@@ -16,6 +16,7 @@
 #include "platform/net/TcpListener.h"
 #include "platform/net/XotServer.h"
 #include "sim/Conversation.h"
+#include "sim/DepthFeed.h"
 #include "sim/Emit.h"
 #include "sim/Framing.h"
 #include "sim/MarketFeed.h"
@@ -25,6 +26,11 @@ namespace hostsim {
 
 // The market watch's commands (MarketCommands.cpp).
 std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args);
+// `asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY`: one level of
+// the asset book 7214 carries.
+std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
+// `depth TOKEN`: the contract's depth as its last broadcast carried it.
+std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
 // picture_records, feed_codes, feed_tokens: changes the feed's shape from the
 // next datagram on; nothing changes when a word or token is refused.
@@ -180,6 +186,12 @@ private:
     void DeliverOrders();
     // The next part of a running burst, while its users' links take it.
     void PumpBurst();
+    // `depth-feed` (ServerDepthFeed.cpp): starts or stops the depth-change
+    // feed; the changes due, each a 7208 packed into datagrams.
+    std::string DepthFeedCommand(const std::vector<std::string>& args);
+    void PumpDepthFeed();
+    // Sends a built datagram to the multicast group and the X.25 broadcast calls.
+    void SendBuiltDatagram(const Bytes& d);
     void Answer(int fd, const std::string& text);
 
     HostState& host_;
@@ -222,6 +234,14 @@ private:
     uint64_t lastDatagram_ = 0;
     uint16_t invitationCount_ = 10;
     int controlFd_ = -1;      // the channel of the command running now (-1: scenario or timer)
+    struct DepthFeedRun {
+        std::unique_ptr<DepthFeed> changes;
+        bool active = false, compress = true;
+        double rate = 0;
+        uint64_t total = 0, sent = 0, startMs = 0;
+        int answerFd = -1;
+    };
+    DepthFeedRun depthFeed_;
     int burstAnswerFd_ = -1;  // where `ok burst N` goes when the last message is out
     bool burstAnswerDue_ = false;
     std::function<void(const std::string&)> log_;

@@ -368,17 +368,15 @@ TEST(MarketFeed, BroadcastLayoutsAsTheWindowsReadThem) {
     EXPECT_EQ(p[r + 16], '-') << "net change indicator character";
     EXPECT_EQ(GetI32(p, r + 18), q.close) << "reference price";
     EXPECT_GT(GetI32(p, r + 30), 0) << "average price";
-    double buys = 0;
-    for (int k = 0; k < 5; ++k) {
-        size_t b = r + 56 + 12 * k, s = r + 56 + 12 * (5 + k);
-        EXPECT_EQ(GetI32(p, b + 4), q.bid - k * 25000);  // quantity, price, orders
-        EXPECT_EQ(GetI16(p, b + 8), k + 1);
-        EXPECT_EQ(GetI32(p, s + 4), q.ask + k * 25000);
-        buys += GetI32(p, b);
-    }
+    // Without resting orders each side shows the quote as its one level.
+    EXPECT_EQ(GetI32(p, r + 56), q.bidQty);
+    EXPECT_EQ(GetI32(p, r + 56 + 4), q.bid);
+    EXPECT_EQ(GetI16(p, r + 56 + 8), 1);
+    EXPECT_EQ(GetI32(p, r + 56 + 12 * 5 + 4), q.ask);
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(GetI32(p, r + 56 + 12 * k + 4), 0) << "level " << k;
     EXPECT_EQ(GetI16(p, r + 176), 1);
-    EXPECT_EQ(f64(p, r + 180), buys * 4);
-    EXPECT_GT(f64(p, r + 188), 0);
+    EXPECT_EQ(f64(p, r + 180), double(q.bidQty));
+    EXPECT_EQ(f64(p, r + 188), double(q.askQty));
     EXPECT_EQ(GetI32(p, r + 198), q.close);
     EXPECT_EQ(GetI32(p, r + 206), q.high);
     EXPECT_EQ(GetI32(p, r + 210), q.low);
@@ -388,7 +386,8 @@ TEST(MarketFeed, BroadcastLayoutsAsTheWindowsReadThem) {
     ASSERT_EQ(b.size(), 410u);
     EXPECT_EQ(b[56], '-');
     EXPECT_EQ(GetI32(b, 58), q.close);
-    EXPECT_EQ(GetI32(b, 96), 1) << "trader id";
+    EXPECT_EQ(GetI32(b, 96), 0) << "trader id: the quote is no member's order";
+    EXPECT_EQ(GetI32(b, 96 + 4), q.bidQty);
     EXPECT_EQ(GetI32(b, 96 + 8), q.bid) << "price of the best buy order";
     EXPECT_EQ(GetI32(b, 96 + 18 * 5 + 8), q.ask) << "price of the best sell order";
     EXPECT_EQ(GetI32(b, 276 + 4), q.bid);

@@ -157,6 +157,7 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
         {{7211}, 204, {{40, '4', leg1}, {44, '4', leg2}}},
         {{7213}, 76, {{40, '4', asset}}},
         {{7214}, 262, {{40, '4', asset}}},
+        {{7215, 7216}, 298, {{40, '4', token}, {44, '2', "5"}}},
         {{1131}, 78, {{40, '4', token}, {44, '2', "1"}}},
     };
     std::map<uint16_t, const Row*> rows;
