@@ -121,9 +121,4 @@ bool DeliverToFile(const SpoolJob& job, const std::string& path, std::string& re
     return true;
 }
 
-bool DeliverToCups(const SpoolJob&, std::string& reason) {
-    reason = "this system gives no jobs to CUPS printers";
-    return false;
-}
-
 }  // namespace platform::print

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/print/Cups.h"
 #include "platform/print/PrintSettings.h"
 
 namespace platform::print {
@@ -33,8 +34,24 @@ const char* StateText(PrinterState state) {
     return "Ready";
 }
 
-std::vector<PrinterInfo> EnumPrinters() {
-    std::vector<PrinterInfo> out;
+namespace {
+
+// The printers; the IPP printers' state is asked only when withState.
+std::vector<PrinterInfo> ListPrinters(bool withState) {
+    std::string cupsDefault;
+    std::vector<PrinterInfo> out = CupsDestinations(cupsDefault);
+    for (const std::string& uri : IppPrinterUris()) {
+        PrinterInfo p;
+        p.name = uri;
+        p.kind = PrinterKind::Ipp;
+        p.uri = uri;
+        if (withState) p.state = IppPrinterState(uri);
+        out.push_back(std::move(p));
+    }
+    const std::vector<std::string> raw = RawPrinterNames();
+    for (auto& p : out)
+        for (const auto& r : raw)
+            if (r == p.name) p.raw = true;
     PrinterInfo file;
     file.name = kFilePrinterName;
     file.kind = PrinterKind::File;
@@ -43,8 +60,12 @@ std::vector<PrinterInfo> EnumPrinters() {
     return out;
 }
 
+}  // namespace
+
+std::vector<PrinterInfo> EnumPrinters() { return ListPrinters(true); }
+
 std::optional<PrinterInfo> FindPrinter(const std::string& name) {
-    for (auto& p : EnumPrinters())
+    for (auto& p : ListPrinters(false))
         if (p.name == name) return p;
     return std::nullopt;
 }
@@ -54,7 +75,9 @@ std::string DefaultPrinterName() {
     GetProfileString("windows", "device", "", value, sizeof value);
     std::string device = DeviceField(value);
     if (!device.empty()) return device;
-    return kFilePrinterName;
+    std::string cupsDefault;
+    CupsDestinations(cupsDefault);
+    return cupsDefault.empty() ? kFilePrinterName : cupsDefault;
 }
 
 std::string LastPrintError() {

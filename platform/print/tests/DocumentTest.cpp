@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -197,6 +201,42 @@ TEST_F(DocumentTest, AJobWhoseFolderCannotBeWrittenIsHeldAndReported) {
                          path + ".");
     EXPECT_EQ(LastPrintError(), shown);
     EXPECT_TRUE(std::regex_search(Capture({"pdfinfo", path}), std::regex(R"(Pages:\s+1\n)")));
+}
+
+// A child whose files may not grow past 6 KB prints 20 full pages.
+TEST_F(DocumentTest, DiskFullAnswersOutOfDiskFromThenOnAndKeepsNothing) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{6 * 1024, 6 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CDC dc;
+        if (!CreatePrinterDC(dc, "PDF Files", nullptr) || dc.StartDoc("Big report") <= 0) _exit(10);
+        bool full = false;
+        for (int page = 0; page < 20; ++page) {
+            int start = dc.StartPage();
+            if (full && start != SP_OUTOFDISK) _exit(11);
+            for (int line = 0; line < 60; ++line)
+                dc.TextOut(0, line * 100, "Line " + std::to_string(page * 60 + line) + std::string(60, 'x'));
+            int end = dc.EndPage();
+            if (end == SP_OUTOFDISK) full = true;
+            else if (full || end <= 0) _exit(12);
+        }
+        if (!full) _exit(13);
+        if (dc.EndDoc() != SP_OUTOFDISK) _exit(14);
+        if (!std::regex_match(LastPrintError(),
+                              std::regex("Not enough disk space to print \"Big report\" in .*/spool: .+\\.")))
+            _exit(15);
+        WaitForJobs();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(FilesIn(SpoolFolder()).empty());
+    EXPECT_TRUE(FilesIn(printed_).empty());
 }
 
 }  // namespace
