@@ -24,8 +24,11 @@ struct RawPrinter {
     PrinterInfo printer;
     DEVMODE mode;
     bool docOpen = false;
+    bool outOfDisk = false;
+    int jobId = 0;
+    int fd = -1;  // the job's bytes, spooled as they are written
     std::string docName;
-    std::string bytes;
+    std::string spoolPath;
 };
 
 struct RawTable {
@@ -45,44 +48,54 @@ std::string Printable(const char* name) {
     return out;
 }
 
-// The bytes unchanged, as a spool file for a raw queue.
-bool SpoolRaw(const RawPrinter& p) {
+// Opens the job's spool file (0600 in the 0700 spool folder).
+bool OpenSpool(RawPrinter& p) {
     const std::string spool = SpoolFolder();
     if (!MakeNativeFolders(spool, 0700)) return false;
-    SpoolJob job;
-    job.id = NextJobId();
-    job.name = p.docName;
-    job.printer = p.printer;
-    job.raw = true;
-    job.spoolPath = spool + "/job-" + std::to_string(::getpid()) + "-" + std::to_string(job.id) + ".raw";
-    int fd = ::open(job.spoolPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    int error = 0;
-    while (done < p.bytes.size()) {
-        ssize_t n = ::write(fd, p.bytes.data() + done, p.bytes.size() - done);
+    p.spoolPath = spool + "/job-" + std::to_string(::getpid()) + "-" + std::to_string(p.jobId) + ".raw";
+    p.fd = ::open(p.spoolPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return p.fd >= 0;
+}
+
+void DropSpool(RawPrinter& p) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    if (!p.spoolPath.empty()) ::unlink(p.spoolPath.c_str());
+}
+
+// Appends to the spool file; a full disk ends the job and removes what it wrote.
+bool Append(RawPrinter& p, const char* data, size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(p.fd, data, count);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
+            const int error = n < 0 ? errno : ENOSPC;
+            p.outOfDisk = true;
+            DropSpool(p);
+            ReportPrintFailure("Not enough disk space to print \"" + p.docName + "\" in " + SpoolFolder() + ": " +
+                               std::strerror(error) + ".");
+            return false;
         }
-        done += static_cast<size_t>(n);
+        data += n;
+        count -= static_cast<size_t>(n);
     }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    ::close(fd);
-    if (error) {
-        ::unlink(job.spoolPath.c_str());
-        ReportPrintFailure("Not enough disk space to print \"" + p.docName + "\" in " + spool + ": " +
-                           std::strerror(error) + ".");
-        return false;
-    }
-    QueueJob(std::move(job));
     return true;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string out;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return out;
 }
 
 // The bytes laid out as text pages on a printer context.
 bool SpoolText(const RawPrinter& p) {
-    const std::vector<TextPage> text = SplitTextPages(p.bytes);
+    const std::vector<TextPage> text = SplitTextPages(ReadAll(p.spoolPath));
+    ::unlink(p.spoolPath.c_str());
     const TextLayout layout = ChooseTextLayout(text, &p.mode);
     DEVMODE mode = p.mode;
     mode.dmFields |= DM_ORIENTATION;
@@ -138,7 +151,12 @@ BOOL OpenPrinter(LPCSTR name, HANDLE* printer, PRINTER_DEFAULTS* defaults) {
 BOOL ClosePrinter(HANDLE printer) {
     auto& t = Table();
     std::lock_guard lock(t.mutex);
-    return t.open.erase(printer) ? TRUE : FALSE;
+    auto it = t.open.find(printer);
+    if (it == t.open.end()) return FALSE;
+    // A document still open is given up.
+    if (it->second.docOpen) platform::print::DropSpool(it->second);
+    t.open.erase(it);
+    return TRUE;
 }
 
 DWORD StartDocPrinter(HANDLE printer, DWORD level, const BYTE* docInfo) {
@@ -148,10 +166,17 @@ DWORD StartDocPrinter(HANDLE printer, DWORD level, const BYTE* docInfo) {
     std::lock_guard lock(t.mutex);
     auto it = t.open.find(printer);
     if (it == t.open.end() || it->second.docOpen) return 0;
-    it->second.docOpen = true;
-    it->second.docName = platform::print::Printable(info->pDocName);
-    it->second.bytes.clear();
-    return static_cast<DWORD>(platform::print::NextJobId());
+    RawPrinter& p = it->second;
+    p.docName = platform::print::Printable(info->pDocName);
+    p.jobId = platform::print::NextJobId();
+    p.outOfDisk = false;
+    if (!platform::print::OpenSpool(p)) {
+        platform::print::ReportPrintFailure("The spool file " + p.spoolPath + " cannot be made: " +
+                                            std::strerror(errno) + ".");
+        return 0;
+    }
+    p.docOpen = true;
+    return static_cast<DWORD>(p.jobId);
 }
 
 BOOL StartPagePrinter(HANDLE printer) {
@@ -169,8 +194,8 @@ BOOL WritePrinter(HANDLE printer, const void* data, DWORD count, DWORD* written)
     auto& t = Table();
     std::lock_guard lock(t.mutex);
     auto it = t.open.find(printer);
-    if (it == t.open.end() || !it->second.docOpen) return FALSE;
-    it->second.bytes.append(static_cast<const char*>(data), count);
+    if (it == t.open.end() || !it->second.docOpen || it->second.outOfDisk) return FALSE;
+    if (!platform::print::Append(it->second, static_cast<const char*>(data), count)) return FALSE;
     if (written) *written = count;
     return TRUE;
 }
@@ -184,9 +209,29 @@ BOOL EndDocPrinter(HANDLE printer) {
         if (it == t.open.end() || !it->second.docOpen) return FALSE;
         it->second.docOpen = false;
         job = it->second;
-        it->second.bytes.clear();
+        it->second.fd = -1;
     }
-    return job.printer.raw ? platform::print::SpoolRaw(job) : platform::print::SpoolText(job);
+    if (job.outOfDisk) return FALSE;
+    // The bytes are on disk before the job is given.
+    const bool synced = ::fsync(job.fd) == 0;
+    const int error = errno;
+    ::close(job.fd);
+    if (!synced) {
+        job.fd = -1;
+        platform::print::DropSpool(job);
+        platform::print::ReportPrintFailure("Not enough disk space to print \"" + job.docName + "\" in " +
+                                            platform::print::SpoolFolder() + ": " + std::strerror(error) + ".");
+        return FALSE;
+    }
+    if (!job.printer.raw) return platform::print::SpoolText(job);
+    platform::print::SpoolJob spooled;
+    spooled.id = job.jobId;
+    spooled.name = job.docName;
+    spooled.printer = job.printer;
+    spooled.raw = true;
+    spooled.spoolPath = job.spoolPath;
+    platform::print::QueueJob(std::move(spooled));
+    return TRUE;
 }
 
 BOOL SetPrinter(HANDLE printer, DWORD, BYTE*, DWORD command) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -108,6 +109,8 @@ void QueueJob(SpoolJob job) {
         if (!s.started) {
             s.started = true;
             std::thread(Run).detach();
+            // A program that ends gives its last jobs a moment to reach their printer.
+            std::atexit([] { WaitForJobs(5000); });
         }
     }
     s.wake.notify_one();

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -140,6 +144,42 @@ TEST_F(RawSpoolerTest, UnknownPrintersAndCallsOutOfOrderFail) {
     EXPECT_TRUE(ClosePrinter(printer));
     EXPECT_FALSE(ClosePrinter(printer));
     EXPECT_FALSE(WritePrinter(printer, "x", 1, &written));
+}
+
+TEST_F(RawSpoolerTest, ADiskThatFillsFailsTheWriteAndKeepsNothing) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HANDLE printer = nullptr;
+        DOC_INFO_1 doc;
+        doc.pDocName = "Long report";
+        if (!OpenPrinter("PDF Files", &printer, nullptr) ||
+            StartDocPrinter(printer, 1, reinterpret_cast<const BYTE*>(&doc)) == 0)
+            _exit(10);
+        const std::string block(1000, 'r');
+        bool failed = false;
+        for (int i = 0; i < 10 && !failed; ++i) {
+            DWORD written = 0;
+            failed = !WritePrinter(printer, block.data(), static_cast<DWORD>(block.size()), &written);
+        }
+        if (!failed) _exit(11);
+        DWORD written = 0;
+        if (WritePrinter(printer, block.data(), 1, &written) || EndDocPrinter(printer)) _exit(12);
+        if (!std::regex_match(LastPrintError(),
+                              std::regex("Not enough disk space to print \"Long report\" in .*/spool: .+\\.")))
+            _exit(13);
+        ClosePrinter(printer);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(FilesIn(SpoolFolder()).empty());
+    EXPECT_TRUE(FilesIn(printed_).empty());
 }
 
 }  // namespace
