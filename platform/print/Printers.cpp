@@ -80,6 +80,31 @@ std::string DefaultPrinterName() {
     return cupsDefault.empty() ? kFilePrinterName : cupsDefault;
 }
 
+namespace {
+struct ApplicationState {
+    std::mutex mutex;
+    ApplicationPrinter printer = [] {
+        ApplicationPrinter p;
+        p.mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+        return p;
+    }();
+};
+ApplicationState& Application() {
+    static auto* s = new ApplicationState;
+    return *s;
+}
+}  // namespace
+
+ApplicationPrinter GetApplicationPrinter() {
+    std::lock_guard lock(Application().mutex);
+    return Application().printer;
+}
+
+void SetApplicationPrinter(const ApplicationPrinter& printer) {
+    std::lock_guard lock(Application().mutex);
+    Application().printer = printer;
+}
+
 std::string LastPrintError() {
     FailureState& s = Failures();
     std::lock_guard lock(s.mutex);

@@ -23,6 +23,15 @@ std::optional<PrinterInfo> FindPrinter(const std::string& name);
 // has it any longer (the calls on it then fail).
 std::string DefaultPrinterName();
 
+// The application's printer for the print cycle: the device (empty: the
+// default printer) and its device mode; print setup changes it.
+struct ApplicationPrinter {
+    std::string device;
+    DEVMODE mode;
+};
+ApplicationPrinter GetApplicationPrinter();
+void SetApplicationPrinter(const ApplicationPrinter& printer);
+
 // The text of the last printing failure on any thread, for the caller's message.
 std::string LastPrintError();
 // Records a failure: the text becomes LastPrintError() and is logged.
