@@ -86,8 +86,4 @@ void CView::OnFilePrintDirect() {
     PrintDocument(info);
 }
 
-void CView::OnFilePrintPreview() {
-    CPrintInfo info;
-    info.m_bPreview = TRUE;
-    OnPreparePrinting(&info);
-}
+void CView::OnFilePrintPreview() { PrintPreview(); }

@@ -62,6 +62,8 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* info);
     // Runs the cycle on the chosen printer, with the "Printing" box between pages.
     void PrintDocument(CPrintInfo& info);
+    // Opens print preview over the main frame's client (default printer's page).
+    void PrintPreview();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;  // views are made with new and delete themselves
@@ -84,4 +86,14 @@ namespace platform::fw {
 HWND PrintingWindow();
 // The box's line "Page %u".
 constexpr UINT kPrintingPageText = 1303;
+// The print preview window the calling thread shows, or nullptr; its buttons and page line.
+HWND PreviewWindow();
+constexpr UINT kPreviewPrint = 1401;
+constexpr UINT kPreviewNext = 1402;
+constexpr UINT kPreviewPrev = 1403;
+constexpr UINT kPreviewPages = 1404;
+constexpr UINT kPreviewZoomIn = 1405;
+constexpr UINT kPreviewZoomOut = 1406;
+constexpr UINT kPreviewClose = 1407;
+constexpr UINT kPreviewStatus = 1408;
 }  // namespace platform::fw

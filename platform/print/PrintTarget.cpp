@@ -48,27 +48,46 @@ PrintTarget::~PrintTarget() {
 
 cairo_surface_t* PrintTarget::CairoSurface() { return doc_ ? doc_ : idle_; }
 
-int PrintTarget::DeviceCaps(int index) const {
+int PrinterCaps(const PageGeometry& page, int index) {
     switch (index) {
-        case HORZRES: return page_.PrintableWidth();
-        case VERTRES: return page_.PrintableHeight();
-        case PHYSICALWIDTH: return page_.width;
-        case PHYSICALHEIGHT: return page_.height;
-        case PHYSICALOFFSETX: return page_.offsetX;
-        case PHYSICALOFFSETY: return page_.offsetY;
-        case HORZSIZE: return page_.PrintableWidth() * 254 / (kPrinterDpi * 10);
-        case VERTSIZE: return page_.PrintableHeight() * 254 / (kPrinterDpi * 10);
+        case TECHNOLOGY: return DT_RASPRINTER;
+        case HORZRES: return page.PrintableWidth();
+        case VERTRES: return page.PrintableHeight();
+        case PHYSICALWIDTH: return page.width;
+        case PHYSICALHEIGHT: return page.height;
+        case PHYSICALOFFSETX: return page.offsetX;
+        case PHYSICALOFFSETY: return page.offsetY;
+        case HORZSIZE: return page.PrintableWidth() * 254 / (kPrinterDpi * 10);
+        case VERTSIZE: return page.PrintableHeight() * 254 / (kPrinterDpi * 10);
+        case LOGPIXELSX:
+        case LOGPIXELSY: return kPrinterDpi;
+        case BITSPIXEL: return 32;
+        case PLANES: return 1;
+        case NUMCOLORS: return -1;
         case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
-        default: return DrawTarget::DeviceCaps(index);
+        case DRIVERVERSION: return 0x400;
+        default: return 0;
     }
 }
 
-LOGFONT PrintTarget::DefaultFont() const {
+LOGFONT PrinterDefaultFont() {
     LOGFONT lf{};
     lf.lfHeight = 0;  // the printer's 12-point monospace
     lf.lfWeight = FW_NORMAL;
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     return lf;
+}
+
+int PrintTarget::DeviceCaps(int index) const { return PrinterCaps(page_, index); }
+
+LOGFONT PrintTarget::DefaultFont() const { return PrinterDefaultFont(); }
+
+PreviewTarget::PreviewTarget(PageGeometry page, double scale)
+    : page_(page),
+      image_(std::make_shared<platform::gfx::MemorySurface>(static_cast<int>(page.width * scale + 0.5),
+                                                             static_cast<int>(page.height * scale + 0.5))) {
+    // The contexts draw in device units; the image holds them scaled.
+    cairo_surface_set_device_scale(image_->CairoSurface(), scale, scale);
 }
 
 cairo_status_t PrintTarget::Write(void* closure, const unsigned char* data, unsigned int length) {

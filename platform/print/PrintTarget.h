@@ -4,12 +4,17 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/gfx/DrawTarget.h"
 #include "platform/print/PageGeometry.h"
 
 namespace platform::print {
+
+// The capabilities and default font of a printer with that page.
+int PrinterCaps(const PageGeometry& page, int index);
+LOGFONT PrinterDefaultFont();
 
 class PrintTarget : public platform::gfx::DrawTarget {
 public:
@@ -56,6 +61,31 @@ private:
     std::string name_;
     std::string spoolPath_;
     std::string output_;  // lpszOutput: the document goes to this file
+};
+
+// A printer's page drawn into an image at scale (image pixels per device unit),
+// for print preview: it answers the printer's capabilities and metrics.
+class PreviewTarget : public platform::gfx::DrawTarget {
+public:
+    PreviewTarget(PageGeometry page, double scale);
+    cairo_surface_t* CairoSurface() override { return image_->CairoSurface(); }
+    int Width() const override { return page_.width; }
+    int Height() const override { return page_.height; }
+    int Dpi() const override { return kPrinterDpi; }
+    int Technology() const override { return DT_RASPRINTER; }
+    int DeviceCaps(int index) const override { return PrinterCaps(page_, index); }
+    LOGFONT DefaultFont() const override { return PrinterDefaultFont(); }
+    bool IsImage() const override { return false; }
+    // The finished picture, at 1 pixel per pixel (nothing more is drawn on it).
+    platform::gfx::MemorySurface& Picture() {
+        cairo_surface_flush(image_->CairoSurface());
+        cairo_surface_set_device_scale(image_->CairoSurface(), 1, 1);
+        return *image_;
+    }
+
+private:
+    PageGeometry page_;
+    std::shared_ptr<platform::gfx::MemorySurface> image_;
 };
 
 }  // namespace platform::print

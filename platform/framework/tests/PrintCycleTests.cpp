@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/Framework.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/print/Spooler.h"
 #include "platform/registry/Registry.h"
 #include "test-support/ModalScript.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 
 namespace {
@@ -37,7 +41,7 @@ public:
         job = info->m_nJobNumber;
         dc->TextOut(0, 0, "View page " + std::to_string(info->m_nCurPage));
     }
-    void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
+    void OnEndPrinting(CDC*, CPrintInfo* info) override { calls.push_back(info->m_bPreview ? "end preview" : "end"); }
     void Print(UINT command) { SendMessage(WM_COMMAND, command); }
 };
 
@@ -132,6 +136,70 @@ TEST_F(PrintCycleTest, AStoredDefaultPrinterThatIsGoneIsSaid) {
     view->Print(ID_FILE_PRINT_DIRECT);
     EXPECT_TRUE(view->printed.empty());
     EXPECT_EQ(platform::MessageBoxService::Instance().Texts(), (std::vector<std::string>{"No printer is available."}));
+}
+
+class CPreviewMain : public CFrameWnd {
+public:
+    int prints = 0;
+
+protected:
+    afx_msg void OnFilePrint() { ++prints; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPreviewMain, CFrameWnd)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
+
+std::string PreviewStatus(HWND preview) {
+    char text[64] = {};
+    ::GetDlgItemText(preview, platform::fw::kPreviewStatus, text, sizeof text);
+    return text;
+}
+
+// Preview over the main frame: two pages side by side, Next and Prev (buttons
+// and keys), and Print, which ends it and asks the main frame to print.
+TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(800, 600);
+    auto* main = new CPreviewMain;
+    ASSERT_TRUE(main->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
+    auto* pane = new CPagesView;
+    ASSERT_TRUE(pane->CreateEx(0, AfxRegisterWndClass(0), "Trades", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100,
+                               main->m_hWnd, nullptr));
+    pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    HWND preview = platform::fw::PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(::GetParent(preview), main->m_hWnd);
+    EXPECT_EQ(PreviewStatus(preview), "Page 1 of 3");
+
+    ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewPages, 0);
+    ::RedrawWindow(main->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(pane->printed, (std::vector<UINT>{1, 2}));
+    auto picture = platform::display::Compose(main->m_hWnd);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("print_preview.png")));
+
+    ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewNext, 0);
+    EXPECT_EQ(PreviewStatus(preview), "Page 3 of 3");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview, platform::fw::kPreviewNext)));
+    ::SendMessage(preview, WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(PreviewStatus(preview), "Page 1 of 3");
+    ::SendMessage(preview, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(PreviewStatus(preview), "Page 3 of 3");
+
+    ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewPrint, 0);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    EXPECT_EQ(pane->calls, (std::vector<std::string>{"end preview"}));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 1; }, 5000));
+    EXPECT_EQ(FilesPrinted(), 0u);
+
+    // Esc ends a preview too.
+    pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
+    ::SendMessage(platform::fw::PreviewWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    main->DestroyWindow();
+    platform::display::Stop();
 }
 
 }  // namespace
