@@ -202,7 +202,7 @@ END_MESSAGE_MAP()
 }  // namespace
 
 namespace platform::fw {
-HWND PreviewWindow() { return t_preview; }
+HWND PreviewWindow() { return t_preview && ::IsWindow(t_preview) ? t_preview : nullptr; }
 }  // namespace platform::fw
 
 void CView::PrintPreview() {

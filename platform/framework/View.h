@@ -94,6 +94,6 @@ constexpr UINT kPreviewPrev = 1403;
 constexpr UINT kPreviewPages = 1404;
 constexpr UINT kPreviewZoomIn = 1405;
 constexpr UINT kPreviewZoomOut = 1406;
-constexpr UINT kPreviewClose = 1407;
+constexpr UINT kPreviewClose = 0xE300;  // also the frame's command that ends a preview
 constexpr UINT kPreviewStatus = 1408;
 }  // namespace platform::fw

@@ -193,11 +193,16 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 1; }, 5000));
     EXPECT_EQ(FilesPrinted(), 0u);
 
-    // Esc ends a preview too.
+    // Esc ends a preview too, and so does the frame's preview-close command.
     pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
     ::SendMessage(platform::fw::PreviewWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
+    main->SendMessage(WM_COMMAND, platform::fw::kPreviewClose);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    EXPECT_EQ(pane->calls, (std::vector<std::string>{"end preview", "end preview", "end preview"}));
     main->DestroyWindow();
     platform::display::Stop();
 }
