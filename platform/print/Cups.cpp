@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "platform/print/Delivery.h"
@@ -133,6 +135,53 @@ PrinterState IppPrinterState(const std::string& uri) {
     }
     cupsFreeDests(1, dest);
     return state;
+}
+
+namespace {
+
+// The printer's destination and a connection to it (null when it does not answer).
+http_t* ConnectPrinter(const PrinterInfo& printer, cups_dest_t*& dest, http_t*& server) {
+    dest = nullptr;
+    server = nullptr;
+    unsigned flags = CUPS_DEST_FLAGS_NONE;
+    if (printer.kind == PrinterKind::Ipp) {
+        dest = cupsGetDestWithURI(nullptr, printer.uri.c_str());
+        flags = CUPS_DEST_FLAGS_DEVICE;
+    } else if ((server = ConnectServer()) != nullptr) {
+        dest = cupsGetNamedDest(server, printer.name.c_str(), nullptr);
+    }
+    if (!dest) return nullptr;
+    char resource[1024];
+    http_t* http = cupsConnectDest(dest, flags, kAnswerMs, nullptr, resource, sizeof resource, nullptr, nullptr);
+    if (http) httpSetTimeout(http, kAnswerMs / 1000.0, nullptr, nullptr);
+    return http;
+}
+
+}  // namespace
+
+bool CupsPrintingOffset(const PrinterInfo& printer, const char* media, int& x, int& y) {
+    cups_dest_t* dest = nullptr;
+    http_t* server = nullptr;
+    http_t* http = ConnectPrinter(printer, dest, server);
+    bool found = false;
+    if (http) {
+        if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+            cups_size_t size{};
+            if (cupsGetDestMediaByName(http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+                auto dots = [](int hundredthsMm) {
+                    return static_cast<int>(std::lround(hundredthsMm * static_cast<double>(kPrinterDpi) / 2540.0));
+                };
+                x = dots(std::max(size.left, size.right));
+                y = dots(std::max(size.top, size.bottom));
+                found = true;
+            }
+            cupsFreeDestInfo(info);
+        }
+        httpClose(http);
+    }
+    if (dest) cupsFreeDests(1, dest);
+    if (server) httpClose(server);
+    return found;
 }
 
 bool DeliverToCups(const SpoolJob& job, std::string& reason) {

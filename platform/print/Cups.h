@@ -16,5 +16,9 @@ std::vector<PrinterInfo> CupsDestinations(std::string& defaultName);
 // The state of an IPP printer reached by its URI (no scheduler needed);
 // Stopped when it does not answer.
 PrinterState IppPrinterState(const std::string& uri);
+// The printer's margins for the paper (a PWG media name such as
+// "iso_a4_210x297mm") as a printing offset in device units; false when the
+// printer does not say (the caller keeps its default).
+bool CupsPrintingOffset(const PrinterInfo& printer, const char* media, int& x, int& y);
 
 }  // namespace platform::print

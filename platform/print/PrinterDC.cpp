@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/gfx/GdiCalls.h"
+#include "platform/print/Cups.h"
 #include "platform/print/Printers.h"
 #include "platform/print/PrintTarget.h"
 
@@ -20,7 +21,22 @@ bool CreatePrinterDC(CDC& dc, const char* device, const DEVMODE* mode) {
         return false;
     }
     const int copies = mode && (mode->dmFields & DM_COPIES) ? mode->dmCopies : 1;
-    auto target = std::make_shared<PrintTarget>(std::move(*printer), GeometryFor(mode), copies);
+    PageGeometry geometry = GeometryFor(mode);
+    if (printer->kind != PrinterKind::File) {
+        // The printer's own margins for the paper, when it gives them.
+        const bool custom = mode && (mode->dmFields & DM_PAPERWIDTH) && (mode->dmFields & DM_PAPERLENGTH);
+        const short paper = mode && (mode->dmFields & DM_PAPERSIZE) ? mode->dmPaperSize : DMPAPER_A4;
+        const char* media = paper == DMPAPER_LETTER  ? "na_letter_8.5x11in"
+                            : paper == DMPAPER_LEGAL ? "na_legal_8.5x14in"
+                                                     : "iso_a4_210x297mm";
+        int x = 0, y = 0;
+        if (!custom && CupsPrintingOffset(*printer, media, x, y)) {
+            const bool landscape = mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+            geometry.offsetX = landscape ? y : x;
+            geometry.offsetY = landscape ? x : y;
+        }
+    }
+    auto target = std::make_shared<PrintTarget>(std::move(*printer), geometry, copies);
     const PageGeometry page = target->Page();
     // Origin at the printable top left; nothing is drawn outside the printable area.
     platform::gfx::Region printable = platform::gfx::Region::FromRect(

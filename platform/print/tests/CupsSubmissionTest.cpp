@@ -87,6 +87,18 @@ TEST_F(CupsSubmission, APdfJobAndARawJobArriveWithTheirBytesAndThePrinterIsListe
         }
     EXPECT_TRUE(listed);
 
+    // The printing offset comes from the margins CUPS gives for the printer's A4
+    // (for a printer that names no margins of its own, 6.35 mm at the sides and
+    // 12.7 mm at top and bottom: 150 and 300 dots).
+    {
+        CDC dc;
+        ASSERT_TRUE(CreatePrinterDC(dc, uri_.c_str(), nullptr));
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 150);
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 300);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961 - 300);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 7016 - 600);
+    }
+
     ASSERT_TRUE(PrintPages(uri_, "Two pages", 2));
     ASSERT_TRUE(WaitForJobs(15000));
     auto files = Received(1);

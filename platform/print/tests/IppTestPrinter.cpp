@@ -33,6 +33,9 @@ void AddPrinterAttributes(ipp_t* resp, const std::string& uri) {
     ippAddInteger(resp, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 1);
     static const char* const kVersions[] = {"1.1", "2.0"};
     ippAddStrings(resp, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "ipp-versions-supported", 2, nullptr, kVersions);
+    static const char* const kMedia[] = {"iso_a4_210x297mm", "na_letter_8.5x11in"};
+    ippAddStrings(resp, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", 2, nullptr, kMedia);
+    ippAddString(resp, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-default", nullptr, kMedia[0]);
     static const char* const kCreation[] = {"copies"};
     ippAddStrings(resp, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "job-creation-attributes-supported", 1, nullptr,
                   kCreation);
