@@ -4,12 +4,15 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <vector>
 
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/CDialog.h"
 #include "platform/framework/DataExchange.h"
+#include "platform/print/Printers.h"
 #include "platform/sys/Paths.h"
 
 namespace platform::fw {
@@ -204,26 +207,91 @@ private:
 
 class CPrintSetupDlg : public CTrackedDlg {
 public:
-    explicit CPrintSetupDlg(CommonDialogAnswer& answer) : answer_(answer) {}
-    void DoDataExchange(CDataExchange* dx) override {
-        DDX_Text(dx, kCdPrinter, printer_);
-        DDX_Text(dx, kCdCopies, copies_);
-        DDV_MinMaxInt(dx, copies_, 1, 999);
-        DDX_Check(dx, kCdLandscape, landscape_);
+    CPrintSetupDlg(const CommonDialogRequest& request, CommonDialogAnswer& answer)
+        : request_(request), answer_(answer) {}
+    BOOL OnInitDialog() override {
+        CTrackedDlg::OnInitDialog();
+        HWND printers = ::GetDlgItem(m_hWnd, kCdPrinter);
+        int selected = 0;
+        for (size_t i = 0; i < request_.printers.size(); ++i) {
+            const auto& [name, state] = request_.printers[i];
+            const std::string item = name + " (" + state + ")";
+            ::SendMessage(printers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            if (name == request_.printer) selected = static_cast<int>(i);
+        }
+        ::SendMessage(printers, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        ::SetDlgItemText(m_hWnd, kCdCopies, std::to_string(request_.copies).c_str());
+        ::CheckDlgButton(m_hWnd, request_.landscape ? kCdLandscape : kCdPortrait, BST_CHECKED);
+        HWND paper = ::GetDlgItem(m_hWnd, kCdPaper);
+        for (const auto& p : kPapers) ::SendMessage(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p.name));
+        int paperIndex = 0;
+        for (size_t i = 0; i < std::size(kPapers); ++i)
+            if (kPapers[i].code == request_.paper) paperIndex = static_cast<int>(i);
+        ::SendMessage(paper, CB_SETCURSEL, static_cast<WPARAM>(paperIndex), 0);
+        const bool pages = !(request_.flags & PD_NOPAGENUMS);
+        ::CheckDlgButton(m_hWnd, pages && (request_.flags & PD_PAGENUMS) ? kCdPageRange : kCdAllPages, BST_CHECKED);
+        ::SetDlgItemText(m_hWnd, kCdFromPage, std::to_string(request_.fromPage).c_str());
+        ::SetDlgItemText(m_hWnd, kCdToPage, std::to_string(request_.toPage).c_str());
+        for (UINT id : {kCdPageRange, kCdFromPage, kCdToPage}) ::EnableWindow(::GetDlgItem(m_hWnd, id), pages);
+        return TRUE;
     }
     void OnOK() override {
-        if (!UpdateData(TRUE)) return;
+        int copies = 0, from = 0, to = 0;
+        if (!Number(kCdCopies, copies) || copies < 1 || copies > 99) {
+            Refuse("Copies must be between 1 and 99.", kCdCopies);
+            return;
+        }
+        const bool range = ::IsDlgButtonChecked(m_hWnd, kCdPageRange) == BST_CHECKED;
+        if (range && (!Number(kCdFromPage, from) || !Number(kCdToPage, to) || from < request_.minPage ||
+                      to > request_.maxPage || from > to)) {
+            Refuse("The page range is not valid.", kCdFromPage);
+            return;
+        }
+        const int index = static_cast<int>(::SendDlgItemMessage(m_hWnd, kCdPrinter, CB_GETCURSEL, 0, 0));
+        if (index < 0 || static_cast<size_t>(index) >= request_.printers.size()) {
+            Refuse("No printer is available.", kCdPrinter);
+            return;
+        }
+        const std::string name = request_.printers[static_cast<size_t>(index)].first;
+        // The printer may have gone since the list was made.
+        if (!platform::print::FindPrinter(name)) {
+            Refuse("The printer \"" + name + "\" is not available.", kCdPrinter);
+            return;
+        }
+        const int paper = static_cast<int>(::SendDlgItemMessage(m_hWnd, kCdPaper, CB_GETCURSEL, 0, 0));
         answer_.ok = true;
-        answer_.printer = printer_;
-        answer_.copies = copies_;
-        answer_.landscape = landscape_ != 0;
+        answer_.printer = name;
+        answer_.copies = copies;
+        answer_.landscape = ::IsDlgButtonChecked(m_hWnd, kCdLandscape) == BST_CHECKED;
+        answer_.paper = kPapers[paper >= 0 && static_cast<size_t>(paper) < std::size(kPapers) ? paper : 0].code;
+        answer_.pageRange = range;
+        answer_.fromPage = range ? from : request_.minPage;
+        answer_.toPage = range ? to : request_.maxPage;
         EndDialog(IDOK);
     }
 
 private:
-    std::string printer_;
-    int copies_ = 1;
-    int landscape_ = 0;
+    struct Paper {
+        const char* name;
+        short code;
+    };
+    static constexpr Paper kPapers[] = {{"A4", DMPAPER_A4}, {"Letter", DMPAPER_LETTER}, {"Legal", DMPAPER_LEGAL}};
+
+    bool Number(UINT id, int& value) const {
+        char text[32] = {};
+        ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
+        char* end = nullptr;
+        const long v = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || v < 0 || v > 0xFFFF) return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+    void Refuse(const std::string& text, UINT focus) {
+        ::MessageBox(m_hWnd, text.c_str(), request_.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ::SetFocus(::GetDlgItem(m_hWnd, static_cast<int>(focus)));
+    }
+
+    const CommonDialogRequest& request_;
     CommonDialogAnswer& answer_;
 };
 
@@ -290,16 +358,25 @@ bool DialogCommonDialogPresenter::Present(const CommonDialogRequest& req, Common
         }
         case CommonDialogKind::kPrintSetup:
         case CommonDialogKind::kPrint: {
-            t = Frame(req.title, 200, 90);
+            t = Frame(req.title, 230, 130);
             t.items = {
                 {0, WC_STATIC, "&Printer:", WS_VISIBLE, 0, 7, 9, 40, 10},
-                {kCdPrinter, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 7, 143, 12},
+                {kCdPrinter, WC_COMBOBOX, "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 50, 7, 173, 80},
                 {0, WC_STATIC, "&Copies:", WS_VISIBLE, 0, 7, 27, 40, 10},
                 {kCdCopies, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 50, 25, 30, 12},
-                {kCdLandscape, WC_BUTTON, "&Landscape", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 100, 25, 60, 12},
+                {0, WC_STATIC, "P&aper:", WS_VISIBLE, 0, 100, 27, 30, 10},
+                {kCdPaper, WC_COMBOBOX, "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 133, 25, 90, 60},
+                {kCdPortrait, WC_BUTTON, "P&ortrait", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 7, 45, 60, 12},
+                {kCdLandscape, WC_BUTTON, "&Landscape", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 70, 45, 60, 12},
+                {kCdAllPages, WC_BUTTON, "A&ll pages", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 7, 65, 60, 12},
+                {kCdPageRange, WC_BUTTON, "Pa&ges", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 7, 81, 40, 12},
+                {0, WC_STATIC, "&from:", WS_VISIBLE, 0, 50, 83, 20, 10},
+                {kCdFromPage, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 72, 81, 30, 12},
+                {0, WC_STATIC, "&to:", WS_VISIBLE, 0, 108, 83, 15, 10},
+                {kCdToPage, WC_EDIT, "", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 125, 81, 30, 12},
             };
             AddButtons(t);
-            CPrintSetupDlg dlg(answer);
+            CPrintSetupDlg dlg(req, answer);
             dlg.m_pParentWnd = owner;
             dlg.m_lpDialogTemplate = &t;
             r = dlg.DoModal();

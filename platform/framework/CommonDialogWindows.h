@@ -1,6 +1,7 @@
 // The common dialogs drawn as dialogs: a file and folder chooser that lists
 // the current folder (folders in brackets, files of the chosen type), a
-// colour chooser by its red, green and blue parts, and print setup.
+// colour chooser by its red, green and blue parts, and print and print setup
+// (the printers with their state, copies, orientation, paper, page range).
 // Installed as the common-dialog service's presenter.
 #pragma once
 
@@ -29,5 +30,11 @@ constexpr UINT kCdBlue = 1103;
 constexpr UINT kCdPrinter = 1201;
 constexpr UINT kCdCopies = 1202;
 constexpr UINT kCdLandscape = 1203;
+constexpr UINT kCdPortrait = 1204;
+constexpr UINT kCdPaper = 1205;
+constexpr UINT kCdAllPages = 1206;
+constexpr UINT kCdPageRange = 1207;
+constexpr UINT kCdFromPage = 1208;
+constexpr UINT kCdToPage = 1209;
 
 }  // namespace platform::fw

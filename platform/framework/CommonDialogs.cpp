@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/print/PrinterDC.h"
+#include "platform/print/Printers.h"
 #include "platform/sys/Paths.h"
 
 namespace platform::fw {
@@ -199,19 +201,59 @@ INT_PTR CColorDialog::DoModal() {
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent)
     : setupOnly_(printSetupOnly != FALSE), parent_(parent) {
     m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+    const platform::print::ApplicationPrinter app = platform::print::GetApplicationPrinter();
+    m_device = app.device;
+    m_devMode = app.mode;
+}
+
+BOOL CPrintDialog::GetDefaults() {
+    m_pd.Flags |= PD_RETURNDEFAULT;
+    return DoModal() == IDOK ? TRUE : FALSE;
 }
 
 INT_PTR CPrintDialog::DoModal() {
-    CommonDialogRequest req;
-    req.kind = setupOnly_ ? CommonDialogKind::kPrintSetup : CommonDialogKind::kPrint;
-    req.owner = parent_ ? parent_->m_hWnd : nullptr;
-    req.title = setupOnly_ ? "Print Setup" : "Print";
-    req.flags = m_pd.Flags;
-    CommonDialogAnswer answer;
-    if (!CommonDialogService::Instance().Ask(req, answer)) return IDCANCEL;
-    m_device = answer.printer;
-    m_landscape = answer.landscape;
-    m_pd.nCopies = static_cast<WORD>(answer.copies > 0 ? answer.copies : 1);
+    const std::string fallback = m_device.empty() ? platform::print::DefaultPrinterName() : m_device;
+    if (m_pd.Flags & PD_RETURNDEFAULT) {
+        if (!platform::print::FindPrinter(fallback)) return IDCANCEL;
+        m_device = fallback;
+    } else {
+        CommonDialogRequest req;
+        req.kind = setupOnly_ ? CommonDialogKind::kPrintSetup : CommonDialogKind::kPrint;
+        req.owner = parent_ ? parent_->m_hWnd : nullptr;
+        req.title = setupOnly_ ? "Print Setup" : "Print";
+        req.flags = m_pd.Flags;
+        for (const auto& p : platform::print::EnumPrinters())
+            req.printers.emplace_back(p.name, platform::print::StateText(p.state));
+        req.printer = fallback;
+        req.copies = m_pd.nCopies > 1 ? m_pd.nCopies : ((m_devMode.dmFields & DM_COPIES) ? m_devMode.dmCopies : 1);
+        req.landscape = m_devMode.dmOrientation == DMORIENT_LANDSCAPE;
+        req.paper = m_devMode.dmPaperSize;
+        req.fromPage = m_pd.nFromPage;
+        req.toPage = m_pd.nToPage;
+        req.minPage = m_pd.nMinPage;
+        req.maxPage = m_pd.nMaxPage;
+        CommonDialogAnswer answer;
+        if (!CommonDialogService::Instance().Ask(req, answer)) return IDCANCEL;
+        m_device = answer.printer;
+        m_pd.nCopies = static_cast<WORD>(answer.copies > 0 ? answer.copies : 1);
+        m_devMode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+        m_devMode.dmOrientation = answer.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        m_devMode.dmPaperSize = answer.paper;
+        m_devMode.dmCopies = static_cast<short>(m_pd.nCopies);
+        if (answer.pageRange) {
+            m_pd.Flags |= PD_PAGENUMS;
+            m_pd.nFromPage = static_cast<WORD>(answer.fromPage);
+            m_pd.nToPage = static_cast<WORD>(answer.toPage);
+        } else {
+            m_pd.Flags &= ~PD_PAGENUMS;
+        }
+        std::strncpy(m_devMode.dmDeviceName, m_device.c_str(), sizeof m_devMode.dmDeviceName - 1);
+        if (setupOnly_) platform::print::SetApplicationPrinter({m_device, m_devMode});
+    }
+    if (m_pd.Flags & PD_RETURNDC) {
+        m_pd.hDC = CreateDC(GetDriverName().c_str(), m_device.c_str(), nullptr, &m_devMode);
+        if (!m_pd.hDC) return IDCANCEL;
+    }
     return IDOK;
 }
 

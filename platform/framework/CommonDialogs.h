@@ -12,6 +12,7 @@
 
 #include "platform/base/RecentLog.h"
 #include "platform/framework/CWnd.h"
+#include "platform/print/PrintDefs.h"
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -36,6 +37,7 @@ constexpr DWORD PD_NOSELECTION = 0x00000004;
 constexpr DWORD PD_NOPAGENUMS = 0x00000008;
 constexpr DWORD PD_PRINTSETUP = 0x00000040;
 constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
 constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 
 constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
@@ -56,6 +58,13 @@ struct CommonDialogRequest {
     int filterIndex = 1;                                       // 1-based
     DWORD flags = 0;
     COLORREF color = 0;
+    // Print and print setup: the printers with their state, and the choices to start from.
+    std::vector<std::pair<std::string, std::string>> printers;  // (name, state)
+    std::string printer;
+    int copies = 1;
+    bool landscape = false;
+    short paper = 9;  // DMPAPER_A4
+    int fromPage = 1, toPage = 1, minPage = 1, maxPage = 0xFFFF;
 };
 
 struct CommonDialogAnswer {
@@ -66,6 +75,9 @@ struct CommonDialogAnswer {
     std::string printer;
     int copies = 1;
     bool landscape = false;
+    short paper = 9;
+    bool pageRange = false;  // from-to, else all pages
+    int fromPage = 1, toPage = 1;
 };
 
 class CommonDialogPresenter {
@@ -155,6 +167,7 @@ private:
 
 struct AfxPrintDlg {
     DWORD Flags = 0;
+    HDC hDC = nullptr;  // PD_RETURNDC: the printer context, the caller's to delete
     WORD nFromPage = 1;
     WORD nToPage = 1;
     WORD nMinPage = 1;
@@ -162,6 +175,8 @@ struct AfxPrintDlg {
     WORD nCopies = 1;
 };
 
+// The print and print setup dialogs: the printer from the printers this
+// system knows (with their state), copies, orientation, paper and the range.
 class CPrintDialog {
 public:
     explicit CPrintDialog(BOOL printSetupOnly, DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
@@ -169,16 +184,25 @@ public:
                           CWnd* parent = nullptr);
     virtual ~CPrintDialog() = default;
     virtual INT_PTR DoModal();
+    // The default printer without a dialog (PD_RETURNDEFAULT); FALSE when there is none.
+    BOOL GetDefaults();
     std::string GetDeviceName() const { return m_device; }
+    std::string GetDriverName() const { return m_device.empty() ? "" : "vran-fxd"; }
+    std::string GetPortName() const { return ""; }
     int GetCopies() const { return m_pd.nCopies; }
-    BOOL IsLandscape() const { return m_landscape ? TRUE : FALSE; }
+    DEVMODE* GetDevMode() { return &m_devMode; }
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    BOOL PrintAll() const { return (m_pd.Flags & PD_PAGENUMS) ? FALSE : TRUE; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) ? TRUE : FALSE; }
+    BOOL IsLandscape() const { return m_devMode.dmOrientation == DMORIENT_LANDSCAPE ? TRUE : FALSE; }
     AfxPrintDlg m_pd;
 
 private:
     bool setupOnly_;
     CWnd* parent_;
     std::string m_device;
-    bool m_landscape = false;
+    DEVMODE m_devMode;
 };
 
 // The shell's folder browser, by its call names: the chosen folder comes back

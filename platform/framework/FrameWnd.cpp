@@ -258,6 +258,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
 }
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The preview-close command ends a print preview shown over this frame.
+    if (LOWORD(wParam) == platform::fw::kPreviewClose) {
+        HWND preview = platform::fw::PreviewWindow();
+        if (preview && ::GetParent(preview) == m_hWnd) {
+            ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewClose, 0);
+            return TRUE;
+        }
+    }
     if (lParam == 0 && HIWORD(wParam) <= 1) {
         // A menu or accelerator command that an update handler disables does not run.
         CTestCmdUI probe;

@@ -15,17 +15,6 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-namespace {
-platform::fw::PrintRunner& Runner() {
-    static auto* r = new platform::fw::PrintRunner;
-    return *r;
-}
-}  // namespace
-
-namespace platform::fw {
-void SetPrintRunner(PrintRunner runner) { Runner() = std::move(runner); }
-}  // namespace platform::fw
-
 CView::CView() = default;
 CView::~CView() = default;
 
@@ -53,7 +42,10 @@ void CView::OnDestroy() {
 
 void CView::OnInitialUpdate() { Invalidate(); }
 void CView::OnDraw(CDC*) {}
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* info) {
+    // A document of unknown length prints one page unless the view says otherwise.
+    if (info && info->GetMaxPage() == 0xFFFF) info->m_bContinuePrinting = info->m_nCurPage == 1;
+}
 void CView::OnActivateView(BOOL activate, CView*, CView*) {
     if (activate && m_hWnd) SetFocus();
 }
@@ -78,28 +70,20 @@ int CView::OnMouseActivate(CWnd*, UINT, UINT) {
     return 1;  // activate
 }
 
-BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
+BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-BOOL CView::DoPreparePrinting(CPrintInfo*) { return TRUE; }
 
 void CView::OnFilePrint() {
     CPrintInfo info;
-    if (!OnPreparePrinting(&info)) return;
-    if (Runner()) Runner()(*this, info);
+    PrintDocument(info);
 }
 
 void CView::OnFilePrintDirect() {
     CPrintInfo info;
     info.m_bDirect = TRUE;
-    if (!OnPreparePrinting(&info)) return;
-    if (Runner()) Runner()(*this, info);
+    PrintDocument(info);
 }
 
-void CView::OnFilePrintPreview() {
-    CPrintInfo info;
-    info.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&info)) return;
-    if (Runner()) Runner()(*this, info);
-}
+void CView::OnFilePrintPreview() { PrintPreview(); }

@@ -378,3 +378,63 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
     if (width <= 0 || height <= 0) return FALSE;
     return Attach(platform::gfx::MakeBitmap(std::make_shared<MemorySurface>(width, height, false, RGB(0, 0, 0))));
 }
+
+// --- Documents ------------------------------------------------------------------------
+
+int CDC::StartDoc(const DOCINFO* info) {
+    if (!target_ || !info) return SP_ERROR;
+    auto lock = Lock();
+    return target_->StartDoc(*info);
+}
+
+int CDC::StartDoc(LPCSTR docName) {
+    DOCINFO info;
+    info.lpszDocName = docName;
+    return StartDoc(&info);
+}
+
+int CDC::StartPage() {
+    if (!target_) return SP_ERROR;
+    auto lock = Lock();
+    // A new page starts with a fresh cairo context on whatever surface the target now draws.
+    if (cr_) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+    }
+    return target_->StartPage();
+}
+
+int CDC::EndPage() {
+    if (!target_) return SP_ERROR;
+    auto lock = Lock();
+    if (cr_) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+    }
+    return target_->EndPage();
+}
+
+int CDC::EndDoc() {
+    if (!target_) return SP_ERROR;
+    auto lock = Lock();
+    if (cr_) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+    }
+    return target_->EndDoc();
+}
+
+int CDC::AbortDoc() {
+    if (!target_) return SP_ERROR;
+    auto lock = Lock();
+    if (cr_) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+    }
+    return target_->AbortDoc();
+}
+
+int CDC::Escape(int escape, int, LPCSTR, LPVOID out) {
+    if (!target_ || !out) return 0;
+    return target_->Escape(escape, out);
+}

@@ -18,6 +18,10 @@
 #include "platform/gfx/GdiObjects.h"
 #include "platform/gfx/Region.h"
 
+namespace platform::gfx::text {
+struct FontInfo;
+}
+
 class CDC {
 public:
     CDC();
@@ -49,6 +53,16 @@ public:
     BOOL DeleteDC();
     int GetDeviceCaps(int index) const;
     BOOL IsPrinting() const { return target_ && target_->Technology() == DT_RASPRINTER; }
+
+    // --- Documents (print targets; other targets answer SP_ERROR) ---------------------
+    int StartDoc(const DOCINFO* info);
+    int StartDoc(LPCSTR docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    // GETPHYSPAGESIZE and GETPRINTINGOFFSET fill a POINT at out; 0 for an escape not supported.
+    int Escape(int escape, int inCount, LPCSTR inData, LPVOID out);
 
     // --- Objects ---------------------------------------------------------------------
     CPen* SelectObject(CPen* pen);
@@ -211,6 +225,8 @@ private:
     int DrawSingleLine(std::string_view line, struct _PangoLayout* layout, int baseline, int width, int lineHeight,
                        LPRECT rect, UINT format);
     const platform::gfx::FontObject& Font() const;
+    // The selected font as measured on this context's target (printers unhinted).
+    const platform::gfx::text::FontInfo& ResolvedFont() const;
     BOOL Blit(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop);
     // Raster operations on pixels: pattern (brush), source and destination.
     void Rop3Pixels(int x, int y, int w, int h, DWORD rop, CDC* src, int sx, int sy, int sw, int sh);

@@ -44,8 +44,18 @@ void ShowLayout(cairo_t* cr, const text::FontInfo& f, PangoLayout* layout, int b
 
 }  // namespace
 
+const text::FontInfo& CDC::ResolvedFont() const {
+    text::TextDevice device;
+    if (target_ && target_->Technology() == DT_RASPRINTER) {
+        device.print = true;
+        device.dpiX = target_->DeviceCaps(LOGPIXELSX);
+        device.dpiY = target_->DeviceCaps(LOGPIXELSY);
+    }
+    return text::Resolve(Font(), device);
+}
+
 void CDC::DrawTextLine(cairo_t* cr, int x, int y, std::string_view line, int underline) {
-    const auto& f = text::Resolve(Font());
+    const auto& f = ResolvedFont();
     if (underline >= 0) {
         PangoLayout* layout = text::ShapeUnderlined(f, line, underline);
         ShowLayout(cr, f, layout, PANGO_PIXELS(pango_layout_get_baseline(layout)), x, y, s_.textColour);
@@ -66,7 +76,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR str, UINT 
     cairo_t* cr = Begin();
     if (!cr) return FALSE;
     std::string_view s(str ? str : "", str ? count : 0);
-    const auto& f = text::Resolve(Font());
+    const auto& f = ResolvedFont();
     int width = 0;
     if (dx) {
         for (size_t i = 0; i < s.size(); ++i) width += dx[i];
@@ -120,7 +130,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR str, UINT 
 int CDC::DrawText(LPCSTR str, int count, LPRECT rect, UINT format) {
     if (!str || !rect) return 0;
     std::string_view all(str, count < 0 ? std::strlen(str) : static_cast<size_t>(count));
-    const auto& f = text::Resolve(Font());
+    const auto& f = ResolvedFont();
     const uint64_t serial = Font().serial;
     auto width = [&](std::string_view t) { return text::Width(f, serial, t); };
     int lineHeight = f.tm.tmHeight + ((format & DT_EXTERNALLEADING) ? f.tm.tmExternalLeading : 0);
@@ -294,23 +304,23 @@ int CDC::DrawSingleLine(std::string_view line, PangoLayout* layout, int baseline
         cairo_rectangle(cr, x, top, w, lineHeight);
         cairo_fill(cr);
     }
-    if (!line.empty()) ShowLayout(cr, text::Resolve(Font()), layout, baseline, x, top, s_.textColour);
+    if (!line.empty()) ShowLayout(cr, ResolvedFont(), layout, baseline, x, top, s_.textColour);
     cairo_restore(cr);
     return result;
 }
 
 SIZE CDC::GetTextExtent(LPCSTR str, int count) const {
     if (!str || count <= 0) {
-        const auto& f = text::Resolve(Font());
+        const auto& f = ResolvedFont();
         return {0, f.tm.tmHeight};
     }
-    const auto& f = text::Resolve(Font());
+    const auto& f = ResolvedFont();
     return {text::Width(f, Font().serial, std::string_view(str, count)), f.tm.tmHeight};
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     if (!tm) return FALSE;
-    *tm = text::Resolve(Font()).tm;
+    *tm = ResolvedFont().tm;
     return TRUE;
 }
 
@@ -325,7 +335,7 @@ int CDC::GetTextFace(int size, LPSTR face) const {
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const {
     if (!widths || last < first || last > 255) return FALSE;
-    const auto& f = text::Resolve(Font());
+    const auto& f = ResolvedFont();
     for (UINT c = first; c <= last; ++c) {
         char ch = static_cast<char>(c);
         widths[c - first] = text::Width(f, Font().serial, std::string_view(&ch, 1));

@@ -25,6 +25,14 @@ public:
     virtual LOGFONT DefaultFont() const;
     // True when the pixels can be read and combined directly (raster modes, GetPixel).
     virtual bool IsImage() const { return true; }
+    // Documents and pages, for targets that print; the others answer SP_ERROR.
+    virtual int StartDoc(const DOCINFO&) { return SP_ERROR; }
+    virtual int StartPage() { return SP_ERROR; }
+    virtual int EndPage() { return SP_ERROR; }
+    virtual int EndDoc() { return SP_ERROR; }
+    virtual int AbortDoc() { return SP_ERROR; }
+    // A device escape: out receives what the escape gives; 0 when not supported.
+    virtual int Escape(int, LPVOID) { return 0; }
     // Held by every drawing call, so threads may draw on one target in turn
     // and a compositor may read it between calls.
     std::recursive_mutex& Mutex() { return mutex_; }

@@ -143,6 +143,38 @@ HDC CreateCompatibleDC(HDC dc) {
     return made->GetSafeHdc();
 }
 
+HDC AdoptDC(CDC* made) {
+    if (!made) return nullptr;
+    std::lock_guard lock(g_mutex);
+    g_made.insert(made->GetSafeHdc());
+    return made->GetSafeHdc();
+}
+
+int StartDoc(HDC dc, const DOCINFO* info) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->StartDoc(info) : SP_ERROR;
+}
+int StartPage(HDC dc) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->StartPage() : SP_ERROR;
+}
+int EndPage(HDC dc) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->EndPage() : SP_ERROR;
+}
+int EndDoc(HDC dc) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->EndDoc() : SP_ERROR;
+}
+int AbortDoc(HDC dc) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->AbortDoc() : SP_ERROR;
+}
+int Escape(HDC dc, int escape, int inCount, LPCSTR inData, LPVOID out) {
+    CDC* cdc = Dc(dc);
+    return cdc ? cdc->Escape(escape, inCount, inData, out) : 0;
+}
+
 BOOL DeleteDC(HDC dc) {
     {
         std::lock_guard lock(g_mutex);

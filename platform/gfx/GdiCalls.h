@@ -31,7 +31,15 @@ BOOL Polyline(HDC dc, const POINT* pts, int count);
 COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
 HDC CreateCompatibleDC(HDC dc);
-BOOL DeleteDC(HDC dc);  // only contexts made by CreateCompatibleDC
+BOOL DeleteDC(HDC dc);  // only contexts made by CreateCompatibleDC or adopted
+// Hands a heap context to the handle calls: DeleteDC(handle) deletes it.
+HDC AdoptDC(CDC* made);
+int StartDoc(HDC dc, const DOCINFO* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+int Escape(HDC dc, int escape, int inCount, LPCSTR inData, LPVOID out);
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);

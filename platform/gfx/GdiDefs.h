@@ -153,10 +153,28 @@ constexpr int PHYSICALHEIGHT = 111;
 constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
 constexpr int DT_PLOTTER = 0;
+constexpr int GETPHYSPAGESIZE = 12;
+constexpr int GETPRINTINGOFFSET = 13;
 constexpr int DT_RASDISPLAY = 1;
 constexpr int DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 1;
 constexpr int RC_STRETCHBLT = 0x800;
+
+// --- Print documents ---------------------------------------------------------------------
+constexpr int SP_ERROR = -1;
+constexpr int SP_APPABORT = -2;
+constexpr int SP_USERABORT = -3;
+constexpr int SP_OUTOFDISK = -4;
+constexpr int SP_OUTOFMEMORY = -5;
+
+struct DOCINFO {
+    int cbSize = sizeof(DOCINFO);
+    LPCSTR lpszDocName = nullptr;
+    LPCSTR lpszOutput = nullptr;  // a file to print into, in place of the printer
+    LPCSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+using LPDOCINFO = DOCINFO*;
 
 // --- Font records ----------------------------------------------------------------------------
 constexpr LONG FW_DONTCARE = 0;

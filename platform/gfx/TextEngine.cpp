@@ -33,19 +33,22 @@ constexpr size_t kCacheLimit = 4096;
 
 struct CacheKey {
     uint64_t serial;
+    int printDpi;  // 0 on screen
     std::string text;
     bool operator==(const CacheKey&) const = default;
 };
 struct CacheKeyHash {
     size_t operator()(const CacheKey& k) const {
-        return std::hash<std::string>()(k.text) ^ (std::hash<uint64_t>()(k.serial) * 0x9E3779B97F4A7C15ull);
+        return std::hash<std::string>()(k.text) ^ (std::hash<uint64_t>()(k.serial * 65537 + static_cast<uint64_t>(k.printDpi)) * 0x9E3779B97F4A7C15ull);
     }
 };
 
 // The text engine of one thread: pango objects are not shared between threads.
 struct ThreadEngine {
     PangoContext* context = nullptr;
+    PangoContext* printContext = nullptr;  // unhinted, unrounded glyph positions
     std::unordered_map<uint64_t, FontInfo> fonts;
+    std::unordered_map<uint64_t, FontInfo> printFonts;  // by serial and resolution
     struct Entry {
         CacheKey key;
         Shaped shaped;
@@ -63,11 +66,22 @@ struct ThreadEngine {
         cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
         pango_cairo_context_set_font_options(context, opts);
         cairo_font_options_destroy(opts);
+
+        printContext = pango_font_map_create_context(map);
+        pango_cairo_context_set_resolution(printContext, 96.0);
+        cairo_font_options_t* print = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(print, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(print, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(printContext, print);
+        cairo_font_options_destroy(print);
+        pango_context_set_round_glyph_positions(printContext, FALSE);
     }
     ~ThreadEngine() {
         Clear();
         for (auto& [serial, f] : fonts) pango_font_description_free(f.desc);
+        for (auto& [key, f] : printFonts) pango_font_description_free(f.desc);
         g_object_unref(context);
+        g_object_unref(printContext);
     }
     void Clear() {
         for (auto& e : lru) g_object_unref(e.shaped.layout);
@@ -84,7 +98,7 @@ ThreadEngine& Engine() {
 bool SameFace(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 PangoLayout* NewLayout(const FontInfo& font, const std::string& utf8) {
-    PangoLayout* layout = pango_layout_new(Engine().context);
+    PangoLayout* layout = pango_layout_new(font.context ? font.context : Engine().context);
     pango_layout_set_font_description(layout, font.desc);
     if (font.underline || font.strikeOut) {
         PangoAttrList* attrs = pango_attr_list_new();
@@ -105,10 +119,17 @@ PangoLayout* NewLayout(const FontInfo& font, const std::string& utf8) {
     return layout;
 }
 
-Shaped Measure(PangoLayout* layout, double xScale) {
+Shaped Measure(PangoLayout* layout, double xScale, bool print) {
     Shaped s;
     s.layout = layout;
     PangoRectangle logical;
+    if (print) {
+        // Unhinted: the width as drawn, to the nearest device unit.
+        pango_layout_get_extents(layout, nullptr, &logical);
+        s.width = static_cast<int>(std::lround(logical.width * xScale / PANGO_SCALE));
+        s.baseline = static_cast<int>(std::lround(static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE));
+        return s;
+    }
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     s.width = xScale == 1.0 ? logical.width : static_cast<int>(std::lround(logical.width * xScale));
     s.baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
@@ -153,8 +174,112 @@ std::string MapFaceName(const char* face, BYTE pitchAndFamily) {
     return "Liberation Sans";
 }
 
-const FontInfo& Resolve(const FontObject& font) {
+namespace {
+
+// Metrics on a printer: device units, unhinted, as drawn. A height of 0 is the
+// printer's 12-point type at 10 characters and 6 lines to the inch.
+FontInfo ResolvePrint(const FontObject& font, const TextDevice& device, PangoContext* context) {
+    const LOGFONT& lf = font.font;
+    FontInfo info;
+    info.print = true;
+    info.context = context;
+    info.underline = lf.lfUnderline != 0;
+    info.strikeOut = lf.lfStrikeOut != 0;
+    PangoFontDescription* desc = pango_font_description_new();
+    std::string family = MapFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
+    pango_font_description_set_family(desc, family.c_str());
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 1000);
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+
+    struct Loaded {
+        double ascent = 0, descent = 0, average = 0, maximum = 0, height = 0;
+    };
+    auto load = [&](double em) {
+        Loaded l;
+        pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+        PangoFont* f = pango_context_load_font(context, desc);
+        if (!f) return l;
+        if (PangoFontMetrics* m = pango_font_get_metrics(f, nullptr)) {
+            l.ascent = static_cast<double>(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+            l.descent = static_cast<double>(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+            l.average = static_cast<double>(pango_font_metrics_get_approximate_char_width(m)) / PANGO_SCALE;
+            pango_font_metrics_unref(m);
+        }
+        if (PANGO_IS_CAIRO_FONT(f))
+            if (cairo_scaled_font_t* sf = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(f))) {
+                cairo_font_extents_t ext;
+                cairo_scaled_font_extents(sf, &ext);
+                l.maximum = ext.max_x_advance;
+                l.height = ext.height;
+            }
+        g_object_unref(f);
+        return l;
+    };
+    const bool fixed = family == "Liberation Mono" || family == "DejaVu Sans Mono";
+    const int defaultCell = std::max(1, device.dpiY / 6);
+    TEXTMETRIC& tm = info.tm;
+    int em = 0;
+    Loaded l;
+    if (lf.lfHeight == 0) {
+        em = defaultCell;
+        l = load(em);
+        const double cell = l.ascent + l.descent;
+        tm.tmHeight = defaultCell;
+        tm.tmAscent = cell > 0 ? static_cast<LONG>(std::lround(defaultCell * l.ascent / cell)) : defaultCell * 4 / 5;
+        tm.tmDescent = tm.tmHeight - tm.tmAscent;
+        tm.tmInternalLeading = 0;
+        tm.tmExternalLeading = 0;
+    } else {
+        const int asked = std::min(std::abs(static_cast<int>(lf.lfHeight)), 20000);
+        em = asked;
+        l = load(em);
+        const double ratio = em > 0 ? (l.ascent + l.descent) / em : 0;
+        if (lf.lfHeight > 0 && ratio > 0.1) {
+            // A positive height is the cell (ascent + descent): scale the em to it.
+            em = std::max(1, static_cast<int>(std::lround(asked / ratio)));
+            l = load(em);
+        }
+        tm.tmAscent = static_cast<LONG>(std::lround(l.ascent));
+        tm.tmDescent = static_cast<LONG>(std::lround(l.descent));
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+        tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight) - em);
+        tm.tmExternalLeading = std::max(0, static_cast<int>(std::lround(l.height)) - static_cast<int>(tm.tmHeight));
+    }
+    info.desc = desc;
+    info.emPx = em;
+    tm.tmAveCharWidth = std::max<LONG>(1, std::lround(l.average));
+    tm.tmMaxCharWidth = fixed ? tm.tmAveCharWidth : std::max<LONG>(tm.tmAveCharWidth, std::lround(l.maximum));
+    if (lf.lfWidth > 0) {
+        info.xScale = static_cast<double>(lf.lfWidth) / tm.tmAveCharWidth;
+        tm.tmAveCharWidth = lf.lfWidth;
+        tm.tmMaxCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(tm.tmMaxCharWidth * info.xScale)));
+    }
+    tm.tmWeight = weight;
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmDigitizedAspectX = device.dpiX;
+    tm.tmDigitizedAspectY = device.dpiY;
+    tm.tmCharSet = lf.lfCharSet;
+    tm.tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : 1) | 0x6);
+    return info;
+}
+
+}  // namespace
+
+const FontInfo& Resolve(const FontObject& font, const TextDevice& device) {
     ThreadEngine& e = Engine();
+    if (device.print) {
+        const uint64_t key = (font.serial << 16) | static_cast<uint64_t>(device.dpiY & 0xFFFF);
+        auto found = e.printFonts.find(key);
+        if (found != e.printFonts.end()) return found->second;
+        return e.printFonts.emplace(key, ResolvePrint(font, device, e.printContext)).first->second;
+    }
     auto it = e.fonts.find(font.serial);
     if (it != e.fonts.end()) return it->second;
 
@@ -202,6 +327,7 @@ const FontInfo& Resolve(const FontObject& font) {
     }
     info.desc = desc;
     info.emPx = em;
+    info.context = e.context;
     TEXTMETRIC& tm = info.tm;
     if (m) {
         tm.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m));
@@ -250,13 +376,13 @@ const FontInfo& Resolve(const FontObject& font) {
 
 Shaped Shape(const FontInfo& font, uint64_t serial, std::string_view cp1252) {
     ThreadEngine& e = Engine();
-    CacheKey key{serial, std::string(cp1252)};
+    CacheKey key{serial, font.print ? font.tm.tmDigitizedAspectY : 0, std::string(cp1252)};
     auto it = e.index.find(key);
     if (it != e.index.end()) {
         e.lru.splice(e.lru.begin(), e.lru, it->second);
         return it->second->shaped;
     }
-    Shaped s = Measure(NewLayout(font, ToUtf8(cp1252)), font.xScale);
+    Shaped s = Measure(NewLayout(font, ToUtf8(cp1252)), font.xScale, font.print);
     e.lru.push_front({key, s});
     e.index.emplace(std::move(key), e.lru.begin());
     if (e.lru.size() > kCacheLimit) {

@@ -17,6 +17,14 @@ std::string ToUtf8(std::string_view cp1252);
 // ("Arial" -> "Liberation Sans"); other names go to fontconfig unchanged.
 std::string MapFaceName(const char* face, BYTE pitchAndFamily);
 
+// What the text is measured for: screens hint their glyphs to the pixel grid;
+// printers (and what stands in for them) measure unhinted at their resolution.
+struct TextDevice {
+    bool print = false;
+    int dpiX = 96;
+    int dpiY = 96;
+};
+
 // A font as the calling thread's text engine knows it. Stays valid while the
 // thread lives (entries are only added).
 struct FontInfo {
@@ -26,8 +34,10 @@ struct FontInfo {
     double xScale = 1.0;  // a requested average width narrows or widens the glyphs
     bool underline = false;
     bool strikeOut = false;
+    bool print = false;
+    PangoContext* context = nullptr;  // the engine's context the font was loaded in
 };
-const FontInfo& Resolve(const FontObject& font);
+const FontInfo& Resolve(const FontObject& font, const TextDevice& device = {});
 
 // A shaped single line, cached per thread by font and text; the layout is
 // owned by the cache and valid until the next Shape call on this thread.

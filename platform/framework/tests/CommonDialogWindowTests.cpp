@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
 #include "platform/framework/CommonDialogWindows.h"
 #include "platform/framework/Framework.h"
+#include "platform/gfx/GdiCalls.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/Paths.h"
+#include "test-support/OutputPath.h"
 #include "test-support/TempFolder.h"
 
 namespace {
@@ -162,6 +167,116 @@ TEST_F(CommonDialogWindowTest, OpenByDoubleClickFolderAndColour) {
     ASSERT_EQ(colour.DoModal(), IDOK);
     EXPECT_EQ(colour.GetColor(), RGB(10, 20, 30));
     EXPECT_EQ(platform::MessageBoxService::Instance().Count(), 1u);
+}
+
+std::string ComboText(HWND dlg, UINT id, int index) {
+    char buf[256] = {};
+    ::SendDlgItemMessage(dlg, static_cast<int>(id), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+// The print dialog over the printers of the settings: an IPP printer that does
+// not answer and "PDF Files". Each bad input keeps it open with its message.
+TEST_F(CommonDialogWindowTest, PrintDialogRefusesBadInputAndGivesTheChosenPrinterAndPages) {
+    platform::SetRegistryFolder(root + "/config");
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    const std::string gone = "ipp://127.0.0.1:1/ipp/gone";
+    platform::print::SetPrintSetting("IppPrinters", gone);
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(800, 600);
+
+    std::vector<std::string> printers;
+    int selected = -1;
+    BOOL rangeEnabled = FALSE;
+    actor.steps = {
+        [&](HWND d) {
+            for (int i = 0; i < static_cast<int>(::SendDlgItemMessage(d, kCdPrinter, CB_GETCOUNT, 0, 0)); ++i)
+                printers.push_back(ComboText(d, kCdPrinter, i));
+            selected = static_cast<int>(::SendDlgItemMessage(d, kCdPrinter, CB_GETCURSEL, 0, 0));
+            rangeEnabled = ::IsWindowEnabled(::GetDlgItem(d, kCdFromPage));
+            ::SetDlgItemText(d, kCdCopies, "0");
+            Press(d, IDOK);
+        },
+        [&](HWND d) {
+            ::SetDlgItemText(d, kCdCopies, "100");
+            Press(d, IDOK);
+        },
+        [&](HWND d) {
+            ::SetDlgItemText(d, kCdCopies, "2");
+            ::CheckDlgButton(d, kCdAllPages, BST_UNCHECKED);
+            ::CheckDlgButton(d, kCdPageRange, BST_CHECKED);
+            ::SetDlgItemText(d, kCdFromPage, "3");
+            ::SetDlgItemText(d, kCdToPage, "1");
+            Press(d, IDOK);
+        },
+        [&](HWND d) {
+            ::SetDlgItemText(d, kCdFromPage, "1");
+            ::SetDlgItemText(d, kCdToPage, "9");  // past the last page
+            Press(d, IDOK);
+        },
+        [&](HWND d) {
+            ::SetDlgItemText(d, kCdToPage, "3");
+            ::SetDlgItemText(d, kCdFromPage, "2");
+            ::SendDlgItemMessage(d, kCdPrinter, CB_SETCURSEL, 0, 0);
+            platform::print::SetPrintSetting("IppPrinters", "");  // the printer goes before OK
+            Press(d, IDOK);
+        },
+        [&](HWND d) {
+            ::SendDlgItemMessage(d, kCdPrinter, CB_SETCURSEL, 1, 0);
+            ::CheckDlgButton(d, kCdPortrait, BST_UNCHECKED);
+            ::CheckDlgButton(d, kCdLandscape, BST_CHECKED);
+            ::SendDlgItemMessage(d, kCdPaper, CB_SETCURSEL, 1, 0);
+            ::RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            auto picture = platform::display::Compose(d);
+            ASSERT_TRUE(picture);
+            EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("print_dialog.png")));
+            Press(d, IDOK);
+        }};
+    actor.PostMessage(kAct);
+    CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_NOSELECTION, &actor);
+    dlg.m_pd.nMinPage = 1;
+    dlg.m_pd.nMaxPage = 3;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    platform::display::Stop();
+
+    EXPECT_EQ(printers, (std::vector<std::string>{gone + " (Stopped)", "PDF Files (Ready)"}));
+    EXPECT_EQ(selected, 1);  // the default printer
+    EXPECT_TRUE(rangeEnabled);
+    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
+              (std::vector<std::string>{"Copies must be between 1 and 99.", "Copies must be between 1 and 99.",
+                                        "The page range is not valid.", "The page range is not valid.",
+                                        "The printer \"" + gone + "\" is not available."}));
+    EXPECT_EQ(dlg.GetDeviceName(), "PDF Files");
+    EXPECT_EQ(dlg.GetCopies(), 2);
+    EXPECT_TRUE(dlg.IsLandscape());
+    EXPECT_EQ(dlg.GetDevMode()->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_TRUE(dlg.PrintRange());
+    EXPECT_EQ(dlg.GetFromPage(), 2);
+    EXPECT_EQ(dlg.GetToPage(), 3);
+}
+
+TEST_F(CommonDialogWindowTest, PrintDefaultsNeedNoDialogAndPageNumbersCanBeTurnedOff) {
+    platform::SetRegistryFolder(root + "/config");
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    CPrintDialog defaults(FALSE, PD_RETURNDC);
+    ASSERT_TRUE(defaults.GetDefaults());
+    EXPECT_EQ(defaults.GetDeviceName(), "PDF Files");
+    ASSERT_NE(defaults.m_pd.hDC, nullptr);
+    EXPECT_EQ(::GetDeviceCaps(defaults.m_pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+    ::DeleteDC(defaults.m_pd.hDC);
+    EXPECT_TRUE(CommonDialogService::Instance().Log().empty());
+
+    BOOL rangeEnabled = TRUE;
+    actor.steps = {[&](HWND d) {
+        rangeEnabled = ::IsWindowEnabled(::GetDlgItem(d, kCdPageRange));
+        Press(d, IDCANCEL);
+    }};
+    actor.PostMessage(kAct);
+    CPrintDialog noPages(FALSE);  // PD_NOPAGENUMS by default
+    EXPECT_EQ(noPages.DoModal(), IDCANCEL);
+    EXPECT_FALSE(rangeEnabled);
 }
 
 }  // namespace

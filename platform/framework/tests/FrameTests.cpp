@@ -6,6 +6,9 @@
 
 #include "platform/controls/BarDefs.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,11 @@
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/Framework.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/print/Spooler.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/StringTable.h"
+#include "test-support/TempFolder.h"
 
 namespace {
 
@@ -444,14 +451,25 @@ TEST_F(FrameTest, ToolbarTipsComeFromTheCommandStrings) {
     platform::ClearTestStrings();
 }
 
-TEST_F(FrameTest, PrintCommandsRunTheViewsCycleThroughTheRunner) {
-    std::vector<std::string> runs;
-    platform::fw::SetPrintRunner([&](CView&, CPrintInfo& info) {
-        runs.push_back(info.m_bPreview ? "preview" : info.m_bDirect ? "direct" : "print");
-    });
-    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) main->SendMessage(WM_COMMAND, id);
-    platform::fw::SetPrintRunner(nullptr);
-    EXPECT_EQ(runs, (std::vector<std::string>{"print", "direct", "preview"}));
+// The frame's print commands reach the active view's print cycle: the print
+// dialog (cancelled here: nothing scripted), the default printer when direct.
+TEST_F(FrameTest, PrintCommandsReachTheActiveViewsPrintCycle) {
+    testsupport::TempFolder folder("frameprint");
+    platform::SetRegistryFolder(folder.path + "/config");
+    setenv("XDG_DATA_HOME", (folder.path + "/data").c_str(), 1);
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    platform::print::SetPrintSetting("PrintFolder", folder.path + "/printed");
+    platform::fw::CommonDialogService::Instance().Clear();
+    main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    auto asked = platform::fw::CommonDialogService::Instance().Log();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, platform::fw::CommonDialogKind::kPrint);
+    main->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(platform::print::WaitForJobs());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path + "/printed"),
+                            std::filesystem::directory_iterator()),
+              1);
+    platform::fw::CommonDialogService::Instance().Clear();
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ struct AtHandEnv : CAppCommandEnv {
     void ToggleFirst(int kind) override { Log("toggle " + N(kind)); }
     void FocusFirst(int kind) override { Log("focus " + N(kind)); }
     void PostFirst(int kind, UINT m, WPARAM w) override { Log("post " + N(kind) + " " + N(m) + " " + N(long(w))); }
-    void SendFirst(int kind, UINT m, WPARAM w) override { Log("send " + N(kind) + " " + N(m) + " " + N(long(w))); }
+    LRESULT SendFirst(int kind, UINT m, WPARAM w) override {  // a shown list takes the action
+        Log("send " + N(kind) + " " + N(m) + " " + N(long(w)));
+        return 1;
+    }
     void SendTop(int kind, UINT m, WPARAM w) override { Log("top " + N(kind) + " " + N(m) + " " + N(long(w))); }
     void PostMainCommand(UINT c) override { Log("main " + N(c)); }
     void SendMarketWatchCommand(UINT c) override { Log("mw " + N(c)); }
