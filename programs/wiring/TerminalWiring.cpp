@@ -34,6 +34,7 @@
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
+#include "platform/print/Printers.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
@@ -131,6 +132,8 @@ void InstallTerminalWiring() {
     // The local database asks the session, the settings and the windows.
     static CTerminalLdbHost ldbHost;
     localdb::SetHost(&ldbHost);
+    // Printing failures go to the terminal's own log, beside its other failures.
+    platform::print::SetPrintReporter([](const std::string& text) { CUtility::WriteAppLog(text); });
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();
     RegisterMessageServerHandler();
