@@ -176,6 +176,21 @@ std::string MapFaceName(const char* face, BYTE pitchAndFamily) {
 
 namespace {
 
+// The metrics that follow from the request itself, alike on screens and printers.
+void FillStyleMetrics(TEXTMETRIC& tm, const LOGFONT& lf, LONG weight, int dpiX, int dpiY) {
+    tm.tmWeight = weight;
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmDigitizedAspectX = dpiX;
+    tm.tmDigitizedAspectY = dpiY;
+    tm.tmCharSet = lf.lfCharSet;
+}
+
 // Metrics on a printer: device units, unhinted, as drawn. A height of 0 is the
 // printer's 12-point type at 10 characters and 6 lines to the inch.
 FontInfo ResolvePrint(const FontObject& font, const TextDevice& device, PangoContext* context) {
@@ -255,17 +270,7 @@ FontInfo ResolvePrint(const FontObject& font, const TextDevice& device, PangoCon
         tm.tmAveCharWidth = lf.lfWidth;
         tm.tmMaxCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(tm.tmMaxCharWidth * info.xScale)));
     }
-    tm.tmWeight = weight;
-    tm.tmItalic = lf.lfItalic ? 1 : 0;
-    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-    tm.tmFirstChar = 0x20;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
-    tm.tmDigitizedAspectX = device.dpiX;
-    tm.tmDigitizedAspectY = device.dpiY;
-    tm.tmCharSet = lf.lfCharSet;
+    FillStyleMetrics(tm, lf, weight, device.dpiX, device.dpiY);
     tm.tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : 1) | 0x6);
     return info;
 }
@@ -357,17 +362,7 @@ const FontInfo& Resolve(const FontObject& font, const TextDevice& device) {
         tm.tmAveCharWidth = lf.lfWidth;
         tm.tmMaxCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(tm.tmMaxCharWidth * info.xScale)));
     }
-    tm.tmWeight = weight;
-    tm.tmItalic = lf.lfItalic ? 1 : 0;
-    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-    tm.tmFirstChar = 0x20;
-    tm.tmLastChar = 0xFF;
-    tm.tmDefaultChar = 0x1F;
-    tm.tmBreakChar = 0x20;
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
-    tm.tmCharSet = lf.lfCharSet;
+    FillStyleMetrics(tm, lf, weight, 96, 96);
     // Low bit set means a variable pitch font; fixed families leave it clear.
     bool fixed = family == "Liberation Mono" || family == "DejaVu Sans Mono";
     tm.tmPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (fixed ? 0 : 1) | 0x6);
