@@ -36,6 +36,7 @@ enum : uint16_t {
     kTcMsgDownloadEnd = 7031,
     kTcQuoteRequest = 1130,
     kTcQuoteReply = 1131,
+    kTcNetPositionReq = 1771,
     kTcInvitation = 15000,
     kTcCompressed = 7777,
     kTcGeneralMessage = 6501,

@@ -7,6 +7,7 @@
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
 #include "sim/Messages.h"
+#include "sim/NetPositions.h"
 
 namespace hostsim {
 
@@ -116,6 +117,7 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     const uint16_t code = MsgCode(msg);
+    if (code == kTcNetPositionReq) return OnNetPosition(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();
@@ -142,6 +144,33 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
                     (a.error ? " refused: " + std::to_string(a.error) : std::string(" answered")));
     if (a.message.empty()) return answer(desk.ErrorReply(msg, a.error, a.text));
     return answer(std::move(a.message));
+}
+
+std::vector<Reply> Conversation::OnNetPosition(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    // A request of another length is the terminal's fault and gets no
+    // answer, as the quote request of a wrong length.
+    if (msg.size() != kNetPositionRequestSize || MsgLength(msg) != msg.size()) {
+        notes.push_back("fault: net position request of " + std::to_string(msg.size()) + " bytes (length field " +
+                        std::to_string(MsgLength(msg)) + "): not answered");
+        ++desk.faults;
+        return {};
+    }
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, host_.Now());
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    OrderDesk::Rejection rj;
+    if (desk.TakeRejection(kTcNetPositionReq, rj)) {
+        notes.push_back("net position request refused as scripted: " + std::to_string(rj.error));
+        return answer(desk.ErrorReply(msg, rj.error, rj.text));
+    }
+    const int32_t resume = GetI32(msg, 58);
+    Bytes page = BuildNetPositionPage(desk.NetPositions(NetFilterOf(msg)), resume, host_.config.npPageRecords,
+                                      host_.Now());
+    notes.push_back("net position request after token " + std::to_string(resume) + " answered with " +
+                    std::to_string(GetI16(page, 40)) + " positions");
+    return answer(std::move(page));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

@@ -89,6 +89,10 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     const auto& a = c.args;
     now_ = now;
     long long v = 0;
+    if (c.verb == "position" || c.verb == "netpos" || c.verb == "np_page_records") {
+        ExecutePositions(c, answer);
+        return true;
+    }
     if (c.verb == "quote") {
         int32_t price = 0;
         if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") || !ParsePrice(a[3], price)) {
