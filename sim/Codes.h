@@ -37,6 +37,7 @@ enum : uint16_t {
     kTcQuoteRequest = 1130,
     kTcQuoteReply = 1131,
     kTcNetPositionReq = 1771,
+    kTcActivityLogReq = 1050,
     kTcInvitation = 15000,
     kTcCompressed = 7777,
     kTcGeneralMessage = 6501,

@@ -122,7 +122,7 @@ const char* ControlHelp() {
            "  cancel ORDERNO [error=E] [exchange]   cancel an order (2075; 'C' at 46 with exchange)\n"
            "  syscancel ORDERNO ERROR    cancel an order by the system (9002)\n"
            "  reject CODE ERROR [reason=R] [count=N] [text=T]   refuse the next N requests of CODE (order side,\n"
-           "                             or an inquiry: 1000, 1010, 1020, 1680-1688, 1771)\n"
+           "                             or an inquiry: 1000, 1010, 1020, 1680-1688, 1771, 1050)\n"
            "  position USER TOKEN QTY VALUE   the user's carried position (value in rupees), which a 1771 with\n"
            "                             'Y' at 67 adds to the fills\n"
            "  netpos USER [cumulative]   the user's net positions as 1772 gives them: 'netpos TOKEN QTY VALUE'\n"

@@ -6,6 +6,7 @@
 #include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
+#include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
 
@@ -117,7 +118,7 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     const uint16_t code = MsgCode(msg);
-    if (code == kTcNetPositionReq) return OnNetPosition(msg, notes);
+    if (code == kTcNetPositionReq || code == kTcActivityLogReq) return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();
@@ -146,13 +147,14 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     return answer(std::move(a.message));
 }
 
-std::vector<Reply> Conversation::OnNetPosition(const Bytes& msg, std::vector<std::string>& notes) {
+std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     OrderDesk& desk = host_.Orders();
+    const uint16_t code = MsgCode(msg);
     // A request of another length is the terminal's fault and gets no
     // answer, as the quote request of a wrong length.
-    if (msg.size() != kNetPositionRequestSize || MsgLength(msg) != msg.size()) {
-        notes.push_back("fault: net position request of " + std::to_string(msg.size()) + " bytes (length field " +
-                        std::to_string(MsgLength(msg)) + "): not answered");
+    if (msg.size() != InquiryLayoutSize(code) || MsgLength(msg) != msg.size()) {
+        notes.push_back("fault: inquiry " + std::to_string(code) + " of " + std::to_string(msg.size()) +
+                        " bytes (length field " + std::to_string(MsgLength(msg)) + "): not answered");
         ++desk.faults;
         return {};
     }
@@ -161,9 +163,15 @@ std::vector<Reply> Conversation::OnNetPosition(const Bytes& msg, std::vector<std
         return std::vector<Reply>{Stamped(std::move(m))};
     };
     OrderDesk::Rejection rj;
-    if (desk.TakeRejection(kTcNetPositionReq, rj)) {
-        notes.push_back("net position request refused as scripted: " + std::to_string(rj.error));
+    if (desk.TakeRejection(code, rj)) {
+        notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
         return answer(desk.ErrorReply(msg, rj.error, rj.text));
+    }
+    if (code == kTcActivityLogReq) {
+        Bytes page = desk.Activities().Page(msg, host_.Now());
+        notes.push_back("activity log request for token " + std::to_string(GetI32(msg, 40)) + " answered with " +
+                        std::to_string(GetI16(page, 40)) + " records");
+        return answer(std::move(page));
     }
     const int32_t resume = GetI32(msg, 58);
     Bytes page = BuildNetPositionPage(desk.NetPositions(NetFilterOf(msg)), resume, host_.config.npPageRecords,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ActivityLog.h"
 #include "sim/Control.h"
 #include "sim/HostConfig.h"
 #include "sim/MasterData.h"
@@ -74,6 +75,8 @@ public:
 
     // The net positions a 1771 asks for, from the book's fills.
     std::vector<NetPosition> NetPositions(const NetFilter& f) const;
+
+    const ActivityLog& Activities() const { return activity_; }
 
     const OrderBook& Book() const { return book_; }
     OrderBook& Book() { return book_; }
@@ -143,6 +146,7 @@ private:
     std::map<uint16_t, Rejection> rejections_;
     std::map<int16_t, Auction> auctions_;
     CarriedPositions carried_;
+    ActivityLog activity_;
     std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
     std::map<int32_t, int32_t> lastSequence_;        // local sequence number per user
     std::map<uint16_t, Bytes> lastRequest_;          // by code; 0 = the last of any code

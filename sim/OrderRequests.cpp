@@ -400,6 +400,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1680, 46}, {1682, 46},                            // standard cumulative quantity, value
         {1684, 64}, {1686, 64}, {1688, 64},                // user quantity, value, WAP
         {1771, 80},                                        // net positions
+        {1050, 88},                                        // activity log
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;
