@@ -38,6 +38,7 @@ enum : uint16_t {
     kTcQuoteReply = 1131,
     kTcNetPositionReq = 1771,
     kTcActivityLogReq = 1050,
+    kTcActiveSecReq = 1070,
     kTcInvitation = 15000,
     kTcCompressed = 7777,
     kTcGeneralMessage = 6501,

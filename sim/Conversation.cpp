@@ -6,6 +6,7 @@
 #include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
+#include "sim/ActiveSecurities.h"
 #include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
@@ -118,7 +119,8 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     const uint16_t code = MsgCode(msg);
-    if (code == kTcNetPositionReq || code == kTcActivityLogReq) return OnTradingInquiry(msg, notes);
+    if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq)
+        return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();
@@ -166,6 +168,12 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     if (desk.TakeRejection(code, rj)) {
         notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
         return answer(desk.ErrorReply(msg, rj.error, rj.text));
+    }
+    if (code == kTcActiveSecReq) {
+        if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
+        Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
+        notes.push_back("active securities answered with " + std::to_string(GetI16(list, 40)) + " contracts");
+        return answer(std::move(list));
     }
     if (code == kTcActivityLogReq) {
         Bytes page = desk.Activities().Page(msg, host_.Now());

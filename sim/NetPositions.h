@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/Codes.h"
 #include "sim/OrderBook.h"
 #include "sim/Wire.h"
 
@@ -17,8 +18,10 @@ namespace hostsim {
 constexpr size_t kNetPositionRequestSize = 80;
 constexpr size_t kNetPositionRecordSize = 16;
 constexpr size_t kNetPositionFirstRecord = 42;
-constexpr int kNetPositionPageMax = 61;  // 42 + 61 x 16 = 1018 bytes
-static_assert(kNetPositionFirstRecord + kNetPositionPageMax * kNetPositionRecordSize <= 1024);
+// A pooled buffer would hold 61 records (1018 bytes), but the gateway frames
+// no message above kMaxMessage: 59 records (986 bytes) go.
+constexpr int kNetPositionPageMax = int((kMaxMessage - kNetPositionFirstRecord) / kNetPositionRecordSize);
+static_assert(kNetPositionPageMax == 59);
 
 struct NetPosition {
     int32_t token = 0;

@@ -74,7 +74,7 @@ void OrderDesk::ExecutePositions(const Command& c, std::string& answer) {
     }
     if (c.verb == "np_page_records") {
         if (a.size() != 1 || !Whole(a[0], qty) || qty < 1 || qty > kNetPositionPageMax) {
-            answer = "error usage: np_page_records N (1 to 61)";
+            answer = "error usage: np_page_records N (1 to " + std::to_string(kNetPositionPageMax) + ")";
             return;
         }
         config_.npPageRecords = int(qty);

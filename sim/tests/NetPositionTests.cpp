@@ -252,9 +252,9 @@ TEST_F(NetPositions, CarriedPositionsPageByResumeToken) {
     EXPECT_EQ(counts, (std::vector<int16_t>{20, 20, 0}));
     EXPECT_EQ(seen, tokens);
 
-    ASSERT_EQ(Command("np_page_records 61"), "ok");
+    ASSERT_EQ(Command("np_page_records 59"), "ok");
     EXPECT_EQ(GetI16(Ask(ByUser(1002, 'Y')), 40), 40);
-    EXPECT_EQ(Command("np_page_records 62").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("np_page_records 60").rfind("error", 0), 0u) << "a page of 60 exceeds what the gateway frames";
     EXPECT_EQ(Command("position 1002 " + std::to_string(tokens[0]) + " 5 12.34567891").rfind("error", 0), 0u);
     EXPECT_EQ(Command("position 1002 999999 5 1").rfind("error", 0), 0u);
 }
