@@ -167,7 +167,10 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     OrderDesk::Rejection rj;
     if (desk.TakeRejection(code, rj)) {
         notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
-        return answer(desk.ErrorReply(msg, rj.error, rj.text));
+        // The request's bytes stay under the text, but a refusal counts no records.
+        Bytes m = desk.ErrorReply(msg, rj.error, rj.text);
+        PutI16(m, 40, 0);
+        return answer(std::move(m));
     }
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));

@@ -264,6 +264,7 @@ TEST_F(NetPositions, RefusalsAndWrongLengths) {
     Bytes r = Ask(ByUser(1001));
     EXPECT_EQ(MsgError(r), 16001);
     EXPECT_EQ(GetText(r, 54, 128), "Not allowed.");
+    EXPECT_EQ(GetI16(r, 40), 0) << "a refusal counts no records (the request had a member id there)";
     EXPECT_EQ(MsgError(Ask(ByUser(1001))), 0) << "the refusal is used once";
 
     const int before = host.Orders().faults;
