@@ -6,7 +6,10 @@
 #include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
+#include "sim/ActiveSecurities.h"
+#include "sim/ActivityLog.h"
 #include "sim/Messages.h"
+#include "sim/NetPositions.h"
 
 namespace hostsim {
 
@@ -116,6 +119,8 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     const uint16_t code = MsgCode(msg);
+    if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq)
+        return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();
@@ -142,6 +147,49 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
                     (a.error ? " refused: " + std::to_string(a.error) : std::string(" answered")));
     if (a.message.empty()) return answer(desk.ErrorReply(msg, a.error, a.text));
     return answer(std::move(a.message));
+}
+
+std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint16_t code = MsgCode(msg);
+    // A request of another length is the terminal's fault and gets no
+    // answer, as the quote request of a wrong length.
+    if (msg.size() != InquiryLayoutSize(code) || MsgLength(msg) != msg.size()) {
+        notes.push_back("fault: inquiry " + std::to_string(code) + " of " + std::to_string(msg.size()) +
+                        " bytes (length field " + std::to_string(MsgLength(msg)) + "): not answered");
+        ++desk.faults;
+        return {};
+    }
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, host_.Now());
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    OrderDesk::Rejection rj;
+    if (desk.TakeRejection(code, rj)) {
+        notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
+        // The request's bytes stay under the text, but a refusal counts no records.
+        Bytes m = desk.ErrorReply(msg, rj.error, rj.text);
+        PutI16(m, 40, 0);
+        return answer(std::move(m));
+    }
+    if (code == kTcActiveSecReq) {
+        if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
+        Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
+        notes.push_back("active securities answered with " + std::to_string(GetI16(list, 40)) + " contracts");
+        return answer(std::move(list));
+    }
+    if (code == kTcActivityLogReq) {
+        Bytes page = desk.Activities().Page(msg, host_.Now());
+        notes.push_back("activity log request for token " + std::to_string(GetI32(msg, 40)) + " answered with " +
+                        std::to_string(GetI16(page, 40)) + " records");
+        return answer(std::move(page));
+    }
+    const int32_t resume = GetI32(msg, 58);
+    Bytes page = BuildNetPositionPage(desk.NetPositions(NetFilterOf(msg)), resume, host_.config.npPageRecords,
+                                      host_.Now());
+    notes.push_back("net position request after token " + std::to_string(resume) + " answered with " +
+                    std::to_string(GetI16(page, 40)) + " positions");
+    return answer(std::move(page));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

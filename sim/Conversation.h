@@ -85,6 +85,7 @@ private:
     std::vector<Reply> OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.

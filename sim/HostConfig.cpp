@@ -170,6 +170,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "order_stream") {
             if (!ToLong(v, num) || num < 1 || num > 9) return bad("order_stream must be 1 to 9");
             orderStream = int(num);
+        } else if (n == "np_page_records") {
+            if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
+            npPageRecords = int(num);
         } else if (n == "x25_listen") {
             if (!ParseEndpoint(v, x25Address, x25Port)) return bad("x25_listen needs address:port");
         } else if (n == "x25_broadcast_address") {

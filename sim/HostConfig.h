@@ -80,6 +80,7 @@ struct HostConfig {
     DayRules dayRules;  // the day's price bands and issued capital
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
+    int npPageRecords = 20;  // net positions per 1772 page (1-59)
 
     // The X.25 side: listener (port -1: none) and the called address whose
     // calls receive the broadcast feed.

@@ -117,6 +117,8 @@ public:
 
     const Quote* QuoteOf(int32_t token) const;
     Quote* MutableQuote(int32_t token);
+    // Every quote, of contracts and assets, by token.
+    const std::map<int32_t, Quote>& Quotes() const { return quotes_; }
     int8_t StreamId() const { return streamId_; }
 
 private:

@@ -89,6 +89,10 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     const auto& a = c.args;
     now_ = now;
     long long v = 0;
+    if (c.verb == "position" || c.verb == "netpos" || c.verb == "np_page_records") {
+        ExecutePositions(c, answer);
+        return true;
+    }
     if (c.verb == "quote") {
         int32_t price = 0;
         if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") || !ParsePrice(a[3], price)) {
@@ -164,7 +168,7 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
                 CancelOrder(*o, uint16_t(error), Flag(a, "exchange"), now, 0);
             }
         } else {
-            book_.Cancel(n, now);
+            if (book_.Cancel(n, now) && !o->legs) activity_.AddOrder(*o, "OC");
             QueueOrder(*o, EncodeOrder(RecordOf(*o, kTcSystemCancel, now, uint16_t(error))));
         }
         answer = "ok";
@@ -226,7 +230,10 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
         // confirmation each: the terminal cancels them itself.
         int n = 0;
         for (const BookOrder& o : book_.Orders())
-            if (o.Live() && o.user && (!only || o.user == only) && book_.Cancel(o.number, now)) ++n;
+            if (o.Live() && o.user && (!only || o.user == only) && book_.Cancel(o.number, now)) {
+                activity_.AddOrder(o, "OC");
+                ++n;
+            }
         Bytes m = NewMessage(kTcOutage, 44, now);
         PutI16(m, 42, 1);
         std::vector<int32_t> users;
@@ -379,7 +386,10 @@ bool OrderDesk::ExecuteTrade(const Command& c, uint32_t now, std::string& answer
                                : (approve ? kTcTradeModified : kTcTradeModifyRejected);
         TradeFields t = TradeOf(*f, code, now);
         if (exchange) t.byLetter = 'C';
-        if (cancel && approve) f->state = FillState::Cancelled;
+        if (cancel && approve) {
+            f->state = FillState::Cancelled;
+            activity_.AddFill(*f, book_.Find(f->order), "TC", now);
+        }
         if (!cancel && approve) {
             std::string s;
             int32_t qty = f->quantityNow;
@@ -417,6 +427,7 @@ bool OrderDesk::ExecuteTrade(const Command& c, uint32_t now, std::string& answer
             f->pan = pan;
             f->openClose = oc;
             f->state = FillState::Modified;
+            activity_.AddFill(*f, book_.Find(f->order), "TM", now);
         }
         Bytes m = EncodeTrade(t);
         PutU32(m, kHdrTime, now);

@@ -251,6 +251,17 @@ void OrderDesk::OnBookEvent(const BookEvent& e) {
     if (!o) return;
     uint32_t now = o->lastTime;
     switch (e.kind) {
+        case BookEvent::Booked: activity_.AddOrder(*o, "  "); break;
+        case BookEvent::Modified: activity_.AddOrder(*o, "OM"); break;
+        case BookEvent::Cancelled: activity_.AddOrder(*o, "OC"); break;
+        case BookEvent::Traded: {
+            const FillSide& f = book_.Fills()[e.fill];
+            activity_.AddFill(f, o, f.side == 1 ? "B " : "S ", f.time);
+            break;
+        }
+        default: break;
+    }
+    switch (e.kind) {
         case BookEvent::Booked:
             if (replyCode_) reply_ = EncodeOrder(RecordOf(*o, replyCode_, now));
             QueueOrder(*o, EncodeOrder(RecordOf(*o, kTcOrderConfirm, now)), actingUser_);
@@ -495,7 +506,7 @@ std::vector<Bytes> OrderDesk::OnModifyOrCancel(const OrderSession& s, const Byte
 }
 
 void OrderDesk::CancelOrder(BookOrder& o, uint16_t error, bool byExchange, uint32_t now, int32_t alsoUser) {
-    book_.Cancel(o.number, now);
+    if (book_.Cancel(o.number, now)) activity_.AddOrder(o, "OC");
     OrderFields r = RecordOf(o, kTcCancelConfirm, now, error);
     r.byLetter = byExchange ? 'C' : ' ';
     QueueOrder(o, EncodeOrder(r), alsoUser);

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/ActivityLog.h"
 #include "sim/Control.h"
 #include "sim/HostConfig.h"
 #include "sim/MasterData.h"
+#include "sim/NetPositions.h"
 #include "sim/OrderBook.h"
 #include "sim/OrderRequests.h"
 
@@ -71,6 +73,11 @@ public:
     bool QueueForOrder(double order, Bytes m);
     bool QueueForFill(int32_t fill, Bytes m);
 
+    // The net positions a 1771 asks for, from the book's fills.
+    std::vector<NetPosition> NetPositions(const NetFilter& f) const;
+
+    const ActivityLog& Activities() const { return activity_; }
+
     const OrderBook& Book() const { return book_; }
     OrderBook& Book() { return book_; }
     int faults = 0;
@@ -127,6 +134,7 @@ private:
     void CancelOrder(BookOrder& o, uint16_t error, bool byExchange, uint32_t now, int32_t alsoUser);
 
     bool ExecuteTrade(const Command& c, uint32_t now, std::string& answer);
+    void ExecutePositions(const Command& c, std::string& answer);
     std::string DumpBook(const std::string& path) const;
     std::string LastRequest(const std::string& code) const;
 
@@ -137,6 +145,8 @@ private:
     std::vector<std::pair<int32_t, int32_t>> moves_;
     std::map<uint16_t, Rejection> rejections_;
     std::map<int16_t, Auction> auctions_;
+    CarriedPositions carried_;
+    ActivityLog activity_;
     std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
     std::map<int32_t, int32_t> lastSequence_;        // local sequence number per user
     std::map<uint16_t, Bytes> lastRequest_;          // by code; 0 = the last of any code

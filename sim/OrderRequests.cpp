@@ -399,6 +399,9 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1000, 46}, {1010, 48}, {1020, 48},                // market inquiry, by order, by price
         {1680, 46}, {1682, 46},                            // standard cumulative quantity, value
         {1684, 64}, {1686, 64}, {1688, 64},                // user quantity, value, WAP
+        {1771, 80},                                        // net positions
+        {1050, 88},                                        // activity log
+        {1070, 40},                                        // active securities
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;
