@@ -9,6 +9,7 @@
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/tests/HostFixture.h"
+#include "sim/tests/InquiryHost.h"
 #include "sim/tests/TestClient.h"
 
 using namespace hostsim;
@@ -50,26 +51,18 @@ std::vector<Entry> Entries(const Bytes& m) {
     return out;
 }
 
-struct ActiveSecurities : hostsim::test::RunningHost {
-    ActiveSecurities() : RunningHost(kConfig) {}
-    std::unique_ptr<TestClient> client;
+struct ActiveSecurities : hostsim::test::InquiryHost {
+    ActiveSecurities() : InquiryHost(kConfig) {}
     std::vector<int32_t> futures;
 
     void SetUp() override {
-        RunningHost::SetUp();
-        ASSERT_EQ(Command("assume_logon 1001"), "ok");
+        InquiryHost::SetUp();
         for (const Contract& k : host.master.contracts)
             if (k.token >= 1001) futures.push_back(k.token);
-        client = std::make_unique<TestClient>(host.keys);
-        ASSERT_TRUE(client->Connect(server->GatewayPort()));
     }
     Bytes Ask(const Bytes& request) {
         EXPECT_TRUE(client->Send(request));
-        InFrame f;
-        while (client->Receive(f))
-            if (MsgCode(f.message) == 1071) return f.message;
-        ADD_FAILURE() << "no 1071";
-        return {};
+        return Next(1071);
     }
     void Set(int32_t token, const std::string& rest) {
         ASSERT_EQ(Command("price " + std::to_string(token) + " " + rest + " hold").rfind("ok", 0), 0u) << rest;

@@ -10,6 +10,7 @@
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/tests/HostFixture.h"
+#include "sim/tests/InquiryHost.h"
 #include "sim/tests/OrderClient.h"
 #include "sim/tests/TestClient.h"
 
@@ -85,32 +86,9 @@ std::vector<std::string> Codes(const std::vector<Row>& rows) {
     return c;
 }
 
-struct ActivityLogTest : hostsim::test::RunningHost {
-    ActivityLogTest() : RunningHost(kConfig) {}
-    std::unique_ptr<TestClient> client;
-    int32_t token = 0;
-    std::string tok;
+struct ActivityLogTest : hostsim::test::FutureInquiryHost {
+    ActivityLogTest() : FutureInquiryHost(kConfig) {}
 
-    void SetUp() override {
-        RunningHost::SetUp();
-        ASSERT_EQ(Command("assume_logon 1001"), "ok");
-        for (const Contract& k : host.master.contracts)
-            if (k.token >= 1001 && k.optionType == "XX") {
-                token = k.token;
-                break;
-            }
-        tok = std::to_string(token);
-        ASSERT_EQ(Command("band " + tok + " 80.0000 90.0000").rfind("ok", 0), 0u);
-        client = std::make_unique<TestClient>(host.keys);
-        ASSERT_TRUE(client->Connect(server->GatewayPort()));
-    }
-    Bytes Next(uint16_t code) {
-        InFrame f;
-        while (client->Receive(f))
-            if (MsgCode(f.message) == code) return f.message;
-        ADD_FAILURE() << "no message " << code;
-        return {};
-    }
     std::vector<Row> Ask(const LogRequest& q) {
         EXPECT_TRUE(client->Send(ActivityRequest(token, q)));
         return Rows(Next(1051));

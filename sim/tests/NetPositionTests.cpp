@@ -12,6 +12,7 @@
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/tests/HostFixture.h"
+#include "sim/tests/InquiryHost.h"
 #include "sim/tests/OrderClient.h"
 #include "sim/tests/TestClient.h"
 
@@ -81,33 +82,9 @@ Positions Records(const Bytes& m, int32_t* last = nullptr) {
     return p;
 }
 
-struct NetPositions : hostsim::test::RunningHost {
-    NetPositions() : RunningHost(kConfig) {}
-    std::unique_ptr<TestClient> client;
-    int32_t token = 0;
-    std::string tok;
+struct NetPositions : hostsim::test::FutureInquiryHost {
+    NetPositions() : FutureInquiryHost(kConfig) {}
 
-    void SetUp() override {
-        RunningHost::SetUp();
-        ASSERT_EQ(Command("assume_logon 1001"), "ok");
-        for (const Contract& k : host.master.contracts)
-            if (k.token >= 1001 && k.optionType == "XX") {
-                token = k.token;
-                break;
-            }
-        tok = std::to_string(token);
-        ASSERT_EQ(Command("band " + tok + " 80.0000 90.0000").rfind("ok", 0), 0u);
-        client = std::make_unique<TestClient>(host.keys);
-        ASSERT_TRUE(client->Connect(server->GatewayPort()));
-    }
-    // The next message of `code` (the confirmations of orders come between).
-    Bytes Next(uint16_t code, int ms = 5000) {
-        InFrame f;
-        while (client->Receive(f, ms))
-            if (MsgCode(f.message) == code) return f.message;
-        ADD_FAILURE() << "no message " << code;
-        return {};
-    }
     Bytes Ask(const NetRequest& q) {
         EXPECT_TRUE(client->Send(NetPositionRequest(q)));
         return Next(1772);
