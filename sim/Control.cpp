@@ -163,6 +163,8 @@ const char* ControlHelp() {
            "  download_pause MS          pause between the 7021s of a download (and before its 7031)\n"
            "  ldb_alternate_codes yes|no send contract and spread updates as 7340 and 7341\n"
            "  report_records N           'D' records of each report on the report connection\n"
+           "  position_service yes|no    1601 says the host serves positions (flags byte 98 bit 0x80), from the next logon\n"
+           "  snap_time SECONDS          the snap-quote display time of 1601 (66; default 30), from the next logon\n"
            "  strict on|off              close a terminal's link on a framing fault (on) or only log it (off)\n"
            "  faults                     the number of framing faults of terminals so far\n"
            "  x25 on|off                 accept or clear new X.25 call requests\n"

@@ -338,7 +338,8 @@ std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<st
     PutI16(m, 86, c.timeoutPeriod);
     PutI32(m, 88, c.regularLot);
     PutI32(m, 92, c.tickSize);
-    m[98] = 0x02;
+    PutI32(m, 66, c.snapTime);
+    m[98] = c.positionService ? 0x82 : 0x02;
     PutI32(m, 102, 700);  // interest rate value
     return {Stamped(std::move(m))};
 }

@@ -217,6 +217,18 @@ std::string Server::Execute(const std::string& line) {
         else host_.config.reportRecords = int(v);
         return "ok";
     }
+    if (c.verb == "position_service") {
+        bool ok = false;
+        bool on = a.size() == 1 && YesNo(a[0], ok);
+        if (!ok) return "error usage: position_service yes|no";
+        host_.config.positionService = on;
+        return "ok";
+    }
+    if (c.verb == "snap_time") {
+        if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 86400) return "error usage: snap_time SECONDS (0 to 86400)";
+        host_.config.snapTime = int32_t(v);
+        return "ok";
+    }
     if (c.verb == "faults") return "ok " + std::to_string(FaultCount());
     if (c.verb == "x25") {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: x25 on|off";
