@@ -183,6 +183,15 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "np_page_records") {
             if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
             npPageRecords = int(num);
+        } else if (n == "movement_interval") {
+            if (!ToLong(v, num) || num < 1 || num > 1440) return bad("movement_interval is 1 to 1440 minutes");
+            movementInterval = int(num);
+        } else if (n == "market_open") {
+            int h = -1, m = -1;
+            char tail = 0;
+            if (sscanf(v.c_str(), "%d:%d%c", &h, &m, &tail) != 2 || h < 0 || h > 23 || m < 0 || m > 59)
+                return bad("market_open is HH:MM");
+            marketOpen = h * 3600 + m * 60;
         } else if (n == "x25_listen") {
             if (!ParseEndpoint(v, x25Address, x25Port)) return bad("x25_listen needs address:port");
         } else if (n == "x25_broadcast_address") {
