@@ -51,8 +51,9 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
             return OnOrderRequest(msg, notes);
         if (msg.size() >= kHdrCode + 2 && InquiryLayoutSize(MsgCode(msg)) && LoggedOn())
             return OnDepthInquiry(msg, notes);
-        notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) + " differs from " +
-                        std::to_string(msg.size()) + " received bytes");
+        notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) +
+                        " differs from " + std::to_string(msg.size()) + " received bytes");
+        ++host_.Orders().faults;
         return {};
     }
     uint16_t code = MsgCode(msg);

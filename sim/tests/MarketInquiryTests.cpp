@@ -465,6 +465,9 @@ TEST_F(Inquiries, WrongLengthsAndFormsNotSimulatedAreCountedUnanswered) {
     Bytes longSnap = TokenRequest(1120, token, 1, 60);
     Bytes lengthLies = TokenRequest(1170, token);
     PutU16(lengthLies, 38, 50);
+    Bytes stub(12, 0), unknownStub(30, 0);  // not even a header
+    PutU16(stub, 10, 1120);
+    PutU16(unknownStub, 10, 4321);
     const Bytes requests[] = {
         TokenRequest(1100, token, 1, 54),  // the capital market's movement
         TokenRequest(1120, token, 1, 44),  // the capital market's snap quote
@@ -473,6 +476,8 @@ TEST_F(Inquiries, WrongLengthsAndFormsNotSimulatedAreCountedUnanswered) {
         longSnap,                          // long
         TokenRequest(1170, token, 1, 45),  // one byte short
         lengthLies,                        // length field not the bytes
+        stub,
+        unknownStub,
     };
     const std::string before = Command("faults");
     long count = std::stol(before.substr(3));
