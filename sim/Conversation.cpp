@@ -187,9 +187,10 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     OrderDesk::Rejection rj;
     if (desk.TakeRejection(code, rj)) {
         notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
-        // The request's bytes stay under the text, but a refusal counts no records.
+        // The request's bytes stay under the text, but a refused list counts
+        // no records; the replies about one contract keep its token at 40.
         Bytes m = desk.ErrorReply(msg, rj.error, rj.text);
-        PutI16(m, 40, 0);
+        if (code != kTcMarketMovementReq && code != kTcSnapQuoteReq && code != kTcLiquidityReq) PutI16(m, 40, 0);
         return answer(std::move(m));
     }
     if (code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq || code == kTcLiquidityReq)
@@ -222,11 +223,9 @@ std::vector<Reply> Conversation::OnMarketInquiry(const Bytes& msg, std::vector<s
         PutU32(m, kHdrTime, now);
         return std::vector<Reply>{Stamped(std::move(m))};
     };
+    // A refusal about one contract keeps the request's token at 40.
     auto refuse = [&](uint16_t error, const std::string& text) {
         Bytes m = desk.ErrorReply(msg, error, text);
-        PutI16(m, 40, 0);
-        PutI32(m, 40, GetI32(msg, 40));  // the token stays where the request had it
-        if (code == kTcAuctionListReq) PutI32(m, 40, 0);  // a refused auction list counts no records
         notes.push_back("inquiry " + std::to_string(code) + " refused: " + std::to_string(error));
         return answer(std::move(m));
     };

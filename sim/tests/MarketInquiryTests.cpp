@@ -457,6 +457,8 @@ TEST_F(Inquiries, ScriptedRefusalsOfEachCode) {
         Bytes r = Ask(c.request, uint16_t(c.code + 1));
         EXPECT_EQ(MsgError(r), 16001) << c.code;
         EXPECT_EQ(GetText(r, 54, 128), "Not allowed now.") << c.code;
+        if (c.code == 1090) EXPECT_EQ(GetI16(r, 40), 0) << "a refused list counts no records";
+        else EXPECT_EQ(GetI32(r, 40), token) << c.code << ": the token stays";
         EXPECT_EQ(MsgError(Ask(c.request, uint16_t(c.code + 1))), 0) << c.code << ": refused once";
     }
 }
