@@ -15,7 +15,8 @@ LiquiditySide LiquidityOf(const OrderBook& book, int32_t token, int16_t side, bo
     LiquiditySide s;
     std::vector<const BookOrder*> priced;
     for (const BookOrder& o : book.Orders()) {
-        if (o.token != token || o.side != side || o.book != kNormalBook || !o.Live() || o.remaining <= 0) continue;
+        if (o.token != token || o.side != side || o.book != kNormalBook || o.legs || !o.Live() || o.remaining <= 0)
+            continue;
         if (o.price == 0) {
             // At-the-open orders wait for the open: only pre-open shows them.
             if (!preOpen) continue;
