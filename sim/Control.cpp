@@ -156,6 +156,7 @@ const char* ControlHelp() {
            "                             order=N or fill=N starts from a booked order or fill, for its users\n"
            "                             7208, 7200, 7201, 7202, 7215, 7216 take tokens=A,B,..., 7211 pair=A,B, 7130,\n"
            "                             7213, 7214 asset=T; compress=yes packs them in their datagram\n"
+           "                             7202 takes volume=V price=P: the fill of every record (default none)\n"
            "  emit-all [via=...]         send one message of every code emit knows\n"
            "  assume_logon USER|off      every connection counts as logged on as USER\n"
            "  refuse-step CODE ERROR [TEXT]  the next 1601, 1111, 5134 or 5327 carries ERROR and TEXT\n"

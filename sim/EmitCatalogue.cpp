@@ -384,7 +384,11 @@ std::vector<MessageSpec> Build() {
             return c.feed->BuildStandardAggregates(code, tokensOf(c).front(), c.now);
         });
     feedSpec(7201, 128, U, [=](const EmitContext& c) { return c.feed->BuildMultiQuote(tokensOf(c), c.now); });
-    feedSpec(7202, 68, U, [=](const EmitContext& c) { return c.feed->BuildOpenInterest(tokensOf(c), c.now); });
+    feedSpec(7202, 68, U, [=](const EmitContext& c) {
+        std::vector<TickerFill> fills;
+        for (int32_t t : tokensOf(c)) fills.push_back(TickerFill{t, c.fillPrice, c.fillVolume});
+        return c.feed->BuildTicker(fills, c.now);
+    });
     feedSpec(7130, 48, U, [=](const EmitContext& c) {
         const Asset* a = assetOf(c);
         return c.feed->BuildUnderlyingOpenInterest(a ? std::vector<int32_t>{a->token} : std::vector<int32_t>{}, c.now);

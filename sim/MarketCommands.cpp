@@ -142,6 +142,13 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
             if (!list(value, t)) return why;
             if (t.size() != 1) return "asset takes one token";
             ctx.asset = t[0];
+        } else if (name == "volume" || name == "price") {
+            // 7202's fill (a volume of 0 keeps the fill fields 0).
+            long n = 0;
+            int32_t p = 0;
+            if (name == "volume" && (!ToLong(value, n) || n < 0 || n > INT32_MAX)) return "bad volume " + value;
+            if (name == "price" && !ParsePrice(value, p)) return "bad price " + value;
+            (name == "volume" ? ctx.fillVolume : ctx.fillPrice) = name == "volume" ? int32_t(n) : p;
         } else if (name == "compress") {
             if (value != "yes" && value != "no") return "compress is yes or no";
             compress = value == "yes";

@@ -264,15 +264,25 @@ Bytes MarketFeed::BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t t
 }
 
 Bytes MarketFeed::BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t t) const {
-    Bytes m = NewMessage(kTcOpenInterest, 42 + 26 * tokens.size(), t);
-    PutU16(m, 40, uint16_t(tokens.size()));
-    for (size_t i = 0; i < tokens.size(); ++i) {
+    std::vector<TickerFill> records;
+    for (int32_t token : tokens) records.push_back(TickerFill{token, 0, 0});
+    return BuildTicker(records, t);
+}
+
+Bytes MarketFeed::BuildTicker(const std::vector<TickerFill>& fills, uint32_t t) const {
+    Bytes m = NewMessage(kTcOpenInterest, 42 + 26 * fills.size(), t);
+    PutU16(m, 40, uint16_t(fills.size()));
+    for (size_t i = 0; i < fills.size(); ++i) {
         size_t r = 42 + 26 * i;
-        const Quote* q = QuoteOf(tokens[i]);
-        PutI32(m, r, tokens[i]);
+        const Quote* q = QuoteOf(fills[i].token);
+        PutI32(m, r, fills[i].token);
         PutI16(m, r + 4, 1);  // market type: regular lot
-        // Of the five values from 6 the open interest (14) is the one the
-        // terminal shows; the others stay 0.
+        // The last fill's price and volume (0 for a record of the open
+        // interest alone), then the open interest; the rest stays 0.
+        if (fills[i].volume) {
+            PutI32(m, r + 6, fills[i].price);
+            PutI32(m, r + 10, fills[i].volume);
+        }
         if (q) PutI32(m, r + 14, q->oi);
     }
     return m;

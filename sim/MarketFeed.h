@@ -21,6 +21,15 @@
 
 namespace hostsim {
 
+// One fill of a traded leg, as the ticker broadcast (7202) carries it.
+struct TickerFill {
+    int32_t token = 0;
+    int32_t price = 0;   // host units
+    int32_t volume = 0;  // 0: a record of the open interest alone
+};
+// The most fills one 7202 carries (42 + 26 x 30 bytes).
+constexpr size_t kTickerRecordsMax = 30;
+
 struct Quote {
     int32_t last = 0, open = 0, high = 0, low = 0, close = 0;
     int32_t bid = 0, ask = 0, bidQty = 0, askQty = 0;
@@ -69,6 +78,9 @@ public:
     Bytes BuildOtcMarketByPrice(const Asset& a, uint32_t exchTime) const;
     Bytes BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t exchTime) const;     // 7201
     Bytes BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t exchTime) const;   // 7202
+    // 7202 with a record per fill: the fill's price at 6 and volume at 10
+    // beside the contract's open interest at 14.
+    Bytes BuildTicker(const std::vector<TickerFill>& fills, uint32_t exchTime) const;
     Bytes BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t exchTime) const;  // 7130
     Bytes BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t exchTime) const;             // 7211
     // The standard aggregates of a contract's book at the shape's steps:

@@ -53,6 +53,12 @@ struct BookOrder {
     bool Live() const { return state == OrderState::Open || state == OrderState::Waiting; }
 };
 
+// One fill of a contract: what the ticker broadcast shows of a trade.
+struct TradeTick {
+    int32_t fill = 0;  // the fill number
+    int32_t token = 0, price = 0, quantity = 0;
+};
+
 enum class FillState { Traded, Cancelled, Modified };
 const char* FillStateName(FillState s);
 

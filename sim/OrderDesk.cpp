@@ -77,6 +77,12 @@ std::vector<std::pair<int32_t, int32_t>> OrderDesk::TakePriceMoves() {
     return out;
 }
 
+std::vector<TradeTick> OrderDesk::TakeTicks() {
+    std::vector<TradeTick> out;
+    out.swap(ticks_);
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Records of the book's orders and fills
 
@@ -273,6 +279,9 @@ void OrderDesk::OnBookEvent(const BookEvent& e) {
         case BookEvent::Traded: {
             const FillSide& f = book_.Fills()[e.fill];
             moves_.emplace_back(f.token, f.price);
+            // Both sides of a trade share its number: one tick.
+            if (ticks_.empty() || ticks_.back().fill != f.number)
+                ticks_.push_back(TradeTick{f.number, f.token, f.price, f.quantity});
             QueueOrder(*o, EncodeTrade(TradeOf(f, kTcTrade, now)));
             break;
         }

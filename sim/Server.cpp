@@ -463,10 +463,23 @@ void Server::Broadcast(Bytes message, int stream, bool compress) {
     SendDatagram();
 }
 
+void Server::BroadcastTicks(const std::vector<TradeTick>& ticks) {
+    // The fills of one request or command go out together, in as few 7202s
+    // as hold them.
+    if (!feed_ || ticks.empty() || (!feedOpen_ && !HasX25Broadcast())) return;
+    for (size_t i = 0; i < ticks.size(); i += kTickerRecordsMax) {
+        std::vector<TickerFill> fills;
+        for (size_t k = i; k < ticks.size() && k < i + kTickerRecordsMax; ++k)
+            fills.push_back(TickerFill{ticks[k].token, ticks[k].price, ticks[k].quantity});
+        Broadcast(feed_->BuildTicker(fills, host_.Now()), 1, false);
+    }
+}
+
 void Server::DeliverOrders() {
     OrderDesk& desk = host_.Orders();
     if (feed_)
         for (auto [token, price] : desk.TakePriceMoves()) feed_->SetPrice(token, price);
+    BroadcastTicks(desk.TakeTicks());
     for (OrderMessage& om : desk.TakeOutbox()) {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);

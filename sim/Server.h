@@ -36,7 +36,8 @@ std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::strin
 // next datagram on; nothing changes when a word or token is refused.
 std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const std::string& value);
 // Takes the feed codes' words out of `values` (tokens=A,B,... pair=A,B
-// asset=T compress=yes|no) into `ctx`; the reason when one is refused.
+// asset=T compress=yes|no, and 7202's volume=N price=P) into `ctx`; the reason when one
+// is refused.
 std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compress);
 // The trading rules' commands (TradingCommands.cpp): `band TOKEN [LOW HIGH]`
 // and `suspend TOKEN on|off` answer with the contract's band, capital and
@@ -184,6 +185,8 @@ private:
     // Stamps, keeps and sends what the order desk queued, each message to
     // the connections logged on as its users; moves the feed's prices.
     void DeliverOrders();
+    // The ticker broadcast (7202) of the fills the order side made.
+    void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.
     void PumpBurst();
     // `depth-feed` (ServerDepthFeed.cpp): starts or stops the depth-change
