@@ -707,18 +707,19 @@ std::vector<Bytes> OrderDesk::OnInquiry(const OrderSession& s, const Bytes& msg,
             }
             return {ErrorReply(msg, kErrInvalid, "")};
         case kTcOrderInquiry: {
+            // The cancellation inquiry: an order with legs comes back for
+            // cancellation (1725) in the spread order layout.
             const BookOrder* o = book_.Find(q.orderNumber);
-            if (!o || o->legs || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
+            if (!o || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
+            if (o->legs) return {SpreadRecordOf(*o, kTcCancelDelivered)};
             return {EncodeOrder(RecordOf(*o, uint16_t(q.code + 1), now))};
         }
         case kTcSpreadInquiry: {
-            // The reply names what kind of order it found: 1711 a spread,
-            // 1723 a two-leg and 1725 a three-leg order.
+            // The modification inquiry: a two- or three-leg order comes back
+            // for modification (1723); a spread order is answered with 1711.
             const BookOrder* o = book_.Find(q.orderNumber);
             if (!o || !o->legs || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
-            int kind = SpreadKind(*o);
-            uint16_t code = kind == 0 ? 1711 : kind == 1 ? kTcTwoLegDetails : kTcThreeLegDetails;
-            return {SpreadRecordOf(*o, code)};
+            return {SpreadRecordOf(*o, SpreadKind(*o) == 0 ? uint16_t(q.code + 1) : uint16_t(kTcModifyDelivered))};
         }
         case kTcCancelCount: {
             OrderFields f;
