@@ -114,6 +114,8 @@ const char* ControlHelp() {
            "                             PRICE,TERMS,MINFILL), totalbuy, totalsell\n"
            "  asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY   one level (0 best, to 4) of the asset's\n"
            "                             book that its 7214 carries from then on (else the levels are generated)\n"
+           "  asset TOKEN [instrument=NAME]   the instrument name of the asset's 7213 (default its name), which\n"
+           "                             sets the units of its prices (INSTRA 10 ... INSTRF 1000000, else 10^7)\n"
            "  depth-feed TOKENS RATE SECONDS [stamp=volume] [compress=no]   RATE changes a second of resting\n"
            "                             orders of member DEPTH over TOKENS (A,B,... or a count of the first\n"
            "                             futures), each sent as a 7208; 'ok depth-feed N' after the last\n"

@@ -161,6 +161,22 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
     return "";
 }
 
+std::string AssetCommand(MarketFeed* feed, const MasterData& master, const std::vector<std::string>& a) {
+    const char* usage = "error usage: asset TOKEN [instrument=NAME] (NAME 1 to 6 characters)";
+    long token = 0;
+    if (!feed || a.empty() || a.size() > 2 || !ToLong(a[0], token)) return usage;
+    const Asset* asset = nullptr;
+    for (const Asset& x : master.assets)
+        if (x.token == token) asset = &x;
+    if (!asset) return "error unknown asset " + a[0];
+    if (a.size() == 2) {
+        if (a[1].rfind("instrument=", 0) != 0 || !feed->SetAssetInstrument(int32_t(token), a[1].substr(11)))
+            return usage;
+        return "ok";
+    }
+    return "ok asset=" + a[0] + " instrument=" + feed->AssetInstrument(*asset);
+}
+
 std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {
     const char* usage = "error usage: asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY (LEVEL 0-4)";
     long asset = 0, level = 0, count = 0;

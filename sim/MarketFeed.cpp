@@ -11,6 +11,7 @@ namespace hostsim {
 
 namespace {
 constexpr int32_t kTick = 25000;  // 0.0025 in host units
+constexpr int64_t kHostUnitsPerPrice = 10000000;
 }
 
 MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed)
@@ -187,17 +188,44 @@ Bytes MarketFeed::BuildQuoteReply(int32_t token, int16_t rowType, uint32_t t) co
     return m;
 }
 
+int64_t AssetPriceMultiplier(const std::string& instrument) {
+    static const char* const kGroups[] = {"INSTRA", "INSTRB", "INSTRC", "INSTRD", "INSTRE", "INSTRF"};
+    int64_t m = 10;
+    for (const char* g : kGroups) {
+        if (instrument == g) return m;
+        m *= 10;
+    }
+    return kHostUnitsPerPrice;
+}
+
+std::string MarketFeed::AssetInstrument(const Asset& a) const {
+    auto it = assetInstruments_.find(a.token);
+    return it != assetInstruments_.end() ? it->second : a.name.substr(0, 6);
+}
+
+bool MarketFeed::SetAssetInstrument(int32_t asset, const std::string& name) {
+    bool known = false;
+    for (const Asset& a : md_.assets) known = known || a.token == asset;
+    if (!known || name.empty() || name.size() > 6) return false;
+    assetInstruments_[asset] = name;
+    return true;
+}
+
 Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
     Bytes m = NewMessage(kTcAssetPrice, 76, t);
     const Quote* q = QuoteOf(a.token);
+    const std::string instrument = AssetInstrument(a);
+    // The price fields are in the units the instrument name gives.
+    const int64_t mult = AssetPriceMultiplier(instrument);
+    auto units = [&](int32_t hostUnits) { return int32_t(int64_t(hostUnits) * mult / kHostUnitsPerPrice); };
     PutI32(m, 40, a.token);
     if (q) {
-        PutI32(m, 44, q->bid);
-        PutI32(m, 48, q->ask);
-        PutI32(m, 52, q->last);
-        PutI32(m, 72, q->close);
+        PutI32(m, 44, units(q->bid));
+        PutI32(m, 48, units(q->ask));
+        PutI32(m, 52, units(q->last));
+        PutI32(m, 72, units(q->close));
     }
-    PutText(m, 66, 6, a.name.substr(0, 6));
+    PutText(m, 66, 6, instrument);
     return m;
 }
 

@@ -54,6 +54,9 @@ uint16_t IndicatorWord(const Quote& q);
 uint8_t NetChange(const Quote& q);
 // The day's average price as the feed gives it: of open, high, low and last.
 int32_t AveragePrice(const Quote& q);
+// The units of a 7213's price fields by its instrument name: "INSTRA" 10,
+// "INSTRB" 100 ... "INSTRF" 1000000, any other name 10^7 (host units).
+int64_t AssetPriceMultiplier(const std::string& instrument);
 // Moves the last price: the previous one kept, high and low widened, bid and
 // ask a tick either side.
 void MoveLast(Quote& q, int32_t price);
@@ -109,6 +112,11 @@ public:
     // 1) or offers (2); from then on its 7214 carries that book. False for
     // an unknown asset.
     bool SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l);
+    // The instrument name of an asset's 7213 (default: its name, cut to 6
+    // characters), which sets the units of its price fields; false for an
+    // unknown asset or a name of more than 6 characters.
+    bool SetAssetInstrument(int32_t asset, const std::string& name);
+    std::string AssetInstrument(const Asset& a) const;
 
     // The order book the depth is taken from (none: the quote alone).
     void SetBook(const OrderBook* book) { book_ = book; }
@@ -148,6 +156,7 @@ private:
         AssetLevel levels[2][5];
     };
     std::map<int32_t, AssetBook> assetBooks_;
+    std::map<int32_t, std::string> assetInstruments_;
     // Kept by the builders of the pictures, which every broadcast goes through.
     mutable std::map<int32_t, SentDepth> lastSent_;
     std::vector<uint16_t> countFaults_;

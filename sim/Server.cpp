@@ -112,6 +112,11 @@ bool Server::Start(std::string& error) {
     host_.feed = feed_.get();
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
+    for (const AssetSetting& a : host_.config.assetSettings)
+        if (!feed_->SetAssetInstrument(a.token, a.instrument)) {
+            error = "asset: unknown asset " + std::to_string(a.token);
+            return false;
+        }
     if (int32_t t = UnknownFeedToken(*feed_, feed_->shape)) {
         error = "feed_tokens: unknown token " + std::to_string(t);
         return false;

@@ -29,6 +29,9 @@ std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args)
 // `asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY`: one level of
 // the asset book 7214 carries.
 std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
+// `asset TOKEN [instrument=NAME]`: sets (or shows) the instrument name of
+// the asset's 7213.
+std::string AssetCommand(MarketFeed* feed, const MasterData& master, const std::vector<std::string>& args);
 // `depth TOKEN`: the contract's depth as its last broadcast carried it.
 std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);

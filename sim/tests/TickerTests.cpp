@@ -134,4 +134,48 @@ TEST_F(Ticker, EmitWritesTheFillGivenOrNone) {
     EXPECT_EQ(Command("emit 7202 tokens=" + tok + " price=x").rfind("error", 0), 0u);
 }
 
+// 7213 carries the asset's instrument name at 66 and its prices in the units
+// that name gives: a price read back is the field divided by them.
+TEST_F(Ticker, AssetPricesTravelInTheirInstrumentsUnits) {
+    ASSERT_FALSE(host.master.assets.empty());
+    const Asset& a = host.master.assets.front();
+    const std::string t = std::to_string(a.token);
+    ASSERT_EQ(Command("price " + t + " 83.2525 bid=83.2500 ask=83.2550 close=83.0000"), "ok");
+    EXPECT_EQ(Command("asset " + t), "ok asset=" + t + " instrument=" + a.name.substr(0, 6));
+    struct Case { std::string instrument; int64_t units; } cases[] = {
+        {"", 10000000}, {"UNDIRD", 10000000}, {"UNDIRT", 10000000}, {"INSTRA", 10},
+        {"INSTRB", 100}, {"INSTRF", 1000000}, {"INSTRG", 10000000},
+    };
+    for (const Case& c : cases) {
+        if (!c.instrument.empty()) {
+            ASSERT_EQ(Command("asset " + t + " instrument=" + c.instrument), "ok");
+        }
+        ASSERT_EQ(Command("emit 7213 asset=" + t), "ok");
+        const Bytes m = NextBroadcast(kTcAssetPrice);
+        ASSERT_EQ(m.size(), 76u);
+        const std::string name = c.instrument.empty() ? a.name.substr(0, 6) : c.instrument;
+        EXPECT_EQ(std::string(m.begin() + 66, m.begin() + 72), (name + "      ").substr(0, 6));
+        EXPECT_EQ(GetI32(m, 40), a.token);
+        struct { size_t at; int64_t hostUnits; const char* what; } fields[] = {
+            {44, 832500000, "bid"}, {48, 832550000, "ask"}, {52, 832525000, "spot"}, {72, 830000000, "close"}};
+        for (const auto& f : fields)
+            EXPECT_EQ(GetI32(m, f.at), f.hostUnits * c.units / 10000000) << name << " " << f.what;
+    }
+    EXPECT_EQ(Command("asset " + t + " instrument=TOOLONGX").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("asset 99999 instrument=UNDIRD").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("asset " + t), "ok asset=" + t + " instrument=INSTRG");
+}
+
+TEST(TickerConfig, AnAssetLineNamesItsInstrument) {
+    HostConfig c;
+    std::string err;
+    ASSERT_TRUE(c.Parse("asset = 3, instrument=UNDIRT\n", ".", err)) << err;
+    ASSERT_EQ(c.assetSettings.size(), 1u);
+    EXPECT_EQ(c.assetSettings[0].token, 3);
+    EXPECT_EQ(c.assetSettings[0].instrument, "UNDIRT");
+    for (const char* bad : {"asset = 3\n", "asset = x, instrument=A\n", "asset = 3, instrument=SEVENCH\n",
+                            "asset = 3, name=UNDIRT\n"})
+        EXPECT_FALSE(HostConfig{}.Parse(bad, ".", err)) << bad;
+}
+
 }  // namespace
