@@ -121,6 +121,7 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     const uint16_t code = MsgCode(msg);
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq)
         return OnTradingInquiry(msg, notes);
+    if (code == kTcSpreadDepthReq || code == kTcSpreadOrdersReq) return OnSpreadInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();

@@ -86,6 +86,9 @@ private:
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    // The spread depth (1022) and spread outstanding orders (1240) inquiries
+    // (SpreadInquiries.cpp).
+    std::vector<Reply> OnSpreadInquiry(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.

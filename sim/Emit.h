@@ -71,6 +71,8 @@ struct EmitContext {
     int32_t asset = 0;
     // 7202: the fill every record carries (volume 0: none).
     int32_t fillVolume = 0, fillPrice = 0;
+    // 7211: the pair's tokens written in the other order.
+    bool reversed = false;
 };
 
 struct MessageSpec {

@@ -396,7 +396,12 @@ std::vector<MessageSpec> Build() {
     feedSpec(7211, 204, U, [](const EmitContext& c) {
         int32_t a = c.leg1, b = c.leg2;
         if (!a && c.master && !c.master->spreads.empty()) a = c.master->spreads.front().token1, b = c.master->spreads.front().token2;
-        return c.feed->BuildSpreadBook(a, b, c.now);
+        Bytes m = c.feed->BuildSpreadBook(a, b, c.now);
+        if (c.reversed) {
+            PutI32(m, 40, b);
+            PutI32(m, 44, a);
+        }
+        return m;
     });
     feedSpec(7213, 76, U, [=](const EmitContext& c) {
         const Asset* a = assetOf(c);

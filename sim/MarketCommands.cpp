@@ -149,6 +149,8 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
             if (name == "volume" && (!ToLong(value, n) || n < 0 || n > INT32_MAX)) return "bad volume " + value;
             if (name == "price" && !ParsePrice(value, p)) return "bad price " + value;
             (name == "volume" ? ctx.fillVolume : ctx.fillPrice) = name == "volume" ? int32_t(n) : p;
+        } else if (name == "reversed") {
+            ctx.reversed = true;
         } else if (name == "compress") {
             if (value != "yes" && value != "no") return "compress is yes or no";
             compress = value == "yes";

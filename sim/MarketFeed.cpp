@@ -6,6 +6,7 @@
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/OrderBook.h"
+#include "sim/SpreadDepth.h"
 
 namespace hostsim {
 
@@ -335,29 +336,17 @@ Bytes MarketFeed::BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets
 }
 
 Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const {
-    Bytes m = NewMessage(kTcSpreadMarketByPrice, 204, t);
+    static const OrderBook kEmpty;
     const Quote* a = QuoteOf(leg1);
     const Quote* b = QuoteOf(leg2);
-    PutI32(m, 40, leg1);
-    PutI32(m, 44, leg2);
-    if (!a || !b) return m;
-    // The spread trades around the difference of the legs' last prices;
-    // its range is the widest the legs' ranges allow.
-    int32_t diff = a->last - b->last;
-    PutI32(m, 56, std::min(a->volume, b->volume) / 10);
-    for (int k = 0; k < 5; ++k) {
-        size_t buy = 68 + 10 * k, sell = 118 + 10 * k;
-        PutI16(m, buy, int16_t(k + 1));
-        PutI32(m, buy + 2, 10 * (k + 1));
-        PutI32(m, buy + 6, diff - (k + 1) * kTick);
-        PutI16(m, sell, int16_t(k + 1));
-        PutI32(m, sell + 2, 10 * (k + 1));
-        PutI32(m, sell + 6, diff + (k + 1) * kTick);
+    if (!a || !b) {
+        Bytes m = NewMessage(kTcSpreadMarketByPrice, kSpreadDepthSize, t);
+        PutI32(m, 40, leg1);
+        PutI32(m, 44, leg2);
+        return m;
     }
-    PutI32(m, 188, a->high - b->low);
-    PutI32(m, 192, a->low - b->high);
-    PutI32(m, 196, diff);
-    return m;
+    return BuildSpreadDepth(kTcSpreadMarketByPrice, leg1, leg2, SpreadDepthOf(book_ ? *book_ : kEmpty, leg1, leg2, a, b),
+                            false, t);
 }
 
 StandardAggregate MarketFeed::StandardAggregates(int32_t token, bool byQuantity) const {

@@ -81,6 +81,7 @@ struct FillSide {
     std::string account, participant, pan;
     uint8_t openClose = 'O';
     int leg = 0;  // for a multi-leg order: the leg (0-2)
+    int32_t difference = 0;  // a spread order's price difference when it filled
 };
 
 struct BookEvent {

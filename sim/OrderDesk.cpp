@@ -77,6 +77,12 @@ std::vector<std::pair<int32_t, int32_t>> OrderDesk::TakePriceMoves() {
     return out;
 }
 
+std::vector<std::pair<int32_t, int32_t>> OrderDesk::TakeSpreadFills() {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    out.swap(spreadFills_);
+    return out;
+}
+
 std::vector<TradeTick> OrderDesk::TakeTicks() {
     std::vector<TradeTick> out;
     out.swap(ticks_);
@@ -282,6 +288,11 @@ void OrderDesk::OnBookEvent(const BookEvent& e) {
             // Both sides of a trade share its number: one tick.
             if (ticks_.empty() || ticks_.back().fill != f.number)
                 ticks_.push_back(TradeTick{f.number, f.token, f.price, f.quantity});
+            if (o->legs == 2 && SpreadKind(*o) == 0 && f.leg == 0) {
+                std::pair<int32_t, int32_t> pair{o->legToken[0], o->legToken[1]};
+                if (std::find(spreadFills_.begin(), spreadFills_.end(), pair) == spreadFills_.end())
+                    spreadFills_.push_back(pair);
+            }
             QueueOrder(*o, EncodeTrade(TradeOf(f, kTcTrade, now)));
             break;
         }

@@ -485,6 +485,9 @@ void Server::DeliverOrders() {
     if (feed_)
         for (auto [token, price] : desk.TakePriceMoves()) feed_->SetPrice(token, price);
     BroadcastTicks(desk.TakeTicks());
+    // The spread depth of each pair whose spread orders filled.
+    for (auto [leg1, leg2] : desk.TakeSpreadFills())
+        if (feed_ && (feedOpen_ || HasX25Broadcast())) Broadcast(feed_->BuildSpreadBook(leg1, leg2, host_.Now()), 1, false);
     for (OrderMessage& om : desk.TakeOutbox()) {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);

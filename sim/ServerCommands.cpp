@@ -71,6 +71,10 @@ std::string Server::Emit(const std::string& line) {
             keep = true;
             continue;
         }
+        if (w == "reversed" && spec->code == kTcSpreadMarketByPrice) {
+            values.emplace_back("reversed", "yes");
+            continue;
+        }
         if (eq == std::string::npos || eq == 0) return "error emit: expected name=value, not " + w;
         std::string name = w.substr(0, eq), value = w.substr(eq + 1);
         if (name == "stream") {
