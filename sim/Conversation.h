@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ private:
     bool assumed_ = false;
     int32_t actsFor_ = 0;   // the dealer of a control user's dealer step
     int16_t actsForType_ = 0;  // logged on by assume_logon: no 1600 checksum to check
+    // The streams this logon has downloaded; the portfolios go once all have.
+    std::set<int> downloaded_;
+    bool portfoliosSent_ = false;
 };
 
 }  // namespace hostsim

@@ -112,6 +112,12 @@ bool Server::Start(std::string& error) {
     host_.feed = feed_.get();
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
+    for (const PortfolioSetting& p : host_.config.portfolios)
+        for (int32_t t : p.tokens)
+            if (!host_.master.FindContract(t)) {
+                error = "portfolio " + p.name + ": unknown token " + std::to_string(t);
+                return false;
+            }
     for (const AssetSetting& a : host_.config.assetSettings)
         if (!feed_->SetAssetInstrument(a.token, a.instrument)) {
             error = "asset: unknown asset " + std::to_string(a.token);

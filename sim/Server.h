@@ -169,6 +169,12 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `portfolios [USER] [error=E]` and `portfolio NAME add|delete TOKEN`
+    // (PortfolioCommands.cpp): the exchange-defined portfolios (1776).
+    std::string PortfolioCommand(const std::string& verb, const std::vector<std::string>& args);
+    // Sends an interactive message to the connections logged on as `user`
+    // (0: every logged-on connection); the number of them.
+    size_t SendToUser(Bytes message, int32_t user);
     // Sends a broadcast message in the next datagram, at once.
     // Sends the message now in a datagram of its own (LZO-compressed with `compress`).
     void Broadcast(Bytes message, int stream, bool compress = false);

@@ -248,6 +248,7 @@ std::string Server::Execute(const std::string& line) {
     if (c.verb == "depth-feed") return DepthFeedCommand(a);
     if (c.verb == "asset-depth") return AssetDepthCommand(feed_.get(), a);
     if (c.verb == "asset") return AssetCommand(feed_.get(), host_.master, a);
+    if (c.verb == "portfolios" || c.verb == "portfolio") return PortfolioCommand(c.verb, a);
     if (c.verb == "quote-reply-error") return QuoteReplyErrorCommand(host_, a);
     if (c.verb == "picture_records" || c.verb == "feed_codes" || c.verb == "feed_tokens")
         return FeedShapeCommand(feed_.get(), c.verb, line.substr(line.find(c.verb) + c.verb.size()));
