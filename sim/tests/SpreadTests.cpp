@@ -276,6 +276,29 @@ TEST_F(Spread, OutstandingOrdersComeInPagesWithTheLastFlagged) {
     EXPECT_EQ(Faults(), before + 1);
 }
 
+TEST_F(Spread, GarbageIsCountedAndNeverStallsTheHost) {
+    const Contract& a = *host.master.FindContract(leg1);
+    const Contract& b = *host.master.FindContract(leg2);
+    auto cut = [](Bytes m, size_t n, size_t lengthField) {
+        m.resize(n);
+        PutU16(m, 38, uint16_t(lengthField));
+        return m;
+    };
+    const Bytes depth = SpreadDepthRequest(a, b), orders = hostsim::test::Blank(78, 1240);
+    Bytes longer = depth;
+    longer.resize(200);
+    PutU16(longer, 38, 200);
+    const Bytes garbage[] = {
+        cut(depth, 40, 40),    cut(depth, 111, 111), longer, cut(depth, 100, 112),
+        cut(orders, 77, 77),   cut(orders, 14, 14),  cut(orders, 78, 60),
+    };
+    const int before = Faults();
+    for (const Bytes& g : garbage) ASSERT_TRUE(client->Send(g));
+    ASSERT_TRUE(client->Send(depth));
+    EXPECT_EQ(MsgError(Next(kTcSpreadDepthReply)), 0) << "the good request's answer comes next";
+    EXPECT_EQ(Faults(), before + int(std::size(garbage)));
+}
+
 // The filters of 1240, on the book of an order desk.
 TEST(SpreadOrderFilters, EachFilterTakesItsOrders) {
     HostConfig config;
