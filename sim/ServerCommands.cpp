@@ -97,6 +97,8 @@ std::string Server::Emit(const std::string& line) {
     if (MarketFeed::IsFeedCode(spec->code)) {
         std::string why = FeedEmitOptions(values, ctx, compress);
         if (!why.empty()) return "error emit: " + why;
+        if ((ctx.fillVolume || ctx.fillPrice) && spec->code != kTcOpenInterest)
+            return "error emit: only 7202 takes volume= and price=";
     }
     // order=N or fill=N: the message starts from the booked order or fill, the
     // fields given override it, and it goes to that order's or fill's users

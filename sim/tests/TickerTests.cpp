@@ -132,6 +132,7 @@ TEST_F(Ticker, EmitWritesTheFillGivenOrNone) {
     EXPECT_EQ(r[0].price, 0) << "no fill: the fill fields stay 0";
     EXPECT_EQ(Command("emit 7202 tokens=" + tok + " volume=-1").rfind("error", 0), 0u);
     EXPECT_EQ(Command("emit 7202 tokens=" + tok + " price=x").rfind("error", 0), 0u);
+    EXPECT_EQ(Command("emit 7208 tokens=" + tok + " volume=7").rfind("error", 0), 0u) << "a field of 7202 only";
 }
 
 // 7213 carries the asset's instrument name at 66 and its prices in the units
