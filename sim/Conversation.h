@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ private:
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
     // 1090, 1100, 1120 and 1170, well-formed and not refused.
     std::vector<Reply> OnMarketInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    // The spread depth (1022) and spread outstanding orders (1240) inquiries
+    // (SpreadInquiries.cpp).
+    std::vector<Reply> OnSpreadInquiry(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.
@@ -112,6 +116,9 @@ private:
     // The streams header byte 8 of this connection's last 1601 named (0: no
     // 1601 yet), which sets the layout of the liquidity schedule's sides.
     int streamsSent_ = 0;  // logged on by assume_logon: no 1600 checksum to check
+    // The streams this logon has downloaded; the portfolios go once all have.
+    std::set<int> downloaded_;
+    bool portfoliosSent_ = false;
 };
 
 }  // namespace hostsim

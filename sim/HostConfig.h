@@ -55,6 +55,20 @@ struct UserEntry {
 // category, view, cross_branch, admin_inquiry) into `u`.
 bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error);
 
+// `asset = TOKEN, instrument=NAME`: the instrument name an asset's prices
+// (7213) travel under, which sets their units.
+struct AssetSetting {
+    int32_t token = 0;
+    std::string instrument;  // at most 6 characters
+};
+
+// `portfolio = NAME, TOKEN, TOKEN ...`: an exchange-defined portfolio, which
+// the host sends (1776) after a logon's message download.
+struct PortfolioSetting {
+    std::string name;  // 1 to 10 characters
+    std::vector<int32_t> tokens;
+};
+
 struct HostConfig {
     std::string listenAddress = "127.0.0.1";
     int listenPort = 0;
@@ -98,6 +112,9 @@ struct HostConfig {
     // The market movement's intervals (1101): their length and the day's open.
     int movementInterval = 15;         // minutes
     int marketOpen = 9 * 3600;         // seconds after the exchange's midnight
+    std::vector<AssetSetting> assetSettings;
+    std::vector<PortfolioSetting> portfolios;
+    int portfolioPacket = 10;  // portfolio entries per 1776 (1-47)
 
     // The X.25 side: listener (port -1: none) and the called address whose
     // calls receive the broadcast feed.
