@@ -237,8 +237,14 @@ TEST_F(PrintEndToEnd, TheMarketWatchsPrintShowsThePreviewWhosePrintGivesThePages
     CMarketWatch* watch = nullptr;
     int row = 0;
     ASSERT_TRUE(AddTheContractRow(watch, row)) << BoxTexts();
-    (void)s;
+    // The first close while the preview shows only ends the preview.
     watch->SendMessage(WM_COMMAND, mwcmd::kPrintFirst, 0);  // Print Full
+    ASSERT_TRUE(PumpUntil([&] { return platform::fw::PreviewWindow() != nullptr; }, 10000)) << BoxTexts();
+    t.Frame()->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    EXPECT_EQ(s.IsMarketLoggedOn(1), 1);
+    EXPECT_FALSE(GetPrintView()->IsPreviewing());
+    watch->SendMessage(WM_COMMAND, mwcmd::kPrintFirst, 0);
     const std::string text = PrintThePreview("e2e_marketwatch_preview.png", "e2e_marketwatch_print.pdf");
     EXPECT_NE(text.find("Market Watch"), std::string::npos) << text;
     EXPECT_NE(text.find("End of Market Watch"), std::string::npos) << text;
