@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CAppSession.h"
+#include "platform/framework/MessageMap.h"
 #include "platform/gfx/CDC.h"
 
 namespace {
@@ -30,7 +31,31 @@ CPrintView* GetPrintView() {
     return s ? dynamic_cast<CPrintView*>(s->m_pPrintView) : nullptr;
 }
 
+BEGIN_MESSAGE_MAP(CPrintView, CView)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+END_MESSAGE_MAP()
+
 CPrintView::CPrintView() = default;
+
+void CPrintView::OnFilePrint() {
+    CView::OnFilePrint();
+    EndPrintCycle();
+}
+
+void CPrintView::OnFilePrintDirect() {
+    CView::OnFilePrintDirect();
+    EndPrintCycle();
+}
+
+void CPrintView::EndPrintCycle() {
+    if (!m_bPrinting || m_bPreviewing) return;
+    // The printer failed before the first page: the lines go as after a print.
+    m_lines.clear();
+    m_pFont.reset();
+    m_bPrinting = 0;
+    m_bUseHeadings = 1;
+}
 
 CPrintView::~CPrintView() {
     RUNTIME_FEATURES features = GetRuntimeFeatures();

@@ -53,6 +53,11 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // The print commands: the cycle runs to its end inside them, so whatever
+    // way it ended (a printer that failed before any page too) the view is idle after.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
+    DECLARE_MESSAGE_MAP()
 
 private:
     struct PageMetrics {
@@ -67,6 +72,7 @@ private:
     std::string PageColumnText(const std::string& line, int page, int pages, int charsPerLine) const;
     int PagesDown(int pages) const;
     void ForgetHeadings();
+    void EndPrintCycle();
 
     BOOL m_bPreviewing = 0;
 };

@@ -171,6 +171,21 @@ TEST_F(PrintViewTest, CancelledDialogAndHeadingsAloneLeaveNothingToPrint) {
     EXPECT_TRUE(Pdfs().empty());
 }
 
+TEST_F(PrintViewTest, APrinterThatFailsLeavesTheViewIdle) {
+    Fill("Order Book", "End", "Heading", Numbered(5));
+    platform::fw::CommonDialogAnswer answer;
+    answer.ok = true;
+    answer.printer = "Gone Printer";
+    platform::fw::CommonDialogService::Instance().PushAnswer(answer);
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    EXPECT_FALSE(view->IsPrinting());  // the next window may print
+    EXPECT_TRUE(view->m_lines.empty());
+    EXPECT_FALSE(platform::MessageBoxService::Instance().Texts().empty());
+    Fill("Order Book", "End", "Heading", Numbered(5));
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    EXPECT_EQ(Pdfs().size(), 1u);
+}
+
 TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
     Fill("Market Watch", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
