@@ -10,19 +10,20 @@
 
 namespace {
 
-constexpr int kDeviceEntrySize = 80;  // the device context's read of the entry
-constexpr int kRawEntrySize = 60;     // the raw jobs' read
+// The entry is read whole: a long device, driver or port is never cut short
+// into another printer's name.
+constexpr DWORD kDeviceEntrySize = 4096;
 
-std::string ReadDeviceEntry(int size) {
-    std::vector<char> buffer(static_cast<size_t>(size), '\0');
-    ::GetProfileString("windows", "device", "", buffer.data(), static_cast<DWORD>(size));
+std::string ReadDeviceEntry() {
+    std::vector<char> buffer(kDeviceEntrySize, '\0');
+    ::GetProfileString("windows", "device", "", buffer.data(), kDeviceEntrySize);
     return buffer.data();
 }
 
 // The printer of a raw job: the entry's device name; a profile without one
 // means the system's default printer.
 std::string RawPrinterName() {
-    const std::string entry = ReadDeviceEntry(kRawEntrySize);
+    const std::string entry = ReadDeviceEntry();
     const std::string name = entry.substr(0, entry.find(','));
     return name.empty() ? platform::print::DefaultPrinterName() : name;
 }
@@ -89,8 +90,7 @@ bool ComputePrinterMetrics(POINT page, POINT offset, const TEXTMETRIC& tm, PRINT
 COTPrintHelper::~COTPrintHelper() { DeletePrinterDC(); }
 
 int COTPrintHelper::CreatePrinterDC(const char* port) {
-    // The entry is read whole: a long driver or port is never cut into the device.
-    const PRINTER_PROFILE profile = ParsePrinterProfile(ReadDeviceEntry(kDeviceEntrySize), port);
+    const PRINTER_PROFILE profile = ParsePrinterProfile(ReadDeviceEntry(), port);
     DeletePrinterDC();
     const std::string device = profile.device.empty() ? platform::print::DefaultPrinterName() : profile.device;
     auto dc = std::make_unique<CDC>();

@@ -87,6 +87,16 @@ TEST_F(PrintHelperTest, AnUnknownDefaultPrinterGivesNoContextAndNoRawJob) {
     EXPECT_TRUE(Pdfs().empty());
 }
 
+// A device name near the end of a long entry is read whole, not cut into another name.
+TEST_F(PrintHelperTest, ALongProfileEntryIsReadWhole) {
+    const std::string longName = std::string(70, 'P') + " Desk Printer";
+    ::WriteProfileString("windows", "device", (longName + ",driver,port").c_str());
+    COTPrintHelper helper;
+    EXPECT_EQ(helper.PrintRawLines({"slip\r\n"}), 0);
+    EXPECT_NE(platform::print::LastPrintError().find(longName), std::string::npos)
+        << platform::print::LastPrintError();
+}
+
 TEST_F(PrintHelperTest, RawLinesSpoolAsTheyStandInADocumentNamedByTheFirst) {
     COTPrintHelper helper;
     EXPECT_EQ(helper.PrintRawLines({}), 0);
