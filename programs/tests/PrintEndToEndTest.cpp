@@ -30,6 +30,7 @@
 #include "ui/CGEdit.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
@@ -42,6 +43,7 @@
 #include "platform/print/tests/PdfTools.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
+#include "printing/CPrintThrdHndlr.h"
 #include "printing/CPrintView.h"
 #include "printing/PrintSwitches.h"
 #include "test-support/OutputPath.h"
@@ -257,11 +259,12 @@ TEST_F(PrintEndToEnd, CtrlOSwitchesSlipsOnForTheSessionAndTheNextLogonStartsOff)
     EXPECT_EQ(Stored(), "1|1");
     EXPECT_EQ(g_OnlinePrintEnabled.load(), 0);
     EXPECT_EQ(g_OnlineSlipTabular.load(), 1);
+    // The slip table's order builder keeps the 316-byte records it is handed.
     std::mutex mutex;
-    std::vector<int> slips;
-    COTPrintHandler::SetOnlineBuilder(kSlipOrder, [&](COTPrintHandler&, const uint8_t*) {
+    std::vector<std::vector<uint8_t>> slips;
+    COTPrintHandler::SetOnlineBuilder(kSlipOrder, [&](COTPrintHandler&, const uint8_t* record) {
         std::lock_guard lock(mutex);
-        slips.push_back(SlipRecordSize(kSlipOrder));
+        slips.emplace_back(record, record + kOrderSlipLength);
     });
 
     t.Frame()->SendMessage(WM_COMMAND, ID_ONLINE_PRINT, 0);
@@ -285,7 +288,12 @@ TEST_F(PrintEndToEnd, CtrlOSwitchesSlipsOnForTheSessionAndTheNextLogonStartsOff)
     {
         std::lock_guard lock(mutex);
         ASSERT_FALSE(slips.empty());
-        EXPECT_EQ(slips[0], 316);
+        // The host's confirmation of the dealer's order, header in PC order: code and length.
+        int16_t code = 0, length = 0;
+        std::memcpy(&code, slips[0].data() + 10, 2);
+        std::memcpy(&length, slips[0].data() + 38, 2);
+        EXPECT_EQ(code, TC_ORDER_CONFIRMED);
+        EXPECT_EQ(length, 316);
     }
 
     // The link's loss and the next logon: "1|1" again, online printing off.
