@@ -139,6 +139,12 @@ private:
         return std::max(0.01, fit * zoom_);
     }
     void CountPages() {
+        // The view lays its document out for the printer's page, as it does when printing.
+        if (CView* view = View()) {
+            CDC dc;
+            dc.AttachTarget(std::make_shared<platform::print::PreviewTarget>(page_, 0.01));
+            view->OnBeginPrinting(&dc, info_.get());
+        }
         pages_ = info_->GetMaxPage();
         if (pages_ != 0xFFFF) return;
         CView* view = View();

@@ -35,6 +35,12 @@
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
 #include "platform/print/Printers.h"
+#include "platform/print/Spooler.h"
+#include "printing/COTOnlinePrint.h"
+#include "printing/COTPrintHandler.h"
+#include "printing/CPrintThrdHndlr.h"
+#include "printing/CPrintView.h"
+#include "printing/PrintFailureBox.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
@@ -54,16 +60,6 @@
 namespace wiring {
 
 namespace {
-
-// The hidden print view's window ends with the frame; the object goes with it,
-// and the session forgets it first.
-class CHiddenPrintView : public CWnd {
-protected:
-    void PostNcDestroy() override {
-        if (CAppSession* s = GetAppSession(); s && s->m_pPrintView == this) s->m_pPrintView = nullptr;
-        delete this;
-    }
-};
 
 // The host connection's settings, answered from the two configuration records
 // and the default profile.
@@ -134,6 +130,9 @@ void InstallTerminalWiring() {
     localdb::SetHost(&ldbHost);
     // Printing failures go to the terminal's own log, beside its other failures.
     platform::print::SetPrintReporter([](const std::string& text) { CUtility::WriteAppLog(text); });
+    // A job the spooler could not give is told by the main thread, one box at a time.
+    platform::print::SetPrintFailureHandler([](const std::string& text) { printfailure::Show(text); });
+    RegisterPrintThreadHandler();
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();
     RegisterMessageServerHandler();
@@ -216,14 +215,12 @@ void InstallTerminalWiring() {
     p.clearLogonEntry = [](CWnd* view) {
         if (auto* logon = dynamic_cast<CLogon*>(view)) logon->ClearMarketList();
     };
-    // The hidden print view until printing is built: a never-visible child
-    // with the view's text and id, so the frame's print command finds it.
+    // The hidden print view every window prints its lists through; it ends
+    // with the frame's window.
     p.createPrintView = [](CWnd* frame) -> CWnd* {
-        auto* view = new CHiddenPrintView;
+        auto* view = new CPrintView;
         // A failed window deletes its object (PostNcDestroy).
-        if (!view->CreateEx(0, AfxRegisterWndClass(0), "AnyWindowName", WS_CHILD, 0, 0, 0, 0, frame->GetSafeHwnd(),
-                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(0xE901))))
-            return nullptr;
+        if (!view->CreatePrintWindow(frame)) return nullptr;
         return view;
     };
     p.createToolTip = [](CWnd* frame) -> CWnd* {
@@ -263,6 +260,8 @@ void InstallTerminalWiring() {
     p.showToolWindow = [other = p.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_PRICE_ALERTS)
             CAlertConfigDlg::Open();
+        else if (command == ID_ONLINE_PRINT)
+            COTOnlinePrint::Open(frame);
         else if (other)
             other(frame, command, slot);
     };
@@ -288,7 +287,11 @@ void InstallTerminalWiring() {
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
 }
 
-void EndTerminalWiring() { UninstallOTHostHelper(); }
+void EndTerminalWiring() {
+    UninstallOTHostHelper();
+    platform::print::SetPrintFailureHandler(nullptr);
+    COTPrintHandler::DeleteInstance();
+}
 
 int ApplyX25Routes(const char* routes) {
     if (!routes) return 0;

@@ -13,6 +13,7 @@
 #include "localdb/LdbRuntimeReader.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/Mdi.h"
+#include "platform/print/Printers.h"
 #include "platform/sys/CrashDump.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
@@ -249,4 +250,24 @@ void CKORVEXApp::HideFullMessageWindow() {
 
 void CKORVEXApp::ShowNotAvailable(const std::string& name) {
     if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).ShowNotAvailable(name);
+}
+
+namespace {
+void SetApplicationPrinterOrientation(short orientation) {
+    platform::print::ApplicationPrinter printer = platform::print::GetApplicationPrinter();
+    printer.mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
+    printer.mode.dmOrientation = orientation;
+    printer.mode.dmPaperSize = DMPAPER_A4;
+    platform::print::SetApplicationPrinter(printer);
+}
+}  // namespace
+
+void CKORVEXApp::SetPrinterLandscape() {
+    m_PrinterOrientation = DMORIENT_LANDSCAPE;
+    SetApplicationPrinterOrientation(DMORIENT_LANDSCAPE);
+}
+
+void CKORVEXApp::SetPrinterPortrait() {
+    m_PrinterOrientation = DMORIENT_PORTRAIT;
+    SetApplicationPrinterOrientation(DMORIENT_PORTRAIT);
 }

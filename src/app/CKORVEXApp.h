@@ -47,8 +47,9 @@ public:
     // "<LogDrive>:\VRANCDDB-QWX\" of the CD default profile, else ".\".
     static std::string GetDBDrive();
     void GetDBNames();
-    void SetPrinterLandscape() { m_PrinterOrientation = 2; }
-    void SetPrinterPortrait() { m_PrinterOrientation = 1; }
+    // The print cycle's printer on A4, landscape or portrait.
+    void SetPrinterLandscape();
+    void SetPrinterPortrait();
     // Declares table 143 (the logged-off keys).
     static void RegisterAcceleratorTables();
 

@@ -20,6 +20,7 @@
 #include "runtime/CKorvThread.h"
 #include "runtime/CRegistry.h"
 #include "runtime/CSysTime.h"
+#include "runtime/FeatureLinks.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gfx/SysColors.h"
 
@@ -257,10 +258,13 @@ void CVRANMain::OnColourConfiguration() {
     if (auto& show = shell::GetHooks().showSystemConfiguration) show(this, 2);
 }
 
+// The preview's Print comes here too: the lines it kept print with the
+// title, footer and heading it took.
 void CVRANMain::OnPrint() {
     CAppSession* s = GetAppSession();
-    if (s && s->m_pPrintView && ::IsWindow(s->m_pPrintView->GetSafeHwnd()))
-        s->m_pPrintView->SendMessage(WM_COMMAND, 57607, 0);
+    if (!s || !s->m_pPrintView || !::IsWindow(s->m_pPrintView->GetSafeHwnd())) return;
+    if (CPrintViewLink* view = GetRuntimeFeatures().printView) view->SetUseHeadings(0);
+    s->m_pPrintView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
 }
 
 void CVRANMain::OnReportReprint() {
@@ -320,6 +324,11 @@ void CVRANMain::CloseApplication() {
     CWnd* logon = s->GetRegisteredWindow(kKindLogon, 0);
     const bool logonShown = logon && CAppSession::IsWindowShown(logon);
     if (logonShown && noneLoggedOn) s->CloseCommonDB();
+    // The first close only ends a print preview.
+    if (const CPrintViewLink* view = GetRuntimeFeatures().printView; view && view->IsPreviewing() && !noneLoggedOn) {
+        SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        return;
+    }
     if (logon && !logonShown) {
         ShowSignOff(0);
         return;

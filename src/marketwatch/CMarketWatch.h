@@ -148,15 +148,6 @@ public:
     virtual HWND GetExitButton(UINT message) = 0;
 };
 
-// The shared print view's line list as the market watch prints into it
-// (src/printing installs the real one): the lines in print order; the print
-// command to the print view follows.
-class CMarketWatchPrintList {
-public:
-    virtual ~CMarketWatchPrintList() = default;
-    virtual void SetLines(const std::vector<std::string>& lines) = 0;
-};
-
 // The security list page (window kind 36) as the portfolio command reaches
 // it; the default one finds the page in the window registry, opens it with
 // command ID_SECURITY_LIST to the main frame and sends it WM_SECLIST_ADD_CONTRACTS.
@@ -366,7 +357,6 @@ public:
     // Import, export, printing and portfolios
     // The ranges of the export, print and portfolio commands.
     enum RowRange { kRangeFull = 0, kRangeSelected = 1, kRangePage = 2 };
-    static void SetPrintList(CMarketWatchPrintList* list);
     static void SetPortfolioPage(CPortfolioPage* page);  // null: the default page
     void ExportCSV();
     int WriteCSV(const std::string& path);  // 1 written, 0 not opened or short

@@ -19,12 +19,13 @@
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/window/MessageBox.h"
+#include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
 
 namespace {
 
 constexpr const char* kCsvFilter = "Comma Separated Value Files (*.csv)|*.csv||";
-constexpr UINT kPrintCommand = 57609;        // the print view's print command
+constexpr UINT kPrintCommand = ID_FILE_PRINT_PREVIEW;  // the print view opens its preview
 
 // The security list page through the window registry.
 class RegistryPortfolioPage : public CPortfolioPage {
@@ -51,7 +52,6 @@ private:
     }
 };
 
-CMarketWatchPrintList* g_PrintList = nullptr;
 CPortfolioPage* g_PortfolioPage = nullptr;
 
 CPortfolioPage& PortfolioPage() {
@@ -75,7 +75,6 @@ std::string TempFilePath(int market) { return CUtility::GetPath(static_cast<int1
 
 }  // namespace
 
-void CMarketWatch::SetPrintList(CMarketWatchPrintList* list) { g_PrintList = list; }
 void CMarketWatch::SetPortfolioPage(CPortfolioPage* page) { g_PortfolioPage = page; }
 
 int CMarketWatch::CountImportTitles(const std::vector<std::string>& titles) { return mwcsv::CountImportTitles(titles); }
@@ -285,7 +284,9 @@ int CMarketWatch::LogImportError(int result, const CONTRACT_KEY& key) {
 // ---- Printing -----------------------------------------------------------------------------------------
 
 void CMarketWatch::PrintRows(int range) {
-    if (!m_pGrid) return;
+    // The print view's lines are another window's while it prints or previews.
+    CPrintView* view = GetPrintView();
+    if (!m_pGrid || !view || view->IsPrinting() || !::IsWindow(view->GetSafeHwnd())) return;
     CGridCtrl& g = *m_pGrid;
     int top = 0, left = 0, bottom = g.GetRowCount() - 1, right = g.GetColumnCount() - 1;
     if (range == kRangeSelected) {
@@ -322,11 +323,9 @@ void CMarketWatch::PrintRows(int range) {
         const size_t end = line.find_last_not_of(' ');
         lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
     }
-    if (g_PrintList) g_PrintList->SetLines(lines);
+    view->m_lines = std::move(lines);
     if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
-    CAppSession* s = Session();
-    if (s && s->m_pPrintView && s->m_pPrintView->GetSafeHwnd())
-        s->m_pPrintView->SendMessage(WM_COMMAND, kPrintCommand, 0);
+    view->SendMessage(WM_COMMAND, kPrintCommand, 0);
 }
 
 // ---- Portfolios ---------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "messages/CExPlHostHelper.h"
 #include "messages/CFOMessage.h"
 #include "messages/COTHostHelperFO.h"
-#include "messages/CPrintThrdHndlr.h"
+#include "printing/CPrintThrdHndlr.h"
 #include "messages/MessageGlobals.h"
 #include "messages/TextIds.h"
 #include "platform/sys/StringTable.h"
@@ -191,7 +191,7 @@ void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     WriteLineHead(m, line, MachineDigit(m));
     *flags = 7;
     std::unique_ptr<CExPlHostHelper> helper = MakeExPlHostHelper();
-    CPrintThrdHndlr* print = GetPrintThrdHndlr();
+    CPrintThrdHndlr* print = g_PrintThrdHndlr.load();
     const bool accepted = HeaderError(m) == 0;
     switch (HeaderCode(m)) {
     case TC_EXPL_ENTRY_REPLY: if (helper) helper->OnExPlEntryResponse(m, r, line); break;
@@ -255,7 +255,7 @@ void CFOMessage::OnGiveUpMsg4508(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fl
         else
             h->OnMsg4509(m, r, r->lines[0]);
     }
-    if (CPrintThrdHndlr* p = GetPrintThrdHndlr()) p->QueueOnlineSlip2029(copy.data(), 1);
+    if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2029(copy.data(), 1);
 }
 
 void CFOMessage::OnGiveUpMsg4511(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {

@@ -12,6 +12,7 @@
 #include "messages/CMessageWindow.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowParts.h"
+#include "printing/CPrintView.h"
 #include "platform/controls/BarDefs.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
@@ -335,7 +336,7 @@ void CFullMessageWindow::ShowMenu(int kind) {
         m.AppendMenu(MF_STRING, UINT_PTR(full + 2), "&Page");
         return m.Detach();
     };
-    CMessagePrintView* printView = GetMessagePrintView();
+    const CPrintView* printView = GetPrintView();
     const UINT printFlags = MF_POPUP | (printView && printView->IsPrinting() ? MF_GRAYED : 0);
     CMenu menu;
     menu.CreatePopupMenu();
@@ -436,11 +437,13 @@ void CFullMessageWindow::ExportLines(const std::vector<std::string>& lines) {
 }
 
 void CFullMessageWindow::PrintLines(const std::vector<std::string>& lines) {
-    CMessagePrintView* view = GetMessagePrintView();
+    CPrintView* view = GetPrintView();
     if (view == nullptr || view->IsPrinting()) return;
     std::vector<std::string> texts = {"Message Header", "End Of Message", ""};
     texts.insert(texts.end(), lines.begin(), lines.end());
-    view->PrintTexts(texts);
+    view->m_lines = std::move(texts);
+    // The preview, from which the dealer prints.
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
 }
 
 void CFullMessageWindow::CopyFull(const std::vector<std::string>& lines) {

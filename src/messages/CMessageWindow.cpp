@@ -13,16 +13,12 @@
 #include "messages/MessageWindowParts.h"
 #include "platform/display/Input.h"
 #include "platform/framework/CMenu.h"
+#include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
 #include "ui/CKXTabCtrl.h"
 #include "ui/CMDIChild.h"
 
 namespace {
-
-CMessagePrintView*& PrintView() {
-    static CMessagePrintView* view = nullptr;
-    return view;
-}
 
 constexpr char kExportFileName[] = "MessageWindow DataExport.txt";
 constexpr UINT kCopyCommand = 57634;
@@ -32,8 +28,6 @@ constexpr int16_t kKindConfirmationSource = 18;  // the source kind a selection 
 
 }  // namespace
 
-void SetMessagePrintView(CMessagePrintView* view) { PrintView() = view; }
-CMessagePrintView* GetMessagePrintView() { return PrintView(); }
 
 IMPLEMENT_DYNCREATE(CMessageWindow, CMDIChildView)
 
@@ -305,7 +299,8 @@ void CMessageWindow::ShowMenu() {
     print.CreatePopupMenu();
     print.AppendMenu(MF_STRING, kPrintFull, "&Full");
     print.AppendMenu(selection, kPrintSelection, "&Selection");
-    const bool printing = PrintView() && PrintView()->IsPrinting();
+    const CPrintView* printView = GetPrintView();
+    const bool printing = printView && printView->IsPrinting();
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_POPUP, UINT_PTR(copy.Detach()), "&Copy");
     menu.AppendMenu(MF_POPUP, UINT_PTR(exportMenu.Detach()), "&Export");
@@ -370,12 +365,15 @@ void CMessageWindow::ExportLines(int from, int to) {
 }
 
 void CMessageWindow::PrintLines(int from, int to) {
-    if (PrintView() == nullptr) return;
+    CPrintView* view = GetPrintView();
+    if (view == nullptr || view->IsPrinting()) return;
     if (from < to) std::swap(from, to);
     std::vector<std::string> texts = {"Message Header", "End Of Message", ""};
     for (int i = from; i >= to; --i)
         if (i >= 0 && i < int(m_ShownLines.size())) texts.push_back(m_ShownLines[size_t(i)]);
-    PrintView()->PrintTexts(texts);
+    view->m_lines = std::move(texts);
+    // The preview, from which the dealer prints.
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
 }
 
 void CMessageWindow::OpenSystemConfiguration() {

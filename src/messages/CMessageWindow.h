@@ -14,17 +14,6 @@
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChildView.h"
 
-// The print view as the message window prints through it (src/printing).
-class CMessagePrintView {
-public:
-    virtual ~CMessagePrintView() = default;
-    virtual bool IsPrinting() = 0;
-    // Header texts, the listing font, the lines, then the print command.
-    virtual void PrintTexts(const std::vector<std::string>& texts) = 0;
-};
-void SetMessagePrintView(CMessagePrintView* view);
-CMessagePrintView* GetMessagePrintView();  // null while none is installed
-
 class CMessageWindow : public CMDIChildView, public CMessagePane {
     DECLARE_DYNCREATE(CMessageWindow)
 public:

@@ -13,7 +13,8 @@
 #include "messages/CFOMessage.h"
 #include "messages/CMessageServer.h"
 #include "messages/COTHostHelperFO.h"
-#include "messages/CPrintThrdHndlr.h"
+#include "printing/COTOnlinePrint.h"
+#include "printing/PrintSwitches.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageTexts.h"
 #include "platform/window/Clock.h"
@@ -120,7 +121,8 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
     switch (code) {
     case TC_MSG_DOWNLOAD_START:
         m_pFormatter->SetDownloadActive(1);
-        if (CPrintThrdHndlr* print = GetPrintThrdHndlr()) print->SuspendOnlinePrinting();
+        // Confirmations the download replays print no slip.
+        g_OnlinePrintEnabled.store(0);
         return;
     case TC_MSG_DOWNLOAD_DATA: {
         // The inner message must be whole inside this one; a 7021 in a 7021 is not unpacked.
@@ -147,7 +149,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
             if (list && ::IsWindow(list)) ::PostMessage(list, WM_LIST_RELOAD, 0, 0);
         }
         flags = 2;
-        if (CPrintThrdHndlr* print = GetPrintThrdHndlr()) print->LoadOnlinePrintSettings();
+        LoadOnlinePrintSetting();
         break;
     }
     default: {
@@ -218,7 +220,7 @@ void CFOMessageTH::RequestNextStream(int left) {
         g_MsgStreamsLeft.store(0);
         m_pFormatter->SetDownloadActive(0);
         cd.m_DownloadComplete.store(1);
-        if (CPrintThrdHndlr* print = GetPrintThrdHndlr()) print->LoadOnlinePrintSettings();
+        LoadOnlinePrintSetting();
         uint8_t end[kHeaderLength] = {};
         const int16_t endCode = TC_MSG_DOWNLOAD_END, length = kHeaderLength;
         std::memcpy(end + 10, &endCode, 2);

@@ -5,11 +5,9 @@
 
 #include "messages/CExPlHostHelper.h"
 #include "messages/COTHostHelperFO.h"
-#include "messages/CPrintThrdHndlr.h"
 
 namespace {
 std::atomic<COTHostHelperFO*> g_OTHostHelper{nullptr};
-std::atomic<CPrintThrdHndlr*> g_PrintThrdHndlr{nullptr};
 ExPlHelperMaker& ExPlMaker() {
     static ExPlHelperMaker maker;
     return maker;
@@ -18,7 +16,5 @@ ExPlHelperMaker& ExPlMaker() {
 
 COTHostHelperFO* GetOTHostHelper() { return g_OTHostHelper.load(); }
 void SetOTHostHelper(COTHostHelperFO* helper) { g_OTHostHelper.store(helper); }
-CPrintThrdHndlr* GetPrintThrdHndlr() { return g_PrintThrdHndlr.load(); }
-void SetPrintThrdHndlr(CPrintThrdHndlr* handler) { g_PrintThrdHndlr.store(handler); }
 void SetExPlHostHelperMaker(ExPlHelperMaker maker) { ExPlMaker() = std::move(maker); }
 std::unique_ptr<CExPlHostHelper> MakeExPlHostHelper() { return ExPlMaker() ? ExPlMaker()() : nullptr; }

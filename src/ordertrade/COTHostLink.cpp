@@ -13,7 +13,7 @@
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/OrderKeys.h"
 #include "host/PreparedRequest.h"
-#include "messages/CPrintThrdHndlr.h"
+#include "printing/CPrintThrdHndlr.h"
 #include "ordertrade/OrderWindowNotices.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/Window.h"
@@ -147,7 +147,7 @@ int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
 // The print handler copies the block and queues it only while online printing
 // is on; a shorter record is padded with zeros to the slip's length.
 void CAppOTHostLink::QueueGiveUpSlip(const uint8_t* record, size_t length) {
-    CPrintThrdHndlr* print = GetPrintThrdHndlr();
+    CPrintThrdHndlr* print = g_PrintThrdHndlr.load();
     if (print == nullptr || record == nullptr) return;
     std::array<uint8_t, kGiveUpSlipLength> block{};
     std::memcpy(block.data(), record, std::min(length, block.size()));

@@ -58,6 +58,9 @@ class CPrintViewLink {
 public:
     virtual ~CPrintViewLink() = default;
     virtual void SetListingFont(HFONT font) = 0;  // put into the print view before lines are laid out
+    // 0: the next print keeps the title, footer and heading a preview took.
+    virtual void SetUseHeadings(int value) = 0;
+    virtual bool IsPreviewing() const = 0;  // a print preview is showing
 };
 
 class CThemeStore {

@@ -189,7 +189,7 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
 
     ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewPrint, 0);
     EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
-    EXPECT_EQ(pane->calls, (std::vector<std::string>{"end preview"}));
+    EXPECT_EQ(pane->calls, (std::vector<std::string>{"begin", "end preview"}));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 1; }, 5000));
     EXPECT_EQ(FilesPrinted(), 0u);
 
@@ -202,7 +202,8 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
     main->SendMessage(WM_COMMAND, platform::fw::kPreviewClose);
     EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
-    EXPECT_EQ(pane->calls, (std::vector<std::string>{"end preview", "end preview", "end preview"}));
+    EXPECT_EQ(pane->calls, (std::vector<std::string>{"begin", "end preview", "begin", "end preview", "begin",
+                                                      "end preview"}));
     main->DestroyWindow();
     platform::display::Stop();
 }

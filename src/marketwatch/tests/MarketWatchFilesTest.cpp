@@ -20,6 +20,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/tests/MwViewFixture.h"
+#include "printing/CPrintView.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
 #include "platform/framework/CommonDialogs.h"
@@ -34,10 +35,14 @@
 
 namespace {
 
-class FakePrintList : public CMarketWatchPrintList {
+// The print view, keeping the commands it is sent in place of printing.
+class RecordingPrintView : public CPrintView {
 public:
-    void SetLines(const std::vector<std::string>& l) override { lines = l; }
-    std::vector<std::string> lines;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(wParam);
+        return TRUE;
+    }
+    std::vector<WPARAM> commands;
 };
 
 class FakePortfolioPage : public CPortfolioPage {
@@ -103,11 +108,9 @@ protected:
         StoreEntry(4, 1004);
         ASSERT_TRUE(platform::CreateFolderTree("D:\\VranCDData-QWX\\MWBackup"));
         ASSERT_TRUE(platform::CreateFolderTree("D:\\VRANCDDB-QWX\\User1234"));
-        CMarketWatch::SetPrintList(&printList);
         CMarketWatch::SetPortfolioPage(&page);
     }
     void TearDown() override {
-        CMarketWatch::SetPrintList(nullptr);
         CMarketWatch::SetPortfolioPage(nullptr);
         Close();
         session.g_WindowList.Unregister(kKindMktWatchDBHandler, &store);
@@ -178,7 +181,6 @@ protected:
 
     CMktWatchDBHandler store{session};
     std::unique_ptr<CMarketWatch> view;
-    FakePrintList printList;
     FakePortfolioPage page;
 };
 
@@ -314,20 +316,28 @@ TEST_F(FilesTest, ImportRefusals) {
 
 TEST_F(FilesTest, PrintingFillsThePrintList) {
     CMarketWatch& w = Open();
-    RecordingWindow printView(0);
-    session.m_pPrintView = &printView;
+    auto* printView = new RecordingPrintView;  // deletes itself with its window
+    ASSERT_TRUE(printView->CreateEx(0, AfxRegisterWndClass(0), "AnyWindowName", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                    nullptr));
+    session.m_pPrintView = printView;
     w.PrintRows(CMarketWatch::kRangeFull);
-    session.m_pPrintView = nullptr;
-    EXPECT_EQ(printView.commands, (std::vector<WPARAM>{57609}));
-    ASSERT_GE(printList.lines.size(), 7u);
-    EXPECT_EQ(printList.lines[0], "Market Watch");
-    EXPECT_EQ(printList.lines[1], "End of Market Watch");
-    EXPECT_EQ(printList.lines[2].rfind("FUTCUR   USDINR   29DEC2026", 0), 0u) << printList.lines[2];
-    EXPECT_EQ(printList.lines[4], "");  // the empty row
+    EXPECT_EQ(printView->commands, (std::vector<WPARAM>{57609}));
+    const std::vector<std::string>& lines = printView->m_lines;
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Market Watch");
+    EXPECT_EQ(lines[1], "End of Market Watch");
+    EXPECT_EQ(lines[2].rfind("FUTCUR   USDINR   29DEC2026", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[4], "");  // the empty row
     // The highlighted rows only.
     w.GetGrid()->SelectRange(1, 0, 1, 1);
     w.PrintRows(CMarketWatch::kRangeSelected);
-    EXPECT_EQ(printList.lines, (std::vector<std::string>{"Market Watch", "End of Market Watch", "FUTCUR   EURINR"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Market Watch", "End of Market Watch", "FUTCUR   EURINR"}));
+    // While the view prints or previews, its lines are left alone.
+    printView->m_bPrinting = 1;
+    w.PrintRows(CMarketWatch::kRangeFull);
+    EXPECT_EQ(printView->commands.size(), 2u);
+    printView->DestroyWindow();
+    EXPECT_EQ(session.m_pPrintView, nullptr);
 }
 
 TEST_F(FilesTest, APortfolioTakesTheFoundContractsOfTheRange) {

@@ -12,7 +12,7 @@
 #include "localdb/CRDMDB.h"
 #include "messages/CFOMessage.h"
 #include "messages/COTHostHelperFO.h"
-#include "messages/CPrintThrdHndlr.h"
+#include "printing/tests/SlipRecorder.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/StringTable.h"
 #include "test-support/TempFolder.h"
@@ -123,22 +123,6 @@ public:
     void LoadTradedQuantities() override {}
 };
 
-// Slips as "2027:316".
-class FakePrint : public CPrintThrdHndlr {
-public:
-    std::vector<std::string> slips;
-    void QueueOnlineSlip2027(const uint8_t*, int) override { slips.push_back("2027:316"); }
-    void QueueOnlineSlip2029(const uint8_t*, int) override { slips.push_back("2029:296"); }
-    void QueueOnlineSlip2030(const uint8_t*, int) override { slips.push_back("2030:480"); }
-    void QueueOnlineSlip2032(const uint8_t*, int) override { slips.push_back("2032:122"); }
-    void QueueOnlineSlip2033(const uint8_t* r, int) override {
-        slips.push_back("2033:160");
-        first2033.assign(r, r + 160);
-    }
-    void LoadOnlinePrintSettings() override {}
-    std::vector<uint8_t> first2033;
-};
-
 // A host message: header in PC order, body fields big-endian.
 class Msg {
 public:
@@ -176,14 +160,12 @@ protected:
         savedRegistry_ = platform::RegistryFolder();
         platform::SetRegistryFolder(registry_.path);
         SetOTHostHelper(&helper_);
-        SetPrintThrdHndlr(&print_);
         COnLineFilter* filters[2] = {nullptr, nullptr};
         fmt_ = std::make_unique<CFOMessage>(session_, db_, filters);
     }
     void TearDown() override {
         fmt_.reset();
         SetOTHostHelper(nullptr);
-        SetPrintThrdHndlr(nullptr);
         platform::SetRegistryFolder(savedRegistry_);
     }
     struct Result {
@@ -212,7 +194,8 @@ protected:
     CAppSession session_;
     RecordingDb db_;
     FakeHelper helper_;
-    FakePrint print_;
+    // The print thread, whose slips are recorded as "2027:316".
+    printtest::SlipRecorder print_;
     std::unique_ptr<CFOMessage> fmt_;
 };
 

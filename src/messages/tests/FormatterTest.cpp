@@ -35,7 +35,7 @@ TEST_F(FormatterTest, AMessageTooShortForItsFieldsIsDropped) {
     const Result r = Format(order);
     EXPECT_EQ(r.flags, 0);
     EXPECT_TRUE(helper_.calls.empty());
-    EXPECT_TRUE(print_.slips.empty());
+    EXPECT_TRUE(print_.Slips().empty());
 }
 
 // Every code the formatter handles is refused one byte short of what its
@@ -78,12 +78,12 @@ TEST_F(FormatterLengthTest, EachCodeOneByteShortIsDropped) {
         const size_t length = row.message;
         SCOPED_TRACE(code);
         helper_.calls.clear();
-        print_.slips.clear();
+        print_.Clear();
         Msg shortOne(code, length - 1);
         const Result r = Format(shortOne);
         EXPECT_EQ(r.flags, 0);
         EXPECT_TRUE(helper_.calls.empty());
-        EXPECT_TRUE(print_.slips.empty());
+        EXPECT_TRUE(print_.Slips().empty());
         EXPECT_TRUE(Logged("Host message " + std::to_string(code) + " of " + std::to_string(length - 1) +
                            " bytes is too short; dropped"));
         Msg whole(code, length);
@@ -149,7 +149,7 @@ const FamilyCase kFamilies[] = {
 TEST_F(FormatterTest, OrderAndTradeConfirmationsGoToTheHelperByCodeAndBook) {
     for (const auto& c : kFamilies) {
         helper_.calls.clear();
-        print_.slips.clear();
+        print_.Clear();
         Msg m(c.code, c.length);
         if (c.bookAt) c.bookIsChar ? (void)m.Byte(c.bookAt, uint8_t(c.book)) : (void)m.Be16(c.bookAt, c.book);
         const Result r = Format(m);
@@ -159,7 +159,7 @@ TEST_F(FormatterTest, OrderAndTradeConfirmationsGoToTheHelperByCodeAndBook) {
         EXPECT_EQ(helper_.calls, std::string(c.call).empty() ? std::vector<std::string>{}
                                                              : std::vector<std::string>{c.call})
             << c.code << " book " << c.book;
-        EXPECT_EQ(print_.slips, std::string(c.slip).empty() ? std::vector<std::string>{}
+        EXPECT_EQ(print_.Slips(), std::string(c.slip).empty() ? std::vector<std::string>{}
                                                             : std::vector<std::string>{c.slip})
             << c.code;
         // The helper reads the record as the host sent it: the book stays big-endian.
@@ -173,7 +173,7 @@ TEST_F(FormatterTest, A2222TheHelperDoesNotShowDisappearsButPrints) {
     Msg m(2222, 296);
     helper_.storeTradeResult = 0;
     EXPECT_EQ(Format(m).flags, 0);
-    EXPECT_EQ(print_.slips, std::vector<std::string>{"2029:296"});
+    EXPECT_EQ(print_.Slips(), std::vector<std::string>{"2029:296"});
     helper_.storeTradeResult = 1;
     Msg auction(2222, 296);
     auction.Byte(166, '7');
@@ -408,14 +408,14 @@ TEST_F(FormatterTest, ExerciseSlipsAndGiveUpCopies) {
     Msg entry(4002, 160);
     entry.Be16(100, 0x1234);
     Format(entry);
-    ASSERT_EQ(print_.slips, std::vector<std::string>{"2033:160"});
-    EXPECT_EQ(print_.first2033, std::vector<uint8_t>(entry.Bytes().begin(), entry.Bytes().begin() + 160));
+    ASSERT_EQ(print_.Slips(), std::vector<std::string>{"2033:160"});
+    EXPECT_EQ(print_.Records()[0], std::vector<uint8_t>(entry.Bytes().begin(), entry.Bytes().begin() + 160));
     Msg response(4001, 160);
     Format(response);
     Msg rejected(4007, 160);
     rejected.Error(16501);
     Format(rejected);
-    EXPECT_EQ(print_.slips.size(), 1u);
+    EXPECT_EQ(print_.Slips().size(), 1u);
 
     Msg giveUp(4505, 122);
     giveUp.Be16(98, 7);

@@ -134,7 +134,6 @@ protected:
         g_MultiStreamDownload.store(0);
         g_MsgStreamsLeft.store(0);
         SetOTHostHelper(nullptr);
-        SetPrintThrdHndlr(&print);
         session.SetCurrentMarket(1);
         GetSysTime().OnTimerTick();  // the host clock has its time text
         const DWORD me = GetCurrentThreadId();
@@ -158,7 +157,6 @@ protected:
         testsupport::PumpPending();
         handler->DestroyWindow();
         view->DestroyWindow();
-        SetPrintThrdHndlr(nullptr);
         session.SetThread(3, nullptr);
         session.SetConnectionWindow(kConnInteractiveCD, nullptr, 0);  // the session would delete it
         g_MsgDownloadActive.store(0);
@@ -217,7 +215,7 @@ protected:
     int threadTag = 0;
     CAppSession session;
     DownloadDb db;
-    fmttest::FakePrint print;
+    printtest::SlipRecorder print;
     RecordWnd link;
     FakePane panes[2];
     std::unique_ptr<CMessageServer> view;

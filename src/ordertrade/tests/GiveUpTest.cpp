@@ -6,7 +6,7 @@
 #include "UserDbTest.h"
 #include "app/CAppSession.h"
 #include "runtime/CUtility.h"
-#include "messages/CPrintThrdHndlr.h"
+#include "printing/tests/SlipRecorder.h"
 
 using namespace ottest;
 
@@ -23,21 +23,6 @@ struct DbLink : DecimalsLink {
         EXPECT_EQ(length, 122u);
         ++slips;
     }
-};
-
-// The print thread's queue: the give-up slips it was handed.
-struct GiveUpPrint : CPrintThrdHndlr {
-    std::vector<std::vector<uint8_t>> slips;
-    std::vector<int> flags;
-    void QueueOnlineSlip2027(const uint8_t*, int) override { ADD_FAILURE() << "order slip"; }
-    void QueueOnlineSlip2029(const uint8_t*, int) override { ADD_FAILURE() << "trade slip"; }
-    void QueueOnlineSlip2030(const uint8_t*, int) override { ADD_FAILURE() << "spread slip"; }
-    void QueueOnlineSlip2032(const uint8_t* record, int flag) override {
-        slips.emplace_back(record, record + kGiveUpSlipLength);
-        flags.push_back(flag);
-    }
-    void QueueOnlineSlip2033(const uint8_t*, int) override { ADD_FAILURE() << "exercise slip"; }
-    void LoadOnlinePrintSettings() override {}
 };
 
 // A give-up confirmation (122 bytes).
@@ -269,17 +254,17 @@ TEST_F(GiveUpTest, ProgramLinkQueuesTheGiveUpSlip) {
     HostBytes unprinted = GiveUp(4505);
     helper.OnGiveUpMsg(unprinted.Message(), &r, nullptr);  // no handler installed
 
-    GiveUpPrint print;
-    SetPrintThrdHndlr(&print);
+    printtest::SlipRecorder print;
     HostBytes approved = GiveUp(4502);
     HostBytes auction = GiveUp(4507, 7);
     helper.OnGiveUpMsg(approved.Message(), &r, nullptr);
     helper.OnGiveUpMsgAuction(auction.Message(), &r, nullptr);
-    SetPrintThrdHndlr(nullptr);
     helper.SetLink(&link);
 
-    ASSERT_EQ(print.slips.size(), 2u);
-    EXPECT_EQ(print.slips[0], std::vector<uint8_t>(approved.bytes.begin(), approved.bytes.begin() + 122));
-    EXPECT_EQ(print.slips[1], std::vector<uint8_t>(auction.bytes.begin(), auction.bytes.begin() + 122));
-    EXPECT_EQ(print.flags, (std::vector<int>{1, 1}));
+    // Printed at once: each was posted with print-now set (else it would wait in the queue).
+    EXPECT_EQ(print.Slips(), (std::vector<std::string>{"2032:122", "2032:122"}));
+    const auto slips = print.Records();
+    ASSERT_EQ(slips.size(), 2u);
+    EXPECT_EQ(slips[0], std::vector<uint8_t>(approved.bytes.begin(), approved.bytes.begin() + 122));
+    EXPECT_EQ(slips[1], std::vector<uint8_t>(auction.bytes.begin(), auction.bytes.begin() + 122));
 }

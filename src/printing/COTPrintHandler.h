@@ -1,0 +1,84 @@
+// The slip print handler: the queue of online slips, the printer helper every
+// slip reaches the printer through, the slip fonts and the print error. The
+// slip families plug their builders into its table by slip kind (online) and
+// by sub-code (offline). Runs on the print thread only.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "printing/COTPrintHelper.h"
+
+class CFont;
+
+// One queued online slip: its kind and a copy of the host record.
+struct OT_PRINT_INFO {
+    int32_t kind;
+    uint8_t record[480];
+};
+static_assert(sizeof(OT_PRINT_INFO) == 484);
+
+// The online slip kinds and their record sizes.
+constexpr int32_t kSlipTrade = 2;       // 296-byte trade confirmation
+constexpr int32_t kSlipOrder = 4;       // 316-byte order confirmation
+constexpr int32_t kSlipSpreadOrder = 6; // 480-byte spread order confirmation
+constexpr int32_t kSlipGiveUp = 7;      // 122-byte give-up reply
+constexpr int32_t kSlipExercise = 8;    // 160-byte exercise reply
+// The record size of a kind; 0 for a kind that is not a slip.
+int SlipRecordSize(int32_t kind);
+
+class COTPrintHandler;
+// Fills a family's slip from its record and prints it.
+using SlipBuilder = std::function<void(COTPrintHandler& handler, const uint8_t* record)>;
+
+class COTPrintHandler {
+public:
+    virtual ~COTPrintHandler();
+    COTPrintHandler(const COTPrintHandler&) = delete;
+    COTPrintHandler& operator=(const COTPrintHandler&) = delete;
+
+    // The one handler, made on first use.
+    static COTPrintHandler* GetInstance();
+    // The application's end: deletes the handler and clears g_PrintHandler.
+    static void DeleteInstance();
+
+    // Queues a copy of the record as a slip of that kind while online printing
+    // is on (0 when it is off, or the kind is none), printing the queue when printNow is set.
+    int QueueOnlineSlip(int32_t kind, const uint8_t* record, int printNow);
+    void QueueSlip(const OT_PRINT_INFO& info);
+    void PrintQueuedSlips();
+    // An offline record: the builder of its sub-code; false when there is none.
+    bool PrintOfflineSlip(int subCode, const uint8_t* record);
+
+    // The light (300) and bold (700) fixed-pitch fonts of the device's default size.
+    static void CreateSlipFonts(CFont& normalFont, CFont& boldFont);
+    // "Error - cannot start print job", shown by the main thread.
+    static void ReportNoPrinter();
+
+    // The labelled-row frame: printer, document named title, one page, the two
+    // fonts handed to draw; false (after ReportNoPrinter) when the printer failed.
+    bool PrintLabelledSlip(const std::string& title,
+                           const std::function<void(COTPrintHelper& helper, CFont& normal, CFont& bold)>& draw);
+    // The running-text frame: the lines spooled raw, the first naming the document.
+    bool PrintRunningTextSlip(const std::vector<std::string>& lines);
+
+    // The builder table, filled by the slip families (and by tests).
+    static void SetOnlineBuilder(int32_t kind, SlipBuilder builder);
+    static void SetOfflineBuilder(int subCode, SlipBuilder builder);
+    static void ClearBuilders();
+
+    size_t QueuedCount() const { return queue.size(); }
+    COTPrintHelper& GetPrintHelper() { return printHelper; }
+
+    std::deque<OT_PRINT_INFO> queue;
+    COTPrintHelper printHelper;
+
+private:
+    COTPrintHandler() = default;
+};
+
+extern std::atomic<COTPrintHandler*> g_PrintHandler;
