@@ -100,24 +100,27 @@ struct FieldEdges {
     int right[11];
 };
 
+// Each edge is summed as its X part and its pixel part and cut once, so that
+// with f = 1 it is the creation edge exactly.
 inline FieldEdges ArrangeRow(float x, float f, bool compactMarket) {
-    const double gap = 30.0 * x * f;
-    double widths[11] = {30.0 * x, 70, 90.0 * x, 40.0 * x, 80.0 * x, 68, 22, 90.0 * x, 40.0 * x, 50.0 * x, 50.0 * x};
-    if (compactMarket) widths[7] = widths[8] = 0;
+    const float gap = 30.0f * f;
+    Edge widths[11] = {{30, 0}, {0, 70}, {90, 0}, {40, 0}, {80, 0}, {0, 68}, {0, 22}, {90, 0}, {40, 0}, {50, 0}, {50, 0}};
+    if (compactMarket) widths[7] = widths[8] = Edge{0, 0};
     FieldEdges out{};
-    double pos = 0;
+    Edge pos{0, 0};
+    auto plus = [](Edge a, Edge b) { return Edge{a.a + b.a, a.b + b.b}; };
     for (int k = 0; k <= 8; ++k) {
-        pos += gap;
-        out.left[k] = static_cast<int>(pos);
-        out.right[k] = static_cast<int>(pos + widths[k]);
-        pos += widths[k];
+        pos = plus(pos, Edge{gap, 0});
+        out.left[k] = At(pos, x);
+        out.right[k] = At(plus(pos, widths[k]), x);
+        pos = plus(pos, widths[k]);
     }
-    const double intLeft = pos - widths[8];
-    out.left[9] = static_cast<int>(intLeft);
-    out.right[9] = static_cast<int>(intLeft + widths[9]);
-    const double divLeft = intLeft + widths[9] + gap;
-    out.left[10] = static_cast<int>(divLeft);
-    out.right[10] = static_cast<int>(divLeft + widths[10]);
+    const Edge intLeft{pos.a - widths[8].a, pos.b - widths[8].b};
+    out.left[9] = At(intLeft, x);
+    out.right[9] = At(plus(intLeft, widths[9]), x);
+    const Edge divLeft = plus(plus(intLeft, widths[9]), Edge{gap, 0});
+    out.left[10] = At(divLeft, x);
+    out.right[10] = At(plus(divLeft, widths[10]), x);
     return out;
 }
 
