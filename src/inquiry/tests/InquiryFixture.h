@@ -59,6 +59,7 @@ constexpr int32_t kOptToken = 5003;       // OPTCUR USDINR 74.5 CE
 constexpr int32_t kIrtToken = 5004;       // FUTIRT NSE91
 constexpr int32_t kIdxToken = 5005;       // FUIIDX NIFTY
 constexpr int32_t kEquityToken = 500;     // UNDIRD INFY EQ
+constexpr int32_t kIndexToken = 600;      // IDXEQ NIFTYX
 
 // What the window reads of the shell: fonts and no symbol lists.
 class Services : public ui::CUiServices {
@@ -227,7 +228,31 @@ protected:
         ldb_security_info equity = contract(kEquityToken, "UNDIRD", "INFY", nullptr);
         Put(equity.series, "EQ");
         all.push_back(equity);
-        for (const ldb_security_info& c : all) ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+        ldb_security_info index{};  // codes 101 to 200 key no series, expiry, strike or option type
+        index.token = kIndexToken;
+        Put(index.instrument_name, "IDXEQ");
+        Put(index.symbol, "NIFTYX");
+        all.push_back(index);
+        for (const ldb_security_info& c : all) {
+            ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+            session.GetUtility().AddContractToMaps(c);
+        }
+        ldb_spdcontract_info spread{};
+        spread.leg1_token = kFutToken;
+        spread.leg2_token = kFutLaterToken;
+        Put(spread.leg1_instrument, "FUTCUR");
+        Put(spread.leg1_symbol, "USDINR");
+        Put(spread.leg1_series, "XX");
+        spread.leg1_expiry = ExpiryTime(kExpiry);
+        spread.leg1_strike = -1;
+        Put(spread.leg1_option_type, "XX");
+        Put(spread.leg2_instrument, "FUTCUR");
+        Put(spread.leg2_symbol, "USDINR");
+        Put(spread.leg2_series, "XX");
+        spread.leg2_expiry = ExpiryTime(kLaterExpiry);
+        spread.leg2_strike = -1;
+        Put(spread.leg2_option_type, "XX");
+        ASSERT_EQ(Add(-1, REC_COM_SPDCONTRACT, spread), 0);
     }
 
     CMDIChild* Open() {
