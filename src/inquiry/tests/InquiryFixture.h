@@ -16,6 +16,7 @@
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "common/CPrimaryInquiry.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "common/WndCreateInfo.h"
