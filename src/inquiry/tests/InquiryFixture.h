@@ -67,7 +67,7 @@ class Services : public ui::CUiServices {
 public:
     Services() {
         small.CreatePointFont(80, "Tahoma");
-        large.CreatePointFont(90, "Tahoma");
+        large.CreatePointFont(75, "Tahoma");
     }
     CFont* GetAppFont(int index) override { return index == 4 ? &large : &small; }
     CFont small, large;
@@ -258,7 +258,7 @@ protected:
 
     CMDIChild* Open() {
         auto* info = new WND_CREATE_INFO{};
-        const CRect rect(0, 220, 1024, 350);
+        const CRect rect(0, 220, 1024, 372);  // room for the status line below a caption
         info->cs.x = rect.left;
         info->cs.y = rect.top;
         info->cs.cx = rect.Width();
