@@ -49,10 +49,14 @@ void PutRecord(Bytes& m, size_t at, const Activity& a) {
     PutU64(m, at + 66, a.key);
 }
 
-bool Passes(const Activity& a, const Bytes& r) {
+bool Passes(const Activity& a, const Bytes& r, const std::map<int32_t, UserPlace>& users) {
     if (a.token != GetI32(r, 40) || a.book != GetI16(r, 44)) return false;
     const std::string member = GetText(r, 46, 5);
     if (!member.empty() && a.member != member) return false;
+    if (int16_t branch = GetI16(r, 52); branch) {
+        auto u = users.find(a.user);
+        if (u == users.end() || u->second.branch != branch) return false;
+    }
     if (int32_t dealer = GetI32(r, 54); dealer && a.user != dealer) return false;
     const std::string account = GetText(r, 58, 10);
     if (account == "ALL CLIENT") {
@@ -116,10 +120,10 @@ void ActivityLog::AddFill(const FillSide& f, const BookOrder* o, const char* cod
     rows_.push_back(a);
 }
 
-Bytes ActivityLog::Page(const Bytes& r, uint32_t t) const {
+Bytes ActivityLog::Page(const Bytes& r, const std::map<int32_t, UserPlace>& users, uint32_t t) const {
     std::vector<const Activity*> all;
     for (const Activity& a : rows_)
-        if (Passes(a, r)) all.push_back(&a);
+        if (Passes(a, r, users)) all.push_back(&a);
     std::sort(all.begin(), all.end(), Before);
     size_t from = 0, to = 0;
     const uint64_t anchor = GetU64(r, 78);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "sim/NetPositions.h"
 #include "sim/OrderBook.h"
 #include "sim/Wire.h"
 
@@ -39,7 +41,8 @@ public:
     // `time`: the fill's, or the outcome's for "TM" and "TC".
     void AddFill(const FillSide& f, const BookOrder* o, const char* code, uint32_t time);
     // The 1051 page a well-formed 1050 asks for.
-    Bytes Page(const Bytes& request, uint32_t exchTime) const;
+    // `users` gives the branch the request's branch at 52 filters by.
+    Bytes Page(const Bytes& request, const std::map<int32_t, UserPlace>& users, uint32_t exchTime) const;
 
 private:
     std::vector<Activity> rows_;

@@ -7,6 +7,10 @@
 #include "sim/ErrorTexts.h"
 #include "sim/LdbUpdates.h"
 #include "sim/ActiveSecurities.h"
+#include "sim/AuctionInquiry.h"
+#include "sim/LiquiditySchedule.h"
+#include "sim/MarketMovement.h"
+#include "sim/SnapQuote.h"
 #include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
@@ -47,8 +51,9 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
             return OnOrderRequest(msg, notes);
         if (msg.size() >= kHdrCode + 2 && InquiryLayoutSize(MsgCode(msg)) && LoggedOn())
             return OnDepthInquiry(msg, notes);
-        notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) + " differs from " +
-                        std::to_string(msg.size()) + " received bytes");
+        notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) +
+                        " differs from " + std::to_string(msg.size()) + " received bytes");
+        ++host_.Orders().faults;
         return {};
     }
     uint16_t code = MsgCode(msg);
@@ -72,6 +77,13 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
     }
     if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
     if (code == kTcQuoteRequest) return OnQuoteRequest(msg, notes);
+    if (code == kTcBuyBackReq) {
+        // The capital market's buy-back trades: a segment the host does not simulate.
+        notes.push_back("fault: buy-back trades inquiry (1300) of " + std::to_string(msg.size()) +
+                        " bytes: the capital market is not simulated, not answered");
+        ++host_.Orders().faults;
+        return {};
+    }
     if (InquiryLayoutSize(code)) return OnDepthInquiry(msg, notes);
     // A code the host does not know is the terminal's fault; it still gets
     // an answer, so that nothing waits for one.
@@ -119,7 +131,9 @@ std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<st
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     const uint16_t code = MsgCode(msg);
-    if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq)
+    if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
+        code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
+        code == kTcLiquidityReq)
         return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
@@ -149,6 +163,12 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     return answer(std::move(a.message));
 }
 
+namespace {
+constexpr uint16_t kErrUnknownToken = 16012;  // "Invalid Symbol/Series."
+constexpr uint16_t kErrNoLiquidity = 16369;   // no schedule in the contract's status
+constexpr int16_t kStatusSuspended = 3;
+}  // namespace
+
 std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes) {
     OrderDesk& desk = host_.Orders();
     const uint16_t code = MsgCode(msg);
@@ -167,11 +187,14 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     OrderDesk::Rejection rj;
     if (desk.TakeRejection(code, rj)) {
         notes.push_back("inquiry " + std::to_string(code) + " refused as scripted: " + std::to_string(rj.error));
-        // The request's bytes stay under the text, but a refusal counts no records.
+        // The request's bytes stay under the text, but a refused list counts
+        // no records; the replies about one contract keep its token at 40.
         Bytes m = desk.ErrorReply(msg, rj.error, rj.text);
-        PutI16(m, 40, 0);
+        if (code != kTcMarketMovementReq && code != kTcSnapQuoteReq && code != kTcLiquidityReq) PutI16(m, 40, 0);
         return answer(std::move(m));
     }
+    if (code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq || code == kTcLiquidityReq)
+        return OnMarketInquiry(msg, notes);
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -179,7 +202,7 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
         return answer(std::move(list));
     }
     if (code == kTcActivityLogReq) {
-        Bytes page = desk.Activities().Page(msg, host_.Now());
+        Bytes page = desk.Activities().Page(msg, desk.UserPlaces(), host_.Now());
         notes.push_back("activity log request for token " + std::to_string(GetI32(msg, 40)) + " answered with " +
                         std::to_string(GetI16(page, 40)) + " records");
         return answer(std::move(page));
@@ -190,6 +213,50 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     notes.push_back("net position request after token " + std::to_string(resume) + " answered with " +
                     std::to_string(GetI16(page, 40)) + " positions");
     return answer(std::move(page));
+}
+
+std::vector<Reply> Conversation::OnMarketInquiry(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint16_t code = MsgCode(msg);
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    // A refusal about one contract keeps the request's token at 40.
+    auto refuse = [&](uint16_t error, const std::string& text) {
+        Bytes m = desk.ErrorReply(msg, error, text);
+        notes.push_back("inquiry " + std::to_string(code) + " refused: " + std::to_string(error));
+        return answer(std::move(m));
+    };
+    if (code == kTcAuctionListReq) {
+        Bytes page = BuildAuctionPage(AuctionFiguresOf(desk.Auctions(), desk.Book()), msg, now);
+        notes.push_back("auction inquiry answered with " + std::to_string(GetI16(page, 40)) + " auctions");
+        return answer(std::move(page));
+    }
+    const int32_t token = GetI32(msg, 40);
+    const Contract* c = host_.master.FindContract(token);
+    const Quote* q = host_.feed ? host_.feed->QuoteOf(token) : nullptr;
+    if (!c || !q) return refuse(kErrUnknownToken, "");
+    if (code == kTcSnapQuoteReq) {
+        notes.push_back("snap quote for token " + std::to_string(token) + " answered");
+        return answer(BuildSnapQuote(*host_.feed, host_.master, msg, now));
+    }
+    if (code == kTcLiquidityReq) {
+        if (c->status[0] == kStatusSuspended)
+            return refuse(kErrNoLiquidity, "Liquidity schedule is not available for a suspended contract.");
+        const int streams = streamsSent_ ? streamsSent_ : host_.config.streams;
+        notes.push_back("liquidity schedule for token " + std::to_string(token) + " answered");
+        return answer(BuildLiquiditySchedule(desk.Book(), *c, streams == 1 ? kLiquiditySideWide : kLiquiditySideNarrow,
+                                             now));
+    }
+    const Movement mv =
+        MovementOf(desk.Book(), *q, token, now, host_.config.marketOpen, host_.config.movementInterval);
+    std::vector<Reply> out;
+    for (Bytes& m : BuildMovementReplies(mv, now)) out.push_back(Stamped(std::move(m)));
+    notes.push_back("market movement for token " + std::to_string(token) + " answered with " +
+                    std::to_string(mv.entries.size()) + " entries in " + std::to_string(out.size()) + " messages");
+    return out;
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {
@@ -328,6 +395,7 @@ std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<st
     Bytes m = NewMessage(kTcSystemStatusReply, 218, host_.Now());
     // Header byte 8: the number of message streams, or a blank for one.
     m[kHdrMark] = c.streams == 1 ? ' ' : uint8_t(c.streams);
+    streamsSent_ = c.streams;
     m[kHdrMark + 1] = ' ';
     for (int i = 0; i < 4; ++i) {
         PutI16(m, 40 + 2 * i, c.marketStatus[i]);
@@ -338,7 +406,8 @@ std::vector<Reply> Conversation::OnSystemStatus(const Bytes& msg, std::vector<st
     PutI16(m, 86, c.timeoutPeriod);
     PutI32(m, 88, c.regularLot);
     PutI32(m, 92, c.tickSize);
-    m[98] = 0x02;
+    PutI32(m, 66, c.snapTime);
+    m[98] = c.positionService ? 0x82 : 0x02;
     PutI32(m, 102, 700);  // interest rate value
     return {Stamped(std::move(m))};
 }

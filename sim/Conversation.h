@@ -86,6 +86,8 @@ private:
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    // 1090, 1100, 1120 and 1170, well-formed and not refused.
+    std::vector<Reply> OnMarketInquiry(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.
@@ -106,7 +108,10 @@ private:
     uint32_t logonTime_ = 0;
     bool assumed_ = false;
     int32_t actsFor_ = 0;   // the dealer of a control user's dealer step
-    int16_t actsForType_ = 0;  // logged on by assume_logon: no 1600 checksum to check
+    int16_t actsForType_ = 0;
+    // The streams header byte 8 of this connection's last 1601 named (0: no
+    // 1601 yet), which sets the layout of the liquidity schedule's sides.
+    int streamsSent_ = 0;  // logged on by assume_logon: no 1600 checksum to check
 };
 
 }  // namespace hostsim

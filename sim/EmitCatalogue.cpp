@@ -307,6 +307,14 @@ std::vector<MessageSpec> Build() {
                       // whose low byte is the category's first character.
                       F("field74", 74, T::Char, "P"), Text("category", 75, 3, "AUC"), F("flags", 78, T::I8, "128"),
                       VarText(82, 80, "Contract text from the exchange.")}));
+    // The second auction broadcast: the auction inquiry only notes it.
+    v.push_back(Spec(6582, 82, U,
+                     {F("token", 40, T::I32, "$token"), Text("instrument", 44, 6, "$instrument"),
+                      Text("symbol", 50, 10, "$symbol"), Text("series", 60, 2, "$series"),
+                      F("expiry", 62, T::I32, "$expiry"), F("strike", 66, T::I32, "$strike"),
+                      Text("option", 70, 2, "$option"), F("field72", 72, T::I16, "0"),
+                      F("field74", 74, T::Char, "P"), Text("category", 75, 3, "AUC"), F("flags", 78, T::I8, "128"),
+                      VarText(82, 80, "Auction message from the exchange.")}));
     Fields turnover = {F("machine", 21, T::I8, "1"), Text("user", 40, 5, "$user5"), F("state", 50, T::I16, "1"),
                        Text("symbol", 52, 10, "$symbol"), Text("series", 62, 2, "$series")};
     v.push_back(Spec(9010, 64, I, turnover));

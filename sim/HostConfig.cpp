@@ -97,6 +97,12 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "timeout_period") {
             if (!ToLong(v, num)) return bad("timeout_period is a number");
             timeoutPeriod = int16_t(num);
+        } else if (n == "position_service") {
+            if (v != "yes" && v != "no") return bad("position_service is yes or no");
+            positionService = v == "yes";
+        } else if (n == "snap_time") {
+            if (!ToLong(v, num) || num < 0 || num > 86400) return bad("snap_time is 0 to 86400 seconds");
+            snapTime = int32_t(num);
         } else if (n == "regular_lot" || n == "tick_size") {
             if (!ToLong(v, num) || num <= 0 || num > INT32_MAX) return bad(n + " is a positive number");
             (n == "regular_lot" ? regularLot : tickSize) = int32_t(num);
@@ -113,9 +119,13 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             u.member = f[2];
             u.type = int16_t(type);
             u.name = f[4];
+            u.branch = int16_t(id % 10000);
             for (size_t i = 5; i < f.size(); ++i) {
+                std::string why;
                 if (f[i] == "expired") u.expired = true;
-                else return bad("unknown user flag " + f[i]);
+                else if (f[i].find('=') != std::string::npos) {
+                    if (!ParseUserItem(f[i], u, why)) return bad(why);
+                } else return bad("unknown user flag " + f[i]);
             }
             users.push_back(u);
         } else if (n == "holiday") {
@@ -173,6 +183,15 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "np_page_records") {
             if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
             npPageRecords = int(num);
+        } else if (n == "movement_interval") {
+            if (!ToLong(v, num) || num < 1 || num > 1440) return bad("movement_interval is 1 to 1440 minutes");
+            movementInterval = int(num);
+        } else if (n == "market_open") {
+            int h = -1, m = -1;
+            char tail = 0;
+            if (sscanf(v.c_str(), "%d:%d%c", &h, &m, &tail) != 2 || h < 0 || h > 23 || m < 0 || m > 59)
+                return bad("market_open is HH:MM");
+            marketOpen = h * 3600 + m * 60;
         } else if (n == "x25_listen") {
             if (!ParseEndpoint(v, x25Address, x25Port)) return bad("x25_listen needs address:port");
         } else if (n == "x25_broadcast_address") {
@@ -207,6 +226,36 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else {
             return bad("unknown name " + n);
         }
+    }
+    return true;
+}
+
+bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
+    size_t eq = item.find('=');
+    std::string name = Trim(item.substr(0, eq)), value = Trim(item.substr(eq + 1));
+    long v = 0;
+    if (!ToLong(value, v)) {
+        error = "user item " + name + " needs a number";
+        return false;
+    }
+    auto within = [&](long low, long high) {
+        if (v >= low && v <= high) return true;
+        error = "user item " + name + " is " + std::to_string(low) + " to " + std::to_string(high);
+        return false;
+    };
+    if (name == "branch") {
+        if (!within(0, 32767)) return false;
+        u.branch = int16_t(v);
+    } else if (name == "category") {
+        if (!within(1, 4)) return false;
+        u.category = int16_t(v);
+    } else if (name == "level" || name == "view" || name == "cross_branch" || name == "admin_inquiry") {
+        if (!within(0, 255)) return false;
+        uint8_t& field = name == "level" ? u.level : name == "view" ? u.view : name == "cross_branch" ? u.crossBranch : u.adminInquiry;
+        field = uint8_t(v);
+    } else {
+        error = "unknown user item " + name + " (branch, level, category, view, cross_branch, admin_inquiry)";
+        return false;
     }
     return true;
 }

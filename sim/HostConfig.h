@@ -43,7 +43,17 @@ struct UserEntry {
     uint16_t refuseCode = 0;
     std::string refuseText;
     bool shortReply = false;
+    // What 2301 and 2311 say of the user beyond the id, type and names.
+    int16_t branch = 0;         // 112-113; the id modulo 10000 unless `branch=` names one
+    uint8_t level = 0;          // 122
+    int16_t category = 2;       // 202-203, the member type 1-4
+    uint8_t view = 0;           // 204
+    uint8_t crossBranch = 0;    // 230
+    uint8_t adminInquiry = 0;   // 231
 };
+// Reads one trailing `name=value` item of a `user` line (branch, level,
+// category, view, cross_branch, admin_inquiry) into `u`.
+bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error);
 
 struct HostConfig {
     std::string listenAddress = "127.0.0.1";
@@ -56,6 +66,10 @@ struct HostConfig {
     // 3 closed, 4 post-close (`status` commands change it).
     int16_t marketStatus[4] = {2, 2, 2, 2};  // open in every market type
     int16_t timeoutPeriod = 600;
+    // 1601's flags byte 98 bit 0x80 (the host serves positions) and the
+    // snap-quote display time at 66; both reach a terminal at its next logon.
+    bool positionService = false;
+    int32_t snapTime = 30;
     // The market's regular lot and tick (host units) of the system status
     // reply, which the terminal takes for contracts that give none.
     int32_t regularLot = kRegularLot;
@@ -81,6 +95,9 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
     int npPageRecords = 20;  // net positions per 1772 page (1-59)
+    // The market movement's intervals (1101): their length and the day's open.
+    int movementInterval = 15;         // minutes
+    int marketOpen = 9 * 3600;         // seconds after the exchange's midnight
 
     // The X.25 side: listener (port -1: none) and the called address whose
     // calls receive the broadcast feed.

@@ -33,7 +33,7 @@ std::string QuoteText(int32_t token, const Quote& q) {
            " ask=" + PriceText(q.ask) + " bidqty=" + std::to_string(q.bidQty) + " askqty=" +
            std::to_string(q.askQty) + " volume=" + std::to_string(q.volume) + " high=" + PriceText(q.high) +
            " low=" + PriceText(q.low) + " close=" + PriceText(q.close) + " status=" + std::to_string(q.status) +
-           " oi=" + std::to_string(q.oi) + (q.hold ? " hold" : " moving");
+           " oi=" + std::to_string(q.oi) + (q.hold ? " hold" : " moving") + (q.mark ? " mark" : "");
 }
 
 // Sets the named fields of a copy and keeps it only when every word was
@@ -41,7 +41,7 @@ std::string QuoteText(int32_t token, const Quote& q) {
 std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& a) {
     const char* usage =
         "error usage: price TOKEN [PRICE] [bid=P] [ask=P] [bidqty=N] [askqty=N] [volume=N] [high=P] [low=P] "
-        "[close=P] [status=N] [oi=N] [hold|moving]";
+        "[close=P] [status=N] [oi=N] [hold|moving] [mark|nomark]";
     long token = 0;
     if (a.empty() || !ToLong(a[0], token)) return usage;
     Quote* live = feed ? feed->MutableQuote(int32_t(token)) : nullptr;
@@ -55,6 +55,8 @@ std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& a) {
             int32_t p = 0;
             if (w == "hold") q.hold = true;
             else if (w == "moving") q.hold = false;
+            else if (w == "mark") q.mark = true;
+            else if (w == "nomark") q.mark = false;
             else if (i == 1 && ParsePrice(w, p)) MoveLast(q, p);
             else return "error bad price or word " + w;
             continue;

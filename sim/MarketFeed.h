@@ -29,6 +29,7 @@ struct Quote {
     int32_t oi = 0;        // open interest, rising with the volume
     int32_t previous = 0;  // the last price before the latest change (indicator words)
     bool hold = false;     // `price TOKEN hold`: the feed leaves it alone
+    bool mark = false;     // `price TOKEN mark`: the snap quote's flag 0x20
     int32_t bandLow = 0, bandHigh = 0;  // the day's band its moves stay in (0: none)
 };
 

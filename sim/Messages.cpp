@@ -69,8 +69,9 @@ Bytes BuildUserReply(uint16_t code, const UserEntry& u, uint32_t t, const std::s
     PutText(m, 76, 26, u.name);
     PutText(m, 106, 5, u.member);
     m[111] = 0;
-    PutI16(m, 112, int16_t(u.id % 10000));
+    PutI16(m, 112, u.branch);
     PutU32(m, 118, t - t % 86400);  // the host's database date
+    m[122] = u.level;
     PutText(m, 123, 50, memberName);
     m[173] = ' ';
     PutI16(m, 174, u.type);
@@ -78,8 +79,11 @@ Bytes BuildUserReply(uint16_t code, const UserEntry& u, uint32_t t, const std::s
     PutText(m, 184, 14, "");
     m[198] = 'A';
     m[200] = 0x80;  // eligible for the normal market
-    PutI16(m, 202, 0);
+    PutI16(m, 202, u.category);
+    m[204] = u.view;
     PutText(m, 205, 25, u.name);
+    m[230] = u.crossBranch;
+    m[231] = u.adminInquiry;
     return m;
 }
 

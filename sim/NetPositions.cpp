@@ -18,6 +18,7 @@ NetFilter NetFilterOf(const Bytes& r) {
     NetFilter f;
     f.member = GetText(r, 45, 5);
     if (IsBlank(f.member)) f.member.clear();
+    f.branch = GetI16(r, 52);
     f.user = GetI32(r, 54);
     const std::string scope = GetText(r, 63, 3);
     f.proClient = scope == "PRO" ? 2 : scope == "CLI" ? 1 : 0;
@@ -28,10 +29,15 @@ NetFilter NetFilterOf(const Bytes& r) {
 }
 
 std::vector<NetPosition> NetPositionsOf(const OrderBook& book, const CarriedPositions& carried,
-                                        const std::map<int32_t, std::string>& memberOf, const NetFilter& f) {
+                                        const std::map<int32_t, UserPlace>& users, const NetFilter& f) {
+    auto branchOf = [&](int32_t user) {
+        auto u = users.find(user);
+        return u == users.end() ? int16_t(0) : u->second.branch;
+    };
     std::map<int32_t, NetPosition> by;
     for (const FillSide& s : book.Fills()) {
         if (s.state == FillState::Cancelled) continue;
+        if (f.branch && branchOf(s.user) != f.branch) continue;
         if (!f.member.empty() && s.member != f.member) continue;
         if (f.user && s.user != f.user) continue;
         if (!f.participant.empty() && s.participant != f.participant) continue;
@@ -47,9 +53,10 @@ std::vector<NetPosition> NetPositionsOf(const OrderBook& book, const CarriedPosi
     }
     if (f.carried)
         for (const auto& [key, c] : carried) {
-            auto m = memberOf.find(key.first);
+            auto m = users.find(key.first);
             if (f.user && key.first != f.user) continue;
-            if (!f.member.empty() && (m == memberOf.end() || m->second != f.member)) continue;
+            if (f.branch && branchOf(key.first) != f.branch) continue;
+            if (!f.member.empty() && (m == users.end() || m->second.member != f.member)) continue;
             NetPosition& p = by[key.second];
             p.token = key.second;
             p.quantity += c.quantity;

@@ -33,6 +33,7 @@ struct NetPosition {
 struct NetFilter {
     std::string member;
     int32_t user = 0;
+    int16_t branch = 0;     // of the fill's user (0: all)
     int16_t proClient = 0;  // 1 client, 2 own account
     std::string participant;
     bool carried = false;
@@ -43,9 +44,14 @@ NetFilter NetFilterOf(const Bytes& request);
 using CarriedPositions = std::map<std::pair<int32_t, int32_t>, NetPosition>;  // by (user, token)
 
 // Ascending by token: each token with a fill or a carried position that
-// passes the filters. `memberOf` gives each user's member.
+// passes the filters. `users` gives each user's member and branch; a user
+// it does not name (the other member of `quote`) has no branch.
+struct UserPlace {
+    std::string member;
+    int16_t branch = 0;
+};
 std::vector<NetPosition> NetPositionsOf(const OrderBook& book, const CarriedPositions& carried,
-                                        const std::map<int32_t, std::string>& memberOf, const NetFilter& f);
+                                        const std::map<int32_t, UserPlace>& users, const NetFilter& f);
 
 // One 1772 page: the positions after `resume`, at most `perPage` of them.
 Bytes BuildNetPositionPage(const std::vector<NetPosition>& all, int32_t resume, int perPage, uint32_t exchTime);

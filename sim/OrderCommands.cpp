@@ -95,8 +95,11 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     }
     if (c.verb == "quote") {
         int32_t price = 0;
-        if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") || !ParsePrice(a[3], price)) {
-            answer = "error usage: quote TOKEN buy|sell QTY PRICE [member=M] [aon] [minfill=N]";
+        // "ato": an at-the-open order, kept apart from the matching until the open.
+        const bool atOpen = a.size() >= 4 && a[3] == "ato";
+        if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") ||
+            (!atOpen && !ParsePrice(a[3], price))) {
+            answer = "error usage: quote TOKEN buy|sell QTY PRICE|ato [member=M] [aon] [minfill=N]";
             return true;
         }
         const Contract* ct = master_.FindContract(int32_t(v));
@@ -120,7 +123,8 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
             o.flags |= kFlagMinimumFill;
         }
         double number = book_.NextOrderNumber();
-        book_.Enter(o, now);
+        if (atOpen) book_.EnterUnmatched(o, now);
+        else book_.Enter(o, now);
         answer = "ok order " + Number(number);
         return true;
     }

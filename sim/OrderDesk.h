@@ -77,6 +77,18 @@ public:
     std::vector<NetPosition> NetPositions(const NetFilter& f) const;
 
     const ActivityLog& Activities() const { return activity_; }
+    // An auction of `auction`: its status code (1 and 2 pending, 3 cancelled,
+    // 4 suspended, 5 matched, 6 finished, 7 expired) changes by
+    // `auction-status`.
+    struct Auction {
+        int16_t number = 0, side = 1, settlement = 0, competitor = 0, solicitor = 0;
+        int32_t token = 0;
+        int16_t status = 1;
+    };
+    const std::map<int16_t, Auction>& Auctions() const { return auctions_; }
+    Auction* FindAuction(int16_t number);
+    // Each configured user's member and branch.
+    std::map<int32_t, UserPlace> UserPlaces() const;
 
     const OrderBook& Book() const { return book_; }
     OrderBook& Book() { return book_; }
@@ -94,10 +106,6 @@ public:
     Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
 
 private:
-    struct Auction {
-        int16_t number = 0, side = 1, settlement = 0, competitor = 0, solicitor = 0;
-        int32_t token = 0;
-    };
     struct TradeRequest {
         TradeModFields request;
         OrderSession session;

@@ -402,6 +402,10 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1771, 80},                                        // net positions
         {1050, 88},                                        // activity log
         {1070, 40},                                        // active securities
+        {1090, 60},                                        // auctions
+        {1100, 46},                                        // market movement (the derivatives form)
+        {1120, 46},                                        // snap quote (the derivatives form)
+        {1170, 46},                                        // liquidity schedule
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

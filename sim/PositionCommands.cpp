@@ -48,10 +48,19 @@ std::string RupeesText(int64_t hostUnits) {
 
 }  // namespace
 
+OrderDesk::Auction* OrderDesk::FindAuction(int16_t number) {
+    auto it = auctions_.find(number);
+    return it == auctions_.end() ? nullptr : &it->second;
+}
+
+std::map<int32_t, UserPlace> OrderDesk::UserPlaces() const {
+    std::map<int32_t, UserPlace> out;
+    for (const UserEntry& u : config_.users) out[u.id] = UserPlace{u.member, u.branch};
+    return out;
+}
+
 std::vector<NetPosition> OrderDesk::NetPositions(const NetFilter& f) const {
-    std::map<int32_t, std::string> memberOf;
-    for (const UserEntry& u : config_.users) memberOf[u.id] = u.member;
-    return NetPositionsOf(book_, carried_, memberOf, f);
+    return NetPositionsOf(book_, carried_, UserPlaces(), f);
 }
 
 void OrderDesk::ExecutePositions(const Command& c, std::string& answer) {

@@ -165,6 +165,10 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `movement TOKEN`: the figures of the token's 1101, one line an entry.
+    std::string MovementCommand(const std::vector<std::string>& args);
+    // `auction-status NUMBER CODE`: a new status, broadcast in a 6581.
+    std::string AuctionStatusCommand(const std::vector<std::string>& args);
     // Sends a broadcast message in the next datagram, at once.
     // Sends the message now in a datagram of its own (LZO-compressed with `compress`).
     void Broadcast(Bytes message, int stream, bool compress = false);

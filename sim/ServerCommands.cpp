@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "sim/AuctionInquiry.h"
 #include "sim/Codes.h"
 #include "sim/Control.h"
+#include "sim/MarketMovement.h"
 #include "sim/MarketPhase.h"
 #include "sim/Messages.h"
 #include "sim/Server.h"
@@ -153,6 +155,45 @@ std::string Server::EmitAll(const std::vector<std::string>& args) {
     return "ok " + std::to_string(n) + " messages";
 }
 
+std::string Server::MovementCommand(const std::vector<std::string>& a) {
+    long v = 0;
+    if (a.size() != 1 || !ToInt(a[0], v)) return "error usage: movement TOKEN";
+    const Quote* q = feed_ ? feed_->QuoteOf(int32_t(v)) : nullptr;
+    if (!q || !host_.master.FindContract(int32_t(v))) return "error unknown token " + a[0];
+    const Movement mv = MovementOf(host_.Orders().Book(), *q, int32_t(v), host_.Now(), host_.config.marketOpen,
+                                   host_.config.movementInterval);
+    std::string out;
+    for (const MovementEntry& e : mv.entries)
+        out += "movement " + std::to_string(e.kind) + " " + std::to_string(e.number) + " " + std::to_string(e.buy) +
+               " " + std::to_string(e.sell) + " " + std::to_string(e.traded) + " " + std::to_string(e.high) + " " +
+               std::to_string(e.low) + " " + std::to_string(e.last) + " " + std::to_string(e.oi) + " " +
+               std::to_string(e.oiChange) + "\n";
+    return out + "ok movement " + std::to_string(mv.entries.size());
+}
+
+std::string Server::AuctionStatusCommand(const std::vector<std::string>& a) {
+    long number = 0, code = 0;
+    const char* usage = "error usage: auction-status NUMBER CODE (CODE 1-7: 1, 2 pending, 3 cancelled, 4 suspended, "
+                        "5 matched, 6 finished, 7 expired)";
+    if (a.size() != 2 || !ToInt(a[0], number) || !ToInt(a[1], code) || !AuctionStatusLetter(int16_t(code)))
+        return usage;
+    OrderDesk::Auction* au = host_.Orders().FindAuction(int16_t(number));
+    if (!au) return "error unknown auction " + a[0];
+    const std::string letter(1, AuctionStatusLetter(int16_t(code)));
+    FieldValues values = {{"token", std::to_string(au->token)},
+                          {"field72", a[0]},
+                          {"field74", letter},
+                          {"text", "Auction " + a[0] + " status " + letter + "."}};
+    Bytes m;
+    std::string reason;
+    const MessageSpec* spec = FindSpec(kTcContractText);
+    EmitContext ctx = DefaultEmitContext(host_.master, host_.config, host_.Now(), host_.config.assumeUser);
+    if (!spec || !BuildEmitted(*spec, values, ctx, 0, m, reason)) return "error " + reason;
+    au->status = int16_t(code);
+    Broadcast(std::move(m), 1);
+    return "ok";
+}
+
 std::string Server::Execute(const std::string& line) {
     Command c;
     if (!ParseCommand(line, c, 1000)) return "ok";
@@ -217,7 +258,21 @@ std::string Server::Execute(const std::string& line) {
         else host_.config.reportRecords = int(v);
         return "ok";
     }
+    if (c.verb == "position_service") {
+        bool ok = false;
+        bool on = a.size() == 1 && YesNo(a[0], ok);
+        if (!ok) return "error usage: position_service yes|no";
+        host_.config.positionService = on;
+        return "ok";
+    }
+    if (c.verb == "snap_time") {
+        if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 86400) return "error usage: snap_time SECONDS (0 to 86400)";
+        host_.config.snapTime = int32_t(v);
+        return "ok";
+    }
     if (c.verb == "faults") return "ok " + std::to_string(FaultCount());
+    if (c.verb == "movement") return MovementCommand(a);
+    if (c.verb == "auction-status") return AuctionStatusCommand(a);
     if (c.verb == "x25") {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "error usage: x25 on|off";
         x25On_ = a[0] == "on";

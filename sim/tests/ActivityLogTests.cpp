@@ -22,7 +22,7 @@ namespace {
 
 const char kConfig[] =
     "broadcast_rate = 0\n"
-    "user = 1001, pass1001, MEM01, 0, Dealer One\n";
+    "user = 1001, pass1001, MEM01, 0, Dealer One, branch=4\n";
 
 struct LogRequest {
     std::string member = "", account = "";
@@ -31,6 +31,7 @@ struct LogRequest {
     char direction = 'H';
     double anchorOrder = 0;
     uint64_t anchorKey = 0;
+    int16_t branch = 0;
 };
 
 // The 88-byte request as the terminal's query helper builds it.
@@ -41,6 +42,7 @@ Bytes ActivityRequest(int32_t token, const LogRequest& q) {
     PutI32(m, 40, token);
     PutI16(m, 44, 1);
     PutText(m, 46, 5, q.member);
+    PutI16(m, 52, q.branch);
     PutI32(m, 54, q.dealer);
     PutText(m, 58, 10, q.account);
     if (q.account.size() < 10) m[58 + q.account.size()] = 0;
@@ -172,6 +174,9 @@ TEST_F(ActivityLogTest, RecordsPageInEveryDirection) {
         {{.dealer = 1002}, 0, "another dealer"},
         {{.dealer = 1001, .openClose = 'C'}, 0, "close only"},
         {{.dealer = 1001, .openClose = 'O'}, 4, "open only"},
+        {{.branch = 4}, 4, "the dealer's configured branch"},
+        {{.branch = 1001}, 0, "the user id is not the configured branch"},
+        {{.member = "OTHER", .branch = 4}, 0, "the other member's orders have no branch"},
     };
     for (const Case& c : cases) EXPECT_EQ(Ask(c.q).size(), c.rows) << c.what;
     std::vector<Row> other = Ask({.member = "OTHER"});

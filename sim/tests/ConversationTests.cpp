@@ -32,6 +32,9 @@ const char kConfig[] =
     "user = 4001, old4001, MEM01, 0, Expired Dealer, expired\n"
     "user = 5001, other501, MEM02, 0, Other Member Dealer\n"
     "user = 6001, admn6001, MEM01, 6, Administrator\n"
+    "user = 7001, corp7001, MEM01, 4, Manager, branch=3, level=4, category=3, view=1, cross_branch=1, "
+    "admin_inquiry=2\n"
+    "user = 12345, deal2345, MEM01, 0, Twelve Thousand\n"
     "holiday = 2026-12-25\n";
 
 struct Host : ::testing::Test {
@@ -127,6 +130,77 @@ TEST_F(Host, AcceptedReplyCarriesTheUsersFields) {
     EXPECT_EQ(GetU64(p, 176), 77u);
     EXPECT_EQ(p[200] & 0x80, 0x80);
     EXPECT_TRUE(talk->LoggedOn());
+}
+
+// The user's branch, level, category, view, cross-branch and admin-inquiry
+// bytes, as the user line sets them or by default.
+TEST_F(Host, UserItemsReachTheLogonReplies) {
+    struct Want {
+        int16_t branch, category;
+        uint8_t level, view, crossBranch, adminInquiry;
+    };
+    auto check = [](const Bytes& p, const Want& w, const char* what) {
+        ASSERT_EQ(p.size(), 278u) << what;
+        EXPECT_EQ(GetI16(p, 112), w.branch) << what;
+        EXPECT_EQ(p[122], w.level) << what;
+        EXPECT_EQ(GetI16(p, 202), w.category) << what;
+        EXPECT_EQ(p[204], w.view) << what;
+        EXPECT_EQ(GetText(p, 205, 25), what) << "the name text ends before 230";
+        EXPECT_EQ(p[230], w.crossBranch) << what;
+        EXPECT_EQ(p[231], w.adminInquiry) << what;
+    };
+    check(Logon(7001, "corp7001", "MEM01"), {3, 3, 4, 1, 1, 2}, "Manager");
+    check(Logon(12345, "deal2345", "MEM01"), {2345, 2, 0, 0, 0, 0}, "Twelve Thousand");
+    // A control user acting for the manager gets the manager's bytes in 2311.
+    Logon(2001, "ctrl2001", "MEM01");
+    Bytes d = Request(kTcDealerLogonReq, 278);
+    PutI32(d, 40, 7001);
+    auto r = Ask(d);
+    ASSERT_EQ(r.size(), 1u);
+    check(r[0].message, {3, 3, 4, 1, 1, 2}, "Manager");
+}
+
+TEST(UserLine, BadItemsAreRefusedWithTheirName) {
+    const char* items[] = {"branch=x", "branch=40000", "category=0", "category=5", "level=256", "view=-1",
+                           "colour=1", "cross_branch="};
+    for (const char* item : items) {
+        HostConfig c;
+        std::string err;
+        EXPECT_FALSE(c.Parse(std::string("user = 1001, p, MEM01, 0, One, ") + item + "\n", ".", err)) << item;
+        EXPECT_NE(err.find(std::string(item).substr(0, std::string(item).find('='))), std::string::npos) << err;
+    }
+}
+
+// The demo's branches: the terminal's inquiry tests log its users on.
+TEST(DemoConfiguration, UsersCarryTheirBranches) {
+    HostConfig c;
+    std::string err;
+    ASSERT_TRUE(c.Load(std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf", err)) << err;
+    const std::pair<int32_t, int16_t> branches[] = {{1001, 1}, {1002, 2}, {7001, 1}, {8001, 1}};
+    for (auto [id, branch] : branches) {
+        ASSERT_NE(c.FindUser(id), nullptr) << id;
+        EXPECT_EQ(c.FindUser(id)->branch, branch) << id;
+        EXPECT_EQ(c.FindUser(id)->member, "DEM01") << id;
+    }
+    EXPECT_EQ(c.FindUser(8001)->type, 5) << "a branch manager";
+    EXPECT_EQ(c.FindUser(7001)->type, 4);
+}
+
+TEST_F(Host, SystemStatusCarriesPositionServiceAndSnapTime) {
+    Logon(1001, "pass1001", "MEM01");
+    Bytes m = Ask(SystemStatusRequest())[0].message;
+    EXPECT_EQ(GetI32(m, 66), 30);
+    EXPECT_EQ(m[98], 0x02);
+    HostConfig c;
+    std::string err;
+    ASSERT_TRUE(c.Parse("position_service = yes\nsnap_time = 45\n", ".", err)) << err;
+    host.config.positionService = c.positionService;
+    host.config.snapTime = c.snapTime;
+    m = Ask(SystemStatusRequest())[0].message;
+    EXPECT_EQ(GetI32(m, 66), 45);
+    EXPECT_EQ(m[98], 0x82) << "0x02 kept beside 0x80";
+    EXPECT_FALSE(c.Parse("position_service = maybe\n", ".", err));
+    EXPECT_FALSE(c.Parse("snap_time = -1\n", ".", err));
 }
 
 TEST_F(Host, NewPasswordChangesAndClearsExpiry) {

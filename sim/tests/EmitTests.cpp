@@ -106,6 +106,7 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
          {{74, '2', "5"}, {76, '1', "128"}, {44, 'b', "", 6}, {50, 'b', "", 10}, {70, 'b', "", 2}}},
         {{6501, 6502, 6503, 6583}, 0, {{40, '2', "0"}, {42, 'b', "", 5}, {47, 't', "GEN", 3}, {76, '1', "128"}}},
         {{6581}, 0, {{40, '4', token}, {50, 't', k.symbol, 10}, {78, '1', "128"}}},
+        {{6582}, 0, {{40, '4', token}, {50, 't', k.symbol, 10}, {78, '1', "128"}}},
         {{9010, 9011}, 64, {{40, 't', "01001", 5}, {50, '2', "1"}, {52, 't', k.symbol, 10}}},
         {{6013}, 60, {{52, '4', token}}},
         {{7322}, 54, {{40, '2', "1"}, {42, '4', token}}},
@@ -207,7 +208,7 @@ TEST_F(Emitting, EveryCodeOfEmitAllDecodesAsItsLayoutSays) {
         }
         // A free text ends the message, its length just before it.
         if (!r.length) {
-            size_t lengthAt = code == 6581 ? 80 : code == 5295 ? 48 : 78;
+            size_t lengthAt = code == 6581 || code == 6582 ? 80 : code == 5295 ? 48 : 78;
             EXPECT_EQ(m.size(), lengthAt + 2 + GetU16(m, lengthAt));
             EXPECT_GT(GetU16(m, lengthAt), 0);
         }

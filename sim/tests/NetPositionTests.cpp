@@ -24,7 +24,7 @@ namespace {
 
 const char kConfig[] =
     "broadcast_rate = 0\n"
-    "user = 1001, pass1001, MEM01, 0, Dealer One\n"
+    "user = 1001, pass1001, MEM01, 0, Dealer One, branch=3\n"
     "user = 1002, pass1002, MEM02, 0, Dealer Two\n";
 
 constexpr int64_t kContractMultiplier = 1000;
@@ -36,7 +36,13 @@ struct NetRequest {
     char cumulative = 'N';
     std::string participant;
     int32_t resume = 0;
+    int16_t branch = 0;
 };
+NetRequest ByBranch(int16_t branch, const std::string& member = "") {
+    NetRequest q{member, 0, "ALL", 'N', "", 0};
+    q.branch = branch;
+    return q;
+}
 NetRequest ByUser(int32_t user, char cumulative = 'N') { return {"", user, "ALL", cumulative, "", 0}; }
 NetRequest ByMember(const std::string& member, const char* scope = "ALL", const std::string& participant = "") {
     return {member, 0, scope, 'N', participant, 0};
@@ -50,6 +56,7 @@ Bytes NetPositionRequest(const NetRequest& q) {
     PutText(m, 40, 5, "MEM01");
     PutText(m, 45, 5, q.member);
     PutI16(m, 50, 2);
+    PutI16(m, 52, q.branch);
     PutI32(m, 54, q.user);
     PutI32(m, 58, q.resume);
     m[62] = 'A';
@@ -189,6 +196,9 @@ TEST_F(NetPositions, FiltersSelectTheFillsSides) {
         {ByMember(""), true, 0, "everyone: both sides of each trade"},
         {ByUser(1002), false, 0, "a user without fills"},
         {ByMember("MEM01", "ALL", "PARTX"), false, 0, "a participant without fills"},
+        {ByBranch(3), true, 70, "the configured branch: its user's sides only"},
+        {ByBranch(3, "MEM01"), true, 70, "branch and member"},
+        {ByBranch(1001), false, 0, "the user id is not the configured branch"},
     };
     for (const Case& c : cases) {
         Bytes page = Ask(c.q);

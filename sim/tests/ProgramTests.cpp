@@ -46,6 +46,10 @@ TEST(Program, HelpDocumentsEveryOption) {
                             "feed_codes", "feed_tokens", "band", "suspend", "depth", "asset-depth", "depth-feed",
                             "position", "netpos", "np_page_records"})
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
+    for (const char* cmd : {"position_service", "snap_time", "movement", "auction-status"})
+        EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
+    for (const char* word : {"[mark|nomark]", "PRICE|ato", "1090, 1100, 1120, 1170"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 TEST(Program, DemoConfigurationStartsWithOneCommand) {
