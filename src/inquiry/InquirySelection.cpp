@@ -5,16 +5,33 @@
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
+#include "marketwatch/CMarketWatch.h"
 #include "runtime/CUtility.h"
 #include "ui/CMDIChildView.h"
 #include "ui/UiServices.h"
 
 namespace inquiry {
 
+// The selected row of the first market watch; a contract row is of the
+// normal market, a spread row carries its legs.
 void CInquirySelection::GetMarketWatchSelection(CONTRACT_SELECTION& out, int32_t& leg1, int32_t& leg2) {
     std::memset(&out, 0, sizeof out);
     leg1 = leg2 = 0;
-    CUtility::GetMarketWatchSelection(out);
+    CAppSession* s = GetAppSession();
+    auto* watch = dynamic_cast<CMarketWatch*>(s ? s->GetMarketWatch() : nullptr);
+    if (!watch || !CUtility::IsValidWindow(watch) || !watch->GetGrid()) {
+        CUtility::GetMarketWatchSelection(out);
+        return;
+    }
+    const int type = watch->GetSelectedContract(out);
+    if (type == kMwSpread) {
+        out.book_type[0] = 'S';
+        watch->GetSpreadLegTokens(watch->GetGrid()->GetSelectedRow(), leg1, leg2);
+    } else if (type == kMwContract) {
+        out.book_type[0] = 'N';
+    } else {
+        std::memset(&out, 0, sizeof out);
+    }
 }
 
 bool CInquirySelection::GetOptionChainSelection(CONTRACT_SELECTION& out) {

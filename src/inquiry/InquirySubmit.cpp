@@ -288,13 +288,14 @@ int CComInquiryWnd::SubmitInquiry() {
     SetText(key.symbol, Text(m_Criteria[0].symbol));
     KeyOfLeg(key, m_Criteria[0], m_nLeg1Code);
     key.ca_level = 0;
-    int32_t token1 = 0;
-    if (!db || db->GetSecurityToken(key, &token1) != 0) {
+    auto notFound = [this] {
         EnableCriteriaBar(1);
         ShowStatusText(kTextNotValidContract);
         m_bLastFailed = 1;
         return 0;
-    }
+    };
+    int32_t token1 = 0;
+    if (!db || db->GetSecurityToken(key, &token1) != 0) return notFound();
     int32_t token2 = 0;
     const bool spread = IsSpreadMode(m_nMode);
     if (spread) {
@@ -302,21 +303,19 @@ int CComInquiryWnd::SubmitInquiry() {
         SetText(key.symbol, Text(m_Criteria[1].symbol));
         key.ca_level = 0;
         if (m_nLeg2Code > 200) KeyOfLeg(key, m_Criteria[1], m_nLeg2Code);
-        if (db->GetSecurityToken(key, &token2) != 0) {
-            EnableCriteriaBar(1);
-            ShowStatusText(kTextNotValidContract);
-            m_bLastFailed = 1;
-            return 0;
-        }
+        if (db->GetSecurityToken(key, &token2) != 0) return notFound();
     }
-    if (token1 == 0 || (spread && token2 == 0)) return 0;
+    // A contract without a token cannot be asked for; the bar is not left disabled.
+    if (token1 == 0 || (spread && token2 == 0)) return notFound();
     m_Criteria[0].token = token1;
     if (spread) m_Criteria[1].token = token2;
 
     DestroyTask();
     if (m_nMode != 0 || m_nLeg1Code <= 100) m_pTask = CreateInquiryTask(m_nMode);
     if (!m_pTask) {
+        // Nothing was asked: the status line does not go on saying it is being processed.
         EnableCriteriaBar(1);
+        ShowStatusText(0);
         return 0;
     }
     CopyLegCriteria();

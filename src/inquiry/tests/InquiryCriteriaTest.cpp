@@ -160,6 +160,11 @@ TEST_F(InquiryCriteriaTest, AMissingContractReEnablesTheBarAndMarksTheFailure) {
     EXPECT_TRUE(Enabled(W::kSymbol));
     EXPECT_TRUE(Enabled(W::kExpiry));
     EXPECT_EQ(tasks.created, 0);
+    // A contract found without a token is refused the same way, and the bar is not left disabled.
+    EXPECT_EQ(Enter(1, {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "ZEROTK"}, {W::kExpiry, kExpiry}}), 0);
+    EXPECT_EQ(Status(), "Not a valid contract");
+    EXPECT_TRUE(Enabled(W::kSymbol));
+    EXPECT_EQ(tasks.created, 0);
 }
 
 TEST_F(InquiryCriteriaTest, AModeWithoutATaskEnablesTheBarAgain) {
@@ -167,6 +172,7 @@ TEST_F(InquiryCriteriaTest, AModeWithoutATaskEnablesTheBarAgain) {
     EXPECT_EQ(Enter(1, {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry}}), 0);
     EXPECT_TRUE(Enabled(W::kSymbol));
     EXPECT_FALSE(window->IsAwaitingReply());
+    EXPECT_EQ(Status(), "");  // not "Your request is being processed.."
     // Market by order has a task only for equity instruments.
     EXPECT_EQ(Enter(0, {{W::kInstrument, "IDXEQ"}, {W::kSymbol, "NIFTYX"}, {W::kExpiry, kExpiry}}), 0);
     EXPECT_EQ(tasks.created, 0);

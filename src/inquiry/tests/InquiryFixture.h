@@ -226,6 +226,7 @@ protected:
         all.push_back(option);
         all.push_back(contract(kIrtToken, "FUTIRT", "NSE91", kExpiry));
         all.push_back(contract(kIdxToken, "FUIIDX", "NIFTY", kExpiry));
+        all.push_back(contract(0, "FUTCUR", "ZEROTK", kExpiry));  // a contract record without a token
         ldb_security_info equity = contract(kEquityToken, "UNDIRD", "INFY", nullptr);
         Put(equity.series, "EQ");
         all.push_back(equity);
