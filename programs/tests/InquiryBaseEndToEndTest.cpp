@@ -49,7 +49,8 @@ protected:
         logon->OnControlEnter(CLogon::kConfirm, 0);
         CAppSession& s = t.Session();
         CMarketSession& market = s.GetMarketSession(1);
-        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
     }

@@ -102,7 +102,8 @@ int CComInquiryWnd::OnCreate(LPCREATESTRUCT) {
     CFont* font = ui::Services().GetAppFont(4);
     CFont* labelFont = ui::Services().GetAppFont(0);
     for (int n = 0; n < kCriteriaControls; ++n)
-        if (CWnd* c = GetCtrl(n); c && font) c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
+        if (CWnd* c = GetCtrl(n); c && font)
+            c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
     for (int n = 0; n < kCriteriaLabels; ++n)
         if (CWnd* l = GetLabel(n); l && labelFont)
             l->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(labelFont->GetSafeHandle()), TRUE);
@@ -144,12 +145,12 @@ void CComInquiryWnd::FocusCtrl(int n) {
 
 bool CComInquiryWnd::SelectListText(int n, const std::string& text) {
     auto* e = dynamic_cast<CGEdit*>(GetCtrl(n));
-    if (!e) return false;
-    // An exact entry first: the list's own search takes the first entry that contains the text.
-    const auto& entries = e->GetListEntries();
-    for (const std::string& entry : entries)
-        if (entry.substr(0, entry.find('\n')) == text) return e->SelectListItem(entry.substr(0, entry.find('\n')).c_str(), 0, FALSE) == 1;
-    return false;
+    if (!e || text.empty()) return false;
+    // Entries are kept as "display\n<number>": the prefix with its newline is the exact entry.
+    std::string display;
+    if (!e->FindListItemByPrefix((text + "\n").c_str(), &display)) return false;
+    e->SetWindowText(display.c_str());
+    return true;
 }
 
 void CComInquiryWnd::SetStatusLine(const std::string& text) {
@@ -190,7 +191,8 @@ std::string CComInquiryWnd::GetReplyErrorText(const uint8_t* record, size_t leng
     const size_t at = market == 0 ? 52 : 54;
     if (!record || length <= at) return {};
     const size_t n = length - at < 128 ? length - at : 128;
-    std::string text(reinterpret_cast<const char*>(record + at), strnlen(reinterpret_cast<const char*>(record + at), n));
+    const char* from = reinterpret_cast<const char*>(record + at);
+    std::string text(from, strnlen(from, n));
     const size_t dot = text.rfind('.');
     if (dot != std::string::npos) text.erase(dot + 1);
     return text;

@@ -104,7 +104,8 @@ struct FieldEdges {
 // with f = 1 it is the creation edge exactly.
 inline FieldEdges ArrangeRow(float x, float f, bool compactMarket) {
     const float gap = 30.0f * f;
-    Edge widths[11] = {{30, 0}, {0, 70}, {90, 0}, {40, 0}, {80, 0}, {0, 68}, {0, 22}, {90, 0}, {40, 0}, {50, 0}, {50, 0}};
+    Edge widths[11] = {{30, 0}, {0, 70}, {90, 0}, {40, 0}, {80, 0}, {0, 68},
+                       {0, 22},  {90, 0}, {40, 0}, {50, 0}, {50, 0}};
     if (compactMarket) widths[7] = widths[8] = Edge{0, 0};
     FieldEdges out{};
     Edge pos{0, 0};

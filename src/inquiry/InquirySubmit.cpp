@@ -114,7 +114,8 @@ int CComInquiryWnd::CheckSpreadLegs() {
         m_bLastFailed = 1;
         return 0;
     };
-    if (!db || db->ValidateInstrument(name.c_str(), &leg2) != 0) return fail(kTextInvalidInstrumentName, kLeg2Instrument);
+    if (!db || db->ValidateInstrument(name.c_str(), &leg2) != 0)
+        return fail(kTextInvalidInstrumentName, kLeg2Instrument);
     m_nLeg2Code = leg2.instrument_id;
     std::string first;
     if (!IsDate(GetCtrlText(kExpiry), &first)) return fail(kTextNotAValidContract, kExpiry);
@@ -207,7 +208,8 @@ int CComInquiryWnd::ValidateLeg1(const std::string& typedStrike) {
         if (GetCtrlText(kMkt) == "A") {
             const std::string auction = Text(c.auction_number);
             if (m_nMode == 0 && auction.empty()) return RefuseField(all, kAuctionNo);
-            if (m_nMode == 0 && std::atoi(auction.c_str()) == 0) return RefuseField(kTextEnterValidAuctionNumber, kAuctionNo);
+            if (m_nMode == 0 && std::atoi(auction.c_str()) == 0)
+                return RefuseField(kTextEnterValidAuctionNumber, kAuctionNo);
             if (m_nMode == 6 && auction.empty()) return RefuseField(kTextAuctionNumberMustBeEntered, kAuctionNo);
         }
     }

@@ -39,7 +39,8 @@ TEST_F(InquiryCriteriaTest, EachRefusalNamesItsTextAndField) {
     };
     const P equity = {{W::kInstrument, "UNDIRD"}, {W::kSymbol, "INFY"}, {W::kSeries, "EQ"}};
     const Refusal kRefusals[] = {
-        {"unknown instrument", 1, with(future, {{W::kInstrument, "NOSUCH"}}), "Invalid Instrument Name", W::kInstrument},
+        {"unknown instrument", 1, with(future, {{W::kInstrument, "NOSUCH"}}), "Invalid Instrument Name",
+         W::kInstrument},
         {"futures symbol placeholder", 1, with(future, {{W::kSymbol, "SYMBOL"}}), all.c_str(), W::kSymbol},
         {"futures symbol empty", 1, with(future, {{W::kSymbol, ""}}), all.c_str(), W::kSymbol},
         {"futures expiry placeholder", 1, with(future, {{W::kExpiry, "DDMMMYYYY"}}), all.c_str(), W::kExpiry},
@@ -51,8 +52,10 @@ TEST_F(InquiryCriteriaTest, EachRefusalNamesItsTextAndField) {
         {"option strike empty", 1, with(option, {{W::kStrike, ""}}), all.c_str(), W::kStrike},
         {"option expiry empty", 1, with(option, {{W::kExpiry, ""}}), all.c_str(), W::kExpiry},
         {"option market inquiry without Int", 2, with(option, {{W::kInt, ""}}), all.c_str(), W::kInt},
-        {"option market inquiry without Div", 2, with(option, {{W::kInt, "1.00"}, {W::kDiv, ""}}), all.c_str(), W::kDiv},
-        {"index expiry missing", 1, {{W::kInstrument, "IDXEQ"}, {W::kSymbol, "NIFTYX"}, {W::kExpiry, ""}}, all.c_str(), W::kExpiry},
+        {"option market inquiry without Div", 2, with(option, {{W::kInt, "1.00"}, {W::kDiv, ""}}), all.c_str(),
+         W::kDiv},
+        {"index expiry missing", 1, {{W::kInstrument, "IDXEQ"}, {W::kSymbol, "NIFTYX"}, {W::kExpiry, ""}},
+         all.c_str(), W::kExpiry},
         {"equity symbol beginning SYMBOL", 6, with(equity, {{W::kSymbol, "SYMBOLS"}}), all.c_str(), W::kSymbol},
         {"equity series placeholder", 6, with(equity, {{W::kSeries, "SE"}}), all.c_str(), W::kSeries},
         {"equity series empty", 6, with(equity, {{W::kSeries, ""}}), all.c_str(), W::kSeries},
@@ -81,7 +84,9 @@ TEST_F(InquiryCriteriaTest, EachRefusalNamesItsTextAndField) {
 }
 
 TEST_F(InquiryCriteriaTest, RefusalsLeaveTheCriteriaAsTyped) {
-    EXPECT_EQ(Enter(1, {{W::kInstrument, "OPTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry}, {W::kStrike, "STRIKE"}}), 0);
+    EXPECT_EQ(Enter(1, {{W::kInstrument, "OPTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry},
+                        {W::kStrike, "STRIKE"}}),
+              0);
     EXPECT_EQ(Text(W::kSymbol), "USDINR");
     EXPECT_EQ(Text(W::kStrike), "STRIKE");
     EXPECT_EQ(Text(W::kExpiry), kExpiry);
@@ -113,7 +118,8 @@ TEST_F(InquiryCriteriaTest, SubmissionLooksTheContractUpByItsBand) {
         {"futures", 1, {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry}}, kFutToken, "XX",
          kExpiry, "-1", "XX", 'N'},
         {"futures, later expiry, retail debt", 1,
-         {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kLaterExpiry}, {W::kBookType, "Retail Debt"}},
+         {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kLaterExpiry},
+          {W::kBookType, "Retail Debt"}},
          kFutLaterToken, "XX", kLaterExpiry, "-1", "XX", 'D'},
         {"option", 1,
          {{W::kInstrument, "OPTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry}, {W::kStrike, "74.5"},
@@ -196,7 +202,8 @@ TEST_F(InquiryCriteriaTest, SpreadLegsAreCheckedAndSubmittedTogether) {
          "The second leg should be of equal or later expiry", W::kLeg2Expiry},
         {"second leg symbol placeholder", 3, with({{W::kLeg2Symbol, "SYMBOL"}}), all.c_str(), W::kLeg2Symbol},
         {"second leg expiry placeholder", 3, with({{W::kLeg2Expiry, "DDMMMYYYY"}}), all.c_str(), W::kLeg2Expiry},
-        {"second leg expiry not a date", 3, with({{W::kLeg2Expiry, "32XYZ2026"}}), "Not a valid contract.", W::kLeg2Expiry},
+        {"second leg expiry not a date", 3, with({{W::kLeg2Expiry, "32XYZ2026"}}), "Not a valid contract.",
+         W::kLeg2Expiry},
         {"first leg expiry not a date", 3, with({{W::kExpiry, "31XYZ2026"}}), "Not a valid contract.", W::kExpiry},
         {"second leg instrument unknown", 3, with({{W::kLeg2Instrument, "NOSUCH"}}), "Invalid Instrument Name",
          W::kLeg2Instrument},

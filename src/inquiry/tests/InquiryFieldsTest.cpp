@@ -274,7 +274,8 @@ TEST_F(InquiryFieldsTest, InstrumentClassesSetIntDivAndAuctionNumberByMode) {
         const char* div;
         bool divOn;
     };
-    for (const Extra& e : {Extra{0, 2, "", false, "0", false}, {1, 2, "", false, "0", true}, {2, 2, "0.00", true, "0", true}}) {
+    for (const Extra& e :
+         {Extra{0, 2, "", false, "0", false}, {1, 2, "", false, "0", true}, {2, 2, "0.00", true, "0", true}}) {
         Show(e.mode);
         if (e.op == 0) window->ApplyInstrumentType(1);
         else if (e.op == 1) window->ResetLegFields(1);
@@ -411,6 +412,18 @@ TEST_F(InquiryFieldsTest, FrameDefaultsAndWindowKind) {
     EXPECT_EQ(st.tab_mode, 2);
     EXPECT_EQ(st.zorder_level, 30);
     EXPECT_EQ(window->GetWindowKind(), 9000 + session.GetWindowCount(kKindComInquiryWnd));
+}
+
+TEST_F(InquiryFieldsTest, GetSelectionTakesTheVisibleMarketWatchsRow) {
+    OT_INIT_INFO info{};
+    info.side = 2;
+    EXPECT_EQ(window->GetSelection(&info), 1);
+    EXPECT_EQ(info.side, 2);
+    EXPECT_EQ(info.source, 0);  // no visible market watch: untouched
+    selection.watchVisible = true;
+    EXPECT_EQ(window->GetSelection(&info), 1);
+    EXPECT_STREQ(info.symbol, "USDINR");
+    EXPECT_EQ(info.source, 8);
 }
 
 TEST_F(InquiryFieldsTest, ReplyErrorTextIsCutAfterTheLastPointWithinTheReply) {

@@ -16,6 +16,7 @@
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "common/CPrimaryInquiry.h"
+#include "common/OtInitInfo.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -85,7 +86,13 @@ public:
         out = chain;
         return hasChain;
     }
-    bool FillOrderRecord(OT_INIT_INFO*) override { return false; }
+    // A visible market watch fills the record with its row's symbol.
+    bool FillOrderRecord(OT_INIT_INFO* info) override {
+        if (!watchVisible) return false;
+        Put(info->symbol, "USDINR");
+        info->source = 7;
+        return true;
+    }
 
     static CONTRACT_SELECTION Contract(const char* letter, const char* instrument, const char* symbol,
                                        const char* expiry = "", const char* strike = "-1", const char* option = "",
@@ -105,6 +112,7 @@ public:
     int32_t legs[2] = {0, 0};
     CONTRACT_SELECTION chain{};
     bool hasChain = false;
+    bool watchVisible = false;
 };
 
 // An inquiry task that answers as the test says and records what it was given.
