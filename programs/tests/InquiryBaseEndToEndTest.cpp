@@ -31,7 +31,8 @@ using namespace logone2e;
 // and the host takes the first line of an id.
 constexpr const char* kUsers =
     "user = 1031, deal1031, DEM01, 0, Inquiry Dealer, branch=3, level=4, view=1, cross_branch=1, admin_inquiry=2\n"
-    "user = 7031, corp7031, DEM01, 4, Inquiry Manager, branch=5, level=3, view=0, cross_branch=0, admin_inquiry=9\n";
+    "user = 7031, corp7031, DEM01, 4, Inquiry Manager, branch=5, level=3, view=0, cross_branch=0, admin_inquiry=9\n"
+    "snap_time = 45\n";
 
 class InquiryBaseEndToEnd : public LogonEndToEnd {
 protected:
@@ -126,7 +127,7 @@ TEST_F(InquiryBaseEndToEnd, TheDealersLogonValuesAndTheMarketByPriceSelection) {
     inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
     platform::display::InjectKeyPress(VK_RETURN);
     testsupport::PumpPending();
-    EXPECT_EQ(inquiry->GetCriteria(0).token, std::atoi(contract->fields[0].c_str()));
+    EXPECT_EQ(int32_t{inquiry->GetCriteria(0).token}, std::atoi(contract->fields[0].c_str()));
     EXPECT_FALSE(inquiry->IsAwaitingReply());
     EXPECT_EQ(inquiry->GetStatusText(), "");
     EXPECT_TRUE(inquiry->GetCtrl(CComInquiryWnd::kSymbol)->IsWindowEnabled());
@@ -149,6 +150,7 @@ TEST_F(InquiryBaseEndToEnd, TheManagersLogonValues) {
     EXPECT_EQ(InquirySessionValues::ViewFlag(cd), 0);
     EXPECT_EQ(InquirySessionValues::CrossBranchFlag(cd), 0);
     EXPECT_EQ(InquirySessionValues::AdminInquiryValue(cd), 9);
+    EXPECT_EQ(InquirySessionValues::SnapQuoteSeconds(cd), 45);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(InquiryCriteriaTest, EachRefusalNamesItsTextAndField) {
             EXPECT_EQ(Focused(), r.focus) << r.what;
         }
         if (r.focus != W::kInstrument) {
-            EXPECT_EQ(window->GetCriteria(0).token, 0) << r.what;
+            EXPECT_EQ(int32_t{window->GetCriteria(0).token}, 0) << r.what;
         }
         EXPECT_EQ(tasks.created, 0) << r.what;
         EXPECT_TRUE(Enabled(W::kInstrument)) << r.what;  // a refusal leaves the bar enabled
@@ -94,10 +94,10 @@ TEST_F(InquiryCriteriaTest, RefusalsLeaveTheCriteriaAsTyped) {
 
 TEST_F(InquiryCriteriaTest, AnUnknownInstrumentKeepsThePreviousCriteria) {
     ASSERT_EQ(Enter(1, {{W::kInstrument, "FUTCUR"}, {W::kSymbol, "USDINR"}, {W::kExpiry, kExpiry}}), 1);
-    EXPECT_EQ(window->GetCriteria(0).token, kFutToken);
+    EXPECT_EQ(int32_t{window->GetCriteria(0).token}, kFutToken);
     Set(W::kInstrument, "NOSUCH");  // typed again without showing the window again
     EXPECT_EQ(window->RunDefaultAction(), 0);
-    EXPECT_EQ(window->GetCriteria(0).token, kFutToken);
+    EXPECT_EQ(int32_t{window->GetCriteria(0).token}, kFutToken);
     EXPECT_EQ(window->LastSubmissionFailed(), 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(InquiryCriteriaTest, SubmissionLooksTheContractUpByItsBand) {
         ASSERT_EQ(Enter(b.mode, b.fields), 1) << b.what << ": " << Status();
         ASSERT_EQ(tasks.started.size(), 1u) << b.what;
         const INQ_CRITERIA_LEG& leg = tasks.started[0];
-        EXPECT_EQ(leg.token, b.token) << b.what;
+        EXPECT_EQ(int32_t{leg.token}, b.token) << b.what;
         EXPECT_STREQ(leg.series, b.series) << b.what;
         EXPECT_STREQ(leg.expiry_date, b.expiry) << b.what;
         EXPECT_STREQ(leg.strike_price, b.strike) << b.what;
@@ -219,13 +219,13 @@ TEST_F(InquiryCriteriaTest, SpreadLegsAreCheckedAndSubmittedTogether) {
     ASSERT_EQ(Enter(3, with({{W::kLeg2Expiry, kExpiry}})), 1) << Status();
     ASSERT_EQ(tasks.spreadStarts, 1);
     EXPECT_EQ(tasks.spreadLength, 188);
-    EXPECT_EQ(tasks.started[0].token, kFutToken);
-    EXPECT_EQ(tasks.started[1].token, kFutToken);
+    EXPECT_EQ(int32_t{tasks.started[0].token}, kFutToken);
+    EXPECT_EQ(int32_t{tasks.started[1].token}, kFutToken);
     EXPECT_EQ(tasks.destroyed, 1);
     EXPECT_FALSE(window->IsAwaitingReply());
     EXPECT_TRUE(Enabled(W::kLeg2Symbol));
     ASSERT_EQ(Enter(5, legs), 1) << Status();
-    EXPECT_EQ(tasks.started[3].token, kFutLaterToken);
+    EXPECT_EQ(int32_t{tasks.started[3].token}, kFutLaterToken);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(InquiryKeysTest, EnterSubmitsAndAKeyOtherThanEnterClearsTheStatusLine) {
     FocusOn(W::kExpiry);
     Key(VK_RETURN);
     EXPECT_EQ(tasks.created, 1);
-    EXPECT_EQ(tasks.started.at(0).token, kFutToken);
+    EXPECT_EQ(int32_t{tasks.started.at(0).token}, kFutToken);
 }
 
 TEST_F(InquiryKeysTest, EscResetsTheBarExceptInAPermanentWindow) {

@@ -179,7 +179,7 @@ TEST_F(InquiryTasksTest, ASpreadRowPreFillsOnlyTheSpreadWindow) {
     session.m_Switches[kSwitchDisableInquiry] = 1;
     ASSERT_EQ(Show(3), 1);
     EXPECT_EQ(tasks.spreadStarts, 1);
-    EXPECT_EQ(tasks.started.at(1).token, kFutLaterToken);
+    EXPECT_EQ(int32_t{tasks.started.at(1).token}, kFutLaterToken);
 }
 
 TEST_F(InquiryTasksTest, ASpreadModeNeedsTheDerivativesMarket) {
