@@ -76,6 +76,8 @@ public:
     int32_t m_DealerLogonFlag;               // 23
     int16_t m_SystemFlag80;                  // 24
     char m_NameText[25];                     // 25: reply 205-229
+    uint8_t m_ReplyByte230;                  // reply byte 230 (2301 and 2311): the cross-branch flag
+    uint8_t m_ReplyByte231;                  // reply byte 231: the administrator-inquiry value
     int16_t m_ExerciseMarketStatus[4];       // 26
     int16_t m_PLMarketStatus[4];             // 27: position liquidation
     int16_t m_SystemValue100;                // 28
@@ -133,6 +135,7 @@ private:
         m_DealerLogonFlag = 0;
         m_SystemFlag80 = 0;
         std::memset(m_NameText, 0, sizeof(m_NameText));
+        m_ReplyByte230 = m_ReplyByte231 = 0;
     }
     void ClearSystemFields() {
         for (int i = 0; i < 4; ++i) m_ExerciseMarketStatus[i] = m_PLMarketStatus[i] = m_MarketStatus[i] = 0;

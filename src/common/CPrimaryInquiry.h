@@ -1,16 +1,41 @@
-// The byte-order routines of the market-by-price broadcast (7208), in the
-// class of the market depth and inquiry windows that own them; the relay of
-// the market watch converts its private copies with them. Each converts, in
-// place, the record count at offset 40 and the numeric fields of the records
-// that lie wholly within `length` bytes, and returns how many it converted.
+// The base of every inquiry task: the short-lived object through which an
+// inquiry window opens a depth, market inquiry or spread window for the
+// contract its criteria bar names, from local data or from a host reply.
+// Also the byte-order routines of the market-by-price broadcast (7208); the
+// relay of the market watch converts its private copies with them. Each
+// converts, in place, the record count at offset 40 and the numeric fields of
+// the records that lie wholly within `length` bytes, and returns how many it
+// converted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
+
+#include "common/InquiryRecords.h"
 
 class CPrimaryInquiry {
 public:
+    virtual ~CPrimaryInquiry() = default;
+    // Takes a reply and shows it at once (number 4: reply 1023); 1 done, 0 not.
+    virtual int ShowReply(const uint8_t* reply, size_t length, int number) = 0;
+    // A second start form; the inquiry window does not use it.
+    virtual int StartSecondary(INQ_SECONDARY_RECORD record) = 0;
+    // Starts a spread inquiry for both submitted legs (length 188); writes 1
+    // shown, 0 nothing found or -1 another failure into *result.
+    virtual int StartFromSpread(const INQ_CRITERIA_LEG* legs, int length, int16_t* result) = 0;
+    // Starts an inquiry for one contract: *fromLocal 1 when the result window
+    // is already open from local data, 0 when a host reply is awaited. 0 on failure.
+    virtual int StartFromContract(INQ_CRITERIA_LEG contract, int32_t* fromLocal) = 0;
+    // Keeps a copy of the host's reply (length bytes arrived).
+    virtual void TakeReply(const uint8_t* reply, size_t length) = 0;
+    // Opens the result window with the kept data; non-zero when shown.
+    virtual int OpenResultWindow() = 0;
+
+    int32_t m_InquiryKind = 0;  // the inquiry mode, set by the window before a start or a reply
+
     static constexpr size_t kMBPRecordSizeFO = 214;  // currency derivatives
     static constexpr size_t kMBPRecordSizeCM = 192;  // capital market
     static constexpr size_t kMBPRecordsOffset = 42;
@@ -55,3 +80,26 @@ private:
         return whole;
     }
 };
+
+// The task of each inquiry mode, registered at start-up by the subsystem that
+// owns it, so that the inquiry window makes tasks without knowing their
+// classes. A mode without a creator has no task.
+using InquiryTaskCreator = std::function<std::unique_ptr<CPrimaryInquiry>()>;
+
+inline constexpr int kInquiryModeCount = 12;
+
+inline InquiryTaskCreator* InquiryTaskSlot(int mode) {
+    static InquiryTaskCreator table[kInquiryModeCount];
+    return mode >= 0 && mode < kInquiryModeCount ? &table[mode] : nullptr;
+}
+
+// An empty creator takes the mode's registration back.
+inline void RegisterInquiryTask(int mode, InquiryTaskCreator creator) {
+    if (InquiryTaskCreator* slot = InquiryTaskSlot(mode)) *slot = std::move(creator);
+}
+
+// A new task of the mode; null when none is registered.
+inline std::unique_ptr<CPrimaryInquiry> CreateInquiryTask(int mode) {
+    InquiryTaskCreator* slot = InquiryTaskSlot(mode);
+    return slot && *slot ? (*slot)() : nullptr;
+}

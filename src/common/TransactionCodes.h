@@ -50,6 +50,13 @@ constexpr int16_t TC_MSG_DOWNLOAD_START = 7011;
 constexpr int16_t TC_MSG_DOWNLOAD_DATA = 7021;
 constexpr int16_t TC_MSG_DOWNLOAD_END = 7031;
 
+// Replies to the depth inquiries that the contract-selection window awaits
+// (the market inquiry, market by order and market by price tasks' requests
+// are the code less one); the contract token is at offset 40.
+constexpr int16_t TC_MKT_INQUIRY_REPLY = 1001;
+constexpr int16_t TC_MBO_INQUIRY_REPLY = 1011;
+constexpr int16_t TC_MBP_INQUIRY_REPLY = 1021;
+
 // Order and trade requests of the currency-derivatives market. The reply to
 // each carries the request's code plus one.
 constexpr int16_t TC_ORDER_ENTRY_RL = 2000;

@@ -195,6 +195,8 @@ void CLogonHelperFO::StoreLogonReply(const uint8_t* r) {
     s.m_UserCategory = m.Be16(202);
     s.m_ReplyByte204 = r[204];
     CopyText(s.m_NameText, sizeof s.m_NameText, r + 205, 25);
+    s.m_ReplyByte230 = r[230];
+    s.m_ReplyByte231 = r[231];
 }
 
 int CLogonHelperFO::OnDealerLogonReply(uint8_t* r, int length) {
@@ -221,6 +223,8 @@ int CLogonHelperFO::OnDealerLogonReply(uint8_t* r, int length) {
     const int16_t category = m.Be16(202);
     s.m_UserCategory = category == 4 ? 2 : category;
     s.m_ReplyByte204 = r[204];
+    s.m_ReplyByte230 = r[230];
+    s.m_ReplyByte231 = r[231];
     return OpenDatabasesAndSendSystemStatus();
 }
 

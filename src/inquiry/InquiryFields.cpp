@@ -1,0 +1,276 @@
+// The criteria bar's field states per instrument class, the user filters of
+// the subclasses, and the arrangement of the first row.
+#include <string>
+
+#include "app/CAppSession.h"
+#include "common/CMarketSession.h"
+#include "common/InquirySessionValues.h"
+#include "inquiry/CComInquiryWnd.h"
+#include "inquiry/InquiryLayout.h"
+#include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
+#include "ui/UiServices.h"
+
+using namespace inquiry;
+
+namespace {
+constexpr const char* kNoDate = "DDMMMYYYY";
+}
+
+void CComInquiryWnd::SetSymbolCompletion(int n, bool derivatives) {
+    if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(n))) e->SetCompanionList(ui::Services().GetSymbolList(derivatives));
+}
+
+// Leg 1 uses controls 3-6, leg 2 13-16; Int, Div and Auc No belong to leg 1.
+void CComInquiryWnd::ApplyInstrumentType(int leg) {
+    const int o = leg == kLeg2Instrument ? 10 : 0;
+    SetCtrlText(kSeries + o, o ? "SE" : "GS");
+    EnableCtrl(kSeries + o, o != 0);
+    for (int n : {kExpiry, kStrike, kOptionType}) {
+        SetCtrlText(n + o, "");
+        EnableCtrl(n + o, false);
+    }
+    if (m_nMode == 2) {
+        SetCtrlText(kInt, "");
+        EnableCtrl(kInt, false);
+        SetCtrlText(kDiv, "0");
+        EnableCtrl(kDiv, false);
+    }
+    if (m_nMode == 0) {
+        const bool auction = GetCtrlText(kBookType) == "Auction";
+        SetCtrlText(kAuctionNo, auction ? "0" : "");
+        EnableCtrl(kAuctionNo, auction);
+    }
+    SetSymbolCompletion(kSymbol, false);
+}
+
+void CComInquiryWnd::ResetLegFields(int leg) {
+    const int o = leg == kLeg2Instrument ? 10 : 0;
+    SetCtrlText(kSeries + o, "");
+    EnableCtrl(kSeries + o, false);
+    SetCtrlText(kExpiry + o, kNoDate);
+    EnableCtrl(kExpiry + o, true);
+    for (int n : {kStrike, kOptionType}) {
+        SetCtrlText(n + o, "");
+        EnableCtrl(n + o, false);
+    }
+    if (m_nMode == 2) {
+        SetCtrlText(kInt, "");
+        EnableCtrl(kInt, false);
+        SetCtrlText(kDiv, "0");
+        EnableCtrl(kDiv, true);
+    }
+    if (m_nMode == 0) {
+        SetCtrlText(kAuctionNo, "");
+        EnableCtrl(kAuctionNo, false);
+    }
+    SetSymbolCompletion(kSymbol, true);
+}
+
+void CComInquiryWnd::ApplyOptionFields(int leg) {
+    const int o = leg == kLeg2Instrument ? 10 : 0;
+    SetCtrlText(kSeries + o, "");
+    EnableCtrl(kSeries + o, false);
+    SetCtrlText(kExpiry + o, kNoDate);
+    EnableCtrl(kExpiry + o, true);
+    SetCtrlText(kStrike + o, "STRIKE");
+    EnableCtrl(kStrike + o, true);
+    SetCtrlText(kOptionType + o, "");
+    SelectListText(kOptionType + o, "CA");
+    EnableCtrl(kOptionType + o, true);
+    if (m_nMode == 2) {
+        SetCtrlText(kInt, "0.00");
+        EnableCtrl(kInt, true);
+        SetCtrlText(kDiv, "0");
+        EnableCtrl(kDiv, true);
+    }
+    if (m_nMode == 0) {
+        SetCtrlText(kAuctionNo, "");
+        EnableCtrl(kAuctionNo, false);
+    }
+    SetSymbolCompletion(kSymbol, true);
+}
+
+void CComInquiryWnd::ApplyAuctionFields(int) {
+    SetCtrlText(kSeries, "GS");
+    EnableCtrl(kSeries, false);
+    SetCtrlText(kExpiry, kNoDate);
+    EnableCtrl(kExpiry, false);
+    for (int n : {kStrike, kOptionType}) {
+        SetCtrlText(n, "");
+        EnableCtrl(n, false);
+    }
+    if (!SelectListText(kMkt, "A")) SetCtrlText(kMkt, "A");
+    EnableCtrl(kMkt, false);
+    SelectListText(kBookType, "Auction");
+    EnableCtrl(kAuctionNo, true);
+    SetSymbolCompletion(kSymbol, false);
+}
+
+// ---- User filters -----------------------------------------------------------------------------
+
+void CComInquiryWnd::ApplyUserFilters(const CMarketSession& s, int a, int b, int c, bool derivatives) {
+    const bool flag = InquirySessionValues::DealerFlag(s) != 0;
+    SetCtrlText(a, std::string(s.m_MemberId, strnlen(s.m_MemberId, sizeof s.m_MemberId)));
+    SetCtrlText(b, std::to_string(InquirySessionValues::BranchId(s)));
+    SetCtrlText(c, std::to_string(flag ? InquirySessionValues::DealerNumber(s) : s.m_UserId));
+    auto all = [&](bool enable) {
+        for (int n : {a, b, c}) EnableCtrl(n, enable);
+    };
+    bool modeRule = derivatives;
+    switch (s.m_UserType) {
+        case 0:
+            all(flag);
+            break;
+        case 1:
+        case 2:
+            for (int n : {a, b, c}) SetCtrlText(n, "");
+            all(true);
+            modeRule = false;
+            break;
+        case 4:
+            if (!derivatives) {
+                EnableCtrl(a, flag);
+                EnableCtrl(b, true);
+                EnableCtrl(c, true);
+                break;
+            }
+            {
+                const int level = InquirySessionValues::SessionLevel(s);
+                EnableCtrl(a, flag || level == 3 || level == 4);
+                if (m_nMode == 6 && InquirySessionValues::ViewFlag(s) == 0) all(false);
+                if (level == 3) {
+                    SetCtrlText(b, "");
+                    SetCtrlText(c, "");
+                }
+                EnableCtrl(b, level != 3);
+                EnableCtrl(c, level != 3);
+            }
+            break;
+        case 5:
+            EnableCtrl(a, flag);
+            EnableCtrl(b, flag);
+            EnableCtrl(c, !(derivatives && !flag && m_nMode == 7));
+            break;
+        default:
+            modeRule = false;
+            break;
+    }
+    if (modeRule && m_nMode == 7) all(false);
+}
+
+void CComInquiryWnd::InitUserFiltersCM(int a, int b, int c) {
+    if (CAppSession* s = GetAppSession()) ApplyUserFilters(s->GetMarketSession(0), a, b, c, false);
+}
+
+void CComInquiryWnd::InitUserFiltersCD(int a, int b, int c) {
+    if (CAppSession* s = GetAppSession()) ApplyUserFilters(s->GetMarketSession(1), a, b, c, true);
+}
+
+// ---- Arrangement ------------------------------------------------------------------------------
+
+void CComInquiryWnd::ArrangeFields(float factor) {
+    const float x = ScreenFactorX();
+    const bool market = m_nMode == 2 && factor < 1.0f;
+    const FieldEdges e = ArrangeRow(x, factor, market);
+    for (int k = 0; k <= kDiv; ++k) {
+        if (market && k == kBookType) continue;  // hidden in the market inquiry: left where it is
+        const int right = market && k == kAuctionNo ? e.left[k] : e.right[k];
+        if (CGStatic* l = GetLabel(k)) l->MoveWindow(e.left[k], kLabelTop, right - e.left[k], kLabelBottom - kLabelTop);
+        if (CWnd* c = GetCtrl(k)) {
+            int left = e.left[k], r = right;
+            if (k == kMkt) {
+                left = e.left[k] + static_cast<int>(7.5f * x);
+                r = left + 20;
+            }
+            c->MoveWindow(left, kRow1Top, r - left, kRow1Bottom - kRow1Top);
+        }
+    }
+}
+
+void CComInquiryWnd::ArrangeStandard() { ArrangeFields(1.0f); }
+
+void CComInquiryWnd::ArrangeCompact() { ArrangeFields(m_fSpacing); }
+
+void CComInquiryWnd::ArrangeFieldsForMode() {
+    auto show = [this](int n, bool on) {
+        ShowCtrl(n, on);
+        if (n <= kDiv) ShowLabel(n, on);
+    };
+    auto state = [this](int n, const char* text, bool enabled) {
+        SetCtrlText(n, text);
+        EnableCtrl(n, enabled);
+    };
+    const bool spread = IsSpreadMode(m_nMode);
+    for (int n = kLeg2Instrument; n <= kLeg2BookType; ++n) ShowCtrl(n, false);
+    ShowLabel(kLabelLeg1, spread);
+    ShowLabel(kLabelLeg2, spread);
+    if (m_nMode == 0) {
+        ArrangeCompact();
+        show(kMkt, true);
+        if (!SelectListText(kMkt, "A")) SetCtrlText(kMkt, "A");
+        show(kInstrument, true);
+        show(kSymbol, true);
+        show(kSeries, true);
+        state(kSeries, "GS", true);
+        for (int n : {kExpiry, kStrike, kOptionType}) {
+            show(n, true);
+            state(n, "", false);
+        }
+        show(kBookType, true);
+        EnableCtrl(kBookType, false);
+        show(kInt, false);
+        show(kDiv, false);
+        show(kAuctionNo, true);
+        state(kAuctionNo, "0", true);
+        return;
+    }
+    if (m_nMode == 2) {
+        ArrangeCompact();
+        show(kMkt, true);
+        if (!SelectListText(kMkt, "N")) SetCtrlText(kMkt, "N");
+        show(kInstrument, true);
+        show(kSymbol, true);
+        show(kSeries, true);
+        state(kSeries, "", false);
+        show(kExpiry, true);
+        state(kExpiry, "DDMMMYYYY", true);
+        for (int n : {kStrike, kOptionType}) {
+            show(n, true);
+            state(n, "", false);
+        }
+        show(kBookType, false);
+        show(kInt, true);
+        state(kInt, "", false);
+        show(kDiv, true);
+        state(kDiv, "0", true);
+        show(kAuctionNo, false);
+        return;
+    }
+    ArrangeStandard();
+    show(kMkt, !spread);
+    if (!spread && !SelectListText(kMkt, "N")) SetCtrlText(kMkt, "N");
+    show(kInstrument, true);
+    show(kSymbol, true);
+    show(kSeries, true);
+    state(kSeries, "", false);
+    show(kExpiry, true);
+    state(kExpiry, "DDMMMYYYY", true);
+    show(kStrike, true);
+    show(kOptionType, true);
+    show(kBookType, m_nMode != 8 && m_nMode != 6 && m_nMode != 7);
+    for (int n : {kInt, kDiv, kAuctionNo}) show(n, false);
+    if (!spread) return;
+    FillInstrumentCombo(kLeg2Instrument);
+    SelectListText(kLeg2Instrument, "FUIIDX");
+    for (int n = kLeg2Instrument; n <= kLeg2OptionType; ++n) ShowCtrl(n, true);
+    state(kLeg2Series, "", false);
+    state(kLeg2Expiry, "DDMMMYYYY", true);
+    EnableCtrl(kLeg2Strike, false);
+    FillOptionTypeList(kLeg2OptionType);
+    EnableCtrl(kLeg2OptionType, false);
+    if (m_nMode != 8) {
+        FillBookTypeList(kLeg2BookType);
+        ShowCtrl(kLeg2BookType, true);
+    }
+}
