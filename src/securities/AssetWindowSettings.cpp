@@ -70,6 +70,22 @@ std::string RectText(const RECT& r) {
     return text;
 }
 
+// A column layout that names only the first columns (the index window's
+// default names four of six) places and sizes those and leaves the others.
+void ApplyColumns(CGridCtrl& g, const std::string& layout) {
+    if (layout.empty() || g.ApplyColumnLayout(layout)) return;
+    int position = 0;
+    for (const std::string& pair : Split(layout, ',')) {
+        const size_t colon = pair.find(':');
+        int col = 0, width = 0;
+        if (colon == std::string::npos || !ReadNumber(pair.substr(0, colon), col) ||
+            !ReadNumber(pair.substr(colon + 1), width) || !g.IsValidColumn(col) || position >= g.GetColumnCount())
+            return;
+        g.MoveColumn(col, position++);
+        g.SetColumnWidth(col, width);
+    }
+}
+
 bool Blank(const std::string& v) { return v.empty() || strcasecmp(v.c_str(), " ") == 0; }
 
 }  // namespace
@@ -92,7 +108,9 @@ std::string CAssetWindow::BuildSettingsString() {
     field(layout);
     field(std::to_string(m_nGridLines));
     for (int c = 0; c < 4; ++c) field(std::to_string(m_pGrid ? m_pGrid->GetColumnWidth(c) : 0));
-    for (int r : kStoredRows) field(std::to_string(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : 0));
+    // A row not there yet is kept as shown, so it shows when its asset comes.
+    for (int r : kStoredRows)
+        field(std::to_string(m_pGrid && m_pGrid->IsValidRow(r) ? m_pGrid->GetRowHeight(r) : kRowHeight));
     field(RectText(m_pGrid ? ChildRect(*m_pGrid) : CRect()));
     field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Up)) : "0,0,0,0");
     field(m_nDisplayMode == 1 ? RectText(ChildRect(m_Down)) : "0,0,0,0");
@@ -133,7 +151,7 @@ void CAssetWindow::ApplySettings(const std::string& value) {
     if (!m_pGrid) return;
     CGridCtrl& g = *m_pGrid;
     if (n > 4) g.ShowHeader(fields[4] == "1" ? SW_SHOW : SW_HIDE);
-    if (n > 5 && !fields[5].empty()) g.ApplyColumnLayout(fields[5]);
+    if (n > 5) ApplyColumns(g, fields[5]);
     if (n > 6) {
         m_nGridLines = fields[6] == "1" ? 1 : 0;
         g.ShowHorzLines(m_nGridLines);
@@ -229,7 +247,7 @@ void CAssetWindow::RestoreWindowState(const BYTE* blob, size_t length) {
     if (m_pGrid) {
         m_pGrid->ShowHorzLines(m_nGridLines);
         m_pGrid->ShowHeader(m_State.header_shown ? SW_SHOW : SW_HIDE);
-        if (!m_ColumnLayout.empty()) m_pGrid->ApplyColumnLayout(m_ColumnLayout);
+        ApplyColumns(*m_pGrid, m_ColumnLayout);
         if (!m_RowLayout.empty()) m_pGrid->ApplyRowLayout(m_RowLayout);
     }
     CMDIChildView::RestoreWindowState(blob, length);
