@@ -113,6 +113,8 @@ protected:
     }
     std::vector<std::string> Boxes() { return platform::MessageBoxService::Instance().Texts(); }
     static bool Save(HWND w, const std::string& name) {
+        ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testsupport::PumpPending();
         auto picture = platform::display::Compose(w);
         return picture && picture->SavePng(testsupport::OutputPath(name));
     }
