@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CAssetWindow, CMDIChildView)
     ON_WM_VSCROLL()
     ON_MESSAGE(WM_HOST_DATA, OnHostDataMsg)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursMsg)
+    ON_MESSAGE(WM_SAVE_USER_SETTINGS, OnSaveUserSettings)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CAssetArrowButton, CWnd)
@@ -179,6 +180,7 @@ int CAssetWindow::OnCreate(LPCREATESTRUCT cs) {
         m_Rows.push_back(d);
         m_RowOfToken[token] = r++;
     }
+    PostMessage(WM_COMMAND, kCmdRestoreSettings, 0);
     return 0;
 }
 
@@ -408,6 +410,13 @@ void CAssetWindow::DepthRefresh() {
     }
 }
 
+// The user's settings are saved (at log-off): this window's layout goes
+// under its number in the kind-6 list.
+LRESULT CAssetWindow::OnSaveUserSettings(WPARAM, LPARAM) {
+    const int index = CUtility::FindWindowIndex(kKindAssetWindow, this);
+    return index >= 0 ? StoreSettings(index) : 0;
+}
+
 // ---- Colours and the timer --------------------------------------------------------------------------
 
 void CAssetWindow::ApplyColours() {
@@ -466,6 +475,10 @@ void CAssetWindow::OnScrollDown() { MoveTopRowToEnd(); }
 
 BOOL CAssetWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
+    if (id == kCmdRestoreSettings) {
+        RestoreSettings();
+        return TRUE;
+    }
     if (id == kUpButton) {
         OnScrollUp();
         return TRUE;

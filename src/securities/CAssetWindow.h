@@ -50,6 +50,9 @@ public:
                           kCmdCopy = 58, kCmdHeader = 59, kCmdDisplay = 60, kCmdCaption = 61, kCmdColumnChange = 62,
                           kCmdColumnChangePercent = 63, kCmdFirstRow = 64, kCmdLastRow = 163;
     static constexpr UINT kEditCopy = 57634;
+    // Posted to itself at creation: the stored layout is taken once the frame
+    // holds the window in the kind-6 list.
+    static constexpr UINT kCmdRestoreSettings = 49;
 
     CAssetWindow();
     ~CAssetWindow() override;
@@ -110,6 +113,7 @@ protected:
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg LRESULT OnHostDataMsg(WPARAM wParam, LPARAM lParam) { return OnHostData(wParam, lParam); }
     afx_msg LRESULT OnColoursMsg(WPARAM wParam, LPARAM lParam) { return OnColoursChanged(wParam, lParam); }
+    afx_msg LRESULT OnSaveUserSettings(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -145,15 +145,18 @@ TEST_F(AssetLayoutTest, TheSettingsStringComesBackAndRowOneIsNotKept) {
     EXPECT_EQ(f[16], "1,1,500,120");
     EXPECT_EQ(f[17], "0,0,0,0");  // the full display keeps no button rectangles
 
+    // The log-off save keeps the layout under the window's own number.
+    w.SendMessage(WM_SAVE_USER_SETTINGS, 1, 1);
+    EXPECT_EQ(Fields(Value("IndexWindow-0"))[2], "Mine");
+
     // A window the kind-6 list does not hold restores nothing.
     CAssetWindow& second = OpenFrame();
     EXPECT_EQ(second.RestoreSettings(), 0);
 }
 
 TEST_F(AssetLayoutTest, AShortValueAppliesTheFieldsItHas) {
-    CAssetWindow& w = OpenFrame();
     ASSERT_EQ(CAppRegistry().SetUserValue("IndexWindow-0", "100,10,400,30|0| |1|0|0:90,1:60,2:13,3:60|1|70|"), 1);
-    ASSERT_EQ(w.RestoreSettings(), 1);
+    CAssetWindow& w = OpenFrame();  // the window takes its settings once its frame holds it
     EXPECT_EQ(InParent(*w.GetFrame()), CRect(100, 10, 400, 30));
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(0), 70);
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(2), 13);
@@ -211,8 +214,9 @@ TEST_F(AssetLayoutTest, TheMenuGreysTheGeometryOfTheShortDisplay) {
     w.OnRowCommand(CAssetWindow::kCmdFirstRow);
     EXPECT_EQ(InParent(*w.GetFrame()), before);
     w.SwitchDisplay();
+    const int nameWidth = w.GetGrid()->GetColumnWidth(0);
     w.OnLayoutCommand(CAssetWindow::kCmdColumnName);
-    EXPECT_EQ(w.GetGrid()->GetColumnWidth(0), 80);
+    EXPECT_EQ(w.GetGrid()->GetColumnWidth(0), nameWidth);
     w.OnLayoutCommand(CAssetWindow::kCmdPriceFont);
     EXPECT_EQ(w.GetGrid()->GetColumnType(1), 1);
     EXPECT_EQ(session.m_AssetWindowPriceFont, 0);
@@ -229,9 +233,14 @@ TEST_F(AssetLayoutTest, TheFullDisplayGrowsByTheShownRowsAndShrinksBackWithoutIt
     w.OnLayoutCommand(CAssetWindow::kCmdHeader);
     const int header = w.GetGrid()->GetHeaderHeight();
     EXPECT_GT(header, 0);
+    const int spotWidth = w.GetGrid()->GetColumnWidth(3);
+    ASSERT_GT(spotWidth, 0);
     w.OnLayoutCommand(CAssetWindow::kCmdColumnSpot);
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(3), 0);
-    EXPECT_EQ(InParent(*w.GetFrame()).Width(), shortFrame.Width() - 90);
+    EXPECT_EQ(InParent(*w.GetFrame()).Width(), shortFrame.Width() - spotWidth);
+    w.OnLayoutCommand(CAssetWindow::kCmdColumnSpot);
+    EXPECT_EQ(w.GetGrid()->GetColumnWidth(3), 90);
+    EXPECT_EQ(InParent(*w.GetFrame()).Width(), shortFrame.Width() - spotWidth + 90);
     EXPECT_TRUE(Save(w.GetFrame()->GetSafeHwnd(), "asset_full.png"));
     w.OnLayoutCommand(CAssetWindow::kCmdDisplay);
     EXPECT_EQ(w.GetGrid()->GetHeaderHeight(), 0);
