@@ -136,6 +136,22 @@ TEST_F(ShortDescriptorTest, TypingAllListsEveryShortDescriptorAndABlankIsRefused
     EXPECT_EQ(d.List().GetItemCount(), 2);
 }
 
+TEST_F(ShortDescriptorTest, AColumnClickSortsTheRowsAndRowsWithoutADescriptorStayPut) {
+    CShortDescriptor& d = Dialog();
+    Type(d, "ALL");
+    ASSERT_EQ(d.List().GetItemCount(), 2);
+    d.SortByColumn(3);
+    EXPECT_EQ(d.Rows()[0][3], "EURINR");
+    d.SortByColumn(0);
+    EXPECT_EQ(d.Rows()[0][0], "USD1");
+    // Contracts without a short descriptor compare equal: the listing's order stays.
+    Type(d, "");
+    d.OnSearch();
+    const auto before = d.Rows();
+    d.SortByColumn(3);
+    EXPECT_EQ(d.Rows()[static_cast<size_t>(RowOf(d, "GBPINR"))], before[static_cast<size_t>(RowOf(d, "GBPINR"))]);
+}
+
 TEST_F(ShortDescriptorTest, ListingAllContractsLeavesOutTheFirstThousandTokens) {
     CShortDescriptor& d = Dialog();
     Type(d, "");
