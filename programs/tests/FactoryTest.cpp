@@ -10,6 +10,7 @@
 #include "harness/TerminalHarness.h"
 #include "platform/display/Display.h"
 #include "platform/framework/WindowDCs.h"
+#include "securities/CAssetWindow.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "ui/CMDIChild.h"
@@ -136,7 +137,6 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
     };
     const Case cases[] = {
         {5, &CAppFactory::CreateMBP, "Market by price: not available in this version", "placeholder_view.png"},
-        {6, &CAppFactory::CreateAssetWindow, "Asset prices: not available", "placeholder_asset_window.png"},
         {3, &CAppFactory::CreateFOTicker, "Ticker: not available in this version", "placeholder_ticker.png"},
     };
     for (const Case& c : cases) {
@@ -159,6 +159,16 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
         testsupport::PumpPending();
         EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(frame->GetSafeHwnd(), c.png).empty());
     }
+}
+
+// The asset window's factory row makes the asset window itself.
+TEST_F(Factory, TheAssetWindowRowMakesTheAssetWindow) {
+    CAppFactory factory;
+    CMDIChildWnd* frame = factory.CreateAssetWindow(true);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CAssetWindow*>(dynamic_cast<CMDIChild*>(frame)->GetView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(dynamic_cast<CMDIChild*>(frame)->GetTitle(), "Asset Window");
 }
 
 // Until the report window is built, kind 42's one window is a placeholder:

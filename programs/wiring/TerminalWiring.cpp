@@ -45,6 +45,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/FeatureLinks.h"
+#include "securities/SecuritiesWiring.h"
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
 #include "ui/CKorvexTip.h"
@@ -287,6 +288,9 @@ void InstallTerminalWiring() {
     p.logonDone = [] { OTHostHelperEndOfLogon(); };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
+    // The asset window, the market watch's descriptor band and the short
+    // descriptor dialog (its command goes before the hooks above).
+    securities::Install();
 }
 
 void EndTerminalWiring() {

@@ -127,6 +127,9 @@ public:
     // Gives the focus to the frame shown before `hwnd`, which is being hidden
     // or closed, and drops `hwnd` from the history.
     void RestoreFocusAfterHide(HWND hwnd) override;
+    // Takes the frame out of the focus order and focuses the next visible
+    // window by the same rules; the frame is neither hidden nor closed.
+    void FocusNextWindow(CWnd* frame);
     // The working window: the option chain while it is the working window and
     // usable, else the first market watch; else the main frame.
     void FocusMainWindow() override;

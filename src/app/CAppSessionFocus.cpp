@@ -88,3 +88,18 @@ void CAppSession::RestoreFocusAfterHide(HWND hwnd) {
         FocusMainWindow();
     }
 }
+
+void CAppSession::FocusNextWindow(CWnd* frame) {
+    const HWND own = frame ? frame->GetSafeHwnd() : nullptr;
+    m_FocusHistory.erase(std::remove(m_FocusHistory.begin(), m_FocusHistory.end(), own), m_FocusHistory.end());
+    for (size_t i = m_FocusHistory.size(); i-- > 0;) {
+        const HWND entry = m_FocusHistory[i];
+        if (!Visible(entry)) continue;
+        CFocusFrame* f = FrameOf(entry);
+        if (f && f->GetFocusReturn() == 1) break;  // that frame hands the focus on to the working window
+        if (f) f->FocusActiveView();
+        else ::SetFocus(entry);
+        return;
+    }
+    FocusMainWindow();
+}

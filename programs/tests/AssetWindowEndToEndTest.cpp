@@ -1,0 +1,96 @@
+// The asset prices reach the terminal: the demo dealer uploads the host's
+// master files and logs on against the host simulator; the host moves an
+// asset and broadcasts its price (7213); the asset window the main frame
+// made at logon stores it in the asset record and shows it, and the window's
+// command puts it away and back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "app/CAppSession.h"
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
+#include "platform/display/Display.h"
+#include "securities/CAssetWindow.h"
+#include "test-support/OutputPath.h"
+#include "test-support/Pump.h"
+#include "ui/CMDIChild.h"
+
+namespace {
+
+using logone2e::BoxTexts;
+using testsupport::PumpUntil;
+
+class AssetWindowEndToEnd : public logone2e::LogonEndToEnd {
+protected:
+    void SetUp() override {
+        LogonEndToEnd::SetUp();
+        if (HasFatalFailure()) return;
+        hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        platform::MessageBoxService::Instance().Clear();
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, 1)) != nullptr; }, 10000));
+        LogOnAsTheDemoDealer();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+    ldb_asset_info Stored(int32_t token) {
+        std::vector<ldb_asset_info> all;
+        t.Session().m_pDatabase->GetAllAssetsByToken(all);
+        for (const ldb_asset_info& a : all)
+            if (a.asset_token == token) return a;
+        return {};
+    }
+};
+
+TEST_F(AssetWindowEndToEnd, TheHostsAssetPricesAreStoredAndShown) {
+    CAppSession& s = t.Session();
+    CAssetWindow* w = logone2e::FindView<CAssetWindow>(s, kKindAssetWindow);
+    ASSERT_NE(w, nullptr) << "the main frame makes the asset window at logon";
+    ASSERT_FALSE(w->GetRows().empty()) << "the upload's asset records";
+    const int32_t token = w->GetRows()[0].token;
+    const std::string asset = std::to_string(token);
+    ASSERT_EQ(sim.Command("price " + asset + " 83.5000 bid=83.4900 ask=83.5100 close=83.0000 hold").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7213 asset=" + asset).substr(0, 2), "ok");
+    EXPECT_TRUE(PumpUntil([&] { return Stored(token).deal_price == 835000000; }, 10000)) << sim.Log();
+    const ldb_asset_info a = Stored(token);
+    EXPECT_EQ(a.bid_price, 834900000);
+    EXPECT_EQ(a.ask_price, 835100000);
+    EXPECT_EQ(a.asset_field_c, 830000000);
+    // The spot at the asset's decimals (the upload's asset lines keep 4).
+    EXPECT_EQ(w->GetRows()[0].precision, 4);
+    EXPECT_EQ(w->GetGrid()->GetCellText(0, 3), "83.5000");
+
+    // Ctrl+I puts the window away and brings it back.
+    CWnd* frame = w->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const bool shown = frame->IsWindowVisible() != 0;
+    t.Frame()->SendMessage(WM_COMMAND, ID_ASSET_WINDOW, 0);
+    EXPECT_NE(frame->IsWindowVisible() != 0, shown);
+    if (!frame->IsWindowVisible()) t.Frame()->SendMessage(WM_COMMAND, ID_ASSET_WINDOW, 0);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    // Every asset in view, the price columns at their full widths (each
+    // hidden and shown again, the frame following).
+    w->OnLayoutCommand(CAssetWindow::kCmdDisplay);
+    for (UINT column : {CAssetWindow::kCmdColumnBid, CAssetWindow::kCmdColumnAsk, CAssetWindow::kCmdColumnSpot})
+        for (int twice = 0; twice < 2; ++twice) w->OnLayoutCommand(column);
+    EXPECT_EQ(w->GetGrid()->GetColumnWidth(3), 90);
+    testsupport::PumpPending();
+    ::RedrawWindow(t.Frame()->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("asset_live.png")));
+}
+
+}  // namespace
