@@ -43,6 +43,7 @@ enum : uint16_t {
     kTcMarketMovementReq = 1100,
     kTcSnapQuoteReq = 1120,
     kTcLiquidityReq = 1170,
+    kTcOutstandingReq = 1040,
     kTcBuyBackReq = 1300,
     kTcInvitation = 15000,
     kTcCompressed = 7777,

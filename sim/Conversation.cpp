@@ -14,6 +14,7 @@
 #include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
+#include "sim/OutstandingOrders.h"
 
 namespace hostsim {
 
@@ -133,7 +134,7 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     const uint16_t code = MsgCode(msg);
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
         code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
-        code == kTcLiquidityReq)
+        code == kTcLiquidityReq || code == kTcOutstandingReq)
         return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
@@ -195,6 +196,7 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     }
     if (code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq || code == kTcLiquidityReq)
         return OnMarketInquiry(msg, notes);
+    if (code == kTcOutstandingReq) return OnBookInquiry(msg, notes);
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -257,6 +259,40 @@ std::vector<Reply> Conversation::OnMarketInquiry(const Bytes& msg, std::vector<s
     notes.push_back("market movement for token " + std::to_string(token) + " answered with " +
                     std::to_string(mv.entries.size()) + " entries in " + std::to_string(out.size()) + " messages");
     return out;
+}
+
+std::vector<Reply> Conversation::OnBookInquiry(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint16_t code = MsgCode(msg);
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    // The logged-on user decides what it may see, whatever the request says
+    // of its type; a control user acting for a dealer still sees the member.
+    InquiryViewer v{userId_, userType_, member_, 0};
+    if (const UserEntry* u = host_.config.FindUser(userId_)) v.branch = u->branch;
+    if (!MayInquire(v)) {
+        notes.push_back("inquiry " + std::to_string(code) + " of user type " + std::to_string(v.type) + " refused");
+        return answer(desk.ErrorReply(msg, kErrInvalidUser, "Orders and trades are not available to this user type."));
+    }
+    if (!OutstandingRequestValid(msg)) {
+        notes.push_back("fault: inquiry " + std::to_string(code) + " with a direction, book or position not known");
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    int over = 0;
+    const bool overcount = desk.TakeOvercount(uint16_t(code + 1), over);
+    OutstandingPage p = BuildOutstandingPage(desk.Book(), host_.master, v, msg, now);
+    if (overcount) {
+        PutI16(p.message, 44, int16_t(over));
+        PutI16(p.message, 46, int16_t(over));
+    }
+    notes.push_back("outstanding orders of token " + std::to_string(GetI32(msg, 42)) + " direction '" +
+                    std::string(1, char(msg[122])) + "' answered with " + std::to_string(p.buys) + " buys, " +
+                    std::to_string(p.sells) + " sells" + (overcount ? " (counts overstated)" : ""));
+    return answer(std::move(p.message));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

@@ -406,6 +406,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1100, 46},                                        // market movement (the derivatives form)
         {1120, 46},                                        // snap quote (the derivatives form)
         {1170, 46},                                        // liquidity schedule
+        {1040, 150},                                       // outstanding orders
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

@@ -1,0 +1,388 @@
+// The order and trade inquiries of the book as a terminal asks for them:
+// outstanding orders (1040 -> 1041) written from the layout and read back at
+// their offsets, against orders the test enters as several users; what each
+// user type may see, the filters, the paging, refusals and faults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/Codes.h"
+#include "sim/Messages.h"
+#include "sim/tests/InquiryHost.h"
+#include "sim/tests/OrderClient.h"
+#include "sim/tests/TestClient.h"
+
+using namespace hostsim;
+using hostsim::test::InFrame;
+using hostsim::test::TestClient;
+
+namespace {
+
+const char kConfig[] =
+    "broadcast_rate = 0\n"
+    "user = 1001, p1001, DEM01, 0, Dealer One, branch=1\n"
+    "user = 1002, p1002, DEM01, 0, Dealer Two, branch=2\n"
+    "user = 2001, p2001, DEM01, 1, Control User\n"
+    "user = 3001, p3001, DEM01, 3, Inquiry User\n"
+    "user = 6001, p6001, DEM01, 6, Administrator\n"
+    "user = 7001, p7001, DEM01, 4, Corporate Manager, branch=1\n"
+    "user = 8001, p8001, DEM01, 5, Branch Manager, branch=1\n";
+
+double F64(const Bytes& m, size_t at) {
+    uint64_t u = GetU64(m, at);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Outstanding orders
+
+struct Boundary {
+    int32_t price = 0;  // as the row carried it (buys negated)
+    int16_t proClient = 0;
+    uint32_t time = 0;
+    double order = 0;
+};
+
+struct OsQuery {
+    char book = '0', position = '0', direction = ' ';
+    int16_t branch = 0, auction = 0, userType = 0;
+    int32_t dealer = 0;
+    std::string account = "ALL";
+    Boundary buy, sell;
+};
+
+Bytes OutstandingRequest(int32_t token, const OsQuery& q) {
+    Bytes m(150, 0);
+    PutU16(m, 10, 1040);
+    PutU16(m, 38, 150);
+    PutI16(m, 40, q.userType);
+    PutI32(m, 42, token);
+    m[46] = uint8_t(q.book);
+    m[50] = uint8_t(q.position);
+    PutText(m, 51, 5, "DEM01");
+    PutI16(m, 56, q.branch);
+    PutI32(m, 58, q.dealer);
+    PutText(m, 62, 10, q.account);
+    PutText(m, 72, 5, "DEM01");
+    PutI16(m, 84, q.auction);
+    PutI32(m, 86, q.buy.price);
+    PutI32(m, 90, q.sell.price);
+    PutI16(m, 94, q.buy.proClient);
+    PutI16(m, 96, q.sell.proClient);
+    PutU32(m, 98, q.buy.time);
+    PutU32(m, 102, q.sell.time);
+    PutF64(m, 106, q.buy.order);
+    PutF64(m, 114, q.sell.order);
+    m[122] = uint8_t(q.direction);
+    return m;
+}
+
+struct OsRow {
+    int32_t user, price, quantity;
+    int16_t proClient;
+    uint32_t time;
+    double order;
+    char book, openClose;
+    std::string account;
+    Boundary AsBoundary() const { return {price, proClient, time, order}; }
+};
+
+struct OsPage {
+    int16_t buys = 0, sells = 0;
+    std::vector<OsRow> buy, sell;
+    double buyTotal = 0, sellTotal = 0;
+    std::vector<int32_t> BuyPrices() const {
+        std::vector<int32_t> p;
+        for (const OsRow& r : buy) p.push_back(-r.price);
+        return p;
+    }
+    std::vector<int32_t> SellPrices() const {
+        std::vector<int32_t> p;
+        for (const OsRow& r : sell) p.push_back(r.price);
+        return p;
+    }
+};
+
+OsPage ReadPage(const Bytes& m) {
+    OsPage p;
+    EXPECT_EQ(m.size(), 408u);
+    EXPECT_EQ(MsgError(m), 0);
+    if (m.size() != 408) return p;
+    p.buys = GetI16(m, 44);
+    p.sells = GetI16(m, 46);
+    auto row = [&](size_t at) {
+        return OsRow{GetI32(m, at), GetI32(m, at + 20), GetI32(m, at + 38), GetI16(m, at + 24), GetU32(m, at + 26),
+                     F64(m, at + 30), char(m[at + 6]), char(m[at + 7]), GetText(m, at + 9, 10)};
+    };
+    for (int i = 0; i < std::min<int>(p.buys, 4); ++i) p.buy.push_back(row(56 + 42 * size_t(i)));
+    for (int i = 0; i < std::min<int>(p.sells, 4); ++i) p.sell.push_back(row(224 + 42 * size_t(i)));
+    p.buyTotal = F64(m, 392);
+    p.sellTotal = F64(m, 400);
+    return p;
+}
+
+struct Order {
+    int16_t side = 1;
+    int32_t quantity = 10, price = 0;
+    std::string account = "DEM01";
+    int16_t branch = 1, book = 1, proClient = 2;
+    uint8_t openClose = 'O';
+};
+
+struct BookInquiries : test::FutureInquiryHost {
+    BookInquiries() : FutureInquiryHost(kConfig) {}
+    std::map<int32_t, std::unique_ptr<TestClient>> clients;  // by user, beside 1001's own
+    std::map<int32_t, int32_t> sequences;
+
+    std::string Ok(const std::string& line) {
+        std::string a = Command(line);
+        EXPECT_EQ(a.rfind("ok", 0), 0u) << line << ": " << a;
+        return a;
+    }
+    // A connection logged on as `user` (1001's is the fixture's own).
+    TestClient& As(int32_t user) {
+        if (user == 1001) return *client;
+        auto& c = clients[user];
+        if (!c) {
+            EXPECT_EQ(Command("assume_logon " + std::to_string(user)), "ok");
+            c = std::make_unique<TestClient>(host.keys);
+            EXPECT_TRUE(c->Connect(server->GatewayPort()));
+        }
+        return *c;
+    }
+    Bytes NextOn(TestClient& c, uint16_t code) {
+        InFrame f;
+        while (c.Receive(f, 5000))
+            if (MsgCode(f.message) == code) return f.message;
+        ADD_FAILURE() << "no message " << code;
+        return {};
+    }
+    // Enters a resting order as `user`; its number.
+    double Enter(int32_t user, const Order& o) {
+        test::Entry e;
+        e.token = token;
+        e.side = o.side;
+        e.book = o.book;
+        e.quantity = o.quantity;
+        e.price = o.price;
+        e.account = o.account;
+        e.proClient = o.proClient;
+        e.sequence = ++sequences[user];
+        Bytes m = test::OrderEntry(e);
+        PutI16(m, 166, o.branch);
+        m[201] = o.openClose;
+        TestClient& c = As(user);
+        EXPECT_TRUE(c.Send(m));
+        Bytes conf = NextOn(c, 2073);
+        return conf.size() >= 106 ? test::OrderNo(conf) : 0;
+    }
+    Bytes AskOn(int32_t user, const Bytes& request, uint16_t reply) {
+        TestClient& c = As(user);
+        EXPECT_TRUE(c.Send(request));
+        return NextOn(c, reply);
+    }
+    OsPage Page(const OsQuery& q, int32_t user = 1001) { return ReadPage(AskOn(user, OutstandingRequest(token, q), 1041)); }
+    bool Quiet(TestClient& c, int ms = 300) {
+        InFrame f;
+        return !c.Receive(f, ms);
+    }
+};
+
+constexpr int32_t kUnit = 10000000;
+int32_t Price(double p) { return int32_t(p * kUnit + 0.5); }
+
+TEST_F(BookInquiries, OutstandingOrdersPageEveryDirectionInBookOrder) {
+    // Six buys and five sells of the dealer, entered out of price order.
+    const double buys[] = {82.00, 83.50, 81.00, 83.00, 82.50, 81.50};
+    const double sells[] = {87.00, 86.00, 88.00, 86.50, 87.50};
+    int32_t buyQty = 0, sellQty = 0;
+    for (double p : buys) buyQty += (Enter(1001, {1, 10 + int32_t(p), Price(p)}), 10 + int32_t(p));
+    for (double p : sells) sellQty += (Enter(1001, {2, 5 + int32_t(p), Price(p)}), 5 + int32_t(p));
+
+    OsQuery q;
+    OsPage first = Page(q);
+    EXPECT_EQ(first.BuyPrices(), (std::vector<int32_t>{Price(83.5), Price(83), Price(82.5), Price(82)}));
+    EXPECT_EQ(first.SellPrices(), (std::vector<int32_t>{Price(86), Price(86.5), Price(87), Price(87.5)}));
+    EXPECT_EQ(first.buyTotal, buyQty) << "every matching order, not the page";
+    EXPECT_EQ(first.sellTotal, sellQty);
+    EXPECT_LT(first.buy[0].price, 0) << "buy prices travel negated";
+    EXPECT_EQ(first.buy[0].user, 1001);
+    EXPECT_EQ(first.buy[0].book, '1');
+    EXPECT_EQ(first.buy[0].openClose, 'O');
+    EXPECT_EQ(first.buy[0].account, "DEM01");
+    EXPECT_EQ(first.buy[0].quantity, 93);
+    EXPECT_GT(first.buy[0].order, 0);
+    EXPECT_NE(first.buy[0].time, 0u);
+
+    q.direction = 'D';
+    q.buy = first.buy.back().AsBoundary();
+    q.sell = first.sell.back().AsBoundary();
+    OsPage down = Page(q);
+    EXPECT_EQ(down.BuyPrices(), (std::vector<int32_t>{Price(81.5), Price(81)}));
+    EXPECT_EQ(down.SellPrices(), std::vector<int32_t>{Price(88)});
+    EXPECT_EQ(down.buyTotal, buyQty);
+
+    q.buy = down.buy.back().AsBoundary();
+    q.sell = down.sell.back().AsBoundary();
+    OsPage past = Page(q);
+    EXPECT_EQ(past.buys + past.sells, 0) << "after the last rows nothing is left";
+
+    q.direction = 'U';
+    q.buy = down.buy.front().AsBoundary();
+    q.sell = down.sell.front().AsBoundary();
+    OsPage up = Page(q);
+    EXPECT_EQ(up.BuyPrices(), first.BuyPrices());
+    EXPECT_EQ(up.SellPrices(), first.SellPrices());
+    q.buy = first.buy.front().AsBoundary();
+    q.sell = first.sell.front().AsBoundary();
+    OsPage above = Page(q);
+    EXPECT_EQ(above.buys + above.sells, 0) << "nothing before the first rows";
+
+    q.direction = 'E';
+    q.buy = q.sell = {};
+    OsPage end = Page(q);
+    EXPECT_EQ(end.BuyPrices(), (std::vector<int32_t>{Price(82.5), Price(82), Price(81.5), Price(81)}));
+    EXPECT_EQ(end.SellPrices(), (std::vector<int32_t>{Price(86.5), Price(87), Price(87.5), Price(88)}));
+    q.direction = 'H';
+    EXPECT_EQ(Page(q).BuyPrices(), first.BuyPrices());
+
+    // A zero boundary (the side never had a row) leaves that side empty.
+    q.direction = 'D';
+    q.buy = first.buy.back().AsBoundary();
+    q.sell = {};
+    OsPage half = Page(q);
+    EXPECT_EQ(half.buys, 2);
+    EXPECT_EQ(half.sells, 0);
+
+    // Orders of one price page by time, then number: a boundary in the
+    // middle of them shows each of the others exactly once.
+    for (int i = 0; i < 5; ++i) Enter(1001, {1, 1, Price(80.5)});
+    q = OsQuery{};
+    q.direction = 'E';
+    OsPage tail = Page(q);
+    ASSERT_EQ(tail.buys, 4);
+    q.direction = 'D';
+    q.buy = tail.buy[1].AsBoundary();
+    OsPage rest = Page(q);
+    ASSERT_EQ(rest.buys, 2);
+    EXPECT_EQ(rest.buy[0].order, tail.buy[2].order);
+    EXPECT_EQ(rest.buy[1].order, tail.buy[3].order);
+}
+
+TEST_F(BookInquiries, OutstandingOrdersShowWhatTheUserTypeMaySee) {
+    Enter(1001, {1, 11, Price(82), "DEM01", 1});
+    Enter(1002, {1, 12, Price(82.25), "DEM01", 2});
+    Ok("quote " + tok + " buy 13 82.5000");  // another member's
+    Enter(1001, {2, 14, Price(87), "DEM01", 1});
+
+    struct Case {
+        int32_t user;
+        std::vector<int32_t> buyers;
+    } cases[] = {
+        {1001, {1001}}, {1002, {1002}}, {8001, {1001}}, {7001, {1002, 1001}}, {2001, {1002, 1001}},
+    };
+    for (const Case& c : cases) {
+        OsPage p = Page(OsQuery{}, c.user);
+        std::vector<int32_t> users;
+        for (const OsRow& r : p.buy) users.push_back(r.user);
+        EXPECT_EQ(users, c.buyers) << "user " << c.user;
+        EXPECT_EQ(p.sells, c.user == 1002 ? 0 : 1) << "user " << c.user;
+    }
+    // The request's user type changes nothing: the logon decides.
+    OsQuery claim;
+    claim.userType = 4;
+    EXPECT_EQ(Page(claim, 1002).buys, 1);
+
+    for (int32_t user : {3001, 6001}) {
+        Bytes m = AskOn(user, OutstandingRequest(token, OsQuery{}), 1041);
+        EXPECT_NE(MsgError(m), 0) << user;
+        const std::string text = GetText(m, 54, 128);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '.');
+    }
+}
+
+TEST_F(BookInquiries, OutstandingOrdersFilterByCriteria) {
+    Enter(1001, {1, 21, Price(82), "DEM01", 1, 1, 2, 'O'});
+    Enter(1001, {1, 22, Price(82.25), "CLI01", 1, 1, 1, 'C'});
+    Enter(1002, {1, 23, Price(82.5), "CLI02", 2, 1, 1, 'O'});
+    Enter(1001, {1, 24, Price(81), "CLI01", 3, 1, 1, 'O'});  // entered under branch 3
+    auto quantities = [&](OsQuery q) {
+        std::vector<int32_t> out;
+        for (const OsRow& r : Page(q, 7001).buy) out.push_back(r.quantity);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        OsQuery q;
+        std::vector<int32_t> want;
+    };
+    OsQuery all, dealer, branch, client, one, open, close;
+    dealer.dealer = 1002;
+    branch.branch = 1;
+    client.account = "ALL CLIENT";
+    one.account = "CLI01";
+    open.position = '1';
+    close.position = '2';
+    const Case cases[] = {
+        {"all", all, {23, 22, 21, 24}},
+        {"dealer", dealer, {23}},
+        {"branch of the order", branch, {22, 21}},
+        {"all clients", client, {23, 22, 24}},
+        {"one account", one, {22, 24}},
+        {"open", open, {23, 21, 24}},
+        {"close", close, {22}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quantities(c.q), c.want) << c.what;
+}
+
+TEST_F(BookInquiries, OutstandingOrdersRefusedOvercountedAndMalformed) {
+    Enter(1001, {1, 10, Price(82)});
+    Ok("reject 1040 16000 text=The inquiry is refused. Try later");
+    Bytes refused = AskOn(1001, OutstandingRequest(token, OsQuery{}), 1041);
+    EXPECT_EQ(MsgError(refused), 16000);
+    EXPECT_EQ(GetText(refused, 54, 128), "The inquiry is refused. Try later");
+    EXPECT_EQ(Page(OsQuery{}).buys, 1) << "a refusal is scripted once";
+
+    Ok("fault overcount 1041 9");
+    Bytes over = AskOn(1001, OutstandingRequest(token, OsQuery{}), 1041);
+    ASSERT_EQ(over.size(), 408u);
+    EXPECT_EQ(GetI16(over, 44), 9);
+    EXPECT_EQ(GetI16(over, 46), 9);
+    EXPECT_EQ(GetI32(over, 56), 1001) << "the rows are the page's";
+    EXPECT_EQ(GetI32(over, 224), 0);
+    EXPECT_EQ(Page(OsQuery{}).buys, 1) << "once";
+    for (const char* bad : {"fault overcount 1041", "fault overcount 1051 3", "fault overcount 1041 -1"})
+        EXPECT_EQ(Command(bad).rfind("error usage", 0), 0u) << bad;
+
+    // Malformed requests are counted and never answered; the host goes on.
+    const std::string before = Command("faults");
+    Bytes shortened = OutstandingRequest(token, OsQuery{});
+    shortened.resize(120);
+    PutU16(shortened, 38, 120);
+    Bytes lying = OutstandingRequest(token, OsQuery{});
+    PutU16(lying, 38, 149);
+    Bytes garbage(150, 0xFF);
+    PutU16(garbage, 10, 1040);
+    PutU16(garbage, 38, 150);
+    EXPECT_TRUE(client->Send(shortened));
+    EXPECT_TRUE(client->Send(lying));
+    EXPECT_TRUE(Quiet(*client));
+    EXPECT_EQ(Command("faults"), "ok " + std::to_string(std::stoi(before.substr(3)) + 2));
+    Bytes odd = AskOn(1001, garbage, 1041);
+    EXPECT_NE(MsgError(odd), 0);
+    EXPECT_EQ(GetText(odd, 54, 128).back(), '.');
+    EXPECT_EQ(Command("faults"), "ok " + std::to_string(std::stoi(before.substr(3)) + 3));
+    OsQuery unknown;
+    Bytes none = AskOn(1001, OutstandingRequest(999999, unknown), 1041);
+    EXPECT_EQ(GetI16(none, 44), 0) << "an unknown token has no orders";
+    EXPECT_EQ(Page(OsQuery{}).buys, 1);
+}
+
+}  // namespace
