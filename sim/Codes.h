@@ -44,6 +44,7 @@ enum : uint16_t {
     kTcSnapQuoteReq = 1120,
     kTcLiquidityReq = 1170,
     kTcOutstandingReq = 1040,
+    kTcOrderStatusReq = 1030,
     kTcBuyBackReq = 1300,
     kTcInvitation = 15000,
     kTcCompressed = 7777,

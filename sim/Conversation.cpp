@@ -14,6 +14,7 @@
 #include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
+#include "sim/OrderStatusInquiry.h"
 #include "sim/OutstandingOrders.h"
 
 namespace hostsim {
@@ -134,7 +135,8 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     const uint16_t code = MsgCode(msg);
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
         code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
-        code == kTcLiquidityReq || code == kTcOutstandingReq)
+        code == kTcLiquidityReq || code == kTcOutstandingReq ||
+        code == kTcOrderStatusReq)
         return OnTradingInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
@@ -196,7 +198,7 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     }
     if (code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq || code == kTcLiquidityReq)
         return OnMarketInquiry(msg, notes);
-    if (code == kTcOutstandingReq) return OnBookInquiry(msg, notes);
+    if (code == kTcOutstandingReq || code == kTcOrderStatusReq) return OnBookInquiry(msg, notes);
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -273,10 +275,14 @@ std::vector<Reply> Conversation::OnBookInquiry(const Bytes& msg, std::vector<std
     // of its type; a control user acting for a dealer still sees the member.
     InquiryViewer v{userId_, userType_, member_, 0};
     if (const UserEntry* u = host_.config.FindUser(userId_)) v.branch = u->branch;
+    // An inquiry user asks the host for one order's status of any of the
+    // member's dealers: that is what its terminal sends 1030 for.
+    if (code == kTcOrderStatusReq && v.type == 3) v.type = 4;
     if (!MayInquire(v)) {
         notes.push_back("inquiry " + std::to_string(code) + " of user type " + std::to_string(v.type) + " refused");
         return answer(desk.ErrorReply(msg, kErrInvalidUser, "Orders and trades are not available to this user type."));
     }
+    if (code == kTcOrderStatusReq) return OnOrderStatus(msg, v, notes);
     if (!OutstandingRequestValid(msg)) {
         notes.push_back("fault: inquiry " + std::to_string(code) + " with a direction, book or position not known");
         ++desk.faults;
@@ -293,6 +299,33 @@ std::vector<Reply> Conversation::OnBookInquiry(const Bytes& msg, std::vector<std
                     std::string(1, char(msg[122])) + "' answered with " + std::to_string(p.buys) + " buys, " +
                     std::to_string(p.sells) + " sells" + (overcount ? " (counts overstated)" : ""));
     return answer(std::move(p.message));
+}
+
+std::vector<Reply> Conversation::OnOrderStatus(const Bytes& msg, const InquiryViewer& v,
+                                               std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (!OrderStatusRequestValid(msg)) {
+        notes.push_back("fault: order status request with direction " + std::to_string(msg[68]));
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    OrderStatusAnswer a = BuildOrderStatus(desk.Book(), v, msg, now);
+    if (a.message.empty()) {
+        // An order of someone the user may not see is not found either.
+        notes.push_back("order status refused: the order is not known to user " + std::to_string(v.user));
+        return answer(desk.ErrorReply(msg, kErrOrderNotFound, "Order Number not found."));
+    }
+    int over = 0;
+    const bool overcount = desk.TakeOvercount(kTcOrderStatusReq + 1, over);
+    if (overcount) PutI16(a.message, 118, int16_t(over));
+    notes.push_back("order status answered with " + std::to_string(a.trades) + " trades, direction '" +
+                    std::string(1, char(msg[68])) + "'" + (overcount ? " (count overstated)" : ""));
+    return answer(std::move(a.message));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

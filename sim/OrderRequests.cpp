@@ -407,6 +407,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1120, 46},                                        // snap quote (the derivatives form)
         {1170, 46},                                        // liquidity schedule
         {1040, 150},                                       // outstanding orders
+        {1030, 70},                                        // order status
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

@@ -4,6 +4,7 @@
 // user type may see, the filters, the paging, refusals and faults.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -383,6 +384,169 @@ TEST_F(BookInquiries, OutstandingOrdersRefusedOvercountedAndMalformed) {
     Bytes none = AskOn(1001, OutstandingRequest(999999, unknown), 1041);
     EXPECT_EQ(GetI16(none, 44), 0) << "an unknown token has no orders";
     EXPECT_EQ(Page(OsQuery{}).buys, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Order status
+
+Bytes StatusRequest(double order, char direction = ' ', uint64_t key = 0, int16_t side = 0) {
+    Bytes m(70, 0);
+    m[8] = ' ';
+    m[9] = ' ';
+    PutU16(m, 10, 1030);
+    PutU16(m, 38, 70);
+    PutText(m, 42, 5, "DEM01");
+    PutF64(m, 50, order);
+    PutU64(m, 58, key);
+    PutI16(m, 66, side);
+    m[68] = uint8_t(direction);
+    return m;
+}
+
+struct StatusTrade {
+    int32_t number, quantity, price;
+    uint64_t key;
+    uint32_t time;
+};
+std::vector<StatusTrade> StatusTrades(const Bytes& m) {
+    std::vector<StatusTrade> out;
+    const int16_t n = GetI16(m, 118);
+    EXPECT_EQ(m.size(), 120u + 30u * size_t(n));
+    EXPECT_LE(m.size(), 1001u);
+    for (int16_t i = 0; i < n && 120 + 30 * size_t(i + 1) <= m.size(); ++i) {
+        const size_t at = 120 + 30 * size_t(i);
+        out.push_back({GetI32(m, at), GetI32(m, at + 4), GetI32(m, at + 8), GetU64(m, at + 12), GetU32(m, at + 20)});
+    }
+    return out;
+}
+std::vector<int32_t> Numbers(const std::vector<StatusTrade>& t) {
+    std::vector<int32_t> n;
+    for (const StatusTrade& x : t) n.push_back(x.number);
+    return n;
+}
+std::string OrderText(double n) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.0f", n);
+    return b;
+}
+
+TEST_F(BookInquiries, OrderStatusCarriesTheOrderAndItsTrades) {
+    Order o{1, 100, Price(82.25), "CLI01", 1, 1, 1, 'C'};
+    const double number = Enter(1001, o);
+    Ok("fill " + OrderText(number) + " 30");
+    Ok("fill " + OrderText(number) + " 20 82.0000");
+    Bytes m = AskOn(1001, StatusRequest(number), 1031);
+    ASSERT_EQ(MsgError(m), 0) << GetText(m, 54, 128);
+    EXPECT_EQ(GetI16(m, 42), 1);
+    EXPECT_EQ(GetI32(m, 44), token);
+    EXPECT_EQ(GetI32(m, 48), -Price(82.25)) << "a buy order's price travels negated";
+    EXPECT_EQ(GetI32(m, 64), 50);
+    EXPECT_EQ(m[68], 0x08) << "day order";
+    EXPECT_EQ(F64(m, 70), number);
+    EXPECT_EQ(m[78], '1');
+    EXPECT_EQ(m[79], 'C');
+    EXPECT_EQ(GetText(m, 80, 10), "CLI01");
+    EXPECT_EQ(GetI32(m, 94), 100);
+    EXPECT_EQ(GetI32(m, 98), 50);
+    EXPECT_EQ(GetI16(m, 102), 1);
+    std::vector<StatusTrade> t = StatusTrades(m);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_LT(t[0].number, t[1].number);
+    EXPECT_EQ(t[0].quantity, 30);
+    EXPECT_EQ(t[0].price, Price(82.25));
+    EXPECT_EQ(t[1].quantity, 20);
+    EXPECT_EQ(t[1].price, Price(82));
+    EXPECT_NE(t[0].key, t[1].key);
+    EXPECT_NE(t[0].time, 0u);
+
+    // A cancelled order has nothing outstanding; its trades stay.
+    Ok("cancel " + OrderText(number));
+    m = AskOn(1001, StatusRequest(number), 1031);
+    EXPECT_EQ(GetI32(m, 98), 0);
+    EXPECT_EQ(GetI16(m, 118), 2);
+
+    // A sell shows its price as it is; an order without trades has none.
+    const double sell = Enter(1001, {2, 5, Price(88)});
+    m = AskOn(1001, StatusRequest(sell), 1031);
+    EXPECT_EQ(GetI32(m, 48), Price(88));
+    EXPECT_EQ(m[78], '2');
+    EXPECT_EQ(GetI16(m, 118), 0);
+    EXPECT_EQ(m.size(), 120u);
+}
+
+TEST_F(BookInquiries, OrderStatusPagesTradesByTheirKeys) {
+    const double number = Enter(1001, {2, 40, Price(88)});
+    for (int i = 0; i < 31; ++i) Ok("fill " + OrderText(number) + " 1");
+    auto ask = [&](char direction, uint64_t key = 0) { return StatusTrades(AskOn(1001, StatusRequest(number, direction, key, 2), 1031)); };
+    std::vector<StatusTrade> first = ask(' ');
+    ASSERT_EQ(first.size(), 29u) << "as many as 1001 bytes hold";
+    std::vector<StatusTrade> next = ask('D', first.back().key);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_GT(next[0].number, first.back().number);
+    EXPECT_TRUE(ask('D', next.back().key).empty());
+    EXPECT_EQ(Numbers(ask('U', next.front().key)), Numbers(first));
+    EXPECT_TRUE(ask('U', first.front().key).empty());
+    std::vector<StatusTrade> last = ask('E');
+    ASSERT_EQ(last.size(), 29u);
+    EXPECT_EQ(last.back().number, next.back().number);
+    EXPECT_EQ(last.front().number, first[2].number);
+    EXPECT_EQ(Numbers(ask('H')), Numbers(first));
+    EXPECT_EQ(Numbers(ask('D')), Numbers(first)) << "a zero key starts at the first trade";
+}
+
+TEST_F(BookInquiries, OrderStatusOnlyOfOrdersTheUserMaySee) {
+    const double mine = Enter(1001, {1, 10, Price(82)});
+    const double theirs = Enter(1002, {1, 10, Price(82), "DEM01", 2});
+    struct Case {
+        int32_t user;
+        bool seesMine, seesTheirs;
+    } cases[] = {
+        {1001, true, false}, {1002, false, true}, {8001, true, false}, {7001, true, true},
+        {2001, true, true},  {3001, true, true},  {6001, false, false},
+    };
+    for (const Case& c : cases)
+        for (auto [order, sees] : {std::pair{mine, c.seesMine}, std::pair{theirs, c.seesTheirs}}) {
+            Bytes m = AskOn(c.user, StatusRequest(order), 1031);
+            if (sees) {
+                EXPECT_EQ(MsgError(m), 0) << "user " << c.user;
+                EXPECT_EQ(F64(m, 70), order) << "user " << c.user;
+            } else {
+                EXPECT_NE(MsgError(m), 0) << "user " << c.user;
+                EXPECT_EQ(GetText(m, 54, 128).back(), '.') << "user " << c.user;
+            }
+        }
+    Bytes unknown = AskOn(1001, StatusRequest(12345.0), 1031);
+    EXPECT_EQ(MsgError(unknown), 16273);
+    EXPECT_EQ(GetText(unknown, 54, 128), "Order Number not found.");
+}
+
+TEST_F(BookInquiries, OrderStatusRefusedOvercountedAndMalformed) {
+    const double number = Enter(1001, {1, 10, Price(82)});
+    Ok("fill " + OrderText(number) + " 4");
+    Ok("reject 1030 16000 text=Order status is not available now.");
+    Bytes refused = AskOn(1001, StatusRequest(number), 1031);
+    EXPECT_EQ(MsgError(refused), 16000);
+    EXPECT_EQ(GetText(refused, 54, 128), "Order status is not available now.");
+
+    Ok("fault overcount 1031 5");
+    Bytes over = AskOn(1001, StatusRequest(number), 1031);
+    EXPECT_EQ(GetI16(over, 118), 5);
+    EXPECT_EQ(over.size(), 150u) << "one trade's bytes";
+    EXPECT_EQ(GetI16(AskOn(1001, StatusRequest(number), 1031), 118), 1);
+
+    const int before = std::stoi(Command("faults").substr(3));
+    Bytes shortened = StatusRequest(number);
+    shortened.resize(60);
+    PutU16(shortened, 38, 60);
+    EXPECT_TRUE(client->Send(shortened));
+    EXPECT_TRUE(Quiet(*client));
+    Bytes garbage(70, 0xA5);
+    PutU16(garbage, 10, 1030);
+    PutU16(garbage, 38, 70);
+    Bytes odd = AskOn(1001, garbage, 1031);
+    EXPECT_NE(MsgError(odd), 0);
+    EXPECT_EQ(Command("faults"), "ok " + std::to_string(before + 2));
+    EXPECT_EQ(MsgError(AskOn(1001, StatusRequest(number), 1031)), 0);
 }
 
 }  // namespace
