@@ -45,6 +45,8 @@ enum : uint16_t {
     kTcLiquidityReq = 1170,
     kTcOutstandingReq = 1040,
     kTcOrderStatusReq = 1030,
+    kTcPrevTradesReq = 1060,
+    kTcContractStatusReq = 1140,
     kTcBuyBackReq = 1300,
     kTcInvitation = 15000,
     kTcCompressed = 7777,

@@ -127,7 +127,7 @@ const char* ControlHelp() {
            "  reject CODE ERROR [reason=R] [count=N] [text=T]   refuse the next N requests of CODE (order side,\n"
            "                             or an inquiry: 1000, 1010, 1020, 1680-1688, 1771, 1050,\n"
            "                             1070, 1090, 1100, 1120, 1170,\n"
-           "                             1040, 1030)\n"
+           "                             1040, 1030, 1060, 1140)\n"
            "  position USER TOKEN QTY VALUE   the user's carried position (value in rupees), which a 1771 with\n"
            "                             'Y' at 67 adds to the fills\n"
            "  netpos USER [cumulative]   the user's net positions as 1772 gives them: 'netpos TOKEN QTY VALUE'\n"

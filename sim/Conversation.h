@@ -89,10 +89,11 @@ private:
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
     // 1090, 1100, 1120 and 1170, well-formed and not refused.
     std::vector<Reply> OnMarketInquiry(const Bytes& msg, std::vector<std::string>& notes);
-    // 1040 and 1030, well-formed and not refused: the member's orders and fills as
+    // 1040, 1030, 1060 and 1140, well-formed and not refused: the member's orders and fills as
     // the logged-on user may see them.
     std::vector<Reply> OnBookInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderStatus(const Bytes& msg, const InquiryViewer& v, std::vector<std::string>& notes);
+    std::vector<Reply> OnPrevTrades(const Bytes& msg, const InquiryViewer& v, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.

@@ -128,6 +128,15 @@ OsPage ReadPage(const Bytes& m) {
     return p;
 }
 
+Bytes StatusOfContract(int32_t token, int16_t market = 1) {
+    Bytes m(48, 0);
+    PutU16(m, 10, 1140);
+    PutU16(m, 38, 48);
+    PutI32(m, 40, token);
+    PutI16(m, 44, market);
+    return m;
+}
+
 struct Order {
     int16_t side = 1;
     int32_t quantity = 10, price = 0;
@@ -141,10 +150,20 @@ struct BookInquiries : test::FutureInquiryHost {
     std::map<int32_t, std::unique_ptr<TestClient>> clients;  // by user, beside 1001's own
     std::map<int32_t, int32_t> sequences;
 
+    void SetUp() override {
+        FutureInquiryHost::SetUp();
+        Handshake(*client);
+    }
     std::string Ok(const std::string& line) {
         std::string a = Command(line);
         EXPECT_EQ(a.rfind("ok", 0), 0u) << line << ": " << a;
         return a;
+    }
+    // A connection takes on the user of `assume_logon` at its first message:
+    // one harmless inquiry settles who it is.
+    void Handshake(TestClient& c) {
+        EXPECT_TRUE(c.Send(StatusOfContract(token)));
+        NextOn(c, 1141);
     }
     // A connection logged on as `user` (1001's is the fixture's own).
     TestClient& As(int32_t user) {
@@ -154,6 +173,7 @@ struct BookInquiries : test::FutureInquiryHost {
             EXPECT_EQ(Command("assume_logon " + std::to_string(user)), "ok");
             c = std::make_unique<TestClient>(host.keys);
             EXPECT_TRUE(c->Connect(server->GatewayPort()));
+            Handshake(*c);
         }
         return *c;
     }
@@ -547,6 +567,282 @@ TEST_F(BookInquiries, OrderStatusRefusedOvercountedAndMalformed) {
     EXPECT_NE(MsgError(odd), 0);
     EXPECT_EQ(Command("faults"), "ok " + std::to_string(before + 2));
     EXPECT_EQ(MsgError(AskOn(1001, StatusRequest(number), 1031)), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Previous trades and the contract status
+
+struct TradeQuery {
+    int16_t market = 1, branch = 0, auction = 0;
+    int32_t dealer = 0;
+    std::string account = "ALL";
+    uint32_t start = 0, end = 0;
+    char side = '1', openClose = '0', direction = ' ', cover = '0';
+    Bytes key = Bytes(8, ' ');
+};
+
+Bytes TradesRequest(int32_t token, const TradeQuery& q) {
+    Bytes m(90, 0);
+    PutU16(m, 10, 1060);
+    PutU16(m, 38, 90);
+    PutI32(m, 40, token);
+    PutI16(m, 44, q.market);
+    PutText(m, 46, 5, "DEM01");
+    PutI16(m, 52, q.branch);
+    PutI32(m, 54, q.dealer);
+    PutText(m, 58, 10, q.account);
+    PutI16(m, 68, q.auction);
+    PutU32(m, 70, q.end);
+    PutU32(m, 74, q.start);
+    std::copy(q.key.begin(), q.key.end(), m.begin() + 78);
+    m[86] = uint8_t(q.side);
+    m[87] = uint8_t(q.openClose);
+    m[88] = uint8_t(q.direction);
+    m[89] = uint8_t(q.cover);
+    return m;
+}
+
+struct TradeRecord {
+    double order;
+    char side, openClose, giveUp;
+    int32_t number, quantity, price, user;
+    uint32_t time;
+    Bytes key;
+    std::string participant, account;
+};
+
+struct TradePage {
+    int16_t status = 0, records = 0;
+    int32_t lastQty = 0, total = 0, lastPrice = 0, buyQty = 0, sellQty = 0, buyCount = 0, sellCount = 0;
+    uint32_t lastTime = 0;
+    double buyValue = 0, sellValue = 0;
+    std::vector<TradeRecord> rows;
+    std::vector<int32_t> Quantities() const {
+        std::vector<int32_t> q;
+        for (const TradeRecord& r : rows) q.push_back(r.quantity);
+        return q;
+    }
+    std::vector<int32_t> Numbers() const {
+        std::vector<int32_t> q;
+        for (const TradeRecord& r : rows) q.push_back(r.number);
+        return q;
+    }
+};
+
+TradePage ReadTrades(const Bytes& m) {
+    TradePage p;
+    EXPECT_EQ(MsgError(m), 0) << GetText(m, 54, 128);
+    if (m.size() < 94) return p;
+    p.status = GetI16(m, 42);
+    p.lastQty = GetI32(m, 44);
+    p.lastTime = GetU32(m, 48);
+    p.total = GetI32(m, 52);
+    p.lastPrice = GetI32(m, 56);
+    p.buyQty = GetI32(m, 60);
+    p.buyValue = F64(m, 64);
+    p.sellQty = GetI32(m, 72);
+    p.sellValue = F64(m, 76);
+    p.buyCount = GetI32(m, 84);
+    p.sellCount = GetI32(m, 88);
+    p.records = GetI16(m, 92);
+    EXPECT_EQ(m.size(), 94u + 68u * size_t(p.records));
+    for (int16_t i = 0; i < p.records && 94 + 68 * size_t(i + 1) <= m.size(); ++i) {
+        const size_t at = 94 + 68 * size_t(i);
+        p.rows.push_back({F64(m, at), char(m[at + 8]), char(m[at + 9]), char(m[at + 40]), GetI32(m, at + 10),
+                          GetI32(m, at + 14), GetI32(m, at + 18), GetI32(m, at + 64), GetU32(m, at + 22),
+                          Bytes(m.begin() + long(at) + 26, m.begin() + long(at) + 34), GetText(m, at + 42, 12),
+                          GetText(m, at + 54, 10)});
+    }
+    return p;
+}
+
+struct PrevTrades : BookInquiries {
+    TradePage Trades(const TradeQuery& q, int32_t user = 1001) {
+        return ReadTrades(AskOn(user, TradesRequest(token, q), 1061));
+    }
+    // From the row of a page, as the terminal pages on.
+    static TradeQuery From(TradeQuery q, const TradeRecord& r, char direction) {
+        q.direction = direction;
+        q.key = r.key;
+        q.side = r.side;
+        return q;
+    }
+    void Fill(double order, int32_t qty, const std::string& price) {
+        Ok("fill " + OrderText(order) + " " + std::to_string(qty) + " " + price);
+    }
+};
+
+TEST_F(PrevTrades, BuysThenSellsFourAPageWithTheTotalsOfAll) {
+    const double buy = Enter(1001, {1, 100, Price(84)});
+    const double sell = Enter(1001, {2, 100, Price(86), "CLI01", 1, 1, 1, 'C'});
+    Fill(buy, 10, "84.0000");
+    Fill(sell, 5, "86.0000");  // the sells come after every buy whatever their time
+    Fill(buy, 20, "83.5000");
+    Fill(buy, 30, "83.0000");
+    Fill(sell, 6, "86.2500");
+    Fill(sell, 7, "86.5000");
+
+    TradeQuery q;
+    TradePage first = Trades(q);
+    EXPECT_EQ(first.Quantities(), (std::vector<int32_t>{10, 20, 30, 5}));
+    EXPECT_EQ(first.buyCount, 3);
+    EXPECT_EQ(first.sellCount, 3);
+    EXPECT_EQ(first.buyQty, 60);
+    EXPECT_EQ(first.sellQty, 18);
+    // Values in host units with the contract multiplier: value / 10^7 / qty / multiplier is the average price.
+    EXPECT_DOUBLE_EQ(first.buyValue, (10.0 * Price(84) + 20.0 * Price(83.5) + 30.0 * Price(83)) * 1000);
+    EXPECT_DOUBLE_EQ(first.sellValue, (5.0 * Price(86) + 6.0 * Price(86.25) + 7.0 * Price(86.5)) * 1000);
+    EXPECT_EQ(first.status, 2) << "the contract's normal market is open";
+    EXPECT_EQ(first.lastQty, 7);
+    EXPECT_NE(first.lastTime, 0u);
+    const TradeRecord& r = first.rows[0];
+    EXPECT_EQ(r.order, buy);
+    EXPECT_EQ(r.side, '1');
+    EXPECT_EQ(r.openClose, 'O');
+    EXPECT_EQ(r.price, Price(84));
+    EXPECT_EQ(r.user, 1001);
+    EXPECT_EQ(r.account, "DEM01");
+    EXPECT_EQ(r.giveUp, ' ');
+    EXPECT_EQ(first.rows[3].side, '2');
+    EXPECT_EQ(first.rows[3].account, "CLI01");
+    EXPECT_EQ(first.rows[3].openClose, 'C');
+
+    TradePage down = Trades(From(q, first.rows.back(), 'D'));
+    EXPECT_EQ(down.Quantities(), (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(down.buyQty, 60) << "the totals stay those of every trade";
+    TradePage past = Trades(From(q, down.rows.back(), 'D'));
+    EXPECT_EQ(past.records, 0);
+    EXPECT_EQ(past.buyCount, 3);
+
+    q.direction = 'E';
+    TradePage end = Trades(q);
+    EXPECT_EQ(end.Quantities(), (std::vector<int32_t>{30, 5, 6, 7}));
+    // Two trades precede the last page: Page Up shows the first page.
+    EXPECT_EQ(Trades(From(q, end.rows.front(), 'U')).Numbers(), first.Numbers());
+    EXPECT_EQ(Trades(From(q, down.rows.front(), 'U')).Numbers(), first.Numbers());
+    EXPECT_EQ(Trades(From(q, first.rows.front(), 'U')).records, 0);
+    q.direction = 'H';
+    EXPECT_EQ(Trades(q).Numbers(), first.Numbers());
+    q.direction = 'D';
+    EXPECT_EQ(Trades(q).Numbers(), first.Numbers()) << "a blank key starts at the first trade";
+}
+
+TEST_F(PrevTrades, FiltersApplyToTheRowsAndTheTotalsAlike) {
+    const double x = Enter(1001, {1, 50, Price(84), "DEM01", 1, 1, 2, 'O'});
+    const double y = Enter(1001, {1, 50, Price(84), "CLI01", 1, 1, 1, 'C'});
+    const double z = Enter(1002, {1, 50, Price(84), "CLI02", 2, 1, 1, 'O'});
+    Fill(x, 10, "84.0000");
+    Fill(y, 11, "84.0000");
+    Fill(z, 12, "84.0000");
+    TradePage all = Trades(TradeQuery{}, 7001);
+    ASSERT_EQ(all.records, 3);
+
+    struct Case {
+        const char* what;
+        TradeQuery q;
+        std::vector<int32_t> want;
+    };
+    TradeQuery dealer, branch, clients, pro, one, open, close, cover, uncover, times, late, auction;
+    dealer.dealer = 1002;
+    branch.branch = 1;
+    clients.account = "ALL CLIENT";
+    pro.account = "DEM01";
+    one.account = "CLI01";
+    open.openClose = '1';
+    close.openClose = '2';
+    cover.cover = '1';
+    uncover.cover = '2';
+    times.start = all.rows.front().time - 1;
+    times.end = all.rows.back().time + 1;
+    late.start = all.rows.back().time;
+    late.end = late.start + 60;
+    auction.market = 4;
+    const Case cases[] = {
+        {"dealer", dealer, {12}},       {"branch of the order", branch, {10, 11}},
+        {"all clients", clients, {11, 12}}, {"pro: the member's own account", pro, {10}},
+        {"one account", one, {11}},      {"open", open, {10, 12}},
+        {"close", close, {11}},          {"cover: the host books none", cover, {}},
+        {"uncover", uncover, {10, 11, 12}}, {"inside the times", times, {10, 11, 12}},
+        {"at the start time: strict", late, {}}, {"the auction market", auction, {}},
+    };
+    for (const Case& c : cases) {
+        TradePage p = Trades(c.q, 7001);
+        EXPECT_EQ(p.Quantities(), c.want) << c.what;
+        int32_t sum = 0;
+        for (int32_t v : c.want) sum += v;
+        EXPECT_EQ(p.buyQty, sum) << c.what;
+        EXPECT_EQ(p.buyCount, int32_t(c.want.size())) << c.what;
+    }
+
+    struct Who {
+        int32_t user;
+        std::vector<int32_t> sees;
+    } who[] = {{1001, {10, 11}}, {1002, {12}}, {8001, {10, 11}}, {7001, {10, 11, 12}},
+               {2001, {10, 11, 12}}, {6001, {10, 11, 12}}};
+    for (const Who& w : who) EXPECT_EQ(Trades(TradeQuery{}, w.user).Quantities(), w.sees) << "user " << w.user;
+    Bytes refused = AskOn(3001, TradesRequest(token, TradeQuery{}), 1061);
+    EXPECT_NE(MsgError(refused), 0);
+    EXPECT_EQ(GetText(refused, 54, 128).back(), '.');
+}
+
+TEST_F(PrevTrades, ContractStatusCarriesTheLastTrade) {
+    Ok("price " + tok + " 83.2500 hold");
+    Bytes m = AskOn(3001, StatusOfContract(token), 1141);
+    ASSERT_EQ(m.size(), 62u);
+    EXPECT_EQ(MsgError(m), 0);
+    EXPECT_EQ(GetI32(m, 40), token);
+    EXPECT_EQ(GetI32(m, 46), Price(83.25));
+    EXPECT_EQ(GetI32(m, 50), 0) << "no trade yet";
+    EXPECT_EQ(GetU32(m, 54), 0u);
+
+    const double buy = Enter(1001, {1, 100, Price(84)});
+    Fill(buy, 15, "84.0000");
+    m = AskOn(1001, StatusOfContract(token), 1141);
+    EXPECT_EQ(GetI32(m, 50), 15);
+    EXPECT_NE(GetU32(m, 54), 0u);
+    EXPECT_EQ(GetI32(m, 58), GetI32(AskOn(1001, TradesRequest(token, TradeQuery{}), 1061), 52))
+        << "the same figures as the trades' page";
+
+    Bytes unknown = AskOn(1001, StatusOfContract(999999), 1141);
+    EXPECT_EQ(MsgError(unknown), 16012);
+    EXPECT_EQ(GetText(unknown, 54, 128), "Invalid Symbol/Series.");
+    EXPECT_EQ(MsgError(AskOn(1001, TradesRequest(999999, TradeQuery{}), 1061)), 16012);
+}
+
+TEST_F(PrevTrades, RefusedOvercountedAndMalformed) {
+    const double buy = Enter(1001, {1, 100, Price(84)});
+    Fill(buy, 10, "84.0000");
+    Ok("reject 1060 16000 text=Previous trades are not available.");
+    Ok("reject 1140 16000 text=Contract status is not available.");
+    Bytes refused = AskOn(1001, TradesRequest(token, TradeQuery{}), 1061);
+    EXPECT_EQ(MsgError(refused), 16000);
+    EXPECT_EQ(GetText(refused, 54, 128), "Previous trades are not available.");
+    Bytes status = AskOn(1001, StatusOfContract(token), 1141);
+    EXPECT_EQ(MsgError(status), 16000);
+    EXPECT_EQ(GetText(status, 54, 128), "Contract status is not available.");
+
+    Ok("fault overcount 1061 9");
+    Bytes over = AskOn(1001, TradesRequest(token, TradeQuery{}), 1061);
+    EXPECT_EQ(GetI16(over, 92), 9);
+    EXPECT_EQ(over.size(), 94u + 68u) << "one record's bytes";
+    EXPECT_EQ(Trades(TradeQuery{}).records, 1);
+
+    const int before = std::stoi(Command("faults").substr(3));
+    Bytes shortened = TradesRequest(token, TradeQuery{});
+    shortened.resize(80);
+    PutU16(shortened, 38, 80);
+    Bytes shortStatus = StatusOfContract(token);
+    shortStatus.resize(46);
+    PutU16(shortStatus, 38, 46);
+    EXPECT_TRUE(client->Send(shortened));
+    EXPECT_TRUE(client->Send(shortStatus));
+    EXPECT_TRUE(Quiet(*client));
+    Bytes garbage(90, 0x7F);
+    PutU16(garbage, 10, 1060);
+    PutU16(garbage, 38, 90);
+    EXPECT_NE(MsgError(AskOn(1001, garbage, 1061)), 0);
+    EXPECT_EQ(Command("faults"), "ok " + std::to_string(before + 3));
+    EXPECT_EQ(Trades(TradeQuery{}).records, 1);
 }
 
 }  // namespace
