@@ -15,6 +15,9 @@
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
 #include "sim/Portfolios.h"
+#include "sim/OrderStatusInquiry.h"
+#include "sim/OutstandingOrders.h"
+#include "sim/PreviousTrades.h"
 
 namespace hostsim {
 
@@ -134,7 +137,8 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     const uint16_t code = MsgCode(msg);
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
         code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
-        code == kTcLiquidityReq)
+        code == kTcLiquidityReq || code == kTcOutstandingReq ||
+        code == kTcOrderStatusReq || code == kTcPrevTradesReq || code == kTcContractStatusReq)
         return OnTradingInquiry(msg, notes);
     if (code == kTcSpreadDepthReq || code == kTcSpreadOrdersReq) return OnSpreadInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
@@ -197,6 +201,9 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     }
     if (code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq || code == kTcLiquidityReq)
         return OnMarketInquiry(msg, notes);
+    if (code == kTcOutstandingReq || code == kTcOrderStatusReq || code == kTcPrevTradesReq ||
+        code == kTcContractStatusReq)
+        return OnBookInquiry(msg, notes);
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -259,6 +266,113 @@ std::vector<Reply> Conversation::OnMarketInquiry(const Bytes& msg, std::vector<s
     notes.push_back("market movement for token " + std::to_string(token) + " answered with " +
                     std::to_string(mv.entries.size()) + " entries in " + std::to_string(out.size()) + " messages");
     return out;
+}
+
+std::vector<Reply> Conversation::OnBookInquiry(const Bytes& msg, std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint16_t code = MsgCode(msg);
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    // The logged-on user decides what it may see, whatever the request says
+    // of its type; a control user acting for a dealer still sees the member.
+    InquiryViewer v{userId_, userType_, member_, 0};
+    if (const UserEntry* u = host_.config.FindUser(userId_)) v.branch = u->branch;
+    // An inquiry user asks the host for one order's status of any of the
+    // member's dealers: that is what its terminal sends 1030 for.
+    if (code == kTcOrderStatusReq && v.type == 3) v.type = 4;
+    // An administrator asks the host for the trades its own database lacks.
+    if (code == kTcPrevTradesReq && v.type == 6) v.type = 4;
+    if (code == kTcContractStatusReq) {
+        // The contract's last trade is market data: any user may ask.
+        const int32_t token = GetI32(msg, 40);
+        if (!host_.master.FindContract(token)) {
+            notes.push_back("contract status for token " + std::to_string(token) + " refused: 16012");
+            return answer(desk.ErrorReply(msg, kErrUnknownToken, "Invalid Symbol/Series."));
+        }
+        notes.push_back("contract status for token " + std::to_string(token) + " answered");
+        return answer(BuildContractStatus(LastTradeOf(host_.feed, desk.Book(), token), token, GetI16(msg, 44), now));
+    }
+    if (!MayInquire(v)) {
+        notes.push_back("inquiry " + std::to_string(code) + " of user type " + std::to_string(v.type) + " refused");
+        return answer(desk.ErrorReply(msg, kErrInvalidUser, "Orders and trades are not available to this user type."));
+    }
+    if (code == kTcOrderStatusReq) return OnOrderStatus(msg, v, notes);
+    if (code == kTcPrevTradesReq) return OnPrevTrades(msg, v, notes);
+    if (!OutstandingRequestValid(msg)) {
+        notes.push_back("fault: inquiry " + std::to_string(code) + " with a direction, book or position not known");
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    int over = 0;
+    const bool overcount = desk.TakeOvercount(uint16_t(code + 1), over);
+    OutstandingPage p = BuildOutstandingPage(desk.Book(), host_.master, v, msg, now);
+    if (overcount) {
+        PutI16(p.message, 44, int16_t(over));
+        PutI16(p.message, 46, int16_t(over));
+    }
+    notes.push_back("outstanding orders of token " + std::to_string(GetI32(msg, 42)) + " direction '" +
+                    std::string(1, char(msg[122])) + "' answered with " + std::to_string(p.buys) + " buys, " +
+                    std::to_string(p.sells) + " sells" + (overcount ? " (counts overstated)" : ""));
+    return answer(std::move(p.message));
+}
+
+std::vector<Reply> Conversation::OnOrderStatus(const Bytes& msg, const InquiryViewer& v,
+                                               std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (!OrderStatusRequestValid(msg)) {
+        notes.push_back("fault: order status request with direction " + std::to_string(msg[68]));
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    OrderStatusAnswer a = BuildOrderStatus(desk.Book(), v, msg, now);
+    if (a.message.empty()) {
+        // An order of someone the user may not see is not found either.
+        notes.push_back("order status refused: the order is not known to user " + std::to_string(v.user));
+        return answer(desk.ErrorReply(msg, kErrOrderNotFound, "Order Number not found."));
+    }
+    int over = 0;
+    const bool overcount = desk.TakeOvercount(kTcOrderStatusReq + 1, over);
+    if (overcount) PutI16(a.message, 118, int16_t(over));
+    notes.push_back("order status answered with " + std::to_string(a.trades) + " trades, direction '" +
+                    std::string(1, char(msg[68])) + "'" + (overcount ? " (count overstated)" : ""));
+    return answer(std::move(a.message));
+}
+
+std::vector<Reply> Conversation::OnPrevTrades(const Bytes& msg, const InquiryViewer& v,
+                                              std::vector<std::string>& notes) {
+    OrderDesk& desk = host_.Orders();
+    const uint32_t now = host_.Now();
+    auto answer = [&](Bytes m) {
+        PutU32(m, kHdrTime, now);
+        return std::vector<Reply>{Stamped(std::move(m))};
+    };
+    if (!PrevTradesRequestValid(msg)) {
+        notes.push_back("fault: previous trades request with a side, position, direction or cover code not known");
+        ++desk.faults;
+        return answer(desk.ErrorReply(msg, 16000, "The request's layout is not valid."));
+    }
+    const int32_t token = GetI32(msg, 40);
+    const Contract* c = host_.master.FindContract(token);
+    if (!c) {
+        notes.push_back("previous trades for token " + std::to_string(token) + " refused: 16012");
+        return answer(desk.ErrorReply(msg, kErrUnknownToken, "Invalid Symbol/Series."));
+    }
+    PrevTradesPage p = BuildPrevTradesPage(desk.Book(), *c, LastTradeOf(host_.feed, desk.Book(), token), v, msg, now);
+    int over = 0;
+    const bool overcount = desk.TakeOvercount(kTcPrevTradesReq + 1, over);
+    if (overcount) PutI16(p.message, 92, int16_t(over));
+    notes.push_back("previous trades for token " + std::to_string(token) + " direction '" +
+                    std::string(1, char(msg[88])) + "' answered with " + std::to_string(p.records) + " records" +
+                    (overcount ? " (count overstated)" : ""));
+    return answer(std::move(p.message));
 }
 
 bool Conversation::Assume(std::vector<std::string>& notes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/HostConfig.h"
+#include "sim/InquiryViewer.h"
 #include "sim/LogonCipher.h"
 #include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
@@ -92,6 +93,11 @@ private:
     // The spread depth (1022) and spread outstanding orders (1240) inquiries
     // (SpreadInquiries.cpp).
     std::vector<Reply> OnSpreadInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    // 1040, 1030, 1060 and 1140, well-formed and not refused: the member's orders and fills as
+    // the logged-on user may see them.
+    std::vector<Reply> OnBookInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    std::vector<Reply> OnOrderStatus(const Bytes& msg, const InquiryViewer& v, std::vector<std::string>& notes);
+    std::vector<Reply> OnPrevTrades(const Bytes& msg, const InquiryViewer& v, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.

@@ -316,6 +316,14 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
             fault_.shortMessage = true;
         } else if (k == "unknown-order") {
             fault_.unknownOrder = true;
+        } else if (k == "overcount") {
+            long long code = 0, n = 0;
+            if (a.size() != 3 || !ToNumber(a[1], code) || !ToNumber(a[2], n) || n < 0 || n > 32767 ||
+                (code != 1041 && code != 1031 && code != 1061)) {
+                answer = "error usage: fault overcount 1041|1031|1061 N";
+                return true;
+            }
+            overcounts_[uint16_t(code)] = int(n);
         } else {
             return false;
         }

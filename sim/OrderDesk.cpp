@@ -321,6 +321,14 @@ Bytes OrderDesk::ErrorReply(const Bytes& request, uint16_t error, const std::str
     return m;
 }
 
+bool OrderDesk::TakeOvercount(uint16_t reply, int& n) {
+    auto it = overcounts_.find(reply);
+    if (it == overcounts_.end()) return false;
+    n = it->second;
+    overcounts_.erase(it);
+    return true;
+}
+
 bool OrderDesk::TakeRejection(uint16_t code, Rejection& r) {
     auto it = rejections_.find(code);
     if (it == rejections_.end()) return false;

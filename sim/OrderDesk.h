@@ -108,6 +108,9 @@ public:
     };
     // The scripted refusal (`reject`) of the next request of `code`, once.
     bool TakeRejection(uint16_t code, Rejection& r);
+    // `fault overcount CODE N`: the next reply of CODE (1041, 1031, 1061)
+    // names N records in its counts, whatever its bytes hold; once.
+    bool TakeOvercount(uint16_t reply, int& n);
     // The request's code plus one with the error at 12 and the text at 54.
     Bytes ErrorReply(const Bytes& request, uint16_t error, const std::string& text) const;
 
@@ -160,6 +163,7 @@ private:
     std::vector<TradeTick> ticks_;
     std::vector<std::pair<int32_t, int32_t>> spreadFills_;
     std::map<uint16_t, Rejection> rejections_;
+    std::map<uint16_t, int> overcounts_;  // by reply code
     std::map<int16_t, Auction> auctions_;
     CarriedPositions carried_;
     ActivityLog activity_;

@@ -408,6 +408,10 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1170, 46},                                        // liquidity schedule
         {1022, 112},                                       // spread depth
         {1240, 78},                                        // spread outstanding orders
+        {1040, 150},                                       // outstanding orders
+        {1030, 70},                                        // order status
+        {1060, 90},                                        // previous trades
+        {1140, 48},                                        // contract status
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

@@ -50,6 +50,8 @@ TEST(Program, HelpDocumentsEveryOption) {
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
     for (const char* word : {"[mark|nomark]", "PRICE|ato", "1090, 1100, 1120, 1170"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    for (const char* word : {"fault overcount CODE N", "1040, 1030, 1060, 1140"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 TEST(Program, HelpNamesTheSpreadTickerAndPortfolioCommands) {
