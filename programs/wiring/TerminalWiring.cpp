@@ -37,6 +37,7 @@
 #include "platform/print/Printers.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "securities/SecuritiesWiring.h"
 #include "runtime/FeatureLinks.h"
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
@@ -136,6 +137,7 @@ void InstallTerminalWiring() {
     platform::print::SetPrintReporter([](const std::string& text) { CUtility::WriteAppLog(text); });
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();
+    InstallSecurities();
     RegisterMessageServerHandler();
     CMessageServer::SetFilterMaker([](int index) -> std::unique_ptr<COnLineFilter> {
         CAppSession* s = GetAppSession();

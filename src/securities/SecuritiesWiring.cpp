@@ -1,0 +1,14 @@
+#include "securities/SecuritiesWiring.h"
+
+#include "app/ShellHooks.h"
+#include "common/WindowKinds.h"
+#include "runtime/ThreadObjectFactory.h"
+#include "securities/CCMTicker.h"
+#include "securities/CFOTicker.h"
+#include "securities/CTickerThrdHndlr.h"
+
+void InstallSecurities() {
+    ThreadObjectFactory::SetHandlerCreator(kKindTickerThrdHndlr, []() -> CWnd* { return new CTickerThrdHndlr; });
+    shell::SetViewClass(kKindCMTicker, RUNTIME_CLASS(CCMTicker));
+    shell::SetViewClass(kKindFOTicker, RUNTIME_CLASS(CFOTicker));
+}
