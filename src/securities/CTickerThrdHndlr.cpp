@@ -47,22 +47,31 @@ LRESULT CTickerThrdHndlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+int CTickerThrdHndlr::LockContracts() {
+    CKorvexDB* db = Database();
+    return db ? db->LockRecordType(REC_COM_SECURITY, "r", kCommonDatabase) : -1;
+}
+
+int CTickerThrdHndlr::FreeContracts() {
+    CKorvexDB* db = Database();
+    return db ? db->FreeRecordLock(REC_COM_SECURITY, kCommonDatabase) : -1;
+}
+
 void CTickerThrdHndlr::HandOnEntries(uint8_t* message, size_t length, int market) {
     const size_t size = market == 1 ? sizeof(TICKER_ENTRY_FO) : sizeof(TICKER_ENTRY_CM);
     const int n = tickerfeed::ReverseEntryCount(message, length, size);
-    CKorvexDB* db = Database();
-    if (n == 0 || !db) return;
+    if (n == 0) return;
     bool held = false;
     for (int i = 0; i < n; ++i) {
         // A batch starts at every tenth entry; a refused lock is asked for
         // again at the next entry, and no entry is read without it.
         if (!held) {
-            held = db->LockRecordType(REC_COM_SECURITY, "r", kCommonDatabase) == 0;
+            held = LockContracts() == 0;
             if (!held) continue;
         }
         if (CGTicker* ticker = TickerOf(market)) ticker->OnTickerBcast(message + kTickerEntriesOffset + size_t(i) * size);
         if (i % kBatch == kBatch - 1 || i == n - 1)
-            if (db->FreeRecordLock(REC_COM_SECURITY, kCommonDatabase) == 0) held = false;
+            if (FreeContracts() == 0) held = false;
     }
-    if (held) db->FreeRecordLock(REC_COM_SECURITY, kCommonDatabase);
+    if (held) FreeContracts();
 }

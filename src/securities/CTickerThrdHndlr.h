@@ -30,6 +30,9 @@ protected:
 
     // The first ticker of the market's kind, when it is a valid window.
     virtual CGTicker* TickerOf(int market);
+    // The read lock on the contract records of the common database: 0 taken or freed.
+    virtual int LockContracts();
+    virtual int FreeContracts();
 
 private:
     CKorvexDB* Database() const;

@@ -42,7 +42,7 @@ inline ldb_security_info Contract(int32_t token, const char* instrument, const c
     Put(c.option_type, "XX");
     c.security_flags = flags;
     c.price_precision = 4;
-    Put(c.security_name, (std::string(symbol) + " NAME").c_str());
+    Put(c.contract_name, (std::string(symbol) + " NAME").c_str());
     return c;
 }
 
@@ -57,7 +57,7 @@ protected:
         std::vector<ldb_security_info> contracts;
         contracts.push_back(Contract(kFuture, "FUTCUR", "USDINR", SEC_FLAGS_ALL));
         ldb_security_info option = Contract(kOption, "OPTCUR", "USDINR", SEC_FLAG_NORMAL);
-        option.strike_price = 745 * kUnits / 10;
+        option.strike_price = 745000000;
         Put(option.option_type, "CE");
         contracts.push_back(option);
         contracts.push_back(Contract(kUnselected, "FUTCUR", "EURINR", 0));
