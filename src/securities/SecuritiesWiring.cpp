@@ -1,9 +1,11 @@
 #include "securities/SecuritiesWiring.h"
 
 #include "app/ShellHooks.h"
+#include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "runtime/ThreadObjectFactory.h"
 #include "securities/CCMTicker.h"
+#include "securities/CDBSnapShot.h"
 #include "securities/CFOTicker.h"
 #include "securities/CTickerThrdHndlr.h"
 
@@ -11,4 +13,11 @@ void InstallSecurities() {
     ThreadObjectFactory::SetHandlerCreator(kKindTickerThrdHndlr, []() -> CWnd* { return new CTickerThrdHndlr; });
     shell::SetViewClass(kKindCMTicker, RUNTIME_CLASS(CCMTicker));
     shell::SetViewClass(kKindFOTicker, RUNTIME_CLASS(CFOTicker));
+    shell::Hooks& hooks = shell::GetHooks();
+    hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
+        if (command == ID_DBSNAPSHOT)
+            CDBSnapShot::Open(nullptr);
+        else if (other)
+            other(frame, command, slot);
+    };
 }
