@@ -7,6 +7,7 @@
 #include "securities/CCMTicker.h"
 #include "securities/CDBSnapShot.h"
 #include "securities/CFOTicker.h"
+#include "securities/CTickerSelector.h"
 #include "securities/CTickerThrdHndlr.h"
 
 void InstallSecurities() {
@@ -19,5 +20,13 @@ void InstallSecurities() {
             CDBSnapShot::Open(nullptr);
         else if (other)
             other(frame, command, slot);
+    };
+    hooks.showCommandDialog = [other = hooks.showCommandDialog](CWnd* frame, unsigned command) {
+        if (command == ID_TICKER_SELECTION) {
+            CTickerSelector dialog(nullptr);
+            dialog.DoModal();
+        } else if (other) {
+            other(frame, command);
+        }
     };
 }
