@@ -4,7 +4,7 @@
 #include "platform/base/WinTypes.h"
 
 struct COLOR_TICKER {
-    COLORREF background = 0x00004F4F;  // 0x00BBGGRR
+    COLORREF background = 0x004F4F00;  // 0x00BBGGRR: the ticker brush of the window factory
     COLORREF itemText1 = 0x0000FFFF;   // items whose colour flag is 1
     COLORREF itemText0 = 0x00FFFFFF;   // items whose colour flag is 0
 };
