@@ -276,6 +276,7 @@ BOOL CDBSnapShot::OnInitDialog() {
     ::SendMessage(market, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::StringText(kTextBookTypeNormal)));
     ::SendMessage(market, CB_SETCURSEL, 0, 0);
     ::EnableWindow(market, FALSE);
+    m_DropTarget.Register(this);
     FillInstrumentCombo(0, FALSE);
     HWND instruments = ::GetDlgItem(m_hWnd, kInstrumentCombo);
     if (::SendMessage(instruments, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("ALL")) == CB_ERR) {
@@ -641,11 +642,41 @@ void CDBSnapShot::OnDestroy() {
 }
 
 void CDBSnapShot::PostNcDestroy() {
+    m_DropTarget.Revoke();
     if (g_pSnapShot == this) g_pSnapShot = nullptr;
     delete this;
 }
 
 // ---- Search results and the selected list -----------------------------------
+
+BOOL CDBSnapShot::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kSearchList && header->code == LVN_BEGINDRAG) {
+        DragSearchRows();
+        return TRUE;
+    }
+    return CDialogTemplate::OnNotify(wParam, lParam, result);
+}
+
+void CDBSnapShot::DragSearchRows() {
+    constexpr int kDragKind = 102;  // what the selected list accepts
+    m_DropTarget.m_pDropWnd = &m_SelectedList;
+    m_DropTarget.m_nKindMask = kDragKind;
+    const std::string text = std::to_string(kDragKind);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+    if (!block) return;
+    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(block);
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, block);
+    CKXOleDropSource feedback;
+    source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &feedback);
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    CRect r;
+    m_SelectedList.GetWindowRect(&r);
+    if (r.PtInRect(pt)) AddSecurities(false);
+}
 
 int CDBSnapShot::GetMarketIndexOfLetter(const std::string& text) {
     if (text == platform::StringText(kTextBookLetterN)) return 0;

@@ -11,6 +11,7 @@
 #include "platform/framework/CommCtrls.h"
 #include "securities/SnapShotPass.h"
 #include "ui/CDialogTemplate.h"
+#include "ui/CKXOleDrop.h"
 
 class CDBSnapShot : public CDialogTemplate {
 public:
@@ -39,6 +40,9 @@ public:
     void OnOK() override;
     void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // A drag of the selected search rows; added when it ends over the selected list.
+    void DragSearchRows();
 
     void LoadSettings();
     void SaveSettings();
@@ -113,4 +117,5 @@ private:
     int m_Interval = 60;
     CSnapShotPass m_Pass;
     CListCtrl m_SearchList, m_SelectedList;
+    CKXOleDropTarget m_DropTarget;
 };

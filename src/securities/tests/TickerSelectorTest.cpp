@@ -11,6 +11,8 @@
 #include "platform/gfx/Images.h"
 #include "securities/CTickerSelector.h"
 #include "test-support/OutputPath.h"
+#include "platform/dbengine/EngineSettings.h"
+#include "test-support/HeldOnOtherThread.h"
 #include "test-support/Pump.h"
 
 namespace {
@@ -110,6 +112,27 @@ TEST_F(TickerSelectorTest, APortfolioSaveKeepsTheOtherBitsAsTheDatabaseHasThem) 
     dialog.OnSave();
     EXPECT_EQ(Flags(kFuture), SEC_FLAGS_ALL & ~SEC_FLAG_ODD_LOT);
     EXPECT_EQ(Flags(kOption), SEC_FLAG_AUCTION);
+}
+
+TEST_F(TickerSelectorTest, TickerFlagsThatCannotBeReadAreToldApartFromNoFlags) {
+    int result = 1;
+    EXPECT_EQ(db_.GetTickerFlags(kFuture, &result), SEC_FLAGS_ALL);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(db_.GetTickerFlags(4242, &result), 0);
+    EXPECT_EQ(result, -2);
+    platform::dbengine::SetLockWaitMs(50);
+    testsupport::HeldOnOtherThread writer(
+        [&] {
+            db_.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr);
+            db_.BeginTransaction(-1);
+            db_.LockRecordType(REC_COM_SECURITY, "w", -1);
+        },
+        [&] {
+            db_.AbortTransaction(-1);
+            db_.CloseDatabase(-1, nullptr);
+        });
+    EXPECT_EQ(db_.GetTickerFlags(kFuture, &result), 0);
+    EXPECT_EQ(result, -3);
 }
 
 }  // namespace
