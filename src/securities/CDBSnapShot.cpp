@@ -9,6 +9,7 @@
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/DateDefs.h"
+#include "platform/display/Input.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/sys/File.h"
