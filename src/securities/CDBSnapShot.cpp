@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/CAppRegistry.h"
+#include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/DateDefs.h"
@@ -23,7 +24,22 @@
 
 namespace {
 
-CDBSnapShot* g_pSnapShot = nullptr;  // the one logger, while it lives
+// The application's slot of the one logger.
+constexpr int kSnapShotSlot = toolslot::kDBSnapShot;
+
+CDBSnapShot* SlotLogger() {
+    CAppSession* s = GetAppSession();
+    return s ? dynamic_cast<CDBSnapShot*>(s->g_ModelessTable.Get(kSnapShotSlot).object) : nullptr;
+}
+
+void SetSlot(CDBSnapShot* logger) {
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    if (logger)
+        s->g_ModelessTable.Set(kSnapShotSlot, OBJECT_TABLE_ENTRY{logger, logger, ::GetCurrentThreadId()});
+    else
+        s->g_ModelessTable.Clear(kSnapShotSlot);
+}
 
 constexpr const char* kSettingsValue = "DBSnapShot";
 constexpr const char* kSecurityFileHeader =
@@ -98,21 +114,21 @@ CDBSnapShot::CDBSnapShot(CWnd* parent) : CDialogTemplate(IDD, parent) {
 }
 
 CDBSnapShot::~CDBSnapShot() {
-    if (g_pSnapShot == this) g_pSnapShot = nullptr;
+    if (SlotLogger() == this) SetSlot(nullptr);
 }
 
-CDBSnapShot* CDBSnapShot::Instance() { return g_pSnapShot; }
+CDBSnapShot* CDBSnapShot::Instance() { return SlotLogger(); }
 
 CDBSnapShot* CDBSnapShot::Open(CWnd* parent) {
-    if (g_pSnapShot && g_pSnapShot->m_hWnd) {
-        g_pSnapShot->ShowWindow(SW_SHOWNORMAL);
-        return g_pSnapShot;
+    if (CDBSnapShot* logger = SlotLogger(); logger && logger->m_hWnd) {
+        logger->ShowWindow(SW_SHOWNORMAL);
+        return logger;
     }
     auto* dialog = new CDBSnapShot(parent);
-    g_pSnapShot = dialog;
+    SetSlot(dialog);
     if (!dialog->Create(IDD, parent)) {
-        g_pSnapShot = nullptr;
-        delete dialog;
+        // A dialog that failed to open is gone already (its window's end deletes it).
+        SetSlot(nullptr);
         return nullptr;
     }
     return dialog;
@@ -644,7 +660,7 @@ void CDBSnapShot::OnDestroy() {
 
 void CDBSnapShot::PostNcDestroy() {
     m_DropTarget.Revoke();
-    if (g_pSnapShot == this) g_pSnapShot = nullptr;
+    if (SlotLogger() == this) SetSlot(nullptr);
     delete this;
 }
 
