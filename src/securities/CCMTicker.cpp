@@ -42,7 +42,7 @@ void CCMTicker::OnTickerBcast(uint8_t* entry) {
     std::memcpy(&volume, &e->fill_volume, 4);
     std::memcpy(&price, &e->fill_price, 4);
     const std::string text = FormatItem(contract, marketType, volume, price);
-    Items().Queue(text.c_str(), MeasureText(text.c_str()));
+    Items().Queue(text.c_str(), 0);  // measured as it enters
 }
 
 std::string CCMTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {

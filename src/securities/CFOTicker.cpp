@@ -41,7 +41,7 @@ void CFOTicker::OnTickerBcast(uint8_t* entry) {
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_price), 4);
     std::memcpy(&price, &e->fill_price, 4);
     const std::string text = FormatItem(contract, marketType, volume, price);
-    Items().Queue(text.c_str(), MeasureText(text.c_str()));
+    Items().Queue(text.c_str(), 0);  // measured as it enters
 }
 
 std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {

@@ -129,7 +129,9 @@ void CGTicker::OnTimer(UINT_PTR id) {
 }
 
 void CGTicker::ScrollStep() {
-    const int moved = m_Items.Step();
+    // Texts are measured here, on the window's thread, as they enter: the
+    // text engine is not for two threads at once.
+    const int moved = m_Items.Step([this](const char* text) { return MeasureText(text); });
     if (moved != 0 && m_hWnd) {
         ::ScrollWindow(m_hWnd, moved, 0, nullptr, nullptr);
         UpdateWindow();

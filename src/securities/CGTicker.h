@@ -43,7 +43,7 @@ public:
     const CTickerItems& Items() const { return m_Items; }
     COLOR_TICKER& Colours() { return m_Colours; }
 
-    // Text width in the window's default font, on a context of its own.
+    // Text width in the window's default font, on a context of its own (the window's thread).
     uint16_t MeasureText(const char* text);
     void ScrollStep();
     void SetDirection(int direction);

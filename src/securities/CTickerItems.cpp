@@ -143,7 +143,7 @@ void CTickerItems::RequestLayout() {
     m_LayoutNeeded = 1;
 }
 
-int CTickerItems::Step() {
+int CTickerItems::Step(const std::function<uint16_t(const char*)>& measure) {
     Hold hold(m_Lock);
     if (m_SpeedMode == 0) {
         const uint16_t c = static_cast<uint16_t>(m_Count & 0xFFFF);
@@ -172,6 +172,7 @@ int CTickerItems::Step() {
         for (TICKER_ITEM* item = m_pHead; item; item = item == m_pTail ? nullptr : item->next)
             if (item->state == kItemWaiting) {
                 item->state = kItemEntered;
+                if (item->width == 0 && measure) item->width = measure(item->text);
                 m_Remaining = item->width;
                 if (m_SpeedMode == 0) m_Speed = 1;
                 break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "securities/TickerRecords.h"
@@ -30,8 +31,9 @@ public:
     void SetClientExtent(int left, int right);
     void RequestLayout();
 
-    // One timer step; the pixels the window's contents move (0 none).
-    int Step();
+    // One timer step; the pixels the window's contents move (0 none). An
+    // item queued without a width is measured with `measure` as it enters.
+    int Step(const std::function<uint16_t(const char*)>& measure = {});
 
     // Another direction mirrors the start position within the client extent.
     void SetDirection(int direction, int clientLeft, int clientRight);

@@ -88,7 +88,11 @@ TEST_F(TickerFeedTest, DerivativesTickerKeepsSelectedTradesWithTheirTexts) {
         if (c.text) expected.emplace_back(c.text);
         EXPECT_EQ(Texts(t), expected) << c.token << " type " << c.marketType;
     }
-    EXPECT_GT(t.Items().At(0)->width, 100);  // measured once, in the window's font
+    // Measured once, in the window's font, as it enters.
+    EXPECT_EQ(t.Items().At(0)->width, 0);
+    ::SendMessage(t.GetSafeHwnd(), WM_TIMER, CGTicker::kTimerId, 0);
+    EXPECT_GT(t.Items().At(0)->width, 100);
+    EXPECT_EQ(t.Items().Remaining(), t.Items().At(0)->width);
 }
 
 TEST_F(TickerFeedTest, CapitalMarketTickerKeepsLowTokensAndTradesWithoutVolume) {
