@@ -5,6 +5,7 @@
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "app/CVRANMain.h"
+#include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "host/CLogon.h"
 #include "harness/TerminalHarness.h"
@@ -85,7 +86,7 @@ TEST_F(Factory, RecordsFollowTheKindsTable) {
     WND_CREATE_INFO* info = CAppFactory::MakeCreateInfo(5);
     EXPECT_EQ(info->cs.style, 0x50000000);
     delete info;
-    EXPECT_EQ(CAppFactory::MakeCreateInfo(2), nullptr);  // no creator
+    EXPECT_EQ(CAppFactory::MakeCreateInfo(kKindSecurityDescriptorWnd), nullptr);  // no creator
     EXPECT_EQ(CAppFactory().Create(5, false), nullptr);
 }
 
@@ -137,7 +138,6 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
     };
     const Case cases[] = {
         {5, &CAppFactory::CreateMBP, "Market by price: not available in this version", "placeholder_view.png"},
-        {3, &CAppFactory::CreateFOTicker, "Ticker: not available in this version", "placeholder_ticker.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

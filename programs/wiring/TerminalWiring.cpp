@@ -288,8 +288,8 @@ void InstallTerminalWiring() {
     p.logonDone = [] { OTHostHelperEndOfLogon(); };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));
-    // The asset window, the market watch's descriptor band and the short
-    // descriptor dialog (its command goes before the hooks above).
+    // The asset window, the tickers, the market watch's descriptor band and
+    // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
 }
 

@@ -31,6 +31,7 @@ constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 const CreatorRow kRows[] = {
     {kKindLogon, 0, 0, 0, 0, 0x50000000, 0x50000000, Rgb(0, 0, 0), 0},
     {kKindFOTicker, 0, 0, 0, 0, 0x40000000, 0x40040000, Rgb(0, 79, 79), 0},
+    {kKindCMTicker, 0, 0, 0, 0, 0x40000000, 0x40040000, Rgb(0, 79, 79), 0},
     {kKindMessageWindow, 0, 740, 1020, 36, 0x50000000, 0x50000000, Rgb(192, 192, 192), 0},
     {kKindMBP, 0, 150, W - 410, 203, 0x50000000, 0x50040000, Rgb(100, 150, 0), 0},
     {kKindAssetWindow, 565, 20, 217, 20, 0x40400000, 0x40040000, Rgb(0, 255, 255), 0},

@@ -18,6 +18,7 @@ public:
 
     CMDIChildWnd* CreateLogon(bool flag);
     CMDIChildWnd* CreateFOTicker(bool flag) { return Create(kKindFOTicker, flag); }
+    CMDIChildWnd* CreateCMTicker(bool flag) { return Create(kKindCMTicker, flag); }
     CMDIChildWnd* CreateMessageWindow(bool flag) { return Create(kKindMessageWindow, flag); }
     CMDIChildWnd* CreateMBP(bool flag) { return Create(kKindMBP, flag); }
     CMDIChildWnd* CreateAssetWindow(bool flag) { return Create(kKindAssetWindow, flag); }

@@ -525,6 +525,9 @@ public:
     virtual int ReadSecurityInfo(int32_t token, ldb_security_info* out) = 0;
     virtual int ReadContractTailValue(int32_t token, ldb_security_info* out) = 0;
     virtual int16_t GetSecurityFlags(int32_t token) = 0;
+    // The ticker flags of a contract under a read lock; 0 when it cannot be
+    // read. result (when given): 0 read, -2 missing, -3 lock refused.
+    virtual int16_t GetTickerFlags(int32_t token, int* result) = 0;
     virtual int IsSecurityValid(int32_t token) = 0;
     virtual int IsSecurityValid(int32_t token, int mode) = 0;
     virtual int ReadNextSecurityInfoByToken(ldb_security_info* out) = 0;

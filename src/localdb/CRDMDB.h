@@ -389,6 +389,7 @@ public:
     int ReadSecurityInfo(int32_t token, ldb_security_info* out) override;
     int ReadContractTailValue(int32_t token, ldb_security_info* out) override;
     int16_t GetSecurityFlags(int32_t token) override;
+    int16_t GetTickerFlags(int32_t token, int* result) override;
     int IsSecurityValid(int32_t token) override;
     int IsSecurityValid(int32_t token, int mode) override;
     int ReadNextSecurityInfoByToken(ldb_security_info* out) override;

@@ -205,6 +205,13 @@ int16_t CRDMDB::GetSecurityFlags(int32_t token) {
     return ReadByToken(*this, token, s) == Found::kYes ? s.security_flags : 0;
 }
 
+int16_t CRDMDB::GetTickerFlags(int32_t token, int* result) {
+    ldb_security_info s{};
+    const Found f = ReadByToken(*this, token, s);
+    if (result) *result = Answer(f, kLdbOk, kLdbNotFound, kLdbLockRefused);
+    return f == Found::kYes ? s.security_flags : 0;
+}
+
 int CRDMDB::IsSecurityValid(int32_t token) {
     ldb_security_info s{};
     return Answer(ReadByToken(*this, token, s), 0, kLdbNotFound, kLdbNotFound);

@@ -1,6 +1,6 @@
 // Puts this folder's windows into the shell and the market watch: the asset
-// window's view class, the market watch's descriptor band and the short
-// descriptor dialog's menu command.
+// window's and the tickers' view classes, the ticker feed's creator, the
+// market watch's descriptor band and the dialogs of the folder's commands.
 #pragma once
 
 namespace securities {

@@ -1,0 +1,66 @@
+#include "securities/CCMTicker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "securities/TickerFeed.h"
+#include "securities/TickerRecords.h"
+
+IMPLEMENT_DYNCREATE(CCMTicker, CGTicker)
+
+BEGIN_MESSAGE_MAP(CCMTicker, CGTicker)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+END_MESSAGE_MAP()
+
+CCMTicker::CCMTicker() : CGTicker(kKindCMTicker, kHeldHeight) {}
+
+size_t CCMTicker::EntrySize() const { return sizeof(TICKER_ENTRY_CM); }
+
+UINT CCMTicker::ToggleCommand() const { return ID_CM_TICKER_IGNORED; }
+
+void CCMTicker::OnTickerBcast(uint8_t* entry) {
+    auto* e = reinterpret_cast<TICKER_ENTRY_CM*>(entry);
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, token), 2);
+    if (!IsFeedShown()) return;
+    uint16_t token = 0;
+    std::memcpy(&token, &e->token, 2);
+    if (token > 1000) return;
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, market_type), 2);
+    int16_t marketType = 0;
+    std::memcpy(&marketType, &e->market_type, 2);
+    ldb_security_info contract{};
+    if (!SelectedContract(token, marketType, contract)) return;
+    int32_t volume = 0, price = 0;
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_volume), 4);
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_price), 4);
+    std::memcpy(&volume, &e->fill_volume, 4);
+    std::memcpy(&price, &e->fill_price, 4);
+    const std::string text = FormatItem(contract, marketType, volume, price);
+    Items().Queue(text.c_str(), 0);  // measured as it enters
+}
+
+std::string CCMTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {
+    std::string text = " " + GraphicPart(c.symbol, 10) + " " + GraphicPart(c.series, 2) + " " + MarketLetter(marketType);
+    // Capital-market prices are in paise: shown in rupees with two decimals.
+    char number[64];
+    std::snprintf(number, sizeof number, " %ld @ %.2f", static_cast<long>(volume), price / 100.0);
+    return text + number;
+}
+
+LRESULT CCMTicker::OnHostData(WPARAM wParam, LPARAM lParam) {
+    uint8_t* message = nullptr;
+    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&message), 1)) {
+        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
+        if (HIWORD(wParam) != 0 && HIWORD(wParam) < length) length = HIWORD(wParam);
+        const int n = tickerfeed::ReverseEntryCount(message, length, EntrySize());
+        for (int i = 0; i < n; ++i) OnTickerBcast(message + kTickerEntriesOffset + static_cast<size_t>(i) * EntrySize());
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}

@@ -1,0 +1,23 @@
+// The capital-market ticker (window kind 2): trades of securities whose
+// token is 1000 or less, as symbol, series, market letter, volume and price.
+#pragma once
+
+#include <string>
+
+#include "securities/CGTicker.h"
+
+class CCMTicker : public CGTicker {
+    DECLARE_DYNCREATE(CCMTicker)
+public:
+    static constexpr int kHeldHeight = 10;
+    CCMTicker();
+
+    void OnTickerBcast(uint8_t* entry) override;
+    size_t EntrySize() const override;
+    static std::string FormatItem(const ldb_security_info& contract, int marketType, int32_t volume, int32_t price);
+
+protected:
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    UINT ToggleCommand() const override;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,80 @@
+#include "securities/CFOTicker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "securities/TickerFeed.h"
+#include "securities/TickerRecords.h"
+
+IMPLEMENT_DYNCREATE(CFOTicker, CGTicker)
+
+BEGIN_MESSAGE_MAP(CFOTicker, CGTicker)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+END_MESSAGE_MAP()
+
+CFOTicker::CFOTicker() : CGTicker(kKindFOTicker, kHeldHeight) {}
+
+size_t CFOTicker::EntrySize() const { return sizeof(TICKER_ENTRY_FO); }
+
+UINT CFOTicker::ToggleCommand() const { return ID_CD_TICKER; }
+
+void CFOTicker::OnTickerBcast(uint8_t* entry) {
+    auto* e = reinterpret_cast<TICKER_ENTRY_FO*>(entry);
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, token), 4);
+    if (!IsFeedShown()) return;
+    int32_t token = 0, volume = 0, price = 0;
+    std::memcpy(&token, &e->token, 4);
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_volume), 4);
+    std::memcpy(&volume, &e->fill_volume, 4);
+    if (token <= 1000 || volume == 0) return;
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, market_type), 2);
+    int16_t marketType = 0;
+    std::memcpy(&marketType, &e->market_type, 2);
+    ldb_security_info contract{};
+    if (!SelectedContract(token, marketType, contract)) return;
+    CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_price), 4);
+    std::memcpy(&price, &e->fill_price, 4);
+    const std::string text = FormatItem(contract, marketType, volume, price);
+    Items().Queue(text.c_str(), 0);  // measured as it enters
+}
+
+std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {
+    std::string text = " " + GraphicPart(c.instrument_name, 6) + " " + GraphicPart(c.symbol, 10) + " ";
+    char date[16] = {};
+    CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
+    for (const char* p = date; *p && p < date + 20; ++p)
+        if (*p != ' ') text += *p;
+    char number[64];
+    if (c.strike_price != -1) {
+        CUtility::FormatPriceText(c.strike_price, number, c.price_precision, 1);
+        text += " ";
+        text += number;
+        text += " ";
+        text += std::string(c.option_type, strnlen(c.option_type, 2));
+    }
+    text += " ";
+    text += MarketLetter(marketType);
+    std::snprintf(number, sizeof number, " %ld @ ", static_cast<long>(volume));
+    text += number;
+    CUtility::FormatPriceText(price, number, c.price_precision, 1);
+    text += number;
+    return text;
+}
+
+LRESULT CFOTicker::OnHostData(WPARAM wParam, LPARAM lParam) {
+    uint8_t* message = nullptr;
+    if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&message), 1)) {
+        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
+        if (HIWORD(wParam) != 0 && HIWORD(wParam) < length) length = HIWORD(wParam);
+        const int n = tickerfeed::ReverseEntryCount(message, length, EntrySize());
+        for (int i = 0; i < n; ++i) OnTickerBcast(message + kTickerEntriesOffset + static_cast<size_t>(i) * EntrySize());
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}

@@ -1,0 +1,25 @@
+// The currency-derivatives ticker (window kind 3): trades of contracts whose
+// token is above 1000, with a fill volume, as instrument, symbol, expiry,
+// strike and option type, market letter, volume and price.
+#pragma once
+
+#include <string>
+
+#include "securities/CGTicker.h"
+
+class CFOTicker : public CGTicker {
+    DECLARE_DYNCREATE(CFOTicker)
+public:
+    static constexpr int kHeldHeight = 18;
+    CFOTicker();
+
+    void OnTickerBcast(uint8_t* entry) override;
+    size_t EntrySize() const override;
+    // The item text of a trade of a contract.
+    static std::string FormatItem(const ldb_security_info& contract, int marketType, int32_t volume, int32_t price);
+
+protected:
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    UINT ToggleCommand() const override;
+    DECLARE_MESSAGE_MAP()
+};

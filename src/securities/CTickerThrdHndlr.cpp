@@ -1,0 +1,77 @@
+#include "securities/CTickerThrdHndlr.h"
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
+#include "securities/CGTicker.h"
+#include "securities/TickerFeed.h"
+#include "securities/TickerRecords.h"
+
+namespace {
+
+constexpr int16_t kCommonDatabase = -1;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTickerThrdHndlr, CWnd)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+END_MESSAGE_MAP()
+
+LRESULT CTickerThrdHndlr::OnHostData(WPARAM wParam, LPARAM lParam) { return OnBcastData(wParam, lParam); }
+
+CKorvexDB* CTickerThrdHndlr::Database() const {
+    if (m_pDb) return m_pDb;
+    CAppSession* s = GetAppSession();
+    return s ? s->m_pDatabase : nullptr;
+}
+
+CGTicker* CTickerThrdHndlr::TickerOf(int market) {
+    CAppSession* s = GetAppSession();
+    CWnd* w = s ? s->GetRegisteredWindow(market == 1 ? kKindFOTicker : kKindCMTicker, 0) : nullptr;
+    if (!w || !::IsWindow(w->GetSafeHwnd())) return nullptr;
+    return dynamic_cast<CGTicker*>(w);
+}
+
+LRESULT CTickerThrdHndlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
+    const int market = static_cast<int>(wParam & 0xFF);
+    uint8_t* message = nullptr;
+    if ((market == 0 || market == 1) && CUtility::LockMessage(lParam, reinterpret_cast<void**>(&message), 1)) {
+        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(lParam)->block_size);
+        if (HIWORD(wParam) != 0 && HIWORD(wParam) < length) length = HIWORD(wParam);
+        HandOnEntries(message, length, market);
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+int CTickerThrdHndlr::LockContracts() {
+    CKorvexDB* db = Database();
+    return db ? db->LockRecordType(REC_COM_SECURITY, "r", kCommonDatabase) : -1;
+}
+
+int CTickerThrdHndlr::FreeContracts() {
+    CKorvexDB* db = Database();
+    return db ? db->FreeRecordLock(REC_COM_SECURITY, kCommonDatabase) : -1;
+}
+
+void CTickerThrdHndlr::HandOnEntries(uint8_t* message, size_t length, int market) {
+    const size_t size = market == 1 ? sizeof(TICKER_ENTRY_FO) : sizeof(TICKER_ENTRY_CM);
+    const int n = tickerfeed::ReverseEntryCount(message, length, size);
+    if (n == 0) return;
+    bool held = false;
+    for (int i = 0; i < n; ++i) {
+        // A batch starts at every tenth entry; a refused lock is asked for
+        // again at the next entry, and no entry is read without it.
+        if (!held) {
+            held = LockContracts() == 0;
+            if (!held) continue;
+        }
+        if (CGTicker* ticker = TickerOf(market)) ticker->OnTickerBcast(message + kTickerEntriesOffset + size_t(i) * size);
+        if (i % kBatch == kBatch - 1 || i == n - 1)
+            if (FreeContracts() == 0) held = false;
+    }
+    if (held) FreeContracts();
+}
