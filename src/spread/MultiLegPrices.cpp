@@ -71,6 +71,11 @@ int ConvertPrice(const std::string& mode, const std::string& price, int32_t tick
                  std::string& message) {
     message.clear();
     const double typed = std::atof(price.c_str());
+    // A contract without a positive tick gives no quote to check.
+    if (tick <= 0) {
+        message = StringText(kTextDataNotAvailable);
+        return 0;
+    }
     if (mode == "QP") {
         switch (CheckQuotePrice(price, tick)) {
             case 1: break;
