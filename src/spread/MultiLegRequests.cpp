@@ -152,7 +152,16 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         std::memcpy(&request, data, length < sizeof request ? length : sizeof request);
         CUtility::FreeMessage(lParam, 1);
         StoreRequest(&request);
-        m_pRequest->market = 1;
+        // The single-leg copy leaves out the second contract and the order-type selector.
+        OT_INIT_INFO& kept = *m_pRequest;
+        kept.multiLegSide = request.multiLegSide;
+        std::memcpy(kept.instrument2, request.instrument2, sizeof kept.instrument2);
+        std::memcpy(kept.symbol2, request.symbol2, sizeof kept.symbol2);
+        std::memcpy(kept.series2, request.series2, sizeof kept.series2);
+        std::memcpy(kept.expiry2, request.expiry2, sizeof kept.expiry2);
+        std::memcpy(kept.strike2, request.strike2, sizeof kept.strike2);
+        std::memcpy(kept.optionType2, request.optionType2, sizeof kept.optionType2);
+        kept.market = 1;
         m_RequestMode = 0;
         m_Order.operation = 0;
         if (m_CrossRow) PrefillFromCrossCurrencyRow(*m_pRequest);
@@ -291,13 +300,15 @@ void CMultiLegOrderWindow::ReadLeg(int leg) {
     Copy(l.price, FieldText(price).substr(0, 12));
     l.quantity = std::atoi(FieldText(instrument + 6).substr(0, 9).c_str());
     Copy(l.instrument_name, FieldText(instrument).substr(0, 6));
-    const std::string option = FieldText(instrument + 5).substr(0, 2);
-    Copy(l.option_type, option.empty() ? "XX" : option);
+    // A future's strike and option type are off and read as none.
+    const bool option = FieldEnabled(instrument + 5);
+    const std::string optionType = option ? FieldText(instrument + 5).substr(0, 2) : "";
+    Copy(l.option_type, optionType.empty() ? "XX" : optionType);
     Copy(l.symbol, FieldText(instrument + 1).substr(0, 10));
     l.entry_ca_level = 99;
     l.expiry = ExpiryOf(FieldText(instrument + 3).substr(0, 9));
     const std::string strike = FieldText(instrument + 4);
-    l.strike = strike.empty() || strike == StringText(kTextStrikeField) ? -1 : StrikeOf(strike);
+    l.strike = !option || strike.empty() || strike == StringText(kTextStrikeField) ? -1 : StrikeOf(strike);
     const std::string sideText = FieldText(side);
     l.side = sideText == StringText(kTextSideBuy) ? 1 : sideText == StringText(kTextSideSell) ? 2 : 0;
     const std::string oc = FieldText(openClose);
