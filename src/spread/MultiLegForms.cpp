@@ -150,8 +150,8 @@ int CMultiLegOrderWindow::ResetLegRows() {
         EnableField(b + 6, true);
         SetFieldText(b + 7, "");
         EnableField(b + 7, false);
-        SetFieldText(b + 8, "");
         FillOptionTypeList(b + 8);
+        SetFieldText(b + 8, "");
         EnableField(b + 8, false);
         SetFieldText(b + 9, StringText(kTextOrderQtyField));
         EnableField(b + 9, true);

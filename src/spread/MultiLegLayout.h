@@ -23,7 +23,9 @@ inline RECT PlaceRect(const XPlace& p, int top, double s) {
     return RECT{static_cast<int>(p.a * s + p.b), top, static_cast<int>(p.c * s + p.d), top + kRowHeight};
 }
 
-// The eleven controls of a leg row, in control order (side to price).
+// The eleven controls of a leg row, in control order (side to price). The
+// side, open/close, cover and instrument lists are laid out side by side so
+// that "SELL" and "FUTCUR" read whole in them.
 struct LegControlSpec {
     int kind;
     uint32_t style;
@@ -36,10 +38,10 @@ struct LegControlSpec {
 constexpr uint32_t kListStyle = WS_VISIBLE | ES_READONLY | ES_UPPERCASE;
 constexpr int kLegControlCount = 11;
 constexpr LegControlSpec kLegControls[kLegControlCount] = {
-    {CGEdit::kPickList, kListStyle, {22, 35, 22, 48}, 0, true, false, false},
-    {CGEdit::kPickList, kListStyle, {34, 48, 49, 48}, 0, false, false, false},
-    {CGEdit::kPickList, kListStyle, {59, 48, 89, 48}, 0, false, false, false},
-    {CGEdit::kPickList, kListStyle, {64, 48, 124, 48}, 0, false, false, false},
+    {CGEdit::kPickList, kListStyle, {10, 37, 34, 40}, 0, true, false, false},
+    {CGEdit::kPickList, kListStyle, {34, 44, 49, 44}, 0, false, false, false},
+    {CGEdit::kPickList, kListStyle, {49, 48, 69, 48}, 0, false, false, false},
+    {CGEdit::kPickList, kListStyle, {69, 52, 124, 48}, 0, false, false, false},
     {CGEdit::kFree, WS_VISIBLE | ES_UPPERCASE, {136, 48, 221, 48}, 10, false, true, false},
     {CGEdit::kAlphaNumeric, ES_UPPERCASE, {233, 48, 308, 48}, 2, false, false, false},
     {CGEdit::kDate, WS_VISIBLE | ES_UPPERCASE, {231, 48, 306, 48}, 0, false, false, false},
@@ -55,7 +57,7 @@ struct Leg1Move {
     XPlace place;
 };
 constexpr Leg1Move kLeg1Moves[] = {
-    {0, {22, 35, 22, 48}},    {2, {34, 48, 49, 48}},    {3, {59, 48, 89, 48}},    {4, {64, 48, 124, 48}},
+    {0, {10, 37, 34, 40}},    {2, {34, 44, 49, 44}},    {3, {49, 48, 69, 48}},    {4, {69, 52, 124, 48}},
     {5, {136, 48, 221, 48}},  {6, {233, 48, 308, 48}},  {7, {231, 48, 306, 48}},  {8, {316, 48, 376, 48}},
     {9, {386, 48, 406, 48}},  {10, {416, 48, 466, 48}}, {13, {476, 48, 476, 120}},
 };

@@ -174,7 +174,7 @@ void CMultiLegOrderWindow::RunValidation() {
     for (int leg = 0; leg < 3; ++leg) ReadLeg(leg);
     NewOrderObject();
     if (m_RequestMode == 2 && m_pReply) {
-        if (m_pOrder->IsSpreadOrderUnchanged(m_Order, *m_pReply) != 0) return objectStop();
+        if (m_pOrder->IsSpreadOrderUnchanged(*m_pReply, m_Order) != 0) return objectStop();
     }
     if (!ConvertForValidation(FLD_INSTRUMENT, FLD_PRICE_INT, 15, 10, 0)) return;
     if (const int r = m_pOrder->ValidateSpreadEntry(&m_Order)) {

@@ -22,6 +22,13 @@ constexpr int32_t kUsdInrFar = 5011;
 constexpr int32_t kEurInrFar = 5012;
 constexpr int32_t kBill = 5013;  // FUTIRT TB91, tick 0.025
 
+// The shell's services with an option chain that can be open.
+class ChainFonts : public owtest::Fonts {
+public:
+    int GetOptionChainSelectionFlag() override { return chain; }
+    int chain = 0;
+};
+
 class MultiLegTest : public OrderEntryTest {
 protected:
     static void SetUpTestSuite() {
@@ -165,7 +172,7 @@ protected:
         ASSERT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
     }
 
-    owtest::Fonts fonts;
+    ChainFonts fonts;
     CMDIFrameWnd* main = nullptr;
     CMDIChild* frame = nullptr;
     CMultiLegOrderWindow* window = nullptr;
