@@ -166,6 +166,7 @@ private:
     bool CmLoggedOn() const;
     void ShowLegLabels(int leg, bool show, bool captions);
     void ResetLegContract(int leg);
+    void SetFutureLegFields(int instrument);
     void StepPrice(int control, int direction);
     void OnTab(int n, bool back);
     void DeriveLegTwoQuantity();

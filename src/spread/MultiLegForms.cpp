@@ -195,7 +195,7 @@ void CMultiLegOrderWindow::ResetControl(int control) {
         case ML_LEG2_COVER: case ML_LEG3_COVER: SelectListEntry(control, StringText(kTextCoverLetterU)); break;
         case ML_LEG2_INSTRUMENT: case ML_LEG3_INSTRUMENT:
             SelectListEntry(control, "FUTCUR");
-            ResetExpiryFields(control);
+            SetFutureLegFields(control);
             break;
         case ML_LEG2_SYMBOL: case ML_LEG3_SYMBOL: SetFieldText(control, StringText(kTextSymbolField)); break;
         case ML_LEG2_SERIES: case ML_LEG3_SERIES: SetFieldText(control, StringText(kTextSeries)); break;
@@ -235,6 +235,21 @@ void CMultiLegOrderWindow::ResetLegContract(int leg) {
     SetFieldText(b + 3, "");
     EnableField(b + 3, false);
     for (int n : {b + 4, b + 6, b + 7, b + 8, b + 9, b + 10}) {
+        SetFieldText(n, "");
+        EnableField(n, false);
+    }
+}
+
+// A future's contract fields after its instrument: an expiry to type, no
+// series, strike or option type.
+void CMultiLegOrderWindow::SetFutureLegFields(int instrument) {
+    SetFieldText(instrument + 2, "");
+    EnableField(instrument + 2, false);
+    ShowField(instrument + 2, false);
+    SetFieldText(instrument + 3, StringText(kTextNoDate));
+    EnableField(instrument + 3, true);
+    ShowField(instrument + 3, true);
+    for (int n : {instrument + 4, instrument + 5}) {
         SetFieldText(n, "");
         EnableField(n, false);
     }
@@ -340,7 +355,7 @@ void CMultiLegOrderWindow::SetupThreeLeg() {
     EnableField(ML_LEG3_INSTRUMENT, true);
     SetFieldText(ML_LEG3_SYMBOL, StringText(kTextSymbolField));
     EnableField(ML_LEG3_SYMBOL, true);
-    ResetExpiryFields(ML_LEG3_INSTRUMENT);
+    SetFutureLegFields(ML_LEG3_INSTRUMENT);
     SetFieldText(ML_LEG3_QUANTITY, DefaultQuantity());
     SetFieldText(ML_LEG3_PRICE, StringText(kTextOrderPriceField));
     for (int n : {ML_LEG3_QUANTITY, ML_LEG3_PRICE}) {
