@@ -10,6 +10,7 @@
 #include "sim/ActivityLog.h"
 #include "sim/Messages.h"
 #include "sim/NetPositions.h"
+#include "sim/Portfolios.h"
 
 namespace hostsim {
 
@@ -121,6 +122,7 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     const uint16_t code = MsgCode(msg);
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq)
         return OnTradingInquiry(msg, notes);
+    if (code == kTcSpreadDepthReq || code == kTcSpreadOrdersReq) return OnSpreadInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
     const int32_t token = GetI32(msg, 40);
     OrderDesk& desk = host_.Orders();
@@ -280,6 +282,8 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
     }
     loggedOn_ = true;
     assumed_ = false;
+    downloaded_.clear();
+    portfoliosSent_ = false;
     userId_ = id;
     actsFor_ = 0;
     userType_ = u->type;
@@ -429,6 +433,16 @@ std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::s
     } else {
         out.push_back(Stamped(NewMessage(kTcMsgDownloadEnd, kHeaderSize, t), stream));
         if (!kept.empty()) out.back().pauseMs = pause;
+        // Once every stream is downloaded, the exchange-defined portfolios
+        // (nothing when the host has none).
+        if (stream <= host_.config.streams) downloaded_.insert(stream);
+        if (!portfoliosSent_ && int(downloaded_.size()) >= host_.config.streams && !host_.config.portfolios.empty()) {
+            portfoliosSent_ = true;
+            const auto messages = BuildPortfolioMessages(PortfolioEntries(host_.config.portfolios, t),
+                                                         size_t(host_.config.portfolioPacket), t);
+            for (const Bytes& m : messages) out.push_back(Stamped(m));
+            notes.push_back("exchange-defined portfolios sent in " + std::to_string(messages.size()) + " messages");
+        }
     }
     notes.push_back("download of stream " + std::to_string(stream) + how + std::to_string(start) + ": " +
                     std::to_string(kept.size()) + " messages");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ private:
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
+    // The spread depth (1022) and spread outstanding orders (1240) inquiries
+    // (SpreadInquiries.cpp).
+    std::vector<Reply> OnSpreadInquiry(const Bytes& msg, std::vector<std::string>& notes);
 
     Reply Stamped(Bytes m, int stream = 1, bool packable = false);
     // Takes on the user of `assume_logon`; false when there is none.
@@ -107,6 +111,9 @@ private:
     bool assumed_ = false;
     int32_t actsFor_ = 0;   // the dealer of a control user's dealer step
     int16_t actsForType_ = 0;  // logged on by assume_logon: no 1600 checksum to check
+    // The streams this logon has downloaded; the portfolios go once all have.
+    std::set<int> downloaded_;
+    bool portfoliosSent_ = false;
 };
 
 }  // namespace hostsim

@@ -69,6 +69,10 @@ struct EmitContext {
     std::vector<int32_t> tokens;
     int32_t leg1 = 0, leg2 = 0;
     int32_t asset = 0;
+    // 7202: the fill every record carries (volume 0: none).
+    int32_t fillVolume = 0, fillPrice = 0;
+    // 7211: the pair's tokens written in the other order.
+    bool reversed = false;
 };
 
 struct MessageSpec {

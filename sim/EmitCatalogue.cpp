@@ -384,7 +384,11 @@ std::vector<MessageSpec> Build() {
             return c.feed->BuildStandardAggregates(code, tokensOf(c).front(), c.now);
         });
     feedSpec(7201, 128, U, [=](const EmitContext& c) { return c.feed->BuildMultiQuote(tokensOf(c), c.now); });
-    feedSpec(7202, 68, U, [=](const EmitContext& c) { return c.feed->BuildOpenInterest(tokensOf(c), c.now); });
+    feedSpec(7202, 68, U, [=](const EmitContext& c) {
+        std::vector<TickerFill> fills;
+        for (int32_t t : tokensOf(c)) fills.push_back(TickerFill{t, c.fillPrice, c.fillVolume});
+        return c.feed->BuildTicker(fills, c.now);
+    });
     feedSpec(7130, 48, U, [=](const EmitContext& c) {
         const Asset* a = assetOf(c);
         return c.feed->BuildUnderlyingOpenInterest(a ? std::vector<int32_t>{a->token} : std::vector<int32_t>{}, c.now);
@@ -392,7 +396,12 @@ std::vector<MessageSpec> Build() {
     feedSpec(7211, 204, U, [](const EmitContext& c) {
         int32_t a = c.leg1, b = c.leg2;
         if (!a && c.master && !c.master->spreads.empty()) a = c.master->spreads.front().token1, b = c.master->spreads.front().token2;
-        return c.feed->BuildSpreadBook(a, b, c.now);
+        Bytes m = c.feed->BuildSpreadBook(a, b, c.now);
+        if (c.reversed) {
+            PutI32(m, 40, b);
+            PutI32(m, 44, a);
+        }
+        return m;
     });
     feedSpec(7213, 76, U, [=](const EmitContext& c) {
         const Asset* a = assetOf(c);

@@ -173,6 +173,31 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "np_page_records") {
             if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
             npPageRecords = int(num);
+        } else if (n == "asset") {
+            // TOKEN, instrument=NAME
+            auto f = SplitComma(v);
+            AssetSetting a;
+            if (f.size() != 2 || !ToLong(f[0], num) || f[1].rfind("instrument=", 0) != 0) {
+                return bad("asset needs TOKEN, instrument=NAME");
+            }
+            a.token = int32_t(num);
+            a.instrument = f[1].substr(11);
+            if (a.instrument.empty() || a.instrument.size() > 6) return bad("an instrument name has 1 to 6 characters");
+            assetSettings.push_back(a);
+        } else if (n == "portfolio") {
+            // NAME, TOKEN, TOKEN ...
+            auto f = SplitComma(v);
+            PortfolioSetting p;
+            if (f.size() < 2 || f[0].empty() || f[0].size() > 10) return bad("portfolio needs NAME (1 to 10 characters), TOKEN ...");
+            p.name = f[0];
+            for (size_t i = 1; i < f.size(); ++i) {
+                if (!ToLong(f[i], num) || num <= 0 || num > INT32_MAX) return bad("portfolio tokens are numbers above 0");
+                p.tokens.push_back(int32_t(num));
+            }
+            portfolios.push_back(p);
+        } else if (n == "portfolio_packet") {
+            if (!ToLong(v, num) || num < 1 || num > 47) return bad("portfolio_packet must be 1 to 47");
+            portfolioPacket = int(num);
         } else if (n == "x25_listen") {
             if (!ParseEndpoint(v, x25Address, x25Port)) return bad("x25_listen needs address:port");
         } else if (n == "x25_broadcast_address") {

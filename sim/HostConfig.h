@@ -45,6 +45,20 @@ struct UserEntry {
     bool shortReply = false;
 };
 
+// `asset = TOKEN, instrument=NAME`: the instrument name an asset's prices
+// (7213) travel under, which sets their units.
+struct AssetSetting {
+    int32_t token = 0;
+    std::string instrument;  // at most 6 characters
+};
+
+// `portfolio = NAME, TOKEN, TOKEN ...`: an exchange-defined portfolio, which
+// the host sends (1776) after a logon's message download.
+struct PortfolioSetting {
+    std::string name;  // 1 to 10 characters
+    std::vector<int32_t> tokens;
+};
+
 struct HostConfig {
     std::string listenAddress = "127.0.0.1";
     int listenPort = 0;
@@ -81,6 +95,9 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
     int npPageRecords = 20;  // net positions per 1772 page (1-59)
+    std::vector<AssetSetting> assetSettings;
+    std::vector<PortfolioSetting> portfolios;
+    int portfolioPacket = 10;  // portfolio entries per 1776 (1-47)
 
     // The X.25 side: listener (port -1: none) and the called address whose
     // calls receive the broadcast feed.

@@ -142,6 +142,15 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
             if (!list(value, t)) return why;
             if (t.size() != 1) return "asset takes one token";
             ctx.asset = t[0];
+        } else if (name == "volume" || name == "price") {
+            // 7202's fill (a volume of 0 keeps the fill fields 0).
+            long n = 0;
+            int32_t p = 0;
+            if (name == "volume" && (!ToLong(value, n) || n < 0 || n > INT32_MAX)) return "bad volume " + value;
+            if (name == "price" && !ParsePrice(value, p)) return "bad price " + value;
+            (name == "volume" ? ctx.fillVolume : ctx.fillPrice) = name == "volume" ? int32_t(n) : p;
+        } else if (name == "reversed") {
+            ctx.reversed = true;
         } else if (name == "compress") {
             if (value != "yes" && value != "no") return "compress is yes or no";
             compress = value == "yes";
@@ -152,6 +161,22 @@ std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compres
         it = values.erase(it);
     }
     return "";
+}
+
+std::string AssetCommand(MarketFeed* feed, const MasterData& master, const std::vector<std::string>& a) {
+    const char* usage = "error usage: asset TOKEN [instrument=NAME] (NAME 1 to 6 characters)";
+    long token = 0;
+    if (!feed || a.empty() || a.size() > 2 || !ToLong(a[0], token)) return usage;
+    const Asset* asset = nullptr;
+    for (const Asset& x : master.assets)
+        if (x.token == token) asset = &x;
+    if (!asset) return "error unknown asset " + a[0];
+    if (a.size() == 2) {
+        if (a[1].rfind("instrument=", 0) != 0 || !feed->SetAssetInstrument(int32_t(token), a[1].substr(11)))
+            return usage;
+        return "ok";
+    }
+    return "ok asset=" + a[0] + " instrument=" + feed->AssetInstrument(*asset);
 }
 
 std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& a) {

@@ -6,11 +6,13 @@
 #include "sim/Codes.h"
 #include "sim/Messages.h"
 #include "sim/OrderBook.h"
+#include "sim/SpreadDepth.h"
 
 namespace hostsim {
 
 namespace {
 constexpr int32_t kTick = 25000;  // 0.0025 in host units
+constexpr int64_t kHostUnitsPerPrice = 10000000;
 }
 
 MarketFeed::MarketFeed(const MasterData& md, int8_t streamId, int streamNumber, uint32_t seed)
@@ -187,17 +189,44 @@ Bytes MarketFeed::BuildQuoteReply(int32_t token, int16_t rowType, uint32_t t) co
     return m;
 }
 
+int64_t AssetPriceMultiplier(const std::string& instrument) {
+    static const char* const kGroups[] = {"INSTRA", "INSTRB", "INSTRC", "INSTRD", "INSTRE", "INSTRF"};
+    int64_t m = 10;
+    for (const char* g : kGroups) {
+        if (instrument == g) return m;
+        m *= 10;
+    }
+    return kHostUnitsPerPrice;
+}
+
+std::string MarketFeed::AssetInstrument(const Asset& a) const {
+    auto it = assetInstruments_.find(a.token);
+    return it != assetInstruments_.end() ? it->second : a.name.substr(0, 6);
+}
+
+bool MarketFeed::SetAssetInstrument(int32_t asset, const std::string& name) {
+    bool known = false;
+    for (const Asset& a : md_.assets) known = known || a.token == asset;
+    if (!known || name.empty() || name.size() > 6) return false;
+    assetInstruments_[asset] = name;
+    return true;
+}
+
 Bytes MarketFeed::BuildAssetPrice(const Asset& a, uint32_t t) const {
     Bytes m = NewMessage(kTcAssetPrice, 76, t);
     const Quote* q = QuoteOf(a.token);
+    const std::string instrument = AssetInstrument(a);
+    // The price fields are in the units the instrument name gives.
+    const int64_t mult = AssetPriceMultiplier(instrument);
+    auto units = [&](int32_t hostUnits) { return int32_t(int64_t(hostUnits) * mult / kHostUnitsPerPrice); };
     PutI32(m, 40, a.token);
     if (q) {
-        PutI32(m, 44, q->bid);
-        PutI32(m, 48, q->ask);
-        PutI32(m, 52, q->last);
-        PutI32(m, 72, q->close);
+        PutI32(m, 44, units(q->bid));
+        PutI32(m, 48, units(q->ask));
+        PutI32(m, 52, units(q->last));
+        PutI32(m, 72, units(q->close));
     }
-    PutText(m, 66, 6, a.name.substr(0, 6));
+    PutText(m, 66, 6, instrument);
     return m;
 }
 
@@ -264,15 +293,25 @@ Bytes MarketFeed::BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t t
 }
 
 Bytes MarketFeed::BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t t) const {
-    Bytes m = NewMessage(kTcOpenInterest, 42 + 26 * tokens.size(), t);
-    PutU16(m, 40, uint16_t(tokens.size()));
-    for (size_t i = 0; i < tokens.size(); ++i) {
+    std::vector<TickerFill> records;
+    for (int32_t token : tokens) records.push_back(TickerFill{token, 0, 0});
+    return BuildTicker(records, t);
+}
+
+Bytes MarketFeed::BuildTicker(const std::vector<TickerFill>& fills, uint32_t t) const {
+    Bytes m = NewMessage(kTcOpenInterest, 42 + 26 * fills.size(), t);
+    PutU16(m, 40, uint16_t(fills.size()));
+    for (size_t i = 0; i < fills.size(); ++i) {
         size_t r = 42 + 26 * i;
-        const Quote* q = QuoteOf(tokens[i]);
-        PutI32(m, r, tokens[i]);
+        const Quote* q = QuoteOf(fills[i].token);
+        PutI32(m, r, fills[i].token);
         PutI16(m, r + 4, 1);  // market type: regular lot
-        // Of the five values from 6 the open interest (14) is the one the
-        // terminal shows; the others stay 0.
+        // The last fill's price and volume (0 for a record of the open
+        // interest alone), then the open interest; the rest stays 0.
+        if (fills[i].volume) {
+            PutI32(m, r + 6, fills[i].price);
+            PutI32(m, r + 10, fills[i].volume);
+        }
         if (q) PutI32(m, r + 14, q->oi);
     }
     return m;
@@ -297,29 +336,17 @@ Bytes MarketFeed::BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets
 }
 
 Bytes MarketFeed::BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t t) const {
-    Bytes m = NewMessage(kTcSpreadMarketByPrice, 204, t);
+    static const OrderBook kEmpty;
     const Quote* a = QuoteOf(leg1);
     const Quote* b = QuoteOf(leg2);
-    PutI32(m, 40, leg1);
-    PutI32(m, 44, leg2);
-    if (!a || !b) return m;
-    // The spread trades around the difference of the legs' last prices;
-    // its range is the widest the legs' ranges allow.
-    int32_t diff = a->last - b->last;
-    PutI32(m, 56, std::min(a->volume, b->volume) / 10);
-    for (int k = 0; k < 5; ++k) {
-        size_t buy = 68 + 10 * k, sell = 118 + 10 * k;
-        PutI16(m, buy, int16_t(k + 1));
-        PutI32(m, buy + 2, 10 * (k + 1));
-        PutI32(m, buy + 6, diff - (k + 1) * kTick);
-        PutI16(m, sell, int16_t(k + 1));
-        PutI32(m, sell + 2, 10 * (k + 1));
-        PutI32(m, sell + 6, diff + (k + 1) * kTick);
+    if (!a || !b) {
+        Bytes m = NewMessage(kTcSpreadMarketByPrice, kSpreadDepthSize, t);
+        PutI32(m, 40, leg1);
+        PutI32(m, 44, leg2);
+        return m;
     }
-    PutI32(m, 188, a->high - b->low);
-    PutI32(m, 192, a->low - b->high);
-    PutI32(m, 196, diff);
-    return m;
+    return BuildSpreadDepth(kTcSpreadMarketByPrice, leg1, leg2, SpreadDepthOf(book_ ? *book_ : kEmpty, leg1, leg2, a, b),
+                            false, t);
 }
 
 StandardAggregate MarketFeed::StandardAggregates(int32_t token, bool byQuantity) const {

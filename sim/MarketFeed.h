@@ -21,6 +21,15 @@
 
 namespace hostsim {
 
+// One fill of a traded leg, as the ticker broadcast (7202) carries it.
+struct TickerFill {
+    int32_t token = 0;
+    int32_t price = 0;   // host units
+    int32_t volume = 0;  // 0: a record of the open interest alone
+};
+// The most fills one 7202 carries (42 + 26 x 30 bytes).
+constexpr size_t kTickerRecordsMax = 30;
+
 struct Quote {
     int32_t last = 0, open = 0, high = 0, low = 0, close = 0;
     int32_t bid = 0, ask = 0, bidQty = 0, askQty = 0;
@@ -45,6 +54,9 @@ uint16_t IndicatorWord(const Quote& q);
 uint8_t NetChange(const Quote& q);
 // The day's average price as the feed gives it: of open, high, low and last.
 int32_t AveragePrice(const Quote& q);
+// The units of a 7213's price fields by its instrument name: "INSTRA" 10,
+// "INSTRB" 100 ... "INSTRF" 1000000, any other name 10^7 (host units).
+int64_t AssetPriceMultiplier(const std::string& instrument);
 // Moves the last price: the previous one kept, high and low widened, bid and
 // ask a tick either side.
 void MoveLast(Quote& q, int32_t price);
@@ -69,6 +81,9 @@ public:
     Bytes BuildOtcMarketByPrice(const Asset& a, uint32_t exchTime) const;
     Bytes BuildMultiQuote(const std::vector<int32_t>& tokens, uint32_t exchTime) const;     // 7201
     Bytes BuildOpenInterest(const std::vector<int32_t>& tokens, uint32_t exchTime) const;   // 7202
+    // 7202 with a record per fill: the fill's price at 6 and volume at 10
+    // beside the contract's open interest at 14.
+    Bytes BuildTicker(const std::vector<TickerFill>& fills, uint32_t exchTime) const;
     Bytes BuildUnderlyingOpenInterest(const std::vector<int32_t>& assets, uint32_t exchTime) const;  // 7130
     Bytes BuildSpreadBook(int32_t leg1, int32_t leg2, uint32_t exchTime) const;             // 7211
     // The standard aggregates of a contract's book at the shape's steps:
@@ -97,6 +112,11 @@ public:
     // 1) or offers (2); from then on its 7214 carries that book. False for
     // an unknown asset.
     bool SetAssetLevel(int32_t asset, int16_t side, int level, const AssetLevel& l);
+    // The instrument name of an asset's 7213 (default: its name, cut to 6
+    // characters), which sets the units of its price fields; false for an
+    // unknown asset or a name of more than 6 characters.
+    bool SetAssetInstrument(int32_t asset, const std::string& name);
+    std::string AssetInstrument(const Asset& a) const;
 
     // The order book the depth is taken from (none: the quote alone).
     void SetBook(const OrderBook* book) { book_ = book; }
@@ -136,6 +156,7 @@ private:
         AssetLevel levels[2][5];
     };
     std::map<int32_t, AssetBook> assetBooks_;
+    std::map<int32_t, std::string> assetInstruments_;
     // Kept by the builders of the pictures, which every broadcast goes through.
     mutable std::map<int32_t, SentDepth> lastSent_;
     std::vector<uint16_t> countFaults_;

@@ -256,6 +256,7 @@ FillSide OrderBook::SideOf(const BookOrder& o, int leg) {
     f.pan = o.record.pan;
     f.openClose = o.record.openClose ? o.record.openClose : 'O';
     f.leg = leg;
+    f.difference = o.legs ? o.spread.priceDifference : 0;
     return f;
 }
 

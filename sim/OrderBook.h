@@ -53,6 +53,12 @@ struct BookOrder {
     bool Live() const { return state == OrderState::Open || state == OrderState::Waiting; }
 };
 
+// One fill of a contract: what the ticker broadcast shows of a trade.
+struct TradeTick {
+    int32_t fill = 0;  // the fill number
+    int32_t token = 0, price = 0, quantity = 0;
+};
+
 enum class FillState { Traded, Cancelled, Modified };
 const char* FillStateName(FillState s);
 
@@ -75,6 +81,7 @@ struct FillSide {
     std::string account, participant, pan;
     uint8_t openClose = 'O';
     int leg = 0;  // for a multi-leg order: the leg (0-2)
+    int32_t difference = 0;  // a spread order's price difference when it filled
 };
 
 struct BookEvent {

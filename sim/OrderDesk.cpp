@@ -77,6 +77,18 @@ std::vector<std::pair<int32_t, int32_t>> OrderDesk::TakePriceMoves() {
     return out;
 }
 
+std::vector<std::pair<int32_t, int32_t>> OrderDesk::TakeSpreadFills() {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    out.swap(spreadFills_);
+    return out;
+}
+
+std::vector<TradeTick> OrderDesk::TakeTicks() {
+    std::vector<TradeTick> out;
+    out.swap(ticks_);
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Records of the book's orders and fills
 
@@ -273,6 +285,14 @@ void OrderDesk::OnBookEvent(const BookEvent& e) {
         case BookEvent::Traded: {
             const FillSide& f = book_.Fills()[e.fill];
             moves_.emplace_back(f.token, f.price);
+            // Both sides of a trade share its number: one tick.
+            if (ticks_.empty() || ticks_.back().fill != f.number)
+                ticks_.push_back(TradeTick{f.number, f.token, f.price, f.quantity});
+            if (o->legs == 2 && SpreadKind(*o) == 0 && f.leg == 0) {
+                std::pair<int32_t, int32_t> pair{o->legToken[0], o->legToken[1]};
+                if (std::find(spreadFills_.begin(), spreadFills_.end(), pair) == spreadFills_.end())
+                    spreadFills_.push_back(pair);
+            }
             QueueOrder(*o, EncodeTrade(TradeOf(f, kTcTrade, now)));
             break;
         }
@@ -698,18 +718,19 @@ std::vector<Bytes> OrderDesk::OnInquiry(const OrderSession& s, const Bytes& msg,
             }
             return {ErrorReply(msg, kErrInvalid, "")};
         case kTcOrderInquiry: {
+            // The cancellation inquiry: an order with legs comes back for
+            // cancellation (1725) in the spread order layout.
             const BookOrder* o = book_.Find(q.orderNumber);
-            if (!o || o->legs || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
+            if (!o || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
+            if (o->legs) return {SpreadRecordOf(*o, kTcCancelDelivered)};
             return {EncodeOrder(RecordOf(*o, uint16_t(q.code + 1), now))};
         }
         case kTcSpreadInquiry: {
-            // The reply names what kind of order it found: 1711 a spread,
-            // 1723 a two-leg and 1725 a three-leg order.
+            // The modification inquiry: a two- or three-leg order comes back
+            // for modification (1723); a spread order is answered with 1711.
             const BookOrder* o = book_.Find(q.orderNumber);
             if (!o || !o->legs || !MayActOn(s, *o)) return {ErrorReply(msg, kErrInvalid, "")};
-            int kind = SpreadKind(*o);
-            uint16_t code = kind == 0 ? 1711 : kind == 1 ? kTcTwoLegDetails : kTcThreeLegDetails;
-            return {SpreadRecordOf(*o, code)};
+            return {SpreadRecordOf(*o, SpreadKind(*o) == 0 ? uint16_t(q.code + 1) : uint16_t(kTcModifyDelivered))};
         }
         case kTcCancelCount: {
             OrderFields f;

@@ -53,6 +53,12 @@ public:
     std::vector<OrderMessage> TakeOutbox();
     // Contract prices that trades moved since the last call (token, price).
     std::vector<std::pair<int32_t, int32_t>> TakePriceMoves();
+    // The fills since the last call, one per fill number (a trade between
+    // two booked orders is one fill), oldest first.
+    std::vector<TradeTick> TakeTicks();
+    // The pairs (leg 1, leg 2) of the spread orders that filled since the
+    // last call, each once.
+    std::vector<std::pair<int32_t, int32_t>> TakeSpreadFills();
 
     // The next burst messages, at most `max` of them; true while the burst
     // goes on.
@@ -143,6 +149,8 @@ private:
     OrderBook book_;
     std::vector<OrderMessage> outbox_;
     std::vector<std::pair<int32_t, int32_t>> moves_;
+    std::vector<TradeTick> ticks_;
+    std::vector<std::pair<int32_t, int32_t>> spreadFills_;
     std::map<uint16_t, Rejection> rejections_;
     std::map<int16_t, Auction> auctions_;
     CarriedPositions carried_;

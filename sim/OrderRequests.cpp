@@ -402,6 +402,8 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1771, 80},                                        // net positions
         {1050, 88},                                        // activity log
         {1070, 40},                                        // active securities
+        {1022, 112},                                       // spread depth
+        {1240, 78},                                        // spread outstanding orders
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

@@ -58,8 +58,8 @@ enum : uint16_t {
     kTcTradeInquiry = 1700,
     kTcSpreadInquiry = 1710,
     kTcOrderInquiry = 1720,
-    kTcTwoLegDetails = 1723,
-    kTcThreeLegDetails = 1725,
+    kTcModifyDelivered = 1723,  // an order with legs delivered for modification
+    kTcCancelDelivered = 1725,  // ... for cancellation
     kTcCancelCount = 1730,
     kTcAuctionInquiry = 1740,
     kTcOutage = 5294,

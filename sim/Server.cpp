@@ -112,6 +112,17 @@ bool Server::Start(std::string& error) {
     host_.feed = feed_.get();
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
+    for (const PortfolioSetting& p : host_.config.portfolios)
+        for (int32_t t : p.tokens)
+            if (!host_.master.FindContract(t)) {
+                error = "portfolio " + p.name + ": unknown token " + std::to_string(t);
+                return false;
+            }
+    for (const AssetSetting& a : host_.config.assetSettings)
+        if (!feed_->SetAssetInstrument(a.token, a.instrument)) {
+            error = "asset: unknown asset " + std::to_string(a.token);
+            return false;
+        }
     if (int32_t t = UnknownFeedToken(*feed_, feed_->shape)) {
         error = "feed_tokens: unknown token " + std::to_string(t);
         return false;
@@ -463,10 +474,26 @@ void Server::Broadcast(Bytes message, int stream, bool compress) {
     SendDatagram();
 }
 
+void Server::BroadcastTicks(const std::vector<TradeTick>& ticks) {
+    // The fills of one request or command go out together, in as few 7202s
+    // as hold them.
+    if (!feed_ || ticks.empty() || (!feedOpen_ && !HasX25Broadcast())) return;
+    for (size_t i = 0; i < ticks.size(); i += kTickerRecordsMax) {
+        std::vector<TickerFill> fills;
+        for (size_t k = i; k < ticks.size() && k < i + kTickerRecordsMax; ++k)
+            fills.push_back(TickerFill{ticks[k].token, ticks[k].price, ticks[k].quantity});
+        Broadcast(feed_->BuildTicker(fills, host_.Now()), 1, false);
+    }
+}
+
 void Server::DeliverOrders() {
     OrderDesk& desk = host_.Orders();
     if (feed_)
         for (auto [token, price] : desk.TakePriceMoves()) feed_->SetPrice(token, price);
+    BroadcastTicks(desk.TakeTicks());
+    // The spread depth of each pair whose spread orders filled.
+    for (auto [leg1, leg2] : desk.TakeSpreadFills())
+        if (feed_ && (feedOpen_ || HasX25Broadcast())) Broadcast(feed_->BuildSpreadBook(leg1, leg2, host_.Now()), 1, false);
     for (OrderMessage& om : desk.TakeOutbox()) {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);

@@ -29,6 +29,9 @@ std::string PriceCommand(MarketFeed* feed, const std::vector<std::string>& args)
 // `asset-depth ASSET buy|sell LEVEL COUNT PRICE YIELD QTY`: one level of
 // the asset book 7214 carries.
 std::string AssetDepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
+// `asset TOKEN [instrument=NAME]`: sets (or shows) the instrument name of
+// the asset's 7213.
+std::string AssetCommand(MarketFeed* feed, const MasterData& master, const std::vector<std::string>& args);
 // `depth TOKEN`: the contract's depth as its last broadcast carried it.
 std::string DepthCommand(MarketFeed* feed, const std::vector<std::string>& args);
 std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::string>& args);
@@ -36,7 +39,8 @@ std::string QuoteReplyErrorCommand(HostState& host, const std::vector<std::strin
 // next datagram on; nothing changes when a word or token is refused.
 std::string FeedShapeCommand(MarketFeed* feed, const std::string& name, const std::string& value);
 // Takes the feed codes' words out of `values` (tokens=A,B,... pair=A,B
-// asset=T compress=yes|no) into `ctx`; the reason when one is refused.
+// asset=T compress=yes|no, and 7202's volume=N price=P) into `ctx`; the reason when one
+// is refused.
 std::string FeedEmitOptions(FieldValues& values, EmitContext& ctx, bool& compress);
 // The trading rules' commands (TradingCommands.cpp): `band TOKEN [LOW HIGH]`
 // and `suspend TOKEN on|off` answer with the contract's band, capital and
@@ -165,6 +169,12 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `portfolios [USER] [error=E]` and `portfolio NAME add|delete TOKEN`
+    // (PortfolioCommands.cpp): the exchange-defined portfolios (1776).
+    std::string PortfolioCommand(const std::string& verb, const std::vector<std::string>& args);
+    // Sends an interactive message to the connections logged on as `user`
+    // (0: every logged-on connection); the number of them.
+    size_t SendToUser(Bytes message, int32_t user);
     // Sends a broadcast message in the next datagram, at once.
     // Sends the message now in a datagram of its own (LZO-compressed with `compress`).
     void Broadcast(Bytes message, int stream, bool compress = false);
@@ -184,6 +194,8 @@ private:
     // Stamps, keeps and sends what the order desk queued, each message to
     // the connections logged on as its users; moves the feed's prices.
     void DeliverOrders();
+    // The ticker broadcast (7202) of the fills the order side made.
+    void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.
     void PumpBurst();
     // `depth-feed` (ServerDepthFeed.cpp): starts or stops the depth-change

@@ -71,6 +71,10 @@ std::string Server::Emit(const std::string& line) {
             keep = true;
             continue;
         }
+        if (w == "reversed" && spec->code == kTcSpreadMarketByPrice) {
+            values.emplace_back("reversed", "yes");
+            continue;
+        }
         if (eq == std::string::npos || eq == 0) return "error emit: expected name=value, not " + w;
         std::string name = w.substr(0, eq), value = w.substr(eq + 1);
         if (name == "stream") {
@@ -243,6 +247,8 @@ std::string Server::Execute(const std::string& line) {
     if (c.verb == "depth") return DepthCommand(feed_.get(), a);
     if (c.verb == "depth-feed") return DepthFeedCommand(a);
     if (c.verb == "asset-depth") return AssetDepthCommand(feed_.get(), a);
+    if (c.verb == "asset") return AssetCommand(feed_.get(), host_.master, a);
+    if (c.verb == "portfolios" || c.verb == "portfolio") return PortfolioCommand(c.verb, a);
     if (c.verb == "quote-reply-error") return QuoteReplyErrorCommand(host_, a);
     if (c.verb == "picture_records" || c.verb == "feed_codes" || c.verb == "feed_tokens")
         return FeedShapeCommand(feed_.get(), c.verb, line.substr(line.find(c.verb) + c.verb.size()));

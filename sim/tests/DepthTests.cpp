@@ -103,13 +103,16 @@ struct Depth : hostsim::test::RunningHost {
             if (size_t eq = word.find('='); eq != std::string::npos) v[word.substr(0, eq)] = word.substr(eq + 1);
         return v;
     }
-    // The one message of an `emit` datagram.
+    // The one message of an `emit` datagram (the tickers of earlier trades
+    // may come first).
     Bytes Emitted(const std::string& code) {
         EXPECT_EQ(Command("emit " + code + " tokens=" + tok), "ok");
         std::vector<Bytes> m;
         size_t n = 0;
-        EXPECT_TRUE(listener.Next(m, n));
-        return m.empty() ? Bytes{} : m[0];
+        while (listener.Next(m, n))
+            if (!m.empty() && std::to_string(MsgCode(m[0])) == code) return m[0];
+        ADD_FAILURE() << "no datagram of " << code;
+        return {};
     }
     // The book of the worked example: bids of 100 at 83.5000 and 83.0000,
     // an offer of 50 at 83.6000.

@@ -374,20 +374,41 @@ TEST_F(Desk, SpreadOrdersConfirmAndTradeTheirLegsTogether) {
     EXPECT_EQ(GetI16(out[1].message, 68), 1);
     EXPECT_EQ(desk->Book().Find(n)->state, OrderState::Filled);
 
-    // A two-leg order is asked for with 1710 and answered with 1723.
+    // The modification inquiry (1710) delivers a two-leg order for
+    // modification (1723), the cancellation inquiry (1720) any order with
+    // legs for cancellation (1725); a spread order's 1710 keeps 1711.
     PutU16(m, 10, 2102);
     PutI32(m, 220, ++seq);
     r = Send(dealer, m);
     EXPECT_EQ(GetU16(r[0], 10), 2103);
     double two = OrderNo(r[0]);
     ASSERT_EQ(Codes(Take()), std::vector<uint16_t>{2125});
-    Bytes q = Blank(58, 1710);
-    PutF64(q, 50, two);
-    r = Send(dealer, q);
-    EXPECT_EQ(GetU16(r[0], 10), 1723);
-    EXPECT_EQ(r[0].size(), 480u);
+    struct Case { double order; uint16_t inquiry, reply; const char* what; } cases[] = {
+        {two, 1710, 1723, "a two-leg order for modification"},
+        {two, 1720, 1725, "a two-leg order for cancellation"},
+        {n, 1710, 1711, "a spread order's modification inquiry"},
+        {n, 1720, 1725, "a spread order for cancellation"},
+    };
+    Bytes delivered;
+    for (const Case& k : cases) {
+        Bytes q = Blank(58, k.inquiry);
+        PutF64(q, 50, k.order);
+        r = Send(dealer, q);
+        ASSERT_EQ(r.size(), 1u) << k.what;
+        EXPECT_EQ(GetU16(r[0], 10), k.reply) << k.what;
+        EXPECT_EQ(GetU16(r[0], 12), 0) << k.what;
+        ASSERT_EQ(r[0].size(), 480u) << k.what;
+        EXPECT_EQ(OrderNo(r[0]), k.order) << k.what;
+        EXPECT_EQ(GetI32(r[0], 54), 1001) << k.what << ": leg 1";
+        EXPECT_EQ(GetI32(r[0], 320), 1002) << k.what << ": leg 2";
+        EXPECT_EQ(GetI32(r[0], 316), 500000) << k.what << ": the price difference";
+        if (k.reply == 1723) delivered = r[0];
+    }
+    Bytes stranger1720 = Blank(58, 1720);
+    PutF64(stranger1720, 50, two);
+    EXPECT_EQ(GetU16(Send(stranger, stranger1720)[0], 12), 16000) << "not the stranger's order";
     // Its cancellation echoes the order: 2107, then 2131.
-    Bytes cxl = r[0];
+    Bytes cxl = delivered;
     PutU16(cxl, 10, 2106);
     PutI32(cxl, 220, ++seq);
     r = Send(dealer, cxl);

@@ -48,6 +48,14 @@ TEST(Program, HelpDocumentsEveryOption) {
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
 }
 
+TEST(Program, HelpNamesTheSpreadTickerAndPortfolioCommands) {
+    std::string help = ReadOutput(std::string(HOSTSIM_PROGRAM) + " --help");
+    for (const char* cmd : {"asset", "portfolios", "portfolio", "reject 1022|1240"})
+        EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
+    for (const char* word : {"7202 takes volume=V price=P", "7211 takes reversed", "after a logon's download"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
 TEST(Program, DemoConfigurationStartsWithOneCommand) {
     std::string config = std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf";
     // The demo's fixed ports are swapped for free ones so that tests can run side by side.
