@@ -226,8 +226,19 @@ void CMultiLegOrderWindow::OnRButtonDown(UINT flags, CPoint pt) {
     (void)flags;
 }
 
+// The window's controls number up to 63: their notifications are never the
+// entry row's own menu commands, which share some of those numbers.
+BOOL CMultiLegOrderWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) return CMDIChildView::OnCommand(wParam, lParam);
+    if (OnCmdMsg(LOWORD(wParam), 0, nullptr, nullptr)) return TRUE;
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
 BOOL CMultiLegOrderWindow::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
     if (code == -1) return FALSE;
+    const bool mine = id == ID_ORDER_TOGGLE_MARKET_PRICE || id == ID_ORDER_RESET_ROW ||
+                      id == ID_SELL_ORDER_ENTRY_KEYPAD || id == kCmdSystemConfiguration || id == kCmdToggleCaption;
+    if (handlerInfo) return mine ? TRUE : FALSE;  // only asked whether it is handled
     switch (id) {
         case ID_ORDER_TOGGLE_MARKET_PRICE: ClearField(); return TRUE;
         case ID_ORDER_RESET_ROW: ClearForm(); return TRUE;
@@ -244,7 +255,6 @@ BOOL CMultiLegOrderWindow::OnCmdMsg(UINT id, int code, void* extra, void* handle
         default: break;
     }
     (void)extra;
-    (void)handlerInfo;
     return FALSE;
 }
 

@@ -64,6 +64,7 @@ public:
 
     // ---- Hooks of the view ----------------------------------------------------------
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void InitFrameDefaults() override;
     int GetWindowKind() override;
