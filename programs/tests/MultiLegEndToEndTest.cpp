@@ -157,6 +157,45 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
         },
         15000))
         << shown << "\n" << sim.Log();
+
+    // The order's row asks for its cancellation: the order entry hands the
+    // order with legs to this window, which shows it locked; keypad Enter and
+    // the confirm key send the cancellation.
+    const size_t at = shown.find("COMBINATION 2L  ORDER ");
+    ASSERT_NE(at, std::string::npos);
+    const double number = std::strtod(shown.c_str() + at + std::strlen("COMBINATION 2L  ORDER "), nullptr);
+    ASSERT_GT(number, 0);
+    OT_INIT_INFO cancel{};
+    cancel.side = 1;
+    cancel.requestKind = 4;
+    cancel.source = 14;
+    cancel.market = 1;
+    cancel.listFlag = 1;
+    cancel.orderNumber = number;
+    COTInitiator::GetInstance()->OpenOTWindow(&cancel);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return window->GetDeliveredFlag() == 1 && window->GetRequestMode() == 1 &&
+                   ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << Status() << "; boxes " << BoxTexts() << "\n" << sim.Log();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->LabelText(0), "ORDER CANCELLATION");
+    EXPECT_FALSE(window->ControlEnabled(FLD_QUANTITY));
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_multileg_cancellation.png")
+                     .empty());
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2106")).rfind("ok", 0) == 0; }, 15000))
+        << Status() << "\n" << request << "\n" << sim.Log();
 }
 
 }  // namespace
