@@ -158,6 +158,12 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
         15000))
         << shown << "\n" << sim.Log();
 
+    // The dealer puts the sent order's window away with Esc.
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(window->GetSafeHwnd())));
+
     // The order's row asks for its cancellation: the order entry hands the
     // order with legs to this window, which shows it locked; keypad Enter and
     // the confirm key send the cancellation.
@@ -172,14 +178,20 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     cancel.market = 1;
     cancel.listFlag = 1;
     cancel.orderNumber = number;
-    COTInitiator::GetInstance()->OpenOTWindow(&cancel);
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            return window->GetDeliveredFlag() == 1 && window->GetRequestMode() == 1 &&
-                   ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
-        },
-        15000))
-        << Status() << "; boxes " << BoxTexts() << "\n" << sim.Log();
+    // The order's confirmation is stored a moment after it is shown: the
+    // dealer asks again until the order is there to cancel.
+    bool delivered = false;
+    for (int attempt = 0; attempt < 10 && !delivered; ++attempt) {
+        COTInitiator::GetInstance()->OpenOTWindow(&cancel);
+        delivered = PumpUntil(
+            [&] {
+                return window->GetDeliveredFlag() == 1 && window->GetRequestMode() == 1 &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            1500);
+    }
+    ASSERT_TRUE(delivered)
+        << Status() << "; boxes " << BoxTexts()        << "\n" << sim.Log();
     testsupport::PumpPending();
     EXPECT_EQ(window->LabelText(0), "ORDER CANCELLATION");
     EXPECT_FALSE(window->ControlEnabled(FLD_QUANTITY));

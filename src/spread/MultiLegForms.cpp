@@ -116,7 +116,9 @@ int CMultiLegOrderWindow::ShowSecondContract(const OT_INIT_INFO& r) {
     SetFieldText(ML_LEG2_SERIES, Text(r.series2));
     SetFieldText(ML_LEG2_EXPIRY, Text(r.expiry2));
     SetFieldText(ML_LEG2_STRIKE, Text(r.strike2));
-    if (CGEdit* e = Edit(ML_LEG2_OPTION_TYPE)) e->SelectListItem(Text(r.optionType2).c_str(), 0, TRUE);
+    const std::string option = Text(r.optionType2);
+    if (option.empty() || option == "XX") SetFieldText(ML_LEG2_OPTION_TYPE, "");
+    else if (CGEdit* e = Edit(ML_LEG2_OPTION_TYPE)) e->SelectListItem(option.c_str(), 0, TRUE);
     return 1;
 }
 
