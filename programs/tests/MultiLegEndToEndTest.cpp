@@ -191,7 +191,7 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
             1500);
     }
     ASSERT_TRUE(delivered)
-        << Status() << "; boxes " << BoxTexts()        << "\n" << sim.Log();
+        << Status() << "; boxes " << BoxTexts() << "\n" << sim.Log();
     testsupport::PumpPending();
     EXPECT_EQ(window->LabelText(0), "ORDER CANCELLATION");
     EXPECT_FALSE(window->ControlEnabled(FLD_QUANTITY));
