@@ -32,6 +32,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
+#include "spread/CMultiLegOrderWindow.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
@@ -158,6 +159,7 @@ void InstallTerminalWiring() {
         shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
+    InstallSpreadWindows();
     // The order and trade host helper on the session's database object (the
     // application made it; each market's user database opens in it at
     // logon): it stores the host's confirmations and trades, and loads the

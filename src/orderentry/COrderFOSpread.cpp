@@ -330,7 +330,12 @@ int COrderFO::SendSpreadOrder(const SPREAD_ENTRY* entry) {
             if (CheckLegAon(n) != 0) return FailField(kTextAonNotAllowed, 65 + n);
     if (m_Spread.operation != 1 && (m_Spread.kind == 0 || m_Spread.kind == 1))
         if (const int r = CheckSpreadPriceDiff()) return r;
-    if (COTHostHelperFOImpl* helper = m_Link->Helper()) helper->SendOrderRequest480(&m_Spread);
+    // A request that never reached the connection is no order sent.
+    COTHostHelperFOImpl* helper = m_Link->Helper();
+    if (helper == nullptr || helper->SendOrderRequest480(&m_Spread) == 0) {
+        Fail(kTextOrderNotSentToHost, 0);
+        return kTextOrderNotSentToHost;
+    }
     return 0;
 }
 

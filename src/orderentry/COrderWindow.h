@@ -284,7 +284,7 @@ public:
     afx_msg LRESULT OnClientPicked(WPARAM wParam, LPARAM lParam);
 protected:
 
-private:
+    // The row's helpers and state, shared with the multi-leg window.
     class CGEdit* Edit(int field) const;
     // The width of the row that shows: the client's, cut where the MDI area ends.
     int ShownRowWidth() const;

@@ -37,4 +37,4 @@ public:
 
 // The multi-leg order window (window kind 21): gets the multi-leg rejections
 // that answer its own request as replies (WM_HOST_DATA).
-class CMultiLegOrderWindow : public virtual COrderBookWindow {};
+class IMultiLegOrderWindow : public virtual COrderBookWindow {};

@@ -279,7 +279,7 @@ void COTHostHelperFOImpl::WriteSpreadConfirmation(int16_t code, HostMessage m, M
         COTHostLink* link = GetLink();
         if (COrderBookWindow* window = link != nullptr ? link->VisibleOrderBookWindow(kKindMultiLegOrderWindow)
                                                        : nullptr)
-            if (dynamic_cast<CMultiLegOrderWindow*>(window) != nullptr)
+            if (dynamic_cast<IMultiLegOrderWindow*>(window) != nullptr)
                 link->PostHostData(window, static_cast<uint16_t>(code), m.data, m.length);
     }
     StoreSpreadStep(m);

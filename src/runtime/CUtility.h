@@ -293,6 +293,9 @@ public:
     // Sets multiplier 1000 and decimals 7, then copies the symbol's details
     // when it is known (the last two fields stay as the caller had them).
     void GetContractDetails(const std::string& symbol, CONTRACT_DETAILS& details) const;
+    // The tick (host units) and price decimals of a symbol's contract: 1000 and
+    // 7 when the symbol is unknown.
+    void GetInstrumentDetails(const std::string& symbol, int32_t& tick, int& decimals) const;
     std::string GetMappedString(const std::string& symbol) const;  // expiry text; "" when absent
     static int LookupNameCode(const std::string& instrumentName);  // instrument number; -1
     // The contract last selected in a market watch, as the session keeps it; 1.

@@ -181,6 +181,17 @@ void CUtility::GetContractDetails(const std::string& symbol, CONTRACT_DETAILS& d
     if (it != SymbolDetails.end()) details = it->second;
 }
 
+void CUtility::GetInstrumentDetails(const std::string& symbol, int32_t& tick, int& decimals) const {
+    tick = kUnknownMultiplier;
+    decimals = kUnknownDecimals;
+    const std::string key = SymbolKey(symbol);
+    std::shared_lock lock(MapLock);
+    const auto it = SymbolDetails.find(key);
+    if (it == SymbolDetails.end()) return;
+    tick = it->second.price_param_3;
+    decimals = it->second.decimals;
+}
+
 std::string CUtility::GetMappedString(const std::string& symbol) const {
     if (symbol.empty()) return std::string();
     const std::string key = SymbolKey(symbol);

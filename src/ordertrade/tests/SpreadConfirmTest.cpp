@@ -162,7 +162,7 @@ struct SpreadDbLink : DecimalsLink {
             *b = 4712;
         }
     } spreads;
-    struct MultiLeg : CMultiLegOrderWindow {} multiLeg;
+    struct MultiLeg : IMultiLegOrderWindow {} multiLeg;
     std::vector<std::pair<COrderBookWindow*, uint16_t>> posts;
     size_t hostDataLength = 0;
     COrderBookWindow* VisibleOrderBookWindow(int kind) override {

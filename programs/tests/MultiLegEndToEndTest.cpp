@@ -1,0 +1,213 @@
+// The multi-leg order window end to end: the demo dealer logs on against the
+// host simulator, a request for two of the host's USDINR futures opens the
+// window on a buy spread, the dealer turns it into a two-leg order, types
+// both legs and sends it with the confirm key; the host takes a 2102 and its
+// confirmation reaches the message area.
+#include <cstdlib>
+#include <cstring>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "app/COTInitiator.h"
+#include "common/OrderEntrySettings.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "messages/CMessageWindow.h"
+#include "orderentry/COrderEntryDefault.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
+#include "runtime/CUtility.h"
+#include "spread/CMultiLegOrderWindow.h"
+#include "test-support/ModalScript.h"
+#include "ui/CGEdit.h"
+
+namespace {
+
+using namespace logone2e;
+
+constexpr UINT kCommandOrderEntryDefaults = 32809;
+
+class MultiLegEndToEnd : public LogonEndToEnd {
+protected:
+    void SetUp() override {
+        LogonEndToEnd::SetUp();
+        g_ClientDetail[1] = CLIENT_DETAIL{};
+    }
+    void Keys(const std::string& text) {
+        for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+        testsupport::PumpPending();
+    }
+    void TypeInto(int control, const std::string& text) {
+        window->GetCtrl(control)->SetFocus();
+        if (auto* e = dynamic_cast<CGEdit*>(window->GetCtrl(control))) e->SetSel(0, -1);
+        Keys(text);
+    }
+    std::string Status() const {
+        return window ? window->LabelText(0) + " | " + window->LabelText(1) + " | " + window->LabelText(2) : "none";
+    }
+    // The upload, the demo dealer's logon with its downloads, and the PRO PAN
+    // saved in the order-entry defaults.
+    void LogOn() {
+        lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        for (const hostmaster::ContractLine& l : lines)
+            if (l.fields.size() > 6 && l.text.find("|FUTCUR|USDINR|") != std::string::npos) futures.push_back(&l);
+        ASSERT_GE(futures.size(), 2u);
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        LogOnAsTheDemoDealer();
+        CAppSession& s = t.Session();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << BoxTexts() << "\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        testsupport::ModalScript script;
+        script.Add([&] {
+            HWND dialog = ::FindWindow(nullptr, "Order Entry Default");
+            if (!dialog) return false;
+            ::SetWindowText(::GetDlgItem(dialog, COrderEntryDefault::kProPan), "ABCDE1234F");
+            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(COrderEntryDefault::kSave, BN_CLICKED), 0);
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        script.Start();
+        AfxGetApp()->OnCmdMsg(kCommandOrderEntryDefaults, CN_COMMAND, nullptr, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 15000)) << BoxTexts();
+    }
+    std::string ExpiryOf(const hostmaster::ContractLine& l) {
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(l.fields[6].c_str()), text, nullptr);
+        return text;
+    }
+    std::vector<hostmaster::ContractLine> lines;
+    std::vector<const hostmaster::ContractLine*> futures;
+    CMultiLegOrderWindow* window = nullptr;
+};
+
+TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmationTheMessageArea) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    const std::string near = ExpiryOf(*futures[0]), far = ExpiryOf(*futures[1]);
+
+    OT_INIT_INFO r{};
+    r.side = 1;
+    r.requestKind = 7;
+    r.source = 7;
+    r.market = 1;
+    std::strcpy(r.bookType, "RL");
+    std::strcpy(r.instrument, "FUTCUR");
+    std::strcpy(r.symbol, "USDINR");
+    std::strncpy(r.expiry, near.c_str(), sizeof r.expiry - 1);
+    std::strcpy(r.quantity, "ORD QTY");
+    std::strcpy(r.price, "000.0000000");
+    r.proClient = 1;
+    r.multiLegSide = 4;
+    std::strcpy(r.instrument2, "FUTCUR");
+    std::strcpy(r.symbol2, "USDINR");
+    std::strncpy(r.expiry2, far.c_str(), sizeof r.expiry2 - 1);
+    ASSERT_NE(COTInitiator::GetInstance(), nullptr);
+    COTInitiator::GetInstance()->OpenOTWindow(&r);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window = FindView<CMultiLegOrderWindow>(s, kKindMultiLegOrderWindow);
+            return window && ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->ControlText(ML_ORDER_TYPE), "BSP");
+    EXPECT_EQ(window->ControlText(ML_LEG2_EXPIRY), far);
+
+    // The dealer makes it a two-leg order and types both legs.
+    auto* types = dynamic_cast<CGEdit*>(window->GetCtrl(ML_ORDER_TYPE));
+    ASSERT_NE(types, nullptr);
+    types->SelectListItem("2L", 0, TRUE);
+    window->OnArrowKey(ML_ORDER_TYPE);
+    testsupport::PumpPending();
+    TypeInto(FLD_QUANTITY, "1");
+    // The host's base prices of its first two USDINR futures.
+    TypeInto(FLD_PRICE_INT, "83.2750");
+    TypeInto(ML_LEG2_QUANTITY, "1");
+    TypeInto(ML_LEG2_PRICE, "83.3000");
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return window->GetEntryState() == COrderWindow::kComplete; }, 15000))
+        << Status() << "; boxes " << BoxTexts();
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()), "e2e_multileg_2l.png")
+                     .empty());
+    std::string request;
+    ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2102")).rfind("ok", 0) == 0; }, 15000))
+        << request << "\n" << sim.Log();
+
+    // The host's confirmation reaches the message area.
+    std::string shown;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            auto* messages = FindView<CMessageWindow>(s, kKindMessageWindow);
+            shown.clear();
+            if (messages)
+                for (const std::string& line : messages->GetShownLines()) shown += line + "\n";
+            return shown.find("COMBINATION 2L") != std::string::npos && shown.find("CONFIRMED") != std::string::npos;
+        },
+        15000))
+        << shown << "\n" << sim.Log();
+
+    // The dealer puts the sent order's window away with Esc.
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(window->GetSafeHwnd())));
+
+    // The order's row asks for its cancellation: the order entry hands the
+    // order with legs to this window, which shows it locked; keypad Enter and
+    // the confirm key send the cancellation.
+    const size_t at = shown.find("COMBINATION 2L  ORDER ");
+    ASSERT_NE(at, std::string::npos);
+    const double number = std::strtod(shown.c_str() + at + std::strlen("COMBINATION 2L  ORDER "), nullptr);
+    ASSERT_GT(number, 0);
+    OT_INIT_INFO cancel{};
+    cancel.side = 1;
+    cancel.requestKind = 4;
+    cancel.source = 14;
+    cancel.market = 1;
+    cancel.listFlag = 1;
+    cancel.orderNumber = number;
+    // The order's confirmation is stored a moment after it is shown: the
+    // dealer asks again until the order is there to cancel.
+    bool delivered = false;
+    for (int attempt = 0; attempt < 10 && !delivered; ++attempt) {
+        COTInitiator::GetInstance()->OpenOTWindow(&cancel);
+        delivered = PumpUntil(
+            [&] {
+                return window->GetDeliveredFlag() == 1 && window->GetRequestMode() == 1 &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            1500);
+    }
+    ASSERT_TRUE(delivered)
+        << Status() << "; boxes " << BoxTexts() << "\n" << sim.Log();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->LabelText(0), "ORDER CANCELLATION");
+    EXPECT_FALSE(window->ControlEnabled(FLD_QUANTITY));
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_multileg_cancellation.png")
+                     .empty());
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2106")).rfind("ok", 0) == 0; }, 15000))
+        << Status() << "\n" << request << "\n" << sim.Log();
+}
+
+}  // namespace
