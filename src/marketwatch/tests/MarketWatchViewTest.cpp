@@ -316,6 +316,24 @@ TEST_F(ViewTest, PricesCompareAsTheyAreShown) {
     }
 }
 
+// A price whose shown text reads back a unit low as a double (83.2507 as
+// 83.2506999...) is still the price shown: sent again, it is left alone
+// rather than flashed as a rise.
+TEST_F(ViewTest, AnUnchangedPriceIsNotWrittenAgain) {
+    Restored();
+    CGridCtrl& g = *view->GetGrid();
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    Send7208({{1001, 500, 832400000, 700, 833000000, 832700000}});
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(0));
+    for (int i = 0; i < g.GetHighlightValue(); ++i) view->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
+    g.SetCellColours(0, mwcol::kBuyPrice, 2);
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "83.2507");
+    EXPECT_FALSE(g.IsCellHighlighted(0, mwcol::kBuyPrice));
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(2));
+}
+
 TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
     Restored();
     std::vector<uint8_t> p(42 + 100, 0);
