@@ -120,8 +120,7 @@ public:
         if (!term.WaitForLoggedOn(30000)) return why = "not logged on", false;
         // One order and one fill of it, for the host's own layouts.
         const ORDER_INFO none{};
-        int32_t word = 0;
-        term.Helper().BuildOrderRequest(orderloop::LimitOrder(future, 1, "1000000", "82.5"), &none, &word);
+        term.Helper().BuildOrderRequest(orderloop::LimitOrder(future, 1, "1000000", "82.5"), &none, nullptr);
         if (!PumpUntil([&] { return !(confirm = LastSent(sim, 2073)).empty(); }, 10000))
             return why = "no 2073 from the host", false;
         double number;

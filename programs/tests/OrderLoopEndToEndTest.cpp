@@ -76,8 +76,7 @@ protected:
     double Send(const ORDER_INFO& order, const ORDER_INFO& booked) {
         const auto before = Book();
         const std::string last = before.empty() ? "" : before.rbegin()->second.at("last");
-        int32_t word = 0;
-        EXPECT_EQ(term.Helper().BuildOrderRequest(order, &booked, &word), 1);
+        EXPECT_EQ(term.Helper().BuildOrderRequest(order, &booked, nullptr), 1);
         double number = 0;
         const bool taken = PumpUntil(
             [&] {

@@ -354,3 +354,22 @@ struct MW_TRDQTY_UPDATE {
     double sold;
 };
 static_assert(sizeof(MW_TRDQTY_UPDATE) == 24);
+
+// An order's price or trigger text read once: what kind of text it is and,
+// for a number, its value in host units (10^-7) and its decimals.
+enum : uint8_t { kPriceTextNumber = 0, kPriceTextMarket = 1, kPriceTextNoPrice = 2, kPriceTextInvalid = 3 };
+struct ORDER_PRICE_TEXT {
+    int64_t units;     // host units of the text as requests carry them (0 for no number)
+    double reading;    // the text read as the C library reads a number
+    int16_t decimals;  // digits after the point of a number
+    uint8_t kind;      // kPriceText...: a number of digits and one point at most, "MARKET", "000", else invalid
+    char reserved[5];
+};
+static_assert(sizeof(ORDER_PRICE_TEXT) == 24);
+
+// The price and trigger texts of an ORDER_INFO, read once where the order is checked.
+struct ORDER_PRICES {
+    ORDER_PRICE_TEXT price;
+    ORDER_PRICE_TEXT trigger;
+};
+static_assert(sizeof(ORDER_PRICES) == 48);

@@ -215,6 +215,8 @@ int CMarketWatch::OnCreate(LPCREATESTRUCT cs) {
     }
     m_pGrid = std::make_unique<CGridCtrl>(rect, this, kGridId, 0x50010000, rows, mwcol::kCount, font, 0xFFFFFF,
                                           0x000000, 0xFFFFFF, 0x000000, "", 0xE74F79BFu);
+    m_rows.Clear();
+    m_pGrid->SetRowSource(&m_rows);
     m_pGrid->SetBigFontStep(5);
     // A changed cell keeps its colours for two to three ticks of the
     // random-update timer (the grid's own default would be at most one).

@@ -20,6 +20,7 @@
 #include "localdb/records/UserRecords.h"
 #include "marketwatch/MarketWatchRecords.h"
 #include "marketwatch/MarketWatchTheme.h"
+#include "marketwatch/WatchRows.h"
 #include "platform/gfx/GdiObjects.h"
 #include "runtime/FeatureLinks.h"
 #include "ui/CGridCtrl.h"
@@ -498,8 +499,8 @@ private:
     // The palette entry written, -1 when the cell already held the value.
     int WritePrice(int row, int col, int32_t value, int sellRule, int palette = -1);
     bool WriteInteger(int row, int col, int32_t value, int palette = -1);
-    int32_t CellPrice(int row, int col) const;
-    int32_t CellInteger(int row, int col) const;
+    // A count into the rows, its cell marked changed.
+    void WriteCount(int row, int col, int32_t value, int mark);
     // Writes a price and its volume; true when the price changed.
     bool WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
     // The last price, then its yield and a future's spread to its asset.
@@ -536,6 +537,8 @@ private:
     int m_nStateGridLines = 1;
     std::string m_strColumnLayout;
     std::string m_strWindowKey;
+    // The rows' prices and volumes, whose texts the grid asks for (made before the grid, gone after it).
+    CWatchRows m_rows;
     std::unique_ptr<CGridCtrl> m_pGrid;
     std::unique_ptr<CKXOleDropTarget> m_pDropTarget;
     int m_nContextRow = -1;

@@ -88,7 +88,8 @@ void CMarketWatch::SetMoneyIndicator(int row, int32_t reference) {
     using namespace mwcol;
     double strikeValue = 0;
     if (!m_pGrid->GetCellDouble(row, kStrike, strikeValue)) return;
-    const int32_t strike = CellPrice(row, kStrike);
+    bool shown = false;
+    const int32_t strike = m_rows.Compared(*m_pGrid, row, kStrike, true, shown);
     if (strike <= 0) return;
     const std::string type = m_pGrid->GetCellText(row, kOptionType);
     const bool call = type == "CA" || type == "CE";

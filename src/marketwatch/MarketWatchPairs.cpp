@@ -281,7 +281,8 @@ void CMarketWatch::SetPair(int row, int qtyCol, int priceCol, int32_t quantity, 
         if (cmp != 0) {
             pricePalette = qtyPalette = (cmp > 0) != sell ? 0 : 1;
         } else {
-            const int32_t oldQty = CellInteger(row, qtyCol);
+            bool shown = false;
+            const int32_t oldQty = m_rows.Compared(*m_pGrid, row, qtyCol, false, shown);
             qtyPalette = quantity > oldQty ? 0 : quantity < oldQty ? 1 : 3;
         }
     }
@@ -395,8 +396,8 @@ void CMarketWatch::UpdtSpreadRowsOn7211(const uint8_t* packet, size_t length,
         if (match == 1) {
             SetBuyPair(r, kBuyVolume, kBuyPrice, at(70), at(74) / kHostUnits, 1);
             SetSellPair(r, kSellVolume, kSellPrice, at(120), at(124) / kHostUnits, 1);
-            if (CellInteger(r, kTraded) != at(56) || m_pGrid->GetCellText(r, kTraded).empty())
-                m_pGrid->SetCellInt(r, kTraded, at(56), 0);
+            bool shown = false;
+            if (m_rows.Compared(*m_pGrid, r, kTraded, false, shown) != at(56) || !shown) WriteCount(r, kTraded, at(56), 0);
             for (auto [col, off] : {std::pair{kHigh, 188}, std::pair{kLow, 192}, std::pair{kLtp, 196}})
                 SetLastPrice(r, col, at(static_cast<size_t>(off)) / kHostUnits, 1);
             m_pGrid->SetCellText(r, kUpdate, "", 0);

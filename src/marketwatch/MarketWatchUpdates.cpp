@@ -82,38 +82,35 @@ int CMarketWatch::FindResult(int32_t token, int type, const std::vector<CMWThrdH
 
 // ---- Writing one value ------------------------------------------------------------------------
 
-int32_t CMarketWatch::CellPrice(int row, int col) const {
-    double d = 0;
-    if (!m_pGrid->GetCellDouble(row, col, d)) return 0;
-    // A shown value at the ends of the range may round past them.
-    return static_cast<int32_t>(std::clamp(std::trunc(d * 100000000.0 / 10.0), double(INT32_MIN), double(INT32_MAX)));
-}
-
-int32_t CMarketWatch::CellInteger(int row, int col) const {
-    int32_t v = 0;
-    m_pGrid->GetCellInt(row, col, v);
-    return v;
-}
-
+// Values are compared with what their cells show and kept in the rows; the
+// grid makes the text when it shows the cell.
 int CMarketWatch::WritePrice(int row, int col, int32_t value, int sellRule, int palette) {
-    const int32_t old = CellPrice(row, col);
-    if (value == old && !m_pGrid->GetCellText(row, col).empty()) return -1;
+    bool shown = false;
+    const int32_t old = m_rows.Compared(*m_pGrid, row, col, true, shown);
+    if (value == old && shown) return -1;
     if (palette < 0) {
         if (sellRule == 1) palette = value > old ? 1 : 0;
         else if (sellRule == 2) palette = value == 0 && old != 0 ? 1 : old == 0 && value != 0 ? 0 : value > old ? 1 : 0;
         else palette = value < old ? 1 : 0;
     }
     m_pGrid->SetCellColours(row, col, palette);
-    m_pGrid->SetCellDouble(row, col, value / kHostUnits, IsHighlightColumn(col), GetRowData(row, 3));
+    if (m_pGrid->IsValidRow(row) && m_pGrid->IsValidColumn(col)) m_rows.SetPrice(row, col, value, GetRowData(row, 3));
+    m_pGrid->CellChanged(row, col, IsHighlightColumn(col));
     return palette;
 }
 
 bool CMarketWatch::WriteInteger(int row, int col, int32_t value, int palette) {
-    const int32_t old = CellInteger(row, col);
-    if (value == old && !m_pGrid->GetCellText(row, col).empty()) return false;
+    bool shown = false;
+    const int32_t old = m_rows.Compared(*m_pGrid, row, col, false, shown);
+    if (value == old && shown) return false;
     m_pGrid->SetCellColours(row, col, palette >= 0 ? palette : value < old ? 1 : 0);
-    m_pGrid->SetCellInt(row, col, value, IsHighlightColumn(col));
+    WriteCount(row, col, value, IsHighlightColumn(col));
     return true;
+}
+
+void CMarketWatch::WriteCount(int row, int col, int32_t value, int mark) {
+    if (m_pGrid->IsValidRow(row) && m_pGrid->IsValidColumn(col)) m_rows.SetInteger(row, col, value);
+    m_pGrid->CellChanged(row, col, mark);
 }
 
 bool CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule) {
@@ -124,7 +121,7 @@ bool CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t 
     }
     // The volume follows its price's colour, changed or not.
     m_pGrid->SetCellColours(row, volumeCol, palette);
-    m_pGrid->SetCellInt(row, volumeCol, quantity, IsHighlightColumn(volumeCol));
+    WriteCount(row, volumeCol, quantity, IsHighlightColumn(volumeCol));
     return true;
 }
 

@@ -118,6 +118,15 @@ public:
     void SetConfirmState();
 
 private:
+    // The order's price and trigger texts read once: read again only when
+    // the order's texts are no longer those last read.
+    const ORDER_PRICES& Prices();
+    // The price texts a check may take: a number within the contract's decimals.
+    bool IsValidPrice(const ORDER_PRICE_TEXT& p) const;
+    ORDER_PRICES m_Prices{};
+    char m_PricesRead[sizeof(ORDER_INFO::price) + sizeof(ORDER_INFO::trigger_price)]{};
+    bool m_PricesSet = false;
+
     int ValidateRegularLot();
     int ValidateSpecialTerms();
     int ValidateStopLoss();

@@ -22,7 +22,8 @@ using namespace orderentry;
 namespace {
 constexpr int kCd = 1;
 // The largest price a 32-bit host value holds: 214.7483647.
-constexpr double kMaxPrice = 214.7483647;
+constexpr int64_t kMaxPriceUnits = 2147483647;  // 214.7483647
+constexpr int64_t kFaceValueUnits = 1000000000;  // 100
 
 int32_t InstrumentCode(CKorvexDB* db, const char* name, bool* found) {
     char key[8] = {};
@@ -173,6 +174,23 @@ int COrderFO::IsValidPriceText(const std::string& text) {
 
 int COrderFO::IsValidAuctionPriceText(const std::string& text) { return IsValidPriceText(text); }
 
+const ORDER_PRICES& COrderFO::Prices() {
+    char texts[sizeof m_PricesRead];
+    std::memcpy(texts, m_Order.price, sizeof m_Order.price);
+    std::memcpy(texts + sizeof m_Order.price, m_Order.trigger_price, sizeof m_Order.trigger_price);
+    if (!m_PricesSet || std::memcmp(texts, m_PricesRead, sizeof texts) != 0) {
+        runtime::ReadOrderPrices(m_Order, m_Prices);
+        std::memcpy(m_PricesRead, texts, sizeof texts);
+        m_PricesSet = true;
+    }
+    return m_Prices;
+}
+
+bool COrderFO::IsValidPrice(const ORDER_PRICE_TEXT& p) const {
+    return (p.kind == kPriceTextNumber || p.kind == kPriceTextNoPrice) && p.decimals <= m_Contract.price_precision &&
+           m_Contract.token != 0;
+}
+
 int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t price, int field) {
     ldb_ord_ent_lim limit{};
     const int r = KeptReads::ForThread().GetOrdEntInfo(*Db(), key, limit, kCd);
@@ -184,19 +202,18 @@ int COrderFO::CheckTraderLimit(const ORD_ENT_LIM_KEY& key, int side, int64_t pri
 }
 
 int COrderFO::CheckPrice() {
-    const std::string price = Text(m_Order.price);
-    const bool market = IsCaption(price, kTextMarket);
+    const ORDER_PRICE_TEXT& price = Prices().price;
+    const bool market = price.kind == kPriceTextMarket;
     const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
-    if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
+    if (triggered && (market || price.kind == kPriceTextNoPrice)) return 1;
     if (m_Order.book_type == 1 && (m_Order.collateral_kind == 2 || m_Order.collateral_kind == 3) && market)
         return Fail(kTextMarketOrderNotForBoc, 9);
     if (market) return 1;
-    if (!IsValidPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
-    const double value = DecimalValue(price);
-    if (value == 0) return Fail(kTextPriceMustBeEntered, 9);
-    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(kTextPriceAboveFaceValue, 10);
-    if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    const int64_t units = runtime::HostUnits(price);
+    if (!IsValidPrice(price)) return Fail(kTextPriceMustBeEntered, 9);
+    const int64_t units = price.units;
+    if (units == 0) return Fail(kTextPriceMustBeEntered, 9);
+    if (Text(m_Order.instrument_name) == "FUTIRT" && units >= kFaceValueUnits) return Fail(kTextPriceAboveFaceValue, 10);
+    if (units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 10);
     if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     // The contract check's key: the limit record has the same contract fields.
     const CONTRACT_DESC& c = m_ContractKey;
@@ -210,13 +227,13 @@ int COrderFO::CheckPrice() {
 }
 
 int COrderFO::CheckAuctionPrice() {
-    const std::string price = Text(m_Order.price);
-    if (m_Order.book_type == 7 && DecimalValue(price) == 0 && !IsCaption(price, kTextMarket))
-        return Fail(kTextPriceMustBeEntered, 10);
-    if (IsCaption(price, kTextMarket)) return 1;
-    if (!IsValidAuctionPriceText(price)) return Fail(kTextPriceMustBeEntered, 9);
-    if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    const int64_t units = runtime::HostUnits(price);
+    const ORDER_PRICE_TEXT& price = Prices().price;
+    const bool market = price.kind == kPriceTextMarket;
+    if (m_Order.book_type == 7 && price.reading == 0 && !market) return Fail(kTextPriceMustBeEntered, 10);
+    if (market) return 1;
+    if (!IsValidPrice(price)) return Fail(kTextPriceMustBeEntered, 9);
+    const int64_t units = price.units;
+    if (units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 10);
     if (!IsMultiple(units, TickSize())) return Fail(kTextPriceNotTickMultiple, 9);
     ORD_ENT_LIM_KEY key{};
     std::memcpy(key.instrument_name, m_Order.instrument_name, sizeof key.instrument_name - 1);
@@ -228,25 +245,25 @@ int COrderFO::CheckAuctionPrice() {
 }
 
 int COrderFO::CheckLegPrice() {
-    const std::string price = Text(m_Order.price);
-    const bool market = IsCaption(price, kTextMarket);
+    const ORDER_PRICE_TEXT& price = Prices().price;
+    const bool market = price.kind == kPriceTextMarket;
     const bool triggered = m_Order.book_type == 3 || m_Order.book_type == 10;
-    if (triggered && (market || IsCaption(price, kTextNoPrice))) return 1;
+    if (triggered && (market || price.kind == kPriceTextNoPrice)) return 1;
     if (market) return 1;
-    if (!IsValidPriceText(price) || DecimalValue(price) == 0) return Fail(kTextPriceMustBeEntered, 10);
-    if (DecimalValue(price) > kMaxPrice) return Fail(kTextPriceAboveMaximum, 10);
-    if (!IsMultiple(runtime::HostUnits(price), TickSize())) return Fail(kTextPriceNotTickMultiple, 10);
+    if (!IsValidPrice(price) || price.units == 0) return Fail(kTextPriceMustBeEntered, 10);
+    if (price.units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 10);
+    if (!IsMultiple(price.units, TickSize())) return Fail(kTextPriceNotTickMultiple, 10);
     return 1;
 }
 
 int COrderFO::CheckTriggerPrice() {
-    const std::string trigger = Text(m_Order.trigger_price);
-    const double value = DecimalValue(trigger);
-    if (Text(m_Order.instrument_name) == "FUTIRT" && value >= 100) return Fail(kTextPriceAboveFaceValue, 23);
-    if (!IsValidPriceText(trigger)) return Fail(kTextTriggerPriceMandatory, 22);
-    if (value == 0) return Fail(kTextTriggerPriceMandatory, 22);
-    if (value > kMaxPrice) return Fail(kTextPriceAboveMaximum, 23);
-    if (!IsMultiple(runtime::HostUnits(trigger), TickSize())) return Fail(kTextPriceNotTickMultiple, 22);
+    const ORDER_PRICE_TEXT& trigger = Prices().trigger;
+    // Read as a number before its shape is checked: "1e3" is over the face value.
+    if (Text(m_Order.instrument_name) == "FUTIRT" && trigger.reading >= 100) return Fail(kTextPriceAboveFaceValue, 23);
+    if (!IsValidPrice(trigger)) return Fail(kTextTriggerPriceMandatory, 22);
+    if (trigger.units == 0) return Fail(kTextTriggerPriceMandatory, 22);
+    if (trigger.units > kMaxPriceUnits) return Fail(kTextPriceAboveMaximum, 23);
+    if (!IsMultiple(trigger.units, TickSize())) return Fail(kTextPriceNotTickMultiple, 22);
     return 1;
 }
 

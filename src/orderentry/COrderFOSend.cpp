@@ -19,8 +19,7 @@ constexpr int32_t kSent = 0;
 int COrderFO::SendOneOrder() {
     COTHostHelperFOImpl* helper = m_Link->Helper();
     if (helper == nullptr) return 0;
-    int32_t word = 0;
-    return helper->BuildOrderRequest(m_Order, &m_Original, &word);
+    return helper->BuildOrderRequest(m_Order, &m_Original, &Prices());
 }
 
 int COrderFO::SendOrder() {
@@ -38,8 +37,7 @@ int COrderFO::SendAuctionOrder() {
     int result = 0;
     if (helper != nullptr) {
         m_Original = m_Order;
-        int32_t word = 0;
-        result = helper->BuildAuctionOrderRequest(m_Order, &m_Original, &word);
+        result = helper->BuildAuctionOrderRequest(m_Order, &m_Original, &Prices());
     }
     std::memset(&m_Order, 0, sizeof m_Order);
     m_ErrorMessage = kSent;

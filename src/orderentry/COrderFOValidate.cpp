@@ -169,9 +169,11 @@ int COrderFO::ValidateStopOrTouch(bool stopLoss) {
     if (!CheckMarketEligibility(kCd) || !CheckContract() || !CheckQuantity() || !CheckPrice() ||
         !CheckPostCloseValidity() || !CheckGtdDate(kCd) || !CheckGtdDays(kCd) || !CheckTriggerPrice())
         return 0;
-    const double limit = DecimalValue(Text(m_Order.price));
+    // A limit price passed its check: a number, or none at market.
+    const ORDER_PRICES& prices = Prices();
+    const int64_t limit = prices.price.kind == kPriceTextNumber ? prices.price.units : 0;
     if (limit != 0) {
-        const double trigger = DecimalValue(Text(m_Order.trigger_price));
+        const int64_t trigger = prices.trigger.units;
         const bool buy = m_Order.side == 1;
         if (stopLoss && buy && limit < trigger) return Fail(kTextLimitAboveTrigger, 23);
         if (stopLoss && !buy && limit > trigger) return Fail(kTextLimitBelowTrigger, 23);
@@ -190,7 +192,7 @@ int COrderFO::ValidateNegotiated() {
     if (!CheckMarketEligibility(kCd) || !CheckContract()) return 0;
     if (m_Contract.market_state[0].status != 2) return Fail(kTextNegotiatedOnlyWhenOpen, 1);
     if (!CheckQuantity() || !CheckPrice()) return 0;
-    if (DecimalValue(Text(m_Order.price)) == 0) return Fail(kTextPriceMustBeEntered, 10);
+    if (Prices().price.kind != kPriceTextNumber || Prices().price.units == 0) return Fail(kTextPriceMustBeEntered, 10);
     if (IsCaption(Text(m_Order.counterparty_id), kTextCpid)) return Fail(kTextCpidMandatory, 24);
     if (!CheckProCli() || !CheckParticipant(kCd) || !Debarred()) return 0;
     Finish();

@@ -20,8 +20,9 @@ public:
     virtual ~COTHostHelper() = default;
 
     virtual void LoadTradedQuantities() = 0;                                                               // 1
-    virtual int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) = 0;         // 2
-    virtual int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) = 0;  // 3
+    // `prices`: the order's price texts as its checks read them (null: read here).
+    virtual int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const ORDER_PRICES* prices) = 0;         // 2
+    virtual int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const ORDER_PRICES* prices) = 0;  // 3
     virtual int UnpackOrderRecord(HostMessage m, ldb_order_info* out) = 0;                                    // 4
     virtual void OnStopNotification(HostMessage m) = 0;                                                       // 5
     virtual void FillMessageHeader(HostMessage m, MSG_AREA_RECORD* record) = 0;                              // 6

@@ -35,8 +35,8 @@ public:
 
     // ---- Order requests ------------------------------------------------------
     // 1 posted or parked for the allowance, 0 nothing sent.
-    int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) override;
-    int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* unused) override;
+    int BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const ORDER_PRICES* prices) override;
+    int BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const ORDER_PRICES* prices) override;
     // Close-out orders (book type 1 only); posted directly.
     int SendOrderRequestFromOrder(ORDER_INFO order, const char* brokerId);
 
@@ -494,7 +494,8 @@ public:
     std::atomic<int16_t> m_QuickCancelOutcome{0};
 
 private:
-    int BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant);
+    int BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant,
+                    const ORDER_PRICES* prices = nullptr);
     int SendTradeRequest(const TRADE_INFO& trade, const TRADE_INFO* booked, bool fullContract);
 
     std::atomic<COTHostLink*> m_Link{nullptr};

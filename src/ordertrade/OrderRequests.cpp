@@ -10,6 +10,7 @@
 #include "ordertrade/HostWire.h"
 #include "ordertrade/OrderTextFields.h"
 #include "runtime/CUtility.h"
+#include "runtime/HostUnits.h"
 
 using namespace ordertrade;
 
@@ -41,7 +42,8 @@ bool IsFutureStrike(const std::string& strike) {
 
 }  // namespace
 
-int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant) {
+int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const ORDER_INFO* booked, int variant,
+                                     const ORDER_PRICES* prices) {
     COTHostLink* link = GetLink();
     const CMarketSession* session = link != nullptr ? link->CdSession() : nullptr;
     if (session == nullptr) return 0;
@@ -116,22 +118,28 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
         PutBe32(r.disclosed_remaining, disclosed);
     }
 
-    // Price.
-    const std::string priceText = Text(order.price);
-    const bool noPrice = priceText == "000";
+    // Price: the checks' reading of the texts, or the same reading made here.
+    ORDER_PRICES read{};
+    if (prices == nullptr) {
+        runtime::ReadOrderPrices(order, read);
+        prices = &read;
+    }
+    const bool noPrice = prices->price.kind == kPriceTextNoPrice;
     const bool marketKind = order.price_kind == 'M' || order.price_kind == 'A';
+    const int32_t limit = static_cast<int32_t>(prices->price.units);
+    const int32_t trigger = static_cast<int32_t>(prices->trigger.units);
     int32_t price = 0;
     if (variant == kAuction) {
-        price = Price(priceText);
+        price = limit;
     } else if (marketKind && !noPrice) {
         price = 0;
     } else if (variant == kNormal && (order.book_type == 3 || order.book_type == 10) && noPrice) {
-        price = Price(order.trigger_price);
+        price = trigger;
     } else {
-        price = Price(priceText);
+        price = limit;
     }
     PutBe32(r.price, price);
-    PutBe16(r.price_kind, EqualsNoCase(priceText, "MARKET") ? 2 : 0);
+    PutBe16(r.price_kind, prices->price.kind == kPriceTextMarket ? 2 : 0);
 
     // Good-till value.
     if (variant == kNormal) {
@@ -155,7 +163,7 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     if (order.validity == 1) flags |= kOrderFlagDay;
     if (!restricted && order.trigger_kind == 3) flags |= kOrderFlagMarketIfTouched;
     if (!restricted && order.trigger_kind == 4) flags |= kOrderFlagStopLoss;
-    if (variant == kAuction ? (order.price_kind == 'M' && !priceText.empty())
+    if (variant == kAuction ? (order.price_kind == 'M' && order.price[0] != '\0')
                             : (order.price_kind == 'M' && !noPrice))
         flags |= kOrderFlagMarket;
     if (order.price_kind == 'A') flags |= kOrderFlagAtOpening;
@@ -204,7 +212,7 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     }
 
     // The rest.
-    if (variant == kNormal) PutBe32(r.trigger, Price(order.trigger_price));
+    if (variant == kNormal) PutBe32(r.trigger, trigger);
     if (variant != kCloseOut) {
         const int32_t minFill = order.fill_condition == 2 ? Number(order.min_fill_quantity)
                                 : order.fill_condition == 1 ? quantity : 0;
@@ -231,15 +239,16 @@ int COTHostHelperFOImpl::BuildCommon(ORDER_REQUEST& r, ORDER_INFO& order, const 
     return 1;
 }
 
-int COTHostHelperFOImpl::BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* /*unused*/) {
+int COTHostHelperFOImpl::BuildOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const ORDER_PRICES* prices) {
     ORDER_REQUEST r;
-    if (!BuildCommon(r, order, booked, kNormal)) return 0;
+    if (!BuildCommon(r, order, booked, kNormal, prices)) return 0;
     return SendNumbered(&r, sizeof r, r.sequence, true);
 }
 
-int COTHostHelperFOImpl::BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked, const void* /*unused*/) {
+int COTHostHelperFOImpl::BuildAuctionOrderRequest(ORDER_INFO order, const ORDER_INFO* booked,
+                                                  const ORDER_PRICES* prices) {
     ORDER_REQUEST r;
-    if (!BuildCommon(r, order, booked, kAuction)) return 0;
+    if (!BuildCommon(r, order, booked, kAuction, prices)) return 0;
     return SendNumbered(&r, sizeof r, r.sequence, false);
 }
 

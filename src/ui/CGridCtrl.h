@@ -19,6 +19,7 @@
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/CWnd.h"
 #include "platform/gfx/GdiObjects.h"
+#include "ui/GridRowSource.h"
 
 class CGEdit;
 class CBalloonTip;
@@ -93,6 +94,16 @@ public:
 
     virtual BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD windowStyle);
 
+    // --- Row source ----------------------------------------------------------------------
+    // Rows kept outside the grid answer for the texts of their cells (null:
+    // every cell shows its own text). Formats, colours, highlights, row data,
+    // orders and geometry stay the grid's.
+    void SetRowSource(ui::CGridRowSource* source) { m_pRowSource = source; }
+    ui::CGridRowSource* GetRowSource() const { return m_pRowSource; }
+    // The source's value of a cell changed: its highlight mark and its paint,
+    // queued or at once, as a written text has them (1 done, 0 outside).
+    int CellChanged(int row, int col, int mark);
+
     // --- Cell getters -----------------------------------------------------------------
     std::string GetCellText(int row, int col) const;
     int GetCellChar(int row, int col, char& out) const;
@@ -122,6 +133,8 @@ public:
     int SetCellLong(int row, int col, long value, int mark);
     int SetCellULong(int row, int col, unsigned long value, int mark);
     int SetCellDouble(int row, int col, double value, int mark, int precision);
+    // The text SetCellDouble writes for a value at a precision (negative: 2).
+    static void DoubleText(double value, int precision, std::string& out);
 
     int SetCellAlignment(int row, int col, int align);
     COLORREF SetCellBackColour(int row, int col, int index);
@@ -431,6 +444,16 @@ private:
                static_cast<unsigned>(col) >= static_cast<unsigned>(m_nCols);
     }
     GRIDCELL& Cell(int row, int col) const { return *m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    // The text a valid cell shows: the row source's when it answers (written
+    // into `scratch`), else the cell's own.
+    const std::string& TextOf(int row, int col, std::string& scratch) const {
+        if (m_pRowSource && m_pRowSource->CellText(row, col, scratch)) return scratch;
+        return Cell(row, col).text;
+    }
+    // After the grid's own text of a cell was written.
+    void OwnTextWritten(int row, int col) {
+        if (m_pRowSource) m_pRowSource->GridTextWritten(row, col);
+    }
     // Sets a cell's highlight count; a cell that starts counting joins the ageing list.
     void SetHighlightCount(int row, int col, uint8_t count);
     int RowAt(int pos) const { return m_arRowOrder[static_cast<size_t>(pos)]; }
@@ -495,6 +518,7 @@ private:
     int CopyRangeText(std::string& out, bool file, BOOL heading);
     void OpenCustomizeDialog(bool freezeMode);
 
+    ui::CGridRowSource* m_pRowSource = nullptr;
     // Fields in the order of the grid's state.
     int16_t m_nBigFontStep = 0;
     BOOL m_bColumnBand = 0;

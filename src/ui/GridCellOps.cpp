@@ -19,8 +19,11 @@ std::string Format(const char* fmt, A... args) {
 int CGridCtrl::SetCellValue(int row, int col, std::string text, int mark) {
     if (Outside(row, col)) return 0;
     Cell(row, col).text = std::move(text);
+    OwnTextWritten(row, col);
     return CellTextSet(row, col, mark);
 }
+
+int CGridCtrl::CellChanged(int row, int col, int mark) { return Outside(row, col) ? 0 : CellTextSet(row, col, mark); }
 
 int CGridCtrl::CellTextSet(int row, int col, int mark) {
     SetHighlightCount(row, col, mark ? static_cast<uint8_t>(m_nHighlightValue) : 0);
@@ -45,6 +48,7 @@ int CGridCtrl::SetCellText(int row, int col, const char* text, int mark) {
     // Copied into the cell's own buffer: a cell written over and over (a
     // row of the message area with every new line) keeps its allocation.
     Cell(row, col).text.assign(text ? text : "");
+    OwnTextWritten(row, col);
     return CellTextSet(row, col, mark);
 }
 int CGridCtrl::SetCellChar(int row, int col, char v, int mark) { return SetCellValue(row, col, Format("%c", v), mark); }
@@ -71,12 +75,18 @@ int CGridCtrl::SetCellDouble(int row, int col, double v, int mark, int precision
         precision = GetRowData(row, 3);
         if (precision < 1) precision = -1;
     }
+    std::string text;
+    DoubleText(v, precision, text);
+    return SetCellValue(row, col, std::move(text), mark);
+}
+
+void CGridCtrl::DoubleText(double v, int precision, std::string& out) {
     if (precision < 0) precision = 2;
     // Fixed notation as printf's "%.*f" writes it, without its parsing of the format.
     char buf[512];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
-    if (res.ec != std::errc()) return SetCellValue(row, col, Format("%.*f", precision, v), mark);
-    return SetCellValue(row, col, std::string(buf, res.ptr), mark);
+    if (res.ec != std::errc()) out = Format("%.*f", precision, v);
+    else out.assign(buf, res.ptr);
 }
 
 int CGridCtrl::SetCellAlignment(int row, int col, int align) {
@@ -132,15 +142,19 @@ std::string CGridCtrl::FillCells(const char* text, int index, int flags) {
     std::string old = m_strDefault;
     m_strDefault = text ? text : "";
     const bool rows = (flags & 1) != 0, cols = (flags & 2) != 0;
+    auto fill = [&](int r, int c) {
+        Cell(r, c).text = m_strDefault;
+        OwnTextWritten(r, c);
+    };
     if (rows && cols) {
         for (int r = 0; r < m_nRows; ++r)
-            for (int c = 0; c < m_nCols; ++c) Cell(r, c).text = m_strDefault;
+            for (int c = 0; c < m_nCols; ++c) fill(r, c);
     } else if (rows) {
         if (!IsValidRow(index)) return {};
-        for (int c = 0; c < m_nCols; ++c) Cell(index, c).text = m_strDefault;
+        for (int c = 0; c < m_nCols; ++c) fill(index, c);
     } else if (cols) {
         if (!IsValidColumn(index)) return {};
-        for (int r = 0; r < m_nRows; ++r) Cell(r, index).text = m_strDefault;
+        for (int r = 0; r < m_nRows; ++r) fill(r, index);
     }
     return old;
 }
@@ -295,7 +309,8 @@ int CGridCtrl::AddKeyColumn(int col) {
 void CGridCtrl::BuildKeyIndex() {
     for (int r = 0; r < m_nRows; ++r) {
         std::string key;
-        for (unsigned c : m_arKeyCols) key += Cell(r, static_cast<int>(c)).text;
+        std::string scratch;
+        for (unsigned c : m_arKeyCols) key += TextOf(r, static_cast<int>(c), scratch);
         m_mapKeyRow[key] = std::to_string(r);
     }
 }

@@ -107,50 +107,62 @@ LRESULT CGridCtrl::Notify(UINT code, int row, int col, intptr_t value, intptr_t 
 
 // --- Getters -----------------------------------------------------------------------------------
 
-std::string CGridCtrl::GetCellText(int row, int col) const { return Outside(row, col) ? std::string() : Cell(row, col).text; }
+std::string CGridCtrl::GetCellText(int row, int col) const {
+    if (Outside(row, col)) return std::string();
+    std::string scratch;
+    return TextOf(row, col, scratch);
+}
 
 int CGridCtrl::GetCellChar(int row, int col, char& out) const {
     if (Outside(row, col)) return 0;
-    const std::string& t = Cell(row, col).text;
+    std::string scratch;
+    const std::string& t = TextOf(row, col, scratch);
     out = t.empty() ? 0 : t[0];
     return 1;
 }
 
 int CGridCtrl::GetCellShort(int row, int col, int16_t& out) const {
     if (Outside(row, col)) return 0;
-    out = static_cast<int16_t>(std::atoi(Cell(row, col).text.c_str()));
+    std::string scratch;
+    out = static_cast<int16_t>(std::atoi(TextOf(row, col, scratch).c_str()));
     return 1;
 }
 int CGridCtrl::GetCellUShort(int row, int col, uint16_t& out) const {
     if (Outside(row, col)) return 0;
-    out = static_cast<uint16_t>(std::atoi(Cell(row, col).text.c_str()));
+    std::string scratch;
+    out = static_cast<uint16_t>(std::atoi(TextOf(row, col, scratch).c_str()));
     return 1;
 }
 int CGridCtrl::GetCellInt(int row, int col, int32_t& out) const {
     if (Outside(row, col)) return 0;
-    out = static_cast<int32_t>(std::atoi(Cell(row, col).text.c_str()));
+    std::string scratch;
+    out = static_cast<int32_t>(std::atoi(TextOf(row, col, scratch).c_str()));
     return 1;
 }
 int CGridCtrl::GetCellUInt(int row, int col, uint32_t& out) const {
     if (Outside(row, col)) return 0;
-    out = static_cast<uint32_t>(std::atoi(Cell(row, col).text.c_str()));
+    std::string scratch;
+    out = static_cast<uint32_t>(std::atoi(TextOf(row, col, scratch).c_str()));
     return 1;
 }
 int CGridCtrl::GetCellLong(int row, int col, long& out) const {
     if (Outside(row, col)) return 0;
-    out = std::atol(Cell(row, col).text.c_str());
+    std::string scratch;
+    out = std::atol(TextOf(row, col, scratch).c_str());
     return 1;
 }
 int CGridCtrl::GetCellULong(int row, int col, unsigned long& out) const {
     if (Outside(row, col)) return 0;
-    out = static_cast<unsigned long>(std::atol(Cell(row, col).text.c_str()));
+    std::string scratch;
+    out = static_cast<unsigned long>(std::atol(TextOf(row, col, scratch).c_str()));
     return 1;
 }
 int CGridCtrl::GetCellDouble(int row, int col, double& out) const {
     if (Outside(row, col)) return 0;
     // A plain number (most cells) is read without strtod's set-up; both round
     // to the nearest double. Anything else goes to atof.
-    const std::string& t = Cell(row, col).text;
+    std::string scratch;
+    const std::string& t = TextOf(row, col, scratch);
     const auto end = std::from_chars(t.data(), t.data() + t.size(), out);
     if (end.ec != std::errc() || end.ptr != t.data() + t.size()) out = std::atof(t.c_str());
     return 1;
@@ -185,15 +197,17 @@ COLORREF CGridCtrl::GetCellDefaultBackColour(int row, int col) const {
 
 int CGridCtrl::FindEmptyCell(int col, int start, int step) const {
     if (col < 0 || col >= m_nCols || start < 0 || start >= m_nRows || (step != 1 && step != -1)) return -2;
+    std::string scratch;
     for (int p = start; p >= 0 && p < m_nRows; p += step)
-        if (Cell(RowAt(p), col).text.empty()) return p;
+        if (TextOf(RowAt(p), col, scratch).empty()) return p;
     return -1;
 }
 
 int CGridCtrl::FindFilledCell(int col, int start, int step) const {
     if (col < 0 || col >= m_nCols || start < 0 || start >= m_nRows || (step != 1 && step != -1)) return -2;
+    std::string scratch;
     for (int p = start; p >= 0 && p < m_nRows; p += step)
-        if (!Cell(RowAt(p), col).text.empty()) return p;
+        if (!TextOf(RowAt(p), col, scratch).empty()) return p;
     return -1;
 }
 
@@ -341,8 +355,9 @@ int CGridCtrl::AutoSizeColumn(int index, uint32_t flags) const {
         dc = std::make_unique<CClientDC>(const_cast<CGridCtrl*>(this));
     }
     int best = 0;
+    std::string scratch;
     auto measure = [&](int r, int c) {
-        const std::string& t = Cell(r, c).text;
+        const std::string& t = TextOf(r, c, scratch);
         int w = 0;
         if (chars) {
             w = static_cast<int>(t.size());
@@ -386,8 +401,13 @@ int CGridCtrl::CompareRows(int a, int b) const {
         if (m_arRowData[0][static_cast<size_t>(a)] == 0) return 1;
         if (m_arRowData[0][static_cast<size_t>(b)] == 0) return -1;
     }
-    const std::string& ta = Cell(a, m_nSortCol).text;
-    const std::string& tb = Cell(b, m_nSortCol).text;
+    if (m_pRowSource) {
+        const int c = m_pRowSource->CompareCells(a, b, m_nSortCol);
+        if (c != ui::CGridRowSource::kCompareTexts) return c < 0 ? -s : c > 0 ? s : 0;
+    }
+    std::string scratchA, scratchB;
+    const std::string& ta = TextOf(a, m_nSortCol, scratchA);
+    const std::string& tb = TextOf(b, m_nSortCol, scratchB);
     if (ta.empty()) return 1;
     if (tb.empty()) return -1;
     switch (m_arColType[static_cast<size_t>(m_nSortCol)]) {

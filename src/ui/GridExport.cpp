@@ -94,8 +94,8 @@ BOOL CGridCtrl::OnToolTipNeedText(NMHDR* nm, LRESULT* result) {
         if (HitTest(cp.x, cp.y, r, c, FALSE) && r >= 0 && c >= 0) {
             if (m_bNotifyTip && Notify(kCodeTip, r, c, 2, reinterpret_cast<intptr_t>(&text)) == 0) {
                 suppressed = true;
-            } else if (text.empty() && GetTextWidth(Cell(r, c).text) >= Width(c) - VL() - 2) {
-                text = Cell(r, c).text;
+            } else if (std::string scratch; text.empty() && GetTextWidth(TextOf(r, c, scratch)) >= Width(c) - VL() - 2) {
+                text = TextOf(r, c, scratch);
             }
         }
     }
@@ -134,7 +134,8 @@ int CGridCtrl::CopyRangeText(std::string& out, bool file, BOOL heading) {
             const int c = ColAt(j);
             if (Width(c) <= 0) continue;
             const GRIDCELL& cell = Cell(r, c);
-            if (cell.format & 0x80) out += field(cell.text);
+            std::string scratch;
+            if (cell.format & 0x80) out += field(TextOf(r, c, scratch));
             if (j != m_nRangeRight) out += sep;
         }
         if (i != m_nRangeBottom) out += "\n";
@@ -223,7 +224,8 @@ int CGridCtrl::GetRangeText(std::vector<std::string>& lines, int top, int left, 
         for (int k = left; k <= right; ++k) {
             if (k > left) line += separator;
             const int c = ColAt(k), w = widths[size_t(k - left)];
-            std::string t = Cell(RowAt(i), c).text;
+            std::string scratch;
+            std::string t = TextOf(RowAt(i), c, scratch);
             const int spare = w - static_cast<int>(t.size());
             const int f = Cell(RowAt(i), c).format;
             if (f & 2) t = centre(t, w);

@@ -775,17 +775,22 @@ void CGridCtrl::TypeAhead(UINT key, int col) {
 
 int CGridCtrl::FindRowByPrefix(const std::string& text, int col) {
     if (m_nSelMode != 1 || !IsValidRow(m_nSelRow) || !IsValidColumn(col)) return -1;
-    if (text.size() >= 2 && StartsWithNoCase(Cell(m_nSelRow, col).text, text)) return m_nSelRow;
+    std::string scratch;
+    if (text.size() >= 2 && StartsWithNoCase(TextOf(m_nSelRow, col, scratch), text)) return m_nSelRow;
     for (int r = m_nSelRow + 1; r < m_nRows; ++r)
-        if (StartsWithNoCase(Cell(r, col).text, text)) return r;
+        if (StartsWithNoCase(TextOf(r, col, scratch), text)) return r;
     for (int r = 0; r <= m_nSelRow; ++r)
-        if (StartsWithNoCase(Cell(r, col).text, text)) return r;
+        if (StartsWithNoCase(TextOf(r, col, scratch), text)) return r;
     return m_nSelRow;
 }
 
 int CGridCtrl::FindRowByFirstChar(char ch, int col) {
     if (m_nSelMode != 1 || !IsValidRow(m_nSelRow) || !IsValidColumn(col)) return -1;
-    auto first = [&](int r) { return !Cell(r, col).text.empty() && Cell(r, col).text[0] == ch; };
+    std::string scratch;
+    auto first = [&](int r) {
+        const std::string& t = TextOf(r, col, scratch);
+        return !t.empty() && t[0] == ch;
+    };
     for (int r = m_nSelRow + 1; r < m_nRows; ++r)
         if (first(r)) {
             SelectRow(r);

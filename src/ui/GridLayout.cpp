@@ -123,7 +123,8 @@ void CGridCtrl::BeginRowEdit(int r, int y) {
         const int pos = GetColumnPosition(c);
         for (int k = m_nLeftCol; k < pos; ++k) x += Width(ColAt(k)) + VL();
         for (int k = pos; k < m_nLeftCol; ++k) x -= Width(ColAt(k)) + VL();
-        e->SetWindowText(Cell(r, c).text.c_str());
+        std::string scratch;
+        e->SetWindowText(TextOf(r, c, scratch).c_str());
         e->MoveWindow(x, y - hl, Width(c) - vl1, Height(r) + hl1, TRUE);
         e->ShowWindow(SW_SHOW);
     }
@@ -141,6 +142,7 @@ void CGridCtrl::EndRowEdit(BOOL save) {
             std::string t;
             e->GetWindowText(t);
             Cell(m_nEditRow, c).text = t;
+            OwnTextWritten(m_nEditRow, c);
         }
         e->ShowWindow(SW_HIDE);
     }

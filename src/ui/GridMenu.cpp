@@ -44,7 +44,8 @@ bool CGridCtrl::AskSort(int col) {
 }
 
 void CGridCtrl::SortGroups(bool selectedOnly) {
-    auto empty = [&](int p) { return Cell(RowAt(p), m_nSortCol).text.empty(); };
+    std::string scratch;
+    auto empty = [&](int p) { return TextOf(RowAt(p), m_nSortCol, scratch).empty(); };
     auto groupEnd = [&](int start) {
         int e = start;
         while (e + 1 < m_nRows && !empty(e + 1)) ++e;

@@ -95,6 +95,7 @@ void CGridCtrl::OnPaint() {
     const int lastFrozenCol = (IsFrozen() && f > 0) ? ColAt(f - 1) : -1;
     int freezeX = -1;
     int x = 0;
+    std::string scratch;
     for (int i = m_nTopRow; y < H && i < m_nRows; ++i) {
         const int r = RowAt(i);
         if (m_arRowHeight[size_t(r)] < 0) continue;  // a hidden row
@@ -112,7 +113,7 @@ void CGridCtrl::OnPaint() {
                 dc.SetBkColor(back);
                 CRect cr(x, y, x + w, y + h);
                 dc.FillSolidRect(&cr, back);
-                DrawCellText(dc, r, ColAt(span), Cell(r, ColAt(span)).text, cell.format, cr, true);
+                DrawCellText(dc, r, ColAt(span), TextOf(r, ColAt(span), scratch), cell.format, cr, true);
                 x += w;
                 if (vl > 0 && m_nVLineWidth > 0) Line(dc, m_crLine, m_nVLineWidth, x - 1, y, x - 1, y + h + hl);
                 break;
@@ -124,7 +125,7 @@ void CGridCtrl::OnPaint() {
             CRect cr(x, y, x + w, y + h);
             if (w > 0) {
                 dc.FillSolidRect(&cr, back);
-                DrawCellText(dc, r, c, cell.text, cell.format, cr, false);
+                DrawCellText(dc, r, c, TextOf(r, c, scratch), cell.format, cr, false);
             }
             x += Width(c) + vl;
             if (vl > 0 && m_nVLineWidth > 0) {
@@ -216,6 +217,8 @@ void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect, CellPaint
     COLORREF text = 0, back = 0;
     CellColours(row, col, !spanned, text, back);
     const GRIDCELL& cell = Cell(row, col);
+    std::string scratch;
+    const std::string& shown = TextOf(row, spanned ? ColAt(span) : col, scratch);
     const bool freezeLine = IsFrozen() && std::abs(r.left - m_nFreezeLineX) <= 4 && VL() > 0;
     const uint64_t place = (uint64_t(uint32_t(r.left)) << 32) | uint32_t(r.top);
     if (spanned) {
@@ -229,15 +232,15 @@ void CGridCtrl::PaintCell(CDC& dc, int row, int col, const RECT& rect, CellPaint
         auto [at, fresh] = m_painted.try_emplace(place);
         PaintedCell& p = at->second;
         if (!fresh && CRect(p.rect) == r && p.text == text && p.back == back && p.type == type &&
-            p.inset == inset && p.align == align && p.shown == cell.text)
+            p.inset == inset && p.align == align && p.shown == shown)
             return;  // these pixels show it already
-        p = PaintedCell{r, text, back, type, inset, align, cell.text};
+        p = PaintedCell{r, text, back, type, inset, align, shown};
     }
     dc.SetTextColor(text);
     dc.SetBkColor(back);
     dc.FillSolidRect(&r, back);
-    if (spanned) DrawCellText(dc, row, ColAt(span), Cell(row, ColAt(span)).text, cell.format, r, true);
-    else DrawCellText(dc, row, col, cell.text, cell.format, r, false);
+    if (spanned) DrawCellText(dc, row, ColAt(span), shown, cell.format, r, true);
+    else DrawCellText(dc, row, col, shown, cell.format, r, false);
     if (freezeLine)
         Line(dc, m_crFreezeLine, m_nVLineWidth, m_nFreezeLineX - 1, GetHeaderHeight(), m_nFreezeLineX - 1,
              m_nRowsBottom);

@@ -79,6 +79,7 @@ void CGridCtrl::ResetGrid() {
     m_arColBack.assign(cols, static_cast<COLORREF>(-1));
     m_arColText.assign(cols, static_cast<COLORREF>(-1));
     RecomputeTotals();
+    if (m_pRowSource) m_pRowSource->GridRowsReset(0);
 }
 
 int CGridCtrl::SetRowCount(int n) {
@@ -110,6 +111,7 @@ int CGridCtrl::SetRowCount(int n) {
         m_arRowOrder.push_back(r);
     }
     m_nRows = n;
+    if (m_pRowSource) m_pRowSource->GridRowsReset(std::min(old, n));
     if (m_nSelRow >= n) {
         if (m_nSelMode & 1) SelectRow(n - 1);
         else m_nSelRow = n - 1;

@@ -32,6 +32,7 @@
 #include "platform/window/Window.h"
 #include "test-support/MessageThread.h"
 #include "test-support/OutputPath.h"
+#include "ui/tests/UiTestSupport.h"
 
 namespace mwviewtest {
 namespace {
@@ -322,7 +323,7 @@ TEST_F(MarketWatchBurstTest, EveryRowShowsItsContractsLastPricesAfterAHundredTho
     CGridCtrl* grid = views[0]->GetGrid();
     EXPECT_EQ(grid->GetCellsToPaint(), 0u);
     const auto painted = platform::display::Compose(views[0]->GetSafeHwnd());
-    painted->SavePng(testsupport::OutputPath("mw_burst_end.png"));
+    uitest::ExpectGolden(*painted, "mw_burst_end.png");
     grid->Invalidate();
     grid->UpdateWindow();
     const auto full = platform::display::Compose(views[0]->GetSafeHwnd());

@@ -31,6 +31,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
+#include "ui/tests/UiTestSupport.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
@@ -258,7 +259,7 @@ TEST_F(PanesTest, OpenAndCloseAPane) {
     testsupport::PumpPending();
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("mw_panes.png")));
+    uitest::ExpectGolden(*picture, "mw_panes.png");
 
     // Closing watch 1 from the view of watch 3: watch 1's own layout and grid lines are kept.
     CMarketWatch* mw3 = ViewOfWatch(3);

@@ -28,6 +28,7 @@
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
+#include "ui/tests/UiTestSupport.h"
 
 namespace {
 
@@ -276,6 +277,61 @@ TEST_F(ViewTest, A7208RaisesAndLowersCellsWithTheirColours) {
     const int ticks = g.GetHighlightValue();
     for (int i = 0; i < ticks; ++i) view->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
     EXPECT_FALSE(g.IsCellHighlighted(0, mwcol::kBuyVolume));
+}
+
+// A price is compared with the value its cell shows, at the row's four
+// decimals: a value finer than that counts as changed against what is shown,
+// and an empty cell reads 0 but is always written.
+TEST_F(ViewTest, PricesCompareAsTheyAreShown) {
+    Restored();
+    CGridCtrl& g = *view->GetGrid();
+    struct Case {
+        int32_t first, second;
+        const char* shown;
+        bool written;  // the second value was written again (highlighted anew)
+        int palette;   // the buy price's colour entry after the second
+    };
+    const Case cases[] = {
+        {832500000, 832500000, "83.2500", false, 0},  // the same value: left alone
+        {832512345, 832512345, "83.2512", true, 0},   // finer than shown: differs from "83.2512"
+        {832512345, 832512000, "83.2512", false, 0},  // the shown value again
+        {832512345, 832511999, "83.2512", true, 1},   // below the shown value
+        {832519999, 832520000, "83.2520", false, 0},  // shown rounded up to it
+        {832519999, 832519999, "83.2520", true, 1},   // below the rounded value it shows
+        {0, 0, "0.0000", false, 0},                   // an empty cell takes the first 0
+        {0, 1000, "0.0001", true, 0},
+        {1000, 0, "0.0000", true, 1},
+        {-832500000, -832600000, "-83.2600", true, 1},
+    };
+    const int ticks = g.GetHighlightValue();
+    for (const Case& c : cases) {
+        view->GetGrid()->SetCellText(0, mwcol::kBuyPrice, "", 0);
+        Send7208({{1001, 500, c.first, 700, 833000000, 832700000}});
+        EXPECT_TRUE(g.IsCellHighlighted(0, mwcol::kBuyPrice)) << c.first;
+        for (int i = 0; i < ticks; ++i) view->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
+        Send7208({{1001, 500, c.second, 700, 833000000, 832700000}});
+        EXPECT_EQ(Cell(0, mwcol::kBuyPrice), c.shown) << c.first << " then " << c.second;
+        EXPECT_EQ(g.IsCellHighlighted(0, mwcol::kBuyPrice) == 1, c.written) << c.first << " then " << c.second;
+        EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(c.palette)) << c.first << " then " << c.second;
+    }
+}
+
+// A price whose shown text reads back a unit low as a double (83.2507 as
+// 83.2506999...) is still the price shown: sent again, it is left alone
+// rather than flashed as a rise.
+TEST_F(ViewTest, AnUnchangedPriceIsNotWrittenAgain) {
+    Restored();
+    CGridCtrl& g = *view->GetGrid();
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    Send7208({{1001, 500, 832400000, 700, 833000000, 832700000}});
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(0));
+    for (int i = 0; i < g.GetHighlightValue(); ++i) view->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
+    g.SetCellColours(0, mwcol::kBuyPrice, 2);
+    Send7208({{1001, 500, 832507000, 700, 833000000, 832700000}});
+    EXPECT_EQ(Cell(0, mwcol::kBuyPrice), "83.2507");
+    EXPECT_FALSE(g.IsCellHighlighted(0, mwcol::kBuyPrice));
+    EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(2));
 }
 
 TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
@@ -838,7 +894,7 @@ TEST_F(ViewTest, Picture) {
     testsupport::PumpPending();
     auto picture = platform::display::Compose(view->GetSafeHwnd());
     ASSERT_TRUE(picture);
-    ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("mw_view.png")));
+    uitest::ExpectGolden(*picture, "mw_view.png");
 }
 
 }  // namespace

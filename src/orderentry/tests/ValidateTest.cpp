@@ -409,3 +409,53 @@ TEST(DecimalValue, ReadsEveryTextAsStrtodDoes) {
         EXPECT_EQ(orderentry::DecimalValue(text), std::strtod(text, nullptr)) << '"' << text << '"';
     }
 }
+
+// Every check's answer for the price and trigger texts at their edges: what a
+// dealer is told is pinned, whatever reads the texts.
+TEST_F(OrderEntryTest, EdgePriceTextsGetTheirAnswerInEveryBook) {
+    const char* texts[] = {"80.5000", "80.50000000", "0.00000001", ".5", "-1", "", " ", "MARKET", "000",
+                           "214.7483647", "214.7483648", "999.9999", "80.5010", "80.50", "1e2", "80.5 ", "0.0025"};
+    struct Book {
+        const char* name;
+        std::function<void(ORDER_INFO&)> setUp;
+        bool trigger;  // the text goes in the trigger price
+    };
+    const Book books[] = {
+        {"RL", [](ORDER_INFO&) {}, false},
+        {"SL price", [](ORDER_INFO& o) { o.book_type = 3; Put(o.trigger_price, "80.2500"); }, false},
+        {"SL trigger", [](ORDER_INFO& o) { o.book_type = 3; Put(o.price, "80.5000"); o.side = 2; }, true},
+        {"MT trigger", [](ORDER_INFO& o) { o.book_type = 10; Put(o.price, "80.5000"); }, true},
+        {"NT", [](ORDER_INFO& o) { o.book_type = 4; Put(o.counterparty_id, "CP1"); }, false},
+        {"AU", [](ORDER_INFO& o) { o.book_type = 7; Put(o.symbol, "AUCINR"); Put(o.series, "XX");
+                                   Put(o.auction_number, "12"); }, false},
+    };
+    std::string answers;
+    for (const Book& b : books) {
+        answers += b.name;
+        answers += ":";
+        for (const char* text : texts) {
+            auto order = NewOrder();
+            ORDER_INFO o = Order();
+            b.setUp(o);
+            Put(b.trigger ? o.trigger_price : o.price, text);
+            const int ok = order->Validate(o);
+            answers += " " + (ok ? std::string("ok") + order->Order().price_kind
+                                 : std::to_string(order->ErrorMessage()) + "/" + std::to_string(order->ErrorField()));
+        }
+        answers += "\n";
+    }
+    // Texts in the order above: each answer ok with the price kind, or message/field.
+    EXPECT_EQ(answers,
+              "RL: okL 10020/9 10020/9 10062/9 10020/9 10020/9 10020/9 okM 10020/9 10020/9 10020/9 65291/10 10016/9 "
+              "okL 10020/9 10020/9 10062/9\n"
+              "SL price: okL 10020/9 10020/9 10062/9 10020/9 10020/9 10020/9 okM okL 10020/9 10020/9 65291/10 10016/9 "
+              "okL 10020/9 10020/9 10062/9\n"
+              "SL trigger: okL 10015/22 10015/22 10050/23 10015/22 10015/22 10015/22 10015/22 10015/22 10015/22 "
+              "10015/22 65291/23 10016/22 okL 10015/22 10015/22 10050/23\n"
+              "MT trigger: okL 10015/22 10015/22 10050/23 10015/22 10015/22 10015/22 10015/22 10015/22 10015/22 "
+              "10015/22 65291/23 10016/22 okL 10015/22 10015/22 10050/23\n"
+              "NT: okL 10020/9 10020/9 10062/9 10020/9 10020/9 10020/9 10020/10 10020/9 10020/9 10020/9 65291/10 "
+              "10016/9 okL 10020/9 10020/9 10062/9\n"
+              "AU: okL 10020/9 10020/9 okL 10020/9 10020/10 10020/10 okM 10020/10 10020/9 10020/9 65291/10 10016/9 "
+              "okL 10020/9 10020/9 okL\n");
+}

@@ -1,0 +1,127 @@
+// The market watch's rows: values kept in host units, texts made when the
+// grid asks for them.
+#include "marketwatch/WatchRows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "marketwatch/CMarketWatch.h"
+#include "ui/CGridCtrl.h"
+
+namespace {
+
+constexpr double kHostUnits = 10000000.0;
+constexpr int kHostDecimals = 7;
+
+static_assert(std::tuple_size_v<decltype(WATCH_ROW::cells)> == mwcol::kCount);
+
+template <int C>
+bool ValueText(const WATCH_ROW& row, std::string& out) {
+    const WATCH_VALUE& v = row.cells[C];
+    if (!v.held) return false;
+    if (v.decimals == CWatchRows::kInteger) {
+        char buf[16];
+        out.assign(buf, std::to_chars(buf, buf + sizeof buf, v.value).ptr);
+    } else {
+        CWatchRows::PriceText(v.value, v.decimals, out);
+    }
+    return true;
+}
+
+template <int... C>
+std::vector<ui::GRID_COLUMN<WATCH_ROW>> Columns(std::integer_sequence<int, C...>) {
+    return {ui::GRID_COLUMN<WATCH_ROW>{C, &ValueText<C>, nullptr}...};
+}
+
+// A fixed-notation number's value in host units, read digit by digit (no
+// rounding on the way); false for a text with more decimals than host units hold.
+bool TextUnits(const char* first, const char* last, int64_t& out) {
+    bool negative = false;
+    if (first < last && *first == '-') {
+        negative = true;
+        ++first;
+    }
+    int64_t units = 0;
+    int decimals = -1;
+    for (const char* p = first; p < last; ++p) {
+        if (*p == '.') {
+            if (decimals >= 0) return false;
+            decimals = 0;
+            continue;
+        }
+        if (*p < '0' || *p > '9') return false;
+        if (decimals >= kHostDecimals) return false;
+        if (decimals >= 0) ++decimals;
+        units = units * 10 + (*p - '0');
+        if (units > (int64_t{1} << 50)) return false;
+    }
+    for (int d = std::max(decimals, 0); d < kHostDecimals; ++d) units *= 10;
+    out = negative ? -units : units;
+    return true;
+}
+
+int32_t Held(double d) { return static_cast<int32_t>(std::clamp(d, double(INT32_MIN), double(INT32_MAX))); }
+
+}  // namespace
+
+CWatchRows::CWatchRows() : CGridRows(Columns(std::make_integer_sequence<int, mwcol::kCount>{})) {}
+
+void CWatchRows::PriceText(int32_t value, int decimals, std::string& out) {
+    CGridCtrl::DoubleText(value / kHostUnits, decimals, out);
+}
+
+int32_t CWatchRows::ShownPrice(int32_t value, int decimals) {
+    if (decimals < 0) decimals = 2;
+    if (decimals >= kHostDecimals) return value;
+    int64_t unit = 1;
+    for (int d = decimals; d < kHostDecimals; ++d) unit *= 10;
+    if (value % unit == 0) return value;
+    // Rounded as the text rounds it: read back from the text.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value / kHostUnits, std::chars_format::fixed, decimals);
+    int64_t units = 0;
+    if (res.ec != std::errc() || !TextUnits(buf, res.ptr, units)) return value;
+    return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
+}
+
+int32_t CWatchRows::Compared(const CGridCtrl& grid, int row, int col, bool price, bool& shown) const {
+    if (const WATCH_ROW* r = Find(row); r && col >= 0 && col < mwcol::kCount && r->cells[size_t(col)].held) {
+        shown = true;
+        return r->cells[size_t(col)].compared;
+    }
+    shown = !grid.GetCellText(row, col).empty();
+    if (price) {
+        double d = 0;
+        if (!grid.GetCellDouble(row, col, d)) return 0;
+        // A shown value at the ends of the range may round past them.
+        return Held(std::trunc(d * 100000000.0 / 10.0));
+    }
+    int32_t v = 0;
+    grid.GetCellInt(row, col, v);
+    return v;
+}
+
+void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.value = value;
+    v.decimals = decimals == kInteger ? -1 : decimals;
+    v.compared = ShownPrice(value, decimals);
+    v.held = true;
+}
+
+void CWatchRows::SetInteger(int row, int col, int32_t value) {
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.value = v.compared = value;
+    v.decimals = kInteger;
+    v.held = true;
+}
+
+void CWatchRows::GridTextWritten(int row, int col) {
+    if (WATCH_ROW* r = Find(row); r && col >= 0 && col < mwcol::kCount) r->cells[size_t(col)].held = false;
+}
