@@ -308,10 +308,23 @@ void CMarketWatch::PrintRows(int range) {
         if (g.GetColumnWidth(ColAt(g, p)) > 0) cols.push_back(ColAt(g, p));
     for (int p = top; p <= bottom; ++p)
         if (g.GetRowHeight(RowAt(g, p)) > 0) rows.push_back(RowAt(g, p));
+    // The print view takes the third line as the heading of every page, so the
+    // column titles go there: without them the first row would be taken for
+    // the heading and a one-row selection would print nothing.
     std::vector<size_t> widths(cols.size(), 0);
+    for (size_t k = 0; k < cols.size(); ++k) widths[k] = g.GetColumnTitle(cols[k]).size();
     for (int r : rows)
         for (size_t k = 0; k < cols.size(); ++k) widths[k] = std::max(widths[k], g.GetCellText(r, cols[k]).size());
     std::vector<std::string> lines{"Market Watch", "End of Market Watch"};
+    std::string heading;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        if (k) heading += "   ";
+        std::string t = g.GetColumnTitle(cols[k]);
+        const size_t spare = widths[k] - t.size();
+        heading += std::string(spare - spare / 2, ' ') + t + std::string(spare / 2, ' ');
+    }
+    const size_t headingEnd = heading.find_last_not_of(' ');
+    lines.push_back(headingEnd == std::string::npos ? "" : heading.substr(0, headingEnd + 1));
     for (int r : rows) {
         std::string line;
         for (size_t k = 0; k < cols.size(); ++k) {

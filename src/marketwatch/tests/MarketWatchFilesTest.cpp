@@ -323,15 +323,23 @@ TEST_F(FilesTest, PrintingFillsThePrintList) {
     w.PrintRows(CMarketWatch::kRangeFull);
     EXPECT_EQ(printView->commands, (std::vector<WPARAM>{57609}));
     const std::vector<std::string>& lines = printView->m_lines;
-    ASSERT_GE(lines.size(), 7u);
+    ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Market Watch");
     EXPECT_EQ(lines[1], "End of Market Watch");
-    EXPECT_EQ(lines[2].rfind("FUTCUR   USDINR   29DEC2026", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[4], "");  // the empty row
-    // The highlighted rows only.
+    // The column titles head every page, centred over their columns.
+    const std::string mkt = w.GetGrid()->GetColumnTitle(0);
+    EXPECT_NE(lines[2].find(mkt), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("FUTCUR"), std::string::npos) << lines[2];
+    // Each column is as wide as its title or its longest text.
+    const size_t second = mkt.size() > 6 ? mkt.size() + 3 : 9;
+    EXPECT_EQ(lines[3].rfind("FUTCUR", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].find("USDINR   29DEC2026"), second) << lines[3];
+    EXPECT_EQ(lines[5], "");  // the empty row
+    // The highlighted rows only: one row still prints as a row under the titles.
     w.GetGrid()->SelectRange(1, 0, 1, 1);
     w.PrintRows(CMarketWatch::kRangeSelected);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Market Watch", "End of Market Watch", "FUTCUR   EURINR"}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "FUTCUR" + std::string(second - 6, ' ') + "EURINR");
     // While the view prints or previews, its lines are left alone.
     printView->m_bPrinting = 1;
     w.PrintRows(CMarketWatch::kRangeFull);
