@@ -37,6 +37,7 @@
 #include "platform/print/Printers.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "securities/CSecListSheet.h"
 #include "runtime/FeatureLinks.h"
 #include "localdb/LdbHost.h"
 #include "ui/CCustomizeToolbarDialog.h"
@@ -261,10 +262,13 @@ void InstallTerminalWiring() {
                          "VRAN-FXD", MB_OK);
         };
     p.showToolWindow = [other = p.showToolWindow](CWnd* frame, unsigned command, int slot) {
-        if (command == ID_PRICE_ALERTS)
+        if (command == ID_PRICE_ALERTS) {
             CAlertConfigDlg::Open();
-        else if (other)
+        } else if (CSecListSheet::RunCommand(frame, command)) {
+            // the security list sheet's three commands
+        } else if (other) {
             other(frame, command, slot);
+        }
     };
     p.customizeToolbar = [](CControlBar* bar) {
         CCustomizeToolbarDialog dialog;

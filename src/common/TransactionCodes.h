@@ -161,6 +161,9 @@ constexpr int16_t TC_TRADE_REPLY_5570 = 5570;
 constexpr int16_t TC_TRADE_REPLY_5581 = 5581;  // read for nothing but its code
 constexpr int16_t TC_TRADE_REPLY_5583 = 5583;
 
+// The exchange-defined portfolios, in packets after the logon's download.
+constexpr int16_t TC_EXCH_PORTFOLIOS = 1776;
+
 // Inquiry replies (the request's code plus one).
 constexpr int16_t TC_ORDER_INQUIRY_1151_REPLY = 1151;
 constexpr int16_t TC_TRADE_INQUIRY_REPLY = 1701;
@@ -302,6 +305,8 @@ struct HOST_CODE_LENGTH {
 
 // One row a code; codes without a row are read for their header alone.
 inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
+    // The exchange-defined portfolios: count and flag before the entries.
+    {TC_EXCH_PORTFOLIOS, 44, 44},
     // The order record; the replies read it through the order number at 98.
     {TC_ORDER_ENTRY_RL_REPLY, kOrderRecordLength, 106},
     {TC_ORDER_MSG_2003, kOrderRecordLength, 106},
