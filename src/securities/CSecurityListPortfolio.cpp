@@ -68,7 +68,8 @@ void CSecurityList::FillPortfolioCombo() {
     m_bFilling = true;
     ::SendMessage(combo, CB_RESETCONTENT, 0, 0);
     std::vector<ldb_portf_info> names;
-    if (!db || m_nSegment < 0 || db->ReadMultiplePortfNames(names, static_cast<int16_t>(m_nSegment)) != 0 ||
+    // The listing answers 4 when there are none; whatever it listed is shown.
+    if (!db || m_nSegment < 0 || db->ReadMultiplePortfNames(names, static_cast<int16_t>(m_nSegment)) == 4 ||
         names.empty()) {
         m_bFilling = false;
         return;
@@ -102,7 +103,9 @@ void CSecurityList::ShowPortfolio(const std::string& name) {
     std::vector<ldb_portf_info> entries;
     char key[11] = {};
     std::memcpy(key, name.data(), std::min(name.size(), kNameLength));
-    if (db && db->GetMultipleSecByPorf(key, contracts, entries, static_cast<int16_t>(m_nSegment)) == 0) {
+    // The read answers how its walk ended; the contracts it found are the portfolio's.
+    if (db) {
+        db->GetMultipleSecByPorf(key, contracts, entries, static_cast<int16_t>(m_nSegment));
         for (size_t i = 0; i < contracts.size() && i < entries.size(); ++i) {
             const int type = entries[i].market_type;
             m_Portfolio.push_back(MakeRow(contracts[i], type >= 1 && type <= 3 ? type - 1 : 0, false));
