@@ -32,3 +32,8 @@ inline constexpr const char* kNoRowSelected = "No row selected";
 inline constexpr const char* kNoAssetSelected = "No Asset selected";
 
 }  // namespace seclist
+
+namespace seclist {
+// The spread combination list.
+inline constexpr const char* kSelectMatchType = "Select atleast one Match Type.";
+}  // namespace seclist
