@@ -18,6 +18,7 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/WindowConstants.h"
 #include "runtime/CUtility.h"
+#include "securities/SecListPrinting.h"
 #include "securities/SecListTexts.h"
 
 BEGIN_MESSAGE_MAP(CSecurityList, CPropPageTemplate)
@@ -275,6 +276,8 @@ BOOL CSecurityList::OnCommand(WPARAM wParam, LPARAM lParam) {
             case kSave: OnSave(); return TRUE;
             case kDelete: OnDelete(); return TRUE;
             case kPortfolioSetToMW: OnPortfolioSetToMW(); return TRUE;
+            case kPrint: Print(kContractList); return TRUE;
+            case kPortfolioPrint: Print(kPortfolioList); return TRUE;
             default: break;
         }
     }
@@ -652,4 +655,18 @@ void CSecurityList::AddContracts(const std::vector<MWPORTFDATA>& list) {
     }
     Render(kContractList);
     Enable(kSelectAll, true);
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+void CSecurityList::Print(UINT listId) {
+    CSecListPrintTarget* target = GetSecListPrintTarget();
+    if (!target || target->IsPrinting()) return;  // another job holds the print view
+    const auto& rows = Rows(listId);
+    if (rows.empty()) {
+        SetStatus(seclist::kNoDataToPrint);
+        return;
+    }
+    target->PrintPreview(listId == kContractList ? seclist::ContractListLines(rows)
+                                                 : seclist::PortfolioListLines(rows, Text(kPortfolioCombo, 20)));
 }

@@ -82,6 +82,8 @@ public:
     void OnSave();
     void OnDelete();
     void OnPortfolioSetToMW();
+    // Prints the contract list or the portfolio list through the print view.
+    void Print(UINT listId);
     // A 1776 message: the pooled node of WM_HOST_DATA, released here once.
     void OnExchangePortfolios(WPARAM wParam, LPARAM node);
 

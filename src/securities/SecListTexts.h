@@ -37,3 +37,8 @@ namespace seclist {
 // The spread combination list.
 inline constexpr const char* kSelectMatchType = "Select atleast one Match Type.";
 }  // namespace seclist
+
+namespace seclist {
+// Printing.
+inline constexpr const char* kNoDataToPrint = "No Data avilable for Printing";
+}  // namespace seclist
