@@ -14,6 +14,8 @@
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ListViewDefs.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/WindowConstants.h"
@@ -162,6 +164,9 @@ BOOL CSecurityList::OnInitDialog() {
     }
     g_SecurityListPage = this;
     CMarketWatch::SetSecurityListSource(this);
+    m_DropTarget.m_pDropWnd = CWnd::FromHandle(Ctl(kPortfolioList));
+    m_DropTarget.m_nKindMask = kKindSecurityList;
+    m_DropTarget.Register(this);
     InitForSegment();
     // The only window of kind 36: the 1776 messages are routed to it.
     if (CAppSession* s = Session()) {
@@ -215,6 +220,7 @@ void CSecurityList::Unregister() {
     // The market watch and the routing forget the page before its lists go.
     if (g_SecurityListPage == this) g_SecurityListPage = nullptr;
     if (CMarketWatch::GetSecurityListSource() == this) CMarketWatch::SetSecurityListSource(nullptr);
+    m_DropTarget.Revoke();
     if (m_bRegistered) {
         if (CAppSession* s = Session()) {
             s->g_WindowList.ReleaseEntry(kKindSecurityList, 0);
@@ -310,6 +316,10 @@ BOOL CSecurityList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (hdr && hdr->idFrom == kContractList && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
         if (hdr->code == NM_CLICK) SetStatus("");
         OnListSelection();
+        return TRUE;
+    }
+    if (hdr && hdr->idFrom == kContractList && hdr->code == LVN_BEGINDRAG) {
+        OnBeginDrag();
         return TRUE;
     }
     if (hdr && hdr->code == LVN_COLUMNCLICK && (hdr->idFrom == kContractList || hdr->idFrom == kPortfolioList)) {
@@ -669,4 +679,35 @@ void CSecurityList::Print(UINT listId) {
     }
     target->PrintPreview(listId == kContractList ? seclist::ContractListLines(rows)
                                                  : seclist::PortfolioListLines(rows, Text(kPortfolioCombo, 20)));
+}
+
+// ---- Dragging -----------------------------------------------------------------------------------
+
+std::string CSecurityList::DragKindText() { return std::to_string(kKindSecurityList | kKindMarketWatch); }
+
+void CSecurityList::OnBeginDrag() {
+    m_DropTarget.m_pDropWnd = CWnd::FromHandle(Ctl(kPortfolioList));
+    m_DropTarget.m_nKindMask = kKindSecurityList;
+    if (HWND h = Ctl(kContractList)) ::SetFocus(h);
+    const std::string text = DragKindText();
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) return;
+    std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(block);
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(CF_TEXT, block);
+    CKXOleDropSource feedback;
+    source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &feedback);
+    delete source;
+    POINT at{};
+    ::GetCursorPos(&at);
+    OnDragEnded(at);
+}
+
+void CSecurityList::OnDragEnded(POINT screen) {
+    HWND list = Ctl(kPortfolioList);
+    RECT r{};
+    if (!list || !::GetWindowRect(list, &r)) return;
+    const bool over = screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom;
+    if (over && ::IsWindowEnabled(Ctl(kMove))) OnMove(false);
 }

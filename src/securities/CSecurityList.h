@@ -14,6 +14,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/CommCtrls.h"
 #include "securities/SecListItems.h"
+#include "ui/CKXOleDrop.h"
 #include "ui/CPropPageTemplate.h"
 
 class CAppSession;
@@ -82,6 +83,12 @@ public:
     void OnSave();
     void OnDelete();
     void OnPortfolioSetToMW();
+    // Dragging from the contract list: the kind number the drag carries
+    // (the page's and the market watch's kinds joined), the drag itself, and
+    // its end with the pointer at a screen point.
+    static std::string DragKindText();
+    void OnBeginDrag();
+    void OnDragEnded(POINT screen);
     // Prints the contract list or the portfolio list through the print view.
     void Print(UINT listId);
     // A 1776 message: the pooled node of WM_HOST_DATA, released here once.
@@ -129,4 +136,5 @@ private:
     int m_nSegment = -1;
     bool m_bRegistered = false;
     bool m_bFilling = false;  // the combo is set by the page, not typed
+    CKXOleDropTarget m_DropTarget;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/COTInitiator.h"
 #include "common/OtInitInfo.h"
+#include "platform/display/Clipboard.h"
 #include "platform/display/Display.h"
+#include "platform/framework/OleDragDrop.h"
 #include "platform/display/Keys.h"
 #include "securities/tests/SecListFixture.h"
 
@@ -108,6 +111,40 @@ TEST_F(HandOver, SetToMwAndF4AddTheSelectedRowsToTheVisibleMarketWatch) {
     testsupport::PumpPending();
     EXPECT_EQ(WatchTokens().size(), 5u);
     EXPECT_EQ(WatchTokens().back(), page.ContractRows()[1].item.token);
+}
+
+TEST_F(HandOver, ADragDropsTheSelectionOnTheWatchOrMovesItIntoThePortfolio) {
+    Open();
+    Grid().SelectRow(Grid().GetRowOrder()[3]);
+    CSecurityList& page = Page();
+    SetText(page, CSecurityList::kSecurityName, "POUND");
+    Click(page, CSecurityList::kSearch);
+    Select(page, CSecurityList::kContractList, {0});
+    // The drag carries the kind number the watch's target takes.
+    const std::string text = CSecurityList::DragKindText();
+    EXPECT_EQ(text, "39");
+    std::map<CLIPFORMAT, HGLOBAL> items;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(::GlobalLock(h), text.c_str(), text.size() + 1);
+    ::GlobalUnlock(h);
+    items[CF_TEXT] = h;
+    COleDataObject data;
+    data.Attach(&items);
+    EXPECT_TRUE(View().GetDropTarget()->OnDrop(&Grid(), &data, DROPEFFECT_COPY, CPoint(20, 20)));
+    testsupport::PumpPending();
+    EXPECT_EQ(WatchTokens().back(), 1004);
+    ::GlobalFree(h);
+    // Ended over the portfolio list with Move enabled, the drag moves the selection.
+    RECT list{};
+    ::GetWindowRect(Ctl(page, CSecurityList::kPortfolioList), &list);
+    ::EnableWindow(Ctl(page, CSecurityList::kMove), FALSE);
+    page.OnDragEnded(POINT{list.left + 5, list.top + 5});
+    EXPECT_TRUE(page.PortfolioRows().empty());
+    ::EnableWindow(Ctl(page, CSecurityList::kMove), TRUE);
+    page.OnDragEnded(POINT{list.left - 50, list.top + 5});
+    EXPECT_TRUE(page.PortfolioRows().empty());
+    page.OnDragEnded(POINT{list.left + 5, list.top + 5});
+    EXPECT_EQ(Tokens(page.PortfolioRows()), (std::vector<int32_t>{1004}));
 }
 
 TEST_F(HandOver, SetToMwWithoutAVisibleMarketWatchDoesNothing) {
