@@ -305,8 +305,6 @@ struct HOST_CODE_LENGTH {
 
 // One row a code; codes without a row are read for their header alone.
 inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
-    // The exchange-defined portfolios: count and flag before the entries.
-    {TC_EXCH_PORTFOLIOS, 44, 44},
     // The order record; the replies read it through the order number at 98.
     {TC_ORDER_ENTRY_RL_REPLY, kOrderRecordLength, 106},
     {TC_ORDER_MSG_2003, kOrderRecordLength, 106},
