@@ -45,6 +45,7 @@
 #include "printing/PrintFailureBox.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "securities/CSecListSheet.h"
 #include "runtime/FeatureLinks.h"
 #include "securities/SecuritiesWiring.h"
 #include "localdb/LdbHost.h"
@@ -263,12 +264,15 @@ void InstallTerminalWiring() {
                          "VRAN-FXD", MB_OK);
         };
     p.showToolWindow = [other = p.showToolWindow](CWnd* frame, unsigned command, int slot) {
-        if (command == ID_PRICE_ALERTS)
+        if (command == ID_PRICE_ALERTS) {
             CAlertConfigDlg::Open();
-        else if (command == ID_ONLINE_PRINT)
+        } else if (command == ID_ONLINE_PRINT) {
             COTOnlinePrint::Open(frame);
-        else if (other)
+        } else if (CSecListSheet::RunCommand(frame, command)) {
+            // the security list sheet's three commands
+        } else if (other) {
             other(frame, command, slot);
+        }
     };
     p.customizeToolbar = [](CControlBar* bar) {
         CCustomizeToolbarDialog dialog;

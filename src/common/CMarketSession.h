@@ -111,6 +111,9 @@ public:
     // The good-till permission of the market (0: GTDT, GTD and GTC are not
     // offered). No reply stored here carries it yet: it stays 1.
     int16_t m_GoodTillPermission = 1;
+    // 'N' once the last message of the exchange-defined portfolios' download
+    // has been taken (the security list page marks it); 0 before.
+    char m_PortfolioDownloadFlag = 0;
 
 private:
     void ClearLogonFields() {

@@ -168,6 +168,9 @@ constexpr int16_t TC_TRADE_REPLY_5570 = 5570;
 constexpr int16_t TC_TRADE_REPLY_5581 = 5581;  // read for nothing but its code
 constexpr int16_t TC_TRADE_REPLY_5583 = 5583;
 
+// The exchange-defined portfolios, in packets after the logon's download.
+constexpr int16_t TC_EXCH_PORTFOLIOS = 1776;
+
 // Inquiry replies (the request's code plus one).
 constexpr int16_t TC_ORDER_INQUIRY_1151_REPLY = 1151;
 constexpr int16_t TC_TRADE_INQUIRY_REPLY = 1701;

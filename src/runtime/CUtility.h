@@ -437,6 +437,10 @@ public:
     static void ClearZOrderList();
     static void SetStdCursor(LPCSTR cursorId);
     static void Beep();
+    // The contract row the security list page has selected, as its bytes
+    // (null or 0 clears it); the reader copies what was published.
+    static void SetSelectedContract(const void* row, size_t length);
+    static std::vector<uint8_t> GetSelectedContractRow();
     static int EnableControls(HWND dialog, int firstId, int lastId, BOOL enable);  // lastId + 1
     // Item records of a list control's rows (12 or 8 bytes, made with new).
     static void DeleteListItemData(int controlId, HWND parent);

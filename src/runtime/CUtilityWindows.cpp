@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
@@ -528,4 +530,24 @@ int CUtility::PrintListCtrl(HWND list, std::vector<std::string>& lines, int firs
         lines.push_back(line);
     }
     return 1;
+}
+
+namespace {
+std::mutex g_SelectedContractLock;
+std::vector<uint8_t> g_SelectedContract;
+}  // namespace
+
+void CUtility::SetSelectedContract(const void* row, size_t length) {
+    std::lock_guard<std::mutex> lock(g_SelectedContractLock);
+    if (!row || length == 0) {
+        g_SelectedContract.clear();
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(row);
+    g_SelectedContract.assign(bytes, bytes + length);
+}
+
+std::vector<uint8_t> CUtility::GetSelectedContractRow() {
+    std::lock_guard<std::mutex> lock(g_SelectedContractLock);
+    return g_SelectedContract;
 }

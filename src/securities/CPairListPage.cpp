@@ -1,0 +1,226 @@
+#include "securities/CPairListPage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <strings.h>
+
+#include "app/CAppSession.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "platform/controls/ControlDefs.h"
+#include "platform/controls/ListViewDefs.h"
+#include "platform/framework/CommCtrls.h"
+#include "runtime/CUtility.h"
+
+namespace {
+std::map<UINT, std::vector<MW_PAIR_ITEM>>& Batches() {
+    static std::map<UINT, std::vector<MW_PAIR_ITEM>> batches;
+    return batches;
+}
+}  // namespace
+
+CPairListPage::CPairListPage(UINT templateId, UINT listId, UINT message)
+    : CPropertyPage(templateId), m_ListId(listId), m_Message(message) {}
+
+CPairListPage::~CPairListPage() {
+    if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
+}
+
+const std::vector<MW_PAIR_ITEM>& CPairListPage::Handed(UINT message) { return Batches()[message]; }
+
+HWND CPairListPage::GetPage(UINT message) { return message == m_Message ? m_hWnd : nullptr; }
+HWND CPairListPage::GetExitButton(UINT message) { return message == m_Message ? Ctl(kExit) : nullptr; }
+
+CKorvexDB* CPairListPage::Db() const {
+    CAppSession* s = GetAppSession();
+    return s ? s->m_pDatabase : nullptr;
+}
+
+std::string CPairListPage::Text(UINT id, size_t limit) const {
+    char buffer[128] = {};
+    if (HWND h = Ctl(id)) ::GetWindowText(h, buffer, sizeof buffer);
+    std::string text(buffer);
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+std::string CPairListPage::GetStatus() const { return Text(kStatus, 127); }
+void CPairListPage::SetStatus(const std::string& text) {
+    if (HWND h = Ctl(kStatus)) ::SetWindowText(h, text.c_str());
+}
+void CPairListPage::Enable(UINT id, bool on) {
+    if (HWND h = Ctl(id)) ::EnableWindow(h, on ? TRUE : FALSE);
+}
+
+BOOL CPairListPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    HWND h = Ctl(m_ListId);
+    ::SendMessage(h, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    CListCtrl list;
+    list.Attach(h);
+    int col = 0;
+    for (const auto& c : Columns()) list.InsertColumn(col++, c.first, LVCFMT_LEFT, c.second);
+    list.Detach();
+    CMarketWatch::SetPairListSource(this);
+    HWND combo = Ctl(kInstrumentCombo);
+    std::vector<std::unique_ptr<ldb_instrument_info>> instruments;
+    CKorvexDB* db = Db();
+    // Whatever the read gave is offered; a failed read leaves "ALL" alone.
+    if (db) db->ReadMultipleInstrument(instruments);
+    if (!instruments.empty())
+        for (const auto& i : instruments) {
+            if (i->instrument_id <= 200) continue;
+            const std::string name(i->instrument_name, strnlen(i->instrument_name, sizeof i->instrument_name));
+            const LRESULT at = ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            ::SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), i->instrument_id);
+        }
+    ::SendMessage(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("ALL"));
+    ::SendMessage(combo, CB_SETITEMDATA, 0, 0);
+    ::SendMessage(combo, CB_SETCURSEL, 0, 0);
+    for (UINT id : CriteriaFields()) ::SendMessage(Ctl(id), EM_LIMITTEXT, id == kSymbol1 || id == 1041 ? 10 : 11, 0);
+    for (UINT id : {UINT{kSetToMW}, UINT{kSelectAll}, UINT{kClearAll}}) Enable(id, false);
+    for (UINT id : CriteriaFields()) Enable(id, false);
+    ::SendMessage(m_hWnd, DM_SETDEFID, kSearch, 0);
+    return TRUE;
+}
+
+BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (id) {
+            case kSearch: OnSearch(); return TRUE;
+            case kSelectAll: OnSelectAll(); return TRUE;
+            case kClearAll: OnClearAll(); return TRUE;
+            case kSetToMW: OnSetToMW(); return TRUE;
+            default: break;
+        }
+    }
+    if (id == kInstrumentCombo && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnInstrumentChange();
+        return TRUE;
+    }
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BOOL CPairListPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->idFrom == m_ListId && (hdr->code == NM_CLICK || hdr->code == LVN_KEYDOWN)) {
+        OnListNotify(hdr->code == NM_CLICK);
+        return TRUE;
+    }
+    return CPropertyPage::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CPairListPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        EmptyList();
+        if (CMarketWatch::GetPairListSource() == this) CMarketWatch::SetPairListSource(nullptr);
+    }
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+}
+
+int CPairListPage::InstrumentClass() const {
+    HWND combo = Ctl(kInstrumentCombo);
+    const LRESULT sel = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
+    if (sel < 0) return 4;
+    const auto type = static_cast<long>(::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+    return type <= 200 ? 1 : type <= 1000 ? 2 : 3;
+}
+
+int32_t CPairListPage::ExpiryOf(UINT id) const {
+    const std::string text = Text(id, 11);
+    if (text.empty()) return -1;
+    int16_t dp[3] = {}, tp[3] = {};
+    return CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(dp, text.c_str(), tp, nullptr));
+}
+
+std::string CPairListPage::DateText(int32_t expiry) {
+    if (expiry == -1) return {};
+    char date[12] = {};
+    CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
+    return date;
+}
+
+void CPairListPage::EmptyList() {
+    m_Rows.clear();
+    if (HWND h = Ctl(m_ListId)) ::SendMessage(h, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void CPairListPage::AddRow(const std::vector<std::string>& texts, int32_t first, int32_t second) {
+    CListCtrl list;
+    list.Attach(Ctl(m_ListId));
+    const int at = list.InsertItem(list.GetItemCount(), texts[0].c_str());
+    for (size_t c = 1; c < texts.size(); ++c) list.SetItemText(at, static_cast<int>(c), texts[c].c_str());
+    list.Detach();
+    m_Rows.push_back({first, second, 0});
+}
+
+std::vector<int> CPairListPage::Selected() const {
+    std::vector<int> out;
+    HWND h = Ctl(m_ListId);
+    for (int i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
+         i = static_cast<int>(::SendMessage(h, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
+        out.push_back(i);
+    return out;
+}
+
+void CPairListPage::OnInstrumentChange() {
+    EmptyList();
+    SetStatus("");
+    const bool all = strcasecmp(Text(kInstrumentCombo, 6).c_str(), "ALL") == 0;
+    for (UINT id : CriteriaFields()) {
+        ::SetWindowText(Ctl(id), "");
+        Enable(id, !all);
+    }
+    ::SetFocus(Ctl(kInstrumentCombo));
+}
+
+void CPairListPage::OnSelectAll() {
+    HWND h = Ctl(m_ListId);
+    ::SetFocus(h);
+    CListCtrl list;
+    list.Attach(h);
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Enable(kSetToMW, true);
+    Enable(kClearAll, true);
+}
+
+void CPairListPage::OnClearAll() {
+    CListCtrl list;
+    list.Attach(Ctl(m_ListId));
+    for (int i : Selected()) list.SetItemState(i, 0, LVIS_SELECTED);
+    list.Detach();
+    Enable(kSetToMW, false);
+}
+
+void CPairListPage::OnListNotify(bool /*click*/) {
+    const bool any = !Selected().empty();
+    Enable(kSetToMW, any);
+    if (any) Enable(kClearAll, true);
+}
+
+std::vector<MW_PAIR_ITEM> CPairListPage::BatchOf(const std::vector<int>& rows) {
+    std::vector<MW_PAIR_ITEM> out;
+    for (int r : rows)
+        if (static_cast<size_t>(r) < m_Rows.size()) out.push_back({m_Rows[static_cast<size_t>(r)].first,
+                                                                   m_Rows[static_cast<size_t>(r)].second, 0});
+    return out;
+}
+
+void CPairListPage::OnSetToMW() {
+    CAppSession* s = GetAppSession();
+    CWnd* watch = nullptr;
+    if (s)
+        for (const TASK_INFO& e : s->g_WindowList.Entries(kKindMarketWatch))
+            if (e.window && ::IsWindow(e.window->GetSafeHwnd()) && ::IsWindowVisible(e.window->GetSafeHwnd())) {
+                watch = e.window;
+                break;
+            }
+    if (!watch) return;
+    const std::vector<int> rows = Selected();
+    if (rows.empty()) return;
+    std::vector<MW_PAIR_ITEM>& batch = Batches()[m_Message];
+    batch = BatchOf(rows);
+    watch->PostMessage(m_Message, 0, reinterpret_cast<LPARAM>(&batch));
+}

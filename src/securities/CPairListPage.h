@@ -1,0 +1,80 @@
+// The base of the two pages that list contract pairs (spread combinations,
+// cross-currency contracts) and hand the selected ones to the first visible
+// market watch: the list, its selection buttons, the instrument list and the
+// batch the market watch reads. While its window exists the page is the
+// market watch's pair list source for its message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "marketwatch/CMarketWatch.h"
+#include "platform/framework/PropertySheet.h"
+
+class CKorvexDB;
+
+class CPairListPage : public CPropertyPage, public CPairListSource {
+public:
+    // Control ids both pages share.
+    enum : UINT {
+        kInstrumentCombo = 1154,
+        kSymbol1 = 1040,
+        kExpiry1 = 1156,
+        kExpiry2 = 1157,
+        kSearch = 1104,
+        kSetToMW = 1158,
+        kSelectAll = 1160,
+        kClearAll = 1088,
+        kExit = 1106,
+        kStatus = 1006,
+    };
+
+    CPairListPage(UINT templateId, UINT listId, UINT message);
+    ~CPairListPage() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    HWND GetPage(UINT message) override;
+    HWND GetExitButton(UINT message) override;
+
+    virtual void OnSearch() = 0;
+    void OnInstrumentChange();
+    void OnSelectAll();
+    void OnClearAll();
+    void OnListNotify(bool click);
+    void OnSetToMW();
+
+    // The rows' pairs in list order (match 0).
+    const std::vector<MW_PAIR_ITEM>& Rows() const { return m_Rows; }
+    std::string GetStatus() const;
+    // The batch of the last hand-over of that message: kept past the page so
+    // that a post taken after the page closed finds it.
+    static const std::vector<MW_PAIR_ITEM>& Handed(UINT message);
+
+protected:
+    HWND Ctl(UINT id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr; }
+    std::string Text(UINT id, size_t limit) const;
+    void SetStatus(const std::string& text);
+    void Enable(UINT id, bool on);
+    CKorvexDB* Db() const;
+    // The instrument's class by its number: 1 up to 200, 2 up to 1000, 3 above.
+    int InstrumentClass() const;
+    // An expiry field's exchange time at 14:30, or -1 when empty.
+    int32_t ExpiryOf(UINT id) const;
+    static std::string DateText(int32_t expiry);
+    void EmptyList();
+    void AddRow(const std::vector<std::string>& texts, int32_t first, int32_t second);
+    std::vector<int> Selected() const;
+    // The entries of the batch for the selected rows (one per match type when the page has them).
+    virtual std::vector<MW_PAIR_ITEM> BatchOf(const std::vector<int>& rows);
+    virtual std::vector<UINT> CriteriaFields() const = 0;
+    virtual std::vector<std::pair<const char*, int>> Columns() const = 0;
+
+    UINT m_ListId;
+    UINT m_Message;
+    std::vector<MW_PAIR_ITEM> m_Rows;
+};
