@@ -15,10 +15,14 @@
 #include "securities/CShortDescriptor.h"
 #include "securities/CTickerSelector.h"
 #include "securities/CTickerThrdHndlr.h"
+#include "securities/SecuritiesPrintView.h"
 
 namespace securities {
 
 void Install() {
+    static CSecuritiesPrintAdapter printAdapter;
+    CShortDescriptor::SetPrintView(&printAdapter);
+    SetSecListPrintTarget(&printAdapter);
     ThreadObjectFactory::SetHandlerCreator(kKindTickerThrdHndlr, []() -> CWnd* { return new CTickerThrdHndlr; });
     shell::SetViewClass(kKindAssetWindow, RUNTIME_CLASS(CAssetWindow));
     shell::SetViewClass(kKindCMTicker, RUNTIME_CLASS(CCMTicker));

@@ -2,7 +2,9 @@
 // print view, byte for byte, and the cases that print nothing.
 #include <gtest/gtest.h>
 
+#include "printing/CPrintView.h"
 #include "securities/SecListPrinting.h"
+#include "securities/SecuritiesPrintView.h"
 #include "securities/tests/SecListFixture.h"
 
 namespace seclisttest {
@@ -76,6 +78,39 @@ TEST_F(Printing, EmptyListsAndABusyPrintViewPrintNothing) {
     printer.busy = true;
     Click(page, CSecurityList::kPrint);
     EXPECT_EQ(printer.jobs, 0);
+}
+
+class RecordingPrintView : public CPrintView {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(wParam);
+        return TRUE;
+    }
+    std::vector<WPARAM> commands;
+};
+
+// The program's adapter hands the lines to the terminal's print view and asks
+// for the preview; with no view, or one busy with another job, nothing goes.
+TEST_F(Printing, TheProgramsPrintViewTakesTheLinesAndShowsThePreview) {
+    securities::CSecuritiesPrintAdapter adapter;
+    SetSecListPrintTarget(&adapter);
+    CSecurityList& page = Page();
+    SetText(page, CSecurityList::kSecurityName, "POUND");
+    Click(page, CSecurityList::kSearch);
+    Click(page, CSecurityList::kPrint);  // no print view yet
+    auto* view = new RecordingPrintView;  // deletes itself with its window
+    ASSERT_TRUE(view->CreateEx(0, AfxRegisterWndClass(0), "AnyWindowName", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    session.m_pPrintView = view;
+    Click(page, CSecurityList::kPrint);
+    EXPECT_EQ(view->commands, (std::vector<WPARAM>{57609}));
+    ASSERT_EQ(view->m_lines.size(), 4u);
+    EXPECT_EQ(view->m_lines[0], " Security List Print Info");
+    view->m_bPrinting = 1;
+    Click(page, CSecurityList::kPrint);
+    EXPECT_EQ(view->commands.size(), 1u);
+    view->m_bPrinting = 0;
+    view->DestroyWindow();
+    SetSecListPrintTarget(&printer);
 }
 
 }  // namespace
