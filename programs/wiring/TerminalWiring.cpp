@@ -18,6 +18,7 @@
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "inquiry/InquiryDialogs.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
@@ -169,6 +170,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
+    InstallInquiryDialogs();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -299,6 +299,7 @@ public:
     // decoder reads the greeks switches for every option it prices).
     std::atomic<int32_t> m_Switches[6] = {0, 0, 0, 0, 0, 0};
     int m_MarketMovementOpen = 0;  // while the market movement dialog runs
+    CWnd* m_pLiqSchWindow = nullptr;  // the open liquidity schedule window
     int m_FullMessageShown = 0;    // remembered for RestoreFullMessageWindow
     // Logon completion (the main frame's): broadcast windows that reported their
     // start, the first logon in progress, the user's trading defaults per market.

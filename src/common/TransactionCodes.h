@@ -231,6 +231,10 @@ constexpr int16_t TC_TURNOVER_DEACTIVATED = 9010;
 constexpr int16_t TC_TURNOVER_REACTIVATED = 9011;
 constexpr int16_t TC_SECURITY_ELIGIBILITY = 7322;
 
+// The liquidity schedule inquiry.
+constexpr int16_t TC_LIQ_SCHEDULE_REQ = 1170;
+constexpr int16_t TC_LIQ_SCHEDULE_REPLY = 1171;
+
 // Broadcasts and the quote inquiry.
 constexpr int16_t TC_QUOTE_REQ = 1130;
 constexpr int16_t TC_QUOTE_REPLY = 1131;
