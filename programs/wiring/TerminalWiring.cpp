@@ -170,7 +170,6 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
-    InstallInquiryDialogs();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
@@ -286,6 +285,8 @@ void InstallTerminalWiring() {
             other(frame, command);
         }
     };
+    // The inquiry dialogs take their commands first, then hand the rest on.
+    InstallInquiryDialogs();
     p.logonDone = [] { OTHostHelperEndOfLogon(); };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));

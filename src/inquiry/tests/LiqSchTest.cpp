@@ -3,6 +3,7 @@
 // replies, and the printed and saved report.
 #include <map>
 
+#include "DialogFixture.h"
 #include "InquiryFixture.h"
 #include "common/WireBytes.h"
 #include "inquiry/CLiqSchUI.h"
@@ -24,27 +25,8 @@ namespace {
 using inqtest::InquiryTest;
 using testsupport::PumpPending;
 
-// Records what the dialog sends to the host.
-class FakeInteractive : public CWnd {
-public:
-    FakeInteractive() { CreateEx(0, AfxRegisterWndClass(0), "link", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr); }
-    ~FakeInteractive() override {
-        if (GetSafeHwnd()) DestroyWindow();
-    }
-    std::vector<std::vector<uint8_t>> sent;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_SEND_TO_HOST) {
-            uint8_t* data = nullptr;
-            if (CUtility::LockMessage(lParam, reinterpret_cast<void**>(&data), 1) && data)
-                sent.emplace_back(data, data + HIWORD(wParam));
-            CUtility::FreeMessage(lParam, 1);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using dlgtest::FakeInteractive;
+using dlgtest::PutBe64;
 
 class LiqServices : public inqtest::Services {
 public:
@@ -52,11 +34,6 @@ public:
         return {{"UNDIRD", 50}, {"FUTCUR", 250}, {"FUTIRT", 260}, {"OPTCUR", 1050}};
     }
 };
-
-void PutBe64(uint8_t* p, uint64_t v) {
-    wire::PutBe32(p, uint32_t(v >> 32));
-    wire::PutBe32(p + 4, uint32_t(v));
-}
 
 // One side's range entry as the host sends it.
 struct Entry {
@@ -416,14 +393,7 @@ TEST_F(LiqSchTest, PrintsAndSavesTheReport) {
     std::string expected = "Start Liquidity Schedule Report\r\n\r\n\r\n";
     for (const std::string& line : report) expected += line + "\r\n";
     expected += "\r\n\r\n\r\nEnd Liquidity Schedule Report\r\n";
-    std::string saved;
-    {
-        platform::CrtFilePtr f(platform::FOpen("D:\\schedule.txt", "rb"));
-        ASSERT_TRUE(f);
-        char buffer[4096];
-        for (size_t n; (n = platform::FRead(buffer, 1, sizeof buffer, f.get())) > 0;) saved.append(buffer, n);
-    }
-    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(dlgtest::ReadWhole("D:\\schedule.txt"), expected);
     EXPECT_EQ(dialog->GetStatusText(), "\t");
 }
 
