@@ -234,6 +234,9 @@ constexpr int16_t TC_SECURITY_ELIGIBILITY = 7322;
 // The liquidity schedule inquiry.
 constexpr int16_t TC_LIQ_SCHEDULE_REQ = 1170;
 constexpr int16_t TC_LIQ_SCHEDULE_REPLY = 1171;
+// The active security list.
+constexpr int16_t TC_ACTIVE_SEC_REQ = 1070;
+constexpr int16_t TC_ACTIVE_SEC_REPLY = 1071;
 // The market movement inquiry.
 constexpr int16_t TC_MKT_MOVEMENT_REQ = 1100;
 constexpr int16_t TC_MKT_MOVEMENT_REPLY = 1101;

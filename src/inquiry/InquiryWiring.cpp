@@ -2,6 +2,7 @@
 #include "common/WindowKinds.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "common/CommandIds.h"
+#include "inquiry/CActiveSec.h"
 #include "inquiry/CLiqSchUI.h"
 #include "inquiry/CMarketMovement.h"
 #include "inquiry/InquiryDialogs.h"
@@ -15,6 +16,16 @@ void InstallInquiryDialogs() {
             dialog.DoModal();
         } else if (other) {
             other(frame, command);
+        }
+    };
+    shell::GetHooks().showToolWindow = [other = shell::GetHooks().showToolWindow](CWnd* frame, unsigned command,
+                                                                                    int slot) {
+        if (command == ID_ACTIVE_SECURITY_LIST) {
+            if (!CActiveSec::OpenActiveSecList())
+                ::MessageBox(frame ? frame->GetSafeHwnd() : nullptr, "Active Security List couldnot be invoked",
+                             "VRAN-FXD", MB_OK);
+        } else if (other) {
+            other(frame, command, slot);
         }
     };
     shell::GetHooks().openLiquiditySchedule = []() -> CWnd* {
