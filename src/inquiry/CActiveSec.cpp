@@ -203,6 +203,8 @@ CActiveSec::CActiveSec(LPCSTR caption, CWnd* parent, UINT selectPage) : CPropert
 }
 
 CActiveSec::~CActiveSec() {
+    // The base's destructor still walks its pages: the page leaves them first.
+    if (m_pFOPage) RemovePage(m_pFOPage);
     delete m_pFOPage;
     if (CAppSession* s = GetAppSession()) {
         s->ReleaseRegistryEntry(kKindActiveSec, 0);  // lowers the count of the kind
