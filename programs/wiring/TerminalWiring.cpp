@@ -18,6 +18,7 @@
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
 #include "inquiry/CComInquiryWnd.h"
+#include "inquiry/InquiryDialogs.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
@@ -291,6 +292,8 @@ void InstallTerminalWiring() {
             other(frame, command);
         }
     };
+    // The inquiry dialogs take their commands first, then hand the rest on.
+    InstallInquiryDialogs();
     p.logonDone = [] { OTHostHelperEndOfLogon(); };
     p.settingsRead = [] { CX25::InstallRoutes(GetHostSettings().GetProfileValue("X25Routes")); };
     shell::SetPlaceholderViewClass(RUNTIME_CLASS(CPlaceholderView));

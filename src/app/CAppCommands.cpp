@@ -4,6 +4,7 @@
 
 #include "app/CAppCommandEnv.h"
 #include "app/CommandTable.h"
+#include "app/ShellHooks.h"
 #include "app/CAppSession.h"
 #include "app/CPosition.h"
 #include "common/CommandIds.h"
@@ -144,6 +145,16 @@ void CAppCommands::OpenMultiLegOrderEntry() {
             if (m_Env.FillFromMarketWatch(&r)) m_Env.OpenOTWindow(&r);
     }
     m_PendingSide = 4;
+}
+
+void CAppCommands::OpenLiquiditySchedule() {
+    if (!CheckUserRights(kKindLiqSchUI) || !LoggedOn(1) || m_Session.m_pLiqSchWindow) return;
+    auto& open = shell::GetHooks().openLiquiditySchedule;
+    CWnd* window = open ? open() : nullptr;
+    if (!window) return;
+    m_Session.m_pLiqSchWindow = window;
+    m_Session.SetRegistryEntry(kKindLiqSchUI, 0, window, ::GetCurrentThreadId());
+    m_Session.SetRegistryFreeFlag(kKindLiqSchUI, 0, 0);  // the entry counts the window
 }
 
 void CAppCommands::SpreadOrder() {

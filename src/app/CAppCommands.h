@@ -71,6 +71,9 @@ public:
     int CheckUserRights(int kind);
 
     void OpenMultiLegOrderEntry();
+    // Opens the one liquidity schedule window (window 0 of kind 45) when the
+    // user may, CD is logged on and none is open.
+    void OpenLiquiditySchedule();
     void ToggleFullMessageWindow();
     void ShowNotAvailable(const std::string& name);
 

@@ -302,6 +302,8 @@ public:
     // decoder reads the greeks switches for every option it prices).
     std::atomic<int32_t> m_Switches[6] = {0, 0, 0, 0, 0, 0};
     int m_MarketMovementOpen = 0;  // while the market movement dialog runs
+    CWnd* m_pLiqSchWindow = nullptr;  // the open liquidity schedule window
+    CWnd* m_pActiveSecSheet = nullptr;  // the open active security list
     int m_FullMessageShown = 0;    // remembered for RestoreFullMessageWindow
     // Logon completion (the main frame's): broadcast windows that reported their
     // start, the first logon in progress, the user's trading defaults per market.

@@ -229,6 +229,10 @@ void CKORVEXApp::OpenMultiLegOrderEntry() {
     if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).OpenMultiLegOrderEntry();
 }
 
+void CKORVEXApp::OpenLiquiditySchedule() {
+    if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).OpenLiquiditySchedule();
+}
+
 void CKORVEXApp::ToggleFullMessageWindow() {
     if (CAppSession* s = GetAppSession()) CAppCommands(*s, GetAppCommandEnv(), m_PendingOrderSide).ToggleFullMessageWindow();
 }

@@ -33,6 +33,7 @@ public:
     // refusal message.
     int CheckUserRights(int kind);
     void OpenMultiLegOrderEntry();
+    void OpenLiquiditySchedule();
     void ToggleFullMessageWindow();
     // Runs the toggle when the full message window was shown before the
     // windows were rebuilt.

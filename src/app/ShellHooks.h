@@ -59,6 +59,9 @@ struct Hooks {
     std::function<void(const std::string& scheme, int kindFilter, int value)> loadSchemeFile;
     // Creates the buy-back dialog hidden in object-table slot 10.
     std::function<void(CWnd* frame)> createBuyBackDialog;
+    // Creates and shows the liquidity schedule window (no parent); null when
+    // it could not be made.
+    std::function<CWnd*()> openLiquiditySchedule;
     // Clears the logon view's first entry control.
     std::function<void(CWnd* logonView)> clearLogonEntry;
     // Ends the sign-off dialog with OK when it is open.

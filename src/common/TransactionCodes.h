@@ -234,6 +234,16 @@ constexpr int16_t TC_TURNOVER_DEACTIVATED = 9010;
 constexpr int16_t TC_TURNOVER_REACTIVATED = 9011;
 constexpr int16_t TC_SECURITY_ELIGIBILITY = 7322;
 
+// The liquidity schedule inquiry.
+constexpr int16_t TC_LIQ_SCHEDULE_REQ = 1170;
+constexpr int16_t TC_LIQ_SCHEDULE_REPLY = 1171;
+// The active security list.
+constexpr int16_t TC_ACTIVE_SEC_REQ = 1070;
+constexpr int16_t TC_ACTIVE_SEC_REPLY = 1071;
+// The market movement inquiry.
+constexpr int16_t TC_MKT_MOVEMENT_REQ = 1100;
+constexpr int16_t TC_MKT_MOVEMENT_REPLY = 1101;
+
 // Broadcasts and the quote inquiry.
 constexpr int16_t TC_QUOTE_REQ = 1130;
 constexpr int16_t TC_QUOTE_REPLY = 1131;

@@ -1,0 +1,133 @@
+// The inquiry dialogs end to end: the demo dealer logs on against the host
+// simulator; the liquidity schedule of the USDINR future shows the host's
+// resting orders in its ranges and totals, and Ctrl+S's active security list
+// shows the contract the host reports as traded, with its traded quantity.
+#include <cstdlib>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "app/CKORVEXApp.h"
+#include "common/CommandIds.h"
+#include "inquiry/CActiveSec.h"
+#include "inquiry/CLiqSchUI.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+using namespace logone2e;
+
+class InquiryDialogsEndToEnd : public LogonEndToEnd {
+protected:
+    void LogOn() {
+        lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        token = std::atoi(contract->fields[0].c_str());
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        expiry = text;
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        LogOnAsTheDemoDealer();
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+    std::string Ok(const std::string& command) {
+        const std::string answer = sim.Command(command);
+        EXPECT_EQ(answer.rfind("ok", 0), 0u) << command << ": " << answer;
+        return answer;
+    }
+
+    std::vector<hostmaster::ContractLine> lines;
+    const hostmaster::ContractLine* contract = nullptr;
+    int32_t token = 0;
+    std::string expiry;
+};
+
+TEST_F(InquiryDialogsEndToEnd, LiquidityScheduleShowsTheHostsRestingOrders) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string t0 = std::to_string(token);
+    Ok("price " + t0 + " hold");
+    Ok("quote " + t0 + " buy 100 84.0000");
+    Ok("quote " + t0 + " buy 40 84.5000");
+    Ok("quote " + t0 + " sell 70 85.0000");
+    Ok("quote " + t0 + " sell 30 86.0000");
+
+    CAppSession& s = t.Session();
+    // The logon leaves the host's phase code in the session; the market's
+    // opening broadcast sets the terminal's own (1 open) that the schedule checks.
+    Ok("status open 1");
+    ASSERT_TRUE(PumpUntil([&] { return s.GetMarketSession(1).m_MarketStatus[0] == 1; }, 15000))
+        << s.GetMarketSession(1).m_MarketStatus[0];
+    t.App().OpenLiquiditySchedule();
+    auto* dialog = dynamic_cast<CLiqSchUI*>(s.m_pLiqSchWindow);
+    ASSERT_NE(dialog, nullptr) << BoxTexts();
+    HWND instrument = ::GetDlgItem(dialog->m_hWnd, CLiqSchUI::kInstrumentCombo);
+    ::SendMessage(instrument, CB_SETCURSEL,
+                  ::SendMessage(instrument, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("FUTCUR")), 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CLiqSchUI::kInstrumentCombo, CBN_SELCHANGE), LPARAM(instrument));
+    dialog->SetDlgItemText(CLiqSchUI::kSymbolEdit, "USDINR");
+    dialog->SetDlgItemText(CLiqSchUI::kExpiryEdit, expiry.c_str());
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CLiqSchUI::kRefresh, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->BuyList().GetItemCount() > 0; }, 15000))
+        << dialog->GetStatusText() << "\n" << sim.Log();
+    char total[32] = {};
+    dialog->GetDlgItemText(CLiqSchUI::kTotalBuy, total, sizeof total);
+    const int totalBuy = std::atoi(total);
+    dialog->GetDlgItemText(CLiqSchUI::kTotalSell, total, sizeof total);
+    const int totalSell = std::atoi(total);
+    EXPECT_EQ(totalBuy, 140);
+    EXPECT_EQ(totalSell, 100);
+    // The ranges hold the totals: quantities and order counts add up.
+    int buyQty = 0, sellQty = 0, buyOrders = 0;
+    for (int i = 0; i < dialog->BuyList().GetItemCount(); ++i) {
+        buyQty += std::atoi(dialog->BuyList().GetItemText(i, 2).c_str());
+        buyOrders += std::atoi(dialog->BuyList().GetItemText(i, 1).c_str());
+    }
+    for (int i = 0; i < dialog->SellList().GetItemCount(); ++i)
+        sellQty += std::atoi(dialog->SellList().GetItemText(i, 2).c_str());
+    EXPECT_EQ(buyQty, totalBuy);
+    EXPECT_EQ(sellQty, totalSell);
+    EXPECT_EQ(buyOrders, 2);
+    // Ten equal ranges from the side's lowest price to its highest.
+    EXPECT_EQ(dialog->BuyList().GetItemText(0, 0).substr(0, 7), "84.0000");
+    EXPECT_EQ(dialog->SellList().GetItemText(0, 0).substr(0, 7), "85.0000");
+    EXPECT_EQ(dialog->BuyList().GetItemCount(), dialog->GetRowsPerSide());
+    harness::TerminalHarness::SaveWindowPng(dialog->m_hWnd, "liquidity_schedule_e2e.png");
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CLiqSchUI::kExit, BN_CLICKED), 0);
+    testsupport::PumpPending();
+    EXPECT_EQ(s.m_pLiqSchWindow, nullptr);
+}
+
+TEST_F(InquiryDialogsEndToEnd, ActiveSecurityListShowsTheTradedContract) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string t0 = std::to_string(token);
+    Ok("price " + t0 + " hold volume=500");
+    CAppSession& s = t.Session();
+    t.Frame()->SendMessage(WM_COMMAND, ID_ACTIVE_SECURITY_LIST, 0);
+    CActiveSec* sheet = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            sheet = dynamic_cast<CActiveSec*>(s.m_pActiveSecSheet);
+            return sheet && sheet->Page() && sheet->Page()->List().GetItemCount() > 0;
+        },
+        15000))
+        << BoxTexts() << "\n" << sim.Log();
+    CListCtrl& list = sheet->Page()->List();
+    int row = 0;
+    while (row < list.GetItemCount() &&
+           !(list.GetItemText(row, 1) == "USDINR" && list.GetItemText(row, 2) == expiry && list.GetItemText(row, 0) == "FUTCUR"))
+        ++row;
+    ASSERT_LT(row, list.GetItemCount());
+    EXPECT_EQ(list.GetItemText(row, 6), "      500");
+    EXPECT_EQ(sheet->Page()->GetStatusText(), "");
+    harness::TerminalHarness::SaveWindowPng(sheet->m_hWnd, "active_securities_e2e.png");
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    testsupport::PumpPending();
+    EXPECT_EQ(s.m_pActiveSecSheet, nullptr);
+}
+
+}  // namespace
