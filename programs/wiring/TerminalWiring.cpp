@@ -17,6 +17,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
@@ -169,6 +170,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
+    InstallInquiryViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
