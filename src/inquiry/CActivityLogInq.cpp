@@ -38,6 +38,7 @@ IMPLEMENT_DYNCREATE(CActivityLogInq, CComInquiryWnd)
 
 BEGIN_MESSAGE_MAP(CActivityLogInq, CComInquiryWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnShowRequest)
     ON_MESSAGE(WM_SHOW_STATUS, ShowStatus)
@@ -224,6 +225,13 @@ void CActivityLogInq::CreateGrids() {
         for (int r = 0; r < kActivityLogPageRows; ++r)
             g.SetCellAlignment(r, k, kColumns[k].right ? kAlignRight : kAlignLeft);
     }
+}
+
+// The grids span the client's width whatever size the frame was made with.
+void CActivityLogInq::OnSize(UINT type, int cx, int cy) {
+    CComInquiryWnd::OnSize(type, cx, cy);
+    if (m_pHeaderGrid && m_pHeaderGrid->m_hWnd) m_pHeaderGrid->MoveWindow(2, 10, cx - 4, 15);
+    if (m_pActivityGrid && m_pActivityGrid->m_hWnd) m_pActivityGrid->MoveWindow(2, 35, cx - 4, 90);
 }
 
 // ---- Showing ----------------------------------------------------------------------------------------
