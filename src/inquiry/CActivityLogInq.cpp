@@ -384,7 +384,10 @@ void CActivityLogInq::FillHeaderRow() {
         h.SetCellText(0, 6, Field(c.option_type).c_str(), 0);
     }
     h.SetCellText(0, 7, "Activity Log as of", 0);
-    const time_t now = static_cast<time_t>(GetSysTime().GetHostTime());
+    // The clock's last tick; before the first one, the host time computed now.
+    int64_t host = GetSysTime().GetHostTime();
+    if (host == 0) host = GetSysTime().ComputeHostTime();
+    const time_t now = static_cast<time_t>(host);
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
