@@ -253,8 +253,9 @@ void CSnapQuote::OnDefaultAction() {
     if (m_bShortDescMode) {
         const std::string text = GetCtrlText(kSymbol);
         if (text.empty()) return;
-        if (!LookupShortDescriptor(text)) {
-            SetStatusLine(platform::StringText(kTextShortDescriptorMissing));
+        const int found = LookupShortDescriptor(text);
+        if (found != 1) {
+            SetStatusLine(platform::StringText(found == 2 ? kTextNotValidContract : kTextShortDescriptorMissing));
             ShowLabel(kLabelStatus, true);
             return;
         }
@@ -268,9 +269,9 @@ void CSnapQuote::OnDefaultAction() {
     Quote(LegMarket());
 }
 
-bool CSnapQuote::LookupShortDescriptor(const std::string& text) {
+int CSnapQuote::LookupShortDescriptor(const std::string& text) {
     CKorvexDB* db = Db();
-    if (!db) return false;
+    if (!db) return 0;
     char key[16] = {};
     std::memcpy(key, text.data(), std::min(text.size(), sizeof key - 1));
     ldb_shortdescriptor_info d{};
@@ -282,13 +283,10 @@ bool CSnapQuote::LookupShortDescriptor(const std::string& text) {
             break;
         }
     }
-    if (!found) return false;
+    if (!found) return 0;
     ldb_security_info c{};
     // A descriptor whose contract is missing is refused rather than quoting the previous criteria.
-    if (db->GetSecurityInfoByToken(d.token, &c) != 0) {
-        ShowStatusText(kTextNotValidContract);
-        return false;
-    }
+    if (db->GetSecurityInfoByToken(d.token, &c) != 0) return 2;
     INQ_CRITERIA_LEG& leg = m_Criteria[0];
     leg = {};
     leg.token = d.token;
@@ -315,7 +313,7 @@ bool CSnapQuote::LookupShortDescriptor(const std::string& text) {
     Put(leg.book_type_name, name);
     ldb_instrument_info instrument{};
     if (db->ValidateInstrument(Field(c.instrument_name).c_str(), &instrument) == 0) m_nLeg1Code = instrument.instrument_id;
-    return true;
+    return 1;
 }
 
 CONTRACT_DESC CSnapQuote::BuildContractKey() const {

@@ -88,7 +88,8 @@ private:
     void ResetToCriteria();
     void SetDefaultInstrument();
     void ArrangeRow();
-    bool LookupShortDescriptor(const std::string& text);
+    // 1 found, 0 no logged-on market has it, 2 its contract is missing.
+    int LookupShortDescriptor(const std::string& text);
     void Quote(int market);
     bool FindQuote(int market);
     CONTRACT_DESC BuildContractKey() const;

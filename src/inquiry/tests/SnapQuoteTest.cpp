@@ -212,6 +212,21 @@ TEST_F(SnapQuoteTest, EscTakesAShortDescriptor) {
     EXPECT_FALSE(quote->InShortDescriptorMode());
 }
 
+TEST_F(SnapQuoteTest, ADescriptorWithoutItsContractIsRefused) {
+    ldb_shortdescriptor_info d{};
+    d.token = 9999;  // no contract of this token
+    Put(d.descriptor, "GHOST");
+    d.market_type = 1;
+    ASSERT_EQ(Add(1, REC_USR_SHORTDESC, d), 0);
+    quote->OnEscape();
+    quote->SetCtrlText(W::kSymbol, "GHOST");
+    quote->OnDefaultAction();
+    PumpPending();
+    EXPECT_EQ(quote->GetStatusText(), "Not a valid contract");
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_FALSE(quote->IsGridShown());
+}
+
 TEST_F(SnapQuoteTest, TheExportStartsWithThirteenCommas) {
     AddMarketInfo();
     Enter();
