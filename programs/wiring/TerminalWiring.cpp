@@ -17,6 +17,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "inquiry/InquiryDialogs.h"
 #include "marketwatch/CAlertConfigDlg.h"
@@ -174,6 +175,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
+    InstallInquiryViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -179,6 +179,10 @@ constexpr int16_t TC_ORDER_INQUIRY_REPLY = 1721;
 constexpr int16_t TC_MULTILEG_INQUIRY_REPLY = 1723;
 constexpr int16_t TC_MULTILEG_INQUIRY_REPLY_2 = 1725;
 constexpr int16_t TC_CANCEL_COUNT_INQUIRY_REPLY = 1731;
+constexpr int16_t TC_ACTIVITY_LOG_REQ = 1050;
+constexpr int16_t TC_ACTIVITY_LOG_REPLY = 1051;
+constexpr int16_t TC_SNAP_QUOTE_REQ = 1120;
+constexpr int16_t TC_SNAP_QUOTE_REPLY = 1121;
 
 // Exercise and position liquidation: replies to entry, modification and
 // cancellation, and the host's confirmations.

@@ -34,6 +34,7 @@ constexpr UINT WM_REPORT_LOGON = 1273;        // lParam: the report logon record
 constexpr UINT WM_REPORT_STATUS = 1276;
 constexpr UINT WM_REPORT_LOGON_REPLY = 1277;
 constexpr UINT WM_SAVE_USER_SETTINGS = 1278;  // wParam the market, lParam the close action (1-6, or 0)
+constexpr UINT WM_SHOW_STATUS = 1279;  // to the activity log: wParam 1 the text at lParam, 0 Esc
 constexpr UINT WM_COLOURS_CHANGED = 1280;
 constexpr UINT WM_HOST_NOT_AVAILABLE = 1285;
 constexpr UINT WM_SET_OPACITY = 1289;

@@ -1,0 +1,114 @@
+// The inquiry windows end to end against the host simulator: a dealer's
+// activity log of the USDINR future; an inquiry user's snap quote of the
+// contract shows the host's prices.
+#include <cstdlib>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
+#include "inquiry/CActivityLogInq.h"
+#include "inquiry/CSnapQuote.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Images.h"
+#include "runtime/CUtility.h"
+#include "test-support/OutputPath.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+
+namespace {
+
+using namespace logone2e;
+
+constexpr const char* kUsers = "user = 3041, inq3041, DEM01, 3, Inquiry User, branch=1\n"
+                               "user = 1041, deal1041, DEM01, 0, Log Dealer, branch=1\n"
+                               "snap_time = 40\n";
+
+class InquiryWindowsEndToEnd : public LogonEndToEnd {
+protected:
+    InquiryWindowsEndToEnd() : LogonEndToEnd(kUsers) {}
+
+    void LogOn(const char* user, const char* password) {
+        lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        logon->GetCtrl(CLogon::kUserId)->SetWindowText(user);
+        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+        logon->GetCtrl(CLogon::kPassword)->SetWindowText(password);
+        logon->OnControlEnter(CLogon::kConfirm, 0);
+        CAppSession& s = t.Session();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        token = std::atoi(contract->fields[0].c_str());
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        expiry = text;
+    }
+    template <class V>
+    V* Open(UINT command, int kind) {
+        t.Frame()->SendMessage(WM_COMMAND, command, 0);
+        V* view = nullptr;
+        PumpUntil([&] { return (view = FindView<V>(t.Session(), kind)) != nullptr; }, 15000);
+        testsupport::PumpPending();
+        return view;
+    }
+    void Enter(CComInquiryWnd* w) {
+        w->SetCtrlText(CComInquiryWnd::kInstrument, "FUTCUR");
+        w->SetCtrlText(CComInquiryWnd::kSymbol, "USDINR");
+        w->SetCtrlText(CComInquiryWnd::kExpiry, expiry);
+        w->OnDefaultAction();
+    }
+    void Save(CWnd* view, const char* name) {
+        view->UpdateWindow();
+        testsupport::PumpPending();
+        auto picture = platform::display::Compose(view->GetSafeHwnd());
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
+    }
+
+    std::vector<hostmaster::ContractLine> lines;
+    const hostmaster::ContractLine* contract = nullptr;
+    int32_t token = 0;
+    std::string expiry;
+};
+
+// An inquiry user's session refuses the activity log's rights in this
+// build's settings, so the dealer's own log is shown, from local pages.
+TEST_F(InquiryWindowsEndToEnd, ADealersActivityLogShowsItsPage) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("1041", "deal1041"));
+    CActivityLogInq* log = Open<CActivityLogInq>(ID_ACTIVITY_LOG, kKindActivityLogInq);
+    ASSERT_NE(log, nullptr) << BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return log->InCriteriaMode(); }, 5000));
+    Enter(log);
+    ASSERT_NE(log->Query(), nullptr) << log->GetStatusText();
+    EXPECT_EQ(log->Query()->IsLocalSource(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !log->InCriteriaMode(); }, 15000))
+        << log->GetStatusText() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(log->ActivityGrid()->IsWindowVisible());
+    EXPECT_EQ(log->HeaderGrid()->GetCellText(0, 2), "USDINR");
+    Save(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())), "activity_log_results_e2e.png");
+}
+
+TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteShowsTheHostsPrices) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("3041", "inq3041"));
+    const std::string answer =
+        sim.Command("price " + std::to_string(token) + " 84.1 bid=84.05 ask=84.15 bidqty=11 askqty=13 hold");
+    ASSERT_EQ(answer.rfind("ok", 0), 0u) << answer;
+    CSnapQuote* quote = Open<CSnapQuote>(ID_SNAP_QUOTE, kKindSnapQuote);
+    ASSERT_NE(quote, nullptr) << BoxTexts();
+    Enter(quote);
+    ASSERT_TRUE(PumpUntil([&] { return quote->IsGridShown(); }, 15000))
+        << quote->GetStatusText() << "\nhostsim log:\n" << sim.Log();
+    CGridCtrl& g = *quote->Grid();
+    EXPECT_EQ(g.GetCellText(0, 1), "USDINR");
+    EXPECT_EQ(g.GetCellText(0, 11), "84.1000");
+    EXPECT_EQ(quote->TimerMilliseconds(), 40000u);
+    Save(quote, "snap_quote_e2e.png");
+}
+
+}  // namespace
