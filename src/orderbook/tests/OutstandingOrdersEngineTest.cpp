@@ -1,0 +1,231 @@
+// The derivatives outstanding-order engine over a user database: pages,
+// moves, totals, filters and the rows' price texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "localdb/tests/OrderTestDb.h"
+#include "orderbook/COSOrdersFO.h"
+#include "runtime/CUtility.h"
+
+namespace {
+
+using ordertest::Put;
+
+const int32_t kExpiry = CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime("27JAN2027"));
+
+class FakeContracts : public IOsContractLookup {
+public:
+    int Lookup(CONTRACT_DESC& desc, ldb_security_info& out) override {
+        ++calls;
+        if (std::strcmp(desc.symbol, "USDINR") != 0 || desc.expiry_date != kExpiry) return -2;
+        out.token = token;
+        return 0;
+    }
+    int32_t token = 1205;
+    int calls = 0;
+};
+
+class OrderBookEngineTest : public ordertest::OrderDbTest {
+protected:
+    void SetUp() override {
+        ordertest::OrderDbTest::SetUp();
+        Put(criteria_.instrument_name, "FUTCUR");
+        Put(criteria_.symbol, "USDINR");
+        Put(criteria_.series, "XX");
+        Put(criteria_.expiry_date, "27JAN2027");
+        Put(criteria_.strike_price, "-1");
+        Put(criteria_.option_type, "XX");
+        Put(criteria_.book_type_name, "Regular Lot");
+        filter_.criteria = &criteria_;
+        Put(filter_.trading_member_id, "MEMB1");
+        filter_.branch_id = 3;
+        filter_.dealer_id = 1001;
+        Put(filter_.client, "ALL");
+        filter_.position = '0';
+        session_.user_id = 1001;
+        session_.branch_id = 3;
+    }
+    ldb_order_info Add(double no, int16_t side, int32_t price, int32_t time, const char* account = "ACC1") {
+        ldb_order_info v = ordertest::Order(no, side, price, time);
+        v.expiry_date = kExpiry;
+        Put(v.account_number, account);
+        EXPECT_EQ(db_.AddOrdTrdLDB(&v, 1), 0);
+        return v;
+    }
+    int Query(OS_PAGE_DATA& page) {
+        engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+        page = OS_PAGE_DATA{};
+        result_ = 0;
+        return engine_->Query(filter_, result_, page);
+    }
+    int Move(int key, OS_PAGE_DATA& page) {
+        page = OS_PAGE_DATA{};
+        int newContract = 0;
+        result_ = 0;
+        engine_->Navigate(key, page, newContract, result_, filter_);
+        return result_;
+    }
+    static std::vector<double> Numbers(const RECORD_DATA* rows, int count) {
+        std::vector<double> out;
+        for (int i = 0; i < count; ++i) out.push_back(rows[i].order_number);
+        return out;
+    }
+    static std::vector<double> Buys(const OS_PAGE_DATA& p) { return Numbers(p.buy_rows, p.buy_count); }
+    static std::vector<double> Sells(const OS_PAGE_DATA& p) { return Numbers(p.sell_rows, p.sell_count); }
+
+    INQ_CRITERIA_LEG criteria_{};
+    OS_FILTER filter_{};
+    OS_SESSION session_;
+    FakeContracts contracts_;
+    CUtility utility_;
+    std::unique_ptr<COSOrdersFO> engine_;
+    int result_ = 0;
+};
+
+TEST_F(OrderBookEngineTest, PagesBothSidesInBookOrderWithTotals) {
+    Add(1, 1, 100, 10);
+    Add(2, 1, 102, 12);
+    Add(3, 1, 101, 11);
+    for (int i = 0; i < 6; ++i) Add(10 + i, 2, 200 + i, 20);
+
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    EXPECT_EQ(Buys(page), (std::vector<double>{2, 3, 1}));  // best buy first
+    EXPECT_EQ(Sells(page), (std::vector<double>{10, 11, 12, 13}));
+    EXPECT_EQ(page.buy_total, 300);
+    EXPECT_EQ(page.sell_total, 600);
+    EXPECT_EQ(page.filled, 1);
+    EXPECT_EQ(page.buy_rows[0].price, 102);  // shown positive though held negated
+    EXPECT_STREQ(page.buy_rows[0].book_type_text, "RL");
+
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsFirstPage);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), 0);
+    EXPECT_EQ(Buys(page), std::vector<double>{});
+    EXPECT_EQ(Sells(page), (std::vector<double>{14, 15}));
+    EXPECT_EQ(page.sell_total, 600);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
+
+    EXPECT_EQ(Move(kOsKeyHome, page), 0);
+    EXPECT_EQ(Sells(page), (std::vector<double>{10, 11, 12, 13}));
+    EXPECT_EQ(Move(kOsKeyHome, page), kOsFirstPage);
+    EXPECT_EQ(Move(kOsKeyEnd, page), 0);
+    EXPECT_EQ(Buys(page), (std::vector<double>{2, 3, 1}));
+    EXPECT_EQ(Sells(page), (std::vector<double>{12, 13, 14, 15}));
+    EXPECT_EQ(Move(kOsKeyEnd, page), kOsEndOfList);
+    EXPECT_EQ(Move(kOsKeyPageUp, page), 0);
+    EXPECT_EQ(Sells(page), (std::vector<double>{10, 11, 12, 13}));
+}
+
+TEST_F(OrderBookEngineTest, OrdersOfOnePriceAndSecondAreEachShownOnceAcrossPages) {
+    for (int i = 0; i < 6; ++i) Add(40 + i, 1, 150, 30);
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    std::vector<double> seen = Buys(page);
+    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(Move(kOsKeyPageDown, page), 0);
+    for (double n : Buys(page)) seen.push_back(n);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<double>{40, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
+}
+
+TEST_F(OrderBookEngineTest, EndShowsTheLastOrdersOfBothSides) {
+    for (int i = 0; i < 5; ++i) Add(60 + i, 2, 300 + i, 40);
+    for (int i = 0; i < 5; ++i) Add(70 + i, 1, 300 - i, 40);
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    ASSERT_EQ(Move(kOsKeyEnd, page), 0);
+    EXPECT_EQ(Sells(page), (std::vector<double>{61, 62, 63, 64}));
+    EXPECT_EQ(Buys(page), (std::vector<double>{71, 72, 73, 74}));
+}
+
+TEST_F(OrderBookEngineTest, ClientFilterAllClientsLeavesOutTheMembersOwnAccount) {
+    Add(1, 1, 100, 10, "MEMB1");
+    Add(2, 1, 101, 10, "ACC1");
+    Add(3, 2, 105, 10, "ACC2");
+    struct Case {
+        const char* client;
+        std::vector<double> buys;
+        double buyTotal;
+    } cases[] = {{"ALL", {2, 1}, 200}, {"ALL CLIENT", {2}, 100}, {"MEMB1", {1}, 100}, {"ACC9", {}, 0}};
+    for (const Case& c : cases) {
+        Put(filter_.client, c.client);
+        OS_PAGE_DATA page;
+        ASSERT_EQ(Query(page), 1) << c.client;
+        EXPECT_EQ(Buys(page), c.buys) << c.client;
+        EXPECT_EQ(page.buy_total, c.buyTotal) << c.client;
+    }
+}
+
+TEST_F(OrderBookEngineTest, MergedBookTypesListSpecialTermsWithRegularLot) {
+    ldb_order_info st = ordertest::Order(5, 1, 110, 10);
+    st.expiry_date = kExpiry;
+    st.book_type = 2;
+    ASSERT_EQ(db_.AddOrdTrdLDB(&st, 1), 0);
+    Add(6, 1, 100, 10);
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    EXPECT_EQ(Buys(page), std::vector<double>{6});
+    session_.merge_book_types = 1;
+    ASSERT_EQ(Query(page), 1);
+    EXPECT_EQ(Buys(page), (std::vector<double>{5, 6}));
+    EXPECT_STREQ(page.buy_rows[0].book_type_text, "ST");
+}
+
+TEST_F(OrderBookEngineTest, QueryRefusals) {
+    struct Case {
+        const char* symbol;
+        const char* expiry;
+        int32_t token;
+        int16_t branch;
+        int result;
+    } cases[] = {
+        {"SYMBOL", "27JAN2027", 1205, 3, kOsNotValidContract},
+        {"USDINR", "DDMMMYYYY", 1205, 3, kOsNotValidContract},
+        {"EURINR", "27JAN2027", 1205, 3, kOsNotValidContract},
+        {"USDINR", "27JAN2027", 1000, 3, kOsTokenNotValid},
+        {"", "27JAN2027", 1205, 4, kOsAllSecuritiesNotAllowed},
+    };
+    for (const Case& c : cases) {
+        Put(criteria_.symbol, c.symbol);
+        Put(criteria_.expiry_date, c.expiry);
+        contracts_.token = c.token;
+        filter_.branch_id = c.branch;
+        OS_PAGE_DATA page;
+        EXPECT_EQ(Query(page), 0) << c.symbol << c.expiry;
+        EXPECT_EQ(result_, c.result) << c.symbol << c.expiry;
+    }
+}
+
+TEST(OrderBookPriceText, SentinelsAndStopLoss) {
+    struct Case {
+        int16_t book;
+        int side;
+        char flag;
+        int32_t price;
+        int32_t trigger;
+        const char* text;
+    } cases[] = {
+        {1, 1, '0', 2147483647, 0, "ATO"}, {1, 2, '0', 0, 0, "ATO"},     {1, 1, '1', 500, 0, "ATO"},
+        {1, 1, '2', 0, 0, "Market"},       {7, 1, '0', 0, 0, "ATA"},     {3, 2, '2', 0, 830000000, nullptr},
+    };
+    for (const Case& c : cases) {
+        RECORD_DATA row{};
+        row.book_type = c.book;
+        row.market_price_flag = c.flag;
+        row.price = c.price;
+        row.trigger_price = c.trigger;
+        COSOrdersFO::MakePriceText(row, c.side, 4);
+        if (c.text) {
+            EXPECT_STREQ(row.price_text, c.text) << c.book << c.side << c.price;
+        } else {
+            char expected[32] = {};
+            CUtility::FormatPriceText(c.trigger, expected, 4, 1);
+            EXPECT_STREQ(row.price_text, expected);  // the trigger price, never a sentinel text
+        }
+    }
+}
+
+}  // namespace
