@@ -27,10 +27,20 @@ public:
     int calls = 0;
 };
 
+// The host's expiry text of the contracts these tests write, as the
+// criteria bar shows it.
+class ExpiryTextHost : public ldbtest::FakeLdbHost {
+public:
+    std::string ExpiryDateText(int32_t t) override { return t == kExpiry ? "27JAN2027" : "?"; }
+};
+
 class OrderBookEngineTest : public ordertest::OrderDbTest {
 protected:
     void SetUp() override {
         ordertest::OrderDbTest::SetUp();
+        host_.db = services_.db;
+        host_.userDb = services_.userDb;
+        localdb::SetHost(&host_);
         Put(criteria_.instrument_name, "FUTCUR");
         Put(criteria_.symbol, "USDINR");
         Put(criteria_.series, "XX");
@@ -47,8 +57,9 @@ protected:
         session_.user_id = 1001;
         session_.branch_id = 3;
     }
-    ldb_order_info Add(double no, int16_t side, int32_t price, int32_t time, const char* account = "ACC1") {
-        ldb_order_info v = ordertest::Order(no, side, price, time);
+    ldb_order_info Add(double no, int16_t side, int32_t price, int32_t time, const char* account = "ACC1",
+                       const char* symbol = "USDINR") {
+        ldb_order_info v = ordertest::Order(no, side, price, time, 1, symbol);
         v.expiry_date = kExpiry;
         Put(v.account_number, account);
         EXPECT_EQ(db_.AddOrdTrdLDB(&v, 1), 0);
@@ -75,6 +86,12 @@ protected:
     static std::vector<double> Buys(const OS_PAGE_DATA& p) { return Numbers(p.buy_rows, p.buy_count); }
     static std::vector<double> Sells(const OS_PAGE_DATA& p) { return Numbers(p.sell_rows, p.sell_count); }
 
+    void TearDown() override {
+        localdb::SetHost(&services_);
+        ordertest::OrderDbTest::TearDown();
+    }
+
+    ExpiryTextHost host_;
     INQ_CRITERIA_LEG criteria_{};
     OS_FILTER filter_{};
     OS_SESSION session_;
@@ -197,6 +214,35 @@ TEST_F(OrderBookEngineTest, QueryRefusals) {
         EXPECT_EQ(Query(page), 0) << c.symbol << c.expiry;
         EXPECT_EQ(result_, c.result) << c.symbol << c.expiry;
     }
+}
+
+TEST_F(OrderBookEngineTest, AllContractsStepsPastContractsWithoutQualifyingOrders) {
+    Add(1, 1, 100, 10, "MEMB1", "EURINR");  // the member's own orders only
+    Add(2, 2, 101, 10, "ACC1", "GBPINR");
+    Add(3, 1, 102, 10, "ACC1", "USDINR");
+    Put(filter_.client, "ALL CLIENT");
+    Put(criteria_.symbol, "");
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    EXPECT_STREQ(criteria_.symbol, "GBPINR");
+    EXPECT_EQ(Sells(page), std::vector<double>{2});
+
+    int newContract = 0;
+    page = OS_PAGE_DATA{};
+    result_ = 0;
+    engine_->Navigate(kOsKeyPageDown, page, newContract, result_, filter_);
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(newContract, 1);
+    EXPECT_STREQ(criteria_.symbol, "USDINR");
+    EXPECT_EQ(Buys(page), std::vector<double>{3});
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
+    EXPECT_STREQ(criteria_.symbol, "USDINR");
+
+    EXPECT_EQ(Move(kOsKeyPageUp, page), 0);
+    EXPECT_STREQ(criteria_.symbol, "GBPINR");
+    EXPECT_EQ(Sells(page), std::vector<double>{2});
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsFirstPage);
+    EXPECT_STREQ(criteria_.symbol, "GBPINR");
 }
 
 TEST(OrderBookPriceText, SentinelsAndStopLoss) {
