@@ -122,22 +122,159 @@ int COSOrdersFO::Query(OS_FILTER& filter, int& result, OS_PAGE_DATA& page) {
         if (!m_HostFlag) {
             LocalLoad();
         } else {
-            // The host inquiry is not wired to this engine yet.
-            result = kOsHostRequestNotSent;
-            return 0;
+            result = HostStart();
+            if (result != kOsResultWaitHost) return 0;
         }
     } else if (type >= 1 && type <= 3) {
-        result = kOsHostRequestNotSent;
-        return 0;
+        result = HostStart();
+        if (result != kOsResultWaitHost) return 0;
     }
     FillPage(page);
     return 1;
 }
 
-int COSOrdersFO::OnHostReply(const char*, int, int& result, OS_PAGE_DATA&, char* errorText) {
+// ---- Host pages ----------------------------------------------------------------
+
+int COSOrdersFO::HostStart() {
+    if (m_Filter->dealer_id != m_Session.user_id && m_BookType == 0) return kOsAllBooksOwnUserOnly;
+    ldb_security_info s{};
+    if (!LookupContract(s)) return kOsNotValidContract;
+    m_Token = s.token;
+    m_Request = OS_INQUIRY_REQUEST{};
+    m_Request.user_type = static_cast<int16_t>(m_Session.user_type);
+    m_Request.token = m_Token;
+    m_Request.book_type = static_cast<int16_t>(m_BookType);
+    m_Request.position = m_Filter->position;
+    std::memcpy(m_Request.trading_member_id, m_Filter->trading_member_id, 5);
+    m_Request.branch_id = m_Filter->branch_id;
+    m_Request.dealer_id = m_Filter->dealer_id;
+    std::memcpy(m_Request.client, m_Filter->client, 10);
+    m_Request.auction_number = static_cast<int16_t>(std::atoi(m_Filter->criteria->auction_number));
+    return SendHost(0);
+}
+
+namespace {
+
+OS_BOUNDARY Boundary(const RECORD_DATA& row) {
+    OS_BOUNDARY b;
+    b.price = row.book_type == kBookStopLoss ? row.trigger_price : row.price;
+    b.pro_client = row.pro_client;
+    b.time_stamp = row.time_stamp;
+    b.order_number = row.order_number;
+    return b;
+}
+
+}  // namespace
+
+int COSOrdersFO::SendHost(int key) {
+    switch (key) {
+    case 0:
+        m_Request.direction = ' ';
+        m_Request.buy = m_Request.sell = OS_BOUNDARY{};
+        break;
+    case kOsKeyPageDown:
+    case kOsKeyPageUp: {
+        const bool down = key == kOsKeyPageDown;
+        m_Request.direction = down ? 'D' : 'U';
+        const int16_t counts[2] = {m_BuyCount, m_SellCount};
+        const RECORD_DATA* rows[2] = {m_BuyRows, m_SellRows};
+        OS_BOUNDARY* out[2] = {&m_Request.buy, &m_Request.sell};
+        for (int s = 0; s < 2; ++s) {
+            if (counts[s] > 0)
+                *out[s] = Boundary(down ? rows[s][counts[s] - 1] : rows[s][0]);
+            else
+                *out[s] = Boundary(down ? m_HostShortLast[s] : m_HostShortFirst[s]);
+        }
+        m_HostAtEnd = m_HostAtStart = 0;
+        break;
+    }
+    case kOsKeyEnd:
+        if (m_HostAtEnd) return kOsEndOfList;
+        m_Request.direction = 'E';
+        m_HostAtEnd = 1;
+        m_HostAtStart = 0;
+        break;
+    case kOsKeyHome:
+        if (m_HostAtStart) return kOsFirstPage;
+        m_Request.direction = 'H';
+        m_HostAtStart = 1;
+        m_HostAtEnd = 0;
+        break;
+    default: return kOsResultNone;
+    }
+    uint8_t bytes[kOsInquiryRequestLength];
+    OsInquiryBytes(m_Request, bytes);
+    if (!m_Sender || !m_Sender->Post(bytes, sizeof bytes)) return kOsHostRequestNotSent;
+    m_Waiting = 1;
+    return kOsResultWaitHost;
+}
+
+void COSOrdersFO::TakeHostRows(const OS_HOST_ROW* rows, int count, int side, RECORD_DATA* out) {
+    for (int i = 0; i < count; ++i) {
+        const OS_HOST_ROW& h = rows[i];
+        RECORD_DATA& r = out[i];
+        r = RECORD_DATA{};
+        r.user_id = h.user_id;
+        r.book_type = h.book_type;
+        r.open_close = h.open_close;
+        std::memcpy(r.account, h.account, sizeof r.account);
+        r.pro_client = h.pro_client;
+        r.time_stamp = h.time_stamp;
+        r.order_number = h.order_number;
+        r.quantity = h.quantity;
+        const int32_t price = side == 1 ? -h.price : h.price;
+        if (h.book_type == kBookStopLoss)
+            r.trigger_price = price;
+        else
+            r.price = price;
+        r.cover_uncover = 'U';
+        CopyText(r.book_type_text, BookTypeText(r.book_type, 0));
+        MakePriceText(r, side, m_Decimals);
+    }
+    if (count > 0 && count < kOsPageRows) {
+        m_HostShortFirst[side - 1] = out[0];
+        m_HostShortLast[side - 1] = out[count - 1];
+    }
+}
+
+int COSOrdersFO::OnHostReply(const char* message, int length, int& result, OS_PAGE_DATA& page, char* errorText) {
     if (errorText) errorText[0] = '\0';
     result = kOsResultNone;
-    return 0;
+    if (!m_Waiting) return 0;  // not asked for: released unread
+    HostMessage m{reinterpret_cast<uint8_t*>(const_cast<char*>(message)), length > 0 ? static_cast<size_t>(length) : 0};
+    OS_INQUIRY_REPLY reply;
+    std::string text;
+    const OsReplyStatus status = ReadOsInquiryReply(m, reply, text);
+    if (status == OsReplyStatus::NotThisReply) {
+        result = kOsResultWaitHost;
+        return 0;
+    }
+    m_Waiting = 0;
+    if (status == OsReplyStatus::Short) text = "Communications has failed - Call Support";
+    if (status != OsReplyStatus::Taken) {
+        if (errorText) std::snprintf(errorText, 129, "%s", text.c_str());
+        result = kOsResultWaitHost;
+        return 0;
+    }
+    m_BuyCount = reply.buy_count;
+    m_SellCount = reply.sell_count;
+    for (int i = 0; i < 4; ++i) m_MarketStatus[i] = reply.market_status[i];
+    TakeHostRows(reply.buy_rows, m_BuyCount, 1, m_BuyRows);
+    TakeHostRows(reply.sell_rows, m_SellCount, 2, m_SellRows);
+    m_Totals[0] = reply.buy_total;
+    m_Totals[1] = reply.sell_total;
+    if (m_BuyCount == 0 && m_SellCount == 0) {
+        if (m_Request.direction == 'U') {
+            result = kOsFirstPage;
+            return 0;
+        }
+        if (m_Request.direction == 'D') {
+            result = kOsEndOfList;
+            return 0;
+        }
+    }
+    FillPage(page);
+    return 1;
 }
 
 // ---- Record tests ------------------------------------------------------------
@@ -425,7 +562,7 @@ int COSOrdersFO::StepContract(int direction) {
 void COSOrdersFO::Navigate(int key, OS_PAGE_DATA& page, int& newContract, int& result, OS_FILTER& filter) {
     m_Filter = &filter;
     if (m_HostFlag) {
-        result = kOsHostRequestNotSent;
+        result = SendHost(key);
         return;
     }
     switch (key) {

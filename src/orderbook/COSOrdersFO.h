@@ -7,9 +7,17 @@
 #include "localdb/OrderQueryTypes.h"
 #include "orderbook/COSOrders.h"
 #include "orderbook/ContractLookup.h"
+#include "orderbook/OsHostInquiry.h"
 
 class CKorvexDB;
 class CUtility;
+
+// Posts an inquiry's bytes to the derivatives market's interactive connection.
+class IOsHostSender {
+public:
+    virtual ~IOsHostSender() = default;
+    virtual bool Post(const uint8_t* bytes, size_t length) = 0;
+};
 
 class COSOrdersFO : public COSOrders, public IOutstandingOrderWindow {
 public:
@@ -27,6 +35,9 @@ public:
     int TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_info* record,
                         const char optionTypeFilter[3]) override;
     char* OptionTypeFilter() override { return m_OptionTypeFilter; }
+
+    // Where host requests go; none: every host request fails with 65109.
+    void SetHostSender(IOsHostSender* sender) { m_Sender = sender; }
 
     // Builds a display row's price text (13 bytes) for a row of either source.
     static void MakePriceText(RECORD_DATA& row, int side, int decimals);
@@ -56,6 +67,9 @@ private:
     void ComputeTotals();
     void FillPage(OS_PAGE_DATA& page) const;
     void MakeTitle(char* title) const;
+    int HostStart();
+    int SendHost(int key);
+    void TakeHostRows(const OS_HOST_ROW* rows, int count, int side, RECORD_DATA* out);
     static void PutRows(const std::vector<RECORD_DATA>& rows, RECORD_DATA* out, int16_t& count);
 
     CKorvexDB& m_Db;
@@ -80,4 +94,11 @@ private:
     int32_t m_AtStart[2] = {1, 1};
     int32_t m_AtEnd[2] = {0, 0};
     char m_OptionTypeFilter[3] = {};
+    IOsHostSender* m_Sender = nullptr;
+    OS_INQUIRY_REQUEST m_Request;
+    int32_t m_Waiting = 0;
+    int32_t m_HostAtEnd = 0;
+    int32_t m_HostAtStart = 0;
+    RECORD_DATA m_HostShortFirst[2] = {};
+    RECORD_DATA m_HostShortLast[2] = {};
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "localdb/tests/OrderTestDb.h"
+#include "common/WireBytes.h"
 #include "orderbook/COSOrdersFO.h"
 #include "runtime/CUtility.h"
 
@@ -275,3 +276,132 @@ TEST(OrderBookPriceText, SentinelsAndStopLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+class CapturingSender : public IOsHostSender {
+public:
+    bool Post(const uint8_t* bytes, size_t length) override {
+        sent.emplace_back(bytes, bytes + length);
+        return accept;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+    bool accept = true;
+};
+
+// A 1041 with the given buys and sells (price, order number), each row
+// at time 50 and quantity 10.
+std::vector<uint8_t> HostPage(const std::vector<std::pair<int32_t, double>>& buys,
+                              const std::vector<std::pair<int32_t, double>>& sells) {
+    std::vector<uint8_t> b(kOsInquiryReplyLength, 0);
+    const int16_t code = kOsInquiryReplyCode;
+    std::memcpy(b.data() + 10, &code, 2);
+    wire::PutBe16(b.data() + 44, static_cast<uint16_t>(buys.size()));
+    wire::PutBe16(b.data() + 46, static_cast<uint16_t>(sells.size()));
+    auto put = [&](size_t at, int32_t price, double number) {
+        b[at + 6] = '1';
+        wire::PutBe32(b.data() + at + 20, static_cast<uint32_t>(price));
+        wire::PutBe32(b.data() + at + 26, 50);
+        uint64_t bits;
+        std::memcpy(&bits, &number, 8);
+        wire::PutBe32(b.data() + at + 30, static_cast<uint32_t>(bits >> 32));
+        wire::PutBe32(b.data() + at + 34, static_cast<uint32_t>(bits));
+        wire::PutBe32(b.data() + at + 38, 10);
+    };
+    for (size_t i = 0; i < buys.size(); ++i) put(56 + 42 * i, -buys[i].first, buys[i].second);
+    for (size_t i = 0; i < sells.size(); ++i) put(224 + 42 * i, sells[i].first, sells[i].second);
+    return b;
+}
+
+int32_t Be32At(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(wire::GetBe32(b.data() + at)); }
+
+}  // namespace
+
+TEST_F(OrderBookEngineTest, HostPagesFollowTheBoundariesOfThePageShown) {
+    session_.user_type = 1;  // control users always ask the host
+    CapturingSender sender;
+    engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+    engine_->SetHostSender(&sender);
+    OS_PAGE_DATA page{};
+    ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+    EXPECT_EQ(result_, kOsResultWaitHost);
+    ASSERT_EQ(sender.sent.size(), 1u);
+    EXPECT_EQ(sender.sent[0][122], ' ');
+    EXPECT_EQ(Be32At(sender.sent[0], 42), 1205);
+
+    char text[129];
+    auto offer = [&](std::vector<uint8_t> bytes) {
+        page = OS_PAGE_DATA{};
+        result_ = 0;
+        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                    result_, page, text);
+    };
+    ASSERT_EQ(offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}, {131, 4}, {132, 5}, {133, 6}})), 1);
+    EXPECT_EQ(Buys(page), (std::vector<double>{1, 2}));
+    EXPECT_EQ(page.buy_rows[0].price, 120);
+    EXPECT_EQ(page.sell_rows[3].price, 133);
+    EXPECT_EQ(offer(HostPage({}, {})), 0) << "a reply nobody waits for is released unread";
+
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    ASSERT_EQ(sender.sent.size(), 2u);
+    EXPECT_EQ(sender.sent[1][122], 'D');
+    EXPECT_EQ(Be32At(sender.sent[1], 86), -110);  // last buy row, negated
+    EXPECT_EQ(Be32At(sender.sent[1], 90), 133);
+    ASSERT_EQ(offer(HostPage({}, {{134, 7}})), 1);
+    EXPECT_EQ(Sells(page), std::vector<double>{7});
+
+    // No buy row on screen: the boundary stays the short page's last buy row.
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(Be32At(sender.sent[2], 86), -110);
+    EXPECT_EQ(Be32At(sender.sent[2], 90), 134);
+    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(result_, kOsEndOfList);
+    EXPECT_EQ(page.filled, 0);
+
+    EXPECT_EQ(Move(kOsKeyEnd, page), kOsResultWaitHost);
+    offer(HostPage({{100, 9}}, {}));
+    EXPECT_EQ(Move(kOsKeyEnd, page), kOsEndOfList);
+    EXPECT_EQ(sender.sent.size(), 4u) << "End twice asks the host once";
+
+    sender.accept = false;
+    EXPECT_EQ(Move(kOsKeyHome, page), kOsHostRequestNotSent);
+}
+
+TEST_F(OrderBookEngineTest, HostRefusalAndShortReplyGiveTheirTexts) {
+    session_.user_type = 2;
+    CapturingSender sender;
+    char text[129];
+    struct Case {
+        size_t length;
+        bool refused;
+        const char* expected;
+    } cases[] = {{kOsInquiryReplyLength, true, "Dealer not found."},
+                 {100, false, "Communications has failed - Call Support"}};
+    for (const Case& c : cases) {
+        engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+        engine_->SetHostSender(&sender);
+        OS_PAGE_DATA page{};
+        ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+        auto bytes = HostPage({{1, 1}}, {});
+        if (c.refused) {
+            const int16_t error = 16;
+            std::memcpy(bytes.data() + 12, &error, 2);
+            std::memcpy(bytes.data() + 54, "Dealer not found. x", 19);
+        }
+        bytes.resize(c.length);
+        EXPECT_EQ(engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                       result_, page, text),
+                  0);
+        EXPECT_EQ(result_, kOsResultWaitHost);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
+
+TEST_F(OrderBookEngineTest, AllBooksForAnotherDealerIsRefusedBeforeAsking) {
+    session_.user_type = 5;
+    filter_.dealer_id = 1002;
+    Put(criteria_.book_type_name, "ALL");
+    OS_PAGE_DATA page;
+    EXPECT_EQ(Query(page), 0);
+    EXPECT_EQ(result_, kOsAllBooksOwnUserOnly);
+}
