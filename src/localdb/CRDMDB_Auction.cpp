@@ -278,7 +278,7 @@ int CRDMDB::GetAllCMLDBOORecords(int direction, const ORDER_CRITERIA_KEY* criter
     int count = 0;
     int stop = 0;
     while (moved == 0) {
-        if (window->PageRowTest(criteria, &rec, listIndex, &stop, direction)) {
+        if (window->TestRecord(criteria, &rec, listIndex, &stop, direction)) {
             window->AddRow(&rec, listIndex, rowOutput);
             if (count == 0) firstRows[index] = rec;
             lastRows[index] = rec;

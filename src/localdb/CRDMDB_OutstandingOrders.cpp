@@ -99,7 +99,7 @@ int Page(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const WalkKey& w, int direction,
     int count = 0;
     int stop = 0;
     while (moved == 0) {
-        if (window->PageRowTest(criteria, &rec, index + 1, &stop, direction)) {
+        if (window->TestRecord(criteria, &rec, index + 1, &stop, direction)) {
             window->AddRow(&rec, index + 1, rowOutput);
             if (count == 0) firstRows[index] = rec;
             lastRows[index] = rec;
@@ -189,7 +189,7 @@ void AddTotals(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, const WalkKey& w, const OR
     Record rec{};
     for (int16_t r = e.FindGTRead(c->dbn, w.key, &w.value, &rec, c); r == 0; r = e.NextRead(c->dbn, w.key, &rec, c)) {
         int stop = 0;
-        if (window->TotalsRowTest(criteria, &rec, &stop)) {
+        if (window->TestTotalsRecord(criteria, &rec, &stop)) {
             if (rec.buy_sell == 1) totals[0] += rec.quantity_remaining;
             if (rec.buy_sell == 2) totals[1] += rec.quantity_remaining;
         } else if (stop) {
@@ -269,7 +269,7 @@ int StepToContract(CRDMAppDatabase& e, LDB_DB_CONTEXT* c, int32_t key, Block* bl
     Record rec{};
     bool first = true;
     for (;;) {
-        if (!block->window->ContractTest(&block->criteria, &rec, filter)) {
+        if (!block->window->TestNewContract(&block->criteria, &rec, filter)) {
             FillContractText(block->text, rec, auction);
             return kLdbOk;
         }

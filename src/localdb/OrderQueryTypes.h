@@ -22,13 +22,13 @@ class IOutstandingOrderWindow {
 public:
     virtual ~IOutstandingOrderWindow() = default;
     // Non-zero: the record belongs on the page; zero with *stop set: the page ends.
-    virtual int PageRowTest(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record, int side, int* stop,
+    virtual int TestRecord(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record, int side, int* stop,
                             int direction) = 0;
     virtual void AddRow(const ldb_order_info* record, int side, void* rowOutput) = 0;
     // Non-zero: count the record; zero with *stop set: stop totalling.
-    virtual int TotalsRowTest(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record, int* stop) = 0;
+    virtual int TestTotalsRecord(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record, int* stop) = 0;
     // Non-zero: keep stepping; zero: the record's contract is the one to move to.
-    virtual int ContractTest(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record,
+    virtual int TestNewContract(const ORDER_CRITERIA_KEY* criteria, const ldb_order_info* record,
                              const char optionTypeFilter[3]) = 0;
     // The window's own kept option-type filter (3 bytes), set by a first move.
     virtual char* OptionTypeFilter() = 0;
@@ -38,12 +38,12 @@ public:
 class IAuctionOutstandingWindow {
 public:
     virtual ~IAuctionOutstandingWindow() = default;
-    virtual int PageRowTest(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record, int listIndex,
+    virtual int TestRecord(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record, int listIndex,
                             int* stop, int direction) = 0;
     virtual void AddRow(const ldb_auction_order_info* record, int listIndex, void* rowOutput) = 0;
-    virtual int TotalsRowTest(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record,
+    virtual int TestTotalsRecord(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record,
                               int* stop) = 0;
-    virtual int ContractTest(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record,
+    virtual int TestNewContract(const ORDER_CRITERIA_KEY* criteria, const ldb_auction_order_info* record,
                              const char optionTypeFilter[3]) = 0;
     virtual char* OptionTypeFilter() = 0;
 };

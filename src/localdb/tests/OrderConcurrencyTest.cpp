@@ -22,7 +22,7 @@ bool Whole(const ldb_order_info& r) {
 
 class AcceptOpenBuys : public IOutstandingOrderWindow {
 public:
-    int PageRowTest(const ORDER_CRITERIA_KEY*, const ldb_order_info* r, int side, int* stop, int) override {
+    int TestRecord(const ORDER_CRITERIA_KEY*, const ldb_order_info* r, int side, int* stop, int) override {
         if (r->buy_sell != side) {
             *stop = 1;
             return 0;
@@ -32,8 +32,8 @@ public:
     void AddRow(const ldb_order_info* r, int, void* out) override {
         static_cast<std::vector<ldb_order_info>*>(out)->push_back(*r);
     }
-    int TotalsRowTest(const ORDER_CRITERIA_KEY*, const ldb_order_info*, int*) override { return 1; }
-    int ContractTest(const ORDER_CRITERIA_KEY*, const ldb_order_info*, const char*) override { return 1; }
+    int TestTotalsRecord(const ORDER_CRITERIA_KEY*, const ldb_order_info*, int*) override { return 1; }
+    int TestNewContract(const ORDER_CRITERIA_KEY*, const ldb_order_info*, const char*) override { return 1; }
     char* OptionTypeFilter() override { return filter; }
     char filter[3] = {};
 };

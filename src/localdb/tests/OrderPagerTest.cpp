@@ -21,7 +21,7 @@ bool IsOpenVersion(const ldb_order_info* r) { return r->row_kind == 1 && r->stat
 // first row of another contract or side.
 class FakeOutstandingWindow : public IOutstandingOrderWindow {
 public:
-    int PageRowTest(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, int side, int* stop, int) override {
+    int TestRecord(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, int side, int* stop, int) override {
         if (!SameContract(c, r) || r->buy_sell != side) {
             *stop = 1;
             return 0;
@@ -31,14 +31,14 @@ public:
     void AddRow(const ldb_order_info* r, int, void* out) override {
         static_cast<std::vector<ldb_order_info>*>(out)->push_back(*r);
     }
-    int TotalsRowTest(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, int* stop) override {
+    int TestTotalsRecord(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, int* stop) override {
         if (!SameContract(c, r)) {
             *stop = 1;
             return 0;
         }
         return IsOpenVersion(r);
     }
-    int ContractTest(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, const char*) override {
+    int TestNewContract(const ORDER_CRITERIA_KEY* c, const ldb_order_info* r, const char*) override {
         return r->row_kind == 0 || SameContract(c, r) || !IsOpenVersion(r);
     }
     char* OptionTypeFilter() override { return filter; }
@@ -320,7 +320,7 @@ namespace {
 // The capital-market window over auction rows: open versions of its symbol.
 class FakeAuctionWindow : public IAuctionOutstandingWindow {
 public:
-    int PageRowTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int side, int* stop,
+    int TestRecord(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int side, int* stop,
                     int) override {
         if (std::strcmp(c->symbol, r->symbol) != 0 || r->buy_sell != side) {
             *stop = 1;
@@ -331,14 +331,14 @@ public:
     void AddRow(const ldb_auction_order_info* r, int, void* out) override {
         static_cast<std::vector<double>*>(out)->push_back(r->order_number);
     }
-    int TotalsRowTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int* stop) override {
+    int TestTotalsRecord(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, int* stop) override {
         if (std::strcmp(c->symbol, r->symbol) != 0) {
             *stop = 1;
             return 0;
         }
         return r->row_kind == 1;
     }
-    int ContractTest(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, const char*) override {
+    int TestNewContract(const ORDER_CRITERIA_KEY* c, const ldb_auction_order_info* r, const char*) override {
         return r->row_kind == 0 || std::strcmp(c->symbol, r->symbol) == 0;
     }
     char* OptionTypeFilter() override { return filter; }

@@ -1,0 +1,104 @@
+// The currency-derivatives outstanding-order engine: pages of the user
+// database's order records through the outstanding-order walks.
+#pragma once
+
+#include <vector>
+
+#include "localdb/OrderQueryTypes.h"
+#include "orderbook/COSOrders.h"
+#include "orderbook/ContractLookup.h"
+#include "orderbook/OsHostInquiry.h"
+
+class CKorvexDB;
+class CUtility;
+
+// Posts an inquiry's bytes to the derivatives market's interactive connection.
+class IOsHostSender {
+public:
+    virtual ~IOsHostSender() = default;
+    virtual bool Post(const uint8_t* bytes, size_t length) = 0;
+};
+
+class COSOrdersFO : public COSOrders, public IOutstandingOrderWindow {
+public:
+    COSOrdersFO(CKorvexDB& db, IOsContractLookup& contracts, const CUtility& utility, const OS_SESSION& session);
+
+    int Query(OS_FILTER& filter, int& result, OS_PAGE_DATA& page) override;
+    int OnHostReply(const char* message, int length, int& result, OS_PAGE_DATA& page, char* errorText) override;
+    void Navigate(int key, OS_PAGE_DATA& page, int& newContract, int& result, OS_FILTER& filter) override;
+
+    // Walk callbacks.
+    int TestRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info* record, int side, int* stop,
+                   int walkMode) override;
+    void AddRow(const ldb_order_info* record, int side, void* rows) override;
+    int TestTotalsRecord(const ORDER_CRITERIA_KEY* key, const ldb_order_info* record, int* stop) override;
+    int TestNewContract(const ORDER_CRITERIA_KEY* key, const ldb_order_info* record,
+                        const char optionTypeFilter[3]) override;
+    char* OptionTypeFilter() override { return m_OptionTypeFilter; }
+
+    // Where host requests go; none: every host request fails with 65109.
+    void SetHostSender(IOsHostSender* sender) { m_Sender = sender; }
+
+    // Builds a display row's price text (13 bytes) for a row of either source.
+    static void MakePriceText(RECORD_DATA& row, int side, int decimals);
+    static const char* BookTypeText(int16_t bookType, int16_t stopLossVariant);
+
+protected:
+    void PageDown(int key, OS_PAGE_DATA& page, int& newContract, int& result) override;
+    void PageUp(int key, OS_PAGE_DATA& page, int& newContract, int& result) override;
+    void Home(int key, OS_PAGE_DATA& page, int& newContract, int& result) override;
+    void End(int key, OS_PAGE_DATA& page, int& newContract, int& result) override;
+    void FetchNextPage(std::vector<RECORD_DATA>& rows, int side) override;
+    void FetchPrevPage(std::vector<RECORD_DATA>& rows, int side) override;
+    void FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) override;
+    void FetchLastPage(std::vector<RECORD_DATA>& rows, int side) override;
+
+private:
+    bool LookupContract(ldb_security_info& out);
+    ORDER_CRITERIA_KEY CriteriaKey() const;
+    int32_t CriteriaExpiry() const;
+    int32_t CriteriaStrike() const;
+    bool BookTypeTaken(int16_t bookType) const;
+    bool ClientTaken(const ldb_order_info& record, bool excludeOwn) const;
+    bool PositionTaken(const ldb_order_info& record) const;
+    void Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key);
+    void LocalLoad();
+    int StepContract(int direction);
+    void ComputeTotals();
+    void FillPage(OS_PAGE_DATA& page) const;
+    void MakeTitle(char* title) const;
+    int HostStart();
+    int SendHost(int key);
+    void TakeHostRows(const OS_HOST_ROW* rows, int count, int side, RECORD_DATA* out);
+    static void PutRows(const std::vector<RECORD_DATA>& rows, RECORD_DATA* out, int16_t& count);
+
+    CKorvexDB& m_Db;
+    IOsContractLookup& m_Contracts;
+    const CUtility& m_Utility;
+    OS_SESSION m_Session;
+    OS_FILTER* m_Filter = nullptr;
+    int32_t m_BookType = 0;
+    int32_t m_CaLevel = 0;
+    int32_t m_Token = 0;
+    int32_t m_AllContracts = 0;
+    int32_t m_HostFlag = 0;
+    int32_t m_Decimals = 4;
+    int16_t m_MarketStatus[4] = {};
+    int16_t m_BuyCount = 0;
+    int16_t m_SellCount = 0;
+    RECORD_DATA m_BuyRows[kOsPageRows] = {};
+    RECORD_DATA m_SellRows[kOsPageRows] = {};
+    double m_Totals[2] = {};
+    ldb_order_info m_First[2] = {};
+    ldb_order_info m_Last[2] = {};
+    int32_t m_AtStart[2] = {1, 1};
+    int32_t m_AtEnd[2] = {0, 0};
+    char m_OptionTypeFilter[3] = {};
+    IOsHostSender* m_Sender = nullptr;
+    OS_INQUIRY_REQUEST m_Request;
+    int32_t m_Waiting = 0;
+    int32_t m_HostAtEnd = 0;
+    int32_t m_HostAtStart = 0;
+    RECORD_DATA m_HostShortFirst[2] = {};
+    RECORD_DATA m_HostShortLast[2] = {};
+};
