@@ -59,6 +59,14 @@ void CContractPosition::AddCarried(const CarriedLeg& leg, SideSelector selector)
   m_sellValue += CarriedValue(sold, leg.price);
 }
 
+void CContractPosition::AddAmounts(std::int64_t buyQty, std::int64_t sellQty, MoneyUnits buyValue,
+                                   MoneyUnits sellValue) {
+  m_buyQty += buyQty;
+  m_sellQty += sellQty;
+  m_buyValue += buyValue;
+  m_sellValue += sellValue;
+}
+
 MoneyUnits CContractPosition::NetValue(bool memberView) const {
   return memberView ? m_buyValue - m_sellValue : m_sellValue - m_buyValue;
 }

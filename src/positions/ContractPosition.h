@@ -36,6 +36,8 @@ class CContractPosition {
   // Adds the leg when the selector lets it count; tells whether it counted.
   bool AddTrade(const TradeLeg& leg, SideSelector selector);
   void AddCarried(const CarriedLeg& leg, SideSelector selector);
+  // Adds quantities and values kept elsewhere (a member's carried position).
+  void AddAmounts(std::int64_t buyQty, std::int64_t sellQty, MoneyUnits buyValue, MoneyUnits sellValue);
 
   bool HasQuantity() const { return m_buyQty != 0 || m_sellQty != 0; }
   std::int64_t BuyQty() const { return m_buyQty; }

@@ -53,7 +53,7 @@ class IContractCatalog {
 };
 
 // Why a computation has no rows to show, when it has none.
-enum class EmptyResult { None, DatabaseEmpty, NoTrades, NoProprietary, NoClients, AccountNotFound };
+enum class EmptyResult { None, DatabaseEmpty, NoTrades, NoProprietary, NoClients, AccountNotFound, NoParticipant };
 
 struct OwnPositionResult {
   std::vector<DSPLYDATA> rows;  // in the order met; the sheet orders them

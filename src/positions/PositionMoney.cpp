@@ -33,6 +33,40 @@ std::int64_t LakhsAwayFromZero(MoneyUnits value) {
   return static_cast<std::int64_t>((value + half) / kLakhHundredth);
 }
 
+bool ParseRupeesText(const char* text, std::size_t size, MoneyUnits& out) {
+  std::size_t i = 0;
+  while (i < size && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < size && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  MoneyUnits whole = 0;
+  MoneyUnits fraction = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool inFraction = false;
+  for (; i < size && text[i] != '\0' && text[i] != ' '; ++i) {
+    const char c = text[i];
+    if (c == '.' && !inFraction) {
+      inFraction = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++digits;
+    if (!inFraction) {
+      if (digits > 18) return false;
+      whole = whole * 10 + (c - '0');
+    } else if (fractionDigits < 7) {
+      fraction = fraction * 10 + (c - '0');
+      ++fractionDigits;
+    }
+  }
+  while (i < size && text[i] == ' ') ++i;
+  if (digits == 0 || (i < size && text[i] != '\0')) return false;
+  for (; fractionDigits < 7; ++fractionDigits) fraction *= 10;
+  const MoneyUnits value = whole * kHostPriceScale + fraction;
+  out = negative ? -value : value;
+  return true;
+}
+
 double ToRupees(MoneyUnits value) {
   const MoneyUnits whole = value / kHostPriceScale;
   const MoneyUnits part = value % kHostPriceScale;

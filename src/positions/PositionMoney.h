@@ -1,6 +1,7 @@
 #pragma once
 // Exact money of net positions: values in 10^-7 rupees (host price units x
 // quantity x multiplier), so sums and lakh roundings never drift.
+#include <cstddef>
 #include <cstdint>
 
 namespace positions {
@@ -26,6 +27,9 @@ std::int64_t BillPriceFromQuote(std::int64_t quoteHostUnits);
 std::int64_t LakhsHalfUp(MoneyUnits value);
 // Hundredths of a lakh: the half is taken away from zero.
 std::int64_t LakhsAwayFromZero(MoneyUnits value);
+
+// A decimal text of rupees ("-1234.5678"), read exactly to 10^-7; false when it is no number.
+bool ParseRupeesText(const char* text, std::size_t size, MoneyUnits& out);
 
 // Rupees as a double, converted once at the end of a row.
 double ToRupees(MoneyUnits value);
