@@ -183,6 +183,8 @@ constexpr int16_t TC_ACTIVITY_LOG_REQ = 1050;
 constexpr int16_t TC_ACTIVITY_LOG_REPLY = 1051;
 constexpr int16_t TC_SNAP_QUOTE_REQ = 1120;
 constexpr int16_t TC_SNAP_QUOTE_REPLY = 1121;
+constexpr int16_t TC_NET_POSITION_REQ = 1771;    // one page of the member's net positions
+constexpr int16_t TC_NET_POSITION_REPLY = 1772;  // a count and that many records
 
 // Exercise and position liquidation: replies to entry, modification and
 // cancellation, and the host's confirmations.
@@ -421,6 +423,7 @@ inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
     {TC_MULTILEG_INQUIRY_REPLY_2, 0, kSpreadRecordLength},
     {TC_CANCEL_COUNT_INQUIRY_REPLY, 0, 76},  // CANCEL_COUNT_REPLY
     {TC_AUCTION_INQUIRY_REPLY, 0, 62},       // AUCTION_DETAILS_REPLY
+    {TC_NET_POSITION_REPLY, 0, 42},          // the record count; the records are read within what arrived
     // Exercise and position liquidation, give-up, collateral.
     {TC_EXPL_ENTRY_REPLY, kExPlRecordLength, 0},
     {TC_EXPL_ENTRY_CONF, kExPlRecordLength, 0},
