@@ -161,6 +161,12 @@ std::optional<Box> FindSelectedRow(const Grab& g) {
     std::optional<Box> band;
     for (int y = 0; y < g.Height(); ++y) {
         std::vector<Box> runs = RunsOnRow(g, y, kSelectedRow, 100);
+        // The grid's row spans a quarter of the screen at least, across its
+        // cells; the asset window's price cell has the same colour but is one
+        // cell wide.
+        int across = 0;
+        for (const Box& r : RunsOnRow(g, y, kSelectedRow, 20)) across += r.Width();
+        if (across < g.Width() / 4) runs.clear();
         if (runs.empty()) {
             if (band) break;
             continue;
