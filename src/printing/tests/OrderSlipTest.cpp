@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/WireBytes.h"
 #include "localdb/records/UserRecords.h"
 #include "platform/print/tests/PdfTools.h"
 #include "printing/COTPrintHandler.h"
@@ -17,6 +18,7 @@
 #include "printing/PrintSwitches.h"
 #include "printing/SlipText.h"
 #include "printing/tests/PdfFolder.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -262,6 +264,121 @@ TEST_F(OrderSlipPrintTest, AStoredCdOrderPrintsItsLabelledPageOnTheGrid) {
     const auto title = words.find("CONFIRMATION")->second;
     const auto buy = words.find("BUY")->second;  // column 4, line 22
     EXPECT_NEAR(buy.second - title.second, 20 * line, 1.5);
+
+    const std::string png = testsupport::OutputPath("slip_order_tabular");
+    printtest::Capture({"pdftoppm", "-png", "-r", "60", "-singlefile", printed_ + "/" + pdfs[0], png});
+}
+
+
+// The host's order message: header in PC order, body big-endian.
+std::vector<uint8_t> HostOrderMessage(int16_t code) {
+    using namespace ordermsg;
+    std::vector<uint8_t> m(kSize, ' ');
+    std::memcpy(m.data() + kTransactionCode, &code, sizeof code);
+    std::memcpy(m.data() + kInstrument, "FUTCUR", 6);
+    std::memcpy(m.data() + kSymbol, "ZZXUSD    ", 10);
+    wire::PutBe32(m.data() + kExpiry, 0);
+    wire::PutBe32(m.data() + kStrike, static_cast<uint32_t>(-1));
+    const double number = 1100000000123.0;
+    uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    wire::PutBe32(m.data() + kOrderNumber, static_cast<uint32_t>(bits >> 32));
+    wire::PutBe32(m.data() + kOrderNumber + 4, static_cast<uint32_t>(bits));
+    std::memcpy(m.data() + kAccount, "HOSTACC   ", 10);
+    wire::PutBe16(m.data() + kBookType, 1);
+    wire::PutBe16(m.data() + kBuySell, 1);
+    wire::PutBe32(m.data() + kDisclosed, 0);
+    wire::PutBe32(m.data() + kQuantity, 25);
+    wire::PutBe32(m.data() + kPrice, 831234500);
+    wire::PutBe32(m.data() + kTrigger, 0);
+    wire::PutBe32(m.data() + kGoodTill, 0);
+    wire::PutBe32(m.data() + kEntryTime, kNineFifteen);
+    wire::PutBe32(m.data() + kMinFill, 0);
+    wire::PutBe32(m.data() + kActivityTime, kNineFifteen + 60);
+    const uint16_t terms = kCdDay;
+    std::memcpy(m.data() + kTerms, &terms, sizeof terms);
+    std::memcpy(m.data() + kTradingMember, "TM777", 5);
+    std::memcpy(m.data() + kRemarks, "HOST\x1bREMARK\x07 FULL TWENTYFR", 24);  // 24 of 26 bytes, two of them control bytes
+    m[kOpenClose] = 'C';
+    std::memcpy(m.data() + kParticipant, "PARTX       ", 12);
+    wire::PutBe16(m.data() + kProClient, 1);
+    m[kOrderType] = 0x03;
+    return m;
+}
+
+TEST_F(OrderSlipPrintTest, TheHostsOrderMessagePrintsAsOneLineWithItsBigEndianFields) {
+    g_OnlineSlipTabular.store(0);
+    auto m = HostOrderMessage(2073);
+    Handler().PrintOrderSlip(m.data());
+    m = HostOrderMessage(2075);  // a cancellation: the last activity time
+    Handler().PrintOrderSlip(m.data());
+    const auto pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), 2u);
+    const std::string first = Text(pdfs[0]);
+    for (const char* expected : {"ORDER CONFIRMATION SLIP at:09:15:05", "CLOSE UNCOVERED BUY", "Order:1100000000123",
+                                 "TM777 FUTCUR ZZXUSD", "for Qty:25", "@Price:83.1234500", "Dur:DAY",
+                                 "OrdType:BOC-COL", "A/C:HOSTACC", "Participant:PARTX",
+                                 "Remarks:HOSTREMARK FULL TWENTY\n"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
+    EXPECT_NE(first.find("ZZXUSD 31DEC1979 RL"), std::string::npos);  // strike -1: none printed
+    EXPECT_NE(Text(pdfs[1]).find("ORDER CANCELLATION SLIP at:09:16:05"), std::string::npos) << Text(pdfs[1]);
+}
+
+ldb_order_info StoredCmOrder() {
+    ldb_order_info o{};
+    o.status = 3;  // no title of its own
+    o.order_number = 42.0;
+    std::memcpy(o.symbol, "ACME", 4);
+    std::memcpy(o.series, "EQ", 2);
+    o.quantity = 150;
+    o.buy_sell = 2;  // a sell keeps its stored sign
+    o.signed_price = 10050;
+    o.signed_trigger_price = 10000;
+    o.book_type = 1;
+    o.validity = '2';
+    std::memcpy(o.sell_participant_code, "SELLER", 6);
+    std::memcpy(o.buy_participant_code, "BUYER", 5);
+    o.version_time = kNineFifteen;
+    return o;
+}
+
+TEST_F(OrderSlipPrintTest, AStoredCmOrderPrintsBothLayouts) {
+    ldb_order_info o = StoredCmOrder();
+    g_OfflineSlipTabular.store(0);
+    ASSERT_TRUE(Handler().PrintOfflineSlip(1, reinterpret_cast<const uint8_t*>(&o)));
+    g_OfflineSlipTabular.store(1);
+    ASSERT_TRUE(Handler().PrintOfflineSlip(1, reinterpret_cast<const uint8_t*>(&o)));
+    const auto pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), 2u);
+    const std::string line = Text(pdfs[0]);
+    for (const char* expected : {"SELL Order:42 of TM: ACME EQ RL for Qty:150", "@Price:100.50 (Trg:100.00) Dur:GTC",
+                                 "Settlor:SELLER ORDER REJECTION SLIP at:09:15:05"})
+        EXPECT_NE(line.find(expected), std::string::npos) << expected << "\n" << line;
+    EXPECT_NE(pdfs[1].find("KORVEX - Order Confirmation Slip"), std::string::npos) << pdfs[1];
+    const std::string table = Text(pdfs[1]);
+    for (const char* expected : {"ORDER REJECTION SLIP", "SECURITY", "ACME EQ", "100.50", "100.00", "GTC", "SELLER"})
+        EXPECT_NE(table.find(expected), std::string::npos) << expected << "\n" << table;
+
+    // The duration value sits one column left of its heading.
+    COTPrintHelper helper;
+    ASSERT_EQ(helper.CreatePrinterDC(nullptr), 1);
+    auto words = Words(pdfs[1]);
+    ASSERT_EQ(words.count("DURATION"), 1u);
+    ASSERT_EQ(words.count("GTC"), 1u);
+    EXPECT_NEAR(words.find("DURATION")->second.first - words.find("GTC")->second.first,
+                helper.charWidth * 72.0 / 600.0, 0.5);
+}
+
+TEST_F(OrderSlipPrintTest, WithoutAPrinterEachSlipWarnsOnceAndNothingPrints) {
+    ::WriteProfileString("windows", "device", "Gone Printer,,");
+    ldb_order_info o = StoredCmOrder();
+    for (int tabular : {0, 1}) {
+        g_OfflineSlipTabular.store(tabular);
+        Handler().PrintOfflineSlip(1, reinterpret_cast<const uint8_t*>(&o));
+        Handler().PrintOfflineSlip(3, reinterpret_cast<const uint8_t*>(&o));
+    }
+    EXPECT_EQ(boxes, 4);
+    EXPECT_TRUE(Pdfs().empty());
 }
 
 }  // namespace
