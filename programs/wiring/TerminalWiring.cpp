@@ -139,6 +139,7 @@ void InstallTerminalWiring() {
     // A job the spooler could not give is told by the main thread, one box at a time.
     platform::print::SetPrintFailureHandler([](const std::string& text) { printfailure::Show(text); });
     RegisterPrintThreadHandler();
+    COTPrintHandler::InstallSlipBuilders();
     RegisterHostConnectionCreators();
     RegisterMarketWatchCreators();
     RegisterMessageServerHandler();

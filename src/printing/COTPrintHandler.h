@@ -14,6 +14,8 @@
 #include "printing/COTPrintHelper.h"
 
 class CFont;
+struct ORDER_SLIP;
+struct ldb_order_info;
 
 // One queued online slip: its kind and a copy of the host record.
 struct OT_PRINT_INFO {
@@ -70,6 +72,23 @@ public:
     static void SetOnlineBuilder(int32_t kind, SlipBuilder builder);
     static void SetOfflineBuilder(int subCode, SlipBuilder builder);
     static void ClearBuilders();
+
+    // Puts every slip family's builders into the table.
+    static void InstallSlipBuilders();
+
+    // Order confirmation slips: the stored capital-market and derivatives
+    // order records (offline) and the host's 316-byte order message (online,
+    // big-endian body), each printed in the layout its switch chooses.
+    void PrintKorvexOrderSlipOffline(const ldb_order_info& order);
+    void PrintOrderSlip(const uint8_t* message);
+    void PrintOrderSlipOffline(const ldb_order_info& order);
+    void FormatOrderLine(const ORDER_SLIP& slip);
+    void FormatOrderText(const ORDER_SLIP& slip);
+    void FormatKorvexOrderTable(const ORDER_SLIP& slip);
+    void FormatOrderTable(const ORDER_SLIP& slip);
+    // The running-text lines of the two order layouts, as they are spooled.
+    static std::vector<std::string> OrderLineLines(const ORDER_SLIP& slip);
+    static std::vector<std::string> OrderTextLines(const ORDER_SLIP& slip);
 
     size_t QueuedCount() const { return queue.size(); }
     COTPrintHelper& GetPrintHelper() { return printHelper; }

@@ -1,0 +1,57 @@
+// The texts every slip family prints: fields copied from records, times,
+// dates, prices and the common words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sliptext {
+
+// Copies up to count bytes into field (size bytes, zeroed first), dropping
+// control bytes and DEL, stops at a NUL, always terminates within the field
+// and cuts trailing blanks.
+void CopyText(char* field, size_t size, const char* from, size_t count);
+template <size_t N>
+void CopyText(char (&field)[N], const char* from, size_t count) {
+    CopyText(field, N, from, count);
+}
+template <size_t N>
+void CopyText(char (&field)[N], const uint8_t* from, size_t count) {
+    CopyText(field, N, reinterpret_cast<const char*>(from), count);
+}
+
+// A terminated field as a string (never past its size).
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string(field, n);
+}
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "HH:MM:SS" of an exchange time.
+std::string TimeText(int32_t t);
+// DDMONYYYY of an exchange time; 0 is today by the host clock.
+std::string DateText(int32_t t);
+// The date part of an exchange date-time (an expiry).
+std::string ExpiryText(int32_t t);
+// A derivatives price (units of 10^-7) with the symbol's decimals, width 3.
+std::string CdPrice(int32_t value, const std::string& symbol);
+// A capital-market price (hundredths) as "%.2f".
+std::string CmPrice(int32_t value);
+
+// 1 "BUY", any other value "SELL".
+const char* BuySellWord(int buySell);
+// 1-7 "RL".."AU"; any other book type empty.
+const char* BookTypeWord(int bookType);
+// 1 "CLI", 2 "PRO", else empty.
+const char* ProClientWord(int proClient);
+// "O" "OPEN", else "CLOSE".
+const char* OpenCloseWord(char c);
+// "U" "UNCOVERED", else "COVERED".
+const char* CoverWord(char c);
+// A quantity of 0 is "None ".
+std::string QuantityOrNone(int32_t quantity);
+
+}  // namespace sliptext
