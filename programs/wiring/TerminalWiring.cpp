@@ -17,6 +17,7 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
+#include "depth/DepthWiring.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
@@ -172,6 +173,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
+    RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
