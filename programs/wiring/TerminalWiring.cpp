@@ -17,7 +17,6 @@
 #include "host/CX25.h"
 #include "host/HostConnectionCreators.h"
 #include "host/HostLinkServices.h"
-#include "depth/DepthWiring.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
@@ -173,7 +172,6 @@ void InstallTerminalWiring() {
     shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
-    RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
