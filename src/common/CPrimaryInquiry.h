@@ -10,11 +10,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/InquiryRecords.h"
+#include "common/TransactionCodes.h"
 
 class CPrimaryInquiry {
 public:
@@ -35,6 +40,56 @@ public:
     virtual int OpenResultWindow() = 0;
 
     int32_t m_InquiryKind = 0;  // the inquiry mode, set by the window before a start or a reply
+
+    // The values of a depth inquiry request (1010, 1020) for a contract.
+    struct REQUEST_BODY {
+        int32_t token = 0;
+        int16_t book_type = 0;
+        int16_t auction_number = 0;
+    };
+    static constexpr size_t kBookRequestLength = 48;    // 1010, 1020
+    static constexpr size_t kMarketRequestLength = 46;  // 1000
+
+    // The book type number of a book type name as the criteria bar shows it;
+    // 0 for any other name.
+    static int16_t BookTypeFromName(const char* name, size_t width) {
+        static constexpr struct {
+            const char* name;
+            int16_t type;
+        } kBooks[] = {{"Regular Lot", 1}, {"Special Terms", 2}, {"Odd Lot", 5}, {"Retail Debt", 6}, {"Auction", 7}};
+        if (name == nullptr) return 0;
+        const std::string_view text(name, strnlen(name, width));
+        for (const auto& book : kBooks)
+            if (text == book.name) return book.type;
+        return 0;
+    }
+    static REQUEST_BODY BuildRequestBody(const INQ_CRITERIA_LEG& contract) {
+        REQUEST_BODY body;
+        body.token = contract.token;
+        const std::string auction(contract.auction_number,
+                                  strnlen(contract.auction_number, sizeof contract.auction_number));
+        body.auction_number = static_cast<int16_t>(std::atoi(auction.c_str()));
+        body.book_type = BookTypeFromName(contract.book_type_name, sizeof contract.book_type_name);
+        return body;
+    }
+    // A 1010 or 1020 request: the header in the PC's order (the transport
+    // converts it), the symbol's first two characters at 8, the body big-endian.
+    static void BuildBookRequest(int16_t code, const REQUEST_BODY& body, const INQ_CRITERIA_LEG& contract,
+                                 uint8_t (&out)[kBookRequestLength]) {
+        std::memset(out, 0, sizeof out);
+        WriteHeader(code, static_cast<int16_t>(kBookRequestLength), contract, out);
+        PutBig(out + 40, static_cast<uint32_t>(body.token), 4);
+        PutBig(out + 44, static_cast<uint16_t>(body.book_type), 2);
+        PutBig(out + 46, static_cast<uint16_t>(body.auction_number), 2);
+    }
+    // The 1000 request of a market inquiry.
+    static void BuildMarketRequest(const INQ_CRITERIA_LEG& contract, int16_t marketType,
+                                   uint8_t (&out)[kMarketRequestLength]) {
+        std::memset(out, 0, sizeof out);
+        WriteHeader(TC_MKT_INQUIRY_REQ, static_cast<int16_t>(kMarketRequestLength), contract, out);
+        PutBig(out + 40, static_cast<uint32_t>(contract.token), 4);
+        PutBig(out + 44, static_cast<uint16_t>(marketType), 2);
+    }
 
     static constexpr size_t kMBPRecordSizeFO = 214;  // currency derivatives
     static constexpr size_t kMBPRecordSizeCM = 192;  // capital market
@@ -61,6 +116,15 @@ public:
     }
 
 private:
+    static void WriteHeader(int16_t code, int16_t length, const INQ_CRITERIA_LEG& contract, uint8_t* out) {
+        out[8] = static_cast<uint8_t>(contract.symbol[0]);
+        out[9] = contract.symbol[0] ? static_cast<uint8_t>(contract.symbol[1]) : 0;
+        std::memcpy(out + 10, &code, 2);
+        std::memcpy(out + 38, &length, 2);
+    }
+    static void PutBig(uint8_t* p, uint32_t value, size_t width) {
+        for (size_t i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+    }
     struct Field {
         size_t offset;
         size_t width;

@@ -56,6 +56,9 @@ constexpr int16_t TC_MSG_DOWNLOAD_END = 7031;
 constexpr int16_t TC_MKT_INQUIRY_REPLY = 1001;
 constexpr int16_t TC_MBO_INQUIRY_REPLY = 1011;
 constexpr int16_t TC_MBP_INQUIRY_REPLY = 1021;
+constexpr int16_t TC_MKT_INQUIRY_REQ = 1000;  // 46 bytes: token, market type number
+constexpr int16_t TC_MBO_INQUIRY_REQ = 1010;  // 48 bytes: token, book type, auction number
+constexpr int16_t TC_MBP_INQUIRY_REQ = 1020;  // 48 bytes: token, book type, auction number
 
 // Order and trade requests of the currency-derivatives market. The reply to
 // each carries the request's code plus one.

@@ -1,0 +1,20 @@
+#include "depth/DepthWiring.h"
+
+#include <memory>
+
+#include "app/ShellHooks.h"
+#include "common/CPrimaryInquiry.h"
+#include "common/WindowKinds.h"
+#include "depth/CMBP.h"
+#include "depth/CMBPFO.h"
+
+namespace {
+constexpr int kModeMarketByPrice = 1;
+constexpr int kModeTBillMarketByPrice = 11;
+}  // namespace
+
+void RegisterDepthViews() {
+    shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
+    for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
+        RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
+}
