@@ -68,7 +68,8 @@ TEST_F(AssetWindowEndToEnd, TheHostsAssetPricesAreStoredAndShown) {
     EXPECT_EQ(a.ask_price, 835100000);
     EXPECT_EQ(a.asset_field_c, 830000000);
     // The spot at the asset's decimals (the upload's asset lines keep 4).
-    EXPECT_EQ(w->GetRows()[0].precision, 4);
+    const auto precision = w->GetRows()[0].precision;  // a packed field: copied out first
+    EXPECT_EQ(precision, 4);
     EXPECT_EQ(w->GetGrid()->GetCellText(0, 3), "83.5000");
 
     // Ctrl+I puts the window away and brings it back.

@@ -176,6 +176,9 @@ TEST(DepthRecords, StatusLettersAndClearing) {
     EXPECT_EQ(block.net_change_indicator, ' ');
     EXPECT_EQ(block.auction_status, ' ');
     EXPECT_EQ(block.initiator_side, ' ');
-    EXPECT_EQ(block.total_traded_qty, 0);
-    EXPECT_EQ(block.total_sell_qty, 0.0);
+    // Copied out first: the packed fields cannot be bound to a reference.
+    const auto traded = block.total_traded_qty;
+    const auto sells = block.total_sell_qty;
+    EXPECT_EQ(traded, 0);
+    EXPECT_EQ(sells, 0.0);
 }
