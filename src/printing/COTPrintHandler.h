@@ -15,6 +15,13 @@
 
 class CFont;
 struct ORDER_SLIP;
+struct TRADE_SLIP;
+struct SPREAD_ORDER_SLIP;
+struct EXPL_CONF;
+struct EXERCISE_SLIP;
+struct ldb_gvup_info;
+struct ldb_spd_order_info;
+struct ldb_expl_info;
 struct ldb_order_info;
 
 // One queued online slip: its kind and a copy of the host record.
@@ -89,6 +96,42 @@ public:
     // The running-text lines of the two order layouts, as they are spooled.
     static std::vector<std::string> OrderLineLines(const ORDER_SLIP& slip);
     static std::vector<std::string> OrderTextLines(const ORDER_SLIP& slip);
+
+    // Trade confirmation slips: the stored trade records of both markets
+    // (offline) and the host's 296-byte trade confirmation (online).
+    void PrintKorvexTradeSlipOffline(const ldb_order_info& trade);
+    void PrintTradeSlip(const uint8_t* message);
+    void PrintTradeSlipOffline(const ldb_order_info& trade);
+    void FormatTradeLine(const TRADE_SLIP& slip);
+    void FormatTradeText(const TRADE_SLIP& slip);
+    void FormatKorvexTradeTable(const TRADE_SLIP& slip);
+    void FormatTradeTable(const TRADE_SLIP& slip);
+    static std::vector<std::string> TradeLineLines(const TRADE_SLIP& slip);
+    static std::vector<std::string> TradeTextLines(const TRADE_SLIP& slip);
+
+    // Give-up slips: the host's 122-byte give-up confirmation and the stored give-up record.
+    void PrintGiveUpSlip(const uint8_t* message);
+    void PrintGiveUpSlipOffline(ldb_gvup_info& giveUp);
+    void FormatGiveUpText(const TRADE_SLIP& slip);
+    void FormatGiveUpTable(const TRADE_SLIP& slip);
+    static std::vector<std::string> GiveUpTextLines(const TRADE_SLIP& slip);
+
+    // Spread, two-leg and three-leg order slips: the host's 480-byte
+    // confirmation and the stored spread order.
+    void PrintSpreadSlip(const uint8_t* message);
+    void PrintSpreadSlipOffline(const ldb_spd_order_info& order);
+    int FormatSpreadText(const SPREAD_ORDER_SLIP& slip);
+    void FormatSpreadTable(const SPREAD_ORDER_SLIP& slip);
+    static std::vector<std::string> SpreadTextLines(const SPREAD_ORDER_SLIP& slip);
+
+    // Exercise slips: the host's 160-byte confirmation (body big-endian) and
+    // the stored request, turned into the same record.
+    void PrintExerciseSlip(uint8_t* message);
+    void PrintExerciseSlipOffline(const ldb_expl_info& request);
+    void FormatExerciseText(EXPL_CONF record);
+    void FormatExerciseTable(EXPL_CONF record);
+    static void FillExerciseSlipData(EXERCISE_SLIP& slip, EXPL_CONF record);
+    static std::vector<std::string> ExerciseTextLines(const EXPL_CONF& record);
 
     size_t QueuedCount() const { return queue.size(); }
     COTPrintHelper& GetPrintHelper() { return printHelper; }

@@ -11,6 +11,7 @@
 #include "printing/COTPrintHandler.h"
 #include "printing/OrderSlips.h"
 #include "printing/PrintSwitches.h"
+#include "printing/SlipDraw.h"
 #include "printing/SlipText.h"
 #include "printing/TextIds.h"
 #include "runtime/CUtility.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int16_t kBookStopLoss = 3;
 constexpr int16_t kBookNegotiated = 4;
 constexpr int16_t kBookAuction = 7;
-constexpr int kTitleX = 604;
 
 int16_t TransactionCodeOfEvent(int16_t event) {
     switch (event) {
@@ -145,28 +145,6 @@ ORDER_SLIP FromStored(const ldb_order_info& o) {
     CopyText(s.trading_member, o.broker_id, sizeof o.broker_id);
     s.pro_client = o.pro_client;
     return s;
-}
-
-void DrawLabel(COTPrintHelper& h, int column, int line, UINT id, CFont& font) {
-    h.TextOutWithFont(column * h.charWidth, line * h.lineHeight, platform::StringText(id), &font);
-}
-void DrawText(COTPrintHelper& h, int column, int line, const std::string& text, CFont& font) {
-    h.TextOutWithFont(column * h.charWidth, line * h.lineHeight, text, &font);
-}
-
-// Line 2 the title, line 3 its rule in a thin font of its own.
-void DrawTitle(COTPrintHelper& h, const std::string& title, CFont& bold) {
-    h.TextOutWithFont(kTitleX, 2 * h.lineHeight, title, &bold);
-    LOGFONT lf{};
-    lf.lfHeight = 2;
-    lf.lfWidth = h.charWidth * 9 / 10;
-    lf.lfWeight = 700;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfPitchAndFamily = 0x51;
-    CFont rule;
-    rule.CreateFontIndirect(&lf);
-    h.TextOutWithFont(kTitleX, 3 * h.lineHeight, std::string(title.size(), '_'), &rule);
-    rule.DeleteObject();
 }
 
 }  // namespace
@@ -319,56 +297,56 @@ void COTPrintHandler::FormatOrderText(const ORDER_SLIP& slip) { PrintRunningText
 void COTPrintHandler::FormatKorvexOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, false);
     PrintLabelledSlip("KORVEX - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        DrawTitle(h, w.title, bold);
-        DrawLabel(h, 54, 4, kTextSlipDate, bold);
-        DrawText(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        DrawLabel(h, 4, 5, kTextSlipOrderNo, bold);
-        DrawText(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        DrawLabel(h, 4, 6, kTextSlipOrderTime, bold);
-        DrawText(h, 14, 6, " : " + w.eventTime, light);
-        DrawLabel(h, 4, 7, kTextSlipProCli, bold);
-        DrawText(h, 14, 7, w.proClient.empty() ? "" : " : " + w.proClient, light);
-        DrawLabel(h, 24, 7, kTextSlipAccountNo, bold);
-        DrawText(h, 31, 7, " : " + Text(s.account), light);
-        DrawLabel(h, 4, 9, kTextSlipOrderDetails, bold);
+        slipdraw::Title(h, 2, w.title, bold);
+        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
+        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
+        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
+        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
+        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
+        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::Label(h, 4, 7, kTextSlipProCli, bold);
+        slipdraw::Text(h, 14, 7, w.proClient.empty() ? "" : " : " + w.proClient, light);
+        slipdraw::Label(h, 24, 7, kTextSlipAccountNo, bold);
+        slipdraw::Text(h, 31, 7, " : " + Text(s.account), light);
+        slipdraw::Label(h, 4, 9, kTextSlipOrderDetails, bold);
         const struct {
             int column;
             UINT id;
         } heads[] = {{4, kTextSlipBuySell}, {14, kTextSlipSecurity}, {40, kTextSlipPrice},
                      {50, kTextSlipQuantity}, {60, kTextSlipBookType}, {70, kTextSlipOrder}};
-        for (const auto& head : heads) DrawLabel(h, head.column, 11, head.id, bold);
-        DrawLabel(h, 70, 12, kTextSlipDuration, bold);
-        DrawText(h, 4, 14, w.buySell, light);
-        DrawText(h, 14, 14, Text(s.symbol) + " " + Text(s.series), light);
-        DrawText(h, 40, 14, w.price, light);
-        DrawText(h, 50, 14, Printf("%ld", long{s.quantity}), light);
-        DrawText(h, 60, 14, w.bookType, light);
-        DrawText(h, 69, 14, w.duration, light);
-        DrawLabel(h, 4, 16, kTextSlipTerms, bold);
+        for (const auto& head : heads) slipdraw::Label(h, head.column, 11, head.id, bold);
+        slipdraw::Label(h, 70, 12, kTextSlipDuration, bold);
+        slipdraw::Text(h, 4, 14, w.buySell, light);
+        slipdraw::Text(h, 14, 14, Text(s.symbol) + " " + Text(s.series), light);
+        slipdraw::Text(h, 40, 14, w.price, light);
+        slipdraw::Text(h, 50, 14, Printf("%ld", long{s.quantity}), light);
+        slipdraw::Text(h, 60, 14, w.bookType, light);
+        slipdraw::Text(h, 69, 14, w.duration, light);
+        slipdraw::Label(h, 4, 16, kTextSlipTerms, bold);
         const UINT terms[] = {kTextSlipStopLoss, kTextSlipDisclosed, kTextSlipMf,   kTextSlipAon,
                               kTextSlipAuction,  kTextSlipPart,      kTextSlipSett, kTextSlipCpId};
-        for (int i = 0; i < 8; ++i) DrawLabel(h, 4 + 10 * i, 18, terms[i], bold);
+        for (int i = 0; i < 8; ++i) slipdraw::Label(h, 4 + 10 * i, 18, terms[i], bold);
         const struct {
             int column;
             UINT id;
         } second[] = {{4, kTextSlipTrigger}, {14, kTextSlipQuantity2}, {24, kTextSlipQuantity3},
                       {44, kTextSlipNo},     {54, kTextSlipType},      {64, kTextSlipPeriod}};
-        for (const auto& head : second) DrawLabel(h, head.column, 19, head.id, bold);
-        DrawLabel(h, 4, 20, kTextSlipPrice2, bold);
-        DrawText(h, 4, 22, w.trigger, light);
-        DrawText(h, 14, 22, w.disclosed, light);
-        DrawText(h, 24, 22, w.minFill, light);
-        DrawText(h, 34, 22, w.aonYesNo, light);
-        DrawText(h, 44, 22, s.book_type == kBookAuction ? Printf("%d", s.auction_number) : "", light);
-        DrawText(h, 54, 22,
+        for (const auto& head : second) slipdraw::Label(h, head.column, 19, head.id, bold);
+        slipdraw::Label(h, 4, 20, kTextSlipPrice2, bold);
+        slipdraw::Text(h, 4, 22, w.trigger, light);
+        slipdraw::Text(h, 14, 22, w.disclosed, light);
+        slipdraw::Text(h, 24, 22, w.minFill, light);
+        slipdraw::Text(h, 34, 22, w.aonYesNo, light);
+        slipdraw::Text(h, 44, 22, s.book_type == kBookAuction ? Printf("%d", s.auction_number) : "", light);
+        slipdraw::Text(h, 54, 22,
                  s.book_type == kBookAuction && s.participant_type != 0 ? Printf("%c", s.participant_type) : "",
                  light);
-        DrawText(h, 64, 22, Printf("%d", s.settlement_period), light);
-        DrawText(h, 74, 22, w.counterParty, light);
-        DrawLabel(h, 4, 24, kTextSlipParticipant, bold);
-        DrawLabel(h, 24, 24, kTextSlipRemarks, bold);
-        DrawText(h, 4, 26, Text(s.participant), light);
-        DrawText(h, 24, 26, Text(s.remarks), light);
+        slipdraw::Text(h, 64, 22, Printf("%d", s.settlement_period), light);
+        slipdraw::Text(h, 74, 22, w.counterParty, light);
+        slipdraw::Label(h, 4, 24, kTextSlipParticipant, bold);
+        slipdraw::Label(h, 24, 24, kTextSlipRemarks, bold);
+        slipdraw::Text(h, 4, 26, Text(s.participant), light);
+        slipdraw::Text(h, 24, 26, Text(s.remarks), light);
     });
 }
 
@@ -376,63 +354,63 @@ void COTPrintHandler::FormatOrderTable(const ORDER_SLIP& s) {
     const OrderWords w = WordsOf(s, true);
     const std::string symbol = Text(s.symbol);
     PrintLabelledSlip("VRANCD - Order Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
-        DrawTitle(h, w.title, bold);
-        DrawLabel(h, 54, 4, kTextSlipDate, bold);
-        DrawText(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
-        DrawLabel(h, 4, 5, kTextSlipOrderNo, bold);
-        DrawText(h, 14, 5, Printf(" : %.0f", s.order_number), light);
-        DrawLabel(h, 4, 6, kTextSlipOrderTime, bold);
-        DrawText(h, 14, 6, " : " + w.eventTime, light);
-        DrawLabel(h, 4, 7, kTextSlipAccountNo, bold);
-        DrawText(h, 14, 7, " : " + Text(s.account), light);
-        DrawLabel(h, 4, 8, kTextSlipProCliStatus, bold);
-        DrawText(h, 19, 8, w.proClient.empty() ? "" : " : " + w.proClient, light);
-        DrawLabel(h, 4, 10, kTextSlipOrderDetails, bold);
-        DrawLabel(h, 4, 12, kTextSlipInstrumentName, bold);
-        DrawLabel(h, 22, 12, kTextSlipSymbol, bold);
-        DrawLabel(h, 34, 12, kTextSlipExpiryDate, bold);
-        DrawText(h, 4, 13, Text(s.instrument_name), light);
-        DrawText(h, 22, 13, symbol, light);
-        DrawText(h, 34, 13, ExpiryWord(s), light);
+        slipdraw::Title(h, 2, w.title, bold);
+        slipdraw::Label(h, 54, 4, kTextSlipDate, bold);
+        slipdraw::Text(h, 59, 4, Printf(" : %-s", w.today.c_str()), light);
+        slipdraw::Label(h, 4, 5, kTextSlipOrderNo, bold);
+        slipdraw::Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
+        slipdraw::Label(h, 4, 6, kTextSlipOrderTime, bold);
+        slipdraw::Text(h, 14, 6, " : " + w.eventTime, light);
+        slipdraw::Label(h, 4, 7, kTextSlipAccountNo, bold);
+        slipdraw::Text(h, 14, 7, " : " + Text(s.account), light);
+        slipdraw::Label(h, 4, 8, kTextSlipProCliStatus, bold);
+        slipdraw::Text(h, 19, 8, w.proClient.empty() ? "" : " : " + w.proClient, light);
+        slipdraw::Label(h, 4, 10, kTextSlipOrderDetails, bold);
+        slipdraw::Label(h, 4, 12, kTextSlipInstrumentName, bold);
+        slipdraw::Label(h, 22, 12, kTextSlipSymbol, bold);
+        slipdraw::Label(h, 34, 12, kTextSlipExpiryDate, bold);
+        slipdraw::Text(h, 4, 13, Text(s.instrument_name), light);
+        slipdraw::Text(h, 22, 13, symbol, light);
+        slipdraw::Text(h, 34, 13, ExpiryWord(s), light);
         if (HasStrike(s)) {
-            DrawLabel(h, 44, 12, kTextSlipStrikePrice, bold);
-            DrawLabel(h, 59, 12, kTextSlipOptionType, bold);
-            DrawText(h, 44, 13, CdPrice(s.strike_price, symbol), light);
-            DrawText(h, 59, 13, Text(s.option_type), light);
+            slipdraw::Label(h, 44, 12, kTextSlipStrikePrice, bold);
+            slipdraw::Label(h, 59, 12, kTextSlipOptionType, bold);
+            slipdraw::Text(h, 44, 13, CdPrice(s.strike_price, symbol), light);
+            slipdraw::Text(h, 59, 13, Text(s.option_type), light);
         }
-        DrawLabel(h, 4, 15, kTextSlipOpenClose, bold);
-        DrawText(h, 25, 15, OpenCloseWord(s.open_close), light);
-        DrawLabel(h, 4, 17, kTextSlipCoverUncover, bold);
-        DrawText(h, 32, 17, CoverWord(s.cover), light);
+        slipdraw::Label(h, 4, 15, kTextSlipOpenClose, bold);
+        slipdraw::Text(h, 25, 15, OpenCloseWord(s.open_close), light);
+        slipdraw::Label(h, 4, 17, kTextSlipCoverUncover, bold);
+        slipdraw::Text(h, 32, 17, CoverWord(s.cover), light);
         const struct {
             int column;
             UINT id;
         } heads[] = {{4, kTextSlipBuySell},  {16, kTextSlipPrice},    {29, kTextSlipQuantity},
                      {39, kTextSlipBookType}, {49, kTextSlipDuration}};
-        for (const auto& head : heads) DrawLabel(h, head.column, 19, head.id, bold);
-        DrawText(h, 59, 19, "ORDER", bold);
-        DrawText(h, 59, 20, "TYPE", bold);
-        DrawText(h, 4, 22, w.buySell, light);
-        DrawText(h, 16, 22, w.price, light);
-        DrawText(h, 29, 22, Printf("%ld", long{s.quantity}), light);
-        DrawText(h, 39, 22, w.bookType, light);
-        DrawText(h, 49, 22, w.duration, light);
-        DrawText(h, 59, 22, CUtility::GetCollateralTypeText(s.order_type, "None"), light);
-        DrawLabel(h, 4, 24, kTextSlipTerms, bold);
+        for (const auto& head : heads) slipdraw::Label(h, head.column, 19, head.id, bold);
+        slipdraw::Text(h, 59, 19, "ORDER", bold);
+        slipdraw::Text(h, 59, 20, "TYPE", bold);
+        slipdraw::Text(h, 4, 22, w.buySell, light);
+        slipdraw::Text(h, 16, 22, w.price, light);
+        slipdraw::Text(h, 29, 22, Printf("%ld", long{s.quantity}), light);
+        slipdraw::Text(h, 39, 22, w.bookType, light);
+        slipdraw::Text(h, 49, 22, w.duration, light);
+        slipdraw::Text(h, 59, 22, CUtility::GetCollateralTypeText(s.order_type, "None"), light);
+        slipdraw::Label(h, 4, 24, kTextSlipTerms, bold);
         const UINT terms[] = {kTextSlipStopLoss, kTextSlipDisclosed, kTextSlipMf, kTextSlipAon, kTextSlipCpId};
-        for (int i = 0; i < 5; ++i) DrawLabel(h, 4 + 10 * i, 26, terms[i], bold);
-        DrawLabel(h, 4, 27, kTextSlipTrigger, bold);
-        DrawLabel(h, 14, 27, kTextSlipQuantity2, bold);
-        DrawLabel(h, 24, 27, kTextSlipQuantity3, bold);
-        DrawLabel(h, 4, 28, kTextSlipPrice2, bold);
-        DrawText(h, 4, 30, w.trigger, light);
-        DrawText(h, 14, 30, w.disclosed, light);
-        DrawText(h, 24, 30, w.minFill, light);
-        DrawText(h, 34, 30, w.aonYesNo, light);
-        DrawText(h, 44, 30, w.counterParty, light);
-        DrawLabel(h, 4, 32, kTextSlipParticipant, bold);
-        DrawLabel(h, 24, 32, kTextSlipRemarks, bold);
-        DrawText(h, 4, 34, Text(s.participant), light);
-        DrawText(h, 24, 34, Text(s.remarks), light);
+        for (int i = 0; i < 5; ++i) slipdraw::Label(h, 4 + 10 * i, 26, terms[i], bold);
+        slipdraw::Label(h, 4, 27, kTextSlipTrigger, bold);
+        slipdraw::Label(h, 14, 27, kTextSlipQuantity2, bold);
+        slipdraw::Label(h, 24, 27, kTextSlipQuantity3, bold);
+        slipdraw::Label(h, 4, 28, kTextSlipPrice2, bold);
+        slipdraw::Text(h, 4, 30, w.trigger, light);
+        slipdraw::Text(h, 14, 30, w.disclosed, light);
+        slipdraw::Text(h, 24, 30, w.minFill, light);
+        slipdraw::Text(h, 34, 30, w.aonYesNo, light);
+        slipdraw::Text(h, 44, 30, w.counterParty, light);
+        slipdraw::Label(h, 4, 32, kTextSlipParticipant, bold);
+        slipdraw::Label(h, 24, 32, kTextSlipRemarks, bold);
+        slipdraw::Text(h, 4, 34, Text(s.participant), light);
+        slipdraw::Text(h, 24, 34, Text(s.remarks), light);
     });
 }

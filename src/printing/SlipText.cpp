@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/WireBytes.h"
 #include "runtime/CUtility.h"
 
 namespace sliptext {
@@ -17,6 +18,12 @@ const CUtility& Utility() {
 }  // namespace
 
 void CopyText(char* field, size_t size, const char* from, size_t count) {
+    CopyTextKeepBlanks(field, size, from, count);
+    size_t out = std::strlen(field);
+    while (out > 0 && field[out - 1] == ' ') field[--out] = '\0';
+}
+
+void CopyTextKeepBlanks(char* field, size_t size, const char* from, size_t count) {
     std::memset(field, 0, size);
     if (size == 0 || from == nullptr) return;
     size_t out = 0;
@@ -26,7 +33,6 @@ void CopyText(char* field, size_t size, const char* from, size_t count) {
         if (c < 0x20 || c == 0x7F) continue;  // no control sequence reaches a printer
         field[out++] = static_cast<char>(c);
     }
-    while (out > 0 && field[out - 1] == ' ') field[--out] = '\0';
 }
 
 std::string Printf(const char* format, ...) {
@@ -51,20 +57,29 @@ std::string DateText(int32_t t) {
 }
 
 std::string ExpiryText(int32_t t) {
+    if (t == 0) return "";
     char date[12] = {};
     char time[12] = {};
     CUtility::ExchTimeToDateTimeText(t, date, time);
     return date;
 }
 
-std::string CdPrice(int32_t value, const std::string& symbol) {
-    const std::string format = BuildFloatFormat(-1, Utility().GetPriceDecimals(symbol), 1);
+int PriceDecimals(const std::string& symbol) { return Utility().GetPriceDecimals(symbol); }
+
+std::string CdPrice(int32_t value, const std::string& symbol) { return CdPriceWith(value, PriceDecimals(symbol)); }
+
+std::string CdPriceWith(int32_t value, int decimals) {
+    const std::string format = BuildFloatFormat(-1, decimals, 1);
     char text[64] = {};
     std::snprintf(text, sizeof text, format.c_str(), value / kCdPriceScale);
     return text;
 }
 
 std::string CmPrice(int32_t value) { return Printf("%.2f", value / 100.0); }
+
+int32_t Be32(const uint8_t* record, int at) { return static_cast<int32_t>(wire::GetBe32(record + at)); }
+int16_t Be16(const uint8_t* record, int at) { return static_cast<int16_t>(wire::GetBe16(record + at)); }
+double BeDouble(const uint8_t* record, int at) { return wire::GetBeDouble(record + at); }
 
 const char* BuySellWord(int buySell) { return buySell == 1 ? "BUY" : "SELL"; }
 

@@ -20,6 +20,13 @@ void CopyText(char (&field)[N], const uint8_t* from, size_t count) {
     CopyText(field, N, reinterpret_cast<const char*>(from), count);
 }
 
+// As CopyText, keeping trailing blanks.
+void CopyTextKeepBlanks(char* field, size_t size, const char* from, size_t count);
+template <size_t N>
+void CopyTextKeepBlanks(char (&field)[N], const uint8_t* from, size_t count) {
+    CopyTextKeepBlanks(field, N, reinterpret_cast<const char*>(from), count);
+}
+
 // A terminated field as a string (never past its size).
 template <size_t N>
 std::string Text(const char (&field)[N]) {
@@ -34,10 +41,15 @@ std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 std::string TimeText(int32_t t);
 // DDMONYYYY of an exchange time; 0 is today by the host clock.
 std::string DateText(int32_t t);
-// The date part of an exchange date-time (an expiry).
+// The date part of an exchange date-time (an expiry); empty for 0, which
+// means no expiry was given (not the day the exchange time starts).
 std::string ExpiryText(int32_t t);
 // A derivatives price (units of 10^-7) with the symbol's decimals, width 3.
 std::string CdPrice(int32_t value, const std::string& symbol);
+// The same with the decimals given.
+std::string CdPriceWith(int32_t value, int decimals);
+// The symbol's price decimals (7 when unknown).
+int PriceDecimals(const std::string& symbol);
 // A capital-market price (hundredths) as "%.2f".
 std::string CmPrice(int32_t value);
 
@@ -51,6 +63,11 @@ const char* ProClientWord(int proClient);
 const char* OpenCloseWord(char c);
 // "U" "UNCOVERED", else "COVERED".
 const char* CoverWord(char c);
+// Big-endian fields of a host record.
+int32_t Be32(const uint8_t* record, int at);
+int16_t Be16(const uint8_t* record, int at);
+double BeDouble(const uint8_t* record, int at);
+
 // A quantity of 0 is "None ".
 std::string QuantityOrNone(int32_t quantity);
 

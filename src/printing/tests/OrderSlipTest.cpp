@@ -320,7 +320,7 @@ TEST_F(OrderSlipPrintTest, TheHostsOrderMessagePrintsAsOneLineWithItsBigEndianFi
                                  "OrdType:BOC-COL", "A/C:HOSTACC", "Participant:PARTX",
                                  "Remarks:HOSTREMARK FULL TWENTY\n"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
-    EXPECT_NE(first.find("ZZXUSD 31DEC1979 RL"), std::string::npos);  // strike -1: none printed
+    EXPECT_NE(first.find("ZZXUSD RL"), std::string::npos);  // no expiry given, strike -1: neither printed
     EXPECT_NE(Text(pdfs[1]).find("ORDER CANCELLATION SLIP at:09:16:05"), std::string::npos) << Text(pdfs[1]);
 }
 

@@ -1,0 +1,151 @@
+// The give-up slips: the approval or rejection of a give-up trade, from the
+// host's give-up confirmation or a stored give-up record, in either layout.
+#include <cstring>
+
+#include "common/TransactionCodes.h"
+#include "localdb/records/UserRecords.h"
+#include "printing/COTPrintHandler.h"
+#include "printing/PrintSwitches.h"
+#include "printing/SlipDraw.h"
+#include "printing/SlipText.h"
+#include "printing/TextIds.h"
+#include "printing/TradeSlips.h"
+#include "runtime/CUtility.h"
+
+using namespace sliptext;
+
+namespace {
+
+constexpr int16_t kBookAuction = 7;
+
+bool IsGiveUpCode(int16_t code) {
+    return code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_2 || code == TC_GIVEUP_REPLY_3 ||
+           code == TC_GIVEUP_REPLY_4;
+}
+
+const char* GiveUpTitle(int16_t code) {
+    if (code == TC_GIVEUP_REPLY || code == TC_GIVEUP_REPLY_3) return "GIVEUP TRADE APPROVAL CONFIRMATION SLIP";
+    if (code == TC_GIVEUP_REPLY_2 || code == TC_GIVEUP_REPLY_4) return "GIVEUP TRADE REJECTION CONFIRMATION SLIP";
+    return "";
+}
+
+}  // namespace
+
+void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
+    using namespace giveupconf;
+    TRADE_SLIP s{};
+    std::memcpy(&s.code, m + kTransactionCode, sizeof s.code);      // header: PC order
+    std::memcpy(&s.book_type, m + kBookType, sizeof s.book_type);  // turned by the formatter
+    s.buy_sell = Be16(m, kBuySell);
+    s.order_number = BeDouble(m, kOrderNumber);
+    CopyText(s.instrument, m + kInstrument, 6);
+    CopyText(s.symbol, m + kSymbol, 10);
+    s.expiry = s.book_type == kBookAuction ? -1 : Be32(m, kExpiry);
+    s.strike = Be32(m, kStrike);
+    CopyText(s.option_type, m + kOptionType, 2);
+    s.trade_number = Be32(m, kTradeNumber);
+    s.quantity = Be32(m, kQuantity);
+    s.price = Be32(m, kPrice);
+    s.trade_time = Be32(m, kGiveUpTime);
+    s.open_close = static_cast<char>(m[kOpenClose]);
+    s.cover = 'U';
+    CopyText(s.giveup_participant, m + kParticipant, 12);
+    if (g_OnlineSlipTabular.load() != 0) {
+        FormatGiveUpTable(s);
+    } else {
+        FormatGiveUpText(s);
+    }
+}
+
+void COTPrintHandler::PrintGiveUpSlipOffline(ldb_gvup_info& g) {
+    CUtility::ClearForDefaultType(g.expiry_date, g.trade_state);
+    TRADE_SLIP s{};
+    s.code = g.giveup_state == 'A' ? TC_GIVEUP_REPLY : g.giveup_state == 'R' ? TC_GIVEUP_REPLY_2 : 0;
+    s.buy_sell = g.buy_sell;
+    s.order_number = g.order_number;
+    CopyText(s.instrument, g.instrument_name, sizeof g.instrument_name);
+    CopyText(s.symbol, g.symbol, sizeof g.symbol);
+    s.expiry = g.expiry_date;
+    s.strike = g.strike_price;
+    CopyText(s.option_type, g.option_type, sizeof g.option_type);
+    s.trade_number = g.trade_number;
+    s.quantity = g.trade_quantity;
+    s.price = g.trade_price;
+    s.trade_time = g.list_value;  // the give-up time
+    // The give-up writer keeps cover before open/close.
+    s.open_close = g.open_close;
+    s.cover = g.cover_uncover;
+    CopyText(s.giveup_participant, g.participant, sizeof g.participant);
+    s.book_type = g.trade_state;
+    if (g_OfflineSlipTabular.load() != 0) {
+        FormatGiveUpTable(s);
+    } else {
+        FormatGiveUpText(s);
+    }
+}
+
+std::vector<std::string> COTPrintHandler::GiveUpTextLines(const TRADE_SLIP& s) {
+    const CdTradeAmounts a = CdTradeAmounts::Of(s);
+    const bool giveUp = IsGiveUpCode(s.code);
+    std::string contract = "\rQty: " + Printf("%ld", long{s.quantity}) + " in " + Text(s.instrument) + " " +
+                           Text(s.symbol) + " " + a.expiry;
+    if (a.hasStrike) contract += " " + a.strike + " " + Text(s.option_type);
+    std::vector<std::string> lines{
+        "\n\r" + std::string(GiveUpTitle(s.code)) + " Trade No: " + Printf("%ld", long{s.trade_number}) + " " +
+            OpenCloseWord(s.open_close) + " " + CoverWord(s.cover) + " " + (s.buy_sell == 1 ? "Bought" : "Sold") +
+            "\n\r",
+        contract + " @ Price: " + a.price + " Amt:" + a.value + " for \n\r",
+        "\r" + std::string(giveUp || s.pro_client == 1 ? "CLI" : "PRO") + " Participant:" +
+            Text(s.giveup_participant) + " at:" + TimeText(s.trade_time) + " on " + DateText(0) + "\n\r",
+        "\rOrder Number:" + Printf("%.0f", s.order_number) + (giveUp ? "" : " at:" + TimeText(s.order_time)) +
+            " Remarks:" + Text(s.remarks) + "\n\r",
+    };
+    if (!giveUp)
+        lines.push_back("\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + " UserId: " +
+                        Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
+                        Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    lines.push_back("\n\r");
+    return lines;
+}
+
+void COTPrintHandler::FormatGiveUpText(const TRADE_SLIP& slip) { PrintRunningTextSlip(GiveUpTextLines(slip)); }
+
+void COTPrintHandler::FormatGiveUpTable(const TRADE_SLIP& s) {
+    using namespace slipdraw;
+    const CdTradeAmounts a = CdTradeAmounts::Of(s);
+    PrintLabelledSlip("VRANCD - Participant Trade Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
+        Title(h, 2, GiveUpTitle(s.code), bold);
+        Label(h, 60, 4, kTextSlipDate, bold);
+        Text(h, 65, 4, " : " + DateText(0), light);
+        Label(h, 4, 6, kTextSlipOrderNo, bold);
+        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        Label(h, 50, 6, kTextSlipGiveUpTime, bold);
+        Text(h, 65, 6, " : " + TimeText(s.trade_time), light);
+        Label(h, 4, 7, kTextSlipTradeNo, bold);
+        Text(h, 14, 7, Printf(" : %ld", long{s.trade_number}), light);
+        Label(h, 4, 8, kTextSlipTradeDetails, bold);
+        Label(h, 4, 9, kTextSlipInstrumentName, bold);
+        Label(h, 19, 9, kTextSlipSymbol, bold);
+        Label(h, 34, 9, kTextSlipExpiryDate, bold);
+        Text(h, 4, 10, sliptext::Text(s.instrument), light);
+        Text(h, 19, 10, sliptext::Text(s.symbol), light);
+        Text(h, 34, 10, a.expiry, light);
+        if (a.hasStrike) {
+            Label(h, 44, 9, kTextSlipStrikePrice, bold);
+            Label(h, 59, 9, kTextSlipOptionType, bold);
+            Text(h, 44, 10, a.strike, light);
+            Text(h, 59, 10, sliptext::Text(s.option_type), light);
+        }
+        Label(h, 4, 12, kTextSlipOpenClose, bold);
+        Text(h, 25, 12, OpenCloseWord(s.open_close), light);
+        Label(h, 4, 14, kTextSlipCoverUncover, bold);
+        Text(h, 32, 14, CoverWord(s.cover), light);
+        DrawCdTradeRow(h, 16, s, a, light, bold);
+        Label(h, 4, 20, kTextSlipGiveUpProCli, bold);
+        Text(h, 14, 20, "CLI", light);
+        Text(h, 4, 22, "PARTICIPANT", bold);
+        Text(h, 16, 22, "A/C NO.", bold);
+        Text(h, 4, 26, sliptext::Text(s.giveup_participant), light);
+        Text(h, 14, 26, sliptext::Text(s.account), light);
+    });
+}

@@ -1,0 +1,337 @@
+// The trade confirmation slips of both markets: builders from the host's
+// trade confirmation and the stored trade record, the running-text and the
+// labelled-row layouts.
+#include <cstring>
+
+#include "common/TransactionCodes.h"
+#include "localdb/records/CommonRecords.h"
+#include "localdb/records/UserRecords.h"
+#include "platform/sys/StringTable.h"
+#include "printing/COTPrintHandler.h"
+#include "printing/PrintSwitches.h"
+#include "printing/SlipDraw.h"
+#include "printing/SlipLookup.h"
+#include "printing/SlipText.h"
+#include "printing/TextIds.h"
+#include "printing/TradeSlips.h"
+#include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
+
+using namespace sliptext;
+
+namespace {
+
+constexpr int16_t kBookNegotiated = 4;
+constexpr int16_t kBookAuction = 7;
+constexpr double kCdPriceScale = 10000000.0;
+
+int16_t CodeOfTradeStatus(int16_t status) {
+    switch (status) {
+        case 11: return TC_TRADE_CONFIRMATION;
+        case 12: return TC_TRADE_MODIFIED;
+        case 13: return TC_TRADE_CANCELLED;
+        case 15: return TC_TRADE_CANCEL_REJECTED;
+        case 16: return TC_TRADE_MODIFY_REJECTED;
+        default: return 0;
+    }
+}
+
+bool IsParticipantTrade(int16_t code) {
+    return code == TC_GIVEUP_TRADE || code == TC_GIVEUP_TRADE_APPROVED || code == TC_GIVEUP_TRADE_REJECTED;
+}
+
+const char* TradeTitle(int16_t code, bool cd) {
+    switch (code) {
+        case TC_TRADE_CONFIRMATION: return "TRADE CONFIRMATION SLIP";
+        case TC_TRADE_CANCELLED: return "TRADE CANCELLATION SLIP";
+        case TC_TRADE_CANCEL_REJECTED: return "TRADE CANCELLATION REJECTION SLIP";
+        case TC_TRADE_MODIFIED: return "TRADE MODIFICATION SLIP";
+        case TC_TRADE_MODIFY_REJECTED: return "TRADE MODIFICATION REJECTION SLIP";
+        case TC_GIVEUP_TRADE: return cd ? "PARTICIPANT TRADE SLIP" : "TRADE REJECTION SLIP";
+        case TC_GIVEUP_TRADE_APPROVED: return cd ? "PARTICIPANT TRADE MODIFICATION SLIP" : "TRADE REJECTION SLIP";
+        case TC_GIVEUP_TRADE_REJECTED: return cd ? "PARTICIPANT TRADE CANCELLATION SLIP" : "TRADE REJECTION SLIP";
+        default: return "TRADE REJECTION SLIP";
+    }
+}
+
+UINT TradeTimeLabel(int16_t code) {
+    if (code == TC_TRADE_CANCELLED) return kTextSlipTradeCxlTime;
+    if (code == TC_TRADE_MODIFIED) return kTextSlipTradeModTime;
+    return kTextSlipTradeTime;
+}
+
+const char* CmBookLetter(int16_t bookType) {
+    static const char* const letters[] = {"N", "N", "N", "N", "L", "D", "A"};
+    return bookType >= 1 && bookType <= 7 ? letters[bookType - 1] : "";
+}
+
+const char* BoughtSold(int16_t buySell) { return buySell == 1 ? "Bought" : "Sold"; }
+
+std::string CmValue(const TRADE_SLIP& s) { return Printf("%.2f", double(s.quantity) * s.price / 100.0); }
+
+}  // namespace
+
+CdTradeAmounts CdTradeAmounts::Of(const TRADE_SLIP& s) {
+    ldb_security_info contract{};
+    const int decimals = CSlipLookup::Get().GetSymbolContractInfo(s.symbol, contract);
+    CdTradeAmounts a;
+    a.price = CdPriceWith(s.price, decimals);
+    a.hasStrike = s.strike / kCdPriceScale >= 0;
+    a.strike = a.hasStrike ? CdPriceWith(s.strike, decimals) : "";
+    const double factor = double(s.quantity) * contract.price_multiplier;
+    a.value = Printf("%.2lf", CUtility::ComputeTradeValue(factor, s.price, s.instrument, 0));
+    a.expiry = s.book_type == kBookAuction ? "" : ExpiryText(s.expiry);
+    a.bookLetter = platform::StringText(s.book_type == kBookAuction ? kTextBookLetterA : kTextBookLetterN);
+    return a;
+}
+
+void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
+    TRADE_SLIP s{};
+    s.code = CodeOfTradeStatus(o.status);
+    CopyText(s.symbol, o.symbol, sizeof o.symbol);
+    CopyText(s.series, o.series, sizeof o.series);
+    s.order_number = o.order_number;
+    s.trade_number = o.fill_number;
+    s.quantity = o.fill_quantity;
+    s.price = o.fill_price;
+    s.buy_sell = o.buy_sell;
+    CopyText(s.account, o.account_number, sizeof o.account_number);
+    s.book_type = o.book_type;
+    s.order_time = o.version_time;
+    s.trade_time = o.fill_time;
+    CopyText(s.remarks, o.confirmation_text_128, sizeof o.confirmation_text_128);
+    CopyText(s.participant, o.buy_sell == 1 ? o.buy_participant_code : o.sell_participant_code,
+             sizeof o.buy_participant_code);
+    CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
+    s.pro_client = o.pro_client;
+    if (g_OfflineSlipTabular.load() != 0) {
+        FormatKorvexTradeTable(s);
+    } else {
+        FormatTradeLine(s);
+    }
+}
+
+void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
+    using namespace tradeconf;
+    TRADE_SLIP s{};
+    std::memcpy(&s.code, m + kTransactionCode, sizeof s.code);  // header: PC order
+    CopyText(s.instrument, m + kInstrument, 6);
+    CopyText(s.symbol, m + kSymbol, 10);
+    const char bookDigit = static_cast<char>(m[kBookDigit]);
+    if (bookDigit != '7') s.expiry = Be32(m, kExpiry);
+    s.strike = Be32(m, kStrike);
+    CopyText(s.option_type, m + kOptionType, 2);
+    s.order_number = BeDouble(m, kOrderNumber);
+    s.trade_number = Be32(m, kTradeNumber);
+    s.quantity = Be32(m, s.code == TC_TRADE_MODIFIED ? kModifiedQuantity : kQuantity);
+    s.price = Be32(m, kPrice);
+    s.buy_sell = Be16(m, kBuySell);
+    CopyText(s.account, m + kAccount, 10);
+    s.book_type = static_cast<int16_t>(bookDigit >= '0' && bookDigit <= '9' ? bookDigit - '0' : 0);
+    s.trade_time = Be32(m, kTradeTime);
+    CopyText(s.participant, m + kParticipant, 12);
+    if (s.book_type == kBookNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
+    s.open_close = static_cast<char>(m[kOpenClose]);
+    s.user_id = Be32(m, kUserId);
+    s.branch = CSlipLookup::Get().LoggedOnBranch();
+    s.cover = 'U';
+    if (!IsParticipantTrade(s.code)) {
+        SLIP_ORDER_DETAILS order;
+        if (CSlipLookup::Get().ReadOrderDetails(s.order_number, order)) {
+            s.order_time = order.entryTime;
+            s.pro_client = order.proClient;
+            CopyText(s.remarks, order.remarks, sizeof order.remarks);
+        }
+    }
+    if (g_OnlineSlipTabular.load() != 0) {
+        FormatTradeTable(s);
+    } else {
+        FormatTradeText(s);
+    }
+}
+
+void COTPrintHandler::PrintTradeSlipOffline(const ldb_order_info& o) {
+    TRADE_SLIP s{};
+    s.code = CodeOfTradeStatus(o.status);
+    CopyText(s.instrument, o.instrument_name, sizeof o.instrument_name);
+    CopyText(s.symbol, o.symbol, sizeof o.symbol);
+    s.expiry = o.expiry_date;
+    s.strike = o.strike_price;
+    CopyText(s.option_type, o.option_type, sizeof o.option_type);
+    s.order_number = o.order_number;
+    s.trade_number = o.fill_number;
+    s.quantity = o.fill_quantity;
+    s.price = o.fill_price;
+    s.buy_sell = o.buy_sell;
+    CopyText(s.account, o.account_number, sizeof o.account_number);
+    s.book_type = o.book_type;
+    s.order_time = o.version_time;
+    s.trade_time = o.activity_time;
+    CopyText(s.remarks, o.confirmation_text_128, sizeof o.confirmation_text_128);
+    CopyText(s.participant, o.participant_code, sizeof o.participant_code);
+    CopyText(s.counter_party, o.counter_broker_id, sizeof o.counter_broker_id);
+    s.pro_client = o.pro_client;
+    s.open_close = o.open_close;
+    s.user_id = o.user_id;
+    s.branch = o.confirmation_value_260;
+    s.cover = o.cover_uncover;
+    if (g_OfflineSlipTabular.load() != 0) {
+        FormatTradeTable(s);
+    } else {
+        FormatTradeText(s);
+    }
+}
+
+std::vector<std::string> COTPrintHandler::TradeLineLines(const TRADE_SLIP& s) {
+    const std::string title = TradeTitle(s.code, false);
+    return {
+        "\n\rTrade No: " + Printf("%ld", long{s.trade_number}) + " " + BoughtSold(s.buy_sell) +
+            " Qty: " + Printf("%ld", long{s.quantity}) + " in " + Text(s.symbol) + " " + Text(s.series) + " " +
+            CmBookLetter(s.book_type) + " @ Price: " + CmPrice(s.price) + " Amt:\n\r",
+        "\r" + CmValue(s) + " for A/C:" + Text(s.account) + " Settlor:" + Text(s.participant) + " " + title + "\n\r",
+        "\rat:" + TimeText(s.trade_time) + " on " + DateText(0) + " Order Number:" + Printf("%.0f", s.order_number) +
+            " at:" + TimeText(s.order_time) + " CPId :" + Text(s.counter_party) + "\n\r",
+        "\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + "\n\r",
+        "\n\r",
+    };
+}
+
+std::vector<std::string> COTPrintHandler::TradeTextLines(const TRADE_SLIP& s) {
+    const CdTradeAmounts a = CdTradeAmounts::Of(s);
+    const bool participant = IsParticipantTrade(s.code);
+    std::string contract = "\r" + Text(s.instrument) + " " + Text(s.symbol) + " " + a.expiry;
+    if (a.hasStrike) contract += " " + a.strike + " " + Text(s.option_type);
+    std::vector<std::string> lines{
+        "\n\r" + std::string(TradeTitle(s.code, true)) + " Trade No: " + Printf("%ld", long{s.trade_number}) + " " +
+            OpenCloseWord(s.open_close) + " " + CoverWord(s.cover) + " " + BoughtSold(s.buy_sell) +
+            " Qty: " + Printf("%ld", long{s.quantity}) + " in\n\r",
+        contract + " @ Price: " + a.price + " Amt:" + a.value + " for " +
+            (participant || s.pro_client == 1 ? "CLI" : "PRO") + "\n\r",
+        "\rA/C:" + Text(s.account) + " Participant:" + Text(s.participant) + " at:" + TimeText(s.trade_time) +
+            " on " + DateText(0) + "\n\r",
+        "\rOrder Number:" + Printf("%.0f", s.order_number) + (participant ? "" : " at:" + TimeText(s.order_time)) +
+            " CPId :" + Text(s.counter_party) + "\n\r",
+    };
+    if (!participant)
+        lines.push_back("\rRemarks:" + Printf("%-25s", Text(s.remarks).c_str()) + " UserId: " +
+                        Printf("%-5s", Printf("%d", s.user_id).c_str()) + " Branch: " +
+                        Printf("%-3s", Printf("%d", s.branch).c_str()) + "\n\r");
+    lines.push_back("\n\r");
+    return lines;
+}
+
+void COTPrintHandler::FormatTradeLine(const TRADE_SLIP& slip) { PrintRunningTextSlip(TradeLineLines(slip)); }
+
+void COTPrintHandler::FormatTradeText(const TRADE_SLIP& slip) { PrintRunningTextSlip(TradeTextLines(slip)); }
+
+void COTPrintHandler::FormatKorvexTradeTable(const TRADE_SLIP& s) {
+    using namespace slipdraw;
+    PrintLabelledSlip("KORVEX - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
+        Title(h, 1, TradeTitle(s.code, false), bold);
+        Label(h, 60, 3, kTextSlipDate, bold);
+        Text(h, 65, 3, Printf(" : %-s", DateText(0).c_str()), light);
+        Label(h, 4, 5, kTextSlipOrderNo, bold);
+        Text(h, 14, 5, Printf(" : %.0f", s.order_number), light);
+        Label(h, 50, 5, kTextSlipOrderTime, bold);
+        Text(h, 65, 5, " : " + TimeText(s.order_time), light);
+        Label(h, 4, 6, kTextSlipTradeNo, bold);
+        Text(h, 14, 6, Printf(" : %ld", long{s.trade_number}), light);
+        Label(h, 50, 6, TradeTimeLabel(s.code), bold);
+        Text(h, 65, 6, " : " + TimeText(s.trade_time), light);
+        Label(h, 4, 7, kTextSlipProCli, bold);
+        const std::string proClient = ProClientWord(s.pro_client);
+        Text(h, 14, 7, proClient.empty() ? "" : " : " + proClient, light);
+        Label(h, 24, 7, kTextSlipAccountNo, bold);
+        Text(h, 31, 7, sliptext::Text(s.account), light);
+        Label(h, 50, 7, kTextSlipCounterMember, bold);
+        Text(h, 65, 7, sliptext::Text(s.counter_party), light);
+        Label(h, 4, 9, kTextSlipTradeDetails, bold);
+        const struct {
+            int column;
+            UINT id;
+        } heads[] = {{4, kTextSlipBuySell},  {14, kTextSlipSecurity}, {40, kTextSlipPrice},
+                     {50, kTextSlipQuantity}, {60, kTextSlipValue},    {76, kTextSlipMkt}};
+        for (const auto& head : heads) Label(h, head.column, 11, head.id, bold);
+        Text(h, 4, 13, BuySellWord(s.buy_sell), light);
+        Text(h, 14, 13, sliptext::Text(s.symbol) + " " + sliptext::Text(s.series), light);
+        Text(h, 40, 13, CmPrice(s.price), light);
+        Text(h, 50, 13, Printf("%ld", long{s.quantity}), light);
+        Text(h, 60, 13, CmValue(s), light);
+        Text(h, 76, 13, CmBookLetter(s.book_type), light);
+        Label(h, 4, 15, kTextSlipParticipant, bold);
+        Label(h, 24, 15, kTextSlipRemarks, bold);
+        Text(h, 4, 17, sliptext::Text(s.participant), light);
+        Text(h, 24, 17, sliptext::Text(s.remarks), light);
+    });
+}
+
+void COTPrintHandler::FormatTradeTable(const TRADE_SLIP& s) {
+    using namespace slipdraw;
+    const CdTradeAmounts a = CdTradeAmounts::Of(s);
+    const bool participant = IsParticipantTrade(s.code);
+    PrintLabelledSlip("VRANCD - Trade Confirmation Slip", [&](COTPrintHelper& h, CFont& light, CFont& bold) {
+        Title(h, 2, TradeTitle(s.code, true), bold);
+        Label(h, 60, 4, kTextSlipDate, bold);
+        Text(h, 65, 4, " : " + DateText(0), light);
+        Label(h, 4, 6, kTextSlipOrderNo, bold);
+        Text(h, 14, 6, Printf(" : %.0f", s.order_number), light);
+        if (!participant) {
+            Label(h, 50, 6, kTextSlipOrderTime, bold);
+            Text(h, 65, 6, " : " + TimeText(s.order_time), light);
+        }
+        Label(h, 4, 7, kTextSlipTradeNo, bold);
+        Text(h, 14, 7, Printf(" : %ld", long{s.trade_number}), light);
+        Label(h, 50, 7, TradeTimeLabel(s.code), bold);
+        Text(h, 65, 7, " : " + TimeText(s.trade_time), light);
+        Label(h, 4, 8, kTextSlipAccountNo, bold);
+        Text(h, 14, 8, " : " + sliptext::Text(s.account), light);
+        Label(h, 50, 8, kTextSlipCounterMember, bold);
+        Text(h, 65, 8, " : " + sliptext::Text(s.counter_party), light);
+        Label(h, 4, 9, kTextSlipProCliStatus, bold);
+        Text(h, 19, 9, participant || s.pro_client == 1 ? " : CLI" : " : PRO", light);
+        Label(h, 4, 10, kTextSlipUsr, bold);
+        Text(h, 14, 10, Printf(" : %d", s.user_id), light);
+        Label(h, 50, 10, kTextSlipBr, bold);
+        Text(h, 65, 10, Printf(" : %d", s.branch), light);
+        Label(h, 4, 12, kTextSlipTradeDetails, bold);
+        Label(h, 4, 15, kTextSlipInstrumentName, bold);
+        Label(h, 22, 15, kTextSlipSymbol, bold);
+        Label(h, 34, 15, kTextSlipExpiryDate, bold);
+        Text(h, 4, 16, sliptext::Text(s.instrument), light);
+        Text(h, 22, 16, sliptext::Text(s.symbol), light);
+        Text(h, 34, 16, a.expiry, light);
+        if (a.hasStrike) {
+            Label(h, 44, 15, kTextSlipStrikePrice, bold);
+            Label(h, 59, 15, kTextSlipOptionType, bold);
+            Text(h, 44, 16, a.strike, light);
+            Text(h, 59, 16, sliptext::Text(s.option_type), light);
+        }
+        Label(h, 4, 18, kTextSlipOpenClose, bold);
+        Text(h, 25, 18, OpenCloseWord(s.open_close), light);
+        Label(h, 4, 20, kTextSlipCoverUncover, bold);
+        Text(h, 32, 20, CoverWord(s.cover), light);
+        DrawCdTradeRow(h, 22, s, a, light, bold);
+        Label(h, 4, 26, kTextSlipParticipant, bold);
+        Text(h, 4, 28, sliptext::Text(s.participant), light);
+        if (!participant) {
+            Label(h, 24, 26, kTextSlipRemarks, bold);
+            Text(h, 24, 28, sliptext::Text(s.remarks), light);
+        }
+    });
+}
+
+void DrawCdTradeRow(COTPrintHelper& h, int line, const TRADE_SLIP& s, const CdTradeAmounts& a, CFont& light,
+                    CFont& bold) {
+    using namespace slipdraw;
+    const struct {
+        int column;
+        UINT id;
+    } heads[] = {{4, kTextSlipBuySell}, {14, kTextSlipPrice}, {29, kTextSlipQuantity}, {39, kTextSlipValue},
+                 {55, kTextSlipMkt}};
+    for (const auto& head : heads) Label(h, head.column, line, head.id, bold);
+    Text(h, 4, line + 2, BuySellWord(s.buy_sell), light);
+    Text(h, 14, line + 2, a.price, light);
+    Text(h, 29, line + 2, Printf("%ld", long{s.quantity}), light);
+    Text(h, 39, line + 2, a.value, light);
+    Text(h, 55, line + 2, a.bookLetter, light);
+}
