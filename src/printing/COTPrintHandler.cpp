@@ -9,6 +9,7 @@
 #include "platform/sys/StringTable.h"
 #include "printing/PrintFailureBox.h"
 #include "printing/PrintSwitches.h"
+#include "printing/SlipDraw.h"
 #include "printing/TextIds.h"
 #include "runtime/CUtility.h"
 
@@ -136,6 +137,7 @@ bool COTPrintHandler::PrintLabelledSlip(
     }
     CFont normal, bold;
     CreateSlipFonts(normal, bold);
+    slipdraw::BeginPage();
     if (draw) draw(printHelper, normal, bold);
     printHelper.EndPrintPage();
     printHelper.EndDocument();

@@ -1,21 +1,56 @@
 #include "printing/SlipDraw.h"
 
+#include <map>
+
 #include "platform/sys/StringTable.h"
 
 namespace slipdraw {
+namespace {
+
+// The start and the right end of the last text drawn on each line of the
+// page being drawn (the print thread draws one page at a time).
+struct Drawn {
+    int start, end;
+};
+thread_local std::map<int, Drawn> t_lineEnds;
+
+// A text that would run into the one before it on its line (a long price in
+// a narrow column) starts a blank after it instead, so both stay legible.
+void Draw(COTPrintHelper& h, int x, int y, const std::string& text, CFont& font) {
+    if (text.empty()) return;
+    CDC* dc = h.GetPrinterDC();
+    if (auto it = t_lineEnds.find(y); it != t_lineEnds.end()) {
+        const Drawn before = it->second;
+        if (x > before.start && x < before.end + h.charWidth / 2) x = before.end + h.charWidth;
+    }
+    int width = h.charWidth * static_cast<int>(text.size());
+    if (dc != nullptr) {
+        CFont* previous = dc->SelectObject(&font);
+        width = dc->GetTextExtent(text).cx;
+        if (previous) dc->SelectObject(previous);
+    }
+    h.TextOutWithFont(x, y, text, &font);
+    t_lineEnds[y] = Drawn{x, x + width};
+}
+
+}  // namespace
+
+void BeginPage() { t_lineEnds.clear(); }
 
 void Label(COTPrintHelper& h, int column, int line, UINT id, CFont& font) {
-    h.TextOutWithFont(column * h.charWidth, line * h.lineHeight, platform::StringText(id), &font);
+    Draw(h, column * h.charWidth, line * h.lineHeight, platform::StringText(id), font);
 }
 
 void Text(COTPrintHelper& h, int column, int line, const std::string& text, CFont& font) {
-    h.TextOutWithFont(column * h.charWidth, line * h.lineHeight, text, &font);
+    Draw(h, column * h.charWidth, line * h.lineHeight, text, font);
 }
 
 void Title(COTPrintHelper& h, int line, const std::string& title, CFont& bold) {
     h.TextOutWithFont(kTitleX, line * h.lineHeight, title, &bold);
+    // A rule font two units high draws nothing at printer resolution; the
+    // rule takes the line's height so its "_" row shows under the title.
     LOGFONT lf{};
-    lf.lfHeight = 2;
+    lf.lfHeight = h.lineHeight;
     lf.lfWidth = h.charWidth * 9 / 10;
     lf.lfWeight = 700;
     lf.lfCharSet = ANSI_CHARSET;

@@ -12,6 +12,8 @@ namespace slipdraw {
 // The fixed x of every slip title and its rule, in device units.
 constexpr int kTitleX = 604;
 
+// Forgets the texts of the page before.
+void BeginPage();
 void Label(COTPrintHelper& h, int column, int line, UINT id, CFont& font);
 void Text(COTPrintHelper& h, int column, int line, const std::string& text, CFont& font);
 // The title at line, the rule of "_" under it at line + 1 in a thin font of its own.

@@ -265,6 +265,26 @@ TEST_F(OrderSlipPrintTest, AStoredCdOrderPrintsItsLabelledPageOnTheGrid) {
     const auto buy = words.find("BUY")->second;  // column 4, line 22
     EXPECT_NEAR(buy.second - title.second, 20 * line, 1.5);
 
+    // The title's rule shows under it, in a font tall enough to print.
+    const std::string rule(std::string("ORDER CONFIRMATION SLIP").size(), '_');
+    ASSERT_EQ(words.count(rule), 1u);
+    EXPECT_GT(words.find(rule)->second.second, title.second);
+    const std::string bbox = printtest::Capture({"pdftotext", "-bbox", printed_ + "/" + pdfs[0], "-"});
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(bbox, box, std::regex(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">_+<)re")));
+    EXPECT_GT(std::stod(box[2]) - std::stod(box[1]), line / 2);
+    // A ten-character trigger price keeps a blank before the disclosed quantity beside it.
+    ASSERT_EQ(words.count("82.0000000"), 1u);
+    const auto trigger = words.find("82.0000000")->second;
+    const auto none = words.equal_range("None");
+    bool besideTrigger = false;
+    for (auto it = none.first; it != none.second; ++it) {
+        if (std::abs(it->second.second - trigger.second) > 1.0) continue;
+        besideTrigger = true;
+        EXPECT_GE(it->second.first - trigger.first, 11 * cell - 1.0);
+    }
+    EXPECT_TRUE(besideTrigger);
+
     const std::string png = testsupport::OutputPath("slip_order_tabular");
     printtest::Capture({"pdftoppm", "-png", "-r", "60", "-singlefile", printed_ + "/" + pdfs[0], png});
 }
