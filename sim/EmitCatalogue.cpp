@@ -94,6 +94,34 @@ Fields OrderFields() {
                   Text("reserved", 264, 52, "")};
 }
 
+// The 480-byte spread, two-leg and three-leg record: the order record as
+// the first leg, the price difference and the second and third legs.
+Fields SpreadOrderFields() {
+    Fields f = OrderFields();
+    f.push_back(F("price_diff", 316, T::I32, "0"));
+    const struct {
+        const char* name;
+        size_t at;
+        const char* side;
+    } legs[] = {{"leg2_", 324, "2"}, {"leg3_", 404, "1"}};
+    for (const auto& leg : legs) {
+        const std::string n = leg.name;
+        const size_t at = leg.at;
+        auto name = [&n](const char* field) { return n + field; };
+        f = f + Fields{Text(name("instrument").c_str(), at, 6, "$instrument"),
+                       Text(name("symbol").c_str(), at + 6, 10, "$symbol"),
+                       F(name("expiry").c_str(), at + 16, T::I32, "$expiry"),
+                       F(name("strike").c_str(), at + 20, T::I32, "$strike"),
+                       Text(name("option").c_str(), at + 24, 2, "$option"),
+                       F(name("side").c_str(), at + 36, T::I16, leg.side),
+                       F(name("quantity").c_str(), at + 50, T::I32, "1"),
+                       F(name("price").c_str(), at + 58, T::I32, "$price"),
+                       F(name("flags").c_str(), at + 70, T::I8, "8"),
+                       F(name("open_close").c_str(), at + 72, T::Char, "O")};
+    }
+    return f;
+}
+
 // The 296-byte trade record (trade confirmations, participant trades and,
 // with the trigger fields, the stop-loss trigger 2212).
 Fields TradeFields() {
@@ -351,7 +379,7 @@ std::vector<MessageSpec> Build() {
            316, OrderFields());
     Family(v, {2101, 2119, 2124, 2125, 2126, 2127, 2128, 2129, 2130, 2131, 2132, 2133, 2134, 2135, 2136, 2137, 2138,
                2154, 2155, 2156, 9004},
-           480, OrderFields());
+           480, SpreadOrderFields());
     Family(v, {2222, 2282, 2286, 2287, 2288}, 296, TradeFields());
     v.push_back(Spec(2212, 296, I, TriggerFields()));
     Family(v, {5441, 5442, 5446, 5447, 5561, 5566}, 234, TradeModFields());
