@@ -40,6 +40,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Spooler.h"
+#include "printing/COTOfflinePrint.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
 #include "printing/CPrintThrdHndlr.h"
@@ -272,6 +273,8 @@ void InstallTerminalWiring() {
             CAlertConfigDlg::Open();
         } else if (command == ID_ONLINE_PRINT) {
             COTOnlinePrint::Open(frame);
+        } else if (command == ID_OFFLINE_PRINT) {
+            COTOfflinePrint::Open(frame);
         } else if (CSecListSheet::RunCommand(frame, command)) {
             // the security list sheet's three commands
         } else if (other) {

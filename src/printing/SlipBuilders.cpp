@@ -4,16 +4,9 @@
 
 #include "localdb/records/UserRecords.h"
 #include "printing/COTPrintHandler.h"
+#include "printing/CPrintThrdHndlr.h"
 
 namespace {
-// The offline sub-codes of the offline print dialog.
-constexpr int kOfflineCmOrder = 1;
-constexpr int kOfflineCdOrder = 3;
-constexpr int kOfflineCmTrade = 5;
-constexpr int kOfflineCdTrade = 7;
-constexpr int kOfflineSpreadOrder = 9;
-constexpr int kOfflineGiveUp = 12;
-constexpr int kOfflineExercise = 13;
 
 // Offline records come as bytes; the builders read them as the stored record.
 template <typename Record, void (COTPrintHandler::*Build)(const Record&)>
