@@ -155,6 +155,7 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         // The single-leg copy leaves out the second contract and the order-type selector.
         OT_INIT_INFO& kept = *m_pRequest;
         kept.multiLegSide = request.multiLegSide;
+        kept.iocValue = request.iocValue;
         std::memcpy(kept.instrument2, request.instrument2, sizeof kept.instrument2);
         std::memcpy(kept.symbol2, request.symbol2, sizeof kept.symbol2);
         std::memcpy(kept.series2, request.series2, sizeof kept.series2);
