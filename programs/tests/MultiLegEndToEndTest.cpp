@@ -2,16 +2,21 @@
 // host simulator, a request for two of the host's USDINR futures opens the
 // window on a buy spread, the dealer turns it into a two-leg order, types
 // both legs and sends it with the confirm key; the host takes a 2102 and its
-// confirmation reaches the message area.
+// confirmation reaches the message area; the stored order comes back for a
+// modification (2118) and a cancellation (2106). F1 on a spread row of the
+// market watch opens a buy spread that reaches the host as 2100.
 #include <cstdlib>
 #include <cstring>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "app/COTInitiator.h"
+#include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "platform/display/Display.h"
@@ -164,13 +169,60 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     testsupport::PumpPending();
     EXPECT_FALSE(::IsWindowVisible(::GetParent(window->GetSafeHwnd())));
 
-    // The order's row asks for its cancellation: the order entry hands the
-    // order with legs to this window, which shows it locked; keypad Enter and
-    // the confirm key send the cancellation.
     const size_t at = shown.find("COMBINATION 2L  ORDER ");
     ASSERT_NE(at, std::string::npos);
     const double number = std::strtod(shown.c_str() + at + std::strlen("COMBINATION 2L  ORDER "), nullptr);
     ASSERT_GT(number, 0);
+
+    // The order's row asks for its modification: the stored order comes back
+    // as the two-leg order it is, with both legs' prices; a changed leg-1
+    // quantity goes to the host as 2118.
+    OT_INIT_INFO modify{};
+    modify.side = 1;
+    modify.requestKind = 3;
+    modify.source = 14;
+    modify.market = 1;
+    modify.listFlag = 1;
+    modify.orderNumber = number;
+    bool forChange = false;
+    for (int attempt = 0; attempt < 10 && !forChange; ++attempt) {
+        COTInitiator::GetInstance()->OpenOTWindow(&modify);
+        forChange = PumpUntil(
+            [&] {
+                return window->GetDeliveredFlag() == 1 && window->GetRequestMode() == 2 &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            1500);
+    }
+    ASSERT_TRUE(forChange) << Status() << "; boxes " << BoxTexts() << "\n" << sim.Log();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->ControlText(ML_ORDER_TYPE), "2L");
+    EXPECT_EQ(window->ControlText(FLD_PRICE_INT), "83.2750");
+    EXPECT_EQ(window->ControlText(ML_LEG2_PRICE), "83.3000");
+    EXPECT_EQ(window->ControlText(FLD_BUY_SELL), "BUY");
+    EXPECT_EQ(window->ControlText(ML_LEG2_SIDE), "SELL");
+    EXPECT_EQ(window->ControlText(FLD_PRO_CLI), "PRO");
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()),
+                                                         "e2e_multileg_modification.png")
+                     .empty());
+    TypeInto(FLD_QUANTITY, "2");
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2118")).rfind("ok", 0) == 0; }, 15000))
+        << Status() << "\n" << request << "\n" << sim.Log();
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+
+    // The order's row asks for its cancellation: the order entry hands the
+    // order with legs to this window, which shows it locked; keypad Enter and
+    // the confirm key send the cancellation.
     OT_INIT_INFO cancel{};
     cancel.side = 1;
     cancel.requestKind = 4;
@@ -208,6 +260,59 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     }
     ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2106")).rfind("ok", 0) == 0; }, 15000))
         << Status() << "\n" << request << "\n" << sim.Log();
+}
+
+TEST_F(MultiLegEndToEnd, F1OnASpreadRowOpensABuySpreadThatReachesTheHostAs2100) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+    const int32_t nearToken = std::atoi(futures[0]->fields[0].c_str());
+    const int32_t farToken = std::atoi(futures[1]->fields[0].c_str());
+    // The host's near and next USDINR futures as a spread row, as the spread
+    // combination list hands them over.
+    std::vector<MW_PAIR_ITEM> pairs{{nearToken, farToken, 2}};
+    watch->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&pairs));
+    int row = 0;
+    CGridCtrl& grid = *watch->GetGrid();
+    while (row < grid.GetRowCount() && !(watch->GetRowType(row) == kMwSpread && watch->GetRowToken(row) == nearToken))
+        ++row;
+    ASSERT_LT(row, grid.GetRowCount()) << BoxTexts();
+    grid.SelectRow(row);
+    watch->SetFocus();
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(watch->GetSafeHwnd()))))
+        frame->MDIActivate();
+    t.Frame()->SendMessage(WM_COMMAND, ID_BUY_ORDER_ENTRY, 0);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window = FindView<CMultiLegOrderWindow>(s, kKindMultiLegOrderWindow);
+            return window && ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->ControlText(ML_ORDER_TYPE), "BSP");
+    EXPECT_EQ(window->ControlText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->ControlText(ML_LEG2_EXPIRY), ExpiryOf(*futures[1]));
+    EXPECT_EQ(window->ControlText(FLD_BUY_SELL), "SELL");
+    EXPECT_EQ(window->ControlText(ML_LEG2_SIDE), "BUY");
+    TypeInto(FLD_QUANTITY, "1");
+    TypeInto(FLD_PRICE_INT, "0.0250");
+    EXPECT_FALSE(
+        harness::TerminalHarness::SaveWindowPng(::GetParent(window->GetSafeHwnd()), "e2e_multileg_bsp_row.png").empty());
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return window->GetEntryState() == COrderWindow::kComplete; }, 15000))
+        << Status() << "; boxes " << BoxTexts();
+    std::string request;
+    ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2100")).rfind("ok", 0) == 0; }, 15000))
+        << request << "\n" << sim.Log();
 }
 
 }  // namespace
