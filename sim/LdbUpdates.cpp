@@ -67,6 +67,8 @@ Bytes BuildSpreadUpdate(const SpreadContract& s, const MasterData& md, uint32_t 
     PutDescriptor(m, 48, md.FindContract(s.token1));
     PutDescriptor(m, 78, md.FindContract(s.token2));
     PutU32(m, 108, s.updateTime);
+    PutI32(m, 112, -kSpreadDayRange);
+    PutI32(m, 116, kSpreadDayRange);
     m[128] = 0x80;
     m[130] = s.deleted ? 'Y' : 'N';
     return m;

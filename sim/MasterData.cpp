@@ -335,6 +335,9 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[5] = std::to_string(a->expiry); col[6] = std::to_string(a->strike); col[7] = a->optionType;
         col[9] = b->instrument; col[10] = b->symbol; col[11] = b->series;
         col[12] = std::to_string(b->expiry); col[13] = std::to_string(b->strike); col[14] = b->optionType;
+        // The day's range of the price difference, in host units.
+        col[17] = std::to_string(-kSpreadDayRange);
+        col[18] = std::to_string(kSpreadDayRange);
         for (const std::string& x : col) s << x << '|';
         s << (sp.deleted ? 'Y' : 'N') << "\r\n";
     }

@@ -49,6 +49,11 @@ struct DayRules {
     double issuedCapital = 100000000.0;
 };
 
+// Every spread contract's day range of the price difference, in host units
+// (+-0.25): the spread master's columns 17 and 18 and the spread update's
+// bytes 112 and 116.
+constexpr int32_t kSpreadDayRange = 2500000;
+
 struct SpreadContract {
     int32_t token1 = 0, token2 = 0;
     uint32_t updateTime = 0;

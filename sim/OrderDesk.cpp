@@ -121,6 +121,10 @@ OrderFields OrderDesk::RecordOf(const BookOrder& o, uint16_t code, uint32_t now,
 Bytes OrderDesk::SpreadRecordOf(const BookOrder& o, uint16_t code, uint16_t error) const {
     SpreadFields s = o.spread;
     s.first = RecordOf(o, code, 0, error);
+    // The first leg's price as entered or modified (a two- or three-leg
+    // order's own; a spread's zero): the book's order price is the leg's
+    // trading price.
+    s.first.price = o.spread.first.price;
     s.first.quantity = o.quantity;
     s.first.remaining = o.remaining;
     for (int i = 0; i < 2; ++i) {

@@ -22,6 +22,9 @@ inline std::atomic<int> g_CrossCcyDefOn{0};
 inline std::string g_CrossCcyQty;
 // "COL Order" default (1 on).
 inline std::atomic<int> g_ColDefault{0};
+// The application's price-difference option (1 on): while it is off a spread
+// request from a depth window (source 4 or 24) opens on "PRICE DIFF".
+inline std::atomic<int> g_PriceDiffOption{0};
 // PRO PAN: empty, "PAN_EXEMPT" or ten letters and digits.
 inline std::string g_ProPan;
 // 1 when the saved quantity mode is the fixed default quantity.

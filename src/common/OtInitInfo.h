@@ -17,7 +17,8 @@ struct OT_INIT_INFO {
                              //    6 quick cxl, 7 multi-leg or spread, 8-9 further multi-leg,
                              //    10 offline entry, 13 order status, 14 spread order status,
                              //    15 multiple trade dialog, 16 close-out, 27 close-out offline
-    uint8_t reserved4[4];
+    int32_t iocValue;        // 4: multi-leg requests: 2 or 3 check immediate-or-cancel; 3 also leaves a
+                             //    spread's price difference for the dealer to type
     double orderNumber;      // 8: 0 = none
     int32_t tradeNumber;     // 16: 0 = none
     int16_t source;          // 20: the issuing window's source code (16 bits: the market follows)
@@ -52,6 +53,7 @@ struct OT_INIT_INFO {
 #pragma pack(pop)
 static_assert(sizeof(OT_INIT_INFO) == 232);
 static_assert(offsetof(OT_INIT_INFO, requestKind) == 2 && offsetof(OT_INIT_INFO, orderNumber) == 8);
+static_assert(offsetof(OT_INIT_INFO, iocValue) == 4);
 static_assert(offsetof(OT_INIT_INFO, tradeNumber) == 16 && offsetof(OT_INIT_INFO, source) == 20);
 static_assert(offsetof(OT_INIT_INFO, market) == 22 && offsetof(OT_INIT_INFO, bookType) == 24);
 static_assert(offsetof(OT_INIT_INFO, instrument) == 27 && offsetof(OT_INIT_INFO, symbol) == 34);

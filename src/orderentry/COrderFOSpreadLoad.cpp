@@ -34,22 +34,50 @@ void TakeLeg(SPREAD_ENTRY_LEG& leg, const char* instrument, const char* symbol, 
     leg.entry_ca_level = caLevel;
 }
 
-void FillSpreadEntry(const ldb_spd_order_info& s, double number, int decimals, SPREAD_ENTRY* e) {
-    std::memset(e, 0, sizeof *e);
-    e->kind = s.leg2.buy_sell == 1 ? 0 : 1;  // the stored direction: 1 "BSP"
-    e->legs[0].side = e->kind == 0 ? 2 : 1;
-    e->legs[1].side = e->kind == 0 ? 1 : 2;
-    double difference = s.price_difference / 10000000.0;
-    if (e->kind == 0 && s.price_difference != 0) difference = -difference;
+std::string PriceText(double value, int decimals) {
     char price[64];
-    std::snprintf(price, sizeof price, BuildFloatFormat(-1, decimals, 1).c_str(), difference);
-    SetText(e->legs[0].price, price);
-    e->legs[0].quantity = s.leg1.remaining_quantity;
+    std::snprintf(price, sizeof price, BuildFloatFormat(-1, decimals, 1).c_str(), value);
+    return price;
+}
+
+std::string SymbolOf(const char (&symbol)[11]) { return TrimRight(std::string(symbol, strnlen(symbol, sizeof symbol))); }
+
+// The stored order kind (1 spread, 2 two legs, 3 three legs) and, for a
+// spread, its direction decide the entry's order type; a spread carries one
+// price difference on leg 1, the others a price and a quantity per leg.
+void FillSpreadEntry(const ldb_spd_order_info& s, double number, COrderEntryLink& link, SPREAD_ENTRY* e) {
+    std::memset(e, 0, sizeof *e);
+    const LDB_SPD_LEG_FIGURES* figures[3] = {&s.leg1, &s.leg2, &s.leg3};
+    const bool spread = s.order_kind != 2 && s.order_kind != 3;
     TakeLeg(e->legs[0], s.leg1_instrument, s.leg1_symbol, s.leg1_expiry, s.leg1_strike, s.leg1_option_type,
             s.leg1.ca_level);
     TakeLeg(e->legs[1], s.leg2_instrument, s.leg2_symbol, s.leg2_expiry, s.leg2_strike, s.leg2_option_type,
             s.leg2.ca_level);
-    const LDB_SPD_LEG_FIGURES* figures[3] = {&s.leg1, &s.leg2, &s.leg3};
+    if (spread) {
+        e->kind = s.leg2.buy_sell == 1 ? 0 : 1;  // the stored direction: 1 "BSP"
+        e->legs[0].side = e->kind == 0 ? 2 : 1;
+        e->legs[1].side = e->kind == 0 ? 1 : 2;
+        double difference = s.price_difference / 10000000.0;
+        if (e->kind == 0 && s.price_difference != 0) difference = -difference;
+        SetText(e->legs[0].price, PriceText(difference, link.PriceDecimals(SymbolOf(s.leg1_symbol))));
+        e->legs[0].quantity = s.leg1.remaining_quantity;
+    } else {
+        e->kind = s.order_kind;
+        if (s.order_kind == 3)
+            TakeLeg(e->legs[2], s.leg3_instrument, s.leg3_symbol, s.leg3_expiry, s.leg3_strike, s.leg3_option_type,
+                    s.leg3.ca_level);
+        const char (*symbols[3])[11] = {&s.leg1_symbol, &s.leg2_symbol, &s.leg3_symbol};
+        for (int n = 0; n < s.order_kind; ++n) {
+            const LDB_SPD_LEG_FIGURES& f = *figures[n];
+            SPREAD_ENTRY_LEG& leg = e->legs[n];
+            leg.side = f.buy_sell;
+            leg.quantity = f.remaining_quantity;
+            // A buy's price is stored negated.
+            const int32_t units = f.leg_price < 0 ? -f.leg_price : f.leg_price;
+            if (f.price_kind == '2') SetText(leg.price, "MARKET");
+            else SetText(leg.price, PriceText(units / 10000000.0, link.PriceDecimals(SymbolOf(*symbols[n]))));
+        }
+    }
     for (int n = 0; n < 3; ++n) {
         e->legs[n].flag_letter_1 = figures[n]->open_close;
         e->legs[n].flag_letter_2 = figures[n]->cover_flag;
@@ -85,8 +113,7 @@ int COrderFO::LoadSpreadOrChange(double orderNumber, int32_t kind, SPREAD_ENTRY*
             case 6: Fail(kTextOrderNumberNotInBook, 76); return kRefused;
             default: break;
         }
-        const std::string symbol(stored.leg1_symbol, strnlen(stored.leg1_symbol, sizeof stored.leg1_symbol));
-        FillSpreadEntry(stored, orderNumber, m_Link->PriceDecimals(TrimRight(symbol)), entry);
+        FillSpreadEntry(stored, orderNumber, *m_Link, entry);
         return 0;
     }
     if (g_OrderListLoad.load() == 1) return -1;

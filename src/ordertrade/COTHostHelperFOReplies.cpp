@@ -318,6 +318,33 @@ void UnpackLegContract(const Block& b, MULTILEG_LEG_DETAILS& leg) {
     leg.cover_uncover = 'U';
 }
 
+// A two- or three-leg order carries a price (or the market mark) per leg, a
+// spread only its difference: such an order gets each leg's own side and
+// price and its order type (2 two legs, 3 three) in place of a direction.
+void UnpackLegPrices(const SPREAD_ORDER_REQUEST& m, MULTILEG_ORDER_DETAILS* out, COTHostLink* link) {
+    const ORDER_REQUEST& r = m.first;
+    const bool third = GetBe32(m.legs[1].token) != 0 || m.legs[1].instrument[0] > ' ';
+    bool legPriced = GetBe32(r.price) != 0 || GetBe16(r.price_kind) == 2;
+    for (const SPREAD_LEG_BLOCK& b : m.legs) legPriced = legPriced || GetBe32(b.price) != 0 || GetBe16(b.price_kind) == 2;
+    if (!legPriced) return;
+    out->spread_direction = third ? 3 : 2;
+    auto price = [&](MULTILEG_LEG_DETAILS& leg, int32_t units, int16_t kind) {
+        if (kind == 2) {
+            std::snprintf(leg.price_difference, sizeof leg.price_difference, "MARKET");
+            return;
+        }
+        const int decimals = link != nullptr ? link->GetPriceDecimals(leg.symbol) : 7;
+        std::snprintf(leg.price_difference, sizeof leg.price_difference, BuildFloatFormat(-1, decimals, 0).c_str(),
+                      units / CUtility::kCdPriceScale);
+    };
+    out->legs[0].side = GetBe16(r.side);
+    price(out->legs[0], GetBe32(r.price), GetBe16(r.price_kind));
+    for (int i = 0; i < (third ? 2 : 1); ++i) {
+        out->legs[i + 1].side = GetBe16(m.legs[i].side);
+        price(out->legs[i + 1], GetBe32(m.legs[i].price), GetBe16(m.legs[i].price_kind));
+    }
+}
+
 }  // namespace
 
 void COTHostHelperFOImpl::UnpackMultiLegDetails(HostMessage reply, MULTILEG_ORDER_DETAILS* out) {
@@ -343,6 +370,7 @@ void COTHostHelperFOImpl::UnpackMultiLegDetails(HostMessage reply, MULTILEG_ORDE
     const int decimals = link != nullptr ? link->GetPriceDecimals(symbol) : 7;
     std::snprintf(l1.price_difference, sizeof l1.price_difference, BuildFloatFormat(-1, decimals, 0).c_str(),
                   GetBe32(m.price_difference) / CUtility::kCdPriceScale);
+    UnpackLegPrices(m, out, link);
 
     CopyTrimmedText(out->account, r.account);
     CopyTrimmedText(out->participant, r.participant);

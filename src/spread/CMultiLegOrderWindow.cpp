@@ -100,7 +100,7 @@ int CMultiLegOrderWindow::OnCreate(LPCREATESTRUCT cs) {
     for (int l = 0; l < 12; ++l) {
         const LabelPlace& p = kLegLabels[l];
         CreateLabelCtrl(p.text, WS_CHILD | WS_VISIBLE | p.align, PlaceRect(p.place, p.top, s), this, 0, m_Colours.text,
-                        m_Colours.back, 12 + l);
+                        m_Colours.background, 12 + l);
     }
     CreateButtonCtrl("&IMMEDIATE / CANCEL", 0x50004003u, PlaceRect(kIocPlace, kOptionsTop, s), this, ML_IOC);
     CreateButtonCtrl("&ALL / NONE", 0x50004003u, PlaceRect(kAonPlace, kOptionsTop, s), this, ML_AON);
@@ -132,19 +132,19 @@ void CMultiLegOrderWindow::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, m_Colours.back);
+    dc.FillSolidRect(&client, m_Colours.background);
 }
 
 HBRUSH CMultiLegOrderWindow::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     delete m_pLegBrush;
     m_pLegBrush = nullptr;
     COLORREF text = m_Colours.text;
-    COLORREF back = m_Colours.back;
+    COLORREF back = m_Colours.background;
     if (ctlColor == CTLCOLOR_STATIC) {
         const bool enabled = wnd && wnd->IsWindowEnabled();
         if (enabled && GetLabel(2) && wnd->m_hWnd == GetLabel(2)->m_hWnd) {
-            text = m_Colours.highlightText;
-            back = m_Colours.highlightBack;
+            text = m_Colours.errorText;
+            back = m_Colours.errorBack;
         }
     } else if (ctlColor != CTLCOLOR_EDIT) {
         return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
@@ -157,7 +157,7 @@ HBRUSH CMultiLegOrderWindow::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CMultiLegOrderWindow::SetColours(COLORREF back, COLORREF text) {
-    m_Colours.back = back;
+    m_Colours.background = back;
     m_Colours.text = text;
 }
 

@@ -49,16 +49,19 @@ constexpr int ML_PRICE_MODE = 63;
 constexpr int ML_CONTROL_COUNT = 64;
 constexpr int ML_LABEL_COUNT = 24;
 
+// The window's four colours, in the colour scheme's order. The window sets
+// the first two by order type; a scheme load or push overwrites all four.
+struct COLOR_SPREAD_ORDER {
+    COLORREF background, text, errorBack, errorText;  // error: the message line
+};
+static_assert(sizeof(COLOR_SPREAD_ORDER) == 16);
+
 // The four order types, by their list position and record code.
 enum MultiLegType : int32_t { kTypeBsp = 0, kTypeSsp = 1, kTypeTwoLeg = 2, kTypeThreeLeg = 3 };
 
 class CMultiLegOrderWindow : public COrderWindow, public IMultiLegOrderWindow {
     DECLARE_DYNCREATE(CMultiLegOrderWindow)
 public:
-    struct Colours {
-        COLORREF back, text, highlightBack, highlightText;
-    };
-
     CMultiLegOrderWindow();
     ~CMultiLegOrderWindow() override;
 
@@ -130,7 +133,9 @@ public:
     int GetDeliveredFlag() const { return m_Delivered; }
     int GetRequestMode() const { return m_RequestMode; }
     const std::string& GetPriceModeText() const { return m_PriceModeText; }
-    const Colours& GetLegColours() const { return m_Colours; }
+    const COLOR_SPREAD_ORDER& GetLegColours() const { return m_Colours; }
+    // The colour code's record (then WM_COLOURS_CHANGED repaints).
+    void SetColourRecord(const COLOR_SPREAD_ORDER& colours) { m_Colours = colours; }
     std::string ControlText(int n) const { return FieldText(n); }
     void SetControlText(int n, const std::string& text) { SetFieldText(n, text); }
     bool ControlShown(int n) const { return FieldShown(n); }
@@ -186,7 +191,7 @@ private:
     void SetLegSide(int leg, const char* side);
     void ResetRefusedLeg(int leg, bool amounts);
 
-    Colours m_Colours{0xE1E116, 0x000000, 0xFFFFFF, 0x0000FF};
+    COLOR_SPREAD_ORDER m_Colours{0xE1E116, 0x000000, 0xFFFFFF, 0x0000FF};
     std::string m_PriceModeText;
     std::array<int, 4> m_TypeIds{61670, 61671, 61672, 61673};
     SPREAD_ENTRY m_Order{};

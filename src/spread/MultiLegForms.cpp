@@ -11,6 +11,7 @@
 #include "app/TextIds.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/TextIds.h"
+#include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/MultiLegLayout.h"
@@ -323,7 +324,8 @@ void CMultiLegOrderWindow::SetupTwoLeg() {
     SetChecked(ML_AON, false);
     EnableField(ML_AON, true);
     if (CrossCurrencyRow()) {
-        SetFieldText(ML_CROSS_PRICE, m_pRequest ? orderentry::Text(m_pRequest->price2) : "");
+        // The cross-currency row's price for the order's side, as the market watch shows it.
+        SetFieldText(ML_CROSS_PRICE, CUtility::GetSelectedRowColumnText7(m_pRequest ? m_pRequest->side : 1));
         EnableField(ML_CROSS_PRICE, false);
         ShowField(ML_CROSS_PRICE, true);
         SetColours(m_pRequest && m_pRequest->side == 2 ? kSellBack : kBuyBack, kWhite);

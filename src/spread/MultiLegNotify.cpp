@@ -339,16 +339,14 @@ void CMultiLegOrderWindow::SetPriceDiffPlaceholder() {
     if (!e) return;
     e->SetKind(CGEdit::kFree);
     std::string text;
-    // The application has no price-difference option yet: it reads as off.
     const bool depth = m_pRequest && (m_pRequest->source == 4 || m_pRequest->source == 24);
-    if (depth) {
+    if (depth && g_PriceDiffOption.load() == 0) {
         text = StringText(kTextPriceDiffField);
     } else {
-        if (m_pRequest && Text(m_pRequest->quantity) != StringText(kTextOrderQtyField)) {
-            const std::string offered = Text(m_pRequest->price);
-            if (offered != std::string(StringText(kTextNoPrice)) + "." + StringText(kTextNoPriceDecimals))
-                text = offered;
-        }
+        // The spread price the active market watch offers for the side.
+        if (m_pRequest && Text(m_pRequest->quantity) != StringText(kTextOrderQtyField))
+            text = CUtility::GetSelectedRowColumnText(m_pRequest->side);
+        if (m_pRequest && m_pRequest->iocValue == 3) text.clear();
         if (text.empty()) text = StringText(kTextPriceDiffField);
     }
     SetFieldText(FLD_PRICE_INT, text);

@@ -344,6 +344,7 @@ int CMultiLegOrderWindow::CompleteNewForm(const OT_INIT_INFO& request) {
         EnableField(ML_ORDER_TYPE, false);
         FocusControl(DefaultQuantitySet() ? FLD_PRICE_INT : FLD_QUANTITY);
     }
+    if (request.iocValue == 2 || request.iocValue == 3) SetChecked(ML_IOC, true);
     m_EntryState = kEntering;
     UpdateStatusLines();
     Repaint();

@@ -155,6 +155,7 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
         // The single-leg copy leaves out the second contract and the order-type selector.
         OT_INIT_INFO& kept = *m_pRequest;
         kept.multiLegSide = request.multiLegSide;
+        kept.iocValue = request.iocValue;
         std::memcpy(kept.instrument2, request.instrument2, sizeof kept.instrument2);
         std::memcpy(kept.symbol2, request.symbol2, sizeof kept.symbol2);
         std::memcpy(kept.series2, request.series2, sizeof kept.series2);
@@ -250,9 +251,12 @@ LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (result == 1) {
         if (!text.empty()) ShowMessageLine(text, 0);
         if (replyCode == TC_MULTILEG_INQUIRY_REPLY || replyCode == TC_MULTILEG_INQUIRY_REPLY_2) {
-            const int32_t type = details.legs[2].instrument_name[0] != 0 ? kTypeThreeLeg
-                                 : details.spread_direction == 0       ? kTypeBsp
-                                                                       : kTypeSsp;
+            // A two- or three-leg order comes with its type; a spread with its direction.
+            const int32_t type = details.spread_direction == kTypeTwoLeg || details.spread_direction == kTypeThreeLeg
+                                     ? details.spread_direction
+                                 : details.legs[2].instrument_name[0] != 0 ? kTypeThreeLeg
+                                 : details.spread_direction == 0           ? kTypeBsp
+                                                                           : kTypeSsp;
             const SPREAD_ENTRY record = SpreadEntryFromReply(details, type);
             if (CUtility* u = Utility())
                 u->PostPooledMessage(this, WM_VIEW_REQUEST, replyCode == TC_MULTILEG_INQUIRY_REPLY ? 3 : 4, &record,

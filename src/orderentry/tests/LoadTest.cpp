@@ -452,6 +452,59 @@ TEST_F(LoadTest, StoredSpreadOrdersFillTheEntry) {
     EXPECT_EQ(Str(e.pan), "ABCDE1234F");
 }
 
+// Two- and three-leg orders are stored with their own kind and a price per
+// leg; loading one for a change keeps both (a spread's direction and price
+// difference do not apply to them).
+TEST_F(LoadTest, StoredTwoAndThreeLegOrdersKeepTheirTypeSidesAndLegPrices) {
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int16_t sides[3];
+        int32_t prices[3];  // as stored: a buy's negated
+        char priceKind[3];
+        const char* texts[3];
+    };
+    const Case cases[] = {
+        {"2L buy, sell", 2, {1, 2, 0}, {-832750000, 833000000, 0}, {'0', '0', '0'}, {"83.2750", "83.3000", ""}},
+        {"2L sell, buy at market", 2, {2, 1, 0}, {832500000, 0, 0}, {'0', '2', '0'}, {"83.2500", "MARKET", ""}},
+        {"3L", 3, {1, 2, 1}, {-10000, 20000, -30000}, {'0', '0', '0'}, {"0.0010", "0.0020", "0.0030"}},
+    };
+    double number = kNumberValue + 100;
+    for (const Case& c : cases) {
+        ldb_spd_order_info s = StoredSpread(c.sides[1], 0);
+        s.order_number = ++number;
+        s.order_kind = c.kind;
+        s.order_field_b = 2;  // own
+        Put(s.account_number, "DEM01");
+        Put(s.leg3_instrument, "FUTCUR");
+        Put(s.leg3_symbol, "USDINR");
+        s.leg3_expiry = ExpiryTime("26FEB2027");
+        s.leg3_strike = -1;
+        Put(s.leg3_option_type, "XX");
+        LDB_SPD_LEG_FIGURES* legs[3] = {&s.leg1, &s.leg2, &s.leg3};
+        for (int n = 0; n < 3; ++n) {
+            legs[n]->buy_sell = c.sides[n];
+            legs[n]->leg_price = c.prices[n];
+            legs[n]->price_kind = c.priceKind[n];
+            legs[n]->remaining_quantity = 4 + n;
+        }
+        ASSERT_EQ(Add(1, REC_USR_SPD_ORDER, s), 0);
+        SPREAD_ENTRY e{};
+        ASSERT_EQ(NewOrder()->LoadSpreadOrChange(number, 1, &e, 1), 0) << c.name;
+        EXPECT_EQ(e.kind, c.kind) << c.name;
+        for (int n = 0; n < c.kind; ++n) {
+            const int32_t side = e.legs[n].side, quantity = e.legs[n].quantity;
+            EXPECT_EQ(side, c.sides[n]) << c.name << " leg " << n + 1;
+            EXPECT_EQ(quantity, 4 + n) << c.name << " leg " << n + 1;
+            EXPECT_EQ(Str(e.legs[n].price), c.texts[n]) << c.name << " leg " << n + 1;
+        }
+        EXPECT_EQ(Str(e.legs[2].symbol), c.kind == 3 ? "USDINR" : "") << c.name;
+        const int32_t client = e.client;
+        EXPECT_EQ(client, 2) << c.name;
+        EXPECT_EQ(Str(e.account), "") << c.name;  // an own order's account is the member id: not carried
+    }
+}
+
 TEST_F(LoadTest, AnAuctionSpreadRecordCountsAsAbsent) {
     ldb_spd_order_info s = StoredSpread(1, 0);
     s.book_type = 7;

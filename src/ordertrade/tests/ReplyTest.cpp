@@ -466,6 +466,55 @@ TEST_F(ReplyTest, MultiLegDetails) {
     EXPECT_EQ(text, "Communications has failed - Call Support");
 }
 
+// A two- or three-leg order comes back with a price (or the market mark) per
+// leg: each leg keeps its own side and price and the details its order type.
+TEST_F(ReplyTest, MultiLegDetailsOfTwoAndThreeLegOrdersKeepEachLegsSideAndPrice) {
+    struct Case {
+        const char* name;
+        bool third;
+        int16_t leg1Kind;  // price kind at 96: 2 market
+        int32_t type;
+        const char* prices[3];
+    };
+    const Case cases[] = {
+        {"2L", false, 0, 2, {"83.2750", "83.3000", ""}},
+        {"2L, leg 1 at market", false, 2, 2, {"MARKET", "83.3000", ""}},
+        {"3L", true, 0, 3, {"83.2750", "83.3000", "83.3250"}},
+    };
+    for (const Case& c : cases) {
+        Reply r(1723, 0, 480);
+        r.Text(58, "FUTCUR");
+        r.Text(64, "USDINR    ");
+        r.Be16(96, c.leg1Kind);
+        r.Be16(118, 1);
+        r.Be32(128, 4);
+        r.Be32(140, 832750000);
+        r.Be32(324 - 4, 1002);
+        r.Text(324, "FUTCUR");
+        r.Text(330, "USDINR    ");
+        r.Be16(360, 2);
+        r.Be32(370, 4);
+        r.Be32(382, 833000000);
+        if (c.third) {
+            r.Be32(400, 1003);
+            r.Text(404, "FUTCUR");
+            r.Text(410, "USDINR    ");
+            r.Be16(440, 1);
+            r.Be32(450, 4);
+            r.Be32(462, 833250000);
+        }
+        MULTILEG_ORDER_DETAILS d{};
+        ASSERT_EQ(helper.ProcessReply(r.Message(), nullptr, &d, &code, text), 1) << c.name;
+        const int32_t type = d.spread_direction;
+        EXPECT_EQ(type, c.type) << c.name;
+        const int32_t sides[3] = {d.legs[0].side, d.legs[1].side, d.legs[2].side};
+        EXPECT_EQ(sides[0], 1) << c.name;
+        EXPECT_EQ(sides[1], 2) << c.name;
+        EXPECT_EQ(sides[2], c.third ? 1 : 0) << c.name;
+        for (int n = 0; n < 3; ++n) EXPECT_STREQ(d.legs[n].price_difference, c.prices[n]) << c.name << " leg " << n + 1;
+    }
+}
+
 TEST_F(ReplyTest, ShortRepliesAreFailedCommunications) {
     ORDER_INFO order = LimitOrder();
     for (int16_t c : {2001, 1711, 1701, 1731, 5441, 2154}) {

@@ -17,7 +17,7 @@ TEST_F(MultiLegTest, SpreadRowOpensBuySpreadAndSends2100) {
     EXPECT_EQ(window->ControlText(ML_LEG2_EXPIRY), kFarExpiry);
     EXPECT_EQ(window->ControlText(FLD_BUY_SELL), "SELL");
     EXPECT_EQ(window->ControlText(ML_LEG2_SIDE), "BUY");
-    EXPECT_EQ(window->GetLegColours().back, 0x980606u);
+    EXPECT_EQ(window->GetLegColours().background, 0x980606u);
     EXPECT_EQ(Status(), "MULTILEG ORDER ENTRY | Press Enter to Validate the Order.");
     Type(FLD_QUANTITY, "10");
     Type(FLD_PRICE_INT, "0.0125");
@@ -64,7 +64,7 @@ SPREAD_ENTRY DeliveredSpread() {
 TEST_F(MultiLegTest, TwoLegTypedInFullSends2102) {
     OpenOn(Request(1));
     ChooseType("2L");
-    EXPECT_EQ(window->GetLegColours().back, 0xE1E116u);
+    EXPECT_EQ(window->GetLegColours().background, 0xE1E116u);
     EXPECT_TRUE(window->ControlEnabled(ML_LEG2_QUANTITY));
     Type(ML_LEG2_SYMBOL, "USDINR");
     Type(ML_LEG2_EXPIRY, kFarExpiry);
@@ -86,7 +86,7 @@ TEST_F(MultiLegTest, ConfirmationOnSendsOnTheRightCtrlOnly) {
     session.m_Switches[kSwitchWarningCheck] = 1;
     OpenOn(SpreadRow(2));
     EXPECT_EQ(window->ControlText(ML_ORDER_TYPE), "SSP");
-    EXPECT_EQ(window->GetLegColours().back, 0x042DB2u);
+    EXPECT_EQ(window->GetLegColours().background, 0x042DB2u);
     Type(FLD_QUANTITY, "10");
     Type(FLD_PRICE_INT, "0.0100");
     Save("multileg_ssp.png");
