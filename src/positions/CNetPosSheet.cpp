@@ -298,6 +298,9 @@ BOOL CNetPosSheet::OnInitDialog() {
   m_Print.SendMessage(WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT, 0, 0)), TRUE);
   for (UINT id : {kSaveButton, kRefreshButton, kExitButton, kPrintButton})
     if (CWnd* w = GetDlgItem(static_cast<int>(id))) CUtility::SetWindowExStyle(m_hWnd, w->GetSafeHwnd(), WS_EX_STATICEDGE);
+  // The page refused an inquiry user before the buttons were arranged.
+  CAppSession* s = GetAppSession();
+  if (m_pPage && s && s->GetMarketSession(kMarketCD).m_UserType == 3) m_pPage->EnableSheetButtons(false);
   return TRUE;
 }
 

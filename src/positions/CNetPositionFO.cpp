@@ -11,7 +11,6 @@
 #include "common/InquirySessionValues.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "localdb/upload/CUploadNp.h"
 #include "orderentry/TextIds.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
@@ -20,6 +19,7 @@
 #include "positions/NetPositionLines.h"
 #include "positions/NetPositionReport.h"
 #include "positions/PositionReads.h"
+#include "positions/PositionUpload.h"
 #include "positions/ReportClock.h"
 #include "positions/TextIds.h"
 #include "printing/CPrintView.h"
@@ -507,10 +507,12 @@ void CNetPositionFO::Refresh() {
 }
 
 void CNetPositionFO::OnScopeChange(WPARAM wParam, LPARAM) {
-  m_pPage->Enable(P::kStatus, false);
-  SetItemText(P::kStatus, "");
   const bool contractView = m_pPage->IsChecked(P::kContractNp);
   if (HIWORD(wParam) == CBN_SELCHANGE) {
+    // Only a choice clears the status line: the engine focuses the list after
+    // every computation, and its focus notice would wipe the result's message.
+    m_pPage->Enable(P::kStatus, false);
+    SetItemText(P::kStatus, "");
     const Session s = SessionValues();
     m_nScope = static_cast<std::int16_t>(std::max(0, m_pPage->Selection(P::kScope)));
     if (m_nScope == 4) {
@@ -860,6 +862,11 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
   CAppSession* s = GetAppSession();
   CKorvexDB* db = Database();
   if (!s || !db) return;
+  // A host that answers the same page again would be asked for it without end.
+  if (m_nResumeToken != 0 && reply.records.back().token == m_nResumeToken) {
+    endOfList();
+    return;
+  }
   CDbContractCatalog catalog(*db, s->GetUtility());
   m_nPreviousToken = m_nLastToken;
   m_nFirstToken = reply.records.front().token;
@@ -885,11 +892,6 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
     node.line[1] = std::string(63, ' ') + quantity + "   " + LakhsText(HostValueLakhs(r.netValueHostUnits));
     node.line[2] = std::string(node.line[1].size() + 2, '_');
     m_HostLines.push_back(node);
-  }
-  // A host that answers the same page again would be asked for it without end.
-  if (m_nResumeToken != 0 && m_nLastToken == m_nResumeToken) {
-    endOfList();
-    return;
   }
   m_nResumeToken = m_nLastToken;
   m_pPage->Focus(P::kScope);
@@ -1088,10 +1090,7 @@ void CNetPositionFO::UploadPositionFile() {
     ShowStatus(CUtility::GetUploadStatusText(kUploadBadExtension));
     return;
   }
-  CKorvexDB* db = Database();
-  if (!db) return;
-  CUploadNp upload(*db);
-  const int rejected = upload.Upload(path);
+  const int rejected = LoadPositionFile(path);
   if (rejected < 0) {
     ShowStatus("Could not open specified file");
   } else if (rejected == 0) {
