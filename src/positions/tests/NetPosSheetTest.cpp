@@ -216,6 +216,48 @@ TEST_F(NetPosDealerTest, ParticipantScopeAsksForAnIdUntilOneIsTyped) {
   EXPECT_EQ(Status(), "Participant is Invalid.");
 }
 
+// ---- The member view --------------------------------------------------------------------------
+
+TEST_F(NetPosDealerTest, CumulativeMemberViewWithCarriedContracts) {
+  CMarketSession& cd = session.GetMarketSession(1);
+  cd.m_UserType = 4;
+  AddTrade({kJan, 1, 2, 835'000'000, 2});
+  AddTrade({.token = kJan, .side = 2, .quantity = 1, .price = 836'000'000, .proClient = 1, .account = "CL09",
+            .user = 1005});
+  AddTrade({.token = kJan, .side = 1, .quantity = 7, .price = 836'000'000, .proClient = 2, .member = "OTH01"});
+  auto carried = [this](int32_t token, const char* owner, int16_t proClient, int32_t bought, const char* value) {
+    ldb_opnp_pro_info r{};
+    r.token = token;
+    Put(r.text_4, owner);
+    r.value_18 = proClient;
+    r.bought_quantity = bought;
+    Put(r.bought_value, value);
+    ASSERT_EQ(Add(1, REC_USR_OPNP_PRO, r), 0);
+  };
+  carried(kFeb, "DEM01", 2, 3, "250000.0000");  // no trade today: a placeholder gives it its lines
+  carried(kEur, "OTH01", 2, 9, "810000");       // another member's
+  Open();
+  page->SetText(P::kBranch, "0");
+  page->SetText(P::kDealer, "0");
+  Press(IDOK);  // the day or cumulative choice appears
+  EXPECT_TRUE(page->IsShown(P::kCumulativeNp));
+  page->Check(P::kDayNp, false);
+  page->Check(P::kCumulativeNp, true);
+  Press(IDOK);
+  EXPECT_EQ(page->Engine().GetMemberView(), 1);
+  EXPECT_EQ(page->Engine().GetPeriod(), 2);
+  const V lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  // Bought 167,000 - sold 83,600, shown negated as in the dealer's own view.
+  EXPECT_EQ(lines[0], kJanLine + "   ");
+  EXPECT_EQ(lines[1], std::string(65, ' ') + "        1" + "   " + "    -0.83");
+  EXPECT_EQ(lines[2], std::string(150, '_'));
+  EXPECT_EQ(lines[3].rfind("FUTCUR USDINR     24FEB2027", 0), 0u);
+  EXPECT_EQ(Words(lines[4]), (V{"3", "-2.50"}));
+  EXPECT_FALSE(page->IsShown(P::kTotalNet));
+  SavePicture("netpos_member.png");
+}
+
 // ---- The host inquiry -------------------------------------------------------------------------
 
 class NetPosHostTest : public NetPosSheetTest {
