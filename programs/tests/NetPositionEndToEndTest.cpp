@@ -25,6 +25,7 @@
 #include "positions/PositionMoney.h"
 #include "runtime/CUtility.h"
 #include "test-support/ModalScript.h"
+#include "ui/CGEdit.h"
 
 namespace {
 
@@ -178,11 +179,11 @@ protected:
     // The host's own computation: token -> (net quantity, net value in 10^-7 rupees, bought - sold).
     std::map<int32_t, std::pair<int64_t, positions::MoneyUnits>> HostPositions(const std::string& user) {
         std::map<int32_t, std::pair<int64_t, positions::MoneyUnits>> out;
-        std::istringstream answer(sim.Command("netpos " + user));
-        std::string word;
-        while (answer >> word && word == "netpos") {
-            std::string tokenText, qty, value;
-            answer >> tokenText >> qty >> value;
+        for (const std::string& line : sim.CommandLines("netpos " + user)) {
+            std::istringstream answer(line);
+            std::string word, tokenText, qty, value;
+            answer >> word >> tokenText >> qty >> value;
+            if (word != "netpos") continue;
             positions::MoneyUnits units = 0;
             EXPECT_TRUE(positions::ParseRupeesText(value.data(), value.size(), units)) << value;
             out[std::atoi(tokenText.c_str())] = {std::atoll(qty.c_str()), units};
@@ -209,7 +210,7 @@ TEST_F(NetPositionEndToEnd, DealersRowsEqualTheHostsComputation) {
     ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7009, 5, "buy", mwcol::kBuyPrice, 2));   // F2: sell 2
     ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7008, 5, "sell", mwcol::kSellPrice, 3));  // F1: buy 3
     const auto host = HostPositions("1001");
-    ASSERT_EQ(host.count(token), 1u) << sim.Command("netpos 1001");
+    ASSERT_EQ(host.count(token), 1u);
     const auto [hostQty, hostValue] = host.at(token);
     EXPECT_EQ(hostQty, 1);
 
