@@ -33,6 +33,7 @@ using namespace logone2e;
 
 class NetPositionEndToEnd : public LogonEndToEnd {
 protected:
+
     std::vector<std::map<std::string, std::string>> Book() {
         const std::string file = sim.Folder() + "/book.txt";
         std::vector<std::map<std::string, std::string>> orders;
