@@ -20,6 +20,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CRDMDB.h"
+#include "localdb/Dictionaries.h"
 #include "localdb/InitialFiles.h"
 #include "localdb/tests/FakeLdbHost.h"
 #include "platform/controls/Controls.h"
@@ -49,7 +50,7 @@ void Put(char (&field)[N], const std::string& text) {
 struct Bench {
     std::string root;
     CRDMDB db;
-    FakeLdbHost host;
+    ldbtest::FakeLdbHost host;
     CAppSession session;
     CMDIFrameWnd* main = nullptr;
     CNetPosSheet* sheet = nullptr;

@@ -77,7 +77,33 @@ int CDbContractCatalog::InstrumentType(const std::string& instrument) {
   return info.instrument_id;
 }
 
+namespace {
+std::string Joined(const ContractText& t) {
+  return t.symbol + '|' + t.instrument + '|' + t.expiryText + '|' + t.strikeText + '|' + t.optionType;
+}
+}  // namespace
+
+void CDbContractCatalog::Remember(const ContractText& text, const char* instrument, const char* symbol,
+                                  std::int32_t expiry, std::int32_t strike, const char* optionType) {
+  auto [at, added] = m_exact.try_emplace(Joined(text));
+  if (!added) return;
+  CONTRACT_DESC& key = at->second;
+  key = {};
+  std::memcpy(key.instrument_name, instrument, sizeof key.instrument_name - 1);
+  std::memcpy(key.symbol, symbol, sizeof key.symbol - 1);
+  Put(key.series, "XX");
+  key.expiry_date = expiry;
+  key.strike_price = strike;
+  std::memcpy(key.option_type, optionType, sizeof key.option_type - 1);
+  key.ca_level = 99;
+}
+
 std::optional<std::int32_t> CDbContractCatalog::FindToken(const ContractText& contract) {
+  if (const auto at = m_exact.find(Joined(contract)); at != m_exact.end()) {
+    ldb_security_info found{};
+    if (m_db.GetSecurityForNetPos(at->second, &found) == 0 && m_db.IsSameContract(at->second, found))
+      return found.token;
+  }
   CONTRACT_DESC key{};
   Put(key.instrument_name, Cut(contract.instrument, 6));
   Put(key.symbol, Cut(contract.symbol, 10));
@@ -125,6 +151,7 @@ bool IsTradeOfDay(const ldb_order_info& record) { return record.row_kind == 2 &&
 OwnTrade OwnTradeOf(const ldb_order_info& r, CDbContractCatalog& catalog) {
   OwnTrade t;
   t.contract = catalog.TextOf(r.instrument_name, r.symbol, r.expiry_date, r.strike_price, r.option_type);
+  catalog.Remember(t.contract, r.instrument_name, r.symbol, r.expiry_date, r.strike_price, r.option_type);
   t.leg = LegOf(r.buy_sell, r.open_close, r.fill_quantity, PriceOf(r.instrument_name, r.fill_price),
                 catalog.Multiplier(t.contract.symbol));
   t.proClient = r.pro_client;

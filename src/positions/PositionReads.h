@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "localdb/records/CommonRecords.h"
@@ -31,6 +32,10 @@ class CDbContractCatalog : public IMemberCatalog {
   // the strike in rupees with the symbol's price decimals.
   ContractText TextOf(const char* instrument, const char* symbol, std::int32_t expiry, std::int32_t strike,
                       const char* optionType) const;
+  // The exact contract fields a trade record carries for its texts, so that
+  // the lookup need not rebuild the expiry time from its date text.
+  void Remember(const ContractText& text, const char* instrument, const char* symbol, std::int32_t expiry,
+                std::int32_t strike, const char* optionType);
   int PriceDecimals(const std::string& symbol) const;
   // The instrument type code of an instrument name; 0 when it is unknown.
   int InstrumentType(const std::string& instrument);
@@ -38,6 +43,7 @@ class CDbContractCatalog : public IMemberCatalog {
  private:
   CKorvexDB& m_db;
   const CUtility& m_utility;
+  std::unordered_map<std::string, CONTRACT_DESC> m_exact;  // by the texts, joined
 };
 
 // Whether an order and trade record is a trade of the day: a fill row in a traded state.

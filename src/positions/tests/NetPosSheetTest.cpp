@@ -85,6 +85,23 @@ TEST_F(NetPosDealerTest, OwnRowsOfEveryScopeToThePaisa) {
   EXPECT_EQ(page->LineCount(), 0);
 }
 
+TEST_F(NetPosDealerTest, ACarriedPositionJoinsItsTradedContractWhateverTheExpiryTime) {
+  // The master data's expiry time need not be the usual time of day: the
+  // trade's own contract fields find its carried position.
+  ldb_security_info c = contracts.at(kJan);
+  c.token = 7006;
+  Put(c.symbol, "JPYINR");
+  c.expiry_date = DayTime("27JAN2027") + 3600;
+  ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
+  session.GetUtility().AddContractToMaps(c);
+  contracts[c.token] = c;
+  AddTrade({7006, 1, 1, 5'000'000, 2});
+  AddCarried(7006, "CL01", 2, 0, 500.0);
+  Open();
+  ASSERT_EQ(page->LineCount(), 4);
+  EXPECT_EQ(Words(Lines()[1]), (V{"3", "0.02", "0.5000"}));  // 500 + 1,000 rupees in one row
+}
+
 TEST_F(NetPosDealerTest, EmptyDatabaseAndEmptyReports) {
   Open();
   EXPECT_EQ(Status(), Str(kTextDatabaseEmpty));
