@@ -262,6 +262,8 @@ CNetPosSheet::CNetPosSheet(LPCSTR caption, CWnd* parent, UINT firstPage) : CProp
 CNetPosSheet::~CNetPosSheet() {
   if (CAppSession* s = GetAppSession()) s->ReleaseRegistryEntry(kKindNetPosSheet, 0);
   if (m_pPage && m_hWnd) ::DestroyWindow(m_hWnd);
+  // The base's destructor still walks its pages: the page leaves the list before it is freed.
+  if (m_pPage) RemovePage(m_pPage.get());
 }
 
 bool CNetPosSheet::DerivativesInForce() const {
