@@ -41,6 +41,9 @@
 #include "platform/print/Printers.h"
 #include "platform/print/Spooler.h"
 #include "printing/COTOfflinePrint.h"
+#include "positions/CNetPosSheet.h"
+#include "positions/PositionUpload.h"
+#include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
 #include "printing/CPrintThrdHndlr.h"
@@ -292,12 +295,20 @@ void InstallTerminalWiring() {
         if (command == ID_AUTO_LOCK_INTERVAL) {
             CTempLogOffTimeout dialog(frame);
             dialog.DoModal();
-        } else if (RunOrderEntryDefaultCommand(command, frame) || RunKillSwitchCommand(command, frame)) {
-            // the order entry's defaults and the kill switches
+        } else if (RunOrderEntryDefaultCommand(command, frame) || RunKillSwitchCommand(command, frame) ||
+                   RunNetPositionCommand(command, frame)) {
+            // the order entry's defaults, the kill switches and the net position sheet
         } else if (other) {
             other(frame, command);
         }
     };
+    // The net position page's Upload stores carried positions through the upload loader.
+    positions::SetPositionFileLoader([](const std::string& path) {
+        CAppSession* s = GetAppSession();
+        if (!s || !s->m_pDatabase) return -1;
+        CUploadNp loader(*s->m_pDatabase);
+        return loader.Upload(path);
+    });
     // The inquiry dialogs take their commands first, then hand the rest on.
     InstallInquiryDialogs();
     p.logonDone = [] { OTHostHelperEndOfLogon(); };
@@ -310,6 +321,7 @@ void InstallTerminalWiring() {
 
 void EndTerminalWiring() {
     UninstallOTHostHelper();
+    positions::SetPositionFileLoader(nullptr);
     platform::print::SetPrintFailureHandler(nullptr);
     COTPrintHandler::DeleteInstance();
 }

@@ -2,6 +2,9 @@
 
 #include <iterator>
 #include <list>
+#include <string>
+
+#include "runtime/CUtility.h"
 
 namespace positions {
 
@@ -42,17 +45,21 @@ class Computation {
   }
 
   // Gives every carried contract without a trade its place in the list.
-  bool AddPlaceholders(std::list<MemberTrade>& list) {
+  void AddPlaceholders(std::list<MemberTrade>& list) {
     for (const ProCarriedPosition& p : m_owned) {
       const auto order = m_catalog.OrderByToken(p.token);
       const auto text = m_catalog.ContractByToken(p.token);
-      if (!order || !text) return false;  // the pass ends at a contract it cannot read
+      if (!order || !text) {
+        // One unreadable contract does not cost the others their lines.
+        CUtility::WriteAppLog("Net position: contract of token " + std::to_string(p.token) +
+                              " cannot be read; its carried position has no placeholder");
+        continue;
+      }
       auto at = list.begin();
       while (at != list.end() && at->order < *order) ++at;
       if (at != list.end() && at->order == *order) continue;
       list.insert(at, Placeholder(*order, *text));
     }
-    return true;
   }
 
   void Count(const OwnTrade& trade) {

@@ -77,7 +77,10 @@ class Computation {
 
   OwnPositionResult Finish(bool anyTrade) {
     m_result.empty = EmptyFor(anyTrade);
-    if (m_result.empty == EmptyResult::AccountNotFound) m_result.rows.clear();
+    if (m_result.empty == EmptyResult::AccountNotFound) {
+      m_result.rows.clear();
+      m_result.positions.clear();
+    }
     return std::move(m_result);
   }
 
@@ -87,6 +90,7 @@ class Computation {
       DSPLYDATA row = RowFor(contract);
       m_position.FinishInto(row, m_catalog.Multiplier(contract.symbol), false);
       m_result.rows.push_back(row);
+      m_result.positions.push_back(m_position);
       m_result.totals.Add(m_position, false);
     }
     m_position.Clear();

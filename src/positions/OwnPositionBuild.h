@@ -57,6 +57,7 @@ enum class EmptyResult { None, DatabaseEmpty, NoTrades, NoProprietary, NoClients
 
 struct OwnPositionResult {
   std::vector<DSPLYDATA> rows;  // in the order met; the sheet orders them
+  std::vector<CContractPosition> positions;  // each row's exact sums, in the order of rows
   GrandTotals totals;
   EmptyResult empty = EmptyResult::None;
 };

@@ -188,6 +188,19 @@ std::string HostSim::Command(const std::string& line) {
     return {};
 }
 
+std::vector<std::string> HostSim::CommandLines(const std::string& line) {
+    std::vector<std::string> lines;
+    std::string text = line + "\n";
+    if (write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return lines;
+    for (int i = 0; i < 10000; ++i) {
+        std::string answer = ReadLine(5000);
+        if (answer.empty()) break;
+        lines.push_back(answer);
+        if (answer.rfind("ok", 0) == 0 || answer.rfind("error", 0) == 0) break;
+    }
+    return lines;
+}
+
 std::string HostSim::Log() const {
     std::ifstream f(dir_ + "/hostsim.log");
     std::stringstream s;

@@ -96,6 +96,8 @@ public:
     int X25Port() const { return x25Port_; }
     // Sends a command and waits for its "ok"/"error" answer.
     std::string Command(const std::string& line);
+    // The lines a command answers before its "ok" or "error" line, then that line.
+    std::vector<std::string> CommandLines(const std::string& line);
     std::string Log() const;
     bool LogContains(const std::string& text) const;
     int CountInLog(const std::string& text) const;

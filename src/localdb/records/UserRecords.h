@@ -558,10 +558,10 @@ static_assert(sizeof(GVUP_ORDER_TRADE_KEY) == 16);
 // Open positions (record 10013).
 struct ldb_opnp_info {
     char account_number[12];
-    int32_t quantity1;
-    int32_t quantity2;
-    int32_t quantity3;
-    int32_t quantity4;
+    int32_t bought_to_open;
+    int32_t bought_to_close;
+    int32_t sold_to_open;
+    int32_t sold_to_close;
     int32_t reserved1;
     double market_price;  // rupees, as written in the position file
     int32_t token;
@@ -657,9 +657,13 @@ struct ldb_opnp_pro_info {
     char text_4[14];
     int16_t value_18;
     char text_20[16];
-    uint8_t rest[40];
+    int32_t bought_quantity;
+    int32_t sold_quantity;
+    char bought_value[16];  // rupees as a decimal text
+    char sold_value[16];
 };
 static_assert(sizeof(ldb_opnp_pro_info) == 76);
+static_assert(offsetof(ldb_opnp_pro_info, bought_quantity) == 36 && offsetof(ldb_opnp_pro_info, sold_value) == 60);
 static_assert(offsetof(ldb_opnp_pro_info, value_18) == 18 && offsetof(ldb_opnp_pro_info, text_20) == 20);
 
 // SUOQL quantities per symbol (record 10019) and their totals (10020).

@@ -92,8 +92,8 @@ TEST_F(NetPosUploadTest, GoodLinesAreStoredAndRejectedOnesCarryTheirCodes) {
 
     ldb_opnp_info r{};
     ASSERT_EQ(db_.GetOpNpInfo(3001, "C1", r, 1), 0);  // a futures line matches strike -1 and "XX"
-    EXPECT_EQ(r.quantity1, 10);
-    EXPECT_EQ(r.quantity2, 5);
+    EXPECT_EQ(r.bought_to_open, 10);
+    EXPECT_EQ(r.bought_to_close, 5);
     EXPECT_DOUBLE_EQ(r.market_price, 83.25);
     ASSERT_EQ(db_.GetOpNpInfo(3001, "C6", r, 1), 0);
     EXPECT_DOUBLE_EQ(r.market_price, 0.0);
@@ -133,7 +133,7 @@ TEST_F(NetPosUploadTest, FieldsAreJudgedOnTheTextThatIsStored) {
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Result(after, int(i)), cases[i].result) << cases[i].account;
     ldb_opnp_info r{};
     ASSERT_EQ(db_.GetOpNpInfo(3001, "E7", r, 1), 0);
-    EXPECT_EQ(r.quantity1, 7);
+    EXPECT_EQ(r.bought_to_open, 7);
     EXPECT_DOUBLE_EQ(r.market_price, 83.25);
     EXPECT_EQ(All<ldb_opnp_info>(1, REC_USR_OPNP).size(), 1u);
 }

@@ -9,7 +9,7 @@ protected:
     int Put(int32_t token, const char* acc, int32_t q1, double price) {
         ldb_opnp_info r{};
         familytest::Put(r.account_number, acc);
-        r.quantity1 = q1;
+        r.bought_to_open = q1;
         r.market_price = price;
         r.token = token;
         OPNP_TOKEN_ACC_KEY k{};
@@ -24,7 +24,7 @@ TEST_F(PositionsTest, UpdateNetPosReplacesTheWholeRecord) {
     ASSERT_EQ(Put(7, "C1", 20, 2.5), 0);
     ldb_opnp_info out{};
     EXPECT_EQ(db_.GetOpNpInfo(7, "C1", out, 1), 0);
-    EXPECT_EQ(out.quantity1, 20);
+    EXPECT_EQ(out.bought_to_open, 20);
     EXPECT_DOUBLE_EQ(out.market_price, 2.5);
     EXPECT_EQ(All<ldb_opnp_info>(1, REC_USR_OPNP).size(), 1u);
     EXPECT_EQ(db_.GetOpNpInfo(8, "C1", out, 1), kLdbNotFound);

@@ -208,7 +208,7 @@ int CUploadNp::Upload(const std::string& path) {
         ldb_opnp_info rec{};
         const std::string account = CutAtBlank(line + kAccount, 10);
         std::memcpy(rec.account_number, account.data(), account.size());
-        int32_t* q[4] = {&rec.quantity1, &rec.quantity2, &rec.quantity3, &rec.quantity4};
+        int32_t* q[4] = {&rec.bought_to_open, &rec.bought_to_close, &rec.sold_to_open, &rec.sold_to_close};
         for (int i = 0; i < 4; ++i)
             *q[i] = int32_t(std::strtol(CutAtBlank(line + kQuantityColumns[i], kQuantityWidth).c_str(), nullptr, 10));
         rec.market_price = std::strtod(PriceField(line).c_str(), nullptr);

@@ -78,6 +78,20 @@ TEST(MemberPositionBuild, CumulativeViewPlacesCarriedContractsInOrderAndTakesOnl
   EXPECT_EQ(today.lines[0].position.SellQty(), 0);
 }
 
+TEST(MemberPositionBuild, AnUnreadableCarriedContractDoesNotEndThePlaceholders) {
+  FakeCatalog catalog;
+  const std::vector<MemberTrade> trades = {M(kJanOrder, kJan, TradeSide::Buy, 2, 835'000'000)};
+  const std::vector<ProCarriedPosition> carried = {
+      {"DEM01", 2, 1, 0, Rs(80'000), 0, 99},  // a token the contract database cannot read
+      {"DEM01", 2, 3, 0, Rs(250'000), 0, 2},  // Feb still gets its placeholder and its lines
+  };
+  const MemberPositionResult r =
+      BuildMemberPosition({PositionScope::All, false, true, "DEM01"}, trades, carried, catalog);
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[1].contract, kFeb);
+  EXPECT_EQ(r.lines[1].position.BuyQty(), 3);
+}
+
 TEST(MemberPositionBuild, ScopesAndEmptyResults) {
   FakeCatalog catalog;
   const std::vector<MemberTrade> none;

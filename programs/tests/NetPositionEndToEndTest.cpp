@@ -1,0 +1,238 @@
+// The net position sheet end to end: the demo dealer logs on against the
+// host simulator, sells into another member's resting buy through the order
+// window (F2) and buys from another member's resting sell (F1); the sheet of
+// command 7016 then shows one row for the contract whose quantities and net
+// value are those the host computes for the dealer (`netpos 1001`).
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "common/CommandIds.h"
+#include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
+#include "orderentry/COrderWindow.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
+#include "positions/CNetPosSheet.h"
+#include "positions/NetPositionLines.h"
+#include "positions/PositionMoney.h"
+#include "runtime/CUtility.h"
+#include "test-support/ModalScript.h"
+#include "ui/CGEdit.h"
+
+namespace {
+
+using namespace logone2e;
+
+class NetPositionEndToEnd : public LogonEndToEnd {
+protected:
+
+    std::vector<std::map<std::string, std::string>> Book() {
+        const std::string file = sim.Folder() + "/book.txt";
+        std::vector<std::map<std::string, std::string>> orders;
+        if (sim.Command("book dump " + file).substr(0, 2) != "ok") return orders;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("order ", 0) != 0) continue;
+            orders.push_back(hosttest::AnswerFields("ok " + line.substr(line.find(' ', 6) + 1)));
+            orders.back()["number"] = line.substr(6, line.find(' ', 6) - 6);
+        }
+        return orders;
+    }
+    std::map<std::string, std::string> BookOrder(const std::string& number) {
+        for (const auto& o : Book())
+            if (o.at("number") == number) return o;
+        return {};
+    }
+    void Keys(const std::string& text) {
+        for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+        testsupport::PumpPending();
+    }
+
+    void LogOnWithAContractRow() {
+        const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        token = std::atoi(contract->fields[0].c_str());
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        expiry = text;
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
+        LogOnAsTheDemoDealer();
+        CAppSession& s = t.Session();
+        CMarketSession& market = s.GetMarketSession(1);
+        ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+            << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+        CGridCtrl& grid = *watch->GetGrid();
+        row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
+        if (row < grid.GetRowCount()) {
+            grid.SelectRow(row);
+        } else {
+            row = 0;
+            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            ASSERT_LT(row, grid.GetRowCount());
+            grid.SelectRow(row);
+            watch->SendMessage(WM_COMMAND, 7007, 0);
+            ASSERT_TRUE(grid.IsEditingRow());
+            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+            grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry.c_str());
+            grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+            grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+        }
+    }
+
+    bool OrderKeyOnTheRow(UINT command, int kind) {
+        watch->GetGrid()->SelectRow(row);
+        watch->SetFocus();
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(watch->GetSafeHwnd()))))
+            frame->MDIActivate();
+        t.Frame()->SendMessage(WM_COMMAND, command, 0);
+        const bool shown = PumpUntil(
+            [&] {
+                window = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+                return window && window->GetRequest() && window->GetRequest()->requestKind == kind &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            15000);
+        testsupport::PumpPending();
+        return shown;
+    }
+
+    // The quantity typed (the price is the window's own: the row's), keypad
+    // Enter and the confirm key; the number of the order the host booked.
+    std::string TypeAndSend(int64_t quantity) {
+        const size_t before = Book().size();
+        window->GetCtrl(FLD_QUANTITY)->SetFocus();
+        Keys(std::to_string(quantity));
+        platform::display::InjectKeyPress(VK_RETURN, 1);
+        testsupport::PumpPending();
+        if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+            platform::display::InjectKeyPress(VK_CONTROL, 1);
+            testsupport::PumpPending();
+        }
+        std::string number;
+        PumpUntil(
+            [&] {
+                const auto now = Book();
+                if (now.size() <= before) return false;
+                number = now.back().at("number");
+                return true;
+            },
+            15000);
+        return number;
+    }
+
+    // A trade of the dealer against another member's resting order at the
+    // row's price on the other side; waits until the terminal stored it.
+    void TradeAgainstAnotherMember(UINT command, int kind, const char* restingSide, int column, int64_t quantity) {
+        const std::string price = watch->GetGrid()->GetCellText(row, column);
+        ASSERT_NE(price.find('.'), std::string::npos) << price;
+        const std::string quoted =
+            sim.Command("quote " + std::to_string(token) + " " + restingSide + " 5 " + price + " member=OTH01");
+        ASSERT_EQ(quoted.substr(0, 9), "ok order ") << quoted;
+        ASSERT_TRUE(OrderKeyOnTheRow(command, kind)) << BoxTexts();
+        const std::string mine = TypeAndSend(quantity);
+        ASSERT_FALSE(mine.empty()) << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return BookOrder(mine)["state"] == "filled"; }, 15000)) << sim.Log();
+        const double number = std::strtod(mine.c_str(), nullptr);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                std::vector<ldb_order_info> rows;
+                t.Session().m_pDatabase->ReadOrderVersions(number, rows, 1);
+                for (const ldb_order_info& o : rows)
+                    if (o.row_kind == 2 && o.status == 11) return true;
+                return false;
+            },
+            15000));
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+    }
+
+    // Command 7016 runs the modal sheet; `look` reads it while it is up, then Exit closes it.
+    void WithTheSheet(const std::function<void(CNetPosSheet&)>& look) {
+        testsupport::ModalScript script;
+        script.Add([&] {
+            auto* sheet = dynamic_cast<CNetPosSheet*>(t.Session().GetRegisteredWindow(kKindNetPosSheet, 0));
+            if (!sheet || !sheet->m_hWnd || !sheet->Page() || !sheet->Page()->m_hWnd) return false;
+            look(*sheet);
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        });
+        script.Start();
+        t.Frame()->SendMessage(WM_COMMAND, ID_NET_POSITION, 0);
+        ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 20000)) << BoxTexts();
+        ASSERT_EQ(script.Abandoned(), 0);
+    }
+
+    // The host's own computation: token -> (net quantity, net value in 10^-7 rupees, bought - sold).
+    std::map<int32_t, std::pair<int64_t, positions::MoneyUnits>> HostPositions(const std::string& user) {
+        std::map<int32_t, std::pair<int64_t, positions::MoneyUnits>> out;
+        for (const std::string& line : sim.CommandLines("netpos " + user)) {
+            std::istringstream answer(line);
+            std::string word, tokenText, qty, value;
+            answer >> word >> tokenText >> qty >> value;
+            if (word != "netpos") continue;
+            positions::MoneyUnits units = 0;
+            EXPECT_TRUE(positions::ParseRupeesText(value.data(), value.size(), units)) << value;
+            out[std::atoi(tokenText.c_str())] = {std::atoll(qty.c_str()), units};
+        }
+        return out;
+    }
+
+    int32_t token = 0;
+    std::string expiry;
+    CMarketWatch* watch = nullptr;
+    COrderWindow* window = nullptr;
+    int row = 0;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST_F(NetPositionEndToEnd, DealersRowsEqualTheHostsComputation) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7009, 5, "buy", mwcol::kBuyPrice, 2));   // F2: sell 2
+    ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7008, 5, "sell", mwcol::kSellPrice, 3));  // F1: buy 3
+    const auto host = HostPositions("1001");
+    ASSERT_EQ(host.count(token), 1u);
+    const auto [hostQty, hostValue] = host.at(token);
+    EXPECT_EQ(hostQty, 1);
+
+    std::vector<std::string> lines;
+    std::string net;
+    ASSERT_NO_FATAL_FAILURE(WithTheSheet([&](CNetPosSheet& sheet) {
+        lines = sheet.Page()->Lines();
+        net = sheet.Page()->ItemText(CNetPosPageFO::kTotalNet);
+        harness::TerminalHarness::SaveWindowPng(sheet.m_hWnd, "netpos_e2e.png");
+    }));
+    ASSERT_EQ(lines.size(), 4u) << BoxTexts();
+    EXPECT_EQ(lines[0].rfind("FUTCUR USDINR     " + expiry, 0), 0u) << lines[0];
+    const std::vector<std::string> buy = Words(lines[1]), sell = Words(lines[2]);
+    ASSERT_EQ(buy.size(), 3u);
+    ASSERT_EQ(sell.size(), 5u);
+    EXPECT_EQ(buy[0], "3");
+    EXPECT_EQ(sell[0], "2");
+    EXPECT_EQ(sell[3], std::to_string(hostQty));
+    // The host's value is bought - sold; the sheet shows sold - bought, in lakhs.
+    EXPECT_EQ(sell[4], Words(positions::LakhsText(positions::LakhsAwayFromZero(-hostValue)))[0]);
+    EXPECT_EQ(Words(net)[0], Words(positions::LakhsText(positions::LakhsHalfUp(-hostValue)))[0]);
+}
+
+}  // namespace
