@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -13,6 +14,8 @@
 #include "platform/controls/ListViewDefs.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/framework/DialogTemplate.h"
+#include "securities/PageFonts.h"
+#include "securities/PageSlots.h"
 #include "securities/SecListTexts.h"
 
 namespace {
@@ -52,6 +55,8 @@ void RegisterTemplates() {
         t.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
         t.cx = 461;
         t.cy = 217;
+        t.fontFace = "MS Sans Serif";
+        t.fontPoints = 8;
         using A = CAssetList;
         t.items = {
             {1169, "Static", "Asset Name", WS_VISIBLE, 0, 8, 10, 44, 10},
@@ -74,6 +79,8 @@ void RegisterTemplates() {
         p.style = WS_CHILD | WS_CAPTION | DS_SETFONT;
         p.cx = 304;
         p.cy = 159;
+        p.fontFace = "MS Sans Serif";
+        p.fontPoints = 8;
         p.items = {{CAssetPrecision::kList, WC_LISTVIEW, "", list, 0, 6, 6, 292, 146}};
         platform::fw::RegisterDialogTemplate(p);
     });
@@ -84,6 +91,13 @@ void RegisterTemplates() {
 // ---- The asset list ---------------------------------------------------------------------------------
 
 CAssetList::CAssetList() : CPropertyPage((RegisterTemplates(), IDD)) {}
+
+CAssetList::~CAssetList() { securities::ClearPageSlot(toolslot::kAssetListPage, this); }
+
+LRESULT CAssetList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) securities::ClearPageSlot(toolslot::kAssetListPage, this);
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+}
 
 const std::vector<int32_t>& CAssetList::HandedTokens() { return Handed(); }
 
@@ -112,12 +126,14 @@ BOOL CAssetList::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     SetUpList(Ctl(kList), {{"Asset Name", 130}, {"Precision", 100}, {"Multiplier", 100}});
     ::SendMessage(Ctl(kNameEdit), EM_LIMITTEXT, kNameLimit, 0);
+    securities::SetControlsFont(m_hWnd, {kAssetCombo, kNameEdit});
     HWND combo = Ctl(kAssetCombo);
     ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ASSET"));
     ::SendMessage(combo, CB_SETCURSEL, 0, 0);
     for (UINT id : {kSetToMW, kSelectAll, kClearAll}) Enable(id, false);
     SetStatus("");
     ::SendMessage(m_hWnd, DM_SETDEFID, kSearch, 0);
+    securities::SetPageSlot(toolslot::kAssetListPage, this, false, true);
     return TRUE;
 }
 

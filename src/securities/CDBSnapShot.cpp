@@ -20,6 +20,7 @@
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
+#include "securities/RowsDragImage.h"
 #include "securities/TextIds.h"
 
 namespace {
@@ -686,8 +687,7 @@ void CDBSnapShot::DragSearchRows() {
     ::GlobalUnlock(block);
     COleDataSource source;
     source.CacheGlobalData(CF_TEXT, block);
-    CKXOleDropSource feedback;
-    source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &feedback);
+    securities::RunRowsDrag(source, securities::SelectedRowsDragLines(m_SearchList));
     POINT pt{};
     ::GetCursorPos(&pt);
     CRect r;

@@ -11,6 +11,7 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/framework/CommCtrls.h"
+#include "platform/framework/DataExchange.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -82,6 +83,12 @@ BOOL CPairListPage::OnInitDialog() {
     for (UINT id : CriteriaFields()) Enable(id, false);
     ::SendMessage(m_hWnd, DM_SETDEFID, kSearch, 0);
     return TRUE;
+}
+
+void CPairListPage::DoDataExchange(CDataExchange* dx) {
+    CPropertyPage::DoDataExchange(dx);
+    if (Ctl(kExpiry1) && !m_Expiry1Edit.m_hWnd) DDX_Control(dx, kExpiry1, m_Expiry1Edit);
+    if (Ctl(kExpiry2) && !m_Expiry2Edit.m_hWnd) DDX_Control(dx, kExpiry2, m_Expiry2Edit);
 }
 
 BOOL CPairListPage::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 
 #include "marketwatch/CMarketWatch.h"
 #include "platform/framework/PropertySheet.h"
+#include "ui/CGEdit.h"
 
 class CKorvexDB;
 
@@ -34,6 +35,7 @@ public:
     ~CPairListPage() override;
 
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -76,5 +78,8 @@ protected:
 
     UINT m_ListId;
     UINT m_Message;
+    // The expiry fields take dates only ("DDMMMYYYY").
+    CGEdit m_Expiry1Edit{CGEdit::kDate, FALSE, -1};
+    CGEdit m_Expiry2Edit{CGEdit::kDate, FALSE, -1};
     std::vector<MW_PAIR_ITEM> m_Rows;
 };

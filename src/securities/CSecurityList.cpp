@@ -6,6 +6,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/OtInitInfo.h"
@@ -20,6 +21,9 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/WindowConstants.h"
 #include "runtime/CUtility.h"
+#include "securities/PageFonts.h"
+#include "securities/PageSlots.h"
+#include "securities/RowsDragImage.h"
 #include "securities/SecListPrinting.h"
 #include "securities/SecListTexts.h"
 
@@ -163,6 +167,7 @@ BOOL CSecurityList::OnInitDialog() {
         list.Detach();
     }
     g_SecurityListPage = this;
+    securities::SetPageSlot(toolslot::kSecurityListPage, this, true, false);
     CMarketWatch::SetSecurityListSource(this);
     m_DropTarget.m_pDropWnd = CWnd::FromHandle(Ctl(kPortfolioList));
     m_DropTarget.m_nKindMask = kKindSecurityList;
@@ -178,6 +183,9 @@ BOOL CSecurityList::OnInitDialog() {
 }
 
 void CSecurityList::InitForSegment() {
+    securities::SetControlsFont(m_hWnd, {kMarketCombo, kInstrumentCombo, kSymbolEdit, kSeriesEdit, kExpiryEdit,
+                                         kStrikeEdit, kOptionTypeCombo, kPortfolioCombo, kContractList, kPortfolioList,
+                                         kSecurityName, kEligibility});
     if (HWND h = Ctl(kPortfolioCombo)) ::SendMessage(h, CB_LIMITTEXT, 10, 0);
     EnablePortfolioButtons(false);
     for (UINT id : {UINT{kSeriesEdit}, UINT{kStrikeEdit}, UINT{kOptionTypeCombo}}) Enable(id, false);
@@ -219,6 +227,7 @@ void CSecurityList::FillContractSelection() {
 void CSecurityList::Unregister() {
     // The market watch and the routing forget the page before its lists go.
     if (g_SecurityListPage == this) g_SecurityListPage = nullptr;
+    securities::ClearPageSlot(toolslot::kSecurityListPage, this);
     if (CMarketWatch::GetSecurityListSource() == this) CMarketWatch::SetSecurityListSource(nullptr);
     m_DropTarget.Revoke();
     if (m_bRegistered) {
@@ -694,14 +703,22 @@ void CSecurityList::OnBeginDrag() {
     if (!block) return;
     std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
     ::GlobalUnlock(block);
-    auto* source = new COleDataSource;
-    source->CacheGlobalData(CF_TEXT, block);
-    CKXOleDropSource feedback;
-    source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &feedback);
-    delete source;
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, block);
+    securities::RunRowsDrag(source, DragLines());
     POINT at{};
     ::GetCursorPos(&at);
     OnDragEnded(at);
+}
+
+std::vector<std::string> CSecurityList::DragLines() const {
+    std::vector<std::vector<std::string>> rows;
+    for (int i : Selected(kContractList))
+        if (static_cast<size_t>(i) < m_Contracts.size()) {
+            const auto& t = m_Contracts[static_cast<size_t>(i)].texts;
+            rows.emplace_back(t.begin(), t.end());
+        }
+    return securities::DragImageLines(rows);
 }
 
 void CSecurityList::OnDragEnded(POINT screen) {

@@ -88,6 +88,8 @@ public:
     // its end with the pointer at a screen point.
     static std::string DragKindText();
     void OnBeginDrag();
+    // The drag image's lines: the selected rows', at most six.
+    std::vector<std::string> DragLines() const;
     void OnDragEnded(POINT screen);
     // Prints the contract list or the portfolio list through the print view.
     void Print(UINT listId);

@@ -4,12 +4,16 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/CAppCommands.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/MessageBox.h"
+#include "securities/CSecurityList.h"
+#include "securities/PageFonts.h"
+#include "securities/PageSlots.h"
 #include "securities/SecListTexts.h"
 
 namespace {
@@ -68,10 +72,25 @@ std::vector<std::pair<const char*, int>> CSpreadCombinationList::Columns() const
     return {{"Instrument", 130}, {"Symbol", 130}, {"Symbol", 130}, {"ExpiryDate1", 130}, {"ExpiryDate2", 130}};
 }
 
+CSpreadCombinationList::~CSpreadCombinationList() { securities::ClearPageSlot(toolslot::kSpreadCombinationPage, this); }
+
 BOOL CSpreadCombinationList::OnInitDialog() {
     CPairListPage::OnInitDialog();
+    securities::SetPageSlot(toolslot::kSpreadCombinationPage, this, true, true);
+    securities::SetControlsFont(m_hWnd, {kInstrumentCombo, kSymbol1, kSymbol2, kExpiry1, kExpiry2});
     ::SendMessage(Ctl(kNormal), BM_SETCHECK, BST_CHECKED, 0);
     return TRUE;
+}
+
+LRESULT CSpreadCombinationList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) securities::ClearPageSlot(toolslot::kSpreadCombinationPage, this);
+    return CPairListPage::WindowProc(message, wParam, lParam);
+}
+
+void CSpreadCombinationList::OnCancel() {
+    EmptyList();
+    securities::ClearPageSlot(toolslot::kSpreadCombinationPage, this);
+    if (CSecurityList* page = CSecurityList::GetOpen(); page && page->GetSafeHwnd()) page->SetFocus();
 }
 
 BOOL CSpreadCombinationList::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -11,8 +11,13 @@ public:
     enum : UINT { kSymbol2 = 1041, kNormal = 1166, kDirectional = 1167, kPriceVariation = 1168, kList = 1163 };
 
     CSpreadCombinationList();
+    ~CSpreadCombinationList() override;
 
     BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Empties the list, gives up the page's slot and hands the focus to the
+    // sheet's security list page (the sheet's Cancel).
+    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSearch() override;
 

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <map>
 
+#include "app/CAppCommands.h"
 #include "app/COTInitiator.h"
 #include "common/OtInitInfo.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Display.h"
+#include "platform/display/Input.h"
 #include "platform/framework/OleDragDrop.h"
 #include "platform/display/Keys.h"
+#include "platform/controls/DragImage.h"
+#include "platform/gfx/Images.h"
+#include "securities/CSpreadCombinationList.h"
+#include "securities/RowsDragImage.h"
 #include "securities/tests/SecListFixture.h"
 
 namespace seclisttest {
@@ -147,6 +153,92 @@ TEST_F(HandOver, ADragDropsTheSelectionOnTheWatchOrMovesItIntoThePortfolio) {
     EXPECT_EQ(Tokens(page.PortfolioRows()), (std::vector<int32_t>{1004}));
 }
 
+// Looks at the drag in progress when its message comes through the drag's loop.
+class SecListDragWatcher : public CWnd {
+public:
+    static constexpr UINT kLook = WM_APP + 7;
+    platform::controls::DragState seen{};
+    bool saved = false;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kLook) {
+            seen = platform::controls::CurrentDrag();
+            saved = platform::display::SaveScreenPng(testsupport::OutputPath("seclist_drag.png"));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(HandOver, ADraggedSelectionShowsItsRowsImageAndDropsOnTheWatch) {
+    Open();
+    Grid().SelectRow(Grid().GetRowOrder()[3]);
+    CSecurityList& page = Page();
+    Click(page, CSecurityList::kSearch);
+    ASSERT_EQ(page.ContractRows().size(), 6u);
+    Select(page, CSecurityList::kContractList, {1, 3, 4});
+    const std::vector<std::string> lines = page.DragLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const auto& t = page.ContractRows()[3].texts;
+    EXPECT_EQ(lines[1], t[0] + " " + t[1] + " " + t[2] + " " + t[3] + " " + t[4] + " " + t[5] + " " + t[6] + " ");
+    const std::vector<int32_t> dragged = {page.ContractRows()[1].item.token, page.ContractRows()[3].item.token,
+                                          page.ContractRows()[4].item.token};
+    // A point of the watch's grid that no other window covers.
+    HWND grid = Grid().GetSafeHwnd();
+    RECT g{};
+    ::GetWindowRect(grid, &g);
+    POINT over{-1, -1};
+    for (LONG y = g.bottom - 10; y > g.top && over.x < 0; y -= 10)
+        for (LONG x = g.left + 10; x < g.right && over.x < 0; x += 10)
+            if (::WindowFromPoint(POINT{x, y}) == grid) over = POINT{x, y};
+    ASSERT_GE(over.x, 0);
+    ::SetCursorPos(over.x, over.y);
+    POINT client = over;
+    ::ScreenToClient(grid, &client);
+    SecListDragWatcher watcher;
+    testsupport::PumpPending();
+    ASSERT_TRUE(watcher.CreateEx(0, AfxRegisterWndClass(0), "watcher", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+    ::PostMessage(grid, WM_MOUSEMOVE, MK_LBUTTON, at);
+    ::PostMessage(watcher.GetSafeHwnd(), SecListDragWatcher::kLook, 0, 0);
+    ::PostMessage(grid, WM_LBUTTONUP, 0, at);
+    page.OnBeginDrag();
+    // During the drag its image stood at the pointer, held at the middle of its left edge.
+    EXPECT_TRUE(watcher.seen.active);
+    EXPECT_TRUE(watcher.seen.shown);
+    ASSERT_NE(watcher.seen.list, nullptr);
+    EXPECT_EQ(watcher.seen.hotspot.x, 0);
+    EXPECT_GT(watcher.seen.hotspot.y, 0);
+    EXPECT_EQ(watcher.seen.pos.x, over.x);
+    EXPECT_FALSE(platform::controls::CurrentDrag().active);  // ended and freed
+    ASSERT_TRUE(watcher.saved);
+    auto shot = platform::gfx::LoadImageFile(testsupport::OutputPath("seclist_drag.png"));
+    ASSERT_TRUE(shot);
+    const LONG top = over.y - watcher.seen.hotspot.y;
+    EXPECT_EQ(shot->Pixel(over.x + 1, top + 1), RGB(255, 255, 255));
+    int green = 0;
+    for (LONG y = top; y < top + 2 * watcher.seen.hotspot.y; ++y)
+        for (LONG x = over.x; x < over.x + 150; ++x)
+            if (const COLORREF c = shot->Pixel(x, y); GetGValue(c) > GetRValue(c) + 40 && GetGValue(c) > GetBValue(c) + 40)
+                ++green;  // the text's pixels, smoothed at its edges
+    EXPECT_GT(green, 20);
+    watcher.DestroyWindow();
+    testsupport::PumpPending();
+    const std::vector<int32_t> watch = WatchTokens();
+    ASSERT_GE(watch.size(), 3u);
+    EXPECT_EQ(std::vector<int32_t>(watch.end() - 3, watch.end()), dragged);
+}
+
+TEST(SecListDragLines, AtMostSixRowsOfTheirFirstSevenColumns) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 8; ++r) rows.push_back({"N", "FUTCUR", "S" + std::to_string(r), "", "29JAN2037", "", "", "NAME", "ELIGIBLE"});
+    const auto lines = securities::DragImageLines(rows);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "N FUTCUR S0  29JAN2037   ");
+    EXPECT_EQ(lines[5], "N FUTCUR S5  29JAN2037   ");
+    EXPECT_TRUE(securities::DragImageLines({}).empty());
+    EXPECT_EQ(securities::MakeRowsDragImage({}).list, nullptr);
+}
+
 TEST_F(HandOver, SetToMwWithoutAVisibleMarketWatchDoesNothing) {
     CSecurityList& page = Page();
     Click(page, CSecurityList::kSearch);
@@ -229,6 +321,32 @@ TEST_F(Sheet, CommandsSwitchThePageOfTheOneSheetAndCloseGivesAFreshOne) {
         EXPECT_EQ(session.g_WindowList.GetWindow(kKindSecurityList, 0), nullptr);
         CSecListSheet& fresh = OpenSheet(ID_SPREAD_COMBINATION_LIST);
         EXPECT_EQ(fresh.GetActiveIndex(), 1);
+    }
+}
+
+TEST_F(Sheet, ShownPagesStandInTheirSlotsWithTheControlFontUntilTheSheetCloses) {
+    CSecListSheet& sheet = OpenSheet(ID_SECURITY_LIST);
+    CSecListSheet::RunCommand(&mainFrame, ID_SPREAD_COMBINATION_LIST);
+    CSecListSheet::RunCommand(&mainFrame, ID_ASSET_LIST);
+    testsupport::PumpPending();
+    EXPECT_EQ(session.GetObjectEntry(toolslot::kSecurityListPage).object, sheet.GetSecurityListPage());
+    EXPECT_EQ(session.GetObjectEntry(toolslot::kSpreadCombinationPage).window, sheet.GetSpreadPage());
+    EXPECT_EQ(session.GetObjectEntry(toolslot::kAssetListPage).window, sheet.GetAssetListPage());
+    const HFONT font = session.GetFont(6);
+    ASSERT_NE(font, nullptr);
+    auto fontOf = [&](CWnd& page, UINT id) {
+        return reinterpret_cast<HFONT>(::SendMessage(Ctl(page, id), WM_GETFONT, 0, 0));
+    };
+    EXPECT_EQ(fontOf(*sheet.GetSecurityListPage(), CSecurityList::kContractList), font);
+    EXPECT_EQ(fontOf(*sheet.GetSecurityListPage(), CSecurityList::kEligibility), font);
+    EXPECT_EQ(fontOf(*sheet.GetSpreadPage(), CSpreadCombinationList::kExpiry2), font);
+    EXPECT_EQ(fontOf(*sheet.GetAssetListPage(), CAssetList::kNameEdit), font);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    testsupport::PumpPending();
+    ASSERT_EQ(CSecListSheet::GetOpen(), nullptr);
+    for (int slot : {toolslot::kSecurityListPage, toolslot::kSpreadCombinationPage, toolslot::kAssetListPage}) {
+        EXPECT_EQ(session.GetObjectEntry(slot).object, nullptr) << slot;
+        EXPECT_EQ(session.GetObjectEntry(slot).window, nullptr) << slot;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "securities/CCrossCurrencyList.h"
 #include "securities/CSpreadCombinationList.h"
 #include "securities/tests/SecListFixture.h"
+#include "ui/CGEdit.h"
 
 namespace seclisttest {
 namespace {
@@ -122,6 +123,16 @@ TEST_F(Pairs, CrossCurrencyOpensListedAndHandsSelectedPairsWithMatchZero) {
     EXPECT_EQ(page.GetStatus(), "3 records found.");
     Pick(page, CCrossCurrencyList::kInstrumentCombo, "FUTCUR");
     EXPECT_TRUE(::IsWindowEnabled(Ctl(page, CCrossCurrencyList::kExpiry1)));
+    // The expiry fields are date edits: a character no date has is refused.
+    for (UINT id : {UINT{CCrossCurrencyList::kExpiry1}, UINT{CCrossCurrencyList::kExpiry2}}) {
+        auto* edit = dynamic_cast<CGEdit*>(CWnd::FromHandlePermanent(Ctl(page, id)));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetKind(), CGEdit::kDate);
+        EXPECT_FALSE(edit->TypeChar('#'));
+        EXPECT_TRUE(edit->TypeChar('2'));
+    }
+    SetText(page, CCrossCurrencyList::kExpiry1, "");
+    SetText(page, CCrossCurrencyList::kExpiry2, "");
     SetText(page, CCrossCurrencyList::kSymbol1, "EUR");
     Click(page, CCrossCurrencyList::kSearch);  // both expiries empty: any expiry
     ASSERT_EQ(page.Rows().size(), 1u);

@@ -12,12 +12,15 @@
 #include "app/CAppSession.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
+#include "platform/display/Input.h"
 #include "platform/gfx/Images.h"
 #include "platform/registry/Registry.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Paths.h"
 #include "platform/window/MessageBox.h"
+#include "platform/controls/DragImage.h"
 #include "securities/CDBSnapShot.h"
+#include "securities/RowsDragImage.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
@@ -322,6 +325,29 @@ TEST_F(SnapShotDialogTest, SearchAddAndRemove) {
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("snapshot_logging.png")));
     d.RemoveSecurities(true);
     EXPECT_EQ(d.SelectedList().GetItemCount(), 0);
+}
+
+TEST_F(SnapShotDialogTest, ADragOfSearchRowsShowsTheirLinesAndAddsThemOverTheSelectedList) {
+    CDBSnapShot& d = Open("09:15|15:30|05:00|D:\\Snap\\MBP_List.csv|D:\\Snap\\|D:\\Snap\\|O|1");
+    d.SearchAll();
+    ASSERT_GE(d.SearchList().GetItemCount(), 3);
+    for (int row : {0, 2}) d.SearchList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    const std::vector<std::string> lines = securities::SelectedRowsDragLines(d.SearchList());
+    ASSERT_EQ(lines.size(), 2u);
+    std::string second;
+    for (int c = 0; c < 7; ++c) second += d.SearchList().GetItemText(2, c) + " ";
+    EXPECT_EQ(lines[1], second);
+    // Released inside the selected list, the drag adds the rows.
+    CRect r;
+    d.SelectedList().GetWindowRect(&r);
+    ::SetCursorPos(r.left + 10, r.top + 10);
+    HWND list = d.SelectedList().GetSafeHwnd();
+    ::PostMessage(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 10));
+    ::PostMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    d.DragSearchRows();
+    EXPECT_FALSE(platform::controls::CurrentDrag().active);
+    EXPECT_EQ(d.SelectedList().GetItemCount(), 2);
+    EXPECT_EQ(d.SelectedList().GetItemText(1, 2), d.SearchList().GetItemText(2, 2));
 }
 
 }  // namespace
