@@ -367,10 +367,11 @@ void COTHostHelperFOImpl::WriteTradeModShortList(HostMessage m, MSG_AREA_RECORD*
         Append(list.line, Word(kTextQtyModifiedTo) + std::to_string(newQuantity) + " ");
         ++list.count;
     }
-    auto pair = [&](uint8_t buyMark, uint8_t sellMark, const std::string& b, const std::string& s) {
-        std::string text = (marks & buyMark) ? b : "";
+    // A structured binding is copied into the lambda: older compilers refuse capturing it.
+    auto pair = [bits = marks](uint8_t buyMark, uint8_t sellMark, const std::string& b, const std::string& s) {
+        std::string text = (bits & buyMark) ? b : "";
         text += "/";
-        if (marks & sellMark) text += s;
+        if (bits & sellMark) text += s;
         return text;
     };
     if (marks & 0x03) {
