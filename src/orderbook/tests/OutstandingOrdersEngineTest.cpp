@@ -294,7 +294,7 @@ public:
 std::vector<uint8_t> HostPage(const std::vector<std::pair<int32_t, double>>& buys,
                               const std::vector<std::pair<int32_t, double>>& sells) {
     std::vector<uint8_t> b(kOsInquiryReplyLength, 0);
-    const int16_t code = kOsInquiryReplyCode;
+    const int16_t code = TC_OS_INQUIRY_REPLY;
     std::memcpy(b.data() + 10, &code, 2);
     wire::PutBe16(b.data() + 44, static_cast<uint16_t>(buys.size()));
     wire::PutBe16(b.data() + 46, static_cast<uint16_t>(sells.size()));
