@@ -38,7 +38,9 @@ COSOrdersFO::COSOrdersFO(CKorvexDB& db, IOsContractLookup& contracts, const CUti
     : m_Db(db), m_Contracts(contracts), m_Utility(utility), m_Session(session) {}
 
 int32_t COSOrdersFO::CriteriaExpiry() const {
-    return CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime(m_Filter->criteria->expiry_date));
+    // The expiry text read as the contracts hold it: the day at the close
+    // (14:30) already; the time of day is not added a second time.
+    return CUtility::ExpiryTextToExchTime(m_Filter->criteria->expiry_date);
 }
 
 int32_t COSOrdersFO::CriteriaStrike() const {
@@ -441,8 +443,11 @@ int COSOrdersFO::WalkNewContract(NEW_SECURITY_BLOCK& block) { return m_Db.GetNew
 
 void COSOrdersFO::Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key) {
     rows.clear();
-    const int16_t bookFilter = key.book_type == kBookAllLast ? 0 : key.book_type;
-    WalkPage(walkMode, key, rows, side, walkMode == kWalkLast ? key.book_type : bookFilter);
+    // The index is the one of the book asked (the stop-loss book has its
+    // own), not the one of the key's start book type: the last page of a
+    // merged regular lot starts at book type 3 and a next page at the
+    // boundary's book type less one.
+    WalkPage(walkMode, key, rows, side, static_cast<int16_t>(m_BookType == kBookStopLoss ? kBookStopLoss : 0));
     if (walkMode == kWalkPrev || walkMode == kWalkLast) {
         // Backward walks meet the rows latest first.
         std::reverse(rows.begin(), rows.end());

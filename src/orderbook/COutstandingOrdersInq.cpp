@@ -38,6 +38,7 @@ IMPLEMENT_DYNCREATE(COutstandingOrdersInq, CComInquiryWnd)
 BEGIN_MESSAGE_MAP(COutstandingOrdersInq, CComInquiryWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnDataArrived)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_STATUS_TEXT, OnStatusText)
@@ -236,6 +237,27 @@ void COutstandingOrdersInq::CreateGrids() {
     }
 }
 
+// The grids span the client's width whatever size the frame was made with.
+void COutstandingOrdersInq::PlaceGrids(int w) {
+    const int s2 = static_cast<int>(2 * inquiry::ScreenFactorX()), s5 = static_cast<int>(5 * inquiry::ScreenFactorX());
+    const int half = w / 2;
+    const bool headerHidden = m_pBuyGrid && m_pBuyGrid->m_hWnd && m_nResultsMode && !m_pBuyGrid->IsWindowVisible();
+    const int top = headerHidden ? 51 : 36;
+    auto place = [](CGridCtrl* g, int l, int t, int r, int b) {
+        if (g && g->m_hWnd && r > l) g->MoveWindow(l, t, r - l, b - t);
+    };
+    place(m_pHeaderGrid.get(), s2, 19, w - s2, 34);
+    place(m_pBuyGrid.get(), s5, top, half - s5, 118);
+    place(m_pSellGrid.get(), half + s5, top, w - s5, 118);
+    place(m_pTotalBuyGrid.get(), s5, 118, half - s5, 133);
+    place(m_pTotalSellGrid.get(), half + s5, 118, w - s5, 133);
+}
+
+void COutstandingOrdersInq::OnSize(UINT type, int cx, int cy) {
+    CComInquiryWnd::OnSize(type, cx, cy);
+    PlaceGrids(cx);
+}
+
 // ---- Showing --------------------------------------------------------------------------------------------
 
 LRESULT COutstandingOrdersInq::OnViewRequest(WPARAM wParam, LPARAM lParam) {
@@ -274,6 +296,9 @@ int COutstandingOrdersInq::ShowView(int, int extra) {
     ShowResults(false);
     ShowCriteria(true);
     const int shown = CComInquiryWnd::ShowView(kOutstandingMode, extra);
+    CRect client;
+    GetClientRect(&client);
+    PlaceGrids(client.Width());
     ShowCtrl(kAuctionNo, true);
     ShowLabel(kAuctionNo, true);
     SetCtrlText(kAuctionNo, "");

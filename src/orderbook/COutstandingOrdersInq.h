@@ -107,6 +107,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnStatusText(WPARAM wParam, LPARAM lParam);
@@ -125,6 +126,7 @@ private:
     void ShowCriteria(bool show);
     void ShowResults(bool show);
     void PlaceOrderGrids(int top);
+    void PlaceGrids(int width);
     void ApplyColours();
     // Inquiry.
     void ReadFilter();
