@@ -179,6 +179,14 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         << book->GetStatusText() << "\nboxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(book->Rows(1).OrderNumber(0), best);
     EXPECT_EQ(book->Grid(COutstandingOrdersInq::kBuyGridId)->GetCellText(0, COrderBookRows::kColCancelled), "CXL");
+    // Ctrl+Delete for another dealer is refused before anything goes out.
+    book->SetCtrlText(COutstandingOrdersInq::kDealer, "9999");
+    book->CancelAllOrders();
+    EXPECT_EQ(book->GetStatusText(), "Cannot cancel orders");
+    // Esc from the page without an order window: the criteria bar again.
+    book->OnEscape();
+    EXPECT_FALSE(book->IsShowingResults());
+    EXPECT_EQ(book->Orders(), nullptr);
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
