@@ -38,7 +38,7 @@ void CreateHidden(CWnd& w, const char* title) {
 
 // The outstanding-orders inquiry and the order log, shown, so that the
 // helper tells them; what they are told is not looked at here.
-class OutstandingOrders : public CWnd, public COutstandingOrdersInq {
+class OutstandingOrders : public CWnd, public IOutstandingOrdersInq {
 public:
     OutstandingOrders() { CreateHidden(*this, "outstanding orders"); }
     ~OutstandingOrders() override {
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-class OrderLog : public CWnd, public COutstandingVListWnd {
+class OrderLog : public CWnd, public IOutstandingVListWnd {
 public:
     OrderLog() { CreateHidden(*this, "order log"); }
     ~OrderLog() override {

@@ -32,6 +32,7 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "orderbook/COutstandingOrdersInq.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -181,6 +182,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
     InstallInquiryViews();
+    InstallOrderBook();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -182,6 +182,8 @@ constexpr int16_t TC_ORDER_INQUIRY_REPLY = 1721;
 constexpr int16_t TC_MULTILEG_INQUIRY_REPLY = 1723;
 constexpr int16_t TC_MULTILEG_INQUIRY_REPLY_2 = 1725;
 constexpr int16_t TC_CANCEL_COUNT_INQUIRY_REPLY = 1731;
+constexpr int16_t TC_OS_INQUIRY = 1040;        // one page of a contract's outstanding orders
+constexpr int16_t TC_OS_INQUIRY_REPLY = 1041;  // up to four buy and four sell rows and the totals
 constexpr int16_t TC_ACTIVITY_LOG_REQ = 1050;
 constexpr int16_t TC_ACTIVITY_LOG_REPLY = 1051;
 constexpr int16_t TC_SNAP_QUOTE_REQ = 1120;
@@ -426,6 +428,7 @@ inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
     {TC_MULTILEG_INQUIRY_REPLY_2, 0, kSpreadRecordLength},
     {TC_CANCEL_COUNT_INQUIRY_REPLY, 0, 76},  // CANCEL_COUNT_REPLY
     {TC_AUCTION_INQUIRY_REPLY, 0, 62},       // AUCTION_DETAILS_REPLY
+    {TC_OS_INQUIRY_REPLY, 0, 408},           // OS_INQUIRY_REPLY
     {TC_NET_POSITION_REPLY, 0, 42},          // the record count; the records are read within what arrived
     // Exercise and position liquidation, give-up, collateral.
     {TC_EXPL_ENTRY_REPLY, kExPlRecordLength, 0},

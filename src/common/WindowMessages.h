@@ -49,6 +49,13 @@ constexpr UINT WM_SECLIST_ADD_CONTRACTS = 1292;  // to the security list page: l
 constexpr UINT WM_LIST_RELOAD = 1293;
 constexpr UINT WM_MW_ADD_SPREADS = 1293;  // to a market watch: the posted spread contracts
 constexpr UINT WM_ORDER_BOOK_CHANGED = 1307;
+// To a window's status line: wParam an int32* string id or 0, lParam a text or 0.
+constexpr UINT WM_STATUS_TEXT = 1255;
+// To the order window from the book windows: wParam the key, lParam a pointer
+// to the row's order number (double) or auction number (int16), or 0.
+constexpr UINT WM_ORDER_LIST_KEY = 1286;
+constexpr UINT WM_AUCTION_LIST_KEY = 1287;
+constexpr UINT WM_ORDER_LOG_KEY = 1297;
 constexpr UINT WM_MW_RELOAD_RATES = 1312;  // to the kind-24 window after the asset update
 constexpr UINT WM_MW_ORDER_UPDATE = 1315;
 constexpr UINT WM_GET_TRADED_QTY = 1316;

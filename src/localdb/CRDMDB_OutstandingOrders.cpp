@@ -240,14 +240,15 @@ void FillContractText(OO_CONTRACT_TEXT* text, const Record& rec, bool auction) {
     SetText(text->series, auction ? "GS" : "XX");
     if (!auction) SetText(text->expiry_text, Host().ExpiryDateText(rec.expiry_date).c_str());
     char strike[32];
-    if (auction) {
+    if (rec.strike_price == -1) {
+        // No strike, in either book: the criteria's "-1".
+        std::snprintf(strike, sizeof strike, "-1");
+    } else if (auction) {
         // The strike's digits with a decimal point before the last two.
         char digits[16];
         std::snprintf(digits, sizeof digits, "%03d", rec.strike_price);
         const size_t n = std::strlen(digits);
         std::snprintf(strike, sizeof strike, "%.*s.%s", int(n - 2), digits, digits + n - 2);
-    } else if (rec.strike_price == -1) {
-        std::snprintf(strike, sizeof strike, "-1");
     } else {
         const int decimals = Host().GetPriceDecimals(rec.symbol);
         std::snprintf(strike, sizeof strike, "%.*f", decimals, rec.strike_price / 10000000.0);

@@ -85,7 +85,7 @@ void OrderContractFields(Builder& b) {
 // Fields of the order and auction order records (same offsets).
 void OrderFields(Builder& b) {
     OrderContractFields(b);
-    b.I16("status", 0).I16("row_kind", 2).Bytes("zero4", 4, 4).F64("order_number", 8).I16("zero2", 54)
+    b.I16("status", 0).I16("row_kind", 2).Bytes("zero4", 4, 4).F64("order_number", 8).I16("auction_number", 54)
         .I32("signed_price", 72).I32("signed_trigger_price", 76).I16("buy_sell", 96).I16("pro_client", 98)
         .Text("account_number", 100, 11).I16("book_type", 114).I16("market_type", 116).I32("activity_time", 124)
         .Text("participant_code", 155, 13).I16("order_key_part", 170).I32("fill_number", 176)
@@ -102,7 +102,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 const std::vector<std::string> kCriteria = {"instrument_name", "symbol", "series", "zero4", "expiry_date",
                                             "strike_price", "option_type", "ca_level", "buy_sell",
-                                            "signed_price", "activity_time", "zero2", "book_type"};
+                                            "signed_price", "activity_time", "auction_number", "book_type"};
 
 }  // namespace
 

@@ -38,7 +38,9 @@ COSOrdersFO::COSOrdersFO(CKorvexDB& db, IOsContractLookup& contracts, const CUti
     : m_Db(db), m_Contracts(contracts), m_Utility(utility), m_Session(session) {}
 
 int32_t COSOrdersFO::CriteriaExpiry() const {
-    return CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime(m_Filter->criteria->expiry_date));
+    // The expiry text read as the contracts hold it: the day at the close
+    // (14:30) already; the time of day is not added a second time.
+    return CUtility::ExpiryTextToExchTime(m_Filter->criteria->expiry_date);
 }
 
 int32_t COSOrdersFO::CriteriaStrike() const {
@@ -61,10 +63,8 @@ ORDER_CRITERIA_KEY COSOrdersFO::CriteriaKey() const {
     return k;
 }
 
-bool COSOrdersFO::LookupContract(ldb_security_info& out) {
-    if (m_AllContracts) return false;
+void COSOrdersFO::FillContractDesc(CONTRACT_DESC& d) const {
     const INQ_CRITERIA_LEG& c = *m_Filter->criteria;
-    CONTRACT_DESC d{};
     CopyText(d.instrument_name, c.instrument_name);
     CopyText(d.symbol, c.symbol);
     CopyText(d.series, c.series);
@@ -72,6 +72,12 @@ bool COSOrdersFO::LookupContract(ldb_security_info& out) {
     d.strike_price = CriteriaStrike();
     CopyText(d.option_type, c.option_type);
     d.ca_level = 99;
+}
+
+bool COSOrdersFO::LookupContract(ldb_security_info& out) {
+    if (m_AllContracts) return false;
+    CONTRACT_DESC d{};
+    FillContractDesc(d);
     out = ldb_security_info{};
     if (m_Contracts.Lookup(d, out) != 0) return false;
     m_CaLevel = out.ca_level;
@@ -81,7 +87,7 @@ bool COSOrdersFO::LookupContract(ldb_security_info& out) {
 int COSOrdersFO::Query(OS_FILTER& filter, int& result, OS_PAGE_DATA& page) {
     m_Totals[0] = m_Totals[1] = 0;
     const INQ_CRITERIA_LEG& c = *filter.criteria;
-    if (std::strcmp(c.symbol, "SYMBOL") == 0 || std::strcmp(c.expiry_date, "DDMMMYYYY") == 0) {
+    if (std::strcmp(c.symbol, "SYMBOL") == 0 || (NeedsExpiry() && std::strcmp(c.expiry_date, "DDMMMYYYY") == 0)) {
         result = kOsNotValidContract;
         return 0;
     }
@@ -100,7 +106,7 @@ int COSOrdersFO::Query(OS_FILTER& filter, int& result, OS_PAGE_DATA& page) {
             return 0;
         }
         m_Token = s.token;
-        if (m_Token < 1001) {
+        if (TestsToken() && m_Token < 1001) {
             result = kOsTokenNotValid;
             return 0;
         }
@@ -424,11 +430,24 @@ void COSOrdersFO::AddRow(const ldb_order_info* r, int side, void* rows) {
 
 // ---- Fetches ---------------------------------------------------------------------
 
+void COSOrdersFO::WalkPage(int walkMode, const ORDER_CRITERIA_KEY& key, std::vector<RECORD_DATA>& rows, int side,
+                           int16_t mode) {
+    m_Db.GetAllFOLDBOORecords(walkMode, &key, &rows, kOsPageRows, side, this, m_First, m_Last, mode, 0, m_AtStart);
+}
+
+void COSOrdersFO::WalkTotals(const ORDER_CRITERIA_KEY& key) {
+    m_Db.GetFOOOTotals(&key, m_Totals, static_cast<int16_t>(m_BookType), this);
+}
+
+int COSOrdersFO::WalkNewContract(NEW_SECURITY_BLOCK& block) { return m_Db.GetNewSecurityFO(&block); }
+
 void COSOrdersFO::Walk(std::vector<RECORD_DATA>& rows, int side, int walkMode, const ORDER_CRITERIA_KEY& key) {
     rows.clear();
-    const int16_t bookFilter = key.book_type == kBookAllLast ? 0 : key.book_type;
-    m_Db.GetAllFOLDBOORecords(walkMode, &key, &rows, kOsPageRows, side, this, m_First, m_Last,
-                              walkMode == kWalkLast ? key.book_type : bookFilter, 0, m_AtStart);
+    // The index is the one of the book asked (the stop-loss book has its
+    // own), not the one of the key's start book type: the last page of a
+    // merged regular lot starts at book type 3 and a next page at the
+    // boundary's book type less one.
+    WalkPage(walkMode, key, rows, side, static_cast<int16_t>(m_BookType == kBookStopLoss ? kBookStopLoss : 0));
     if (walkMode == kWalkPrev || walkMode == kWalkLast) {
         // Backward walks meet the rows latest first.
         std::reverse(rows.begin(), rows.end());
@@ -520,7 +539,7 @@ void COSOrdersFO::ComputeTotals() {
     k.activity_time = 0;
     if (m_BookType == 0) k.book_type = m_BuyCount > 0 && m_SellCount > 0 ? 1 : 0;
     m_Totals[0] = m_Totals[1] = 0;
-    m_Db.GetFOOOTotals(&k, m_Totals, static_cast<int16_t>(m_BookType), this);
+    WalkTotals(k);
 }
 
 int COSOrdersFO::StepContract(int direction) {
@@ -544,14 +563,14 @@ int COSOrdersFO::StepContract(int direction) {
     block.book_filter = static_cast<int16_t>(m_BookType);
     block.message_id = &message;
     block.window = this;
-    if (m_Db.GetNewSecurityFO(&block) != 0 || message != 0)
+    if (WalkNewContract(block) != 0 || message != 0)
         return message != 0 ? message : (direction == kStepFirst ? kOsNoOutstanding
                                                                   : direction == kStepPrev ? kOsFirstPage
                                                                                            : kOsEndOfList);
     INQ_CRITERIA_LEG& c = *m_Filter->criteria;
     CopyText(c.instrument_name, std::string(text.instrument_name, strnlen(text.instrument_name, 7)).c_str());
     CopyText(c.symbol, std::string(text.symbol, strnlen(text.symbol, 11)).c_str());
-    CopyText(c.series, "XX");
+    CopyText(c.series, text.series[0] != '\0' ? std::string(text.series, strnlen(text.series, 3)).c_str() : "XX");
     CopyText(c.expiry_date, std::string(text.expiry_text, strnlen(text.expiry_text, 12)).c_str());
     CopyText(c.strike_price, std::string(text.strike_text, strnlen(text.strike_text, 12)).c_str());
     CopyText(c.option_type, std::string(text.option_type, strnlen(text.option_type, 3)).c_str());

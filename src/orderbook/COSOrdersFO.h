@@ -53,11 +53,33 @@ protected:
     void FetchFirstPage(std::vector<RECORD_DATA>& rows, int side) override;
     void FetchLastPage(std::vector<RECORD_DATA>& rows, int side) override;
 
+    // What the capital-market twin changes: the contract's series and
+    // expiry, the token test, the database walks and the title.
+    virtual void FillContractDesc(CONTRACT_DESC& desc) const;
+    virtual ORDER_CRITERIA_KEY CriteriaKey() const;
+    virtual int32_t CriteriaExpiry() const;
+    virtual bool TestsToken() const { return true; }
+    virtual bool NeedsExpiry() const { return true; }
+    virtual void WalkPage(int walkMode, const ORDER_CRITERIA_KEY& key, std::vector<RECORD_DATA>& rows, int side,
+                          int16_t mode);
+    virtual void WalkTotals(const ORDER_CRITERIA_KEY& key);
+    // 0 when a contract was found, with its texts; else its message id in message.
+    virtual int WalkNewContract(NEW_SECURITY_BLOCK& block);
+    virtual void MakeTitle(char* title) const;
+
+    int32_t CriteriaStrike() const;
+    const OS_FILTER& Filter() const { return *m_Filter; }
+    int32_t BookType() const { return m_BookType; }
+    const int16_t* MarketStatus() const { return m_MarketStatus; }
+
+    CKorvexDB& m_Db;
+    double m_Totals[2] = {};
+    ldb_order_info m_First[2] = {};
+    ldb_order_info m_Last[2] = {};
+    int32_t m_AtStart[2] = {1, 1};
+
 private:
     bool LookupContract(ldb_security_info& out);
-    ORDER_CRITERIA_KEY CriteriaKey() const;
-    int32_t CriteriaExpiry() const;
-    int32_t CriteriaStrike() const;
     bool BookTypeTaken(int16_t bookType) const;
     bool ClientTaken(const ldb_order_info& record, bool excludeOwn) const;
     bool PositionTaken(const ldb_order_info& record) const;
@@ -66,13 +88,11 @@ private:
     int StepContract(int direction);
     void ComputeTotals();
     void FillPage(OS_PAGE_DATA& page) const;
-    void MakeTitle(char* title) const;
     int HostStart();
     int SendHost(int key);
     void TakeHostRows(const OS_HOST_ROW* rows, int count, int side, RECORD_DATA* out);
     static void PutRows(const std::vector<RECORD_DATA>& rows, RECORD_DATA* out, int16_t& count);
 
-    CKorvexDB& m_Db;
     IOsContractLookup& m_Contracts;
     const CUtility& m_Utility;
     OS_SESSION m_Session;
@@ -88,10 +108,6 @@ private:
     int16_t m_SellCount = 0;
     RECORD_DATA m_BuyRows[kOsPageRows] = {};
     RECORD_DATA m_SellRows[kOsPageRows] = {};
-    double m_Totals[2] = {};
-    ldb_order_info m_First[2] = {};
-    ldb_order_info m_Last[2] = {};
-    int32_t m_AtStart[2] = {1, 1};
     int32_t m_AtEnd[2] = {0, 0};
     char m_OptionTypeFilter[3] = {};
     IOsHostSender* m_Sender = nullptr;

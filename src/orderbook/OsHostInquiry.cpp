@@ -52,7 +52,7 @@ void OsInquiryBytes(const OS_INQUIRY_REQUEST& q, uint8_t (&out)[kOsInquiryReques
     std::memset(out, 0, sizeof out);
     // The header's code and length go in machine order; the connection
     // converts them when it sends.
-    PutNative16(out + kCodeAt, kOsInquiryCode);
+    PutNative16(out + kCodeAt, TC_OS_INQUIRY);
     PutNative16(out + kLengthAt, static_cast<int16_t>(kOsInquiryRequestLength));
     wire::PutBe16(out + 40, static_cast<uint16_t>(q.user_type));
     wire::PutBe32(out + 42, static_cast<uint32_t>(q.token));
@@ -79,7 +79,7 @@ void OsInquiryBytes(const OS_INQUIRY_REQUEST& q, uint8_t (&out)[kOsInquiryReques
 OsReplyStatus ReadOsInquiryReply(const HostMessage& m, OS_INQUIRY_REPLY& reply, std::string& errorText) {
     reply = OS_INQUIRY_REPLY{};
     errorText.clear();
-    if (!m.Has(0, 40) || Native16(m, kCodeAt) != kOsInquiryReplyCode) return OsReplyStatus::NotThisReply;
+    if (!m.Has(0, 40) || Native16(m, kCodeAt) != TC_OS_INQUIRY_REPLY) return OsReplyStatus::NotThisReply;
     if (Native16(m, kErrorAt) != 0) {
         // The text within the bytes that came, up to and including its last '.'.
         const size_t n = m.length > kErrorTextAt ? std::min(kErrorTextLength, m.length - kErrorTextAt) : 0;

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "common/HostMessage.h"
+#include "common/TransactionCodes.h"
 
-constexpr int16_t kOsInquiryCode = 1040;
-constexpr int16_t kOsInquiryReplyCode = 1041;
 constexpr size_t kOsInquiryRequestLength = 150;
-constexpr size_t kOsInquiryReplyLength = 408;
+constexpr size_t kOsInquiryReplyLength = ReplyLengthOf(TC_OS_INQUIRY_REPLY);
 constexpr size_t kOsHostRowLength = 42;
 
 // One side's boundary row of the page on screen.

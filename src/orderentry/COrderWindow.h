@@ -282,6 +282,12 @@ protected:
 public:
     // A client chosen in the client pick list (wParam 1: none chosen).
     afx_msg LRESULT OnClientPicked(WPARAM wParam, LPARAM lParam);
+    // Keys handed on by the order lists (wParam the key): Enter fetches the
+    // order shown, Esc closes, the paging keys and arrows bring the list's
+    // order number (lParam a double*) or auction number (lParam the number).
+    afx_msg LRESULT OnOrderListKey(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOrderLogKey(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAuctionListKey(WPARAM wParam, LPARAM lParam);
 protected:
 
     // The row's helpers and state, shared with the multi-leg window.

@@ -214,7 +214,7 @@ void COTHostHelperFOImpl::OnOrderMsg2231(HostMessage m, MSG_AREA_RECORD* record,
 int COTHostHelperFOImpl::NotifyOutstandingOrdersInq(HostMessage m) {
     COTHostLink* link = GetLink();
     if (link == nullptr || m.length < sizeof(ORDER_REQUEST)) return 0;
-    auto* inquiry = dynamic_cast<COutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
+    auto* inquiry = dynamic_cast<IOutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
     if (inquiry == nullptr || !inquiry->IsShowingResults()) return 0;
     const int32_t wanted = inquiry->GetCriteriaToken();
     if (wanted != 0 && wanted != m.Be32(54)) return 0;

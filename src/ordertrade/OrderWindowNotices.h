@@ -13,7 +13,7 @@ public:
 };
 
 // The outstanding-orders inquiry (window kind 28).
-class COutstandingOrdersInq : public virtual COrderBookWindow {
+class IOutstandingOrdersInq : public virtual COrderBookWindow {
 public:
     // The token its criteria select; 0 selects every contract.
     virtual int32_t GetCriteriaToken() const = 0;
@@ -22,14 +22,14 @@ public:
 };
 
 // The order log (window kind 65).
-class COutstandingVListWnd : public virtual COrderBookWindow {
+class IOutstandingVListWnd : public virtual COrderBookWindow {
 public:
     // True once its list has been loaded.
     virtual bool IsLoaded() const = 0;
 };
 
 // The spread outstanding-orders window (window kind 31).
-class CSpdOutOrdDetails : public virtual COrderBookWindow {
+class ISpdOutOrdDetails : public virtual COrderBookWindow {
 public:
     // The tokens of the two legs it shows.
     virtual void GetFilter(int32_t* leg1Token, int32_t* leg2Token) const = 0;

@@ -245,7 +245,7 @@ void COTHostHelperFOImpl::FillSpreadMessageRecord(HostMessage m, MSG_AREA_RECORD
 int COTHostHelperFOImpl::NotifySpreadWindow(HostMessage m) {
     COTHostLink* link = GetLink();
     if (link == nullptr) return 0;
-    auto* spreads = dynamic_cast<CSpdOutOrdDetails*>(link->VisibleOrderBookWindow(kKindSpdOutOrdDetails));
+    auto* spreads = dynamic_cast<ISpdOutOrdDetails*>(link->VisibleOrderBookWindow(kKindSpdOutOrdDetails));
     if (spreads == nullptr) return 0;
     int32_t leg1 = 0, leg2 = 0;
     spreads->GetFilter(&leg1, &leg2);

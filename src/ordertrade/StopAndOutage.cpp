@@ -46,7 +46,7 @@ int32_t ContractToken(COTHostLink& link, const char (&instrument)[7], const char
 
 // The order log is told of every cancelled order once its list is loaded.
 void TellOrderLog(COTHostLink& link, const double& orderNumber) {
-    auto* log = dynamic_cast<COutstandingVListWnd*>(link.VisibleOrderBookWindow(kKindOutstandingVListWnd));
+    auto* log = dynamic_cast<IOutstandingVListWnd*>(link.VisibleOrderBookWindow(kKindOutstandingVListWnd));
     if (log != nullptr && log->IsLoaded()) link.PostOrderBookChanged(log, 0, &orderNumber, sizeof orderNumber);
 }
 
@@ -112,7 +112,7 @@ int COTHostHelperFOImpl::CancelOrdersOnOutage(HostMessage m) {
         const double number = current.order_number;
         TellOrderLog(*link, number);
         auto* inquiry =
-            dynamic_cast<COutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
+            dynamic_cast<IOutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
         if (inquiry == nullptr || !inquiry->IsShowingResults()) continue;
         const int32_t wanted = inquiry->GetCriteriaToken();
         if (wanted == 0 || wanted == ContractToken(*link, current.instrument_name, current.symbol,
@@ -154,7 +154,7 @@ int COTHostHelperFOImpl::CancelSpreadOrdersOnOutage(HostMessage m) {
         ++cancelled;
         const double number = current.order_number;
         TellOrderLog(*link, number);
-        auto* spreads = dynamic_cast<CSpdOutOrdDetails*>(link->VisibleOrderBookWindow(kKindSpdOutOrdDetails));
+        auto* spreads = dynamic_cast<ISpdOutOrdDetails*>(link->VisibleOrderBookWindow(kKindSpdOutOrdDetails));
         if (spreads == nullptr) continue;
         int32_t filter1 = 0, filter2 = 0;
         spreads->GetFilter(&filter1, &filter2);

@@ -220,7 +220,9 @@ int CUtility::HostTradeToDisplay(const void* message, ldb_auction_order_info* re
     const int16_t v290 = FillCommon(message, r);
     std::memcpy(r.series, "GS", 3);
     r.expiry_date = -1;
+    // Auction orders carry their auction number in the good-till field.
     r.order_key_part = static_cast<int16_t>(HostLong(message, kMsgGoodTill) & 0xFFFF);
+    r.auction_number = r.order_key_part;
     FillTimes(message, r, [this](const ORDER_INDEX_B_KEY& key, ldb_auction_order_info& out) {
         return DbReader != nullptr ? DbReader->ReadStoredAuctionOrder(key, out) : -2;
     });

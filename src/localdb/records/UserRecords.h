@@ -251,7 +251,7 @@ static_assert(offsetof(ldb_user_logon_info, status_flag) == 16 && offsetof(ldb_u
     char option_type[3];                                                                                     \
     char reserved_51;                                                                                        \
     int16_t ca_level;                                                                                        \
-    int16_t reserved_54;                                                                                     \
+    int16_t auction_number; /* auction records: the auction number */                                        \
     int32_t disclosed_quantity;                                                                              \
     int32_t disclosed_quantity_remaining;                                                                    \
     int32_t quantity_remaining;                                                                              \
@@ -355,7 +355,7 @@ struct ORDER_CRITERIA_KEY {
     int16_t buy_sell;
     int32_t signed_price;
     int32_t activity_time;
-    int16_t zero2;
+    int16_t auction_number;  // auction records; 0 for the derivatives book
     int16_t book_type;
 };
 static_assert(sizeof(ORDER_CRITERIA_KEY) == 56);

@@ -164,6 +164,8 @@ TEST_F(HostConvertTest, AuctionMessageFillsTheAuctionRow) {
     EXPECT_STREQ(r.series, "GS");
     EXPECT_EQ(r.expiry_date, -1);
     EXPECT_EQ(r.order_key_part, 7);  // low half of the value at 148
+    const int16_t auction = r.auction_number;
+    EXPECT_EQ(auction, 7);
     EXPECT_EQ(r.good_till_date, 0);
     EXPECT_EQ(r.market_type, 4);
     EXPECT_EQ(r.price_kind, '2');

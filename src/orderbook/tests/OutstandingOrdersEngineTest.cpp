@@ -14,7 +14,8 @@ namespace {
 
 using ordertest::Put;
 
-const int32_t kExpiry = CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime("27JAN2027"));
+// As the contract master holds the expiry: the day at 14:30.
+const int32_t kExpiry = CUtility::ExpiryTextToExchTime("27JAN2027");
 
 class FakeContracts : public IOsContractLookup {
 public:
@@ -159,6 +160,25 @@ TEST_F(OrderBookEngineTest, EndShowsTheLastOrdersOfBothSides) {
     EXPECT_EQ(Buys(page), (std::vector<double>{71, 72, 73, 74}));
 }
 
+// The best sell entered last: the last page still ends with the highest
+// prices, also when regular-lot inquiries take in the special terms (the last
+// page then starts at book type 3, yet walks the regular books' index).
+TEST_F(OrderBookEngineTest, EndAfterHomeShowsTheHighestSellsWhateverTheirEntryOrder) {
+    session_.merge_book_types = 1;
+    const int32_t prices[] = {841, 842, 843, 844, 8405};
+    for (int i = 0; i < 6; ++i) Add(70 + i, 1, 820 + i, 50);
+    for (int i = 0; i < 5; ++i) Add(80 + i, 2, i == 4 ? 840 : prices[i], 50);
+    OS_PAGE_DATA page;
+    ASSERT_EQ(Query(page), 1);
+    EXPECT_EQ(Sells(page), (std::vector<double>{84, 80, 81, 82}));
+    ASSERT_EQ(Move(kOsKeyPageDown, page), 0);
+    ASSERT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
+    ASSERT_EQ(Move(kOsKeyHome, page), 0);
+    ASSERT_EQ(Move(kOsKeyPageUp, page), kOsFirstPage);
+    ASSERT_EQ(Move(kOsKeyEnd, page), 0);
+    EXPECT_EQ(Sells(page), (std::vector<double>{80, 81, 82, 83}));
+}
+
 TEST_F(OrderBookEngineTest, ClientFilterAllClientsLeavesOutTheMembersOwnAccount) {
     Add(1, 1, 100, 10, "MEMB1");
     Add(2, 1, 101, 10, "ACC1");
@@ -294,7 +314,7 @@ public:
 std::vector<uint8_t> HostPage(const std::vector<std::pair<int32_t, double>>& buys,
                               const std::vector<std::pair<int32_t, double>>& sells) {
     std::vector<uint8_t> b(kOsInquiryReplyLength, 0);
-    const int16_t code = kOsInquiryReplyCode;
+    const int16_t code = TC_OS_INQUIRY_REPLY;
     std::memcpy(b.data() + 10, &code, 2);
     wire::PutBe16(b.data() + 44, static_cast<uint16_t>(buys.size()));
     wire::PutBe16(b.data() + 46, static_cast<uint16_t>(sells.size()));

@@ -293,7 +293,7 @@ TEST_F(OrderLineTest, SelfTradeCancellationOfAPartlyCancelledIoc) {
 // A system cancellation tells the first outstanding-orders inquiry when it
 // shows results for the order's token or for every token.
 TEST(OutstandingOrdersNoticeTest, PostedOnlyToAnInquiryShowingTheToken) {
-    struct Inquiry : COutstandingOrdersInq {
+    struct Inquiry : IOutstandingOrdersInq {
         int32_t token = 0;
         bool results = true;
         int32_t GetCriteriaToken() const override { return token; }

@@ -358,16 +358,16 @@ TEST_F(OrderRecordStepTest, StopNotificationStoresTheNewBookOrDeletes) {
 }
 
 // Fakes of the order windows an outage tells.
-struct OrderLogFake : COutstandingVListWnd {
+struct OrderLogFake : IOutstandingVListWnd {
     bool loaded = true;
     bool IsLoaded() const override { return loaded; }
 };
-struct InquiryFake : COutstandingOrdersInq {
+struct InquiryFake : IOutstandingOrdersInq {
     int32_t token = 0;
     int32_t GetCriteriaToken() const override { return token; }
     bool IsShowingResults() const override { return true; }
 };
-struct SpreadsFake : CSpdOutOrdDetails {
+struct SpreadsFake : ISpdOutOrdDetails {
     int32_t leg1 = 0, leg2 = 0;
     void GetFilter(int32_t* a, int32_t* b) const override {
         *a = leg1;

@@ -156,7 +156,7 @@ TEST_F(SpreadLineTest, CancellationTexts) {
 struct SpreadDbLink : DecimalsLink {
     CKorvexDB* db = nullptr;
     CKorvexDB* UserDb() override { return db; }
-    struct Spreads : CSpdOutOrdDetails {
+    struct Spreads : ISpdOutOrdDetails {
         void GetFilter(int32_t* a, int32_t* b) const override {
             *a = 4711;
             *b = 4712;
