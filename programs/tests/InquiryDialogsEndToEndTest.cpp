@@ -1,8 +1,10 @@
 // The inquiry dialogs end to end: the demo dealer logs on against the host
 // simulator; the liquidity schedule of the USDINR future shows the host's
 // resting orders in its ranges and totals, and Ctrl+S's active security list
-// shows the contract the host reports as traded, with its traded quantity.
+// shows the contract the host reports as traded, with its traded quantity;
+// market movement (modal, run by its command) shows the host's intervals.
 #include <cstdlib>
+#include <sstream>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
@@ -10,6 +12,8 @@
 #include "common/CommandIds.h"
 #include "inquiry/CActiveSec.h"
 #include "inquiry/CLiqSchUI.h"
+#include "inquiry/CMarketMovement.h"
+#include "test-support/ModalScript.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -128,6 +132,87 @@ TEST_F(InquiryDialogsEndToEnd, ActiveSecurityListShowsTheTradedContract) {
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     testsupport::PumpPending();
     EXPECT_EQ(s.m_pActiveSecSheet, nullptr);
+}
+
+TEST_F(InquiryDialogsEndToEnd, MarketMovementShowsTheHostsIntervals) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string t0 = std::to_string(token);
+    Ok("quote " + t0 + " buy 100 84.0000");
+    Ok("quote " + t0 + " sell 70 85.0000");
+    Ok("quote " + t0 + " buy 30 84.5000");
+    // The host's own figures: "movement KIND N BUY SELL TRADED HIGH LOW LAST OI CHANGE" lines.
+    struct Interval {
+        long buy, sell, traded;
+    };
+    std::vector<Interval> expected;
+    Interval day{};
+    {
+        const std::string answer = sim.Command("movement " + t0);
+        ASSERT_NE(answer.find("ok movement"), std::string::npos) << answer;
+        std::istringstream in(answer);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string verb;
+            int kind = 0, number = 0;
+            Interval i{};
+            if (!(words >> verb >> kind >> number >> i.buy >> i.sell >> i.traded) || verb != "movement") continue;
+            if (kind == 0) day = i;
+            else expected.push_back(i);
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+
+    struct Seen {
+        std::vector<Interval> rows;
+        std::string totalBuy, totalSell, status;
+        bool found = false;
+    } seen;
+    testsupport::ModalScript script;
+    CMarketMovement* dialog = nullptr;
+    script.Add([&] {
+        HWND h = ::FindWindow(nullptr, "Market Movement");
+        if (!h) return false;
+        dialog = dynamic_cast<CMarketMovement*>(CWnd::FromHandle(h));
+        if (!dialog) return false;
+        seen.found = true;
+        HWND instrument = ::GetDlgItem(h, CMarketMovement::kInstrumentCombo);
+        ::SendMessage(instrument, CB_SETCURSEL,
+                      ::SendMessage(instrument, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("FUTCUR")), 0);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CMarketMovement::kInstrumentCombo, CBN_SELCHANGE),
+                            LPARAM(instrument));
+        dialog->SetDlgItemText(CMarketMovement::kSymbolEdit, "USDINR");
+        dialog->SetDlgItemText(CMarketMovement::kExpiryEdit, expiry.c_str());
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CMarketMovement::kSearch, BN_CLICKED), 0);
+        return true;
+    });
+    script.Add([&] {
+        if (dialog->IsRequestOutstanding() || dialog->List().GetItemCount() == 0) return false;
+        CListCtrl& list = dialog->List();
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            seen.rows.push_back({std::atol(list.GetItemText(r, 1).c_str()), std::atol(list.GetItemText(r, 2).c_str()),
+                                 std::atol(list.GetItemText(r, 3).c_str())});
+        seen.totalBuy = dialog->Text(CMarketMovement::kTotalBuy);
+        seen.totalSell = dialog->Text(CMarketMovement::kTotalSell);
+        seen.status = dialog->GetStatusText();
+        harness::TerminalHarness::SaveWindowPng(dialog->m_hWnd, "market_movement_e2e.png");
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CMarketMovement::kExit, BN_CLICKED), 0);
+        return true;
+    });
+    script.Start();
+    t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_MOVEMENT, 0);  // Shift+F10
+    testsupport::PumpUntil([&] { return script.Done(); });
+    ASSERT_TRUE(seen.found) << BoxTexts();
+    EXPECT_EQ(script.Abandoned(), 0) << sim.Log();
+    ASSERT_EQ(seen.rows.size(), expected.size()) << seen.status;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen.rows[i].buy, expected[i].buy);
+        EXPECT_EQ(seen.rows[i].sell, expected[i].sell);
+        EXPECT_EQ(seen.rows[i].traded, expected[i].traded);
+    }
+    EXPECT_EQ(seen.totalBuy, std::to_string(day.buy));
+    EXPECT_EQ(seen.totalSell, std::to_string(day.sell));
+    EXPECT_EQ(day.buy, 130);
 }
 
 }  // namespace

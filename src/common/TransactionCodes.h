@@ -186,6 +186,8 @@ constexpr int16_t TC_ACTIVITY_LOG_REQ = 1050;
 constexpr int16_t TC_ACTIVITY_LOG_REPLY = 1051;
 constexpr int16_t TC_SNAP_QUOTE_REQ = 1120;
 constexpr int16_t TC_SNAP_QUOTE_REPLY = 1121;
+constexpr int16_t TC_AUCTION_INQ_REQ = 1090;
+constexpr int16_t TC_AUCTION_INQ_REPLY = 1091;
 constexpr int16_t TC_NET_POSITION_REQ = 1771;    // one page of the member's net positions
 constexpr int16_t TC_NET_POSITION_REPLY = 1772;  // a count and that many records
 
@@ -257,6 +259,7 @@ constexpr int16_t TC_MKT_MOVEMENT_REPLY = 1101;
 constexpr int16_t TC_QUOTE_REQ = 1130;
 constexpr int16_t TC_QUOTE_REPLY = 1131;
 constexpr int16_t TC_BCAST_AUCTION_STATUS = 6581;
+constexpr int16_t TC_BCAST_AUCTION_6582 = 6582;  // the other auction broadcast
 constexpr int16_t TC_BCAST_OPEN_INTEREST = 7130;
 constexpr int16_t TC_BCAST_MARKET_PICTURE = 7200;  // one contract's book
 constexpr int16_t TC_BCAST_MARKET_STATS = 7201;

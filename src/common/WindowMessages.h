@@ -128,6 +128,9 @@ constexpr UINT WM_PRINT_JOB = 2024;
 // Row actions: act on the selected row; wParam is the OT_INIT_INFO request
 // kind (for the auction inquiry 1 buy, 2 sell).
 constexpr UINT WM_ROW_ACTION = 1283;          // order book, trade book, auction inquiry
+// A key of the auction inquiry's grid to the top order window: wParam the
+// key, lParam the auction number of an arrow's target row (else 0).
+constexpr UINT WM_AUCTION_LIST_KEY = 1287;
 constexpr UINT WM_TRADE_LIST_ACTION = 1294;   // previous-trades list; answers 1 when it takes the action
 constexpr UINT WM_ORDER_LOG_ACTION = 1296;    // outstanding-order log; answers 1 when it takes the action
 constexpr UINT WM_SPREAD_ROW_ACTION = 1298;   // spread outstanding orders

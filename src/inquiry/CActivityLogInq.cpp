@@ -14,6 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "inquiry/ActivityLogText.h"
+#include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -85,7 +86,7 @@ constexpr int kHeaderWidths[activitylog::kHeaderColumns] = {20, 70, 100, 25, 80,
 
 constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 2;
-constexpr int kAlignCentre = 1;
+constexpr int kAlignCentre = TA_CENTER;  // the grid takes text-align values
 
 template <size_t N>
 std::string Field(const char (&f)[N]) {
@@ -123,7 +124,7 @@ CActivityLogInq::CActivityLogInq() {
         m_nColumnWidths[size_t(k)] = k == 1 ? kColumns[k].width : static_cast<int>(kColumns[k].width * x);
 }
 
-CActivityLogInq::~CActivityLogInq() = default;
+CActivityLogInq::~CActivityLogInq() { CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this); }
 
 int CActivityLogInq::OnCreate(LPCREATESTRUCT cs) {
     if (CComInquiryWnd::OnCreate(cs) == -1) return -1;
@@ -356,6 +357,7 @@ void CActivityLogInq::OnDefaultAction() {
     if (m_pQuery->IsLocalSource()) {
         EnterResults();
     } else {
+        if (m_pQuery->IsRequestOutstanding()) CReplyWaitQueue::Of(kKindActivityLogInq).Push(this);
         m_nCriteriaPending = 1;
         ShowStatusText(kTextRequestBeingProcessed);
     }
@@ -432,21 +434,31 @@ void CActivityLogInq::Page(int direction) {
         m_pQuery->ReadLocalPage(direction);
         ShowPage();
     } else {
+        const int waiting = m_pQuery->IsRequestOutstanding();
         m_pQuery->RequestHostPage(direction);
+        if (!waiting && m_pQuery->IsRequestOutstanding()) CReplyWaitQueue::Of(kKindActivityLogInq).Push(this);
     }
 }
 
 LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
     void* data = nullptr;
     if (lParam == 0) return 1;
-    if (!CUtility::LockMessage(lParam, &data, 1) || !data || !m_pQuery) {
+    if (!CUtility::LockMessage(lParam, &data, 1) || !data) {
         CUtility::FreeMessage(lParam, 1);
         return 1;
     }
     HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
     int16_t code = 0;
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
-    if (code != TC_ACTIVITY_LOG_REPLY) {
+    // Every activity log window has a copy: the oldest that waits takes it.
+    CAppSession* s = GetAppSession();
+    const int copies = s ? s->GetWindowCount(kKindActivityLogInq) : 1;
+    if (code != TC_ACTIVITY_LOG_REPLY ||
+        !CReplyWaitQueue::Of(kKindActivityLogInq).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies)) {
+        CUtility::FreeMessage(lParam, 1);
+        return 1;
+    }
+    if (!m_pQuery) {
         CUtility::FreeMessage(lParam, 1);
         return 1;
     }
@@ -749,11 +761,13 @@ int CActivityLogInq::GetSelection(OT_INIT_INFO* info) {
 
 void CActivityLogInq::OnEscape() {
     if (m_nCriteriaMode) {
+        CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this);
         CComInquiryWnd::OnEscape();
         if (CAppSession* s = GetAppSession()) s->SetRegistryFreeFlag(kKindActivityLogInq, 0, 1);
         return;
     }
     m_pQuery.reset();
+    CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this);
     ShowGrids(false);
     if (CAppSession* s = GetAppSession()) s->SetRegistryFreeFlag(kKindActivityLogInq, 0, 1);
     CMDIChildView::OnEscape();
