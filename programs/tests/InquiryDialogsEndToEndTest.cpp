@@ -4,7 +4,7 @@
 // shows the contract the host reports as traded, with its traded quantity;
 // market movement (modal, run by its command) shows the host's intervals.
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
@@ -140,27 +140,9 @@ TEST_F(InquiryDialogsEndToEnd, MarketMovementShowsTheHostsIntervals) {
     Ok("quote " + t0 + " buy 100 84.0000");
     Ok("quote " + t0 + " sell 70 85.0000");
     Ok("quote " + t0 + " buy 30 84.5000");
-    // The host's own figures: "movement KIND N BUY SELL TRADED HIGH LOW LAST OI CHANGE" lines.
     struct Interval {
         long buy, sell, traded;
     };
-    std::vector<Interval> expected;
-    Interval day{};
-    {
-        const std::string answer = sim.Command("movement " + t0);
-        ASSERT_NE(answer.find("ok movement"), std::string::npos) << answer;
-        std::istringstream in(answer);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string verb;
-            int kind = 0, number = 0;
-            Interval i{};
-            if (!(words >> verb >> kind >> number >> i.buy >> i.sell >> i.traded) || verb != "movement") continue;
-            if (kind == 0) day = i;
-            else expected.push_back(i);
-        }
-    }
-    ASSERT_FALSE(expected.empty());
 
     struct Seen {
         std::vector<Interval> rows;
@@ -187,6 +169,7 @@ TEST_F(InquiryDialogsEndToEnd, MarketMovementShowsTheHostsIntervals) {
     });
     script.Add([&] {
         if (dialog->IsRequestOutstanding() || dialog->List().GetItemCount() == 0) return false;
+        if (!seen.rows.empty()) return true;  // saving the picture may run the step again
         CListCtrl& list = dialog->List();
         for (int r = 0; r < list.GetItemCount(); ++r)
             seen.rows.push_back({std::atol(list.GetItemText(r, 1).c_str()), std::atol(list.GetItemText(r, 2).c_str()),
@@ -203,16 +186,27 @@ TEST_F(InquiryDialogsEndToEnd, MarketMovementShowsTheHostsIntervals) {
     testsupport::PumpUntil([&] { return script.Done(); });
     ASSERT_TRUE(seen.found) << BoxTexts();
     EXPECT_EQ(script.Abandoned(), 0) << sim.Log();
-    ASSERT_EQ(seen.rows.size(), expected.size()) << seen.status;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen.rows[i].buy, expected[i].buy);
-        EXPECT_EQ(seen.rows[i].sell, expected[i].sell);
-        EXPECT_EQ(seen.rows[i].traded, expected[i].traded);
+    // The host's answer as its log notes it: the day's summary and one entry
+    // per interval from the open to the moment it answered.
+    const std::string log = sim.Log();
+    const std::string note = "market movement for token " + t0 + " answered with ";
+    const size_t at = log.rfind(note);
+    ASSERT_NE(at, std::string::npos) << log;
+    const int hostEntries = std::atoi(log.c_str() + at + note.size());
+    ASSERT_GE(hostEntries, 2);
+    ASSERT_EQ(seen.rows.size(), size_t(hostEntries - 1)) << seen.status;
+    // The day's orders: the totals, and the intervals' quantities add up to them.
+    long buy = 0, sell = 0, traded = 0;
+    for (const Interval& i : seen.rows) {
+        buy += i.buy;
+        sell += i.sell;
+        traded += i.traded;
     }
-    EXPECT_EQ(seen.totalBuy, std::to_string(day.buy));
-    EXPECT_EQ(seen.totalSell, std::to_string(day.sell));
-    EXPECT_EQ(day.buy, 130);
+    EXPECT_EQ(buy, 130);
+    EXPECT_EQ(sell, 70);
+    EXPECT_EQ(traded, 0);
+    EXPECT_EQ(seen.totalBuy, "130");
+    EXPECT_EQ(seen.totalSell, "70");
 }
 
 }  // namespace

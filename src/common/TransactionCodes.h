@@ -188,6 +188,8 @@ constexpr int16_t TC_SNAP_QUOTE_REQ = 1120;
 constexpr int16_t TC_SNAP_QUOTE_REPLY = 1121;
 constexpr int16_t TC_AUCTION_INQ_REQ = 1090;
 constexpr int16_t TC_AUCTION_INQ_REPLY = 1091;
+constexpr int16_t TC_BUY_BACK_REQ = 1300;
+constexpr int16_t TC_BUY_BACK_REPLY = 1301;
 constexpr int16_t TC_NET_POSITION_REQ = 1771;    // one page of the member's net positions
 constexpr int16_t TC_NET_POSITION_REPLY = 1772;  // a count and that many records
 
@@ -266,6 +268,7 @@ constexpr int16_t TC_BCAST_MARKET_STATS = 7201;
 constexpr int16_t TC_BCAST_TICKER_OI = 7202;
 constexpr int16_t TC_BCAST_MBP = 7208;
 constexpr int16_t TC_BCAST_SPREAD_MBP = 7211;
+constexpr int16_t TC_BCAST_BUY_BACK = 7211;  // the same code on the CM market: the buy-back update
 constexpr int16_t TC_BCAST_INDEX = 7213;
 constexpr int16_t TC_BCAST_ASSET_MBP = 7214;
 constexpr int16_t TC_BCAST_MBA_MODE2 = 7215;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/TextIds.h"
@@ -28,6 +29,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 #include "platform/sys/File.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -292,6 +294,11 @@ int CActivityLogInq::ShowView(int, int extra) {
     ShowGrids(false);
     ShowCriteria(true);
     FocusCtrl(kInstrument);
+    // Defaulted from a selection with the inquiry window disabled: submit at once.
+    CAppSession* s = GetAppSession();
+    const std::string symbol = GetCtrlText(kSymbol);
+    if (s && s->m_Switches[kSwitchDisableInquiry].load() != 0 && !symbol.empty() && symbol != "SYMBOL")
+        OnDefaultAction();
     return shown;
 }
 
@@ -309,7 +316,13 @@ void CActivityLogInq::ShowGrids(bool show) {
     if (show) SetFrameModes(1);
 }
 
-void CActivityLogInq::SetFrameModes(int) {}
+// The frame's two focus-mode bytes: 2 while the criteria are up, 1 with the grids.
+void CActivityLogInq::SetFrameModes(int mode) {
+    if (CMDIChild* f = GetFrame()) f->SetFocusModes(static_cast<uint8_t>(mode));
+}
+
+// No saved state is applied: the frame starts in the grids' focus mode.
+void CActivityLogInq::RestoreWindowState(const BYTE*, size_t) { SetFrameModes(1); }
 
 // ---- Submission -------------------------------------------------------------------------------------
 
@@ -500,6 +513,42 @@ void CActivityLogInq::OnArrowKey(int id) {
         const UINT name = m == "D" ? kTextBookRetailDebt : m == "O" ? kTextBookOddLot : m == "A" ? kTextBookAuction
                                                                                                    : kTextBookRegularLot;
         SetCtrlText(kBookType, platform::StringText(name));
+        return;
+    }
+    if (id == kInstrument) {
+        // The instrument's market sets the book types, the filters and the market types.
+        CKorvexDB* db = Db();
+        ldb_instrument_info instrument{};
+        const std::string name = GetCtrlText(kInstrument);
+        if (!db || db->ValidateInstrument(name.c_str(), &instrument) != 0) return;
+        CComInquiryWnd::OnArrowKey(id);
+        const bool cm = instrument.instrument_id <= 200;
+        m_nMarket = cm ? 0 : kCdMarket;
+        ClearCtrlList(kBookType);
+        if (cm) {
+            for (UINT text : {kTextBookRegularLot, kTextBookRetailDebt, kTextBookOddLot, kTextBookAuction})
+                AddCtrlListItem(kBookType, platform::StringText(text), 1);
+        } else {
+            AddCtrlListItem(kBookType, platform::StringText(kTextBookRegularLot), 1);
+        }
+        if (!SelectListText(kBookType, platform::StringText(kTextBookRegularLot)))
+            SetCtrlText(kBookType, platform::StringText(kTextBookRegularLot));
+        FillForList();
+        ClearCtrlList(kMkt);
+        if (cm) {
+            ClearCtrlList(kPos);
+            SetCtrlText(kPos, "");
+            EnableCtrl(kPos, false);
+            InitUserFiltersCM(kTm, kBranch, kDealer);
+            for (UINT letter : {kTextBookLetterN, kTextBookLetterO, kTextBookLetterD, kTextBookLetterA})
+                AddCtrlListItem(kMkt, platform::StringText(letter), 1);
+        } else {
+            EnableCtrl(kPos, true);
+            FillPosList();
+            InitUserFiltersCD(kTm, kBranch, kDealer);
+            AddCtrlListItem(kMkt, platform::StringText(kTextBookLetterN), 1);
+        }
+        if (!SelectListText(kMkt, platform::StringText(kTextBookLetterN))) SetCtrlText(kMkt, "N");
         return;
     }
     CComInquiryWnd::OnArrowKey(id);
