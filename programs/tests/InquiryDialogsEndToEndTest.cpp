@@ -11,6 +11,7 @@
 #include "app/CKORVEXApp.h"
 #include "common/CommandIds.h"
 #include "inquiry/CActiveSec.h"
+#include "inquiry/CBuyBack.h"
 #include "inquiry/CLiqSchUI.h"
 #include "inquiry/CMarketMovement.h"
 #include "test-support/ModalScript.h"
@@ -207,6 +208,22 @@ TEST_F(InquiryDialogsEndToEnd, MarketMovementShowsTheHostsIntervals) {
     EXPECT_EQ(traded, 0);
     EXPECT_EQ(seen.totalBuy, "130");
     EXPECT_EQ(seen.totalSell, "70");
+}
+
+// The logon makes the buy-back window hidden; shown, it cannot ask a
+// capital market this edition never logs on, and says so.
+TEST_F(InquiryDialogsEndToEnd, TheBuyBackWindowWaitsHiddenAndSaysItCannotAsk) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    auto* window = dynamic_cast<CBuyBack*>(t.Session().GetRegisteredWindow(kKindBuyBack, 0));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsWindowVisible());
+    window->ShowWindow(SW_SHOW);
+    testsupport::PumpPending();
+    EXPECT_EQ(window->Text(CBuyBack::kStatus), " Buy Back Request could not be sent to host ");
+    harness::TerminalHarness::SaveWindowPng(window->m_hWnd, "buy_back_e2e.png");
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CBuyBack::kExit, BN_CLICKED), 0);
+    testsupport::PumpPending();
+    EXPECT_FALSE(window->IsWindowVisible());
 }
 
 }  // namespace

@@ -186,8 +186,10 @@ void CBuyBack::SendBuyBackRequest() {
     q[8] = q[9] = ' ';
     CAppSession* s = GetAppSession();
     // This edition never logs the capital market on: a request that cannot
-    // go out says so, and the flag stays set for the next showing.
-    if (!s || s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCM), WM_SEND_TO_HOST, 0,
+    // go out (no CM session, or the post failed) says so, and the flag stays
+    // set for the next showing.
+    if (!s || s->IsMarketLoggedOn(0) == 0 ||
+        s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCM), WM_SEND_TO_HOST, 0,
                                                 q, sizeof q) != 1) {
         SetStatus(" Buy Back Request could not be sent to host ");
         return;
@@ -335,12 +337,18 @@ void CBuyBack::PrepareReport() {
     }
 }
 
+void CBuyBack::PostNcDestroy() {
+    if (m_bOwnsItself) delete this;
+}
+
 void InstallBuyBackWindow() {
     shell::GetHooks().createBuyBackDialog = [](CWnd* frame) {
-        // One window for the run, made hidden; Exit hides it again.
-        static std::unique_ptr<CBuyBack> window;
-        if (window && ::IsWindow(window->m_hWnd)) return;
-        window = std::make_unique<CBuyBack>(frame);
-        if (!window->Create(CBuyBack::IDD, frame)) window.reset();
+        // One window, made hidden and owned by the frame, with which it goes;
+        // Exit hides it again.
+        CAppSession* s = GetAppSession();
+        if (s && s->GetRegisteredWindow(kKindBuyBack, 0)) return;
+        auto* window = new CBuyBack(frame);
+        if (window->Create(CBuyBack::IDD, frame)) window->m_bOwnsItself = true;
+        else delete window;
     };
 }

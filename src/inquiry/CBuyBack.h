@@ -55,10 +55,13 @@ public:
     void PrepareReport();
 
     CListCtrl& List() { return m_List; }
+    // Set for the window the frame makes: it deletes itself when destroyed.
+    bool m_bOwnsItself = false;
     std::string Text(UINT id) const;
     int ReceivedCount() const { return m_nReceived; }
 
 protected:
+    void PostNcDestroy() override;
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnExit();

@@ -74,6 +74,7 @@ protected:
     void SetUp() override {
         InquiryTest::SetUp();
         buyback::InquiryNeeded() = 1;
+        session.GetMarketSession(0).m_LoggedOn.store(1);
         session.SetConnectionWindow(kConnInteractiveCM, &link, ::GetCurrentThreadId());
         printView = new CPrintView;
         ASSERT_TRUE(printView->CreatePrintWindow(main));
@@ -231,12 +232,17 @@ TEST_F(BuyBackTest, ARefusalIsShownAndTheNextShowingAsksAgain) {
     EXPECT_EQ(link.sent.size(), 2u);
 }
 
-TEST_F(BuyBackTest, ARequestThatCannotBePostedSaysSo) {
+TEST_F(BuyBackTest, ARequestThatCannotGoOutSaysSo) {
     session.SetConnectionWindow(kConnInteractiveCM, nullptr, 0);
     Show();
     EXPECT_EQ(dialog->Text(CBuyBack::kStatus), " Buy Back Request could not be sent to host ");
     EXPECT_EQ(buyback::InquiryNeeded(), 1);
     session.SetConnectionWindow(kConnInteractiveCM, &link, ::GetCurrentThreadId());
+    session.GetMarketSession(0).m_LoggedOn.store(0);  // the link is there, the market is not logged on
+    Show();
+    EXPECT_EQ(dialog->Text(CBuyBack::kStatus), " Buy Back Request could not be sent to host ");
+    EXPECT_TRUE(link.sent.empty());
+    session.GetMarketSession(0).m_LoggedOn.store(1);
     Show();
     EXPECT_EQ(link.sent.size(), 1u);
 }
