@@ -135,6 +135,17 @@ int CAucInqHlpCM::ReverseRecords(AUCTION_INQ_RECORD* records, int count) const {
     return count;
 }
 
+int CAucInqHlpCM::ReadPage(const uint8_t* data, size_t length, std::vector<AUCTION_INQ_RECORD>& records) {
+    records.clear();
+    if (!data || length < kFirstRecord) return 0;
+    const int available = static_cast<int>((length - kFirstRecord) / sizeof(AUCTION_INQ_RECORD));
+    const int count = std::clamp<int>(static_cast<int16_t>(wire::GetBe16(data + kCountAt)), 0,
+                                      std::min(available, kPageRows));
+    records.resize(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(records.data(), data + kFirstRecord, records.size() * sizeof(AUCTION_INQ_RECORD));
+    return count;
+}
+
 const char* CAucInqHlpCM::GetSideText(int16_t code) { return code == 1 ? "Buy" : "Sell"; }
 
 const char* CAucInqHlpCM::GetStatusText(int16_t code) {
@@ -508,11 +519,8 @@ int CAucInquiry::TakeHostData(const HostMessage& m, int market) {
     if (!CReplyWaitQueue::Of(kKindAucInquiry).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies))
         return 0;
     const int16_t error = HeaderError(m);
-    const int available = m.length > CAucInqHlpCM::kFirstRecord
-                              ? static_cast<int>((m.length - CAucInqHlpCM::kFirstRecord) / sizeof(AUCTION_INQ_RECORD))
-                              : 0;
-    const int count = error ? 0 : std::clamp<int>(m.Be16(CAucInqHlpCM::kCountAt), 0,
-                                                   std::min(available, CAucInqHlpCM::kPageRows));
+    std::vector<AUCTION_INQ_RECORD> records;
+    const int count = error ? 0 : CAucInqHlpCM::ReadPage(m.data, m.length, records);
     if (!m_bGridShown) {
         if (error) {
             ShowHostError(m, market);
@@ -541,8 +549,6 @@ int CAucInquiry::TakeHostData(const HostMessage& m, int market) {
         return 1;
     }
     if (!m_pConverter) m_pConverter = std::make_unique<CAucInqHlpCM>();
-    std::vector<AUCTION_INQ_RECORD> records(static_cast<size_t>(count));
-    std::memcpy(records.data(), m.data + CAucInqHlpCM::kFirstRecord, records.size() * sizeof(AUCTION_INQ_RECORD));
     m_pConverter->ReverseRecords(records.data(), count);
     m_pConverter->FillGrid(*m_pGrid, records.data(), count);
     AUCTION_INQ_RECORD first, last;

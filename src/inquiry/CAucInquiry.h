@@ -61,6 +61,9 @@ public:
     // "" for a code outside 1-7.
     static const char* GetStatusText(int16_t code);
     static void GetContractNames(int32_t token, std::string& symbol, std::string& series);
+    // The records of a 1091 of `length` bytes as they arrived: the count at
+    // 40, at most five and no more than the bytes hold.
+    static int ReadPage(const uint8_t* data, size_t length, std::vector<AUCTION_INQ_RECORD>& records);
 };
 
 class CAucInquiry : public CComInquiryWnd {

@@ -56,6 +56,19 @@ ldb_buyback_info ToBuyBackRecord(const uint8_t* e) {
     return r;
 }
 
+int PageEntries(const uint8_t* data, size_t length, int received) {
+    if (!data || length < kPageCountAt + 2) return 0;
+    const int count = static_cast<int16_t>(wire::GetBe16(data + kPageCountAt));
+    return std::clamp(received != 0 ? count - received : count, 0, kPageEntries);
+}
+
+int BroadcastEntries(const uint8_t* data, size_t length) {
+    if (!data || length < kBroadcastFirstEntry) return 0;
+    const int count = static_cast<int16_t>(wire::GetBe16(data + kBroadcastCountAt));
+    const size_t room = (length - kBroadcastFirstEntry) / kEntryLength;
+    return std::clamp(count, 0, static_cast<int>(room));
+}
+
 int& InquiryNeeded() {
     static int needed = 1;
     return needed;
@@ -235,17 +248,10 @@ int CBuyBack::StoreEntry(const uint8_t* entry) {
 }
 
 int CBuyBack::OnBuyBackReply(const uint8_t* m, size_t length) {
-    if (length < buyback::kPageCountAt + 2) return 0;
-    const int count = static_cast<int16_t>(wire::GetBe16(m + buyback::kPageCountAt));
-    // The page's new entries: at most the six the page holds, none for a
-    // count below what was taken.
-    const int claimed = m_nReceived != 0 ? count - m_nReceived : count;
-    const int entries = std::clamp(claimed, 0, buyback::kPageEntries);
+    const int entries = buyback::PageEntries(m, length, m_nReceived);
     int stored = 0;
-    for (int i = 0; i < entries; ++i) {
-        const size_t at = buyback::kPageFirstEntry + size_t(i) * buyback::kPageEntryStep;
-        stored += StoreEntry(m + at);
-    }
+    for (int i = 0; i < entries; ++i)
+        stored += StoreEntry(m + buyback::kPageFirstEntry + size_t(i) * buyback::kPageEntryStep);
     if (length > buyback::kPageLastAt && m[buyback::kPageLastAt] == 'T') {
         buyback::InquiryNeeded() = 0;
         FillList();
@@ -255,10 +261,7 @@ int CBuyBack::OnBuyBackReply(const uint8_t* m, size_t length) {
 }
 
 int CBuyBack::OnBuyBackBroadcast(const uint8_t* m, size_t length) {
-    if (length < buyback::kBroadcastFirstEntry) return 0;
-    const int count = static_cast<int16_t>(wire::GetBe16(m + buyback::kBroadcastCountAt));
-    const size_t room = (length - buyback::kBroadcastFirstEntry) / buyback::kEntryLength;
-    const int entries = std::clamp(count, 0, static_cast<int>(room));
+    const int entries = buyback::BroadcastEntries(m, length);
     for (int i = 0; i < entries; ++i) StoreEntry(m + buyback::kBroadcastFirstEntry + size_t(i) * buyback::kEntryLength);
     if (IsWindowVisible()) FillList();
     return entries;

@@ -27,6 +27,11 @@ constexpr size_t kBroadcastFirstEntry = 42;
 void ReverseBuyBackRecord(uint8_t* entry);
 // A machine-order entry as the stored record.
 ldb_buyback_info ToBuyBackRecord(const uint8_t* entry);
+// The new entries of a 1301 page when `received` were taken before: the
+// count at 496 less them, at most the six the page holds, none below zero.
+int PageEntries(const uint8_t* data, size_t length, int received);
+// The entries of a 7211 that lie inside its bytes.
+int BroadcastEntries(const uint8_t* data, size_t length);
 // The process-wide flag: the host must be asked at the next showing.
 int& InquiryNeeded();
 }  // namespace buyback

@@ -367,6 +367,10 @@ TEST_F(AuctionInquiryTest, GridTexts) {
     EXPECT_EQ(Cell(1, 7).substr(0, 5), "74.60");
     EXPECT_EQ(Cell(2, 1), "X");
     EXPECT_EQ(Cell(2, 3), "");
+    // Numbers right, letters and names centred.
+    EXPECT_EQ(auction->Grid()->GetCellAlignment(4, 0), int(TA_RIGHT));
+    EXPECT_EQ(auction->Grid()->GetCellAlignment(4, 1), int(TA_CENTER));
+    EXPECT_EQ(auction->Grid()->GetCellAlignment(4, 10), int(TA_RIGHT));
 }
 
 TEST_F(AuctionInquiryTest, StatusBroadcastInsideThePageOnly) {
