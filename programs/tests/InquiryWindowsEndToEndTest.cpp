@@ -1,6 +1,7 @@
 // The inquiry windows end to end against the host simulator: a dealer's
 // activity log of the USDINR future; an inquiry user's snap quote of the
-// contract shows the host's prices.
+// contract shows the host's prices; the host's auctions paged in the auction
+// inquiry, with a status change broadcast.
 #include <cstdlib>
 
 #include "HostMasterFiles.h"
@@ -8,8 +9,10 @@
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "inquiry/CActivityLogInq.h"
+#include "inquiry/CAucInquiry.h"
 #include "inquiry/CSnapQuote.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
@@ -109,6 +112,45 @@ TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteShowsTheHostsPrices) {
     EXPECT_EQ(g.GetCellText(0, 11), "84.1000");
     EXPECT_EQ(quote->TimerMilliseconds(), 40000u);
     Save(quote, "snap_quote_e2e.png");
+}
+
+TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("1041", "deal1041"));
+    for (int n = 1; n <= 7; ++n) {
+        const std::string answer =
+            sim.Command("auction " + std::to_string(n) + " " + std::to_string(token) + (n % 2 ? " buy" : " sell") +
+                        " settlement=" + std::to_string(n));
+        ASSERT_EQ(answer.rfind("ok", 0), 0u) << answer;
+    }
+    CAucInquiry* auction = Open<CAucInquiry>(ID_AUCTION_INQUIRY, kKindAucInquiry);
+    ASSERT_NE(auction, nullptr) << BoxTexts();
+    auction->SetCtrlText(CComInquiryWnd::kSymbol, "");  // all auctions
+    auction->OnDefaultAction();
+    ASSERT_TRUE(PumpUntil([&] { return auction->IsGridShown(); }, 15000))
+        << auction->GetStatusText() << "\nhostsim log:\n" << sim.Log();
+    CGridCtrl& g = *auction->Grid();
+    ASSERT_EQ(auction->RowCount(), 5);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(g.GetCellText(r, 0), std::to_string(r + 1));
+    EXPECT_EQ(g.GetCellText(0, 1), "P");
+    EXPECT_EQ(g.GetCellText(0, 2), "Buy");
+    EXPECT_EQ(g.GetCellText(1, 2), "Sell");
+    EXPECT_EQ(g.GetCellText(0, 3), "USDINR");
+    EXPECT_EQ(g.GetCellText(2, 11), "3");
+
+    auction->OnPageKey(VK_NEXT);
+    ASSERT_TRUE(PumpUntil([&] { return g.GetCellText(0, 0) == "6"; }, 15000)) << sim.Log();
+    EXPECT_EQ(auction->RowCount(), 2);
+    EXPECT_EQ(g.GetCellText(1, 0), "7");
+    EXPECT_EQ(g.GetCellText(2, 0), "");
+    auction->OnPageKey(VK_PRIOR);
+    ASSERT_TRUE(PumpUntil([&] { return g.GetCellText(0, 0) == "1"; }, 15000)) << sim.Log();
+    EXPECT_EQ(auction->RowCount(), 5);
+
+    const std::string answer = sim.Command("auction-status 2 4");
+    ASSERT_EQ(answer.rfind("ok", 0), 0u) << answer;
+    ASSERT_TRUE(PumpUntil([&] { return g.GetCellText(1, 1) == "S"; }, 15000)) << sim.Log();
+    EXPECT_EQ(g.GetCellText(0, 1), "P");
+    Save(CWnd::FromHandle(::GetParent(auction->GetSafeHwnd())), "auction_inquiry_e2e.png");
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ constexpr UINT WM_MW_ADD_SPREADS = 1293;  // to a market watch: the posted sprea
 constexpr UINT WM_ORDER_BOOK_CHANGED = 1307;
 // To a window's status line: wParam an int32* string id or 0, lParam a text or 0.
 constexpr UINT WM_STATUS_TEXT = 1255;
-// To the order window from the book windows: wParam the key, lParam a pointer
-// to the row's order number (double) or auction number (int16), or 0.
+// To the order window from the book windows: wParam the key; lParam for 1286
+// a pointer to the row's order number (double), for 1287 the auction number of
+// an arrow's target row itself; 0 when there is none.
 constexpr UINT WM_ORDER_LIST_KEY = 1286;
 constexpr UINT WM_AUCTION_LIST_KEY = 1287;
 constexpr UINT WM_ORDER_LOG_KEY = 1297;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/CAppCommands.h"
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
 #include "app/TextIds.h"
@@ -14,6 +15,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "inquiry/ActivityLogText.h"
+#include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -27,6 +29,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
 #include "platform/sys/File.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -85,7 +88,7 @@ constexpr int kHeaderWidths[activitylog::kHeaderColumns] = {20, 70, 100, 25, 80,
 
 constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 2;
-constexpr int kAlignCentre = 1;
+constexpr int kAlignCentre = TA_CENTER;  // the grid takes text-align values
 
 template <size_t N>
 std::string Field(const char (&f)[N]) {
@@ -123,7 +126,7 @@ CActivityLogInq::CActivityLogInq() {
         m_nColumnWidths[size_t(k)] = k == 1 ? kColumns[k].width : static_cast<int>(kColumns[k].width * x);
 }
 
-CActivityLogInq::~CActivityLogInq() = default;
+CActivityLogInq::~CActivityLogInq() { CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this); }
 
 int CActivityLogInq::OnCreate(LPCREATESTRUCT cs) {
     if (CComInquiryWnd::OnCreate(cs) == -1) return -1;
@@ -291,6 +294,11 @@ int CActivityLogInq::ShowView(int, int extra) {
     ShowGrids(false);
     ShowCriteria(true);
     FocusCtrl(kInstrument);
+    // Defaulted from a selection with the inquiry window disabled: submit at once.
+    CAppSession* s = GetAppSession();
+    const std::string symbol = GetCtrlText(kSymbol);
+    if (s && s->m_Switches[kSwitchDisableInquiry].load() != 0 && !symbol.empty() && symbol != "SYMBOL")
+        OnDefaultAction();
     return shown;
 }
 
@@ -308,7 +316,13 @@ void CActivityLogInq::ShowGrids(bool show) {
     if (show) SetFrameModes(1);
 }
 
-void CActivityLogInq::SetFrameModes(int) {}
+// The frame's two focus-mode bytes: 2 while the criteria are up, 1 with the grids.
+void CActivityLogInq::SetFrameModes(int mode) {
+    if (CMDIChild* f = GetFrame()) f->SetFocusModes(static_cast<uint8_t>(mode));
+}
+
+// No saved state is applied: the frame starts in the grids' focus mode.
+void CActivityLogInq::RestoreWindowState(const BYTE*, size_t) { SetFrameModes(1); }
 
 // ---- Submission -------------------------------------------------------------------------------------
 
@@ -356,6 +370,7 @@ void CActivityLogInq::OnDefaultAction() {
     if (m_pQuery->IsLocalSource()) {
         EnterResults();
     } else {
+        if (m_pQuery->IsRequestOutstanding()) CReplyWaitQueue::Of(kKindActivityLogInq).Push(this);
         m_nCriteriaPending = 1;
         ShowStatusText(kTextRequestBeingProcessed);
     }
@@ -432,21 +447,31 @@ void CActivityLogInq::Page(int direction) {
         m_pQuery->ReadLocalPage(direction);
         ShowPage();
     } else {
+        const int waiting = m_pQuery->IsRequestOutstanding();
         m_pQuery->RequestHostPage(direction);
+        if (!waiting && m_pQuery->IsRequestOutstanding()) CReplyWaitQueue::Of(kKindActivityLogInq).Push(this);
     }
 }
 
 LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
     void* data = nullptr;
     if (lParam == 0) return 1;
-    if (!CUtility::LockMessage(lParam, &data, 1) || !data || !m_pQuery) {
+    if (!CUtility::LockMessage(lParam, &data, 1) || !data) {
         CUtility::FreeMessage(lParam, 1);
         return 1;
     }
     HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
     int16_t code = 0;
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
-    if (code != TC_ACTIVITY_LOG_REPLY) {
+    // Every activity log window has a copy: the oldest that waits takes it.
+    CAppSession* s = GetAppSession();
+    const int copies = s ? s->GetWindowCount(kKindActivityLogInq) : 1;
+    if (code != TC_ACTIVITY_LOG_REPLY ||
+        !CReplyWaitQueue::Of(kKindActivityLogInq).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies)) {
+        CUtility::FreeMessage(lParam, 1);
+        return 1;
+    }
+    if (!m_pQuery) {
         CUtility::FreeMessage(lParam, 1);
         return 1;
     }
@@ -488,6 +513,42 @@ void CActivityLogInq::OnArrowKey(int id) {
         const UINT name = m == "D" ? kTextBookRetailDebt : m == "O" ? kTextBookOddLot : m == "A" ? kTextBookAuction
                                                                                                    : kTextBookRegularLot;
         SetCtrlText(kBookType, platform::StringText(name));
+        return;
+    }
+    if (id == kInstrument) {
+        // The instrument's market sets the book types, the filters and the market types.
+        CKorvexDB* db = Db();
+        ldb_instrument_info instrument{};
+        const std::string name = GetCtrlText(kInstrument);
+        if (!db || db->ValidateInstrument(name.c_str(), &instrument) != 0) return;
+        CComInquiryWnd::OnArrowKey(id);
+        const bool cm = instrument.instrument_id <= 200;
+        m_nMarket = cm ? 0 : kCdMarket;
+        ClearCtrlList(kBookType);
+        if (cm) {
+            for (UINT text : {kTextBookRegularLot, kTextBookRetailDebt, kTextBookOddLot, kTextBookAuction})
+                AddCtrlListItem(kBookType, platform::StringText(text), 1);
+        } else {
+            AddCtrlListItem(kBookType, platform::StringText(kTextBookRegularLot), 1);
+        }
+        if (!SelectListText(kBookType, platform::StringText(kTextBookRegularLot)))
+            SetCtrlText(kBookType, platform::StringText(kTextBookRegularLot));
+        FillForList();
+        ClearCtrlList(kMkt);
+        if (cm) {
+            ClearCtrlList(kPos);
+            SetCtrlText(kPos, "");
+            EnableCtrl(kPos, false);
+            InitUserFiltersCM(kTm, kBranch, kDealer);
+            for (UINT letter : {kTextBookLetterN, kTextBookLetterO, kTextBookLetterD, kTextBookLetterA})
+                AddCtrlListItem(kMkt, platform::StringText(letter), 1);
+        } else {
+            EnableCtrl(kPos, true);
+            FillPosList();
+            InitUserFiltersCD(kTm, kBranch, kDealer);
+            AddCtrlListItem(kMkt, platform::StringText(kTextBookLetterN), 1);
+        }
+        if (!SelectListText(kMkt, platform::StringText(kTextBookLetterN))) SetCtrlText(kMkt, "N");
         return;
     }
     CComInquiryWnd::OnArrowKey(id);
@@ -749,11 +810,13 @@ int CActivityLogInq::GetSelection(OT_INIT_INFO* info) {
 
 void CActivityLogInq::OnEscape() {
     if (m_nCriteriaMode) {
+        CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this);
         CComInquiryWnd::OnEscape();
         if (CAppSession* s = GetAppSession()) s->SetRegistryFreeFlag(kKindActivityLogInq, 0, 1);
         return;
     }
     m_pQuery.reset();
+    CReplyWaitQueue::Of(kKindActivityLogInq).Remove(this);
     ShowGrids(false);
     if (CAppSession* s = GetAppSession()) s->SetRegistryFreeFlag(kKindActivityLogInq, 0, 1);
     CMDIChildView::OnEscape();

@@ -50,6 +50,7 @@ public:
     int ShowView(int mode, int extra) override;
     int GetSelection(OT_INIT_INFO* info) override;
     void InitFrameDefaults() override;
+    void RestoreWindowState(const BYTE* blob, size_t length) override;
     int GetWindowKind() override;
     void OnDefaultAction() override;
     void OnEscape() override;

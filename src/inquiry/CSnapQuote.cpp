@@ -12,6 +12,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
@@ -98,7 +99,7 @@ CSnapQuote::CSnapQuote() {
     std::memcpy(m_Colours, SnapQuoteColours().colour, sizeof m_Colours);
 }
 
-CSnapQuote::~CSnapQuote() = default;
+CSnapQuote::~CSnapQuote() { CReplyWaitQueue::Of(kKindSnapQuote).Remove(this); }
 
 int CSnapQuote::OnCreate(LPCREATESTRUCT cs) {
     if (CComInquiryWnd::OnCreate(cs) == -1) return -1;
@@ -115,7 +116,8 @@ int CSnapQuote::OnCreate(LPCREATESTRUCT cs) {
     const float x = inquiry::ScreenFactorX();
     for (int k = 0; k < kColumns; ++k) {
         m_pGrid->SetColumnWidth(k, static_cast<int>(kCells[k].width * x));
-        m_pGrid->SetCellAlignment(0, k, kCells[k].align);
+        // The grid takes text-align values.
+        m_pGrid->SetCellAlignment(0, k, kCells[k].align == 1 ? TA_CENTER : kCells[k].align == 2 ? TA_RIGHT : TA_LEFT);
     }
     return 0;
 }
@@ -222,6 +224,7 @@ void CSnapQuote::ResetToCriteria() {
 }
 
 void CSnapQuote::OnEscape() {
+    CReplyWaitQueue::Of(kKindSnapQuote).Remove(this);
     if (IsGridShown() || m_bShortDescMode) {
         KillTimer(kSnapTimer);
         CComInquiryWnd::OnEscape();
@@ -404,13 +407,15 @@ void CSnapQuote::RequestQuote(int market) {
         header(q.header, static_cast<int16_t>(sizeof q));
         wire::PutBe32(q.token, static_cast<uint32_t>(leg.token));
         wire::PutBe16(q.book, book);
-        s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q);
+        if (s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q) == 1)
+            CReplyWaitQueue::Of(kKindSnapQuote).Push(this, leg.token);
     } else {
         SNAP_QUOTE_REQUEST_CM q{};
         header(q.header, static_cast<int16_t>(sizeof q));
         wire::PutBe16(q.token, static_cast<uint16_t>(leg.token));
         wire::PutBe16(q.book, book);
-        s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q);
+        if (s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q) == 1)
+            CReplyWaitQueue::Of(kKindSnapQuote).Push(this, static_cast<uint16_t>(leg.token));
     }
 }
 
@@ -422,8 +427,22 @@ LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (CUtility::LockMessage(lParam, &data, 1) && data) {
         HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
         const int market = static_cast<int>(wParam & 0xFF);
-        if (market == 0) TakeReplyCM(m);
-        else if (market == 1) TakeReplyCD(m);
+        // Every snap quote window has a copy: the oldest that waits for the
+        // reply's contract takes it (a refusal: the oldest that waits).
+        int16_t code = 0, error = 0;
+        if (m.Has(10, 4)) {
+            std::memcpy(&code, m.data + 10, 2);
+            std::memcpy(&error, m.data + 12, 2);
+        }
+        const int32_t key = error != 0 ? CReplyWaitQueue::kAnyKey
+                            : market == 0 ? static_cast<uint16_t>(m.Be16(40))
+                                          : m.Be32(40);
+        CAppSession* s = GetAppSession();
+        const int copies = s ? s->GetWindowCount(kKindSnapQuote) : 1;
+        const bool mine = code == TC_SNAP_QUOTE_REPLY &&
+                          CReplyWaitQueue::Of(kKindSnapQuote).Claim(this, m.data, m.length, key, copies);
+        if (mine && market == 0) TakeReplyCM(m);
+        else if (mine && market == 1) TakeReplyCD(m);
     }
     CUtility::FreeMessage(lParam, 1);
     return 1;

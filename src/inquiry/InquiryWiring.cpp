@@ -3,6 +3,7 @@
 #include "inquiry/CComInquiryWnd.h"
 #include "common/CommandIds.h"
 #include "inquiry/CActiveSec.h"
+#include "inquiry/CBuyBack.h"
 #include "inquiry/CLiqSchUI.h"
 #include "inquiry/CMarketMovement.h"
 #include "inquiry/InquiryDialogs.h"
@@ -10,6 +11,7 @@
 void InstallInquiryWindows() { shell::SetViewClass(kKindComInquiryWnd, RUNTIME_CLASS(CComInquiryWnd)); }
 
 void InstallInquiryDialogs() {
+    InstallBuyBackWindow();
     shell::GetHooks().showCommandDialog = [other = shell::GetHooks().showCommandDialog](CWnd* frame, unsigned command) {
         if (command == ID_MARKET_MOVEMENT) {
             CMarketMovement dialog(frame);

@@ -1,11 +1,15 @@
 // The inquiry dialogs' reply readers on arbitrary bytes: the 1171 in both
 // layouts with and without the ATO row, the 1101 of both markets with its
-// error text, and the 1071. Every read must stay inside the message.
+// error text, the 1071, the auction inquiry's 1091 and the buy-back 1301
+// page and 7211 update. Every read must stay inside the message.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "inquiry/CActiveSec.h"
+#include "inquiry/CAucInquiry.h"
+#include "inquiry/CBuyBack.h"
 #include "inquiry/CLiqSch.h"
 #include "inquiry/MarketMovementReply.h"
 
@@ -25,5 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mktmove::ErrorText(p, size, cd);
     }
     if (activesec::ReadEntries(p, size).size() > size_t(activesec::kMaxEntries)) __builtin_trap();
+    std::vector<AUCTION_INQ_RECORD> auctions;
+    const int count = CAucInqHlpCM::ReadPage(p, size, auctions);
+    if (count > CAucInqHlpCM::kPageRows || size_t(count) != auctions.size()) __builtin_trap();
+    CAucInqHlpCM().ReverseRecords(auctions.data(), count);
+    for (int received : {0, 3}) {
+        const int entries = buyback::PageEntries(p, size, received);
+        if (entries < 0 || entries > buyback::kPageEntries) __builtin_trap();
+        for (int i = 0; i < entries; ++i) {
+            // A page's entries lie before its count at 496, which the reader checked is inside.
+            uint8_t entry[buyback::kEntryLength];
+            std::memcpy(entry, p + buyback::kPageFirstEntry + size_t(i) * buyback::kPageEntryStep, sizeof entry);
+            buyback::ReverseBuyBackRecord(entry);
+            buyback::ToBuyBackRecord(entry);
+        }
+    }
+    const int updates = buyback::BroadcastEntries(p, size);
+    for (int i = 0; i < updates; ++i) {
+        uint8_t entry[buyback::kEntryLength];
+        std::memcpy(entry, p + buyback::kBroadcastFirstEntry + size_t(i) * buyback::kEntryLength, sizeof entry);
+        buyback::ReverseBuyBackRecord(entry);
+        buyback::ToBuyBackRecord(entry);
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "InquiryFixture.h"
+#include "app/CAppCommands.h"
 #include "common/CtrlNotify.h"
 #include "common/SessionRecords.h"
 #include "inquiry/ActivityLogText.h"
@@ -373,6 +374,54 @@ TEST_F(ActivityLogWindowTest, TheSelectionTakesTheWatchPrice) {
     EXPECT_EQ(std::string(info.symbol), "USDINR");
     EXPECT_EQ(std::string(info.expiry), kExpiry);
     EXPECT_EQ(info.market, 1);
+}
+
+TEST_F(ActivityLogWindowTest, TheInstrumentsMarketSetsBookTypesFiltersAndMarketTypes) {
+    ShowLog();
+    auto entries = [this](int n) {
+        std::vector<std::string> out;
+        if (auto* e = dynamic_cast<CGEdit*>(log->GetCtrl(n)))
+            for (const std::string& entry : e->GetListEntries()) out.push_back(entry.substr(0, entry.find('\n')));
+        return out;
+    };
+    log->SetCtrlText(W::kInstrument, "UNDIRD");
+    log->OnArrowKey(W::kInstrument);
+    EXPECT_EQ(entries(W::kBookType),
+              (std::vector<std::string>{"Regular Lot", "Retail Debt", "Odd Lot", "Auction"}));
+    EXPECT_EQ(log->GetCtrlText(W::kBookType), "Regular Lot");
+    EXPECT_EQ(entries(W::kMkt), (std::vector<std::string>{"N", "O", "D", "A"}));
+    EXPECT_FALSE(log->GetCtrl(A::kPos)->IsWindowEnabled());
+    EXPECT_EQ(log->GetCtrlText(A::kPos), "");
+    EXPECT_EQ(log->GetCtrlText(A::kFor), "ALL");
+
+    log->SetCtrlText(W::kInstrument, "FUTCUR");
+    log->OnArrowKey(W::kInstrument);
+    EXPECT_EQ(entries(W::kBookType), (std::vector<std::string>{"Regular Lot"}));
+    EXPECT_EQ(entries(W::kMkt), (std::vector<std::string>{"N"}));
+    EXPECT_TRUE(log->GetCtrl(A::kPos)->IsWindowEnabled());
+    EXPECT_EQ(log->GetCtrlText(A::kPos), "ALL");
+
+    log->SetCtrlText(W::kInstrument, "NOSUCH");  // refused: nothing changes
+    log->OnArrowKey(W::kInstrument);
+    EXPECT_EQ(entries(W::kMkt), (std::vector<std::string>{"N"}));
+}
+
+TEST_F(ActivityLogWindowTest, WithTheInquiryWindowDisabledASelectionSubmitsAtOnce) {
+    AddOrders(2);
+    selection.watch = FakeSelection::Contract("N", "FUTCUR", "USDINR", kExpiry);
+    session.m_Switches[kSwitchDisableInquiry].store(1);
+    ShowLog();
+    session.m_Switches[kSwitchDisableInquiry].store(0);
+    EXPECT_FALSE(log->InCriteriaMode()) << LogStatus();
+    EXPECT_EQ(Cell(0, 1), "1001");
+    // The frame's focus modes follow the grids (1) and the criteria (2).
+    EXPECT_EQ(logFrame->GetFocusMode(), 1);
+    log->OnEscape();
+    ShowLog();
+    EXPECT_TRUE(log->InCriteriaMode());
+    EXPECT_EQ(logFrame->GetFocusMode(), 2);
+    log->RestoreWindowState(nullptr, 0);
+    EXPECT_EQ(logFrame->GetFocusMode(), 1);
 }
 
 }  // namespace

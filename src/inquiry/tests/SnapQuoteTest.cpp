@@ -167,7 +167,10 @@ TEST_F(SnapQuoteTest, WithoutMarketInformationTheHostIsAsked) {
     std::string tip;
     quote->GetCellTip(5, tip);
     EXPECT_EQ(tip, "Security Status: SUSPENDED");
-    // The next normal quote clears it; 0x80 wins over 0x40.
+    // The next normal quote (asked again) clears it; 0x80 wins over 0x40.
+    quote->OnEscape();
+    Enter();
+    ASSERT_EQ(link.sent.size(), 2u);
     Deliver(Reply(kFutToken, 0, 0xE0));
     EXPECT_EQ(Cell(5), "");
     EXPECT_EQ(Cell(6), "#");
