@@ -92,8 +92,17 @@ int32_t CWatchRows::ShownPrice(int32_t value, int decimals) {
     if (decimals >= kHostDecimals) return value;
     int64_t unit = 1;
     for (int d = decimals; d < kHostDecimals; ++d) unit *= 10;
-    if (value % unit == 0) return value;
-    // Rounded as the text rounds it: read back from the text.
+    const int64_t rest = value % unit;  // of the value's sign
+    if (rest == 0) return value;
+    // Away from a tie the text rounds to the nearest shown step (the double's
+    // error is far below a host unit); a tie goes by the double's binary
+    // value, so it is read back from the text.
+    const int64_t half = unit / 2, size = rest < 0 ? -rest : rest;
+    if (size != half) {
+        const int64_t towardZero = int64_t{value} - rest;
+        const int64_t shown = size < half ? towardZero : towardZero + (value < 0 ? -unit : unit);
+        return static_cast<int32_t>(std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX));
+    }
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value / kHostUnits, std::chars_format::fixed, decimals);
     int64_t units = 0;

@@ -621,6 +621,7 @@ private:
         int header = 0;
         int top = 0, rows = 0;  // the top row position and row count they were read with
         int end = -1;           // the first row position out of view below, -1 until found
+        std::vector<int> tops;  // where each position from the top to `end` starts, found with `end`
     } m_heldGeometry;
     // Each data row's display position, made again whenever a look-up finds
     // the order changed (RowPosition).
