@@ -95,14 +95,17 @@ int32_t CWatchRows::ShownPrice(int32_t value, int decimals) {
     const int64_t rest = value % unit;  // of the value's sign
     if (rest == 0) return value;
     // Away from a tie the text rounds to the nearest shown step (the double's
-    // error is far below a host unit); a tie goes by the double's binary
-    // value, so it is read back from the text.
+    // error is far below a host unit).
     const int64_t half = unit / 2, size = rest < 0 ? -rest : rest;
-    if (size != half) {
-        const int64_t towardZero = int64_t{value} - rest;
-        const int64_t shown = size < half ? towardZero : towardZero + (value < 0 ? -unit : unit);
-        return static_cast<int32_t>(std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX));
-    }
+    const int64_t towardZero = int64_t{value} - rest, away = towardZero + (value < 0 ? -unit : unit);
+    auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    if (size != half) return held(size < half ? towardZero : away);
+    // At a tie the double lies above or below the exact value (the product
+    // less the value, rounded once, keeps its sign); only an exact tie, which
+    // the text rounds to even, is read back from the text.
+    const double d = value / kHostUnits;
+    const double error = std::fma(d, kHostUnits, -double(value));
+    if (error != 0) return held((error > 0) == (value > 0) ? away : towardZero);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value / kHostUnits, std::chars_format::fixed, decimals);
     int64_t units = 0;
@@ -115,7 +118,8 @@ int32_t CWatchRows::Compared(const CGridCtrl& grid, int row, int col, bool price
         shown = true;
         return v->compared;
     }
-    shown = !grid.GetCellText(row, col).empty();
+    std::string scratch;
+    shown = !grid.CellTextView(row, col, scratch).empty();
     if (price) {
         double d = 0;
         if (!grid.GetCellDouble(row, col, d)) return 0;
@@ -148,7 +152,8 @@ double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool&
             return v->compared / kHostUnits;
         }
     }
-    shown = !grid.GetCellText(row, col).empty();
+    std::string scratch;
+    shown = !grid.CellTextView(row, col, scratch).empty();
     double d = 0;
     grid.GetCellDouble(row, col, d);
     return d;
@@ -159,8 +164,7 @@ std::string_view CWatchRows::Text(const CGridCtrl& grid, int row, int col, std::
         const WATCH_ROW& r = *Find(row);
         return col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType;
     }
-    scratch = grid.GetCellText(row, col);
-    return scratch;
+    return grid.CellTextView(row, col, scratch);
 }
 
 void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {

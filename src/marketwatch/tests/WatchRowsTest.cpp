@@ -33,6 +33,8 @@ TEST(WatchRowsPrices, ShownValueIsWhatTheTextReadsBack) {
     std::vector<int32_t> values = {0, 1, -1, 5, -5, 49, 50, 51, 4999, 5000, 5001, 832512345, 832512500,
                                    832515000, -832512500, 832519999, 2147483647, -2147483647, 125, 1250, 12500};
     for (int i = 0; i < 2000; ++i) values.push_back(any(rng));
+    // Quotes a quarter paisa apart: every other one a tie at four decimals.
+    for (int k = -400; k <= 400; ++k) values.push_back(830000000 + k * 2500);
     // Ties at each step: a half step above a multiple.
     for (int32_t unit = 10; unit <= 10000000; unit *= 10)
         for (int k = -3; k <= 3; ++k) values.push_back(k * 7919 * unit + unit / 2);
