@@ -27,7 +27,8 @@
 // holds 50,000 posts; the program's connection thread is held by the
 // network's rate, which nothing here stands for). Timed from the first
 // datagram until every row shows its contract's last price (wall clock).
-// path_per_s and path_ratio as above; unpack_per_s is the connection
+// path_per_s and path_ratio as above (the median of 9 runs, the bare
+// decompression before the path in every other one: bare_first); unpack_per_s is the connection
 // thread's rate (its datagrams over the wall time it took them),
 // unpack_cpu_ratio = bare LZO1X / that thread's CPU time; decoder_cpu_ratio
 // = bare LZO1X / the decoder's thread's CPU time (what relaying and decoding
@@ -442,7 +443,11 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     double pathSeconds = 0, unpackSeconds = 0, unpackCpu = 0, decoderCpu = 0, viewsCpu = 0, lzoSeconds = 0;
     bool right = false;
     uint64_t refused = 0;
+    // Runs alternate whether the bare decompression goes before or after the path.
+    static int run = 0;
+    const bool bareFirst = (run++ % 2) == 1;
     for (auto _ : state) {
+        if (bareFirst) lzoSeconds = BareLzoSeconds(feed);
         FeedThread f;
         Rig rig(false, [&](Rig& r) { f.Make(r); });
         f.MakeConnection(rig);
@@ -489,7 +494,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         f.thread.Run([&] { decoderCpu = ThreadCpuSeconds() - decoderCpuAtStart; });
         refused = platform::RefusedPostCount() - refusedBefore;
 
-        lzoSeconds = BareLzoSeconds(feed);
+        if (!bareFirst) lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
             static_cast<double>(rig.views[0]->taken + rig.views[1]->taken) / kDatagrams;
 
@@ -507,8 +512,14 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     state.counters["path_ratio"] = lzoSeconds / pathSeconds;
     state.counters["rows_right"] = right ? 1 : 0;
     state.counters["refused"] = static_cast<double>(refused);
+    state.counters["bare_first"] = bareFirst ? 1 : 0;
 }
-BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The median of 9 runs is the figure.
+BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ProbesBehindTheFeed(benchmark::State& state) {
     constexpr int kProbeEvery = 1000, kDatagramsPerTestMs = 5;
