@@ -27,7 +27,8 @@
 // holds 50,000 posts; the program's connection thread is held by the
 // network's rate, which nothing here stands for). Timed from the first
 // datagram until every row shows its contract's last price (wall clock).
-// path_per_s and path_ratio as above; unpack_per_s is the connection
+// path_per_s and path_ratio as above (the median of 9 runs, the bare
+// decompression before the path in every other one: bare_first); unpack_per_s is the connection
 // thread's rate (its datagrams over the wall time it took them),
 // unpack_cpu_ratio = bare LZO1X / that thread's CPU time; decoder_cpu_ratio
 // = bare LZO1X / the decoder's thread's CPU time (what relaying and decoding
@@ -56,8 +57,11 @@
 // ticked every 3.7 s. The packets are made outside the measured time (the
 // decoder's thread makes them). cpu_share is the main thread's CPU time per
 // simulated second (goal: below 0.25); bare_share is cairo and pango filling
-// and writing as many cells of the same size directly; ratio = cpu_share /
-// bare_share; rows_right is 1 when every row shows its contract's last price.
+// and writing as many cells of the same size directly, interleaved with the
+// path batch by batch (which of the two goes first alternates from run to
+// run: bare_first); ratio = cpu_share / bare_share, judged on the median of
+// the 11 repetitions; rows_right is 1 when every row shows its contract's
+// last price.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <time.h>
@@ -439,7 +443,11 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     double pathSeconds = 0, unpackSeconds = 0, unpackCpu = 0, decoderCpu = 0, viewsCpu = 0, lzoSeconds = 0;
     bool right = false;
     uint64_t refused = 0;
+    // Runs alternate whether the bare decompression goes before or after the path.
+    static int run = 0;
+    const bool bareFirst = (run++ % 2) == 1;
     for (auto _ : state) {
+        if (bareFirst) lzoSeconds = BareLzoSeconds(feed);
         FeedThread f;
         Rig rig(false, [&](Rig& r) { f.Make(r); });
         f.MakeConnection(rig);
@@ -486,7 +494,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
         f.thread.Run([&] { decoderCpu = ThreadCpuSeconds() - decoderCpuAtStart; });
         refused = platform::RefusedPostCount() - refusedBefore;
 
-        lzoSeconds = BareLzoSeconds(feed);
+        if (!bareFirst) lzoSeconds = BareLzoSeconds(feed);
         state.counters["taken_per_datagram"] =
             static_cast<double>(rig.views[0]->taken + rig.views[1]->taken) / kDatagrams;
 
@@ -504,8 +512,14 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     state.counters["path_ratio"] = lzoSeconds / pathSeconds;
     state.counters["rows_right"] = right ? 1 : 0;
     state.counters["refused"] = static_cast<double>(refused);
+    state.counters["bare_first"] = bareFirst ? 1 : 0;
 }
-BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The median of 9 runs is the figure.
+BENCHMARK(BM_DatagramsThroughTheViewsOnTheirThreads)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ProbesBehindTheFeed(benchmark::State& state) {
     constexpr int kProbeEvery = 1000, kDatagramsPerTestMs = 5;
@@ -602,49 +616,75 @@ Update Make(CAppSession& session, CMarketWatch* view, int32_t token, int32_t las
     return {view, msg, session.GetUtility().CopyToPooledBuffer(p, sizeof p)};
 }
 
-// Cairo and pango directly: fill and write n cells of w x h.
-double BareSeconds(long cells, int w, int h) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1100, 720);
-    cairo_t* cr = cairo_create(s);
-    PangoLayout* l = pango_cairo_create_layout(cr);
-    PangoFontDescription* d = pango_font_description_from_string("Tahoma 8");
-    pango_layout_set_font_description(l, d);
-    const double start = ThreadCpuSeconds();
-    char text[32];
-    for (long i = 0; i < cells; ++i) {
-        const int x = static_cast<int>(i % 14) * w, y = static_cast<int>((i / 14) % 40) * h;
-        cairo_set_source_rgb(cr, 0, 0.5, 0);
-        cairo_rectangle(cr, x, y, w, h);
-        cairo_fill(cr);
-        std::snprintf(text, sizeof text, "%.4f", 83.0 + static_cast<double>(i % 1000) / 1000.0);
-        pango_layout_set_text(l, text, -1);
-        int tw = 0, th = 0;
-        pango_layout_get_pixel_size(l, &tw, &th);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_move_to(cr, x + w - tw - 2, y + (h - th) / 2);
-        pango_cairo_show_layout(cr, l);
+// Cairo and pango directly: fill and write cells of w x h, a few at a time
+// between the path's batches so that both see the same machine.
+class BareCells {
+public:
+    BareCells(int w, int h) : m_w(w), m_h(h) {
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1100, 720);
+        m_cr = cairo_create(m_surface);
+        m_layout = pango_cairo_create_layout(m_cr);
+        m_font = pango_font_description_from_string("Tahoma 8");
+        pango_layout_set_font_description(m_layout, m_font);
     }
-    const double spent = ThreadCpuSeconds() - start;
-    pango_font_description_free(d);
-    g_object_unref(l);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return spent;
-}
+    ~BareCells() {
+        pango_font_description_free(m_font);
+        g_object_unref(m_layout);
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+    }
+    BareCells(const BareCells&) = delete;
+    BareCells& operator=(const BareCells&) = delete;
+
+    // The thread's CPU seconds for the next n cells.
+    double Paint(long n) {
+        const double start = ThreadCpuSeconds();
+        char text[32];
+        for (long k = 0; k < n; ++k, ++m_next) {
+            const long i = m_next;
+            const int x = static_cast<int>(i % 14) * m_w, y = static_cast<int>((i / 14) % 40) * m_h;
+            cairo_set_source_rgb(m_cr, 0, 0.5, 0);
+            cairo_rectangle(m_cr, x, y, m_w, m_h);
+            cairo_fill(m_cr);
+            std::snprintf(text, sizeof text, "%.4f", 83.0 + static_cast<double>(i % 1000) / 1000.0);
+            pango_layout_set_text(m_layout, text, -1);
+            int tw = 0, th = 0;
+            pango_layout_get_pixel_size(m_layout, &tw, &th);
+            cairo_set_source_rgb(m_cr, 1, 1, 1);
+            cairo_move_to(m_cr, x + m_w - tw - 2, y + (m_h - th) / 2);
+            pango_cairo_show_layout(m_cr, m_layout);
+        }
+        return ThreadCpuSeconds() - start;
+    }
+
+private:
+    int m_w, m_h;
+    long m_next = 0;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+    PangoLayout* m_layout;
+    PangoFontDescription* m_font;
+};
 
 void BM_MarketWatchFeed(benchmark::State& state) {
     constexpr int kBatch = 50;  // updates a simulated 10 ms
     double cpu = 0, bare = 0;
     long painted = 0;
     bool right = true;
+    // Runs alternate which of the path and the baseline goes first in each batch.
+    static int run = 0;
+    const bool bareFirst = (run++ % 2) == 1;
     for (auto _ : state) {
         Rig rig;
+        BareCells cells(72, 16);
         std::mt19937 rng(20270101);
         std::uniform_int_distribution<int> pick(0, kContracts - 1), move(-40, 40);
         std::vector<int32_t> last(kContracts, 830000000);
         std::vector<int32_t> traded(kContracts, 0);
         CGridCtrl* grids[2] = {rig.views[0]->GetGrid(), rig.views[1]->GetGrid()};
-        const long before = grids[0]->GetCellsPainted() + grids[1]->GetCellsPainted();
+        auto paintedSoFar = [&] { return grids[0]->GetCellsPainted() + grids[1]->GetCellsPainted(); };
+        const long before = paintedSoFar();
+        long owed = 0;  // cells the path painted that the baseline has not yet
         std::vector<Update> batch;
         const int batches = kSeconds * kUpdatesPerSecond / kBatch;
         for (int b = 0; b < batches; ++b) {
@@ -656,6 +696,11 @@ void BM_MarketWatchFeed(benchmark::State& state) {
                 batch.push_back(Make(rig.session, rig.views[i / kRowsPerView].get(), kFirstToken + i, last[i],
                                      traded[i]));
             }
+            if (bareFirst) {
+                bare += cells.Paint(owed);
+                owed = 0;
+            }
+            const long paintedBefore = paintedSoFar();
             const double start = ThreadCpuSeconds();
             for (const Update& u : batch)
                 ::PostMessage(u.view->GetSafeHwnd(), WM_HOST_DATA, reinterpret_cast<WPARAM>(u.record),
@@ -665,23 +710,30 @@ void BM_MarketWatchFeed(benchmark::State& state) {
             if ((b + 1) % 370 == 0)
                 for (auto& v : rig.views) v->SendMessage(WM_TIMER, CMarketWatch::kRandomTimer, 0);
             cpu += ThreadCpuSeconds() - start;
+            owed += paintedSoFar() - paintedBefore;
+            if (!bareFirst) {
+                bare += cells.Paint(owed);
+                owed = 0;
+            }
         }
-        painted = grids[0]->GetCellsPainted() + grids[1]->GetCellsPainted() - before;
+        bare += cells.Paint(owed);
+        painted = paintedSoFar() - before;
         for (int i = 0; i < kContracts; ++i) {
             char text[32];
             std::snprintf(text, sizeof text, "%.4f", last[i] / 10000000.0);
             if (last[i] != 830000000 && grids[i / kRowsPerView]->GetCellText(i % kRowsPerView, mwcol::kLtp) != text)
                 right = false;
         }
-        bare = BareSeconds(painted, 72, 16);
     }
     state.counters["cpu_share"] = cpu / kSeconds;
     state.counters["cells_painted"] = static_cast<double>(painted);
     state.counters["bare_share"] = bare / kSeconds;
     state.counters["ratio"] = bare > 0 ? cpu / bare : 0;
     state.counters["rows_right"] = right ? 1 : 0;
+    state.counters["bare_first"] = bareFirst ? 1 : 0;
 }
-BENCHMARK(BM_MarketWatchFeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The median of 11 runs is the figure; the rig is made again for each.
+BENCHMARK(BM_MarketWatchFeed)->Iterations(1)->Repetitions(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

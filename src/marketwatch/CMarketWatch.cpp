@@ -773,8 +773,8 @@ LRESULT CMarketWatch::OnOrderUpdate(WPARAM wParam, LPARAM lParam) {
         for (int r : RowsOfToken(copy.token)) {
             const int type = GetRowType(r);
             if (type == kMwSpread || type == kMwAsset || type == kMwCross) continue;
-            m_pGrid->SetCellInt(r, mwcol::kUserBuy, static_cast<int32_t>(copy.bought), 0);
-            m_pGrid->SetCellInt(r, mwcol::kUserSell, static_cast<int32_t>(copy.sold), 0);
+            WriteCount(r, mwcol::kUserBuy, static_cast<int32_t>(copy.bought), 0);
+            WriteCount(r, mwcol::kUserSell, static_cast<int32_t>(copy.sold), 0);
         }
     }
     CUtility::FreeMessage(lParam, 1);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -501,12 +502,25 @@ private:
     bool WriteInteger(int row, int col, int32_t value, int palette = -1);
     // A count into the rows, its cell marked changed.
     void WriteCount(int row, int col, int32_t value, int mark);
+    // The stored record's volumes, traded quantity and open interest into the row.
+    void WriteStoredCounts(int row, const ldb_watch_record& stored);
+    // Typed values into the rows, their cells marked changed (mark: highlighted).
+    void PutPrice(int row, int col, int32_t value, int decimals, int mark = 0);
+    void PutNumber(int row, int col, double value, int decimals, int mark = 0);
+    void PutKeyText(int row, int col, std::string_view text);
+    void PutDate(int row, int col, int32_t time);
+    // A text cell's text as shown, without a copy when the row holds it.
+    bool CellShowsText(int row, int col) const;
+    bool CellTextIs(int row, int col, std::string_view text) const;
+    // A derived number compared with what its cell shows at `decimals`:
+    // 1 above, -1 below, 0 equal at seven decimals; `had` false for an empty cell.
+    int CompareShown(int row, int col, double value, bool& had) const;
     // Writes a price and its volume; true when the price changed.
     bool WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule);
     // The last price, then its yield and a future's spread to its asset.
     void WriteLastPrice(int row, int32_t last, double givenYield);
     void WritePercentChange(int row, double value);
-    void WritePercentText(int row, const char* text);  // a "%.2f" text
+    void WritePercent(int row, double value);  // shown with two decimals
     // Before a row is written: its message removed, the descriptor hidden when it covers the row.
     void PrepareRow(int row);
     void Apply7200(int row, const uint8_t* packet, int16_t marketType, bool derivatives);

@@ -40,7 +40,8 @@ void CMarketWatch::SetYieldCell(int row, int col, double givenYield) {
     using namespace mwcol;
     if (row < 0 || row > kMaxRows || !m_pGrid || !m_pGrid->IsValidRow(row)) return;
     if (col != kBuyYield && col != kSellYield && col != kLtpYield) return;
-    const std::string instrument = m_pGrid->GetCellText(row, kInstrument);
+    std::string scratch;
+    const std::string_view instrument = m_rows.Text(*m_pGrid, row, kInstrument, scratch);
     const bool tableYield = instrument == "FUTIRD", billYield = instrument == "FUTIRT";
     if (!tableYield && !billYield && instrument != "FUTIRC") return;
     char text[40];
@@ -57,7 +58,7 @@ void CMarketWatch::SetYieldCell(int row, int col, double givenYield) {
         std::string yield;
         const CAppSession* s = Session();
         if (s && s->GetPriceYield(price, yield)) m_pGrid->SetCellText(row, col, yield.c_str(), 0);
-        else m_pGrid->SetCellDouble(row, col, 0.0, 0, GetRowData(row, 3));
+        else PutNumber(row, col, 0.0, GetRowData(row, 3));
         return;
     }
     std::snprintf(text, sizeof text, "%.4lf", CUtility::TBillQuoteToYield(std::atof(price.c_str())));
@@ -76,22 +77,21 @@ double CMarketWatch::GetAssetPrice(int32_t assetToken) {
 
 void CMarketWatch::SetSpreadToAsset(int row, double lastPrice, double assetPrice, int highlight, int decimals) {
     const double value = lastPrice - assetPrice;
-    double old = 0;
-    const bool had = m_pGrid->GetCellDouble(row, mwcol::kSpread, old) && !m_pGrid->GetCellText(row, mwcol::kSpread).empty();
-    const int cmp = Compare7(value, old);
+    bool had = false;
+    const int cmp = CompareShown(row, mwcol::kSpread, value, had);
     if (had && cmp == 0) return;
     m_pGrid->SetCellColours(row, mwcol::kSpread, cmp >= 0 ? 0 : 1);
-    m_pGrid->SetCellDouble(row, mwcol::kSpread, value, highlight, decimals);
+    PutNumber(row, mwcol::kSpread, value, decimals, highlight);
 }
 
 void CMarketWatch::SetMoneyIndicator(int row, int32_t reference) {
     using namespace mwcol;
-    double strikeValue = 0;
-    if (!m_pGrid->GetCellDouble(row, kStrike, strikeValue)) return;
+    if (!m_pGrid->IsValidRow(row)) return;
     bool shown = false;
     const int32_t strike = m_rows.Compared(*m_pGrid, row, kStrike, true, shown);
     if (strike <= 0) return;
-    const std::string type = m_pGrid->GetCellText(row, kOptionType);
+    std::string scratch;
+    const std::string_view type = m_rows.Text(*m_pGrid, row, kOptionType, scratch);
     const bool call = type == "CA" || type == "CE";
     const char* text = "ATM";
     int palette = 3;
@@ -100,20 +100,23 @@ void CMarketWatch::SetMoneyIndicator(int row, int32_t reference) {
         text = in ? "ITM" : "OTM";
         palette = in ? 0 : 1;
     }
-    if (m_pGrid->GetCellText(row, kMoney) == text) return;
+    if (CellTextIs(row, kMoney, text)) return;
     m_pGrid->SetCellColours(row, kMoney, palette);
     m_pGrid->SetCellText(row, kMoney, text, 1);
 }
 
 // ---- Greeks --------------------------------------------------------------------------------------------
 
+int CMarketWatch::CompareShown(int row, int col, double value, bool& had) const {
+    return Compare7(value, m_rows.ComparedNumber(*m_pGrid, row, col, had));
+}
+
 void CMarketWatch::WriteGreek(int row, int col, double value, int decimals) {
-    double old = 0;
-    const bool had = m_pGrid->GetCellDouble(row, col, old) && !m_pGrid->GetCellText(row, col).empty();
-    const int cmp = Compare7(value, old);
+    bool had = false;
+    const int cmp = CompareShown(row, col, value, had);
     if (had && cmp == 0) return;
     m_pGrid->SetCellColours(row, col, cmp >= 0 ? 0 : 1);
-    m_pGrid->SetCellDouble(row, col, value, 1, decimals);
+    PutNumber(row, col, value, decimals, 1);
 }
 
 void CMarketWatch::UpdateGreeks(int row, const CMWThrdHndResult& result, bool cutCarry) {
@@ -121,11 +124,11 @@ void CMarketWatch::UpdateGreeks(int row, const CMWThrdHndResult& result, bool cu
     const auto it = result.greeks.find(GetRowData(row, 0));
     if (it == result.greeks.end()) return;
     const OPTION_GREEKS& g = it->second;
-    if (!m_pGrid->GetCellText(row, kOptionType).empty()) {
+    if (CellShowsText(row, kOptionType)) {
         const double values[5] = {g.delta, g.gamma, g.theta, g.vega, g.rho};
         for (int i = 0; i < 5; ++i) WriteGreek(row, kDelta + i, ThroughText("%.4f", CUtility::Round4(values[i])), 4);
         WriteGreek(row, kIv, ThroughText("%.2f", g.iv), 2);
-    } else if (m_pGrid->GetCellText(row, kInstrument) != "FUTIRT") {
+    } else if (!CellTextIs(row, kInstrument, "FUTIRT")) {
         const double carry = cutCarry ? std::trunc(g.iv * 100.0) / 100.0 : g.iv;
         WriteGreek(row, kCc, ThroughText("%.2f", carry), 2);
     }
@@ -160,25 +163,25 @@ int CMarketWatch::UpdtRowsOn7213(const uint8_t* packet, const std::vector<CMWThr
         if (type == kMwContract && GetRowData(r, 2) == asset) {
             if (first) UpdateGreeks(r, *first, false);
             SetMoneyIndicator(r, last);
-            double ltp = 0;
-            if (m_pGrid->GetCellText(r, kOptionType).empty() && m_pGrid->GetCellDouble(r, kLtp, ltp) && ltp > 0)
+            bool shown = false;
+            const double ltp = m_rows.ComparedNumber(*m_pGrid, r, kLtp, shown);
+            if (!CellShowsText(r, kOptionType) && ltp > 0)
                 SetSpreadToAsset(r, ltp, assetPrice, 1, GetRowData(r, 3));
         } else if (type == kMwAsset && GetRowData(r, 0) == asset) {
             UpdtAssetRowOn7213(r, packet);
             if (first && first->token == asset && first->yield > 0)
-                m_pGrid->SetCellDouble(r, kLtpYield, first->yield, 1, GetRowData(r, 3));
+                PutNumber(r, kLtpYield, first->yield, GetRowData(r, 3), 1);
         }
     }
     return 0;
 }
 
 void CMarketWatch::SetComparedPrice(int row, int col, double price, bool buySide) {
-    double old = 0;
-    const bool had = m_pGrid->GetCellDouble(row, col, old) && !m_pGrid->GetCellText(row, col).empty();
-    const int cmp = Compare7(price, old);
+    bool had = false;
+    const int cmp = CompareShown(row, col, price, had);
     if (had && cmp == 0) return;
     m_pGrid->SetCellColours(row, col, (cmp >= 0) == buySide ? 0 : 1);
-    m_pGrid->SetCellDouble(row, col, price, 1, GetRowData(row, 3));
+    PutNumber(row, col, price, GetRowData(row, 3), 1);
 }
 
 void CMarketWatch::UpdtAssetRowOn7213(int row, const uint8_t* packet) {

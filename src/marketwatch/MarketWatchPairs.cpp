@@ -19,12 +19,6 @@ constexpr double kHostUnits = 10000000.0;
 
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-std::string ExpiryText(int32_t expiry) {
-    char date[16] = {};
-    if (expiry > 0) CUtility::ExchTimeToDateTimeText(expiry, date, nullptr);
-    return date;
-}
-
 const char* MatchText(int match) {
     switch (match) {
         case 1: return "NOR";
@@ -32,12 +26,6 @@ const char* MatchText(int match) {
         case 3: return "PVR";
         default: return "";
     }
-}
-
-// Two prices compared at seven decimals: 1 higher, -1 lower, 0 equal.
-int Compare7(double a, double b) {
-    const long long x = std::llround(a * kHostUnits), y = std::llround(b * kHostUnits);
-    return x > y ? 1 : x < y ? -1 : 0;
 }
 
 double Round4(double v) { return std::floor(v * 10000.0 + 0.5) / 10000.0; }
@@ -48,9 +36,11 @@ double Round4(double v) { return std::floor(v * 10000.0 + 0.5) / 10000.0; }
 
 void CMarketWatch::ResetPairCells(int row, bool keepZeros) {
     using namespace mwcol;
-    for (int c : {kBuyVolume, kSellVolume, kTraded}) m_pGrid->SetCellText(row, c, keepZeros ? "0" : "", 0);
+    for (int c : {kBuyVolume, kSellVolume, kTraded})
+        if (keepZeros) WriteCount(row, c, 0, 0);
+        else m_pGrid->SetCellText(row, c, "", 0);
     for (int c : {kBuyPrice, kSellPrice, kHigh, kLow, kLtp})
-        if (keepZeros) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
+        if (keepZeros) PutPrice(row, c, 0, -1);
         else m_pGrid->SetCellText(row, c, "", 0);
     for (int c : {kBuyYield, kSellYield, kLtpYield}) m_pGrid->SetCellText(row, c, "", 0);
     if (keepZeros) m_pGrid->SetCellText(row, kUpdate, "?", 0);
@@ -66,9 +56,9 @@ int CMarketWatch::FillSpreadRow(int row, const ldb_spdcontract_info& spread, int
     const std::string s2 = FieldText(spread.leg2_symbol, sizeof spread.leg2_symbol);
     m_pGrid->EndRowEdit(FALSE);
     UnsubscribeToken(row);
-    m_pGrid->SetCellText(row, kInstrument, FieldText(spread.leg1_instrument, sizeof spread.leg1_instrument).c_str(), 0);
-    m_pGrid->SetCellText(row, kSymbol, (s1 == s2 ? s1 : s1 + "-" + s2).c_str(), 0);
-    m_pGrid->SetCellText(row, kExpiry, ExpiryText(spread.leg1_expiry).c_str(), 0);
+    PutKeyText(row, kInstrument, FieldText(spread.leg1_instrument, sizeof spread.leg1_instrument));
+    PutKeyText(row, kSymbol, s1 == s2 ? s1 : s1 + "-" + s2);
+    PutDate(row, kExpiry, spread.leg1_expiry);
     SetRowDecimals(row, LegDecimals(spread.leg1_token));
     ResetSpreadCells(row, match == 1 ? 1 : 0);
     m_pGrid->SetCellText(row, kMatchType, MatchText(match), 0);
@@ -85,9 +75,9 @@ int CMarketWatch::FillCrossRow(int row, const ldb_crosscurrency_info& cross, int
     if (!m_pGrid || !m_pGrid->IsValidRow(row)) return 0;
     m_pGrid->EndRowEdit(FALSE);
     UnsubscribeToken(row);
-    m_pGrid->SetCellText(row, kInstrument, FieldText(cross.leg1_instrument, sizeof cross.leg1_instrument).c_str(), 0);
-    m_pGrid->SetCellText(row, kSymbol, FieldText(cross.cc_symbol, sizeof cross.cc_symbol).c_str(), 0);
-    m_pGrid->SetCellText(row, kExpiry, ExpiryText(cross.leg1_expiry).c_str(), 0);
+    PutKeyText(row, kInstrument, FieldText(cross.leg1_instrument, sizeof cross.leg1_instrument));
+    PutKeyText(row, kSymbol, FieldText(cross.cc_symbol, sizeof cross.cc_symbol));
+    PutDate(row, kExpiry, cross.leg1_expiry);
     SetRowDecimals(row, 4);
     ResetCrossCells(row, match);
     m_pGrid->SetCellText(row, kMatchType, MatchText(match), 0);
@@ -108,18 +98,18 @@ int CMarketWatch::FillAssetRow(int row, const ldb_asset_info& asset) {
     m_pGrid->SetRowData(row, kMwAsset, 1);
     SetRowDecimals(row, asset.price_precision);
     m_pGrid->SetRowData(row, 0, 2);
-    m_pGrid->SetCellText(row, kInstrument, "ASSET", 0);
-    m_pGrid->SetCellText(row, kSymbol, FieldText(asset.asset_name, sizeof asset.asset_name).c_str(), 0);
-    m_pGrid->SetCellDouble(row, kBuyPrice, asset.bid_price / kHostUnits, 0, -1);
-    m_pGrid->SetCellDouble(row, kSellPrice, asset.ask_price / kHostUnits, 0, -1);
-    m_pGrid->SetCellDouble(row, kLtp, asset.deal_price / kHostUnits, 0, -1);
+    PutKeyText(row, kInstrument, "ASSET");
+    PutKeyText(row, kSymbol, FieldText(asset.asset_name, sizeof asset.asset_name));
+    PutPrice(row, kBuyPrice, asset.bid_price, -1);
+    PutPrice(row, kSellPrice, asset.ask_price, -1);
+    PutPrice(row, kLtp, asset.deal_price, -1);
     // The asset record carries no previous close here: the change starts at 0.
-    m_pGrid->SetCellDouble(row, kChange, 0.0, 0, -1);
-    m_pGrid->SetCellDouble(row, kPercent, 0.0, 0, 2);
+    PutPrice(row, kChange, 0, -1);
+    PutNumber(row, kPercent, 0.0, 2);
     m_pGrid->SetCellText(row, kUpdate, "?", 0);
     if (asset.interest_rate_value > 0) {
         PostSubscribeLegs(asset.asset_token, 1);
-        for (int c : {kBuyYield, kSellYield, kLtpYield}) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
+        for (int c : {kBuyYield, kSellYield, kLtpYield}) PutPrice(row, c, 0, -1);
     } else {
         PostSubscribeLegs(asset.asset_token, 0);
     }
@@ -267,17 +257,16 @@ LRESULT CMarketWatch::OnAddAssets(WPARAM, LPARAM lParam) {
 
 void CMarketWatch::SetPair(int row, int qtyCol, int priceCol, int32_t quantity, double price, int flag, bool sell) {
     if (!flag) {
-        m_pGrid->SetCellInt(row, qtyCol, quantity, 0);
-        m_pGrid->SetCellDouble(row, priceCol, price, 0, GetRowData(row, 3));
+        WriteCount(row, qtyCol, quantity, 0);
+        PutNumber(row, priceCol, price, GetRowData(row, 3));
         return;
     }
     int pricePalette = 3, qtyPalette = 3;
-    if (m_pGrid->GetCellText(row, qtyCol).empty()) {
+    if (!CellShowsText(row, qtyCol)) {
         pricePalette = qtyPalette = 0;
     } else {
-        double old = 0;
-        m_pGrid->GetCellDouble(row, priceCol, old);
-        const int cmp = Compare7(price, old);
+        bool had = false;
+        const int cmp = CompareShown(row, priceCol, price, had);
         if (cmp != 0) {
             pricePalette = qtyPalette = (cmp > 0) != sell ? 0 : 1;
         } else {
@@ -288,11 +277,11 @@ void CMarketWatch::SetPair(int row, int qtyCol, int priceCol, int32_t quantity, 
     }
     if (qtyPalette != 3) {
         m_pGrid->SetCellColours(row, qtyCol, qtyPalette);
-        m_pGrid->SetCellInt(row, qtyCol, quantity, 1);
+        WriteCount(row, qtyCol, quantity, 1);
     }
     if (pricePalette != 3) {
         m_pGrid->SetCellColours(row, priceCol, pricePalette);
-        m_pGrid->SetCellDouble(row, priceCol, price, 1, GetRowData(row, 3));
+        PutNumber(row, priceCol, price, GetRowData(row, 3), 1);
     }
 }
 
@@ -305,13 +294,12 @@ void CMarketWatch::SetSellPair(int row, int qtyCol, int priceCol, int32_t quanti
 
 void CMarketWatch::SetLastPrice(int row, int col, double price, int flag) {
     if (flag) {
-        double old = 0;
-        m_pGrid->GetCellDouble(row, col, old);
-        const int cmp = Compare7(price, old);
-        if (cmp == 0 && !m_pGrid->GetCellText(row, col).empty()) return;
+        bool had = false;
+        const int cmp = CompareShown(row, col, price, had);
+        if (cmp == 0 && had) return;
         m_pGrid->SetCellColours(row, col, cmp >= 0 ? 0 : 1);
     }
-    m_pGrid->SetCellDouble(row, col, price, flag, GetRowData(row, 3));
+    PutNumber(row, col, price, GetRowData(row, 3), flag);
 }
 
 void CMarketWatch::ClearPair(int row, int qtyCol, int priceCol) {
@@ -361,12 +349,10 @@ int CMarketWatch::UpdtSpreadRowsOn7208(const std::vector<CMWThrdHndSpdResult>* s
             case 1:
                 if (r.traded) {
                     const double price = r.price_difference / kHostUnits;
-                    double old = 0;
-                    const bool had = !m_pGrid->GetCellText(row, kSpread).empty();
-                    m_pGrid->GetCellDouble(row, kSpread, old);
-                    const int cmp = Compare7(price, old);
+                    bool had = false;
+                    const int cmp = CompareShown(row, kSpread, price, had);
                     if (had && cmp != 0) m_pGrid->SetCellColours(row, kSpread, cmp > 0 ? 0 : 1);
-                    m_pGrid->SetCellDouble(row, kSpread, price, had && cmp != 0, GetRowData(row, 3));
+                    PutNumber(row, kSpread, price, GetRowData(row, 3), had && cmp != 0);
                 }
                 break;
             case 2: SetSpreadQuote2(row, r, 1); break;

@@ -163,9 +163,8 @@ int CMarketWatch::AddContractRow(const CONTRACT_KEY& key, int row, int /*type*/,
     if (known && db && db->GetWatchRecord(token, kMwContract, 0, &stored, static_cast<int16_t>(Market())) == 0) {
         if (!keep) UnsubscribeToken(row);
         if (elsewhere >= 0) {
-            int32_t oi = 0;
-            m_pGrid->GetCellInt(elsewhere, mwcol::kContractOi, oi);
-            stored.row_numbers_48[6] = oi;
+            bool shown = false;
+            stored.row_numbers_48[6] = m_rows.Compared(*m_pGrid, elsewhere, mwcol::kContractOi, false, shown);
         }
         if (d == 0) {
             if (token > 1000) RefillRowFO(row, stored);
@@ -191,9 +190,6 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
     using namespace mwcol;
     if (!m_pGrid || !m_pGrid->IsValidRow(row)) return 0;
     ClearRowMessage(row);
-    char expiry[16] = {}, valueDate[16] = {};
-    if (contract.expiry_date > 0) CUtility::ExchTimeToDateTimeText(contract.expiry_date, expiry, nullptr);
-    if (contract.master_long_45 > 0) CUtility::ExchTimeToDateTimeText(contract.master_long_45, valueDate, nullptr);
     ldb_instrument_info instrument{};
     CKorvexDB* db = Db();
     const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
@@ -209,21 +205,21 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
     const int status = contract.market_state[0].status;
     SetRowStatusBits(row, status, expelled);
     SetRowStatus(row, status, expelled);
-    m_pGrid->SetCellText(row, kInstrument, name.c_str(), 0);
-    m_pGrid->SetCellText(row, kSymbol, FieldText(contract.symbol, sizeof contract.symbol).c_str(), 0);
+    PutKeyText(row, kInstrument, name);
+    PutKeyText(row, kSymbol, FieldText(contract.symbol, sizeof contract.symbol));
     if (code >= 101) {
-        m_pGrid->SetCellText(row, kExpiry, expiry, 0);
-        m_pGrid->SetCellText(row, kValueDate, valueDate, 0);
-        m_pGrid->SetCellInt(row, kCaLevel, contract.ca_level, 0);
+        PutDate(row, kExpiry, contract.expiry_date);
+        PutDate(row, kValueDate, contract.master_long_45);
+        WriteCount(row, kCaLevel, contract.ca_level, 0);
     } else {
-        m_pGrid->SetCellText(row, kExpiry, "", 0);
+        PutDate(row, kExpiry, 0);
     }
     if (code < 1001) {
         m_pGrid->SetCellText(row, kStrike, "", 0);
-        m_pGrid->SetCellText(row, kOptionType, "", 0);
+        PutKeyText(row, kOptionType, "");
     } else {
-        m_pGrid->SetCellDouble(row, kStrike, contract.strike_price / kHostUnits, 0, 4);
-        m_pGrid->SetCellText(row, kOptionType, FieldText(contract.option_type, sizeof contract.option_type).c_str(), 0);
+        PutPrice(row, kStrike, contract.strike_price, 4);
+        PutKeyText(row, kOptionType, FieldText(contract.option_type, sizeof contract.option_type));
     }
     auto* sub = new MW_TOKEN_SUBSCRIPTION;
     sub->market_type = kMwContract;
@@ -237,13 +233,13 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
     InitContractCells(row, contract);
     m_pGrid->SetCellText(row, kUpdate, "?", 0);
     ldb_oi_info oi{};
-    if (db && db->GetOIInfo(contract.token, &oi) == 0) m_pGrid->SetCellInt(row, kContractOi, oi.open_interest, 0);
+    if (db && db->GetOIInfo(contract.token, &oi) == 0) WriteCount(row, kContractOi, oi.open_interest, 0);
     m_pGrid->SetCellText(row, kMatchType, "", 0);
     SetRowMatchType(row, 0);
     double bought = 0, sold = 0;
     if (GetUserTradedQty(contract.token, bought, sold) == 1) {
-        m_pGrid->SetCellInt(row, kUserBuy, static_cast<int32_t>(bought), 0);
-        m_pGrid->SetCellInt(row, kUserSell, static_cast<int32_t>(sold), 0);
+        WriteCount(row, kUserBuy, static_cast<int32_t>(bought), 0);
+        WriteCount(row, kUserSell, static_cast<int32_t>(sold), 0);
     }
     MarkRowsChanged();
     return 1;
@@ -251,23 +247,31 @@ int CMarketWatch::FillContractRow(int row, const ldb_security_info& contract, in
 
 void CMarketWatch::InitContractCells(int row, const ldb_security_info& contract) {
     using namespace mwcol;
-    for (int c : {kChange, kHigh, kLow, kBuyPrice, kSellPrice, kLtp, kSpread}) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
-    for (int c : {kBuyVolume, kSellVolume, kContractOi, kTraded, kUnderlyingOi}) m_pGrid->SetCellText(row, c, "0", 0);
-    m_pGrid->SetCellDouble(row, kPercent, 0.0, 0, 2);
-    m_pGrid->SetCellDouble(row, kIv, 0.0, 0, 2);
+    for (int c : {kChange, kHigh, kLow, kBuyPrice, kSellPrice, kLtp, kSpread}) PutPrice(row, c, 0, -1);
+    for (int c : {kBuyVolume, kSellVolume, kContractOi, kTraded, kUnderlyingOi}) WriteCount(row, c, 0, 0);
+    PutNumber(row, kPercent, 0.0, 2);
+    PutNumber(row, kIv, 0.0, 2);
     const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
-    if (name != "FUTIRT") m_pGrid->SetCellDouble(row, kCc, 0.0, 0, 2);
+    if (name != "FUTIRT") PutNumber(row, kCc, 0.0, 2);
     if (name == "FUTIRD" || name == "FUTIRC")
-        for (int c : {kBuyYield, kSellYield, kLtpYield}) m_pGrid->SetCellDouble(row, c, 0.0, 0, -1);
+        for (int c : {kBuyYield, kSellYield, kLtpYield}) PutPrice(row, c, 0, -1);
     if (contract.token > 1000) {
-        for (int c = kDelta; c <= kRho; ++c) m_pGrid->SetCellDouble(row, c, 0.0, 0, 4);
+        for (int c = kDelta; c <= kRho; ++c) PutNumber(row, c, 0.0, 4);
         m_pGrid->SetCellText(row, kSpread, "", 0);
     }
     CAppSession* s = Session();
     if (!(s && s->GetMarketSession(Market()).m_UserType == 3)) {
-        m_pGrid->SetCellText(row, kUserBuy, "0", 0);
-        m_pGrid->SetCellText(row, kUserSell, "0", 0);
+        WriteCount(row, kUserBuy, 0, 0);
+        WriteCount(row, kUserSell, 0, 0);
     }
+}
+
+void CMarketWatch::WriteStoredCounts(int row, const ldb_watch_record& stored) {
+    using namespace mwcol;
+    WriteCount(row, kBuyVolume, stored.row_numbers_48[0], 0);
+    WriteCount(row, kSellVolume, stored.row_numbers_48[2], 0);
+    WriteCount(row, kTraded, stored.row_numbers_48[7], 0);
+    WriteCount(row, kContractOi, stored.row_numbers_48[6], 0);
 }
 
 void CMarketWatch::RefillRowFO(int row, const ldb_watch_record& stored) {
@@ -278,26 +282,21 @@ void CMarketWatch::RefillRowFO(int row, const ldb_watch_record& stored) {
     FillContractRow(row, contract, stored.entry_type);
     if (m_pGrid->GetRowSpan(row) >= 1) return;
     const int dec = GetRowData(row, 3);
-    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / kHostUnits, 0, dec); };
-    m_pGrid->SetCellInt(row, kBuyVolume, stored.row_numbers_48[0], 0);
-    m_pGrid->SetCellInt(row, kSellVolume, stored.row_numbers_48[2], 0);
-    m_pGrid->SetCellInt(row, kTraded, stored.row_numbers_48[7], 0);
-    m_pGrid->SetCellInt(row, kContractOi, stored.row_numbers_48[6], 0);
+    auto price = [&](int col, int32_t v) { PutPrice(row, col, v, dec); };
+    WriteStoredCounts(row, stored);
     price(kBuyPrice, stored.row_numbers_48[1]);
     price(kSellPrice, stored.row_numbers_48[3]);
     price(kLtp, stored.row_numbers_48[4]);
     const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
     m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
     m_pGrid->SetCellText(row, kUpdate, "?", 0);
-    m_pGrid->SetCellDouble(row, kPercent, stored.row_field_84 / 100.0, 0, 2);
+    PutNumber(row, kPercent, stored.row_field_84 / 100.0, 2);
     price(kHigh, stored.row_numbers_92[1]);
     price(kLow, stored.row_numbers_92[2]);
     price(kChange, stored.row_numbers_92[3]);
     const std::string name = FieldText(contract.instrument_name, sizeof contract.instrument_name);
-    if (!m_pGrid->GetCellText(row, kOptionType).empty())
-        m_pGrid->SetCellDouble(row, kIv, stored.row_value_136, 0, 2);
-    else if (name != "FUTIRT")
-        m_pGrid->SetCellDouble(row, kCc, stored.row_value_120 / kHostUnits, 0, 2);
+    if (CellShowsText(row, kOptionType)) PutNumber(row, kIv, stored.row_value_136, 2);
+    else if (name != "FUTIRT") PutNumber(row, kCc, stored.row_value_120 / kHostUnits, 2);
 }
 
 void CMarketWatch::RefillRowCM(int row, const ldb_watch_record& stored) {
@@ -307,18 +306,15 @@ void CMarketWatch::RefillRowCM(int row, const ldb_watch_record& stored) {
     if (!db || db->GetSecurityInfoByToken(stored.token, &contract) != 0) return;
     FillContractRow(row, contract, stored.entry_type);
     if (m_pGrid->GetRowSpan(row) >= 1) return;
-    auto price = [&](int col, int32_t v) { m_pGrid->SetCellDouble(row, col, v / 100.0, 0, -1); };
-    m_pGrid->SetCellInt(row, kBuyVolume, stored.row_numbers_48[0], 0);
-    m_pGrid->SetCellInt(row, kSellVolume, stored.row_numbers_48[2], 0);
-    m_pGrid->SetCellInt(row, kTraded, stored.row_numbers_48[7], 0);
-    m_pGrid->SetCellInt(row, kContractOi, stored.row_numbers_48[6], 0);
+    auto price = [&](int col, int32_t v) { PutNumber(row, col, v / 100.0, -1); };
+    WriteStoredCounts(row, stored);
     price(kBuyPrice, stored.row_numbers_48[1]);
     price(kSellPrice, stored.row_numbers_48[3]);
     price(kLtp, stored.row_numbers_48[4]);
     const char indicator[2] = {stored.row_flags[2] ? stored.row_flags[2] : ' ', 0};
     m_pGrid->SetCellText(row, kLtpIndicator, indicator, 0);
     m_pGrid->SetCellText(row, kUpdate, "?", 0);
-    m_pGrid->SetCellDouble(row, kPercent, stored.row_field_84 / 100.0, 0, 2);
+    PutNumber(row, kPercent, stored.row_field_84 / 100.0, 2);
     price(kHigh, stored.row_numbers_92[1]);
     price(kLow, stored.row_numbers_92[2]);
     price(kChange, stored.row_numbers_92[3]);

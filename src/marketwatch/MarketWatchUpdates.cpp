@@ -22,14 +22,6 @@
 
 namespace {
 
-// A value with two decimals as printf's "%.2f" writes it, without parsing a
-// format per value.
-void TwoDecimals(double value, char (&text)[32]) {
-    const auto end = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 2);
-    if (end.ec == std::errc()) *end.ptr = '\0';
-    else std::snprintf(text, sizeof text, "%.2f", value);
-}
-
 constexpr double kHostUnits = 10000000.0;
 constexpr size_t kRecords = 42;
 
@@ -113,6 +105,48 @@ void CMarketWatch::WriteCount(int row, int col, int32_t value, int mark) {
     m_pGrid->CellChanged(row, col, mark);
 }
 
+namespace {
+// SetCellDouble's decimals: -1 takes the row's own, below 1 shown as two.
+int RowDecimals(int decimals, int32_t rowDecimals) {
+    if (decimals != -1) return decimals;
+    return rowDecimals < 1 ? -1 : rowDecimals;
+}
+}  // namespace
+
+void CMarketWatch::PutPrice(int row, int col, int32_t value, int decimals, int mark) {
+    if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
+    m_rows.SetPrice(row, col, value, RowDecimals(decimals, GetRowData(row, 3)));
+    m_pGrid->CellChanged(row, col, mark);
+}
+
+void CMarketWatch::PutNumber(int row, int col, double value, int decimals, int mark) {
+    if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
+    m_rows.SetNumber(row, col, value, RowDecimals(decimals, GetRowData(row, 3)));
+    m_pGrid->CellChanged(row, col, mark);
+}
+
+void CMarketWatch::PutKeyText(int row, int col, std::string_view text) {
+    if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
+    m_rows.SetKeyText(row, col, text);
+    m_pGrid->CellChanged(row, col, 0);
+}
+
+void CMarketWatch::PutDate(int row, int col, int32_t time) {
+    if (!m_pGrid->IsValidRow(row) || !m_pGrid->IsValidColumn(col)) return;
+    m_rows.SetDate(row, col, time);
+    m_pGrid->CellChanged(row, col, 0);
+}
+
+bool CMarketWatch::CellShowsText(int row, int col) const {
+    std::string scratch;
+    return !m_rows.Text(*m_pGrid, row, col, scratch).empty();
+}
+
+bool CMarketWatch::CellTextIs(int row, int col, std::string_view text) const {
+    std::string scratch;
+    return m_rows.Text(*m_pGrid, row, col, scratch) == text;
+}
+
 bool CMarketWatch::WriteQuoteSide(int row, int priceCol, int volumeCol, int32_t price, int32_t quantity, int sellRule) {
     const int palette = WritePrice(row, priceCol, price, sellRule);
     if (palette < 0) {
@@ -130,22 +164,27 @@ void CMarketWatch::WriteLastPrice(int row, int32_t last, double givenYield) {
     if (WritePrice(row, kLtp, last, 0) < 0) return;
     SetYieldCell(row, kLtpYield, givenYield);
     // A future without an asset has no spread to show.
-    if (m_pGrid->GetCellText(row, kOptionType).empty() && GetRowData(row, 2) != 0)
+    if (!CellShowsText(row, kOptionType) && GetRowData(row, 2) != 0)
         SetSpreadToAsset(row, last / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
 }
 
-void CMarketWatch::WritePercentChange(int row, double value) {
-    char text[32];
-    TwoDecimals(value, text);
-    WritePercentText(row, text);
-}
-
-void CMarketWatch::WritePercentText(int row, const char* text) {
-    if (m_pGrid->GetCellText(row, mwcol::kPercent) == text) return;
-    double old = 0;
-    m_pGrid->GetCellDouble(row, mwcol::kPercent, old);
-    m_pGrid->SetCellColours(row, mwcol::kPercent, std::atof(text) < old ? 1 : 0);
-    m_pGrid->SetCellText(row, mwcol::kPercent, text, 0);
+// The change is compared as its two decimals show it; a rise or an equal
+// value is coloured as a rise.
+void CMarketWatch::WritePercent(int row, double value) {
+    const double shownValue = CWatchRows::ShownNumber(value, 2);
+    const WATCH_VALUE* held = m_rows.Held(row, mwcol::kPercent);
+    if (held && held->kind == WATCH_VALUE::kNumber && held->decimals == 2) {
+        // Equal texts: equal numbers of one sign ("-0.00" is not "0.00").
+        if (held->shownNumber == shownValue && std::signbit(held->shownNumber) == std::signbit(shownValue)) return;
+    } else {
+        std::string text;
+        CGridCtrl::DoubleText(value, 2, text);
+        if (CellTextIs(row, mwcol::kPercent, text)) return;
+    }
+    bool shown = false;
+    const double old = m_rows.ComparedNumber(*m_pGrid, row, mwcol::kPercent, shown);
+    m_pGrid->SetCellColours(row, mwcol::kPercent, shownValue < old ? 1 : 0);
+    PutNumber(row, mwcol::kPercent, value, 2, 0);
 }
 
 void CMarketWatch::PrepareRow(int row) {
@@ -155,10 +194,8 @@ void CMarketWatch::PrepareRow(int row) {
 
 void CMarketWatch::WriteIndicator(int row, const uint8_t* indicator) {
     const char* mark = (indicator[0] & 0x80) ? "+" : (indicator[0] & 0x40) ? "-" : " ";
-    if (m_pGrid->GetCellText(row, mwcol::kLtpIndicator) != mark)
-        m_pGrid->SetCellText(row, mwcol::kLtpIndicator, mark, 0);
-    const std::string update = m_pGrid->GetCellText(row, mwcol::kUpdate);
-    if (update != " ") m_pGrid->SetCellText(row, mwcol::kUpdate, " ", 0);
+    if (!CellTextIs(row, mwcol::kLtpIndicator, mark)) m_pGrid->SetCellText(row, mwcol::kLtpIndicator, mark, 0);
+    if (!CellTextIs(row, mwcol::kUpdate, " ")) m_pGrid->SetCellText(row, mwcol::kUpdate, " ", 0);
 }
 
 // ---- Status ------------------------------------------------------------------------------------
@@ -275,11 +312,7 @@ void CMarketWatch::ApplyMbpRecord(int row, const uint8_t* rec, int32_t marketTyp
     WritePrice(row, kHigh, Get32(rec + 206), 0);
     WritePrice(row, kLow, Get32(rec + 210), 0);
     if (last != 0 && close != 0) {
-        // The decoder's change as two decimals show it (written again with
-        // two decimals, that value shows the same text).
-        char text[32];
-        TwoDecimals(result.percentage_change, text);
-        WritePercentText(row, text);
+        WritePercent(row, result.percentage_change);
         WritePrice(row, kChange, Change(last, close), 0);
     }
     if (GetRowData(row, 0) > 1000) UpdateGreeks(row, result, true);
@@ -327,7 +360,7 @@ void CMarketWatch::Apply7200(int row, const uint8_t* packet, int16_t marketType,
     WritePrice(row, kHigh, Get32(packet + 402), 0);
     WritePrice(row, kLow, Get32(packet + 406), 0);
     if (last != 0 && close != 0) {
-        WritePercentChange(row, (double(last) - close) * 100.0 / close);
+        WritePercent(row, (double(last) - close) * 100.0 / close);
         WritePrice(row, kChange, Change(last, close), 0);
     }
 }
@@ -380,7 +413,7 @@ void CMarketWatch::Apply7201Quote(int row, const uint8_t* block, bool derivative
         SetYieldCell(row, kSellYield, 0);
     if (derivatives) {
         WriteLastPrice(row, Get32(block + 18), givenYield);
-    } else if (WritePrice(row, kLtp, Get32(block + 18), 0) >= 0 && m_pGrid->GetCellText(row, kOptionType).empty() &&
+    } else if (WritePrice(row, kLtp, Get32(block + 18), 0) >= 0 && !CellShowsText(row, kOptionType) &&
                GetRowData(row, 2) != 0) {
         SetSpreadToAsset(row, Get32(block + 18) / kHostUnits, GetAssetPrice(GetRowData(row, 2)), 1, GetRowData(row, 3));
     }
@@ -456,15 +489,15 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
         if (error != 0) return 0;
         PrepareRow(r);
         const int dec = GetRowData(r, 3);
-        m_pGrid->SetCellInt(r, kBuyVolume, buyQty, 0);
-        m_pGrid->SetCellInt(r, kSellVolume, sellQty, 0);
-        m_pGrid->SetCellDouble(r, kBuyPrice, buy / kHostUnits, 0, dec);
-        m_pGrid->SetCellDouble(r, kSellPrice, sell / kHostUnits, 0, dec);
-        m_pGrid->SetCellDouble(r, kLtp, last / kHostUnits, 0, dec);
+        WriteCount(r, kBuyVolume, buyQty, 0);
+        WriteCount(r, kSellVolume, sellQty, 0);
+        PutPrice(r, kBuyPrice, buy, dec);
+        PutPrice(r, kSellPrice, sell, dec);
+        PutPrice(r, kLtp, last, dec);
         SetYieldCell(r, kBuyYield, 0);
         SetYieldCell(r, kSellYield, 0);
         SetYieldCell(r, kLtpYield, 0);
-        if (m_pGrid->GetCellText(r, kOptionType).empty() && GetRowData(r, 2) != 0)
+        if (!CellShowsText(r, kOptionType) && GetRowData(r, 2) != 0)
             SetSpreadToAsset(r, last / kHostUnits, GetAssetPrice(GetRowData(r, 2)), 0, dec);
         const char* mark = (packet[48] & 0x80) ? "+" : (packet[48] & 0x40) ? "-" : " ";
         m_pGrid->SetCellText(r, kLtpIndicator, mark, 0);
@@ -482,17 +515,17 @@ int CMarketWatch::UpdtRowsOn1131FO(uint8_t* packet, size_t length, int local) {
         ldb_market_info m{};
         const int book = marketType == 1 ? 1 : marketType == 2 ? 5 : 6;
         if (!db || db->GetMarketInfoByToken(token, book, &m) != 0) {
-            m_pGrid->SetCellDouble(r, kPercent, 0.0, 0, 2);
+            PutNumber(r, kPercent, 0.0, 2);
         } else {
-            m_pGrid->SetCellInt(r, kTraded, m.volume_traded, 0);
-            m_pGrid->SetCellDouble(r, kHigh, m.high_price / kHostUnits, 0, dec);
-            m_pGrid->SetCellDouble(r, kLow, m.low_price / kHostUnits, 0, dec);
+            WriteCount(r, kTraded, m.volume_traded, 0);
+            PutPrice(r, kHigh, m.high_price, dec);
+            PutPrice(r, kLow, m.low_price, dec);
             if (m.close_price > 0) {
                 const int32_t lp = last < 1 ? 0 : last;
-                m_pGrid->SetCellDouble(r, kPercent, (double(lp) - m.close_price) * 100.0 / m.close_price, 0, 2);
-                m_pGrid->SetCellDouble(r, kChange, (double(lp) - m.close_price) / kHostUnits, 0, dec);
+                PutNumber(r, kPercent, (double(lp) - m.close_price) * 100.0 / m.close_price, 2);
+                PutNumber(r, kChange, (double(lp) - m.close_price) / kHostUnits, dec);
             }
-            if (token > 1000) m_pGrid->SetCellInt(r, kContractOi, oi, 0);
+            if (token > 1000) WriteCount(r, kContractOi, oi, 0);
             m_pGrid->SetCellText(r, kMoney, "", 0);
         }
         // A plain store of the row: a quote never deletes the watch.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "marketwatch/CMarketWatch.h"
+#include "runtime/CUtility.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
@@ -23,11 +24,23 @@ template <int C>
 bool ValueText(const WATCH_ROW& row, std::string& out) {
     const WATCH_VALUE& v = row.cells[C];
     if (!v.held) return false;
-    if (v.decimals == CWatchRows::kInteger) {
-        char buf[16];
-        out.assign(buf, std::to_chars(buf, buf + sizeof buf, v.value).ptr);
-    } else {
-        CWatchRows::PriceText(v.value, v.decimals, out);
+    switch (v.kind) {
+        case WATCH_VALUE::kCount: {
+            char buf[16];
+            out.assign(buf, std::to_chars(buf, buf + sizeof buf, v.value).ptr);
+            break;
+        }
+        case WATCH_VALUE::kNumber: CGridCtrl::DoubleText(v.number, v.decimals, out); break;
+        case WATCH_VALUE::kText:
+            out = C == mwcol::kInstrument ? row.instrument : C == mwcol::kSymbol ? row.symbol : row.optionType;
+            break;
+        case WATCH_VALUE::kDate: {
+            char date[16] = {};
+            if (v.value > 0) CUtility::ExchTimeToDateTimeText(v.value, date, nullptr);
+            out = date;
+            break;
+        }
+        default: CWatchRows::PriceText(v.value, v.decimals, out); break;
     }
     return true;
 }
@@ -64,7 +77,7 @@ bool TextUnits(const char* first, const char* last, int64_t& out) {
     return true;
 }
 
-int32_t Held(double d) { return static_cast<int32_t>(std::clamp(d, double(INT32_MIN), double(INT32_MAX))); }
+int32_t HeldUnits(double d) { return static_cast<int32_t>(std::clamp(d, double(INT32_MIN), double(INT32_MAX))); }
 
 }  // namespace
 
@@ -79,8 +92,20 @@ int32_t CWatchRows::ShownPrice(int32_t value, int decimals) {
     if (decimals >= kHostDecimals) return value;
     int64_t unit = 1;
     for (int d = decimals; d < kHostDecimals; ++d) unit *= 10;
-    if (value % unit == 0) return value;
-    // Rounded as the text rounds it: read back from the text.
+    const int64_t rest = value % unit;  // of the value's sign
+    if (rest == 0) return value;
+    // Away from a tie the text rounds to the nearest shown step (the double's
+    // error is far below a host unit).
+    const int64_t half = unit / 2, size = rest < 0 ? -rest : rest;
+    const int64_t towardZero = int64_t{value} - rest, away = towardZero + (value < 0 ? -unit : unit);
+    auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    if (size != half) return held(size < half ? towardZero : away);
+    // At a tie the double lies above or below the exact value (the product
+    // less the value, rounded once, keeps its sign); only an exact tie, which
+    // the text rounds to even, is read back from the text.
+    const double d = value / kHostUnits;
+    const double error = std::fma(d, kHostUnits, -double(value));
+    if (error != 0) return held((error > 0) == (value > 0) ? away : towardZero);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value / kHostUnits, std::chars_format::fixed, decimals);
     int64_t units = 0;
@@ -89,20 +114,57 @@ int32_t CWatchRows::ShownPrice(int32_t value, int decimals) {
 }
 
 int32_t CWatchRows::Compared(const CGridCtrl& grid, int row, int col, bool price, bool& shown) const {
-    if (const WATCH_ROW* r = Find(row); r && col >= 0 && col < mwcol::kCount && r->cells[size_t(col)].held) {
+    if (const WATCH_VALUE* v = Held(row, col); v && (v->kind == WATCH_VALUE::kPrice || v->kind == WATCH_VALUE::kCount)) {
         shown = true;
-        return r->cells[size_t(col)].compared;
+        return v->compared;
     }
-    shown = !grid.GetCellText(row, col).empty();
+    std::string scratch;
+    shown = !grid.CellTextView(row, col, scratch).empty();
     if (price) {
         double d = 0;
         if (!grid.GetCellDouble(row, col, d)) return 0;
         // A shown value at the ends of the range may round past them.
-        return Held(std::trunc(d * 100000000.0 / 10.0));
+        return HeldUnits(std::trunc(d * 100000000.0 / 10.0));
     }
     int32_t v = 0;
     grid.GetCellInt(row, col, v);
     return v;
+}
+
+double CWatchRows::ShownNumber(double value, int decimals) {
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals < 0 ? 2 : decimals);
+    if (res.ec != std::errc()) return value;
+    double shown = value;
+    std::from_chars(buf, res.ptr, shown);
+    return shown;
+}
+
+double CWatchRows::ComparedNumber(const CGridCtrl& grid, int row, int col, bool& shown) const {
+    if (const WATCH_VALUE* v = Held(row, col)) {
+        // A price's shown units divided back read as its text does (both the nearest double).
+        if (v->kind == WATCH_VALUE::kNumber) {
+            shown = true;
+            return v->shownNumber;
+        }
+        if (v->kind == WATCH_VALUE::kPrice && v->decimals <= kHostDecimals) {
+            shown = true;
+            return v->compared / kHostUnits;
+        }
+    }
+    std::string scratch;
+    shown = !grid.CellTextView(row, col, scratch).empty();
+    double d = 0;
+    grid.GetCellDouble(row, col, d);
+    return d;
+}
+
+std::string_view CWatchRows::Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const {
+    if (const WATCH_VALUE* v = Held(row, col); v && v->kind == WATCH_VALUE::kText) {
+        const WATCH_ROW& r = *Find(row);
+        return col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType;
+    }
+    return grid.CellTextView(row, col, scratch);
 }
 
 void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {
@@ -111,6 +173,7 @@ void CWatchRows::SetPrice(int row, int col, int32_t value, int decimals) {
     v.value = value;
     v.decimals = decimals == kInteger ? -1 : decimals;
     v.compared = ShownPrice(value, decimals);
+    v.kind = WATCH_VALUE::kPrice;
     v.held = true;
 }
 
@@ -119,7 +182,41 @@ void CWatchRows::SetInteger(int row, int col, int32_t value) {
     WATCH_VALUE& v = At(row).cells[size_t(col)];
     v.value = v.compared = value;
     v.decimals = kInteger;
+    v.kind = WATCH_VALUE::kCount;
     v.held = true;
+}
+
+void CWatchRows::SetNumber(int row, int col, double value, int decimals) {
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.number = value;
+    v.shownNumber = ShownNumber(value, decimals);
+    v.decimals = decimals;
+    v.kind = WATCH_VALUE::kNumber;
+    v.held = true;
+}
+
+void CWatchRows::SetKeyText(int row, int col, std::string_view text) {
+    if (row < 0 || (col != mwcol::kInstrument && col != mwcol::kSymbol && col != mwcol::kOptionType)) return;
+    WATCH_ROW& r = At(row);
+    (col == mwcol::kInstrument ? r.instrument : col == mwcol::kSymbol ? r.symbol : r.optionType).assign(text);
+    WATCH_VALUE& v = r.cells[size_t(col)];
+    v.kind = WATCH_VALUE::kText;
+    v.held = true;
+}
+
+void CWatchRows::SetDate(int row, int col, int32_t time) {
+    if (row < 0 || col < 0 || col >= mwcol::kCount) return;
+    WATCH_VALUE& v = At(row).cells[size_t(col)];
+    v.value = time;
+    v.kind = WATCH_VALUE::kDate;
+    v.held = true;
+}
+
+const WATCH_VALUE* CWatchRows::Held(int row, int col) const {
+    const WATCH_ROW* r = Find(row);
+    if (!r || col < 0 || col >= mwcol::kCount || !r->cells[size_t(col)].held) return nullptr;
+    return &r->cells[size_t(col)];
 }
 
 void CWatchRows::GridTextWritten(int row, int col) {

@@ -1,11 +1,13 @@
-// The market watch's rows beside its grid: each price and volume a row
-// shows, as the host sent it (host units), with the grid asking for its
-// text when it paints, copies or exports the cell.
+// The market watch's rows beside its grid: the contract a row is bound to
+// and each value it shows, typed as the host sent them (prices in host units,
+// derived values as numbers), with the grid asking for their texts when it
+// paints, copies or exports a cell.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ui/GridRows.h"
 
@@ -13,14 +15,19 @@ class CGridCtrl;
 
 // One cell's value.
 struct WATCH_VALUE {
-    int32_t value = 0;     // a price in host units (1e-7), or a count
-    int32_t compared = 0;  // the value as its text shows it: what the next value is compared with
-    int decimals = -1;     // a price's decimals as written (below 0: 2); kInteger for a count
+    enum Kind : uint8_t { kPrice, kCount, kNumber, kText, kDate };
+    int32_t value = 0;     // a price in host units (1e-7), a count, or a date in exchange time
+    int32_t compared = 0;  // a price as its text shows it: what the next value is compared with
+    double number = 0;     // a derived value (percent, spread, greek) as written
+    double shownNumber = 0;  // that value as its text shows it: what the next one is compared with
+    int decimals = -1;     // a price's or number's decimals as written (below 0: 2)
+    Kind kind = kPrice;
     bool held = false;     // the row answers for the cell's text
 };
 
-// One grid row's values, by data column.
+// One grid row: the bound contract's key texts and the values, by data column.
 struct WATCH_ROW {
+    std::string instrument, symbol, optionType;  // the key texts as the contract record gave them
     std::array<WATCH_VALUE, 36> cells{};
 };
 
@@ -34,15 +41,32 @@ public:
     // shows one: the row's own, else the grid's text read as the value it
     // shows (a cell written as text, which reads 0 while empty).
     int32_t Compared(const CGridCtrl& grid, int row, int col, bool price, bool& shown) const;
-    // A new value: the row answers for the cell from now on (the caller marks it changed).
+    // A derived number's shown value and whether the cell shows a number: the
+    // row's own, else the grid's text read as a number.
+    double ComparedNumber(const CGridCtrl& grid, int row, int col, bool& shown) const;
+    // A key or text cell's text without a copy: the row's when it holds the
+    // cell, else the grid's own (a row being typed in), copied into `scratch`.
+    std::string_view Text(const CGridCtrl& grid, int row, int col, std::string& scratch) const;
+
+    // New values: the row answers for the cell from now on (the caller marks it changed).
     void SetPrice(int row, int col, int32_t value, int decimals);
     void SetInteger(int row, int col, int32_t value);
+    void SetNumber(int row, int col, double value, int decimals);
+    // kInstrument, kSymbol and kOptionType: the bound contract's texts.
+    void SetKeyText(int row, int col, std::string_view text);
+    // An expiry or value date in exchange time (0 or below: shown empty).
+    void SetDate(int row, int col, int32_t time);
 
     // A price's text at its decimals: what SetCellDouble writes for it.
     static void PriceText(int32_t value, int decimals, std::string& out);
     // The value in host units that a price shows at its decimals.
     static int32_t ShownPrice(int32_t value, int decimals);
+    // The number that a value's text at its decimals reads back as.
+    static double ShownNumber(double value, int decimals);
 
     // A text written into a cell replaces the row's value there.
     void GridTextWritten(int row, int col) override;
+
+    // The cell's value when the row answers for it, else null.
+    const WATCH_VALUE* Held(int row, int col) const;
 };

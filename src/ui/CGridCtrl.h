@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -106,6 +107,12 @@ public:
 
     // --- Cell getters -----------------------------------------------------------------
     std::string GetCellText(int row, int col) const;
+    // The text a cell shows without a copy of the grid's own (a row source's
+    // answer is written into `scratch`); empty outside the grid.
+    std::string_view CellTextView(int row, int col, std::string& scratch) const {
+        if (Outside(row, col)) return {};
+        return TextOf(row, col, scratch);
+    }
     int GetCellChar(int row, int col, char& out) const;
     int GetCellShort(int row, int col, int16_t& out) const;
     int GetCellUShort(int row, int col, uint16_t& out) const;
@@ -614,6 +621,7 @@ private:
         int header = 0;
         int top = 0, rows = 0;  // the top row position and row count they were read with
         int end = -1;           // the first row position out of view below, -1 until found
+        std::vector<int> tops;  // where each position from the top to `end` starts, found with `end`
     } m_heldGeometry;
     // Each data row's display position, made again whenever a look-up finds
     // the order changed (RowPosition).

@@ -352,22 +352,29 @@ CRect CGridCtrl::GetVisibleCellRect(int row, int col, BOOL invalidate) {
         // bottom edge is found once: a row from there on is out of view.
         if (held.end < 0) {
             held.end = m_nRows;
+            held.tops.clear();
             int y = held.header;
+            held.tops.push_back(y);
             for (int p = m_nTopRow + 1; p < m_nRows; ++p) {
                 y += Height(RowAt(p - 1)) + HL();  // where the row at p starts
                 if (y >= client.bottom) {
                     held.end = p;
                     break;
                 }
+                held.tops.push_back(y);
             }
         }
         if (pos >= held.end) return CRect(0, 0, 0, 0);
     }
-    // The walk stops at the bottom edge: setters stay cheap for cells off screen.
     int y = held.header;
-    for (int i = m_nTopRow; i < pos; ++i) {
-        y += Height(RowAt(i)) + HL();
-        if (y >= client.bottom) return CRect(0, 0, 0, 0);
+    if (held.read && size_t(pos - m_nTopRow) < held.tops.size()) {
+        y = held.tops[size_t(pos - m_nTopRow)];
+    } else {
+        // The walk stops at the bottom edge: setters stay cheap for cells off screen.
+        for (int i = m_nTopRow; i < pos; ++i) {
+            y += Height(RowAt(i)) + HL();
+            if (y >= client.bottom) return CRect(0, 0, 0, 0);
+        }
     }
     int x = 0;
     int j = m_nLeftCol;

@@ -334,6 +334,36 @@ TEST_F(ViewTest, AnUnchangedPriceIsNotWrittenAgain) {
     EXPECT_EQ(Back(0, mwcol::kBuyPrice), g.GetPaletteBackColour(2));
 }
 
+// The percent change is compared as its two decimals show it, one update
+// after another on one row: an equal text is left with its colour, "-0.00"
+// is a text of its own, and a lower shown value turns the cell to a fall.
+TEST_F(ViewTest, PercentChangeComparesAsItIsShown) {
+    Restored();
+    constexpr int32_t kClose = 1000000000;  // 100.0: the percent is (last - close) / 1e7
+    struct Step {
+        int32_t last;
+        const char* shown;
+        int palette;
+    };
+    const Step steps[] = {
+        {kClose + 13000000, "1.30", 0},  // above the first 0.00
+        {kClose + 12340000, "1.23", 1},  // below
+        {kClose + 12349000, "1.23", 1},  // finer than shown, the same text: left coloured as it was
+        {kClose + 12351000, "1.24", 0},  // rounded up past it
+        {kClose, "0.00", 1},
+        {kClose - 10000, "-0.00", 0},    // a text of its own, not below 0.00 read back
+        {kClose - 20000, "-0.00", 0},
+        {kClose + 10000, "0.00", 0},
+        {kClose - 3000000, "-0.30", 1},
+    };
+    CGridCtrl& g = *view->GetGrid();
+    for (const Step& s : steps) {
+        Send7208({{1001, 500, 832500000, 700, 833000000, s.last, kClose}});
+        EXPECT_EQ(Cell(0, mwcol::kPercent), s.shown) << s.last;
+        EXPECT_EQ(Back(0, mwcol::kPercent), g.GetPaletteBackColour(s.palette)) << s.last;
+    }
+}
+
 TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
     Restored();
     std::vector<uint8_t> p(42 + 100, 0);
