@@ -40,6 +40,8 @@ BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
     ON_MESSAGE(WM_INVITATION, OnInvitation)
     ON_MESSAGE(WM_ORDER_CANCEL_RESULT, OnMassCancelSent)
     ON_MESSAGE(WM_CLIENT_PICKED, OnClientPicked)
+    ON_MESSAGE(WM_MBP_KEY, OnDepthKey)
+    ON_MESSAGE(WM_MBA_KEY, OnDepthKey)
 END_MESSAGE_MAP()
 
 namespace {

@@ -282,6 +282,9 @@ protected:
 public:
     // A client chosen in the client pick list (wParam 1: none chosen).
     afx_msg LRESULT OnClientPicked(WPARAM wParam, LPARAM lParam);
+    // A key a depth window hands on (wParam the key): Esc closes the window
+    // and gives the focus back to the market watch; other keys do nothing.
+    afx_msg LRESULT OnDepthKey(WPARAM wParam, LPARAM lParam);
 protected:
 
     // The row's helpers and state, shared with the multi-leg window.
