@@ -301,6 +301,8 @@ protected:
         auto* w = dynamic_cast<CMBP*>(f->GetView());
         if (!w) return nullptr;
         session.SetRegistryEntry(kKindMBP, index, w, ::GetCurrentThreadId());
+        // A quarter of a year to every expiry: no test reads today's date.
+        w->SetYearsSource([](const std::string&) { return 0.25; });
         f->ShowWindow(SW_SHOW);
         w->ShowWindow(SW_SHOW);
         PumpPending();
