@@ -11,6 +11,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "depth/DepthWiring.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLoginStatus.h"
 #include "host/CLogon.h"
@@ -177,6 +178,7 @@ void InstallTerminalWiring() {
     shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
     InstallInquiryViews();
+    RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

@@ -262,7 +262,16 @@ void CMBP::SetFocusReturn(int mode) {
     if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
 }
 
-bool CMBP::OrderWindowShown() const { return CUtility::GetActiveWindowOfKind(kKindOrderWindow) != nullptr; }
+CWnd* CMBP::ShownOrderWindow() {
+    if (CWnd* w = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return w;
+    // A frame the z-order list does not hold is still open and visible.
+    CAppSession* s = GetAppSession();
+    for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
+        if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
+    return nullptr;
+}
+
+bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 
 // ---- The asset window's price -------------------------------------------------------------------
 
@@ -422,8 +431,7 @@ void CMBP::InitFrameDefaults() {
 void CMBP::OnEscape() {
     if (OrderWindowShown()) {
         SetFocusReturn(1);
-        if (CWnd* order = CUtility::GetActiveWindowOfKind(kKindOrderWindow))
-            order->SendMessage(WM_MBP_KEY, VK_ESCAPE, 0);
+        if (CWnd* order = ShownOrderWindow()) order->SendMessage(WM_MBP_KEY, VK_ESCAPE, 0);
         if (CMDIChild* f = GetFrame()) f->SetFocus();
         return;
     }

@@ -185,6 +185,8 @@ private:
     float XFactor() const;
     int Scaled(int width) const;
     bool OrderWindowShown() const;
+    // The order entry window that is open and visible, or null.
+    static CWnd* ShownOrderWindow();
     void SetFocusReturn(int mode);
 
     // Book application (the common core of 7200, 1021 and each 7208 record).

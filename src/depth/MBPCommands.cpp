@@ -337,7 +337,7 @@ int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
     const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
                        code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
     auto escape = [&](CGridCtrl& g) {
-        if (CWnd* order = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) {
+        if (CWnd* order = ShownOrderWindow()) {
             SetFocusReturn(1);
             order->SendMessage(WM_MBP_KEY, VK_ESCAPE, 0);
             return 0;

@@ -1,0 +1,182 @@
+// The market by price window end to end: a dealer logs on against the host
+// simulator, picks the USDINR future in the market watch and asks for its
+// market by price; the inquiry sends 1020 (or takes the stored book) and the
+// window shows the host's depth; a better bid and a higher offer broadcast in
+// a 7208 colour their cells; a click on the best offer opens the order
+// window to buy at that price and quantity, and Esc on the grid closes it.
+#include <cstdlib>
+
+#include "HostMasterFiles.h"
+#include "LogonEndToEnd.h"
+#include "app/CAppCommands.h"
+#include "common/CommandIds.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "depth/CMBP.h"
+#include "inquiry/CComInquiryWnd.h"
+#include "marketwatch/CMarketWatch.h"
+#include "orderentry/COrderWindow.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/gfx/Images.h"
+#include "runtime/CUtility.h"
+#include "test-support/OutputPath.h"
+#include "ui/CGEdit.h"
+#include "ui/CGridCtrl.h"
+
+namespace {
+
+using namespace logone2e;
+
+class DepthEndToEnd : public LogonEndToEnd {
+protected:
+    DepthEndToEnd()
+        : LogonEndToEnd("user = 1041, deal1041, DEM01, 0, Depth Dealer, branch=3, level=4, view=1, cross_branch=1\n") {}
+
+    void LogOn() {
+        lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        token = std::atoi(contract->fields[0].c_str());
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        logon->GetCtrl(CLogon::kUserId)->SetWindowText("1041");
+        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+        logon->GetCtrl(CLogon::kPassword)->SetWindowText("deal1041");
+        logon->OnControlEnter(CLogon::kConfirm, 0);
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
+            << BoxTexts() << "\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+
+    // The future in a row of the market watch, selected.
+    void SelectTheFuture() {
+        CAppSession& s = t.Session();
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        CMarketWatch* watch = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+        CGridCtrl& grid = *watch->GetGrid();
+        int row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
+        if (row == grid.GetRowCount()) {
+            row = 0;
+            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            ASSERT_LT(row, grid.GetRowCount());
+            grid.SelectRow(row);
+            watch->SendMessage(WM_COMMAND, 7007, 0);
+            ASSERT_TRUE(grid.IsEditingRow());
+            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+            grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(text);
+            grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+            grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+        }
+        grid.SelectRow(row);
+        watch->SetFocus();
+        testsupport::PumpPending();
+    }
+
+    // Market By Price for the selected future, Enter in the contract bar: the window that shows it.
+    CMBP* Inquire() {
+        CAppSession& s = t.Session();
+        if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+        t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_BY_PRICE, 0);
+        CComInquiryWnd* inquiry = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+                return inquiry && inquiry->GetMode() == 1 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+            },
+            15000))
+            << BoxTexts();
+        if (!inquiry) return nullptr;
+        testsupport::PumpPending();
+        inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN);
+        CMBP* shown = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                for (int i = 0; i < 2 && !shown; ++i) {
+                    auto* w = dynamic_cast<CMBP*>(s.GetRegisteredWindow(kKindMBP, i));
+                    if (w && w->GetToken() == token && !w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2).empty() &&
+                        ::IsWindowVisible(::GetParent(w->GetSafeHwnd())))
+                        shown = w;
+                }
+                return shown != nullptr;
+            },
+            20000))
+            << BoxTexts() << "\n" << sim.Log();
+        return shown;
+    }
+
+    static int Notify(CMBP* w, UINT id, UINT code, int row, int key = 0) {
+        CTRL_NOTIFY n{};
+        n.hdr.idFrom = id;
+        n.hdr.code = code;
+        n.value = row;
+        n.y = key;
+        return w->OnGridNotify(id, &n);
+    }
+
+    std::vector<hostmaster::ContractLine> lines;
+    const hostmaster::ContractLine* contract = nullptr;
+    int32_t token = 0;
+};
+
+TEST_F(DepthEndToEnd, MarketByPriceShowsTheHostsDepthAndOpensOrderEntryFromALevel) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string tok = std::to_string(token);
+    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 hold").substr(0, 2),
+              "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
+    CMBP* w = Inquire();
+    ASSERT_NE(w, nullptr);
+    CAppSession& s = t.Session();
+    EXPECT_EQ(w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2), "83.9000");
+    EXPECT_EQ(w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 0), "84.1000");
+    EXPECT_EQ(w->GetGrid(CMBP::kHeader1)->GetCellText(0, 3), "USDINR");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+
+    // A better bid and a higher offer, broadcast: the bid's cell in the rise
+    // colours, the offer's in the fall colours.
+    ASSERT_EQ(sim.Command("price " + tok + " bid=83.9500 ask=84.1500 hold").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2) == "83.9500"; }, 15000))
+        << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 0) == "84.1500"; }, 15000));
+    CGridCtrl& buy = *w->GetGrid(CMBP::kBuyDepth);
+    CGridCtrl& sell = *w->GetGrid(CMBP::kSellDepth);
+    EXPECT_EQ(buy.GetCellBackColour(0, 2), w->Colours().up_back);
+    EXPECT_EQ(sell.GetCellBackColour(0, 0), w->Colours().down_back);
+    CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mbp_live.png")));
+
+    // A click on the best offer: an order to buy at that price and quantity.
+    Notify(w, CMBP::kIdSellDepth, CGridCtrl::kCodeLDown, 0);
+    COrderWindow* order = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            order = FindView<COrderWindow>(s, kKindOrderWindow);
+            return order && order->GetRequest() && ::IsWindowVisible(::GetParent(order->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(order->GetRequest()->side, 1);
+    EXPECT_EQ(order->FieldText(FLD_QUANTITY), w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 1).substr(
+                                                   w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 1).find_first_not_of(' ')));
+    EXPECT_STREQ(order->GetRequest()->price, "84.1500");
+    EXPECT_EQ(order->FieldText(FLD_PRICE_INT), "84");
+    EXPECT_EQ(order->FieldText(FLD_PRICE_DEC), "1500");
+    // Esc on the depth grid goes to the order window, which closes.
+    EXPECT_EQ(Notify(w, CMBP::kIdSellDepth, CGridCtrl::kCodeKeyDown, 0, VK_ESCAPE), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(::GetParent(order->GetSafeHwnd())); }, 15000));
+}
+
+}  // namespace
