@@ -4,9 +4,12 @@
 // window shows the host's depth; a better bid and a higher offer broadcast in
 // a 7208 colour their cells; a click on the best offer opens the order
 // window to buy at that price and quantity, and Esc on the grid closes it.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "HostMasterFiles.h"
+#include "HostTestSupport.h"
 #include "LogonEndToEnd.h"
 #include "app/CAppCommands.h"
 #include "common/CommandIds.h"
@@ -51,10 +54,12 @@ protected:
     }
 
     // The future in a row of the market watch, selected.
-    void SelectTheFuture() {
+    void SelectTheFuture() { SelectContract(*contract); }
+    void SelectContract(const hostmaster::ContractLine& line) {
         CAppSession& s = t.Session();
+        const int32_t token = std::atoi(line.fields[0].c_str());
         char text[32] = {};
-        CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
+        CUtility::ExchTimeToDateTimeText(std::atoi(line.fields[6].c_str()), text, nullptr);
         CMarketWatch* watch = nullptr;
         ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
         CGridCtrl& grid = *watch->GetGrid();
@@ -67,7 +72,7 @@ protected:
             grid.SelectRow(row);
             watch->SendMessage(WM_COMMAND, 7007, 0);
             ASSERT_TRUE(grid.IsEditingRow());
-            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
             grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(text);
             grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
             grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
@@ -79,7 +84,8 @@ protected:
     }
 
     // Market By Price for the selected future, Enter in the contract bar: the window that shows it.
-    CMBP* Inquire() {
+    CMBP* Inquire() { return Inquire(token); }
+    CMBP* Inquire(int32_t token) {
         CAppSession& s = t.Session();
         if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
         t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_BY_PRICE, 0);
@@ -177,6 +183,92 @@ TEST_F(DepthEndToEnd, MarketByPriceShowsTheHostsDepthAndOpensOrderEntryFromALeve
     // Esc on the depth grid goes to the order window, which closes.
     EXPECT_EQ(Notify(w, CMBP::kIdSellDepth, CGridCtrl::kCodeKeyDown, 0, VK_ESCAPE), 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(::GetParent(order->GetSafeHwnd())); }, 15000));
+}
+
+// Two windows on two of twenty contracts under a feed of 2,000 depth changes a
+// second for five seconds, each picture's traded quantity its contract's
+// update number: each window applies every picture of its contract once, in
+// order, and ends at the host's number; Esc and a new inquiry then take the
+// book the terminal stored.
+TEST_F(DepthEndToEnd, MarketByPriceUnderLoadAppliesEveryPictureOfItsContractInOrder) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    // The feed's twenty contracts are the futures first, then options: both windows' futures among them.
+    std::vector<const hostmaster::ContractLine*> futures;
+    for (const hostmaster::ContractLine& l : lines)
+        if (l.fields.size() >= 9 && l.fields[2].rfind("FUT", 0) == 0) futures.push_back(&l);
+    ASSERT_GE(futures.size(), 2u);
+    const hostmaster::ContractLine* pair[2] = {contract, nullptr};
+    bool first = false;
+    for (const auto* f : futures) {
+        first = first || f == contract;
+        if (!pair[1] && f != contract && f->fields[2] == "FUTCUR") pair[1] = f;
+    }
+    ASSERT_TRUE(first);
+    ASSERT_NE(pair[1], nullptr);
+    const std::string tokens = "20";
+    CMBP* w[2] = {nullptr, nullptr};
+    int32_t tok[2];
+    for (int k = 0; k < 2; ++k) {
+        tok[k] = std::atoi(pair[k]->fields[0].c_str());
+        ASSERT_NO_FATAL_FAILURE(SelectContract(*pair[k]));
+        w[k] = Inquire(tok[k]);
+        ASSERT_NE(w[k], nullptr);
+    }
+    ASSERT_NE(w[0], w[1]);
+
+    struct Track {
+        int32_t last = -1;
+        int changes = 0;
+        int faults = 0;
+    } track[2];
+    auto look = [&] {
+        for (int k = 0; k < 2; ++k) {
+            int32_t v = 0;
+            w[k]->GetGrid(CMBP::kHeader4)->GetCellInt(0, 3, v);
+            if (v == track[k].last) continue;
+            // The first picture replaces the reply's volume; every later one is the next number.
+            if (track[k].changes > 0 && v != track[k].last + 1) ++track[k].faults;
+            track[k].last = v;
+            ++track[k].changes;
+        }
+    };
+    look();
+    for (int k = 0; k < 2; ++k) track[k].changes = 0;
+    std::string fedAnswer;
+    std::thread feed([&] { fedAnswer = sim.Command("depth-feed " + tokens + " 2000 5 stamp=volume"); });
+    const auto start = std::chrono::steady_clock::now();
+    testsupport::PumpOneByOneUntil(
+        [&] {
+            look();
+            return std::chrono::steady_clock::now() - start > std::chrono::seconds(6);
+        },
+        8000);
+    feed.join();
+    std::string answer[2];
+    for (int k = 0; k < 2; ++k) {
+        // A feed answered after the command's wait comes first.
+        for (int tries = 0; tries < 3 && answer[k].rfind("ok token=", 0) != 0; ++tries)
+            answer[k] = sim.Command("depth " + std::to_string(tok[k]));
+        const std::string update = hosttest::AnswerFields(answer[k])["update"];
+        ASSERT_FALSE(update.empty()) << answer[k] << " / " << fedAnswer;
+        ASSERT_TRUE(testsupport::PumpOneByOneUntil([&] { look(); return track[k].last == std::atoi(update.c_str()); }, 10000))
+            << "window " << k << " at " << track[k].last << ", host " << update;
+        EXPECT_EQ(track[k].faults, 0) << "window " << k;
+        EXPECT_GT(track[k].changes, 100) << "window " << k;
+    }
+
+    // Esc, then the same inquiry: the stored book, not the host (whose next 1020 would be refused).
+    ASSERT_EQ(sim.Command("reject 1020 16012").substr(0, 2), "ok");
+    w[0]->OnEscape();
+    EXPECT_EQ(w[0]->GetToken(), -1);
+    platform::MessageBoxService::Instance().Clear();
+    ASSERT_NO_FATAL_FAILURE(SelectContract(*pair[0]));
+    CMBP* again = Inquire(tok[0]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(BoxTexts(), "");
+    int32_t v = 0;
+    again->GetGrid(CMBP::kHeader4)->GetCellInt(0, 3, v);
+    EXPECT_EQ(v, track[0].last);
 }
 
 }  // namespace
