@@ -202,9 +202,10 @@ private:
     // Display state: the fixed part of the saved state, then its texts.
     int32_t m_bBuyTitleBar = 0, m_bSellTitleBar = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
     std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
-    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
+    // The rows outlive the grids that ask them for texts.
     CDepthRows m_BuyRows{true};
     CDepthRows m_SellRows{false};
+    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int32_t m_nAssetToken = 0;
     int16_t m_nAssetBookType = 0;
     int16_t m_nAssetExtra = 0;
