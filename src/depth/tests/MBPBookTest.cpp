@@ -103,7 +103,8 @@ TEST_F(MBPBookTest, TotalsAtATrillionShowStarsOnBothSides) {
     ASSERT_EQ(Take(window, Bcast7200(b)), 1);
     EXPECT_EQ(Cell(G::kBuyTotals, 0, 1), "***");
     EXPECT_EQ(Cell(G::kSellTotals, 0, 0), "***");
-    EXPECT_EQ(window->GetHeaderBlock().total_buy_qty, 0.0);
+    const double stored = window->GetHeaderBlock().total_buy_qty;  // packed: copied out first
+    EXPECT_EQ(stored, 0.0);
 }
 
 TEST_F(MBPBookTest, Broadcast7208MatchesOnRecordZeroOrOneAndTheLastRecordWins) {
