@@ -16,6 +16,7 @@
 #include "test-support/Pump.h"
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
+#include "depth/CMBP.h"
 #include "wiring/CPlaceholderView.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
         const char* png;
     };
     const Case cases[] = {
-        {5, &CAppFactory::CreateMBP, "Market by price: not available in this version", "placeholder_view.png"},
+        {12, &CAppFactory::CreateMBO, "Market by order: not available in this version", "placeholder_view.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -159,6 +160,17 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
         testsupport::PumpPending();
         EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(frame->GetSafeHwnd(), c.png).empty());
     }
+}
+
+// Kind 5's factory row makes the market by price window itself.
+TEST_F(Factory, TheMarketByPriceRowMakesTheMarketByPriceWindow) {
+    CAppFactory factory;
+    CMDIChildWnd* frame = factory.CreateMBP(true);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMBP*>(dynamic_cast<CMDIChild*>(frame)->GetView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetWindowKind() / 1000, 5);
+    EXPECT_EQ(view->GetToken(), -1);
 }
 
 // The asset window's factory row makes the asset window itself.

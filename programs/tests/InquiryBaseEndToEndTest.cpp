@@ -3,7 +3,7 @@
 // values log on against the host simulator, and the session values read what
 // the logon replies carried; with the host's USDINR future selected in the
 // market watch, Market By Price shows the contract-selection window pre-filled
-// with it, and Enter (no inquiry task in this build) gives the bar back.
+// with it, and Enter opens the market by price window on it.
 #include <cstdlib>
 
 #include "HostMasterFiles.h"
@@ -12,6 +12,7 @@
 #include "common/CommandIds.h"
 #include "common/InquirySessionValues.h"
 #include "common/WindowKinds.h"
+#include "depth/CMBP.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
@@ -122,23 +123,31 @@ TEST_F(InquiryBaseEndToEnd, TheDealersLogonValuesAndTheMarketByPriceSelection) {
     EXPECT_EQ(inquiry->GetCtrlText(CComInquiryWnd::kExpiry), expiry);
     EXPECT_EQ(inquiry->GetCtrlText(CComInquiryWnd::kBookType), "Regular Lot");
 
-    // No inquiry task is registered in this build: Enter looks the contract
-    // up and gives the bar back.
-    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
-    platform::display::InjectKeyPress(VK_RETURN);
-    testsupport::PumpPending();
-    EXPECT_EQ(int32_t{inquiry->GetCriteria(0).token}, std::atoi(contract->fields[0].c_str()));
-    EXPECT_FALSE(inquiry->IsAwaitingReply());
-    EXPECT_EQ(inquiry->GetStatusText(), "");
-    EXPECT_TRUE(inquiry->GetCtrl(CComInquiryWnd::kSymbol)->IsWindowEnabled());
-    EXPECT_TRUE(inquiry->GetCtrl(CComInquiryWnd::kExpiry)->IsWindowEnabled());
-
     CWnd* frame = CWnd::FromHandle(::GetParent(inquiry->GetSafeHwnd()));
     frame->UpdateWindow();
     testsupport::PumpPending();
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("inquiry_e2e.png")));
+
+    // Enter looks the contract up and hands it to the market by price task,
+    // whose window then shows the contract and takes the bar's place.
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN);
+    testsupport::PumpPending();
+    const int32_t token = std::atoi(contract->fields[0].c_str());
+    EXPECT_EQ(int32_t{inquiry->GetCriteria(0).token}, token);
+    CMBP* shown = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            for (int i = 0; i < 2 && !shown; ++i)
+                if (auto* w = dynamic_cast<CMBP*>(s.GetRegisteredWindow(kKindMBP, i)); w && w->GetToken() == token)
+                    shown = w;
+            return shown != nullptr && !::IsWindowVisible(frame->GetSafeHwnd());
+        },
+        20000))
+        << BoxTexts();
+    EXPECT_FALSE(inquiry->IsAwaitingReply());
 }
 
 TEST_F(InquiryBaseEndToEnd, TheManagersLogonValues) {

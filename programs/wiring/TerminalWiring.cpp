@@ -11,6 +11,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "depth/DepthWiring.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLoginStatus.h"
 #include "host/CLogon.h"
@@ -183,6 +184,7 @@ void InstallTerminalWiring() {
     InstallInquiryWindows();
     InstallInquiryViews();
     InstallOrderBook();
+    RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

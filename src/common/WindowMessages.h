@@ -68,6 +68,9 @@ constexpr UINT WM_MW_SUBSCRIBE = 1268;    // to kind 24: wParam token, lParam he
 constexpr UINT WM_MW_UNSUBSCRIBE = 1269;  // to kind 24: wParam token, lParam requester slot 1-6
 constexpr UINT WM_MBO_REGISTER = 1270;
 constexpr UINT WM_MBO_UPDATE = 1271;
+// Keys a depth window hands to the open order window (wParam the key, lParam 0).
+constexpr UINT WM_MBP_KEY = 1288;  // from the market by price windows
+constexpr UINT WM_MBA_KEY = 1314;  // from the market by aggregate window
 
 // The market watch decoder (kind 24), its definitions store (kind 14) and the
 // market watch windows (kind 7). Pooled data unless a heap record is named.

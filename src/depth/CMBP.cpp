@@ -1,13 +1,103 @@
+// The market by price window: creation, binding, the framework hooks, the
+// asset price, order entry from a level, and the saved state.
 #include "depth/CMBP.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/COTInitiator.h"
+#include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+#include "ui/CGStatic.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
 
-CMBP::CMBP() { m_nWindowKind = kKindMBP; }
-CMBP::~CMBP() = default;
+BEGIN_MESSAGE_MAP(CMBP, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_ASSET_PRICE, OnAssetPrice)
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kLabelCount = 2;
+constexpr int kOrderEntrySource = 4;  // the depth windows' source code in an order request
+constexpr int kSelectionSource = 3;   // what GetSelection reports
+constexpr int kRequestEntry = 5;
+
+template <size_t N>
+std::string Field(const char (&f)[N]) {
+    return std::string(f, strnlen(f, N));
+}
+template <size_t N>
+void Put(char (&to)[N], const std::string& text) {
+    std::memset(to, 0, N);
+    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
+}
+
+CKorvexDB* Db() {
+    CAppSession* s = GetAppSession();
+    return s ? s->m_pDatabase : nullptr;
+}
+
+std::string LeftTrimmed(std::string t) {
+    t.erase(0, t.find_first_not_of(' '));
+    return t;
+}
+
+}  // namespace
+
+COLOR_MBP& MBPColours() {
+    static COLOR_MBP colours;
+    return colours;
+}
+
+CMBP::CMBP() : m_Colours(MBPColours()) {
+    m_nWindowKind = kKindMBP;
+    CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
+    PublishKeys();
+    const float x = XFactor();
+    for (int c = 0; c < 3; ++c) {
+        m_BuyWidths[c] = static_cast<int>(m_BuyWidths[c] * x);
+        m_SellWidths[c] = static_cast<int>(m_SellWidths[c] * x);
+    }
+}
+
+CMBP::~CMBP() {
+    delete m_pCtlBrush;
+    m_pCtlBrush = nullptr;
+}
+
+float CMBP::XFactor() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
+    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
+}
+
+int CMBP::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
+
+// ---- Binding ------------------------------------------------------------------------------------
 
 void CMBP::SetToken(int32_t token) {
     m_nToken = token;
@@ -26,18 +116,435 @@ void CMBP::SetAssetInfo(int32_t assetToken, int16_t assetBookType, int16_t extra
     m_nAssetPrice = assetPrice;
 }
 
-void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) {
-    m_Contract = contract;
-    m_nByteOrderFlag = byteOrderFlag;
-}
-
 void CMBP::ClearGrids() {
-    m_nToken = -1;
-    m_nBookType = -1;
-    PublishKeys();
+    for (auto& g : m_pGrids)
+        if (g) g->FillCells(" ", -1, 3);
 }
 
 void CMBP::PublishKeys() {
     m_Keys.token.store(m_nToken);
     m_Keys.second_key.store(m_nBookType);
+}
+
+void CMBP::AddLabel(Grid g, int col, const char* text) { m_HoverLabels.push_back({g, col, text ? text : ""}); }
+
+void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) {
+    m_Contract = contract;
+    m_nByteOrderFlag = byteOrderFlag;
+    ldb_instrument_info instrument{};
+    CKorvexDB* db = Db();
+    // An instrument not in the database adds no labels (it is no derivative either).
+    if (!db || db->GetInstrumentInfo(Field(contract.instrument_name).c_str(), &instrument) != 0) return;
+    const int n = instrument.instrument_id;
+    const std::string name = Field(contract.instrument_name);
+    if (n < 201) {
+        AddLabel(kHeader1, 4, "Series");
+        AddLabel(kHeader4, 4, "Total Traded Value");
+        AddLabel(kHeader3, 4, "No Underlying Asset");
+        for (int c = 1; c <= 3; ++c) AddLabel(kHeader2, c, "");
+        AddLabel(kBuyTotals, 0, "");
+        AddLabel(kSellTotals, 1, "");
+    } else if (n <= 1000) {
+        AddLabel(kHeader2, 1, "Expiry Date");
+        AddLabel(kHeader1, 4, "");
+        AddLabel(kHeader2, 2, "");
+        AddLabel(kHeader2, 3, "");
+        AddLabel(kHeader3, 4, name == "FUTCUR" ? "Underlying Asset Value" : "Underlying Asset LTP");
+    } else {
+        AddLabel(kHeader2, 1, "Expiry Date");
+        AddLabel(kHeader2, 2, "Strike Price");
+        AddLabel(kHeader2, 3, "Option Type");
+        AddLabel(kHeader1, 4, "");
+        AddLabel(kHeader3, 4, name == "OPTIDX" ? "Underlying Index Value" : "Underlying Asset LTP");
+    }
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+int CMBP::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    const float S = XFactor();
+    double sx = 1, sy = 1;
+    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
+                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const int R = ::GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int B = static_cast<int>(159 * V) + 208;
+    const int m = static_cast<int>(10 * S);
+    struct Spec {
+        Grid grid;
+        UINT id;
+        int rows, cols;
+        RECT rect;
+    };
+    const Spec specs[] = {
+        {kHeader1, kIdHeader1, 1, 5, {m, 2, R - m, 17}},         {kHeader2, kIdHeader2, 1, 5, {m, 19, R - m, 34}},
+        {kHeader3, kIdHeader3, 1, 5, {m, 36, R - m, 51}},        {kHeader4, kIdHeader4, 1, 5, {m, 53, R - m, 68}},
+        {kBuyDepth, kIdBuyDepth, 5, 3, {m, 85, R / 2 - m, 167}}, {kBuyTotals, kIdBuyTotals, 1, 2, {m, 169, R / 2 - m, 184}},
+        {kSellDepth, kIdSellDepth, 5, 3, {R / 2 + m, 85, R - m, 167}},
+        {kSellTotals, kIdSellTotals, 1, 2, {R / 2 + m, 169, R - m, 184}},
+    };
+    CFont* font = ui::Services().GetAppFont(3);
+    const uint32_t notify = CGridCtrl::kNotifyLDown | CGridCtrl::kNotifyRDown | CGridCtrl::kNotifyLDbl |
+                            CGridCtrl::kNotifyRDbl | CGridCtrl::kNotifyKeyDown;
+    for (const Spec& s : specs) {
+        const bool depthGrid = s.grid == kBuyDepth || s.grid == kSellDepth;
+        const uint32_t style = depthGrid ? 0x101063Fu : 1u;
+        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
+                                                m_Colours.background, m_Colours.text, m_Colours.background, "", style);
+        grid->SetStyleBit(notify, TRUE);
+        m_pGrids[s.grid] = std::move(grid);
+    }
+    G(kBuyDepth).SetRowSource(&m_BuyRows);
+    G(kSellDepth).SetRowSource(&m_SellRows);
+    const char* buyTitles[] = {"No of Buy Orders", "Total Buy Qty", "Buy Price"};
+    const char* sellTitles[] = {"Sell Price", "Total Sell Qty", "No of Sell Orders"};
+    for (int c = 0; c < 3; ++c) {
+        G(kBuyDepth).SetColumnTitle(c, buyTitles[c]);
+        G(kSellDepth).SetColumnTitle(c, sellTitles[c]);
+    }
+    FillHeader();
+    CreateLabelCtrl("", 0x50800001, CRect(R / 2, 70, R / 2 + 1, B - 5), this, 3, RGB(255, 255, 255),
+                    m_Colours.background, 0);
+    return 0;
+}
+
+void CMBP::OnDestroy() {
+    KillTimer(kAgeTimer);
+    m_nToken = -1;
+    m_nBookType = -1;
+    m_nByteOrderFlag = 1;
+    PublishKeys();
+    for (auto& g : m_pGrids) {
+        if (g) g->SetRowSource(nullptr);
+        if (g && g->m_hWnd) g->DestroyWindow();
+    }
+    CMDIChildView::OnDestroy();
+}
+
+// ---- Timer, paint, mouse ------------------------------------------------------------------------
+
+void CMBP::OnTimer(UINT_PTR id) {
+    if (id == kAgeTimer)
+        for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
+            if (m_pGrids[g]) G(g).TickHighlights();
+    Default();
+}
+
+void CMBP::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush(m_Colours.background);
+    dc.FillRect(&r, &brush);
+}
+
+void CMBP::OnLButtonDown(UINT flags, CPoint pt) {
+    CMDIChildView::OnLButtonDown(flags, pt);
+    if (!m_pGrids[kBuyDepth]) return;
+    G(kBuyDepth).SelectRow(-1);
+    G(kSellDepth).SelectRow(-1);
+}
+
+void CMBP::OnRButtonDown(UINT, CPoint) {
+    ShowPopupMenu();
+    Default();
+    if (m_pGrids[kBuyDepth]) {
+        G(kBuyDepth).SelectRow(-1);
+        G(kSellDepth).SelectRow(-1);
+    }
+    SetFocusReturn(2);
+    SetFocus();
+}
+
+LRESULT CMBP::OnBookUpdate(WPARAM, LPARAM) { return 1; }
+
+void CMBP::SetFocusReturn(int mode) {
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
+}
+
+CWnd* CMBP::ShownOrderWindow() {
+    if (CWnd* w = CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return w;
+    // A frame the z-order list does not hold is still open and visible.
+    CAppSession* s = GetAppSession();
+    for (int i = 0; s && i < s->GetWindowCount(kKindOrderWindow); ++i)
+        if (CWnd* w = s->GetRegisteredWindow(kKindOrderWindow, i); CUtility::IsWindowShown(w)) return w;
+    return nullptr;
+}
+
+bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
+
+// ---- The asset window's price -------------------------------------------------------------------
+
+LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
+    void* data = nullptr;
+    if (lParam == 0) return 0;
+    const size_t length = HIWORD(wParam);
+    if (CUtility::LockMessage(lParam, &data, 1) && data && length >= 56 && m_pGrids[kHeader3]) {
+        const uint8_t* m = static_cast<const uint8_t*>(data);
+        int32_t key = 0, price = 0;
+        std::memcpy(&key, m + 40, 4);
+        std::memcpy(&price, m + 52, 4);
+        ldb_asset_info asset{};
+        CKorvexDB* db = Db();
+        if (db && db->ReadAssetInfo(key, &asset) == 0 && asset.asset_token == m_nAssetToken) {
+            double before = 0;
+            G(kHeader3).GetCellDouble(0, 4, before);
+            m_nLastAssetPrice = price;
+            const int cmp = CUtility::ComparePrice7(price / CUtility::kCdPriceScale, before);
+            ColourCell(kHeader3, 0, 4, cmp == 1 ? 2 : cmp == -1 ? 1 : 0);
+            char text[48];
+            FormatFloat(text, sizeof text, price / CUtility::kCdPriceScale, -1, m_nPricePrecision, 1);
+            G(kHeader3).SetCellText(0, 4, text, 1);
+            m_nAssetPrice = price;
+        }
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+// ---- Order entry from a level -------------------------------------------------------------------
+
+namespace {
+bool IsDerivative(const char* instrumentName) {
+    ldb_instrument_info instrument{};
+    CKorvexDB* db = Db();
+    return db && db->GetInstrumentInfo(instrumentName, &instrument) == 0 && instrument.instrument_id > 200;
+}
+}  // namespace
+
+int CMBP::GetSelection(OT_INIT_INFO* info) {
+    if (!info || !m_pGrids[kBuyDepth]) return 0;
+    info->source = kSelectionSource;
+    Put(info->bookType, Field(m_Contract.book_type));
+    Put(info->instrument, Field(m_Contract.instrument_name));
+    Put(info->symbol, Field(m_Contract.symbol));
+    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
+        Put(info->expiry, Field(m_Contract.expiry_date));
+        Put(info->strike, Field(m_Contract.strike_price));
+        Put(info->optionType, Field(m_Contract.option_type));
+        info->market = 1;
+    } else {
+        Put(info->series, Field(m_Contract.series));
+        info->market = 0;
+    }
+    std::string price, quantity;
+    int32_t qty = 0;
+    if (info->side == 2) {
+        price = LeftTrimmed(G(kBuyDepth).GetCellText(0, 2));
+        G(kBuyDepth).GetCellInt(0, 1, qty);
+        if (!G(kBuyDepth).GetCellText(0, 1).empty() && G(kBuyDepth).GetCellText(0, 1) != " ")
+            quantity = std::to_string(qty);
+    } else {
+        price = LeftTrimmed(G(kSellDepth).GetCellText(0, 0));
+        G(kSellDepth).GetCellInt(0, 1, qty);
+        if (!G(kSellDepth).GetCellText(0, 1).empty() && G(kSellDepth).GetCellText(0, 1) != " ")
+            quantity = std::to_string(qty);
+    }
+    Put(info->price, price);
+    Put(info->quantity, quantity);
+    return price.empty() && quantity.empty() ? 0 : 1;
+}
+
+void CMBP::OpenOrderEntry(int side, int mode) {
+    if (!m_pGrids[kBuyDepth]) return;
+    OT_INIT_INFO info{};
+    info.side = static_cast<int16_t>(side);
+    info.requestKind = kRequestEntry;
+    info.source = kOrderEntrySource;
+    Put(info.bookType, Field(m_Contract.book_type));
+    Put(info.instrument, Field(m_Contract.instrument_name));
+    Put(info.symbol, Field(m_Contract.symbol));
+    Put(info.series, Field(m_Contract.series));
+    Put(info.expiry, Field(m_Contract.expiry_date));
+    Put(info.strike, Field(m_Contract.strike_price));
+    Put(info.optionType, Field(m_Contract.option_type));
+    info.modeValue = mode;
+    CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
+    const int row = grid.GetSelectedRow();
+    if (row < 0) return;
+    const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0));
+    int64_t quantity = 0;
+    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
+        for (int r = 0; r <= row; ++r) {
+            int32_t q = 0;
+            grid.GetCellInt(r, 1, q);
+            quantity += q;
+        }
+    } else {
+        int32_t q = 0;
+        grid.GetCellInt(row, 1, q);
+        quantity = q;
+    }
+    char qty[24];
+    std::snprintf(qty, sizeof qty, "%ld", static_cast<long>(quantity));
+    if (price.empty() || std::strcmp(qty, "0") == 0) return;
+    Put(info.price, price);
+    Put(info.quantity, qty);
+    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+void CMBP::ClearDepthRows(int, int) {}
+
+// ---- Framework hooks ----------------------------------------------------------------------------
+
+int CMBP::GetWindowKind() {
+    CAppSession* s = GetAppSession();
+    return kKindMBP * 1000 + (s ? s->GetWindowCount(kKindMBP) : 0);
+}
+
+void CMBP::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    const float S = XFactor();
+    double sx = 1, sy = 1;
+    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
+                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int top = static_cast<int>(159 * V);
+    if (f) {
+        FRAME_STATE& st = f->GetState();
+        const bool second = CUtility::FindWindowIndex(kKindMBP, this) == 1;
+        st.rect = second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208};
+        st.resize_mode = 2;
+        st.border_mode = 0;
+        st.zorder_level = 20;
+        st.view_mode = 0;
+        st.tab_mode = 2;
+        st.caption_mode = 0;
+        st.flag52 = 1;
+        st.title_limit = 25;
+        st.current_pane = 0;
+        f->SetTitle("Market By Price");
+    }
+    m_bBuyTitleBar = m_bSellTitleBar = 0;
+    m_bSavedGridLines = 0;
+    m_bSavedHighlight = 1;
+    if (S < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
+    // The scaled widths themselves: the layout text a grid can apply.
+    char buy[64], sell[64];
+    std::snprintf(buy, sizeof buy, "0:%d,1:%d,2:%d", m_BuyWidths[0], m_BuyWidths[1], m_BuyWidths[2]);
+    std::snprintf(sell, sizeof sell, "0:%d,1:%d,2:%d", m_SellWidths[0], m_SellWidths[1], m_SellWidths[2]);
+    m_strBuyLayout = buy;
+    m_strSellLayout = sell;
+    m_strViewTitle = "Market By Price";
+}
+
+void CMBP::OnEscape() {
+    if (OrderWindowShown()) {
+        SetFocusReturn(1);
+        if (CWnd* order = ShownOrderWindow()) order->SendMessage(WM_MBP_KEY, VK_ESCAPE, 0);
+        if (CMDIChild* f = GetFrame()) f->SetFocus();
+        return;
+    }
+    CMDIChild* f = GetFrame();
+    if (f && f->GetState().view_mode == 3) return;
+    m_nToken = -1;
+    m_nBookType = -1;
+    PublishKeys();
+    ClearDepthState();
+    ClearGrids();
+    CMDIChildView::OnEscape();
+}
+
+// ---- Saved state --------------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kStateFixed = 16;
+}
+
+uint16_t CMBP::SaveWindowState(BYTE** blob) {
+    if (!blob) return 0;
+    *blob = nullptr;
+    if (m_pGrids[kBuyDepth]) {
+        G(kBuyDepth).GetColumnLayout(m_strBuyLayout);
+        G(kSellDepth).GetColumnLayout(m_strSellLayout);
+        m_bBuyTitleBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
+        m_bSellTitleBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
+    }
+    m_bSavedGridLines = m_bGridLines;
+    m_bSavedHighlight = m_bHighlight;
+    const std::vector<std::string> texts = {m_strBuyLayout, m_strSellLayout, m_strViewTitle};
+    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 3));
+    const size_t length = kStateFixed + packed;
+    if (length > 0xFFFF) return 0;
+    *blob = new BYTE[length]();
+    const int32_t fixed[4] = {m_bBuyTitleBar, m_bSellTitleBar, m_bSavedGridLines, m_bSavedHighlight};
+    std::memcpy(*blob, fixed, kStateFixed);
+    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 3, packed);
+    return static_cast<uint16_t>(length);
+}
+
+void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
+    if (blob && length >= kStateFixed) {
+        int32_t fixed[4];
+        std::memcpy(fixed, blob, kStateFixed);
+        m_bBuyTitleBar = fixed[0];
+        m_bSellTitleBar = fixed[1];
+        m_bSavedGridLines = fixed[2];
+        m_bSavedHighlight = fixed[3];
+        std::vector<std::string> texts;
+        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 3, length - kStateFixed);
+        if (texts.size() > 0) m_strBuyLayout = texts[0];
+        if (texts.size() > 1) m_strSellLayout = texts[1];
+        if (texts.size() > 2) {
+            m_strViewTitle = texts[2];
+            m_strTitle = texts[2];
+        }
+    }
+    if (m_pGrids[kBuyDepth]) {
+        if (XFactor() < 1) m_bBuyTitleBar = m_bSellTitleBar = 1;
+        CRect client;
+        GetClientRect(&client);
+        const int m = Scaled(10);
+        ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
+        if (m_bBuyTitleBar) G(kBuyDepth).MoveWindow(client.left + m, 70, client.right / 2 - m - (client.left + m), 97);
+        ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
+        if (m_bSellTitleBar) G(kSellDepth).MoveWindow(client.right / 2 + m, 70, client.right - m - (client.right / 2 + m), 97);
+        // Both layouts are applied: the buy side's is saved beside the sell side's.
+        if (!m_strBuyLayout.empty()) G(kBuyDepth).ApplyColumnLayout(m_strBuyLayout);
+        if (!m_strSellLayout.empty()) G(kSellDepth).ApplyColumnLayout(m_strSellLayout);
+        m_bGridLines = m_bSavedGridLines;
+        for (Grid g : {kBuyDepth, kSellDepth}) {
+            G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
+            G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
+        }
+        m_bHighlight = m_bSavedHighlight ? 0 : 1;
+        OnMenuCommand(kCmdHighlight);
+    }
+    CMDIChildView::RestoreWindowState(blob, length);
+    SetFocusReturn(1);
+}
+
+int CMBP::StoreSettings(int number) {
+    CMDIChild* f = GetFrame();
+    if (!f) return 1;
+    CRect r;
+    f->GetWindowRect(&r);
+    ui::CUiServices& u = ui::Services();
+    int offset = 0;
+    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
+    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
+    r.OffsetRect(0, offset);
+    std::string caption;
+    f->GetWindowText(caption);
+    if (caption.empty()) caption = " ";
+    std::string buy, sell;
+    int buyBar = 0, sellBar = 0;
+    if (m_pGrids[kBuyDepth]) {
+        G(kBuyDepth).GetColumnLayout(buy);
+        G(kSellDepth).GetColumnLayout(sell);
+        buyBar = TitleBarShown(G(kBuyDepth)) ? 1 : 0;
+        sellBar = TitleBarShown(G(kSellDepth)) ? 1 : 0;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
+                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0,
+                  caption.c_str(), buyBar, sellBar, buy.c_str(), sell.c_str(), m_bGridLines, m_bHighlight);
+    char name[32];
+    std::snprintf(name, sizeof name, "MBP-%d", number);
+    CAppRegistry registry;
+    if (!registry.SetUserValue(name, text)) {
+        AfxMessageBox("Couldn't store column settings!", MB_OK);
+        return 0;
+    }
+    return 1;
 }

@@ -1,17 +1,48 @@
-// The market by price window (kind 5): one contract's best five prices on each
-// side, its market data and total quantities. This holds what the opener and
-// the broadcast relay need of it: the contract it is bound to.
+// The market by price window (kind 5): one contract's best five prices on
+// each side with their order counts and quantities, four header rows of its
+// market data, the total quantities and the carrying cost of the best prices;
+// kept current from the host's books (7200, 7208, 1021), status changes and
+// market opens, copied, printed and exported from its grids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/DepthWindowKeys.h"
 #include "common/InquiryRecords.h"
+#include "depth/DepthColours.h"
+#include "depth/DepthMenu.h"
+#include "depth/DepthRecords.h"
+#include "depth/DepthRows.h"
 #include "ui/CMDIChildView.h"
+
+class CGridCtrl;
+struct CTRL_NOTIFY;
+struct HostMessage;
 
 class CMBP : public CMDIChildView, public CDepthWindowKeys {
     DECLARE_DYNCREATE(CMBP)
 public:
+    // The grids' control ids.
+    enum : UINT {
+        kIdHeader2 = 1, kIdHeader4 = 2, kIdBuyDepth = 3, kIdBuyTotals = 4, kIdSellDepth = 5, kIdSellTotals = 6,
+        kIdHeader1 = 7, kIdHeader3 = 8,
+    };
+    // The eight grids, in the window's order.
+    enum Grid { kHeader1, kHeader3, kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals, kGridCount };
+    // The menu commands.
+    enum : UINT {
+        kCmdConfig = 51, kCmdGridLines = 52, kCmdExport = 53, kCmdCopy = 54, kCmdCaption = 55, kCmdPreview = 56,
+        kCmdPrint = 57, kCmdHighlight = 58, kCmdBuyColumn0 = 59, kCmdSellColumn2 = 64, kCmdHeader = 67,
+    };
+    static constexpr UINT_PTR kAgeTimer = 1700;
+    static constexpr UINT kAgePeriodMs = 1500;
+    static constexpr int kHighlightTicks = 5;
+
     CMBP();
     ~CMBP() override;
 
@@ -20,14 +51,84 @@ public:
     // Kept when a book type is already set.
     void SetBookType(int16_t bookType);
     void SetAssetInfo(int32_t assetToken, int16_t assetBookType, int16_t extra, int32_t assetPrice);
-    // The contract and whether the first reply is in the PC's order (0) or the host's (1).
-    void SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag);
     void SetPricePrecision(int16_t precision) { m_nPricePrecision = precision; }
-    // Unbinds the window and empties its grids.
+    // Writes " " into every cell of the eight grids.
     void ClearGrids();
 
     const CONTRACT_KEYS& GetContractKeys() const override { return m_Keys; }
 
+    // ---- The window's own operations, in slot order ------------------------------
+    // The contract and whether the first reply is in the PC's order (0) or the host's (1).
+    virtual void SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag);
+    virtual void ShowMarketData();
+    virtual void ShowDepthRow(int16_t level);
+    virtual void ShowPopupMenu();
+    virtual void OpenOrderEntry(int side, int mode);
+    virtual void ClearDepthRows(int buyRows, int sellRows);
+    virtual void OnMenuCommand(UINT id);
+
+    // ---- Framework hooks -----------------------------------------------------------
+    int GetSelection(OT_INIT_INFO* info) override;
+    void InitFrameDefaults() override;
+    void RestoreWindowState(const BYTE* blob, size_t length) override;
+    uint16_t SaveWindowState(BYTE** blob) override;
+    int RestoreSettings() override { return 1; }
+    int StoreSettings(int number) override;
+    int GetWindowKind() override;
+    void OnEscape() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // ---- Data path ------------------------------------------------------------------
+    // Every applier takes a message of `length` bytes in place; 1 when it changed the window.
+    int ApplyMBP7200FO(uint8_t* m, size_t length);
+    int ApplyMBP7200CM(uint8_t* m, size_t length);
+    int ApplyMBP7208FO(uint8_t* m, size_t length);
+    int ApplyMBP7208CM(uint8_t* m, size_t length);
+    int ApplyMBPReplyFO(uint8_t* m, size_t length);
+    int ApplyMBPReplyCM(uint8_t* m, size_t length);
+    int ApplySecurityStatusFO(uint8_t* m, size_t length);
+    int ApplySecurityStatusCM(uint8_t* m, size_t length);
+    int ApplyMarketOpenFO(uint8_t* m, size_t length);
+    int ApplyMarketOpenCM(uint8_t* m, size_t length);
+    void UpdateUnderlyingCM(uint8_t* m, size_t length);
+    void ClearDepthState();
+    static std::string FormatHostError(const uint8_t* m, size_t length, int market);
+    void SetGridsDeferredPaint(bool on);
+
+    // ---- Display -----------------------------------------------------------------------
+    void ShowMarketDataCM();
+    void ShowDepthRowCM(int16_t level);
+    void ShowTotals();
+    void ShowTotalsCM();
+    // The carrying cost of a best price against the contract's underlying, basis points a year.
+    double CalcCarryingCost(const INQ_CRITERIA_LEG& key, int32_t price, int16_t& valid) const;
+    // The years from today to a "DDMMMYYYY" date; the session's clock unless replaced (tests).
+    using YearsSource = std::function<double(const std::string& date)>;
+    void SetYearsSource(YearsSource source) { m_Years = std::move(source); }
+
+    // ---- Grids and notifications -----------------------------------------------------
+    void FillHeader();
+    int OnGridNotify(UINT id, const CTRL_NOTIFY* n);
+    int MoveDepthSelection(UINT id, int key);
+
+    // ---- Reports -----------------------------------------------------------------------
+    std::vector<std::string> CopyLines();
+    std::vector<std::string> PrintLines();
+    std::vector<std::string> ExportLines(const std::string& path);
+    void CopyToClipboard();
+    void PrintReport();
+    void ExportData();
+    // Writes the export layout to path; false when the file cannot be made.
+    bool WriteExport(const std::string& path);
+
+    // ---- Menu and colours ---------------------------------------------------------------
+    depth::MENU_STATE MenuState() const;
+    static const depth::MENU_SPEC& MenuSpec();
+    COLOR_MBP& Colours() { return m_Colours; }
+
+    // ---- What tests and the relay read -------------------------------------------------
+    CGridCtrl* GetGrid(Grid g) const { return m_pGrids[g].get(); }
     int32_t GetToken() const { return m_nToken; }
     int16_t GetBookType() const { return m_nBookType; }
     int32_t GetAssetToken() const { return m_nAssetToken; }
@@ -35,19 +136,100 @@ public:
     int32_t GetByteOrderFlag() const { return m_nByteOrderFlag; }
     int16_t GetPricePrecision() const { return m_nPricePrecision; }
     const INQ_CRITERIA_LEG& GetContract() const { return m_Contract; }
+    const DEPTH_HEADER_BLOCK& GetHeaderBlock() const { return m_Header; }
+    const BOOK_ROW* GetDisplayedBook() const { return m_BookB; }
+    char GetStatusLetter() const { return m_cStatusLetter; }
+    bool IsHighlightOn() const { return m_bHighlight != 0; }
+    bool AreGridLinesOn() const { return m_bGridLines != 0; }
+    int DefaultDepthWidth(bool buy, int col) const { return buy ? m_BuyWidths[col] : m_SellWidths[col]; }
+    // The hover labels registered, as (grid, column, text), in order.
+    struct HOVER_LABEL {
+        Grid grid;
+        int col;
+        std::string text;
+    };
+    const std::vector<HOVER_LABEL>& GetHoverLabels() const { return m_HoverLabels; }
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+    afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+    afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnAssetPrice(WPARAM wParam, LPARAM lParam);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg LRESULT OnBookUpdate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
+
+public:
+    // The handling of one host message (the message handler's body): 1 handled, 0 dropped.
+    int TakeHostData(uint8_t* m, size_t length, int market);
 
 private:
     // The relay's match reads these on its thread.
     void PublishKeys();
+    CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }
+    CGridCtrl* GridOfId(UINT id) const;
+    void AddLabel(Grid g, int col, const char* text);
+    void ApplyPalettes();
+    void PlaceDepthGrids(int top);
+    // A depth grid's column-title bar by its own style (the window may not be shown yet).
+    static bool TitleBarShown(CGridCtrl& g);
+    static void ShowTitleBar(CGridCtrl& g, bool show);
+    float XFactor() const;
+    int Scaled(int width) const;
+    bool OrderWindowShown() const;
+    // The order entry window that is open and visible, or null.
+    static CWnd* ShownOrderWindow();
+    void SetFocusReturn(int mode);
 
-    CONTRACT_KEYS m_Keys;
-    int32_t m_nToken = -1;
-    int16_t m_nBookType = -1;
+    // Book application (the common core of 7200, 1021 and each 7208 record).
+    enum class BookForm { k7200, kReply, k7208 };
+    int ApplyBook(const uint8_t* r, size_t length, BookForm form, int market);
+    void ShowBook(int market);
+    void ColourCell(Grid g, int row, int col, int entry);
+    void ChangeColour(Grid g, int col, double now, double before);
+
+    COLOR_MBP m_Colours;
+    int32_t m_nByteOrderFlag = 1;
+    INQ_CRITERIA_LEG m_Contract{};
+    // Display state: the fixed part of the saved state, then its texts.
+    int32_t m_bBuyTitleBar = 0, m_bSellTitleBar = 0, m_bSavedGridLines = 0, m_bSavedHighlight = 1;
+    std::string m_strBuyLayout, m_strSellLayout, m_strViewTitle;
+    // The rows outlive the grids that ask them for texts.
+    CDepthRows m_BuyRows{true};
+    CDepthRows m_SellRows{false};
+    std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     int32_t m_nAssetToken = 0;
     int16_t m_nAssetBookType = 0;
     int16_t m_nAssetExtra = 0;
     int32_t m_nAssetPrice = 0;
-    int32_t m_nByteOrderFlag = 1;
+    int16_t m_nBookType = -1;
+    int32_t m_nToken = -1;
+    int32_t m_bGridLines = 0;
+    int32_t m_bHighlight = 1;
+    int32_t m_nLastAssetPrice = 0;
+    int m_BuyWidths[3] = {30, 60, 80};
+    int m_SellWidths[3] = {80, 60, 30};
     int16_t m_nPricePrecision = 4;
-    INQ_CRITERIA_LEG m_Contract{};
+
+    // Depth state.
+    int32_t m_nMarket = 1;
+    INQ_CRITERIA_LEG m_CarryKey{};
+    char m_cStatusLetter = ' ';
+    DEPTH_HEADER_BLOCK m_Header{};
+    int32_t m_nUnderlyingShown = 0;
+    BOOK_ROW m_BookA[kBookRows]{};
+    BOOK_ROW m_BookB[kBookRows]{};
+
+    YearsSource m_Years;
+    CONTRACT_KEYS m_Keys;
+    std::vector<HOVER_LABEL> m_HoverLabels;
+    CBrush* m_pCtlBrush = nullptr;
 };

@@ -43,6 +43,8 @@ BEGIN_MESSAGE_MAP(COrderWindow, CMDIChildView)
     ON_MESSAGE(WM_ORDER_LIST_KEY, OnOrderListKey)
     ON_MESSAGE(WM_ORDER_LOG_KEY, OnOrderLogKey)
     ON_MESSAGE(WM_AUCTION_LIST_KEY, OnAuctionListKey)
+    ON_MESSAGE(WM_MBP_KEY, OnDepthKey)
+    ON_MESSAGE(WM_MBA_KEY, OnDepthKey)
 END_MESSAGE_MAP()
 
 namespace {

@@ -1,0 +1,276 @@
+// The market by price window end to end: a dealer logs on against the host
+// simulator, picks the USDINR future in the market watch and asks for its
+// market by price; the inquiry sends 1020 (or takes the stored book) and the
+// window shows the host's depth; a better bid and a higher offer broadcast in
+// a 7208 colour their cells; a click on the best offer opens the order
+// window to buy at that price and quantity, and Esc on the grid closes it.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "HostMasterFiles.h"
+#include "HostTestSupport.h"
+#include "LogonEndToEnd.h"
+#include "app/CAppCommands.h"
+#include "common/CommandIds.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "depth/CMBP.h"
+#include "inquiry/CComInquiryWnd.h"
+#include "marketwatch/CMarketWatch.h"
+#include "orderentry/COrderWindow.h"
+#include "platform/display/Display.h"
+#include "platform/display/Keys.h"
+#include "platform/gfx/Images.h"
+#include "runtime/CUtility.h"
+#include "test-support/OutputPath.h"
+#include "ui/CGEdit.h"
+#include "ui/CGridCtrl.h"
+
+namespace {
+
+using namespace logone2e;
+
+class DepthEndToEnd : public LogonEndToEnd {
+protected:
+    DepthEndToEnd()
+        : LogonEndToEnd("user = 1041, deal1041, DEM01, 0, Depth Dealer, branch=3, level=4, view=1, cross_branch=1\n") {}
+
+    void LogOn() {
+        lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
+        ASSERT_NE(contract, nullptr);
+        token = std::atoi(contract->fields[0].c_str());
+        logon->OnControlEnter(CLogon::kUpload, 0);
+        logon->GetCtrl(CLogon::kUserId)->SetWindowText("1041");
+        logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+        logon->GetCtrl(CLogon::kPassword)->SetWindowText("deal1041");
+        logon->OnControlEnter(CLogon::kConfirm, 0);
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
+            << BoxTexts() << "\n" << sim.Log();
+        ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+
+    // The future in a row of the market watch, selected.
+    void SelectTheFuture() { SelectContract(*contract); }
+    void SelectContract(const hostmaster::ContractLine& line) {
+        CAppSession& s = t.Session();
+        const int32_t token = std::atoi(line.fields[0].c_str());
+        char text[32] = {};
+        CUtility::ExchTimeToDateTimeText(std::atoi(line.fields[6].c_str()), text, nullptr);
+        CMarketWatch* watch = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+        CGridCtrl& grid = *watch->GetGrid();
+        int row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
+        if (row == grid.GetRowCount()) {
+            row = 0;
+            while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+            ASSERT_LT(row, grid.GetRowCount());
+            grid.SelectRow(row);
+            watch->SendMessage(WM_COMMAND, 7007, 0);
+            ASSERT_TRUE(grid.IsEditingRow());
+            grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText(line.fields[3].c_str());
+            grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(text);
+            grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+            grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+        }
+        grid.SelectRow(row);
+        watch->SetFocus();
+        testsupport::PumpPending();
+    }
+
+    // Market By Price for the selected future, Enter in the contract bar: the window that shows it.
+    CMBP* Inquire() { return Inquire(token); }
+    CMBP* Inquire(int32_t token) {
+        CAppSession& s = t.Session();
+        if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+        t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_BY_PRICE, 0);
+        CComInquiryWnd* inquiry = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+                return inquiry && inquiry->GetMode() == 1 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+            },
+            15000))
+            << BoxTexts();
+        if (!inquiry) return nullptr;
+        testsupport::PumpPending();
+        inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN);
+        CMBP* shown = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                for (int i = 0; i < 2 && !shown; ++i) {
+                    auto* w = dynamic_cast<CMBP*>(s.GetRegisteredWindow(kKindMBP, i));
+                    if (w && w->GetToken() == token && !w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2).empty() &&
+                        ::IsWindowVisible(::GetParent(w->GetSafeHwnd())))
+                        shown = w;
+                }
+                return shown != nullptr;
+            },
+            20000))
+            << BoxTexts() << "\n" << sim.Log();
+        return shown;
+    }
+
+    static int Notify(CMBP* w, UINT id, UINT code, int row, int key = 0) {
+        CTRL_NOTIFY n{};
+        n.hdr.idFrom = id;
+        n.hdr.code = code;
+        n.value = row;
+        n.y = key;
+        return w->OnGridNotify(id, &n);
+    }
+
+    std::vector<hostmaster::ContractLine> lines;
+    const hostmaster::ContractLine* contract = nullptr;
+    int32_t token = 0;
+};
+
+TEST_F(DepthEndToEnd, MarketByPriceShowsTheHostsDepthAndOpensOrderEntryFromALevel) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string tok = std::to_string(token);
+    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 hold").substr(0, 2),
+              "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
+    CMBP* w = Inquire();
+    ASSERT_NE(w, nullptr);
+    CAppSession& s = t.Session();
+    EXPECT_EQ(w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2), "83.9000");
+    EXPECT_EQ(w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 0), "84.1000");
+    EXPECT_EQ(w->GetGrid(CMBP::kHeader1)->GetCellText(0, 3), "USDINR");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+
+    // A better bid and a higher offer, broadcast: the bid's cell in the rise
+    // colours, the offer's in the fall colours.
+    ASSERT_EQ(sim.Command("price " + tok + " bid=83.9500 ask=84.1500 hold").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 2) == "83.9500"; }, 15000))
+        << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 0) == "84.1500"; }, 15000));
+    CGridCtrl& buy = *w->GetGrid(CMBP::kBuyDepth);
+    CGridCtrl& sell = *w->GetGrid(CMBP::kSellDepth);
+    EXPECT_EQ(buy.GetCellBackColour(0, 2), w->Colours().up_back);
+    EXPECT_EQ(sell.GetCellBackColour(0, 0), w->Colours().down_back);
+    CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mbp_live.png")));
+
+    // A click on the best offer: an order to buy at that price and quantity.
+    Notify(w, CMBP::kIdSellDepth, CGridCtrl::kCodeLDown, 0);
+    COrderWindow* order = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            order = FindView<COrderWindow>(s, kKindOrderWindow);
+            return order && order->GetRequest() && ::IsWindowVisible(::GetParent(order->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(order->GetRequest()->side, 1);
+    EXPECT_EQ(order->FieldText(FLD_QUANTITY), w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 1).substr(
+                                                   w->GetGrid(CMBP::kSellDepth)->GetCellText(0, 1).find_first_not_of(' ')));
+    EXPECT_STREQ(order->GetRequest()->price, "84.1500");
+    EXPECT_EQ(order->FieldText(FLD_PRICE_INT), "84");
+    EXPECT_EQ(order->FieldText(FLD_PRICE_DEC), "1500");
+    // Esc on the depth grid goes to the order window, which closes.
+    EXPECT_EQ(Notify(w, CMBP::kIdSellDepth, CGridCtrl::kCodeKeyDown, 0, VK_ESCAPE), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(::GetParent(order->GetSafeHwnd())); }, 15000));
+}
+
+// Two windows on two of twenty contracts under a feed of 2,000 depth changes a
+// second for five seconds, each picture's traded quantity its contract's
+// update number: each window applies every picture of its contract once, in
+// order, and ends at the host's number; Esc and a new inquiry then take the
+// book the terminal stored.
+TEST_F(DepthEndToEnd, MarketByPriceUnderLoadAppliesEveryPictureOfItsContractInOrder) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    // The feed's twenty contracts are the futures first, then options: both windows' futures among them.
+    std::vector<const hostmaster::ContractLine*> futures;
+    for (const hostmaster::ContractLine& l : lines)
+        if (l.fields.size() >= 9 && l.fields[2].rfind("FUT", 0) == 0) futures.push_back(&l);
+    ASSERT_GE(futures.size(), 2u);
+    const hostmaster::ContractLine* pair[2] = {contract, nullptr};
+    bool first = false;
+    for (const auto* f : futures) {
+        first = first || f == contract;
+        if (!pair[1] && f != contract && f->fields[2] == "FUTCUR") pair[1] = f;
+    }
+    ASSERT_TRUE(first);
+    ASSERT_NE(pair[1], nullptr);
+    const std::string tokens = "20";
+    CMBP* w[2] = {nullptr, nullptr};
+    int32_t tok[2];
+    for (int k = 0; k < 2; ++k) {
+        tok[k] = std::atoi(pair[k]->fields[0].c_str());
+        ASSERT_NO_FATAL_FAILURE(SelectContract(*pair[k]));
+        w[k] = Inquire(tok[k]);
+        ASSERT_NE(w[k], nullptr);
+    }
+    ASSERT_NE(w[0], w[1]);
+
+    struct Track {
+        int32_t last = -1;
+        int changes = 0;
+        int faults = 0;
+    } track[2];
+    auto look = [&] {
+        for (int k = 0; k < 2; ++k) {
+            int32_t v = 0;
+            w[k]->GetGrid(CMBP::kHeader4)->GetCellInt(0, 3, v);
+            if (v == track[k].last) continue;
+            // The first picture replaces the reply's volume; every later one is the next number.
+            if (track[k].changes > 0 && v != track[k].last + 1) ++track[k].faults;
+            track[k].last = v;
+            ++track[k].changes;
+        }
+    };
+    look();
+    for (int k = 0; k < 2; ++k) track[k].changes = 0;
+    std::string fedAnswer;
+    std::thread feed([&] { fedAnswer = sim.Command("depth-feed " + tokens + " 2000 5 stamp=volume"); });
+    const auto start = std::chrono::steady_clock::now();
+    testsupport::PumpOneByOneUntil(
+        [&] {
+            look();
+            return std::chrono::steady_clock::now() - start > std::chrono::seconds(6);
+        },
+        8000);
+    feed.join();
+    std::string answer[2];
+    for (int k = 0; k < 2; ++k) {
+        // A feed answered after the command's wait comes first.
+        for (int tries = 0; tries < 3 && answer[k].rfind("ok token=", 0) != 0; ++tries)
+            answer[k] = sim.Command("depth " + std::to_string(tok[k]));
+        const std::string update = hosttest::AnswerFields(answer[k])["update"];
+        ASSERT_FALSE(update.empty()) << answer[k] << " / " << fedAnswer;
+        ASSERT_TRUE(testsupport::PumpOneByOneUntil([&] { look(); return track[k].last == std::atoi(update.c_str()); }, 10000))
+            << "window " << k << " at " << track[k].last << ", host " << update;
+        EXPECT_EQ(track[k].faults, 0) << "window " << k;
+        EXPECT_GT(track[k].changes, 100) << "window " << k;
+    }
+
+    // Esc, then the same inquiry: the stored book, not the host (whose next 1020 would be refused).
+    ASSERT_EQ(sim.Command("reject 1020 16012").substr(0, 2), "ok");
+    w[0]->OnEscape();
+    EXPECT_EQ(w[0]->GetToken(), -1);
+    platform::MessageBoxService::Instance().Clear();
+    ASSERT_NO_FATAL_FAILURE(SelectContract(*pair[0]));
+    CMBP* again = Inquire(tok[0]);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(BoxTexts(), "");
+    // The store keeps the books on its own thread and may be some pictures behind the window.
+    int32_t v = 0;
+    again->GetGrid(CMBP::kHeader4)->GetCellInt(0, 3, v);
+    EXPECT_GT(v, 0);
+    EXPECT_LE(v, track[0].last);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The colour records of the depth windows as a colour scheme gives them; a
+// window copies its record when it is made, and the scheme writes new colours
+// into the open windows before it sends them WM_COLOURS_CHANGED.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+// The market by price window's eight colours (0x00BBGGRR), in the scheme's order.
+struct COLOR_MBP {
+    COLORREF background = RGB(100, 150, 0);
+    COLORREF text = RGB(255, 255, 255);
+    COLORREF up_back = RGB(0, 0, 255);    // change pair 2: a value that rose or improved
+    COLORREF down_back = RGB(255, 0, 0);  // change pair 1: a value that fell or worsened
+    COLORREF up_text = RGB(255, 255, 255);
+    COLORREF down_text = RGB(255, 255, 255);
+    COLORREF selected_back = RGB(255, 150, 100);
+    COLORREF selected_text = RGB(255, 255, 255);
+};
+static_assert(sizeof(COLOR_MBP) == 32);
+
+// The record new market by price windows copy.
+COLOR_MBP& MBPColours();

@@ -1,0 +1,531 @@
+// The market by price window's grids set-up, menu and commands, keys and the
+// grids' notifications, colours.
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "depth/CMBP.h"
+#include "platform/display/Keys.h"
+#include "platform/gfx/CDC.h"
+#include "printing/CPrintView.h"
+#include "runtime/CUtility.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+constexpr int kLeft = 0, kCentre = 6;
+constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
+
+struct HeaderColumn {
+    int width;
+    bool scaled;
+    int type;  // -1: left as the grid makes it
+    int align;
+    const char* label;
+    const char* text;
+};
+// Header rows 1 to 4, five columns each.
+constexpr HeaderColumn kHeaderColumns[4][5] = {
+    {{110, false, -1, kCentre, nullptr, "MBP For"},
+     {20, true, -1, kCentre, "Market Type", nullptr},
+     {80, true, -1, kCentre, "Instrument", nullptr},
+     {120, true, -1, kCentre, "Symbol", nullptr},
+     {25, true, -1, kCentre, "Series", nullptr}},
+    {{60, true, -1, -1, nullptr, nullptr},
+     {100, true, 4, kCentre, "Expiry Date", nullptr},
+     {80, true, 1, kCentre, "Strike Price", nullptr},
+     {30, true, -1, kCentre, "Option Type", nullptr},
+     {30, true, -1, kCentre, "Book Type", nullptr}},
+    {{20, true, -1, kCentre, "Trading Status", " "},
+     {70, true, 1, kCentre, "Highest Trade Price", nullptr},
+     {70, true, 1, kCentre, "Lowest Trade Price", nullptr},
+     {70, true, 1, kCentre, "Last Trade Price", nullptr},
+     {70, true, 1, kCentre, "Underlying Asset LTP", nullptr}},
+    {{20, true, 1, kCentre, "Net Change Indicator", nullptr},
+     {50, true, -1, kCentre, "Percentage Change", " "},
+     {70, true, -1, kCentre, "Average Trade Price", nullptr},
+     {80, true, 1, kCentre, "Total Traded Qty", nullptr},
+     {100, true, 1, kCentre, "Total Traded Value", nullptr}},
+};
+
+bool IsDepth(UINT id) { return id == CMBP::kIdBuyDepth || id == CMBP::kIdSellDepth; }
+
+}  // namespace
+
+// ---- Grids --------------------------------------------------------------------------------------
+
+void CMBP::FillHeader() {
+    const Grid headers[4] = {kHeader1, kHeader2, kHeader3, kHeader4};
+    for (int h = 0; h < 4; ++h) {
+        CGridCtrl& g = G(headers[h]);
+        g.SetHorzLineWidth(1);
+        g.SetVertLineWidth(1);
+        for (int c = 0; c < 5; ++c) {
+            const HeaderColumn& col = kHeaderColumns[h][c];
+            g.SetColumnWidth(c, col.scaled ? Scaled(col.width) : col.width, TRUE);
+            if (col.type >= 0) g.SetColumnType(c, static_cast<unsigned>(col.type));
+            if (col.align >= 0) g.SetCellAlignment(0, c, col.align);
+            if (col.text) g.SetCellText(0, c, col.text, 0);
+        }
+        if (headers[h] == kHeader3 || headers[h] == kHeader4) g.SetHighlightTicks(kHighlightTicks);
+        for (int c = 0; c < 5; ++c)
+            if (kHeaderColumns[h][c].label) AddLabel(headers[h], c, kHeaderColumns[h][c].label);
+    }
+    for (Grid d : {kBuyDepth, kSellDepth}) {
+        CGridCtrl& g = G(d);
+        g.SetHorzLineWidth(1);
+        g.SetVertLineWidth(1);
+        const int* widths = d == kBuyDepth ? m_BuyWidths : m_SellWidths;
+        for (int c = 0; c < 3; ++c) {
+            g.SetColumnWidth(c, widths[c], TRUE);
+            g.SetColumnType(c, 1);
+            for (int r = 0; r < kBookRows; ++r) g.SetCellAlignment(r, c, kCentre);
+        }
+        g.SetSelBackColour(m_Colours.selected_back);
+        g.SetSelTextColour(m_Colours.selected_text);
+        g.SetHighlightTicks(kHighlightTicks);
+    }
+    const struct {
+        Grid grid;
+        int width[2];
+        int align[2];
+        const char* label[2];
+    } totals[] = {
+        {kBuyTotals, {70, 100}, {kCentre, kLeft}, {"Carrying Cost for Best Buy", "Total Buy Order Qty"}},
+        {kSellTotals, {100, 70}, {kCentre, kCentre}, {"Total Sell Order Qty", "Carrying Cost for Best Sell"}},
+    };
+    for (const auto& t : totals) {
+        CGridCtrl& g = G(t.grid);
+        g.SetHorzLineWidth(1);
+        g.SetVertLineWidth(1);
+        for (int c = 0; c < 2; ++c) {
+            g.SetColumnWidth(c, Scaled(t.width[c]), TRUE);
+            g.SetColumnType(c, 1);
+            g.SetCellAlignment(0, c, t.align[c]);
+            AddLabel(t.grid, c, t.label[c]);
+        }
+        g.SetHighlightTicks(kHighlightTicks);
+    }
+    ApplyPalettes();
+    // The grids start at their places without title bars (the display state's default).
+    ShowTitleBar(G(kBuyDepth), m_bBuyTitleBar != 0);
+    ShowTitleBar(G(kSellDepth), m_bSellTitleBar != 0);
+    SetTimer(kAgeTimer, kAgePeriodMs, nullptr);
+}
+
+void CMBP::ApplyPalettes() {
+    const depth::PALETTE_COLOURS c{m_Colours.text,      m_Colours.background, m_Colours.down_text,
+                                   m_Colours.down_back, m_Colours.up_text,    m_Colours.up_back};
+    const bool on = m_bHighlight != 0;
+    for (Grid g : {kHeader3, kHeader4}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kBlackOnWhite);
+    for (Grid g : {kBuyDepth, kSellDepth}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kNormal);
+    for (Grid g : {kBuyTotals, kSellTotals}) depth::ApplyChangePalette(G(g), c, on, depth::PaletteOff::kKeepEntry3);
+}
+
+CGridCtrl* CMBP::GridOfId(UINT id) const {
+    for (const auto& g : m_pGrids)
+        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
+    return nullptr;
+}
+
+bool CMBP::TitleBarShown(CGridCtrl& g) {
+    return g.GetHeader().m_hWnd && (g.GetHeader().GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CMBP::ShowTitleBar(CGridCtrl& g, bool show) {
+    // The grid tests the bar as shown on the screen: set its own style first.
+    if (TitleBarShown(g) != show && g.GetHeader().m_hWnd) g.GetHeader().ShowWindow(show ? SW_SHOW : SW_HIDE);
+    g.ShowHeader(show ? SW_SHOW : SW_HIDE);
+}
+
+void CMBP::PlaceDepthGrids(int top) {
+    CRect client;
+    GetClientRect(&client);
+    const int m = Scaled(10);
+    G(kBuyDepth).MoveWindow(client.left + m, top, client.right / 2 - m - (client.left + m), 167 - top);
+    G(kSellDepth).MoveWindow(client.right / 2 + m, top, client.right - m - (client.right / 2 + m), 167 - top);
+}
+
+// ---- Menu and commands --------------------------------------------------------------------------
+
+const depth::MENU_SPEC& CMBP::MenuSpec() {
+    static const depth::MENU_SPEC spec = [] {
+        depth::MENU_SPEC s;
+        s.configId = kCmdConfig;
+        s.highlightId = kCmdHighlight;
+        s.gridLinesId = kCmdGridLines;
+        s.headerId = kCmdHeader;
+        s.captionId = kCmdCaption;
+        s.columns = {{59, "&No of Buy Order"},  {60, "&Buy Order Qty"},  {61, "&Buy Order Price"},
+                     {62, "&Sell Order Price"}, {63, "&Sell Order Qty"}, {64, "&No of Sell Orders"}};
+        s.previewId = kCmdPreview;
+        s.printId = kCmdPrint;
+        s.exportId = kCmdExport;
+        s.copyId = kCmdCopy;
+        return s;
+    }();
+    return spec;
+}
+
+depth::MENU_STATE CMBP::MenuState() const {
+    depth::MENU_STATE st;
+    st.highlight = m_bHighlight != 0;
+    st.gridLines = m_bGridLines != 0;
+    if (m_pGrids[kBuyDepth])
+        st.header = TitleBarShown(G(kBuyDepth)) || TitleBarShown(G(kSellDepth));
+    CMDIChild* f = GetFrame();
+    const int mode = f ? f->GetState().caption_mode : 0;
+    st.captionToggles = mode != 2 && mode != 3;
+    st.captionShown = IsCaptionShown() != 0;
+    CPrintView* pv = GetPrintView();
+    st.printing = pv && pv->IsPrinting();
+    for (int k = 0; k < 6 && m_pGrids[kBuyDepth]; ++k)
+        st.columnShown.push_back(G(k < 3 ? kBuyDepth : kSellDepth).GetColumnWidth(k % 3) != 0);
+    return st;
+}
+
+void CMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
+
+BOOL CMBP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdConfig && id <= kCmdHeader) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+void CMBP::OnMenuCommand(UINT id) {
+    if (!m_pGrids[kBuyDepth]) return;
+    switch (id) {
+        case kCmdConfig: {
+            g_ColourTargetKind = kKindMBP;
+            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMBP, this);
+            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            break;
+        }
+        case kCmdGridLines:
+            m_bGridLines = m_bGridLines ? 0 : 1;
+            for (Grid g : {kBuyDepth, kSellDepth}) {
+                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
+                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
+            }
+            break;
+        case kCmdExport:
+            for (Grid g : {kHeader2, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals})
+                G(g).SelectRange(-1, -1, -1, -1);
+            ExportData();
+            break;
+        case kCmdCopy: CopyToClipboard(); break;
+        case kCmdCaption: RelayoutCaption(0); break;
+        case kCmdPreview:
+        case kCmdPrint:
+            PrintReport();
+            if (CPrintView* pv = GetPrintView())
+                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            break;
+        case kCmdHighlight:
+            m_bHighlight = m_bHighlight ? 0 : 1;
+            ApplyPalettes();
+            for (Grid g : {kHeader3, kHeader4, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) G(g).Invalidate();
+            break;
+        case 59: case 60: case 61:
+            depth::ToggleColumn(G(kBuyDepth), static_cast<int>(id - 59), m_BuyWidths[id - 59]);
+            break;
+        case 62: case 63: case 64:
+            depth::ToggleColumn(G(kSellDepth), static_cast<int>(id - 62), m_SellWidths[id - 62]);
+            break;
+        case kCmdHeader: {
+            const bool both = TitleBarShown(G(kBuyDepth)) && TitleBarShown(G(kSellDepth));
+            ShowTitleBar(G(kBuyDepth), !both);
+            ShowTitleBar(G(kSellDepth), !both);
+            PlaceDepthGrids(both ? 85 : 70);
+            break;
+        }
+        default: break;
+    }
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+void CMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    CMDIChildView::OnKeyDown(key, repeat, flags);
+    if (!m_pGrids[kBuyDepth] || !m_hWnd) return;
+    if (!OrderWindowShown()) {
+        CUtility::FocusMainWindow();
+        return;
+    }
+    CGridCtrl& buy = G(kBuyDepth);
+    CGridCtrl& sell = G(kSellDepth);
+    if (key == VK_RETURN) {
+        OpenOrderEntry(buy.GetSelectedRow() >= 0 ? 2 : 1, -1);
+        return;
+    }
+    CGridCtrl& g = buy.GetSelectedRow() >= 0 ? buy : sell;
+    const int row = g.GetSelectedRow();
+    if (key == VK_UP && row > 0) {
+        g.SetFocus();
+        g.SelectRow(row - 1);
+    } else if (key == VK_DOWN) {
+        int run = 0;
+        for (int r = 0; r < kBookRows; ++r) {
+            int32_t v = 0;
+            g.GetCellInt(r, 0, v);
+            if (v == 0) break;
+            run = r + 1;
+        }
+        if (row + 1 < run) {
+            g.SetFocus();
+            g.SelectRow(row + 1);
+        }
+    }
+}
+
+// ---- Notifications ------------------------------------------------------------------------------
+
+BOOL CMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    const UINT id = static_cast<UINT>(wParam);
+    if (id >= kIdHeader2 && id <= kIdHeader3 && GridOfId(id)) {
+        const int r = OnGridNotify(id, n);
+        if (result) *result = r;
+        return TRUE;
+    }
+    switch (n->hdr.code) {
+        case VK_ESCAPE: OnEscape(); break;
+        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
+        default:
+            SetFocusReturn(2);
+            if (m_pGrids[kBuyDepth]) {
+                G(kBuyDepth).SelectRow(-1);
+                G(kSellDepth).SelectRow(-1);
+            }
+            break;
+    }
+    if (result) *result = 1;
+    return TRUE;
+}
+
+int CMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
+    const UINT code = n->hdr.code;
+    const int row = n->value;
+    const int key = static_cast<int>(n->y);
+    if (code == CGridCtrl::kCodeRDown) {
+        ShowPopupMenu();
+        SetFocusReturn(2);
+        SetFocus();
+    }
+    if (code == CGridCtrl::kCodeColumnToggle && IsDepth(id)) {
+        const bool buySide = id == kIdBuyDepth;
+        const int col = n->flag;
+        if (col >= 0 && col < 3)
+            depth::ToggleColumn(G(buySide ? kBuyDepth : kSellDepth), col, buySide ? m_BuyWidths[col] : m_SellWidths[col]);
+        return 0;
+    }
+    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
+    // After the menu a grid may be gone with its window.
+    if (!m_pGrids[kBuyDepth] || !m_hWnd) return 1;
+    CGridCtrl& buy = G(kBuyDepth);
+    CGridCtrl& sell = G(kSellDepth);
+    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
+                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    auto escape = [&](CGridCtrl& g) {
+        if (CWnd* order = ShownOrderWindow()) {
+            SetFocusReturn(1);
+            order->SendMessage(WM_MBP_KEY, VK_ESCAPE, 0);
+            return 0;
+        }
+        g.SelectRow(-1);
+        SetFocus();
+        return 1;
+    };
+    if (id == kIdBuyDepth) {
+        if (click) {
+            SetFocusReturn(2);
+            sell.SelectRow(-1);
+            buy.SetFocus();
+            buy.SelectRow(row);
+            if (code == CGridCtrl::kCodeLDown) OpenOrderEntry(2, 1);
+            if (code == CGridCtrl::kCodeLDbl) {
+                SetFocusReturn(1);
+                OpenOrderEntry(2, -1);
+            }
+            return 1;
+        }
+        if (code != CGridCtrl::kCodeKeyDown) return 1;
+        switch (key) {
+            case VK_TAB:
+                buy.SelectRow(-1);
+                sell.SelectRow(0);
+                sell.SetFocus();
+                return 1;
+            case VK_RETURN: OpenOrderEntry(2, -1); return 1;
+            case VK_ESCAPE: return escape(buy);
+            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
+            default: return 1;
+        }
+    }
+    if (id == kIdSellDepth) {
+        if (click) {
+            if (code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeLDbl) {
+                SetFocusReturn(1);
+                buy.SelectRow(-1);
+            } else {
+                SetFocusReturn(2);
+                buy.SelectRow(-1);
+                sell.SetFocus();
+            }
+            sell.SelectRow(row);
+            if (code == CGridCtrl::kCodeLDown) OpenOrderEntry(1, 1);
+            if (code == CGridCtrl::kCodeLDbl) OpenOrderEntry(1, -1);
+            return 1;
+        }
+        if (code != CGridCtrl::kCodeKeyDown) return 1;
+        switch (key) {
+            case VK_TAB:
+                sell.SelectRow(-1);
+                buy.SelectRow(0);
+                buy.SetFocus();
+                return 1;
+            case VK_RETURN: OpenOrderEntry(1, -1); return 1;
+            case VK_ESCAPE: return escape(sell);
+            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
+            default: return 1;
+        }
+    }
+    if (code == CGridCtrl::kCodeKeyDown && key == static_cast<int>(VK_ESCAPE)) OnEscape();
+    else SetFocusReturn(2);
+    return 1;
+}
+
+int CMBP::MoveDepthSelection(UINT id, int key) {
+    CGridCtrl& buy = G(kBuyDepth);
+    CGridCtrl& sell = G(kSellDepth);
+    auto dataRow = [](CGridCtrl& g, int r) {
+        int32_t v = 0;
+        g.GetCellInt(r, 0, v);
+        return v != 0;
+    };
+    auto lastRun = [&](CGridCtrl& g) {
+        int last = -1;
+        for (int r = 0; r < g.GetRowCount() && dataRow(g, r); ++r) last = r;
+        return last;
+    };
+    const int lastBuy = lastRun(buy), lastSell = lastRun(sell);
+    if (key == static_cast<int>(VK_LEFT)) {
+        if (id == kIdSellDepth && lastBuy != -1) {
+            buy.SelectRow(0);
+            sell.SelectRow(-1);
+            buy.SetFocus();
+        }
+        return 0;
+    }
+    if (key == static_cast<int>(VK_RIGHT)) {
+        if (id == kIdBuyDepth && lastSell != -1) {
+            sell.SelectRow(0);
+            buy.SelectRow(-1);
+            sell.SetFocus();
+        }
+        return 0;
+    }
+    if (key != static_cast<int>(VK_UP) && key != static_cast<int>(VK_DOWN)) return 0;
+    const bool down = key == static_cast<int>(VK_DOWN);
+    CGridCtrl* g = &buy;
+    int r = buy.GetSelectedRow();
+    bool moved = false;
+    if (r < 0) {
+        g = &sell;
+        r = sell.GetSelectedRow();
+        moved = r == -1;
+    }
+    if (g == &sell && !moved && r == 0 && !down) {
+        if (lastBuy == -1) return 0;
+        sell.SelectRow(-1);
+        g = &buy;
+        r = lastBuy;
+        moved = true;
+    }
+    if (g == &buy && !moved && ((r == lastBuy && down) || (r == 0 && !down))) {
+        if (lastSell == -1) return 0;
+        buy.SelectRow(-1);
+        g = &sell;
+        r = 0;
+        moved = true;
+    }
+    if (r < 0) {
+        g = &buy;
+        buy.SelectRow(0);
+        r = 0;
+        moved = true;
+    }
+    if (g == &sell && !moved && ((r == lastSell && down) || (r == 0 && !down))) {
+        if (lastBuy == -1) return 0;
+        sell.SelectRow(-1);
+        g = &buy;
+        r = 0;
+        moved = true;
+    }
+    if (!moved) {
+        if (down && r < g->GetRowCount() - 1) ++r;
+        else if (!down && r > 0) --r;
+    }
+    if (!dataRow(*g, r)) return 0;
+    g->SelectRow(r);
+    if (moved) (g == &buy ? sell : buy).SelectRow(-1);
+    g->SetFocus();
+    return 0;
+}
+
+// ---- Colours ------------------------------------------------------------------------------------
+
+LRESULT CMBP::OnColoursChanged(WPARAM, LPARAM) {
+    if (!m_pGrids[kBuyDepth]) return 1;
+    for (Grid g : {kHeader1, kHeader2, kHeader4, kHeader3, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) {
+        G(g).SetDefaultTextColour(m_Colours.text);
+        G(g).SetDefaultBackColour(m_Colours.background);
+        G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+    }
+    for (Grid g : {kBuyDepth, kSellDepth}) {
+        G(g).SetSelBackColour(m_Colours.selected_back);
+        G(g).SetSelTextColour(m_Colours.selected_text);
+        for (int e = 1; e <= 3; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
+    }
+    for (Grid g : {kBuyTotals, kSellTotals})
+        for (int e = 1; e <= 2; ++e) G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, e);
+    if (m_bHighlight)
+        for (Grid g : {kHeader4, kHeader3, kBuyDepth, kSellDepth, kBuyTotals, kSellTotals}) {
+            G(g).SetPaletteEntry(m_Colours.down_text, m_Colours.down_back, 1);
+            G(g).SetPaletteEntry(m_Colours.up_text, m_Colours.up_back, 2);
+            G(g).SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
+        }
+    for (auto& g : m_pGrids) g->Invalidate();
+    Invalidate();
+    UpdateWindow();
+    return 1;
+}
+
+HBRUSH CMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_STATIC && dc) {
+        delete m_pCtlBrush;
+        m_pCtlBrush = nullptr;
+        dc->SetBkMode(TRANSPARENT);
+        if (wnd && wnd->GetDlgCtrlID() != 0) {
+            dc->SetTextColor(m_Colours.text);
+            dc->SetBkColor(m_Colours.background);
+            m_pCtlBrush = new CBrush(m_Colours.background);
+        } else {
+            // The divider between the sides: a line in the text colour.
+            dc->SetTextColor(m_Colours.background);
+            dc->SetBkColor(m_Colours.text);
+            m_pCtlBrush = new CBrush(m_Colours.text);
+        }
+    }
+    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+}
