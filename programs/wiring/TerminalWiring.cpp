@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/CAnalyticsPricing.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
@@ -188,6 +189,7 @@ void InstallTerminalWiring() {
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
+    features.pricing = &GetAnalyticsPricing();
     SetRuntimeFeatures(features);
 
     shell::Hooks& p = shell::GetHooks();

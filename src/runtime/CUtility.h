@@ -238,6 +238,9 @@ public:
     static void FormatWhole(double x, char* buffer);
     static void FormatWholeInt(int32_t value, char* buffer);
     static int CompareDouble7(double a, double b);
+    // The least common multiple of two positive integers; 0 when an argument
+    // is not positive or the multiple does not fit 32 bits.
+    static int32_t LeastCommonMultiple(int32_t a, int32_t b);
     static int ComparePrice7(double a, double b);
     static int ComparePrice7Signed(double a, double b);
 

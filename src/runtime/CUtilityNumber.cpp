@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "runtime/CUtility.h"
 
@@ -328,3 +329,9 @@ int CUtility::CompareDouble7(double a, double b) {
 int CUtility::ComparePrice7(double a, double b) { return ComparePrices(a, b, false); }
 
 int CUtility::ComparePrice7Signed(double a, double b) { return ComparePrices(a, b, true); }
+
+int32_t CUtility::LeastCommonMultiple(int32_t a, int32_t b) {
+    if (a <= 0 || b <= 0) return 0;
+    const int64_t multiple = static_cast<int64_t>(a) / std::gcd(a, b) * b;
+    return multiple > INT32_MAX ? 0 : static_cast<int32_t>(multiple);
+}

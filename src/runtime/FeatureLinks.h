@@ -84,6 +84,16 @@ public:
     // Black-76: the futures price in place of the underlying price.
     virtual double ImpliedVolCall3(double future, double strike, double rate, double years, double price) = 0;
     virtual double ImpliedVolPut3(double future, double strike, double rate, double years, double price) = 0;
+    // Black-Scholes greeks and price: volatility and rate as fractions, the
+    // strike in host units, a put when the type text starts with "P"; every
+    // output 0 for a volatility or underlying of 0 or years of 0 or less.
+    // Until the analytics install theirs: all 0.
+    virtual void OptionGreeks(double volatility, double rate, double underlying, double strikeHostUnits, double years,
+                              const char* optionType, double& delta, double& gamma, double& theta, double& vega,
+                              double& rho, double& price) {
+        (void)volatility, (void)rate, (void)underlying, (void)strikeHostUnits, (void)years, (void)optionType;
+        delta = gamma = theta = vega = rho = price = 0;
+    }
     // Greeks without a premium: volatility and rate as fractions, the strike
     // in host units; every output 0 for a volatility or underlying of 0 or
     // years of 0 or less. Until the analytics install theirs: all 0.

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 
 #include "app/CAppSession.h"
 #include "common/FieldText.h"
@@ -99,8 +98,6 @@ std::string Price(int32_t v, int precision) {
     std::snprintf(t, sizeof t, BuildFloatFormat(3, precision, 1).c_str(), v / 10000000.0);
     return t;
 }
-
-int LeastCommonMultiple(int a, int b) { return a / std::gcd(a, b) * b; }
 
 }  // namespace
 
@@ -271,7 +268,7 @@ void CSecurityDescriptorWnd::FillSpread(int32_t token1, int32_t token2) {
     if (Int32At(c, kExpiry1) > 0) PutDate(0, 7, Int32At(c, kExpiry1));
     if (Int32At(c, kExpiry2) > 0) PutDate(1, 1, Int32At(c, kExpiry2));
     const int32_t lot1 = Int32At(c, kLot1), lot2 = Int32At(c, kLot2);
-    if (lot1 > 0 && lot2 > 0) Put(1, 3, std::to_string(LeastCommonMultiple(lot1, lot2)));
+    if (lot1 > 0 && lot2 > 0) Put(1, 3, std::to_string(CUtility::LeastCommonMultiple(lot1, lot2)));
     if (Int32At(c, kTick) > 0) Put(1, 5, Price(Int32At(c, kTick), precision));
     Put(1, 7, Price(Int32At(c, kLow), precision) + "      " + Price(Int32At(c, kHigh), precision));
 }
