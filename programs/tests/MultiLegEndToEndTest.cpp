@@ -3,7 +3,8 @@
 // window on a buy spread, the dealer turns it into a two-leg order, types
 // both legs and sends it with the confirm key; the host takes a 2102 and its
 // confirmation reaches the message area; the stored order comes back for a
-// modification (2118) and a cancellation (2106). F1 on a spread row of the
+// modification (2118) and a cancellation (2106); a quantity the window
+// refuses never reaches the host. F1 on a spread row of the
 // market watch opens a buy spread that reaches the host as 2100. An order
 // only the host holds comes back by its answers 1723 and 1725.
 #include <algorithm>
@@ -242,11 +243,23 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     types->SelectListItem("2L", 0, TRUE);
     window->OnArrowKey(ML_ORDER_TYPE);
     testsupport::PumpPending();
-    TypeInto(FLD_QUANTITY, "1");
     // The host's base prices of its first two USDINR futures.
     TypeInto(FLD_PRICE_INT, "83.2750");
     TypeInto(ML_LEG2_QUANTITY, "1");
     TypeInto(ML_LEG2_PRICE, "83.3000");
+    // A quantity of none is refused by the window itself: nothing goes to the host.
+    TypeInto(FLD_QUANTITY, "0");
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown) << Status();
+    EXPECT_FALSE(window->LabelText(2).empty());
+    EXPECT_EQ(sim.Command("last-request 2102").rfind("ok", 0), std::string::npos);
+    TypeInto(FLD_QUANTITY, "1");
     window->GetCtrl(FLD_QUANTITY)->SetFocus();
     platform::display::InjectKeyPress(VK_RETURN, 1);
     testsupport::PumpPending();
@@ -373,6 +386,15 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     }
     ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2106")).rfind("ok", 0) == 0; }, 15000))
         << Status() << "\n" << request << "\n" << sim.Log();
+
+    // The host got each request once, as sent, and never the refused one.
+    const std::vector<int> codes = OrderRequests();
+    EXPECT_EQ(codes, (std::vector<int>{2102, 2118, 2106})) << sim.Log();
+    request = sim.Command("last-request 2102");
+    EXPECT_NE(request.find(" quantity=1 "), std::string::npos) << request;
+    EXPECT_NE(request.find(" leg2_quantity=1 "), std::string::npos) << request;
+    request = sim.Command("last-request 2118");
+    EXPECT_NE(request.find(" quantity=2 "), std::string::npos) << request;
 }
 
 TEST_F(MultiLegEndToEnd, F1OnASpreadRowOpensABuySpreadThatReachesTheHostAs2100) {
