@@ -252,7 +252,8 @@ int CFOPrevTrd::Search(PREVTRD_CRITERIA criteria) {
     if (type == kUserInquiry) return 1;
     PrevTradesRoute route = SearchRoute();
     if (route == PrevTradesRoute::None) return 1;
-    if (type != 1 && type != 2 && !m_Browse) {
+    // A dealer's empty symbol names no contract: all-contracts mode steps to one.
+    if (type != 1 && type != 2 && !m_Browse && !Blank(c.symbol, "SYMBOL")) {
         ldb_security_info contract{};
         if (!ReadContract(contract)) {
             m_MessageId = kTextNotAValidContract;
@@ -277,9 +278,8 @@ int CFOPrevTrd::Search(PREVTRD_CRITERIA criteria) {
         if (!m_Browse && type == kUserDealer && Blank(c.symbol, "SYMBOL")) m_AllContracts = true;
         BuildKey();
         m_Key.fill_time = start;
-        if (m_Browse || m_AllContracts) {
-            // Stepping through contracts with trades is not built yet.
-            m_MessageId = kTextInvalidCombinationOfTerms;
+        if (Blank(c.symbol, "SYMBOL")) {
+            Browse(kBrowseFirst);
             return 0;
         }
         const Pass sells{2, {start, 0}};
@@ -586,6 +586,7 @@ int CFOPrevTrd::FirstPage() {
     }
     const PrevTradesRoute route = PagingRoute();
     if (route == PrevTradesRoute::Host) return PageByHost('H') ? 1 : 0;
+    if (m_AllContracts) return Browse(kBrowseFirst) == 0 ? 1 : 0;
     BuildKey();
     const Pass sells{2, kStart};
     Walk(3, true, true, Pass{1, kStart}, &sells);
@@ -604,6 +605,7 @@ int CFOPrevTrd::LastPage() {
     }
     const PrevTradesRoute route = PagingRoute();
     if (route == PrevTradesRoute::Host) return PageByHost('E') ? 1 : 0;
+    if (m_AllContracts && Browse(kBrowseLast) != 0) return 0;
     BuildKey();
     const Pass buys{1, kEnd};
     Walk(4, false, false, Pass{2, kEnd}, &buys);
@@ -632,6 +634,7 @@ int CFOPrevTrd::NextPage() {
     Walk(2, true, true, Pass{1, afterBuy}, &sells);
     if (m_ClearOnFirstStore) {  // nothing new: the old page stays
         m_ClearOnFirstStore = false;
+        if (SteppingContracts() && Browse(kBrowseNext) == 0) return 1;
         m_EndReached = true;
         m_MessageId = kTextEndOfList;
         return 0;
@@ -653,6 +656,7 @@ int CFOPrevTrd::PreviousPage() {
     if (route == PrevTradesRoute::Host) return PageByHost('U') ? 1 : 0;
     const PREVTRD_PAGE_ROW first = m_Page.rows[0];
     if (first.order_number == m_FirstOfFirst.order_number && first.trade_number == m_FirstOfFirst.trade_number) {
+        if (SteppingContracts() && Browse(kBrowsePrevious) == 0) return 1;
         m_MessageId = kTextFirstPage;
         return 0;
     }
@@ -674,4 +678,92 @@ int CFOPrevTrd::PreviousPage() {
     ContractData();
     if (route == PrevTradesRoute::LocalThenHost) PageByHost('U');
     return 1;
+}
+
+// ---- Browse ----------------------------------------------------------------------
+
+bool CFOPrevTrd::BrowseCandidate(const ldb_order_info& r, int16_t side, bool skipCurrent) const {
+    const INQ_CRITERIA& c = *m_Criteria.contract;
+    if (r.buy_sell != side || r.row_kind != 2 || r.market_type != m_MarketType) return false;
+    if (r.status != 11 && r.status != 12) return false;
+    if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) return false;
+    if (std::strncmp(m_BrowseOptionType, "AL", 2) != 0 && std::strncmp(r.option_type, c.option_type, 3) != 0)
+        return false;
+    if (skipCurrent && SameContract(r)) return false;  // the contract shown now
+    if (m_Criteria.start_time != 0 && r.fill_time <= m_Criteria.start_time) return false;
+    return true;
+}
+
+namespace {
+
+// Key order of two contracts: symbol, then expiry, strike, option type.
+int CompareContracts(const ldb_order_info& a, const ldb_order_info& b) {
+    if (int d = std::strncmp(a.symbol, b.symbol, sizeof a.symbol)) return d;
+    if (a.expiry_date != b.expiry_date) return a.expiry_date < b.expiry_date ? -1 : 1;
+    if (a.strike_price != b.strike_price) return a.strike_price < b.strike_price ? -1 : 1;
+    return std::strncmp(a.option_type, b.option_type, 3);
+}
+
+}  // namespace
+
+// Steps to the first, previous, next or last contract that has a matching
+// trade and searches it: 0 when one was found, -1 when there is none. The
+// first step starts before every symbol and the last after every symbol.
+int CFOPrevTrd::Browse(BrowseStep step) {
+    if (m_BranchId != InquirySessionValues::BranchId(m_Session) || m_DealerId != m_Session.m_UserId) {
+        m_MessageId = kTextDataNotAvailable;
+        return -1;
+    }
+    INQ_CRITERIA& c = *m_Criteria.contract;
+    if (!m_BrowseOptionKept) {
+        std::memcpy(m_BrowseOptionType, c.option_type, sizeof m_BrowseOptionType);
+        m_BrowseOptionKept = true;
+    }
+    const bool backward = step == kBrowsePrevious || step == kBrowseLast;
+    const bool skipCurrent = step == kBrowsePrevious || step == kBrowseNext;
+    bool found = false;
+    ldb_order_info best{};
+    for (int16_t side = 1; side <= 2; ++side) {
+        ORDER_PREV_TRADES_KEY from{};
+        std::memcpy(from.instrument_name, c.instrument_name, sizeof from.instrument_name);
+        if (step == kBrowseLast) {
+            std::memset(from.symbol, 0x7f, sizeof from.symbol - 1);  // after every symbol
+        } else if (step != kBrowseFirst) {
+            from = m_Key;
+            from.buy_sell = step == kBrowseNext ? 3 : 0;  // past or before the contract's trades
+            from.row_kind = 0;
+            from.fill_time = 0;
+            from.fill_number = 0;
+        }
+        ldb_order_info r{};
+        int read = backward ? m_Db.GetTradeLT(&from, &r, 1) : m_Db.GetTradeGT(&from, &r, 1);
+        for (; read == 0; read = backward ? m_Db.GetTradePrev(&r, 1) : m_Db.GetTradeNext(&r, 1)) {
+            if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) break;
+            if (BrowseCandidate(r, side, skipCurrent)) break;
+        }
+        if (read != 0 || !BrowseCandidate(r, side, skipCurrent)) continue;
+        const bool nearer = !found || (backward ? CompareContracts(r, best) > 0 : CompareContracts(r, best) < 0);
+        if (nearer) best = r;
+        found = true;
+    }
+    if (!found) {
+        if (step == kBrowseFirst) m_MessageId = kTextInvalidCombinationOfTerms;
+        return -1;
+    }
+    PutText(c.symbol, Trimmed(best.symbol, sizeof best.symbol).c_str());
+    std::memcpy(c.option_type, best.option_type, sizeof c.option_type);
+    c.option_type[2] = '\0';
+    if (best.strike_price == -1) {
+        PutText(c.strike_price, "-1");
+    } else {
+        std::snprintf(c.strike_price, sizeof c.strike_price, "%.4f", best.strike_price / 10000000.0);
+    }
+    CUtility utility;
+    char expiry[16] = {};
+    if (utility.ExchTimeToDateText(best.expiry_date, expiry)) PutText(c.expiry_date, expiry);
+    CaLevelText(c.ca_level, best.ca_level);
+    m_Page = PREVTRD_PAGE{};
+    m_EndReached = false;
+    Search(m_Criteria);
+    return 0;
 }

@@ -123,6 +123,10 @@ private:
     bool SendRequest();
     void SendStatusRequest(int32_t token);
     bool InquiryUser() const;
+    enum BrowseStep { kBrowseFirst = 1, kBrowsePrevious = 2, kBrowseNext = 3, kBrowseLast = 4 };
+    int Browse(BrowseStep step);
+    bool BrowseCandidate(const ldb_order_info& r, int16_t side, bool skipCurrent) const;
+    bool SteppingContracts() const { return m_Browse || m_AllContracts; }
 
     CKorvexDB& m_Db;
     IPrevTradesContracts& m_Contracts;
@@ -151,6 +155,8 @@ private:
     Bound m_FirstBuy = kEnd, m_LastBuy = kEnd, m_FirstSell = kEnd, m_LastSell = kStart;
     bool m_Browse = false;
     bool m_AllContracts = false;
+    char m_BrowseOptionType[3] = {};
+    bool m_BrowseOptionKept = false;
     bool m_EndReached = false;
     PREVTRD_PAGE_ROW m_FirstOfFirst{};
 

@@ -22,11 +22,12 @@ constexpr int32_t kNow = 500000;
 class PrevTrdFakeContracts : public IPrevTradesContracts {
 public:
     int GetSecurityStatus(const CONTRACT_DESC* d, ldb_security_info* out) override {
-        if (std::strcmp(d->symbol, "USDINR") != 0 || d->expiry_date != kExpiry) return -2;
+        const std::string symbol = d->symbol;
+        if ((symbol != "USDINR" && symbol != "9ABC") || d->expiry_date != kExpiry) return -2;
         *out = ldb_security_info{};
         out->token = token;
         Put(out->instrument_name, "FUTCUR");
-        Put(out->symbol, "USDINR");
+        Put(out->symbol, d->symbol);
         Put(out->series, "XX");
         out->expiry_date = kExpiry;
         out->strike_price = -1;
@@ -83,8 +84,8 @@ protected:
     }
     // A trade of the dealer's: number n at time t (both sides may share a number).
     void Trade(int16_t side, int32_t n, int32_t t, const char* account = "ACC1", char cover = 'V',
-               int32_t quantity = 10, char openClose = 'O', int32_t user = 1001) {
-        ldb_order_info f = ordertest::Order(100 + n * 2 + side, side, 0, t, 11);
+               int32_t quantity = 10, char openClose = 'O', int32_t user = 1001, const char* symbol = "USDINR") {
+        ldb_order_info f = ordertest::Order(100 + n * 2 + side, side, 0, t, 11, symbol);
         f.row_kind = 2;
         f.expiry_date = kExpiry;
         f.fill_number = n;
@@ -349,6 +350,49 @@ TEST_F(PrevTradesStrategyTest, HostRequestsInTheirWireLayouts) {
     EXPECT_EQ(code, 1140);
     EXPECT_EQ(length, 48);
     EXPECT_EQ(std::vector<uint8_t>(sb + 40, sb + 48), (std::vector<uint8_t>{0, 0, 4, 0xB5, 0, 4, 0, 7}));
+}
+
+TEST_F(PrevTradesStrategyTest, ContractStepsReachEverySymbolInBothModes) {
+    auto trade = [&](int16_t side, int32_t n, const char* symbol) {
+        Trade(side, n, 100 * n, "ACC1", 'V', 10, 'O', 1001, symbol);
+    };
+    trade(1, 1, "9ABC");
+    trade(2, 2, "USDINR");
+    trade(1, 3, "USDINR");
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* expiry;
+    };
+    const Case cases[] = {{"all contracts", "", "27JAN2027"}, {"browse", "SYMBOL", "DDMMMYYYY"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(contract_.symbol, c.symbol);
+        Put(contract_.expiry_date, c.expiry);
+        CFOPrevTrd& s = Start();
+        EXPECT_STREQ(contract_.symbol, "9ABC");  // before "A": not missed
+        EXPECT_EQ(Page(), (Rows{"B1"}));
+        EXPECT_EQ(s.m_Totals.buy_count, 1);
+        s.NextPage();  // past the contract's end: the next contract
+        EXPECT_STREQ(contract_.symbol, "USDINR");
+        EXPECT_EQ(Page(), (Rows{"B3", "S2"}));
+        EXPECT_EQ(s.m_Totals.sell_count, 1);
+        s.NextPage();
+        EXPECT_EQ(s.m_MessageId, 61235);
+        EXPECT_EQ(Page(), (Rows{"B3", "S2"}));
+        s.m_MessageId = 0;
+        s.PreviousPage();  // before the contract's first page: the previous contract
+        EXPECT_STREQ(contract_.symbol, "9ABC");
+        EXPECT_EQ(Page(), (Rows{"B1"}));
+        s.PreviousPage();
+        EXPECT_EQ(s.m_MessageId, 65088);
+    }
+    // Browsing another dealer's trades is refused.
+    Put(contract_.symbol, "SYMBOL");
+    Put(contract_.expiry_date, "DDMMMYYYY");
+    Put(criteria_.dealer_id, "1002");
+    session_.m_UserType = 5;
+    EXPECT_EQ(Start().m_MessageId, 61231);
 }
 
 TEST_F(PrevTradesStrategyTest, RequestThatCannotBePostedStopsTheWait) {
