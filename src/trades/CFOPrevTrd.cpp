@@ -12,6 +12,7 @@
 #include "orderentry/TextIds.h"
 #include "inquiry/TextIds.h"
 #include "runtime/CUtility.h"
+#include "trades/PrevTradesTotals.h"
 #include "trades/TextIds.h"
 
 namespace {
@@ -202,7 +203,8 @@ void CFOPrevTrd::BuildKey() {
     m_Key.expiry_date = d.expiry_date;
     m_Key.strike_price = d.strike_price;
     std::memcpy(m_Key.option_type, d.option_type, sizeof d.option_type);
-    m_Key.ca_level = static_cast<int16_t>(std::atoi(m_Criteria.contract->ca_level));
+    m_Key.ca_level = d.ca_level == 99 ? static_cast<int16_t>(std::atoi(m_Criteria.contract->ca_level)) : d.ca_level;
+    m_Key.auction_number = KeyAuctionNumber();
     m_Key.market_type = m_MarketType;
     m_Key.buy_sell = 1;
     m_Key.row_kind = 2;
@@ -241,12 +243,7 @@ int CFOPrevTrd::Search(PREVTRD_CRITERIA criteria) {
     m_DealerId = std::atoi(std::string(m_Criteria.dealer_id, strnlen(m_Criteria.dealer_id, 6)).c_str());
     m_AccountFor = Trimmed(m_Criteria.account_for, sizeof m_Criteria.account_for);
 
-    if (Blank(c.symbol, "SYMBOL") && Blank(c.expiry_date, "DDMMMYYYY")) {
-        m_Browse = true;
-        c.symbol[0] = '\0';
-        c.expiry_date[0] = '\0';
-        m_ContractText.symbol[0] = '\0';
-    }
+    if (StartsBrowse(c)) m_Browse = true;
 
     const int16_t type = m_Session.m_UserType;
     if (type == kUserInquiry) return 1;
@@ -254,16 +251,14 @@ int CFOPrevTrd::Search(PREVTRD_CRITERIA criteria) {
     if (route == PrevTradesRoute::None) return 1;
     // A dealer's empty symbol names no contract: all-contracts mode steps to one.
     if (type != 1 && type != 2 && !m_Browse && !Blank(c.symbol, "SYMBOL")) {
-        ldb_security_info contract{};
-        if (!ReadContract(contract)) {
-            m_MessageId = kTextNotAValidContract;
+        if (const int refused = CheckContract(c)) {
+            m_MessageId = refused;
             return 1;
         }
-        CaLevelText(c.ca_level, contract.ca_level);
-        if (contract.token < 1001) {
-            m_MessageId = kTextInvalidContract;
-            return 1;
-        }
+    }
+    if (const int refused = AfterContractCheck()) {
+        m_MessageId = refused;
+        return 0;
     }
 
     if (route == PrevTradesRoute::Local || route == PrevTradesRoute::LocalThenHost) {
@@ -323,8 +318,50 @@ void CFOPrevTrd::Walk(int walkMode, bool forward, bool topDown, Pass first, cons
     m_PassIndex = 0;
     if (!m_ClearOnFirstStore && !m_Counting) ClearPage();
     StartPass(first);
+    WalkIndex(walkMode);
+}
+
+void CFOPrevTrd::WalkIndex(int walkMode) {
     ldb_order_info buffer{};
-    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, this, 1);
+    m_Db.GetDisplayRecordsFromDB(walkMode, &buffer, static_cast<IPrevTradesWindow*>(this), 1);
+}
+
+void CFOPrevTrd::AddTotals(const ORDER_INDEX_G_KEY& key) {
+    TotalsAdderT<ldb_order_info> adder(*this);
+    ldb_order_info buffer{};
+    m_Db.GetTotalRecordsFromDB(&key, &buffer, &adder, 1);
+    adder.CopyInto(m_Totals);
+}
+
+int CFOPrevTrd::ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out) {
+    switch (how) {
+        case 0: return m_Db.GetTradeGT(key, &out, 1);
+        case 1: return m_Db.GetTradeLT(key, &out, 1);
+        case 2: return m_Db.GetTradeNext(&out, 1);
+        default: return m_Db.GetTradePrev(&out, 1);
+    }
+}
+
+bool CFOPrevTrd::BrowseOptionTypeTaken(const ldb_order_info& r) const {
+    return std::strncmp(m_BrowseOptionType, "AL", 2) == 0 ||
+           std::strncmp(r.option_type, m_Criteria.contract->option_type, 3) == 0;
+}
+
+int CFOPrevTrd::NoFirstContractText() const { return kTextInvalidCombinationOfTerms; }
+
+bool CFOPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
+    if (!Blank(c.symbol, "SYMBOL") || !Blank(c.expiry_date, "DDMMMYYYY")) return false;
+    c.symbol[0] = '\0';
+    c.expiry_date[0] = '\0';
+    m_ContractText.symbol[0] = '\0';
+    return true;
+}
+
+int CFOPrevTrd::CheckContract(INQ_CRITERIA& c) {
+    ldb_security_info contract{};
+    if (!ReadContract(contract)) return kTextNotAValidContract;
+    CaLevelText(c.ca_level, contract.ca_level);
+    return contract.token < 1001 ? kTextInvalidContract : 0;
 }
 
 int CFOPrevTrd::PassEnd() {
@@ -365,7 +402,18 @@ bool CFOPrevTrd::Passes(const ldb_order_info& r) const {
     return true;
 }
 
-int CFOPrevTrd::TestRecord(ldb_order_info* r, int, int) {
+int CFOPrevTrd::TestRecord(ldb_order_info* r, int, int) { return TestCommon(*r); }
+
+ldb_order_info CFOPrevTrd::AsOrderRecord(const ldb_auction_order_info& a) {
+    static_assert(offsetof(ldb_auction_order_info, confirmation_text_292) ==
+                  offsetof(ldb_order_info, confirmation_text_292));
+    ldb_order_info r{};
+    std::memcpy(&r, &a, offsetof(ldb_order_info, confirmation_text_292));
+    return r;
+}
+
+int CFOPrevTrd::TestCommon(ldb_order_info& record) {
+    ldb_order_info* r = &record;
     if (!SameContract(*r) || r->buy_sell != m_PassSide || r->row_kind != 2) return PassEnd();
     if (!Passes(*r)) return 0;
     if (m_Counting) {
@@ -433,22 +481,6 @@ void CFOPrevTrd::NoteBounds() {
 
 int CFOPrevTrd::TestTotalsRecord(const ldb_order_info* r) { return Passes(*r) ? 1 : 0; }
 
-namespace {
-
-// Adds into the strategy's totals through the database's totals walk.
-class TotalsAdder : public IFillTotals {
-public:
-    explicit TotalsAdder(CPrimaryOTInq& strategy) : m_Strategy(strategy) {}
-    int Match(const ORDER_INDEX_G_KEY*, const ldb_order_info* row) override {
-        return m_Strategy.TestTotalsRecord(row);
-    }
-
-private:
-    CPrimaryOTInq& m_Strategy;
-};
-
-}  // namespace
-
 void CFOPrevTrd::Totals() {
     m_Totals = PREVTRD_TOTALS{};
     ORDER_INDEX_G_KEY key{};
@@ -461,24 +493,15 @@ void CFOPrevTrd::Totals() {
     key.ca_level = m_Key.ca_level;
     key.market_type = m_Key.market_type;
     key.row_kind = 2;
-    TotalsAdder adder(*this);
-    ldb_order_info buffer{};
-    m_Db.GetTotalRecordsFromDB(&key, &buffer, &adder, 1);
-    m_Totals.buy_count = adder.buy.count;
-    m_Totals.buy_quantity = static_cast<int32_t>(adder.buy.quantity);
-    m_Totals.buy_value = adder.buy.value;
-    m_Totals.buy_average_price = adder.buy.average_price;
-    m_Totals.sell_count = adder.sell.count;
-    m_Totals.sell_quantity = static_cast<int32_t>(adder.sell.quantity);
-    m_Totals.sell_value = adder.sell.value;
-    m_Totals.sell_average_price = adder.sell.average_price;
+    AddTotals(key);
 }
 
 void CFOPrevTrd::ContractData() {
     ldb_security_info contract{};
     CONTRACT_DESC d = ContractDesc();
     if (m_Contracts.GetSecurityStatus(&d, &contract) == 0) {
-        if (m_MarketType >= 1 && m_MarketType <= 4) m_MarketStatus = contract.market_state[m_MarketType - 1].status;
+        const int index = MarketStatusIndex();
+        if (index >= 0 && index <= 3) m_MarketStatus = contract.market_state[index].status;
         CaLevelText(m_ContractText.ca_level, contract.ca_level);
     }
     d.ca_level = 0;
@@ -536,8 +559,12 @@ int CFOPrevTrd::SendFirstRequest() {
     m_Request.side_digit = '1';
     m_Request.open_close_code = m_Criteria.open_close == 'O' ? '1' : m_Criteria.open_close == 'C' ? '2' : '0';
     m_Request.direction = ' ';
-    m_Request.cover_code = m_Criteria.cover == 'V' ? '1' : m_Criteria.cover == 'U' ? '2' : '0';
+    m_Request.cover_code = CoverCode();
     if (m_Browse) return 0;
+    if (const int refused = FirstRequestRefusal()) {
+        m_MessageId = refused;
+        return 0;
+    }
     return SendRequest() ? 1 : 0;
 }
 
@@ -687,8 +714,7 @@ bool CFOPrevTrd::BrowseCandidate(const ldb_order_info& r, int16_t side, bool ski
     if (r.buy_sell != side || r.row_kind != 2 || r.market_type != m_MarketType) return false;
     if (r.status != 11 && r.status != 12) return false;
     if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) return false;
-    if (std::strncmp(m_BrowseOptionType, "AL", 2) != 0 && std::strncmp(r.option_type, c.option_type, 3) != 0)
-        return false;
+    if (!BrowseOptionTypeTaken(r)) return false;
     if (skipCurrent && SameContract(r)) return false;  // the contract shown now
     if (m_Criteria.start_time != 0 && r.fill_time <= m_Criteria.start_time) return false;
     return true;
@@ -736,8 +762,8 @@ int CFOPrevTrd::Browse(BrowseStep step) {
             from.fill_number = 0;
         }
         ldb_order_info r{};
-        int read = backward ? m_Db.GetTradeLT(&from, &r, 1) : m_Db.GetTradeGT(&from, &r, 1);
-        for (; read == 0; read = backward ? m_Db.GetTradePrev(&r, 1) : m_Db.GetTradeNext(&r, 1)) {
+        int read = ReadTrade(backward ? 1 : 0, &from, r);
+        for (; read == 0; read = ReadTrade(backward ? 3 : 2, nullptr, r)) {
             if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) break;
             if (BrowseCandidate(r, side, skipCurrent)) break;
         }
@@ -747,7 +773,7 @@ int CFOPrevTrd::Browse(BrowseStep step) {
         found = true;
     }
     if (!found) {
-        if (step == kBrowseFirst) m_MessageId = kTextInvalidCombinationOfTerms;
+        if (step == kBrowseFirst) m_MessageId = NoFirstContractText();
         return -1;
     }
     PutText(c.symbol, Trimmed(best.symbol, sizeof best.symbol).c_str());

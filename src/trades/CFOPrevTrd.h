@@ -90,7 +90,33 @@ public:
     const PREVTRD_STATUS_REQUEST& StatusRequest() const { return m_StatusRequest; }
     bool Browsing() const { return m_Browse; }
 
-private:
+protected:
+    // What the capital-market strategy changes: its record and indexes, its
+    // contract identity, its status column and its cover byte.
+    virtual void WalkIndex(int walkMode);
+    virtual void AddTotals(const ORDER_INDEX_G_KEY& key);
+    // how: 0 first after, 1 last before, 2 next, 3 previous.
+    virtual int ReadTrade(int how, const ORDER_PREV_TRADES_KEY* key, ldb_order_info& out);
+    virtual bool SameContract(const ldb_order_info& r) const;
+    virtual CONTRACT_DESC ContractDesc() const;
+    virtual int MarketStatusIndex() const { return m_MarketType - 1; }
+    virtual char CoverCode() const {
+        return m_Criteria.cover == 'V' ? '1' : m_Criteria.cover == 'U' ? '2' : '0';
+    }
+    virtual bool BrowseOptionTypeTaken(const ldb_order_info& r) const;
+    virtual int NoFirstContractText() const;
+    // Clears what browsing leaves out; true when the criteria start browsing.
+    virtual bool StartsBrowse(INQ_CRITERIA& c);
+    // 0, or the message of a contract that is refused.
+    virtual int CheckContract(INQ_CRITERIA& c);
+    virtual int AfterContractCheck() { return 0; }
+    virtual int FirstRequestRefusal() const { return 0; }
+    virtual int16_t KeyAuctionNumber() const { return 0; }
+    bool ReadContract(ldb_security_info& out) const;
+    // The shared row test of both records (same fields at the same places).
+    int TestCommon(ldb_order_info& r);
+    static ldb_order_info AsOrderRecord(const ldb_auction_order_info& r);
+
     struct Bound {
         int32_t time;
         int32_t number;
@@ -102,8 +128,7 @@ private:
     static constexpr Bound kStart{0, 0};
     static constexpr Bound kEnd{2147483647, 2147483647};
 
-    bool Passes(const ldb_order_info& r) const;
-    bool SameContract(const ldb_order_info& r) const;
+    virtual bool Passes(const ldb_order_info& r) const;
     int PassEnd();
     void StartPass(const Pass& p);
     void Walk(int walkMode, bool forward, bool topDown, Pass first, const Pass* second);
@@ -113,8 +138,6 @@ private:
     void BuildKey();
     void Totals();
     void ContractData();
-    bool ReadContract(ldb_security_info& out) const;
-    CONTRACT_DESC ContractDesc() const;
     void FillContractText();
     PrevTradesRoute SearchRoute() const;
     PrevTradesRoute PagingRoute() const;
