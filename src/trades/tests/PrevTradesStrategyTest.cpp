@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "localdb/tests/OrderTestDb.h"
 #include "runtime/CUtility.h"
+#include "trades/CCMPrevTrd.h"
 #include "trades/CFOPrevTrd.h"
 
 namespace {
@@ -23,16 +24,18 @@ class PrevTrdFakeContracts : public IPrevTradesContracts {
 public:
     int GetSecurityStatus(const CONTRACT_DESC* d, ldb_security_info* out) override {
         const std::string symbol = d->symbol;
-        if ((symbol != "USDINR" && symbol != "9ABC") || d->expiry_date != kExpiry) return -2;
+        const bool derivative = (symbol == "USDINR" || symbol == "9ABC") && d->expiry_date == kExpiry;
+        if (!derivative && !(symbol == "RELIANCE" && d->expiry_date == -1)) return -2;
         *out = ldb_security_info{};
         out->token = token;
-        Put(out->instrument_name, "FUTCUR");
+        Put(out->instrument_name, d->instrument_name);
         Put(out->symbol, d->symbol);
-        Put(out->series, "XX");
-        out->expiry_date = kExpiry;
-        out->strike_price = -1;
-        Put(out->option_type, "XX");
+        Put(out->series, d->series);
+        out->expiry_date = d->expiry_date;
+        out->strike_price = d->strike_price;
+        Put(out->option_type, d->option_type);
         out->market_state[0].status = 2;
+        out->market_state[2].status = 4;
         return 0;
     }
     int GetSecurityToken(CONTRACT_DESC, int32_t* t) override {
@@ -121,6 +124,88 @@ protected:
     PrevTrdRecordingSender sender_;
     std::unique_ptr<CFOPrevTrd> strategy_;
 };
+
+// The capital-market strategy over auction records of one symbol and series.
+class PrevTradesCmTest : public PrevTradesStrategyTest {
+protected:
+    void SetUp() override {
+        PrevTradesStrategyTest::SetUp();
+        Put(contract_.instrument_name, "EQ");
+        Put(contract_.symbol, "RELIANCE");
+        Put(contract_.series, "EQ");
+        Put(contract_.expiry_date, "-1");
+    }
+    void CmTrade(int16_t side, int32_t n, char cover = 'V', const char* symbol = "RELIANCE") {
+        ldb_order_info f = ordertest::Order(300 + n * 2 + side, side, 0, 100 * n, 11, symbol);
+        Put(f.instrument_name, "EQ");
+        Put(f.series, "EQ");
+        f.expiry_date = -1;  // a capital-market contract has no expiry
+        f.row_kind = 2;
+        f.fill_number = n;
+        f.fill_time = 100 * n;
+        f.fill_quantity = 5;
+        f.fill_price = 25000000;
+        f.cover_uncover = cover;
+        f.user_id = 1001;
+        Put(f.account_number, "ACC1");
+        ldb_auction_order_info a{};
+        std::memcpy(&a, &f, offsetof(ldb_auction_order_info, confirmation_text_292));
+        ASSERT_EQ(db_.AddAuctionOrdTrdLDB(&a, 1), 0);
+    }
+    CFOPrevTrd& StartCm() {
+        strategy_ = std::make_unique<CCMPrevTrd>(db_, contracts_, session_, [] { return kNow; }, &sender_);
+        strategy_->Search(criteria_);
+        return *strategy_;
+    }
+};
+
+TEST_F(PrevTradesCmTest, PagesAuctionRecordsOfTheSymbolAndSeries) {
+    CmTrade(2, 1);
+    CmTrade(1, 2, 'U');
+    CmTrade(1, 3);
+    CmTrade(1, 4, 'V', "TATA");  // another symbol
+    CFOPrevTrd& s = StartCm();
+    EXPECT_EQ(s.m_MessageId, 0);
+    EXPECT_EQ(Page(), (Rows{"B2", "B3", "S1"}));
+    EXPECT_EQ(s.m_Totals.buy_quantity, 10);
+    EXPECT_DOUBLE_EQ(s.m_Totals.sell_value, 12.5);
+    EXPECT_EQ(s.m_MarketStatus, 4);  // the third market status whatever the market
+    criteria_.cover = 'V';
+    EXPECT_EQ(Page(), (Rows{"B2", "B3", "S1"}));
+    StartCm();
+    EXPECT_EQ(Page(), (Rows{"B3", "S1"}));
+    EXPECT_EQ(strategy_->m_Totals.buy_count, 1);  // rows and totals alike
+}
+
+TEST_F(PrevTradesCmTest, AuctionAndBrowseRules) {
+    Put(contract_.book_type, "A");
+    EXPECT_EQ(StartCm().m_MessageId, 10023);  // no auction number
+
+    // A control user's query goes to the host: with an auction number only,
+    // and the cover byte is the filter's own letter.
+    session_.m_UserType = 1;
+    Put(contract_.book_type, "N");
+    EXPECT_EQ(StartCm().m_MessageId, 10023);
+    EXPECT_TRUE(sender_.sent.empty());
+    Put(contract_.book_type, "A");
+    Put(contract_.auction_number, "12");
+    criteria_.cover = 'V';
+    EXPECT_EQ(StartCm().m_MessageId, -1);
+    ASSERT_EQ(sender_.sent.size(), 1u);
+    EXPECT_EQ(sender_.sent[0][68], 0);
+    EXPECT_EQ(sender_.sent[0][69], 12);
+    EXPECT_EQ(sender_.sent[0][89], 'V');
+
+    // "SYMBOL" with a series: browsing, the series cleared; another dealer's: refused.
+    session_.m_UserType = 5;
+    Put(contract_.book_type, "N");
+    Put(contract_.symbol, "SYMBOL");
+    Put(criteria_.dealer_id, "1002");
+    CFOPrevTrd& s = StartCm();
+    EXPECT_EQ(s.m_MessageId, 57603);
+    EXPECT_TRUE(s.Browsing());
+    EXPECT_STREQ(contract_.series, "");
+}
 
 TEST_F(PrevTradesStrategyTest, PagesRunThroughBuysThenSellsInTimeOrder) {
     // Sells interleave the buys in time: the buy pass must not end at the first sell.
