@@ -197,30 +197,14 @@ int CRDMDB::ReadOfflnPrintAuctionOrder(OrderRecordList& out, const int32_t selec
     return out.size() > before ? kLdbOk : kLdbNotFound;
 }
 
-namespace {
-
-// The key 22065 value of a record: where a backward page starts.
-ORDER_PREV_TRADES_KEY PrevTradesKeyOf(const Rec& r) {
-    ORDER_PREV_TRADES_KEY k{};
-    CopyContractFields(k, r);
-    k.ca_level = r.ca_level;
-    k.market_type = r.market_type;
-    k.row_kind = r.row_kind;
-    k.fill_time = r.fill_time;
-    k.fill_number = r.fill_number;
-    k.status = r.status;
-    return k;
-}
-
-}  // namespace
-
 int CRDMDB::GetDisplayRecordsFromDB(int direction, Rec* buffer, IAuctionPrevTradesWindow* window, int16_t market) {
     LDB_DB_CONTEXT* c = EngineContext(*this, market);
     ReadLockScope lock(m_Engine, c, kRec);
     if (!lock.Held()) return 1;
-    PrevTradesPager(m_Engine, c, KEY_AUC_PREV_TRADES, direction, buffer, window, [buffer, window](bool backward) {
-        return backward ? PrevTradesKeyOf(*buffer) : *window->StartKey();
-    });
+    // Every first move, backward too, starts at the strategy's key: a restart
+    // (answer 3) goes where the strategy moved it, not where the last read stopped.
+    PrevTradesPager(m_Engine, c, KEY_AUC_PREV_TRADES, direction, buffer, window,
+                    [window](bool) { return *window->StartKey(); });
     return lock.Free();
 }
 

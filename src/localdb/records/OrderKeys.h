@@ -62,15 +62,16 @@ struct ORDER_PREV_TRADES_KEY {  // keys 8067 and 22065
     char pad2;
     int16_t ca_level;
     int16_t market_type;
+    int16_t buy_sell;  // a side's trades run together: buys, then sells
     int16_t row_kind;
-    char pad3[2];
     int32_t fill_time;
     int32_t fill_number;
-    int16_t status;
+    int16_t auction_number;  // 0 until the order records carry one; not yet part of the index
     char pad4[2];
 };
 static_assert(sizeof(ORDER_PREV_TRADES_KEY) == 56);
-static_assert(offsetof(ORDER_PREV_TRADES_KEY, fill_time) == 44 && offsetof(ORDER_PREV_TRADES_KEY, status) == 52);
+static_assert(offsetof(ORDER_PREV_TRADES_KEY, buy_sell) == 40 && offsetof(ORDER_PREV_TRADES_KEY, fill_time) == 44 &&
+              offsetof(ORDER_PREV_TRADES_KEY, auction_number) == 52);
 
 struct ORDER_CM_OUTSTANDING_KEY {  // key 8071
     char symbol[11];

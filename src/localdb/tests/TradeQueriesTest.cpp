@@ -194,12 +194,22 @@ TEST_F(TradeQueriesTest, AuctionFillsPageTotalAndPairUnderTheirOwnKeys) {
     EXPECT_EQ(db_.ReadTrdIdxFillNoAuction(1, 0, &one, &two, &flag), kLdbNotFound);  // below every fill
     EXPECT_EQ(one.fill_number, 0);
 
-    // Backward from a row past the last: each first move starts at the buffer's own key.
+    // Backward from past the buys: the buys newest first, and the restart
+    // starts again at the strategy's key, not below the last row read.
     FakePrevTradesT<ldb_auction_order_info> window;
-    ldb_auction_order_info buffer = beyond;
+    Put(window.start.instrument_name, beyond.instrument_name);
+    Put(window.start.symbol, beyond.symbol);
+    Put(window.start.series, beyond.series);
+    window.start.expiry_date = beyond.expiry_date;
+    window.start.strike_price = beyond.strike_price;
+    Put(window.start.option_type, beyond.option_type);
+    window.start.ca_level = beyond.ca_level;
+    window.start.market_type = beyond.market_type;
+    window.start.buy_sell = 2;  // before every sell
+    ldb_auction_order_info buffer{};
     EXPECT_EQ(db_.GetDisplayRecordsFromDB(1, &buffer, &window, 1), 0);
-    EXPECT_EQ(window.rows, (std::vector<int32_t>{2, 2, 1}));
-    EXPECT_EQ(window.ends, (std::vector<int>{1, 1}));  // the restart starts below the last row read
+    EXPECT_EQ(window.rows, (std::vector<int32_t>{2, 1, 2, 1}));
+    EXPECT_EQ(window.ends, (std::vector<int>{1, 1}));
 
     const ORDER_INDEX_G_KEY key = ContractFills();
     CountAll<ldb_auction_order_info> totals;
