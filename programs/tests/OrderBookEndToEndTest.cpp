@@ -230,23 +230,36 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         EXPECT_EQ(Value(cancel, name), Value(bestEntry, name)) << name << "\ncancel " << cancel << "\nentry "
                                                                << bestEntry;
 
-    // The host trades one buy fully and one partly: Home shows what rests.
+    // The host trades one buy fully and one partly: Home (from the next
+    // page: on the first, Home only says so) shows what rests.
     const double second = book->Rows(1).OrderNumber(1), third = book->Rows(1).OrderNumber(2);
     EXPECT_EQ(sim.Command("fill " + Number(second) + " 2").rfind("ok", 0), 0u);
     EXPECT_EQ(sim.Command("fill " + Number(third) + " 1").rfind("ok", 0), 0u);
     EXPECT_TRUE(PumpUntil(
         [&] {
+            book->Navigate(VK_NEXT);
             book->Navigate(VK_HOME);
             return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000};
         },
         15000))
-        << ::testing::PrintToString(Prices(*book, 1)) << "\nhostsim log:\n" << sim.Log();
+        << ::testing::PrintToString(Prices(*book, 1)) << "\nstored: " << [&] {
+               std::string d;
+               std::vector<ldb_order_info> rows;
+               t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(rows);
+               for (const ldb_order_info& r : rows)
+                   d += Number(r.order_number) + "/" + std::to_string(r.signed_price) + "/" +
+                        std::to_string(r.row_kind) + "/" + std::to_string(r.status) + "/" +
+                        std::to_string(r.quantity_remaining) + " ";
+               return d;
+           }() << "\nnumbers " << Number(best) << " " << Number(second) << " " << Number(third)
+        << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1), "7");
     // The exchange cancels the best sell: its row is marked at once.
     const double sell = book->Rows(2).OrderNumber(0);
     EXPECT_EQ(sim.Command("cancel " + Number(sell) + " exchange").rfind("ok", 0), 0u);
     EXPECT_TRUE(PumpUntil([&] { return book->Rows(2).Find(0)->cancelled; }, 15000)) << sim.Log();
     EXPECT_EQ(book->Rows(2).OrderNumber(0), sell);
+    book->Navigate(VK_NEXT);
     book->Navigate(VK_HOME);
     EXPECT_EQ(Prices(*book, 2), (std::vector<int32_t>{841000000, 842000000, 843000000, 844000000}));
     EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalSellGridId)->GetCellText(0, 1), "12");

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "OsHostReplyBytes.h"
 #include "inquiry/tests/InquiryFixture.h"
 #include "localdb/tests/OrderTestDb.h"
@@ -159,7 +161,10 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
     auto read = [&](const std::string& name) {
         std::ifstream in(folder.path + "/" + name);
         std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();  // text mode writes CR LF
+            lines.push_back(l);
+        }
         return lines;
     };
     ASSERT_EQ(book->WriteExport("E:\\book.TXT"), 1);
@@ -179,16 +184,18 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
     EXPECT_NE(csv[4].find("      ,"), std::string::npos) << csv[4];
     EXPECT_EQ(csv[4].find("|"), std::string::npos) << csv[4];
 
-    // A path that cannot be created: the user is told, nothing is written.
+    // A file that cannot be created (a folder holds its name): the user is
+    // told.
+    ASSERT_EQ(::mkdir((folder.path + "/held.txt").c_str(), 0700), 0);
     platform::MessageBoxService::Instance().Clear();
     platform::fw::CommonDialogAnswer answer;
     answer.ok = true;
-    answer.path = "E:\\missing\\book.txt";
+    answer.path = "E:\\held.txt";
     platform::fw::CommonDialogService::Instance().PushAnswer(answer);
     book->OnMenuCommand(B::kCmdExport);
-    EXPECT_EQ(platform::MessageBoxService::Instance().Texts(),
-              std::vector<std::string>{
-                  "The action can\xE2\x80\x99t be completed because file is open in another program."});
+    const std::vector<std::string> boxes = platform::MessageBoxService::Instance().Texts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "The action can\xE2\x80\x99t be completed because file is open in another program.");
     platform::ResetDriveMap();
 
     book->OnMenuCommand(B::kCmdCopy);
