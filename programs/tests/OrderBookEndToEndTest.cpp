@@ -19,6 +19,7 @@
 #include "platform/display/Keys.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "orderentry/COrderFO.h"
+#include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
@@ -346,6 +347,34 @@ TEST_F(OrderBookEndToEnd, TheManagerPagesTheDealersOrdersThroughTheHost) {
     EXPECT_TRUE(PumpUntil([&] { return book->GetStatusText() == "The inquiry is refused."; }, 15000))
         << book->GetStatusText();
     EXPECT_FALSE(book->IsShowingResults());
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// A click on a row opens the order window for cancelling that order.
+TEST_F(OrderBookEndToEnd, AClickOpensTheOrderForCancellation) {
+    constexpr int16_t kCancellation = 4;
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    RestTheBook();
+    ASSERT_FALSE(HasFailure());
+    COutstandingOrdersInq* book = OpenBook();
+    ASSERT_NE(book, nullptr) << BoxTexts();
+    NameTheContract(book);
+    book->OnDefaultAction();
+    ASSERT_TRUE(PumpUntil([&] { return book->IsShowingResults(); }, 15000)) << book->GetStatusText();
+
+    book->OnGridClick(COutstandingOrdersInq::kBuyGridId, CGridCtrl::kCodeLDown, 1);
+    COrderWindow* window = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+            return window && window->GetRequest() && window->GetRequest()->requestKind == kCancellation &&
+                   ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(book->Rows(1).OrderNumber(1)));
+
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
