@@ -2,7 +2,10 @@
 // simulator, enters six buys and five sells of the USDINR future through the
 // order object, and F3's outstanding-orders window pages through them, best
 // first, four a side, with the totals; Delete cancels the selected order at
-// the host, which reports it back as "CXL".
+// the host, which reports it back as "CXL", in a request naming the order as
+// it was entered; the host's fills and cancellations reach the rows. The
+// member's corporate manager pages the dealer's orders through the host.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "platform/display/Keys.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "orderentry/COrderFO.h"
+#include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
@@ -113,6 +117,49 @@ protected:
         return out;
     }
 
+    // One value of hostsim's "ok name=value ..." answer ("" when absent).
+    static std::string Value(const std::string& answer, const std::string& name) {
+        const std::string key = " " + name + "=";
+        const size_t at = answer.find(key);
+        if (at == std::string::npos) return "";
+        size_t from = at + key.size(), to;
+        if (from < answer.size() && answer[from] == '"') {
+            to = answer.find('"', ++from);
+        } else {
+            to = answer.find(' ', from);
+        }
+        return answer.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    static std::string Number(double n) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", n);
+        return text;
+    }
+    // The six buys and five sells of the dealer; the entry request of the
+    // best buy as hostsim decoded it.
+    std::string RestTheBook() {
+        const int before = Stored();
+        const char* buys[] = {"82.1000", "82.2000", "82.3000", "82.4000", "82.0500", "82.1500"};
+        const char* sells[] = {"84.1000", "84.2000", "84.3000", "84.4000", "84.0500"};
+        std::string bestEntry;
+        for (int i = 0; i < 6; ++i) {
+            Rest(1, "2", buys[i]);
+            if (i == 3) {
+                EXPECT_TRUE(PumpUntil([&] { return Stored() >= before + 4; }, 30000)) << sim.Log();
+                bestEntry = sim.Command("last-request 2000");
+            }
+        }
+        for (const char* p : sells) Rest(2, "3", p);
+        EXPECT_TRUE(PumpUntil([&] { return Stored() >= before + 11; }, 30000))
+            << "stored " << Stored() << "\nboxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+        return bestEntry;
+    }
+    void NameTheContract(COutstandingOrdersInq* book) {
+        book->SetCtrlText(CComInquiryWnd::kInstrument, "FUTCUR");
+        book->SetCtrlText(CComInquiryWnd::kSymbol, "USDINR");
+        book->SetCtrlText(CComInquiryWnd::kExpiry, expiry);
+    }
+
     int32_t token = 0;
     int32_t rawExpiry = 0;
     std::string expiry;
@@ -120,13 +167,8 @@ protected:
 
 TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
-    const int before = Stored();
-    const char* buys[] = {"82.1000", "82.2000", "82.3000", "82.4000", "82.0500", "82.1500"};
-    const char* sells[] = {"84.1000", "84.2000", "84.3000", "84.4000", "84.0500"};
-    for (const char* p : buys) ASSERT_NO_FATAL_FAILURE(Rest(1, "2", p));
-    for (const char* p : sells) ASSERT_NO_FATAL_FAILURE(Rest(2, "3", p));
-    ASSERT_TRUE(PumpUntil([&] { return Stored() >= before + 11; }, 30000))
-        << "stored " << Stored() << "\nboxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    const std::string bestEntry = RestTheBook();
+    ASSERT_FALSE(HasFailure());
 
     COutstandingOrdersInq* book = OpenBook();
     ASSERT_NE(book, nullptr) << BoxTexts();
@@ -179,14 +221,160 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         << book->GetStatusText() << "\nboxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
     EXPECT_EQ(book->Rows(1).OrderNumber(0), best);
     EXPECT_EQ(book->Grid(COutstandingOrdersInq::kBuyGridId)->GetCellText(0, COrderBookRows::kColCancelled), "CXL");
+    // The cancellation names the order as it was entered.
+    const std::string cancel = sim.Command("last-request 2070");
+    ASSERT_EQ(cancel.rfind("ok", 0), 0u) << cancel;
+    EXPECT_EQ(Value(cancel, "order_number"), Number(best)) << cancel;
+    for (const char* name : {"token", "instrument", "symbol", "expiry", "strike", "option_type", "account", "book",
+                             "side", "quantity", "price", "pro_client", "open_close", "participant", "user",
+                             "branch", "broker", "disclosed", "min_fill"})
+        EXPECT_EQ(Value(cancel, name), Value(bestEntry, name)) << name << "\ncancel " << cancel << "\nentry "
+                                                               << bestEntry;
+
+    // The host trades one buy fully and one partly: Home (from the next
+    // page: on the first, Home only says so) shows what rests.
+    const double second = book->Rows(1).OrderNumber(1), third = book->Rows(1).OrderNumber(2);
+    EXPECT_EQ(sim.Command("fill " + Number(second) + " 2").rfind("ok", 0), 0u);
+    EXPECT_EQ(sim.Command("fill " + Number(third) + " 1").rfind("ok", 0), 0u);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            book->Navigate(VK_NEXT);
+            book->Navigate(VK_HOME);
+            return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000};
+        },
+        15000))
+        << ::testing::PrintToString(Prices(*book, 1)) << "\nstored: " << [&] {
+               std::string d;
+               std::vector<ldb_order_info> rows;
+               t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(rows);
+               for (const ldb_order_info& r : rows)
+                   d += Number(r.order_number) + "/" + std::to_string(r.signed_price) + "/" +
+                        std::to_string(r.row_kind) + "/" + std::to_string(r.status) + "/" +
+                        std::to_string(r.quantity_remaining) + " ";
+               return d;
+           }() << "\nnumbers " << Number(best) << " " << Number(second) << " " << Number(third)
+        << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1), "7");
+    // The exchange cancels the best sell: its row is marked at once.
+    const double sell = book->Rows(2).OrderNumber(0);
+    EXPECT_EQ(sim.Command("cancel " + Number(sell) + " exchange").rfind("ok", 0), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return book->Rows(2).Find(0)->cancelled; }, 15000)) << sim.Log();
+    EXPECT_EQ(book->Rows(2).OrderNumber(0), sell);
+    book->Navigate(VK_NEXT);
+    book->Navigate(VK_HOME);
+    EXPECT_EQ(Prices(*book, 2), (std::vector<int32_t>{841000000, 842000000, 843000000, 844000000}));
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalSellGridId)->GetCellText(0, 1), "12");
     // Ctrl+Delete for another dealer is refused before anything goes out.
     book->SetCtrlText(COutstandingOrdersInq::kDealer, "9999");
     book->CancelAllOrders();
     EXPECT_EQ(book->GetStatusText(), "Cannot cancel orders");
+    EXPECT_EQ(sim.Command("last-request 2060").rfind("error", 0), 0u);
+    // For the dealer's own orders it goes out, and the host cancels them all.
+    book->SetCtrlText(COutstandingOrdersInq::kDealer, "1001");
+    book->CancelAllOrders();
+    std::string all;
+    EXPECT_TRUE(PumpUntil([&] { return (all = sim.Command("last-request 2060")).rfind("ok", 0) == 0; }, 15000))
+        << book->GetStatusText() << "\nboxes: " << BoxTexts();
+    EXPECT_EQ(Value(all, "token"), std::to_string(token)) << all;
+    EXPECT_EQ(Value(all, "symbol"), "USDINR") << all;
+    EXPECT_TRUE(PumpUntil([&] { return book->Rows(1).Find(3)->cancelled && book->Rows(2).Find(3)->cancelled; },
+                          15000))
+        << all << "\nhostsim log:\n" << sim.Log();
     // Esc from the page without an order window: the criteria bar again.
     book->OnEscape();
     EXPECT_FALSE(book->IsShowingResults());
     EXPECT_EQ(book->Orders(), nullptr);
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// The member's corporate manager, whose own records hold none of the
+// dealer's orders, names the dealer: every page comes from the host.
+TEST_F(OrderBookEndToEnd, TheManagerPagesTheDealersOrdersThroughTheHost) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    RestTheBook();
+    ASSERT_FALSE(HasFailure());
+    CAppSession& s = t.Session();
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("7001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("corp7001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        << BoxTexts() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    ASSERT_EQ(market.m_UserType, 4);
+    EXPECT_EQ(Stored(), 0);
+
+    COutstandingOrdersInq* book = OpenBook();
+    ASSERT_NE(book, nullptr) << BoxTexts();
+    NameTheContract(book);
+    book->SetCtrlText(COutstandingOrdersInq::kBranch, "0");
+    book->SetCtrlText(COutstandingOrdersInq::kDealer, "1001");
+    book->OnDefaultAction();
+    ASSERT_TRUE(PumpUntil([&] { return book->IsShowingResults(); }, 15000))
+        << book->GetStatusText() << "\nhostsim log:\n" << sim.Log();
+    EXPECT_EQ(Prices(*book, 1), (std::vector<int32_t>{824000000, 823000000, 822000000, 821500000}));
+    EXPECT_EQ(Prices(*book, 2), (std::vector<int32_t>{840500000, 841000000, 842000000, 843000000}));
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1), "12");
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalSellGridId)->GetCellText(0, 1), "15");
+
+    auto pageUntil = [&](int key, std::vector<int32_t> buys, std::vector<int32_t> sells) {
+        book->Navigate(key);
+        return PumpUntil([&] { return Prices(*book, 1) == buys && Prices(*book, 2) == sells; }, 15000);
+    };
+    EXPECT_TRUE(pageUntil(VK_NEXT, {821000000, 820500000}, {844000000}))
+        << ::testing::PrintToString(Prices(*book, 1)) << ::testing::PrintToString(Prices(*book, 2));
+    book->Navigate(VK_NEXT);
+    EXPECT_TRUE(PumpUntil([&] { return book->GetStatusText() == "End of list."; }, 15000)) << book->GetStatusText();
+    EXPECT_EQ(Prices(*book, 2), std::vector<int32_t>{844000000}) << "the page shown stays";
+    EXPECT_TRUE(pageUntil(VK_PRIOR, {824000000, 823000000, 822000000, 821500000},
+                          {840500000, 841000000, 842000000, 843000000}))
+        << ::testing::PrintToString(Prices(*book, 1)) << ::testing::PrintToString(Prices(*book, 2));
+    EXPECT_TRUE(pageUntil(VK_END, {822000000, 821500000, 821000000, 820500000},
+                          {841000000, 842000000, 843000000, 844000000}))
+        << ::testing::PrintToString(Prices(*book, 1)) << ::testing::PrintToString(Prices(*book, 2));
+    EXPECT_TRUE(pageUntil(VK_HOME, {824000000, 823000000, 822000000, 821500000},
+                          {840500000, 841000000, 842000000, 843000000}))
+        << ::testing::PrintToString(Prices(*book, 1)) << ::testing::PrintToString(Prices(*book, 2));
+
+    // A refused inquiry shows the host's text.
+    book->OnEscape();
+    ASSERT_FALSE(book->IsShowingResults());
+    EXPECT_EQ(sim.Command("reject 1040 16000 text=The inquiry is refused. Try later").rfind("ok", 0), 0u);
+    book->OnDefaultAction();
+    EXPECT_TRUE(PumpUntil([&] { return book->GetStatusText() == "The inquiry is refused."; }, 15000))
+        << book->GetStatusText();
+    EXPECT_FALSE(book->IsShowingResults());
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// A click on a row opens the order window for cancelling that order.
+TEST_F(OrderBookEndToEnd, AClickOpensTheOrderForCancellation) {
+    constexpr int16_t kCancellation = 4;
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    RestTheBook();
+    ASSERT_FALSE(HasFailure());
+    COutstandingOrdersInq* book = OpenBook();
+    ASSERT_NE(book, nullptr) << BoxTexts();
+    NameTheContract(book);
+    book->OnDefaultAction();
+    ASSERT_TRUE(PumpUntil([&] { return book->IsShowingResults(); }, 15000)) << book->GetStatusText();
+
+    book->OnGridClick(COutstandingOrdersInq::kBuyGridId, CGridCtrl::kCodeLDown, 1);
+    COrderWindow* window = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            window = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+            return window && window->GetRequest() && window->GetRequest()->requestKind == kCancellation &&
+                   ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(book->Rows(1).OrderNumber(1)));
+
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 

@@ -181,6 +181,8 @@ int COSOrdersFO::SendHost(int key) {
     case kOsKeyPageDown:
     case kOsKeyPageUp: {
         const bool down = key == kOsKeyPageDown;
+        if (down && m_HostNothingAfter) return kOsEndOfList;
+        if (!down && m_HostNothingBefore) return kOsFirstPage;
         m_Request.direction = down ? 'D' : 'U';
         const int16_t counts[2] = {m_BuyCount, m_SellCount};
         const RECORD_DATA* rows[2] = {m_BuyRows, m_SellRows};
@@ -262,6 +264,21 @@ int COSOrdersFO::OnHostReply(const char* message, int length, int& result, OS_PA
         result = kOsResultWaitHost;
         return 0;
     }
+    // Nothing before or after the page shown: that page stays, its rows stay
+    // the boundaries, and the same key again is answered without asking.
+    if (reply.buy_count == 0 && reply.sell_count == 0) {
+        if (m_Request.direction == 'U') {
+            m_HostNothingBefore = 1;
+            result = kOsFirstPage;
+            return 0;
+        }
+        if (m_Request.direction == 'D') {
+            m_HostNothingAfter = 1;
+            result = kOsEndOfList;
+            return 0;
+        }
+    }
+    m_HostNothingBefore = m_HostNothingAfter = 0;
     m_BuyCount = reply.buy_count;
     m_SellCount = reply.sell_count;
     for (int i = 0; i < 4; ++i) m_MarketStatus[i] = reply.market_status[i];
@@ -269,16 +286,6 @@ int COSOrdersFO::OnHostReply(const char* message, int length, int& result, OS_PA
     TakeHostRows(reply.sell_rows, m_SellCount, 2, m_SellRows);
     m_Totals[0] = reply.buy_total;
     m_Totals[1] = reply.sell_total;
-    if (m_BuyCount == 0 && m_SellCount == 0) {
-        if (m_Request.direction == 'U') {
-            result = kOsFirstPage;
-            return 0;
-        }
-        if (m_Request.direction == 'D') {
-            result = kOsEndOfList;
-            return 0;
-        }
-    }
     FillPage(page);
     return 1;
 }

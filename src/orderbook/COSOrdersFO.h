@@ -115,6 +115,10 @@ private:
     int32_t m_Waiting = 0;
     int32_t m_HostAtEnd = 0;
     int32_t m_HostAtStart = 0;
+    // Set by an empty reply to Page Up or Page Down: the page shown stays,
+    // and the same key is answered without asking again.
+    int32_t m_HostNothingBefore = 0;
+    int32_t m_HostNothingAfter = 0;
     RECORD_DATA m_HostShortFirst[2] = {};
     RECORD_DATA m_HostShortLast[2] = {};
 };

@@ -8,6 +8,7 @@
 #include "localdb/tests/OrderTestDb.h"
 #include "common/WireBytes.h"
 #include "orderbook/COSOrdersFO.h"
+#include "OsHostReplyBytes.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -299,6 +300,8 @@ TEST(OrderBookPriceText, SentinelsAndStopLoss) {
 
 namespace {
 
+using orderbooktest::HostPage;
+
 class CapturingSender : public IOsHostSender {
 public:
     bool Post(const uint8_t* bytes, size_t length) override {
@@ -308,30 +311,6 @@ public:
     std::vector<std::vector<uint8_t>> sent;
     bool accept = true;
 };
-
-// A 1041 with the given buys and sells (price, order number), each row
-// at time 50 and quantity 10.
-std::vector<uint8_t> HostPage(const std::vector<std::pair<int32_t, double>>& buys,
-                              const std::vector<std::pair<int32_t, double>>& sells) {
-    std::vector<uint8_t> b(kOsInquiryReplyLength, 0);
-    const int16_t code = TC_OS_INQUIRY_REPLY;
-    std::memcpy(b.data() + 10, &code, 2);
-    wire::PutBe16(b.data() + 44, static_cast<uint16_t>(buys.size()));
-    wire::PutBe16(b.data() + 46, static_cast<uint16_t>(sells.size()));
-    auto put = [&](size_t at, int32_t price, double number) {
-        b[at + 6] = '1';
-        wire::PutBe32(b.data() + at + 20, static_cast<uint32_t>(price));
-        wire::PutBe32(b.data() + at + 26, 50);
-        uint64_t bits;
-        std::memcpy(&bits, &number, 8);
-        wire::PutBe32(b.data() + at + 30, static_cast<uint32_t>(bits >> 32));
-        wire::PutBe32(b.data() + at + 34, static_cast<uint32_t>(bits));
-        wire::PutBe32(b.data() + at + 38, 10);
-    };
-    for (size_t i = 0; i < buys.size(); ++i) put(56 + 42 * i, -buys[i].first, buys[i].second);
-    for (size_t i = 0; i < sells.size(); ++i) put(224 + 42 * i, sells[i].first, sells[i].second);
-    return b;
-}
 
 int32_t Be32At(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(wire::GetBe32(b.data() + at)); }
 
@@ -424,4 +403,40 @@ TEST_F(OrderBookEngineTest, AllBooksForAnotherDealerIsRefusedBeforeAsking) {
     OS_PAGE_DATA page;
     EXPECT_EQ(Query(page), 0);
     EXPECT_EQ(result_, kOsAllBooksOwnUserOnly);
+}
+
+// After the host has nothing past the page shown, that page and its
+// boundaries stay: the same key again is answered here, and the other
+// direction asks from the rows still on screen.
+TEST_F(OrderBookEngineTest, HostEndAndStartRepeatWithoutAskingAndKeepThePage) {
+    session_.user_type = 1;
+    CapturingSender sender;
+    engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+    engine_->SetHostSender(&sender);
+    OS_PAGE_DATA page{};
+    ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+    char text[129];
+    auto offer = [&](std::vector<uint8_t> bytes) {
+        page = OS_PAGE_DATA{};
+        result_ = 0;
+        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                    result_, page, text);
+    };
+    ASSERT_EQ(offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}})), 1);
+
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(result_, kOsEndOfList);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
+    EXPECT_EQ(sender.sent.size(), 2u) << "End of list again without a request";
+
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsResultWaitHost);
+    ASSERT_EQ(sender.sent.size(), 3u);
+    EXPECT_EQ(sender.sent[2][122], 'U');
+    EXPECT_EQ(Be32At(sender.sent[2], 86), -120);  // first buy of the page still shown
+    EXPECT_EQ(Be32At(sender.sent[2], 90), 130);
+    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(result_, kOsFirstPage);
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsFirstPage);
+    EXPECT_EQ(sender.sent.size(), 3u) << "First page again without a request";
 }
