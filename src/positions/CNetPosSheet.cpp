@@ -275,6 +275,9 @@ bool CNetPosSheet::DerivativesInForce() const {
 
 BOOL CNetPosSheet::OnInitDialog() {
   CPropertySheet::OnInitDialog();
+  // The connection delivers the host's replies to the handles in the registry: the entry the
+  // constructor made had no window yet, so it is written again now that the sheet has one.
+  if (CAppSession* s = GetAppSession()) s->SetRegistryEntry(kKindNetPosSheet, 0, this, ::GetCurrentThreadId());
   auto rectOf = [this](UINT id) {
     CRect r;
     if (CWnd* w = GetDlgItem(static_cast<int>(id))) {

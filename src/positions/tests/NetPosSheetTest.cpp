@@ -295,6 +295,13 @@ class NetPosHostTest : public NetPosSheetTest {
   }
 };
 
+// The connection posts a 1772 to the handles registered for the sheet's kind:
+// the sheet's own window must be among them once it is up.
+TEST_F(NetPosHostTest, TheConnectionFindsTheSheetsWindow) {
+  OpenMemberLevel();
+  EXPECT_EQ(session.g_WindowList.Handles(kKindNetPosSheet), std::vector<HWND>{sheet->m_hWnd});
+}
+
 TEST_F(NetPosHostTest, RequestBytesAndThreePagesShownOnceInOrder) {
   OpenMemberLevel();
   const std::vector<uint8_t>& r = link.sent[0];
