@@ -9,12 +9,15 @@
 #include <regex>
 
 #include "PrintEndToEnd.h"
+#include "app/COTInitiator.h"
+#include "common/OtInitInfo.h"
 #include "platform/window/MessageBox.h"
 #include "printing/COTOfflinePrint.h"
 
 namespace {
 
 using logone2e::BoxTexts;
+using logone2e::FindView;
 using testsupport::PumpUntil;
 
 class SlipEndToEnd : public printe2e::PrintEndToEndBase {
@@ -63,6 +66,52 @@ protected:
         std::smatch m;
         return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
     }
+    // The order log's modification of the dealer's order: the order window
+    // loads it from the local records once its confirmation is stored, the
+    // dealer types the new quantity, keypad Enter and the confirm key send it.
+    bool ModifyTheOrder(const std::string& number, const std::string& quantity) {
+        CAppSession& s = t.Session();
+        COrderWindow* window = FindView<COrderWindow>(s, kKindOrderWindow);
+        if (!window || !COTInitiator::GetInstance()) return false;
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+        const double orderNumber = std::strtod(number.c_str(), nullptr);
+        if (!PumpUntil([&] {
+                std::vector<ldb_order_info> rows;
+                s.m_pDatabase->ReadOrderVersions(orderNumber, rows, 1);
+                return std::any_of(rows.begin(), rows.end(), [](const ldb_order_info& o) { return o.status == 1; });
+            }, 15000))
+            return false;
+        OT_INIT_INFO request{};
+        request.side = 1;  // the dealer's buy order
+        request.requestKind = 3;
+        request.source = 14;
+        request.market = 1;
+        request.listFlag = 1;
+        request.orderNumber = orderNumber;
+        COTInitiator::GetInstance()->OpenOTWindow(&request);
+        if (!PumpUntil([&] {
+                return window->GetRequest() && window->GetRequest()->requestKind == 3 &&
+                       window->FieldShown(FLD_QUANTITY) && window->FieldText(FLD_SYMBOL) == "USDINR";
+            }, 15000))
+            return false;
+        window->GetCtrl(FLD_QUANTITY)->SetFocus();
+        for (char c : quantity) platform::display::InjectKeyPress(static_cast<UINT>(c));
+        testsupport::PumpPending();
+        platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+        testsupport::PumpPending();
+        if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+            platform::display::InjectKeyPress(VK_CONTROL, 1);  // the right-hand Ctrl confirms
+            testsupport::PumpPending();
+        }
+        return true;
+    }
+    // The slip's title: the first of titles its text holds.
+    static std::string TitleOf(const std::string& text, const std::vector<std::string>& titles) {
+        for (const std::string& title : titles)
+            if (text.find(title) != std::string::npos) return title;
+        return "";
+    }
 };
 
 TEST_F(SlipEndToEnd, HostConfirmationsPrintOneSlipEachAndTheDatabaseReprintsThem) {
@@ -95,11 +144,27 @@ TEST_F(SlipEndToEnd, HostConfirmationsPrintOneSlipEachAndTheDatabaseReprintsThem
     const std::string second = Slip(++slips);
     const std::string secondNumber = Match(second, R"(Order:(\d+))");
     ASSERT_FALSE(secondNumber.empty()) << second;
+
+    // Its modification, refused by the host: the rejection slip names the
+    // order as it stands, at its old quantity.
+    Sim("reject 2040 16346");
+    ASSERT_TRUE(ModifyTheOrder(secondNumber, std::to_string(std::atoi(quantity.c_str()) * 2))) << BoxTexts();
+    const std::string refused = Slip(++slips);
+    EXPECT_NE(refused.find("ORDER MODIFICATION REJECTION SLIP"), std::string::npos) << refused;
+    EXPECT_EQ(Match(refused, R"(Order:(\d+))"), secondNumber) << refused;
+    EXPECT_EQ(Match(refused, R"(for Qty:(\d+))"), quantity) << refused;
+    EXPECT_EQ(WaitForPdfs(slips + 1, 1000).size(), slips) << "one slip for the refusal";
+
     Sim("cancel " + secondNumber + " exchange");
     EXPECT_NE(Slip(++slips).find("ORDER CANCELLATION SLIP"), std::string::npos);
 
-    // Tabular: a give-up approval, a two-leg order with both legs, an exercise.
+    // Tabular: the fill as a participant's trade, its give-up approved, a
+    // two-leg order with both legs, an exercise.
     ASSERT_NO_FATAL_FAILURE(SetOnlinePrinting(COTOnlinePrint::kTabular));
+    Sim("emit 4508 fill=" + fillNumber);
+    const std::string participant = Slip(++slips);
+    EXPECT_NE(participant.find("PARTICIPANT TRADE SLIP"), std::string::npos) << participant;
+    EXPECT_NE(participant.find(fillNumber), std::string::npos) << participant;
     Sim("emit 4502 fill=" + fillNumber);
     const std::string giveUp = Slip(++slips, "e2e_slip_giveup.pdf");
     EXPECT_NE(giveUp.find("GIVEUP TRADE APPROVAL CONFIRMATION SLIP"), std::string::npos) << giveUp;
@@ -114,10 +179,33 @@ TEST_F(SlipEndToEnd, HostConfirmationsPrintOneSlipEachAndTheDatabaseReprintsThem
     Sim("emit 4002 error=16001");
     EXPECT_EQ(WaitForPdfs(slips + 1, 2000).size(), slips);  // a refused request prints nothing
 
-    // A burst from another workstation: one slip per confirmation, none lost.
+    // A burst from another workstation: one slip per confirmation, none lost,
+    // in the order the host sent them: cycles of an order's entry,
+    // modification and two fills, then a second order's entry and
+    // cancellation.
     Sim("burst 20");
     slips += 20;
-    EXPECT_EQ(WaitForPdfs(slips, 60000).size(), slips) << BoxTexts();
+    const auto burst = WaitForPdfs(slips, 60000);
+    EXPECT_EQ(burst.size(), slips) << BoxTexts();
+    if (burst.size() == slips) {
+        const std::vector<std::string> titles = {"ORDER CONFIRMATION SLIP", "ORDER MODIFICATION SLIP",
+                                                 "TRADE CONFIRMATION SLIP", "ORDER CANCELLATION SLIP"};
+        const int cycle[6] = {0, 1, 2, 2, 0, 3};
+        double previous = 0;
+        for (size_t i = 0; i < 20; ++i) {
+            const std::string text = PdfText(burst[slips - 20 + i]);
+            EXPECT_EQ(TitleOf(text, titles), titles[static_cast<size_t>(cycle[i % 6])]) << i << ": " << text;
+            const double number = std::atof(Match(text, R"(ORDER NO\.\s*:\s*(\d+))").c_str());
+            EXPECT_GT(number, 0) << i << ": " << text;
+            // A new order at the cycle's first and fifth slip, the same one between.
+            if (i % 6 == 0 || i % 6 == 4) {
+                EXPECT_GT(number, previous) << i;
+            } else {
+                EXPECT_EQ(number, previous) << i;
+            }
+            previous = number;
+        }
+    }
 
     // An unknown printer: the slip's one warning, and the terminal goes on.
     platform::MessageBoxService::Instance().Clear();
@@ -144,6 +232,19 @@ TEST_F(SlipEndToEnd, HostConfirmationsPrintOneSlipEachAndTheDatabaseReprintsThem
     const auto pdfs = WaitForPdfs(slips + static_cast<size_t>(reprinted));
     ASSERT_EQ(pdfs.size(), slips + static_cast<size_t>(reprinted)) << BoxTexts();
     EXPECT_NE(PdfText(pdfs[slips]).find(orderNumber), std::string::npos);
+    slips += static_cast<size_t>(reprinted);
+
+    // Its give-up mode: Approve alone reprints the approved give-up.
+    ::SendMessage(::GetDlgItem(dialog->m_hWnd, COTOfflinePrint::kGiveUp), BM_CLICK, 0, 0);
+    for (const auto& [id, on] : {std::pair{COTOfflinePrint::kConfirmation, true}, {COTOfflinePrint::kRejection, false}})
+        if ((::SendMessage(::GetDlgItem(dialog->m_hWnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
+            ::SendMessage(::GetDlgItem(dialog->m_hWnd, id), BM_CLICK, 0, 0);
+    ::SendMessage(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    dialog->GetDlgItemText(COTOfflinePrint::kStatus, status, sizeof status);
+    EXPECT_EQ(std::string(status), "1 slips sent for printing");
+    const std::string again = Slip(++slips);
+    EXPECT_NE(again.find("GIVEUP TRADE APPROVAL CONFIRMATION SLIP"), std::string::npos) << again;
+    EXPECT_NE(again.find(fillNumber), std::string::npos) << again;
     ::SendMessage(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_EQ(GetOfflinePrintDlg(), nullptr);
 }
