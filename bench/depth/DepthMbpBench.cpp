@@ -20,8 +20,10 @@
 // goes first alternates from run to run: bare_first), 9 runs. BM_MbpFeed's
 // ratio is that run's path CPU time over its baseline's, judged on the median
 // of the 9 runs (goal: within 2.0); BM_BareGridFeed reports each run's
-// baseline half. cells_painted counts the cells each side painted;
-// cells_right is 1 when the window's grids show the last book's texts.
+// baseline half (run by itself, it runs the pairs). cells_painted counts the
+// cells each side painted (the path's also repaint the highlights' colours);
+// cells_right is 1 when both windows show their last book's traded quantity
+// and best bid.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
