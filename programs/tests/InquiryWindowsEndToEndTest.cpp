@@ -89,6 +89,7 @@ TEST_F(InquiryWindowsEndToEnd, ADealersActivityLogShowsItsPage) {
     CActivityLogInq* log = Open<CActivityLogInq>(ID_ACTIVITY_LOG, kKindActivityLogInq);
     ASSERT_NE(log, nullptr) << BoxTexts();
     ASSERT_TRUE(PumpUntil([&] { return log->InCriteriaMode(); }, 5000));
+    Save(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())), "activity_log_criteria_e2e.png");
     Enter(log);
     ASSERT_NE(log->Query(), nullptr) << log->GetStatusText();
     EXPECT_EQ(log->Query()->IsLocalSource(), 1);
@@ -168,15 +169,16 @@ TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {
     EXPECT_EQ(order->GetRequest()->auctionNumber, 2);
     EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "2");
 
-    // Back on the auction grid, the arrows bring the neighbouring rows' numbers.
+    // Back on the auction grid, each arrow moves the selection and brings its number.
     g.SetFocus();
     testsupport::PumpPending();
-    platform::display::InjectKeyPress(VK_DOWN);
+    for (UINT key : {VK_DOWN, VK_DOWN}) platform::display::InjectKeyPress(key);
     testsupport::PumpPending();
-    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "3");
+    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "4");
+    EXPECT_EQ(g.GetSelectedRow(), 3);
     platform::display::InjectKeyPress(VK_UP);
     testsupport::PumpPending();
-    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "1");
+    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "3");
     EXPECT_TRUE(auction->IsGridShown());
 
     // Esc reaches the order window, which closes; the inquiry stays.
