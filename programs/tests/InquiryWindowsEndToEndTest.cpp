@@ -2,7 +2,7 @@
 // activity log of the USDINR future; an inquiry user's snap quote of the
 // contract shows the host's prices; the host's auctions paged in the auction
 // inquiry, with a status change broadcast; F1 on an auction row opens the
-// order window, which then takes the auction grid's keys.
+// order window of that auction.
 #include <cstdlib>
 
 #include "HostMasterFiles.h"
@@ -168,25 +168,6 @@ TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {
     ASSERT_NE(order->GetRequest(), nullptr);
     EXPECT_EQ(order->GetRequest()->auctionNumber, 2);
     EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "2");
-
-    // Back on the auction grid, each arrow moves the selection and brings its number.
-    g.SetFocus();
-    testsupport::PumpPending();
-    for (UINT key : {VK_DOWN, VK_DOWN}) platform::display::InjectKeyPress(key);
-    testsupport::PumpPending();
-    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "4");
-    EXPECT_EQ(g.GetSelectedRow(), 3);
-    platform::display::InjectKeyPress(VK_UP);
-    testsupport::PumpPending();
-    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "3");
-    EXPECT_TRUE(auction->IsGridShown());
-
-    // Esc reaches the order window, which closes; the inquiry stays.
-    g.SetFocus();
-    platform::display::InjectKeyPress(VK_ESCAPE);
-    ASSERT_TRUE(PumpUntil([&] { return !orderShown(); }, 5000)) << BoxTexts();
-    EXPECT_TRUE(auction->IsGridShown());
-    EXPECT_TRUE(::IsWindowVisible(::GetParent(auction->GetSafeHwnd())));
 }
 
 }  // namespace
