@@ -1,7 +1,8 @@
 // The inquiry windows end to end against the host simulator: a dealer's
 // activity log of the USDINR future; an inquiry user's snap quote of the
 // contract shows the host's prices; the host's auctions paged in the auction
-// inquiry, with a status change broadcast.
+// inquiry, with a status change broadcast; F1 on an auction row opens the
+// order window of that auction.
 #include <cstdlib>
 
 #include "HostMasterFiles.h"
@@ -11,6 +12,7 @@
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CAucInquiry.h"
 #include "inquiry/CSnapQuote.h"
+#include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/gfx/Images.h"
@@ -87,6 +89,7 @@ TEST_F(InquiryWindowsEndToEnd, ADealersActivityLogShowsItsPage) {
     CActivityLogInq* log = Open<CActivityLogInq>(ID_ACTIVITY_LOG, kKindActivityLogInq);
     ASSERT_NE(log, nullptr) << BoxTexts();
     ASSERT_TRUE(PumpUntil([&] { return log->InCriteriaMode(); }, 5000));
+    Save(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())), "activity_log_criteria_e2e.png");
     Enter(log);
     ASSERT_NE(log->Query(), nullptr) << log->GetStatusText();
     EXPECT_EQ(log->Query()->IsLocalSource(), 1);
@@ -151,6 +154,20 @@ TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {
     ASSERT_TRUE(PumpUntil([&] { return g.GetCellText(1, 1) == "S"; }, 15000)) << sim.Log();
     EXPECT_EQ(g.GetCellText(0, 1), "P");
     Save(CWnd::FromHandle(::GetParent(auction->GetSafeHwnd())), "auction_inquiry_e2e.png");
+
+    // F1 with the auction inquiry on top: the order window of the selected row.
+    g.SelectRow(1);
+    t.Frame()->SendMessage(WM_COMMAND, ID_BUY_ORDER_ENTRY, 0);
+    COrderWindow* order = nullptr;
+    auto orderShown = [&] {
+        order = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+        return order && ::IsWindowVisible(::GetParent(order->GetSafeHwnd()));
+    };
+    ASSERT_TRUE(PumpUntil(orderShown, 15000)) << BoxTexts();
+    testsupport::PumpPending();
+    ASSERT_NE(order->GetRequest(), nullptr);
+    EXPECT_EQ(order->GetRequest()->auctionNumber, 2);
+    EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "2");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "inquiry/CActivityLogHelper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,6 +71,10 @@ ACTIVITY_LOG_RECORD DecodeRecord(const HostMessage& m, size_t at) {
     return r;
 }
 
+// A buy's prices are shown negated; the host's most negative value has no
+// opposite and is already negative, so it stays as it came.
+int32_t BuyNegated(int32_t price) { return price == INT32_MIN ? price : -price; }
+
 void ConvertHost(const ACTIVITY_LOG_RECORD& r, ACTIVITY_LOG_ROW& row) {
     row.user_id = r.user_id;
     std::memcpy(row.participant, r.participant, sizeof r.participant);
@@ -78,7 +83,7 @@ void ConvertHost(const ACTIVITY_LOG_RECORD& r, ACTIVITY_LOG_ROW& row) {
     row.order_number = r.order_number;
     row.buy_sell = r.buy_sell;
     row.quantity = r.quantity;
-    row.price = (r.buy_sell == 1 && r.price != 0) ? -r.price : r.price;
+    row.price = (r.buy_sell == 1 && r.price != 0) ? BuyNegated(r.price) : r.price;
     const uint16_t terms = static_cast<uint16_t>(r.order_terms[0] | r.order_terms[1] << 8);
     row.activity_code[0] = r.activity_code[0];
     row.activity_code[1] = r.activity_code[1];
@@ -95,7 +100,7 @@ void ConvertHost(const ACTIVITY_LOG_RECORD& r, ACTIVITY_LOG_ROW& row) {
         row.minimum_fill = r.minimum_fill;
         const uint16_t copied = kTermAllOrNone | kTermMinFill;
         row.order_terms = static_cast<uint16_t>((row.order_terms & ~copied) | (terms & copied));
-        row.trigger_price = r.buy_sell == 1 ? -r.trigger_price : r.trigger_price;
+        row.trigger_price = r.buy_sell == 1 ? BuyNegated(r.trigger_price) : r.trigger_price;
     } else {
         row.price_kind = ' ';
     }

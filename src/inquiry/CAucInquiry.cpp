@@ -585,7 +585,7 @@ void CAucInquiry::KeepSelectionInPage() {
         m_pGrid->SelectRow(m_nRowCount - 1);
 }
 
-void CAucInquiry::OnGridKey(UINT key, UINT flags) {
+LRESULT CAucInquiry::OnGridKey(UINT key, UINT flags) {
     CWnd* order = CUtility::GetActiveWindowOfKind(kKindOrderWindow);
     auto forward = [&](LPARAM number) {
         if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
@@ -594,24 +594,28 @@ void CAucInquiry::OnGridKey(UINT key, UINT flags) {
     if (key == VK_ESCAPE) {
         if (order) forward(0);
         else OnEscape();
-        return;
+        return 0;
     }
     if (key >= VK_PRIOR && key <= VK_HOME) {
         OnPageKey(key);
-        return;
+        return 0;
     }
-    if (!order || !m_pGrid) return;
+    // The arrows move the grid's selection as in any list, so the number sent
+    // is that of the row the dealer now sees selected, and a second Down goes on.
     if (key == VK_UP || key == VK_DOWN) {
+        if (!order || !m_pGrid) return 1;
         const int selected = std::max(m_pGrid->GetSelectedRow(), 0);
         int target = selected;
         if (key == VK_DOWN && selected < m_pGrid->GetRowCount() - 1) target = selected + 1;
         if (key == VK_UP && selected > 0) target = selected - 1;
         order->SendMessage(WM_AUCTION_LIST_KEY, key, std::atoi(m_pGrid->GetCellText(target, 0).c_str()));
-        return;
+        return 1;
     }
+    if (!order || !m_pGrid) return 0;
     if ((key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) ||
         (key == VK_RETURN && flags == 0x11C))
         forward(0);
+    return 0;
 }
 
 BOOL CAucInquiry::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -637,9 +641,7 @@ BOOL CAucInquiry::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         case CGridCtrl::kCodeLDbl: OpenOrderForSelectedRow(); return answer(1);
         case CGridCtrl::kCodeSelection: KeepSelectionInPage(); return answer(1);
         case CGridCtrl::kCodeLDown: SetFocusFlag(0); return answer(1);
-        case CGridCtrl::kCodeKeyDown:
-            OnGridKey(static_cast<UINT>(n->y), static_cast<UINT>(n->x));
-            return answer(0);
+        case CGridCtrl::kCodeKeyDown: return answer(OnGridKey(static_cast<UINT>(n->y), static_cast<UINT>(n->x)));
         case CGridCtrl::kCodeColumnToggle:
             if (m_pGrid && n->flag >= 0 && n->flag < kColumns)
                 m_pGrid->SetColumnWidth(n->flag, m_pGrid->GetColumnWidth(n->flag) == 0 ? m_nDefaultWidths[n->flag] : 0);

@@ -92,7 +92,8 @@ public:
     // A reply or broadcast of `m`'s bytes; 1 when it changed the window.
     int TakeHostData(const HostMessage& m, int market);
     void OnPageKey(UINT key);
-    void OnGridKey(UINT key, UINT flags);
+    // A key of the grid; the answer to its notification (1: the grid moves its selection too).
+    LRESULT OnGridKey(UINT key, UINT flags);
     void OpenOrderForSelectedRow();
     void OnMenuCommand(UINT id);
     void KeepSelectionInPage();

@@ -1,5 +1,8 @@
 #include "inquiry/CLiqSch.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +69,13 @@ std::string RangeText(uint32_t lower, uint32_t upper, int decimals) {
     return Padded(low, 10) + "     to " + Padded(high, 10) + "  ";
 }
 
+// A total travels as a double: one that is no number shows 0, one beyond the
+// shown field's range its nearest end (a plain conversion of either is undefined).
+int32_t TotalQuantity(double total) {
+    if (std::isnan(total)) return 0;
+    return static_cast<int32_t>(std::clamp(total, double(INT32_MIN), double(INT32_MAX)));
+}
+
 bool ReadReply(const uint8_t* reply, size_t length, bool multiStream, bool ato, int decimals,
                LIQ_SCHEDULE_TABLE& table) {
     if (reply == nullptr || length < ReplyLength(multiStream)) return false;
@@ -92,8 +102,8 @@ bool ReadReply(const uint8_t* reply, size_t length, bool multiStream, bool ato, 
             row.orders = m.Be32(at + 12);
         }
     }
-    out.totalBuy = static_cast<int32_t>(m.BeDouble(kTotalsAt));
-    out.totalSell = static_cast<int32_t>(m.BeDouble(kTotalsAt + 8));
+    out.totalBuy = TotalQuantity(m.BeDouble(kTotalsAt));
+    out.totalSell = TotalQuantity(m.BeDouble(kTotalsAt + 8));
     if (m.Short()) return false;
     table = out;
     return true;

@@ -1,5 +1,6 @@
 // The activity log helper: where pages come from, local paging over the
 // user database, the 1050 request bytes and the 1051 decode.
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -394,6 +395,20 @@ TEST_F(ActivityLogHostTest, ReplyDecode) {
     EXPECT_EQ(t.order_terms, 0);
     EXPECT_EQ(std::string(t.activity_code, 2), "S ");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.page_key), 4), "KEY1");
+}
+
+// A buy at the most negative price the field holds keeps it (its opposite does not exist).
+TEST_F(ActivityLogHostTest, ExtremeBuyPricesKeepTheirSign) {
+    ASSERT_EQ(helper.StartInquiry(Criteria()), 0);
+    std::vector<uint8_t> r = Reply(1, 1);
+    uint8_t* p = r.data() + kActivityLogRecordsAt;
+    wire::PutBe32(p + 34, 0x80000000u);
+    wire::PutBe32(p + 52, 0x80000000u);
+    ASSERT_EQ(Process(r), 0);
+    ASSERT_EQ(helper.RowCount(), 1);
+    const int32_t price = helper.Row(0).price, trigger = helper.Row(0).trigger_price;
+    EXPECT_EQ(price, INT32_MIN);
+    EXPECT_EQ(trigger, INT32_MIN);
 }
 
 TEST_F(ActivityLogHostTest, CountBeyondTheBytesAndErrors) {

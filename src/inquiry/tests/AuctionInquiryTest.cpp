@@ -407,6 +407,28 @@ TEST_F(AuctionInquiryTest, KeysGoToTheTopOrderWindow) {
     session.g_WindowList.Unregister(kKindOrderWindow, &order);
 }
 
+// Keys as the grid hands them: the arrows also move its selection, so a
+// second Down brings the next number again, with or without an order window.
+TEST_F(AuctionInquiryTest, GridArrowsMoveTheSelectionAndBringItsNumber) {
+    Enter(auction, "");
+    Reply(AuctionReply(Numbered(21, 25)));
+    CGridCtrl& g = *auction->Grid();
+    g.SelectRow(0);
+    g.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(g.GetSelectedRow(), 1);
+
+    OrderWindow order;
+    ASSERT_GE(session.g_WindowList.Register(kKindOrderWindow, &order, ::GetCurrentThreadId()), 0);
+    session.UpdateZOrder(&order.frame, 20);
+    for (UINT key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT}) g.SendMessage(WM_KEYDOWN, key, 0);
+    PumpPending();
+    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{VK_DOWN, 23}, {VK_DOWN, 24}, {VK_UP, 23}};
+    EXPECT_EQ(order.keys, expected);
+    EXPECT_EQ(g.GetSelectedRow(), 2);
+    session.RemoveFromZOrder(&order.frame);
+    session.g_WindowList.Unregister(kKindOrderWindow, &order);
+}
+
 TEST_F(AuctionInquiryTest, OrderEntryFromARow) {
     RecordingInitiator initiator;
     COTInitiator::SetInstance(&initiator);

@@ -1,6 +1,8 @@
 // The liquidity schedule dialog: its checks of the contract, the 1170 it
 // posts, both layouts of the 1171 with and without the ATO row, the error
 // replies, and the printed and saved report.
+#include <climits>
+#include <cmath>
 #include <map>
 
 #include "DialogFixture.h"
@@ -410,6 +412,15 @@ TEST_F(LiqSchTest, ReaderStaysInsideTheReply) {
         EXPECT_EQ(table.totalBuy, 3);
         table.totalBuy = 7;
     }
+    // Totals that are no number or beyond the field.
+    const std::vector<uint8_t> odd = Reply(true, Ten(1, 1), Ten(2, 2), std::nan(""), -1e12);
+    ASSERT_TRUE(liqsch::ReadReply(odd.data(), odd.size(), true, false, 4, table));
+    EXPECT_EQ(table.totalBuy, 0);
+    EXPECT_EQ(table.totalSell, INT32_MIN);
+    const std::vector<uint8_t> big = Reply(true, Ten(1, 1), Ten(2, 2), 1e12, 12.9);
+    ASSERT_TRUE(liqsch::ReadReply(big.data(), big.size(), true, false, 4, table));
+    EXPECT_EQ(table.totalBuy, INT32_MAX);
+    EXPECT_EQ(table.totalSell, 12);
 }
 
 }  // namespace
