@@ -22,8 +22,8 @@ using platform::dbengine::FieldType;
 //   costs in 103/104 and the unique sequence number in 105. Key files that
 //   the file list carries without a key of their own stay empty.
 // - Key 2068 (the contract's "pair of integers") is expiry date and strike.
-// - Key 8067 (previous trades): contract, CA level, market type, row kind,
-//   fill time, fill number, status. Key 8071 (capital-market outstanding
+// - Key 8067 (previous trades): contract, CA level, market type, buy/sell,
+//   row kind, fill time, fill number, auction number (0 in order records). Key 8071 (capital-market outstanding
 //   orders): symbol, series, buy/sell, signed price, activity time, book
 //   type, row kind, order number, status.
 // - Key 10090 (spread outstanding orders): the two leg contracts of 10088,
@@ -308,7 +308,7 @@ Dictionary UserDictionary() {
         .Key(KEY_ORD_ACTIVITY, 45, false,
              Join(kContract, {"market_type", "order_number", "activity_time", "status", "fill_number"}))
         .Key(KEY_ORD_PREV_TRADES, 46, false,
-             Join(kContract, {"market_type", "buy_sell", "row_kind", "fill_time", "fill_number"}))
+             Join(kContract, {"market_type", "buy_sell", "row_kind", "fill_time", "fill_number", "auction_number"}))
         .Key(KEY_ORD_INDEX_G, 47, false, Join(kContract, {"market_type", "row_kind"}))
         .Key(KEY_ORD_STOP_LOSS, 48, false,
              Join(kContract, {"book_type", "buy_sell", "signed_trigger_price", "activity_time", "order_number",
@@ -378,7 +378,7 @@ Dictionary UserDictionary() {
     b.Key(KEY_AUC_OUTSTANDING, 88, false, kCriteria)
         .Key(KEY_AUC_INDEX_B, 89, false, {"order_number", "row_kind", "fill_time", "fill_number"})
         .Key(KEY_AUC_PREV_TRADES, 90, false,
-             Join(kContract, {"market_type", "buy_sell", "row_kind", "fill_time", "fill_number"}))
+             Join(kContract, {"market_type", "buy_sell", "row_kind", "fill_time", "fill_number", "auction_number"}))
         .Key(KEY_AUC_INDEX_G, 91, false, Join(kContract, {"market_type", "row_kind"}))
         .Key(KEY_AUC_OUTSTANDING_FROM, 92, false, Join(kCriteria, {"order_number", "order_key_part"}))
         .Key(KEY_AUC_FILL, 93, false, {"fill_number", "row_kind", "fill_time"})

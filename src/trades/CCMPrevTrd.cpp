@@ -18,8 +18,8 @@ bool BlankSymbol(const char* symbol) {
     return s.empty() || s == "SYMBOL";
 }
 
-// The auction number of a trade record: the order records carry none yet.
-int16_t RecordAuctionNumber(const ldb_order_info&) { return 0; }
+// The auction number of a trade record (0 in the derivatives book).
+int16_t RecordAuctionNumber(const ldb_order_info& r) { return r.auction_number; }
 
 }  // namespace
 

@@ -66,7 +66,7 @@ struct ORDER_PREV_TRADES_KEY {  // keys 8067 and 22065
     int16_t row_kind;
     int32_t fill_time;
     int32_t fill_number;
-    int16_t auction_number;  // 0 until the order records carry one; not yet part of the index
+    int16_t auction_number;  // auction records; 0 in order records
     char pad4[2];
 };
 static_assert(sizeof(ORDER_PREV_TRADES_KEY) == 56);
