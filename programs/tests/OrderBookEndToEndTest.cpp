@@ -375,6 +375,15 @@ TEST_F(OrderBookEndToEnd, AClickOpensTheOrderForCancellation) {
     testsupport::PumpPending();
     EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(book->Rows(1).OrderNumber(1)));
 
+    // Down in the book hands the next order to the shown order window.
+    ASSERT_NE(book->Rows(1).OrderNumber(2), 0);
+    // (the click came to the book as the grid's notice: the grid's own row
+    // selection is made here as the grid makes it on a real click)
+    book->Grid(COutstandingOrdersInq::kBuyGridId)->SelectRow(1);
+    book->MoveSelection(COutstandingOrdersInq::kBuyGridId, VK_DOWN);
+    testsupport::PumpPending();
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(book->Rows(1).OrderNumber(2)));
+
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 

@@ -416,6 +416,9 @@ void COrderWindow::InitFrameDefaults() {
     st.flag49 = 0;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 96;
+    // Its level in the z-order list: the lists and depth windows find the
+    // shown order window there to hand it their keys.
+    ui::Services().UpdateZOrder(f, st.zorder_level);
 }
 
 int COrderWindow::GetWindowKind() {
