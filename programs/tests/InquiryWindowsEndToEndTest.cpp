@@ -1,5 +1,6 @@
 // The inquiry windows end to end against the host simulator: a dealer's
-// activity log of the USDINR future; an inquiry user's snap quote of the
+// activity log of the USDINR future, and F7's log of the demo dealer's orders,
+// changes and fill; an inquiry user's snap quote of the
 // contract shows the host's prices; the host's auctions paged in the auction
 // inquiry, with a status change broadcast; F1 on an auction row opens the
 // order window of that auction.
@@ -7,14 +8,20 @@
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
+#include "OrderLoopTerminal.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CAucInquiry.h"
 #include "inquiry/CSnapQuote.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/COrderEntryLink.h"
+#include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
@@ -27,6 +34,7 @@ using namespace logone2e;
 
 constexpr const char* kUsers = "user = 3041, inq3041, DEM01, 3, Inquiry User, branch=1\n"
                                "user = 1041, deal1041, DEM01, 0, Log Dealer, branch=1\n"
+
                                "snap_time = 40\n";
 
 class InquiryWindowsEndToEnd : public LogonEndToEnd {
@@ -76,6 +84,87 @@ protected:
         EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
     }
 
+    // A key as the user presses it: through the thread's key translation,
+    // the frame's accelerators first.
+    void PressKey(UINT key) {
+        const HWND focus = ::GetFocus();
+        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        testsupport::PumpPending();
+    }
+    orderloop::Contract Future() const {
+        return orderloop::Contract{token, "FUTCUR", "USDINR", expiry};
+    }
+    std::vector<ldb_order_info> Versions(double number) {
+        std::vector<ldb_order_info> rows;
+        t.Session().m_pDatabase->ReadOrderVersions(number, rows, 1);
+        return rows;
+    }
+    // The current version's status, once the order has the versions.
+    bool Reaches(double number, int16_t status, size_t versions) {
+        return PumpUntil(
+            [&] {
+                const auto rows = Versions(number);
+                return rows.size() == versions && rows.back().status == status;
+            },
+            15000);
+    }
+    std::string Describe(double number) {
+        std::string d;
+        for (const ldb_order_info& r : Versions(number))
+            d += "[status " + std::to_string(r.status) + " " + std::string(r.activity_code, strnlen(r.activity_code, 3)) +
+                 "] ";
+        return d;
+    }
+    // A new order through the order object; its number once stored.
+    double Place(int side, const char* quantity, const char* price) {
+        std::vector<ldb_order_info> before;
+        t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(before);
+        ORDER_INFO o = orderloop::LimitOrder(Future(), side, quantity, price);
+        orderloop::SetText(o.participant, "DEM01");
+        COrderFO order;
+        EXPECT_EQ(order.Validate(o), 1) << order.ErrorMessage();
+        EXPECT_EQ(order.SendOrder(), 1);
+        double number = 0;
+        PumpUntil(
+            [&] {
+                std::vector<ldb_order_info> now;
+                t.Session().m_pDatabase->GetDisplayRecordsForOutOrdVList(now);
+                for (const ldb_order_info& r : now) {
+                    bool known = false;
+                    for (const ldb_order_info& b : before) known |= b.order_number == r.order_number;
+                    if (!known) number = r.order_number;
+                }
+                return number != 0;
+            },
+            15000);
+        return number;
+    }
+    // A modification (3) or cancellation (4) of a stored order, as the order
+    // window loads it.
+    void Change(double number, int16_t operation, const char* quantity) {
+        CAppOrderEntryLink link(t.Session(), nullptr);
+        COrderFO order(&link);
+        ORDER_INFO r{};
+        SPREAD_ENTRY spread{};
+        r.operation = operation;
+        ASSERT_EQ(order.LoadForChange(orderloop::NumberText(number).c_str(), &r, &spread), 0);
+        const ORDER_INFO booked = r;
+        if (quantity) orderloop::SetText(r.quantity, quantity);
+        EXPECT_EQ(GetOTHostHelperFO()->BuildOrderRequest(r, &booked, nullptr), 1);
+    }
+    // The activity grid's rows as "order activity quantity" lines.
+    static std::vector<std::string> Shown(const CGridCtrl& g) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < 4; ++r)
+            if (!g.GetCellText(r, 1).empty())
+                rows.push_back(g.GetCellText(r, 1) + " " + g.GetCellText(r, 15) + " " + g.GetCellText(r, 7));
+        return rows;
+    }
+
     std::vector<hostmaster::ContractLine> lines;
     const hostmaster::ContractLine* contract = nullptr;
     int32_t token = 0;
@@ -98,6 +187,47 @@ TEST_F(InquiryWindowsEndToEnd, ADealersActivityLogShowsItsPage) {
     EXPECT_TRUE(log->ActivityGrid()->IsWindowVisible());
     EXPECT_EQ(log->HeaderGrid()->GetCellText(0, 2), "USDINR");
     Save(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())), "activity_log_results_e2e.png");
+}
+
+// The demo dealer's day on one contract: two orders, a modification, a
+// cancellation and a fill; F7 shows them from the local pages, in the order
+// they happened.
+TEST_F(InquiryWindowsEndToEnd, TheDealersOrdersAndFillsAreHisActivityLog) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("1001", "demo1001"));
+    const double a = Place(1, "100", "82.5000");
+    const double b = Place(2, "50", "84.0000");
+    ASSERT_NE(a, 0) << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    ASSERT_NE(b, 0) << BoxTexts();
+    ASSERT_TRUE(Reaches(a, 1, 1));
+    ASSERT_TRUE(Reaches(b, 1, 1));
+    ASSERT_NO_FATAL_FAILURE(Change(a, 3, "200"));
+    ASSERT_TRUE(Reaches(a, 2, 2)) << sim.Log();
+    ASSERT_NO_FATAL_FAILURE(Change(b, 4, nullptr));
+    ASSERT_TRUE(Reaches(b, 5, 2)) << sim.Log();
+    ASSERT_EQ(sim.Command("fill " + orderloop::NumberText(a) + " 80").substr(0, 2), "ok");
+    // The entry, the modification, the filled version and the trade.
+    ASSERT_TRUE(PumpUntil([&] { return Versions(a).size() == 4; }, 15000)) << Describe(a);
+
+    PressKey(VK_F7);
+    CActivityLogInq* log = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (log = FindView<CActivityLogInq>(t.Session(), kKindActivityLogInq)); }, 15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return log->InCriteriaMode(); }, 5000));
+    Enter(log);
+    ASSERT_NE(log->Query(), nullptr) << log->GetStatusText();
+    EXPECT_EQ(log->Query()->IsLocalSource(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !log->InCriteriaMode(); }, 15000)) << log->GetStatusText();
+    CGridCtrl& g = *log->ActivityGrid();
+    std::vector<std::string> all = Shown(g);
+    log->Page(CActivityLogHelper::kNext);
+    testsupport::PumpPending();
+    for (const std::string& row : Shown(g)) all.push_back(row);
+    // Each order's events in turn, the fill after the modification.
+    const std::string na = orderloop::NumberText(a), nb = orderloop::NumberText(b);
+    const std::vector<std::string> expected = {na + "    100", na + " OM 200", na + "    80", nb + "    50",
+                                               nb + " OC 50"};
+    EXPECT_EQ(all, expected);
 }
 
 TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteShowsTheHostsPrices) {
