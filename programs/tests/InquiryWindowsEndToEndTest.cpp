@@ -1,6 +1,6 @@
 // The inquiry windows end to end against the host simulator: a dealer's
 // activity log of the USDINR future, and F7's log of the demo dealer's orders,
-// changes and fill; an inquiry user's snap quote of the
+// changes and fill, then the corporate manager's host pages of it; an inquiry user's snap quote of the
 // contract shows the host's prices; the host's auctions paged in the auction
 // inquiry, with a status change broadcast; F1 on an auction row opens the
 // order window of that auction.
@@ -10,6 +10,7 @@
 #include "LogonEndToEnd.h"
 #include "OrderLoopTerminal.h"
 #include "common/CommandIds.h"
+#include "common/WindowMessages.h"
 #include "common/WindowKinds.h"
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CAucInquiry.h"
@@ -190,8 +191,8 @@ TEST_F(InquiryWindowsEndToEnd, ADealersActivityLogShowsItsPage) {
 }
 
 // The demo dealer's day on one contract: two orders, a modification, a
-// cancellation and a fill; F7 shows them from the local pages, in the order
-// they happened.
+// cancellation and a fill; F7 shows them from the local pages, each order's
+// events in turn; the corporate manager's host pages show the same.
 TEST_F(InquiryWindowsEndToEnd, TheDealersOrdersAndFillsAreHisActivityLog) {
     ASSERT_NO_FATAL_FAILURE(LogOn("1001", "demo1001"));
     const double a = Place(1, "100", "82.5000");
@@ -228,6 +229,47 @@ TEST_F(InquiryWindowsEndToEnd, TheDealersOrdersAndFillsAreHisActivityLog) {
     const std::vector<std::string> expected = {na + "    100", na + " OM 200", na + "    80", nb + "    50",
                                                nb + " OC 50"};
     EXPECT_EQ(all, expected);
+
+    // The member's corporate manager logs on in the dealer's place and asks
+    // the host for the dealer's log (an inquiry user is refused the log).
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000)) << BoxTexts();
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("7001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("corp7001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
+        << BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    PressKey(VK_F7);
+    CActivityLogInq* host = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (host = FindView<CActivityLogInq>(s, kKindActivityLogInq)); }, 15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return host->InCriteriaMode(); }, 5000));
+    host->SetCtrlText(CActivityLogInq::kBranch, "");
+    host->SetCtrlText(CActivityLogInq::kDealer, "1001");
+    Enter(host);
+    ASSERT_NE(host->Query(), nullptr) << host->GetStatusText();
+    EXPECT_EQ(host->Query()->IsLocalSource(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !host->InCriteriaMode(); }, 15000)) << host->GetStatusText();
+    CGridCtrl& h = *host->ActivityGrid();
+    auto pageIs = [&](std::vector<std::string> rows) {
+        return PumpUntil([&] { return Shown(h) == rows; }, 15000);
+    };
+    // The host's log: the same events in the same order, the fill by its side.
+    const std::vector<std::string> hostRows = {na + "    100", na + " OM 200", na + " B  80", nb + "    50",
+                                               nb + " OC 50"};
+    const std::vector<std::string> first(hostRows.begin(), hostRows.begin() + 4);
+    EXPECT_TRUE(pageIs(first)) << sim.Log();
+    host->Page(CActivityLogHelper::kNext);
+    EXPECT_TRUE(pageIs({hostRows[4]})) << sim.Log();
+    host->Page(CActivityLogHelper::kPrevious);
+    EXPECT_TRUE(pageIs(first)) << sim.Log();
+    host->Page(CActivityLogHelper::kLast);
+    EXPECT_TRUE(pageIs({hostRows.begin() + 1, hostRows.end()})) << sim.Log();
 }
 
 TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteShowsTheHostsPrices) {
