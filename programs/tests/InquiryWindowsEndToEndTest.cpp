@@ -1,9 +1,9 @@
 // The inquiry windows end to end against the host simulator: a dealer's
-// activity log of the USDINR future, and F7's log of the demo dealer's orders,
-// changes and fill, then the corporate manager's host pages of it; an inquiry user's snap quote of the
-// contract shows the host's prices; the host's auctions paged in the auction
-// inquiry, with a status change broadcast; F1 on an auction row opens the
-// order window of that auction.
+// activity log of the USDINR future; F7's log of the demo dealer's orders,
+// changes and fill, then the corporate manager's host pages of it; an
+// inquiry user's snap quote of the contract shows the host's prices; the
+// host's auctions paged in the auction inquiry, with a status change
+// broadcast; F1 on an auction row opens the order window of that auction.
 #include <cstdlib>
 
 #include "HostMasterFiles.h"
