@@ -290,7 +290,9 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         [&] {
             book->Navigate(VK_NEXT);
             book->Navigate(VK_HOME);
-            return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000};
+            // the full fill and the partial one come in apart: the rows and the total agree once both are in
+            return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000} &&
+                   book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1) == "7";
         },
         15000))
         << ::testing::PrintToString(Prices(*book, 1)) << "\nstored: " << [&] {
