@@ -15,15 +15,19 @@
 #include "common/CommandIds.h"
 #include "common/OrderRecords.h"
 #include "common/WindowKinds.h"
+#include "app/CAppCommands.h"
 #include "localdb/CKorvexDB.h"
+#include "marketwatch/CMarketWatch.h"
 #include "platform/display/Keys.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
+#include "platform/display/Input.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
+#include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 
@@ -160,6 +164,52 @@ protected:
         book->SetCtrlText(CComInquiryWnd::kExpiry, expiry);
     }
 
+    // The results of the named contract, as F3 and Enter give them.
+    COutstandingOrdersInq* OpenTheBookOnTheContract() {
+        COutstandingOrdersInq* book = OpenBook();
+        if (!book) return nullptr;
+        NameTheContract(book);
+        book->OnDefaultAction();
+        if (!PumpUntil([&] { return book->IsShowingResults(); }, 15000)) return nullptr;
+        return book;
+    }
+    // The order window once it shows a request of that kind.
+    COrderWindow* ShownOrderWindow(int kind) {
+        COrderWindow* window = nullptr;
+        PumpUntil(
+            [&] {
+                window = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
+                return window && window->GetRequest() && window->GetRequest()->requestKind == kind &&
+                       ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+            },
+            15000);
+        testsupport::PumpPending();
+        return window && window->GetRequest() && window->GetRequest()->requestKind == kind ? window : nullptr;
+    }
+    static std::string Status(COrderWindow* w) {
+        return w->LabelText(0) + " | " + w->LabelText(1) + " | " + w->LabelText(2) + " | state " +
+               std::to_string(w->GetEntryState());
+    }
+    // Where the keyboard focus is, for a failure's message.
+    static std::string FocusIn(COutstandingOrdersInq* book, COrderWindow* window) {
+        const HWND focus = ::GetFocus();
+        if (!focus) return "focus: none";
+        if (window && ::IsChild(::GetParent(window->GetSafeHwnd()), focus)) return "focus: order window";
+        if (::IsChild(::GetParent(book->GetSafeHwnd()), focus)) return "focus: book";
+        return "focus: elsewhere";
+    }
+    // The request the host last received of that code once it names the order.
+    std::string RequestFor(const std::string& code, double order) {
+        std::string answer;
+        PumpUntil(
+            [&] {
+                answer = sim.Command("last-request " + code);
+                return Value(answer, "order_number") == Number(order);
+            },
+            15000);
+        return answer;
+    }
+
     int32_t token = 0;
     int32_t rawExpiry = 0;
     std::string expiry;
@@ -240,7 +290,9 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         [&] {
             book->Navigate(VK_NEXT);
             book->Navigate(VK_HOME);
-            return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000};
+            // the full fill and the partial one come in apart: the rows and the total agree once both are in
+            return Prices(*book, 1) == std::vector<int32_t>{822000000, 821500000, 821000000, 820500000} &&
+                   book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1) == "7";
         },
         15000))
         << ::testing::PrintToString(Prices(*book, 1)) << "\nstored: " << [&] {
@@ -382,8 +434,117 @@ TEST_F(OrderBookEndToEnd, AClickOpensTheOrderForCancellation) {
     book->Grid(COutstandingOrdersInq::kBuyGridId)->SelectRow(1);
     book->MoveSelection(COutstandingOrdersInq::kBuyGridId, VK_DOWN);
     testsupport::PumpPending();
-    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(book->Rows(1).OrderNumber(2)));
+    const double next = book->Rows(1).OrderNumber(2);
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(next));
 
+    // Keypad Enter in the book shows that order in the window; keypad Enter
+    // again asks for the confirm key; the right-hand Ctrl sends the
+    // cancellation of the order shown, which the host marks back in the row.
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return window->FieldShown(FLD_QUANTITY) && window->FieldText(FLD_SYMBOL) == "USDINR"; },
+                          15000))
+        << Status(window) << "; " << FocusIn(book, window) << "; boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(next));
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "2");
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return window->GetEntryState() == COrderWindow::kWaitingConfirm; }, 15000))
+        << Status(window) << "; " << FocusIn(book, window) << "; boxes " << BoxTexts();
+    platform::display::InjectKeyPress(VK_CONTROL, 1);
+    testsupport::PumpPending();
+    const std::string cancel = RequestFor("2070", next);
+    EXPECT_EQ(Value(cancel, "order_number"), Number(next))
+        << cancel << "\n" << Status(window) << "; " << FocusIn(book, window) << "\nhostsim log:\n" << sim.Log();
+    EXPECT_TRUE(PumpUntil([&] { return book->Rows(1).Find(2)->cancelled; }, 15000)) << Status(window);
+
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// Shift+F2 with the book the active window: the order window loads the
+// selected order for modification; the new quantity goes to the host.
+TEST_F(OrderBookEndToEnd, ShiftF2ModifiesTheSelectedOrder) {
+    constexpr int16_t kModification = 3;
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    RestTheBook();
+    ASSERT_FALSE(HasFailure());
+    COutstandingOrdersInq* book = OpenTheBookOnTheContract();
+    ASSERT_NE(book, nullptr) << BoxTexts();
+
+    // The second sell selected, the book's frame active.
+    const double sell = book->Rows(2).OrderNumber(1);
+    ASSERT_NE(sell, 0);
+    book->Grid(COutstandingOrdersInq::kBuyGridId)->SelectRow(-1);
+    book->Grid(COutstandingOrdersInq::kSellGridId)->SelectRow(1);
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(book->GetSafeHwnd()))))
+        frame->MDIActivate();
+    testsupport::PumpPending();
+    t.Frame()->SendMessage(WM_COMMAND, ID_ORDER_MODIFICATION, 0);
+    COrderWindow* window = ShownOrderWindow(kModification);
+    ASSERT_NE(window, nullptr) << BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return window->FieldShown(FLD_QUANTITY) && window->FieldText(FLD_SYMBOL) == "USDINR"; },
+                          15000))
+        << Status(window) << "; boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_ORDER_NO), Number(sell));
+    EXPECT_EQ(window->FieldText(FLD_QUANTITY), "3");
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kSellGridId)->GetSelectedRow(), 1);
+
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    platform::display::InjectKeyPress('5');
+    testsupport::PumpPending();
+    ASSERT_EQ(window->FieldText(FLD_QUANTITY), "5");
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    testsupport::PumpPending();
+    if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+        platform::display::InjectKeyPress(VK_CONTROL, 1);
+        testsupport::PumpPending();
+    }
+    const std::string modify = RequestFor("2040", sell);
+    EXPECT_EQ(Value(modify, "order_number"), Number(sell)) << modify << "\n" << Status(window) << "\n" << sim.Log();
+    EXPECT_EQ(Value(modify, "quantity"), "5") << modify;
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// With DisablePrimary (the demo's setting), F3 takes its contract from the
+// market watch's selected row and shows that contract's orders by itself.
+TEST_F(OrderBookEndToEnd, F3DefaultsToTheMarketWatchRow) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    RestTheBook();
+    ASSERT_FALSE(HasFailure());
+    CAppSession& s = t.Session();
+    ASSERT_NE(s.m_Switches[kSwitchDisableInquiry].load(), 0);
+
+    // The host's USDINR future in a row of the market watch, selected.
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+    CGridCtrl& grid = *watch->GetGrid();
+    int row = 0;
+    while (row < grid.GetRowCount() && watch->GetRowToken(row) != token) ++row;
+    if (row == grid.GetRowCount()) {
+        row = 0;
+        while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+        ASSERT_LT(row, grid.GetRowCount());
+        grid.SelectRow(row);
+        watch->SendMessage(WM_COMMAND, 7007, 0);
+        ASSERT_TRUE(grid.IsEditingRow());
+        grid.GetColumnEditor(mwcol::kSymbol)->SetWindowText("USDINR");
+        grid.GetColumnEditor(mwcol::kExpiry)->SetWindowText(expiry.c_str());
+        grid.GetColumnEditor(mwcol::kExpiry)->SetFocus();
+        grid.GetColumnEditor(mwcol::kExpiry)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        ASSERT_TRUE(PumpUntil([&] { return watch->GetRowToken(row) == token; }, 15000)) << BoxTexts();
+    }
+    grid.SelectRow(row);
+
+    COutstandingOrdersInq* book = OpenBook();
+    ASSERT_NE(book, nullptr) << BoxTexts();
+    ASSERT_TRUE(PumpUntil([&] { return book->IsShowingResults(); }, 15000))
+        << book->GetStatusText() << "; boxes " << BoxTexts();
+    EXPECT_EQ(book->GetCtrlText(CComInquiryWnd::kInstrument), "FUTCUR");
+    EXPECT_EQ(book->GetCtrlText(CComInquiryWnd::kSymbol), "USDINR");
+    EXPECT_EQ(book->GetCtrlText(CComInquiryWnd::kExpiry), expiry);
+    EXPECT_EQ(Prices(*book, 1), (std::vector<int32_t>{824000000, 823000000, 822000000, 821500000}));
+    EXPECT_EQ(Prices(*book, 2), (std::vector<int32_t>{840500000, 841000000, 842000000, 843000000}));
+    EXPECT_EQ(book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1), "12");
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
