@@ -58,7 +58,19 @@ CPrintThrdHndlr::CPrintThrdHndlr() : m_pPrintHandler(COTPrintHandler::GetInstanc
 CPrintThrdHndlr::~CPrintThrdHndlr() {
     CPrintThrdHndlr* self = this;
     g_PrintThrdHndlr.compare_exchange_strong(self, nullptr);
-    if (::IsWindow(m_hWnd)) DestroyWindow();
+    if (::IsWindow(m_hWnd)) {
+        // Slips still queued when the handler ends carry copies only it frees.
+        MSG m{};
+        while (::PeekMessage(&m, m_hWnd, WM_PRINT_OFFLINE_SLIP, WM_PRINT_EXERCISE_SLIP, PM_REMOVE)) {
+            const UINT c = m.message;
+            if (c == WM_PRINT_OFFLINE_SLIP)
+                delete[] reinterpret_cast<uint8_t*>(m.lParam);
+            else if (c == WM_PRINT_ORDER_SLIP || c == WM_PRINT_TRADE_SLIP || c == WM_PRINT_SPREAD_SLIP ||
+                     c == WM_PRINT_GIVEUP_SLIP || c == WM_PRINT_EXERCISE_SLIP)
+                delete[] reinterpret_cast<uint8_t*>(m.wParam);
+        }
+        DestroyWindow();
+    }
 }
 
 BOOL CPrintThrdHndlr::CreateHandlerWindow(CWnd* parent) {

@@ -36,8 +36,11 @@ TEST(WatchRowsPrices, ShownValueIsWhatTheTextReadsBack) {
     // Quotes a quarter paisa apart: every other one a tie at four decimals.
     for (int k = -400; k <= 400; ++k) values.push_back(830000000 + k * 2500);
     // Ties at each step: a half step above a multiple.
-    for (int32_t unit = 10; unit <= 10000000; unit *= 10)
-        for (int k = -3; k <= 3; ++k) values.push_back(k * 7919 * unit + unit / 2);
+    for (int64_t unit = 10; unit <= 10000000; unit *= 10)
+        for (int64_t k = -3; k <= 3; ++k) {
+            const int64_t v = k * 7919 * unit + unit / 2;
+            if (v >= INT32_MIN && v <= INT32_MAX) values.push_back(static_cast<int32_t>(v));
+        }
     for (int decimals : {-1, 0, 1, 2, 3, 4, 5, 6, 7}) {
         for (int32_t v : values) {
             std::string text;
