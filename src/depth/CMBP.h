@@ -89,6 +89,8 @@ public:
     int ApplyMBPReplyCM(uint8_t* m, size_t length);
     int ApplySecurityStatusFO(uint8_t* m, size_t length);
     int ApplySecurityStatusCM(uint8_t* m, size_t length);
+    // The book type's status word of a status message (read from 106 or 84).
+    void ApplyStatusField(uint8_t* statuses);
     int ApplyMarketOpenFO(uint8_t* m, size_t length);
     int ApplyMarketOpenCM(uint8_t* m, size_t length);
     void UpdateUnderlyingCM(uint8_t* m, size_t length);

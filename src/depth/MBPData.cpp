@@ -367,21 +367,24 @@ void CMBP::UpdateUnderlyingCM(uint8_t* m, size_t length) {
     }
 }
 
+void CMBP::ApplyStatusField(uint8_t* statuses) {
+    const int index = SecurityStatusIndex(m_Header.book_type);
+    if (index < 0) return;
+    uint8_t* field = statuses + 4 * static_cast<size_t>(index);
+    Reverse(field, 2);
+    const int16_t status = Le16(field);
+    if (status != m_Header.security_status && m_pGrids[kHeader4]) {
+        m_Header.security_status = status;
+        ColourCell(kHeader4, 0, 0, 3);
+        m_cStatusLetter = SecurityStatusLetter(status, m_cStatusLetter);
+    }
+}
+
 int CMBP::ApplySecurityStatusFO(uint8_t* m, size_t length) {
     if (length < 122) return 0;
     Reverse(m + 40, 4);
     if (Le32(m + 40) != m_nToken) return 0;
-    const int index = SecurityStatusIndex(m_Header.book_type);
-    if (index >= 0) {
-        uint8_t* field = m + 106 + 4 * static_cast<size_t>(index);
-        Reverse(field, 2);
-        const int16_t status = Le16(field);
-        if (status != m_Header.security_status && m_pGrids[kHeader4]) {
-            m_Header.security_status = status;
-            ColourCell(kHeader4, 0, 0, 3);
-            m_cStatusLetter = SecurityStatusLetter(status, m_cStatusLetter);
-        }
-    }
+    ApplyStatusField(m + 106);
     ShowMarketData();
     return 1;
 }
@@ -390,17 +393,7 @@ int CMBP::ApplySecurityStatusCM(uint8_t* m, size_t length) {
     if (length < 100) return 0;
     Reverse(m + 40, 2);
     if (Le16(m + 40) != m_nToken) return 0;
-    const int index = SecurityStatusIndex(m_Header.book_type);
-    if (index >= 0) {
-        uint8_t* field = m + 84 + 4 * static_cast<size_t>(index);
-        Reverse(field, 2);
-        const int16_t status = Le16(field);
-        if (status != m_Header.security_status && m_pGrids[kHeader4]) {
-            m_Header.security_status = status;
-            ColourCell(kHeader4, 0, 0, 3);
-            m_cStatusLetter = SecurityStatusLetter(status, m_cStatusLetter);
-        }
-    }
+    ApplyStatusField(m + 84);
     ShowMarketDataCM();
     return 1;
 }
