@@ -60,6 +60,27 @@ constexpr int16_t TC_MKT_INQUIRY_REQ = 1000;  // 46 bytes: token, market type nu
 constexpr int16_t TC_MBO_INQUIRY_REQ = 1010;  // 48 bytes: token, book type, auction number
 constexpr int16_t TC_MBP_INQUIRY_REQ = 1020;  // 48 bytes: token, book type, auction number
 
+// One order's status and trades (order status window).
+constexpr int16_t TC_ORDER_STATUS_REQ = 1030;    // 70 bytes
+constexpr int16_t TC_ORDER_STATUS_REPLY = 1031;
+// The spread depth of one combination.
+constexpr int16_t TC_SPD_MBP_REQ = 1022;         // 112 bytes: two legs
+constexpr int16_t TC_SPD_MBP_REPLY = 1023;
+// The spread outstanding orders of a user.
+constexpr int16_t TC_SPD_OUT_ORD_INQ = 1240;     // 78 bytes
+constexpr int16_t TC_SPD_OUT_ORD_INQ_REPLY = 1241;
+// Market by aggregate inquiries (each reply is the request's code plus one).
+constexpr int16_t TC_MBA_STD_CUM_QTY_REQ = 1680;
+constexpr int16_t TC_MBA_STD_CUM_QTY_REPLY = 1681;
+constexpr int16_t TC_MBA_STD_CUM_VALUE_REQ = 1682;
+constexpr int16_t TC_MBA_STD_CUM_VALUE_REPLY = 1683;
+constexpr int16_t TC_MBA_USER_CUM_QTY_REQ = 1684;
+constexpr int16_t TC_MBA_USER_CUM_QTY_REPLY = 1685;
+constexpr int16_t TC_MBA_USER_CUM_VALUE_REQ = 1686;
+constexpr int16_t TC_MBA_USER_CUM_VALUE_REPLY = 1687;
+constexpr int16_t TC_MBA_USER_WAP_REQ = 1688;
+constexpr int16_t TC_MBA_USER_WAP_REPLY = 1689;
+
 // Order and trade requests of the currency-derivatives market. The reply to
 // each carries the request's code plus one.
 constexpr int16_t TC_ORDER_ENTRY_RL = 2000;

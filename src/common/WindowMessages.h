@@ -57,6 +57,13 @@ constexpr UINT WM_STATUS_TEXT = 1255;
 constexpr UINT WM_ORDER_LIST_KEY = 1286;
 constexpr UINT WM_AUCTION_LIST_KEY = 1287;
 constexpr UINT WM_ORDER_LOG_KEY = 1297;
+// To the active order window from the spread outstanding orders: wParam the key,
+// lParam a pointer to the row's order number (double), 0 when there is none.
+constexpr UINT WM_ORDER_KEY = 1299;
+// To an active trade window (kind 22) from the previous-trades inquiry: wParam the key.
+constexpr UINT WM_TRADE_NUMBER_KEY = 1284;
+// To a visible trade window from the trade log: wParam the key.
+constexpr UINT WM_TRADE_LOG_NOTIFY = 1295;
 constexpr UINT WM_MW_RELOAD_RATES = 1312;  // to the kind-24 window after the asset update
 constexpr UINT WM_MW_ORDER_UPDATE = 1315;
 constexpr UINT WM_GET_TRADED_QTY = 1316;
