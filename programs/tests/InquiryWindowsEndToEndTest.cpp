@@ -340,6 +340,20 @@ TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {
     ASSERT_NE(order->GetRequest(), nullptr);
     EXPECT_EQ(order->GetRequest()->auctionNumber, 2);
     EXPECT_EQ(order->FieldText(FLD_AUCTION_NO), "2");
+
+    // Back in the auction grid, Down selects the next auction and hands its
+    // number to the order window that stays open beside it; Up hands back the first.
+    g.SetFocus();
+    platform::display::InjectKeyPress(VK_DOWN, 0);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return order->FieldText(FLD_AUCTION_NO) == "3"; }, 15000))
+        << "selected " << g.GetSelectedRow() << "; boxes " << BoxTexts();
+    EXPECT_EQ(g.GetSelectedRow(), 2);
+    platform::display::InjectKeyPress(VK_UP, 0);
+    platform::display::InjectKeyPress(VK_UP, 0);
+    testsupport::PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return order->FieldText(FLD_AUCTION_NO) == "1"; }, 15000))
+        << "selected " << g.GetSelectedRow();
 }
 
 }  // namespace

@@ -369,7 +369,15 @@ bool CSnapQuote::FindQuote(int market) {
     m_nLastTradePrice = info.last_traded_price;
     m_nSecurityStatus = GetSecurityStatus();
     m_nOpenInterest = market == 1 ? (leg.token >= 1001 ? oi.open_interest : -1) : 0;
+    m_nValueDate = market == 1 ? ContractValueDate(leg.token) : 0;
     return true;
+}
+
+int32_t CSnapQuote::ContractValueDate(int32_t token) {
+    CKorvexDB* db = Db();
+    ldb_security_info c{};
+    if (!db || db->GetSecInfo(token, &c) != 0) return 0;
+    return c.value_date;
 }
 
 void CSnapQuote::Quote(int market) {
@@ -384,6 +392,8 @@ void CSnapQuote::Quote(int market) {
         return;
     }
     RequestQuote(market);
+    // The host's reply has no value date: the contract record gives it.
+    m_nValueDate = market == 1 ? ContractValueDate(m_Criteria[0].token) : 0;
     if (m_bShortDescMode) ResetToCriteria();
     ShowStatusText(kTextRequestBeingProcessed);
 }

@@ -91,6 +91,7 @@ private:
     // 1 found, 0 no logged-on market has it, 2 its contract is missing.
     int LookupShortDescriptor(const std::string& text);
     void Quote(int market);
+    static int32_t ContractValueDate(int32_t token);
     bool FindQuote(int market);
     CONTRACT_DESC BuildContractKey() const;
     int16_t GetSecurityStatus() const;

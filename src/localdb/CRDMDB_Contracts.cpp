@@ -115,7 +115,7 @@ void CopySecInfo(const ldb_security_info& s, ldb_security_info* out, bool precis
     if (precisionForm) {
         out->price_precision = s.price_precision;
     } else {
-        out->master_long_27 = s.master_long_27;
+        out->value_date = s.value_date;
         memcpy(out->master_symbol, s.master_symbol, sizeof s.master_symbol);
     }
 }

@@ -85,7 +85,7 @@ void CRDMDB::LoadDBObjectContract(ldb_security_info* out, const CONTRACT_FILE_LI
         s.market_state[m].eligibility = b[82 + 4 * m];
         s.market_state[m].nul = '\0';
     }
-    int32_t* longs[] = {&s.master_long_26, &s.master_long_27, &s.master_long_28, &s.master_long_29,
+    int32_t* longs[] = {&s.master_long_26, &s.value_date, &s.master_long_28, &s.master_long_29,
                         &s.price_param_1,  &s.price_param_2,  &s.price_param_3};
     const int longPos[] = {96, 107, 118, 129, 139, 149, 159};
     const int longWidth[] = {11, 11, 11, 10, 10, 10, 10};
@@ -311,7 +311,7 @@ void CRDMDB::LoadDBObjectSecurity(ldb_security_info* out, const SECURITY_FILE_LI
     s.master_short_13 = int16_t(Decimal(b, 116, 5));
     CopyField(s.master_text_52, sizeof s.master_text_52, Text(b, 45, 13));
     s.master_long_26 = Decimal(b, 121, 11);
-    s.master_long_27 = Decimal(b, 132, 11);
+    s.value_date = Decimal(b, 132, 11);
     s.master_long_28 = Decimal(b, 143, 11);
     s.price_param_2 = Decimal(b, 70, 10);
     s.price_param_3 = Decimal(b, 80, 10);

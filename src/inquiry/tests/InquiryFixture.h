@@ -226,7 +226,9 @@ protected:
             return c;
         };
         std::vector<ldb_security_info> all;
-        all.push_back(contract(kFutToken, "FUTCUR", "USDINR", kExpiry));
+        ldb_security_info future = contract(kFutToken, "FUTCUR", "USDINR", kExpiry);
+        future.value_date = ExpiryTime("28DEC2026");  // settles two days after its expiry
+        all.push_back(future);
         all.push_back(contract(kFutLaterToken, "FUTCUR", "USDINR", kLaterExpiry));
         ldb_security_info option = contract(kOptToken, "OPTCUR", "USDINR", kExpiry);
         option.strike_price = 745000000;

@@ -125,6 +125,7 @@ TEST_F(SnapQuoteTest, ALocalQuoteShowsAtOnce) {
     EXPECT_EQ(Cell(2), kExpiry);
     EXPECT_EQ(Cell(3), "");
     EXPECT_EQ(Cell(4), "");
+    EXPECT_EQ(Cell(5), "28DEC2026");  // the contract record's value date
     EXPECT_EQ(Cell(7), "10");
     EXPECT_EQ(Cell(8), "74.5000");
     EXPECT_EQ(Cell(9), "74.5200");
@@ -172,7 +173,7 @@ TEST_F(SnapQuoteTest, WithoutMarketInformationTheHostIsAsked) {
     Enter();
     ASSERT_EQ(link.sent.size(), 2u);
     Deliver(Reply(kFutToken, 0, 0xE0));
-    EXPECT_EQ(Cell(5), "");
+    EXPECT_EQ(Cell(5), "28DEC2026");  // the reply has none: the contract record's
     EXPECT_EQ(Cell(6), "#");
     EXPECT_EQ(Cell(12), "+");
     EXPECT_EQ(Cell(8), "74.5000");

@@ -133,7 +133,7 @@ struct ldb_security_info {
     int16_t master_short_13;
     LDB_MARKET_STATE market_state[4];  // normal, odd lot, spot, auction
     int32_t master_long_26;
-    int32_t master_long_27;
+    int32_t value_date;  // exchange time; the currency contracts' settlement date
     int32_t master_long_28;
     int32_t master_long_29;
     int32_t price_param_1;
@@ -168,6 +168,7 @@ struct ldb_security_info {
 };
 static_assert(sizeof(ldb_security_info) == 296);
 static_assert(offsetof(ldb_security_info, market_state) == 52);
+static_assert(offsetof(ldb_security_info, value_date) == 72);
 static_assert(offsetof(ldb_security_info, master_double_33) == 96);
 static_assert(offsetof(ldb_security_info, ex_date) == 144);
 static_assert(offsetof(ldb_security_info, update_time) == 156);
