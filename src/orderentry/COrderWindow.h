@@ -288,6 +288,7 @@ public:
     afx_msg LRESULT OnOrderListKey(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOrderLogKey(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAuctionListKey(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSpreadListKey(WPARAM wParam, LPARAM lParam);
     // A key a depth window hands on (wParam the key): Esc closes the window
     // and gives the focus back to the market watch; other keys do nothing.
     afx_msg LRESULT OnDepthKey(WPARAM wParam, LPARAM lParam);

@@ -30,6 +30,7 @@ TEST_F(OrderWindowTest, OrderListKeysBringTheRowsNumberAndEscCloses) {
         {WM_ORDER_LIST_KEY, '5', nullptr, ""},  // a digit types nothing
         {WM_ORDER_LOG_KEY, static_cast<int>(VK_NEXT), &number, "1234567890123456"},
         {WM_ORDER_LIST_KEY, static_cast<int>(VK_DELETE), &number, ""},  // not a list key
+        {WM_ORDER_KEY, static_cast<int>(VK_UP), &number, "1234567890123456"},  // the spread orders' list
     };
     for (const Case& c : cases) {
         window->SetFieldText(FLD_ORDER_NO, "");
@@ -37,6 +38,11 @@ TEST_F(OrderWindowTest, OrderListKeysBringTheRowsNumberAndEscCloses) {
         EXPECT_EQ(window->FieldText(FLD_ORDER_NO), c.shown) << c.key;
     }
     window->SendMessage(WM_ORDER_LIST_KEY, VK_ESCAPE, 0);
+    PumpPending();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    // The spread orders' Esc closes it too.
+    OpenOn(Cancellation());
+    window->SendMessage(WM_ORDER_KEY, VK_ESCAPE, 0);
     PumpPending();
     EXPECT_FALSE(frame->IsWindowVisible());
 }
