@@ -38,6 +38,7 @@ IMPLEMENT_DYNCREATE(CPreviousTradesInq, CComInquiryWnd)
 BEGIN_MESSAGE_MAP(CPreviousTradesInq, CComInquiryWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColourChange)
@@ -178,6 +179,7 @@ void CPreviousTradesInq::CreateGrids() {
                                                   kContractGridId, 0x40010000, 1, kContractColumns, font, text, back,
                                                   text, back, "", 1u | CGridCtrl::kNotifyRDown);
     m_pContractGrid->SetRowDataSlots(1);
+    m_pContractGrid->SetRowHeight(0, 15);
     m_pContractGrid->SetLineColour(RGB(255, 255, 255), 0);
     m_pContractGrid->SetNotifyTip(TRUE);
     m_pContractGrid->EnableTooltips(TRUE);
@@ -200,12 +202,29 @@ void CPreviousTradesInq::CreateGrids() {
         g.SetColumnTitle(k, titles[k]);
         for (int r = 0; r < kPrevTradesPageRows; ++r) g.SetCellAlignment(r, k, k == 8 || k == 9 ? 2 : TA_CENTER);
     }
+    // Four rows under the header fill the grid's height.
+    const int rowHeight = (81 - 16) / kPrevTradesPageRows;  // the header is 16 pixels high
+    if (rowHeight > 0)
+        for (int r = 0; r < kPrevTradesPageRows; ++r) g.SetRowHeight(r, rowHeight);
     m_pTotalsGrid = std::make_unique<CGridCtrl>(CRect(client.left + 10, 123, client.right - 10, 138), this,
                                                 kTotalsGridId, 0x40010000, 1, kTotalsColumns, font, text, back, text,
                                                 back, "", 1u | CGridCtrl::kNotifyRDown);
+    m_pTotalsGrid->SetRowHeight(0, 15);
     m_pTotalsGrid->SetNotifyTip(TRUE);
     m_pTotalsGrid->EnableTooltips(TRUE);
     ApplyPageWidths(false);
+}
+
+// The grids span the client's width whatever size the frame was made with.
+void CPreviousTradesInq::OnSize(UINT type, int cx, int cy) {
+    CComInquiryWnd::OnSize(type, cx, cy);
+    if (m_pContractGrid && m_pContractGrid->m_hWnd) m_pContractGrid->MoveWindow(4, 27, cx - 14, 15);
+    if (m_pTradeGrid && m_pTradeGrid->m_hWnd) {
+        const bool header = m_bHeaderShown != 0;
+        m_pTradeGrid->MoveWindow(10, header ? 42 : 57, cx - 20, header ? 81 : 66);
+    }
+    if (m_pTotalsGrid && m_pTotalsGrid->m_hWnd) m_pTotalsGrid->MoveWindow(10, 123, cx - 20, 15);
+    if (CGStatic* status = GetLabel(kLabelStatus)) status->MoveWindow(0, cy - 14, cx, 14);
 }
 
 // ---- Showing -------------------------------------------------------------------------------------------
@@ -546,7 +565,8 @@ void CPreviousTradesInq::ShowResultTitle() {
     if (CGStatic* title = GetLabel(kLabelTitle)) {
         title->SetWindowText((std::string("                     Previous  Trades  as  of  ") + clock).c_str());
         const float x = inquiry::ScreenFactorX();
-        title->MoveWindow(static_cast<int>(320 * x), 5, static_cast<int>(280 * x), 30);
+        // Above the contract row, which starts at 27.
+        title->MoveWindow(static_cast<int>(320 * x), 5, static_cast<int>(280 * x), 20);
     }
 }
 

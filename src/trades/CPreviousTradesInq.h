@@ -114,6 +114,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
@@ -163,6 +164,7 @@ private:
     CPrevTradesRows m_Rows;
     int m_nSegment = 1;
     int m_nGridLines = 0;
+    int m_bHeaderShown = 1;  // the trade grid's header (its window hides with the grid)
     int m_nDefaultWidths[11] = {};
     int m_nPresetting = 0;
     int m_bValuesScaled = 0;

@@ -321,7 +321,7 @@ int CPreviousTradesInq::ColumnOfCommand(UINT id) const {
 std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu() const {
     const CPrintView* print = GetPrintView();
     const bool busy = print && print->IsPrinting();
-    const bool header = m_pTradeGrid && m_pTradeGrid->IsHeaderVisible();
+    const bool header = m_bHeaderShown != 0;
     CMDIChild* f = GetFrame();
     const bool caption = f && f->HasCaption();
     std::vector<MenuEntry> menu = {
@@ -406,7 +406,8 @@ void CPreviousTradesInq::OnMenuCommand(UINT id) {
         case kCmdCaption: CComInquiryWnd::OnCommand(id, 0); return;
         case kCmdHeader:
             if (m_pTradeGrid && m_pTradeGrid->m_hWnd) {
-                const bool hide = m_pTradeGrid->IsHeaderVisible();
+                const bool hide = m_bHeaderShown != 0;
+                m_bHeaderShown = hide ? 0 : 1;
                 m_pTradeGrid->ShowHeader(hide ? SW_HIDE : SW_SHOW);
                 CRect client;
                 GetClientRect(&client);

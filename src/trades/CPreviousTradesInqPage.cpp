@@ -164,7 +164,7 @@ void CPreviousTradesInq::ShowLastTrade(int32_t price, int32_t quantity, int32_t 
     int decimals = 4;
     Multiplier(&decimals);
     const std::string p = cm ? prevtrades::Fixed(price / 100.0, 2) : prevtrades::PriceText(price, decimals);
-    c.SetCellText(0, 8, p.c_str(), 1);
+    c.SetCellText(0, 8, p.c_str(), 0);
     c.SetCellText(0, 9, std::to_string(quantity).c_str(), 0);
     c.SetCellText(0, 10, prevtrades::TimeText(time).c_str(), 0);
     c.SetCellText(0, 11, std::to_string(total).c_str(), 0);
