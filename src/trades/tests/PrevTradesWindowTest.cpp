@@ -320,6 +320,7 @@ protected:
             if (int32_t n = trades->Rows().TradeNumber(r)) out.push_back(n);
         return out;
     }
+    bool On(int n) const { return trades->GetCtrl(n) && trades->GetCtrl(n)->IsWindowEnabled(); }
     std::string Cell(UINT grid, int r, int c) const { return trades->Grid(grid)->GetCellText(r, c); }
     void Reply(const std::vector<uint8_t>& bytes, int market = 1) {
         std::vector<uint8_t> copy = bytes;
@@ -352,8 +353,9 @@ TEST_F(PrevTradesWindowTest, CriteriaFormFollowsTheDealer) {
     EXPECT_EQ(trades->GetCtrlText(P::kFor), "ALL");
     EXPECT_EQ(trades->GetCtrlText(P::kType), "ALL");
     EXPECT_EQ(trades->GetCtrlText(P::kStartTime), "HH:MM");
-    EXPECT_FALSE(Enabled(P::kTm));
-    EXPECT_FALSE(Enabled(P::kDealer));
+    EXPECT_FALSE(On(P::kTm));
+    EXPECT_FALSE(On(P::kDealer));
+    EXPECT_TRUE(On(P::kPos));
     EXPECT_FALSE(trades->GetCtrl(W::kBookType)->IsWindowVisible());
     EXPECT_TRUE(trades->GetCtrl(P::kEndTime)->IsWindowVisible());
     EXPECT_FALSE(trades->Grid(P::kTradeGridId)->IsWindowVisible());
@@ -361,6 +363,32 @@ TEST_F(PrevTradesWindowTest, CriteriaFormFollowsTheDealer) {
     trades->SetCtrlText(W::kSymbol, "USDINR");
     trades->SetCtrlText(W::kExpiry, inqtest::kExpiry);
     SaveTrades("prev_trades_criteria.png");
+}
+
+TEST_F(PrevTradesWindowTest, TheAuctionNumberOpensForAnAuctionOfTheCapitalMarket) {
+    session.GetMarketSession(0).m_LoggedOn.store(1);
+    trades->ShowView(6, 0);
+    PumpPending();
+    trades->SetCtrlText(W::kInstrument, "UNDIRD");
+    trades->OnArrowKey(W::kInstrument);
+    EXPECT_EQ(trades->Segment(), 0);
+    EXPECT_EQ(trades->GetCtrlText(W::kMkt), "N");  // the regular lot's letter
+    EXPECT_FALSE(On(W::kAuctionNo));
+    trades->SetCtrlText(W::kMkt, "A");
+    trades->OnArrowKey(W::kMkt);
+    EXPECT_TRUE(On(W::kAuctionNo));
+    trades->SetCtrlText(W::kAuctionNo, "12");
+    trades->SetCtrlText(W::kMkt, "N");
+    trades->OnArrowKey(W::kMkt);
+    EXPECT_FALSE(On(W::kAuctionNo));
+    EXPECT_EQ(trades->GetCtrlText(W::kAuctionNo), "");
+    trades->SetCtrlText(W::kMkt, "A");
+    trades->OnArrowKey(W::kMkt);
+    trades->SetCtrlText(W::kInstrument, "FUTCUR");
+    trades->OnArrowKey(W::kInstrument);
+    EXPECT_EQ(trades->Segment(), 1);
+    EXPECT_EQ(trades->GetCtrlText(W::kMkt), "N");
+    EXPECT_FALSE(On(W::kAuctionNo));
 }
 
 TEST_F(PrevTradesWindowTest, LocalPagesBuysThenSellsAndTheTradeWindowHearsThem) {
