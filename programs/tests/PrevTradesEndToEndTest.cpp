@@ -257,6 +257,10 @@ TEST_F(PrevTradesEndToEnd, TheManagerPagesTheDealersTradesThroughTheHost) {
     EXPECT_TRUE(pageUntil(VK_PRIOR, {"B1", "B1", "B1", "B1"})) << ::testing::PrintToString(Rows(w));
     EXPECT_TRUE(pageUntil(VK_END, {"B1", "B1", "S1", "S1"})) << ::testing::PrintToString(Rows(w));
     EXPECT_TRUE(pageUntil(VK_HOME, {"B1", "B1", "B1", "B1"})) << ::testing::PrintToString(Rows(w));
+    // A reply naming more records than it holds shows those it holds.
+    EXPECT_EQ(sim.Command("fault overcount 1061 9").rfind("ok", 0), 0u);
+    EXPECT_TRUE(pageUntil(VK_NEXT, {"S1", "S1"})) << ::testing::PrintToString(Rows(w));
+    EXPECT_EQ(w->Strategy()->m_Page.row_count, 2);
 
     // A refused inquiry shows the host's text up to its first full stop.
     w->OnEscape();
