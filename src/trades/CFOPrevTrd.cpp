@@ -159,7 +159,7 @@ CONTRACT_DESC CFOPrevTrd::ContractDesc() const {
     const std::string expiry = Trimmed(c.expiry_date, sizeof c.expiry_date);
     d.expiry_date = expiry.empty() || expiry == "-1"
                         ? -1
-                        : CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime(expiry.c_str()));
+                        : CUtility::ExpiryTextToExchTime(expiry.c_str());  // the time of day included
     std::string strike = Trimmed(c.strike_price, sizeof c.strike_price);
     if (strike.empty() || strike == "-1") {
         d.strike_price = -1;

@@ -3,6 +3,7 @@
 // totals, the criteria checks, the local-or-host rules and the requests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,7 +18,8 @@ namespace {
 
 using ordertest::Put;
 
-const int32_t kExpiry = CUtility::AddExpiryTimeOfDay(CUtility::ExpiryTextToExchTime("27JAN2027"));
+// As the contract master stores it: the expiry day at the expiry time of day.
+const int32_t kExpiry = CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(std::array<int16_t, 3>{1980, 1, 1}.data(), "27JAN2027", nullptr, nullptr));
 constexpr int32_t kNow = 500000;
 
 class PrevTrdFakeContracts : public IPrevTradesContracts {

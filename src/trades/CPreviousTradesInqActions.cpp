@@ -1,0 +1,515 @@
+// The previous-trades inquiry's keys and clicks, the trade window it feeds,
+// the selection it hands other windows, and its popup menu with export,
+// copy and print.
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "app/COTInitiator.h"
+#include "common/CtrlNotify.h"
+#include "common/OtInitInfo.h"
+#include "common/SessionRecords.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/CClientDetails.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/Input.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/File.h"
+#include "printing/CPrintView.h"
+#include "runtime/CUtility.h"
+#include "inquiry/InquiryLayout.h"
+#include "trades/CPreviousTradesInq.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+constexpr int16_t kRequestTradeCancel = 2;
+constexpr int16_t kSourceTradeClick = 16;
+constexpr int16_t kSourceSelection = 12;
+
+template <size_t N>
+void Put(char (&to)[N], const std::string& text) {
+    std::memset(to, 0, N);
+    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
+}
+
+const char* const kTradeTips[11] = {"Buy/Sell", "Open/Close", "Cover/UnCover Ind", "Participant", "User ID",
+                                    "Order No.", "Client A/c No.", "Trade No.", "Trade Qty.", "Trade Price",
+                                    "Trade Time"};
+const char* const kContractTips[12] = {"Market Type",      "Instrument Name",      "Symbol",           "Series",
+                                       "Expiry Date",      "Strike Price",         "Option Type",      "Trading Status",
+                                       "Last Traded Price", "Last Traded Quantity", "Last Traded Time",
+                                       "Total Traded Quantity"};
+const char* const kTotalsTips[8] = {"Total Buy Trades", "Total Buy Qty", "Total Buy Value", "Avg Buy Trade Price",
+                                    "Total Sell Trades", "Total Sell Qty", "Total Sell Value", "Avg Sell Trade Price"};
+
+bool IsPageKey(UINT key) { return key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT; }
+
+}  // namespace
+
+// ---- The trade window -------------------------------------------------------------------------------
+
+void CPreviousTradesInq::NotifyTradeWindow(int key, int32_t tradeNumber) {
+    CWnd* window = CUtility::GetActiveWindowOfKind(kKindTradeWindow);
+    if (!window) return;
+    window->SendMessage(WM_TRADE_NUMBER_KEY, static_cast<WPARAM>(key), static_cast<LPARAM>(tradeNumber));
+}
+
+int CPreviousTradesInq::CurrentRow() const {
+    const int row = m_pTradeGrid ? m_pTradeGrid->GetSelectedRow() : -1;
+    return row < 0 ? 0 : row;
+}
+
+void CPreviousTradesInq::SelectTradeRow(int row) {
+    if (m_pTradeGrid) m_pTradeGrid->SelectRow(row);
+}
+
+void CPreviousTradesInq::OpenTradeForRow(int row, int lookUp) {
+    OT_INIT_INFO info{};
+    info.requestKind = kRequestTradeCancel;
+    info.tradeNumber = m_Rows.TradeNumber(row);
+    info.source = kSourceTradeClick;
+    info.market = static_cast<int16_t>(m_nSegment);
+    info.listFlag = lookUp;
+    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+void CPreviousTradesInq::RowAction(int requestKind) {
+    if (m_nMode2 != 1 || (requestKind != 1 && requestKind != 2)) return;
+    OT_INIT_INFO info{};
+    info.requestKind = static_cast<int16_t>(requestKind);
+    info.tradeNumber = m_Rows.TradeNumber(CurrentRow());
+    info.source = 0;
+    info.market = 1;
+    if (info.tradeNumber == 0) return;
+    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+LRESULT CPreviousTradesInq::OnRowAction(WPARAM wParam, LPARAM) {
+    RowAction(static_cast<int>(wParam));
+    return 1;
+}
+
+int CPreviousTradesInq::StepRow(UINT key) {
+    int row = CurrentRow();
+    if (key == VK_DOWN && row < m_Rows.LastFilled()) ++row;
+    if (key == VK_UP && row > 0) --row;
+    const int32_t number = m_Rows.TradeNumber(row);
+    SelectTradeRow(row);
+    if (number == 0) return 0;
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
+    NotifyTradeWindow(static_cast<int>(key), number);
+    return 1;
+}
+
+int CPreviousTradesInq::PageKey(UINT key) {
+    if (!m_pStrategy || !IsPageKey(key)) return 0;
+    switch (key) {
+        case VK_HOME: m_pStrategy->FirstPage(); break;
+        case VK_END: m_pStrategy->LastPage(); break;
+        case VK_PRIOR: m_pStrategy->PreviousPage(); break;
+        default: m_pStrategy->NextPage(); break;
+    }
+    if (m_pStrategy->m_MessageId == kPrevTradesReady) {
+        DisplayStrategyPage();
+    } else {
+        ShowStrategyStatus();
+    }
+    return 1;
+}
+
+// ---- Notifications ----------------------------------------------------------------------------------
+
+BOOL CPreviousTradesInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    if (!n) return CComInquiryWnd::OnNotify(wParam, lParam, result);
+    const UINT id = static_cast<UINT>(wParam);
+    const UINT code = n->hdr.code;
+    auto answer = [result](LRESULT v) {
+        if (result) *result = v;
+        return TRUE;
+    };
+    const bool tradeWindow = CUtility::GetActiveWindowOfKind(kKindTradeWindow) != nullptr;
+    auto handTradeWindow = [this](int key) {
+        if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
+        NotifyTradeWindow(key, 0);
+    };
+
+    if (m_nMode2 == 0) {
+        if (code == VK_DOWN) {
+            if (id == static_cast<UINT>(kFor) && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+                if (auto& make = ClientDetailsMaker()) {
+                    if (std::unique_ptr<CClientDetails> dialog = make()) {
+                        CAppSession* s = GetAppSession();
+                        dialog->SetFilter(s ? s->GetCurrentMarket() : 1);
+                        dialog->SetAnswerKind(kKindPreviousTradesInq);
+                        dialog->DoModal();
+                    }
+                }
+            }
+            if (id == static_cast<UINT>(kInstrument) || id == static_cast<UINT>(kMkt)) OnArrowKey(static_cast<int>(id));
+            return answer(0);
+        }
+        if (code == VK_ESCAPE && tradeWindow) {
+            handTradeWindow(VK_ESCAPE);
+            return answer(0);
+        }
+        return CComInquiryWnd::OnNotify(wParam, lParam, result);
+    }
+
+    ShowStatusText(0);
+    const bool fromTrades = id == kTradeGridId;
+    const bool fromGrid = id == kContractGridId || id == kTradeGridId || id == kTotalsGridId;
+    if (fromGrid) {
+        switch (code) {
+            case CGridCtrl::kCodeLDown:
+                SetFocusFlag(0);
+                if (fromTrades && n->value >= 0) {
+                    const int row = n->value;
+                    m_pTradeGrid->SelectRow(-1);
+                    if (m_Rows.TradeNumber(row) != 0) OpenTradeForRow(row, 0);
+                }
+                if (CMDIChild* f = GetFrame()) f->SetFocusMode(2);
+                return answer(1);
+            case CGridCtrl::kCodeLDbl:
+                if (fromTrades && n->value >= 0 && m_Rows.TradeNumber(n->value) != 0) OpenTradeForRow(n->value, 1);
+                if (CMDIChild* f = GetFrame()) f->SetFocusMode(2);
+                return answer(1);
+            case CGridCtrl::kCodeRDown:
+                ShowContextMenu();
+                return answer(0);
+            case CGridCtrl::kCodeTip: {
+                if (!n->y) return answer(0);
+                auto* text = reinterpret_cast<std::string*>(n->y);
+                const int col = n->flag;
+                if (n->x == 1 && fromTrades) {
+                    if (col >= 0 && col <= 10) *text = kTradeTips[col];
+                    return answer(col >= 0 && col <= 12 ? 1 : 0);
+                }
+                // The contract and totals cells explain themselves.
+                if (n->x == 2 && id == kContractGridId && col >= 0 && col < kContractColumns) {
+                    *text = col == 3 && m_nSegment == 1 ? "" : kContractTips[col];
+                    return answer(1);
+                }
+                if (n->x == 2 && id == kTotalsGridId && col >= 0 && col < kTotalsColumns) {
+                    *text = kTotalsTips[col];
+                    return answer(1);
+                }
+                return answer(0);
+            }
+            case CGridCtrl::kCodeColumnToggle:
+                if (fromTrades) ToggleColumn(n->flag);
+                return answer(0);
+            case CGridCtrl::kCodeKeyDown: {
+                const UINT key = static_cast<UINT>(n->y);
+                if (IsPageKey(key)) {
+                    PageKey(key);
+                    if (tradeWindow) {
+                        const int32_t number = m_Rows.TradeNumber(CurrentRow());
+                        if (number == 0) return answer(0);
+                        NotifyTradeWindow(static_cast<int>(key), number);
+                    }
+                    return answer(0);
+                }
+                if (key == VK_UP || key == VK_DOWN) {
+                    if (!tradeWindow) return answer(1);  // the grid moves its own selection
+                    StepRow(key);
+                    return answer(0);
+                }
+                if (key == VK_ESCAPE) {
+                    if (tradeWindow) handTradeWindow(VK_ESCAPE);
+                    else OnEscape();
+                    return answer(0);
+                }
+                if (key == VK_RETURN) {
+                    if (tradeWindow) handTradeWindow(VK_RETURN);
+                    return answer(0);
+                }
+                return answer(1);
+            }
+            default: return answer(1);
+        }
+    }
+    if (code == VK_UP || code == VK_DOWN) {
+        if (tradeWindow) StepRow(code);
+        return answer(1);
+    }
+    if (id != 0) return answer(1);
+    // The view's own keys.
+    if (code == VK_ESCAPE) {
+        if (tradeWindow) {
+            handTradeWindow(VK_ESCAPE);
+            return answer(0);
+        }
+        OnEscape();
+        return answer(1);
+    }
+    if (IsPageKey(code)) {
+        PageKey(code);
+        return answer(1);
+    }
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(2);
+    if (m_pTradeGrid) m_pTradeGrid->SelectRow(-1);
+    return answer(1);
+}
+
+// ---- Selection ---------------------------------------------------------------------------------------
+
+int CPreviousTradesInq::GetSelection(OT_INIT_INFO* info) {
+    if (!info || !m_pContractGrid || !m_pTradeGrid) return 1;
+    const int row = CurrentRow();
+    if (row < kPrevTradesPageRows) info->tradeNumber = m_Rows.TradeNumber(row);
+    info->market = static_cast<int16_t>(m_nSegment);
+    info->listFlag = 0;
+    info->source = kSourceSelection;
+    CGridCtrl& c = *m_pContractGrid;
+    const std::string letter = c.GetCellText(0, 0), name = c.GetCellText(0, 1);
+    Put(info->bookType, letter);
+    Put(info->instrument, name);
+    Put(info->symbol, c.GetCellText(0, 2));
+    CAppSession* s = GetAppSession();
+    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
+    ldb_instrument_info instrument{};
+    if (db && db->GetInstrumentInfo(name.c_str(), &instrument) == 0 && instrument.instrument_id < 201) {
+        Put(info->series, c.GetCellText(0, 3));
+    } else {
+        Put(info->expiry, c.GetCellText(0, 4));
+        Put(info->strike, c.GetCellText(0, 5));
+        Put(info->optionType, c.GetCellText(0, 6));
+    }
+    info->market = 1;
+    if (!db) return 1;
+    ldb_watch_record watch{};
+    const int16_t book = static_cast<int16_t>(CUtility::BookTypeLetterToCode(letter));
+    if (db->GetWatchRecord(c.GetRowData(0, 0), book, 0, &watch, info->market) == 0) {
+        int32_t price = 0;
+        std::memcpy(&price, reinterpret_cast<const uint8_t*>(&watch) + (info->side == 2 ? 52 : 60), 4);
+        int decimals = 4;
+        Multiplier(&decimals);
+        char text[32];
+        std::snprintf(text, sizeof text, BuildFloatFormat(0, decimals, 1).c_str(), price / 10000000.0);
+        Put(info->price, text);
+    }
+    return 1;
+}
+
+// ---- Menu ----------------------------------------------------------------------------------------------
+
+int CPreviousTradesInq::ColumnOfCommand(UINT id) const {
+    switch (id) {
+        case 22408: return 0;
+        case 22409: return 1;
+        case 22410: return 2;
+        case 22416: return 3;
+        case 22418: return 4;
+        case 22411: return 5;
+        case 22417: return 6;
+        case 22412: return 7;
+        case 22413: return 8;
+        case 22414: return 9;
+        case 22415: return 10;
+        default: return -1;
+    }
+}
+
+std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu() const {
+    const CPrintView* print = GetPrintView();
+    const bool busy = print && print->IsPrinting();
+    const bool header = m_bHeaderShown != 0;
+    CMDIChild* f = GetFrame();
+    const bool caption = f && f->HasCaption();
+    std::vector<MenuEntry> menu = {
+        {kCmdConfig, "System Config&uration", false, false, false},
+        {0, "", false, false, false},
+        {kCmdGridLines, m_nGridLines ? "Hide &Grid Lines" : "Show &Grid Lines", false, false, false},
+        {kCmdHeader, header ? "Hide &Header" : "Show &Header", false, false, false},
+        {kCmdCaption, caption ? "Hide &Caption" : "Show &Caption", false, false, false},
+        {0, "&Columns Visible", false, false, false},
+    };
+    auto shown = [this](int col) { return m_pTradeGrid && m_pTradeGrid->GetColumnWidth(col) > 0; };
+    const struct {
+        UINT id;
+        const char* text;
+        bool optional;  // listed in segment 0 only while shown
+    } columns[] = {
+        {22408, "&Buy Sell Indicator", false},
+        {22409, "&Open Close Indicator", true},
+        {22410, m_nSegment == 0 ? "&Pro/Cli Indicator" : "&Cover Uncover Indicator", false},
+        {22416, "&Participant", true},
+        {22418, "&User ID", false},
+        {22411, "&Order Number", false},
+        {22417, "B&roker Number", false},
+        {22412, "&Trade Number", false},
+        {22413, "&Trade Qty", false},
+        {22414, "&Trade Price", false},
+        {22415, "&Trade Time", false},
+    };
+    for (const auto& c : columns) {
+        const bool checked = shown(ColumnOfCommand(c.id));
+        if (c.optional && !checked && m_nSegment != 1) continue;
+        menu.push_back({c.id, c.text, false, checked, true});
+    }
+    menu.push_back({0, "", false, false, false});
+    menu.push_back({kCmdPreview, "Print P&review", busy, false, false});
+    menu.push_back({kCmdPrint, "&Print", busy, false, false});
+    menu.push_back({0, "", false, false, false});
+    menu.push_back({kCmdExport, "&Export", false, false, false});
+    menu.push_back({kCmdCopy, "&Copy", false, false, false});
+    return menu;
+}
+
+void CPreviousTradesInq::ShowContextMenu() {
+    CMenu menu, columns;
+    menu.CreatePopupMenu();
+    columns.CreatePopupMenu();
+    for (const MenuEntry& e : BuildContextMenu()) {
+        if (e.inColumns) {
+            columns.AppendMenu(MF_STRING | (e.checked ? MF_CHECKED : 0), e.command, e.text.c_str());
+        } else if (e.command == 0 && !e.text.empty()) {
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(columns.GetSafeHmenu()), e.text.c_str());
+        } else {
+            menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING | (e.greyed ? MF_GRAYED : 0), e.command,
+                            e.text.c_str());
+        }
+    }
+    POINT p{};
+    ::GetCursorPos(&p);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+}
+
+BOOL CPreviousTradesInq::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && (id == kCmdConfig || id == kCmdCaption || (id >= kCmdHeader && id <= kCmdLastColumn))) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CComInquiryWnd::OnCommand(wParam, lParam);
+}
+
+void CPreviousTradesInq::ToggleColumn(int col) {
+    if (!m_pTradeGrid || col < 0 || col >= kTradeColumns) return;
+    CGridCtrl& g = *m_pTradeGrid;
+    // The give-up column has no default of its own: it comes back at the page width.
+    const int restore = col < 11 ? m_nDefaultWidths[col] : static_cast<int>(20 * inquiry::ScreenFactorX());
+    g.SetColumnWidth(col, g.GetColumnWidth(col) > 0 ? 0 : restore);
+}
+
+void CPreviousTradesInq::OnMenuCommand(UINT id) {
+    switch (id) {
+        case kCmdConfig:
+        case kCmdCaption: CComInquiryWnd::OnCommand(id, 0); return;
+        case kCmdHeader:
+            if (m_pTradeGrid && m_pTradeGrid->m_hWnd) {
+                const bool hide = m_bHeaderShown != 0;
+                m_bHeaderShown = hide ? 0 : 1;
+                m_pTradeGrid->ShowHeader(hide ? SW_HIDE : SW_SHOW);
+                CRect client;
+                GetClientRect(&client);
+                m_pTradeGrid->MoveWindow(client.left + 10, hide ? 57 : 42, client.Width() - 20, hide ? 66 : 81);
+            }
+            return;
+        case kCmdGridLines:
+            if (m_pTradeGrid) {
+                const int w = m_nGridLines ? 0 : 1;
+                m_pTradeGrid->SetHorzLineWidth(w);
+                m_pTradeGrid->SetVertLineWidth(w);
+                if (m_pTradeGrid->m_hWnd) m_pTradeGrid->Invalidate();
+            }
+            m_nGridLines = m_nGridLines ? 0 : 1;
+            return;
+        case kCmdExport: ExportToFile(); return;
+        case kCmdCopy: CopyToClipboard(); return;
+        case kCmdPreview:
+        case kCmdPrint: {
+            CPrintView* view = GetPrintView();
+            if (!view || view->IsPrinting()) return;
+            PrepareReport();
+            view->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
+            return;
+        }
+        default: ToggleColumn(ColumnOfCommand(id)); return;
+    }
+}
+
+// ---- Export, copy, print ------------------------------------------------------------------------------
+
+prevtrades::GridTexts CPreviousTradesInq::GridLines(const std::string& separator) const {
+    prevtrades::GridTexts out;
+    for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()}) {
+        std::vector<std::string> lines;
+        if (g) g->GetRangeText(lines, -2, -2, -2, -2, FALSE, TRUE, separator);
+        out.push_back(lines);
+    }
+    return out;
+}
+
+int CPreviousTradesInq::WriteExport(const std::string& path) {
+    const std::vector<std::string> lines = prevtrades::ReportLines(GridLines(prevtrades::ExportSeparator(path)));
+    platform::CrtFilePtr file(platform::FOpen(path, "w"));
+    if (!file) return 0;
+    for (const std::string& l : lines) {
+        const std::string line = l + "\n";
+        if (platform::FWrite(line.data(), 1, line.size(), file.get()) != line.size()) return 0;
+    }
+    return platform::FClose(file.release()) == 0 ? 1 : 0;
+}
+
+void CPreviousTradesInq::ExportToFile() {
+    for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()})
+        if (g && g->m_hWnd) g->SendMessage(WM_VSCROLL, SB_TOP, 0);
+    CFileDialog dialog(FALSE, ".csv.txt", "PrevTrdDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", this);
+    if (dialog.DoModal() != IDOK) return;
+    if (!WriteExport(dialog.GetPathName()))
+        AfxMessageBox("The action can\xE2\x80\x99t be completed because file is open in another program.",
+                      MB_OK | MB_ICONWARNING);
+}
+
+void CPreviousTradesInq::CopyToClipboard() {
+    platform::display::SetClipboardText(prevtrades::CopyText(GridLines("\t")), m_hWnd);
+}
+
+void CPreviousTradesInq::PrepareReport() {
+    CPrintView* view = GetPrintView();
+    if (!view || view->IsPrinting()) return;
+    view->m_lines.clear();
+    if (CFont* font = ui::Services().GetAppFont(7)) view->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+    view->m_lines = prevtrades::PrintLines(GridLines(prevtrades::kPrintSeparator));
+}
+
+// ---- Colours -----------------------------------------------------------------------------------------------
+
+void CPreviousTradesInq::ApplyColours() {
+    for (CGridCtrl* g : {m_pContractGrid.get(), m_pTradeGrid.get(), m_pTotalsGrid.get()}) {
+        if (!g) continue;
+        g->SetDefaultBackColour(m_crLabelBack);
+        g->SetDefaultTextColour(m_crLabelText);
+        g->SetPaletteEntry(m_crLabelText, m_crLabelBack, 0);
+        if (g->m_hWnd) g->Invalidate();
+    }
+    if (m_pTradeGrid) {
+        m_pTradeGrid->SetLineColour(RGB(0, 0, 0), 1);
+        m_pTradeGrid->SetSelTextColour(RGB(0, 0, 0));
+    }
+    if (m_hWnd) Invalidate();
+}
+
+LRESULT CPreviousTradesInq::OnColourChange(WPARAM, LPARAM) {
+    ApplyColours();
+    return 1;
+}
+
+// ---- The host connection ---------------------------------------------------------------------------------
+
+bool CPrevTradesHostSender::Post(const uint8_t* bytes, size_t length) {
+    CAppSession* s = GetAppSession();
+    if (!s || !bytes) return false;
+    return s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCD), WM_SEND_TO_HOST, 0,
+                                             bytes, length) == 1;
+}
