@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(COrderStatusWin, CMDIChildView)
     ON_WM_RBUTTONDOWN()
     ON_WM_SETFOCUS()
     ON_WM_PAINT()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -214,6 +215,21 @@ void COrderStatusWin::CreateGrids() {
     totals.SetCellText(0, 0, "Qty. trd. today: ", 0);
     totals.SetCellText(0, 2, "O/S Bal: ", 0);
     totals.SetCellText(0, 4, "Wt Avg Price: ", 0);
+}
+
+// The title, the grids and the message line span the client's width
+// whatever size the frame was made with.
+void COrderStatusWin::OnSize(UINT type, int cx, int cy) {
+    CMDIChildView::OnSize(type, cx, cy);
+    const int edge = static_cast<int>(10 * Sx() / 5);
+    if (cx - 2 * edge <= 0) return;
+    if (CGStatic* title = GetLabel(kLabelTitle); title && title->m_hWnd) title->MoveWindow(edge, 2, cx - 2 * edge, 15);
+    for (UINT id = kContractGridId; id <= kTotalsGridId; ++id) {
+        const GridShape& s = kGridShapes[id - 1];
+        if (CGridCtrl* g = Grid(id); g && g->m_hWnd) g->MoveWindow(edge, s.top, cx - 2 * edge, s.bottom - s.top);
+    }
+    if (CGStatic* l = GetLabel(kLabelMessage); l && l->m_hWnd)
+        l->MoveWindow(0, std::max(0, cy - kMessageHeight), cx, kMessageHeight);
 }
 
 void COrderStatusWin::BuildMarketList() {

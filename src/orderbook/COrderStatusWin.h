@@ -109,6 +109,7 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnPaint();
+    afx_msg void OnSize(UINT type, int cx, int cy);
 
 private:
     void CreateGrids();
