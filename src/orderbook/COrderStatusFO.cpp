@@ -45,6 +45,11 @@ std::string Trimmed(const char* text, size_t n) {
 }  // namespace
 
 COrderStatusFO::COrderStatusFO() = default;
+
+int16_t COrderStatusFO::SessionUserType(const CMarketSession& s) {
+    const int16_t remote = InquirySessionValues::RemoteInquiryFlag(s);
+    return remote == 1 || remote == 2 ? remote : s.m_UserType;
+}
 COrderStatusFO::~COrderStatusFO() = default;
 
 void COrderStatusFO::GetProCliText(char* text) {
@@ -115,7 +120,7 @@ int COrderStatusFO::SendStatusRequest(const OrderStatusTrades& rows, double orde
     const CMarketSession* s = CdSession();
     if (!s) return 0;
     ORDER_STATUS_REQUEST q;
-    q.user_type = s->m_UserType;
+    q.user_type = SessionUserType(*s);
     std::memcpy(q.member_id, s->m_MemberId, std::min(sizeof q.member_id - 1, strnlen(s->m_MemberId, sizeof s->m_MemberId)));
     q.branch_id = InquirySessionValues::BranchId(*s);
     q.order_number = orderNumber;
@@ -134,7 +139,7 @@ int COrderStatusFO::ProcessStatusReply(const HostMessage& reply) {
     if (ReadOrderStatusReply(reply, r) != OrderStatusReplyKind::Taken) return 0;
     std::memset(&m_Record, 0, sizeof m_Record);
     const CMarketSession* s = CdSession();
-    m_Record.user_type = s ? s->m_UserType : 0;
+    m_Record.user_type = s ? SessionUserType(*s) : 0;
     m_Record.market = kCdMarket;
     ldb_order_info& o = m_Record.order;
     o.book_type = r.book_type;

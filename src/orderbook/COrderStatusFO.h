@@ -9,6 +9,7 @@
 #include "orderbook/COrderStatus.h"
 
 class IOsHostSender;
+class CMarketSession;
 
 class COrderStatusFO : public COrderStatus {
 public:
@@ -22,6 +23,11 @@ public:
     int SendStatusRequest(const OrderStatusTrades& rows, double orderNumber, char direction) override;
     int ProcessStatusReply(const HostMessage& reply) override;
     void LoadReplyTrades(const HostMessage& reply, OrderStatusTrades& rows) override;
+
+    // The user type the status is asked by: a control user logged on for a
+    // dealer keeps his control type (the remote-inquiry flag), so his
+    // status queries go to the host as a control user's do.
+    static int16_t SessionUserType(const CMarketSession& session);
 
     // Where the request goes (the CD market's interactive connection by default).
     void SetHostSender(IOsHostSender* sender) { m_pSender = sender; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
@@ -20,6 +21,7 @@
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -45,7 +47,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kCdMarket = 1;
-constexpr int kAlignCentre = 1;
+constexpr int kAlignCentre = 6;
 constexpr int kEntryHeight = 100;
 constexpr int kDisplayHeight = 180;
 constexpr int kMessageHeight = 15;
@@ -174,7 +176,7 @@ int COrderStatusWin::OnCreate(LPCREATESTRUCT cs) {
     CreateEditCtrl("", WS_CHILD | WS_BORDER | WS_TABSTOP | ES_UPPERCASE, CRect(290, 40, 320, 55), this, kMarketField,
                    CGEdit::kPickList, 1);
     SetCtrlListWrap(kMarketField, TRUE);
-    CreateLabelCtrl("Ord No", WS_CHILD | SS_CENTER, CRect(335, 40, 365, 55), this, 8, text, back, kLabelOrdNo);
+    CreateLabelCtrl("Ord No", WS_CHILD | SS_CENTER, CRect(330, 40, 372, 55), this, 8, text, back, kLabelOrdNo);
     CreateEditCtrl("Order no.", WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(375, 40, 525, 55), this, kOrderNumberField,
                    CGEdit::kDigits, 1);
     LimitCtrlText(kOrderNumberField, kOrderNumberMaxLength);
@@ -314,6 +316,13 @@ void COrderStatusWin::ApplyLayout(int mode) {
         if (mode == kDisplayMode) {
             char now[16] = {};
             CUtility::ExchTimeToTimeText(0, now);
+            if (now[0] == '\0') {
+                // Before the host clock's first tick its text is empty: the time it would give.
+                const time_t at = static_cast<time_t>(GetSysTime().ComputeHostTime());
+                std::tm local{};
+                localtime_r(&at, &local);
+                std::strftime(now, sizeof now, "%H:%M:%S", &local);
+            }
             title->SetWindowText((std::string(22, ' ') + "Order  Status  as  of  " + now).c_str());
         } else {
             title->SetWindowText("Order Status");
@@ -430,7 +439,7 @@ int COrderStatusWin::QueryStatus(int market, double orderNumber) {
     ORDER_STATUS_RECORD record{};
     const CMarketSession* s = Session(market);
     record.market = static_cast<int16_t>(market);
-    record.user_type = s ? s->m_UserType : 0;
+    record.user_type = s ? COrderStatusFO::SessionUserType(*s) : 0;
     if (!m_pStatus) return -1;
     int messageId = 0;
     if (!m_pStatus->CheckMarketLogon(static_cast<int16_t>(market), messageId)) return messageId;

@@ -157,6 +157,17 @@ TEST_F(OrderStatusWindowTest, ControlUserWaitsForTheHost) {
     EXPECT_EQ(win->Trades().size(), 2u);
 }
 
+TEST_F(OrderStatusWindowTest, AControlUserActingForADealerAsksTheHost) {
+    AddRow(OrderRow());
+    CMarketSession& cd = session.GetMarketSession(1);
+    cd.m_UserType = 0;
+    cd.m_DealerUserType = 2;
+    Ask(kOrder);
+    ASSERT_EQ(sender.sent.size(), 1u);
+    EXPECT_EQ(sender.sent[0][41], 2) << "the request names the control type";
+    EXPECT_TRUE(win->IsWaiting());
+}
+
 TEST_F(OrderStatusWindowTest, EscEndsAWaitAndALateReplyIsDropped) {
     session.GetMarketSession(1).m_UserType = 1;
     Ask(kOrder);
@@ -228,9 +239,9 @@ TEST_F(OrderStatusWindowTest, ReportExportCopyAndPrintLines) {
         "",
         "      Trd Qty |Trd Price|Trd Time|Trd No#",
         "",
-        "            10|74.5000  |19:53:20|101   #",
+        "            10| 74.5000 |19:53:20|  101 #",
         "",
-        "            10|74.5001  |19:54:20|102   #",
+        "            10| 74.5001 |19:54:20|  102 #",
         "",
         "              |         |        |      ",
         "",
@@ -255,7 +266,7 @@ TEST_F(OrderStatusWindowTest, ReportExportCopyAndPrintLines) {
     ASSERT_EQ(win->WriteExport("E:\\status.TXT"), 1);
     const std::vector<std::string> txt = read("status.TXT");
     ASSERT_EQ(txt.size(), report.size());
-    EXPECT_EQ(txt[10], "            10       74.5000         19:53:20       101               ");
+    EXPECT_EQ(txt[10], "            10        74.5000        19:53:20         101             ");
     EXPECT_EQ(txt[14], std::string(58, ' ')) << "no suffix on the last trade line";
     ASSERT_EQ(win->WriteExport("E:\\status.csv"), 1);
     const std::vector<std::string> csv = read("status.csv");
@@ -282,9 +293,9 @@ TEST_F(OrderStatusWindowTest, ReportExportCopyAndPrintLines) {
         "",
         " Trd Qty                      Trd Price                     Trd Time                     Trd No",
         "",
-        "       10                     74.5000                       19:53:20                     101   ",
+        "       10                      74.5000                      19:53:20                       101 ",
         "",
-        "       10                     74.5001                       19:54:20                     102   ",
+        "       10                      74.5001                      19:54:20                       102 ",
         "",
         "                                                                                               ",
         "",
