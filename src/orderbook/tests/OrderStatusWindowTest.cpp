@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "OrderStatusFixture.h"
+#include "common/CtrlNotify.h"
 #include "platform/display/Clipboard.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
@@ -303,6 +304,59 @@ TEST_F(OrderStatusWindowTest, ReportExportCopyAndPrintLines) {
         "Qty. trd. today:                         20                 O/S Bal:                        480                 Wt Avg Price:                  74.5001",
     };
     EXPECT_EQ(printView->m_lines, print);
+}
+
+
+TEST_F(OrderStatusWindowTest, MenusHeaderColumnsAndTips) {
+    using Menu = std::vector<std::string>;
+    auto texts = [&] {
+        Menu out;
+        for (const W::MenuEntry& e : win->BuildPopupMenu()) out.push_back(e.command ? e.text : "-");
+        return out;
+    };
+    Ask(0);
+    const std::string caption = win->IsCaptionShown() ? "Hide caption" : "Show caption";
+    EXPECT_EQ(texts(), (Menu{"System Configuration", caption}));
+    AddOrderWithTrades(1);
+    win->SetFieldText(W::kOrderNumberField, "1100000000012345");
+    win->OnDefaultAction();
+    PumpPending();
+    ASSERT_EQ(win->Mode(), W::kDisplayMode) << win->MessageText();
+    EXPECT_EQ(texts(), (Menu{"System Configuration", "Preview", "Print", "Export", "Copy", "-", caption,
+                             "Hide Header"}));
+    win->OnMenuCommand(W::kCmdHeader);
+    EXPECT_FALSE(win->Grid(W::kTradeGridId)->IsHeaderVisible());
+    EXPECT_EQ(texts().back(), "Show Header");
+    win->OnMenuCommand(W::kCmdHeader);
+    EXPECT_TRUE(win->Grid(W::kTradeGridId)->IsHeaderVisible());
+
+    auto notify = [&](UINT id, UINT code, int column, std::string* tip) {
+        CTRL_NOTIFY n{};
+        n.hdr.hwndFrom = win->Grid(id)->m_hWnd;
+        n.hdr.idFrom = id;
+        n.hdr.code = code;
+        n.x = 2;
+        n.flag = column;
+        n.y = reinterpret_cast<intptr_t>(tip);
+        LRESULT result = -1;
+        win->OnNotify(id, reinterpret_cast<LPARAM>(&n), &result);
+        return result;
+    };
+    CGridCtrl* trades = win->Grid(W::kTradeGridId);
+    const int width = trades->GetColumnWidth(2);
+    ASSERT_GT(width, 0);
+    notify(W::kTradeGridId, CGridCtrl::kCodeColumnToggle, 2, nullptr);
+    EXPECT_EQ(trades->GetColumnWidth(2), 0);
+    notify(W::kTradeGridId, CGridCtrl::kCodeColumnToggle, 2, nullptr);
+    EXPECT_EQ(trades->GetColumnWidth(2), width);
+
+    std::string tip;
+    EXPECT_EQ(notify(W::kContractGridId, CGridCtrl::kCodeTip, 3, &tip), 1);
+    EXPECT_EQ(tip, "Symbol");
+    tip.clear();
+    EXPECT_EQ(notify(W::kContractGridId, CGridCtrl::kCodeTip, 1, &tip), 0) << "the status cell is empty";
+    EXPECT_EQ(notify(W::kTermsGridId, CGridCtrl::kCodeTip, 10, &tip), 1);
+    EXPECT_EQ(tip, "COL Order type");
 }
 
 }  // namespace
