@@ -36,6 +36,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
+#include "orderbook/COrderStatusWin.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -187,6 +188,7 @@ void InstallTerminalWiring() {
     InstallInquiryViews();
     InstallOrderBook();
     InstallTrades();
+    InstallOrderStatus();
     RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
