@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "app/ShellHooks.h"
+#include "common/CMBOCM.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
+#include "depth/CMBO.h"
 
 namespace {
+constexpr int kModeMarketByOrder = 0;
 constexpr int kModeMarketByPrice = 1;
 constexpr int kModeTBillMarketByPrice = 11;
 }  // namespace
@@ -17,4 +20,6 @@ void RegisterDepthViews() {
     shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
     for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
+    shell::SetViewClass(kKindMBO, RUNTIME_CLASS(CMBO));
+    RegisterInquiryTask(kModeMarketByOrder, [] { return std::make_unique<CMBOCM>(); });
 }
