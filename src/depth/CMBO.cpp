@@ -85,6 +85,8 @@ std::string LeftTrimmed(std::string t) {
     return t;
 }
 bool IsBook(UINT id) { return id == CMBO::kIdBuyBook || id == CMBO::kIdSellBook; }
+// A grid shown on its own, whether or not its window is on the screen yet.
+bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
 
 }  // namespace
 
@@ -168,9 +170,12 @@ void CMBO::SetTitle(const std::string& title) {
 
 int CMBO::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    // The view may not be sized yet: the frame spans the screen's width.
     CRect client;
     GetClientRect(&client);
-    const int L = client.left, R = client.right, B = client.bottom;
+    const int L = client.left;
+    const int R = client.Width() > 100 ? client.right : ::GetSystemMetrics(SM_CXSCREEN) - 12;
+    const int B = client.Height() > 100 ? client.bottom : 178;
     struct Spec {
         Grid grid;
         UINT id;
@@ -394,7 +399,7 @@ depth::MENU_STATE CMBO::MenuState() const {
     st.highlight = m_bHighlight != 0;
     st.gridLines = m_bGridLines != 0;
     if (m_pGrids[kBuyBook])
-        st.header = G(kBuyBook).IsWindowVisible() || G(kSellBook).IsWindowVisible();
+        st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
     CMDIChild* f = GetFrame();
     const int mode = f ? f->GetState().caption_mode : 0;
     st.captionToggles = mode != 2 && mode != 3;
@@ -457,7 +462,7 @@ void CMBO::OnMenuCommand(UINT id) {
             for (auto& g : m_pGrids) g->Invalidate();
             break;
         case kCmdHeader: {
-            const bool both = G(kBuyBook).IsWindowVisible() && G(kSellBook).IsWindowVisible();
+            const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
             PlaceBookGrids(both ? 68 : 53);
             G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
             G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
@@ -627,8 +632,8 @@ uint16_t CMBO::SaveWindowState(BYTE** blob) {
     if (m_pGrids[kBuyBook]) {
         G(kBuyBook).GetColumnLayout(m_strBuyLayout);
         G(kSellBook).GetColumnLayout(m_strSellLayout);
-        m_bBuyVisible = G(kBuyBook).IsWindowVisible() ? 1 : 0;
-        m_bSellVisible = G(kSellBook).IsWindowVisible() ? 1 : 0;
+        m_bBuyVisible = Shown(G(kBuyBook)) ? 1 : 0;
+        m_bSellVisible = Shown(G(kSellBook)) ? 1 : 0;
     }
     m_bSavedGridLines = m_bGridLines;
     m_bSavedHighlight = m_bHighlight;
@@ -697,8 +702,8 @@ int CMBO::StoreSettings(int number) {
     if (m_pGrids[kBuyBook]) {
         G(kBuyBook).GetColumnLayout(buy);
         G(kSellBook).GetColumnLayout(sell);
-        buyShown = G(kBuyBook).IsWindowVisible() ? 1 : 0;
-        sellShown = G(kSellBook).IsWindowVisible() ? 1 : 0;
+        buyShown = Shown(G(kBuyBook)) ? 1 : 0;
+        sellShown = Shown(G(kSellBook)) ? 1 : 0;
     }
     char text[512];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
