@@ -9,10 +9,13 @@
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
 #include "depth/CMBO.h"
+#include "depth/CMktInq.h"
+#include "depth/CMktInqFO.h"
 
 namespace {
 constexpr int kModeMarketByOrder = 0;
 constexpr int kModeMarketByPrice = 1;
+constexpr int kModeMarketInquiry = 2;
 constexpr int kModeTBillMarketByPrice = 11;
 }  // namespace
 
@@ -22,4 +25,6 @@ void RegisterDepthViews() {
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
     shell::SetViewClass(kKindMBO, RUNTIME_CLASS(CMBO));
     RegisterInquiryTask(kModeMarketByOrder, [] { return std::make_unique<CMBOCM>(); });
+    shell::SetViewClass(kKindMktInq, RUNTIME_CLASS(CMktInq));
+    RegisterInquiryTask(kModeMarketInquiry, [] { return std::make_unique<CMktInqFO>(); });
 }
