@@ -6,9 +6,11 @@
 #include "common/CMBOCM.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
+#include "runtime/ThreadObjectFactory.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
 #include "depth/CMBO.h"
+#include "depth/CMBOThrdHndlr.h"
 #include "depth/CMktInq.h"
 #include "depth/CMktInqFO.h"
 
@@ -25,6 +27,7 @@ void RegisterDepthViews() {
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
     shell::SetViewClass(kKindMBO, RUNTIME_CLASS(CMBO));
     RegisterInquiryTask(kModeMarketByOrder, [] { return std::make_unique<CMBOCM>(); });
+    ThreadObjectFactory::SetHandlerCreator(kKindMBOThrdHndlr, []() -> CWnd* { return new CMBOThrdHndlr; });
     shell::SetViewClass(kKindMktInq, RUNTIME_CLASS(CMktInq));
     RegisterInquiryTask(kModeMarketInquiry, [] { return std::make_unique<CMktInqFO>(); });
 }

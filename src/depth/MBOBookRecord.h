@@ -36,7 +36,7 @@ struct MBO_THRDHNDLR_MEMBDATA {
     int32_t reg_value;
     int16_t last_code;
     char unused2[2];
-    int32_t unset;
+    int32_t last_token32;  // the whole token of the last message applied
     CWnd* window;
 };
 #pragma pack(pop)

@@ -390,7 +390,8 @@ int CMBO::ApplyBookRecord(const MBO_THRDHNDLR_MEMBDATA& r) {
     switch (r.last_code) {
         case TC_BCAST_MARKET_PICTURE:
         case TC_MBO_INQUIRY_REPLY:
-            if (r.last_token != static_cast<int16_t>(m_nToken) || r.last_book_type != m_nBookType ||
+            // The whole token rides beside its 16-bit copy: all 32 bits are compared.
+            if (r.last_token32 != m_nToken || r.last_token != static_cast<int16_t>(m_nToken) || r.last_book_type != m_nBookType ||
                 r.last_auction_number != m_nAuctionNumber)
                 return 0;
             m_cStatusLetter = r.status_letter;
