@@ -110,7 +110,7 @@ const char* ControlHelp() {
            "  fault short                cut the next confirmation below its layout (length field matching)\n"
            "  fault unknown-order        the next confirmation names an order number never given\n"
            "  fault overcount CODE N     the next 1041, 1031 or 1061 names N records in its counts, bytes unchanged\n"
-           "  quote TOKEN buy|sell QTY PRICE|ato [member=M] [aon] [minfill=N]   a resting order of another member\n"
+           "  quote TOKEN buy|sell QTY PRICE|ato [member=M] [trader=N] [aon] [minfill=N]   a resting order of another member\n"
            "                             (ato: at the open, kept out of the matching)\n"
            "  depth TOKEN                the contract's depth as its last 7208 or 7200 carried it: update, volume, five\n"
            "                             levels and orders a side (bid0=QTY,PRICE,ORDERS, buyorder0=TRADER,QTY,\n"

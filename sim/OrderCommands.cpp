@@ -99,7 +99,7 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
         const bool atOpen = a.size() >= 4 && a[3] == "ato";
         if (a.size() < 4 || !ToNumber(a[0], v) || (a[1] != "buy" && a[1] != "sell") ||
             (!atOpen && !ParsePrice(a[3], price))) {
-            answer = "error usage: quote TOKEN buy|sell QTY PRICE|ato [member=M] [aon] [minfill=N]";
+            answer = "error usage: quote TOKEN buy|sell QTY PRICE|ato [member=M] [trader=N] [aon] [minfill=N]";
             return true;
         }
         const Contract* ct = master_.FindContract(int32_t(v));
@@ -112,6 +112,16 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
         Option(a, "member", member);
         BookOrder o = ContractOrder(*ct, 0, member, a[1] == "buy" ? 1 : 2, int32_t(qty), price);
         if (Flag(a, "aon")) o.flags |= kFlagAllOrNone;
+        // The trader id the depth pictures show for the order (0 unless given).
+        std::string trader;
+        if (Option(a, "trader", trader)) {
+            long long n = 0;
+            if (!ToNumber(trader, n) || n <= 0 || n > INT32_MAX) {
+                answer = "error trader must be a number from 1";
+                return true;
+            }
+            o.user = int32_t(n);
+        }
         std::string minFill;
         if (Option(a, "minfill", minFill)) {
             long long n = 0;

@@ -274,3 +274,169 @@ TEST_F(DepthEndToEnd, MarketByPriceUnderLoadAppliesEveryPictureOfItsContractInOr
 }
 
 }  // namespace
+
+// ---- Market inquiry and market by order ------------------------------------------------------------
+// A future's market inquiry through the inquiry window: the 1000 and hostsim's
+// 1001 with the carry cost; once the terminal has stored the contract's market
+// information the same inquiry asks the host nothing. The market by order
+// task the wiring registers: its 1010, hostsim's orders and totals, a further
+// order moving the rows by 7200; the book keeper idling on thread 3.
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "common/CMBOCM.h"
+#include "common/CPrimaryInquiry.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
+#include "depth/CMBO.h"
+#include "depth/CMktInq.h"
+#include "runtime/FeatureLinks.h"
+
+namespace {
+
+// The depth inquiry requests (1000, 1010, 1020) the host received, from its transcript.
+std::vector<int> DepthInquiryRequests(hosttest::HostSim& sim) {
+    const std::string file = sim.Folder() + "/transcript.txt";
+    std::vector<int> codes;
+    if (sim.Command("dump " + file).substr(0, 2) != "ok") return codes;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string ms, channel, direction, count, hex;
+        fields >> ms >> channel >> direction >> count >> hex;
+        if (channel.rfind("tcp#", 0) != 0 || direction != "in" || hex.size() < 2 * 34) continue;
+        const int code = std::stoi(hex.substr(2 * 32, 4), nullptr, 16);
+        if (code == 1000 || code == 1010 || code == 1020) codes.push_back(code);
+    }
+    return codes;
+}
+
+TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string tok = std::to_string(token);
+    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 volume=1500 hold")
+                  .substr(0, 2),
+              "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
+    CAppSession& s = t.Session();
+    auto inquire = [&]() -> CMktInq* {
+        if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+        t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_INQUIRY, 0);
+        CComInquiryWnd* inquiry = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+                return inquiry && inquiry->GetMode() == 2 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+            },
+            15000))
+            << BoxTexts();
+        if (!inquiry) return nullptr;
+        testsupport::PumpPending();
+        inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN);
+        CMktInq* shown = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                auto* w = dynamic_cast<CMktInq*>(s.GetRegisteredWindow(kKindMktInq, 0));
+                if (w && w->GetGrid() && w->GetGrid()->GetCellText(2, 11) == "84.0000" &&
+                    ::IsWindowVisible(::GetParent(w->GetSafeHwnd())))
+                    shown = w;
+                return shown != nullptr;
+            },
+            20000))
+            << BoxTexts() << "\n" << sim.Log();
+        return shown;
+    };
+    CMktInq* w = inquire();
+    ASSERT_NE(w, nullptr);
+    CGridCtrl& g = *w->GetGrid();
+    EXPECT_EQ(g.GetCellText(0, 1), "FUTCUR");
+    EXPECT_EQ(g.GetCellText(0, 3), "USDINR");
+    EXPECT_EQ(g.GetCellText(3, 1), "1500");
+    EXPECT_EQ(g.GetCellText(6, 5), "83.9000");
+    EXPECT_EQ(g.GetCellText(6, 7), "84.1000");
+    EXPECT_EQ(g.GetCellText(6, 9), "200");
+    EXPECT_EQ(g.GetCellText(3, 9), "");  // hostsim keeps no opening open interest
+    // The carry cost against the asset's price: a number, not "***", unless the prices are equal.
+    EXPECT_FALSE(g.GetCellText(5, 3).empty());
+    EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
+
+    // The terminal stores the contract's book from a 7200; the next inquiry reads it.
+    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ldb_market_info stored{};
+    ASSERT_TRUE(PumpUntil([&] { return s.m_pDatabase->LoadMarketInfo(token, 1, &stored) == 0; }, 15000));
+    w->OnEscape();
+    ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
+    CMktInq* again = inquire();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetGrid()->GetCellText(3, 1), "1500");
+    EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
+}
+
+TEST_F(DepthEndToEnd, MarketByOrderShowsTheStoredOrdersAndFollowsTheBook) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string tok = std::to_string(token);
+    for (const char* order : {" buy 100 83.5000 trader=1 aon", " buy 60 83.4750 trader=77 minfill=20",
+                              " sell 80 83.6000 trader=78"})
+        ASSERT_EQ(sim.Command("quote " + tok + order).substr(0, 2), "ok") << order;
+    CAppSession& s = t.Session();
+    // The book the broadcast store keeps from the host's 7200.
+    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ldb_market_info stored{};
+    ASSERT_TRUE(PumpUntil(
+        [&] { return s.m_pDatabase->GetMBOInfo(token, 1, &stored) == 0 && stored.total_buy_quantity == 160; }, 15000))
+        << sim.Log();
+    // The task the wiring registers for the market by order inquiry, for the
+    // future's regular book: the stored book opens the window at once.
+    std::unique_ptr<CPrimaryInquiry> task = CreateInquiryTask(0);
+    ASSERT_NE(dynamic_cast<CMBOCM*>(task.get()), nullptr);
+    INQ_CRITERIA_LEG c{};
+    c.token = token;
+    std::strcpy(c.book_type, "N");
+    std::strcpy(c.instrument_name, "FUTCUR");
+    std::strcpy(c.symbol, "USDINR");
+    std::strcpy(c.book_type_name, "Regular Lot");
+    task->m_InquiryKind = 0;
+    int32_t fromLocal = -1;
+    ASSERT_EQ(task->StartFromContract(c, &fromLocal), 1) << BoxTexts();
+    EXPECT_EQ(fromLocal, 1);
+    CMBO* w = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            w = dynamic_cast<CMBO*>(s.GetRegisteredWindow(kKindMBO, 0));
+            return w && w->GetGrid(CMBO::kBuyBook)->GetCellText(0, 4) == "83.5000";
+        },
+        20000))
+        << BoxTexts() << "\n" << sim.Log();
+    EXPECT_TRUE(DepthInquiryRequests(sim).empty());
+    CGridCtrl& buy = *w->GetGrid(CMBO::kBuyBook);
+    CGridCtrl& sell = *w->GetGrid(CMBO::kSellBook);
+    EXPECT_EQ(buy.GetCellText(0, 0), "*    ");
+    EXPECT_EQ(buy.GetCellText(0, 1), "AON");
+    EXPECT_EQ(buy.GetCellText(1, 1), "MF");
+    EXPECT_EQ(buy.GetCellText(1, 3), "       20");
+    EXPECT_EQ(sell.GetCellText(0, 0), "83.6000");
+    EXPECT_EQ(sell.GetCellText(0, 2), "       80");
+    EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         160");
+    EXPECT_EQ(w->GetGrid(CMBO::kSellTotal)->GetCellText(0, 1), "          80");
+    // A further order, broadcast: the rows move.
+    ASSERT_EQ(sim.Command("quote " + tok + " buy 40 83.5500 trader=79").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return buy.GetCellText(0, 4) == "83.5500"; }, 15000)) << sim.Log();
+    EXPECT_EQ(buy.GetCellText(1, 4), "83.5000");
+    EXPECT_EQ(buy.GetCellText(1, 1), "AON");
+    EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         200");
+    // The book keeper was made once, on the third worker thread, and idles.
+    ASSERT_TRUE(PumpUntil([&] { return s.GetWindowCount(kKindMBOThrdHndlr) == 1; }, 15000));
+    CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mbo_live.png")));
+}
+
+}  // namespace

@@ -20,3 +20,30 @@ static_assert(sizeof(COLOR_MBP) == 32);
 
 // The record new market by price windows copy.
 COLOR_MBP& MBPColours();
+
+// The market by order window's eight colours (0x00BBGGRR), in the scheme's order.
+struct COLOR_MBO {
+    COLORREF background = RGB(150, 0, 155);
+    COLORREF text = RGB(255, 255, 255);
+    COLORREF up_back = RGB(0, 0, 255);    // change pair 2: a value that rose or improved
+    COLORREF down_back = RGB(255, 0, 0);  // change pair 1: a value that fell or worsened
+    COLORREF up_text = RGB(255, 255, 255);
+    COLORREF down_text = RGB(255, 255, 255);
+    COLORREF selected_text = RGB(255, 255, 255);
+    COLORREF selected_back = RGB(255, 150, 100);
+};
+static_assert(sizeof(COLOR_MBO) == 32);
+
+// The record new market by order windows copy.
+COLOR_MBO& MBOColours();
+
+// The market inquiry window's three colours, in the scheme's order.
+struct COLOR_SECMKTINQUIRY {
+    COLORREF background = RGB(200, 200, 200);
+    COLORREF value_text = RGB(0, 0, 160);
+    COLORREF label_text = RGB(0, 0, 0);
+};
+static_assert(sizeof(COLOR_SECMKTINQUIRY) == 12);
+
+// The record new market inquiry windows copy.
+COLOR_SECMKTINQUIRY& MktInqColours();

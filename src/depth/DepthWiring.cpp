@@ -3,13 +3,21 @@
 #include <memory>
 
 #include "app/ShellHooks.h"
+#include "common/CMBOCM.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
+#include "runtime/ThreadObjectFactory.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
+#include "depth/CMBO.h"
+#include "depth/CMBOThrdHndlr.h"
+#include "depth/CMktInq.h"
+#include "depth/CMktInqFO.h"
 
 namespace {
+constexpr int kModeMarketByOrder = 0;
 constexpr int kModeMarketByPrice = 1;
+constexpr int kModeMarketInquiry = 2;
 constexpr int kModeTBillMarketByPrice = 11;
 }  // namespace
 
@@ -17,4 +25,9 @@ void RegisterDepthViews() {
     shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
     for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
+    shell::SetViewClass(kKindMBO, RUNTIME_CLASS(CMBO));
+    RegisterInquiryTask(kModeMarketByOrder, [] { return std::make_unique<CMBOCM>(); });
+    ThreadObjectFactory::SetHandlerCreator(kKindMBOThrdHndlr, []() -> CWnd* { return new CMBOThrdHndlr; });
+    shell::SetViewClass(kKindMktInq, RUNTIME_CLASS(CMktInq));
+    RegisterInquiryTask(kModeMarketInquiry, [] { return std::make_unique<CMktInqFO>(); });
 }

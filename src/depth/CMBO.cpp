@@ -1,0 +1,720 @@
+// The market by order window: creation, binding, the framework hooks, the
+// menu and its commands, the grids' notifications, colours and saved state.
+#include "depth/CMBO.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/CDC.h"
+#include "platform/window/MessageBox.h"
+#include "printing/CPrintView.h"
+#include "runtime/CSysTime.h"
+#include "runtime/CUtility.h"
+#include "ui/CGStatic.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CMBO, CMDIChildView)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_MBO_UPDATE, OnBookUpdate)
+    ON_WM_TIMER()
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+    ON_WM_CTLCOLOR()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+const char* const CMBO::kCaptionText = "                               Market  By  Order  as  of  ";
+
+namespace {
+
+constexpr int kLabelCount = 2;
+constexpr int kLeft = 0, kRight = 2, kCentre = 6;
+constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
+constexpr uint32_t kBookStyle = 0x1063E;
+constexpr uint32_t kExtraStyle = 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000;
+
+struct Column {
+    int width;
+    bool numeric;
+    const char* name;
+};
+constexpr Column kHeaderColumns[12] = {
+    {80, false, "Book Type"},           {60, false, "Instrument"},          {100, false, "Symbol"},
+    {40, false, "Series"},              {40, false, "Trading Status"},      {100, true, "Total Traded Qty"},
+    {70, true, "Highest Trade Price"},  {70, true, "Lowest Trade price"},   {70, true, "Last Trade price"},
+    {70, true, "Average Trade price"},  {20, false, "Net Change Indicator"}, {40, false, "Percentage Change"},
+};
+constexpr Column kAuctionColumns[8] = {
+    {70, true, "Auction Number"},          {40, false, "Auction Status"},  {40, false, "Auction Initiator Type"},
+    {70, true, "Auction Initiator price"}, {100, true, "Auction Initiator Qty"}, {70, true, "Auction Price"},
+    {70, true, "Auction Average Price"},   {100, true, "Auction Qty"},
+};
+const char* const kBuyTitles[5] = {"Trader", "Terms", "Buy Qty", "Min Fill Qty", "Buy Price"};
+const char* const kSellTitles[5] = {"Sell Price", "Min Fill Qty", "Sell Qty", "Terms", "Trader"};
+constexpr bool kBuyNumeric[5] = {true, false, true, true, true};
+constexpr bool kSellNumeric[5] = {true, true, true, false, true};
+
+template <size_t N>
+std::string Field(const char (&f)[N]) {
+    return std::string(f, strnlen(f, N));
+}
+template <size_t N>
+void Put(char (&to)[N], const std::string& text) {
+    std::memset(to, 0, N);
+    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
+}
+std::string LeftTrimmed(std::string t) {
+    t.erase(0, t.find_first_not_of(' '));
+    return t;
+}
+bool IsBook(UINT id) { return id == CMBO::kIdBuyBook || id == CMBO::kIdSellBook; }
+// A grid shown on its own, whether or not its window is on the screen yet.
+bool Shown(const CGridCtrl& g) { return (g.GetStyle() & WS_VISIBLE) != 0; }
+
+}  // namespace
+
+COLOR_MBO& MBOColours() {
+    static COLOR_MBO colours;
+    return colours;
+}
+
+CMBO::CMBO() : m_Colours(MBOColours()) {
+    m_nWindowKind = kKindMBO;
+    CMDIChildView::m_Labels.assign(kLabelCount, nullptr);
+    const float x = XFactor();
+    for (int c = 0; c < 5; ++c) {
+        m_BuyWidths[c] = static_cast<int>(m_BuyWidths[c] * x);
+        m_SellWidths[c] = static_cast<int>(m_SellWidths[c] * x);
+    }
+    ClearHeaderBlock(m_Header);
+    for (const Column& c : kHeaderColumns) m_HeaderTips.emplace_back(c.name);
+    for (const Column& c : kAuctionColumns) m_AuctionTips.emplace_back(c.name);
+}
+
+CMBO::~CMBO() {
+    delete m_pCtlBrush;
+    m_pCtlBrush = nullptr;
+}
+
+float CMBO::XFactor() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
+    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
+}
+
+int CMBO::Scaled(int width) const { return static_cast<int>(width * XFactor()); }
+
+void CMBO::SetFocusReturn(int mode) {
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
+}
+
+// ---- Binding ------------------------------------------------------------------------------------
+
+void CMBO::SetToken(int32_t token) {
+    if (m_nToken == -1) m_nToken = token;
+}
+
+void CMBO::SetBookType(int16_t bookType) {
+    if (m_nBookType == -1) m_nBookType = bookType;
+    // Only the auction book names its auction strip.
+    if (m_nBookType != 7)
+        for (std::string& tip : m_AuctionTips) tip.clear();
+    else
+        for (size_t c = 0; c < m_AuctionTips.size(); ++c) m_AuctionTips[c] = kAuctionColumns[c].name;
+}
+
+void CMBO::SetAuctionNumber(int16_t auction) {
+    if (m_nAuctionNumber == -1) m_nAuctionNumber = auction;
+}
+
+void CMBO::SetSelection(int32_t token, const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) {
+    m_nSelectionToken = token;
+    m_Contract = contract;
+    m_nByteOrderFlag = byteOrderFlag;
+}
+
+void CMBO::SetCaptionTime() {
+    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
+    if (CGStatic* label = GetLabel(1)) label->SetWindowText(text.c_str());
+}
+
+std::string CMBO::GetCaption() const {
+    std::string text;
+    if (CGStatic* label = GetLabel(1)) label->GetWindowText(text);
+    return text;
+}
+
+void CMBO::SetTitle(const std::string& title) {
+    m_strTitle = title;
+    if (CMDIChild* f = GetFrame()) f->SetTitle(title.c_str());
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+int CMBO::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    // The view may not be sized yet: the frame spans the screen's width.
+    CRect client;
+    GetClientRect(&client);
+    const int L = client.left;
+    const int R = client.Width() > 100 ? client.right : ::GetSystemMetrics(SM_CXSCREEN) - 12;
+    const int B = client.Height() > 100 ? client.bottom : 178;
+    struct Spec {
+        Grid grid;
+        UINT id;
+        int rows, cols;
+        RECT rect;
+        uint32_t style;
+    };
+    const Spec specs[] = {
+        {kHeader, kIdHeader, 1, 12, {L + 15, 19, R - 10, 34}, 1},
+        {kAuction, kIdAuction, 1, 8, {L + 110, 36, R - 110, 51}, 1},
+        {kBuyBook, kIdBuyBook, 5, 5, {L + 10, 53, R / 2 - 10, 150}, kBookStyle},
+        {kBuyTotal, kIdBuyTotal, 1, 2, {L + 100, 152, R / 2 - 10, 167}, 1},
+        {kSellBook, kIdSellBook, 5, 5, {R / 2 + 10, 53, R - 10, 150}, kBookStyle},
+        {kSellTotal, kIdSellTotal, 1, 2, {R / 2 + 10, 152, R - 80, 167}, 1},
+    };
+    CFont* font = ui::Services().GetAppFont(3);
+    for (const Spec& s : specs) {
+        auto grid = std::make_unique<CGridCtrl>(s.rect, this, s.id, 0x50010000, s.rows, s.cols, font, m_Colours.text,
+                                                m_Colours.background, m_Colours.text, m_Colours.background, "", s.style);
+        grid->SetStyleBit(kExtraStyle, TRUE);
+        m_pGrids[s.grid] = std::move(grid);
+    }
+    SetupGrids();
+    CreateLabelCtrl(kCaptionText, 0x50000001, CRect(L + 10, 2, R - 10, 17), this, 0, m_Colours.text,
+                    m_Colours.background, 1);
+    // A two-pixel white line between the books.
+    CreateLabelCtrl("", 0x50000000, CRect(R / 2 - 1, 53, R / 2 + 1, B - 5), this, 0, RGB(255, 255, 255),
+                    RGB(255, 255, 255), 0);
+    return 0;
+}
+
+void CMBO::SetupGrids() {
+    CGridCtrl& header = G(kHeader);
+    for (int c = 0; c < 12; ++c) {
+        header.SetColumnWidth(c, Scaled(kHeaderColumns[c].width), TRUE);
+        if (kHeaderColumns[c].numeric) header.SetColumnType(c, 1);
+        header.SetCellAlignment(0, c, kCentre);
+    }
+    CGridCtrl& auction = G(kAuction);
+    for (int c = 0; c < 8; ++c) {
+        auction.SetColumnWidth(c, Scaled(kAuctionColumns[c].width), TRUE);
+        if (kAuctionColumns[c].numeric) auction.SetColumnType(c, 1);
+        auction.SetCellAlignment(0, c, kCentre);
+    }
+    auction.SetCellText(0, 1, " ", 0);
+    for (Grid b : {kBuyBook, kSellBook}) {
+        const bool buy = b == kBuyBook;
+        CGridCtrl& g = G(b);
+        for (int c = 0; c < 5; ++c) {
+            g.SetColumnWidth(c, buy ? m_BuyWidths[c] : m_SellWidths[c], TRUE);
+            g.SetColumnTitle(c, buy ? kBuyTitles[c] : kSellTitles[c]);
+            if (buy ? kBuyNumeric[c] : kSellNumeric[c]) g.SetColumnType(c, 1);
+        }
+        const int first = buy ? 2 : 0;
+        for (int r = 0; r < kBookRows; ++r)
+            for (int c = first; c < first + 3; ++c) g.SetCellAlignment(r, c, kCentre);
+        const int trader = buy ? 0 : 4, terms = buy ? 1 : 3;
+        g.SetCellAlignment(0, trader, kCentre);
+        g.SetCellAlignment(2, terms, kCentre);
+        g.SetCellAlignment(4, terms, kCentre);
+        g.SetSelTextColour(m_Colours.selected_text);
+        g.SetSelBackColour(m_Colours.selected_back);
+    }
+    G(kBuyTotal).SetColumnWidth(0, Scaled(130), TRUE);
+    G(kBuyTotal).SetColumnType(0, 1);
+    G(kBuyTotal).SetCellAlignment(0, 0, kCentre);
+    G(kBuyTotal).SetColumnWidth(1, Scaled(150), TRUE);
+    G(kBuyTotal).SetCellText(0, 1, "Total Buy", 0);
+    G(kBuyTotal).SetCellAlignment(0, 1, kLeft);
+    G(kSellTotal).SetColumnWidth(0, Scaled(150), TRUE);
+    G(kSellTotal).SetCellText(0, 0, "Total Sell", 0);
+    G(kSellTotal).SetCellAlignment(0, 0, kRight);
+    G(kSellTotal).SetColumnWidth(1, Scaled(130), TRUE);
+    G(kSellTotal).SetColumnType(1, 1);
+    G(kSellTotal).SetCellAlignment(0, 1, kCentre);
+    for (auto& g : m_pGrids) {
+        g->SetHorzLineWidth(1);
+        g->SetVertLineWidth(1);
+        g->SetHighlightTicks(kHighlightTicks);
+    }
+    // The book grids start without lines (the display state's default).
+    for (Grid b : {kBuyBook, kSellBook}) {
+        G(b).ShowHorzLines(FALSE);
+        G(b).ShowVertLines(FALSE);
+    }
+    ApplyPalettes();
+    if (!SetTimer(kAgeTimer, kAgePeriodMs, nullptr)) AfxMessageBox("Couldn't initialize update timer!", MB_OK);
+}
+
+void CMBO::ApplyPalettes() {
+    const bool on = m_bHighlight != 0;
+    for (auto& g : m_pGrids) {
+        if (!g) continue;
+        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+        g->SetPaletteEntry(on ? m_Colours.down_text : m_Colours.text, on ? m_Colours.down_back : m_Colours.background, 1);
+        g->SetPaletteEntry(on ? m_Colours.up_text : m_Colours.text, on ? m_Colours.up_back : m_Colours.background, 2);
+        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 3);
+    }
+}
+
+void CMBO::OnDestroy() {
+    KillTimer(kAgeTimer);
+    m_nToken = -1;
+    m_nBookType = -1;
+    m_nAuctionNumber = -1;
+    for (auto& g : m_pGrids)
+        if (g && g->m_hWnd) g->DestroyWindow();
+    CMDIChildView::OnDestroy();
+}
+
+CGridCtrl* CMBO::GridOfId(UINT id) const {
+    for (const auto& g : m_pGrids)
+        if (g && g->m_hWnd && static_cast<UINT>(g->GetDlgCtrlID()) == id) return g.get();
+    return nullptr;
+}
+
+// ---- Timer, paint, keys, mouse ------------------------------------------------------------------
+
+void CMBO::OnTimer(UINT_PTR id) {
+    if (id == kAgeTimer)
+        for (auto& g : m_pGrids)
+            if (g) g->TickHighlights();
+    Default();
+}
+
+void CMBO::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush(m_Colours.background);
+    dc.FillRect(&r, &brush);
+}
+
+void CMBO::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    CMDIChildView::OnKeyDown(key, repeat, flags);
+    if (key == VK_DOWN && m_pGrids[kBuyBook]) {
+        G(kBuyBook).SelectRow(0);
+        G(kBuyBook).SetFocus();
+    }
+}
+
+void CMBO::OnLButtonDown(UINT flags, CPoint pt) {
+    CMDIChildView::OnLButtonDown(flags, pt);
+    if (!m_pGrids[kBuyBook]) return;
+    G(kBuyBook).SelectRow(-1);
+    G(kSellBook).SelectRow(-1);
+    m_HeaderTips[2].clear();
+}
+
+void CMBO::OnRButtonDown(UINT, CPoint) {
+    ShowPopupMenu();
+    Default();
+    if (m_pGrids[kBuyBook]) {
+        G(kBuyBook).SelectRow(-1);
+        G(kSellBook).SelectRow(-1);
+    }
+    SetFocusReturn(2);
+    SetFocus();
+}
+
+LRESULT CMBO::OnColoursChanged(WPARAM, LPARAM) {
+    if (!m_pGrids[kBuyBook]) return 1;
+    for (auto& g : m_pGrids) {
+        g->SetDefaultTextColour(m_Colours.text);
+        g->SetDefaultBackColour(m_Colours.background);
+        g->SetPaletteEntry(m_Colours.text, m_Colours.background, 0);
+    }
+    for (Grid b : {kBuyBook, kSellBook}) {
+        G(b).SetSelTextColour(m_Colours.selected_text);
+        G(b).SetSelBackColour(m_Colours.selected_back);
+    }
+    if (m_bHighlight) ApplyPalettes();
+    for (auto& g : m_pGrids) g->Invalidate();
+    Invalidate();
+    UpdateWindow();
+    return 1;
+}
+
+HBRUSH CMBO::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_STATIC && dc) {
+        delete m_pCtlBrush;
+        m_pCtlBrush = nullptr;
+        dc->SetBkMode(TRANSPARENT);
+        if (wnd && wnd->GetDlgCtrlID() != 0) {
+            dc->SetTextColor(m_Colours.text);
+            dc->SetBkColor(m_Colours.background);
+            m_pCtlBrush = new CBrush(m_Colours.background);
+        } else {
+            dc->SetTextColor(m_Colours.background);
+            dc->SetBkColor(m_Colours.text);
+            m_pCtlBrush = new CBrush(m_Colours.text);
+        }
+    }
+    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+// ---- Menu and commands --------------------------------------------------------------------------
+
+const depth::MENU_SPEC& CMBO::MenuSpec() {
+    static const depth::MENU_SPEC spec = [] {
+        depth::MENU_SPEC s;
+        s.highlightId = kCmdHighlight;
+        s.gridLinesId = kCmdGridLines;
+        s.headerId = kCmdHeader;
+        s.captionId = kCmdCaption;
+        s.columns = {{59, "&Buy Trader Ids"},    {60, "&Buy Order Sp. Terms"}, {61, "&Buy Order Qty"},
+                     {62, "&Buy Min Fill Qty"},  {63, "&Buy Order Price"},     {64, "&Sell Order Price"},
+                     {65, "&Sell Min Fill Qty"}, {66, "&Sell Order Qty"},      {67, "&Sell Order Sp. Terms"},
+                     {68, "&Sell Trader Ids"}};
+        s.previewId = kCmdPreview;
+        s.printId = kCmdPrint;
+        s.exportId = kCmdExport;
+        s.copyId = kCmdCopy;
+        return s;
+    }();
+    return spec;
+}
+
+depth::MENU_STATE CMBO::MenuState() const {
+    depth::MENU_STATE st;
+    st.highlight = m_bHighlight != 0;
+    st.gridLines = m_bGridLines != 0;
+    if (m_pGrids[kBuyBook])
+        st.header = Shown(G(kBuyBook)) || Shown(G(kSellBook));
+    CMDIChild* f = GetFrame();
+    const int mode = f ? f->GetState().caption_mode : 0;
+    st.captionToggles = mode != 2 && mode != 3;
+    st.captionShown = IsCaptionShown() != 0;
+    CPrintView* pv = GetPrintView();
+    st.printing = pv && pv->IsPrinting();
+    for (int k = 0; k < 10 && m_pGrids[kBuyBook]; ++k)
+        st.columnShown.push_back(G(k < 5 ? kBuyBook : kSellBook).GetColumnWidth(k % 5) != 0);
+    return st;
+}
+
+void CMBO::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
+
+BOOL CMBO::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdConfig && id <= kCmdHeader) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+void CMBO::PlaceBookGrids(int top) {
+    CRect client;
+    GetClientRect(&client);
+    G(kBuyBook).MoveWindow(client.left + 10, top, client.right / 2 - 10 - (client.left + 10), 150 - top);
+    G(kSellBook).MoveWindow(client.right / 2 + 10, top, client.right - 10 - (client.right / 2 + 10), 150 - top);
+}
+
+void CMBO::OnMenuCommand(UINT id) {
+    if (!m_pGrids[kBuyBook]) return;
+    switch (id) {
+        case kCmdConfig:
+            g_ColourTargetKind = kKindMBO;
+            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMBO, this);
+            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            break;
+        case kCmdGridLines:
+            m_bGridLines = m_bGridLines ? 0 : 1;
+            for (Grid g : {kBuyBook, kSellBook}) {
+                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
+                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
+            }
+            break;
+        case kCmdExport:
+            for (auto& g : m_pGrids) g->SelectRange(-1, -1, -1, -1);
+            ExportData();
+            break;
+        case kCmdCopy: CopyToClipboard(); break;
+        case kCmdCaption: RelayoutCaption(0); break;
+        case kCmdPreview:
+        case kCmdPrint:
+            PrintReport();
+            if (CPrintView* pv = GetPrintView())
+                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            break;
+        case kCmdHighlight:
+            m_bHighlight = m_bHighlight ? 0 : 1;
+            ApplyPalettes();
+            for (auto& g : m_pGrids) g->Invalidate();
+            break;
+        case kCmdHeader: {
+            const bool both = Shown(G(kBuyBook)) && Shown(G(kSellBook));
+            PlaceBookGrids(both ? 68 : 53);
+            G(kBuyBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+            G(kSellBook).ShowWindow(both ? SW_HIDE : SW_SHOW);
+            break;
+        }
+        default:
+            if (id >= kCmdBuyColumn0 && id < kCmdSellColumn0)
+                depth::ToggleColumn(G(kBuyBook), static_cast<int>(id - kCmdBuyColumn0), m_BuyWidths[id - kCmdBuyColumn0]);
+            else if (id >= kCmdSellColumn0 && id <= kCmdSellColumn4)
+                depth::ToggleColumn(G(kSellBook), static_cast<int>(id - kCmdSellColumn0),
+                                    m_SellWidths[id - kCmdSellColumn0]);
+            break;
+    }
+}
+
+// ---- Notifications ------------------------------------------------------------------------------
+
+BOOL CMBO::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    const UINT id = static_cast<UINT>(wParam);
+    if (id >= kIdHeader && id <= kIdSellTotal && GridOfId(id)) {
+        OnGridNotify(id, n);
+        if (result) *result = 0;
+        return TRUE;
+    }
+    switch (n->hdr.code) {
+        case VK_ESCAPE: OnEscape(); break;
+        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
+        default:
+            SetFocusReturn(2);
+            if (m_pGrids[kBuyBook]) {
+                G(kBuyBook).SelectRow(-1);
+                G(kSellBook).SelectRow(-1);
+            }
+            break;
+    }
+    if (result) *result = 0;
+    return TRUE;
+}
+
+int CMBO::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
+    const UINT code = n->hdr.code;
+    const int key = static_cast<int>(n->y);
+    if (code == CGridCtrl::kCodeRDown) {
+        ShowPopupMenu();
+        SetFocusReturn(2);
+        SetFocus();
+    }
+    if (code == CGridCtrl::kCodeColumnToggle) {
+        const int col = n->flag;
+        if (IsBook(id) && col >= 0 && col < 5) {
+            const bool buy = id == kIdBuyBook;
+            depth::ToggleColumn(G(buy ? kBuyBook : kSellBook), col, buy ? m_BuyWidths[col] : m_SellWidths[col]);
+        }
+        return 0;
+    }
+    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
+    if (code == 13) return 0;
+    if (!m_pGrids[kBuyBook] || !m_hWnd) return 0;
+    CGridCtrl& buy = G(kBuyBook);
+    CGridCtrl& sell = G(kSellBook);
+    const bool click = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
+                       code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    if (IsBook(id)) {
+        CGridCtrl& self = id == kIdBuyBook ? buy : sell;
+        CGridCtrl& other = id == kIdBuyBook ? sell : buy;
+        if (click) {
+            SetFocusReturn(2);
+            other.SelectRow(-1);
+            self.SetFocus();
+        } else if (code == CGridCtrl::kCodeKeyDown && key == static_cast<int>(VK_TAB)) {
+            self.SelectRow(-1);
+            other.SelectRow(0);
+            other.SetFocus();
+        } else if (code == CGridCtrl::kCodeKeyDown && key == static_cast<int>(VK_ESCAPE)) {
+            self.SelectRow(-1);
+            SetFocus();
+        }
+        return 0;
+    }
+    if (code == CGridCtrl::kCodeKeyDown && key == static_cast<int>(VK_ESCAPE)) OnEscape();
+    else SetFocusReturn(2);
+    return 0;
+}
+
+// ---- Framework hooks ----------------------------------------------------------------------------
+
+int CMBO::GetSelection(OT_INIT_INFO* info) {
+    if (!info || !m_pGrids[kBuyBook]) return 0;
+    Put(info->bookType, Field(m_Contract.book_type));
+    Put(info->instrument, Field(m_Contract.instrument_name));
+    Put(info->symbol, Field(m_Contract.symbol));
+    Put(info->series, Field(m_Contract.series));
+    Put(info->expiry, Field(m_Contract.expiry_date));
+    Put(info->strike, Field(m_Contract.strike_price));
+    Put(info->optionType, Field(m_Contract.option_type));
+    info->source = kSelectionSource;
+    std::string price, quantity;
+    if (info->side == 1) {
+        price = LeftTrimmed(G(kSellBook).GetCellText(0, 0));
+        quantity = LeftTrimmed(G(kSellBook).GetCellText(0, 2));
+    } else if (info->side == 2) {
+        price = LeftTrimmed(G(kBuyBook).GetCellText(0, 4));
+        quantity = LeftTrimmed(G(kBuyBook).GetCellText(0, 2));
+    }
+    Put(info->price, price);
+    Put(info->quantity, quantity);
+    return 1;
+}
+
+int CMBO::GetWindowKind() {
+    CAppSession* s = GetAppSession();
+    return kKindMBO * 1000 + (s ? s->GetWindowCount(kKindMBO) : 0);
+}
+
+void CMBO::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    double sx = 1, sy = 1;
+    const float V = ui::Services().GetScreenScale(sx, sy) ? static_cast<float>(sy)
+                                                           : static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int top = static_cast<int>(100 * V);
+    if (f) {
+        FRAME_STATE& st = f->GetState();
+        st.rect = RECT{0, top, width, top + 208};
+        st.resize_mode = 2;
+        st.border_mode = 0;
+        st.zorder_level = 20;
+        st.view_mode = 0;
+        st.tab_mode = 2;
+        st.caption_mode = 0;
+        st.flag52 = 1;
+        st.title_limit = 25;
+        st.current_pane = 0;
+        f->SetTitle("Market By Order");
+    }
+    m_bBuyVisible = m_bSellVisible = 0;
+    m_bSavedGridLines = 0;
+    m_bSavedHighlight = 1;
+    if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
+    m_strBuyLayout = "0:60,1:57,2:90,3:90,4:80";
+    m_strSellLayout = "0:80,1:90,2:90,3:57,4:60";
+    m_strViewTitle = "Market By Order";
+}
+
+void CMBO::OnEscape() {
+    CMDIChild* f = GetFrame();
+    if (f && f->GetState().view_mode == 3) return;
+    m_nToken = -1;
+    m_nBookType = -1;
+    m_nAuctionNumber = -1;
+    ClearBook();
+    for (auto& g : m_pGrids)
+        if (g) g->FillCells(" ", -1, 3);
+    CMDIChildView::OnEscape();
+}
+
+namespace {
+constexpr size_t kStateFixed = 16;
+}
+
+uint16_t CMBO::SaveWindowState(BYTE** blob) {
+    if (!blob) return 0;
+    *blob = nullptr;
+    if (m_pGrids[kBuyBook]) {
+        G(kBuyBook).GetColumnLayout(m_strBuyLayout);
+        G(kSellBook).GetColumnLayout(m_strSellLayout);
+        m_bBuyVisible = Shown(G(kBuyBook)) ? 1 : 0;
+        m_bSellVisible = Shown(G(kSellBook)) ? 1 : 0;
+    }
+    m_bSavedGridLines = m_bGridLines;
+    m_bSavedHighlight = m_bHighlight;
+    if (!m_strTitle.empty()) m_strViewTitle = m_strTitle;
+    const std::vector<std::string> texts = {m_strBuyLayout, m_strSellLayout, m_strViewTitle};
+    const size_t packed = static_cast<size_t>(CUtility::PackedStringsSize(texts, 3));
+    const size_t length = kStateFixed + packed;
+    if (length > 0xFFFF) return 0;
+    *blob = new BYTE[length]();
+    const int32_t fixed[4] = {m_bBuyVisible, m_bSellVisible, m_bSavedGridLines, m_bSavedHighlight};
+    std::memcpy(*blob, fixed, kStateFixed);
+    CUtility::PackStrings(texts, reinterpret_cast<char*>(*blob + kStateFixed), 3, packed);
+    return static_cast<uint16_t>(length);
+}
+
+void CMBO::RestoreWindowState(const BYTE* blob, size_t length) {
+    if (blob && length >= kStateFixed) {
+        int32_t fixed[4];
+        std::memcpy(fixed, blob, kStateFixed);
+        m_bBuyVisible = fixed[0];
+        m_bSellVisible = fixed[1];
+        m_bSavedGridLines = fixed[2];
+        m_bSavedHighlight = fixed[3];
+        std::vector<std::string> texts;
+        CUtility::UnpackStrings(texts, reinterpret_cast<const char*>(blob + kStateFixed), 3, length - kStateFixed);
+        if (texts.size() > 0) m_strBuyLayout = texts[0];
+        if (texts.size() > 1) m_strSellLayout = texts[1];
+        if (texts.size() > 2) {
+            m_strViewTitle = texts[2];
+            m_strTitle = texts[2];
+        }
+    }
+    if (m_pGrids[kBuyBook]) {
+        if (XFactor() < 1) m_bBuyVisible = m_bSellVisible = 1;
+        G(kBuyBook).ShowWindow(m_bBuyVisible ? SW_SHOW : SW_HIDE);
+        G(kSellBook).ShowWindow(m_bSellVisible ? SW_SHOW : SW_HIDE);
+        if (!m_strBuyLayout.empty()) G(kBuyBook).ApplyColumnLayout(m_strBuyLayout);
+        if (!m_strSellLayout.empty()) G(kSellBook).ApplyColumnLayout(m_strSellLayout);
+        m_bGridLines = m_bSavedGridLines;
+        for (Grid g : {kBuyBook, kSellBook}) {
+            G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
+            G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
+        }
+        m_bHighlight = m_bSavedHighlight ? 0 : 1;
+        OnMenuCommand(kCmdHighlight);
+    }
+    CMDIChildView::RestoreWindowState(blob, length);
+    SetFocusReturn(1);
+}
+
+int CMBO::StoreSettings(int number) {
+    CMDIChild* f = GetFrame();
+    if (!f) return 1;
+    CRect r;
+    f->GetWindowRect(&r);
+    ui::CUiServices& u = ui::Services();
+    int offset = 0;
+    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
+    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
+    r.OffsetRect(0, offset);
+    std::string caption;
+    f->GetWindowText(caption);
+    if (caption.empty()) caption = " ";
+    std::string buy, sell;
+    int buyShown = 0, sellShown = 0;
+    if (m_pGrids[kBuyBook]) {
+        G(kBuyBook).GetColumnLayout(buy);
+        G(kSellBook).GetColumnLayout(sell);
+        buyShown = Shown(G(kBuyBook)) ? 1 : 0;
+        sellShown = Shown(G(kSellBook)) ? 1 : 0;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
+                  static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0,
+                  caption.c_str(), buyShown, sellShown, buy.c_str(), sell.c_str(), m_bGridLines, m_bHighlight);
+    char name[32];
+    std::snprintf(name, sizeof name, "MBO-%d", number);
+    CAppRegistry registry;
+    if (!registry.SetUserValue(name, text)) {
+        AfxMessageBox("Couldn't store column settings!", MB_OK);
+        return 0;
+    }
+    return 1;
+}

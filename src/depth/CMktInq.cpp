@@ -1,0 +1,489 @@
+// The market inquiry window: creation, its two forms and their tooltips, the
+// menu and report, colours, and the framework hooks.
+#include "depth/CMktInq.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "app/CKORVEXApp.h"
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "depth/DepthReport.h"
+#include "depth/MktInqRecords.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
+#include "platform/display/Input.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CMenu.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/CDC.h"
+#include "platform/window/MessageBox.h"
+#include "printing/CPrintView.h"
+#include "runtime/CSysTime.h"
+#include "runtime/CUtility.h"
+#include "ui/CGStatic.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+IMPLEMENT_DYNCREATE(CMktInq, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CMktInq, CMDIChildView)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+    ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+const char* const CMktInq::kCaptionText = "Mkt  Inquiry  as  of  ";
+
+namespace {
+
+constexpr int kRows = 8, kCols = 12;
+constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
+
+template <size_t N>
+std::string Field(const char (&f)[N]) {
+    return std::string(f, strnlen(f, N));
+}
+template <size_t N>
+void Put(char (&to)[N], const std::string& text) {
+    std::memset(to, 0, N);
+    std::memcpy(to, text.data(), std::min(text.size(), N - 1));
+}
+
+}  // namespace
+
+COLOR_SECMKTINQUIRY& MktInqColours() {
+    static COLOR_SECMKTINQUIRY colours;
+    return colours;
+}
+
+CMktInq::CMktInq() : m_Colours(MktInqColours()) {
+    m_nWindowKind = kKindMktInq;
+    CMDIChildView::m_Labels.assign(1, nullptr);
+}
+
+CMktInq::~CMktInq() = default;
+
+float CMktInq::XFactor() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
+    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
+}
+
+float CMktInq::YFactor() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
+    return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+}
+
+void CMktInq::SetFocusReturn(int mode) {
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(static_cast<uint8_t>(mode));
+}
+
+// ---- Hand-over ----------------------------------------------------------------------------------
+
+void CMktInq::SetContract(INQ_CRITERIA_LEG contract, int byteOrderFlag) {
+    m_Contract = contract;
+    m_nByteOrderFlag = byteOrderFlag;
+}
+
+void CMktInq::SetCaptionTime() {
+    const std::string text = std::string(kCaptionText) + GetSysTime().GetTimeText();
+    if (CGStatic* label = GetLabel(0)) label->SetWindowText(text.c_str());
+}
+
+std::string CMktInq::GetCaption() const {
+    std::string text;
+    if (CGStatic* label = GetLabel(0)) label->GetWindowText(text);
+    return text;
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+int CMktInq::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    const float h = XFactor(), v = YFactor();
+    ui::CUiServices& u = ui::Services();
+    int top = static_cast<int>(133 * v);
+    const int standard = u.GetStandardView();
+    if (standard == 0 && standard != u.GetPreviousView()) top += static_cast<int>(191 * v);
+    if (CMDIChild* f = GetFrame()) f->MoveWindow(0, top, ::GetSystemMetrics(SM_CXSCREEN), 170, TRUE);
+    CRect client;
+    GetClientRect(&client);
+    const int L = client.left;
+    const int R = client.Width() > 100 ? client.right : ::GetSystemMetrics(SM_CXSCREEN) - 12;
+    const RECT grid{L + static_cast<int>(20 * h) + 4 - static_cast<int>(15 * h), 20,
+                    R - static_cast<int>(20 * h) - 6 + static_cast<int>(12 * h), 146};
+    m_pGrid = std::make_unique<CGridCtrl>(grid, this, 1, 0x50010000, kRows, kCols, u.GetAppFont(3), m_Colours.value_text,
+                                          m_Colours.background, m_Colours.value_text, m_Colours.background, "",
+                                          0x44001);
+    CreateLabelCtrl(kCaptionText, 0x50000001, CRect(L + static_cast<int>(20 * h), 0, R - static_cast<int>(100 * h), 15),
+                    this, 0, RGB(0, 0, 0), RGB(200, 200, 200), 0);
+    return 0;
+}
+
+// ---- Forms --------------------------------------------------------------------------------------
+
+void CMktInq::Label(int row, int col, const char* text) { m_pGrid->SetCellText(row, col, text, 1); }
+
+void CMktInq::SetValueCell(int row, int col, const std::string& text) {
+    m_pGrid->SetCellText(row, col, text.c_str(), 1);
+    m_pGrid->SetCellAlignment(row, col, 0);
+    m_pGrid->SetCellTextColour(row, col, 1);
+    m_pGrid->SetCellBackColour(row, col, 1);
+}
+
+void CMktInq::SetupCMForm() {
+    CGridCtrl& g = *m_pGrid;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) g.SetCellText(r, c, "", 0);
+    CRect client;
+    GetClientRect(&client);
+    const float h = XFactor();
+    if (CGStatic* label = GetLabel(0))
+        label->MoveWindow(client.left + static_cast<int>(20 * h), 5, client.Width() - static_cast<int>(20 * h), 35);
+    const int widths[kCols] = {55, 70, 55, 85, 55, 90, 55, 70, 55, 70, 43, 80};
+    for (int c = 0; c < kCols; ++c) g.SetColumnWidth(c, static_cast<int>(widths[c] * h), TRUE);
+    const struct {
+        int row, col;
+        const char* text;
+    } labels[] = {
+        {2, 0, "INST."},    {2, 4, "SYMBOL"},    {2, 6, "SERIES"},  {3, 0, "Sec.Stat."}, {3, 2, "Sec.Ind."},
+        {3, 4, "Close"},    {3, 6, "Open"},      {3, 8, "High"},    {3, 10, "Low"},      {4, 0, "LTT"},
+        {4, 2, "LTD"},      {4, 4, "LTQ"},       {4, 6, "LTP"},     {4, 8, "Chg.Ind"},   {4, 10, "Chg. %"},
+        {5, 0, "Tr.Qty."},  {5, 2, "Yr High"},   {5, 4, "Yr Low"},  {6, 2, "Best"},      {6, 4, "Buy Pr"},
+        {6, 6, "Sell Pr"},  {6, 8, "Best"},      {7, 2, "Buy Qty"}, {7, 8, "Sell Qty"},
+    };
+    for (const auto& l : labels) Label(l.row, l.col, l.text);
+    for (int c = 1; c < kCols; c += 2) g.SetCellText(4, c, "", 1);
+    for (int c : {1, 3, 5}) g.SetCellText(5, c, "", 1);
+    for (int c : {3, 5, 7, 9}) g.SetCellText(6, c, "", 1);
+    g.SetPaletteEntry(m_Colours.label_text, m_Colours.background, 0);
+    g.SetPaletteEntry(m_Colours.value_text, m_Colours.background, 1);
+}
+
+void CMktInq::SetupFOForm() {
+    CGridCtrl& g = *m_pGrid;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) g.SetCellText(r, c, "", 0);
+    g.SetHorzLineWidth(1);
+    g.SetVertLineWidth(1);
+    const float h = XFactor();
+    const int widths[kCols] = {60, 70, 55, 90, 55, 70, 55, 80, 55, 70, 44, 80};
+    for (int c = 0; c < kCols; ++c) g.SetColumnWidth(c, static_cast<int>(widths[c] * h), TRUE);
+    const char* rows[6][6] = {
+        {"INST.", "SYMBOL", "", "EXPIRY", "Strike", "Option"},
+        {"Sec.Stat.", "Sec. Ind.", "Close", "Open", "High", "Low"},
+        {"Life HI Pr", "Life LO Pr", "LTT", "LTD", "LTQ", "LTP"},
+        {"Tr.Qty.", "Chg.Ind", "Chg. %", "CL.OI", "Opn.OI", "Cur OI"},
+        {"Dy Hi OI", "Dy Lo OI", "Life Hi OI", "Life Lo OI", "OI Ind.", "Chg.%"},
+        {"", "CC.", "Imp.Vol", "Div.", "Int.", ""},
+    };
+    const bool irt = Field(m_Contract.instrument_name) == "FUTIRT";
+    for (int r = 0; r < 6; ++r)
+        for (int p = 0; p < 6; ++p) {
+            Label(r, 2 * p, rows[r][p]);
+            const bool empty = r == 5 && (p == 0 || p == 5);
+            if (empty || (r == 5 && p == 1 && irt)) continue;
+            g.SetCellText(r, 2 * p + 1, "***", 1);
+        }
+    Label(6, 2, "Best");
+    Label(6, 4, "Buy Pr");
+    Label(6, 6, "Sell Pr");
+    Label(6, 8, "Best");
+    for (int c : {3, 5, 7, 9}) g.SetCellText(6, c, "***", 1);
+    Label(7, 2, "Buy Qty");
+    Label(7, 8, "Sell Qty");
+    g.SetPaletteEntry(m_Colours.label_text, m_Colours.background, 0);
+    g.SetPaletteEntry(m_Colours.value_text, m_Colours.background, 1);
+}
+
+void CMktInq::AddTip(int row, int firstCol, int lastCol, const char* text) {
+    m_Tips.push_back({row, firstCol, lastCol, text});
+}
+
+void CMktInq::AddCMTooltips() {
+    const char* rows[4][6] = {
+        {"Instrument", "", "Symbol", "Series", "", ""},
+        {"Security Status", "Security Indicator", "Closing Price", "Opening Price", "High Price", "Low Price"},
+        {"Last Traded Time", "Last Traded Date", "Last Traded Quantity", "Last Traded Price", "NetChgFromCPInd",
+         "NetChgFromCP"},
+        {"Traded Quantity", "Year High Price", "Year Low Price", "", "", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int p = 0; p < 6; ++p) AddTip(r + 2, 2 * p, 2 * p + 1, rows[r][p]);
+    const char* best[4] = {"Best Buy Quantity", "Buy Price", "Sell Price", "Best Sell Quantity"};
+    for (int p = 0; p < 4; ++p) AddTip(6, 2 + 2 * p, 3 + 2 * p, best[p]);
+    AddTip(7, 2, 2, "Best Buy Quantity");
+    AddTip(7, 8, 8, "Best Sell Quantity");
+}
+
+void CMktInq::AddFOTooltips() {
+    const char* rows[6][6] = {
+        {"Instrument", "Symbol", "", "Expiry", "Strike", "Option"},
+        {"Security Status", "Security Indicator", "Closing Price", "Opening Price", "High Price", "Low Price"},
+        {"Life High Price", "Life Low Price", "Last Traded Time", "Last Traded Date", "Last Traded Quantity",
+         "Last Traded Price"},
+        {"Traded Quantity", "NetChgFromCPInd", "NetChgFromCP", "Closing OI", "Opening OI", "Current OI"},
+        {"Day High OI", "Day Low OI", "Life High OI", "Life Low OI", "NetChg. OI Indicator",
+         "NetChg. OI Value Indicator"},
+        {"", "Carry Cost", "Implied Volatility", "Dividend", "Interest Rate", ""},
+    };
+    for (int r = 0; r < 6; ++r)
+        for (int p = 0; p < 6; ++p) AddTip(r, 2 * p, 2 * p + 1, rows[r][p]);
+    AddTip(6, 0, 1, "");
+    const char* best[4] = {"Best Buy Quantity", "Buy Price", "Sell Price", "Best Sell Quantity"};
+    for (int p = 0; p < 4; ++p) AddTip(6, 2 + 2 * p, 3 + 2 * p, best[p]);
+    AddTip(6, 10, 11, "");
+    AddTip(7, 2, 2, "Best Buy Quantity");
+    AddTip(7, 8, 8, "Best Sell Quantity");
+}
+
+// ---- Taking a record ----------------------------------------------------------------------------
+
+LRESULT CMktInq::OnHostData(WPARAM wParam, LPARAM lParam) {
+    void* data = nullptr;
+    if (lParam && CUtility::LockMessage(lParam, &data, 1) && data)
+        TakeRecord(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
+    if (lParam) CUtility::FreeMessage(lParam, 1);
+    return 0;
+}
+
+void CMktInq::TakeRecord(uint8_t* data, size_t length, int market) {
+    CMDIChild* frame = GetFrame();
+    if (frame) frame->ShowFrame(0);
+    if (m_pGrid && data) {
+        // A record shorter than its form is not read.
+        if (market == 0 && length >= sizeof(MKTINQ_CM_RECORD)) {
+            SetupCMForm();
+            MKTINQ_CM_RECORD r;
+            std::memcpy(&r, data, sizeof r);
+            ShowCMRecord(r);
+            AddCMTooltips();
+        } else if (market == 1 && length >= sizeof(MKTINQ_FO_RECORD)) {
+            SetupFOForm();
+            MKTINQ_FO_RECORD r;
+            std::memcpy(&r, data, sizeof r);
+            ShowFORecord(r);
+            AddFOTooltips();
+        }
+    }
+    if (frame) frame->ShowFrame(1);
+    Invalidate();
+}
+
+// ---- Menu and commands --------------------------------------------------------------------------
+
+std::vector<std::pair<UINT, std::string>> CMktInq::MenuItems() const {
+    std::vector<std::pair<UINT, std::string>> items = {
+        {kCmdConfig, "System Config&uration"}, {0, ""}, {kCmdPreview, "Print P&review"}, {0, ""}, {kCmdPrint, "&Print"}};
+    CMDIChild* f = GetFrame();
+    const int mode = f ? f->GetState().caption_mode : 0;
+    if (mode != 2 && mode != 3) {
+        items.emplace_back(0, "");
+        items.emplace_back(kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
+    }
+    return items;
+}
+
+void CMktInq::ShowPopupMenu() {
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    for (const auto& [id, text] : MenuItems()) {
+        if (id == 0) menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+        else menu.AppendMenu(MF_STRING, id, text.c_str());
+    }
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+}
+
+BOOL CMktInq::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdConfig && id <= kCmdPrint) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+void CMktInq::OnMenuCommand(UINT id) {
+    switch (id) {
+        case kCmdConfig:
+            g_ColourTargetKind = kKindMktInq;
+            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindMktInq, this);
+            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            break;
+        case kCmdPreview:
+        case kCmdPrint:
+            PrintReport();
+            if (CPrintView* pv = GetPrintView())
+                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            break;
+        case kCmdCaption: RelayoutCaption(0); break;
+        default: break;
+    }
+}
+
+void CMktInq::OnRButtonDown(UINT, CPoint) {
+    ShowPopupMenu();
+    Default();
+    SetFocusReturn(2);
+    SetFocus();
+}
+
+BOOL CMktInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    if (static_cast<UINT>(wParam) == 1 && m_pGrid) {
+        if (n->hdr.code == CGridCtrl::kCodeRDown) {
+            SetFocusReturn(2);
+            SetFocus();
+            ShowPopupMenu();
+        } else if (n->hdr.code == CGridCtrl::kCodeKeyDown) {
+            if (static_cast<int>(n->y) == static_cast<int>(VK_ESCAPE)) OnEscape();
+            else SetFocusReturn(2);
+        }
+    } else {
+        switch (n->hdr.code) {
+            case VK_ESCAPE: OnEscape(); break;
+            case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
+            default: SetFocusReturn(2); break;
+        }
+    }
+    if (result) *result = 1;
+    return TRUE;
+}
+
+// ---- Report -------------------------------------------------------------------------------------
+
+std::vector<std::string> CMktInq::ReportLines() {
+    std::vector<std::string> out = {"MARKET  INQUIRY", "End of Market Inquiry", ""};
+    if (!m_pGrid) return out;
+    for (const std::string& line : depth::GridLines(*m_pGrid, false, "  ")) {
+        out.emplace_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+void CMktInq::PrintReport() {
+    CPrintView* pv = GetPrintView();
+    if (!pv || pv->IsPrinting()) return;
+    pv->m_lines = ReportLines();
+    if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
+}
+
+// ---- Colours and painting -----------------------------------------------------------------------
+
+LRESULT CMktInq::OnColoursChanged(WPARAM, LPARAM) {
+    if (!m_pGrid) return 1;
+    m_pGrid->SetDefaultTextColour(m_Colours.label_text);
+    m_pGrid->SetDefaultBackColour(m_Colours.background);
+    m_pGrid->SetPaletteEntry(m_Colours.label_text, m_Colours.background, 0);
+    m_pGrid->SetPaletteEntry(m_Colours.value_text, m_Colours.background, 1);
+    m_pGrid->Invalidate();
+    m_pGrid->UpdateWindow();
+    Invalidate();
+    UpdateWindow();
+    return 1;
+}
+
+HBRUSH CMktInq::OnCtlColor(CDC* dc, CWnd*, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_STATIC && dc) {
+        dc->SetTextColor(m_Colours.label_text);
+        dc->SetBkMode(TRANSPARENT);
+    }
+    return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
+}
+
+void CMktInq::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush(m_Colours.background);
+    dc.FillRect(&r, &brush);
+}
+
+// ---- Framework hooks ----------------------------------------------------------------------------
+
+int CMktInq::GetSelection(OT_INIT_INFO* info) {
+    if (!info) return 0;
+    Put(info->bookType, Field(m_Contract.book_type));
+    Put(info->instrument, Field(m_Contract.instrument_name));
+    Put(info->symbol, Field(m_Contract.symbol));
+    ldb_instrument_info instrument{};
+    CAppSession* s = GetAppSession();
+    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
+    if (db && db->GetInstrumentInfo(Field(m_Contract.instrument_name).c_str(), &instrument) == 0 &&
+        instrument.instrument_id > 200) {
+        Put(info->expiry, Field(m_Contract.expiry_date));
+        Put(info->strike, Field(m_Contract.strike_price));
+        Put(info->optionType, Field(m_Contract.option_type));
+        info->market = 1;
+    } else {
+        Put(info->series, Field(m_Contract.series));
+        info->market = 0;
+    }
+    std::memset(info->quantity, 0, sizeof info->quantity);
+    return 1;
+}
+
+void CMktInq::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    const int top = static_cast<int>(133 * YFactor());
+    FRAME_STATE& st = f->GetState();
+    st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 170};
+    st.resize_mode = 2;
+    st.border_mode = 0;
+    st.zorder_level = 20;
+    st.view_mode = 0;
+    st.tab_mode = 2;
+    st.caption_mode = 0;
+    st.flag52 = 1;
+    st.title_limit = 25;
+    st.current_pane = 0;
+    f->SetTitle("Market Inquiry");
+}
+
+int CMktInq::GetWindowKind() {
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
+    CAppSession* s = GetAppSession();
+    return kKindMktInq * 1000 + (s ? s->GetWindowCount(kKindMktInq) : 0);
+}
+
+int CMktInq::StoreSettings(int instance) {
+    CMDIChild* f = GetFrame();
+    if (!f) return 1;
+    CRect r;
+    f->GetWindowRect(&r);
+    ui::CUiServices& u = ui::Services();
+    int offset = 0;
+    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
+    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
+    r.OffsetRect(0, offset);
+    std::string caption;
+    f->GetWindowText(caption);
+    char text[400];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|", static_cast<int>(r.left), static_cast<int>(r.top),
+                  static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0, caption.c_str());
+    char name[32];
+    std::snprintf(name, sizeof name, "MKTINQ-%d", instance);
+    CAppRegistry registry;
+    if (!registry.SetUserValue(name, text)) {
+        AfxMessageBox("Couldn't store column settings!", MB_OK);
+        return 0;
+    }
+    return 1;
+}
