@@ -35,6 +35,7 @@
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
 #include "orderbook/COutstandingOrdersInq.h"
+#include "orderbook/OrderLogWiring.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -185,6 +186,7 @@ void InstallTerminalWiring() {
     InstallInquiryWindows();
     InstallInquiryViews();
     InstallOrderBook();
+    InstallOrderLog();
     RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();

@@ -1,0 +1,4 @@
+// Sets the view classes of the order log's windows.
+#pragma once
+
+void InstallOrderLog();
