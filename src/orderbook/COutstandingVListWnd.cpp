@@ -216,7 +216,7 @@ void COutstandingVListWnd::CreateFilterBar() {
     m_pFilterButton.reset(m_Factory.CreateButton("Filter", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                                  CRect(at(250 * sx), at(43 * sy), at(290 * sx), at(60 * sy)), this,
                                                  kFilterButtonId));
-    if (CFont* font = ui::Services().GetAppFont(4)) {
+    if (CFont* font = ui::Services().GetAppFont(6)) {
         const WPARAM f = reinterpret_cast<WPARAM>(font->GetSafeHandle());
         for (int n = 0; n < kControls; ++n)
             if (CWnd* c = GetCtrl(n)) c->SendMessage(WM_SETFONT, f, TRUE);
