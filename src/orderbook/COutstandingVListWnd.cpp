@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
@@ -362,6 +363,7 @@ void COutstandingVListWnd::OnFilter() {
 
 void COutstandingVListWnd::ApplyFilter() {
     m_bRefilterPending = false;
+    m_OnTopSinceOwed.clear();
     m_Visible.clear();
     if (m_pModel) {
         for (OUT_ORD_LIST_INFO* row : m_pModel->Rows())
@@ -434,11 +436,24 @@ void COutstandingVListWnd::SortByColumn(int column) {
 
 void COutstandingVListWnd::OweRefilter() {
     m_bRefilterPending = true;
+    m_OnTopSinceOwed.clear();  // the re-filter sorts them with the rest
     if (!m_bRefilterPosted && m_hWnd) m_bRefilterPosted = PostMessage(kMsgRefilter, 0, 0) != 0;
 }
 
+// The rows entered since the re-filter was owed went on top after it: they
+// go there again, the newest first, as re-filtering after each would give.
 void COutstandingVListWnd::PayRefilter() {
-    if (m_bRefilterPending) ApplyFilter();
+    if (!m_bRefilterPending) return;
+    const std::vector<OUT_ORD_LIST_INFO*> onTop = std::move(m_OnTopSinceOwed);
+    ApplyFilter();
+    if (onTop.empty()) return;
+    const std::unordered_set<const OUT_ORD_LIST_INFO*> moved(onTop.begin(), onTop.end());
+    std::erase_if(m_Visible, [&](const OUT_ORD_LIST_INFO* r) { return moved.count(r) != 0; });
+    std::vector<OUT_ORD_LIST_INFO*> top;
+    for (auto it = onTop.rbegin(); it != onTop.rend(); ++it)
+        if ((*it)->Removed == 0 && std::find(top.begin(), top.end(), *it) == top.end()) top.push_back(*it);
+    m_Visible.insert(m_Visible.begin(), top.begin(), top.end());
+    SetItemCount();
 }
 
 LRESULT COutstandingVListWnd::OnRefilter(WPARAM, LPARAM) {
@@ -842,8 +857,11 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
             }
             if (!entry) return;
             OUT_ORD_LIST_INFO* stored = m_pModel->Add(number, std::move(row));
-            if (stored && MatchesFilter(*stored)) {
-                PayRefilter();
+            if (!stored || !MatchesFilter(*stored)) return;
+            if (m_bRefilterPending) {
+                m_OnTopSinceOwed.push_back(stored);  // on top once the owed re-filter is done
+                Repaint();
+            } else {
                 InsertOnTop(stored);
             }
             return;

@@ -146,6 +146,7 @@ private:
         std::string instrument, symbol, expiry, strike, optionType, proCli, account, buySell;
     } m_FilterTexts;
     bool m_bRefilterPending = false;
+    std::vector<OUT_ORD_LIST_INFO*> m_OnTopSinceOwed;
     bool m_bRefilterPosted = false;
     std::string m_CellBuffer;
 

@@ -348,6 +348,19 @@ TEST_F(OrderLogWindowTest, ARunOfChangesRefiltersOnceBeforeTheRowsAreRead) {
     log->TakeHostData(back.data(), back.size());
     EXPECT_EQ(log->VisibleRows().size(), 3u);
     EXPECT_EQ(log->Model()->Count(), 3u) << "a change of an unknown order adds nothing";
+
+    // An entry while a re-filter is owed goes on top of the re-filtered rows;
+    // a change after it sorts it with the rest.
+    log->SetCtrlText(L::kBuySell, "ALL");
+    log->OnFilter();
+    auto take = [&](const Confirmation& c) { log->TakeHostData(c.Bytes().data(), c.Bytes().size()); };
+    take(orderlogtest::Order(2074, Fields(kFirst, 2, 830000000, 100)));
+    take(orderlogtest::Order(2073, Fields(kFirst + 7, 1, 830000000, 50)));
+    EXPECT_EQ(Shown(), (std::vector<double>{kFirst + 7, kFirst + 2, kFirst + 1, kFirst}));
+    take(orderlogtest::Order(2074, Fields(kFirst + 1, 2, 830000000, 101)));
+    take(orderlogtest::Order(2073, Fields(kFirst + 8, 1, 830000000, 40)));
+    take(orderlogtest::Order(2074, Fields(kFirst, 1, 830000000, 100)));
+    EXPECT_EQ(Shown(), (std::vector<double>{kFirst + 2, kFirst + 1, kFirst, kFirst + 7, kFirst + 8}));
 }
 
 TEST_F(OrderLogWindowTest, FilterTable) {
