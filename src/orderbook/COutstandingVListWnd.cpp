@@ -182,13 +182,13 @@ void COutstandingVListWnd::CreateFilterBar() {
                     kBarColour, kLabelTitle);
     CreateLabelCtrl("Pro/Cli", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(at(5 * sx), at(45 * sy), at(55 * sx), at(60 * sy)),
                     this, 0, RGB(0, 0, 0), kBarColour, kLabelProCli);
-    struct Spec {
+    struct EditPlace {
         int n, kind;
         float l, t, r, b;
         const char* text;
         int limit;
     };
-    const Spec specs[] = {
+    const EditPlace places[] = {
         {kInstrument, CGEdit::kPickList, 5, 25, 55, 40, "", 6},
         {kSymbol, CGEdit::kAlphaNumeric, 60, 25, 120, 40, "SYMBOL", 10},
         {kExpiry, CGEdit::kDate, 130, 25, 200, 40, "DDMMMYYYY", 10},
@@ -198,7 +198,7 @@ void COutstandingVListWnd::CreateFilterBar() {
         {kAccount, CGEdit::kAlphaNumeric, 130, 45, 200, 60, "ACCOUNT", 10},
         {kBuySell, CGEdit::kPickList, 210, 45, 230, 60, "", 0},
     };
-    for (const Spec& s : specs) {
+    for (const EditPlace& s : places) {
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_UPPERCASE |
                             (s.n == kAccount ? WS_DISABLED : 0);
         CreateEditCtrl(s.text, style, CRect(at(s.l * sx), at(s.t * sy), at(s.r * sx), at(s.b * sy)), this, s.n,
