@@ -36,7 +36,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
-#include "orderbook/COrderStatusWin.h"
+#include "orderbook/OrderLogWiring.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -188,7 +188,7 @@ void InstallTerminalWiring() {
     InstallInquiryViews();
     InstallOrderBook();
     InstallTrades();
-    InstallOrderStatus();
+    InstallOrderLog();
     RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();

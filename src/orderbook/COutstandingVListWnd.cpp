@@ -1,0 +1,902 @@
+#include "orderbook/COutstandingVListWnd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "app/CAppSession.h"
+#include "app/COTInitiator.h"
+#include "common/CtrlNotify.h"
+#include "common/HostMessage.h"
+#include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "inquiry/InquiryLayout.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/CClientDetails.h"
+#include "orderentry/TextIds.h"
+#include "platform/controls/ListViewDefs.h"
+#include "platform/display/Input.h"
+#include "platform/framework/CMenu.h"
+#include "platform/framework/CommCtrls.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/sys/File.h"
+#include "platform/sys/StringTable.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CUtility.h"
+#include "runtime/TextIds.h"
+#include "ui/CGButton.h"
+#include "ui/CGEdit.h"
+#include "ui/CGStatic.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+IMPLEMENT_DYNCREATE(COutstandingVListWnd, CVListWnd)
+
+BEGIN_MESSAGE_MAP(COutstandingVListWnd, CVListWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+    ON_WM_RBUTTONDBLCLK()
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_LIST_RELOAD, OnDownloadComplete)
+    ON_MESSAGE(WM_ORDER_LOG_ACTION, OnLogOpenOTWindow)
+    ON_MESSAGE(WM_ORDER_BOOK_CHANGED, OnOrderChanged)
+    ON_MESSAGE(WM_CLIENT_PICKED, OnClientSelected)
+    ON_MESSAGE(WM_APP + kKindOutstandingVListWnd, OnRefilter)
+END_MESSAGE_MAP()
+
+const char* const COutstandingVListWnd::kTextLoadError = "Error in Loading Order Log";
+const char* const COutstandingVListWnd::kTextNoData = "No data to export";
+const char* const COutstandingVListWnd::kTextFileBusy =
+    "The action can\xE2\x80\x99t be completed because file is open in another program.";
+
+std::atomic<int> COutstandingVListWnd::s_Loaded{0};
+int COutstandingVListWnd::s_Direction[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+namespace {
+
+// The message the window posts itself to re-filter once after a run of changes.
+constexpr UINT kMsgRefilter = WM_APP + kKindOutstandingVListWnd;
+constexpr COLORREF kBarColour = RGB(236, 231, 213);
+constexpr int16_t kSourceMainFrame = 0;
+constexpr int16_t kSourceClick = 14;
+constexpr int16_t kMarketCd = 1;
+constexpr int16_t kRequestModify = 3, kRequestCancel = 4, kRequestStatus = 13, kRequestSpreadStatus = 14;
+constexpr int16_t kAuctionBook = 7, kStopLossBook = 3;
+
+enum class Key { kText, kSymbols, kDate, kFloat, kWhole };
+struct Column {
+    const char* heading;
+    int width;
+    Key key;
+    int flag;  // direction flag A..J as 0..9
+};
+constexpr Column kColumnTable[COutstandingVListWnd::kColumns] = {
+    {"Instrument", 60, Key::kText, 0},   {"Symbol1", 80, Key::kSymbols, 1},   {"Symbol2", 80, Key::kSymbols, 2},
+    {"Expiry", 75, Key::kDate, 3},       {"Strike Price", 80, Key::kText, 0}, {"Option Type", 25, Key::kText, 0},
+    {"Order No", 120, Key::kFloat, 4},   {"B/S", 30, Key::kText, 5},          {"Quantity", 60, Key::kWhole, 6},
+    {"Price", 120, Key::kFloat, 7},      {"Pro/Cli", 40, Key::kText, 8},      {"Account", 80, Key::kWhole, 9},
+};
+
+const std::string& CellOf(const OUT_ORD_LIST_INFO& r, int column) {
+    static const std::string kNone;
+    switch (column) {
+        case 0: return r.Instrument;
+        case 1: return r.Symbol;
+        case 2: return r.Symbol2;
+        case 3: return r.Expiry;
+        case 4: return r.StrikePrice;
+        case 5: return r.OptionType;
+        case 6: return r.OrderNo;
+        case 7: return r.BuySell;
+        case 8: return r.Quantity;
+        case 9: return r.Price;
+        case 10: return r.ProCli;
+        case 11: return r.Account;
+        default: return kNone;
+    }
+}
+
+// Newest first; order numbers break ties so the display is the same each load.
+bool NewerFirst(const OUT_ORD_LIST_INFO* a, const OUT_ORD_LIST_INFO* b) {
+    if (a->EntryTime != b->EntryTime) return a->EntryTime > b->EntryTime;
+    return std::atof(a->OrderNo.c_str()) > std::atof(b->OrderNo.c_str());
+}
+
+int32_t DateKey(const std::string& text) {
+    int16_t parts[3] = {1980, 1, 1};
+    return CUtility::DateTimeTextToExchTime(parts, text.c_str(), nullptr, nullptr);
+}
+
+int32_t Abs(int32_t v) { return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v); }
+
+int16_t Code(const HostMessage& m) {
+    if (!m.Has(0, 12)) return 0;
+    int16_t code;
+    std::memcpy(&code, m.data + 10, 2);  // the header is in PC order already
+    return code;
+}
+
+// The bytes each routed code reads, up to its last field.
+size_t BytesNeeded(int16_t code) {
+    switch (code) {
+        case 2073:
+        case 2074: return 216;
+        case 2124:
+        case 2136: return 344;
+        case 2075:
+        case 9002: return 118;
+        case 2130:
+        case 9004: return 106;
+        case 2012: return 148;
+        case 2212: return 152;
+        case 2222: return 167;
+        default: return 0;
+    }
+}
+
+CAppSession* Session() { return GetAppSession(); }
+
+}  // namespace
+
+COutstandingVListWnd::COutstandingVListWnd() {
+    m_nWindowKind = kKindOutstandingVListWnd;
+    m_Controls.assign(kControls, nullptr);
+    m_Labels.assign(kLabels, nullptr);
+}
+
+COutstandingVListWnd::~COutstandingVListWnd() {
+    m_Visible.clear();
+    if (m_pModel) m_pModel->RemoveAll();
+}
+
+const CUtility& COutstandingVListWnd::Utility() const {
+    static const CUtility kNoSession;
+    CAppSession* s = Session();
+    return s ? s->GetUtility() : kNoSession;
+}
+
+int COutstandingVListWnd::DirectionFlag(int column) {
+    return column >= 0 && column < kColumns ? s_Direction[kColumnTable[column].flag] : 0;
+}
+
+void COutstandingVListWnd::ResetDirectionFlags() { std::fill(std::begin(s_Direction), std::end(s_Direction), 1); }
+
+// ---- Creation -----------------------------------------------------------------------------------------
+
+int COutstandingVListWnd::OnCreate(LPCREATESTRUCT) {
+    s_Loaded.store(0);
+    CreateFilterBar();
+    CreateList();
+    return 0;
+}
+
+void COutstandingVListWnd::CreateFilterBar() {
+    const float sx = inquiry::ScreenFactorX(), sy = inquiry::ScreenFactorY();
+    auto at = [](float v) { return static_cast<int>(v); };
+    CreateLabelCtrl("Order Log", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                    CRect(at(120 * sx), at(6 * sy), at(120 + 150 * sx), at(5 + 15 * sy)), this, 0, RGB(0, 0, 0),
+                    kBarColour, kLabelTitle);
+    CreateLabelCtrl("Pro/Cli", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(at(5 * sx), at(45 * sy), at(55 * sx), at(60 * sy)),
+                    this, 0, RGB(0, 0, 0), kBarColour, kLabelProCli);
+    struct EditPlace {
+        int n, kind;
+        float l, t, r, b;
+        const char* text;
+        int limit;
+    };
+    const EditPlace places[] = {
+        {kInstrument, CGEdit::kPickList, 5, 25, 55, 40, "", 6},
+        {kSymbol, CGEdit::kAlphaNumeric, 60, 25, 120, 40, "SYMBOL", 10},
+        {kExpiry, CGEdit::kDate, 130, 25, 200, 40, "DDMMMYYYY", 10},
+        {kStrike, CGEdit::kPrice, 210, 25, 290, 40, "STRIKE", 11},
+        {kOptionType, CGEdit::kPickList, 300, 25, 320, 40, "", 2},
+        {kProCli, CGEdit::kPickList, 65, 45, 85, 60, "", 10},
+        {kAccount, CGEdit::kAlphaNumeric, 130, 45, 200, 60, "ACCOUNT", 10},
+        {kBuySell, CGEdit::kPickList, 210, 45, 230, 60, "", 0},
+    };
+    for (const EditPlace& s : places) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_UPPERCASE |
+                            (s.n == kAccount ? WS_DISABLED : 0);
+        CreateEditCtrl(s.text, style, CRect(at(s.l * sx), at(s.t * sy), at(s.r * sx), at(s.b * sy)), this, s.n,
+                       static_cast<uint32_t>(s.kind), 1, s.kind == CGEdit::kDate ? TRUE : FALSE);
+        if (s.limit > 0) LimitCtrlText(s.n, s.limit);
+        if (s.kind == CGEdit::kPickList) SetCtrlListWrap(s.n, TRUE);
+    }
+    FillInstruments();
+    UINT k = 0;
+    for (const char* t : {"ALL", "CA", "CE", "PA", "PE"}) AddCtrlListItem(kOptionType, t, k++);
+    k = 0;
+    for (const char* t : {"ALL", "PRO", "CLI"}) AddCtrlListItem(kProCli, t, k++);
+    k = 0;
+    for (const char* t : {"ALL", "RL", "B", "S", "SPD", "BSP", "SSP"}) AddCtrlListItem(kBuySell, t, k++);
+    for (int n : {kOptionType, kProCli, kBuySell}) SetCtrlText(n, "ALL");
+    m_pFilterButton.reset(m_Factory.CreateButton("Filter", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                                 CRect(at(250 * sx), at(43 * sy), at(290 * sx), at(60 * sy)), this,
+                                                 kFilterButtonId));
+    if (CFont* font = ui::Services().GetAppFont(6)) {
+        const WPARAM f = reinterpret_cast<WPARAM>(font->GetSafeHandle());
+        for (int n = 0; n < kControls; ++n)
+            if (CWnd* c = GetCtrl(n)) c->SendMessage(WM_SETFONT, f, TRUE);
+        if (m_pFilterButton && m_pFilterButton->m_hWnd) m_pFilterButton->SendMessage(WM_SETFONT, f, TRUE);
+    }
+}
+
+// Instruments of the currency-derivatives segment (numbered above 200), then
+// "ALL" numbered after the last; nothing when none is read.
+void COutstandingVListWnd::FillInstruments() {
+    CAppSession* s = Session();
+    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
+    if (!db) return;
+    std::vector<std::unique_ptr<ldb_instrument_info>> list;
+    db->GetAllInstruments(list);
+    int last = -1;
+    for (const auto& i : list) {
+        if (!i || i->instrument_id <= 200) continue;
+        const std::string name(i->instrument_name, strnlen(i->instrument_name, sizeof i->instrument_name));
+        AddCtrlListItem(kInstrument, name.c_str(), static_cast<UINT>(i->instrument_id));
+        last = std::max(last, static_cast<int>(i->instrument_id));
+    }
+    if (last < 0) return;
+    AddCtrlListItem(kInstrument, "ALL", static_cast<UINT>(last + 1));
+    SetCtrlText(kInstrument, "ALL");
+}
+
+void COutstandingVListWnd::CreateList() {
+    const float sx = inquiry::ScreenFactorX(), sy = inquiry::ScreenFactorY();
+    m_pList = std::make_unique<CListCtrl>();
+    const CRect r(static_cast<int>(4 * sx), static_cast<int>(70 * sy), static_cast<int>(400 * sx),
+                  static_cast<int>(185 * sy));
+    if (!m_pList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL,
+                         r, this, kListId))
+        return;
+    m_pList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    for (int c = 0; c < kColumns; ++c)
+        m_pList->InsertColumn(c, kColumnTable[c].heading, LVCFMT_LEFT, kColumnTable[c].width, c);
+}
+
+void COutstandingVListWnd::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    FRAME_STATE& st = f->GetState();
+    std::memset(&st, 0, sizeof st);
+    const float sy = inquiry::ScreenFactorY();
+    st.rect = RECT{0, static_cast<int>(328.125f * sy), ::GetSystemMetrics(SM_CXSCREEN) / 2,
+                   static_cast<int>(517.96875f * sy)};
+    st.min_width = st.max_width = 700;
+    st.min_height = st.max_height = 203;
+    st.border_mode = 0;
+    st.resize_mode = 2;  // Ctrl and Shift held: dragging the client area moves the frame
+    st.view_mode = 3;
+    st.caption_mode = 2;
+    st.tab_mode = 2;
+    st.current_pane = 0;
+    st.title_limit = 60;
+    f->SetTitle("Order Log");
+    ui::Services().UpdateZOrder(f, 30);
+}
+
+void COutstandingVListWnd::OnSetFocus(CWnd*) {
+    if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
+}
+
+// The base view's caption toggle is off in the log.
+void COutstandingVListWnd::OnRButtonDblClk(UINT, CPoint) {}
+
+// ---- Filter-bar texts -----------------------------------------------------------------------------------
+
+std::string COutstandingVListWnd::GetCtrlText(int n) const {
+    std::string text;
+    if (CWnd* c = GetCtrl(n)) c->GetWindowText(text);
+    return text;
+}
+
+void COutstandingVListWnd::SetCtrlText(int n, const std::string& text) {
+    if (CWnd* c = GetCtrl(n)) c->SetWindowText(text.c_str());
+}
+
+void COutstandingVListWnd::RestoreCueText(int control) {
+    UINT id = 0;
+    switch (control) {
+        case kSymbol: id = kTextSymbolField; break;
+        case kExpiry: id = kTextNoDate; break;
+        case kStrike: id = kTextStrikeField; break;
+        case kAccount: id = kTextAccount; break;
+        default: return;
+    }
+    if (GetCtrlText(control).empty()) SetCtrlText(control, platform::StringText(id));
+}
+
+// ---- Loading ------------------------------------------------------------------------------------------------
+
+LRESULT COutstandingVListWnd::OnDownloadComplete(WPARAM, LPARAM) {
+    LoadOrderLog();
+    return 1;
+}
+
+void COutstandingVListWnd::LoadOrderLog() {
+    m_bRefilterPending = false;
+    // The visible rows point into the old model: both go before it is freed.
+    m_Visible.clear();
+    SetItemCount();
+    if (m_pModel) m_pModel->RemoveAll();
+    m_pModel.reset();
+    CAppSession* s = Session();
+    CKorvexDB* db = s ? s->m_pDatabase : nullptr;
+    if (!db) {
+        AfxMessageBox(kTextLoadError, MB_OK);
+        return;
+    }
+    m_pModel = std::make_unique<CFOOutOrdList>(*db, s->GetUtility());
+    m_pModel->LoadOrders(m_Visible);
+    SortByEntryTime();
+    SetItemCount();
+    Repaint();
+    s_Loaded.store(1);
+}
+
+// ---- Filtering and sorting ----------------------------------------------------------------------------------
+
+void COutstandingVListWnd::OnFilter() {
+    m_FilterTexts.symbol = GetCtrlText(kSymbol);
+    m_FilterTexts.expiry = GetCtrlText(kExpiry);
+    m_FilterTexts.proCli = GetCtrlText(kProCli);
+    m_FilterTexts.account = GetCtrlText(kAccount);
+    m_FilterTexts.buySell = GetCtrlText(kBuySell);
+    m_FilterTexts.instrument = GetCtrlText(kInstrument);
+    m_FilterTexts.strike = GetCtrlText(kStrike);
+    m_FilterTexts.optionType = GetCtrlText(kOptionType);
+    const std::string& symbol = m_FilterTexts.symbol;
+    std::string& strike = m_FilterTexts.strike;
+    const bool numeric = !strike.empty() && strike.find_first_not_of("0123456789.") == std::string::npos;
+    if (!symbol.empty() && symbol != "SYMBOL" && strike != "STRIKE" && numeric) {
+        char text[64] = {};
+        FormatFloat(text, sizeof text, std::atof(strike.c_str()), 3, Utility().GetPriceDecimals(symbol), 1);
+        strike = text;
+    }
+    m_bRefilterPending = false;
+    ApplyFilter();
+}
+
+void COutstandingVListWnd::ApplyFilter() {
+    m_bRefilterPending = false;
+    m_OnTopSinceOwed.clear();
+    m_Visible.clear();
+    if (m_pModel) {
+        for (OUT_ORD_LIST_INFO* row : m_pModel->Rows())
+            if (row->Removed == 0 && MatchesFilter(*row)) m_Visible.push_back(row);
+        SortByEntryTime();
+    }
+    SetItemCount();
+    Repaint();
+}
+
+bool COutstandingVListWnd::MatchesFilter(const OUT_ORD_LIST_INFO& r) const {
+    const FILTER_TEXTS& f = m_FilterTexts;
+    auto passes = [](const std::string& filter, const char* cue, const std::string& value) {
+        return filter.empty() || filter == cue || filter == value;
+    };
+    if (!passes(f.symbol, "SYMBOL", r.Symbol) || !passes(f.expiry, "DDMMMYYYY", r.Expiry) ||
+        !passes(f.proCli, "ALL", r.ProCli) || !passes(f.account, "ACCOUNT", r.Account) ||
+        !passes(f.instrument, "ALL", r.Instrument) || !passes(f.strike, "STRIKE", r.StrikePrice) ||
+        !passes(f.optionType, "ALL", r.OptionType))
+        return false;
+    const std::string& b = f.buySell;
+    const std::string& side = r.BuySell;
+    if (b.empty() || b == "ALL") return true;
+    if (b == "RL") return side == "B" || side == "S";
+    if (b == "SPD") return side == "BSP" || side == "SSP";
+    if (b == "B" || b == "S" || b == "BSP" || b == "SSP") return side == b;
+    return false;
+}
+
+void COutstandingVListWnd::SortByEntryTime() { std::stable_sort(m_Visible.begin(), m_Visible.end(), NewerFirst); }
+
+void COutstandingVListWnd::SortByColumn(int column) {
+    if (column < 0 || column >= kColumns) return;
+    PayRefilter();
+    const Column& c = kColumnTable[column];
+    const bool one = s_Direction[c.flag] == 1;
+    auto less = [&](const OUT_ORD_LIST_INFO* a, const OUT_ORD_LIST_INFO* b) {
+        switch (c.key) {
+            case Key::kText: {
+                const int d = CellOf(*a, column).compare(CellOf(*b, column));
+                return one ? d > 0 : d < 0;
+            }
+            case Key::kSymbols: {
+                int d = a->Symbol.compare(b->Symbol);
+                if (d == 0) d = a->Symbol2.compare(b->Symbol2);
+                return one ? d > 0 : d < 0;
+            }
+            case Key::kDate: {
+                const int32_t x = DateKey(a->Expiry), y = DateKey(b->Expiry);
+                return one ? x < y : x > y;
+            }
+            case Key::kFloat: {
+                const double x = std::atof(CellOf(*a, column).c_str()), y = std::atof(CellOf(*b, column).c_str());
+                return one ? x < y : x > y;
+            }
+            case Key::kWhole: {
+                const long x = std::atol(CellOf(*a, column).c_str()), y = std::atol(CellOf(*b, column).c_str());
+                return one ? x < y : x > y;
+            }
+        }
+        return false;
+    };
+    std::stable_sort(m_Visible.begin(), m_Visible.end(), less);
+    s_Direction[c.flag] = one ? 0 : 1;
+    SetItemCount();
+    Repaint();
+}
+
+// ---- Coalesced re-filtering -----------------------------------------------------------------------------------
+
+void COutstandingVListWnd::OweRefilter() {
+    m_bRefilterPending = true;
+    m_OnTopSinceOwed.clear();  // the re-filter sorts them with the rest
+    if (!m_bRefilterPosted && m_hWnd) m_bRefilterPosted = PostMessage(kMsgRefilter, 0, 0) != 0;
+}
+
+// The rows entered since the re-filter was owed went on top after it: they
+// go there again, the newest first, as re-filtering after each would give.
+void COutstandingVListWnd::PayRefilter() {
+    if (!m_bRefilterPending) return;
+    const std::vector<OUT_ORD_LIST_INFO*> onTop = std::move(m_OnTopSinceOwed);
+    ApplyFilter();
+    if (onTop.empty()) return;
+    const std::unordered_set<const OUT_ORD_LIST_INFO*> moved(onTop.begin(), onTop.end());
+    std::erase_if(m_Visible, [&](const OUT_ORD_LIST_INFO* r) { return moved.count(r) != 0; });
+    std::vector<OUT_ORD_LIST_INFO*> top;
+    for (auto it = onTop.rbegin(); it != onTop.rend(); ++it)
+        if ((*it)->Removed == 0 && std::find(top.begin(), top.end(), *it) == top.end()) top.push_back(*it);
+    m_Visible.insert(m_Visible.begin(), top.begin(), top.end());
+    SetItemCount();
+}
+
+LRESULT COutstandingVListWnd::OnRefilter(WPARAM, LPARAM) {
+    m_bRefilterPosted = false;
+    PayRefilter();
+    return 1;
+}
+
+const std::vector<OUT_ORD_LIST_INFO*>& COutstandingVListWnd::VisibleRows() {
+    PayRefilter();
+    return m_Visible;
+}
+
+// ---- The list -------------------------------------------------------------------------------------------------
+
+void COutstandingVListWnd::SetItemCount() {
+    if (m_pList && m_pList->m_hWnd)
+        m_pList->SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_Visible.size()), LVSICF_NOINVALIDATEALL);
+}
+
+void COutstandingVListWnd::Repaint() {
+    if (m_pList && m_pList->m_hWnd) m_pList->Invalidate();
+}
+
+bool COutstandingVListWnd::DropRemovedRows(int i) {
+    if (i < 0) return false;
+    bool dropped = false;
+    while (static_cast<size_t>(i) < m_Visible.size() && m_Visible[static_cast<size_t>(i)]->Removed == 1) {
+        m_Visible.erase(m_Visible.begin() + i);
+        dropped = true;
+    }
+    if (dropped) SetItemCount();
+    return dropped;
+}
+
+void COutstandingVListWnd::OnGetDispInfo(void* p) {
+    auto* di = static_cast<NMLVDISPINFO*>(p);
+    LVITEM& item = di->item;
+    PayRefilter();
+    const int i = item.iItem;
+    if (i < 0 || static_cast<size_t>(i) >= m_Visible.size()) return;
+    DropRemovedRows(i);
+    if (static_cast<size_t>(i) >= m_Visible.size()) return;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    if (item.iSubItem < 0 || item.iSubItem >= kColumns) return;
+    const std::string& text = CellOf(*m_Visible[static_cast<size_t>(i)], item.iSubItem);
+    const size_t n = std::min(text.size(), static_cast<size_t>(item.cchTextMax - 1));
+    std::memcpy(item.pszText, text.data(), n);
+    item.pszText[n] = '\0';
+}
+
+std::string COutstandingVListWnd::CellText(int row, int column) {
+    PayRefilter();
+    if (!m_pList || !m_pList->m_hWnd || row < 0 || row >= m_pList->GetItemCount()) return {};
+    return m_pList->GetItemText(row, column);
+}
+
+int COutstandingVListWnd::SelectedRow(bool selectFirst) {
+    if (!m_pList || !m_pList->m_hWnd || m_Visible.empty()) return -1;
+    const int selected = m_pList->GetNextItem(-1, LVNI_SELECTED);
+    if (selected >= 0 && static_cast<size_t>(selected) < m_Visible.size()) return selected;
+    if (!selectFirst) return -1;
+    m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    return 0;
+}
+
+double COutstandingVListWnd::RowOrderNumber(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_Visible.size()) return 0;
+    return std::atof(m_Visible[static_cast<size_t>(row)]->OrderNo.c_str());
+}
+
+std::string COutstandingVListWnd::GetRowType(double orderNumber) const {
+    OUT_ORD_LIST_INFO* row = nullptr;
+    if (!m_pModel || !m_pModel->Lookup(orderNumber, row)) return "E";
+    return row->RowType;
+}
+
+// ---- Notifications ---------------------------------------------------------------------------------------------
+
+BOOL COutstandingVListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr && static_cast<UINT>(wParam) == kListId) {
+        switch (hdr->code) {
+            case LVN_GETDISPINFO: OnGetDispInfo(hdr); break;
+            case NM_RCLICK: OnListRClick(hdr); break;
+            case LVN_KEYDOWN: OnListKeyDown(hdr); break;
+            case LVN_COLUMNCLICK: OnColumnClick(hdr); break;
+            case LVN_ITEMCHANGED: OnItemChanged(hdr); break;
+            default: return CVListWnd::OnNotify(wParam, lParam, result);
+        }
+        if (result) *result = 0;
+        return TRUE;
+    }
+    if (hdr && hdr->code < 0x10000u && static_cast<int>(wParam) < kControls &&
+        OnFilterBarNotify(static_cast<int>(wParam), hdr->code)) {
+        if (result) *result = 0;
+        return TRUE;
+    }
+    return CVListWnd::OnNotify(wParam, lParam, result);
+}
+
+bool COutstandingVListWnd::OnFilterBarNotify(int id, UINT code) {
+    if (code == 9 && (id == kSymbol || id == kExpiry || id == kStrike || id == kAccount)) RestoreCueText(id);
+    if (id == kProCli) {
+        if (GetCtrlText(kProCli) == "CLI") {
+            if (CWnd* c = GetCtrl(kAccount)) c->EnableWindow(TRUE);
+        } else {
+            SetCtrlText(kAccount, "ACCOUNT");
+            if (CWnd* c = GetCtrl(kAccount)) c->EnableWindow(FALSE);
+        }
+    }
+    if (id == kAccount && code == 40) {
+        if (auto& make = ClientDetailsMaker())
+            if (std::unique_ptr<CClientDetails> dialog = make()) {
+                dialog->SetFilter(1);
+                dialog->SetAnswerKind(kKindOutstandingVListWnd);
+                dialog->DoModal();
+            }
+        return true;
+    }
+    return false;
+}
+
+LRESULT COutstandingVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
+    CWnd* account = GetCtrl(kAccount);
+    if (wParam != 1 && lParam != 0) {
+        void* data = nullptr;
+        if (CUtility::LockMessage(lParam, &data, 1) && data) {
+            const auto* picked = static_cast<const CLIENT_PICKED*>(data);
+            const std::string text(picked->account, strnlen(picked->account, sizeof picked->account));
+            if (!text.empty()) SetCtrlText(kAccount, text);
+        }
+        if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);
+    }
+    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
+    if (account) account->SetFocus();
+    return 1;
+}
+
+void COutstandingVListWnd::OnListRClick(void* p) {
+    const auto* hit = static_cast<const NMITEMACTIVATE*>(p);
+    PayRefilter();
+    if (m_Visible.empty() || hit->iItem < 0) return;
+    ShowOrderMenu();
+}
+
+std::vector<COutstandingVListWnd::MenuEntry> COutstandingVListWnd::OrderMenu() {
+    return {{kCmdCancel, "Order Cancellation"}, {0, ""}, {kCmdModify, "Order Modification"}, {0, ""},
+            {kCmdStatus, "Order Status"},       {0, ""}, {kCmdExport, "Export"}};
+}
+
+void COutstandingVListWnd::ShowOrderMenu() {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (const MenuEntry& e : OrderMenu())
+        menu.AppendMenu(e.command == 0 ? MF_SEPARATOR : MF_STRING, e.command, e.text.c_str());
+    POINT p{};
+    ::GetCursorPos(&p);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+}
+
+void COutstandingVListWnd::NotifyOrderWindow(WPARAM key, const double* orderNumber) {
+    CWnd* window = CUtility::GetActiveWindowOfKind(kKindOrderWindow);
+    if (!window || !window->IsWindowVisible()) return;
+    if (CMDIChild* f = GetFrame()) f->SetFocusMode(1);
+    window->SendMessage(WM_ORDER_LOG_KEY, key, reinterpret_cast<LPARAM>(orderNumber));
+}
+
+void COutstandingVListWnd::OnListKeyDown(void* p) {
+    const auto* key = static_cast<const NMLVKEYDOWN*>(p);
+    if (key->wVKey == 13 || key->wVKey == 27) NotifyOrderWindow(key->wVKey, nullptr);
+}
+
+void COutstandingVListWnd::OnColumnClick(void* p) { SortByColumn(static_cast<const NMLISTVIEW*>(p)->iSubItem); }
+
+void COutstandingVListWnd::OnItemChanged(void* p) {
+    const auto* change = static_cast<const NMLISTVIEW*>(p);
+    if (!(change->uChanged & LVIF_STATE) || !((change->uNewState ^ change->uOldState) & LVIS_SELECTED)) return;
+    if (!CUtility::GetActiveWindowOfKind(kKindOrderWindow)) return;
+    PayRefilter();
+    const int selected = m_pList ? m_pList->GetNextItem(-1, LVNI_SELECTED) : -1;
+    const double number = m_Visible.empty() ? 0 : RowOrderNumber(selected >= 0 ? selected : 0);
+    NotifyOrderWindow(40, m_Visible.empty() ? nullptr : &number);
+}
+
+// ---- Commands ---------------------------------------------------------------------------------------------------
+
+BOOL COutstandingVListWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == kFilterButtonId) {
+        OnFilter();
+        return TRUE;
+    }
+    if (id >= kCmdCancel && id <= kCmdExport) {
+        OnOrderCommand(id);
+        return TRUE;
+    }
+    return CVListWnd::OnCommand(wParam, lParam);
+}
+
+void COutstandingVListWnd::OpenOrderWindow(int16_t requestKind, double orderNumber, int16_t source) {
+    OT_INIT_INFO info{};
+    info.requestKind = requestKind;
+    info.orderNumber = orderNumber;
+    info.source = source;
+    info.market = kMarketCd;
+    if (COTInitiator* initiator = COTInitiator::GetInstance()) initiator->OpenOTWindow(&info);
+}
+
+void COutstandingVListWnd::OnOrderCommand(UINT id) {
+    PayRefilter();
+    if (id == kCmdExport) {
+        OnExport();
+        return;
+    }
+    const int row = SelectedRow(false);
+    if (row < 0) return;
+    const double number = RowOrderNumber(row);
+    switch (id) {
+        case kCmdCancel:
+            OpenOrderWindow(kRequestCancel, number, kSourceClick);
+            if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
+            break;
+        case kCmdModify: OpenOrderWindow(kRequestModify, number, kSourceClick); break;
+        case kCmdStatus:
+            OpenOrderWindow(m_Visible[static_cast<size_t>(row)]->RowType == "S" ? kRequestSpreadStatus : kRequestStatus,
+                            number, kSourceClick);
+            break;
+        default: break;
+    }
+}
+
+LRESULT COutstandingVListWnd::OnLogOpenOTWindow(WPARAM wParam, LPARAM) {
+    PayRefilter();
+    const auto kind = static_cast<int16_t>(wParam);
+    double number = 0;
+    if (!m_Visible.empty()) number = RowOrderNumber(SelectedRow(true));
+    const std::string type = GetRowType(number);
+    if ((kind == kRequestStatus && type != "N") || (kind == kRequestSpreadStatus && type != "S")) number = 0;
+    OpenOrderWindow(kind, number, kSourceMainFrame);
+    return 1;
+}
+
+// ---- Export -----------------------------------------------------------------------------------------------------
+
+void COutstandingVListWnd::OnExport() {
+    CFileDialog dialog(FALSE, ".csv", "OrderLogExport", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       "Comma Separated Value Files (*.csv)|*.csv||", this);
+    if (dialog.DoModal() != IDOK) return;
+    const int written = ExportToFile(dialog.GetPathName());
+    if (written < 0) AfxMessageBox(kTextNoData, MB_OK);
+    if (written == 0) AfxMessageBox(kTextFileBusy, MB_OK);
+}
+
+int COutstandingVListWnd::ExportToFile(const std::string& path) {
+    PayRefilter();
+    if (m_Visible.empty()) return -1;
+    platform::CrtFilePtr file(platform::FOpen(path, "w"));
+    if (!file) return 0;
+    auto line = [](auto cell) {
+        std::string out;
+        for (int c = 0; c < kColumns; ++c) {
+            if (c) out += ',';
+            out += cell(c);
+        }
+        return out + "\n";
+    };
+    std::string text = line([](int c) { return std::string(kColumnTable[c].heading); });
+    for (const OUT_ORD_LIST_INFO* r : m_Visible)
+        if (r->Removed == 0) text += line([r](int c) { return CellOf(*r, c); });
+    if (platform::FWrite(text.data(), 1, text.size(), file.get()) != text.size()) return 0;
+    return platform::FClose(file.release()) == 0 ? 1 : 0;
+}
+
+// ---- Host data --------------------------------------------------------------------------------------------------
+
+LRESULT COutstandingVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0) return 1;
+    void* data = nullptr;
+    if (CUtility::LockMessage(lParam, &data, 1) && data)
+        TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam));
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+LRESULT COutstandingVListWnd::OnOrderChanged(WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0) return 1;
+    void* data = nullptr;
+    if (CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof(double)) {
+        double number = 0;
+        std::memcpy(&number, data, sizeof number);
+        MarkRemoved(number);
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return 1;
+}
+
+void COutstandingVListWnd::InsertOnTop(OUT_ORD_LIST_INFO* row) {
+    m_Visible.insert(m_Visible.begin(), row);
+    SetItemCount();
+    Repaint();
+}
+
+void COutstandingVListWnd::MarkRemoved(double orderNumber) {
+    OUT_ORD_LIST_INFO* row = nullptr;
+    if (!m_pModel || !m_pModel->Lookup(orderNumber, row)) return;
+    row->Removed = 1;
+    Repaint();
+}
+
+void COutstandingVListWnd::SetRowPrice(double orderNumber, int32_t price, const std::string& symbol) {
+    OUT_ORD_LIST_INFO* row = nullptr;
+    if (!m_pModel || !m_pModel->Lookup(orderNumber, row)) return;
+    row->Price = orderlog::PriceText(price, Utility(), symbol);
+    Repaint();
+}
+
+bool COutstandingVListWnd::BuildRowFromOrder(const uint8_t* data, size_t length, const CUtility& utility,
+                                             OUT_ORD_LIST_INFO& row) {
+    const HostMessage m{const_cast<uint8_t*>(data), length};
+    if (!m.Has(0, 216)) return false;
+    const int16_t book = m.Be16(116);
+    if (book == kAuctionBook) return false;
+    row = OUT_ORD_LIST_INFO{};
+    row.Symbol = m.Text(64, 10);
+    row.BuySell = m.Be16(118) == 1 ? "B" : "S";
+    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
+    row.Expiry = orderlog::DateText(m.Be32(74));
+    row.Price = orderlog::PriceText(Abs(m.Be32(book == kStopLossBook ? 144 : 140)), utility, row.Symbol);
+    row.Account = m.Text(106, 10);
+    row.Quantity = std::to_string(m.Be32(128));
+    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.EntryTime = m.Be32(152);
+    row.RowType = "N";
+    row.Instrument = m.Text(58, 6);
+    const int32_t strike = m.Be32(78);
+    if (strike != -1) {
+        row.StrikePrice = orderlog::StrikeText(strike, utility, row.Symbol);
+        row.OptionType = m.Text(82, 2);
+    }
+    return true;
+}
+
+bool COutstandingVListWnd::BuildRowFromSpreadOrder(const uint8_t* data, size_t length, const CUtility& utility,
+                                                   OUT_ORD_LIST_INFO& row) {
+    const HostMessage m{const_cast<uint8_t*>(data), length};
+    if (!m.Has(0, 344)) return false;
+    row = OUT_ORD_LIST_INFO{};
+    row.BuySell = m.Be16(118) == 1 ? "SSP" : "BSP";
+    row.ProCli = m.Be16(214) == 2 ? "PRO" : "CLI";
+    row.Expiry = CUtility::FormatDateRange(m.Be32(74), m.Be32(340));
+    row.Symbol = m.Text(64, 10);
+    row.Symbol2 = m.Text(330, 10);
+    row.Price = orderlog::PriceText(m.Be32(316), utility, row.Symbol);
+    row.Account = m.Text(106, 10);
+    row.Quantity = std::to_string(m.Be32(128));
+    row.OrderNo = orderlog::OrderNumberText(m.BeDouble(98));
+    row.EntryTime = m.Be32(152);
+    row.RowType = "S";
+    row.Instrument = m.Text(58, 6);
+    return true;
+}
+
+void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
+    if (!m_pModel || !data) return;
+    const HostMessage m{const_cast<uint8_t*>(data), length};
+    const int16_t code = Code(m);
+    const size_t needed = BytesNeeded(code);
+    if (needed == 0) return;
+    if (!m.Has(0, needed)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Order log: transaction %d of %zu bytes is shorter than %zu; not applied",
+                      static_cast<int>(code), length, needed);
+        CUtility::WriteAppLog(line);
+        return;
+    }
+    const CUtility& utility = Utility();
+    switch (code) {
+        case 2073:
+        case 2124:
+        case 2074:
+        case 2136: {
+            const bool spread = code == 2124 || code == 2136;
+            const bool entry = code == 2073 || code == 2124;
+            auto row = std::make_unique<OUT_ORD_LIST_INFO>();
+            if (!(spread ? BuildRowFromSpreadOrder(data, length, utility, *row)
+                         : BuildRowFromOrder(data, length, utility, *row)))
+                return;
+            const double number = m.BeDouble(98);
+            OUT_ORD_LIST_INFO* known = nullptr;
+            if (m_pModel->Lookup(number, known)) {
+                if (entry && known->Removed == 0) return;
+                m_pModel->Add(number, std::move(row));  // edits the stored row in place
+                if (entry) {
+                    ApplyFilter();
+                } else {
+                    OweRefilter();
+                    Repaint();
+                }
+                return;
+            }
+            if (!entry) return;
+            OUT_ORD_LIST_INFO* stored = m_pModel->Add(number, std::move(row));
+            if (!stored || !MatchesFilter(*stored)) return;
+            if (m_bRefilterPending) {
+                m_OnTopSinceOwed.push_back(stored);  // on top once the owed re-filter is done
+                Repaint();
+            } else {
+                InsertOnTop(stored);
+            }
+            return;
+        }
+        case 2075:
+        case 9002:
+            if (m.Be16(116) == kAuctionBook) return;
+            MarkRemoved(m.BeDouble(98));
+            return;
+        case 2130:
+        case 9004: MarkRemoved(m.BeDouble(98)); return;
+        case 2012: {
+            const int32_t price = Abs(m.Be32(m.Be16(116) == kStopLossBook ? 144 : 140));
+            SetRowPrice(m.BeDouble(98), price, m.Text(64, 10));
+            return;
+        }
+        case 2212: {
+            const double number = m.BeDouble(40);
+            SetRowPrice(number, Abs(m.Be32(86)), m.Text(142, 10));
+            if (m.data[91] & 0x08) MarkRemoved(number);
+            return;
+        }
+        case 2222: {
+            if (m.data[166] == '7') return;
+            const int32_t remaining = m.Be32(78);
+            const double number = m.BeDouble(40);
+            OUT_ORD_LIST_INFO* row = nullptr;
+            if (!m_pModel->Lookup(number, row)) return;
+            if (remaining == 0)
+                row->Removed = 1;
+            else
+                row->Quantity = std::to_string(remaining);
+            Repaint();
+            return;
+        }
+        default: return;
+    }
+}
