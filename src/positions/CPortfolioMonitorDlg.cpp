@@ -14,9 +14,11 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "platform/controls/ListViewDefs.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/window/MessageBox.h"
+#include "positions/PortfolioScenarioDialogs.h"
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 
@@ -661,29 +663,129 @@ void CPortfolioMonitorDlg::GenerateSquareOff() {
 
 // ---- Scenario pane ----------------------------------------------------------------------------
 
+int CPortfolioMonitorDlg::ScenarioRowOf(std::int32_t token) const {
+  for (int i = 0; i < m_Scenario.GetItemCount(); ++i)
+    if (static_cast<std::int32_t>(m_Scenario.GetItemData(i)) == token) return i;
+  return -1;
+}
+
+bool CPortfolioMonitorDlg::AskOverwrite(const std::string& inst, const std::string& symbol, const std::string& expiry,
+                                        const std::string& strike, const std::string& opt) {
+  char question[128];
+  std::snprintf(question, sizeof question, "%.6s %.10s %.10s %.11s %.2s\n", inst.c_str(), symbol.c_str(),
+                expiry.c_str(), strike.c_str(), opt.c_str());
+  return ::MessageBox(m_hWnd, (std::string(question) + "Already Exist, Overwrite Values?").c_str(), kCaption,
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 void CPortfolioMonitorDlg::CopyToScenario(int item) {
   const auto* data = reinterpret_cast<const std::pair<COLORREF, std::int32_t>*>(m_List.GetItemData(item));
   if (!data) return;
-  int at = -1;
-  for (int i = 0; i < m_Scenario.GetItemCount() && at < 0; ++i)
-    if (static_cast<std::int32_t>(m_Scenario.GetItemData(i)) == data->second) at = i;
+  int at = ScenarioRowOf(data->second);
   const std::size_t widths[5] = {6, 10, 10, 11, 2};
   auto cell = [&](int column, std::size_t width) { return m_List.GetItemText(item, column).substr(0, width); };
   bool write = true;
-  if (at >= 0) {
-    char question[128];
-    std::snprintf(question, sizeof question, "%s %s %s %s %s\n", cell(1, 6).c_str(), cell(2, 10).c_str(),
-                  cell(3, 10).c_str(), cell(4, 11).c_str(), cell(5, 2).c_str());
-    write = ::MessageBox(m_hWnd, (std::string(question) + "Already Exist, Overwrite Values?").c_str(), kCaption,
-                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-  } else {
+  if (at >= 0)
+    write = AskOverwrite(cell(1, 6), cell(2, 10), cell(3, 10), cell(4, 11), cell(5, 2));
+  else
     at = m_Scenario.InsertItem(m_Scenario.GetItemCount(), "");
-  }
   if (write) {
     for (int c = 1; c <= 5; ++c) m_Scenario.SetItemText(at, c - 1, cell(c, widths[c - 1]).c_str());
     for (int c = 6; c < kColumnCount; ++c) m_Scenario.SetItemText(at, c - 1, cell(c, 19).c_str());
     m_Scenario.SetItemData(at, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(data->second)));
   }
+  MakeTotals(m_Scenario, kScenarioTotals, 1, true);
+}
+
+void CPortfolioMonitorDlg::AddContract() {
+  CPortfolioMonitorAddContSB add(this);
+  if (add.DoModal() != IDOK || add.m_nToken == 0) return;
+  const std::string strike = StrikeCell(add.m_strStrike, add.m_strSymbol);
+  const std::string opt = SameNoCase(add.m_strOptType, "XX") ? "" : add.m_strOptType;
+  int at = ScenarioRowOf(add.m_nToken);
+  if (at >= 0) {
+    if (!AskOverwrite(add.m_strInstType, add.m_strSymbol, add.m_strExpiry, strike, opt)) return;
+  } else {
+    at = m_Scenario.InsertItem(m_Scenario.GetItemCount(), "");
+  }
+  ST_NET_POS_DATA row;
+  row.InstType = add.m_strInstType;
+  row.Symbol = add.m_strSymbol;
+  row.Expiry = add.m_strExpiry;
+  row.Strike = add.m_strStrike;
+  row.OptType = add.m_strOptType;
+  row.Token = add.m_nToken;
+  m_Engine.RevaluePosition(row, Model(), Rate(kDomestic), Rate(kForeign), SpotSource());
+  WriteCells(m_Scenario, at, 0, row);
+  m_Scenario.SetItemData(at, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(add.m_nToken)));
+  MakeTotals(m_Scenario, kScenarioTotals, 1, true);
+}
+
+void CPortfolioMonitorDlg::EditScenarioRow() {
+  const int item = m_Scenario.GetNextItem(-1, LVNI_SELECTED);
+  if (item < 0) return;
+  auto text = [&](int c) { return m_Scenario.GetItemText(item, c); };
+  auto number = [&](int c) { return std::atof(text(c).c_str()); };
+  ST_NET_POS_DATA row;
+  row.InstType = text(0);
+  row.Symbol = text(1);
+  row.Expiry = text(2);
+  row.Strike = text(3);
+  row.OptType = text(4);
+  row.BuyQty = std::atoi(text(5).c_str());
+  row.SellQty = std::atoi(text(8).c_str());
+  row.NetQty = std::atoi(text(11).c_str());
+  row.BuyAvgPrice = number(6);
+  row.BuyValue = number(7);
+  row.SellAvgPrice = number(9);
+  row.SellValue = number(10);
+  row.NetValue = number(12);
+  row.MTM = number(13);
+  row.TxnCost = number(14) * 100'000;
+  row.ProfitLoss = number(15);
+  row.LTP = number(16);
+  row.ImpliedVol = number(17);
+  row.Delta = number(18);
+  row.Gamma = number(19);
+  row.Vega = number(20);
+  row.Theta = number(21);
+  row.Rho = number(22);
+  row.DaysToExpiry = static_cast<std::int16_t>(std::atoi(text(23).c_str()));
+  CRect place;
+  m_Scenario.GetWindowRect(&place);
+  CPortfolioMonitorInputDlg input(row, place.left, place.top, place.right, place.bottom, this);
+  if (input.DoModal() != IDOK) return;
+  const ST_NET_POS_DATA& r = input.m_Result;
+  row.BuyQty = r.BuyQty;
+  row.BuyAvgPrice = r.BuyAvgPrice;
+  row.SellQty = r.SellQty;
+  row.SellAvgPrice = r.SellAvgPrice;
+  row.DaysToExpiry = r.DaysToExpiry;
+  if (r.ImpliedVol != 0 || r.LTP != 0) {
+    row.LTP = r.LTP;
+    row.ImpliedVol = r.ImpliedVol;
+  }
+  const std::int32_t domestic = Rate(kDomestic);
+  const std::int32_t foreign = ForeignRateOf(row.Symbol);
+  const std::int16_t model = Model();
+  const double spot = m_Engine.GetSpotPrice(row, SpotSource());
+  std::string strike = row.Strike.substr(0, 11);
+  CUtility::ToImpliedDecimalText(strike);
+  row.Strike = std::to_string(static_cast<std::int32_t>(std::atol(strike.c_str())));
+  row.YearsToExpiry = row.DaysToExpiry / 365.0;
+  if (InstrumentId(row.InstType) > kOptionIdsAbove) {
+    if (row.ImpliedVol != 0 && row.LTP == 0)
+      m_Engine.PriceAndGreeksFromVol(row, model, spot, domestic, foreign);
+    else if (row.LTP != 0 && row.ImpliedVol == 0)
+      m_Engine.ImpliedVolAndGreeks(row, model, spot, domestic, foreign);
+  }
+  const int view = static_cast<CComboBox*>(GetDlgItem(kView))->GetCurSel();
+  const std::int16_t rateChoice = view == positions::kViewAll || view == positions::kViewProprietary ? 1
+                                  : view == positions::kViewClients || view == positions::kViewParticipant
+                                      ? 2
+                                      : static_cast<std::int16_t>(view);
+  m_Engine.RevalueScenario(row, rateChoice);
+  WriteCells(m_Scenario, item, 5, row);
   MakeTotals(m_Scenario, kScenarioTotals, 1, true);
 }
 
@@ -841,6 +943,7 @@ BOOL CPortfolioMonitorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kSquareOff: GenerateSquareOff(); return TRUE;
     case kSetCharges: positions::RunTransactionCharges(this); return TRUE;
     case kShowHide: ShowHideScenario(); return TRUE;
+    case kAddContracts: AddContract(); return TRUE;
     case kExit: Close(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);
   }
@@ -851,6 +954,11 @@ BOOL CPortfolioMonitorDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->code == LVN_COLUMNCLICK && (hdr->idFrom == kPositions || hdr->idFrom == kScenario)) {
     Sort(hdr->idFrom == kScenario, reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem);
+    return TRUE;
+  }
+  if (hdr && hdr->code == LVN_KEYDOWN && hdr->idFrom == kScenario &&
+      reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_F4) {
+    EditScenarioRow();
     return TRUE;
   }
   if (hdr && hdr->code == LVN_ITEMCHANGED && hdr->idFrom == kPositions && !m_bFilling) {

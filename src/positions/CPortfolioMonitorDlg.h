@@ -58,6 +58,8 @@ class CPortfolioMonitorDlg : public CDialog {
   void Save();
   void GenerateSquareOff();
   void ShowHideScenario();
+  void AddContract();
+  void EditScenarioRow();
   void Close();
   void Sort(bool scenario, int column);
 
@@ -85,6 +87,9 @@ class CPortfolioMonitorDlg : public CDialog {
   void CopyToScenario(int item);
   void RemoveFromScenario(int item);
   void ApplyPaneLayout();
+  int ScenarioRowOf(std::int32_t token) const;
+  bool AskOverwrite(const std::string& inst, const std::string& symbol, const std::string& expiry,
+                    const std::string& strike, const std::string& opt);
   bool IsChecked(int item) const;
   void SetChecked(int item, bool checked);
   std::int16_t Model() const;

@@ -6,6 +6,7 @@
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
 #include "positions/CPortfolioMonitorDlg.h"
+#include "positions/PortfolioScenarioDialogs.h"
 #include "positions/tests/PortfolioFixture.h"
 #include "test-support/OutputPath.h"
 
@@ -285,6 +286,169 @@ TEST_F(PortfolioWindow, AnInquiryUserKeepsTheViewsButCannotUpload) {
   Open();
   EXPECT_EQ(static_cast<CComboBox*>(dialog->GetDlgItem(D::kView))->GetCount(), 0);
   EXPECT_EQ(dialog->Criteria().View, -1);
+}
+
+}  // namespace
+}  // namespace pmtest
+
+namespace pmtest {
+namespace {
+
+std::vector<uint8_t> ParticipantPage(const std::vector<std::tuple<int32_t, int32_t, double>>& records) {
+  std::vector<uint8_t> r(42 + 16 * records.size(), 0);
+  const int16_t code = 1772;
+  std::memcpy(r.data() + 10, &code, 2);
+  wire::PutBe16(r.data() + 40, uint16_t(records.size()));
+  for (size_t i = 0; i < records.size(); ++i) {
+    uint8_t* at = r.data() + 42 + 16 * i;
+    wire::PutBe32(at, uint32_t(std::get<0>(records[i])));
+    wire::PutBe32(at + 4, uint32_t(std::get<1>(records[i])));
+    uint64_t bits;
+    const double v = std::get<2>(records[i]);
+    std::memcpy(&bits, &v, 8);
+    wire::PutBe32(at + 8, uint32_t(bits >> 32));
+    wire::PutBe32(at + 12, uint32_t(bits));
+  }
+  return r;
+}
+
+class PortfolioScenario : public PortfolioWindow {};
+
+TEST_F(PortfolioScenario, ACopyOfAContractAlreadyThereAsksBeforeOverwriting) {
+  session.GetMarketSession(1).m_UserType = 4;
+  session.GetMarketSession(1).m_UserCategory = 4;
+  session.GetMarketSession(1).m_SystemFlag80 = 1;
+  AddLtp(kJan, 836'150'000);
+  Open();
+  Choose(D::kView, 3);
+  dialog->SetDlgItemText(D::kParticipant, "PART1");
+  Press(D::kGet);
+  // The host lists one contract twice over two pages.
+  const auto page = ParticipantPage({{kJan, 2, -1.67e12}, {kJan, 5, -4.2e12}});
+  ASSERT_EQ(session.GetUtility().PostPooledMessage(dialog, WM_HOST_DATA, 1, page.data(), page.size()), 1);
+  PumpPending();
+  ASSERT_EQ(dialog->PositionsList().GetItemCount(), 2);
+  EXPECT_EQ(Cell(0, 12), "2");
+  EXPECT_EQ(Cell(0, 13), "     1.67");
+  EXPECT_EQ(Cell(0, 14), "     1.67");  // 2 x 83.6150 x 1000 in lakhs
+  Check(0, true);
+  ASSERT_EQ(dialog->ScenarioList().GetItemCount(), 1);
+  platform::MessageBoxService::Instance().PushAnswer(IDNO);
+  Check(1, true);
+  EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(),
+            "FUTCUR USDINR 27JAN2027  \nAlready Exist, Overwrite Values?");
+  EXPECT_EQ(Cell(0, 11, true), "2");  // kept
+  Check(1, false);
+  platform::MessageBoxService::Instance().PushAnswer(IDYES);
+  Check(1, true);
+  EXPECT_EQ(Cell(0, 11, true), "5");
+  EXPECT_EQ(Totals(true)[4], "5");
+}
+
+class PortfolioScenarioDialogs : public PortfolioWindow {};
+
+TEST_F(PortfolioScenarioDialogs, TheAddContractDialogFindsFuturesAndOptions) {
+  CPortfolioMonitorAddContSB add(main);
+  ASSERT_TRUE(add.Create(CPortfolioMonitorAddContSB::IDD, main));
+  add.ShowWindow(SW_SHOW);
+  PumpPending();
+  auto picture = platform::display::Compose(add.GetSafeHwnd());  // as it opens
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("portfolio_add_contract.png")));
+  auto* instruments = static_cast<CComboBox*>(add.GetDlgItem(CPortfolioMonitorAddContSB::kInstrument));
+  ASSERT_EQ(instruments->GetCount(), 2);  // FUTCUR, OPTCUR
+  EXPECT_FALSE(add.GetDlgItem(CPortfolioMonitorAddContSB::kStrike)->IsWindowEnabled());
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kSymbol, "USDINR");
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kExpiry, "28JAN2027");
+  add.Add();
+  EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(), "Invalid Contract");
+  EXPECT_EQ(add.m_nToken, 0);
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kExpiry, "27JAN2027");
+  add.Add();
+  EXPECT_EQ(add.m_nToken, kJan);
+  EXPECT_EQ(add.m_strStrike, "-1");
+  EXPECT_EQ(add.m_strOptType, "XX");
+
+  instruments->SetCurSel(1);
+  add.SendMessage(WM_COMMAND, MAKEWPARAM(CPortfolioMonitorAddContSB::kInstrument, CBN_SELCHANGE), 0);
+  EXPECT_TRUE(add.GetDlgItem(CPortfolioMonitorAddContSB::kStrike)->IsWindowEnabled());
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kSymbol, "USDINR");
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kExpiry, "27JAN2027");
+  add.SetDlgItemText(CPortfolioMonitorAddContSB::kStrike, "75.25");
+  add.Add();
+  EXPECT_EQ(add.m_nToken, kCall75);
+  EXPECT_EQ(add.m_strStrike, "752500000");
+  EXPECT_EQ(add.m_strOptType, "CE");
+  if (::IsWindow(add.m_hWnd)) add.DestroyWindow();
+}
+
+TEST_F(PortfolioScenarioDialogs, TheInputDialogChecksItsFieldsInOrder) {
+  ST_NET_POS_DATA row;
+  row.InstType = "OPTCUR";
+  row.Symbol = "USDINR";
+  row.BuyQty = 4;
+  row.BuyAvgPrice = 0.9;
+  row.LTP = 0.9;
+  row.ImpliedVol = 0;
+  row.DaysToExpiry = 29;
+  CPortfolioMonitorInputDlg input(row, 0, 0, 0, 0, main);
+  ASSERT_TRUE(input.Create(CPortfolioMonitorInputDlg::IDD, main));
+  input.ShowWindow(SW_SHOW);
+  PumpPending();
+  using I = CPortfolioMonitorInputDlg;
+  auto text = [&](UINT id) {
+    std::string t;
+    input.GetDlgItem(static_cast<int>(id))->GetWindowText(t);
+    return t;
+  };
+  EXPECT_EQ(text(I::kBuyQty), "4");
+  EXPECT_EQ(text(I::kBuyAvg), "0.9000");
+  EXPECT_EQ(text(I::kDays), "29");
+  EXPECT_EQ(text(I::kImpliedVol), "0.0000");
+  input.SetDlgItemText(I::kImpliedVol, "");
+  struct Case {
+    UINT id;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {{I::kBuyQty, "", "Buy Qty field cannot be blank."},
+                        {I::kBuyAvg, "", "Buy Avg. Price field cannot be blank."},
+                        {I::kSellQty, "", "Sell Qty field cannot be blank."},
+                        {I::kSellAvg, "", "Sell Avg. Price field cannot be blank."},
+                        {I::kImpliedVol, "12.5", "Either LTP or IV field should be blank."},
+                        {I::kDays, "", "Days to expiry field cannot be blank."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string before = text(c.id);
+    input.SetDlgItemText(c.id, c.value);
+    input.Validate();
+    std::string shown;
+    input.GetDlgItem(I::kMessage)->GetWindowText(shown);
+    EXPECT_EQ(shown, c.message);
+    input.SetDlgItemText(c.id, before.c_str());
+  }
+  input.SetDlgItemText(I::kSellQty, "0");
+  input.SetDlgItemText(I::kSellAvg, "0.0000");
+  input.SetDlgItemText(I::kMessage, "");
+  PumpPending();
+  auto picture = platform::display::Compose(input.GetSafeHwnd());
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("portfolio_input.png")));
+  input.SetDlgItemText(I::kLtp, "");
+  input.SetDlgItemText(I::kImpliedVol, "12.5");
+  input.Validate();
+  EXPECT_EQ(input.m_Result.ImpliedVol, 12.5);
+  EXPECT_EQ(input.m_Result.LTP, 0);
+  EXPECT_EQ(input.m_Result.BuyQty, 4);
+  EXPECT_EQ(input.m_Result.DaysToExpiry, 29);
+  if (::IsWindow(input.m_hWnd)) input.DestroyWindow();
+
+  // A future's volatility is neither shown nor asked.
+  row.InstType = "FUTCUR";
+  CPortfolioMonitorInputDlg future(row, 0, 0, 0, 0, main);
+  ASSERT_TRUE(future.Create(CPortfolioMonitorInputDlg::IDD, main));
+  EXPECT_FALSE(future.GetDlgItem(I::kImpliedVol)->IsWindowEnabled());
+  if (::IsWindow(future.m_hWnd)) future.DestroyWindow();
 }
 
 }  // namespace
