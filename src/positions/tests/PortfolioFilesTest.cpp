@@ -125,6 +125,8 @@ TEST_F(PortfolioFiles, EachLineErrorIsTheFirstCheckThatFails) {
       {"FUTCUR,USDINR,27JAN2027,-1,XX,1,0.8350,0,0,1001,7,PRO,DEM01,DEM01", 0},
       {"OPTCUR,USDINR,27JAN2027,83.5,CE,1,0.8350,0,0,1001,7,CLI,C1,C1", 0},
       {"OPTCUR,USDINR,27JAN2027,83.4,CE,1,0.8350,0,0,1001,7,CLI,C1,C1", 2201},
+      // 70.0007 x 10^8 / 10 lies below 700007000 in binary: read to the nearest host unit.
+      {"OPTCUR,USDINR,27JAN2027,70.0007,CE,1,0.8350,0,0,1001,7,CLI,C1,C1", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -50,6 +50,7 @@ constexpr int32_t kCall = 7003;  // OPTCUR USDINR 27JAN2027 83.5 CE
 constexpr int32_t kPut = 7004;   // OPTCUR USDINR 27JAN2027 83.5 PE
 constexpr int32_t kCall75 = 7005;  // OPTCUR USDINR 27JAN2027 75.25 CE
 constexpr int32_t kEur = 7006;   // FUTCUR EURINR 27JAN2027, asset without a record
+constexpr int32_t kCall70 = 7007;  // OPTCUR USDINR 27JAN2027 70.0007 CE
 constexpr int32_t kUsdAsset = 50;
 constexpr int32_t kUser = 1001;
 constexpr int16_t kBranch = 7;
@@ -219,7 +220,8 @@ class PortfolioBench : public ldbtest::LdbTest {
           contract(kCall, "OPTCUR", "USDINR", "27JAN2027", 835'000'000, "CE", kUsdAsset),
           contract(kPut, "OPTCUR", "USDINR", "27JAN2027", 835'000'000, "PE", kUsdAsset),
           contract(kCall75, "OPTCUR", "USDINR", "27JAN2027", 752'500'000, "CE", kUsdAsset),
-          contract(kEur, "FUTCUR", "EURINR", "27JAN2027", -1, "XX", 99)}) {
+          contract(kEur, "FUTCUR", "EURINR", "27JAN2027", -1, "XX", 99),
+          contract(kCall70, "OPTCUR", "USDINR", "27JAN2027", 700'007'000, "CE", kUsdAsset)}) {
       ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
       session.GetUtility().AddContractToMaps(c);
       contracts[c.token] = c;
