@@ -768,10 +768,13 @@ void CPortfolioMonitorDlg::EditScenarioRow() {
   const std::int32_t domestic = Rate(kDomestic);
   const std::int32_t foreign = ForeignRateOf(row.Symbol);
   const std::int16_t model = Model();
-  const double spot = m_Engine.GetSpotPrice(row, SpotSource());
+  // The shown strike back in host units before the spot is looked up: the
+  // contract lookup behind a "SPOT" source reads the strike as host units,
+  // and with the shown text it would find no contract and price at spot 0.
   std::string strike = row.Strike.substr(0, 11);
   CUtility::ToImpliedDecimalText(strike);
   row.Strike = std::to_string(static_cast<std::int32_t>(std::atol(strike.c_str())));
+  const double spot = m_Engine.GetSpotPrice(row, SpotSource());
   row.YearsToExpiry = row.DaysToExpiry / 365.0;
   if (InstrumentId(row.InstType) > kOptionIdsAbove) {
     if (row.ImpliedVol != 0 && row.LTP == 0)

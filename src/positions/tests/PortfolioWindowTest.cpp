@@ -7,7 +7,9 @@
 #include "platform/sys/File.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PortfolioScenarioDialogs.h"
+#include "platform/display/Keys.h"
 #include "positions/tests/PortfolioFixture.h"
+#include "test-support/ModalScript.h"
 #include "test-support/OutputPath.h"
 
 namespace pmtest {
@@ -449,6 +451,83 @@ TEST_F(PortfolioScenarioDialogs, TheInputDialogChecksItsFieldsInOrder) {
   ASSERT_TRUE(future.Create(CPortfolioMonitorInputDlg::IDD, main));
   EXPECT_FALSE(future.GetDlgItem(I::kImpliedVol)->IsWindowEnabled());
   if (::IsWindow(future.m_hWnd)) future.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace pmtest
+
+namespace pmtest {
+namespace {
+
+class PortfolioScenarioEdits : public PortfolioWindow {
+ public:
+  // The modal dialog that is up: the active window holding control `id`.
+  static HWND Up(UINT id) {
+    HWND active = ::GetActiveWindow();
+    return active && ::GetDlgItem(active, static_cast<int>(id)) ? active : nullptr;
+  }
+  static void SetText(HWND dialog, UINT id, const char* text) { ::SetWindowText(::GetDlgItem(dialog, static_cast<int>(id)), text); }
+  static void Click(HWND dialog, UINT id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolatility) {
+  AddAsset(kUsdAsset, 836'000'000, 300);
+  AddLtp(kCall, 9'000'000);
+  Open();
+  dialog->SetDlgItemText(D::kDomestic, "7.50");
+  using A = CPortfolioMonitorAddContSB;
+  testsupport::ModalScript add;
+  add.Add([&] {
+    HWND up = Up(A::kAdd);
+    if (!up) return false;
+    ::SendMessage(::GetDlgItem(up, A::kInstrument), CB_SETCURSEL, 1, 0);
+    ::SendMessage(up, WM_COMMAND, MAKEWPARAM(A::kInstrument, CBN_SELCHANGE), 0);
+    SetText(up, A::kSymbol, "USDINR");
+    SetText(up, A::kExpiry, "27JAN2027");
+    SetText(up, A::kStrike, "83.5");
+    Click(up, A::kAdd);
+    return true;
+  });
+  add.Start();
+  Press(D::kAddContracts);
+  ASSERT_TRUE(add.Done());
+  ASSERT_EQ(dialog->ScenarioList().GetItemCount(), 1);
+  EXPECT_EQ(Cell(0, 3, true), "83.5000");
+  EXPECT_EQ(Cell(0, 16, true), "0.9000");
+  const double iv = std::atof(Cell(0, 17, true).c_str());
+  EXPECT_GT(iv, 0.5);
+  EXPECT_EQ(static_cast<int>(dialog->ScenarioList().GetItemData(0)), kCall);
+
+  // F4 with the row's own volatility and no price: the call is priced back
+  // to its price (the spot found through the contract), and the new
+  // quantity and average price make its values.
+  dialog->ScenarioList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  using I = CPortfolioMonitorInputDlg;
+  testsupport::ModalScript edit;
+  edit.Add([&] {
+    HWND up = Up(I::kDefault);
+    if (!up) return false;
+    SetText(up, I::kBuyQty, "10");
+    SetText(up, I::kBuyAvg, "0.8000");
+    SetText(up, I::kLtp, "");
+    SetText(up, I::kImpliedVol, Cell(0, 17, true).c_str());
+    Click(up, I::kDefault);
+    return true;
+  });
+  edit.Start();
+  NMLVKEYDOWN key{};
+  key.hdr.hwndFrom = dialog->ScenarioList().GetSafeHwnd();
+  key.hdr.idFrom = D::kScenario;
+  key.hdr.code = LVN_KEYDOWN;
+  key.wVKey = VK_F4;
+  dialog->SendMessage(WM_NOTIFY, D::kScenario, reinterpret_cast<LPARAM>(&key));
+  PumpPending();
+  ASSERT_TRUE(edit.Done());
+  EXPECT_EQ(Cell(0, 5, true), "10");
+  EXPECT_NEAR(std::atof(Cell(0, 16, true).c_str()), 0.9, 0.0002);  // priced back from its own volatility
+  EXPECT_EQ(Cell(0, 7, true), "     0.08");  // 10 x 0.80 x 1000 in lakhs
+  EXPECT_EQ(Cell(0, 13, true), "     0.09");  // 10 x 0.90 x 1000
+  EXPECT_EQ(Totals(true)[0], "10");
 }
 
 }  // namespace
