@@ -249,7 +249,7 @@ void CPortfolioMonitorDlg::RegisterTemplate() {
     for (int row = 0; row < 2; ++row) {
       const int y = row == 0 ? 148 : 308;
       t.items.push_back({0xFFFF, "Static", "TOTAL", label, 0, row == 0 ? 5 : 10, y, 24, 8});
-      int x = 32;
+      int x = 38;
       for (int i = 0; i < 9; ++i) {
         t.items.push_back({0xFFFF, "Static", kLabels[i], label, 0, x, y, kLabelWidths[i], 8});
         x += kLabelWidths[i];
