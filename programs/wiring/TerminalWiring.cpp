@@ -47,6 +47,7 @@
 #include "platform/print/Spooler.h"
 #include "printing/COTOfflinePrint.h"
 #include "positions/CNetPosSheet.h"
+#include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
@@ -306,7 +307,7 @@ void InstallTerminalWiring() {
             CTempLogOffTimeout dialog(frame);
             dialog.DoModal();
         } else if (RunOrderEntryDefaultCommand(command, frame) || RunKillSwitchCommand(command, frame) ||
-                   RunNetPositionCommand(command, frame)) {
+                   RunNetPositionCommand(command, frame) || RunPortfolioMonitorCommand(command, frame)) {
             // the order entry's defaults, the kill switches and the net position sheet
         } else if (other) {
             other(frame, command);

@@ -443,6 +443,9 @@ public:
     virtual int GetOpNpProDetails(int32_t token, const char* text14, int16_t value, const char* text16,
                                   std::vector<ldb_opnp_pro_info>& out, int16_t market) = 0;
     virtual int WriteNetPosition(const std::vector<ldb_netpos_info>& records) = 0;
+    // Empties the cumulative net positions and adds the records, in one
+    // transaction: 0 done; otherwise the stored positions are as they were.
+    virtual int ReplaceNetPositions(const std::vector<ldb_netpos_info>& records) = 0;
     virtual int GetAllCummulativeNetPositionData(std::vector<ldb_netpos_info>& out) = 0;
     virtual int GetAllCummulativeNetPositionData(std::map<std::string, ldb_netpos_info>& out) = 0;
 

@@ -327,6 +327,7 @@ public:
     int GetOpNpProDetails(int32_t token, const char* text14, int16_t value, const char* text16,
                           std::vector<ldb_opnp_pro_info>& out, int16_t market) override;
     int WriteNetPosition(const std::vector<ldb_netpos_info>& records) override;
+    int ReplaceNetPositions(const std::vector<ldb_netpos_info>& records) override;
     int GetAllCummulativeNetPositionData(std::vector<ldb_netpos_info>& out) override;
     int GetAllCummulativeNetPositionData(std::map<std::string, ldb_netpos_info>& out) override;
 

@@ -117,6 +117,21 @@ int CRDMDB::WriteNetPosition(const std::vector<ldb_netpos_info>& records) {
     return tx.End();
 }
 
+int CRDMDB::ReplaceNetPositions(const std::vector<ldb_netpos_info>& records) {
+    LDB_DB_CONTEXT* c = GetDbContext(LDB_MARKET_CD);
+    if (!c) return 1;
+    TransactionScope tx(m_Engine, c);
+    if (!tx.Begun() || !tx.Lock(REC_USR_NETPOS)) return 1;
+    // Deleting inside the transaction (not emptying the file) lets an abort
+    // or a crash before the end keep the old positions.
+    ldb_netpos_info old{};
+    while (m_Engine.RecFirstRead(REC_USR_NETPOS, c->dbn, &old, c) == 0)
+        if (int16_t s = m_Engine.Delete(c->dbn, c)) return s;
+    for (const ldb_netpos_info& r : records)
+        if (int16_t s = m_Engine.FillNew(REC_USR_NETPOS, c->dbn, &r, c)) return s;
+    return tx.End();
+}
+
 int CRDMDB::GetAllCummulativeNetPositionData(std::vector<ldb_netpos_info>& out) {
     WalkLocked<ldb_netpos_info>(*this, LDB_MARKET_CD, REC_USR_NETPOS, Seek::kRecFirst, 0, nullptr, Step::kRecNext,
                                 [&](const ldb_netpos_info& r) {
@@ -136,7 +151,7 @@ int CRDMDB::GetAllCummulativeNetPositionData(std::map<std::string, ldb_netpos_in
                                                   static_cast<long>(r.strike_price),
                                                   FieldText(r.option_type, 3).c_str(), int(r.pro_client),
                                                   FieldText(r.account_number, 11).c_str(),
-                                                  FieldText(r.further_text, 13).c_str());
+                                                  FieldText(r.participant, 13).c_str());
                                     out.emplace(key, r);  // the first record of a key wins
                                     return true;
                                 });

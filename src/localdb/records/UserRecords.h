@@ -701,29 +701,30 @@ struct ldb_assetvolforintrate_info {
 };
 static_assert(sizeof(ldb_assetvolforintrate_info) == 20);
 
-// Cumulative net positions (record 10024).
+// Cumulative net positions (record 10024): the positions carried from earlier
+// days, values in lakhs.
 struct ldb_netpos_info {
     char instrument_name[7];
     char symbol[13];
-    int32_t expiry_date;
-    int32_t strike_price;
+    int32_t expiry_date;  // 14:30 of the expiry day
+    int32_t strike_price;  // host units; -1 for futures
     char option_type[3];
     char reserved1;
-    int32_t number1;
+    int32_t buy_qty;
     char reserved2[4];
-    double number2;
-    int32_t number3;
+    double buy_value;  // lakhs
+    int32_t sell_qty;
     char reserved3[4];
-    double number4;
-    int32_t number5;
-    int16_t number6;
-    int16_t pro_client;  // 1 pro, 2 client
+    double sell_value;  // lakhs
+    int32_t user_id;
+    int16_t branch_id;
+    int16_t pro_client;  // 1 client, 2 proprietary
     char account_number[11];
-    char further_text[13];
+    char participant[13];
 };
 static_assert(sizeof(ldb_netpos_info) == 96);
-static_assert(offsetof(ldb_netpos_info, number2) == 40 && offsetof(ldb_netpos_info, number4) == 56);
-static_assert(offsetof(ldb_netpos_info, pro_client) == 70 && offsetof(ldb_netpos_info, further_text) == 83);
+static_assert(offsetof(ldb_netpos_info, buy_value) == 40 && offsetof(ldb_netpos_info, sell_value) == 56);
+static_assert(offsetof(ldb_netpos_info, pro_client) == 70 && offsetof(ldb_netpos_info, participant) == 83);
 
 // Transaction costs per instrument (record 10025): rows PRO BUY, PRO SELL,
 // CLI BUY, CLI SELL; columns STT, stamp duty, transaction charges, total.

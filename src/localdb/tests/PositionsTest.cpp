@@ -60,11 +60,11 @@ TEST_F(PositionsTest, CumulativePositionsTwiceGiveEachPositionOnceInTheMap) {
     rows[0].strike_price = -1;
     rows[0].pro_client = 2;
     familytest::Put(rows[0].account_number, "C1");
-    rows[0].number1 = 1;
+    rows[0].buy_qty = 1;
     rows[1] = rows[0];
     familytest::Put(rows[1].account_number, "C2");
     ASSERT_EQ(db_.WriteNetPosition(rows), 0);
-    rows[0].number1 = 2;
+    rows[0].buy_qty = 2;
     ASSERT_EQ(db_.WriteNetPosition(rows), 0);
     std::vector<ldb_netpos_info> all;
     db_.GetAllCummulativeNetPositionData(all);
@@ -73,7 +73,7 @@ TEST_F(PositionsTest, CumulativePositionsTwiceGiveEachPositionOnceInTheMap) {
     db_.GetAllCummulativeNetPositionData(byKey);
     ASSERT_EQ(byKey.size(), 2u);
     EXPECT_EQ(byKey.begin()->first, "FUTCURUSDINR11JAN1980-12C1");
-    EXPECT_EQ(byKey.begin()->second.number1, 1);  // the first record of a key wins
+    EXPECT_EQ(byKey.begin()->second.buy_qty, 1);  // the first record of a key wins
 }
 
 }  // namespace
