@@ -5,6 +5,7 @@
 #include "app/ShellHooks.h"
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
+#include "depth/CMBAWnd.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
 
@@ -15,6 +16,7 @@ constexpr int kModeTBillMarketByPrice = 11;
 
 void RegisterDepthViews() {
     shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
+    shell::SetViewClass(kKindMBAWnd, RUNTIME_CLASS(CMBAWnd));
     for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
 }
