@@ -6,6 +6,7 @@
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
 #include "depth/CMBAWnd.h"
+#include "depth/COTCMBP.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
 
@@ -17,6 +18,7 @@ constexpr int kModeTBillMarketByPrice = 11;
 void RegisterDepthViews() {
     shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
     shell::SetViewClass(kKindMBAWnd, RUNTIME_CLASS(CMBAWnd));
+    shell::SetViewClass(kKindOTCMBP, RUNTIME_CLASS(COTCMBP));
     for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
 }
