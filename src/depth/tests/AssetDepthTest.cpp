@@ -9,6 +9,7 @@
 #include "depth/DepthReport.h"
 #include "localdb/records/ContractRecords.h"
 #include "marketwatch/CInqDBHandler.h"
+#include "marketwatch/CUIHelperThdHdlr.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWnd.h"
@@ -303,6 +304,26 @@ TEST_F(AssetDepthTest, PictureOfTheWindow) {
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("asset_mbp.png")));
+}
+
+TEST_F(AssetDepthTest, TheRelayHandsA7214ToTheWindowOfItsAssetOnly) {
+    ASSERT_EQ(Show(kSpot), 1);
+    CUIHelperThdHdlr relay{session};
+    ASSERT_TRUE(relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    auto relayed = [&](int32_t token, int32_t price) {
+        auto m = Bcast7214(token, {{1, price, 0, 10}}, {});
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(m.data(), m.size());
+        relay.OnBcastData(MAKEWPARAM(1, m.size()), reinterpret_cast<LPARAM>(node));
+        PumpPending();
+    };
+    relayed(kAsset, 61000000);
+    EXPECT_EQ(A(AG::kBuy, 0, 2), "");
+    relayed(kSpot, 65000000);
+    EXPECT_EQ(A(AG::kBuy, 0, 2), "6.5000");
+    asset->OnEscape();
+    relayed(kSpot, 66000000);
+    EXPECT_EQ(A(AG::kBuy, 0, 2), " ");
+    relay.DestroyWindow();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "depth/DepthReport.h"
+#include "marketwatch/CUIHelperThdHdlr.h"
 #include "depth/TextIds.h"
 #include "inquiry/TextIds.h"
 #include "orderentry/TextIds.h"
@@ -385,6 +386,45 @@ TEST_F(MarketByAggregateReport, PictureOfTheWindow) {
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mba_window.png")));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mbatest;
+
+class MarketByAggregateRelay : public MBATest {
+protected:
+    void Relay(CUIHelperThdHdlr& relay, const std::vector<uint8_t>& packet) {
+        // The relay gets the body as the host sent it (the token at 40 big-endian).
+        MSG_POOL_NODE* node = session.GetUtility().CopyToPooledBuffer(packet.data(), packet.size());
+        relay.OnBcastData(MAKEWPARAM(1, packet.size()), reinterpret_cast<LPARAM>(node));
+        PumpPending();
+    }
+};
+
+TEST_F(MarketByAggregateRelay, TheViewDecidesWhichBroadcastReachesTheWindow) {
+    CUIHelperThdHdlr relay{session};
+    ASSERT_TRUE(relay.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    const auto cum = Standard(TC_BCAST_MBA_MODE2, {{400, 835000000, 1.0, 1, 835000000, 0, 0, 0, 0, 0}}, 1);
+    Book b = WorkedBook();
+    b.buy[0].price = 835500000;
+    // View 1: the 7208 comes, the 7215 (which the window would show) does not.
+    ASSERT_EQ(Ask(1), 1);
+    Relay(relay, cum);
+    EXPECT_EQ(Buy(0, CMBAWnd::kBuyCumQty), "");
+    Relay(relay, Bcast7208FO({b}));
+    EXPECT_EQ(Buy(0, CMBAWnd::kBuyPrice), "83.5500");
+    // View 2: the 7215 comes.
+    ASSERT_EQ(Ask(2), 1);
+    EXPECT_EQ(mba->GetContractKeys().mode.load(), 2);
+    Relay(relay, cum);
+    EXPECT_EQ(Buy(0, CMBAWnd::kBuyCumQty), "400");
+    // Another contract's 7215 does not.
+    Relay(relay, Standard(TC_BCAST_MBA_MODE2, {{500, 835000000, 1.0, 1, 835000000, 0, 0, 0, 0, 0}}, 1, kOther));
+    EXPECT_EQ(Buy(0, CMBAWnd::kBuyCumQty), "400");
+    relay.DestroyWindow();
 }
 
 }  // namespace
