@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/CAppSession.h"
+#include "common/ContractSelection.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -334,11 +336,17 @@ CWnd* CMBAWnd::ShownOrderWindow() {
 
 // ---- Showing for a contract -------------------------------------------------------------------------
 
-LRESULT CMBAWnd::OnViewRequest(WPARAM, LPARAM) { return ShowView(0, 0); }
+// The main frame's command takes the free window before it posts the request:
+// the window it posted to is the one taken.
+LRESULT CMBAWnd::OnViewRequest(WPARAM, LPARAM) {
+    m_bViewTaken = 1;
+    return ShowView(0, 0);
+}
 
 int CMBAWnd::ShowView(int, int) {
     CAppSession* session = GetAppSession();
-    if (!session || !session->TakeFreeWindow(kKindMBAWnd, 1)) {
+    const bool taken = std::exchange(m_bViewTaken, 0) != 0;
+    if (!session || (!session->TakeFreeWindow(kKindMBAWnd, 1) && !taken)) {
         AfxMessageBox(platform::StringText(kTextNoMoreTasks), MB_OK);
         return 0;
     }
@@ -355,9 +363,21 @@ int CMBAWnd::ShowView(int, int) {
         if (!u.GetOptionChainSelection(preset)) return 0;
         have = true;
     } else {
-        have = u.GetMarketWatchSelection(preset);
+        // The selected row of the market watch, else the contract it last selected.
+        CONTRACT_SELECTION record{};
+        if (CUtility::GetSelectedMarketWatchContract(record) <= 0) CUtility::GetMarketWatchSelection(record);
+        auto text = [](const char* f, size_t n) { return std::string(f, strnlen(f, n)); };
+        preset.instrument = text(record.instrument_name, sizeof record.instrument_name);
+        preset.symbol = text(record.symbol, sizeof record.symbol);
+        preset.expiry = text(record.expiry_date, sizeof record.expiry_date);
+        preset.strike = text(record.strike_price, sizeof record.strike_price);
+        preset.optionType = text(record.option_type, sizeof record.option_type);
+        have = !preset.instrument.empty();
     }
     if (!have) preset = {};
+    // A future's selection carries no strike or option type ("-1", "XX").
+    if (preset.strike == "-1") preset.strike.clear();
+    if (preset.optionType == "XX") preset.optionType.clear();
     const std::string instrument = preset.instrument.empty() ? "FUTCUR" : preset.instrument;
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kInstrument))) e->SelectListItem(instrument.c_str(), 0, FALSE);
     if (CtrlText(kInstrument).empty()) SetCtrlText(kInstrument, instrument);

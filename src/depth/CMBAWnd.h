@@ -176,6 +176,7 @@ private:
     int32_t m_bGridLines = 0;
     int32_t m_bCleared = 1;
     int32_t m_nSide = 1;
+    int32_t m_bViewTaken = 0;  // the view request came for a window already taken
     // The contract texts of the last sent inquiry, for order entry.
     std::string m_SavedInstrument, m_SavedSymbol, m_SavedExpiry, m_SavedStrike, m_SavedOptionType;
     CONTRACT_KEYS m_Keys;
