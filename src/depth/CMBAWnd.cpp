@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -550,8 +551,9 @@ int CMBAWnd::BuildInquiryParams(MBA_INQUIRY_PARAMS& params, ldb_security_info& c
         if (view == CMBA::kUserCumQty) params.cum_qty = static_cast<int32_t>(std::strtol(CtrlText(kCumQty).c_str(), nullptr, 10));
         if (view == CMBA::kUserWap) {
             const double wap = std::strtod(CtrlText(kWap).c_str(), nullptr);
-            // Held as a double first: a WAP past the 32-bit range is refused, not wrapped.
-            params.wap = wap * 10000000.0 > 2147483647.0 ? INT32_MAX : static_cast<int32_t>(wap * 100000000.0 / 10);
+            // To the nearest host unit: truncating 84.1 x 10^7 gives 840999999, a WAP the
+            // dealer did not type. A WAP past the 32-bit range is refused, not wrapped.
+            params.wap = wap * 10000000.0 > 2147483647.0 ? INT32_MAX : static_cast<int32_t>(std::llround(wap * 1e7));
         }
     }
     return 1;

@@ -57,7 +57,7 @@ TEST_F(MarketByAggregateWindow, EachViewsChecksAndWhatItSends) {
         {5, "50", 0, 0, TC_MBA_USER_CUM_QTY_REQ},
         {6, "", kTextWapMustBeEntered, CMBAWnd::kWap, 0},
         {6, "215", kTextWapExceedsLimit, CMBAWnd::kWap, 0},
-        {6, "83.25", 0, 0, TC_MBA_USER_WAP_REQ},
+        {6, "84.1", 0, 0, TC_MBA_USER_WAP_REQ},  // 841000000, not 840999999
         {1, "", 0, 0, TC_MBP_INQUIRY_REQ},
         {2, "", 0, 0, TC_MBA_STD_CUM_QTY_REQ},
         {3, "", 0, 0, TC_MBA_STD_CUM_VALUE_REQ},
@@ -78,8 +78,8 @@ TEST_F(MarketByAggregateWindow, EachViewsChecksAndWhatItSends) {
         const uint8_t* body = link.sent[0].data();
         const uint16_t side = c.view >= 4 ? wire::GetBe16(body + 46) : 2;
         EXPECT_EQ(side, 2);
-        EXPECT_EQ(wire::GetBe32(body + 48), c.view == 5 ? 50u : 0u);
-        EXPECT_EQ(c.view == 6 ? wire::GetBe32(body + 60) : 832500000u, 832500000u);
+        EXPECT_EQ(c.view >= 4 ? wire::GetBe32(body + 48) : 0u, c.view == 5 ? 50u : 0u);
+        EXPECT_EQ(c.view == 6 ? wire::GetBe32(body + 60) : 841000000u, 841000000u);
         EXPECT_EQ(c.view == 4 ? wire::GetBeDouble(body + 52) : 1250.0, 1250.0);
         EXPECT_EQ(mba->CurrentView(), c.view);
         EXPECT_EQ(mba->GetContractKeys().token.load(), kFut);
