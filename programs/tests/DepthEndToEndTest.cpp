@@ -411,7 +411,6 @@ TEST_F(DepthEndToEnd, TBillShowsValuePricesAndYieldsOfTheHostsQuotes) {
     const std::string tok = std::to_string(billToken);
     ASSERT_EQ(sim.Command("price " + tok + " 95.5000 bid=95.5000 ask=95.6000 bidqty=20 askqty=30 hold").substr(0, 2),
               "ok");
-    ASSERT_NO_FATAL_FAILURE(SelectContract(*bill));
     CAppSession& s = t.Session();
     if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
     t.Frame()->SendMessage(WM_COMMAND, ID_91_DAY_TBILL_MBP, 0);
@@ -424,6 +423,12 @@ TEST_F(DepthEndToEnd, TBillShowsValuePricesAndYieldsOfTheHostsQuotes) {
         15000))
         << BoxTexts();
     testsupport::PumpPending();
+    // The bill future typed into the criteria bar.
+    char expiry[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(bill->fields[6].c_str()), expiry, nullptr);
+    inquiry->GetCtrl(CComInquiryWnd::kInstrument)->SetWindowText("FUTIRT");
+    inquiry->GetCtrl(CComInquiryWnd::kSymbol)->SetWindowText(bill->fields[3].c_str());
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetWindowText(expiry);
     inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
     platform::display::InjectKeyPress(VK_RETURN);
     C91TBillMBP* w = nullptr;
