@@ -510,6 +510,12 @@ BOOL CMBAWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnMenuCommand(id);
         return TRUE;
     }
+    // An edit of the strike or a user-defined value starts a new inquiry.
+    const int control = static_cast<int>(id);
+    if (HIWORD(wParam) == EN_UPDATE && (control == kStrike || control == kCumQty || control == kCumValue || control == kWap)) {
+        if (!m_bCleared) ClearForNewInquiry();
+        return TRUE;
+    }
     return CMDIChildView::OnCommand(wParam, lParam);
 }
 

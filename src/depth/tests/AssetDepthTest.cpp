@@ -199,6 +199,20 @@ TEST_F(AssetDepthTest, BroadcastsForTheAssetOnly) {
     EXPECT_EQ(Take(Bcast7214(kSpot, {{4, 65000000, 0, 10}}, {})), 0);
 }
 
+TEST_F(AssetDepthTest, ASnapshotOfAnotherAssetIsStale) {
+    ASSERT_EQ(Show(kSpot), 1);
+    std::vector<uint8_t> snapshot(asset->Snapshot(), asset->Snapshot() + 262);
+    const int32_t other = kAsset;
+    std::memcpy(snapshot.data() + 40, &other, 4);  // the snapshot's token is in the PC's order
+    wire::PutBe32(snapshot.data() + 54, 5);
+    wire::PutBe32(snapshot.data() + 58, 65000000);
+    EXPECT_EQ(asset->ApplySnapshot(snapshot.data(), snapshot.size()), 0);
+    EXPECT_EQ(A(AG::kBuy, 0, 0), "");  // as the shown asset's empty snapshot left it
+    std::memcpy(snapshot.data() + 40, &kSpot, 4);
+    EXPECT_EQ(asset->ApplySnapshot(snapshot.data(), snapshot.size()), 1);
+    EXPECT_EQ(A(AG::kBuy, 0, 0), "5");
+}
+
 TEST_F(AssetDepthTest, AnEmptyLevelBetweenFilledOnesKeepsItsTexts) {
     ASSERT_EQ(Show(kSpot), 1);
     ASSERT_EQ(Take(Bcast7214(kSpot, {{1, 65000000, 0, 10}, {1, 64900000, 0, 10}, {1, 64800000, 0, 10}}, {})), 1);
