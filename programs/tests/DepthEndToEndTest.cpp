@@ -15,7 +15,12 @@
 #include "common/CommandIds.h"
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
+#include "depth/C91TBillMBP.h"
+#include "depth/CMBAWnd.h"
 #include "depth/CMBP.h"
+#include "depth/COTCMBP.h"
+#include "localdb/CKorvexDB.h"
+#include "localdb/records/CommonRecords.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "marketwatch/CMarketWatch.h"
 #include "orderentry/COrderWindow.h"
@@ -271,6 +276,182 @@ TEST_F(DepthEndToEnd, MarketByPriceUnderLoadAppliesEveryPictureOfItsContractInOr
     again->GetGrid(CMBP::kHeader4)->GetCellInt(0, 3, v);
     EXPECT_GT(v, 0);
     EXPECT_LE(v, track[0].last);
+}
+
+// ---- Market by aggregate, asset depth and the 91-day bill ---------------------------------------------
+
+// The aggregate window for the selected row (Ctrl+Shift+F6): Best Five Prices
+// of the host's book, then Std Cum Qty followed by its broadcast, then a
+// user-defined WAP, each as the host computed or as its book gives.
+TEST_F(DepthEndToEnd, AggregateViewsShowTheHostsFigures) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const std::string tok = std::to_string(token);
+    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=1000 askqty=1000 hold").substr(0, 2),
+              "ok");
+    ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
+    CAppSession& s = t.Session();
+    // What Ctrl+Shift+F6 does (the main menu keeps the command greyed, so the
+    // frame does not run it): the first window of the kind freed and asked to show.
+    ASSERT_TRUE(s.SetRegistryFreeFlag(kKindMBAWnd, 0, 1));
+    s.GetRegisteredWindow(kKindMBAWnd, 0)->PostMessage(WM_VIEW_REQUEST, 0, 0);
+    CMBAWnd* w = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            w = FindView<CMBAWnd>(s, kKindMBAWnd);
+            return w && w->BuyGrid()->GetCellText(0, CMBAWnd::kBuyPrice) == "83.9000";
+        },
+        20000))
+        << BoxTexts() << "\n" << sim.Log() << (w ? "status [" + w->LabelText(CMBAWnd::kLabelStatus) + "] view " +
+                                                      std::to_string(w->CurrentView()) + " " +
+                                                      w->CtrlText(CMBAWnd::kInstrument) + "/" +
+                                                      w->CtrlText(CMBAWnd::kSymbol) + "/" + w->CtrlText(CMBAWnd::kExpiry)
+                                                : std::string("no window"));
+    CGridCtrl& buy = *w->BuyGrid();
+    CGridCtrl& sell = *w->SellGrid();
+    EXPECT_EQ(w->CtrlText(CMBAWnd::kSymbol), "USDINR");
+    EXPECT_EQ(buy.GetCellText(0, CMBAWnd::kBuyCumQty), "1000");
+    EXPECT_EQ(buy.GetCellText(0, CMBAWnd::kBuyWap), "83.9000");
+    EXPECT_EQ(buy.GetCellText(0, CMBAWnd::kBuyValue), "83900000");
+    EXPECT_EQ(sell.GetCellText(0, CMBAWnd::kSellPrice), "84.1000");
+    EXPECT_EQ(w->LabelText(CMBAWnd::kLabelMidValue), "84.0000");
+    EXPECT_EQ(buy.GetCellText(0, CMBAWnd::kBuyImpact), "0.1190");  // |83.9 - 84| / 84
+    EXPECT_EQ(w->GetContractKeys().mode.load(), 1);
+
+    // Std Cum Qty: the host's steps of 100, 200, 500 and 1000 (2000 is beyond the book).
+    w->ChooseListItem(CMBAWnd::kViews, 2);
+    ASSERT_EQ(w->SendInquiry(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return buy.GetCellText(0, CMBAWnd::kBuyCumQty) == "100"; }, 15000)) << sim.Log();
+    EXPECT_EQ(buy.GetCellText(3, CMBAWnd::kBuyCumQty), "1000");
+    EXPECT_EQ(buy.GetCellText(4, CMBAWnd::kBuyCumQty), "");
+    EXPECT_EQ(buy.GetCellText(1, CMBAWnd::kBuyValue), "16780000");  // 200 x 83.9 x 1000
+    EXPECT_EQ(sell.GetCellText(2, CMBAWnd::kSellWap), "84.1000");
+    EXPECT_EQ(w->LabelText(CMBAWnd::kLabelStatus), "Insufficient Records.");  // the 2000 step
+    // A better bid, and the host's 7215 of the contract follows.
+    ASSERT_EQ(sim.Command("price " + tok + " bid=83.9500 hold").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7215 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return buy.GetCellText(0, CMBAWnd::kBuyWap) == "83.9500"; }, 15000)) << sim.Log();
+
+    // User Defined WAP of the offers at 84.1000 or better.
+    w->ChooseListItem(CMBAWnd::kViews, 6);
+    w->ChooseListItem(CMBAWnd::kSide, 2);
+    w->SetCtrlText(CMBAWnd::kWap, "84.1");
+    ASSERT_EQ(w->SendInquiry(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return sell.GetCellText(0, CMBAWnd::kSellCumQty) == "1000"; }, 15000))
+        << sim.Log() << "[" << w->LabelText(CMBAWnd::kLabelStatus) << "] " << sell.GetCellText(0, CMBAWnd::kSellCumQty)
+        << "/" << buy.GetCellText(0, CMBAWnd::kBuyCumQty);
+    EXPECT_EQ(sell.GetCellText(0, CMBAWnd::kSellWap), "84.1000");
+    EXPECT_EQ(buy.GetCellText(0, CMBAWnd::kBuyCumQty), "");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// An asset row and F6: the asset window from the stored 7214, then the
+// host's changes of the asset book by 7214.
+TEST_F(DepthEndToEnd, AssetDepthFromTheStoredSnapshotThenTheBroadcast) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    std::vector<ldb_asset_info> assets;
+    s.m_pDatabase->GetAllAssetsByToken(assets);
+    ASSERT_FALSE(assets.empty());
+    const int32_t asset = assets.front().asset_token;
+    const std::string at = std::to_string(asset);
+    ASSERT_EQ(sim.Command("asset-depth " + at + " buy 0 3 83.4000 7.1000 1500000").substr(0, 2), "ok") << sim.Log();
+    ASSERT_EQ(sim.Command("asset-depth " + at + " sell 0 2 83.6000 7.0500 2000000").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7214 asset=" + at + " via=udp").substr(0, 2), "ok");
+    // The store keeps it (its best prices go into the asset record).
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            ldb_asset_info a{};
+            return s.m_pDatabase->GetAssetInfoFromDB(asset, &a) == 0 && a.ask_price == 834000000;
+        },
+        15000))
+        << sim.Log();
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (watch = FindView<CMarketWatch>(s, kKindMarketWatch)) != nullptr; }, 15000));
+    CGridCtrl& grid = *watch->GetGrid();
+    int row = 0;
+    while (row < grid.GetRowCount() && watch->GetRowToken(row) != 0) ++row;
+    ASSERT_LT(row, grid.GetRowCount());
+    grid.SelectRow(row);
+    std::vector<int32_t> tokens{asset};
+    watch->SendMessage(WM_MW_ADD_ASSETS, 0, reinterpret_cast<LPARAM>(&tokens));
+    grid.SelectRow(row);
+    watch->SetFocus();
+    testsupport::PumpPending();
+    ASSERT_EQ(watch->GetRowType(row), 6);
+    t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_BY_PRICE, 0);
+    COTCMBP* w = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            w = FindView<COTCMBP>(s, kKindOTCMBP);
+            return w && w->GetGrid(COTCMBP::kBuy)->GetCellText(0, 2) == "83.4000";
+        },
+        15000))
+        << BoxTexts();
+    EXPECT_EQ(w->GetAssetToken(), asset);
+    EXPECT_EQ(w->GetGrid(COTCMBP::kBuy)->GetCellText(0, 3), "7.1000");
+    EXPECT_EQ(w->GetGrid(COTCMBP::kBuy)->GetCellText(0, 0), "3");
+    EXPECT_EQ(w->GetGrid(COTCMBP::kSell)->GetCellText(0, 1), "83.6000");
+    EXPECT_EQ(w->GetGrid(COTCMBP::kSell)->GetCellText(0, 2), "  2000000");
+    // A better bid arrives by 7214 and takes the better colours.
+    ASSERT_EQ(sim.Command("asset-depth " + at + " buy 0 4 83.4500 7.0900 1600000").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7214 asset=" + at + " via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return w->GetGrid(COTCMBP::kBuy)->GetCellText(0, 2) == "83.4500"; }, 15000))
+        << sim.Log();
+    EXPECT_EQ(w->GetGrid(COTCMBP::kBuy)->GetCellBackColour(0, 2), w->Colours().c4);
+    EXPECT_EQ(w->GetGrid(COTCMBP::kBuy)->GetCellText(0, 0), "4");
+}
+
+// The 91-day bill future by Ctrl+Shift+F8 (inquiry kind 11): value prices and
+// yields of the host's quotes.
+TEST_F(DepthEndToEnd, TBillShowsValuePricesAndYieldsOfTheHostsQuotes) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const hostmaster::ContractLine* bill = hostmaster::FindContract(lines, "FUTIRT");
+    ASSERT_NE(bill, nullptr);
+    const int32_t billToken = std::atoi(bill->fields[0].c_str());
+    const std::string tok = std::to_string(billToken);
+    ASSERT_EQ(sim.Command("price " + tok + " 95.5000 bid=95.5000 ask=95.6000 bidqty=20 askqty=30 hold").substr(0, 2),
+              "ok");
+    CAppSession& s = t.Session();
+    if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+    t.Frame()->SendMessage(WM_COMMAND, ID_91_DAY_TBILL_MBP, 0);
+    CComInquiryWnd* inquiry = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+            return inquiry && inquiry->GetMode() == 11 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    // The bill future typed into the criteria bar.
+    char expiry[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(bill->fields[6].c_str()), expiry, nullptr);
+    inquiry->GetCtrl(CComInquiryWnd::kInstrument)->SetWindowText("FUTIRT");
+    inquiry->GetCtrl(CComInquiryWnd::kSymbol)->SetWindowText(bill->fields[3].c_str());
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetWindowText(expiry);
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN);
+    C91TBillMBP* w = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            w = dynamic_cast<C91TBillMBP*>(s.GetRegisteredWindow(kKind91TBillMBP, 0));
+            return w && w->GetGrid(CMBP::kBuyDepth)->GetCellText(0, 4) == "95.5000";
+        },
+        20000))
+        << BoxTexts() << "\n" << sim.Log();
+    CGridCtrl& buy = *w->GetGrid(CMBP::kBuyDepth);
+    CGridCtrl& sell = *w->GetGrid(CMBP::kSellDepth);
+    EXPECT_EQ(buy.GetCellText(0, 2), "98.8750");
+    EXPECT_EQ(buy.GetCellText(0, 3), "4.5637");
+    EXPECT_EQ(sell.GetCellText(0, 0), "95.6000");
+    EXPECT_EQ(sell.GetCellText(0, 2), "98.9000");
+    EXPECT_EQ(sell.GetCellText(0, 1), "4.4612");
+    CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("tbill_live.png")));
 }
 
 }  // namespace

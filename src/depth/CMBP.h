@@ -173,7 +173,7 @@ public:
     // The handling of one host message (the message handler's body): 1 handled, 0 dropped.
     int TakeHostData(uint8_t* m, size_t length, int market);
 
-private:
+protected:  // the 91-day bill window lays these members out its own way
     // The relay's match reads these on its thread.
     void PublishKeys();
     CGridCtrl& G(Grid g) const { return *m_pGrids[g]; }

@@ -18,6 +18,35 @@ struct COLOR_MBP {
 };
 static_assert(sizeof(COLOR_MBP) == 32);
 
+// The market by aggregate window's eleven colours, in the scheme's order.
+struct COLOR_MBA {
+    COLORREF background = RGB(100, 150, 0);
+    COLORREF text = RGB(255, 255, 255);
+    COLORREF label_text = RGB(0, 0, 0);
+    COLORREF status_back = RGB(255, 255, 100);
+    COLORREF status_text = RGB(0, 0, 0);
+    COLORREF up_back = RGB(0, 0, 255);
+    COLORREF down_back = RGB(255, 0, 0);
+    COLORREF up_text = RGB(255, 255, 255);
+    COLORREF down_text = RGB(255, 255, 255);
+    COLORREF selected_text = RGB(255, 150, 100);
+    COLORREF selected_back = RGB(255, 255, 255);
+};
+static_assert(sizeof(COLOR_MBA) == 44);
+
+// The asset market by price window's eight colours (c0 to c7), in the scheme's order.
+struct OTC_COLOR_MBP {
+    COLORREF c0 = 42148;     // background; grid text; text of entries 0 and 3
+    COLORREF c1 = 16777215;  // grid background; background of entries 0 and 3
+    COLORREF c2 = 16711680;  // text of entry 2 (a better price)
+    COLORREF c3 = 255;       // text of entry 1 (a worse price)
+    COLORREF c4 = 16777215;  // background of entry 2
+    COLORREF c5 = 16777215;  // background of entry 1
+    COLORREF c6 = 6592255;   // selected-row text
+    COLORREF c7 = 16777215;  // selected-row background
+};
+static_assert(sizeof(OTC_COLOR_MBP) == 32);
+
 // The record new market by price windows copy.
 COLOR_MBP& MBPColours();
 

@@ -7,6 +7,9 @@
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
 #include "runtime/ThreadObjectFactory.h"
+#include "depth/C91TBillMBP.h"
+#include "depth/CMBAWnd.h"
+#include "depth/COTCMBP.h"
 #include "depth/CMBP.h"
 #include "depth/CMBPFO.h"
 #include "depth/CMBO.h"
@@ -23,6 +26,9 @@ constexpr int kModeTBillMarketByPrice = 11;
 
 void RegisterDepthViews() {
     shell::SetViewClass(kKindMBP, RUNTIME_CLASS(CMBP));
+    shell::SetViewClass(kKindMBAWnd, RUNTIME_CLASS(CMBAWnd));
+    shell::SetViewClass(kKindOTCMBP, RUNTIME_CLASS(COTCMBP));
+    shell::SetViewClass(kKind91TBillMBP, RUNTIME_CLASS(C91TBillMBP));
     for (int mode : {kModeMarketByPrice, kModeTBillMarketByPrice})
         RegisterInquiryTask(mode, [] { return std::make_unique<CMBPFO>(); });
     shell::SetViewClass(kKindMBO, RUNTIME_CLASS(CMBO));

@@ -1,0 +1,435 @@
+// The asset market by price window's user side: its menu and commands, the
+// grids' clicks and keys, colours, painting, and the print, export and
+// clipboard texts.
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "depth/COTCMBP.h"
+#include "depth/DepthReport.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/gfx/CDC.h"
+#include "platform/sys/File.h"
+#include "printing/CPrintView.h"
+#include "runtime/CUtility.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+namespace {
+constexpr UINT kPreviewCommand = 57609, kPrintCommand = 57607;
+const std::string kTitleText = "ASSET MARKET  BY  PRICE  REPORT";
+const std::string kEndText = "End of ASSET MARKET  BY  PRICE  REPORT";
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+}  // namespace
+
+bool COTCMBP::TitleBarShown(CGridCtrl& g) {
+    return g.GetHeader().m_hWnd && (g.GetHeader().GetStyle() & WS_VISIBLE) != 0;
+}
+
+void COTCMBP::ShowTitleBar(CGridCtrl& g, bool show) {
+    if (TitleBarShown(g) != show && g.GetHeader().m_hWnd) g.GetHeader().ShowWindow(show ? SW_SHOW : SW_HIDE);
+    g.ShowHeader(show ? SW_SHOW : SW_HIDE);
+}
+
+void COTCMBP::PlaceDepthGrids(int top) {
+    CRect client;
+    GetClientRect(&client);
+    const int m = Scaled(10);
+    G(kBuy).MoveWindow(client.left + m, top, client.right / 2 - m - (client.left + m), 133 - top);
+    G(kSell).MoveWindow(client.right / 2 + m, top, client.right - m - (client.right / 2 + m), 133 - top);
+}
+
+// ---- Menu -----------------------------------------------------------------------------------------
+
+const depth::MENU_SPEC& COTCMBP::MenuSpec() {
+    static const depth::MENU_SPEC spec = [] {
+        depth::MENU_SPEC s;
+        s.configId = kCmdConfig;
+        s.highlightId = kCmdHighlight;
+        s.gridLinesId = kCmdGridLines;
+        s.headerId = kCmdHeader;
+        s.captionId = kCmdCaption;
+        s.columns = {{59, "&No of Buy Order"},  {60, "&Buy Order Qty"},   {61, "&Buy Order Price"},
+                     {68, "&Buy Yield Rate"},   {69, "&Sell Yield Rate"}, {62, "&Sell Order Price"},
+                     {63, "&Sell Order Qty"},   {64, "&No of Sell Orders"}};
+        s.previewId = kCmdPreview;
+        s.printId = kCmdPrint;
+        s.exportId = kCmdExport;
+        s.copyId = kCmdCopy;
+        return s;
+    }();
+    return spec;
+}
+
+depth::MENU_STATE COTCMBP::MenuState() const {
+    depth::MENU_STATE st;
+    st.highlight = m_bHighlight != 0;
+    st.gridLines = m_bGridLines != 0;
+    if (m_pGrids[kBuy]) st.header = TitleBarShown(G(kBuy)) || TitleBarShown(G(kSell));
+    CMDIChild* f = GetFrame();
+    const int mode = f ? f->GetState().caption_mode : 0;
+    st.captionToggles = mode != 2 && mode != 3;
+    st.captionShown = IsCaptionShown() != 0;
+    CPrintView* pv = GetPrintView();
+    st.printing = pv && pv->IsPrinting();
+    for (int k = 0; k < 8 && m_pGrids[kBuy]; ++k) st.columnShown.push_back(G(k < 4 ? kBuy : kSell).GetColumnWidth(k % 4) != 0);
+    return st;
+}
+
+void COTCMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
+
+BOOL COTCMBP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdConfig && id <= 69) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+void COTCMBP::OnMenuCommand(UINT id) {
+    if (!m_pGrids[kBuy]) return;
+    switch (id) {
+        case kCmdConfig:
+            g_ColourTargetKind = kKindOTCMBP;
+            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindOTCMBP, this);
+            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            break;
+        case kCmdGridLines:
+            m_bGridLines = m_bGridLines ? 0 : 1;
+            for (Grid g : {kBuy, kSell}) {
+                G(g).ShowVertLines(m_bGridLines ? TRUE : FALSE);
+                G(g).ShowHorzLines(m_bGridLines ? TRUE : FALSE);
+            }
+            break;
+        case kCmdExport:
+            G(kBuy).SelectRange(-1, -1, -1, -1);
+            G(kSell).SelectRange(-1, -1, -1, -1);
+            ExportData();
+            break;
+        case kCmdCopy: CopyToClipboard(); break;
+        case kCmdCaption: RelayoutCaption(0); break;
+        case kCmdPreview:
+        case kCmdPrint:
+            PrintReport();
+            if (CPrintView* pv = GetPrintView())
+                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? kPreviewCommand : kPrintCommand, 0);
+            break;
+        case kCmdHighlight:
+            m_bHighlight = m_bHighlight ? 0 : 1;
+            ApplyPalettes();
+            G(kBuy).Invalidate();
+            G(kSell).Invalidate();
+            break;
+        case 59: case 60: case 61: depth::ToggleColumn(G(kBuy), int(id - 59), m_Widths[id - 59]); break;
+        case 68: depth::ToggleColumn(G(kBuy), 3, m_Widths[3]); break;
+        case 69: depth::ToggleColumn(G(kSell), 0, m_Widths[4]); break;
+        case 62: case 63: case 64: depth::ToggleColumn(G(kSell), int(id - 61), m_Widths[4 + id - 61]); break;
+        case kCmdHeader: {
+            const bool both = TitleBarShown(G(kBuy)) && TitleBarShown(G(kSell));
+            ShowTitleBar(G(kBuy), !both);
+            ShowTitleBar(G(kSell), !both);
+            PlaceDepthGrids(both ? 51 : 36);
+            break;
+        }
+        default: break;  // 65 and 66 do nothing
+    }
+}
+
+// ---- Mouse and keys -------------------------------------------------------------------------------
+
+void COTCMBP::OnRButtonDown(UINT, CPoint) {
+    ShowPopupMenu();
+    Default();
+    if (m_pGrids[kBuy]) {
+        G(kBuy).SelectRow(-1);
+        G(kSell).SelectRow(-1);
+    }
+    SetFocusReturn(2);
+    SetFocus();
+}
+
+void COTCMBP::OnLButtonDown(UINT flags, CPoint pt) {
+    CMDIChildView::OnLButtonDown(flags, pt);
+    if (!m_pGrids[kBuy]) return;
+    G(kBuy).SelectRow(-1);
+    G(kSell).SelectRow(-1);
+}
+
+int COTCMBP::LastFilled(Grid g) const {
+    int last = -1;
+    for (int r = 0; r < kLevels; ++r) {
+        int32_t v = 0;
+        G(g).GetCellInt(r, 0, v);
+        if (v == 0) break;
+        last = r;
+    }
+    return last;
+}
+
+void COTCMBP::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    CMDIChildView::OnKeyDown(key, repeat, flags);
+    if (!m_pGrids[kBuy] || !m_hWnd) return;
+    const int b = G(kBuy).GetSelectedRow(), s = G(kSell).GetSelectedRow();
+    if (key == VK_DOWN) {
+        if (b >= 0) {
+            G(kBuy).SetFocus();
+            if (b < LastFilled(kBuy)) G(kBuy).SelectRow(b + 1);
+        } else {
+            G(kSell).SetFocus();
+            if (s < LastFilled(kSell)) G(kSell).SelectRow(s + 1);
+        }
+    } else if (key == VK_UP) {
+        if (b >= 0) {
+            G(kBuy).SetFocus();
+            if (b != 0) G(kBuy).SelectRow(b - 1);
+        } else {
+            G(kSell).SetFocus();
+            if (s > 0) G(kSell).SelectRow(s - 1);
+        }
+    }
+}
+
+BOOL COTCMBP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    const UINT id = static_cast<UINT>(wParam);
+    for (const auto& g : m_pGrids)
+        if (g && g->m_hWnd == hdr->hwndFrom) {
+            const int r = OnGridNotify(id, n);
+            if (result) *result = r;
+            return TRUE;
+        }
+    switch (hdr->code) {
+        case VK_ESCAPE: OnEscape(); break;
+        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: break;
+        default:
+            SetFocusReturn(2);
+            if (m_pGrids[kBuy]) {
+                G(kBuy).SelectRow(-1);
+                G(kSell).SelectRow(-1);
+            }
+            break;
+    }
+    if (result) *result = 1;
+    return TRUE;
+}
+
+int COTCMBP::OnGridNotify(UINT id, const CTRL_NOTIFY* n) {
+    const UINT code = n->hdr.code;
+    const int row = n->value;
+    const int key = static_cast<int>(n->y);
+    if (code == CGridCtrl::kCodeRDown) {
+        ShowPopupMenu();
+        SetFocusReturn(2);
+        SetFocus();
+    }
+    if (code == CGridCtrl::kCodeColumnToggle) {
+        const int col = n->flag;
+        if ((id == kIdBuy || id == kIdSell) && col >= 0 && col < 4)
+            depth::ToggleColumn(G(id == kIdBuy ? kBuy : kSell), col, m_Widths[(id == kIdBuy ? 0 : 4) + col]);
+        return 0;
+    }
+    if (code == CGridCtrl::kCodeLDown) SetFocusFlag(0);
+    if (code == CGridCtrl::kCodeHeaderClick) return 0;
+    const bool button = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeRDown ||
+                        code == CGridCtrl::kCodeLDbl || code == CGridCtrl::kCodeRDbl;
+    if (id == kIdBuy || id == kIdSell) {
+        const bool buy = id == kIdBuy;
+        CGridCtrl& g = G(buy ? kBuy : kSell);
+        CGridCtrl& other = G(buy ? kSell : kBuy);
+        if (button) {
+            const bool left = code == CGridCtrl::kCodeLDown || code == CGridCtrl::kCodeLDbl;
+            SetFocusReturn(!buy && left ? 1 : 2);
+            other.SelectRow(-1);
+            if (buy || !left) g.SetFocus();
+            if (row >= 0 && row < kLevels) g.SelectRow(row);
+            return 1;
+        }
+        switch (key) {
+            case VK_TAB:
+                g.SelectRow(-1);
+                other.SelectRow(0);
+                other.SetFocus();
+                break;
+            case VK_ESCAPE:
+                g.SelectRow(-1);
+                SetFocus();
+                break;
+            case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: return MoveDepthSelection(id, key);
+            default: break;
+        }
+        return 1;
+    }
+    if (key == VK_ESCAPE) OnEscape();
+    else SetFocusReturn(2);
+    return 1;
+}
+
+int COTCMBP::MoveDepthSelection(UINT id, int key) {
+    const int lastBuy = LastFilled(kBuy), lastSell = LastFilled(kSell);
+    CGridCtrl& buy = G(kBuy);
+    CGridCtrl& sell = G(kSell);
+    if (key == VK_LEFT) {
+        if (id == kIdSell && lastBuy != -1) {
+            buy.SelectRow(0);
+            sell.SelectRow(-1);
+            buy.SetFocus();
+        }
+        return 0;
+    }
+    if (key == VK_RIGHT) {
+        if (id == kIdBuy && lastSell != -1) {
+            sell.SelectRow(0);
+            buy.SelectRow(-1);
+            sell.SetFocus();
+        }
+        return 0;
+    }
+    bool inBuy = true, jump = false;
+    int r = buy.GetSelectedRow();
+    if (r < 0) {
+        inBuy = false;
+        r = sell.GetSelectedRow();
+        if (r < 0) jump = true;
+    }
+    bool targetBuy = inBuy;
+    int target = r;
+    if (!jump && !inBuy && r == 0 && key == VK_UP) {
+        if (lastBuy == -1) return 0;
+        sell.SelectRow(-1);
+        targetBuy = true, target = lastBuy, jump = true;
+    }
+    if (!jump && inBuy && ((key == VK_DOWN && r == lastBuy) || (key == VK_UP && r == 0))) {
+        if (lastSell == -1) return 0;
+        buy.SelectRow(-1);
+        targetBuy = false, target = 0, jump = true;
+    }
+    if (target < 0) {
+        buy.SelectRow(0);
+        targetBuy = true, target = 0, jump = true;
+    }
+    if (!jump && !inBuy && key == VK_DOWN && r == lastSell) {
+        if (lastBuy == -1) return 0;
+        sell.SelectRow(-1);
+        targetBuy = true, target = 0, jump = true;
+    }
+    if (!jump) {
+        if (key == VK_DOWN && r < kLevels - 1) target = r + 1;
+        if (key == VK_UP && r > 0) target = r - 1;
+    }
+    CGridCtrl& t = targetBuy ? buy : sell;
+    int32_t v = 0;
+    t.GetCellInt(target, 0, v);
+    if (v == 0) return 0;
+    t.SelectRow(target);
+    if (jump) (targetBuy ? sell : buy).SelectRow(-1);
+    t.SetFocus();
+    return 0;
+}
+
+// ---- Colours and painting ---------------------------------------------------------------------------
+
+LRESULT COTCMBP::OnColoursChanged(WPARAM, LPARAM) {
+    if (!m_pGrids[kBuy]) return 1;
+    for (auto& g : m_pGrids) {
+        g->SetDefaultBackColour(m_Colours.c1);
+        g->SetDefaultTextColour(m_Colours.c0);
+        g->SetPaletteEntry(m_Colours.c0, m_Colours.c1, 0);
+    }
+    for (Grid g : {kBuy, kSell}) {
+        G(g).SetSelTextColour(m_Colours.c6);
+        G(g).SetSelBackColour(m_Colours.c7);
+    }
+    ApplyPalettes();
+    for (auto& g : m_pGrids) g->Invalidate();
+    Invalidate();
+    UpdateWindow();
+    return 1;
+}
+
+HBRUSH COTCMBP::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_STATIC && dc) {
+        delete m_pCtlBrush;
+        dc->SetBkMode(TRANSPARENT);
+        const bool divider = !wnd || wnd->GetDlgCtrlID() == 0;
+        dc->SetTextColor(divider ? m_Colours.c0 : m_Colours.c1);
+        dc->SetBkColor(divider ? m_Colours.c1 : m_Colours.c0);
+        m_pCtlBrush = new CBrush(divider ? m_Colours.c1 : m_Colours.c0);
+    }
+    return m_pCtlBrush ? static_cast<HBRUSH>(m_pCtlBrush->GetSafeHandle()) : CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void COTCMBP::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush(m_Colours.c0);
+    dc.FillRect(&r, &brush);
+}
+
+// ---- Reports ----------------------------------------------------------------------------------------
+
+std::vector<std::string> COTCMBP::PrintLines() {
+    std::vector<std::string> out{kTitleText, kEndText};
+    if (!m_pGrids[kBuy]) return out;
+    for (const std::string& l : depth::GridLines(G(kTitle), true, "  ")) out.push_back("  " + l);
+    depth::PairBlock(depth::GridLines(G(kBuy), true, "  "), depth::GridLines(G(kSell), true, "  "), "  ", "  |  ", 1,
+                     out);
+    out.emplace_back();
+    return out;
+}
+
+namespace {
+std::vector<std::string> ExportForm(CGridCtrl& title, CGridCtrl& buy, CGridCtrl& sell, const std::string& cell,
+                                    const std::string& join) {
+    std::vector<std::string> out{Blanks(42) + kTitleText};
+    for (const std::string& l : depth::GridLines(title, true, "  ")) out.push_back(Blanks(23) + l);
+    depth::PairBlock(depth::GridLines(buy, true, cell), depth::GridLines(sell, true, cell), "", join, 1, out);
+    out.emplace_back();
+    out.push_back(Blanks(43) + kEndText);
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> COTCMBP::ExportLines(const std::string& path) {
+    if (!m_pGrids[kBuy]) return {};
+    const bool txt = depth::EndsWithTxt(path);
+    return ExportForm(G(kTitle), G(kBuy), G(kSell), txt ? "    " : "     ", std::string(" ") + (txt ? "  |  " : "      ,"));
+}
+
+std::vector<std::string> COTCMBP::CopyLines() {
+    if (!m_pGrids[kBuy]) return {};
+    return ExportForm(G(kTitle), G(kBuy), G(kSell), "\t", "  |  \t");
+}
+
+void COTCMBP::PrintReport() {
+    CPrintView* pv = GetPrintView();
+    if (!pv || pv->IsPrinting()) return;
+    pv->m_lines = PrintLines();
+}
+
+void COTCMBP::CopyToClipboard() { platform::display::SetClipboardText(depth::JoinCrLf(CopyLines()), m_hWnd); }
+
+bool COTCMBP::WriteExport(const std::string& path) {
+    const std::string text = depth::JoinCrLf(ExportLines(path));
+    platform::CrtFile* f = platform::FOpen(path, "wb");
+    if (!f) return false;
+    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
+    return platform::FClose(f) == 0 && written;
+}
+
+void COTCMBP::ExportData() {
+    CFileDialog dialog(FALSE, ".csv.txt", "MBPDataExport", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    WriteExport(dialog.GetPathName());  // a file that cannot be made is not reported
+}
