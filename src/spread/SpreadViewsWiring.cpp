@@ -1,0 +1,20 @@
+#include "spread/SpreadViewsWiring.h"
+
+#include <memory>
+
+#include "app/ShellHooks.h"
+#include "common/CPrimaryInquiry.h"
+#include "common/WindowKinds.h"
+#include "spread/CSpdAL.h"
+#include "spread/CSpdMBPDetails.h"
+
+namespace {
+constexpr int kModeSpreadMarketByPrice = 3;
+constexpr int kModeSpreadActivityLog = 8;
+}  // namespace
+
+void InstallSpreadViews() {
+    shell::SetViewClass(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails));
+    RegisterInquiryTask(kModeSpreadMarketByPrice, [] { return std::make_unique<CSpdMBP>(); });
+    RegisterInquiryTask(kModeSpreadActivityLog, [] { return std::make_unique<CSpdAL>(); });
+}
