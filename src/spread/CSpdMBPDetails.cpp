@@ -130,7 +130,11 @@ int CSpdMBPDetails::OnCreate(LPCREATESTRUCT cs) {
     const float S = XScale();
     for (const LABEL_SPEC& l : kLabels) {
         const int x1 = static_cast<int>(l.scaleX1 ? l.x1 * S : l.x1);
-        const CRect r(x1, l.y1, static_cast<int>(l.x2 * S), l.y2);
+        int x2 = static_cast<int>(l.x2 * S);
+        // The caption ends where the unscaled time starts, so that on a wide
+        // screen it does not cover the time.
+        if (l.slot == kTimeCaption) x2 = std::min(x2, kLabels[6].scaleX1 ? x2 : static_cast<int>(kLabels[6].x1));
+        const CRect r(x1, l.y1, x2, l.y2);
         CreateLabelCtrl(l.text, l.centre ? kCentre : kLeft, r, this, kLabelFont, kLabelArgText, kLabelArgBack, l.slot);
         if (CGStatic* label = GetLabel(l.slot)) {
             label->SetTextColour(m_Colours.labelText);

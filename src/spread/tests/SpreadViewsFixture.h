@@ -206,7 +206,7 @@ protected:
     }
 
     void Seed() {
-        for (auto [name, code] : {std::pair{"FUTCUR", 250}, {"OPTCUR", 1050}}) {
+        for (auto [name, code] : {std::pair{"FUTCUR", 250}, {"OPTCUR", 1050}, {"FUTLOW", 150}}) {
             ldb_instrument_info r{};
             Put(r.instrument_name, name);
             r.instrument_id = static_cast<int16_t>(code);
@@ -279,7 +279,7 @@ protected:
     }
     CSpdMBPDetails* OpenDepth() {
         return OpenView<CSpdMBPDetails>(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails), "Spread MBP",
-                                        CRect(0, 114, 660, 294));
+                                        CRect(0, 114, 832, 294));  // 650 design units at the 1024-wide screen's scale
     }
 
     std::vector<std::string> Boxes() const { return platform::MessageBoxService::Instance().Texts(); }
