@@ -6,6 +6,7 @@
 #include "common/CPrimaryInquiry.h"
 #include "common/WindowKinds.h"
 #include "spread/CSpdAL.h"
+#include "spread/CSpdActivityLog.h"
 #include "spread/CSpdMBPDetails.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kModeSpreadActivityLog = 8;
 
 void InstallSpreadViews() {
     shell::SetViewClass(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails));
+    shell::SetViewClass(kKindSpdActivityLog, RUNTIME_CLASS(CSpdActivityLog));
     RegisterInquiryTask(kModeSpreadMarketByPrice, [] { return std::make_unique<CSpdMBP>(); });
     RegisterInquiryTask(kModeSpreadActivityLog, [] { return std::make_unique<CSpdAL>(); });
 }
