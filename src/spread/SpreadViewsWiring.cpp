@@ -8,6 +8,7 @@
 #include "spread/CSpdAL.h"
 #include "spread/CSpdActivityLog.h"
 #include "spread/CSpdMBPDetails.h"
+#include "spread/CSpdOrderStatusWin.h"
 
 namespace {
 constexpr int kModeSpreadMarketByPrice = 3;
@@ -17,6 +18,7 @@ constexpr int kModeSpreadActivityLog = 8;
 void InstallSpreadViews() {
     shell::SetViewClass(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails));
     shell::SetViewClass(kKindSpdActivityLog, RUNTIME_CLASS(CSpdActivityLog));
+    shell::SetViewClass(kKindSpdOrderStatusWin, RUNTIME_CLASS(CSpdOrderStatusWin));
     RegisterInquiryTask(kModeSpreadMarketByPrice, [] { return std::make_unique<CSpdMBP>(); });
     RegisterInquiryTask(kModeSpreadActivityLog, [] { return std::make_unique<CSpdAL>(); });
 }
