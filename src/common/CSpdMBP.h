@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <cstring>
 
 #include "common/CPrimaryInquiry.h"
 #include "common/InquiryRecords.h"
@@ -87,17 +87,21 @@ public:
     // touched) for a message shorter than 204 bytes.
     static int SwapBookBytes(uint8_t* message, size_t length) {
         if (message == nullptr || length < kMessageLength) return 0;
-        static constexpr std::pair<size_t, size_t> kFields[] = {{40, 4}, {44, 4},  {48, 2},  {50, 2},  {52, 4},
-                                                                {56, 4}, {60, 8},  {168, 8}, {176, 8}, {184, 4},
-                                                                {188, 4}, {192, 4}, {196, 4}, {200, 4}};
-        for (const auto& [offset, width] : kFields) Reverse(message + offset, width);
-        for (size_t side : {size_t{68}, size_t{118}})
-            for (size_t level = 0; level < 5; ++level) {
-                uint8_t* p = message + side + level * 10;
-                Reverse(p, 2);
-                Reverse(p + 2, 4);
-                Reverse(p + 6, 4);
-            }
+        Swap32(message + 40);
+        Swap32(message + 44);
+        Swap16(message + 48);
+        Swap16(message + 50);
+        Swap32(message + 52);
+        Swap32(message + 56);
+        Swap64(message + 60);
+        for (uint8_t* p = message + 68; p < message + 168; p += 10) {  // the ten levels, buys then sells
+            Swap16(p);
+            Swap32(p + 2);
+            Swap32(p + 6);
+        }
+        Swap64(message + 168);
+        Swap64(message + 176);
+        for (uint8_t* p = message + 184; p < message + 204; p += 4) Swap32(p);
         return 1;
     }
 
@@ -123,8 +127,24 @@ public:
     const SPD_COMBINATION& GetCombination() const { return m_Combination; }
 
 private:
-    static void Reverse(uint8_t* p, size_t n) {
-        for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
+    // Fields may sit at any offset: each is read and written through memcpy.
+    static void Swap16(uint8_t* p) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        v = __builtin_bswap16(v);
+        std::memcpy(p, &v, 2);
+    }
+    static void Swap32(uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        v = __builtin_bswap32(v);
+        std::memcpy(p, &v, 4);
+    }
+    static void Swap64(uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        v = __builtin_bswap64(v);
+        std::memcpy(p, &v, 8);
     }
 
     SPD_COMBINATION m_Combination{};

@@ -22,7 +22,7 @@
 static_assert(sizeof(ldb_spmkt_info) == 192);
 
 void CSpdMBP::ConvertBook(const BCAST_7211& m, ldb_spmkt_info& r, int negateBuy) {
-    r = ldb_spmkt_info{};
+    std::memset(&r, 0, sizeof r);
     r.token1 = m.token1;
     r.token2 = m.token2;
     r.short_values[0] = m.value48;
@@ -30,10 +30,11 @@ void CSpdMBP::ConvertBook(const BCAST_7211& m, ldb_spmkt_info& r, int negateBuy)
     r.long_values[0] = m.value52;
     r.long_values[1] = m.traded_quantity;
     std::memcpy(&r.value8, &m.value60, 8);
+    const int32_t sign = negateBuy ? -1 : 1;
     for (int i = 0; i < 5; ++i) {
         r.buy_depth[i].orders = m.buy[i].orders;
         r.buy_depth[i].quantity = m.buy[i].quantity;
-        r.buy_depth[i].price = negateBuy ? -m.buy[i].price_diff : m.buy[i].price_diff;
+        r.buy_depth[i].price = sign * m.buy[i].price_diff;
         r.sell_depth[i].orders = m.sell[i].orders;
         r.sell_depth[i].quantity = m.sell[i].quantity;
         r.sell_depth[i].price = m.sell[i].price_diff;
