@@ -185,8 +185,12 @@ struct LEG_TRD {
     int32_t fill_price;
     int32_t fill_time;
     char activity_code[16];
+    // Rows 0, 1 and 2 only: the totals of legs 1, 2 and 3.
+    int32_t leg_traded;    // traded quantity of the leg
+    int32_t leg_open;      // open quantity of the leg
+    int32_t leg_quantity;  // the leg's quantity the totals started from
 };
-static_assert(sizeof(LEG_TRD) == 40);
+static_assert(sizeof(LEG_TRD) == 52);
 
 // Buy or sell totals of a fill list.
 struct FILL_TOTALS {

@@ -276,7 +276,7 @@ TEST_F(DecoderTest, A7211UpdatesTheSpreadBookOfAHeldPairOnly) {
     int32_t legs[2] = {5001, 5002};
     SendPooled(WM_MW_SPREAD_SUBSCRIBE, 1, legs, sizeof legs);
     Broadcast(Make7208FO({{5001, 1, 0, 1000, 2, 990, 3, 1010}, {5002, 1, 0, 1300, 4, 1290, 5, 1310}}));
-    Packet p(7211, 170);
+    Packet p(7211, 204);
     p.Be32(40, 5001).Be32(44, 5002).Be32(70, 7).Be32(74, 250).Be32(120, 8).Be32(124, 320);
     Broadcast(p);
     ASSERT_EQ(one.got.size(), 2u);
@@ -287,7 +287,7 @@ TEST_F(DecoderTest, A7211UpdatesTheSpreadBookOfAHeldPairOnly) {
     EXPECT_EQ(s.traded, 0);
     EXPECT_DOUBLE_EQ(s.price_ratio, 0.0);
 
-    Packet stranger(7211, 170);
+    Packet stranger(7211, 204);
     stranger.Be32(40, 5002).Be32(44, 5001);
     Broadcast(stranger);
     EXPECT_EQ(one.got.size(), 2u);

@@ -388,7 +388,7 @@ TEST_F(DecoderTest, AWaiting7211AndTheLegs7208SpreadRowBothReachTheWatch) {
     Subscribe(7009, 1);
     slow.hold = true;
     for (int i = 0; i < CMktWatchThrdHndlr::kMaxOutstanding; ++i) Broadcast(Make7208FO({{7009, 1, 0, i}}));
-    Packet book(7211, 170);
+    Packet book(7211, 204);
     book.Be32(40, 5001).Be32(44, 5002).Be32(70, 7).Be32(74, 250).Be32(120, 8).Be32(124, 320);
     Broadcast(book);
     Broadcast(Make7208FO({{5001, 1, 0, 1000, 2, 990, 3, 1010}, {5002, 1, 0, 1300, 4, 1290, 5, 1310}}));

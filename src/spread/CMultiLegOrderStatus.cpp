@@ -1,0 +1,197 @@
+#include "spread/CMultiLegOrderStatus.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/CAppSession.h"
+#include "localdb/CKorvexDB.h"
+#include "runtime/CUtility.h"
+#include "spread/SpreadLegKey.h"
+
+namespace {
+
+using spread::SPREAD_STATUS_RECORD;
+
+CKorvexDB* Db() {
+    CAppSession* s = GetAppSession();
+    return s ? s->m_pDatabase : nullptr;
+}
+
+// The contract fields and figures of leg 1, 2 or 3 of a spread record.
+struct LegView {
+    const char* instrument;
+    const char* symbol;
+    int32_t expiry, strike;
+    const char* option;
+    LDB_SPD_LEG_FIGURES* figures;
+};
+
+LegView Leg(ldb_spd_order_info& r, int leg) {
+    switch (leg) {
+        case 1: return {r.leg1_instrument, r.leg1_symbol, r.leg1_expiry, r.leg1_strike, r.leg1_option_type, &r.leg1};
+        case 2: return {r.leg2_instrument, r.leg2_symbol, r.leg2_expiry, r.leg2_strike, r.leg2_option_type, &r.leg2};
+        default: return {r.leg3_instrument, r.leg3_symbol, r.leg3_expiry, r.leg3_strike, r.leg3_option_type, &r.leg3};
+    }
+}
+
+bool Same(const char* a, const char* b, size_t n) { return std::strncmp(a, b, n) == 0; }
+
+}  // namespace
+
+int spread::COrderStatus::GetSpreadOrder(double orderNumber, int16_t market, ldb_spd_order_info& out) {
+    CKorvexDB* db = Db();
+    std::vector<ldb_spd_order_info> versions;
+    if (!db || db->ReadSpdOrderVersions(orderNumber, versions, market) != 0 || versions.empty()) return -1;
+    out = versions.back();
+    for (const ldb_spd_order_info& v : versions)
+        if (v.current_flag == 1) out = v;
+    return 0;
+}
+
+int CMultiLegOrderStatus::IsMarketLoggedOn(int16_t market, int& messageId) {
+    CAppSession* s = GetAppSession();
+    if (s && s->IsMarketLoggedOn(market)) return 1;
+    messageId = kTextLogIntoCdMarket;
+    return 0;
+}
+
+void CMultiLegOrderStatus::GetLegContract(int leg, const SPREAD_STATUS_RECORD& record, spread::LEG_CONTRACT& out) {
+    if (leg < 0 || leg > 2) return;
+    ldb_spd_order_info r = record.order;
+    const LegView v = Leg(r, leg + 1);
+    std::memcpy(out.instrument, v.instrument, sizeof out.instrument);
+    std::memcpy(out.symbol, v.symbol, sizeof out.symbol);
+    out.expiry = v.expiry;
+    out.strike = v.strike;
+    std::memcpy(out.option_type, v.option, 3);
+    out.option_type[3] = 0;
+    const LDB_SPD_LEG_FIGURES& f = *v.figures;
+    out.ca_level = f.ca_level;
+    out.value1 = f.quantity1;
+    out.value2 = f.quantity2;
+    out.cancelled_quantity = f.remaining_quantity;
+    out.order_quantity = f.order_quantity;
+    out.price = f.leg_price;
+    out.value3 = f.capped_quantity;
+    out.value4 = f.trigger_price;
+    out.buy_sell = f.buy_sell;
+    out.flags[0] = f.open_close;
+    out.flags[1] = f.cover_flag;
+    out.flags[2] = f.leg_char;
+    out.flags[3] = f.price_kind;
+}
+
+void CMultiLegOrderStatus::FormatLegPrice(int spreadFlag, int leg, const SPREAD_STATUS_RECORD& record,
+                                          std::string& text) {
+    const ldb_spd_order_info& r = record.order;
+    CAppSession* s = GetAppSession();
+    const int decimals = s ? s->GetUtility().GetPriceDecimals(spread::Text(r.leg1_symbol)) : 7;
+    char buffer[64] = {};
+    if (spreadFlag == 1) {
+        int32_t diff = r.price_difference;
+        if (r.leg1.buy_sell == 2 && r.leg2.buy_sell == 1) diff = -diff;
+        CUtility::FormatPriceText(diff, buffer, decimals, 1);
+        text = buffer;
+        return;
+    }
+    const LDB_SPD_LEG_FIGURES* f = leg == 0 ? &r.leg1 : leg == 1 ? &r.leg2 : leg == 2 ? &r.leg3 : nullptr;
+    if (!f || f->leg_price == 0) {
+        text = "MARKET";
+        return;
+    }
+    CUtility::FormatPriceText(std::abs(f->leg_price), buffer, decimals, 1);
+    text = buffer;
+}
+
+int CMultiLegOrderStatus::LoadLegTrades(std::vector<LEG_TRD>& trades, SPREAD_STATUS_RECORD& record) {
+    CKorvexDB* db = Db();
+    // The walk changes the legs' order quantities: it works on a copy, and
+    // the window shows the rows' figures only.
+    m_Work = record;
+    ORDER_INDEX_B_KEY key{};
+    key.order_number = record.order.order_number;
+    key.row_kind = 2;
+    if (!db) return -2;
+    return db->GetSpdTradeData(trades, &m_Work, key, this, 1) == 0 ? 0 : -2;
+}
+
+bool CMultiLegOrderStatus::IsTradeOfLeg(const ldb_order_info& t, int leg, int contractOnly) const {
+    ldb_spd_order_info r = m_Work.order;
+    const LegView v = Leg(r, leg);
+    if (!Same(t.instrument_name, v.instrument, 7) || !Same(t.symbol, v.symbol, 11) || t.expiry_date != v.expiry)
+        return false;
+    if (!contractOnly &&
+        (!Same(t.option_type, v.option, 3) || t.strike_price != v.strike || t.ca_level != v.figures->ca_level))
+        return false;
+    return t.buy_sell == v.figures->buy_sell;
+}
+
+void CMultiLegOrderStatus::SumLegTrades(const ldb_order_info& t, double* laterSum) {
+    CKorvexDB* db = Db();
+    if (!db || !laterSum) return;
+    // The order's records by the activity key, from the end backwards, up
+    // to the later record of this trade.
+    ORDER_ACTIVITY_KEY key{};
+    std::memcpy(key.instrument_name, t.instrument_name, sizeof key.instrument_name);
+    std::memcpy(key.symbol, t.symbol, sizeof key.symbol);
+    std::memcpy(key.series, t.series, sizeof key.series);
+    key.expiry_date = t.expiry_date;
+    key.strike_price = t.strike_price;
+    std::memcpy(key.option_type, t.option_type, sizeof key.option_type);
+    key.ca_level = t.ca_level;
+    key.market_type = t.market_type;
+    key.order_number = t.order_number;
+    key.activity_time = INT32_MAX;
+    key.status = INT16_MAX;
+    key.fill_number = INT32_MAX;
+    for (int step = 0; step < 100000; ++step) {
+        ldb_order_info row{};
+        if (db->GetLTOrder(key, &row, 1) != 0 || row.order_number != t.order_number) return;
+        const bool sameContract = Same(row.instrument_name, t.instrument_name, 7) && Same(row.symbol, t.symbol, 11) &&
+                                  Same(row.option_type, t.option_type, 3) && row.expiry_date == t.expiry_date &&
+                                  row.strike_price == t.strike_price && row.ca_level == t.ca_level;
+        if (!sameContract) return;
+        if (row.status == 11 && row.fill_number == t.fill_number) {
+            *laterSum += row.fill_quantity;
+            return;
+        }
+        key.activity_time = row.activity_time;
+        key.status = row.status;
+        key.fill_number = row.fill_number;
+    }
+}
+
+void CMultiLegOrderStatus::AddLegTrade(std::vector<LEG_TRD>& rows, int leg, double traded, double laterSum,
+                                       double leg1LaterSum) {
+    while (rows.size() < static_cast<size_t>(leg)) rows.push_back(LEG_TRD{});
+    LEG_TRD& row = rows[static_cast<size_t>(leg - 1)];
+    ldb_spd_order_info& r = m_Work.order;
+    LDB_SPD_LEG_FIGURES& f = *Leg(r, leg).figures;
+    const int32_t T = static_cast<int32_t>(traded);
+    if (leg == 3) {
+        if (r.leg3_instrument[0] == 0) row.leg_traded = row.leg_open = row.leg_quantity = 0;
+        if (T < 0) return;
+        const int32_t Q = f.order_quantity;
+        row.leg_quantity = Q;
+        row.leg_traded = T;
+        row.leg_open = Q - T;
+        f.order_quantity = Q - T;
+        return;
+    }
+    if (T < 0) return;
+    const int32_t S = static_cast<int32_t>(leg == 1 ? laterSum : leg1LaterSum);
+    const int32_t F = r.leg1.remaining_quantity;  // leg 1's cancelled quantity
+    if (r.order_kind == 1) {  // the record's log flag
+        f.order_quantity = S + F;
+        row.leg_quantity = f.order_quantity;
+        const bool kind = r.activity == 1 || r.activity == 2 || r.activity == 3 || r.activity == 4 || r.activity == 7;
+        const int32_t own = static_cast<int32_t>(laterSum);
+        row.leg_open = kind && r.current_flag == 1 ? own - T : F + own - T;
+    } else {
+        const int32_t Q = f.order_quantity;
+        row.leg_quantity = Q;
+        row.leg_open = Q - T;
+        f.order_quantity = Q - T;
+    }
+    row.leg_traded = T;
+}

@@ -1,0 +1,471 @@
+// The spread market-by-price window: creation, the task's hand-over, the
+// host data, the display and the frame hooks.
+#include "spread/CSpdMBPDetails.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/CAppRegistry.h"
+#include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
+#include "common/WindowKinds.h"
+#include "common/WindowMessages.h"
+#include "platform/controls/ControlTypes.h"
+#include "platform/framework/WindowDCs.h"
+#include "platform/window/MessageBox.h"
+#include "runtime/CSysTime.h"
+#include "runtime/CUtility.h"
+#include "spread/SpreadLegKey.h"
+#include "spread/SpreadTexts.h"
+#include "ui/CGStatic.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
+
+BEGIN_MESSAGE_MAP(CSpdMBPDetails, CMDIChildView)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
+    ON_MESSAGE(WM_HOST_DATA, OnHostData)
+    ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+END_MESSAGE_MAP()
+
+using spread::Text;
+
+namespace {
+
+constexpr DWORD kLeft = 0x50000000;    // WS_CHILD | WS_VISIBLE
+constexpr DWORD kCentre = 0x50000001;  // and SS_CENTER
+constexpr int kLabelFont = 2;
+constexpr COLORREF kLabelArgText = 0xFFFFFF;
+constexpr COLORREF kLabelArgBack = 0x640000;
+constexpr uint32_t kGridStyle = 0x55220;
+constexpr DWORD kGridWindowStyle = 0x50810000;
+constexpr COLORREF kGridCellBack = 0xFFFFCD;
+constexpr int kCellAlignment = 6;
+constexpr int kOrderRequestSpread = 7;  // two-leg order entry
+constexpr int kOrderSourceDepth = 4;
+
+// One label of the window: slot, text, x from-to (design units), y from-to, centred, x scaled.
+struct LABEL_SPEC {
+    int slot;
+    const char* text;
+    double x1, x2;
+    int y1, y2;
+    bool centre;
+    bool scaleX1 = true;
+};
+
+constexpr LABEL_SPEC kLabels[] = {
+    {CSpdMBPDetails::kOpen, "Open PD  10.00", 145, 240, 10, 25, false},
+    {CSpdMBPDetails::kLow, "Low PD  5.00", 250, 345, 10, 25, false},
+    {CSpdMBPDetails::kHigh, "High PD  16.00", 355, 450, 10, 25, false},
+    {CSpdMBPDetails::kLast, "LTPD  10.00", 460, 560, 10, 23, false},
+    {CSpdMBPDetails::kTraded, "TTQ  999999999", 570, 670, 10, 23, false},
+    {CSpdMBPDetails::kTimeCaption, "", 0, 75, 10, 25, false},
+    {CSpdMBPDetails::kTime, "", 80, 130, 10, 25, false, false},
+    {CSpdMBPDetails::kLeg1Market, "", 2, 14, 42, 55, true},
+    {CSpdMBPDetails::kLeg1Instrument, "", 20, 90, 42, 55, true},
+    {CSpdMBPDetails::kLeg1Symbol, "", 91, 161, 42, 55, true},
+    {CSpdMBPDetails::kLeg1Expiry, "", 162, 232, 42, 55, true},
+    {CSpdMBPDetails::kLeg1Strike, "", 233, 303, 42, 55, true},
+    {CSpdMBPDetails::kLeg1Option, "", 304, 320, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Market, "", 319, 351, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Instrument, "", 339, 409, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Symbol, "", 410, 480, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Expiry, "", 481, 551, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Strike, "", 552, 622, 42, 55, true},
+    {CSpdMBPDetails::kLeg2Option, "", 623, 639, 42, 55, true},
+    {CSpdMBPDetails::kBuyCaption, "", 2, 320, 58, 71, true},
+    {CSpdMBPDetails::kSellCaption, "", 455.5, 505.5, 58, 71, true},
+    {CSpdMBPDetails::kStatus, "", 2, 308, 106, 119, true},
+    {CSpdMBPDetails::kTotalBuyCaption, "", 120, 170, 150, 220, true},
+    {CSpdMBPDetails::kTotalBuy, "", 180, 240, 150, 220, false},
+    {CSpdMBPDetails::kTotalSellCaption, "", 440, 500, 150, 220, true},
+    {CSpdMBPDetails::kTotalSell, "", 510, 580, 150, 220, false},
+};
+
+CAppSession* Session() { return GetAppSession(); }
+
+}  // namespace
+
+COLOR_SPREAD_MBP& SpreadMBPColours() {
+    static COLOR_SPREAD_MBP colours;
+    return colours;
+}
+
+CSpdMBPDetails::CSpdMBPDetails() : m_Colours(SpreadMBPColours()) {
+    m_nWindowKind = kKindSpdMBPDetails;
+    m_Labels.assign(kLabelCount, nullptr);
+    m_Controls.assign(2, nullptr);
+}
+
+CSpdMBPDetails::~CSpdMBPDetails() {
+    // The grids are owned here; the control slots only point at them.
+    m_Controls.assign(m_Controls.size(), nullptr);
+    delete m_pLabelBrush;
+}
+
+float CSpdMBPDetails::XScale() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(x);
+    return static_cast<float>(::GetSystemMetrics(SM_CXSCREEN)) / 800.0f;
+}
+
+float CSpdMBPDetails::YScale() const {
+    double x = 1, y = 1;
+    if (ui::Services().GetScreenScale(x, y)) return static_cast<float>(y);
+    return static_cast<float>(::GetSystemMetrics(SM_CYSCREEN)) / 600.0f;
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+int CSpdMBPDetails::OnCreate(LPCREATESTRUCT cs) {
+    if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    const float S = XScale();
+    for (const LABEL_SPEC& l : kLabels) {
+        const int x1 = static_cast<int>(l.scaleX1 ? l.x1 * S : l.x1);
+        int x2 = static_cast<int>(l.x2 * S);
+        // The caption ends where the unscaled time starts, so that on a wide
+        // screen it does not cover the time.
+        if (l.slot == kTimeCaption) x2 = std::min(x2, kLabels[6].scaleX1 ? x2 : static_cast<int>(kLabels[6].x1));
+        const CRect r(x1, l.y1, x2, l.y2);
+        CreateLabelCtrl(l.text, l.centre ? kCentre : kLeft, r, this, kLabelFont, kLabelArgText, kLabelArgBack, l.slot);
+        if (CGStatic* label = GetLabel(l.slot)) {
+            label->SetTextColour(m_Colours.labelText);
+            label->SetBackColour(m_Colours.background);
+        }
+    }
+    SetLabel(kBuyCaption, "BUY");
+    SetLabel(kSellCaption, "SELL");
+    SetLabel(kTimeCaption, "Spd MBP as of");
+    SetLabel(kTotalBuyCaption, "Total Buy:");
+    SetLabel(kTotalSellCaption, "Total Sell:");
+
+    CFont* font = ui::Services().GetAppFont(2);
+    const int mid = static_cast<int>(319 * S) + 1;
+    m_pBuy = std::make_unique<CGridCtrl>(CRect(1, 76, mid, 146), this, kIdBuyGrid, kGridWindowStyle, 5, 3, font,
+                                         RGB(0, 0, 0), kGridCellBack, RGB(0, 0, 0), kGridCellBack, "", kGridStyle);
+    m_pSell = std::make_unique<CGridCtrl>(CRect(mid, 76, static_cast<int>(638 * S), 146), this, kIdSellGrid,
+                                          kGridWindowStyle, 5, 3, font, RGB(0, 0, 0), kGridCellBack, RGB(0, 0, 0),
+                                          kGridCellBack, "", kGridStyle);
+    const int width = static_cast<int>(318 * S / 3) + 1;
+    for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) {
+        for (int c = 0; c < 3; ++c) g->SetColumnWidth(c, width);
+        for (int r = 0; r < 5; ++r) {
+            g->SetRowHeight(r, 14);
+            for (int c = 0; c < 3; ++c) g->SetCellAlignment(r, c, kCellAlignment);
+        }
+    }
+    m_Controls[0] = m_pBuy.get();
+    m_Controls[1] = m_pSell.get();
+    ShowLabel(kStatus, false);
+    EnableToolTips(TRUE);
+    return 0;
+}
+
+// ---- The task's hand-over -------------------------------------------------------------------
+
+void CSpdMBPDetails::SetCombination(const INQ_CRITERIA_LEG& leg1, const INQ_CRITERIA_LEG& leg2) {
+    m_Combination.legs[0] = leg1;
+    m_Combination.legs[1] = leg2;
+}
+
+void CSpdMBPDetails::ClearDepth() { m_Depth = ldb_spmkt_info{}; }
+
+void CSpdMBPDetails::SetDepth(const ldb_spmkt_info& record) { m_Depth = record; }
+
+void CSpdMBPDetails::SetStatusText(const char* text, int flag) {
+    if (flag == 1 && text) {
+        m_Status.assign(text, strnlen(text, kStatusLimit));
+        m_nStatusFlag = 1;
+    } else {
+        m_Status.clear();
+        m_nStatusFlag = 0;
+    }
+}
+
+// ---- Host data ------------------------------------------------------------------------------
+
+LRESULT CSpdMBPDetails::OnHostData(WPARAM wParam, LPARAM lParam) {
+    void* data = nullptr;
+    CUtility::LockMessage(lParam, &data, 1);
+    const size_t length = HIWORD(wParam);
+    LRESULT r = 0;
+    if (IsWindowVisible() && data) {
+        TakeHostData(static_cast<uint8_t*>(data), length, LOBYTE(LOWORD(wParam)));
+        r = 1;
+    }
+    CUtility::FreeMessage(lParam, 1);
+    return r;
+}
+
+int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
+    // A message too short for the layout is released unread.
+    if (market != 1 || !message || length < CSpdMBP::kMessageLength) return 0;
+    int16_t code = 0, error = 0;
+    std::memcpy(&code, message + 10, 2);
+    std::memcpy(&error, message + 12, 2);
+    if (code != TC_BCAST_SPREAD_MBP && code != TC_SPD_MBP_REPLY) return 0;
+    const bool reply = code == TC_SPD_MBP_REPLY;
+    if (error != 0) {
+        SetStatusText(reply ? spread::kTextReplyError : spread::kTextBroadcastError, 1);
+        Redraw();
+        return 1;
+    }
+    CSpdMBP::SwapBookBytes(message, length);
+    BCAST_7211 m;
+    std::memcpy(&m, message, sizeof m);
+    ldb_spmkt_info record{};
+    CSpdMBP::ConvertBook(m, record, reply ? 1 : 0);
+    if (!CSpdMBP::MatchesCombination(record, m_Combination)) return 0;
+    m_Depth = record;
+    SetStatusText(nullptr, 0);
+    Redraw();
+    return 1;
+}
+
+// ---- Display ----------------------------------------------------------------------------------
+
+void CSpdMBPDetails::SetLabel(int n, const std::string& text) {
+    if (CGStatic* l = GetLabel(n)) l->SetWindowText(text.c_str());
+}
+
+void CSpdMBPDetails::ShowLabel(int n, bool show) {
+    if (CGStatic* l = GetLabel(n)) l->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+std::string CSpdMBPDetails::LabelText(int n) const {
+    std::string text;
+    if (CGStatic* l = GetLabel(n)) l->GetWindowText(text);
+    return text;
+}
+
+bool CSpdMBPDetails::LabelShown(int n) const {
+    CGStatic* l = GetLabel(n);
+    return l && (l->GetStyle() & WS_VISIBLE) != 0;
+}
+
+int CSpdMBPDetails::PricePrecision() const {
+    CAppSession* s = Session();
+    return s ? s->GetUtility().GetPriceDecimals(Text(m_Combination.legs[0].symbol)) : 7;
+}
+
+std::string CSpdMBPDetails::PriceText(int32_t diff) const {
+    // Formatted from the integer in double precision: single precision
+    // shows a neighbouring value for most differences of seven decimals.
+    const std::string format = BuildFloatFormat(-1, PricePrecision(), 1);
+    char text[64];
+    std::snprintf(text, sizeof text, format.c_str(), diff / 10000000.0);
+    return text;
+}
+
+void CSpdMBPDetails::Redraw() {
+    RefreshValues();
+    if (CMDIChild* f = GetFrame()) f->UpdateWindow();
+    if (m_pBuy) m_pBuy->Invalidate();
+    if (m_pSell) m_pSell->Invalidate();
+    Invalidate();
+}
+
+void CSpdMBPDetails::RefreshValues() {
+    if (m_nStatusFlag) {
+        for (int n : {kTotalBuyCaption, kTotalSellCaption, kTotalBuy, kTotalSell}) ShowLabel(n, false);
+        SetLabel(kStatus, m_Status);
+        ShowLabel(kStatus, true);
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", m_Depth.total_sell_quantity);
+        SetLabel(kTotalSell, text);
+        std::snprintf(text, sizeof text, "%.0f", m_Depth.total_buy_quantity);
+        SetLabel(kTotalBuy, text);
+        SetStatusText(nullptr, 0);
+        SetLabel(kStatus, "");
+        ShowLabel(kStatus, false);
+        for (int n : {kTotalBuyCaption, kTotalSellCaption, kTotalBuy, kTotalSell}) ShowLabel(n, true);
+    }
+    SetLabel(kTime, GetSysTime().GetTimeText());
+    FillDepth();
+}
+
+void CSpdMBPDetails::FillSide(CGridCtrl& grid, const LDB_SPREAD_DEPTH* levels, bool buy) {
+    int empty = 0;
+    for (int i = 0; i < 5; ++i)
+        if (levels[i].orders == 0 && levels[i].quantity == 0 && levels[i].price == 0) ++empty;
+    const int filled = 5 - empty;
+    const int ordersCol = buy ? 0 : 2, priceCol = buy ? 2 : 0;
+    for (int r = 0; r < 5; ++r) {
+        if (r < filled) {
+            grid.SetCellText(r, ordersCol, std::to_string(levels[r].orders).c_str(), 0);
+            grid.SetCellText(r, 1, std::to_string(levels[r].quantity).c_str(), 0);
+            grid.SetCellText(r, priceCol, PriceText(levels[r].price).c_str(), 0);
+        } else {
+            for (int c = 0; c < 3; ++c) grid.SetCellText(r, c, "", 0);
+        }
+    }
+}
+
+void CSpdMBPDetails::FillDepth() {
+    if (m_pBuy) FillSide(*m_pBuy, m_Depth.buy_depth, true);
+    if (m_pSell) FillSide(*m_pSell, m_Depth.sell_depth, false);
+    // values: 0 carried, 1 open, 2 high, 3 low, 4 last traded.
+    SetLabel(kOpen, "Open PD   " + PriceText(m_Depth.values[1]));
+    SetLabel(kLow, "Low PD   " + PriceText(m_Depth.values[3]));
+    SetLabel(kHigh, "High PD   " + PriceText(m_Depth.values[2]));
+    SetLabel(kLast, "LTPD   " + PriceText(m_Depth.values[4]));
+    char text[32];
+    std::snprintf(text, sizeof text, "TTQ  %ld", static_cast<long>(m_Depth.long_values[1]));
+    SetLabel(kTraded, text);
+}
+
+void CSpdMBPDetails::ShowLegs() {
+    const INQ_CRITERIA_LEG& a = m_Combination.legs[0];
+    const INQ_CRITERIA_LEG& b = m_Combination.legs[1];
+    SetLabel(kLeg1Market, std::string(1, a.book_type[0]).substr(0, a.book_type[0] ? 1 : 0));
+    SetLabel(kLeg1Instrument, Text(a.instrument_name));
+    SetLabel(kLeg1Symbol, Text(a.symbol));
+    SetLabel(kLeg1Expiry, Text(a.expiry_date));
+    SetLabel(kLeg1Strike, Text(a.strike_price));
+    ShowLabel(kLeg1Strike, Text(a.strike_price) != "-1");
+    SetLabel(kLeg1Option, Text(a.option_type));
+    ShowLabel(kLeg1Option, Text(a.option_type) != "XX");
+    SetLabel(kLeg2Market, std::string(1, b.book_type[0]).substr(0, b.book_type[0] ? 1 : 0));
+    SetLabel(kLeg2Instrument, Text(b.instrument_name));
+    SetLabel(kLeg2Symbol, Text(b.symbol));
+    SetLabel(kLeg2Expiry, Text(b.expiry_date));
+    SetLabel(kLeg2Strike, Text(b.strike_price));
+    ShowLabel(kLeg2Strike, Text(b.strike_price) != "-1");
+    SetLabel(kLeg2Option, Text(b.option_type));
+    ShowLabel(kLeg2Option, Text(b.option_type) != "XX");
+}
+
+// ---- Hooks ------------------------------------------------------------------------------------
+
+LRESULT CSpdMBPDetails::OnViewRequest(WPARAM wParam, LPARAM lParam) {
+    return ShowView(static_cast<int>(wParam), static_cast<int>(lParam));
+}
+
+int CSpdMBPDetails::ShowView(int, int) {
+    ShowLegs();
+    RefreshValues();
+    if (m_pBuy) m_pBuy->Invalidate();
+    if (m_pSell) m_pSell->Invalidate();
+    Invalidate();
+    CMDIChild* f = GetFrame();
+    if (f) f->ShowFrame(1);
+    if (CAppSession* s = Session())
+        if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
+            if (CMDIChild* inquiryFrame = inquiry->GetFrame()) inquiryFrame->ShowFrame(0);
+            s->g_WindowList.SetShown(kKindComInquiryWnd, 0, 0);
+        }
+    if (f) f->SetFocus();
+    if (m_pBuy) m_pBuy->SelectRow(-1);
+    if (m_pSell) m_pSell->SelectRow(-1);
+    return 1;
+}
+
+void CSpdMBPDetails::InitFrameDefaults() {
+    CMDIChild* f = GetFrame();
+    if (!f) return;
+    FRAME_STATE& st = f->GetState();
+    st.rect = RECT{0, 114, static_cast<LONG>(650 * XScale()), 294};
+    st.tab_mode = 2;
+    st.caption_mode = 0;
+    st.current_pane = 0;
+    st.resize_mode = 2;
+    st.view_mode = 0;
+    st.title_limit = 20;
+    st.min_width = st.max_width = 644;
+    st.min_height = st.max_height = 145;
+    st.zorder_level = 20;
+    if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
+    f->SetTitle("Spread MBP");
+}
+
+std::string CSpdMBPDetails::SettingsValue() {
+    CMDIChild* f = GetFrame();
+    CRect r;
+    std::string caption;
+    if (f) {
+        f->GetWindowRect(&r);
+        f->GetWindowText(caption);
+    }
+    ui::CUiServices& u = ui::Services();
+    int offset = 0;
+    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
+    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
+    r.OffsetRect(0, offset);
+    if (caption.empty()) caption = " ";
+    const bool full = f && (f->GetStyle() & WS_CAPTION) == WS_CAPTION;
+    char text[400];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|", static_cast<int>(r.left), static_cast<int>(r.top),
+                  static_cast<int>(r.right), static_cast<int>(r.bottom), full ? 1 : 0, caption.c_str());
+    return text;
+}
+
+int CSpdMBPDetails::StoreSettings(int instance) {
+    char name[32];
+    std::snprintf(name, sizeof name, "SMBP-%d", instance);
+    CAppRegistry registry;
+    if (!registry.SetUserValue(name, SettingsValue())) {
+        AfxMessageBox(spread::kTextColumnSettingsNotStored, MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+int CSpdMBPDetails::GetWindowKind() {
+    CAppSession* s = Session();
+    return kKindSpdMBPDetails * 1000 + (s ? s->g_WindowList.Count(kKindSpdMBPDetails) : 0);
+}
+
+void CSpdMBPDetails::OnEscape() {
+    CMDIChild* f = GetFrame();
+    if (f && f->GetState().view_mode == 3) return;
+    ClearDepth();
+    m_Combination = SPD_COMBINATION{};
+    CMDIChildView::OnEscape();
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void CSpdMBPDetails::OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    CBrush brush(m_Colours.background);
+    dc.FillRect(&r, &brush);
+}
+
+HBRUSH CSpdMBPDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_STATIC && wnd && wnd->IsWindowEnabled()) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(m_Colours.labelText);
+        dc->SetBkColor(m_Colours.background);
+        delete m_pLabelBrush;
+        m_pLabelBrush = new CBrush(m_Colours.background);
+        return static_cast<HBRUSH>(m_pLabelBrush->GetSafeHandle());
+    }
+    return CMDIChildView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+LRESULT CSpdMBPDetails::OnColoursChanged(WPARAM, LPARAM) {
+    for (CGridCtrl* g : {m_pBuy.get(), m_pSell.get()}) {
+        if (!g) continue;
+        g->SetDefaultTextColour(m_Colours.gridText);
+        g->SetDefaultBackColour(m_Colours.cellBack);
+        g->Invalidate();
+    }
+    for (int n = 0; n < kLabelCount; ++n)
+        if (CGStatic* l = GetLabel(n)) {
+            l->SetTextColour(m_Colours.labelText);
+            l->SetBackColour(m_Colours.background);
+        }
+    Invalidate();
+    return 1;
+}

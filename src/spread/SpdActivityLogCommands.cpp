@@ -1,0 +1,267 @@
+// The spread activity log window: notifications, the context menu, print,
+// copy and export.
+#include <cstdio>
+
+#include "app/CKORVEXApp.h"
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/Input.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CMenu.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/sys/File.h"
+#include "printing/CPrintView.h"
+#include "runtime/CUtility.h"
+#include "spread/CSpdActivityLog.h"
+#include "ui/CGridCtrl.h"
+#include "ui/CMDIChild.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+constexpr const char* kListTips[CSpdActivityLog::kListColumns] = {
+    "Buy/Sell Ind.", "Order Number",  "Quantity", "Price Difference", "Order Status", "Participant",
+    "Account Number", "Trade Number1", "Trade Number2", nullptr, "Activity Time", "Order Type"};
+constexpr const char* kDescriptionTips[CSpdActivityLog::kDescriptionColumns] = {
+    "Market Type 1", "Instrument 1", "Symbol 1",     "Expiry Date 1", "Strike Price 1", "Option Type 1", nullptr,
+    "Market Type 2", "Instrument 2", "Symbol 2",     "Expiry Date 2", "Strike Price 2", "Option Type 2"};
+constexpr const char* kCopyTitle = "                                       SPREAD  ACTIVITY  LOG  REPORT";
+constexpr const char* kCopyEnd = "                                    End of SPREAD ACTIVITY  LOG  REPORT";
+constexpr const char* kExportEnd = "                                         End of SPREAD  ACTIVITY  LOG  REPORT";
+const std::string kIndent(12, ' ');
+
+bool EndsWithTxt(const std::string& path) {
+    if (path.size() < 3) return false;
+    std::string tail = path.substr(path.size() - 3);
+    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == "txt";
+}
+
+}  // namespace
+
+BOOL CSpdActivityLog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const int r = OnControlNotify(static_cast<UINT>(wParam), reinterpret_cast<const CTRL_NOTIFY*>(lParam));
+    if (result) *result = r;
+    return TRUE;
+}
+
+void CSpdActivityLog::FocusCtrl(int n) {
+    if (CWnd* c = GetCtrl(n)) c->SetFocus();
+}
+
+int CSpdActivityLog::OnControlNotify(UINT, const CTRL_NOTIFY* n) {
+    if (!n || !m_pList) return 1;
+    const HWND from = n->hdr.hwndFrom;
+    CWnd* filter = GetCtrl(kFilter);
+    CWnd* account = GetCtrl(kAccount);
+    const bool fromFilter = filter && from == filter->GetSafeHwnd();
+    const bool fromAccount = account && from == account->GetSafeHwnd();
+    const bool fromList = from == m_pList->GetSafeHwnd();
+    const bool fromGrid = fromList || (m_pDescription && from == m_pDescription->GetSafeHwnd());
+    const UINT code = n->hdr.code;
+    if (fromGrid) {
+        switch (code) {
+            case CGridCtrl::kCodeLDown: SetFocusFlag(0); return 1;
+            case CGridCtrl::kCodeRDown: ShowContextMenu(); return 1;
+            case CGridCtrl::kCodeTip: {
+                if (n->x != 1 || !n->y) {
+                    // A description cell asks for its tooltip.
+                    if (n->x == 2 && n->y && !fromList && n->flag >= 0 && n->flag < kDescriptionColumns &&
+                        kDescriptionTips[n->flag]) {
+                        *reinterpret_cast<std::string*>(n->y) = kDescriptionTips[n->flag];
+                        return 1;
+                    }
+                    return 0;
+                }
+                if (!fromList || n->flag < 0 || n->flag >= kListColumns || !kListTips[n->flag]) return 0;
+                *reinterpret_cast<std::string*>(n->y) = kListTips[n->flag];
+                return 1;
+            }
+            case CGridCtrl::kCodeColumnToggle:
+                if (fromList && n->flag >= 0 && n->flag < kListColumns)
+                    m_pList->SetColumnWidth(n->flag, m_pList->GetColumnWidth(n->flag) ? 0 : m_Widths[size_t(n->flag)]);
+                return 0;
+            case CGridCtrl::kCodeKeyDown: {
+                const int key = static_cast<int>(n->y);
+                if (key == VK_TAB) FocusCtrl(kFilter);
+                else if (key == VK_ESCAPE) OnEscape();
+                else if (key == VK_END) {
+                    m_pList->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+                    m_pList->SelectRow(m_pList->GetRowCount() - 1);
+                } else if (key == VK_HOME) {
+                    m_pList->SendMessage(WM_VSCROLL, SB_TOP, 0);
+                    m_pList->SelectRow(0);
+                }
+                return 1;
+            }
+            default: return 1;
+        }
+    }
+    if (code == VK_RETURN && (fromFilter || fromAccount)) {
+        ApplyFilter(CtrlText(kFilter), CtrlText(kAccount));
+        return 1;
+    }
+    if ((code == VK_UP || code == VK_DOWN) && fromFilter) {
+        const bool client = CtrlText(kFilter) == "CLIENT A/C";
+        if (account) {
+            if (!client) SetCtrlText(kAccount, "");
+            account->EnableWindow(client ? TRUE : FALSE);
+            if (client) account->SetFocus();
+        }
+        return 1;
+    }
+    switch (code) {
+        case VK_RETURN: return 0;
+        case VK_TAB:
+            if (fromFilter && account && account->IsWindowEnabled())
+                account->SetFocus();
+            else if (fromFilter || fromAccount)
+                m_pList->SetFocus();
+            return 1;
+        case VK_ESCAPE: OnEscape(); return 1;
+        default: return 1;
+    }
+}
+
+void CSpdActivityLog::OnRButtonDown(UINT flags, CPoint) {
+    if (flags == (MK_RBUTTON | MK_SHIFT)) ShowContextMenu();
+    Default();
+}
+
+void CSpdActivityLog::ShowContextMenu() {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    CPrintView* pv = GetPrintView();
+    const UINT grey = pv && pv->IsPrinting() ? MF_GRAYED : 0u;
+    const bool listShown = m_pList && (m_pList->GetStyle() & WS_VISIBLE);
+    menu.AppendMenu(MF_STRING, kCmdConfig, "System Config&uration");
+    menu.AppendMenu(MF_STRING, kCmdHeader, listShown ? "Hide &Header" : "Show &Header");
+    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide &Caption" : "Show &Caption");
+    menu.AppendMenu(MF_SEPARATOR, 0, "");
+    menu.AppendMenu(MF_STRING | grey, kCmdPreview, "Print P&review");
+    menu.AppendMenu(MF_STRING | grey, kCmdPrint, "&Print");
+    menu.AppendMenu(MF_SEPARATOR, 0, "");
+    menu.AppendMenu(MF_STRING, kCmdExport, "&Export");
+    menu.AppendMenu(MF_STRING, kCmdCopy, "&Copy");
+    POINT p{};
+    ::GetCursorPos(&p);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+}
+
+BOOL CSpdActivityLog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdConfig && id <= kCmdCopy) {
+        OnMenuCommand(id);
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+void CSpdActivityLog::OnMenuCommand(UINT id) {
+    switch (id) {
+        case kCmdConfig:
+            g_ColourTargetKind = kKindSpdActivityLog;
+            g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdActivityLog, this);
+            CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+            break;
+        case kCmdHeader:
+            if (m_pList) {
+                m_pList->ShowWindow((m_pList->GetStyle() & WS_VISIBLE) ? SW_HIDE : SW_SHOW);
+                m_pList->SelectRow(-1);
+            }
+            break;
+        case kCmdCaption: RelayoutCaption(0); break;
+        case kCmdPreview:
+        case kCmdPrint: {
+            CPrintView* pv = GetPrintView();
+            if (!pv || pv->IsPrinting()) break;
+            pv->m_lines = PrintLines();
+            if (CFont* font = ui::Services().GetAppFont(7))
+                pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+            if (CKORVEXApp* app = GetKorvexApp()) app->SetPrinterLandscape();
+            pv->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
+            break;
+        }
+        case kCmdExport: ExportLog(); break;
+        case kCmdCopy: CopyToClipboard(); break;
+        default: break;
+    }
+}
+
+std::vector<std::string> CSpdActivityLog::DescriptionLines(const std::string& sep) {
+    std::vector<std::string> lines;
+    if (m_pDescription) m_pDescription->GetRangeText(lines, -2, -2, -2, -2, FALSE, TRUE, sep);
+    return lines;
+}
+
+std::vector<std::string> CSpdActivityLog::ListLines(const std::string& sep) {
+    std::vector<std::string> lines;
+    if (m_pList) m_pList->GetRangeText(lines, -2, -2, -2, -2, TRUE, TRUE, sep);
+    return lines;
+}
+
+std::vector<std::string> CSpdActivityLog::PrintLines() {
+    std::vector<std::string> lines = {"SPREAD ACTIVITY LOG  REPORT", "End of SPREAD ACTIVITY LOG  REPORT"};
+    std::vector<std::string> description = DescriptionLines("      ");
+    const std::vector<std::string> list = ListLines("  ");
+    if (!description.empty() && !list.empty() && description[0].size() < list[0].size())
+        description[0].append(list[0].size() - description[0].size(), ' ');
+    for (const std::string& l : description) {
+        lines.emplace_back();
+        lines.push_back(kIndent + l);
+    }
+    for (const std::string& l : list) {
+        lines.emplace_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<std::string> CSpdActivityLog::ReportLines(const std::string& sep, const char* title, const char* closing) {
+    std::vector<std::string> lines = {title};
+    for (const std::string& l : DescriptionLines(sep)) {
+        lines.emplace_back();
+        lines.push_back(kIndent + l);
+    }
+    for (const std::string& l : ListLines(sep)) {
+        lines.emplace_back();
+        lines.push_back(l);
+    }
+    lines.emplace_back();
+    lines.push_back(closing);
+    return lines;
+}
+
+std::vector<std::string> CSpdActivityLog::CopyLines() { return ReportLines("\t", kCopyTitle, kCopyEnd); }
+
+std::vector<std::string> CSpdActivityLog::ExportLines(const std::string& path) {
+    return ReportLines(EndsWithTxt(path) ? "       " : "      ,", kCopyTitle, kExportEnd);
+}
+
+void CSpdActivityLog::CopyToClipboard() {
+    std::string text;
+    for (const std::string& l : CopyLines()) text += l + "\r\n";
+    platform::display::SetClipboardText(text, m_hWnd);
+}
+
+bool CSpdActivityLog::WriteExport(const std::string& path) {
+    std::string text;
+    for (const std::string& l : ExportLines(path)) text += l + "\n";
+    platform::CrtFile* f = platform::FOpen(path, "w");
+    if (!f) return false;
+    const bool written = platform::FWrite(text.data(), 1, text.size(), f) == text.size();
+    return platform::FClose(f) == 0 && written;
+}
+
+void CSpdActivityLog::ExportLog() {
+    CFileDialog dialog(FALSE, ".csv.txt", "Spread Activity Log Data Export",
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    WriteExport(dialog.GetPathName());
+}

@@ -1,0 +1,219 @@
+// The spread order status window: notifications, the context menu, print,
+// export and copy.
+#include <cctype>
+#include <cstdio>
+
+#include "app/CSysConfiguration.h"
+#include "common/CtrlNotify.h"
+#include "common/WindowKinds.h"
+#include "platform/display/Clipboard.h"
+#include "platform/display/Input.h"
+#include "platform/display/Keys.h"
+#include "platform/framework/CMenu.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/sys/File.h"
+#include "printing/CPrintView.h"
+#include "runtime/CUtility.h"
+#include "spread/CSpdOrderStatusWin.h"
+#include "ui/CGStatic.h"
+#include "ui/CGridCtrl.h"
+#include "ui/UiServices.h"
+
+namespace {
+
+bool EndsWithTxt(const std::string& path) {
+    if (path.size() < 3) return false;
+    std::string tail = path.substr(path.size() - 3);
+    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == "txt";
+}
+
+const std::string kPrefix(4, ' ');
+
+}  // namespace
+
+BOOL CSpdOrderStatusWin::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!hdr || hdr->code >= 0x10000u) return CMDIChildView::OnNotify(wParam, lParam, result);
+    const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
+    ShowMessage(0);
+    const bool fromGrid = [&] {
+        for (auto& g : m_pGrids)
+            if (g && g->GetSafeHwnd() == hdr->hwndFrom) return true;
+        return false;
+    }();
+    if (fromGrid && hdr->code == CGridCtrl::kCodeRDown) {
+        ShowContextMenu();
+        if (result) *result = 1;
+        return TRUE;
+    }
+    if (fromGrid && hdr->code == CGridCtrl::kCodeTip) {
+        int r = 0;
+        if (m_pGrids[kOrder] && hdr->hwndFrom == m_pGrids[kOrder]->GetSafeHwnd() && n->y) {
+            const char* tip = GetColumnTip(n->flag);
+            if (tip && !m_pGrids[kOrder]->GetCellText(0, n->flag).empty()) {
+                *reinterpret_cast<std::string*>(n->y) = tip;
+                r = 1;
+            }
+        }
+        if (result) *result = r;
+        return TRUE;
+    }
+    const int key = fromGrid ? (hdr->code == CGridCtrl::kCodeKeyDown ? static_cast<int>(n->y) : 0)
+                             : static_cast<int>(hdr->code);
+    if (key == VK_ESCAPE) {
+        OnEscape();
+        if (result) *result = 1;
+        return TRUE;
+    }
+    if (PageKey(key)) {
+        if (result) *result = 1;
+        return TRUE;
+    }
+    return CMDIChildView::OnNotify(wParam, lParam, result);
+}
+
+void CSpdOrderStatusWin::ShowContextMenu() {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kCmdColour, "Color");
+    menu.AppendMenu(MF_STRING, kCmdPreview, "Preview");
+    menu.AppendMenu(MF_STRING, kCmdPrint, "Print");
+    menu.AppendMenu(MF_STRING, kCmdExport, "Export");
+    menu.AppendMenu(MF_STRING, kCmdCopy, "Copy");
+    menu.AppendMenu(MF_SEPARATOR, 0, "");
+    menu.AppendMenu(MF_STRING, kCmdCaption, IsCaptionShown() ? "Hide caption" : "Show caption");
+    POINT p{};
+    ::GetCursorPos(&p);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, this);
+}
+
+BOOL CSpdOrderStatusWin::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= kCmdColour && id <= kCmdPreview) {
+        switch (id) {
+            case kCmdColour:
+                g_ColourTargetKind = kKindSpdOrderStatusWin;
+                g_ColourTargetInstance = CUtility::FindWindowIndex(kKindSpdOrderStatusWin, this);
+                CSysConfiguration::Run(ui::Services().GetMainFrame(), 2);
+                break;
+            case kCmdPreview:
+            case kCmdPrint: {
+                CPrintView* pv = GetPrintView();
+                if (!pv || pv->IsPrinting()) break;
+                pv->m_lines = PrintLines();
+                if (CFont* font = ui::Services().GetAppFont(7))
+                    pv->SetListingFont(static_cast<HFONT>(font->GetSafeHandle()));
+                pv->SendMessage(WM_COMMAND, id == kCmdPreview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, 0);
+                break;
+            }
+            case kCmdExport: ExportReport(); break;
+            case kCmdCopy: CopyReport(); break;
+            case kCmdCaption: RelayoutCaption(0); break;
+            default: break;
+        }
+        return TRUE;
+    }
+    return CMDIChildView::OnCommand(wParam, lParam);
+}
+
+std::vector<std::string> CSpdOrderStatusWin::GridLines(Grid g, const std::string& sep) {
+    std::vector<std::string> lines;
+    if (m_pGrids[g]) m_pGrids[g]->GetRangeText(lines, -2, -2, -2, -2, TRUE, TRUE, sep);
+    return lines;
+}
+
+std::vector<std::string> CSpdOrderStatusWin::BuildReportLines(const std::string& columnSep,
+                                                              const std::string& lineSep) {
+    std::vector<std::string> out;
+    const bool spreadShown = LabelShown(kLabelPriceDiff);
+    for (const std::string& l : GridLines(kLegs, columnSep)) {
+        out.emplace_back();
+        out.push_back(kPrefix + l);
+    }
+    out.emplace_back();
+    out.emplace_back();
+    for (const std::string& l : GridLines(kOrder, columnSep)) {
+        out.push_back(kPrefix + l);
+        out.emplace_back();
+    }
+    const std::vector<std::string> trades = GridLines(kTrades, columnSep);
+    for (size_t i = 0; i < trades.size(); ++i) {
+        out.emplace_back();
+        out.push_back(kPrefix + trades[i] + (i + 1 < trades.size() ? lineSep : std::string()));
+    }
+    const std::vector<std::string> qty = GridLines(kQuantities, columnSep);
+    for (size_t i = 0; i < qty.size(); ++i) {
+        out.emplace_back();
+        out.emplace_back();
+        std::string line = kPrefix + qty[i];
+        if (spreadShown && i == 0) line += std::string(11, ' ') + "Price diff";
+        if (spreadShown && i == 1) line += std::string(11, ' ') + CtrlText(kEditPriceDiff);
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> CSpdOrderStatusWin::PrintLines() {
+    // The print view's own separators: six blanks for the legs and the order, thirteen for the rest.
+    std::vector<std::string> lines = {"Spread Order Status", "END OF REPORT"};
+    const bool spreadShown = LabelShown(kLabelPriceDiff);
+    for (const std::string& l : GridLines(kLegs, std::string(6, ' '))) {
+        lines.emplace_back();
+        lines.push_back(kPrefix + l);
+    }
+    lines.emplace_back();
+    lines.emplace_back();
+    for (const std::string& l : GridLines(kOrder, std::string(6, ' '))) {
+        lines.push_back(kPrefix + l);
+        lines.emplace_back();
+    }
+    for (const std::string& l : GridLines(kTrades, std::string(13, ' '))) {
+        lines.emplace_back();
+        lines.push_back(kPrefix + l);
+    }
+    const std::vector<std::string> qty = GridLines(kQuantities, std::string(13, ' '));
+    for (size_t i = 0; i < qty.size(); ++i) {
+        lines.emplace_back();
+        lines.emplace_back();
+        std::string line = kPrefix + qty[i];
+        if (spreadShown && i == 0) line += std::string(11, ' ') + "Price diff";
+        if (spreadShown && i == 1) line += std::string(11, ' ') + CtrlText(kEditPriceDiff);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> CSpdOrderStatusWin::ExportLines(const std::string& path) {
+    const bool txt = EndsWithTxt(path);
+    std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
+    for (std::string& l : BuildReportLines(txt ? std::string(7, ' ') : "      ,", txt ? std::string(11, ' ') : "      ,"))
+        lines.push_back(std::move(l));
+    lines.emplace_back();
+    lines.push_back(std::string(47, ' ') + "END OF REPORT");
+    return lines;
+}
+
+void CSpdOrderStatusWin::CopyReport() {
+    std::vector<std::string> lines = {std::string(40, ' ') + "Spread Order Status"};
+    for (std::string& l : BuildReportLines("\t", "\t")) lines.push_back(std::move(l));
+    lines.emplace_back();
+    lines.push_back(std::string(47, ' ') + "END OF REPORT");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    platform::display::SetClipboardText(text, m_hWnd);
+}
+
+void CSpdOrderStatusWin::ExportReport() {
+    CFileDialog dialog(FALSE, ".csv.txt", "SPDOSDataExport", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       "Text Files (*.txt)|*.txt|Comma Separated Files (*.csv)|*.csv||", nullptr);
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    std::string text;
+    for (const std::string& l : ExportLines(path)) text += l + "\n";
+    platform::CrtFile* f = platform::FOpen(path, "w");
+    if (!f) return;
+    platform::FWrite(text.data(), 1, text.size(), f);
+    platform::FClose(f);
+}
