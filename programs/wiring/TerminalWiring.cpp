@@ -38,6 +38,7 @@
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
+#include "trades/TradeLogWiring.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
@@ -185,6 +186,7 @@ void InstallTerminalWiring() {
     InstallInquiryWindows();
     InstallInquiryViews();
     InstallOrderBook();
+    InstallTradeLog();
     RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
