@@ -99,10 +99,8 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     }
     const HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
     int16_t code = 0;
-    if (m.Has(10, 2)) {
-        std::memcpy(&code, m.data + 10, 2);
-        CUtility::ReverseBytes(&code, 2);
-    }
+    // The header's code is in machine order (turned at the border).
+    if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
     // Every field read lies within the message's bytes.
     const size_t needed = code == TC_TRADE_MODIFIED ? kModifiedQuantityAt + 4 : kBookAt + 1;
     const bool known = code == TC_TRADE_CONFIRMATION || code == TC_TRADE_MODIFIED || code == TC_TRADE_CANCELLED;

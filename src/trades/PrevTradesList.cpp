@@ -26,12 +26,13 @@ std::string TradeDateText(int32_t t) {
 }
 
 std::string TradeTimeText(int32_t t) {
-    int16_t year = 0;
-    int16_t date[3] = {};
-    int16_t time[4] = {};
-    CUtility::SplitExchTime(static_cast<uint32_t>(t), year, date, time);
+    char date[32] = {};
+    char time[32] = {};
+    CUtility::ExchTimeToDateTimeText(t, date, time);
+    int h = 0, m = 0, s = 0;
+    std::sscanf(time, "%d:%d:%d", &h, &m, &s);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time[0], time[1], time[2]);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
     return text;
 }
 
