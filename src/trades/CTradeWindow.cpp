@@ -169,6 +169,8 @@ int CTradeWindow::OnCreate(LPCREATESTRUCT) {
     for (int n = 0; n < kFieldCount; ++n)
         if (CGEdit* e = Edit(n)) {
             SetWndFont(e, font8);
+            // Read-only and locked fields stay legible in the window's colours.
+            e->SetKeepEnabledLook(TRUE);
             e->SetDblClkNotify(TRUE);
         }
     for (int n : {kBuyParticipant, kSellParticipant})

@@ -307,3 +307,26 @@ TEST_F(TradeLogTest, ExportLeavesCancelledRowsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TradeLogTest, Pictures) {
+    // Both sides, PRO and CLI, regular lot and spread legs, futures and options.
+    for (int i = 1; i <= 64; ++i) {
+        ldb_order_info r = Record(i, i % 2 ? 1 : 2, 1000 + i, i % 3 == 0 ? 745000000 + 2500000 * (i % 5) : -1);
+        r.pro_client = i % 4 == 0 ? 2 : 1;
+        if (r.pro_client == 2) Put(r.account_number, "DEM01");
+        r.fill_value_288 = i % 5 == 0 ? 2 : 1;
+        source.records.push_back(r);
+    }
+    log->SendMessage(WM_LIST_RELOAD, 0, 0);
+    logFrame->ShowWindow(SW_SHOW);
+    PumpPending();
+    ASSERT_EQ(log->ShownRows().size(), 64u);
+    SaveFrame(logFrame, "trade_log.png");
+    log->List()->EnsureVisible(63, FALSE);
+    log->SelectRow(63);
+    SaveFrame(logFrame, "trade_log_end.png");
+}
+
+}  // namespace

@@ -79,6 +79,38 @@ protected:
         PumpPending();
     }
 
+    // One side of a stored trade of FUTCUR USDINR, 10 at 80.5 (by default).
+    void AddTradeSide(int32_t number, int16_t side, const char* broker, const char* account,
+                      const char* participant = "PART01", int16_t status = 11, const char* symbol = "USDINR",
+                      int32_t quantity = 10, const char* instrument = "FUTCUR") {
+        ldb_order_info r{};
+        r.status = status;
+        r.row_kind = 2;
+        r.order_number = 1000.0 + number * 2 + side;
+        Put(r.instrument_name, instrument);
+        Put(r.symbol, symbol);
+        Put(r.series, "XX");
+        r.expiry_date = ExpiryTime(kExpiry);
+        r.strike_price = -1;
+        Put(r.option_type, "XX");
+        Put(r.broker_id, broker);
+        Put(r.counter_broker_id, "OTH02");
+        r.buy_sell = side;
+        r.pro_client = 1;
+        Put(r.account_number, account);
+        Put(r.participant_code, participant);
+        Put(r.confirmation_text_292, std::string(account) == "ACC1" ? "ABCDE1234F" : "");
+        r.market_type = 1;
+        r.book_type = 1;
+        r.open_close = 'O';
+        r.cover_uncover = 'U';
+        r.fill_number = number;
+        r.fill_quantity = quantity;
+        r.fill_price = 805000000;
+        r.fill_time = DayTime(kToday) + 36000 + number;
+        ASSERT_EQ(Add(1, REC_USR_ORDER, r), 0);
+    }
+
     void SaveFrame(CMDIChild* f, const std::string& name) {
         f->UpdateWindow();
         PumpPending();
