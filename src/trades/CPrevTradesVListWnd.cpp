@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CPrevTradesVListWnd, CVListWnd)
     ON_WM_SETFOCUS()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_LIST_RELOAD, OnDownloadComplete)
     ON_MESSAGE(WM_TRADE_LIST_ACTION, OnOpenTradeWindow)
@@ -272,6 +273,17 @@ void CPrevTradesVListWnd::InitFrameDefaults() {
     st.title_limit = 60;
     st.zorder_level = 30;
     ui::Services().UpdateZOrder(f, st.zorder_level);
+}
+
+// The list keeps its place but ends inside the client area: on a screen larger
+// than the layout's the fixed frame would otherwise cut its last rows off.
+void CPrevTradesVListWnd::OnSize(UINT type, int cx, int cy) {
+    CVListWnd::OnSize(type, cx, cy);
+    if (!m_pList || !m_pList->m_hWnd || cx <= 0 || cy <= 0) return;
+    const double sx = ScaleX(), sy = ScaleY();
+    const int left = Cut(4 * sx), top = Cut(70 * sy);
+    const int right = std::min(Cut(400 * sx), cx - 2), bottom = std::min(Cut(185 * sy), cy - 2);
+    if (right > left && bottom > top) m_pList->MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 
 void CPrevTradesVListWnd::OnSetFocus(CWnd*) {

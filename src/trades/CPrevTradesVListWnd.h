@@ -88,6 +88,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
 
 private:
     void SetItemCount();

@@ -350,8 +350,9 @@ int CTradeFO::IsBuyAccountChanged(const char* a) { return Stored(m_Loaded.buy_ac
 int CTradeFO::IsSellAccountChanged(const char* a) { return Stored(m_Loaded.sell_account) != a ? 1 : 0; }
 int CTradeFO::IsBuyParticipantChanged(const char* p) { return Stored(m_Loaded.buy_participant) != p ? 1 : 0; }
 int CTradeFO::IsSellParticipantChanged(const char* p) { return Stored(m_Loaded.sell_participant) != p ? 1 : 0; }
+// A blank-filled PAN (as the host sends one that is not given) equals an empty one.
 int CTradeFO::IsPanChanged(const char* pan, int16_t side) {
-    return (side == 1 ? Stored(m_Loaded.buy_pan) : Stored(m_Loaded.sell_pan)) != pan ? 1 : 0;
+    return Trimmed(side == 1 ? Stored(m_Loaded.buy_pan) : Stored(m_Loaded.sell_pan)) != Trimmed(pan) ? 1 : 0;
 }
 
 void CTradeFO::SetPanMissingError(int16_t side) { SetError(kTextPanNotOfAccount, side == 1 ? 89 : 90); }

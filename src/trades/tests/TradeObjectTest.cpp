@@ -210,6 +210,29 @@ TEST_F(TradeObjectTest, PansAndChangeTests) {
     EXPECT_EQ(t->Reserved(1, 2, 3, 4), 0);
 }
 
+TEST_F(TradeObjectTest, BlankFilledPanIsNoPan) {
+    Cd().m_UserType = 0;
+    ldb_order_info r{};
+    r.status = 11;
+    r.row_kind = 2;
+    r.order_number = 9001;
+    Put(r.instrument_name, "FUTCUR");
+    Put(r.symbol, "USDINR");
+    r.expiry_date = ExpiryTime(kExpiry);
+    r.strike_price = -1;
+    Put(r.broker_id, "DEM01");
+    r.buy_sell = 1;
+    Put(r.account_number, "DEM01");
+    Put(r.participant_code, "DEM01");
+    std::memset(r.confirmation_text_292, ' ', 10);
+    r.fill_number = 808;
+    r.fill_quantity = 5;
+    ASSERT_EQ(Add(1, REC_USR_ORDER, r), 0);
+    auto t = Loaded(808, 1);
+    EXPECT_EQ(t->IsPanChanged("", 1), 0);
+    EXPECT_EQ(t->IsPanChanged("ABCDE1234F", 1), 1);
+}
+
 TEST_F(TradeObjectTest, RequestsThroughTheHelper) {
     Cd().m_UserType = 0;
     // A cancellation is kept unchecked and goes out alone as 5440, on either path.
