@@ -235,4 +235,42 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
     EXPECT_EQ(sim.Command("faults"), "ok 0");
 }
 
+// The member's corporate manager holds none of the dealer's trades: naming
+// one asks the host (1700), the window says "Retrieving...", and the host's
+// 1701 shows the trade.
+TEST_F(TradeBookEndToEnd, TheCorporateManagerAsksTheHostForADealersTrade) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    CAppSession& s = t.Session();
+    CPrevTradesVListWnd* log = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (log = FindView<CPrevTradesVListWnd>(s, kKindPrevTradesVListWnd)); }, 15000));
+    EXPECT_EQ(sim.Command("burst 6 user=1001").rfind("ok", 0), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !log->ShownRows().empty(); }, 60000)) << sim.Log();
+    const int32_t number = std::atoi(log->ShownRows().back()->TradeNo.c_str());
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return CAppSession::IsWindowShown(logon); }, 15000));
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("7001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("corp7001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        << BoxTexts() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    ASSERT_EQ(market.m_UserType, 4);
+
+    log = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (log = FindView<CPrevTradesVListWnd>(s, kKindPrevTradesVListWnd)); }, 15000));
+    log->SendMessage(WM_TRADE_LIST_ACTION, 2, 0);
+    CTradeWindow* tw = ShownTradeWindow(2);
+    ASSERT_NE(tw, nullptr);
+    tw->SetFieldText(CTradeWindow::kTradeNumber, std::to_string(number));
+    tw->OnDefaultAction();
+    EXPECT_EQ(tw->LabelText(5), "Retrieving...");
+    ASSERT_TRUE(PumpUntil([&] { return tw->GetDetailsShown() == 1; }, 15000))
+        << tw->LabelText(5) << "\n" << sim.Log();
+    EXPECT_EQ(tw->FieldText(CTradeWindow::kInstrument), "FUTCUR");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CPrevTradesVListWnd, CVListWnd)
     ON_MESSAGE(WM_LIST_RELOAD, OnDownloadComplete)
     ON_MESSAGE(WM_TRADE_LIST_ACTION, OnOpenTradeWindow)
     ON_MESSAGE(WM_CLIENT_PICKED, OnClientSelected)
+    ON_MESSAGE(CPrevTradesVListWnd::kMsgNoInstrument, OnNoInstrument)
 END_MESSAGE_MAP()
 
 namespace {
@@ -246,13 +247,20 @@ void CPrevTradesVListWnd::FillInstrumentList() {
         ++added;
     }
     if (list.empty()) {
-        AfxMessageBox(Text(kTextNoInstrumentFound), MB_OK);
+        // Told once the window is made: the logon that makes it asks its own
+        // questions first.
+        PostMessage(kMsgNoInstrument, 0, 0);
         return;
     }
     (void)added;
     AddCtrlListItem(kInstrument, "ALL", last + 1);
     SetCtrlListWrap(kInstrument, TRUE);
     if (CGEdit* e = dynamic_cast<CGEdit*>(GetCtrl(kInstrument))) e->SelectListItem("ALL", 0, FALSE);
+}
+
+LRESULT CPrevTradesVListWnd::OnNoInstrument(WPARAM, LPARAM) {
+    AfxMessageBox(Text(kTextNoInstrumentFound), MB_OK);
+    return 0;
 }
 
 void CPrevTradesVListWnd::InitFrameDefaults() {

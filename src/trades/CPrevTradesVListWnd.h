@@ -31,6 +31,8 @@ public:
     enum : int { kInstrument = 0, kSymbol = 1, kExpiry = 2, kStrike = 3, kOptionType = 4, kProCli = 5, kAccount = 6,
                  kTradeType = 7, kControlCount = 8 };
     static constexpr int kColumnCount = 14;
+    // Posted to itself: the "No Instrument Found" box after the window is made.
+    static constexpr UINT kMsgNoInstrument = WM_USER + 0x640;
 
     CPrevTradesVListWnd();
     ~CPrevTradesVListWnd() override;
@@ -60,6 +62,7 @@ public:
     afx_msg LRESULT OnDownloadComplete(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenTradeWindow(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNoInstrument(WPARAM wParam, LPARAM lParam);
     void OnListKeyDown(UINT key);
     void OnItemChanged();
 
