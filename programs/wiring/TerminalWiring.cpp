@@ -41,6 +41,7 @@
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/SpreadViewsWiring.h"
+#include "trades/TradeLogWiring.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
@@ -192,6 +193,7 @@ void InstallTerminalWiring() {
     InstallOrderBook();
     InstallTrades();
     InstallOrderLog();
+    InstallTradeLog();
     RegisterDepthViews();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();

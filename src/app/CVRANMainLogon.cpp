@@ -495,6 +495,14 @@ LRESULT CVRANMain::OnCloseThreadDB(WPARAM marketParam, LPARAM) {
 }
 
 BOOL CVRANMain::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+    // The keypad "/" and "*" of the accelerator table are the active view's own
+    // commands, handled in its OnCommand.
+    if (code == CN_COMMAND && !handlerInfo && (id == ID_ORDER_TOGGLE_MARKET_PRICE || id == ID_ORDER_RESET_ROW))
+        if (CMDIChildWnd* active = MDIGetActive(); active && active->m_hWnd)
+            if (CWnd* view = reinterpret_cast<CWnd*>(active->GetActiveView()); view && view->m_hWnd) {
+                view->SendMessage(WM_COMMAND, id, 0);
+                return TRUE;
+            }
     if (code == CN_UPDATE_COMMAND_UI && extra)
         if (CAppSession* s = GetAppSession()) {
             const COMMAND_STATE state = GetCommandState(id, *s, GetAppCommandEnv());

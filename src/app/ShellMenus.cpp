@@ -17,6 +17,10 @@ std::vector<ACCEL> BuildKeys() {
         for (const COMMAND_KEY& k : c.keys)
             if (k.key != 0)
                 keys.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FNOINVERT | k.mods), k.key, static_cast<WORD>(c.id)});
+    // The entry windows' keypad "/" (a field's default text) and "*" (the
+    // row's or market price's toggle): no menu command, they go to the active view.
+    keys.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FNOINVERT), VK_DIVIDE, static_cast<WORD>(ID_ORDER_TOGGLE_MARKET_PRICE)});
+    keys.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FNOINVERT), VK_MULTIPLY, static_cast<WORD>(ID_ORDER_RESET_ROW)});
     return keys;
 }
 

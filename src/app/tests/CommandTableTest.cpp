@@ -473,7 +473,11 @@ TEST(CommandTable, EveryCommandAsTheShellAnswersIt) {
     }
     // Every menu item and every key belongs to a row.
     for (const auto& [id, item] : menu) EXPECT_TRUE(seen.count(id)) << id;
-    for (const ACCEL& key : shell::GetLoggedOnKeys()) EXPECT_TRUE(seen.count(key.cmd)) << key.cmd;
+    // The keypad "/" and "*" are the active view's own commands, in no row.
+    for (const ACCEL& key : shell::GetLoggedOnKeys()) {
+        if (key.cmd == ID_ORDER_TOGGLE_MARKET_PRICE || key.cmd == ID_ORDER_RESET_ROW) continue;
+        EXPECT_TRUE(seen.count(key.cmd)) << key.cmd;
+    }
 }
 
 TEST(CommandTable, MenuPopupsAndToolbarInOrder) {

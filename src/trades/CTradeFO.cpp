@@ -1,0 +1,296 @@
+// The trade object's look-up (user database, auction trades, then the host),
+// the trade form filled from the stored records, the two send paths and the
+// reply hand-over.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/CMarketSession.h"
+#include "localdb/CKorvexDB.h"
+#include "orderentry/COrderEntryLink.h"
+#include "ordertrade/COTHostHelperFOImpl.h"
+#include "platform/sys/StringTable.h"
+#include "runtime/CUtility.h"
+#include "trades/CTrade.h"
+#include "trades/TextIds.h"
+#include "orderentry/TextIds.h"
+
+namespace {
+
+constexpr int16_t kCd = 1;
+constexpr int16_t kCancelledTrade = 13;
+
+template <size_t N>
+std::string Stored(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+// A text into a fixed field: at most N-1 bytes, zero-filled after.
+template <size_t N>
+void PutText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+
+std::string DateText(int32_t t) {
+    char date[32] = {};
+    char time[32] = {};
+    CUtility::ExchTimeToDateTimeText(t, date, time);
+    std::string out;
+    for (const char* p = date; *p != '\0'; ++p)
+        if (*p != ' ') out += *p;
+    return out;
+}
+
+std::string UnitsText(int32_t units, int decimals) {
+    char text[40];
+    std::snprintf(text, sizeof text, BuildFloatFormat(-1, decimals, 1).c_str(),
+                  static_cast<double>(units) / CUtility::kCdPriceScale);
+    return text;
+}
+
+}  // namespace
+
+CTrade::CTrade() = default;
+CTrade::~CTrade() = default;
+
+int CTrade::GetErrorText(std::string& text, int32_t& field) {
+    if (m_ErrorId == -1) {
+        field = -1;
+        text.clear();
+        return -1;
+    }
+    field = m_ErrorField;
+    text = platform::StringText(static_cast<unsigned>(m_ErrorId));
+    return m_ErrorId;
+}
+
+CMarketSession* CTrade::CdSession() const {
+    COrderEntryLink* l = Link();
+    return l ? &l->Session(kCd) : nullptr;
+}
+
+CKorvexDB* CTrade::Db() const {
+    COrderEntryLink* l = Link();
+    return l ? l->Db() : nullptr;
+}
+
+std::string CTrade::MemberId() const {
+    const CMarketSession* s = CdSession();
+    return s ? Trimmed(Stored(s->m_MemberId)) : std::string();
+}
+
+CTradeFO::CTradeFO(COrderEntryLink* link) : m_pLink(link) {}
+
+COrderEntryLink* CTradeFO::Link() const { return m_pLink ? m_pLink : GetOrderEntryLink(); }
+
+int CTradeFO::InstrumentType(const char* instrument) const {
+    CKorvexDB* db = Db();
+    if (!db) return 0;
+    char key[8] = {};
+    std::memcpy(key, instrument, strnlen(instrument, 6));
+    ldb_instrument_info info{};
+    return db->GetInstrumentInfo(key, &info) == 0 ? info.instrument_id : 0;
+}
+
+void CTradeFO::FillTradeSide(const ldb_order_info& r, TRADE_INFO& t) {
+    if (r.buy_sell == 1) {
+        t.buy_open_close = r.open_close;
+        t.buy_cover_uncover = r.cover_uncover;
+        PutText(t.buy_account, Stored(r.account_number));
+        PutText(t.buy_participant, Stored(r.participant_code));
+        PutText(t.buy_pan, Stored(r.confirmation_text_292));
+    } else if (r.buy_sell == 2) {
+        t.sell_open_close = r.open_close;
+        t.sell_cover_uncover = r.cover_uncover;
+        PutText(t.sell_account, Stored(r.account_number));
+        PutText(t.sell_participant, Stored(r.participant_code));
+        PutText(t.sell_pan, Stored(r.confirmation_text_292));
+    }
+}
+
+void CTradeFO::FillAuctionTradeSide(const ldb_auction_order_info& r, TRADE_INFO& t) {
+    if (r.buy_sell == 1) {
+        t.buy_open_close = r.open_close;
+        t.buy_cover_uncover = r.cover_uncover;
+        PutText(t.buy_account, Stored(r.account_number));
+        PutText(t.buy_participant, Stored(r.participant_code));
+    } else if (r.buy_sell == 2) {
+        t.sell_open_close = r.open_close;
+        t.sell_cover_uncover = r.cover_uncover;
+        PutText(t.sell_account, Stored(r.account_number));
+        PutText(t.sell_participant, Stored(r.participant_code));
+    }
+}
+
+void CTradeFO::FillTradeForm(const ldb_order_info& r, TRADE_INFO& t) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(r.fill_quantity));
+    PutText(t.quantity, text);
+    PutText(t.second_quantity, text);
+    t.trade_quantity = r.fill_quantity;
+    COrderEntryLink* l = Link();
+    const int decimals = l ? l->PriceDecimals(Trimmed(Stored(r.symbol))) : 4;
+    t.trade_price = r.fill_price;
+    PutText(t.price, UnitsText(r.fill_price, decimals));
+    t.trade_number = r.fill_number;
+    if (r.buy_sell == 2) {
+        PutText(t.buy_broker_id, Stored(r.counter_broker_id).substr(0, 5));
+        PutText(t.sell_broker_id, Stored(r.broker_id).substr(0, 5));
+        PutText(t.sell_account, Stored(r.account_number));
+        PutText(t.sell_participant, Stored(r.participant_code));
+        t.sell_open_close = r.open_close;
+        t.sell_cover_uncover = r.cover_uncover;
+    } else {
+        PutText(t.buy_broker_id, Stored(r.broker_id).substr(0, 5));
+        PutText(t.sell_broker_id, Stored(r.counter_broker_id).substr(0, 5));
+        PutText(t.buy_account, Stored(r.account_number));
+        PutText(t.buy_participant, Stored(r.participant_code));
+        t.buy_open_close = r.open_close;
+        t.buy_cover_uncover = r.cover_uncover;
+    }
+    PutText(t.instrument_name, Stored(r.instrument_name));
+    PutText(t.symbol, Stored(r.symbol));
+    PutText(t.expiry_date, DateText(r.expiry_date));
+    PutText(t.strike_price, r.strike_price < 0 ? std::string("-1") : UnitsText(r.strike_price, decimals));
+    PutText(t.option_type, Stored(r.option_type));
+    std::snprintf(text, sizeof text, "%d", r.market_type);
+    PutText(t.market_type, text);
+    const CMarketSession* s = CdSession();
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(s ? s->m_UserId : 0));
+    PutText(t.user_id, text);
+}
+
+// Steps 2 to 8 of the look-up over one index's records (the auction index:
+// no user-type rule). 1 loaded, 0 an error set, -1 go on to the next source.
+template <typename Rec>
+int CTradeFO::LoadFrom(int32_t number, TRADE_INFO& t, const Rec& first, const Rec* second, bool auction) {
+    if constexpr (std::is_same_v<Rec, ldb_order_info>) {
+        FillTradeSide(first, t);
+        if (second) FillTradeSide(*second, t);
+    } else {
+        FillAuctionTradeSide(first, t);
+        if (second) FillAuctionTradeSide(*second, t);
+    }
+    int16_t side = second ? 3 : first.buy_sell;
+    const CMarketSession* s = CdSession();
+    if (s && s->m_UserCategory == 4) {
+        // The whole ids: an empty broker id, or one that is only the start of
+        // the member id, is another member's trade.
+        const std::string member = MemberId();
+        auto own = [&member](const Rec& r) { return Trimmed(Stored(r.broker_id).substr(0, 5)) == member; };
+        const int owns = (own(first) ? 1 : 0) + (second && own(*second) ? 1 : 0);
+        const int others = (second ? 2 : 1) - owns;
+        side = second && owns == 2 ? 3 : first.buy_sell;
+        if (owns == 0 && others > 0) {
+            SetError(t.operation == 1 ? kTextModifyOfOwnMemberRefused : kTextCancelOfOwnMemberRefused, 94);
+            return 0;
+        }
+    }
+    t.side = side;
+    const bool manager = s && (s->m_UserType == 4 || s->m_UserType == 5);
+    if ((!auction && side != 3 && manager) || first.fill_number != number) return -1;
+    if (first.status == kCancelledTrade) {
+        SetError(kTextTradeAlreadyCancelled, 93);
+        return 0;
+    }
+    if constexpr (std::is_same_v<Rec, ldb_order_info>) {
+        FillTradeForm(first, t);
+    } else {
+        // The auction record is the order record's first 296 bytes.
+        ldb_order_info full{};
+        std::memcpy(&full, &first, sizeof first);
+        FillTradeForm(full, t);
+    }
+    m_Loaded = t;
+    return 1;
+}
+
+int CTradeFO::LoadTrade(int32_t number, ORDER_INFO* record) {
+    TRADE_INFO t;
+    std::memcpy(&t, record, sizeof t);
+    t.trade_number = number;
+    if (number == 0) {
+        std::memcpy(record, &t, sizeof t);
+        SetError(kTextInvalidTradeNumberGenerated, 95);
+        return 0;
+    }
+    t.buy_open_close = t.sell_open_close = 'O';
+    t.buy_cover_uncover = t.sell_cover_uncover = 'U';
+    CKorvexDB* db = Db();
+    ldb_order_info first{}, second{};
+    int16_t count = 0;
+    if (db && db->ReadTrdIdxFillNo(kCd, number, &first, &second, &count) == 0) {
+        const int r = LoadFrom(number, t, first, count == 1 ? &second : nullptr, false);
+        std::memcpy(record, &t, sizeof t);
+        if (r >= 0) return r;
+    } else {
+        std::memcpy(record, &t, sizeof t);
+    }
+    if (LoadAuctionTrade(number, record) == 1) return 1;
+    const CMarketSession* s = CdSession();
+    if (s && s->m_UserType != 0) {
+        COrderEntryLink* l = Link();
+        COTHostHelperFOImpl* helper = l ? l->Helper() : nullptr;
+        const bool posted = helper && helper->SendRequest1700(number) == 0;
+        SetError(posted ? kTextRetrieving : kTextOrderCommsFailed, posted ? 71 : 92);
+        return 0;
+    }
+    SetError(kTextTradeNumberNotFound, 91);
+    return 0;
+}
+
+int CTradeFO::LoadAuctionTrade(int32_t number, ORDER_INFO* record) {
+    TRADE_INFO t;
+    std::memcpy(&t, record, sizeof t);
+    t.trade_number = number;
+    if (number == 0) return 0;
+    t.buy_open_close = t.sell_open_close = 'O';
+    t.buy_cover_uncover = t.sell_cover_uncover = 'U';
+    CKorvexDB* db = Db();
+    ldb_auction_order_info first{}, second{};
+    int16_t count = 0;
+    if (!db || db->ReadTrdIdxFillNoAuction(kCd, number, &first, &second, &count) != 0) return 0;
+    // Whatever stops the auction look-up leaves the texts to the host step.
+    const int32_t keptId = m_ErrorId, keptField = m_ErrorField;
+    const int r = LoadFrom(number, t, first, count == 1 ? &second : nullptr, true);
+    if (r != 1) {
+        SetError(keptId, keptField);
+        return 0;
+    }
+    std::memcpy(record, &t, sizeof t);
+    return 1;
+}
+
+int CTradeFO::Send(bool firstPath) {
+    if (m_ErrorId != -1) return 0;
+    COrderEntryLink* l = Link();
+    COTHostHelperFOImpl* helper = l ? l->Helper() : nullptr;
+    if (!helper) return 0;
+    if (m_Working.operation == 2)
+        return firstPath ? helper->SendTradeCancellation(m_Working) : helper->SendTradeCancellationNoExpiry(m_Working);
+    if (m_Working.operation == 1)
+        return firstPath ? helper->SendTradeModification(m_Working, m_Loaded)
+                         : helper->SendTradeModificationNoExpiry(m_Working, m_Loaded);
+    return 0;
+}
+
+int CTradeFO::SendTradeRequest() { return Send(true); }
+int CTradeFO::SendTradeRequestAlt() { return Send(false); }
+
+int CTradeFO::ProcessReply(HostMessage message, ORDER_INFO* record, uint8_t*, int32_t* code, std::string& text) {
+    text.clear();
+    COrderEntryLink* l = Link();
+    COTHostHelperFOImpl* helper = l ? l->Helper() : nullptr;
+    if (!helper) return 0;
+    int replyCode = 0;
+    const int result = helper->ProcessReply(message, record, nullptr, &replyCode, text);
+    if (code) *code = replyCode;
+    if (replyCode == 1701) std::memcpy(&m_Loaded, record, sizeof m_Loaded);
+    return result;
+}
