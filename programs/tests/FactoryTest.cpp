@@ -138,7 +138,7 @@ TEST_F(Factory, PlaceholderViewsSayWhatTheirWindowWillShow) {
         const char* png;
     };
     const Case cases[] = {
-        {12, &CAppFactory::CreateMBO, "Market by order: not available in this version", "placeholder_view.png"},
+        {77, &CAppFactory::CreateOptionChain, "Option chain: not available in this version", "placeholder_view.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
