@@ -5,6 +5,9 @@
 // closed-form option pricing in place of the analytics.
 #pragma once
 
+#include "platform/registry/Registry.h"
+#include "test-support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +165,9 @@ class PortfolioBench : public ldbtest::LdbTest {
   }
   void SetUp() override {
     ldbtest::LdbTest::SetUp();
+    // A registry of its own: tests running side by side keep their column widths apart.
+    savedRegistry = platform::RegistryFolder();
+    platform::SetRegistryFolder(registry.path);
     OpenCommon();
     OpenUser(1);
     platform::MessageBoxService::Instance().Clear();
@@ -189,8 +195,11 @@ class PortfolioBench : public ldbtest::LdbTest {
     positions::SetReportClock(nullptr);
     session.m_pDatabase = nullptr;
     platform::MessageBoxService::Instance().Clear();
+    platform::SetRegistryFolder(savedRegistry);
     ldbtest::LdbTest::TearDown();
   }
+  testsupport::TempFolder registry{"pmreg"};
+  std::string savedRegistry;
 
   void SeedContracts() {
     for (const auto& [name, code] : std::vector<std::pair<const char*, int16_t>>{{"FUTCUR", 250}, {"OPTCUR", 1050}}) {
