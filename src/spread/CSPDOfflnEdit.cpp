@@ -323,6 +323,9 @@ void CSPDOfflnEdit::InitControls() {
     ::SendMessage(Ctl(kPartId), EM_LIMITTEXT, 12, 0);
     OnSelchangeProCli();
     SetChecked(kCol, false);
+    // The hidden all-or-none box carries a shown record's flag only: a new
+    // order after an all-or-none record would be refused for it unseen.
+    SetChecked(kAon, false);
 }
 
 // ---- The sheet's calls ------------------------------------------------------------------------------------
