@@ -67,6 +67,13 @@ public:
     int chain = 0;
 };
 
+// Four price decimals for TSTINR, seven for any other symbol.
+class DecimalsLink : public TestLink {
+public:
+    using TestLink::TestLink;
+    int PriceDecimals(const std::string& symbol) override { return symbol == "TSTINR" ? 4 : 7; }
+};
+
 class SpreadOfflinePage : public OrderEntryTest {
 protected:
     static void SetUpTestSuite() {
@@ -101,7 +108,8 @@ protected:
         g_ProPan = "ABCDE1234F";
         g_ClientAcWarning[1] = 0;
         g_ClientDetail[1] = CLIENT_DETAIL{};
-        page = std::make_unique<CSPDOfflnEdit>(link.get());
+        pageLink = std::make_unique<DecimalsLink>(session, &db_, &helper);
+        page = std::make_unique<CSPDOfflnEdit>(pageLink.get());
         sheet = std::make_unique<FakeOfflineSheet>();
         sheet->AddPage(page.get());
         ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0));
@@ -166,6 +174,7 @@ public:
     }
 
     Services services;
+    std::unique_ptr<DecimalsLink> pageLink;
     std::unique_ptr<CSPDOfflnEdit> page;
     std::unique_ptr<FakeOfflineSheet> sheet;
 };
@@ -363,7 +372,7 @@ TEST_F(SpreadOfflinePage, TheCombinationsRangeAppliesToDayOrdersOnlyAndTheTrader
     limits.bsp_on = 1;
     testsupport::TempFolder folder("spreadoffline");
     platform::SetDriveMap({{'D', folder.path}});
-    link->userFolder = "D:";
+    pageLink->userFolder = "D:";
     {
         std::ofstream out(folder.path + "/Pricediff1234.dat", std::ios::binary);
         out.write(reinterpret_cast<const char*>(&limits), sizeof limits);
@@ -486,6 +495,24 @@ TEST_F(SpreadOfflinePage, TheAccountAndPartIdKeepOnlyLettersAndDigitsWithTheCare
     EXPECT_EQ(Text(P::kAccount), "ACC1");
     const LRESULT sel = ::SendMessage(account, CB_GETEDITSEL, 0, 0);
     EXPECT_EQ(LOWORD(sel), 4);
+}
+
+TEST_F(SpreadOfflinePage, ThePriceDifferenceTakesTheDecimalsOfTheSecondLegOnFocus) {
+    auto type = [this](const char* keys) {
+        HWND price = Item(P::kPriceDiff);
+        ::SetFocus(Item(P::kExit));
+        Set(P::kPriceDiff, "");
+        ::SetFocus(price);
+        PumpPending();
+        for (const char* c = keys; *c; ++c) platform::display::InjectKeyPress(*c == '.' ? VK_OEM_PERIOD : UINT(*c));
+        PumpPending();
+        return Text(P::kPriceDiff);
+    };
+    Set(P::kSymbol2, "OTHER");
+    EXPECT_EQ(type("1.123456789"), "1.1234567");
+    EXPECT_EQ(type("1234"), "123");
+    Set(P::kSymbol2, "TSTINR ");
+    EXPECT_EQ(type("1.123456789"), "1.1234");
 }
 
 TEST_F(SpreadOfflinePage, ARequestFillsTheContractAndOnlyANewOrderTakesItsOrderFields) {
