@@ -474,6 +474,7 @@ TEST_F(OrderLogEndToEnd, ASpreadEntryAndAStopLossTriggerShowInTheCells) {
     EXPECT_TRUE(PumpUntil([&] { return RowOf(stop).size() > 8 && RowOf(stop)[8] == "3"; }, 15000));
     EXPECT_EQ(RowOf(stop)[9], "83.6000");
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+    // The message area's formatting of the last confirmations ends before the sign-off.
     PumpUntil([] { return false; }, 1000);
 }
 
