@@ -4,6 +4,9 @@
 // orders; the host's confirmations then change and hide rows as they come;
 // the popup's cancellation opens the order window on the selected order,
 // Down in the log hands it the next, and the cancellation reaches the host.
+// A spread order sent from the multi-leg window shows as its spread row; a
+// stop-loss order shows its trigger price until a trade reaches it, then the
+// price it trades at from then on.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,19 +16,25 @@
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
+#include "app/COTInitiator.h"
 #include "common/OrderRecords.h"
 #include "common/WindowKinds.h"
 #include "orderbook/COutstandingVListWnd.h"
+#include "orderentry/COrderEntryDefault.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/COrderWindow.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/display/Display.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
+#include "spread/CMultiLegOrderWindow.h"
+#include "test-support/ModalScript.h"
 #include "test-support/OutputPath.h"
+#include "ui/CGEdit.h"
 
 namespace {
 
@@ -36,6 +45,8 @@ void SetText(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
     std::memcpy(to, text.data(), std::min(text.size(), N - 1));
 }
+
+constexpr UINT kCommandOrderEntryDefaults = 32809;
 
 std::string Number(double n) {
     char text[32];
@@ -54,6 +65,12 @@ protected:
         char text[32] = {};
         CUtility::ExchTimeToDateTimeText(std::atoi(contract->fields[6].c_str()), text, nullptr);
         expiry = text;
+        for (const hostmaster::ContractLine& l : lines)
+            if (&l != contract && l.fields.size() > 6 && l.text.find("|FUTCUR|USDINR|") != std::string::npos) {
+                CUtility::ExchTimeToDateTimeText(std::atoi(l.fields[6].c_str()), text, nullptr);
+                nextExpiry = text;
+                break;
+            }
         logon->OnControlEnter(CLogon::kUpload, 0);
         ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
     }
@@ -120,8 +137,28 @@ protected:
         });
         return out;
     }
-    // Rests one order of the dealer's at the host through the order object.
-    void Rest(int side, const char* quantity, const std::string& price) {
+    // The row of an order number, empty when none shows.
+    std::vector<std::string> RowOf(const std::string& number) {
+        for (const auto& r : Rows())
+            if (OrderNo(r) == number) return r;
+        return {};
+    }
+    // The one open order of the host that was not open before.
+    std::string NewOrder(const std::map<std::string, std::map<std::string, std::string>>& before) {
+        std::string found;
+        PumpUntil(
+            [&] {
+                for (const auto& [number, fields] : OpenOrders())
+                    if (!before.count(number)) found = number;
+                return !found.empty();
+            },
+            15000);
+        return found;
+    }
+    // Rests one order of the dealer's at the host through the order object;
+    // a stop-loss order (book 3) with its trigger price.
+    void Rest(int side, const char* quantity, const std::string& price, int16_t book = 1,
+              const std::string& trigger = "") {
         ORDER_INFO o{};
         o.operation = 5;
         SetText(o.instrument_name, "FUTCUR");
@@ -138,7 +175,8 @@ protected:
         SetText(o.participant, "DEM01");
         o.price_kind = 'L';
         o.side = static_cast<int16_t>(side);
-        o.book_type = 1;
+        o.book_type = book;
+        if (!trigger.empty()) SetText(o.trigger_price, trigger);
         o.pro_client = 2;
         o.validity = 1;
         o.open_close = 'O';
@@ -159,8 +197,78 @@ protected:
         testsupport::PumpPending();
     }
 
+    // The PRO PAN the multi-leg window sends, saved in the order-entry defaults.
+    void SaveProPan() {
+        testsupport::ModalScript script;
+        script.Add([&] {
+            HWND dialog = ::FindWindow(nullptr, "Order Entry Default");
+            if (!dialog) return false;
+            ::SetWindowText(::GetDlgItem(dialog, COrderEntryDefault::kProPan), "ABCDE1234F");
+            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(COrderEntryDefault::kSave, BN_CLICKED), 0);
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        script.Start();
+        AfxGetApp()->OnCmdMsg(kCommandOrderEntryDefaults, CN_COMMAND, nullptr, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 15000)) << BoxTexts();
+    }
+    void TypeInto(CMultiLegOrderWindow* window, int control, const std::string& text) {
+        window->GetCtrl(control)->SetFocus();
+        if (auto* e = dynamic_cast<CGEdit*>(window->GetCtrl(control))) e->SetSel(0, -1);
+        for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+        testsupport::PumpPending();
+    }
+    // A buy spread of the near and next futures, one lot at a price
+    // difference of 0.0250, typed into the multi-leg window and sent with
+    // the confirm key; the order type the window showed.
+    std::string SendSpread() {
+        OT_INIT_INFO r{};
+        r.side = 1;
+        r.requestKind = 7;
+        r.source = 7;
+        r.market = 1;
+        std::strcpy(r.bookType, "RL");
+        std::strcpy(r.instrument, "FUTCUR");
+        std::strcpy(r.symbol, "USDINR");
+        std::strncpy(r.expiry, expiry.c_str(), sizeof r.expiry - 1);
+        std::strcpy(r.quantity, "ORD QTY");
+        std::strcpy(r.price, "000.0000000");
+        r.proClient = 1;
+        r.multiLegSide = 4;
+        std::strcpy(r.instrument2, "FUTCUR");
+        std::strcpy(r.symbol2, "USDINR");
+        std::strncpy(r.expiry2, nextExpiry.c_str(), sizeof r.expiry2 - 1);
+        COTInitiator::GetInstance()->OpenOTWindow(&r);
+        CMultiLegOrderWindow* window = nullptr;
+        if (!PumpUntil(
+                [&] {
+                    window = FindView<CMultiLegOrderWindow>(t.Session(), kKindMultiLegOrderWindow);
+                    return window && ::IsWindowVisible(::GetParent(window->GetSafeHwnd()));
+                },
+                15000))
+            return "no window";
+        testsupport::PumpPending();
+        const std::string type = window->ControlText(ML_ORDER_TYPE);
+        TypeInto(window, FLD_QUANTITY, "1");
+        TypeInto(window, FLD_PRICE_INT, "0.0250");
+        window->GetCtrl(FLD_QUANTITY)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN, 1);
+        testsupport::PumpPending();
+        if (window->GetEntryState() == COrderWindow::kWaitingConfirm) {
+            window->SetFocus();
+            platform::display::InjectKeyPress(VK_CONTROL, 1);
+            testsupport::PumpPending();
+        }
+        if (!PumpUntil([&] { return window->GetEntryState() == COrderWindow::kComplete; }, 15000))
+            return "not sent: " + window->LabelText(0) + " | " + window->LabelText(1) + " | " + window->LabelText(2);
+        window->SetFocus();
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        testsupport::PumpPending();
+        return type;
+    }
+
     int32_t token = 0;
-    std::string expiry;
+    std::string expiry, nextExpiry;
     COutstandingVListWnd* log = nullptr;
 };
 
@@ -311,6 +419,63 @@ TEST_F(OrderLogEndToEnd, ThePopupsCancellationOpensTheOrderWindowAndDownFeedsItT
     // The host's cancellation takes the row away.
     EXPECT_TRUE(RowsAre({open[0], open[2]}));
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// "JAN27" of "27JAN2027": the month and year a spread row's expiry shows for each leg.
+std::string MonthYear(const std::string& date) { return date.substr(2, 3) + date.substr(7, 2); }
+
+TEST_F(OrderLogEndToEnd, ASpreadEntryAndAStopLossTriggerShowInTheCells) {
+    ASSERT_NO_FATAL_FAILURE(Upload());
+    ASSERT_FALSE(nextExpiry.empty());
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    ASSERT_NO_FATAL_FAILURE(SaveProPan());
+    ASSERT_TRUE(Rows().empty());
+
+    // The spread's confirmation (2124) adds its row: both legs' symbols and
+    // expiries, the price difference as sent, the member's own account of a
+    // PRO order.
+    const std::string type = SendSpread();
+    ASSERT_TRUE(type == "BSP" || type == "SSP") << type << "; boxes " << BoxTexts() << "\n" << sim.Log();
+    const std::string spread = NewOrder({});
+    ASSERT_FALSE(spread.empty()) << sim.Log();
+    std::vector<std::string> row;
+    ASSERT_TRUE(PumpUntil([&] { return !(row = RowOf(spread)).empty(); }, 15000)) << BoxTexts();
+    const std::vector<std::string> wantSpread = {
+        "FUTCUR", "USDINR", "USDINR", MonthYear(expiry) + MonthYear(nextExpiry), "", "", row[6], type, "1", "0.0250",
+        "PRO", "DEM01"};
+    EXPECT_EQ(row, wantSpread);
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{spread}));
+
+    // A buy stop-loss at 83.5000, limit 83.6000: its row shows the trigger.
+    const auto beforeStop = OpenOrders();
+    ASSERT_NO_FATAL_FAILURE(Rest(1, "5", "83.6000", 3, "83.5000"));
+    const std::string stop = NewOrder(beforeStop);
+    ASSERT_FALSE(stop.empty()) << BoxTexts() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return !(row = RowOf(stop)).empty(); }, 15000)) << BoxTexts();
+    EXPECT_EQ(row[9], "83.5000");
+    EXPECT_EQ(row[7], "B");
+    EXPECT_EQ(row[8], "5");
+    EXPECT_TRUE(RowsAre({stop, spread}));
+
+    // Another member's orders trade at the trigger: the host's trigger notice
+    // (2212) gives the row the limit price, the order stays in the log.
+    ASSERT_NO_FATAL_FAILURE(Sim("quote " + std::to_string(token) + " sell 10 83.5"));
+    ASSERT_NO_FATAL_FAILURE(Sim("quote " + std::to_string(token) + " buy 10 83.5"));
+    EXPECT_TRUE(PumpUntil([&] { return RowOf(stop).size() > 9 && RowOf(stop)[9] == "83.6000"; }, 15000))
+        << (RowOf(stop).empty() ? "no row" : RowOf(stop)[9]) << "\nlast " << OpenOrders()[stop]["last"];
+    EXPECT_EQ(OpenOrders()[stop]["last"], "2212");
+    row = RowOf(stop);
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row[8], "5");
+    EXPECT_TRUE(RowsAre({stop, spread}));
+
+    // Now a regular lot order: a sell at its price fills two of the five.
+    ASSERT_NO_FATAL_FAILURE(Sim("quote " + std::to_string(token) + " sell 2 83.6"));
+    EXPECT_TRUE(PumpUntil([&] { return RowOf(stop).size() > 8 && RowOf(stop)[8] == "3"; }, 15000));
+    EXPECT_EQ(RowOf(stop)[9], "83.6000");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+    // The message area's formatting of the last confirmations ends before the sign-off.
+    PumpUntil([] { return false; }, 1000);
 }
 
 }  // namespace
