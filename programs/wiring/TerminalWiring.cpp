@@ -39,6 +39,7 @@
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
+#include "spread/CSpdOutOrdDetails.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
@@ -172,6 +173,7 @@ void InstallTerminalWiring() {
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
+    InstallSpreadOutstanding();
     // The order and trade host helper on the session's database object (the
     // application made it; each market's user database opens in it at
     // logon): it stores the host's confirmations and trades, and loads the
