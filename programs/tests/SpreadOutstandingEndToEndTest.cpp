@@ -79,7 +79,8 @@ protected:
             l.expiry = std::atoi(futures[static_cast<size_t>(leg)]->fields[6].c_str());
             l.strike = -1;
             SetText(l.option_type, "XX");
-            l.side = leg == 0 ? 1 : 2;
+            // A buy spread buys leg 2 and sells leg 1; a sell spread the other way.
+            l.side = (leg == 1) == (kind == 0) ? 1 : 2;
             l.quantity = 1;
         }
         SetText(e.legs[0].price, difference);
