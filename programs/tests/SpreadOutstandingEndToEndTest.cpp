@@ -18,6 +18,8 @@
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderFO.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "test-support/OutputPath.h"
@@ -167,6 +169,12 @@ TEST_F(SpreadOutstandingEndToEnd, ListCancelOneAskTheHostAndCancelTheRest) {
     EXPECT_EQ(Rows(*w, 1) + Rows(*w, 2), 6) << w->LabelText(CSpdOutOrdDetails::kLabelStatus);
     EXPECT_EQ(w->LabelText(CSpdOutOrdDetails::kLabelTotalBuy), std::to_string(Rows(*w, 1)));
     EXPECT_EQ(RequestsOf(TC_SPD_OUT_ORD_INQ), 0) << "the dealer's own orders are read locally";
+    EXPECT_FALSE(w->LabelText(CSpdOutOrdDetails::kLabelAsOf).empty());
+    w->GetFrame()->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(w->GetFrame()->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("spread_outstanding.png")));
 
     // Delete cancels the selected order; its confirmation marks the row.
     w->Grid(1)->SelectRow(0);

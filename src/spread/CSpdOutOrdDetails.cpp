@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CSpdOutOrdDetails, CMDIChildView)
     ON_WM_CTLCOLOR()
     ON_WM_RBUTTONDOWN()
     ON_WM_TIMER()
+    ON_WM_SIZE()
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_VIEW_REQUEST, OnViewRequest)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
@@ -187,6 +188,33 @@ void CSpdOutOrdDetails::CreateGrids() {
         g->SetRowHeight(0, kLabelHeight);
         (side == 1 ? m_pBuyGrid : m_pSellGrid) = std::move(g);
     }
+}
+
+// The grids share the client's width whatever size the frame was made with,
+// so that the sell side is never cut off; the as-of texts follow the sell side.
+void CSpdOutOrdDetails::OnSize(UINT type, int cx, int cy) {
+    CMDIChildView::OnSize(type, cx, cy);
+    if (cx <= 0 || !m_pBuyGrid || !m_pSellGrid || !m_pBuyGrid->m_hWnd) return;
+    const int half = cx / 2;
+    m_pBuyGrid->MoveWindow(1, 33, half - 1, 98);
+    m_pSellGrid->MoveWindow(half, 33, cx - 1 - half, 98);
+    // The sell side's labels move with the sell grid.
+    const float x = inquiry::ScreenFactorX();
+    const int shift = half - static_cast<int>(393 * x);
+    struct Placed {
+        int n, left, right, top;
+    };
+    static constexpr Placed kSellSide[] = {{12, 392, 424, 2}, {6, 412, 482, 2},  {7, 483, 553, 2},
+                                           {8, 554, 624, 2},  {9, 625, 695, 2},  {10, 696, 712, 2},
+                                           {kLabelTotalSellTitle, 542, 602, 136}, {kLabelTotalSell, 603, 723, 136}};
+    for (const Placed& p : kSellSide)
+        if (CGStatic* l = GetLabel(p.n)) {
+            const int left = static_cast<int>(p.left * x) + shift, right = static_cast<int>(p.right * x) + shift;
+            l->MoveWindow(left, p.top, right - left, kLabelHeight);
+        }
+    const int caption = static_cast<int>(100 * x);
+    if (CGStatic* l = GetLabel(kLabelAsOfCaption)) l->MoveWindow(half + 90, 18, caption, kLabelHeight);
+    if (CGStatic* l = GetLabel(kLabelAsOf)) l->MoveWindow(half + 90 + caption, 18, cx - (half + 90 + caption), kLabelHeight);
 }
 
 // ---- Texts of labels and inputs -------------------------------------------------------------------------

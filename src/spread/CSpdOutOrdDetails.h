@@ -110,6 +110,7 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT type);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);

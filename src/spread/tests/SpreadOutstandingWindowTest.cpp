@@ -79,7 +79,7 @@ TEST_F(SpreadOutstandingTest, OwnUserReadsTheLocalDatabaseWithBuyDifferencesNega
     EXPECT_EQ(Cell(2, 0, W::kColSellFlags), "SCV");
     EXPECT_EQ(window->Grid(1)->GetSelectedRow(), 0);
     EXPECT_TRUE(Sent(TC_SPD_OUT_ORD_INQ).empty());
-    Save("spread_outstanding.png");
+    Save("spread_outstanding_rows.png");
 }
 
 TEST_F(SpreadOutstandingTest, AccountFiltersOfTheLocalRead) {
