@@ -42,6 +42,7 @@
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/SpreadViewsWiring.h"
 #include "trades/TradeLogWiring.h"
+#include "spread/CSpdOutOrdDetails.h"
 #include "ordertrade/CKillSwitch.h"
 #include "ordertrade/OTWiring.h"
 #include "platform/controls/Controls.h"
@@ -177,6 +178,7 @@ void InstallTerminalWiring() {
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
     InstallSpreadViews();
+    InstallSpreadOutstanding();
     // The order and trade host helper on the session's database object (the
     // application made it; each market's user database opens in it at
     // logon): it stores the host's confirmations and trades, and loads the
