@@ -101,6 +101,14 @@ CSpdOutOrdDetails::~CSpdOutOrdDetails() = default;
 
 int CSpdOutOrdDetails::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildView::OnCreate(cs) == -1) return -1;
+    // The frame takes its default place, lower by the standard view's band when
+    // the user left the standard view (or asked for the layout to be reset).
+    ui::CUiServices& u = ui::Services();
+    const float v = inquiry::ScreenFactorY();
+    int top = static_cast<int>(95 * v);
+    const int standard = u.GetStandardView();
+    if (standard == 0 && (standard != u.GetPreviousView() || u.GetResetView() == 1)) top += static_cast<int>(191 * v);
+    if (CMDIChild* f = GetFrame()) f->MoveWindow(0, top, ::GetSystemMetrics(SM_CXSCREEN), 175, TRUE);
     CreateLabels();
     CreateInputs();
     CreateGrids();
@@ -266,6 +274,8 @@ LRESULT CSpdOutOrdDetails::OnViewRequest(WPARAM wParam, LPARAM lParam) {
 }
 
 std::string CSpdOutOrdDetails::GetAsOfText() const {
+    // Before the host clock's first tick its text is empty: tick it now.
+    if (GetSysTime().GetCaptionText().empty()) GetSysTime().OnTimerTick();
     std::string text = GetSysTime().GetCaptionText();
     const size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first);
