@@ -406,15 +406,19 @@ std::vector<MessageSpec> Build() {
             if (a.token == want) return &a;
         return c.master->assets.empty() ? nullptr : &c.master->assets.front();
     };
-    auto feedSpec = [&](uint16_t code, size_t length, unsigned via, std::function<Bytes(const EmitContext&)> build) {
-        MessageSpec m = Spec(code, length, via, {});
+    auto feedSpec = [&](uint16_t code, size_t length, unsigned via, std::function<Bytes(const EmitContext&)> build,
+                        Fields fields = {}) {
+        MessageSpec m = Spec(code, length, via, std::move(fields));
         m.base = [code, length, build](const EmitContext& c) {
             return c.feed ? build(c) : NewMessage(code, length, c.now);
         };
         v.push_back(m);
     };
     feedSpec(7208, 256, U, [=](const EmitContext& c) { return c.feed->BuildMarketPicture(tokensOf(c), c.now); });
-    feedSpec(7200, 410, U, [=](const EmitContext& c) { return c.feed->BuildMarketByOrder(tokensOf(c).front(), c.now); });
+    // 7200 of another book, such as an auction's (book 7 and its number at 74), names it.
+    feedSpec(
+        7200, 410, U, [=](const EmitContext& c) { return c.feed->BuildMarketByOrder(tokensOf(c).front(), c.now); },
+        {F("book_type", 44, T::I16, "1"), F("auction", 74, T::I16, "0")});
     for (uint16_t code : {kTcStdCumQtyBroadcast, kTcStdCumValueBroadcast})
         feedSpec(code, 298, U, [=](const EmitContext& c) {
             return c.feed->BuildStandardAggregates(code, tokensOf(c).front(), c.now);

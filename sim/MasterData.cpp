@@ -208,7 +208,7 @@ bool MasterData::LoadFolder(const std::string& folder, uint32_t baseTime, std::s
             k.instrument = Cut(c[2], 6);
             k.symbol = Cut(c[3], 10);
             k.series = Cut(c[4], 2);
-            k.expiry = uint32_t(Num(c[6]));
+            k.expiry = Num(c[6]) < 0 ? 0u : uint32_t(Num(c[6]));
             k.strike = int32_t(Num(c[7]));
             k.optionType = Cut(c[8], 2);
             if (c.size() > 10) k.caLevel = int16_t(Num(c[10]));
@@ -303,8 +303,11 @@ bool MasterData::WriteFolder(const std::string& folder, std::string& error) cons
         col[2] = k.instrument;
         col[3] = k.symbol;
         col[4] = k.series;
-        col[5] = k.series;
-        col[6] = std::to_string(k.expiry);
+        // A line traded by series is found by its series alone, without expiry
+        // (-1 in its key), as the terminal asks for it.
+        const bool bySeries = k.instrument == kSeriesInstrument;
+        col[5] = bySeries ? "" : k.series;
+        col[6] = bySeries && k.expiry == 0 ? "-1" : std::to_string(k.expiry);
         col[7] = std::to_string(k.strike);
         col[8] = k.optionType;
         col[9] = "4";  // price decimals

@@ -459,20 +459,21 @@ TEST_F(DepthEndToEnd, TBillShowsValuePricesAndYieldsOfTheHostsQuotes) {
 // ---- Market inquiry and market by order ------------------------------------------------------------
 // A future's market inquiry through the inquiry window: the 1000 and hostsim's
 // 1001 with the carry cost; once the terminal has stored the contract's market
-// information the same inquiry asks the host nothing. The market by order
-// task the wiring registers: its 1010, hostsim's orders and totals, a further
-// order moving the rows by 7200; the book keeper idling on thread 3.
-#include <cstring>
+// information the same inquiry asks the host nothing. An option's: hostsim's
+// figures and the implied volatility that the installed pricing answers. The
+// market by order inquiry of an asset line: its 1010, hostsim's orders and
+// totals, a further order moving the rows by 7200; the book keeper idling on
+// thread 3.
+#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
-#include "common/CMBOCM.h"
-#include "common/CPrimaryInquiry.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "depth/CMBO.h"
+#include "depth/CMBOThrdHndlr.h"
 #include "depth/CMktInq.h"
+#include "platform/framework/CWinThread.h"
 #include "runtime/FeatureLinks.h"
 
 namespace {
@@ -557,67 +558,248 @@ TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
     EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
 }
 
-TEST_F(DepthEndToEnd, MarketByOrderShowsTheStoredOrdersAndFollowsTheBook) {
+// What the market inquiry asked of the pricing functions; it answers 12.34%.
+class RecordingPricing : public COptionPricing {
+public:
+    struct CALL {
+        std::string name;
+        double spot, strike, rate, years, price;
+    };
+    double ImpliedVolCall(double s, double k, double r, double t, double p) override { return Record("Call", s, k, r, t, p); }
+    double ImpliedVolPut(double s, double k, double r, double t, double p) override { return Record("Put", s, k, r, t, p); }
+    double ImpliedVolCall2(double s, double k, double rd, double, double t, double p) override {
+        return Record("Call2", s, k, rd, t, p);
+    }
+    double ImpliedVolPut2(double s, double k, double rd, double, double t, double p) override {
+        return Record("Put2", s, k, rd, t, p);
+    }
+    double ImpliedVolCall3(double, double, double, double, double) override { return 0; }
+    double ImpliedVolPut3(double, double, double, double, double) override { return 0; }
+    std::vector<CALL> calls;
+
+private:
+    double Record(const char* name, double s, double k, double r, double t, double p) {
+        calls.push_back({name, s, k, r, t, p});
+        return 0.1234;
+    }
+};
+
+TEST_F(DepthEndToEnd, MarketInquiryOfAnOptionShowsTheHostsFiguresAndTheImpliedVolatility) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
-    const std::string tok = std::to_string(token);
+    const hostmaster::ContractLine* option = hostmaster::FindContract(lines, "OPTCUR", "USDINR");
+    ASSERT_NE(option, nullptr);
+    ASSERT_EQ(option->fields[8], "CE");
+    const int32_t opt = std::atoi(option->fields[0].c_str());
+    const std::string tok = std::to_string(opt);
+    ASSERT_EQ(sim.Command("price " + tok + " 0.5000 bid=0.4900 ask=0.5100 bidqty=10 askqty=20 volume=300 hold")
+                  .substr(0, 2),
+              "ok");
+    RecordingPricing pricing;
+    const RUNTIME_FEATURES features = GetRuntimeFeatures();
+    RUNTIME_FEATURES with = features;
+    with.pricing = &pricing;
+    SetRuntimeFeatures(with);
+    struct Restore {
+        RUNTIME_FEATURES f;
+        ~Restore() { SetRuntimeFeatures(f); }
+    } restore{features};
+
+    CAppSession& s = t.Session();
+    if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+    t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_INQUIRY, 0);
+    CComInquiryWnd* inquiry = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+            return inquiry && inquiry->GetMode() == 2 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+        },
+        15000))
+        << BoxTexts();
+    testsupport::PumpPending();
+    char expiry[32] = {};
+    CUtility::ExchTimeToDateTimeText(std::atoi(option->fields[6].c_str()), expiry, nullptr);
+    char strike[32] = {};
+    std::snprintf(strike, sizeof strike, "%.4f", std::atof(option->fields[7].c_str()) / 1e7);
+    inquiry->GetCtrl(CComInquiryWnd::kInstrument)->SetWindowText("OPTCUR");
+    inquiry->GetCtrl(CComInquiryWnd::kSymbol)->SetWindowText(option->fields[3].c_str());
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetWindowText(expiry);
+    inquiry->GetCtrl(CComInquiryWnd::kStrike)->SetWindowText(strike);
+    inquiry->GetCtrl(CComInquiryWnd::kOptionType)->SetWindowText("CE");
+    inquiry->GetCtrl(CComInquiryWnd::kInt)->SetWindowText("0.00");
+    inquiry->GetCtrl(CComInquiryWnd::kDiv)->SetWindowText("0");
+    inquiry->GetCtrl(CComInquiryWnd::kExpiry)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN);
+    CMktInq* w = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            w = dynamic_cast<CMktInq*>(s.GetRegisteredWindow(kKindMktInq, 0));
+            return w && w->GetGrid() && w->GetGrid()->GetCellText(2, 11) == "0.5000" &&
+                   ::IsWindowVisible(::GetParent(w->GetSafeHwnd()));
+        },
+        20000))
+        << BoxTexts() << "\nstatus [" << inquiry->GetStatusText() << "]\n" << sim.Log();
+    EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
+    CGridCtrl& g = *w->GetGrid();
+    EXPECT_EQ(g.GetCellText(0, 1), "OPTCUR");
+    EXPECT_EQ(g.GetCellText(0, 3), "USDINR");
+    EXPECT_EQ(g.GetCellText(0, 9), strike);
+    EXPECT_EQ(g.GetCellText(0, 11), "CE");
+    EXPECT_EQ(g.GetCellText(3, 1), "300");
+    EXPECT_EQ(g.GetCellText(6, 5), "0.4900");
+    EXPECT_EQ(g.GetCellText(6, 7), "0.5100");
+    EXPECT_EQ(g.GetCellText(6, 9), "20");
+    // The implied volatility is what the pricing answered, asked once with the option's figures.
+    ASSERT_EQ(pricing.calls.size(), 1u);
+    EXPECT_EQ(pricing.calls[0].name, "Call");
+    EXPECT_DOUBLE_EQ(pricing.calls[0].price, 0.5);
+    EXPECT_DOUBLE_EQ(pricing.calls[0].strike, std::atof(strike));
+    EXPECT_GT(pricing.calls[0].years, 0.0);
+    EXPECT_EQ(g.GetCellText(5, 5), "12.34");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+    CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
+    frame->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mkt_inquiry_option_live.png")));
+}
+
+// The market by order inquiry of an asset line (an instrument traded by
+// series): the criteria typed into the inquiry window for its auction book,
+// the 1010 answered with the host's orders, then a further order by 7200.
+TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAndFollowsTheBook) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const hostmaster::ContractLine* line = hostmaster::FindContract(lines, "UNDCUR", "USDINR");
+    ASSERT_NE(line, nullptr);
+    const int32_t asset = std::atoi(line->fields[0].c_str());
+    const std::string tok = std::to_string(asset);
+    ASSERT_EQ(sim.Command("price " + tok + " 83.5500 bid=83.4000 ask=83.7000 bidqty=10 askqty=10 hold").substr(0, 2),
+              "ok");
     for (const char* order : {" buy 100 83.5000 trader=1 aon", " buy 60 83.4750 trader=77 minfill=20",
                               " sell 80 83.6000 trader=78"})
         ASSERT_EQ(sim.Command("quote " + tok + order).substr(0, 2), "ok") << order;
     CAppSession& s = t.Session();
-    // The book the broadcast store keeps from the host's 7200.
-    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
-    ldb_market_info stored{};
-    ASSERT_TRUE(PumpUntil(
-        [&] { return s.m_pDatabase->GetMBOInfo(token, 1, &stored) == 0 && stored.total_buy_quantity == 160; }, 15000))
-        << sim.Log();
-    // The task the wiring registers for the market by order inquiry, for the
-    // future's regular book: the stored book opens the window at once.
-    std::unique_ptr<CPrimaryInquiry> task = CreateInquiryTask(0);
-    ASSERT_NE(dynamic_cast<CMBOCM*>(task.get()), nullptr);
-    INQ_CRITERIA_LEG c{};
-    c.token = token;
-    std::strcpy(c.book_type, "N");
-    std::strcpy(c.instrument_name, "FUTCUR");
-    std::strcpy(c.symbol, "USDINR");
-    std::strcpy(c.book_type_name, "Regular Lot");
-    task->m_InquiryKind = 0;
-    int32_t fromLocal = -1;
-    ASSERT_EQ(task->StartFromContract(c, &fromLocal), 1) << BoxTexts();
-    EXPECT_EQ(fromLocal, 1);
-    CMBO* w = nullptr;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            w = dynamic_cast<CMBO*>(s.GetRegisteredWindow(kKindMBO, 0));
-            return w && w->GetGrid(CMBO::kBuyBook)->GetCellText(0, 4) == "83.5000";
-        },
-        20000))
-        << BoxTexts() << "\n" << sim.Log();
-    EXPECT_TRUE(DepthInquiryRequests(sim).empty());
+    // The criteria typed for the contract's auction book NUMBER, and Enter: the window that shows it.
+    auto inquire = [&](const char* number) -> CMBO* {
+        if (s.m_Switches[kSwitchDisableInquiry].load() != 0)
+            t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+        t.Frame()->SendMessage(WM_COMMAND, ID_MARKET_BY_ORDER, 0);
+        CComInquiryWnd* inquiry = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+                return inquiry && inquiry->GetMode() == 0 && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+            },
+            15000))
+            << BoxTexts();
+        if (!inquiry) return nullptr;
+        testsupport::PumpPending();
+        inquiry->GetCtrl(CComInquiryWnd::kInstrument)->SetWindowText("UNDCUR");
+        inquiry->GetCtrl(CComInquiryWnd::kSymbol)->SetWindowText(line->fields[3].c_str());
+        inquiry->GetCtrl(CComInquiryWnd::kSeries)->SetWindowText("GS");
+        EXPECT_EQ(inquiry->GetCtrlText(CComInquiryWnd::kBookType), "Auction");  // the one book of the mode
+        inquiry->GetCtrl(CComInquiryWnd::kAuctionNo)->SetWindowText(number);
+        inquiry->GetCtrl(CComInquiryWnd::kSymbol)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN);
+        CMBO* shown = nullptr;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                auto* m = dynamic_cast<CMBO*>(s.GetRegisteredWindow(kKindMBO, 0));
+                if (m && m->GetToken() == asset && m->GetAuctionNumber() == std::atoi(number) &&
+                    m->GetGrid(CMBO::kBuyBook)->GetCellText(0, 4).find_first_not_of(' ') != std::string::npos &&
+                    ::IsWindowVisible(::GetParent(m->GetSafeHwnd())))
+                    shown = m;
+                return shown != nullptr;
+            },
+            20000))
+            << BoxTexts() << "\n[" << inquiry->GetCtrlText(CComInquiryWnd::kMkt) << "] status ["
+            << inquiry->GetStatusText() << "] code " << inquiry->GetLeg1Code() << " ["
+            << inquiry->GetCriteria(0).instrument_name << "][" << inquiry->GetCriteria(0).symbol << "]["
+            << inquiry->GetCriteria(0).series << "][" << inquiry->GetCriteria(0).expiry_date << "]["
+            << inquiry->GetCriteria(0).strike_price << "][" << inquiry->GetCriteria(0).option_type << "]\n"
+            << sim.Log();
+        return shown;
+    };
+    CMBO* w = inquire("5");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1010});
+    EXPECT_EQ(w->GetBookType(), 7);
+    EXPECT_EQ(w->GetAuctionNumber(), 5);
+
+    // The window against the host's own depth picture of the contract.
+    ASSERT_EQ(sim.Command("emit 7208 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    auto depth = hosttest::AnswerFields(sim.Command("depth " + tok));
+    ASSERT_EQ(depth["buyorder0"], "1,100,83.5000,64,0");
+    ASSERT_EQ(depth["buyorder1"], "77,60,83.4750,128,20");
+    ASSERT_EQ(depth["sellorder0"], "78,80,83.6000,0,0");
     CGridCtrl& buy = *w->GetGrid(CMBO::kBuyBook);
     CGridCtrl& sell = *w->GetGrid(CMBO::kSellBook);
-    EXPECT_EQ(buy.GetCellText(0, 0), "*    ");
+    EXPECT_EQ(buy.GetCellText(0, 0), "*    ");  // the dealer's own order (trader 1)
     EXPECT_EQ(buy.GetCellText(0, 1), "AON");
+    EXPECT_EQ(buy.GetCellText(0, 2), "      100");
+    EXPECT_EQ(buy.GetCellText(0, 4), "83.5000");
     EXPECT_EQ(buy.GetCellText(1, 1), "MF");
     EXPECT_EQ(buy.GetCellText(1, 3), "       20");
+    EXPECT_EQ(buy.GetCellText(1, 4), "83.4750");
+    EXPECT_EQ(buy.GetCellText(2, 4), "");
     EXPECT_EQ(sell.GetCellText(0, 0), "83.6000");
     EXPECT_EQ(sell.GetCellText(0, 2), "       80");
-    EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         160");
-    EXPECT_EQ(w->GetGrid(CMBO::kSellTotal)->GetCellText(0, 1), "          80");
-    // A further order, broadcast: the rows move.
-    ASSERT_EQ(sim.Command("quote " + tok + " buy 40 83.5500 trader=79").substr(0, 2), "ok");
-    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
-    ASSERT_TRUE(PumpUntil([&] { return buy.GetCellText(0, 4) == "83.5500"; }, 15000)) << sim.Log();
+    EXPECT_EQ(sell.GetCellText(0, 3), "");
+    EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         " + depth["totalbuy"]);
+    EXPECT_EQ(w->GetGrid(CMBO::kSellTotal)->GetCellText(0, 1), "          " + depth["totalsell"]);
+    EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 0), "AU");
+
+    // A further order, broadcast for the auction's book: the rows move down.
+    ASSERT_EQ(sim.Command("quote " + tok + " buy 40 83.5250 trader=79").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " book_type=7 auction=5 via=udp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return buy.GetCellText(0, 4) == "83.5250"; }, 15000)) << sim.Log();
+    EXPECT_EQ(buy.GetCellText(0, 0), "     ");
+    EXPECT_EQ(buy.GetCellText(0, 1), "");
     EXPECT_EQ(buy.GetCellText(1, 4), "83.5000");
     EXPECT_EQ(buy.GetCellText(1, 1), "AON");
+    EXPECT_EQ(buy.GetCellText(2, 1), "MF");
     EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         200");
-    // The book keeper was made once, on the third worker thread, and idles.
+    // The regular book's broadcast is another book: the window keeps the auction's.
+    ASSERT_EQ(sim.Command("quote " + tok + " buy 10 83.5400 trader=80").substr(0, 2), "ok");
+    ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
+    ldb_market_info regular{};
+    ASSERT_TRUE(PumpUntil(
+        [&] { return s.m_pDatabase->GetMBOInfo(asset, 1, &regular) == 0 && regular.total_buy_quantity == 210; },
+        15000));
+    testsupport::PumpPending();
+    EXPECT_EQ(buy.GetCellText(0, 4), "83.5250");
+    EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1010});
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+
+    // The book keeper was made with the first window, on the third worker
+    // thread, and idles: no window registers with it.
     ASSERT_TRUE(PumpUntil([&] { return s.GetWindowCount(kKindMBOThrdHndlr) == 1; }, 15000));
+    const std::vector<TASK_INFO> keepers = s.g_WindowList.Entries(kKindMBOThrdHndlr);
+    ASSERT_EQ(keepers.size(), 1u);
+    ASSERT_NE(s.GetThread(3), nullptr);
+    EXPECT_EQ(keepers[0].thread_id, s.GetThread(3)->m_nThreadID);
+    auto* keeper = dynamic_cast<CMBOThrdHndlr*>(keepers[0].window);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetBookCount(), 0u);
+
     CWnd* frame = CWnd::FromHandle(::GetParent(w->GetSafeHwnd()));
     frame->UpdateWindow();
     testsupport::PumpPending();
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("mbo_live.png")));
+
+    // Esc, and a second opening for another auction: the same window, asked
+    // of the host again, and still the one book keeper.
+    w->OnEscape();
+    EXPECT_EQ(w->GetToken(), -1);
+    CMBO* again = inquire("6");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(again->GetGrid(CMBO::kBuyBook)->GetCellText(0, 4), "83.5400");
+    EXPECT_EQ(DepthInquiryRequests(sim), (std::vector<int>{1010, 1010}));
+    testsupport::PumpPending();
+    EXPECT_EQ(s.GetWindowCount(kKindMBOThrdHndlr), 1);
 }
 
 }  // namespace

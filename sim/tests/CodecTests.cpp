@@ -460,7 +460,13 @@ TEST(MasterData, InstrumentNumbersFollowTheExchangesRanges) {
         std::stringstream ss(line);
         for (std::string f; std::getline(ss, f, '|');) col.push_back(f);
         ASSERT_GT(col.size(), 51u);
-        EXPECT_EQ(col[28], col[6]);
+        if (col[2] == kSeriesInstrument) {
+            // Found by series alone: no second series, expiry -1.
+            EXPECT_EQ(col[5], "");
+            EXPECT_EQ(col[6], "-1");
+        } else {
+            EXPECT_EQ(col[28], col[6]);
+        }
         EXPECT_EQ(col[51], std::to_string(kMultiplier));
         EXPECT_EQ(col[9], "4");
         ++checked;

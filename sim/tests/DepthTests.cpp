@@ -288,6 +288,18 @@ TEST_F(Depth, PictureFollowsTheBookInEveryForm) {
                  "7200");
     EXPECT_EQ(mbo[96 + 12], 0x40) << "all or none";
     EXPECT_EQ(mbo[96 + 18 + 12], 0x80) << "minimum fill";
+    // The same book as an auction's: its book type and number, the orders unchanged.
+    ASSERT_EQ(Command("emit 7200 tokens=" + tok + " book_type=7 auction=5"), "ok");
+    Bytes auction;
+    {
+        std::vector<Bytes> m;
+        size_t n = 0;
+        while (auction.empty() && listener.Next(m, n))
+            if (!m.empty() && MsgCode(m[0]) == kTcMarketByOrder) auction = m[0];
+    }
+    ExpectFields(auction, {{44, 2, 7, "book type"}, {74, 2, 5, "auction number"}, {100, 4, 100, "quantity"},
+                           {376, 8, 260, "total buy"}},
+                 "auction 7200");
 
     // A cancellation and a fill take the orders' parts away everywhere.
     ASSERT_EQ(Command("cancel " + aon), "ok");
