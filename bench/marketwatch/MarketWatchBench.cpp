@@ -98,11 +98,14 @@
 #include "runtime/CUtility.h"
 #include "runtime/MarketWatchNumbers.h"
 #include "support/MarketWatchFeed.h"
+#include "support/RunOrder.h"
 #include "test-support/MessageThread.h"
 #include "test-support/Pump.h"
 #include "test-support/TempFolder.h"
 
 namespace {
+
+bool g_baselineFirst = false;  // set once in main, before any benchmark runs
 
 constexpr int kContracts = 1000, kRowsPerView = 500, kSeconds = 10, kUpdatesPerSecond = 5000;
 constexpr int32_t kFirstToken = 1001;
@@ -445,7 +448,7 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
     uint64_t refused = 0;
     // Runs alternate whether the bare decompression goes before or after the path.
     static int run = 0;
-    const bool bareFirst = (run++ % 2) == 1;
+    const bool bareFirst = ((run++ + (g_baselineFirst ? 1 : 0)) % 2) == 1;
     for (auto _ : state) {
         if (bareFirst) lzoSeconds = BareLzoSeconds(feed);
         FeedThread f;
@@ -673,7 +676,7 @@ void BM_MarketWatchFeed(benchmark::State& state) {
     bool right = true;
     // Runs alternate which of the path and the baseline goes first in each batch.
     static int run = 0;
-    const bool bareFirst = (run++ % 2) == 1;
+    const bool bareFirst = ((run++ + (g_baselineFirst ? 1 : 0)) % 2) == 1;
     for (auto _ : state) {
         Rig rig;
         BareCells cells(72, 16);
@@ -736,4 +739,14 @@ void BM_MarketWatchFeed(benchmark::State& state) {
 BENCHMARK(BM_MarketWatchFeed)->Iterations(1)->Repetitions(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // --baseline_first: the first repetition runs the bare side first (the
+    // ratio runner alternates it from run to run).
+    g_baselineFirst = benchpeer::TakeFlag(argc, argv, "--baseline_first");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,8 +14,13 @@
 // bench does). window_median_us: from the key to the post to the interactive
 // window. After the post the window's own messages (its repaints) are
 // dispatched one at a time until the peer has the frame.
-// Goal: the order path's median under 50 us. Each benchmark reports
-// median_us and p99_us.
+// BM_BareWakeSendRead is the floor the path cannot beat: a thread asleep in
+// poll on an eventfd and its socket (the wait of the interactive window's
+// thread), woken by this thread's eventfd write, sends a frame of the order
+// request's size over loopback TCP (the connection's socket options) to the
+// same polling peer reader. Goal: BM_KeypadEnterToSocket / BM_BareWakeSendRead
+// at most 1.5, the median of 9 runs alternating which goes first
+// (bench/run-ratio). Each benchmark reports median_us and p99_us.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -35,11 +40,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/BareWake.h"
 #include "support/InteractiveThread.h"
 #include "support/LoopbackHost.h"
+#include "support/RunOrder.h"
 #include "HostTestSupport.h"
 #include "OrderWindowFixture.h"
 #include "host/CInteractive.h"
+#include "host/CTCPValidator.h"
+#include "ordertrade/HostRecords.h"
 
 namespace {
 
@@ -332,9 +341,62 @@ void BM_BareSocketWrite(benchmark::State& state) {
     ::close(listener);
 }
 
+void BM_BareWakeSendRead(benchmark::State& state) {
+    int port = 0;
+    const int listener = Listener(port);
+    // The frame header and an order request.
+    benchpeer::BareWakeSender sender(port, benchpeer::FrameOfLength(kFrameHeaderLength + sizeof(ORDER_REQUEST)));
+    const int peer = sender.Ok() ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (peer < 0) {
+        state.SkipWithError("the loopback connection was not made");
+    } else {
+        PeerReader reader(peer);
+        std::vector<uint8_t> frame;
+        Clock::time_point t1;
+        std::vector<double> us;
+        for (auto _ : state) {
+            const int frames = reader.Count();
+            const auto t0 = Clock::now();
+            sender.Wake();
+            while (reader.Count() == frames && !reader.Failed()) {
+                if (Clock::now() - t0 > std::chrono::seconds(5)) break;
+            }
+            if (reader.Count() == frames || sender.Failed()) {
+                state.SkipWithError("the frame did not arrive");
+                break;
+            }
+            reader.Last(frame, t1);
+            us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        Report(state, us);
+        state.counters["frame_bytes"] = static_cast<double>(frame.size());
+    }
+    if (peer >= 0) ::close(peer);
+    ::close(listener);
+}
+
 }  // namespace
 
-BENCHMARK(BM_KeypadEnterToSocket)->ArgName("stored_seq")->Arg(1)->Arg(0)->Iterations(500)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareSocketWrite)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpeer::RunInOrder(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_KeypadEnterToSocket", BM_KeypadEnterToSocket)
+                ->ArgName("stored_seq")
+                ->Arg(1)
+                ->Arg(0)
+                ->Iterations(500)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        },
+        [] {
+            benchmark::RegisterBenchmark("BM_BareWakeSendRead", BM_BareWakeSendRead)
+                ->Iterations(2000)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_BareSocketWrite", BM_BareSocketWrite)
+                ->Iterations(2000)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        });
+}

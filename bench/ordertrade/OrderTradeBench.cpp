@@ -2,8 +2,15 @@
 // readable at the host's end of a loopback connection: BuildOrderRequest,
 // the pooled post to the CD interactive window on its own thread, the frame
 // (length, sequence, MD5) and the socket write. Beside it, in the same run,
-// a bare write and read of the same bytes on a loopback connection.
-// Goal: a median under 50 us. Each benchmark reports median_us and p99_us.
+// a bare write and read of the same bytes on a loopback connection, and
+// BM_BareWakeSendRead, the floor the path cannot beat: a thread asleep in
+// poll on an eventfd and its socket (the wait of the interactive window's
+// thread), woken by this thread's eventfd write, sends a frame of the order
+// request's size over loopback TCP (the connection's socket options), read
+// here as the path's frame is (asleep in poll until it is readable).
+// Goal: BM_OrderRequestToPeer / BM_BareWakeSendRead at most 1.3, the median
+// of 9 runs alternating which goes first (bench/run-ratio). Each benchmark
+// reports median_us and p99_us.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -20,12 +27,16 @@
 #include <memory>
 #include <vector>
 
+#include "support/BareWake.h"
 #include "support/InteractiveThread.h"
 #include "support/LoopbackHost.h"
+#include "support/RunOrder.h"
 #include "HostTestSupport.h"
 #include "OTTestSupport.h"
 #include "app/CAppSession.h"
 #include "host/CInteractive.h"
+#include "host/CTCPValidator.h"
+#include "ordertrade/HostRecords.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -138,9 +149,52 @@ void BM_BareLoopbackWriteRead(benchmark::State& state) {
     ::close(listener);
 }
 
+void BM_BareWakeSendRead(benchmark::State& state) {
+    int port = 0;
+    const int listener = Listener(port);
+    // The frame header and an order request.
+    benchpeer::BareWakeSender sender(port, benchpeer::FrameOfLength(kFrameHeaderLength + sizeof(ORDER_REQUEST)));
+    const int peer = sender.Ok() ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (peer < 0) {
+        state.SkipWithError("the loopback connection was not made");
+    } else {
+        std::vector<uint8_t> frame;
+        std::vector<double> us;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            sender.Wake();
+            if (!ReadFrame(peer, frame) || sender.Failed()) {
+                state.SkipWithError("the frame did not arrive");
+                break;
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        Report(state, us);
+        state.counters["frame_bytes"] = static_cast<double>(frame.size());
+    }
+    if (peer >= 0) ::close(peer);
+    ::close(listener);
+}
+
 }  // namespace
 
-BENCHMARK(BM_OrderRequestToPeer)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareLoopbackWriteRead)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpeer::RunInOrder(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_OrderRequestToPeer", BM_OrderRequestToPeer)
+                ->Iterations(2000)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        },
+        [] {
+            benchmark::RegisterBenchmark("BM_BareWakeSendRead", BM_BareWakeSendRead)
+                ->Iterations(2000)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_BareLoopbackWriteRead", BM_BareLoopbackWriteRead)
+                ->Iterations(2000)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        });
+}
