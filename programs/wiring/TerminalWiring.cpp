@@ -1,5 +1,7 @@
 #include "wiring/TerminalWiring.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,6 +79,16 @@
 #include "wiring/TerminalLogOff.h"
 
 namespace wiring {
+
+namespace {
+
+// Blocks of 128 KB and more come from their own mappings, from the process's
+// start: otherwise, after the first large free the allocator raises that bound
+// and serves the local database's per-file buffers from the heap, zeroed and so
+// resident (about 150 MB of a large market's logon).
+const int kMappedBlocks = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+
+}  // namespace
 
 namespace {
 
