@@ -1,5 +1,7 @@
 #include "spread/CMultiLegOrderStatus.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +12,8 @@
 
 namespace {
 
-using spread::SPREAD_STATUS_RECORD;
+// The database reads the leg's strike at byte 48 of the record it is given.
+static_assert(offsetof(SPD_ORDER_STATUS_MSG, order) + offsetof(ldb_spd_order_info, leg1_strike) == 48);
 
 CKorvexDB* Db() {
     CAppSession* s = GetAppSession();
@@ -38,26 +41,28 @@ bool Same(const char* a, const char* b, size_t n) { return std::strncmp(a, b, n)
 
 }  // namespace
 
-int spread::COrderStatus::GetSpreadOrder(double orderNumber, int16_t market, ldb_spd_order_info& out) {
+int CMultiLegOrderStatus::ReadSpreadOrder(double orderNumber, uint16_t market, SPD_ORDER_STATUS_MSG* destination) {
     CKorvexDB* db = Db();
     std::vector<ldb_spd_order_info> versions;
-    if (!db || db->ReadSpdOrderVersions(orderNumber, versions, market) != 0 || versions.empty()) return -1;
-    out = versions.back();
+    if (!db || !destination || db->ReadSpdOrderVersions(orderNumber, versions, static_cast<int16_t>(market)) != 0 ||
+        versions.empty())
+        return 0;
+    destination->order = versions.back();
     for (const ldb_spd_order_info& v : versions)
-        if (v.current_flag == 1) out = v;
-    return 0;
+        if (v.current_flag == 1) destination->order = v;
+    return 1;
 }
 
-int CMultiLegOrderStatus::IsMarketLoggedOn(int16_t market, int& messageId) {
+int CMultiLegOrderStatus::CheckMarketLogon(int16_t market, int& messageId) {
     CAppSession* s = GetAppSession();
     if (s && s->IsMarketLoggedOn(market)) return 1;
     messageId = kTextLogIntoCdMarket;
     return 0;
 }
 
-void CMultiLegOrderStatus::GetLegContract(int leg, const SPREAD_STATUS_RECORD& record, spread::LEG_CONTRACT& out) {
+void CMultiLegOrderStatus::GetLegContract(int leg, const ldb_spd_order_info& order, LEG_CONTRACT& out) const {
     if (leg < 0 || leg > 2) return;
-    ldb_spd_order_info r = record.order;
+    ldb_spd_order_info r = order;
     const LegView v = Leg(r, leg + 1);
     std::memcpy(out.instrument, v.instrument, sizeof out.instrument);
     std::memcpy(out.symbol, v.symbol, sizeof out.symbol);
@@ -81,29 +86,47 @@ void CMultiLegOrderStatus::GetLegContract(int leg, const SPREAD_STATUS_RECORD& r
     out.flags[3] = f.price_kind;
 }
 
-void CMultiLegOrderStatus::FormatLegPrice(int spreadFlag, int leg, const SPREAD_STATUS_RECORD& record,
-                                          std::string& text) {
-    const ldb_spd_order_info& r = record.order;
+void CMultiLegOrderStatus::GetLegPriceText(int kind, int leg, const ldb_spd_order_info& r, char* text) {
+    if (!text) return;
+    auto write = [text](const char* t) { std::snprintf(text, kOrderStatusTextSize, "%s", t); };
     CAppSession* s = GetAppSession();
     const int decimals = s ? s->GetUtility().GetPriceDecimals(spread::Text(r.leg1_symbol)) : 7;
     char buffer[64] = {};
-    if (spreadFlag == 1) {
+    if (kind == 1) {
         int32_t diff = r.price_difference;
         if (r.leg1.buy_sell == 2 && r.leg2.buy_sell == 1) diff = -diff;
         CUtility::FormatPriceText(diff, buffer, decimals, 1);
-        text = buffer;
+        write(buffer);
         return;
     }
     const LDB_SPD_LEG_FIGURES* f = leg == 0 ? &r.leg1 : leg == 1 ? &r.leg2 : leg == 2 ? &r.leg3 : nullptr;
     if (!f || f->leg_price == 0) {
-        text = "MARKET";
+        write("MARKET");
         return;
     }
     CUtility::FormatPriceText(std::abs(f->leg_price), buffer, decimals, 1);
-    text = buffer;
+    write(buffer);
 }
 
-int CMultiLegOrderStatus::LoadLegTrades(std::vector<LEG_TRD>& trades, SPREAD_STATUS_RECORD& record) {
+int CMultiLegOrderStatus::LoadLegTrades(OrderStatusTrades& legTrades, const ldb_spd_order_info& order) {
+    SPD_ORDER_STATUS_MSG record{};
+    record.order = order;
+    std::vector<LEG_TRD> rows;
+    const int result = LoadLegTrades(rows, record);
+    if (result != 0) return result;
+    for (const LEG_TRD& t : rows) {
+        if (t.leg[0] == 0) continue;  // a leg's totals with no trade of its own
+        ORDER_STATUS_ACTIVITY_REC a{};
+        a.trade_number = t.fill_number;
+        a.trade_quantity = t.fill_quantity;
+        a.trade_price = t.fill_price;
+        a.trade_time = t.fill_time;
+        legTrades.push_back(a);
+    }
+    return 0;
+}
+
+int CMultiLegOrderStatus::LoadLegTrades(std::vector<LEG_TRD>& trades, const SPD_ORDER_STATUS_MSG& record) {
     CKorvexDB* db = Db();
     // The walk changes the legs' order quantities: it works on a copy, and
     // the window shows the rows' figures only.

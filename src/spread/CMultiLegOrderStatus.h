@@ -4,20 +4,52 @@
 // calling back into this object.
 #pragma once
 
-#include "localdb/OrderQueryTypes.h"
-#include "spread/COrderStatusSlots.h"
+#include <cstdint>
+#include <vector>
 
-class CMultiLegOrderStatus : public spread::COrderStatus, public IMultiLegStatusWindow {
+#include "localdb/OrderQueryTypes.h"
+#include "localdb/records/OrderKeys.h"
+#include "orderbook/COrderStatus.h"
+
+// One leg's contract and figures as GetLegContract copies them.
+struct LEG_CONTRACT {
+    char instrument[7];
+    char symbol[11];
+    int32_t expiry;
+    int32_t strike;
+    char option_type[4];
+    int16_t ca_level;
+    int32_t value1;
+    int32_t value2;
+    int32_t cancelled_quantity;
+    int32_t order_quantity;
+    int32_t price;
+    int32_t value3;
+    int32_t value4;
+    int16_t buy_sell;
+    char flags[4];
+};
+
+class CMultiLegOrderStatus : public COrderStatus, public IMultiLegStatusWindow {
 public:
     static constexpr int kTextLogIntoCdMarket = 61260;
 
     ~CMultiLegOrderStatus() override = default;
 
-    int LoadLegTrades(std::vector<LEG_TRD>& trades, spread::SPREAD_STATUS_RECORD& record) override;
-    int IsMarketLoggedOn(int16_t market, int& messageId) override;
-    void GetLegContract(int leg, const spread::SPREAD_STATUS_RECORD& record, spread::LEG_CONTRACT& out) override;
-    void FormatLegPrice(int spreadFlag, int leg, const spread::SPREAD_STATUS_RECORD& record,
-                        std::string& text) override;
+    // The base's trade rows: each leg trade of the walk as one row; 0, or -2
+    // when the order has no trades.
+    int LoadLegTrades(OrderStatusTrades& legTrades, const ldb_spd_order_info& order) override;
+    // The walk with each leg's totals in rows 0-2; 0, or -2 when the order has
+    // no trades (the rows then hold the three legs' totals only).
+    int LoadLegTrades(std::vector<LEG_TRD>& trades, const SPD_ORDER_STATUS_MSG& record);
+    int CheckMarketLogon(int16_t market, int& messageId) override;
+    // The order's current version, else its latest one.
+    int ReadSpreadOrder(double orderNumber, uint16_t market, SPD_ORDER_STATUS_MSG* destination) override;
+    // kind 1: the spread's price difference (leg is ignored); otherwise leg
+    // 0-2's price, "MARKET" for none.
+    void GetLegPriceText(int kind, int leg, const ldb_spd_order_info& order, char* text) override;
+    // Leg 0-2's contract and figures; out is untouched for another leg.
+    void GetLegContract(int leg, const ldb_spd_order_info& order, LEG_CONTRACT& out) const;
 
     // The database's steps of the trade walk.
     bool IsTradeOfLeg(const ldb_order_info& trade, int leg, int contractOnly) const;
@@ -39,8 +71,8 @@ public:
     }
 
     // The record the walk works on (the caller's copy).
-    const spread::SPREAD_STATUS_RECORD& GetWorkRecord() const { return m_Work; }
+    const SPD_ORDER_STATUS_MSG& GetWorkRecord() const { return m_Work; }
 
 private:
-    spread::SPREAD_STATUS_RECORD m_Work{};
+    SPD_ORDER_STATUS_MSG m_Work{};
 };

@@ -22,22 +22,29 @@
 static_assert(sizeof(ldb_spmkt_info) == 192);
 
 void CSpdMBP::ConvertBook(const BCAST_7211& m, ldb_spmkt_info& r, int negateBuy) {
-    std::memset(&r, 0, sizeof r);
+    // Every field is written, the spares as zeros: the record's bytes are
+    // those of a zeroed record filled in, without clearing it first (the
+    // clearing took a third of the broadcast's path).
     r.token1 = m.token1;
     r.token2 = m.token2;
     r.short_values[0] = m.value48;
     r.short_values[1] = m.value50;
     r.long_values[0] = m.value52;
     r.long_values[1] = m.traded_quantity;
+    std::memset(r.spare1, 0, sizeof r.spare1);
     std::memcpy(&r.value8, &m.value60, 8);
     const int32_t sign = negateBuy ? -1 : 1;
     for (int i = 0; i < 5; ++i) {
-        r.buy_depth[i].orders = m.buy[i].orders;
-        r.buy_depth[i].quantity = m.buy[i].quantity;
-        r.buy_depth[i].price = sign * m.buy[i].price_diff;
-        r.sell_depth[i].orders = m.sell[i].orders;
-        r.sell_depth[i].quantity = m.sell[i].quantity;
-        r.sell_depth[i].price = m.sell[i].price_diff;
+        LDB_SPREAD_DEPTH& b = r.buy_depth[i];
+        b.orders = m.buy[i].orders;
+        b.spare[0] = b.spare[1] = 0;
+        b.quantity = m.buy[i].quantity;
+        b.price = sign * m.buy[i].price_diff;
+        LDB_SPREAD_DEPTH& s = r.sell_depth[i];
+        s.orders = m.sell[i].orders;
+        s.spare[0] = s.spare[1] = 0;
+        s.quantity = m.sell[i].quantity;
+        s.price = m.sell[i].price_diff;
     }
     r.total_buy_quantity = m.total_buy_quantity;
     r.total_sell_quantity = m.total_sell_quantity;
@@ -46,6 +53,7 @@ void CSpdMBP::ConvertBook(const BCAST_7211& m, ldb_spmkt_info& r, int negateBuy)
     r.values[2] = m.high_diff;
     r.values[3] = m.low_diff;
     r.values[4] = m.last_diff;
+    std::memset(r.spare2, 0, sizeof r.spare2);
 }
 
 bool CSpdMBP::MatchesCombination(const ldb_spmkt_info& r, const SPD_COMBINATION& c) {

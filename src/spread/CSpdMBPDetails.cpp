@@ -221,7 +221,7 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
     CSpdMBP::SwapBookBytes(message, length);
     BCAST_7211 m;
     std::memcpy(&m, message, sizeof m);
-    ldb_spmkt_info record{};
+    ldb_spmkt_info record;  // every byte written by the conversion
     CSpdMBP::ConvertBook(m, record, reply ? 1 : 0);
     if (!CSpdMBP::MatchesCombination(record, m_Combination)) return 0;
     m_Depth = record;

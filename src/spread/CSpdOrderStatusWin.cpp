@@ -33,7 +33,6 @@ BEGIN_MESSAGE_MAP(CSpdOrderStatusWin, CMDIChildView)
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
 END_MESSAGE_MAP()
 
-using spread::SPD_ORDER_STATUS_MSG;
 using spread::Text;
 
 namespace {
@@ -303,10 +302,10 @@ int CSpdOrderStatusWin::LookUpOrder(int16_t market, double orderNumber) {
     message.market = market;
     if (!m_pStatus) m_pStatus = std::make_unique<CMultiLegOrderStatus>();
     int messageId = 0;
-    if (!m_pStatus->IsMarketLoggedOn(market, messageId)) return messageId;
-    const int found = m_pStatus->GetSpreadOrder(orderNumber, market, message.order);
+    if (!m_pStatus->CheckMarketLogon(market, messageId)) return messageId;
+    const int found = m_pStatus->ReadSpreadOrder(orderNumber, static_cast<uint16_t>(market), &message);
     if (s) m_nPriceDecimals = s->GetUtility().GetPriceDecimals(Text(message.order.leg1_symbol));
-    if (found != 0) return kTextStatusNotAvailable;
+    if (found != 1) return kTextStatusNotAvailable;
     if (!s || s->GetUtility().PostPooledMessage(this, WM_MSG_AREA_TEXT, 0, &message, sizeof message) != 1)
         return kTextStatusNotAvailable;
     return 0;
@@ -325,16 +324,14 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     ShowDisplayControls();
     ClearGrids();
     if (!m_pStatus) m_pStatus = std::make_unique<CMultiLegOrderStatus>();
-    spread::SPREAD_STATUS_RECORD record{};
-    record.order = message.order;
     const ldb_spd_order_info& r = message.order;
     const bool threeLegs = r.leg3_instrument[0] != 0;
     const int legs = threeLegs ? 3 : 2;
     CGridCtrl& legGrid = *m_pGrids[kLegs];
     CUtility& u = GetAppSession()->GetUtility();
     for (int n = 0; n < legs; ++n) {
-        spread::LEG_CONTRACT c{};
-        m_pStatus->GetLegContract(n, record, c);
+        LEG_CONTRACT c{};
+        m_pStatus->GetLegContract(n, r, c);
         auto put = [&](int col, const std::string& t) { legGrid.SetCellText(n, col, t.c_str(), 0); };
         put(0, kLegLabels[n]);
         put(1, c.buy_sell == 1 ? "B" : "S");
@@ -355,8 +352,8 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     CRect q;
     const double s = XScale();
     if (m_bSpreadShown) {
-        std::string diff;
-        m_pStatus->FormatLegPrice(1, -1, record, diff);
+        char diff[kOrderStatusTextSize] = {};
+        m_pStatus->GetLegPriceText(1, -1, r, diff);
         SetCtrlText(kEditPriceDiff, diff);
         if (CGStatic* l = GetLabel(kLabelPriceDiff)) l->ShowWindow(SW_SHOW);
         if (CWnd* e = GetCtrl(kEditPriceDiff)) e->ShowWindow(SW_SHOW);
@@ -369,9 +366,9 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
         m_pGrids[kQuantities]->MoveWindow(2, 177, GridWidth(kGrids[kQuantities], s), 247 - 177, TRUE);
         m_pGrids[kLegs]->MoveWindow(2, 19, GridWidth(kGrids[kLegs], s), 86 - 19, TRUE);
         for (int n = 0; n < legs; ++n) {
-            std::string price;
-            m_pStatus->FormatLegPrice(r.order_kind, n, record, price);
-            m_pGrids[kQuantities]->SetCellText(n, 5, price.c_str(), 0);
+            char price[kOrderStatusTextSize] = {};
+            m_pStatus->GetLegPriceText(r.order_kind, n, r, price);
+            m_pGrids[kQuantities]->SetCellText(n, 5, price, 0);
         }
     }
     CGridCtrl& order = *m_pGrids[kOrder];
@@ -390,7 +387,7 @@ void CSpdOrderStatusWin::Fill(const SPD_ORDER_STATUS_MSG& message) {
     order.SetCellText(0, 9, CUtility::GetCollateralTypeText(r.order_type, " ").c_str(), 0);
 
     m_LegTrades.clear();
-    m_pStatus->LoadLegTrades(m_LegTrades, record);
+    m_pStatus->LoadLegTrades(m_LegTrades, message);
     m_nTradeCursor = -1;
     for (int i = 0; i < 3 && i < static_cast<int>(m_LegTrades.size()); ++i) {
         ++m_nTradeCursor;

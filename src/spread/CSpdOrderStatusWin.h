@@ -29,17 +29,6 @@ static_assert(sizeof(COLOR_ORDSTAT) == 16);
 // Element 0 of the kind's shared colour array; the colour schemes write it.
 COLOR_ORDSTAT& SpreadOrderStatusColours();
 
-namespace spread {
-// What the lookup posts to the window itself.
-struct SPD_ORDER_STATUS_MSG {
-    int16_t user_type;
-    int16_t market;
-    char pad[4];
-    ldb_spd_order_info order;
-};
-static_assert(sizeof(SPD_ORDER_STATUS_MSG) == 392);
-}  // namespace spread
-
 class CSpdOrderStatusWin : public CMDIChildView {
     DECLARE_DYNCREATE(CSpdOrderStatusWin)
 public:
@@ -65,7 +54,7 @@ public:
     void OnDefaultAction() override;
     // 0 when the record was posted to the window; else the message's text id.
     int LookUpOrder(int16_t market, double orderNumber);
-    void Fill(const spread::SPD_ORDER_STATUS_MSG& message);
+    void Fill(const SPD_ORDER_STATUS_MSG& message);
 
     // ---- Trade paging ----------------------------------------------------------------------
     void NextTradePage();
@@ -127,7 +116,7 @@ private:
     std::unique_ptr<CGridCtrl> m_pGrids[kGridCount];
     std::vector<LEG_TRD> m_LegTrades;
     std::unique_ptr<CMultiLegOrderStatus> m_pStatus;
-    spread::SPD_ORDER_STATUS_MSG m_Shown{};
+    SPD_ORDER_STATUS_MSG m_Shown{};
     int16_t m_nTradeCursor = -1;
     int16_t m_nMode = 0;
     double m_dOrderNumber = 0;

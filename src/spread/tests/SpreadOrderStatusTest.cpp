@@ -8,13 +8,11 @@
 namespace sptest {
 namespace {
 
-using spread::SPREAD_STATUS_RECORD;
-
 class SpreadOrderStatus : public SpreadViewsTest {
 protected:
     // A spread order on the futures pair: leg 1 buys 10, leg 2 sells 10.
-    static SPREAD_STATUS_RECORD Order(double number = 7000, int16_t kind = 1) {
-        SPREAD_STATUS_RECORD rec{};
+    static SPD_ORDER_STATUS_MSG Order(double number = 7000, int16_t kind = 1) {
+        SPD_ORDER_STATUS_MSG rec{};
         ldb_spd_order_info& r = rec.order;
         r.activity = 1;
         r.current_flag = 1;
@@ -62,40 +60,40 @@ protected:
 };
 
 TEST_F(SpreadOrderStatus, LegPricesAndThePriceDifference) {
-    SPREAD_STATUS_RECORD r = Order(7000, 2);
+    SPD_ORDER_STATUS_MSG r = Order(7000, 2);
     r.order.leg1.leg_price = -835000000;  // a buy is stored negated
-    std::string text;
-    status.FormatLegPrice(0, 0, r, text);
-    EXPECT_EQ(text, "83.5000");
-    status.FormatLegPrice(0, 1, r, text);
-    EXPECT_EQ(text, "MARKET");
-    status.FormatLegPrice(0, 5, r, text);
-    EXPECT_EQ(text, "MARKET");
-    status.FormatLegPrice(1, -1, r, text);
-    EXPECT_EQ(text, "0.0025");
+    // The window's buffers are zeroed; each call writes a whole text.
+    auto text = [&](int kind, int leg) {
+        char buffer[kOrderStatusTextSize] = {};
+        status.GetLegPriceText(kind, leg, r.order, buffer);
+        return std::string(buffer);
+    };
+    EXPECT_EQ(text(0, 0), "83.5000");
+    EXPECT_EQ(text(0, 1), "MARKET");
+    EXPECT_EQ(text(0, 5), "MARKET");
+    EXPECT_EQ(text(1, -1), "0.0025");
     r.order.leg1.buy_sell = 2;
     r.order.leg2.buy_sell = 1;
-    status.FormatLegPrice(1, -1, r, text);
-    EXPECT_EQ(text, "-0.0025");
+    EXPECT_EQ(text(1, -1), "-0.0025");
 }
 
 TEST_F(SpreadOrderStatus, LogonAndLegContracts) {
     int message = 0;
-    EXPECT_EQ(status.IsMarketLoggedOn(1, message), 1);
+    EXPECT_EQ(status.CheckMarketLogon(1, message), 1);
     session.GetMarketSession(1).m_LoggedOn.store(0);
-    EXPECT_EQ(status.IsMarketLoggedOn(1, message), 0);
+    EXPECT_EQ(status.CheckMarketLogon(1, message), 0);
     EXPECT_EQ(message, 61260);
 
-    SPREAD_STATUS_RECORD r = Order();
+    SPD_ORDER_STATUS_MSG r = Order();
     r.order.leg2.remaining_quantity = 3;
-    spread::LEG_CONTRACT c{};
-    status.GetLegContract(1, r, c);
+    LEG_CONTRACT c{};
+    status.GetLegContract(1, r.order, c);
     EXPECT_STREQ(c.symbol, "EURINR");
     EXPECT_EQ(c.order_quantity, 10);
     EXPECT_EQ(c.cancelled_quantity, 3);
     EXPECT_EQ(c.buy_sell, 2);
-    spread::LEG_CONTRACT untouched{};
-    status.GetLegContract(3, r, untouched);
+    LEG_CONTRACT untouched{};
+    status.GetLegContract(3, r.order, untouched);
     EXPECT_EQ(untouched.symbol[0], 0);
 }
 
@@ -103,7 +101,7 @@ TEST_F(SpreadOrderStatus, ATcTradeGetsItsRowButDoesNotCount) {
     Trade(7000, "USDINR", 1, 1, 4);
     Trade(7000, "USDINR", 1, 2, 3, "TC");
     Trade(7000, "EURINR", 2, 3, 4);
-    SPREAD_STATUS_RECORD r = Order(7000, 2);
+    SPD_ORDER_STATUS_MSG r = Order(7000, 2);
     std::vector<LEG_TRD> rows;
     EXPECT_EQ(status.LoadLegTrades(rows, r), 0);
     ASSERT_EQ(rows.size(), 3u);
@@ -121,10 +119,27 @@ TEST_F(SpreadOrderStatus, ATcTradeGetsItsRowButDoesNotCount) {
     EXPECT_EQ(q, 10);
 }
 
+TEST_F(SpreadOrderStatus, TheBasesTradeListGetsOneRowPerLegTrade) {
+    // Through the order book's interface: the leg trades only, no padding
+    // rows of the legs' totals.
+    Trade(7000, "EURINR", 2, 1, 2);
+    Trade(7000, "EURINR", 2, 2, 3);
+    COrderStatus& base = status;
+    OrderStatusTrades rows;
+    EXPECT_EQ(base.LoadLegTrades(rows, Order(7000, 2).order), 0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].trade_number, 1);
+    EXPECT_EQ(rows[1].trade_quantity, 3);
+    EXPECT_EQ(rows[1].trade_price, 835000000);
+    rows.clear();
+    EXPECT_EQ(base.LoadLegTrades(rows, Order(7001, 2).order), -2);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(SpreadOrderStatus, TwoTradesOfLegTwoOnly) {
     Trade(7000, "EURINR", 2, 1, 2);
     Trade(7000, "EURINR", 2, 2, 3);
-    SPREAD_STATUS_RECORD r = Order(7000, 2);
+    SPD_ORDER_STATUS_MSG r = Order(7000, 2);
     std::vector<LEG_TRD> rows;
     EXPECT_EQ(status.LoadLegTrades(rows, r), 0);
     ASSERT_EQ(rows.size(), 3u);
@@ -138,7 +153,7 @@ TEST_F(SpreadOrderStatus, TwoTradesOfLegTwoOnly) {
 }
 
 TEST_F(SpreadOrderStatus, NoTradesGiveMinusTwoAndThreeTotalRows) {
-    SPREAD_STATUS_RECORD r = Order(7001, 2);
+    SPD_ORDER_STATUS_MSG r = Order(7001, 2);
     std::vector<LEG_TRD> rows;
     EXPECT_EQ(status.LoadLegTrades(rows, r), -2);
     ASSERT_EQ(rows.size(), 3u);
@@ -153,7 +168,7 @@ TEST_F(SpreadOrderStatus, ASpreadOrderCountsFromItsLaterRecords) {
     // Spread orders (log flag 1): the leg quantity is the later-record sum
     // plus leg 1's cancelled quantity.
     Trade(7000, "USDINR", 1, 1, 4);
-    SPREAD_STATUS_RECORD r = Order(7000, 1);
+    SPD_ORDER_STATUS_MSG r = Order(7000, 1);
     r.order.leg1.remaining_quantity = 2;
     std::vector<LEG_TRD> rows;
     EXPECT_EQ(status.LoadLegTrades(rows, r), 0);
