@@ -13,6 +13,7 @@
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "inquiry/InquiryLayout.h"
 #include "localdb/CKorvexDB.h"
@@ -123,17 +124,17 @@ int16_t Code(const HostMessage& m) {
 // The bytes each routed code reads, up to its last field.
 size_t BytesNeeded(int16_t code) {
     switch (code) {
-        case 2073:
-        case 2074: return 216;
-        case 2124:
-        case 2136: return 344;
-        case 2075:
-        case 9002: return 118;
-        case 2130:
-        case 9004: return 106;
-        case 2012: return 148;
-        case 2212: return 152;
-        case 2222: return 167;
+        case TC_ORDER_CONFIRMED:
+        case TC_ORDER_MODIFY_CONFIRMED: return 216;
+        case TC_SPREAD_CONFIRMED:
+        case TC_SPREAD_MODIFIED: return 344;
+        case TC_ORDER_CANCEL_CONFIRMED:
+        case TC_ORDER_SYSTEM_CANCELLED: return 118;
+        case TC_SPREAD_CANCELLED:
+        case TC_SPREAD_SYSTEM_CANCELLED: return 106;
+        case TC_ORDER_RECORD_UPDATE: return 148;
+        case TC_STOP_TRIGGERED: return 152;
+        case TC_TRADE_CONFIRMATION: return 167;
         default: return 0;
     }
 }
@@ -832,12 +833,12 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
     }
     const CUtility& utility = Utility();
     switch (code) {
-        case 2073:
-        case 2124:
-        case 2074:
-        case 2136: {
-            const bool spread = code == 2124 || code == 2136;
-            const bool entry = code == 2073 || code == 2124;
+        case TC_ORDER_CONFIRMED:
+        case TC_SPREAD_CONFIRMED:
+        case TC_ORDER_MODIFY_CONFIRMED:
+        case TC_SPREAD_MODIFIED: {
+            const bool spread = code == TC_SPREAD_CONFIRMED || code == TC_SPREAD_MODIFIED;
+            const bool entry = code == TC_ORDER_CONFIRMED || code == TC_SPREAD_CONFIRMED;
             auto row = std::make_unique<OUT_ORD_LIST_INFO>();
             if (!(spread ? BuildRowFromSpreadOrder(data, length, utility, *row)
                          : BuildRowFromOrder(data, length, utility, *row)))
@@ -866,25 +867,25 @@ void COutstandingVListWnd::TakeHostData(const uint8_t* data, size_t length) {
             }
             return;
         }
-        case 2075:
-        case 9002:
+        case TC_ORDER_CANCEL_CONFIRMED:
+        case TC_ORDER_SYSTEM_CANCELLED:
             if (m.Be16(116) == kAuctionBook) return;
             MarkRemoved(m.BeDouble(98));
             return;
-        case 2130:
-        case 9004: MarkRemoved(m.BeDouble(98)); return;
-        case 2012: {
+        case TC_SPREAD_CANCELLED:
+        case TC_SPREAD_SYSTEM_CANCELLED: MarkRemoved(m.BeDouble(98)); return;
+        case TC_ORDER_RECORD_UPDATE: {
             const int32_t price = Abs(m.Be32(m.Be16(116) == kStopLossBook ? 144 : 140));
             SetRowPrice(m.BeDouble(98), price, m.Text(64, 10));
             return;
         }
-        case 2212: {
+        case TC_STOP_TRIGGERED: {
             const double number = m.BeDouble(40);
             SetRowPrice(number, Abs(m.Be32(86)), m.Text(142, 10));
             if (m.data[91] & 0x08) MarkRemoved(number);
             return;
         }
-        case 2222: {
+        case TC_TRADE_CONFIRMATION: {
             if (m.data[166] == '7') return;
             const int32_t remaining = m.Be32(78);
             const double number = m.BeDouble(40);
