@@ -11,6 +11,7 @@
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "depth/DepthSettings.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
 #include "platform/display/Keys.h"
@@ -517,13 +518,7 @@ void CMBP::RestoreWindowState(const BYTE* blob, size_t length) {
 int CMBP::StoreSettings(int number) {
     CMDIChild* f = GetFrame();
     if (!f) return 1;
-    CRect r;
-    f->GetWindowRect(&r);
-    ui::CUiServices& u = ui::Services();
-    int offset = 0;
-    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
-    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
-    r.OffsetRect(0, offset);
+    const CRect r = depth::SettingsFrameRect(*f);
     std::string caption;
     f->GetWindowText(caption);
     if (caption.empty()) caption = " ";
@@ -539,12 +534,5 @@ int CMBP::StoreSettings(int number) {
     std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|%d|%d|%s|%s|%d|%d|", static_cast<int>(r.left),
                   static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0,
                   caption.c_str(), buyBar, sellBar, buy.c_str(), sell.c_str(), m_bGridLines, m_bHighlight);
-    char name[32];
-    std::snprintf(name, sizeof name, "MBP-%d", number);
-    CAppRegistry registry;
-    if (!registry.SetUserValue(name, text)) {
-        AfxMessageBox("Couldn't store column settings!", MB_OK);
-        return 0;
-    }
-    return 1;
+    return depth::WriteWindowSettings("MBP", number, text);
 }

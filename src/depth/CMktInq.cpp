@@ -14,6 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthReport.h"
+#include "depth/DepthSettings.h"
 #include "depth/MktInqRecords.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -466,24 +467,11 @@ int CMktInq::GetWindowKind() {
 int CMktInq::StoreSettings(int instance) {
     CMDIChild* f = GetFrame();
     if (!f) return 1;
-    CRect r;
-    f->GetWindowRect(&r);
-    ui::CUiServices& u = ui::Services();
-    int offset = 0;
-    if (!u.IsMainToolBarShown()) offset += u.GetMainBarHeight();
-    if (!u.MainFrameHasMenu()) offset += ::GetSystemMetrics(SM_CYMENU);
-    r.OffsetRect(0, offset);
+    const CRect r = depth::SettingsFrameRect(*f);
     std::string caption;
     f->GetWindowText(caption);
     char text[400];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d|%d|%s|", static_cast<int>(r.left), static_cast<int>(r.top),
                   static_cast<int>(r.right), static_cast<int>(r.bottom), IsCaptionShown() ? 1 : 0, caption.c_str());
-    char name[32];
-    std::snprintf(name, sizeof name, "MKTINQ-%d", instance);
-    CAppRegistry registry;
-    if (!registry.SetUserValue(name, text)) {
-        AfxMessageBox("Couldn't store column settings!", MB_OK);
-        return 0;
-    }
-    return 1;
+    return depth::WriteWindowSettings("MKTINQ", instance, text);
 }
