@@ -268,10 +268,11 @@ void CMBO::FillHeaderGrids() {
     if (m_cStatusLetter == ' ') m_HeaderTips[4].clear();
     ColourCell(kHeader, 0, 5, Movement(m_Header.total_traded_qty, CellNumber(h, 0, 5)));
     h.SetCellText(0, 5, std::to_string(m_Header.total_traded_qty).c_str(), 1);
-    const std::pair<int, int32_t> prices[] = {{6, m_Header.high_price},
-                                              {7, m_Header.low_price},
-                                              {8, m_Header.last_trade_price},
-                                              {9, m_Header.average_price}};
+    // The header is packed: its fields are copied out, never bound by reference.
+    const std::pair<int, int32_t> prices[] = {{6, int32_t{m_Header.high_price}},
+                                              {7, int32_t{m_Header.low_price}},
+                                              {8, int32_t{m_Header.last_trade_price}},
+                                              {9, int32_t{m_Header.average_price}}};
     for (auto [col, price] : prices) {
         ColourCell(kHeader, 0, col, Movement(price, std::trunc(CellNumber(h, 0, col) * kFO)));
         h.SetCellText(0, col, Price(price, m_nPricePrecision).c_str(), 1);

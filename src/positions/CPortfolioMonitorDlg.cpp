@@ -22,6 +22,24 @@
 #include "positions/PositionReads.h"
 #include "runtime/CUtility.h"
 
+namespace {
+
+// A dialog's combo box for the length of one use: the framework hands a child
+// as a plain window, and its combo-box operations need the combo-box class.
+struct ComboOf {
+    CComboBox box;
+    ComboOf(const CWnd& dialog, UINT id) {
+        if (HWND h = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id))) box.Attach(h);
+    }
+    ~ComboOf() {
+        if (box.m_hWnd) box.Detach();
+    }
+    CComboBox* get() { return box.m_hWnd ? &box : nullptr; }
+};
+
+}  // namespace
+
+
 using positions::PM_FILTER;
 using positions::PositionMap;
 using positions::ST_NET_POS_DATA;
@@ -341,7 +359,8 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
   EnableSquareOff(false);
   m_ParticipantEdit.EnableWindow(FALSE);
   m_ParticipantEdit.ShowWindow(SW_HIDE);
-  auto* expiries = static_cast<CComboBox*>(GetDlgItem(kFutureExpiry));
+  ComboOf expiriesCombo(*this, kFutureExpiry);
+  auto* expiries = expiriesCombo.get();
   if (s && expiries)
     for (double t : s->GetExpiryDates()) {
       char text[16] = {};
@@ -351,7 +370,8 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
   CheckDlgButton(kToday, BST_CHECKED);
   CheckDlgButton(kDay, BST_CHECKED);
 
-  auto* view = static_cast<CComboBox*>(GetDlgItem(kView));
+  ComboOf viewCombo(*this, kView);
+  auto* view = viewCombo.get();
   const int userType = cd ? cd->m_UserType : 0;
   const int memberType = cd ? cd->m_UserCategory : 0;
   if (!(userType == 3 && memberType == 5)) {
@@ -359,16 +379,19 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
     if ((userType == 3 || userType == 4) && memberType == 4) view->AddString("PARTICIPANT");
     view->SetCurSel(0);
   }
-  auto* spot = static_cast<CComboBox*>(GetDlgItem(kSpotFuture));
+  ComboOf spotCombo(*this, kSpotFuture);
+  auto* spot = spotCombo.get();
   spot->AddString("Spot");
   spot->AddString("Future");
   spot->SetCurSel(0);
   GetDlgItem(kFutureExpiry)->EnableWindow(FALSE);
-  auto* model = static_cast<CComboBox*>(GetDlgItem(kModel));
+  ComboOf modelCombo(*this, kModel);
+  auto* model = modelCombo.get();
   model->AddString("Garman Kohlhagen");
   model->AddString("Black & Scholes");
   model->SetCurSel(1);
-  auto* account = static_cast<CComboBox*>(GetDlgItem(kAccount));
+  ComboOf accountCombo(*this, kAccount);
+  auto* account = accountCombo.get();
   account->AddString("ACCOUNT");
   std::vector<ldb_client_info> clients;
   if (CKorvexDB* db = Db(); db && db->ReadClientByAccount(clients) != 7)
@@ -530,8 +553,9 @@ void CPortfolioMonitorDlg::Load() {
 
 void CPortfolioMonitorDlg::ViewChanged() {
   EnableSquareOff(false);
-  const int view = static_cast<CComboBox*>(GetDlgItem(kView))->GetCurSel();
-  auto* account = static_cast<CComboBox*>(GetDlgItem(kAccount));
+  const int view = ComboOf(*this, kView).box.GetCurSel();
+  ComboOf accountCombo(*this, kAccount);
+  auto* account = accountCombo.get();
   if (view == positions::kViewClients) {
     account->EnableWindow(TRUE);
     account->ShowWindow(SW_SHOW);
@@ -782,7 +806,7 @@ void CPortfolioMonitorDlg::EditScenarioRow() {
     else if (row.LTP != 0 && row.ImpliedVol == 0)
       m_Engine.ImpliedVolAndGreeks(row, model, spot, domestic, foreign);
   }
-  const int view = static_cast<CComboBox*>(GetDlgItem(kView))->GetCurSel();
+  const int view = ComboOf(*this, kView).box.GetCurSel();
   const std::int16_t rateChoice = view == positions::kViewAll || view == positions::kViewProprietary ? 1
                                   : view == positions::kViewClients || view == positions::kViewParticipant
                                       ? 2
@@ -922,7 +946,8 @@ BOOL CPortfolioMonitorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == kSpotFuture || id == kModel || id == kAccount || id == kFutureExpiry) EnableSquareOff(false);
     if (id == kSpotFuture && code == CBN_SELCHANGE) {
-      auto* expiry = static_cast<CComboBox*>(GetDlgItem(kFutureExpiry));
+      ComboOf expiryCombo(*this, kFutureExpiry);
+      auto* expiry = expiryCombo.get();
       const bool future = ItemText(kSpotFuture) == "Future";
       expiry->EnableWindow(future ? TRUE : FALSE);
       expiry->SetCurSel(future ? 0 : -1);

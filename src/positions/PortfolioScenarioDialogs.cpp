@@ -17,6 +17,24 @@
 
 namespace {
 
+// A dialog's combo box for the length of one use: the framework hands a child
+// as a plain window, and its combo-box operations need the combo-box class.
+struct ComboOf {
+    CComboBox box;
+    ComboOf(const CWnd& dialog, UINT id) {
+        if (HWND h = ::GetDlgItem(dialog.m_hWnd, static_cast<int>(id))) box.Attach(h);
+    }
+    ~ComboOf() {
+        if (box.m_hWnd) box.Detach();
+    }
+    CComboBox* get() { return box.m_hWnd ? &box : nullptr; }
+};
+
+}  // namespace
+
+
+namespace {
+
 constexpr int kOptionIdsAbove = 1000;
 constexpr int kFirstFuturesId = 201;
 
@@ -93,7 +111,8 @@ BOOL CPortfolioMonitorAddContSB::OnInitDialog() {
   m_Expiry.SubclassDlgItem(kExpiry, this);
   m_Strike.SubclassDlgItem(kStrike, this);
   m_Symbol.SubclassDlgItem(kSymbol, this);
-  auto* instruments = static_cast<CComboBox*>(GetDlgItem(kInstrument));
+  ComboOf instrumentsCombo(*this, kInstrument);
+  auto* instruments = instrumentsCombo.get();
   std::vector<std::unique_ptr<ldb_instrument_info>> all;
   if (CKorvexDB* db = Db(); db && db->ReadMultipleInstrument(all) != 3)
     for (const auto& i : all)
@@ -113,7 +132,8 @@ BOOL CPortfolioMonitorAddContSB::OnInitDialog() {
 }
 
 void CPortfolioMonitorAddContSB::ApplyFieldStates(bool fillOptionTypes) {
-  auto* instruments = static_cast<CComboBox*>(GetDlgItem(kInstrument));
+  ComboOf instrumentsCombo(*this, kInstrument);
+  auto* instruments = instrumentsCombo.get();
   const int at = instruments->GetCurSel();
   const int id = at >= 0 ? static_cast<int>(instruments->GetItemData(at)) : 0;
   if (id > 200)
@@ -125,7 +145,8 @@ void CPortfolioMonitorAddContSB::ApplyFieldStates(bool fillOptionTypes) {
   const bool option = id > kOptionIdsAbove;
   m_Strike.SetWindowText("");
   m_Strike.EnableWindow(option ? TRUE : FALSE);
-  auto* types = static_cast<CComboBox*>(GetDlgItem(kOptionType));
+  ComboOf typesCombo(*this, kOptionType);
+  auto* types = typesCombo.get();
   types->EnableWindow(option ? TRUE : FALSE);
   if (!fillOptionTypes) return;
   types->ResetContent();

@@ -5,7 +5,9 @@
 #include "MBOFixture.h"
 
 #include "app/MainThreadTask.h"
+#include "common/WindowMessages.h"
 #include "depth/CMBOThrdHndlr.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -165,12 +167,33 @@ TEST_F(MboBookKeeperTest, StatusMessagesReachTheRegisteredTokenOnly) {
     EXPECT_NE(keeper.GetBook(1).header.auction_status, 'F');
 }
 
+// The main thread's stand-in: runs the tasks posted to the main frame.
+class TaskRunningFrame : public CWnd {
+public:
+    TaskRunningFrame() { CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr); }
+    ~TaskRunningFrame() override { DestroyWindow(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MAIN_THREAD_TASK) return mainthread::Run(lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 TEST_F(MboBookKeeperTest, AnErrorGoesToOneBoxOnTheMainThreadAndTouchesNoBook) {
     Register(&a, int16_t(kFut));
     std::vector<uint8_t> error = Mbo1011(FutOrders(), 16);
     const char text[] = "Invalid contract. Try again";
     std::memcpy(error.data() + 54, text, sizeof text);
-    EXPECT_EQ(Take(error), 0);
+    TaskRunningFrame frame;
+    CWnd* previous = session.GetMainFrame();
+    session.SetMainFrame(&frame);
+    platform::MessageBoxService::Instance().Clear();
+    EXPECT_EQ(Take(error), 0);  // pumps: the box's task runs here
+    session.SetMainFrame(previous);
+    const std::vector<std::string> boxes = platform::MessageBoxService::Instance().Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Invalid contract.");
     EXPECT_TRUE(a.books.empty());
     EXPECT_EQ(CMBOThrdHndlr::FormatHostError(error.data(), error.size(), 1), "Invalid contract.");
     EXPECT_EQ(CMBOThrdHndlr::FormatHostError(error.data(), error.size(), 2), "");
