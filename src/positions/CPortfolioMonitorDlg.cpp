@@ -446,8 +446,8 @@ std::string CPortfolioMonitorDlg::SpotSource() const {
 
 PM_FILTER CPortfolioMonitorDlg::Criteria() const {
   PM_FILTER f{};
-  const auto* view = static_cast<const CComboBox*>(GetDlgItem(kView));
-  f.View = view ? view->GetCurSel() : -1;
+  HWND view = ::GetDlgItem(m_hWnd, static_cast<int>(kView));
+  f.View = view ? static_cast<int>(::SendMessage(view, CB_GETCURSEL, 0, 0)) : -1;
   if (f.View == positions::kViewClients) {
     const std::string account = ItemText(kAccount);
     if (!account.empty() && account != "ACCOUNT") std::snprintf(f.Account, sizeof f.Account, "%.10s", account.c_str());

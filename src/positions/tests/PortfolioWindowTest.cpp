@@ -17,6 +17,11 @@ namespace {
 
 using D = CPortfolioMonitorDlg;
 
+// The number of entries of a dialog's combo box.
+int ComboCount(const CWnd& dialog, UINT id) {
+  return static_cast<int>(::SendMessage(::GetDlgItem(dialog.m_hWnd, static_cast<int>(id)), CB_GETCOUNT, 0, 0));
+}
+
 class PortfolioWindow : public PortfolioBench {
  public:
   void SetUp() override {
@@ -66,7 +71,7 @@ class PortfolioWindow : public PortfolioBench {
     PumpPending();
   }
   void Choose(UINT combo, int index) {
-    static_cast<CComboBox*>(dialog->GetDlgItem(static_cast<int>(combo)))->SetCurSel(index);
+    ::SendMessage(::GetDlgItem(dialog->m_hWnd, static_cast<int>(combo)), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), 0);
     PumpPending();
   }
@@ -278,15 +283,14 @@ TEST_F(PortfolioWindow, AnInquiryUserKeepsTheViewsButCannotUpload) {
   session.GetMarketSession(1).m_UserCategory = 4;
   Open();
   EXPECT_FALSE(Enabled(D::kUpload));
-  auto* view = static_cast<CComboBox*>(dialog->GetDlgItem(D::kView));
-  EXPECT_EQ(view->GetCount(), 4);  // with PARTICIPANT
+  EXPECT_EQ(ComboCount(*dialog, D::kView), 4);  // with PARTICIPANT
   Choose(D::kView, 3);
   EXPECT_EQ(dialog->ItemText(D::kAccountLabel), "Participant ID");
   EXPECT_TRUE(dialog->GetDlgItem(D::kParticipant)->IsWindowVisible());
   CloseWindow();
   session.GetMarketSession(1).m_UserCategory = 5;
   Open();
-  EXPECT_EQ(static_cast<CComboBox*>(dialog->GetDlgItem(D::kView))->GetCount(), 0);
+  EXPECT_EQ(ComboCount(*dialog, D::kView), 0);
   EXPECT_EQ(dialog->Criteria().View, -1);
 }
 
@@ -357,8 +361,7 @@ TEST_F(PortfolioScenarioDialogs, TheAddContractDialogFindsFuturesAndOptions) {
   auto picture = platform::display::Compose(add.GetSafeHwnd());  // as it opens
   ASSERT_TRUE(picture);
   ASSERT_TRUE(picture->SavePng(testsupport::OutputPath("portfolio_add_contract.png")));
-  auto* instruments = static_cast<CComboBox*>(add.GetDlgItem(CPortfolioMonitorAddContSB::kInstrument));
-  ASSERT_EQ(instruments->GetCount(), 2);  // FUTCUR, OPTCUR
+  ASSERT_EQ(ComboCount(add, CPortfolioMonitorAddContSB::kInstrument), 2);  // FUTCUR, OPTCUR
   EXPECT_FALSE(add.GetDlgItem(CPortfolioMonitorAddContSB::kStrike)->IsWindowEnabled());
   add.SetDlgItemText(CPortfolioMonitorAddContSB::kSymbol, "USDINR");
   add.SetDlgItemText(CPortfolioMonitorAddContSB::kExpiry, "28JAN2027");
@@ -371,7 +374,7 @@ TEST_F(PortfolioScenarioDialogs, TheAddContractDialogFindsFuturesAndOptions) {
   EXPECT_EQ(add.m_strStrike, "-1");
   EXPECT_EQ(add.m_strOptType, "XX");
 
-  instruments->SetCurSel(1);
+  ::SendMessage(::GetDlgItem(add.m_hWnd, CPortfolioMonitorAddContSB::kInstrument), CB_SETCURSEL, 1, 0);
   add.SendMessage(WM_COMMAND, MAKEWPARAM(CPortfolioMonitorAddContSB::kInstrument, CBN_SELCHANGE), 0);
   EXPECT_TRUE(add.GetDlgItem(CPortfolioMonitorAddContSB::kStrike)->IsWindowEnabled());
   add.SetDlgItemText(CPortfolioMonitorAddContSB::kSymbol, "USDINR");
