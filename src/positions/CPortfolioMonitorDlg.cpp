@@ -933,6 +933,9 @@ LRESULT CPortfolioMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     else CUtility::FreeMessage(lParam, 1);
     return 0;
   }
+  // The rows' data go with the window, however it is closed: the list is still
+  // there when its parent hears of its end.
+  if (message == WM_DESTROY) FreeRows();
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
