@@ -43,6 +43,20 @@ public:
         kCmdFirstColumn = 22408,
         kCmdLastColumn = 22418,
     };
+    // The column sub-menu's commands, one a trade-grid column.
+    enum : UINT {
+        kCmdColBuySell = 22408,
+        kCmdColOpenClose = 22409,
+        kCmdColProCli = 22410,
+        kCmdColOrderNumber = 22411,
+        kCmdColTradeNumber = 22412,
+        kCmdColTradeQty = 22413,
+        kCmdColTradePrice = 22414,
+        kCmdColTradeTime = 22415,
+        kCmdColParticipant = 22416,
+        kCmdColBroker = 22417,
+        kCmdColUserId = 22418,
+    };
     static constexpr int kContractColumns = 12;
     static constexpr int kTradeColumns = 12;
     static constexpr int kTotalsColumns = 8;

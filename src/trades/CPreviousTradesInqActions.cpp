@@ -303,17 +303,17 @@ int CPreviousTradesInq::GetSelection(OT_INIT_INFO* info) {
 
 int CPreviousTradesInq::ColumnOfCommand(UINT id) const {
     switch (id) {
-        case 22408: return 0;
-        case 22409: return 1;
-        case 22410: return 2;
-        case 22416: return 3;
-        case 22418: return 4;
-        case 22411: return 5;
-        case 22417: return 6;
-        case 22412: return 7;
-        case 22413: return 8;
-        case 22414: return 9;
-        case 22415: return 10;
+        case kCmdColBuySell: return 0;
+        case kCmdColOpenClose: return 1;
+        case kCmdColProCli: return 2;
+        case kCmdColParticipant: return 3;
+        case kCmdColUserId: return 4;
+        case kCmdColOrderNumber: return 5;
+        case kCmdColBroker: return 6;
+        case kCmdColTradeNumber: return 7;
+        case kCmdColTradeQty: return 8;
+        case kCmdColTradePrice: return 9;
+        case kCmdColTradeTime: return 10;
         default: return -1;
     }
 }
@@ -338,17 +338,17 @@ std::vector<CPreviousTradesInq::MenuEntry> CPreviousTradesInq::BuildContextMenu(
         const char* text;
         bool optional;  // listed in segment 0 only while shown
     } columns[] = {
-        {22408, "&Buy Sell Indicator", false},
-        {22409, "&Open Close Indicator", true},
-        {22410, m_nSegment == 0 ? "&Pro/Cli Indicator" : "&Cover Uncover Indicator", false},
-        {22416, "&Participant", true},
-        {22418, "&User ID", false},
-        {22411, "&Order Number", false},
-        {22417, "B&roker Number", false},
-        {22412, "&Trade Number", false},
-        {22413, "&Trade Qty", false},
-        {22414, "&Trade Price", false},
-        {22415, "&Trade Time", false},
+        {kCmdColBuySell, "&Buy Sell Indicator", false},
+        {kCmdColOpenClose, "&Open Close Indicator", true},
+        {kCmdColProCli, m_nSegment == 0 ? "&Pro/Cli Indicator" : "&Cover Uncover Indicator", false},
+        {kCmdColParticipant, "&Participant", true},
+        {kCmdColUserId, "&User ID", false},
+        {kCmdColOrderNumber, "&Order Number", false},
+        {kCmdColBroker, "B&roker Number", false},
+        {kCmdColTradeNumber, "&Trade Number", false},
+        {kCmdColTradeQty, "&Trade Qty", false},
+        {kCmdColTradePrice, "&Trade Price", false},
+        {kCmdColTradeTime, "&Trade Time", false},
     };
     for (const auto& c : columns) {
         const bool checked = shown(ColumnOfCommand(c.id));
