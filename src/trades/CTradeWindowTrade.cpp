@@ -10,6 +10,7 @@
 #include "common/CMarketSession.h"
 #include "common/HostMessage.h"
 #include "common/OrderEntrySettings.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/records/CommonRecords.h"
@@ -513,11 +514,16 @@ LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     result = m_pTrade->ProcessReply(message, &record, buffer, &code, text);
     if (result == 1) {
         switch (code) {
-            case 5439: case 5441: case 5446: case 5561: case 5566: case 5570:
+            case TC_TRADE_REPLY_5439:
+            case TC_TRADE_CANCEL_REPLY:
+            case TC_TRADE_MODIFY_REPLY:
+            case TC_TRADE_CANCEL_DONE:
+            case TC_TRADE_MODIFY_DONE:
+            case TC_TRADE_REPLY_5570:
                 m_strLastReply = text;
                 UpdateStatus();
                 break;
-            case 1701:
+            case TC_TRADE_INQUIRY_REPLY:
                 if (m_pRequest && (m_pRequest->requestKind == 1 || m_pRequest->requestKind == 2))
                     if (CAppSession* s = GetAppSession())
                         s->GetUtility().PostPooledMessage(this, WM_VIEW_REQUEST,
