@@ -134,6 +134,12 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
     const auto& rows = log->ShownRows();
     for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1]->TradeTime, rows[i]->TradeTime);
     Save(log, "trade_log_e2e.png");
+    // Loaded again from the user database, every fill of the regular lot shows its type.
+    log->SendMessage(WM_LIST_RELOAD, 0, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string type;
+        EXPECT_TRUE(log->GetCellText(static_cast<int>(i), 13, type) && type == "RL") << "row " << i << ": " << type;
+    }
 
     // Cancellation from the popup, for the selected row.
     log->SelectRow(0);
