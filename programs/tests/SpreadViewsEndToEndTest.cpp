@@ -4,8 +4,8 @@
 // terminal holds no depth for: it asks the host (1022) and shows its answer
 // (1023); the host's broadcast (7211) of the pair moves it live once a spread
 // order rests; the order, filled by the host, shows in the spread activity
-// log asked for in the inquiry window and, by Ctrl+F8, in the spread order
-// status with its leg trades.
+// log asked for in Alt+F2's inquiry window and, by Ctrl+F8, in the spread
+// order status with its leg trades.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -91,21 +91,23 @@ protected:
         CUtility::ExchTimeToDateTimeText(std::atoi(l.fields[6].c_str()), text, nullptr);
         return text;
     }
-    // A key as the dealer presses it, Ctrl held when asked: through the
-    // thread's key translation, the frame's accelerators first.
-    void PressKey(UINT key, bool ctrl = false) {
-        if (ctrl) {
-            // The thread sees Ctrl down once its key message is taken.
-            platform::display::InjectKey(VK_CONTROL, true, 0);
-            PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0; }, 5000);
+    // A key as the dealer presses it, with Ctrl or Alt held when asked:
+    // through the thread's key translation, the frame's accelerators first.
+    void PressKey(UINT key, UINT held = 0) {
+        if (held) {
+            // The thread sees the modifier down once its key message is taken.
+            platform::display::InjectKey(held, true, 0);
+            PumpUntil([held] { return ::GetKeyState(static_cast<int>(held)) < 0; }, 5000);
         }
         const HWND focus = ::GetFocus();
-        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {}};
+        const bool alt = held == VK_MENU;
+        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key,
+              alt ? static_cast<LPARAM>(1L << 29) : 0, 0, {}};
         if (!AfxGetApp()->PreTranslateMessage(&m)) {
             ::TranslateMessage(&m);
             ::DispatchMessage(&m);
         }
-        if (ctrl) platform::display::InjectKey(VK_CONTROL, false, 0);
+        if (held) platform::display::InjectKey(held, false, 0);
         testsupport::PumpPending();
     }
     // The inquiry window in a spread mode, shown for the dealer to type in
@@ -113,8 +115,9 @@ protected:
     CComInquiryWnd* InquiryWindow(int mode) {
         CAppSession& s = t.Session();
         if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
-        if (mode == kInquirySpreadMarketByPrice) PressKey(VK_F7, true);
-        else t.Frame()->SendMessage(WM_COMMAND, ID_SPREAD_ACTIVITY_LOG, 0);
+        // Ctrl+F7 for the spread depth, Alt+F2 for the spread activity log.
+        if (mode == kInquirySpreadMarketByPrice) PressKey(VK_F7, VK_CONTROL);
+        else PressKey(VK_F2, VK_MENU);
         CComInquiryWnd* inquiry = nullptr;
         PumpUntil(
             [&] {
@@ -313,7 +316,7 @@ TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrd
     // From the log, Ctrl+F8: the spread order status; the dealer types the number.
     if (auto* f = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())))) f->MDIActivate();
     log->SetFocus();
-    PressKey(VK_F8, true);
+    PressKey(VK_F8, VK_CONTROL);
     CSpdOrderStatusWin* status = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] {
