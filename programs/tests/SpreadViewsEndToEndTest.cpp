@@ -1,9 +1,11 @@
 // The spread views end to end: the demo dealer logs on against the host
-// simulator; the spread market by price of the near and next USDINR futures,
-// which the terminal holds no depth for, asks the host (1022) and shows its
-// answer (1023); the host's broadcast (7211) of the pair moves it live once a
-// spread order rests; the order, filled by the host, shows in the spread
-// activity log and, by the spread order status command, with its leg trades.
+// simulator; Ctrl+F7's inquiry window, with the near and next USDINR futures
+// typed in and Enter, opens the spread market by price of the pair, which the
+// terminal holds no depth for: it asks the host (1022) and shows its answer
+// (1023); the host's broadcast (7211) of the pair moves it live once a spread
+// order rests; the order, filled by the host, shows in the spread activity
+// log asked for in Alt+F2's inquiry window and, by Ctrl+F8, in the spread
+// order status with its leg trades.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,12 +15,12 @@
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
-#include "common/CPrimaryInquiry.h"
-#include "common/CSpdMBP.h"
+#include "app/CAppCommands.h"
 #include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
+#include "inquiry/CComInquiryWnd.h"
 #include "localdb/CKorvexDB.h"
 #include "marketwatch/CMarketWatch.h"
 #include "orderentry/COrderEntryDefault.h"
@@ -26,6 +28,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CWinApp.h"
+#include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "spread/CMultiLegOrderWindow.h"
 #include "spread/CSpdActivityLog.h"
@@ -40,6 +43,7 @@ namespace {
 using namespace logone2e;
 
 constexpr UINT kCommandOrderEntryDefaults = 32809;
+// The inquiry window's modes of the spread depth and the spread activity log.
 constexpr int kInquirySpreadMarketByPrice = 3;
 constexpr int kInquirySpreadActivityLog = 8;
 
@@ -64,6 +68,9 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
             << BoxTexts() << "\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+        // The host clock has ticked once, as it has long before a dealer's
+        // first inquiry: the windows' "as of" times come from its tick.
+        ASSERT_TRUE(PumpUntil([] { return !GetSysTime().GetTimeText().empty(); }, 5000));
         testsupport::ModalScript script;
         script.Add([&] {
             HWND dialog = ::FindWindow(nullptr, "Order Entry Default");
@@ -84,23 +91,54 @@ protected:
         CUtility::ExchTimeToDateTimeText(std::atoi(l.fields[6].c_str()), text, nullptr);
         return text;
     }
-    // The pair as the inquiry window submits it: both futures, no strike.
-    SPD_COMBINATION Pair() const {
-        SPD_COMBINATION c{};
-        const hostmaster::ContractLine* legs[2] = {futures[0], futures[1]};
-        for (int i = 0; i < 2; ++i) {
-            INQ_CRITERIA_LEG& leg = c.legs[i];
-            leg.token = std::atoi(legs[i]->fields[0].c_str());
-            std::strcpy(leg.book_type, "N");
-            std::strcpy(leg.instrument_name, "FUTCUR");
-            std::strcpy(leg.symbol, "USDINR");
-            std::strcpy(leg.series, "XX");
-            std::strncpy(leg.expiry_date, ExpiryOf(*legs[i]).c_str(), sizeof leg.expiry_date - 1);
-            std::strcpy(leg.strike_price, "-1");
-            std::strcpy(leg.option_type, "XX");
-            std::strcpy(leg.book_type_name, "Regular Lot");
+    // A key as the dealer presses it, with Ctrl or Alt held when asked:
+    // through the thread's key translation, the frame's accelerators first.
+    void PressKey(UINT key, UINT held = 0) {
+        if (held) {
+            // The thread sees the modifier down once its key message is taken.
+            platform::display::InjectKey(held, true, 0);
+            PumpUntil([held] { return ::GetKeyState(static_cast<int>(held)) < 0; }, 5000);
         }
-        return c;
+        const HWND focus = ::GetFocus();
+        const bool alt = held == VK_MENU;
+        MSG m{focus ? focus : t.Frame()->GetSafeHwnd(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key,
+              alt ? static_cast<LPARAM>(1L << 29) : 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        if (held) platform::display::InjectKey(held, false, 0);
+        testsupport::PumpPending();
+    }
+    // The inquiry window in a spread mode, shown for the dealer to type in
+    // (with the switch that submits a selected spread row at once left off).
+    CComInquiryWnd* InquiryWindow(int mode) {
+        CAppSession& s = t.Session();
+        if (s.m_Switches[kSwitchDisableInquiry].load() != 0) t.Frame()->SendMessage(WM_COMMAND, ID_DISABLE_INQUIRY, 0);
+        // Ctrl+F7 for the spread depth, Alt+F2 for the spread activity log.
+        if (mode == kInquirySpreadMarketByPrice) PressKey(VK_F7, VK_CONTROL);
+        else PressKey(VK_F2, VK_MENU);
+        CComInquiryWnd* inquiry = nullptr;
+        PumpUntil(
+            [&] {
+                inquiry = FindView<CComInquiryWnd>(s, kKindComInquiryWnd);
+                return inquiry && inquiry->GetMode() == mode && ::IsWindowVisible(::GetParent(inquiry->GetSafeHwnd()));
+            },
+            15000);
+        testsupport::PumpPending();
+        return inquiry && inquiry->GetMode() == mode ? inquiry : nullptr;
+    }
+    // Both legs of the pair typed into the criteria bar, then Enter.
+    void EnterThePair(CComInquiryWnd& inquiry) {
+        inquiry.GetCtrl(CComInquiryWnd::kInstrument)->SetWindowText("FUTCUR");
+        inquiry.GetCtrl(CComInquiryWnd::kSymbol)->SetWindowText("USDINR");
+        inquiry.GetCtrl(CComInquiryWnd::kExpiry)->SetWindowText(ExpiryOf(*futures[0]).c_str());
+        inquiry.GetCtrl(CComInquiryWnd::kLeg2Instrument)->SetWindowText("FUTCUR");
+        inquiry.GetCtrl(CComInquiryWnd::kLeg2Symbol)->SetWindowText("USDINR");
+        inquiry.GetCtrl(CComInquiryWnd::kLeg2Expiry)->SetWindowText(ExpiryOf(*futures[1]).c_str());
+        inquiry.GetCtrl(CComInquiryWnd::kLeg2Expiry)->SetFocus();
+        platform::display::InjectKeyPress(VK_RETURN);
+        testsupport::PumpPending();
     }
     // How many requests of a code the host received, from its transcript.
     int Requests(int wanted) {
@@ -200,17 +238,14 @@ protected:
 TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrderShowsWithItsLegTrades) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     CAppSession& s = t.Session();
-    const SPD_COMBINATION pair = Pair();
     ldb_spmkt_info stored{};
     ASSERT_NE(s.m_pDatabase->GetSpdMktInfo(nearToken, farToken, &stored), 0) << "a depth is already stored";
 
-    // The spread market by price from the inquiry window's task: nothing
+    // The spread market by price asked for in the inquiry window: nothing
     // stored, so the host is asked and its answer fills the grids.
-    std::unique_ptr<CPrimaryInquiry> depthTask = CreateInquiryTask(kInquirySpreadMarketByPrice);
-    ASSERT_NE(depthTask, nullptr);
-    int16_t result = -9;
-    ASSERT_EQ(depthTask->StartFromSpread(pair.legs, sizeof pair, &result), 1) << BoxTexts();
-    EXPECT_EQ(result, 0);
+    CComInquiryWnd* inquiry = InquiryWindow(kInquirySpreadMarketByPrice);
+    ASSERT_NE(inquiry, nullptr) << BoxTexts();
+    EnterThePair(*inquiry);
     ASSERT_TRUE(PumpUntil([&] { return Requests(TC_SPD_MBP_REQ) == 1; }, 15000)) << sim.Log();
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -219,7 +254,9 @@ TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrd
                    !mbp->GetBuyGrid()->GetCellText(0, 0).empty() && mbp->GetStatusText().empty();
         },
         15000))
-        << (mbp ? mbp->GetStatusText() : "no window") << "\n" << DepthText() << sim.Log();
+        << (mbp ? mbp->GetStatusText() : "no window") << "\ninquiry status [" << inquiry->GetStatusText() << "]\n"
+        << DepthText() << BoxTexts() << sim.Log();
+    EXPECT_EQ(Requests(TC_SPD_MBP_REQ), 1) << "the answer is taken without asking again";
     // The host's side without orders: five levels a tick apart, 150 in all.
     EXPECT_FALSE(mbp->GetSellGrid()->GetCellText(4, 0).empty()) << DepthText();
     EXPECT_NE(mbp->LabelText(CSpdMBPDetails::kTotalBuy).find("150"), std::string::npos)
@@ -255,9 +292,9 @@ TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrd
         << sim.Log();
 
     // The activity log of the pair shows the order.
-    std::unique_ptr<CPrimaryInquiry> logTask = CreateInquiryTask(kInquirySpreadActivityLog);
-    ASSERT_NE(logTask, nullptr);
-    ASSERT_EQ(logTask->StartFromSpread(pair.legs, sizeof pair, &result), 1) << BoxTexts();
+    inquiry = InquiryWindow(kInquirySpreadActivityLog);
+    ASSERT_NE(inquiry, nullptr) << BoxTexts();
+    EnterThePair(*inquiry);
     char numberText[32];
     std::snprintf(numberText, sizeof numberText, "%.0f", number);
     CSpdActivityLog* log = nullptr;
@@ -268,11 +305,18 @@ TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrd
                    GridText(*log->GetListGrid()).find(numberText) != std::string::npos;
         },
         15000))
-        << (log ? GridText(*log->GetListGrid()) : "no log");
+        << (log ? GridText(*log->GetListGrid()) : "no log") << "\ninquiry status [" << inquiry->GetStatusText() << "] "
+        << BoxTexts();
 
-    // From the log, the spread order status command; the dealer types the number.
+    CWnd* logFrame = CWnd::FromHandle(::GetParent(log->GetSafeHwnd()));
+    logFrame->UpdateWindow();
+    testsupport::PumpPending();
+    EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(logFrame->GetSafeHwnd(), "spread_activity_log_e2e.png").empty());
+
+    // From the log, Ctrl+F8: the spread order status; the dealer types the number.
     if (auto* f = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(log->GetSafeHwnd())))) f->MDIActivate();
-    t.Frame()->SendMessage(WM_COMMAND, ID_SPREAD_ORDER_STATUS, 0);
+    log->SetFocus();
+    PressKey(VK_F8, VK_CONTROL);
     CSpdOrderStatusWin* status = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -280,11 +324,14 @@ TEST_F(SpreadViewsEndToEnd, TheDepthIsAskedForFollowsTheBroadcastAndTheFilledOrd
             return status && ::IsWindowVisible(::GetParent(status->GetSafeHwnd())) && status->GetMode() == 0;
         },
         15000))
-        << BoxTexts();
+        << BoxTexts() << (status ? " status window mode " + std::to_string(status->GetMode()) : " no status window")
+        << (status && ::IsWindowVisible(::GetParent(status->GetSafeHwnd())) ? " shown" : " hidden");
     // The command's request reaches the window after it opens: it is taken first.
     testsupport::PumpPending();
     status->SetCtrlText(CSpdOrderStatusWin::kEditOrderNo, numberText);
-    status->OnDefaultAction();
+    status->GetCtrl(CSpdOrderStatusWin::kEditOrderNo)->SetFocus();
+    platform::display::InjectKeyPress(VK_RETURN);
+    testsupport::PumpPending();
     ASSERT_TRUE(PumpUntil([&] { return status->GetLegTrades().size() >= 2 && status->GetMode() == 1; }, 15000))
         << "mode " << status->GetMode() << ", " << status->GetLegTrades().size() << " rows, number "
         << status->CtrlText(CSpdOrderStatusWin::kEditOrderNo) << ", message " << status->MessageText();

@@ -16,6 +16,7 @@
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
 #include "spread/SpreadLegKey.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -213,6 +214,7 @@ int CSpdActivityLog::ShowView(int, int) {
 
 int CSpdActivityLog::ShowCombination(const SPD_COMBINATION& c) {
     if (!m_pDescription || !m_pList) return 1;
+    spread::FitFrameToFixedSize(GetFrame());
     m_pDescription->FillCells("", -1, 3);
     m_pDescription->UpdateWindow();
     if (CAppSession* s = Session()) m_nPrecision = s->GetUtility().GetPriceDecimals(Text(c.legs[0].symbol));
@@ -385,8 +387,10 @@ void CSpdActivityLog::InitFrameDefaults() {
     st.resize_mode = 2;
     st.view_mode = 0;
     st.title_limit = 60;
-    st.min_width = st.max_width = 700;
-    st.min_height = st.max_height = 195;
+    // The frame is not resizable, so its fixed size is the default rectangle's:
+    // 700 x 195 would cut the list's right-hand columns and its last row.
+    st.min_width = st.max_width = st.rect.right - st.rect.left;
+    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
     st.zorder_level = 20;
     if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
     f->SetTitle("Spread Activity Log");

@@ -18,6 +18,7 @@
 #include "runtime/CUtility.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
+#include "spread/SpreadWindows.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -357,6 +358,7 @@ int CSpdMBPDetails::ShowView(int, int) {
     if (m_pSell) m_pSell->Invalidate();
     Invalidate();
     CMDIChild* f = GetFrame();
+    spread::FitFrameToFixedSize(f);
     if (f) f->ShowFrame(1);
     if (CAppSession* s = Session())
         if (auto* inquiry = dynamic_cast<CMDIChildView*>(s->GetRegisteredWindow(kKindComInquiryWnd, 0))) {
@@ -380,8 +382,10 @@ void CSpdMBPDetails::InitFrameDefaults() {
     st.resize_mode = 2;
     st.view_mode = 0;
     st.title_limit = 20;
-    st.min_width = st.max_width = 644;
-    st.min_height = st.max_height = 145;
+    // The frame is not resizable, so its fixed size is the default rectangle's:
+    // 644 x 145 would cut leg 2's right edge, the fifth level and the totals.
+    st.min_width = st.max_width = st.rect.right - st.rect.left;
+    st.min_height = st.max_height = st.rect.bottom - st.rect.top;
     st.zorder_level = 20;
     if (CAppSession* s = Session()) s->UpdateZOrder(f, 20);
     f->SetTitle("Spread MBP");

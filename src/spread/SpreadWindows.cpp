@@ -2,6 +2,7 @@
 
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
+#include "ui/CMDIChild.h"
 
 namespace spread {
 
@@ -17,6 +18,17 @@ CWnd* TakeSpreadWindow(int kind) {
     }
     if (CWnd* free = s->TakeFreeWindow(kind, CWindowRegistry::Capacity(kind))) return free;
     return s->GetRegisteredWindow(kind, 0);
+}
+
+void FitFrameToFixedSize(CMDIChild* f) {
+    if (!f || !::IsWindow(f->GetSafeHwnd())) return;
+    const FRAME_STATE& st = f->GetState();
+    if (st.min_width <= 0 || st.min_height <= 0 || st.min_width != st.max_width || st.min_height != st.max_height)
+        return;
+    CRect r;
+    f->GetWindowRect(&r);
+    if (r.Width() == st.min_width && r.Height() == st.min_height) return;
+    f->SetWindowPos(nullptr, 0, 0, st.min_width, st.min_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace spread

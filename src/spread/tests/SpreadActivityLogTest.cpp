@@ -290,5 +290,19 @@ TEST_F(SpreadActivityLog, PictureOfTheWindow) {
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("spread_activity_log.png")));
 }
 
+// The frame as the terminal's creator makes it (695 x 130, no caption): once a
+// combination shows, it holds the list's twelve columns and its seven rows.
+class SpreadActivityLogFrame : public SpreadViewsTest {};
+
+TEST_F(SpreadActivityLogFrame, ACreatorSizedFrameIsBroughtToTheSizeThatHoldsTheList) {
+    auto* window = OpenView<CSpdActivityLog>(kKindSpdActivityLog, RUNTIME_CLASS(CSpdActivityLog), "Spread Activity Log",
+                                             CRect(0, 150, 695, 280), WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(window, nullptr);
+    window->ShowCombination(Futures());
+    PumpPending();
+    ExpectWithinFrame(window->GetParent(), window->GetListGrid(), "list grid", true);
+    ExpectFixedSize(window->GetFrame());
+}
+
 }  // namespace
 }  // namespace sptest

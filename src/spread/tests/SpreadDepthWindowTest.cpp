@@ -268,5 +268,25 @@ TEST_F(SpreadDepthWindow, PicturesOfTheWindow) {
     EXPECT_TRUE(status->SavePng(testsupport::OutputPath("spread_mbp_status.png")));
 }
 
+// The frame as the terminal's creator makes it (644 x 145, no caption): once
+// the window shows, it holds leg 2's right edge, the fifth level and the totals.
+class SpreadDepthFrame : public SpreadViewsTest {};
+
+TEST_F(SpreadDepthFrame, ACreatorSizedFrameIsBroughtToTheSizeThatHoldsTheWindow) {
+    CSpdMBPDetails* window = OpenView<CSpdMBPDetails>(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails), "Spread MBP",
+                                                      CRect(0, 212, 644, 357), WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(window, nullptr);
+    const SPD_COMBINATION c = Futures();
+    window->SetCombination(c.legs[0], c.legs[1]);
+    window->ShowView(0, 0);
+    PumpPending();
+    CWnd* frame = window->GetParent();
+    ExpectWithinFrame(frame, window->GetSellGrid(), "sell grid, five levels", true);
+    ExpectWithinFrame(frame, window->GetLabel(CSpdMBPDetails::kLeg2Option), "leg 2 option type");
+    ExpectWithinFrame(frame, window->GetLabel(CSpdMBPDetails::kTotalBuyCaption), "total buy caption");
+    ExpectWithinFrame(frame, window->GetLabel(CSpdMBPDetails::kTotalSell), "total sell");
+    ExpectFixedSize(window->GetFrame());
+}
+
 }  // namespace
 }  // namespace sptest

@@ -257,18 +257,21 @@ protected:
 
     // A view of the kind in its MDI frame, registered as the first of its kind.
     template <typename View>
-    View* OpenView(int kind, const CRuntimeClass* cls, const char* title, const CRect& rect) {
+    // style: the frame's; the terminal's creator makes the spread frames
+    // without a caption (WS_CHILD | WS_VISIBLE).
+    View* OpenView(int kind, const CRuntimeClass* cls, const char* title, const CRect& rect,
+                   DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW) {
         auto* info = new WND_CREATE_INFO{};
         info->cs.x = rect.left;
         info->cs.y = rect.top;
         info->cs.cx = rect.Width();
         info->cs.cy = rect.Height();
-        info->cs.style = static_cast<LONG>(WS_CHILD | WS_OVERLAPPEDWINDOW);
+        info->cs.style = static_cast<LONG>(style);
         info->view_class = cls;
         info->kind = kind;
         auto* f = new CMDIChild;
         f->SetCreateInfo(info);
-        if (!f->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, main)) return nullptr;
+        if (!f->Create(nullptr, title, style | WS_VISIBLE, rect, main)) return nullptr;
         auto* w = dynamic_cast<View*>(f->GetView());
         if (!w) return nullptr;
         session.SetRegistryEntry(kind, 0, w, ::GetCurrentThreadId());
@@ -280,6 +283,28 @@ protected:
     CSpdMBPDetails* OpenDepth() {
         return OpenView<CSpdMBPDetails>(kKindSpdMBPDetails, RUNTIME_CLASS(CSpdMBPDetails), "Spread MBP",
                                         CRect(0, 114, 832, 294));  // 650 design units at the 1024-wide screen's scale
+    }
+
+    // A child window lies within its frame's client area: its right edge, and
+    // a line of text from its top (the whole of it when `whole`).
+    static void ExpectWithinFrame(CWnd* frame, CWnd* w, const char* what, bool whole = false) {
+        ASSERT_NE(w, nullptr) << what;
+        CRect client, r;
+        frame->GetClientRect(&client);
+        frame->ClientToScreen(&client);
+        w->GetWindowRect(&r);
+        EXPECT_LE(r.right, client.right) << what;
+        EXPECT_LE(whole ? r.bottom : r.top + 13, client.bottom) << what;
+    }
+    // The frame's size is its one allowed size.
+    static void ExpectFixedSize(CMDIChild* f) {
+        const FRAME_STATE& st = f->GetState();
+        EXPECT_EQ(st.min_width, st.max_width);
+        EXPECT_EQ(st.min_height, st.max_height);
+        CRect now;
+        f->GetWindowRect(&now);
+        EXPECT_EQ(now.Width(), st.min_width);
+        EXPECT_EQ(now.Height(), st.min_height);
     }
 
     std::vector<std::string> Boxes() const { return platform::MessageBoxService::Instance().Texts(); }
