@@ -1,10 +1,11 @@
 // The spread depth path of a broadcast, without windows.
 //
 // BM_SpreadDepthPath: 200,000 copies of 7211s of two pairs (the levels
-// moving from message to message), each copied out of its buffer, byte-order
-// converted in place, converted into the stored spread record and matched
-// against a window's combination, as the spread depth window does with each
-// broadcast it takes.
+// moving from message to message), each copied out of its buffer and taken
+// as the spread depth window takes each broadcast: byte-order converted into
+// the shown spread record and matched against the window's combination, in
+// the window's own call (one pass, a message of the other pair left before
+// any conversion).
 //
 // BM_BareCopy204: the baseline, measured in the same runs: the same messages
 // copied out of their buffers (the 204 bytes) and one byte of each copy read.
@@ -73,6 +74,7 @@ PairResult RunPair(bool bareFirst) {
     PairResult out;
     out.bareFirst = bareFirst;
     uint8_t copy[204];
+    ldb_spmkt_info record{};  // the window's shown record, kept from message to message
     unsigned sink = 0;
     auto bareBatch = [&](int from) {
         const double start = ThreadCpuSeconds();
@@ -87,13 +89,9 @@ PairResult RunPair(bool bareFirst) {
         const double start = ThreadCpuSeconds();
         for (int i = from; i < from + kBatch; ++i) {
             std::memcpy(copy, messages[size_t(i % kDistinct)].data(), sizeof copy);
-            CSpdMBP::SwapBookBytes(copy, sizeof copy);
-            BCAST_7211 m;
-            std::memcpy(&m, copy, sizeof m);
-            ldb_spmkt_info record;
-            CSpdMBP::ConvertBook(m, record, 0);
+            benchmark::DoNotOptimize(copy);  // the copy is made and read, as in the baseline
+            out.matched += CSpdMBP::ConvertMatchingBook(copy, sizeof copy, combination, record, 0) ? 1 : 0;
             benchmark::DoNotOptimize(record);
-            out.matched += CSpdMBP::MatchesCombination(record, combination) ? 1 : 0;
         }
         out.path += ThreadCpuSeconds() - start;
     };

@@ -110,6 +110,14 @@ public:
     static void ConvertBook(const BCAST_7211& message, ldb_spmkt_info& record, int negateBuy);
     // True when the record's leg tokens are the combination's, in this order or crossed.
     static bool MatchesCombination(const ldb_spmkt_info& record, const SPD_COMBINATION& combination);
+    // The spread depth window's path for a message still in the host's
+    // order (its header converted), in one pass: when the message's leg
+    // tokens match the combination, fills the record exactly as swapping,
+    // converting and matching would and returns true. Otherwise, or for a
+    // message shorter than 204 bytes, returns false with the record
+    // untouched. The message is only read, each field once.
+    static bool ConvertMatchingBook(const uint8_t* message, size_t length, const SPD_COMBINATION& combination,
+                                    ldb_spmkt_info& record, int negateBuy);
     // The 1022 for a combination, its body in the host's order.
     static void BuildRequest(const SPD_COMBINATION& combination, int32_t userId, SPD_MBP_REQ& out);
 

@@ -2,6 +2,7 @@
 // market-by-price task that opens the window for a combination.
 #include "common/CSpdMBP.h"
 
+#include <bit>
 #include <cstring>
 
 #include "app/CAppFactory.h"
@@ -20,40 +21,92 @@
 #include "ui/CMDIChild.h"
 
 static_assert(sizeof(ldb_spmkt_info) == 192);
+// The record's two 16-bit values are written as one 32-bit word.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// Field loads at any offset, through memcpy: as stored (a converted
+// message) or in the host's big-endian order (a message as received).
+struct StoredOrder {
+    static uint16_t Load16(const uint8_t* p) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    static uint32_t Load32(const uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static uint64_t Load64(const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+};
+
+struct HostOrder {
+    static uint16_t Load16(const uint8_t* p) { return __builtin_bswap16(StoredOrder::Load16(p)); }
+    static uint32_t Load32(const uint8_t* p) { return __builtin_bswap32(StoredOrder::Load32(p)); }
+    static uint64_t Load64(const uint8_t* p) { return __builtin_bswap64(StoredOrder::Load64(p)); }
+};
+
+void Store32(void* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void Store64(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Fills every byte of the record from the 7211 layout at m, the spares as
+// zeros, so the record needs no clearing first (clearing took a third of
+// the broadcast's path). The negation wraps like the host's arithmetic
+// instead of overflowing for the lowest difference.
+template <class Order>
+void FillRecord(const uint8_t* m, ldb_spmkt_info& r, bool negateBuy) {
+    Store32(&r.token1, Order::Load32(m + 40));
+    Store32(&r.token2, Order::Load32(m + 44));
+    // The two 16-bit values side by side, each in its own order.
+    Store32(r.short_values, uint32_t(Order::Load16(m + 48)) | uint32_t(Order::Load16(m + 50)) << 16);
+    Store32(&r.long_values[0], Order::Load32(m + 52));
+    Store32(&r.long_values[1], Order::Load32(m + 56));
+    Store32(r.spare1, 0);
+    Store64(&r.value8, Order::Load64(m + 60));
+    const uint32_t flip = negateBuy ? ~0u : 0u;  // -x is ~x + 1
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t* b = m + 68 + 10 * i;
+        LDB_SPREAD_DEPTH& to = r.buy_depth[i];
+        Store32(&to, Order::Load16(b));  // the orders with a zero upper half
+        Store32(&to.quantity, Order::Load32(b + 2));
+        Store32(&to.price, (Order::Load32(b + 6) ^ flip) - flip);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t* s = m + 118 + 10 * i;
+        LDB_SPREAD_DEPTH& to = r.sell_depth[i];
+        Store32(&to, Order::Load16(s));
+        Store32(&to.quantity, Order::Load32(s + 2));
+        Store32(&to.price, Order::Load32(s + 6));
+    }
+    Store64(&r.total_buy_quantity, Order::Load64(m + 168));
+    Store64(&r.total_sell_quantity, Order::Load64(m + 176));
+    Store32(&r.values[0], Order::Load32(m + 200));
+    for (int i = 0; i < 4; ++i) Store32(&r.values[1 + i], Order::Load32(m + 184 + 4 * i));
+    Store32(r.spare2, 0);
+}
+
+}  // namespace
 
 void CSpdMBP::ConvertBook(const BCAST_7211& m, ldb_spmkt_info& r, int negateBuy) {
-    // Every field is written, the spares as zeros: the record's bytes are
-    // those of a zeroed record filled in, without clearing it first (the
-    // clearing took a third of the broadcast's path).
-    r.token1 = m.token1;
-    r.token2 = m.token2;
-    r.short_values[0] = m.value48;
-    r.short_values[1] = m.value50;
-    r.long_values[0] = m.value52;
-    r.long_values[1] = m.traded_quantity;
-    std::memset(r.spare1, 0, sizeof r.spare1);
-    std::memcpy(&r.value8, &m.value60, 8);
-    const int32_t sign = negateBuy ? -1 : 1;
-    for (int i = 0; i < 5; ++i) {
-        LDB_SPREAD_DEPTH& b = r.buy_depth[i];
-        b.orders = m.buy[i].orders;
-        b.spare[0] = b.spare[1] = 0;
-        b.quantity = m.buy[i].quantity;
-        b.price = sign * m.buy[i].price_diff;
-        LDB_SPREAD_DEPTH& s = r.sell_depth[i];
-        s.orders = m.sell[i].orders;
-        s.spare[0] = s.spare[1] = 0;
-        s.quantity = m.sell[i].quantity;
-        s.price = m.sell[i].price_diff;
-    }
-    r.total_buy_quantity = m.total_buy_quantity;
-    r.total_sell_quantity = m.total_sell_quantity;
-    r.values[0] = m.value200;
-    r.values[1] = m.open_diff;
-    r.values[2] = m.high_diff;
-    r.values[3] = m.low_diff;
-    r.values[4] = m.last_diff;
-    std::memset(r.spare2, 0, sizeof r.spare2);
+    FillRecord<StoredOrder>(reinterpret_cast<const uint8_t*>(&m), r, negateBuy != 0);
+}
+
+bool CSpdMBP::ConvertMatchingBook(const uint8_t* m, size_t length, const SPD_COMBINATION& c, ldb_spmkt_info& r,
+                                  int negateBuy) {
+    // The tokens first: a message for another pair, which the window drops
+    // anyway, is left before anything is converted.
+    if (m == nullptr || length < kMessageLength) return false;
+    const auto t1 = int32_t(HostOrder::Load32(m + 40)), t2 = int32_t(HostOrder::Load32(m + 44));
+    const int32_t a = c.legs[0].token, b = c.legs[1].token;
+    if (!((t1 == a && t2 == b) || (t1 == b && t2 == a))) return false;
+    FillRecord<HostOrder>(m, r, negateBuy != 0);
+    return true;
 }
 
 bool CSpdMBP::MatchesCombination(const ldb_spmkt_info& r, const SPD_COMBINATION& c) {

@@ -219,13 +219,9 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
         Redraw();
         return 1;
     }
-    CSpdMBP::SwapBookBytes(message, length);
-    BCAST_7211 m;
-    std::memcpy(&m, message, sizeof m);
-    ldb_spmkt_info record;  // every byte written by the conversion
-    CSpdMBP::ConvertBook(m, record, reply ? 1 : 0);
-    if (!CSpdMBP::MatchesCombination(record, m_Combination)) return 0;
-    m_Depth = record;
+    // Swapped, converted and matched in one pass straight into the shown
+    // record; a record for another pair leaves it as it was.
+    if (!CSpdMBP::ConvertMatchingBook(message, length, m_Combination, m_Depth, reply ? 1 : 0)) return 0;
     SetStatusText(nullptr, 0);
     Redraw();
     return 1;

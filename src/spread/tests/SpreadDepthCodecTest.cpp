@@ -107,6 +107,55 @@ TEST(SpreadDepthCodec, PairMatchesInEitherOrder) {
     }
 }
 
+// The window's one-pass path gives byte for byte the record of swapping,
+// converting and matching, and leaves the record alone for another pair.
+TEST(SpreadDepthCodec, OnePassEqualsSwapConvertAndMatch) {
+    SPD_COMBINATION c{};
+    c.legs[0].token = kEur;
+    c.legs[1].token = kUsd;
+    // Every body byte distinct, so a field read from the wrong place or in
+    // the wrong order shows; the lowest difference and negative counts too.
+    std::vector<uint8_t> noisy(204, 0);
+    for (size_t i = 40; i < 204; ++i) noisy[i] = uint8_t(i * 37 + 11);
+    wire::PutBe32(noisy.data() + 40, uint32_t(kEur));
+    wire::PutBe32(noisy.data() + 44, uint32_t(kUsd));
+    wire::PutBe32(noisy.data() + 68 + 6, 0x80000000u);
+    wire::PutBe16(noisy.data() + 78, 0xFFFE);
+    SpreadBook other = ThreeLevelBook();
+    other.token2 = kOpt;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> message;
+        bool match;
+    } cases[] = {{"three levels", DepthMessage(ThreeLevelBook()), true},
+                 {"every byte distinct", noisy, true},
+                 {"another pair", DepthMessage(other), false}};
+    for (const Case& k : cases)
+        for (int negate : {0, 1}) {
+            SCOPED_TRACE(std::string(k.name) + (negate ? ", negated" : ""));
+            ldb_spmkt_info expected;
+            CSpdMBP::ConvertBook(Swapped(k.message), expected, negate);
+            ASSERT_EQ(CSpdMBP::MatchesCombination(expected, c), k.match);
+            ldb_spmkt_info r;
+            std::memset(&r, 0xCD, sizeof r);
+            const std::vector<uint8_t> sent = k.message;
+            EXPECT_EQ(CSpdMBP::ConvertMatchingBook(sent.data(), sent.size(), c, r, negate), k.match);
+            EXPECT_EQ(sent, k.message);  // read only
+            if (k.match) {
+                EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0);
+            } else {
+                const std::vector<uint8_t> untouched(sizeof r, 0xCD);
+                EXPECT_EQ(std::memcmp(&r, untouched.data(), sizeof r), 0);
+            }
+        }
+    ldb_spmkt_info r{};
+    const std::vector<uint8_t> m = DepthMessage(ThreeLevelBook());
+    EXPECT_FALSE(CSpdMBP::ConvertMatchingBook(m.data(), 203, c, r, 0));
+    EXPECT_FALSE(CSpdMBP::ConvertMatchingBook(nullptr, 204, c, r, 0));
+    const int32_t kept = r.token1;
+    EXPECT_EQ(kept, 0);
+}
+
 // The market watch decoder reads the first levels' quantities and
 // differences at 70/74 and 120/124 after the swap: they are those the host sent.
 TEST(SpreadDepthCodec, MarketWatchReadsStayWhereTheyWere) {
