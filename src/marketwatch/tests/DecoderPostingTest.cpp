@@ -302,6 +302,7 @@ TEST(DecoderThreads, WatchesOpenedAndClosedWhileTheDecoderPosts) {
     CAppSession session;
     std::atomic<HWND> decoderWindow{nullptr};
     std::atomic<bool> stop{false};
+    std::atomic<bool> decoderDone{false};
     std::thread decoderThread([&] {
         CMktWatchThrdHndlr decoder(session, nullptr);
         decoder.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
@@ -310,6 +311,7 @@ TEST(DecoderThreads, WatchesOpenedAndClosedWhileTheDecoderPosts) {
         testsupport::PumpUntil([&] { return stop.load(); }, 600000);
         session.g_WindowList.Unregister(kKindMktWatchThrdHndlr, &decoder);
         decoder.DestroyWindow();
+        decoderDone.store(true);
     });
     ASSERT_TRUE(testsupport::PumpUntil([&] { return decoderWindow.load() != nullptr; }));
     const HWND decoder = decoderWindow.load();
@@ -349,6 +351,9 @@ TEST(DecoderThreads, WatchesOpenedAndClosedWhileTheDecoderPosts) {
     }
     stop.store(true);
     feed.join();
+    // A top-level window's end is told to the display's thread, this one,
+    // when a display runs in the process: pump until the decoder is gone.
+    testsupport::PumpUntil([&] { return decoderDone.load(); }, 30000);
     decoderThread.join();
     testsupport::PumpPending();
     EXPECT_EQ(served, kCycles);  // each watch opened got the feed
