@@ -401,11 +401,17 @@ void MarkDirty(HWND top) {
     HeldState held;
     DisplayState* s = held.get();
     if (!s || !top) return;
+    bool added;
     {
         std::lock_guard lock(s->mutex);
-        s->dirty.insert(top);
+        added = s->dirty.insert(top).second;
     }
-    if (!OnDisplayThread()) Wake();
+    // One wake per round of the pump: a window already dirty was announced
+    // (or waits for its frame, which the pump's timeout keeps), and a wake
+    // the pump has not taken yet will find this mark when it swaps the set.
+    // A row of controls changed at once costs one write, not one per control.
+    if (!added || OnDisplayThread() || s->woken.load(std::memory_order_acquire)) return;
+    Wake();
 }
 
 std::optional<Region> WindowRegion(HWND hwnd) {

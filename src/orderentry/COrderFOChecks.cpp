@@ -379,8 +379,10 @@ bool COrderFO::IsAwayFromReference(const std::string& instrument, const std::str
 int COrderFO::CheckReferencePrice() {
     const std::string price = Text(m_Order.price);
     if (m_Order.operation == 4) return 1;
+    // The price checks' reading of the order's price (the original's is read here).
+    const int64_t units = Prices().price.units;
     if (m_Order.operation == 3 && m_Order.book_type == m_Original.book_type &&
-        runtime::HostUnits(price) == runtime::HostUnits(Text(m_Original.price)))
+        units == runtime::HostUnits(Text(m_Original.price)))
         return 1;
     if (IsCaption(price, kTextMarket)) return 1;
     const std::string instrument = Text(m_Order.instrument_name);
@@ -388,7 +390,7 @@ int COrderFO::CheckReferencePrice() {
     const int32_t reference = GetReferencePrice(m_Order.token);
     if (reference == 0) return 1;
     const double r = reference / 10000000.0;
-    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, runtime::HostUnits(price), r)) return 1;
+    if (!IsAwayFromReference(instrument, Text(m_Order.symbol), m_Order.side, units, r)) return 1;
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.4f", r);
     char question[512];

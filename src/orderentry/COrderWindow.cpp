@@ -440,6 +440,7 @@ int COrderWindow::GetConfirmPrompt(std::string& text) {
 }
 
 void COrderWindow::UpdateStatusLine() {
+    m_StatusPending = false;  // whatever waited is replaced before it could be seen
     const int kind = m_pRequest ? m_pRequest->requestKind : 5;
     const bool loaded = m_ReloadFlag == 1;
     std::string l0, l1;
@@ -504,6 +505,20 @@ void COrderWindow::UpdateStatusLine() {
 void COrderWindow::SetState(int32_t state) {
     m_EntryState = state;
     UpdateStatusLine();
+}
+
+void COrderWindow::EnterValidatingUnshown() {
+    m_EntryState = kValidating;
+    m_StatusPending = true;
+}
+
+void COrderWindow::ShowPendingStatus() {
+    if (!m_StatusPending) return;
+    // The line of state 1, whatever state the build has reached since.
+    const int32_t state = m_EntryState;
+    m_EntryState = kValidating;
+    UpdateStatusLine();
+    m_EntryState = state;
 }
 
 // ---- Row helpers --------------------------------------------------------------------------------

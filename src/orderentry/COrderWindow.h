@@ -324,6 +324,12 @@ protected:
     void LeaveConfirmation();
     void StoreClientDetail();
     void SetState(int32_t state);
+    // Entry state 1 of a new order whose status line waits: it is drawn only
+    // when something could show it (a message box, the message line, a build
+    // that ends still validating); a later status line replaces it unseen.
+    void EnterValidatingUnshown();
+    // Draws the waiting "Validating..." line, if one waits.
+    void ShowPendingStatus();
     void ShowObjectError();
     // The key a field reported, seen as the window does (main Enter is Tab).
     bool RowContract(int direction, bool priceStep, ldb_security_info& out) const;
@@ -395,6 +401,7 @@ protected:
     std::string m_PriceText;
     int32_t m_SentFlag = 0;
     bool m_LockRowAfterPost = false;
+    bool m_StatusPending = false;
     // The order object of the row, made afresh for each order in the window's
     // own storage: the send path allocates nothing for it.
     std::optional<COrderFO> m_pOrder;

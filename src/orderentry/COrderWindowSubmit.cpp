@@ -168,7 +168,17 @@ int COrderWindow::FillOrderInfo(ORDER_INFO* r, InstrumentRead* instrumentRead) {
 void COrderWindow::BuildOrder() {
     if (OrderConfirmation() != 1) ExpectRequest();  // Enter sends: no confirm key
     m_SentFlag = 0;
-    SetState(kValidating);
+    // "Validating..." is drawn once something could show it (a question, the
+    // message line, a build that stops validating): an order that goes at
+    // once is posted first, and the line then shows its outcome.
+    const bool auction = IsAuctionBook();
+    if (auction) SetState(kValidating);  // its inquiry and its order keep the line as it was
+    else EnterValidatingUnshown();
+    orderentry::BeforeMessageBox showFirst([this] { ShowPendingStatus(); });
+    struct ShowAtEnd {
+        COrderWindow& w;
+        ~ShowAtEnd() { w.ShowPendingStatus(); }
+    } showAtEnd{*this};
     if (CUtility* u = Utility()) u->SetOrderEntryWaiting(0);
     FillParticipantFromAccount();
     ORDER_INFO r;
@@ -560,6 +570,7 @@ void COrderWindow::ShowObjectError() {
 }
 
 void COrderWindow::ShowError(const std::string& text, int field) {
+    ShowPendingStatus();  // the line it replaces was there first
     SetLabelText(0, "");
     SetLabelText(1, "");
     ShowLabel(0, false);

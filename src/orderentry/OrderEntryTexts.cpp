@@ -16,11 +16,29 @@ bool IsCaption(const std::string& text, unsigned id) { return EqualsNoCase(text,
 
 bool IsEmptyOrCaption(const std::string& text, unsigned id) { return text.empty() || IsCaption(text, id); }
 
+namespace {
+thread_local BeforeMessageBox* t_beforeBox = nullptr;
+}
+
+BeforeMessageBox::BeforeMessageBox(std::function<void()> action) : action_(std::move(action)), outer_(t_beforeBox) {
+    t_beforeBox = this;
+}
+
+BeforeMessageBox::~BeforeMessageBox() { t_beforeBox = outer_; }
+
+void BeforeMessageBox::Run() {
+    if (t_beforeBox && t_beforeBox->action_) t_beforeBox->action_();
+}
+
 bool AskYesNo(const std::string& text) {
+    BeforeMessageBox::Run();
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-void ShowMessage(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONWARNING); }
+void ShowMessage(const std::string& text) {
+    BeforeMessageBox::Run();
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
 
 bool IsQuantityText(const std::string& text) {
     if (text.empty() || text.size() > 9) return false;

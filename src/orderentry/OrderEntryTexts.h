@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/FieldText.h"
@@ -30,6 +31,22 @@ bool IsEmptyOrCaption(const std::string& text, unsigned id);
 bool AskYesNo(const std::string& text);
 // A message box with an OK button and a warning icon.
 void ShowMessage(const std::string& text);
+
+// While one lives, the questions and messages above on its thread first run
+// its action (the innermost one's): a window that put off drawing its status
+// line draws it before a box lets the screen show it.
+class BeforeMessageBox {
+public:
+    explicit BeforeMessageBox(std::function<void()> action);
+    ~BeforeMessageBox();
+    BeforeMessageBox(const BeforeMessageBox&) = delete;
+    BeforeMessageBox& operator=(const BeforeMessageBox&) = delete;
+    static void Run();
+
+private:
+    std::function<void()> action_;
+    BeforeMessageBox* outer_;
+};
 
 // 1 to 9 characters, all digits.
 bool IsQuantityText(const std::string& text);

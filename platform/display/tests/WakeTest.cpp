@@ -42,6 +42,35 @@ TEST_F(DisplayTest, WakeFromAnotherThreadIsDrainedByTheNextPumpAndOnlyThen) {
     EXPECT_FALSE(Readable(fd));
 }
 
+// Marks made from another thread between two pumps write the wake once (a
+// row of controls changed together is one wake, not one per control); the
+// pump that takes it takes the marks, and a mark after it wakes it again.
+TEST_F(DisplayTest, DirtyMarksBetweenTwoPumpsWakeTheDisplayOnce) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, RGB(10, 20, 30));
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 50, 0, 40, 30, RGB(30, 20, 10));
+    PumpAll();
+    const int fd = platform::GetDisplayPump()->WakeFd();
+    ASSERT_FALSE(Readable(fd));
+
+    std::thread([&] {
+        for (int i = 0; i < 32; ++i) {
+            platform::display::core::MarkDirty(a);
+            platform::display::core::MarkDirty(b);
+        }
+    }).join();
+    uint64_t count = 0;
+    ASSERT_EQ(read(fd, &count, sizeof count), static_cast<ssize_t>(sizeof count));
+    EXPECT_EQ(count, 1u);
+    PeekOnce();
+
+    for (HWND top : {a, b}) {
+        std::thread([top] { platform::display::core::MarkDirty(top); }).join();
+        EXPECT_TRUE(Readable(fd)) << "a mark after the pump took the last wake must wake it";
+        PeekOnce();
+        EXPECT_FALSE(Readable(fd));
+    }
+}
+
 // Threads that wake the display and mark a window dirty while it stops never
 // reach the stopped display's state (the sanitizer build sees any use after
 // it is freed) and find nothing to wake once it is gone.

@@ -500,6 +500,7 @@ TEST_F(OrderWindowMarketsTest, AnAuctionReplyForAnotherContractIsRefusedOnTheAuc
         ASSERT_EQ(sent.size(), before + 1);
         ASSERT_EQ(Code(sent.back()), TC_AUCTION_INQUIRY);
         ASSERT_EQ(window->GetEntryState(), COrderWindow::kValidating);
+        EXPECT_EQ(window->LabelText(0), "Validating...") << "the line waits for the host's reply";
 
         AUCTION_DETAILS_REPLY reply{};
         ordertrade::PutNative(reply.header.code, TC_AUCTION_INQUIRY_REPLY);

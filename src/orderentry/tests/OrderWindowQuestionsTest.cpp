@@ -4,6 +4,7 @@
 #include "OrderWindowFixture.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/TextIds.h"
 #include "platform/framework/MessageBoxWindow.h"
 #include "test-support/ModalScript.h"
 
@@ -36,6 +37,7 @@ protected:
             HWND box = platform::fw::ActiveMessageBox();
             if (!box) return false;
             text = TextOf(::GetDlgItem(box, 0xFFFE));
+            statusAtBox = window->LabelText(0);
             ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             auto picture = platform::display::Compose(box);
             EXPECT_TRUE(picture && picture->SavePng(testsupport::OutputPath(png))) << png;
@@ -49,6 +51,9 @@ protected:
         PumpPending();
         return text;
     }
+    // The status line while the last box was open: a box lets the screen
+    // paint, so the line must already be that of the build in hand.
+    std::string statusAtBox;
     static std::string TextOf(HWND w) {
         char text[512] = {};
         if (w) ::GetWindowText(w, text, sizeof text);
@@ -71,6 +76,7 @@ TEST_F(QuestionsTest, ReferencePrice) {
     const std::string text = EnterAndAnswer("question_reference_price.png", {VK_RETURN});
     EXPECT_EQ(text, " Order price is significantly away from reference price 80.0000. Please exercise caution. "
                     "Do you still want to continue with the older price?");
+    EXPECT_EQ(statusAtBox, StringText(kTextValidating));
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);
     EXPECT_EQ(window->LabelText(2), StringText(513));
     EXPECT_EQ(FocusedField(), FLD_PRICE_INT);
@@ -86,6 +92,7 @@ TEST_F(QuestionsTest, FreezeSlicing) {
     const std::string text = EnterAndAnswer("question_freeze_slicing.png", kYes);
     EXPECT_EQ(text, "Order qty 2500 is greater than Freeze Qty 1000. Do you want to slice the order in Multiple of "
                     "Freeze Qty?");
+    EXPECT_EQ(statusAtBox, StringText(kTextValidating));
     EXPECT_TRUE(PumpUntil([&] { return Requests().size() == 3; }));
 }
 
@@ -114,6 +121,7 @@ TEST_F(QuestionsTest, ClientMaster) {
     const std::string text = EnterAndAnswer("question_client_master.png", kYes);
     ClientMasterMaker() = nullptr;
     EXPECT_EQ(text, StringText(65189));
+    EXPECT_EQ(statusAtBox, StringText(kTextValidating));
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kComplete) << window->LabelText(2);
     EXPECT_EQ(Requests().size(), 1u);
 }
