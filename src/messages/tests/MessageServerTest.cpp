@@ -449,3 +449,23 @@ TEST_F(MessageServerTest, AViewClosedWhileItsHandlerFormatsWaitsForTheMessage) {
     EXPECT_FALSE(formatterAfterwards);
     EXPECT_EQ(served.Count(WM_USER + 7), 1u);
 }
+
+// A hold in progress keeps the formatter through a withdrawal that gives up
+// waiting (the view then keeps the formatter rather than free it); holds
+// taken after the withdrawal get none.
+TEST_F(MessageServerTest, AFormatterWithdrawnWhileHeldStaysWithItsHold) {
+    FormatterLease lease(view->GetFormatter());
+    {
+        const FormatterLease::Hold outer(&lease);
+        const FormatterLease::Hold nested(&lease);
+        EXPECT_FALSE(lease.Withdraw(0));
+        EXPECT_EQ(outer.get(), view->GetFormatter());
+        EXPECT_EQ(nested.get(), view->GetFormatter());
+        const FormatterLease::Hold late(&lease);
+        EXPECT_FALSE(late);
+        EXPECT_FALSE(lease.Available());
+    }
+    EXPECT_TRUE(lease.Withdraw(0));
+    EXPECT_FALSE(FormatterLease::Hold(&lease));
+    EXPECT_FALSE(FormatterLease::Hold(nullptr));
+}
