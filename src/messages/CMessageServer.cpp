@@ -81,13 +81,21 @@ CMessageServer::CMessageServer(CAppSession& session, CKorvexDB& db) : m_Session(
         if (Maker()) m_OnlineFilters[i] = Maker()(i);
     COnLineFilter* filters[2] = {m_OnlineFilters[0].get(), m_OnlineFilters[1].get()};
     m_Formatter = std::make_unique<CFOMessage>(session, db, filters);
+    m_FormatterLease = std::make_shared<FormatterLease>(m_Formatter.get());
     m_FilesInitialised = 0;
     g_MsgMarket.store(int16_t(session.GetDefaultMarket()));
 }
 
 CMessageServer::CMessageServer() : CMessageServer(*GetAppSession(), *GetAppSession()->m_pDatabase) {}
 
-CMessageServer::~CMessageServer() = default;
+CMessageServer::~CMessageServer() {
+    // The handler thread may be in the middle of a message with the formatter.
+    if (m_FormatterLease->Withdraw(kFormatterReleaseWaitMs)) return;
+    // Still in use: kept rather than freed under the handler.
+    CUtility::WriteAppLog("Message server closed while its handler was still formatting");
+    (void)m_Formatter.release();
+    for (auto& filter : m_OnlineFilters) (void)filter.release();
+}
 
 LRESULT CMessageServer::OnHostData(WPARAM wParam, LPARAM lParam) {
     auto* block = reinterpret_cast<uint8_t*>(wParam);

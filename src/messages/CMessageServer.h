@@ -11,6 +11,7 @@
 #include "common/WindowKinds.h"
 #include "messages/CFOMessage.h"
 #include "messages/COnLineFilter.h"
+#include "messages/FormatterLease.h"
 #include "ui/CMDIChildView.h"
 
 class CAppSession;
@@ -28,6 +29,10 @@ public:
     // The factory's: over the program's session and its local database.
     CMessageServer();
     static constexpr UINT kDownloadSilenceMs = 60000;
+    // How long the view's end waits for its handler to finish a message.
+    static constexpr int kFormatterReleaseWaitMs = 10000;
+    // Withdraws the formatter from the thread handler, waiting for the
+    // message it formats, before the formatter and the filters go.
     ~CMessageServer() override;
 
     // The download start (arguments ignored); 1.
@@ -38,6 +43,8 @@ public:
     int SendDownloadRequest(uint64_t sequence, int stream, int market);
 
     CFOMessage* GetFormatter() { return m_Formatter.get(); }
+    // The formatter as the thread handler borrows it.
+    std::shared_ptr<FormatterLease> GetFormatterLease() const { return m_FormatterLease; }
     COnLineFilter* GetOnlineFilter(int i) { return i == 0 || i == 1 ? m_OnlineFilters[i].get() : nullptr; }
     // Shows pane i's online filter dialog, modal.
     void ShowOnlineFilter(int i, CWnd* parent) {
@@ -57,6 +64,7 @@ private:
     CKorvexDB& m_Db;
     std::unique_ptr<COnLineFilter> m_OnlineFilters[2];
     std::unique_ptr<CFOMessage> m_Formatter;  // formatter 1 (CD); there is no CM formatter
+    std::shared_ptr<FormatterLease> m_FormatterLease;
     int m_FilesInitialised = 0;
 };
 

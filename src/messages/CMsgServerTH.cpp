@@ -89,8 +89,11 @@ void BuildDownloadRequest(uint8_t out[48], uint64_t sequence, char digit, const 
 
 // ---- CFOMessageTH -----------------------------------------------------------
 
+CFOMessageTH::CFOMessageTH(CAppSession& session, CKorvexDB& db, std::shared_ptr<FormatterLease> formatter)
+    : m_Session(session), m_Db(db), m_pFormatter(std::move(formatter)) {}
+
 CFOMessageTH::CFOMessageTH(CAppSession& session, CKorvexDB& db, CFOMessage* formatter)
-    : m_Session(session), m_Db(db), m_pFormatter(formatter) {}
+    : CFOMessageTH(session, db, formatter ? std::make_shared<FormatterLease>(formatter) : nullptr) {}
 
 int CFOMessageTH::StreamNumber(HostMessage m) const {
     if (IsFromBroadcast()) {
@@ -104,10 +107,12 @@ int CFOMessageTH::StreamNumber(HostMessage m) const {
 
 void CFOMessageTH::OnDownloadMessage(HostMessage message) {
     if (message.data == nullptr || message.length < size_t(kHeaderLength)) return;
-    HandleOne(message, false);
+    // The view closing meanwhile waits for this message before it frees its formatter.
+    const FormatterLease::Hold formatter(m_pFormatter.get());
+    if (formatter) HandleOne(message, false, *formatter.get());
 }
 
-void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
+void CFOMessageTH::HandleOne(HostMessage message, bool inner, CFOMessage& formatter) {
     MSG_AREA_RECORD record;
     std::memset(&record, 0, sizeof record);
     uint16_t flags = 0;
@@ -120,7 +125,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
 
     switch (code) {
     case TC_MSG_DOWNLOAD_START:
-        m_pFormatter->SetDownloadActive(1);
+        formatter.SetDownloadActive(1);
         // Confirmations the download replays print no slip.
         g_OnlinePrintEnabled.store(0);
         return;
@@ -132,7 +137,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         const int innerLength = int16_t((body[38] << 8) | body[39]);
         if (innerLength < kHeaderLength || size_t(innerLength) > message.length - kHeaderLength) return;
         CUtility::SwapHeaderBytes(body);
-        HandleOne(HostMessage{body, size_t(innerLength)}, true);
+        HandleOne(HostMessage{body, size_t(innerLength)}, true, formatter);
         return;
     }
     case TC_MSG_DOWNLOAD_END: {
@@ -142,7 +147,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
             RequestNextStream(left);
             return;
         }
-        m_pFormatter->SetDownloadActive(0);
+        formatter.SetDownloadActive(0);
         cd.m_DownloadComplete.store(1);
         for (int kind : {int(kKindPrevTradesVListWnd), int(kKindOutstandingVListWnd)}) {
             const HWND list = m_Session.GetRegisteredWindowHandle(kind, 0);
@@ -163,7 +168,7 @@ void CFOMessageTH::HandleOne(HostMessage message, bool inner) {
         // step and their message record in one transaction.
         std::optional<localdb::MessageTransaction> together;
         if (!IsFromBroadcast() && StoresWithItsRecord(code)) together.emplace(m_Db, int16_t(1));
-        m_pFormatter->FormatHostMessage(&handled, message, code, &record, &flags);
+        formatter.FormatHostMessage(&handled, message, code, &record, &flags);
         if (together && together->Holding()) {
             StoreWithStep(message, record, flags, stream, *together);
             return;
@@ -218,7 +223,7 @@ void CFOMessageTH::RequestNextStream(int left) {
                                                   WM_SEND_TO_HOST, 0, request, sizeof request)) {
         // No reply can come: end the download here, as the last stream would.
         g_MsgStreamsLeft.store(0);
-        m_pFormatter->SetDownloadActive(0);
+        if (const FormatterLease::Hold formatter(m_pFormatter.get()); formatter) formatter.get()->SetDownloadActive(0);
         cd.m_DownloadComplete.store(1);
         LoadOnlinePrintSetting();
         uint8_t end[kHeaderLength] = {};
@@ -292,15 +297,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CFOMessage* FirstServerFormatter(CAppSession& session) {
+std::shared_ptr<FormatterLease> FirstServerFormatter(CAppSession& session) {
     auto* view = dynamic_cast<CMessageServer*>(session.GetRegisteredWindow(kKindMessageServer, 0));
-    return view ? view->GetFormatter() : nullptr;
+    return view ? view->GetFormatterLease() : nullptr;
 }
 
 }  // namespace
 
 CMsgServerTH::CMsgServerTH(CAppSession& session, CKorvexDB& db, CFOMessage* formatter)
-    : m_Session(session), m_Db(db), m_Handler(session, db, formatter ? formatter : FirstServerFormatter(session)) {}
+    : m_Session(session),
+      m_Db(db),
+      m_Handler(session, db, formatter ? std::make_shared<FormatterLease>(formatter) : FirstServerFormatter(session)) {}
 
 LRESULT CMsgServerTH::OnHostData(WPARAM wParam, LPARAM lParam) {
     const int market = int(wParam & 0xFF);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "messages/FormatterLease.h"
 #include "messages/MsgAreaRecord.h"
 #include "platform/framework/CWnd.h"
 
@@ -18,6 +20,9 @@ class MessageTransaction;
 
 class CFOMessageTH {
 public:
+    // The view's formatter, which the view withdraws before it deletes it.
+    CFOMessageTH(CAppSession& session, CKorvexDB& db, std::shared_ptr<FormatterLease> formatter);
+    // A formatter of the caller's that outlives the handler.
     CFOMessageTH(CAppSession& session, CKorvexDB& db, CFOMessage* formatter);
     virtual ~CFOMessageTH() = default;
     virtual void SetSource(int source) { m_Source = source; }
@@ -33,17 +38,18 @@ public:
     int StoreRecord(int32_t time, const uint8_t* sequence, MSG_AREA_RECORD* record, int16_t code);
     // The request of the next stream after a 7031 that left `left` streams.
     void RequestNextStream(int left);
-    bool HasFormatter() const { return m_pFormatter != nullptr; }
+    bool HasFormatter() const { return m_pFormatter && m_pFormatter->Available(); }
 
 private:
-    void HandleOne(HostMessage message, bool inner);
+    void HandleOne(HostMessage message, bool inner, CFOMessage& formatter);
     void StoreWithStep(HostMessage message, MSG_AREA_RECORD& record, uint16_t flags, int stream,
                        localdb::MessageTransaction& step);
     int StreamNumber(HostMessage message) const;
 
     CAppSession& m_Session;
     CKorvexDB& m_Db;
-    CFOMessage* m_pFormatter;  // the message server view's, not owned
+    // The message server view's formatter, held for each message handled.
+    std::shared_ptr<FormatterLease> m_pFormatter;
     int m_Source = 0;
 };
 

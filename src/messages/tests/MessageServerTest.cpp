@@ -2,9 +2,12 @@
 // and mode, the end of the download, downloaded records, texts and the
 // handler's filters.
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "MessageServerFixture.h"
+#include "common/TransactionCodes.h"
 
 #include <algorithm>
 #include <numeric>
@@ -350,3 +353,119 @@ TEST_F(MessageServerTest, ViewsOpenedAndClosedWhileTheHandlerPosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes in order what happens across the two threads.
+struct EventLog {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    void Note(const std::string& e) {
+        std::lock_guard lock(mutex);
+        events.push_back(e);
+    }
+    std::vector<std::string> Taken() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+// An online filter that notes its end: the view deletes its filters right
+// after its formatter.
+class NotingFilter : public COnLineFilter {
+public:
+    explicit NotingFilter(EventLog& log) : log_(log) {}
+    ~NotingFilter() override { log_.Note("filter deleted"); }
+    int Accepts(const MSG_AREA_RECORD&, int) override { return 0; }
+
+private:
+    EventLog& log_;
+};
+
+// Words a cancellation's rejection only once the test's thread has served a
+// message it sends, then reads the formatter's texts it was given, as the
+// real helper does: the format call is in progress while that thread runs.
+class StallingHelper : public fmttest::FakeHelper {
+public:
+    EventLog* log = nullptr;
+    HWND served = nullptr;  // a window of the test's thread
+    std::atomic<bool> inside{false};
+    void OnOrderMsg2072(HostMessage, MSG_AREA_RECORD*, const CTextMap& errors, const CTextMap&,
+                        char*) override {
+        inside.store(true);
+        ::SendMessage(served, WM_USER + 7, 0, 0);
+        log->Note(errors.empty() ? "helper resumed, texts gone" : "helper resumed");
+    }
+};
+
+}  // namespace
+
+// The message server view closed (a log-off closes it before the handler)
+// while its handler, on a thread of its own as in the terminal, is inside a
+// confirmation: the view's end waits for the message, then frees the
+// formatter and the filters, and later messages find no formatter.
+TEST_F(MessageServerTest, AViewClosedWhileItsHandlerFormatsWaitsForTheMessage) {
+    session.GetMarketSession(1).m_DownloadComplete.store(1);
+    EventLog log;
+    StallingHelper helper;
+    helper.log = &log;
+    RecordWnd served;
+    helper.served = served.GetSafeHwnd();
+    SetOTHostHelper(&helper);
+    CMessageServer::SetFilterMaker([&log](int) { return std::make_unique<NotingFilter>(log); });
+    auto closing = std::make_unique<CMessageServer>(session, db);
+    CMessageServer::SetFilterMaker(nullptr);
+    closing->CreateEx(0, AfxRegisterWndClass(0), "Message Server", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    session.g_WindowList.Unregister(kKindMessageServer, view.get());
+    ASSERT_GE(session.g_WindowList.Register(kKindMessageServer, closing.get(), GetCurrentThreadId()), 0);
+
+    fmttest::Msg rejection(TC_ORDER_CANCEL_REJECTED, kOrderRecordLength);
+    rejection.Be16(116, 1);  // the regular book
+    std::atomic<bool> done{false};
+    bool formatterAfterwards = true;
+    std::thread handlerThread([&] {
+        CMsgServerTH threaded(session, db);  // takes the registered view's formatter
+        CFOMessageTH& handler = threaded.GetHandler();
+        handler.SetSource(1);
+        handler.OnDownloadMessage(rejection.View());
+        formatterAfterwards = handler.HasFormatter();
+        done.store(true);
+    });
+    // This thread serves nothing until the view goes: the helper is held inside.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!helper.inside.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_TRUE(helper.inside.load());
+    closing->DestroyWindow();
+    session.g_WindowList.Unregister(kKindMessageServer, closing.get());
+    closing.reset();
+    log.Note("view deleted");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load(); }));
+    handlerThread.join();
+    SetOTHostHelper(nullptr);
+    session.g_WindowList.Register(kKindMessageServer, view.get(), GetCurrentThreadId());
+
+    EXPECT_EQ(log.Taken(),
+              (std::vector<std::string>{"helper resumed", "filter deleted", "filter deleted", "view deleted"}));
+    EXPECT_FALSE(formatterAfterwards);
+    EXPECT_EQ(served.Count(WM_USER + 7), 1u);
+}
+
+// A hold in progress keeps the formatter through a withdrawal that gives up
+// waiting (the view then keeps the formatter rather than free it); holds
+// taken after the withdrawal get none.
+TEST_F(MessageServerTest, AFormatterWithdrawnWhileHeldStaysWithItsHold) {
+    FormatterLease lease(view->GetFormatter());
+    {
+        const FormatterLease::Hold outer(&lease);
+        const FormatterLease::Hold nested(&lease);
+        EXPECT_FALSE(lease.Withdraw(0));
+        EXPECT_EQ(outer.get(), view->GetFormatter());
+        EXPECT_EQ(nested.get(), view->GetFormatter());
+        const FormatterLease::Hold late(&lease);
+        EXPECT_FALSE(late);
+        EXPECT_FALSE(lease.Available());
+    }
+    EXPECT_TRUE(lease.Withdraw(0));
+    EXPECT_FALSE(FormatterLease::Hold(&lease));
+    EXPECT_FALSE(FormatterLease::Hold(nullptr));
+}
