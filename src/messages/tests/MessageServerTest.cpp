@@ -302,6 +302,7 @@ TEST_F(MessageServerTest, ViewsOpenedAndClosedWhileTheHandlerPosts) {
     std::atomic<bool> stop{false};
     std::atomic<int> budget{0};  // messages the handler may still take
     std::atomic<int> handled{0};
+    std::atomic<bool> handlerDone{false};
     std::thread handlerThread([&] {
         CMsgServerTH threaded(session, db, view->GetFormatter());
         threaded.CreateEx(0, AfxRegisterWndClass(0), "Thread Handler", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
@@ -316,6 +317,7 @@ TEST_F(MessageServerTest, ViewsOpenedAndClosedWhileTheHandlerPosts) {
             ++handled;
         }
         threaded.DestroyWindow();
+        handlerDone.store(true);
     });
     ASSERT_TRUE(testsupport::PumpUntil([&] { return handlerWindow.load() != nullptr; }));
     // A few messages at a time, so the views' texts stay few.
@@ -346,6 +348,9 @@ TEST_F(MessageServerTest, ViewsOpenedAndClosedWhileTheHandlerPosts) {
         }
     }
     stop.store(true);
+    // A top-level window's end is told to the display's thread, this one,
+    // when a display runs in the process: pump until the handler is gone.
+    testsupport::PumpUntil([&] { return handlerDone.load(); }, 30000);
     handlerThread.join();
     testsupport::PumpPending();
     session.g_WindowList.Register(kKindMessageServer, view.get(), GetCurrentThreadId());
