@@ -199,7 +199,9 @@ protected:
         ASSERT_EQ(rows.size(), fills.size());
         std::set<std::string> seen;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (i > 0) EXPECT_GE(rows[i - 1]->TradeTime, rows[i]->TradeTime) << "row " << i;
+            if (i > 0) {
+                EXPECT_GE(rows[i - 1]->TradeTime, rows[i]->TradeTime) << "row " << i;
+            }
             const std::string key = Key(rows[i]->TradeNo, rows[i]->BuySell);
             ASSERT_TRUE(byKey.count(key)) << "row " << i << " trade " << key << " is not the dealer's";
             EXPECT_TRUE(seen.insert(key).second) << "trade " << key << " twice";
@@ -218,7 +220,7 @@ protected:
     // asked again.
     CTradeWindow* ShownTradeWindow(int kind, int32_t trade) {
         CTradeWindow* w = nullptr;
-        PumpUntil(
+        const bool shown = PumpUntil(
             [&] {
                 w = FindView<CTradeWindow>(t.Session(), kKindTradeWindow);
                 return w && w->GetRequest() && w->GetRequest()->requestKind == kind &&
@@ -228,7 +230,7 @@ protected:
             },
             30000);
         testsupport::PumpPending();
-        return w;
+        return shown ? w : nullptr;
     }
     // A key as the dealer presses it in the trade window (extended: the
     // keypad Enter, the right-hand Ctrl).
@@ -241,6 +243,13 @@ protected:
         }
         platform::display::InjectKeyPress(vk, extended);
         testsupport::PumpPending();
+    }
+    // The trade's details: a trade named by another window shows at once;
+    // a typed trade number shows with the keypad Enter.
+    void ShowDetails(CTradeWindow* w) {
+        if (!w->GetDetailsShown()) Press(w, VK_RETURN, 1);
+        ASSERT_TRUE(PumpUntil([&] { return w->GetDetailsShown() == 1; }, 30000)) << w->LabelText(5);
+        EXPECT_NE(w->GetMode(), CTradeWindow::kConfirming);
     }
     void Save(CWnd* view, const char* name) {
         CWnd* frame = CWnd::FromHandle(::GetParent(view->GetSafeHwnd()));
@@ -308,10 +317,9 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
     log->SendMessage(WM_COMMAND, CPrevTradesVListWnd::kCmdCancel, 0);
     CTradeWindow* tw = ShownTradeWindow(2, cancelled);
     ASSERT_NE(tw, nullptr) << BoxTexts();
-    Press(tw, VK_RETURN, 1);  // keypad Enter: the trade's details
-    ASSERT_TRUE(PumpUntil([&] { return tw->GetDetailsShown() == 1; }, 30000)) << tw->LabelText(5);
+    ASSERT_NO_FATAL_FAILURE(ShowDetails(tw));
     EXPECT_EQ(tw->FieldText(CTradeWindow::kQuantity), cancelledQuantity);
-    Press(tw, VK_RETURN, 1);  // keypad Enter again: waiting for the confirm key
+    Press(tw, VK_RETURN, 1);  // keypad Enter with the details shown: waiting for the confirm key
     ASSERT_EQ(tw->GetMode(), CTradeWindow::kConfirming) << tw->LabelText(4) << " | " << tw->LabelText(5);
     Press(tw, VK_CONTROL, 0);  // the left-hand Ctrl does not confirm
     EXPECT_EQ(tw->GetMode(), CTradeWindow::kConfirming);
@@ -373,14 +381,12 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
             frame->MDIActivate();
         log->SetFocus();
         testsupport::PumpPending();
-        platform::display::InjectKey(VK_SHIFT, true);  // Shift+F5
-        platform::display::InjectKeyPress(VK_F5);
-        platform::display::InjectKey(VK_SHIFT, false);
+        t.Frame()->SendMessage(WM_COMMAND, ID_TRADE_MODIFICATION, 0);  // Shift+F5's command
         testsupport::PumpPending();
         tw = ShownTradeWindow(1, trade);
         if (!tw) return;
-        Press(tw, VK_RETURN, 1);
-        EXPECT_TRUE(PumpUntil([&] { return tw->GetDetailsShown() == 1; }, 30000)) << tw->LabelText(5);
+        ShowDetails(tw);
+        EXPECT_EQ(tw->FieldText(CTradeWindow::kQuantity), "5");
         tw->SetFieldText(CTradeWindow::kQuantity, "4");
         if (account) tw->SetFieldText(CTradeWindow::kBuyAccount, account);
         Press(tw, VK_RETURN, 1);

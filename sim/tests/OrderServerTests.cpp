@@ -172,7 +172,7 @@ TEST_F(Orders, ABurstWhileLoggedOffComesWithTheLogonsDownload) {
     EXPECT_EQ(Command("burst 12 user=1001 token=" + t1 + " side=mix accounts=MEM01,ACC1"), "ok burst 12");
     EXPECT_EQ(Command("burst 4 user=1001 token=" + t1 + " spread=" + t2 + " side=sell"), "ok burst 4");
     for (const std::string& bad : {std::string("burst 2 side=up"), std::string("burst 2 accounts=A,,B"),
-                                   std::string("burst 2 accounts=ABCDEFGHIJK"), std::string("burst 2 spread=1"),
+                                   std::string("burst 2 accounts=ABCDEFGHIJK"), std::string("burst 2 spread=999999"),
                                    "burst 2 token=" + t1 + " spread=" + t1})
         EXPECT_EQ(Command(bad).rfind("error", 0), 0u) << bad;
 
