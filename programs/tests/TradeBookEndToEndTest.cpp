@@ -455,8 +455,10 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
 }
 
 // Fills of every kind made while the dealer is logged off: both sides, the
-// member's own account and clients', a future, an option and the legs of
-// spread orders; the log holds each with its cells, at the top and after End.
+// member's own account and clients', an option, a future and the legs of
+// spread orders; the log holds each with its cells, at the top (the option's
+// fills, the oldest: fills of one second keep their order) and after End (the
+// spread legs).
 TEST_F(TradeBookEndToEnd, EveryKindOfTradeShowsInTheLogAtTheTopAndAfterEnd) {
     const auto master = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
     std::vector<std::string> futures;
@@ -465,8 +467,8 @@ TEST_F(TradeBookEndToEnd, EveryKindOfTradeShowsInTheLogAtTheTopAndAfterEnd) {
     const hostmaster::ContractLine* option = hostmaster::FindContract(master, "OPTCUR", "USDINR");
     ASSERT_GE(futures.size(), 2u);
     ASSERT_NE(option, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Sim("burst 120 user=1001 token=" + futures[0] + " side=mix accounts=DEM01,ACC1,ACC2"));
     ASSERT_NO_FATAL_FAILURE(Sim("burst 36 user=1001 token=" + option->fields[0] + " side=mix accounts=ACC1,DEM01"));
+    ASSERT_NO_FATAL_FAILURE(Sim("burst 120 user=1001 token=" + futures[0] + " side=mix accounts=DEM01,ACC1,ACC2"));
     std::set<std::string> single;
     for (const HostFill& f : DealersFills()) single.insert(Key(f.number, f.side));
     ASSERT_NO_FATAL_FAILURE(
