@@ -328,7 +328,7 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
         if (ApplyTradeToOrder(trade, order) != 0) return notStored();
         trade.pro_client = proClient;
         std::memcpy(trade.counter_broker_id, code, sizeof code);
-        trade.fill_value_288 = 1;
+        trade.trade_type = 1;  // a regular lot
     } else if (read == kLdbNotFound) {
         CarrySpreadOrderFields(*db, typeSix, false, trade);
         int16_t spreadKind = 0;
@@ -336,7 +336,9 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
         CUtility::TrimRight(trade.broker_id);
         const bool own = std::strncmp(trade.broker_id, trade.account_number, sizeof trade.broker_id) == 0;
         trade.pro_client = own ? 2 : 1;
-        trade.fill_value_288 = spreadKind == 2 || spreadKind == 3 ? 1 : 2;
+        // A leg of a two- or three-leg order trades as a regular lot; a
+        // spread's leg, or a fill of neither book's order, as a spread.
+        trade.trade_type = spreadKind == 2 || spreadKind == 3 ? 1 : 2;
     } else {
         return notStored();
     }

@@ -109,7 +109,7 @@ struct TradeFamily<ldb_order_info> {
         return std::memcmp(a.confirmation_text_292, b.confirmation_text_292, sizeof a.confirmation_text_292) == 0 &&
                std::memcmp(a.confirmation_value_304, b.confirmation_value_304, sizeof a.confirmation_value_304) == 0;
     }
-    static int16_t& TradeKind(ldb_order_info& r) { return r.fill_value_288; }
+    static int16_t& TradeKind(ldb_order_info& r) { return r.trade_type; }
 };
 
 template <>
@@ -132,7 +132,7 @@ struct TradeFamily<ldb_auction_order_info> {
     }
     // The auction record keeps neither the PAN nor the value of 236.
     static bool SameBookFields(const ldb_auction_order_info&, const ldb_auction_order_info&) { return true; }
-    static int16_t& TradeKind(ldb_auction_order_info& r) { return r.fill_value_288; }
+    static int16_t& TradeKind(ldb_auction_order_info& r) { return r.trade_type; }
 };
 
 // The current trade of the outcome, read inside the caller's transaction;

@@ -58,7 +58,7 @@ PRVTRDDISPLAY RowFromRecord(const ldb_order_info& r, int decimals) {
     row.BuySell = r.buy_sell == 1 ? "B" : r.buy_sell == 2 ? "S" : "";
     row.ProCli = r.pro_client == 2 ? "PRO" : r.pro_client == 1 ? "CLI" : "";
     // The trade record's trade type: 1 regular lot, 2 a spread leg.
-    row.TradeType = r.fill_value_288 == 1 ? "RL" : r.fill_value_288 == 2 ? "SPD" : "";
+    row.TradeType = r.trade_type == 1 ? "RL" : r.trade_type == 2 ? "SPD" : "";
     row.Expiry = TradeDateText(r.expiry_date);
     char text[40];
     std::snprintf(text, sizeof text, "%16.0f", r.order_number);

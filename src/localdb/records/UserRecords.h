@@ -307,7 +307,7 @@ static_assert(offsetof(ldb_user_logon_info, status_flag) == 16 && offsetof(ldb_u
     int32_t user_id;                                                                                         \
     char reserved_272[12];                                                                                   \
     int32_t version_time;                                                                                    \
-    int16_t fill_value_288;                                                                                  \
+    int16_t trade_type; /* trade rows: 1 regular lot, 2 a leg of a spread order */                       \
     int16_t confirmation_value_290;
 
 // Orders and trades (record 10008); the temporary order record 10009 has
@@ -329,6 +329,7 @@ static_assert(offsetof(ldb_order_info, fill_time) == 192 && offsetof(ldb_order_i
 static_assert(offsetof(ldb_order_info, buy_participant_code) == 225 && offsetof(ldb_order_info, trade_version_flag) == 251);
 static_assert(offsetof(ldb_order_info, all_or_none) == 256 && offsetof(ldb_order_info, sort_price) == 264);
 static_assert(offsetof(ldb_order_info, version_time) == 284 && offsetof(ldb_order_info, confirmation_text_292) == 292);
+static_assert(offsetof(ldb_order_info, trade_type) == 288);
 using ldb_tmp_order_info = ldb_order_info;
 
 // Auction orders and trades (record 10022): the first 296 bytes of the
@@ -338,7 +339,7 @@ struct ldb_auction_order_info {
     char confirmation_text_292[4];
 };
 static_assert(sizeof(ldb_auction_order_info) == 296);
-static_assert(offsetof(ldb_auction_order_info, sort_price) == 264);
+static_assert(offsetof(ldb_auction_order_info, sort_price) == 264 && offsetof(ldb_auction_order_info, trade_type) == 288);
 
 // The outstanding-order criteria block, the value of keys 8064 and 22062.
 struct ORDER_CRITERIA_KEY {

@@ -197,7 +197,7 @@ TEST_F(TradeConfirmTest, PartFillWritesTheLinesTheRecordsAndTheTotals) {
     EXPECT_EQ(f.fill_quantity, 100);
     EXPECT_EQ(f.fill_price, 725000000);
     EXPECT_EQ(f.fill_time, kFillTime);
-    EXPECT_EQ(f.fill_value_288, 1);
+    EXPECT_EQ(f.trade_type, 1);
     EXPECT_EQ(f.pro_client, 2);
     EXPECT_STREQ(f.counter_broker_id, "CP001");  // the order's five-character code
     EXPECT_EQ(f.user_id, 1234);
@@ -490,7 +490,7 @@ TEST_F(TradeConfirmTest, SpreadLegFill) {
     EXPECT_EQ(current->host_stamp[0], 8);
     const auto fills = Fills();
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].fill_value_288, 1);  // a leg of a two-leg order
+    EXPECT_EQ(fills[0].trade_type, 1);  // a leg of a two-leg order
     EXPECT_EQ(fills[0].pro_client, 2);      // broker and account alike
     EXPECT_STREQ(fills[0].broker_id, "DEM01");
 
@@ -543,7 +543,7 @@ TEST_F(TradeConfirmTest, AFillCarriesItsOrdersFields) {
     EXPECT_STREQ(fills[0].confirmation_text_128, "SPREAD TEXT");
     EXPECT_EQ(fills[0].confirmation_value_172, 66);
     EXPECT_EQ(fills[0].version_time, 888);
-    EXPECT_EQ(fills[0].fill_value_288, 1);
+    EXPECT_EQ(fills[0].trade_type, 1);
 }
 
 // The contract's precision and multiplier are kept between trades, and read
@@ -597,9 +597,41 @@ TEST_F(TradeConfirmTest, FillOfNoLegLeavesTheSpreadOrder) {
     EXPECT_EQ(versions[0].current_flag, 1);
     const auto fills = Fills();
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].fill_value_288, 2);
+    EXPECT_EQ(fills[0].trade_type, 2);
     EXPECT_EQ(fills[0].pro_client, 1);  // another account than the broker's
     EXPECT_EQ(Totals().bought, 40);
+}
+
+// The trade's type by the order it fills: a regular order's and a leg of a
+// two- or three-leg order are regular-lot trades; a leg of a spread order,
+// or an order of neither book, a spread trade.
+TEST_F(TradeConfirmTest, TradeTypeFollowsTheKindOfOrder) {
+    struct Case {
+        const char* what;
+        int16_t orderKind;  // 0 a regular order, -1 no stored order, else the spread order's kind
+        int16_t type;
+    };
+    const Case cases[] = {
+        {"regular order", 0, 1},   {"spread leg", 1, 2}, {"two-leg order", 2, 1},
+        {"three-leg order", 3, 1}, {"no order", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NextCase();
+        if (c.orderKind == 0) {
+            Seed(OpenOrder(500, 0, 0, 0, 0, order));
+        } else if (c.orderKind > 0) {
+            ldb_spd_order_info s = TwoLegOrder();
+            s.order_number = order;
+            s.order_kind = c.orderKind;
+            ASSERT_EQ(db_.AddSpdOrdConOutLDB(&s, 1), 0);
+        }
+        HostBytes t = CaseTrade(40, 60);
+        ASSERT_EQ(Store(t).stored, 1);
+        const auto fills = Fills();
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].trade_type, c.type);
+    }
 }
 
 TEST_F(TradeConfirmTest, InsideAMessagesTransactionTheTradeCommitsWithItsRecord) {

@@ -241,7 +241,7 @@ protected:
         t.fill_quantity = 100;
         t.buy_sell = 1;
         t.pro_client = 1;
-        t.fill_value_288 = 1;
+        t.trade_type = 1;
         return t;
     }
     std::vector<ldb_order_info> Rows() {
@@ -403,10 +403,22 @@ TEST_F(TradeOutcomeRecordTest, ModifiedTakesTheNewQuantityAndMovesTheTotals) {
     EXPECT_EQ(added->fill_quantity, 150);
     EXPECT_STREQ(added->participant_code, "NEWPART");
     EXPECT_EQ(added->pro_client, 1);
-    EXPECT_EQ(added->fill_value_288, 1);
+    EXPECT_EQ(added->trade_type, 1);
     EXPECT_EQ(std::string(added->activity_code, 2), "TM");
     EXPECT_EQ(Totals().sold, 150);
     EXPECT_EQ(Totals().bought, 0);
+}
+
+// A modified spread trade stays a spread trade.
+TEST_F(TradeOutcomeRecordTest, ModifiedKeepsASpreadTradesType) {
+    ldb_order_info trade = StoredTrade<ldb_order_info>();
+    trade.trade_type = 2;
+    ASSERT_EQ(db_.AddOrdTrdLDB(&trade, 1), 0);
+    Run(ModifiedTo(150, '1'));
+    const auto rows = Rows();
+    const ldb_order_info* added = WithStatus(rows, 12);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->trade_type, 2);
 }
 
 TEST_F(TradeOutcomeRecordTest, OutcomeOfATradeNotStoredChangesNothing) {

@@ -101,7 +101,7 @@ protected:
         r.fill_quantity = number % 7 + 1;
         r.fill_price = 805000000;
         r.fill_time = time;
-        r.fill_value_288 = 1;
+        r.trade_type = 1;
         return r;
     }
 
@@ -316,7 +316,7 @@ TEST_F(TradeLogTest, Pictures) {
         ldb_order_info r = Record(i, i % 2 ? 1 : 2, 1000 + i, i % 3 == 0 ? 745000000 + 2500000 * (i % 5) : -1);
         r.pro_client = i % 4 == 0 ? 2 : 1;
         if (r.pro_client == 2) Put(r.account_number, "DEM01");
-        r.fill_value_288 = i % 5 == 0 ? 2 : 1;
+        r.trade_type = i % 5 == 0 ? 2 : 1;
         source.records.push_back(r);
     }
     log->SendMessage(WM_LIST_RELOAD, 0, 0);
