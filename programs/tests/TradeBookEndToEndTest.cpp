@@ -232,23 +232,41 @@ protected:
         testsupport::PumpPending();
         return shown ? w : nullptr;
     }
+    // The trade window's frame active and the focus in the window, as after
+    // the dealer's click on it (the window may hand the focus to the log
+    // when it opens).
+    bool FocusIn(CTradeWindow* w) {
+        auto inside = [w] {
+            HWND focus = ::GetFocus();
+            return focus == w->GetSafeHwnd() || ::IsChild(w->GetSafeHwnd(), focus);
+        };
+        return PumpUntil(
+            [&] {
+                if (inside()) return true;
+                if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(w->GetSafeHwnd()))))
+                    frame->MDIActivate();
+                w->SetFocus();
+                return false;
+            },
+            10000);
+    }
     // A key as the dealer presses it in the trade window (extended: the
-    // keypad Enter, the right-hand Ctrl).
-    static void Press(CTradeWindow* w, UINT vk, int extended) {
-        HWND focus = ::GetFocus();
-        if (focus != w->GetSafeHwnd() && !::IsChild(w->GetSafeHwnd(), focus)) {
-            if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(w->GetSafeHwnd()))))
-                frame->MDIActivate();
-            w->SetFocus();
-        }
+    // keypad Enter, the right-hand Ctrl), and what it brings.
+    void Press(CTradeWindow* w, UINT vk, int extended) {
+        ASSERT_TRUE(FocusIn(w));
         platform::display::InjectKeyPress(vk, extended);
         testsupport::PumpPending();
     }
     // The trade's details: a trade named by another window shows at once;
     // a typed trade number shows with the keypad Enter.
     void ShowDetails(CTradeWindow* w) {
-        if (!w->GetDetailsShown()) Press(w, VK_RETURN, 1);
-        ASSERT_TRUE(PumpUntil([&] { return w->GetDetailsShown() == 1; }, 30000)) << w->LabelText(5);
+        const std::string number = w->FieldText(CTradeWindow::kTradeNumber);
+        if (!w->GetDetailsShown()) {
+            ASSERT_NO_FATAL_FAILURE(Press(w, VK_RETURN, 1));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return w->GetDetailsShown() == 1; }, 30000))
+            << w->LabelText(5) << " (trade number [" << number << "], then [" << w->FieldText(CTradeWindow::kTradeNumber)
+            << "])";
         EXPECT_NE(w->GetMode(), CTradeWindow::kConfirming);
     }
     void Save(CWnd* view, const char* name) {
@@ -544,7 +562,11 @@ TEST_F(TradeBookEndToEnd, TheCorporateManagerAsksTheHostForADealersTrade) {
     CTradeWindow* tw = ShownTradeWindow(2, 0);
     ASSERT_NE(tw, nullptr);
     tw->SetFieldText(CTradeWindow::kTradeNumber, std::to_string(number));
-    Press(tw, VK_RETURN, 1);
+    // The keypad Enter, message by message: the host's answer may follow at once.
+    ASSERT_TRUE(FocusIn(tw));
+    platform::display::InjectKeyPress(VK_RETURN, 1);
+    EXPECT_TRUE(testsupport::PumpOneByOneUntil(
+        [&] { return tw->LabelText(5) == "Retrieving..." || tw->GetDetailsShown() == 1; }, 15000));
     EXPECT_EQ(tw->LabelText(5), "Retrieving...");
     ASSERT_TRUE(PumpUntil([&] { return tw->GetDetailsShown() == 1; }, 15000))
         << tw->LabelText(5) << "\n" << sim.Log();
