@@ -1,6 +1,7 @@
 // The control commands of the order side: resting orders of other members,
 // fills, cancellations by the exchange, scripted rejections, auctions, the
 // outage, trade outcomes, the burst, and the book's counts and dump.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -260,7 +261,8 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     if (c.verb == "burst") {
         if (a.empty() || !ToNumber(a[0], v) || v <= 0 || v > 1000000) {
             // Every message is kept for downloads: a million is plenty.
-            answer = "error usage: burst N [user=U] [token=T] (N up to 1000000)";
+            answer = "error usage: burst N [user=U] [token=T] [side=buy|sell|mix] [accounts=A,B,...] [spread=T2] "
+                     "(N up to 1000000)";
             return true;
         }
         std::string s;
@@ -286,6 +288,38 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
             answer = "error burst needs a known user and token";
             return true;
         }
+        burstSide_ = 1;
+        if (Option(a, "side", s)) {
+            if (s != "buy" && s != "sell" && s != "mix") {
+                answer = "error side is buy, sell or mix";
+                return true;
+            }
+            burstSide_ = s == "buy" ? 1 : s == "sell" ? 2 : 0;
+        }
+        burstAccounts_.clear();
+        if (Option(a, "accounts", s)) {
+            size_t from = 0;
+            while (from <= s.size()) {
+                const size_t comma = std::min(s.find(',', from), s.size());
+                burstAccounts_.push_back(s.substr(from, comma - from));
+                from = comma + 1;
+            }
+            for (const std::string& account : burstAccounts_)
+                if (account.empty() || account.size() > 10) {
+                    answer = "error accounts are 1 to 10 characters each, separated by commas";
+                    return true;
+                }
+        }
+        burstSpreadToken_ = 0;
+        if (Option(a, "spread", s)) {
+            const Contract* leg = ToNumber(s, t) ? master_.FindContract(int32_t(t)) : nullptr;
+            if (!leg || leg->deleted || leg->token == burstToken_) {
+                answer = "error spread names a second contract's token";
+                return true;
+            }
+            burstSpreadToken_ = leg->token;
+        }
+        burstCycle_ = 0;
         ToNumber(a[0], v);
         burstTotal_ = burstLeft_ = size_t(v);
         burstPhase_ = 0;
@@ -484,7 +518,8 @@ std::string OrderDesk::DumpBook(const std::string& path) const {
     for (const FillSide& f : book_.Fills())
         out << "fill " << f.number << " order=" << Number(f.order) << " side=" << SideName(f.side)
             << " quantity=" << f.quantity << " price=" << f.price << " state=" << FillStateName(f.state)
-            << " quantity_now=" << f.quantityNow << "\n";
+            << " quantity_now=" << f.quantityNow << " user=" << f.user << " token=" << f.token
+            << " account=" << f.account << "\n";
     out.flush();
     if (!out) return "error cannot write " + path;
     return "ok " + std::to_string(book_.Orders().size()) + " orders " + std::to_string(book_.Fills().size()) +
@@ -494,34 +529,86 @@ std::string OrderDesk::DumpBook(const std::string& path) const {
 size_t OrderDesk::BurstStep(size_t max, uint32_t now) {
     // Orders of the user entered from another workstation: no request, only
     // the confirmations. A cycle of six messages: 2073, 2074, a partial and
-    // a full 2222; then 2073 and 2075.
+    // a full 2222; then 2073 and 2075. A spread burst's cycle is two steps:
+    // the spread order's confirmation, then the fill of both legs.
     now_ = now;
     const UserEntry* u = nullptr;
     for (const UserEntry& x : config_.users)
         if (x.id == burstUser_) u = &x;
     const Contract* ct = master_.FindContract(burstToken_);
-    if (!u || !ct) {
+    const Contract* leg2 = burstSpreadToken_ ? master_.FindContract(burstSpreadToken_) : nullptr;
+    if (!u || !ct || (burstSpreadToken_ && !leg2)) {
         burstLeft_ = 0;
         return 0;
     }
-    // Far below the market, so that nothing else in the book trades with it.
-    int32_t price = std::max<int32_t>(1, ct->basePrice / 2);
     size_t made = 0;
     while (burstLeft_ > 0 && made < max) {
-        std::vector<BookEvent> events;
-        switch (burstPhase_) {
-            case 0:
-            case 4: {
-                burstOrder_ = book_.NextOrderNumber();
-                book_.Enter(ContractOrder(*ct, u->id, u->member, 1, 100, price), now);
-                break;
+        const int16_t side = burstSide_ ? burstSide_ : int16_t(burstCycle_ % 2 == 0 ? 1 : 2);
+        // Far from the market (below it to buy, above it to sell), so that
+        // nothing else in the book trades with it.
+        const int32_t price = side == 1 ? std::max<int32_t>(1, ct->basePrice / 2) : ct->basePrice * 2;
+        auto order = [&](int16_t s, int32_t qty) {
+            BookOrder o = ContractOrder(*ct, u->id, u->member, s, qty, price);
+            if (!burstAccounts_.empty()) {
+                o.record.account = burstAccounts_[burstCycle_ % burstAccounts_.size()];
+                o.record.proClient = o.record.account == u->member ? 2 : 1;
             }
-            case 1: book_.Modify(burstOrder_, 200, price, 0, kFlagDay, now, events); break;
-            case 2: book_.FillAgainst(burstOrder_, 50, price, now, events); break;
-            case 3: book_.FillAgainst(burstOrder_, 150, price, now, events); break;
-            case 5: CancelOrder(*book_.Find(burstOrder_), 0, false, now, 0); break;
+            return o;
+        };
+        std::vector<BookEvent> events;
+        if (leg2) {
+            if (burstPhase_ == 0) {
+                BookOrder o = order(side, 100);
+                o.record.code = kTcSpreadEntry;
+                o.record.broker = u->member;
+                o.record.user = u->id;
+                o.spread.first = o.record;
+                o.spread.first.price = 0;  // a spread's legs trade at their contracts' prices
+                LegFields& l = o.spread.legs[0];
+                l.token = leg2->token;
+                l.instrument = leg2->instrument;
+                l.symbol = leg2->symbol;
+                l.expiry = int32_t(leg2->expiry);
+                l.strike = leg2->strike;
+                l.optionType = leg2->optionType;
+                l.side = int16_t(3 - side);
+                l.quantity = 100;
+                l.openClose = 'O';
+                o.spread.priceDifference = 0;
+                o.legs = 2;
+                o.legToken[0] = ct->token;
+                o.legToken[1] = leg2->token;
+                o.legSide[0] = side;
+                o.legSide[1] = int16_t(3 - side);
+                o.legPrice[0] = book_.LastPrice(ct->token) ? book_.LastPrice(ct->token) : ct->basePrice;
+                o.legPrice[1] = book_.LastPrice(leg2->token) ? book_.LastPrice(leg2->token) : leg2->basePrice;
+                o.price = o.legPrice[0];
+                burstOrder_ = book_.EnterUnmatched(o, now);
+                BookOrder* b = book_.Find(burstOrder_);
+                QueueOrder(*b, SpreadRecordOf(*b, kTcSpreadConfirm));
+            } else {
+                book_.FillLegs(burstOrder_, 100, now, events);
+                ++burstCycle_;
+            }
+            burstPhase_ = (burstPhase_ + 1) % 2;
+        } else {
+            switch (burstPhase_) {
+                case 0:
+                case 4: {
+                    burstOrder_ = book_.NextOrderNumber();
+                    book_.Enter(order(side, 100), now);
+                    break;
+                }
+                case 1: book_.Modify(burstOrder_, 200, price, 0, kFlagDay, now, events); break;
+                case 2: book_.FillAgainst(burstOrder_, 50, price, now, events); break;
+                case 3:
+                    book_.FillAgainst(burstOrder_, 150, price, now, events);
+                    ++burstCycle_;
+                    break;
+                case 5: CancelOrder(*book_.Find(burstOrder_), 0, false, now, 0); break;
+            }
+            burstPhase_ = (burstPhase_ + 1) % 6;
         }
-        burstPhase_ = (burstPhase_ + 1) % 6;
         --burstLeft_;
         ++made;
     }

@@ -175,6 +175,13 @@ private:
     int32_t burstUser_ = 0, burstToken_ = 0;
     double burstOrder_ = 0;
     int burstPhase_ = 0;
+    // The burst's side (1 buy, 2 sell, 0 each in turn), the accounts its
+    // filled orders take in turn (none: the member's own), the second leg of
+    // its spread orders (0: single orders), and its filled orders so far.
+    int16_t burstSide_ = 1;
+    std::vector<std::string> burstAccounts_;
+    int32_t burstSpreadToken_ = 0;
+    size_t burstCycle_ = 0;
     // While a request is answered: who sent it (also told of what follows),
     // and the reply code whose reply the book's first event builds.
     int32_t actingUser_ = 0;

@@ -160,6 +160,65 @@ TEST_F(Orders, FillsWhileOfflineComeWithTheNextDownload) {
     EXPECT_EQ(MsgCode(d[3]), kTcMsgDownloadEnd);
 }
 
+// A burst for a user who is not logged on is kept for the user's download:
+// its orders take turns of side and account (the member's own is PRO); a
+// spread burst's orders confirm as spreads and fill on both legs.
+TEST_F(Orders, ABurstWhileLoggedOffComesWithTheLogonsDownload) {
+    std::vector<int32_t> futures;
+    for (const Contract& ct : host.master.contracts)
+        if (ct.instrument == "FUTCUR" && !ct.deleted) futures.push_back(ct.token);
+    ASSERT_GE(futures.size(), 2u);
+    const std::string t1 = std::to_string(futures[0]), t2 = std::to_string(futures[1]);
+    EXPECT_EQ(Command("burst 12 user=1001 token=" + t1 + " side=mix accounts=MEM01,ACC1"), "ok burst 12");
+    EXPECT_EQ(Command("burst 4 user=1001 token=" + t1 + " spread=" + t2 + " side=sell"), "ok burst 4");
+    for (const std::string& bad : {std::string("burst 2 side=up"), std::string("burst 2 accounts=A,,B"),
+                                   std::string("burst 2 accounts=ABCDEFGHIJK"), std::string("burst 2 spread=999999"),
+                                   "burst 2 token=" + t1 + " spread=" + t1})
+        EXPECT_EQ(Command(bad).rfind("error", 0), 0u) << bad;
+
+    auto c = Logon(1001, "pass1001");
+    Bytes req = Blank(48, kTcMsgDownloadReq);
+    req[8] = '2';
+    req[9] = ' ';
+    PutU64(req, 40, 0);
+    ASSERT_TRUE(c->Send(req));
+    // The start, 12 + 2 + 4 messages, the end.
+    auto d = Next(*c, 20);
+    ASSERT_EQ(d.size(), 20u);
+    EXPECT_EQ(MsgCode(d.front()), kTcMsgDownloadStart);
+    EXPECT_EQ(MsgCode(d.back()), kTcMsgDownloadEnd);
+    std::vector<std::string> trades;  // code side account proClient token, in order
+    std::vector<uint16_t> codes;
+    for (size_t i = 1; i + 1 < d.size(); ++i) {
+        ASSERT_EQ(MsgCode(d[i]), kTcMsgDownloadData);
+        Bytes inner(d[i].begin() + 40, d[i].end());
+        codes.push_back(MsgCode(inner));
+        if (MsgCode(inner) != 2222) continue;
+        TradeFields tf;
+        DecodeTrade(inner, tf);
+        trades.push_back(std::to_string(tf.side) + " " + tf.account + " " + std::to_string(tf.token));
+    }
+    EXPECT_EQ(codes, (std::vector<uint16_t>{2073, 2074, 2222, 2222, 2073, 2075, 2073, 2074, 2222, 2222, 2073, 2075,
+                                            2124, 2222, 2222, 2124, 2222, 2222}));
+    EXPECT_EQ(trades, (std::vector<std::string>{"1 MEM01 " + t1, "1 MEM01 " + t1, "2 ACC1 " + t1, "2 ACC1 " + t1,
+                                                "2 MEM01 " + t1, "1 MEM01 " + t2, "2 MEM01 " + t1,
+                                                "1 MEM01 " + t2}));
+
+    // The dump names each fill's user, contract and account.
+    const std::string path = ::testing::TempDir() + "/hostsim-burst-dump.txt";
+    ASSERT_EQ(Command("book dump " + path).substr(0, 2), "ok");
+    std::ifstream in(path);
+    std::string line;
+    int fills = 0;
+    while (std::getline(in, line))
+        if (line.rfind("fill ", 0) == 0) {
+            ++fills;
+            EXPECT_NE(line.find(" user=1001 token="), std::string::npos) << line;
+            EXPECT_NE(line.find(" account="), std::string::npos) << line;
+        }
+    EXPECT_EQ(fills, 8);
+}
+
 TEST_F(Orders, EachFaultArrivesAsTheBytesItDescribes) {
     auto c = Logon(1001, "pass1001");
     Entry e;
