@@ -30,6 +30,7 @@
 #include "runtime/CUtility.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/gfx/Images.h"
 #include "test-support/OutputPath.h"
@@ -325,12 +326,11 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
                                      Key(log->ShownRows()[1]->TradeNo, log->ShownRows()[1]->BuySell)}),
               newest);
     Save(log, "trade_log_e2e.png");
-    // Loaded again from the user database, every fill of the regular lot shows its type.
+    // Loaded again from the user database, the live fills among them, every
+    // row still holds its fill (its trade type too).
     log->SendMessage(WM_LIST_RELOAD, 0, 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::string type;
-        EXPECT_TRUE(log->GetCellText(static_cast<int>(i), 13, type) && type == "RL") << "row " << i << ": " << type;
-    }
+    ASSERT_TRUE(PumpUntil([&] { return log->ShownRows().size() == now.size(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLogHolds(log, now));
 
     // Cancellation from the popup, for the selected row.
     log->SelectRow(0);
@@ -405,7 +405,17 @@ TEST_F(TradeBookEndToEnd, TradesAreCancelledAndModifiedFromTheLog) {
             frame->MDIActivate();
         log->SetFocus();
         testsupport::PumpPending();
-        t.Frame()->SendMessage(WM_COMMAND, ID_TRADE_MODIFICATION, 0);  // Shift+F5's command
+        // Shift+F5 as the dealer presses it: the thread sees Shift down
+        // once its key message is taken, then F5 goes through the thread's
+        // key translation, the frame's accelerators first.
+        platform::display::InjectKey(VK_SHIFT, true, 0);
+        PumpUntil([] { return ::GetKeyState(VK_SHIFT) < 0; }, 5000);
+        MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, VK_F5, 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&key)) {
+            ::TranslateMessage(&key);
+            ::DispatchMessage(&key);
+        }
+        platform::display::InjectKey(VK_SHIFT, false, 0);
         testsupport::PumpPending();
         tw = ShownTradeWindow(1, trade);
         if (!tw) return;
