@@ -471,11 +471,16 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
                 if (d % kLookEvery == 0)
                     while (static_cast<int64_t>(d) - f.relay->taken.load(std::memory_order_acquire) >= kAhead)
                         std::this_thread::sleep_for(std::chrono::microseconds(50));
+                // The transport reads a batch of datagrams per notification,
+                // its routed posts going out at the batch's end, and the loop
+                // takes its messages between batches.
+                if (d % CUDP::kReadsPerNotification == 0) f.broadcast->HoldPosts();
                 std::memcpy(area, received.data() + from, ends[d] - from);
                 splitter.UnpackBroadcastBlock(area, static_cast<int>(ends[d] - from), 1);
-                // The transport reads a batch of datagrams per notification
-                // and the loop takes its messages between batches.
-                if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) testsupport::PumpPending();
+                if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) {
+                    f.broadcast->ReleasePosts();
+                    testsupport::PumpPending();
+                }
             }
             unpackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
             unpackCpu = ThreadCpuSeconds() - cpu;
