@@ -18,8 +18,10 @@
 // program runs them, each part on its thread: the transport's unpacking and
 // the broadcast window (without a link of its own) on the connection thread
 // (the datagrams as fast as it takes them from one receive buffer, its queue
-// pumped after each batch the transport reads per notification), whose
-// routing posts each message to the relay in a pooled copy; the relay and
+// pumped after each batch the transport reads per notification), which
+// decompresses each message straight into the pooled block its routing
+// posts to the relay, a batch's posts handed over together at its end (as
+// the transport holds them while it reads); the relay and
 // the decoder on the decoder's thread; the two views on this thread, which
 // pumps. The decoder's flow control holds back and merges what a view has
 // not taken. As in the burst test, the connection
