@@ -18,8 +18,10 @@
 // program runs them, each part on its thread: the transport's unpacking and
 // the broadcast window (without a link of its own) on the connection thread
 // (the datagrams as fast as it takes them from one receive buffer, its queue
-// pumped after each batch the transport reads per notification), whose
-// routing posts each message to the relay in a pooled copy; the relay and
+// pumped after each batch the transport reads per notification), which
+// decompresses each message straight into the pooled block its routing
+// posts to the relay, a batch's posts handed over together at its end (as
+// the transport holds them while it reads); the relay and
 // the decoder on the decoder's thread; the two views on this thread, which
 // pumps. The decoder's flow control holds back and merges what a view has
 // not taken. As in the burst test, the connection
@@ -471,11 +473,16 @@ void BM_DatagramsThroughTheViewsOnTheirThreads(benchmark::State& state) {
                 if (d % kLookEvery == 0)
                     while (static_cast<int64_t>(d) - f.relay->taken.load(std::memory_order_acquire) >= kAhead)
                         std::this_thread::sleep_for(std::chrono::microseconds(50));
+                // The transport reads a batch of datagrams per notification,
+                // its routed posts going out at the batch's end, and the loop
+                // takes its messages between batches.
+                if (d % CUDP::kReadsPerNotification == 0) f.broadcast->HoldPosts();
                 std::memcpy(area, received.data() + from, ends[d] - from);
                 splitter.UnpackBroadcastBlock(area, static_cast<int>(ends[d] - from), 1);
-                // The transport reads a batch of datagrams per notification
-                // and the loop takes its messages between batches.
-                if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) testsupport::PumpPending();
+                if ((d + 1) % CUDP::kReadsPerNotification == 0 || d + 1 == ends.size()) {
+                    f.broadcast->ReleasePosts();
+                    testsupport::PumpPending();
+                }
             }
             unpackSeconds = std::chrono::duration<double>(Clock::now() - start).count();
             unpackCpu = ThreadCpuSeconds() - cpu;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/window/Clock.h"
 #include "platform/window/Internal.h"
@@ -568,6 +569,42 @@ BOOL platform::PostMessageWithRelease(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
                                      DroppedMessageRelease release) {
     if (!hwnd) return FALSE;
     return PostToWindow(hwnd, msg, wParam, lParam, nullptr, release);
+}
+
+size_t platform::PostMessagesWithRelease(const MSG* messages, size_t count, DroppedMessageRelease release) {
+    if (!messages || count == 0) return 0;
+    const DWORD now = StampTick();
+    size_t posted = 0;
+    // Woken once both locks are let go, as PostToWindow does.
+    std::vector<std::shared_ptr<const int>> wakes;
+    {
+        std::lock_guard lock(WindowLock());
+        ThreadQueue* held = nullptr;
+        std::unique_lock<AdaptiveMutex> queueLock;
+        for (; posted < count; ++posted) {
+            const MSG& m = messages[posted];
+            Wnd* w = m.hwnd ? Lookup(m.hwnd) : nullptr;
+            if (!w) break;
+            ThreadQueue& q = *w->queue;
+            if (&q != held) {
+                if (queueLock.owns_lock()) queueLock.unlock();
+                queueLock = std::unique_lock<AdaptiveMutex>(q.mutex);
+                held = &q;
+            }
+            if (!q.alive || FullLocked(q)) break;
+            q.posted.push_back(MSG{m.hwnd, m.message, m.wParam, m.lParam, now, {0, 0}}, 0, release);
+            if (q.watchUntil.load(std::memory_order_relaxed) != 0) q.watchUntil.store(0, std::memory_order_relaxed);
+            if (q.waiting) {
+                q.waiting = false;
+                wakes.push_back(q.wakeHold);
+            } else if (q.watching) {
+                q.nudged.store(true, std::memory_order_release);
+            }
+        }
+    }
+    for (const auto& wake : wakes)
+        if (wake) Signal(*wake);
+    return posted;
 }
 
 BOOL platform::ExpectPost(HWND hwnd, unsigned watchUs) {

@@ -11,11 +11,13 @@
 #include "host/HostTexts.h"
 #include "host/HostWire.h"
 #include "common/WindowMessages.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
 CBroadcast::CBroadcast(int market, CAppSession* session, const BROADCAST_STREAMS& streams)
     : CNetworkWindow(market, session) {
     SortOrderedCodes();
+    m_RoutesBlocks = true;
     m_WatchdogTimerId = 200 + market;
     m_RestartTimerId = 100 + market;
     const CHostSettings& s = GetHostSettings();
@@ -58,16 +60,30 @@ void CBroadcast::OnTimer(UINT_PTR id) {
     }
 }
 
-void CBroadcast::ProcessMessage(uint8_t* message, int length, int streamKey) {
-    if (!m_pSession || m_pSession->m_LoadingFlag.load() != 0) return;
+bool CBroadcast::Prepare(uint8_t* message, int& length, WORD& argument, int streamKey) {
+    if (!m_pSession || m_pSession->m_LoadingFlag.load() != 0) return false;
     // Only a whole header is read or written.
-    if (length < host::kHeaderLength) return;
+    if (length < host::kHeaderLength) return false;
     const int headerLength = host::HeaderLength(message);
     if (headerLength >= host::kHeaderLength && headerLength <= length) length = headerLength;
     const int32_t market = m_MarketIndex;
     std::memcpy(message + 14, &market, sizeof(market));
-    const WORD argument = static_cast<WORD>((m_MarketIndex + 2) << 8 | (MarketOfStreamKey(streamKey) & 0xFF));
-    Route(message, length, argument);
+    argument = static_cast<WORD>((m_MarketIndex + 2) << 8 | (MarketOfStreamKey(streamKey) & 0xFF));
+    return true;
+}
+
+void CBroadcast::ProcessMessage(uint8_t* message, int length, int streamKey) {
+    WORD argument = 0;
+    if (Prepare(message, length, argument, streamKey)) Route(message, length, argument);
+}
+
+void CBroadcast::ProcessBlock(MSG_POOL_NODE* block, int length, int streamKey) {
+    if (!block) return;
+    WORD argument = 0;
+    if (Prepare(block->buffer, length, argument, streamKey))
+        Route(block->buffer, length, argument, block);
+    else
+        CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
 }
 
 int CBroadcast::ReRouteMessage() { return DrainReRouteList(); }

@@ -18,6 +18,7 @@ public:
 
     void OnTimer(UINT_PTR id) override;
     void ProcessMessage(uint8_t* message, int length, int streamKey) override;
+    void ProcessBlock(MSG_POOL_NODE* block, int length, int streamKey) override;
     int ReRouteMessage() override;
     LRESULT OnX25Event(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnUdpEvent(WPARAM wParam, LPARAM lParam) override;
@@ -31,4 +32,9 @@ public:
     // The market of a stream key: its place in the configured stream table,
     // the window's own market for keys 0 and below, 255 when unknown.
     int MarketOfStreamKey(int streamKey) const;
+
+private:
+    // Stamps the market into the message and gives its whole length and the
+    // routing's argument; false when it is not routed.
+    bool Prepare(uint8_t* message, int& length, WORD& argument, int streamKey);
 };

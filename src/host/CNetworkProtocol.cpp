@@ -6,6 +6,8 @@
 
 #include "host/CNetworkWindow.h"
 #include "host/HostWire.h"
+#include "runtime/CKXMemoryMgr.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -49,6 +51,13 @@ int CNetworkProtocol::UnpackBroadcastBlock(uint8_t* datagram, int length, int st
             // A sub-message longer than the input area, or past the end of
             // the datagram, ends the datagram.
             if (compressed > kDatagramInput || m_Cursor + 2 + compressed > length) break;
+            if (m_pOwner && m_pOwner->RoutesBlocks()) {
+                const int taken = UnpackIntoBlock(datagram + m_Cursor + 2, compressed, streamKey);
+                if (taken != kLongerThanBlock) {
+                    m_Cursor += compressed + 2;
+                    continue;
+                }
+            }
             lzo_uint outLength = sizeof(output);
             int rc = lzo1x_decompress_safe(datagram + m_Cursor + 2, compressed, output, &outLength, nullptr);
             m_Cursor += compressed + 2;
@@ -71,6 +80,33 @@ int CNetworkProtocol::UnpackBroadcastBlock(uint8_t* datagram, int length, int st
     }
     m_pDatagram = nullptr;
     return 0;
+}
+
+int CNetworkProtocol::UnpackIntoBlock(const uint8_t* compressed, int size, int streamKey) {
+    MSG_POOL_NODE* block = GetMemoryManager()->GetBlock(kBlockRoom, true);
+    if (!block) return kLongerThanBlock;  // the work area still serves
+    uint8_t* out = block->buffer;
+    lzo_uint outLength = static_cast<lzo_uint>(block->block_size);
+    const int rc = lzo1x_decompress_safe(compressed, static_cast<lzo_uint>(size), out, &outLength, nullptr);
+    const int n = rc == LZO_E_OK ? CheckedLength(out + kSubMessagePrefix, static_cast<int>(outLength) - kSubMessagePrefix) : 0;
+    if (n == 0) {
+        CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+        return rc == LZO_E_OUTPUT_OVERRUN ? kLongerThanBlock : 0;
+    }
+    m_DataReceived = 1;
+    if (n <= kSmallMessage) {
+        // A short message goes in a copy of its own size class, as from the work area.
+        CUtility::SwapHeaderBytes(out + kSubMessagePrefix);
+        m_pOwner->ProcessMessage(out + kSubMessagePrefix, n, streamKey);
+        CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+        return 1;
+    }
+    // The message to the block's start, and past it zeros, as in a pooled copy.
+    std::memmove(out, out + kSubMessagePrefix, static_cast<size_t>(n));
+    std::memset(out + n, 0, static_cast<size_t>(block->block_size - n) + 1);
+    CUtility::SwapHeaderBytes(out);
+    m_pOwner->ProcessBlock(block, n, streamKey);
+    return 1;
 }
 
 int CNetworkProtocol::UnpackCompressedBlock(const uint8_t* block, int length, int streamKey) {

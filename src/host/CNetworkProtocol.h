@@ -53,6 +53,15 @@ public:
     static constexpr int kBlockArea = 2048;
 
 protected:
+    // The sub-message's decompression straight into a pooled block handed
+    // to the owner's ProcessBlock (a short message is copied into a block of
+    // its size instead): 1 when handed on, 0 when skipped, kLongerThanBlock
+    // when it needs the work area.
+    static constexpr int kLongerThanBlock = -1;
+    static constexpr size_t kBlockRoom = 1024;
+    static constexpr int kSmallMessage = 512;
+    int UnpackIntoBlock(const uint8_t* compressed, int size, int streamKey);
+
     CNetworkWindow* m_pOwner;
     int m_Cursor = 0;
     const uint8_t* m_pDatagram = nullptr;

@@ -12,6 +12,9 @@
 #include "host/HostTexts.h"
 #include "host/HostWire.h"
 #include "common/WindowMessages.h"
+#include "platform/window/PostWithRelease.h"
+#include "runtime/CMsgPoolMgr.h"
+#include "runtime/CUtility.h"
 
 namespace {
 
@@ -43,7 +46,11 @@ CNetworkWindow::CNetworkWindow(int market, CAppSession* session) : m_MarketIndex
     InitOrderedCodes();
 }
 
-CNetworkWindow::~CNetworkWindow() = default;
+CNetworkWindow::~CNetworkWindow() {
+    // A hold ends within the transport's read; nothing is left held, but a
+    // block is never lost with the window.
+    for (const MSG& m : m_Held) CUtility::FreeMessage(m.lParam, 1);
+}
 
 void CNetworkWindow::InitOrderedCodes() { std::memcpy(m_OrderedCodes, kOrderedCodes, sizeof(m_OrderedCodes)); }
 
@@ -81,6 +88,11 @@ BOOL CNetworkWindow::OnCommand(WPARAM, LPARAM) { return TRUE; }
 
 void CNetworkWindow::OnTimer(UINT_PTR) {}
 void CNetworkWindow::ProcessMessage(uint8_t*, int, int) {}
+void CNetworkWindow::ProcessBlock(MSG_POOL_NODE* block, int length, int streamKey) {
+    if (!block) return;
+    ProcessMessage(block->buffer, length, streamKey);
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+}
 int CNetworkWindow::ReRouteMessage() { return 0; }
 int CNetworkWindow::IsConnected() { return m_pTransport ? m_pTransport->IsOpen() : 0; }
 int CNetworkWindow::SetAddresses(const char* address, const char* local, const char* callData) {
@@ -184,13 +196,66 @@ const std::vector<HWND>& CNetworkWindow::ReceiversOf(int kind) {
 // storing a download of 50,000 contracts) may fill its queue: the copies it
 // cannot take yet wait here, in order, and the link goes on being read.
 bool CNetworkWindow::PostCopy(HWND hwnd, WORD argument, const uint8_t* message, int length) {
-    if (m_Waiting.empty() &&
-        m_pSession->GetUtility().PostPooledMessage(hwnd, WM_HOST_DATA, argument, message, length))
-        return true;
+    if (m_Waiting.empty()) {
+        CUtility& utility = m_pSession->GetUtility();
+        if (m_HoldDepth > 0) {
+            if (MSG_POOL_NODE* node = utility.CopyToPooledBuffer(message, static_cast<size_t>(length)))
+                return PostBlock(hwnd, argument, node, length);
+        } else if (utility.PostPooledMessage(hwnd, WM_HOST_DATA, argument, message, static_cast<size_t>(length))) {
+            return true;
+        }
+    }
     if (!::IsWindow(hwnd)) return false;
+    if (!m_Held.empty()) PostHeld();  // the older held copies go (or wait) first
+    KeepWaiting(hwnd, argument, message, length);
+    return true;
+}
+
+bool CNetworkWindow::PostBlock(HWND hwnd, WORD argument, MSG_POOL_NODE* block, int length) {
+    const WPARAM wParam = MAKEWPARAM(argument, static_cast<WORD>(length));
+    if (m_Waiting.empty()) {
+        if (m_HoldDepth > 0) {
+            // A gone receiver is found when the held posts go out.
+            m_Held.push_back(MSG{hwnd, WM_HOST_DATA, wParam, reinterpret_cast<LPARAM>(block), 0, {0, 0}});
+            if (m_Held.size() >= kMostHeldPosts) PostHeld();
+            return true;
+        }
+        if (platform::PostMessageWithRelease(hwnd, WM_HOST_DATA, wParam, reinterpret_cast<LPARAM>(block),
+                                             CUtility::FreeDroppedMessage))
+            return true;
+    }
+    const bool live = ::IsWindow(hwnd);
+    if (live) KeepWaiting(hwnd, argument, block->buffer, length);
+    CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+    return live;
+}
+
+void CNetworkWindow::KeepWaiting(HWND hwnd, WORD argument, const uint8_t* message, int length) {
     if (m_Waiting.empty()) SetTimer(kWaitingTimerId, 1, nullptr);
     m_Waiting.push_back(WaitingCopy{hwnd, argument, std::vector<uint8_t>(message, message + length)});
-    return true;
+}
+
+void CNetworkWindow::PostHeld() {
+    size_t at = 0;
+    while (at < m_Held.size()) {
+        at += platform::PostMessagesWithRelease(m_Held.data() + at, m_Held.size() - at, CUtility::FreeDroppedMessage);
+        if (at == m_Held.size()) break;
+        // The refused one is dropped when its receiver is gone; otherwise its
+        // queue is full, and it and every live receiver's copy after it wait,
+        // as they would have posted one by one.
+        if (!::IsWindow(m_Held[at].hwnd)) {
+            CUtility::FreeMessage(m_Held[at++].lParam, 1);
+            continue;
+        }
+        for (; at < m_Held.size(); ++at) {
+            const MSG& m = m_Held[at];
+            if (::IsWindow(m.hwnd))
+                KeepWaiting(m.hwnd, LOWORD(m.wParam), reinterpret_cast<MSG_POOL_NODE*>(m.lParam)->buffer,
+                            HIWORD(m.wParam));
+            CUtility::FreeMessage(m.lParam, 1);
+        }
+    }
+    m_Held.clear();
 }
 
 void CNetworkWindow::PostWaiting() {
@@ -205,24 +270,49 @@ void CNetworkWindow::PostWaiting() {
     KillTimer(kWaitingTimerId);
 }
 
-void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
+void CNetworkWindow::CollectReceivers(uint32_t receivers, int firstKind) {
     for (uint32_t bits = receivers & ~1u; bits != 0; bits &= bits - 1) {
         const int kind = firstKind + std::countr_zero(bits) - 1;
         if (kind >= kWindowKindCount) break;  // the last table's high bits name no kind
-        // A failed post (a window just destroyed, whose entry goes next)
-        // releases its copy; the other receivers still get theirs.
-        for (const HWND window : ReceiversOf(kind)) PostCopy(window, argument, message, length);
+        const std::vector<HWND>& windows = ReceiversOf(kind);
+        m_Collected.insert(m_Collected.end(), windows.begin(), windows.end());
     }
 }
 
-void CNetworkWindow::Route(uint8_t* message, int length, WORD argument) {
-    if (!m_pSession || length < host::kHeaderLength) return;
+void CNetworkWindow::PostToCollected(WORD argument, const uint8_t* message, int length, MSG_POOL_NODE* block) {
+    // A failed post (a window just destroyed, whose entry goes next)
+    // releases its copy; the other receivers still get theirs. The copies
+    // are made before the block itself goes, as its receiver converts it.
+    const size_t n = m_Collected.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (block && i + 1 == n)
+            PostBlock(m_Collected[i], argument, block, length);
+        else
+            PostCopy(m_Collected[i], argument, message, length);
+    }
+    if (block && n == 0) CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+    m_Collected.clear();
+}
+
+void CNetworkWindow::Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length) {
+    CollectReceivers(receivers, firstKind);
+    PostToCollected(argument, message, length, nullptr);
+}
+
+void CNetworkWindow::Route(uint8_t* message, int length, WORD argument, MSG_POOL_NODE* block) {
+    if (!m_pSession || length < host::kHeaderLength) {
+        if (block) CUtility::FreeMessage(reinterpret_cast<LPARAM>(block), 1);
+        return;
+    }
     const int16_t code = host::HeaderCode(message);
+    m_Collected.clear();
     for (int t = 0; t < kRouteTableCount; ++t) {
         const ROUTE_ENTRY* row = m_pSession->FindRoute(t, code);
         if (!row || row->enabled != 1) continue;
         if (m_OrderedDelivery == 1 && m_DirectDelivery == 0 &&
             m_pSession->GetMarketSession(m_MarketIndex).m_DownloadComplete.load() == 1) {
+            // The earlier tables' receivers get theirs before the held messages go.
+            PostToCollected(argument, message, length, nullptr);
             if (ReRouteMessage() > 0)
                 PostMessage(WM_REROUTE, 0, 0);
             else
@@ -237,8 +327,9 @@ void CNetworkWindow::Route(uint8_t* message, int length, WORD argument) {
             AddMessageToList(std::move(record));
             continue;
         }
-        Deliver(row->receivers, t * 30, argument, message, length);
+        CollectReceivers(row->receivers, t * 30);
     }
+    PostToCollected(argument, message, length, block);
 }
 
 int CNetworkWindow::DrainReRouteList() {

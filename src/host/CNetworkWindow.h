@@ -18,6 +18,7 @@
 
 class CAppSession;
 class CNetworkProtocol;
+struct MSG_POOL_NODE;
 
 // One message held for ordered delivery, kept whole, with the receiver
 // mask, table and first window kind of the row that matched.
@@ -61,6 +62,11 @@ public:
     virtual LRESULT OnConnectionLost(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnCloseConnection(WPARAM wParam, LPARAM lParam);
     virtual LRESULT OnLogonState(WPARAM wParam, LPARAM lParam);
+    // One host message in a pooled block (header in machine order, at the
+    // block's start), which the window takes over: routed, its last receiver
+    // gets the block itself. Only called when RoutesBlocks(); the base hands
+    // the bytes to ProcessMessage and releases the block.
+    virtual void ProcessBlock(MSG_POOL_NODE* block, int length, int streamKey);
 
     // A connection window consumes every command.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -79,13 +85,28 @@ public:
     int GetWatchdogTimerId() const { return m_WatchdogTimerId; }
     int GetRestartTimerId() const { return m_RestartTimerId; }
     CAppSession* GetSession() const { return m_pSession; }
+    // Whether the transport may decompress straight into pooled blocks and
+    // hand them to ProcessBlock.
+    bool RoutesBlocks() const { return m_RoutesBlocks; }
+
+    // While held (the transport reading one batch of datagrams), the routed
+    // copies are kept in order and posted together when the hold ends, or
+    // once kMostHeldPosts are kept: the receivers' queues and the window
+    // table are locked once for the lot, and each receiver is woken once.
+    static constexpr size_t kMostHeldPosts = 64;
+    void HoldPosts() { ++m_HoldDepth; }
+    void ReleasePosts() {
+        if (m_HoldDepth > 0 && --m_HoldDepth == 0) PostHeld();
+    }
 
 protected:
     // Posts a copy of the message to every window of each kind of the mask
     // (bit b, from 1 up, stands for kind firstKind + b - 1).
     void Deliver(uint32_t receivers, int firstKind, WORD argument, const uint8_t* message, int length);
-    // Routing shared by both windows: holding, draining, delivery.
-    void Route(uint8_t* message, int length, WORD argument);
+    // Routing shared by both windows: holding, draining, delivery. With
+    // `block` (whose buffer is `message`), the last receiver gets the block
+    // and the others copies; without a receiver it is released.
+    void Route(uint8_t* message, int length, WORD argument, MSG_POOL_NODE* block = nullptr);
     // Delivers at most 30 held messages (argument: the market alone);
     // returns how many are left.
     int DrainReRouteList();
@@ -119,6 +140,7 @@ protected:
     int m_RestartTimerId = 100;
     int m_SendMode = 0;
     int m_OrderedDelivery = 1;
+    bool m_RoutesBlocks = false;
 
 private:
     // The handles of the registered windows of each kind, as the registry
@@ -144,6 +166,20 @@ private:
     // Posts one copy, or keeps it (and every copy after it) while a live
     // receiver's queue is full; false only when the receiver is gone.
     bool PostCopy(HWND hwnd, WORD argument, const uint8_t* message, int length);
+    // The same for a pooled block the window owns (given up in every case).
+    bool PostBlock(HWND hwnd, WORD argument, MSG_POOL_NODE* block, int length);
+    void KeepWaiting(HWND hwnd, WORD argument, const uint8_t* message, int length);
     void PostWaiting();  // as many kept copies, oldest first, as the queues take
     std::deque<WaitingCopy> m_Waiting;
+
+    // The receivers of the message being routed, in delivery order.
+    void CollectReceivers(uint32_t receivers, int firstKind);
+    // Posts the collected receivers their copies (the last one `block`, when given).
+    void PostToCollected(WORD argument, const uint8_t* message, int length, MSG_POOL_NODE* block);
+    std::vector<HWND> m_Collected;
+
+    // Held posts (HoldPosts), oldest first; each carries a block of its own.
+    void PostHeld();
+    int m_HoldDepth = 0;
+    std::vector<MSG> m_Held;
 };

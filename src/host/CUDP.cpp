@@ -68,6 +68,8 @@ bool CUDP::AcceptsStream(int id) const {
 
 void CUDP::OnReceive() {
     uint8_t area[kDatagramInput];
+    // The batch's routed messages go to their receivers together at its end.
+    if (m_pOwner) m_pOwner->HoldPosts();
     m_Receiver.ReadBatch(kReadsPerNotification, [&](const char* data, int length) {
         if (length <= 0) return false;  // an empty datagram ends the pass
         const int n = length > kDatagramInput ? kDatagramInput : length;
@@ -77,4 +79,5 @@ void CUDP::OnReceive() {
         UnpackBroadcastBlock(area, n, id);
         return true;
     });
+    if (m_pOwner) m_pOwner->ReleasePosts();
 }

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "platform/window/FdWatch.h"
+#include "platform/window/PostWithRelease.h"
 
 using wintest::kDefault;
 using wintest::MakeWindow;
@@ -223,6 +224,66 @@ TEST(Queue, PostingPastTheLimitFails) {
     DestroyWindow(w);  // drops what is still queued for it
     MSG m;
     EXPECT_FALSE(PeekMessage(&m, nullptr, kMsgA, kMsgA, PM_REMOVE));
+}
+
+std::atomic<int> g_runReleased{0};
+void CountRunRelease(const MSG&) { ++g_runReleased; }
+
+// A run of posts to windows of two threads keeps each queue's order (this
+// thread's two windows interleaved as posted), and stops at the first one
+// refused, a gone window or a full queue, leaving it and the rest unposted.
+TEST(Queue, ARunOfPostsKeepsEachQueuesOrderAndStopsAtTheFirstRefused) {
+    std::vector<std::pair<char, WPARAM>> here;
+    auto recorder = [&](char name) {
+        return [&here, name](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+            if (msg != kMsgA) return kDefault;
+            here.emplace_back(name, wp);
+            return 0;
+        };
+    };
+    HWND a = MakeWindow(recorder('a'));
+    HWND c = MakeWindow(recorder('c'));
+    std::mutex lock;
+    std::vector<WPARAM> there;
+    Worker worker;
+    HWND b = nullptr;
+    worker.Call([&] {
+        b = MakeWindow([&](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+            if (msg != kMsgA) return kDefault;
+            std::lock_guard g(lock);
+            there.push_back(wp);
+            return 0;
+        }, WS_POPUP);
+    });
+    g_runReleased = 0;
+    const MSG run[] = {{a, kMsgA, 1, 0, 0, {}}, {b, kMsgA, 2, 0, 0, {}}, {a, kMsgA, 3, 0, 0, {}},
+                       {c, kMsgA, 4, 0, 0, {}}, {b, kMsgA, 5, 0, 0, {}}, {a, kMsgA, 6, 0, 0, {}}};
+    EXPECT_EQ(platform::PostMessagesWithRelease(run, std::size(run), CountRunRelease), std::size(run));
+    ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard g(lock);
+        return here.size() == 4 && there.size() == 2;
+    }));
+    EXPECT_EQ(here, (std::vector<std::pair<char, WPARAM>>{{'a', 1}, {'a', 3}, {'c', 4}, {'a', 6}}));
+    EXPECT_EQ(there, (std::vector<WPARAM>{2, 5}));
+
+    DestroyWindow(c);
+    const MSG stopped[] = {{a, kMsgA, 7, 0, 0, {}}, {c, kMsgA, 8, 0, 0, {}}, {a, kMsgA, 9, 0, 0, {}}};
+    EXPECT_EQ(platform::PostMessagesWithRelease(stopped, std::size(stopped), CountRunRelease), 1u);
+
+    const size_t saved = platform::GetPostQueueLimit();
+    platform::SetPostQueueLimit(2);  // a's queue holds 7 still: one more fits
+    const MSG full[] = {{a, kMsgA, 10, 0, 0, {}}, {b, kMsgA, 11, 0, 0, {}}, {a, kMsgA, 12, 0, 0, {}}};
+    EXPECT_EQ(platform::PostMessagesWithRelease(full, std::size(full), CountRunRelease), 2u);
+    platform::SetPostQueueLimit(saved);
+    ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard g(lock);
+        return here.size() == 6 && there.size() == 3;
+    }));
+    EXPECT_EQ(here.back(), (std::pair<char, WPARAM>{'a', 10}));
+    EXPECT_EQ(there.back(), 11u);
+    EXPECT_EQ(g_runReleased, 0);  // delivered ones are the receivers', refused ones the poster's
+    worker.Stop();
+    DestroyWindow(a);
 }
 
 TEST(Queue, DefaultLimitHoldsFiftyThousandPosts) {

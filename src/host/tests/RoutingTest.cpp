@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <lzo/lzo1x.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "common/WindowKinds.h"
 #include "host/CBroadcast.h"
 #include "host/CInteractive.h"
+#include "host/CNetworkProtocol.h"
 #include "host/HostWire.h"
 #include "common/WindowMessages.h"
 #include "platform/window/MessageBox.h"
@@ -431,3 +433,93 @@ TEST_F(BroadcastRoutingTest, LogonStateRecordsAnUnavailableFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The broadcast transport's unpacking without a link.
+class Unpacker : public CNetworkProtocol {
+public:
+    using CNetworkProtocol::CNetworkProtocol;
+    void Initialize() override {}
+    intptr_t Open() override { return 0; }
+    void Close() override {}
+    LRESULT OnEvent(WPARAM, LPARAM) override { return 0; }
+    void SetCallParameters(const char*, const char*, const char*, const char*) override {}
+};
+
+// A datagram of one compressed sub-message (8-byte prefix, then the host
+// message) per length, all of code 1021.
+std::vector<uint8_t> CompressedDatagram(const std::vector<int>& lengths) {
+    static std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    lzo_init();
+    std::vector<uint8_t> d = {1, 0, 0, static_cast<uint8_t>(lengths.size())};
+    for (const int length : lengths) {
+        std::vector<uint8_t> plain(8, 0x11);
+        const std::vector<uint8_t> m = HostMessage(1021, length);
+        plain.insert(plain.end(), m.begin(), m.end());
+        std::vector<uint8_t> packed(plain.size() + plain.size() / 16 + 67);
+        lzo_uint n = 0;
+        lzo1x_1_compress(plain.data(), plain.size(), packed.data(), &n, work.data());
+        d.push_back(static_cast<uint8_t>(n >> 8));
+        d.push_back(static_cast<uint8_t>(n));
+        d.insert(d.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return d;
+}
+
+}  // namespace
+
+// Sub-messages decompressed by the transport (a long one straight into the
+// block its last receiver gets, a short one and one whose prefix takes it
+// past a block through the work area) reach every receiver whole and in order; while the
+// posts are held nothing goes, and all goes when the hold ends.
+TEST_F(BroadcastRoutingTest, DecompressedMessagesReachEveryReceiverWholeOnceTheHoldEnds) {
+    RecordingWnd& first = Receiver(5);
+    RecordingWnd second;
+    session.g_WindowList.Register(5, &second, GetCurrentThreadId());
+    Unpacker unpacker(broadcast.get());
+    const std::vector<int> lengths = {700, 100, 1020, 900};
+    std::vector<uint8_t> d = CompressedDatagram(lengths);
+    broadcast->HoldPosts();
+    unpacker.UnpackBroadcastBlock(d.data(), static_cast<int>(d.size()), 6);
+    PumpPending();
+    EXPECT_EQ(first.Count(WM_HOST_DATA) + second.Count(WM_HOST_DATA), 0);
+    broadcast->ReleasePosts();
+    PumpPending();
+    for (RecordingWnd* w : {&first, &second}) {
+        const std::vector<Received> got = w->Of(WM_HOST_DATA);
+        ASSERT_EQ(got.size(), lengths.size());
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            std::vector<uint8_t> want = MachineMessage(1021, lengths[i]);
+            const int32_t market = 1;
+            std::memcpy(want.data() + 14, &market, sizeof market);
+            EXPECT_EQ(got[i].data, want) << i;
+        }
+    }
+    session.g_WindowList.Unregister(5, &second);
+}
+
+// Held posts that meet a full queue wait with every later copy, in order,
+// and reach the receiver as its queue empties.
+TEST_F(BroadcastRoutingTest, HeldPostsMeetingAFullQueueArriveLaterInOrder) {
+    RecordingWnd& mbp = Receiver(5);
+    const size_t limit = platform::GetPostQueueLimit();
+    platform::SetPostQueueLimit(5);
+    constexpr int kMessages = 200;
+    for (int i = 0; i < kMessages; ++i) {
+        if (i % 20 == 0) broadcast->HoldPosts();
+        std::vector<uint8_t> m = MachineMessage(1021, 60);
+        std::memcpy(m.data() + 40, &i, sizeof i);
+        broadcast->ProcessMessage(m.data(), 60, 6);
+        if (i % 20 == 19) broadcast->ReleasePosts();
+    }
+    const bool all = PumpUntil([&] { return mbp.Count(WM_HOST_DATA) == kMessages; }, 10000);
+    platform::SetPostQueueLimit(limit);
+    ASSERT_TRUE(all) << mbp.Count(WM_HOST_DATA);
+    const std::vector<Received> got = mbp.Of(WM_HOST_DATA);
+    for (int i = 0; i < kMessages; ++i) {
+        int n = -1;
+        std::memcpy(&n, got[static_cast<size_t>(i)].data.data() + 40, sizeof n);
+        ASSERT_EQ(n, i);
+    }
+}
