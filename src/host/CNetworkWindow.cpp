@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
@@ -13,6 +14,7 @@
 #include "host/HostWire.h"
 #include "common/WindowMessages.h"
 #include "platform/window/PostWithRelease.h"
+#include "runtime/CKXMemoryMgr.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 
@@ -206,6 +208,13 @@ bool CNetworkWindow::PostCopy(HWND hwnd, WORD argument, const uint8_t* message, 
         }
     }
     if (!::IsWindow(hwnd)) return false;
+    if (static_cast<size_t>(length) > CKXMemoryMgr::kLargestBlock) {
+        // No pooled block will ever carry it: waiting, it would hold back
+        // every later copy for good.
+        CUtility::WriteAppLog("Host message " + std::to_string(host::HeaderCode(message)) + " of " +
+                              std::to_string(length) + " bytes is too long to pass on: dropped");
+        return false;
+    }
     if (!m_Held.empty()) PostHeld();  // the older held copies go (or wait) first
     KeepWaiting(hwnd, argument, message, length);
     return true;

@@ -10,7 +10,7 @@ CKXMemoryMgr::~CKXMemoryMgr() { DeleteAllPools(); }
 void CKXMemoryMgr::CreatePools() {
     m_Small = AddPool(128, -1);
     m_Medium = AddPool(512, -1);
-    m_Large = AddPool(1024, -1);
+    m_Large = AddPool(int32_t(kLargestBlock), -1);
     m_SmallPoolId = m_Small->GetPoolId();
     m_MediumPoolId = m_Medium->GetPoolId();
     m_LargePoolId = m_Large->GetPoolId();
@@ -38,7 +38,7 @@ MSG_POOL_NODE* CKXMemoryMgr::GetBlock(size_t length, bool filled) {
         id = m_SmallPoolId;
     else if (length <= 512)
         id = m_MediumPoolId;
-    else if (length <= 1024)
+    else if (length <= kLargestBlock)
         id = m_LargePoolId;
     else
         return nullptr;

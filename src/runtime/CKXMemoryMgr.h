@@ -19,8 +19,10 @@ public:
     // Only the constructor adds pools: the map is read without a lock later.
     CMsgPoolMgr* AddPool(int32_t blockSize, int32_t maxCount);
     CMsgPoolMgr* FindPool(int32_t poolId) const;
+    // The largest size class: no block holds a longer message.
+    static constexpr size_t kLargestBlock = 1024;
     // A zeroed block of the smallest size class that holds length bytes;
-    // null above 1024 bytes or when the heap refuses. `filled`: the caller
+    // null above kLargestBlock bytes or when the heap refuses. `filled`: the caller
     // writes the first length bytes, so only the rest is zeroed.
     MSG_POOL_NODE* GetBlock(size_t length, bool filled = false);
     // 0 for a null node; otherwise the node's pool id (the node is queued when

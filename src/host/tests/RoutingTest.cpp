@@ -219,6 +219,23 @@ TEST_F(RoutingTest, AFullQueueGetsEveryMessageLaterInOrder) {
     }
 }
 
+// A message longer than the largest pooled block can never be passed on:
+// it is dropped (with a line in the application log) rather than kept
+// waiting, where it would hold back every later message for good.
+TEST_F(RoutingTest, AMessageNoBlockHoldsIsDroppedAndTheNextOnesFlow) {
+    RecordingWnd& logon = Receiver(kKindLogon);
+    for (const int length : {60, 1100, 61}) {
+        std::vector<uint8_t> m = MachineMessage(TC_LDB_UPDATE_WRAPPER, length);
+        window->ProcessMessage(m.data(), length, -1);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return logon.Count(WM_HOST_DATA) == 2; }, 5000)) << logon.Count(WM_HOST_DATA);
+    PumpPending();
+    const std::vector<Received> got = logon.Of(WM_HOST_DATA);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].data.size(), 60u);
+    EXPECT_EQ(got[1].data.size(), 61u);
+}
+
 // The order window gets the answers to its own inquiries (order, quick
 // cancellation count, auction) and the mass cancellation reply; the order
 // entry, modification and cancellation confirmations go to the message
