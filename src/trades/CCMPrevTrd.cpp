@@ -8,6 +8,7 @@
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
+#include "trades/TextIds.h"
 #include "trades/PrevTradesTotals.h"
 
 namespace {
@@ -95,7 +96,7 @@ CONTRACT_DESC CCMPrevTrd::ContractDesc() const {
     return d;
 }
 
-int CCMPrevTrd::NoFirstContractText() const { return kTextAuctionMismatch; }
+int CCMPrevTrd::NoFirstContractText() const { return kTextNoTradesForAuction; }
 
 bool CCMPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
     if (!BlankSymbol(c.symbol)) return false;

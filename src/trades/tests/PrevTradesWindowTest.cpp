@@ -391,6 +391,31 @@ TEST_F(PrevTradesWindowTest, TheAuctionNumberOpensForAnAuctionOfTheCapitalMarket
     EXPECT_FALSE(On(W::kAuctionNo));
 }
 
+// Browsing an auction with no trades of the dealer's: the trade book's own
+// text, not order entry's auction-number refusal.
+TEST_F(PrevTradesWindowTest, AnAuctionWithoutTradesSaysSo) {
+    CMarketSession& cm = session.GetMarketSession(0);
+    cm.m_LoggedOn.store(1);
+    cm.m_UserType = 0;
+    cm.m_UserTraderNumber = 7;
+    cm.m_UserId = 1001;
+    std::memcpy(cm.m_MemberId, "M0042", 6);
+    session.SetCurrentMarket(0);
+    trades->ShowView(6, 0);
+    PumpPending();
+    trades->SetCtrlText(W::kInstrument, "UNDIRD");
+    trades->OnArrowKey(W::kInstrument);
+    trades->SetCtrlText(W::kMkt, "A");
+    trades->OnArrowKey(W::kMkt);
+    trades->SetCtrlText(W::kAuctionNo, "12");
+    trades->SetCtrlText(W::kSymbol, "SYMBOL");
+    trades->OnDefaultAction();
+    PumpPending();
+    EXPECT_FALSE(trades->InResultMode());
+    EXPECT_EQ(trades->GetStatusText(), "No trades available for this auction number.");
+    SaveTrades("prev_trades_auction_without_trades.png");
+}
+
 TEST_F(PrevTradesWindowTest, LocalPagesBuysThenSellsAndTheTradeWindowHearsThem) {
     for (int n = 1; n <= 4; ++n) Trade(1, n);
     Trade(2, 5, "OTHER");
