@@ -28,7 +28,7 @@ CKorvexDB* Db() {
 
 }  // namespace
 
-LRESULT CPreviousTradesInq::OnHostData(WPARAM wParam, LPARAM lParam) {
+LRESULT CPreviousTradesInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
     void* data = nullptr;
     if (CUtility::LockMessage(lParam, &data, 1) && data) {

@@ -322,10 +322,11 @@ protected:
     }
     bool On(int n) const { return trades->GetCtrl(n) && trades->GetCtrl(n)->IsWindowEnabled(); }
     std::string Cell(UINT grid, int r, int c) const { return trades->Grid(grid)->GetCellText(r, c); }
+    // A host reply as the connection delivers it: a pooled copy in WM_HOST_DATA.
     void Reply(const std::vector<uint8_t>& bytes, int market = 1) {
-        std::vector<uint8_t> copy = bytes;
-        HostMessage m{copy.data(), copy.size()};
-        trades->TakeHostData(m, market);
+        ASSERT_EQ(session.GetUtility().PostPooledMessage(trades->GetSafeHwnd(), WM_HOST_DATA, static_cast<WORD>(market),
+                                                         bytes.data(), bytes.size()),
+                  1);
         PumpPending();
     }
     void SaveTrades(const std::string& name) {
