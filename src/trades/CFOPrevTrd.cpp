@@ -9,6 +9,7 @@
 #include "common/InquirySessionValues.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/TextIds.h"
 #include "orderentry/TextIds.h"
 #include "inquiry/TextIds.h"
 #include "runtime/CUtility.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kTextEndOfList = 61235;
-constexpr int kTextFirstPage = 65088;
 constexpr int16_t kUserDealer = 0, kUserInquiry = 3, kUserCorporate = 4, kUserBranch = 5, kUserAdmin = 6;
 
 std::string Trimmed(const char* text, size_t n) {

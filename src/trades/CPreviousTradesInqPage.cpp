@@ -5,6 +5,7 @@
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/TextIds.h"
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -13,8 +14,6 @@
 #include "ui/CGridCtrl.h"
 
 namespace {
-
-constexpr int kTextEndOfList = 61235;
 
 template <size_t N>
 std::string Field(const char (&f)[N]) {
