@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/CAppSession.h"
 #include "app/TextIds.h"
@@ -175,12 +177,26 @@ int CSnapQuote::ShowView(int, int) {
         }
         f->MoveWindow(&r);
     }
+    FillInstrumentList();
     ShowCtrl(kBookType, false);
     SetDefaultInstrument();
     ArrangeRow();
     EnableCtrl(kInstrument, true);
     FocusCtrl(kInstrument);
     return shown;
+}
+
+// The pick list of control 1: every instrument of code above 200 but "UNDINT".
+void CSnapQuote::FillInstrumentList() {
+    ClearCtrlList(kInstrument);
+    CKorvexDB* db = Db();
+    std::vector<std::unique_ptr<ldb_instrument_info>> all;
+    if (db) db->GetAllInstruments(all);
+    for (const auto& r : all) {
+        const std::string name = Field(r->instrument_name);
+        if (r->instrument_id > 200 && name != "UNDINT")
+            AddCtrlListItem(kInstrument, name.c_str(), static_cast<UINT>(r->instrument_id));
+    }
 }
 
 void CSnapQuote::SetDefaultInstrument() {

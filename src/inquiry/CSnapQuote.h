@@ -86,6 +86,7 @@ protected:
 
 private:
     void ResetToCriteria();
+    void FillInstrumentList();
     void SetDefaultInstrument();
     void ArrangeRow();
     // 1 found, 0 no logged-on market has it, 2 its contract is missing.
