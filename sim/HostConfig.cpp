@@ -123,6 +123,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             for (size_t i = 5; i < f.size(); ++i) {
                 std::string why;
                 if (f[i] == "expired") u.expired = true;
+                else if (f[i] == "locked") u.locked = true;
                 else if (f[i].find('=') != std::string::npos) {
                     if (!ParseUserItem(f[i], u, why)) return bad(why);
                 } else return bad("unknown user flag " + f[i]);
@@ -248,6 +249,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (!sf) return bad("cannot read scenario " + v);
             std::string sl;
             while (std::getline(sf, sl)) scenario.push_back(sl);
+        } else if (IsAdminSetting(n)) {
+            std::string why;
+            if (!admin.Parse(n, v, why)) return bad(why);
         } else {
             return bad("unknown name " + n);
         }
@@ -258,6 +262,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
 bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
     size_t eq = item.find('=');
     std::string name = Trim(item.substr(0, eq)), value = Trim(item.substr(eq + 1));
+    if (name == "status" || name == "ip") return ParseAdminUserItem(name, value, u, error);
     long v = 0;
     if (!ToLong(value, v)) {
         error = "user item " + name + " needs a number";
@@ -279,7 +284,7 @@ bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
         uint8_t& field = name == "level" ? u.level : name == "view" ? u.view : name == "cross_branch" ? u.crossBranch : u.adminInquiry;
         field = uint8_t(v);
     } else {
-        error = "unknown user item " + name + " (branch, level, category, view, cross_branch, admin_inquiry)";
+        error = "unknown user item " + name + " (branch, level, category, view, cross_branch, admin_inquiry, status, ip)";
         return false;
     }
     return true;

@@ -55,6 +55,7 @@ Server::Server(HostState& host) : host_(host) {
 
 Server::~Server() {
     host_.feed = nullptr;
+    host_.Admin().userLoggedOn = nullptr;
     for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
@@ -110,6 +111,7 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    host_.Admin().userLoggedOn = [this](int32_t user) { return UserLoggedOn(user); };
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
     for (const PortfolioSetting& p : host_.config.portfolios)
@@ -394,7 +396,7 @@ void Server::OnReadable(Connection& c) {
     int id = c.id;
     // One transcript line per frame, however the terminal's writes cut them;
     // the bytes of a stream that cannot be framed as they came.
-    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", f.raw);
+    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", FrameWithoutSecrets(f.raw));
     if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf, buf + n));
     for (ReceivedFrame& f : frames) {
         if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
@@ -405,6 +407,7 @@ void Server::OnReadable(Connection& c) {
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
         SendMessages(c, replies);
         DeliverOrders();
+        LogOffResetUsers();
         SendInvitation(c, invitationCount_);
         if (c.broken) return;
     }
