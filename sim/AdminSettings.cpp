@@ -1,7 +1,6 @@
 #include "sim/AdminSettings.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "sim/ConfigText.h"
 #include "sim/HostConfig.h"
@@ -13,21 +12,6 @@ namespace {
 constexpr size_t kMaxSecondaryAddresses = 14;
 constexpr size_t kAddressWidth = 18;
 constexpr int kMaxCollateralPacket = 12;  // 44 + 74 x 12 bytes fit a frame of 1001
-
-std::vector<std::string> Split(const std::string& s, char by) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    std::string f;
-    while (std::getline(ss, f, by)) out.push_back(Trim(f));
-    return out;
-}
-
-bool Whole(const std::string& s, long& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = strtol(s.c_str(), &end, 10);
-    return *end == 0;
-}
 
 bool Decimal(const std::string& s, double& v) {
     if (s.empty()) return false;
@@ -51,18 +35,18 @@ bool Lakhs(const std::string& s, double units, double& wire) {
 
 // `limits = branch|user ID, FUT_BUY, FUT_SELL, OPT_BUY, OPT_SELL [, used=FB;FS;OB;OS]`
 bool ParseValueLimits(const std::string& value, AdminSettings& a, std::string& error) {
-    auto f = Split(value, ',');
+    auto f = SplitFields(value, ',');
     // The used limits may follow the last set limit after a blank.
     if (f.size() == 5 && f[4].find(" used=") != std::string::npos) {
         const size_t at = f[4].find(" used=");
         f.push_back(Trim(f[4].substr(at + 1)));
         f[4] = Trim(f[4].substr(0, at));
     }
-    auto who = Split(f.empty() ? "" : f[0], ' ');
+    auto who = SplitFields(f.empty() ? "" : f[0], ' ');
     std::erase(who, "");
     long id = 0;
     const bool usage = f.size() < 5 || f.size() > 6 || who.size() != 2 || (who[0] != "branch" && who[0] != "user") ||
-                       !Whole(who[1], id) || id < 0;
+                       !ToLong(who[1], id) || id < 0;
     ValueLimits l;
     const int set[4][2] = {{0, ValueLimits::kBuySet}, {0, ValueLimits::kSellSet}, {1, ValueLimits::kBuySet},
                            {1, ValueLimits::kSellSet}};
@@ -70,7 +54,7 @@ bool ParseValueLimits(const std::string& value, AdminSettings& a, std::string& e
     for (int i = 0; ok && i < 4; ++i)
         ok = Lakhs(f[size_t(i) + 1], kLakhValueUnits, (set[i][0] ? l.options : l.futures)[set[i][1]]);
     if (ok && f.size() == 6) {
-        auto used = Split(f[5].rfind("used=", 0) == 0 ? f[5].substr(5) : "", ';');
+        auto used = SplitFields(f[5].rfind("used=", 0) == 0 ? f[5].substr(5) : "", ';');
         ok = used.size() == 4;
         const int at[4][2] = {{0, ValueLimits::kBuyUsed}, {0, ValueLimits::kSellUsed}, {1, ValueLimits::kBuyUsed},
                               {1, ValueLimits::kSellUsed}};
@@ -96,11 +80,11 @@ bool ParseValueLimits(const std::string& value, AdminSettings& a, std::string& e
 
 // `order_limits = USER, QTY, VALUE` (VALUE in lakhs; -1 unlimited).
 bool ParseOrderLimits(const std::string& name, const std::string& value, AdminSettings& a, std::string& error) {
-    auto f = Split(value, ',');
+    auto f = SplitFields(value, ',');
     long user = 0;
     double qty = 0;
     OrderLimits l;
-    if (f.size() != 3 || !Whole(f[0], user) || user <= 0 || !Decimal(f[1], qty) ||
+    if (f.size() != 3 || !ToLong(f[0], user) || user <= 0 || !Decimal(f[1], qty) ||
         !Lakhs(f[2], kLakhValueUnits, l.value)) {
         error = name + " needs USER, QTY, VALUE (the value in lakhs; -1 unlimited)";
         return false;
@@ -113,7 +97,7 @@ bool ParseOrderLimits(const std::string& name, const std::string& value, AdminSe
 // `collateral = CODE, NAME, T|P, SET, USED` (lakhs; a negative set is
 // unlimited, a used -10 none, another negative used unlimited).
 bool ParseCollateral(const std::string& value, AdminSettings& a, std::string& error) {
-    auto f = Split(value, ',');
+    auto f = SplitFields(value, ',');
     CollateralSetting c;
     double used = 0;
     bool ok = f.size() == 5 && !f[0].empty() && f[0].size() <= 12 && f[1].size() <= 25 &&
@@ -143,7 +127,7 @@ bool AdminSettings::Parse(const std::string& name, const std::string& value, std
     if (name == "collateral") return ParseCollateral(value, *this, error);
     long n = 0;
     if (name == "collateral_packet") {
-        if (!Whole(value, n) || n < 1 || n > kMaxCollateralPacket) {
+        if (!ToLong(value, n) || n < 1 || n > kMaxCollateralPacket) {
             error = "collateral_packet is 1 to 12";
             return false;
         }
@@ -153,7 +137,7 @@ bool AdminSettings::Parse(const std::string& name, const std::string& value, std
     // branch = ID, NAME
     size_t comma = value.find(',');
     BranchSetting b;
-    if (comma == std::string::npos || !Whole(Trim(value.substr(0, comma)), n) || n < 0 || n > 32767 ||
+    if (comma == std::string::npos || !ToLong(Trim(value.substr(0, comma)), n) || n < 0 || n > 32767 ||
         Trim(value.substr(comma + 1)).size() > 25) {
         error = "branch needs ID (0-32767), NAME (at most 25 characters)";
         return false;
@@ -173,7 +157,7 @@ bool ParseAdminUserItem(const std::string& name, const std::string& value, UserE
         u.status = value[0];
         return true;
     }
-    auto addresses = Split(value, ';');
+    auto addresses = SplitFields(value, ';');
     bool ok = !addresses.empty() && addresses.size() <= kMaxSecondaryAddresses + 1;
     for (const std::string& a : addresses) ok = ok && !a.empty() && a.size() <= kAddressWidth;
     if (!ok) {

@@ -115,3 +115,14 @@ TEST_F(AdminHost, GarbageIsCountedAndTheHostAnswersOn) {
     EXPECT_EQ(Command("faults"), "ok 4");
     EXPECT_EQ(MsgCode(Ask(*manager, List(5122))), 5123);
 }
+
+TEST_F(AdminHost, EmittedListsMayNameEntriesPastTheirEnd) {
+    auto manager = LoggedOn(7001, "corp7001");
+    ASSERT_EQ(Command("emit 5127 count=101 user=7001"), "ok");
+    InFrame f;
+    ASSERT_TRUE(manager->Receive(f));
+    EXPECT_EQ(MsgCode(f.message), 5127);
+    EXPECT_EQ(f.message.size(), 52u);
+    EXPECT_EQ(GetI16(f.message, 40), 101);
+    EXPECT_EQ(GetI32(f.message, 48), 7001);
+}
