@@ -112,20 +112,18 @@ size_t AdminRequestLength(uint16_t code) {
     return r ? r->length : 0;
 }
 
-Bytes WithoutSecrets(const Bytes& message) {
-    Bytes m = message;
-    if (MsgCode(m) == kTcResetPasswordReq && m.size() >= kPasswordAt + kPasswordWidth)
-        std::fill(m.begin() + kPasswordAt, m.begin() + kPasswordAt + kPasswordWidth, uint8_t('*'));
-    return m;
+namespace {
+// Masks the secret of the message that starts at `at` of `b`.
+Bytes Masked(Bytes b, size_t at) {
+    if (GetU16(b, at + kHdrCode) == kTcResetPasswordReq && InRange(b, at + kPasswordAt, kPasswordWidth))
+        std::fill_n(b.begin() + long(at + kPasswordAt), kPasswordWidth, uint8_t('*'));
+    return b;
 }
+}  // namespace
 
-Bytes FrameWithoutSecrets(const Bytes& frame) {
-    if (frame.size() <= kFrameOverhead) return frame;
-    Bytes message = WithoutSecrets(Bytes(frame.begin() + kFrameOverhead, frame.end()));
-    Bytes out(frame.begin(), frame.begin() + kFrameOverhead);
-    out.insert(out.end(), message.begin(), message.end());
-    return out;
-}
+Bytes WithoutSecrets(const Bytes& message) { return Masked(message, 0); }
+
+Bytes FrameWithoutSecrets(const Bytes& frame) { return Masked(frame, kFrameOverhead); }
 
 AdminDesk::AdminDesk(HostConfig& config, OrderDesk& orders)
     : config_(config),
@@ -230,11 +228,8 @@ uint16_t AdminDesk::RightsRefusal(const AdminSession& s, const Bytes& msg, std::
     // the dealer he acts for).
     if (r.right == Right::OwnOrManager && !manager && target != s.user && target != s.actsFor) return r.refusal;
     const UserEntry* u = config_.FindUser(target);
-    if (!u || u->member != s.member) {
-        const bool reset = r.code == kTcResetUserCm || r.code == kTcResetUserCd;
-        text = reset ? "" : "User does Not Exist.";
-        return reset ? kErrInvalidDealer : kErrNotFound;
-    }
+    if (!u || u->member != s.member)
+        return r.code == kTcResetUserCm || r.code == kTcResetUserCd ? kErrInvalidDealer : kErrNotFound;
     if (branchManager && u->branch != s.branch) {
         text = "Not authorised for a user of another branch.";
         return kErrNotAuthorised;

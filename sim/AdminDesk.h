@@ -49,7 +49,8 @@ public:
     // Answers one well-framed request of IsAdminRequest's codes. A request of
     // a wrong length, or naming another member, is a fault of the terminal
     // (counted in the order desk's `faults`).
-    std::vector<Bytes> OnRequest(const AdminSession& s, const Bytes& msg, uint32_t now, std::vector<std::string>& notes);
+    std::vector<Bytes> OnRequest(const AdminSession& s, const Bytes& msg, uint32_t now,
+                                 std::vector<std::string>& notes);
     // The users whose interactive connections a reset closes, once each.
     std::vector<int32_t> TakeLogoffs();
     // Whether a connection is logged on as the user; the server sets it (none: nobody is).

@@ -271,7 +271,8 @@ bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
         uint8_t& field = name == "level" ? u.level : name == "view" ? u.view : name == "cross_branch" ? u.crossBranch : u.adminInquiry;
         field = uint8_t(v);
     } else {
-        error = "unknown user item " + name + " (branch, level, category, view, cross_branch, admin_inquiry, status, ip)";
+        error = "unknown user item " + name +
+                " (branch, level, category, view, cross_branch, admin_inquiry, status, ip)";
         return false;
     }
     return true;

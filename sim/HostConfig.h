@@ -97,6 +97,8 @@ struct HostConfig {
     int32_t tickSize = kTickSize;
     std::vector<UserEntry> users;
     std::vector<uint32_t> holidays;  // exchange times
+    // The order and spread limits (quantity, value in host units) of the
+    // users without `order_limits` or `spread_limits` of their own.
     double userLimits[2] = {10000000.0, 5000000.0};
     std::string memberName = "Demo Trading Member";
 

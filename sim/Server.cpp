@@ -392,12 +392,19 @@ void Server::OnReadable(Connection& c) {
     }
     std::vector<ReceivedFrame> frames;
     std::string fault;
+    const size_t buffered = c.reader.Buffered();
     bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
     int id = c.id;
     // One transcript line per frame, however the terminal's writes cut them;
-    // the bytes of a stream that cannot be framed as they came.
-    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", FrameWithoutSecrets(f.raw));
-    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf, buf + n));
+    // the bytes of a stream that cannot be framed as they came (those after
+    // the frames taken, whose secrets their own lines mask).
+    size_t framed = 0;
+    for (const ReceivedFrame& f : frames) {
+        Record("tcp#" + std::to_string(id) + " in", FrameWithoutSecrets(f.raw));
+        framed += f.raw.size();
+    }
+    const size_t taken = framed > buffered ? std::min(framed - buffered, size_t(n)) : 0;
+    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf + taken, buf + n));
     for (ReceivedFrame& f : frames) {
         if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
         if (--c.granted < 0) TerminalFault(c, "frame sent beyond the invitation's allowance");

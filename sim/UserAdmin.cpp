@@ -152,7 +152,8 @@ std::vector<Bytes> AdminDesk::OnUnlock(const AdminSession& s, const Bytes& msg, 
                                        std::vector<std::string>& notes) {
     UserEntry& u = *config_.FindUser(GetI32(msg, kUserAt));
     // The refusal keeps the user at 40, which the terminal's text names.
-    if (!u.locked) return Refuse(msg, kErrAlreadyUnlocked, "", now, notes, "user " + std::to_string(u.id) + " is not locked");
+    if (!u.locked)
+        return Refuse(msg, kErrAlreadyUnlocked, "", now, notes, "user " + std::to_string(u.id) + " is not locked");
     auto echo = echoes_.find(u.id);
     if (echo == echoes_.end() || echo->second != GetU32(msg, kUnlockEchoAt))
         return Refuse(msg, kErrAdminNotified, "", now, notes, "not the echo of user " + std::to_string(u.id) +

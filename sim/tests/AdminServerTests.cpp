@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/Framing.h"
 #include "sim/Messages.h"
 #include "sim/tests/AdminClient.h"
 #include "sim/tests/HostFixture.h"
@@ -94,6 +95,23 @@ TEST_F(AdminHost, TheResetPasswordNeverReachesTheTranscriptOrTheLog) {
     EXPECT_NE(t.find("2a2a2a2a2a2a2a2a"), std::string::npos) << "masked as \"********\"";
     std::lock_guard<std::mutex> lock(logMutex);
     for (const std::string& l : log) EXPECT_EQ(l.find("init1234"), std::string::npos) << l;
+}
+
+TEST_F(AdminHost, ABrokenStreamAfterAResetKeepsThePasswordOutOfTheTranscript) {
+    auto manager = LoggedOn(7001, "corp7001");
+    Bytes status = Ask(*manager, UserId(5322, 1003));
+    // The reset's frame (the client's third) and a frame length out of range, in one write.
+    FrameWriter frames;
+    frames.Frame(status);
+    frames.Frame(status);
+    Bytes bytes = frames.Frame(ResetPassword(1003, 'D', "init1234", GetU32(status, 54)));
+    bytes.push_back(0x00);
+    bytes.push_back(0x05);
+    ASSERT_TRUE(manager->SendRaw(bytes));
+    EXPECT_TRUE(manager->WaitClosed());
+    const std::string t = Transcript();
+    EXPECT_EQ(t.find("696e697431323334"), std::string::npos);
+    EXPECT_NE(t.find(" 2 0005"), std::string::npos) << "the bytes that could not be framed";
 }
 
 TEST_F(AdminHost, GarbageIsCountedAndTheHostAnswersOn) {

@@ -84,7 +84,8 @@ struct Admin : ::testing::Test {
     static uint16_t Error(const Bytes& m) { return GetU16(m, 12); }
     static std::vector<int32_t> Ids(const Bytes& m, size_t width) {
         std::vector<int32_t> out;
-        for (int i = 0; i < GetI16(m, 40); ++i) out.push_back(width == 2 ? GetI16(m, 48 + 2 * i) : GetI32(m, 48 + 4 * i));
+        for (size_t i = 0; i < size_t(GetI16(m, 40)); ++i)
+            out.push_back(width == 2 ? GetI16(m, 48 + 2 * i) : GetI32(m, 48 + 4 * i));
         EXPECT_EQ(m.size(), 48 + width * out.size());
         return out;
     }
@@ -159,7 +160,8 @@ TEST_F(Admin, ListsShowTheMembersBranchesAndUsers) {
     const std::vector<int32_t> all = {1001, 1002, 1003, 1004, 7001, 8001};
     for (uint16_t code : {5126, 5135, 5116}) EXPECT_EQ(Ids(One(7001, List(uint16_t(code))), 4), all) << code;
     // A branch manager sees his branch, whatever the request's branch says.
-    for (int16_t branch : {0, 1, 2}) EXPECT_EQ(Ids(One(8001, List(5126, "MEM01", branch)), 4), (std::vector<int32_t>{1002, 1003, 8001}));
+    for (int16_t branch : {0, 1, 2})
+        EXPECT_EQ(Ids(One(8001, List(5126, "MEM01", branch)), 4), (std::vector<int32_t>{1002, 1003, 8001})) << branch;
 }
 
 TEST_F(Admin, BranchLimitsAreSetAndReadBack) {
