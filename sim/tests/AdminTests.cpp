@@ -496,3 +496,23 @@ TEST(AdminConfiguration, ItemsAndTheirRefusals) {
         EXPECT_FALSE(err.empty());
     }
 }
+
+// The demo's administration: a branch manager of branch 2, a disabled and a
+// locked dealer, two branches and five collateral codes.
+TEST(AdminConfiguration, TheDemoHasWhatTheManagersWorkOn) {
+    HostConfig c;
+    std::string err;
+    ASSERT_TRUE(c.Load(std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf", err)) << err;
+    ASSERT_NE(c.FindUser(8001), nullptr);
+    EXPECT_EQ(c.FindUser(8001)->type, 5);
+    EXPECT_EQ(c.FindUser(8001)->branch, 2);
+    int disabled = 0, locked = 0;
+    for (const UserEntry& u : c.users) {
+        disabled += u.type == 0 && u.status == 'D';
+        locked += u.type == 0 && u.locked && u.addresses.size() > 1;
+    }
+    EXPECT_EQ(disabled, 1);
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(c.admin.branches.size(), 2u);
+    EXPECT_EQ(c.admin.collateral.size(), 5u);
+}
