@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AdminDesk.h"
 #include "sim/HostConfig.h"
 #include "sim/InquiryViewer.h"
 #include "sim/LogonCipher.h"
@@ -44,9 +45,12 @@ struct HostState {
     uint32_t Now() const;
     // The order side, made on first use (after the configuration is read).
     OrderDesk& Orders();
+    // The member's administration (limits, users, switches), made on first use.
+    AdminDesk& Admin();
 
 private:
     std::unique_ptr<OrderDesk> orders_;
+    std::unique_ptr<AdminDesk> admin_;
 };
 
 struct Reply {
@@ -82,10 +86,13 @@ private:
     std::vector<Reply> OnLdbUpdate(const Bytes& msg);
     std::vector<Reply> OnSystemInfo();
     std::vector<Reply> OnHolidays();
-    std::vector<Reply> OnUserLimits(const Bytes& msg);
+    std::vector<Reply> OnUserLimits(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
+    // The administration's requests (AdminRequests.cpp): limits, user lists,
+    // passwords, resets, switches and unlocks.
+    std::vector<Reply> OnAdminRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
     // 1090, 1100, 1120 and 1170, well-formed and not refused.

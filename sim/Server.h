@@ -198,6 +198,10 @@ private:
     // Stamps, keeps and sends what the order desk queued, each message to
     // the connections logged on as its users; moves the feed's prices.
     void DeliverOrders();
+    // The administration's resets (ServerAdmin.cpp): whether a link is logged
+    // on as the user, and the links of the users a reset logged off closed.
+    bool UserLoggedOn(int32_t user) const;
+    void LogOffResetUsers();
     // The ticker broadcast (7202) of the fills the order side made.
     void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.
