@@ -101,9 +101,11 @@ LRESULT ChartView::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONUP:
             if (pressed_) {
+                // The release is read before the capture goes, which ends any drag.
                 pressed_ = false;
-                ReleaseCapture();
+                const HWND self = hwnd_;
                 OnRelease(PointOf(lParam));
+                if (IsWindow(self) && GetCapture() == self) ReleaseCapture();
             }
             return 0;
         case WM_CAPTURECHANGED:
@@ -158,12 +160,20 @@ void ChartView::OnRelease(POINT p) {
 
 void ChartView::ShowTipFor(POINT p, LPARAM lParam) {
     if (!tip_) return;
+    // Of the spots under the pointer (dense points overlap), the one whose
+    // centre is nearest; the front one of equals.
     int spot = -1;
-    for (size_t i = spots_.size(); i-- > 0;)
-        if (Inside(spots_[i].rect, p)) {
+    long best = 0;
+    for (size_t i = 0; i < spots_.size(); ++i) {
+        const RECT& r = spots_[i].rect;
+        if (!Inside(r, p)) continue;
+        const long dx = 2 * p.x - (r.left + r.right - 1), dy = 2 * p.y - (r.top + r.bottom - 1);
+        const long distance = dx * dx + dy * dy;
+        if (spot < 0 || distance <= best) {
             spot = static_cast<int>(i);
-            break;
+            best = distance;
         }
+    }
     if (spot != tipSpot_) {
         tipSpot_ = spot;
         TOOLINFO ti{sizeof ti, 0, hwnd_, kTool, {0, 0, 0, 0}, nullptr, const_cast<char*>(""), 0, nullptr};

@@ -50,7 +50,8 @@ public:
     // Shows an image whose plot area spans the given columns.
     void SetImage(std::shared_ptr<gfx::MemorySurface> image, RECT plotArea);
     const gfx::MemorySurface* Image() const { return image_.get(); }
-    // The hot spots of the image shown, in image pixels (the last one over a point wins).
+    // The hot spots of the image shown, in image pixels: the tip shows the one
+    // under the pointer whose centre is nearest.
     void SetHotSpots(std::vector<HotSpot> spots);
     bool HasHotSpots() const { return !spots_.empty(); }
 

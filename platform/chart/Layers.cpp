@@ -66,19 +66,57 @@ void LineLayer::Extend(double& low, double& high) const {
 
 void LineLayer::Draw(cairo_t* cr, const PlotFrame& frame) const {
     if (width_ <= 0 || IsInvisible(colour_)) return;
+    // Of the points that share a pixel column a solid line needs only the
+    // first, the lowest, the highest and the last: the same pixels, and a
+    // million points cost a few thousand segments.
+    const bool squeeze = dash_.Solid();
+    struct Column {
+        int x = 0, first = 0, low = 0, high = 0, last = 0;
+        size_t points = 0;
+    } col;
+    bool open = false;
+    auto to = [&](int x, int y) {
+        if (open) cairo_line_to(cr, x + 0.5, y + 0.5);
+        else cairo_move_to(cr, x + 0.5, y + 0.5);
+        open = true;
+    };
+    auto flush = [&] {
+        if (col.points == 0) return;
+        to(col.x, col.first);
+        if (col.points > 1) {
+            // Up then down, or down then up, as the column is entered and left.
+            const bool downFirst = col.first <= col.last;
+            to(col.x, downFirst ? col.low : col.high);
+            to(col.x, downFirst ? col.high : col.low);
+            to(col.x, col.last);
+        }
+        col.points = 0;
+    };
     // A point alone between gaps has no segment to stroke: it is drawn as a small square.
     std::vector<POINT> dots;
     size_t run = 0;
-    POINT last{};
+    POINT alone{};
     for (size_t i = 0; i <= values_.size(); ++i) {
         if (i == values_.size() || !HasValue(values_[i])) {
-            if (run == 1) dots.push_back(last);
+            flush();
+            if (run == 1) dots.push_back(alone);
             run = 0;
+            open = false;
             continue;
         }
-        last = POINT{frame.Column(i), frame.Row(Axis(), values_[i])};
-        if (run++ == 0) cairo_move_to(cr, last.x + 0.5, last.y + 0.5);
-        else cairo_line_to(cr, last.x + 0.5, last.y + 0.5);
+        const int x = frame.Column(i), y = frame.Row(Axis(), values_[i]);
+        alone = POINT{x, y};
+        ++run;
+        if (!squeeze) {
+            to(x, y);
+            continue;
+        }
+        if (col.points > 0 && x != col.x) flush();
+        if (col.points == 0) col = Column{x, y, y, y, y, 0};
+        col.low = std::min(col.low, y);  // rows: the lowest row is the highest value
+        col.high = std::max(col.high, y);
+        col.last = y;
+        ++col.points;
     }
     paint::Stroke(cr, colour_, width_, dash_);
     const int dot = std::max(3, width_ | 1), half = dot / 2;  // a single pixel would not be seen
@@ -139,11 +177,14 @@ void BarLayer::Draw(cairo_t* cr, const PlotFrame& frame) const {
     const int passes = price_.empty() ? 1 : 3;
     for (int pass = 0; pass < passes; ++pass) {
         double previous = kNoValue;
-        for (size_t i = 0; i < values_.size(); ++i) {
-            const Trend t = price_.empty() ? Trend::kUp : TrendAt(i, previous);
-            if (t != trends[pass] || !HasValue(values_[i])) continue;
-            const RECT r = BarRect(frame, i);
-            paint::Box(cr, r.left, r.top, r.right, r.bottom);
+        {
+            paint::BoxRun boxes(cr);
+            for (size_t i = 0; i < values_.size(); ++i) {
+                const Trend t = price_.empty() ? Trend::kUp : TrendAt(i, previous);
+                if (t != trends[pass] || !HasValue(values_[i])) continue;
+                const RECT r = BarRect(frame, i);
+                boxes.Add(r.left, r.top, r.right, r.bottom);
+            }
         }
         paint::FillBoxes(cr, colours[pass]);
     }
@@ -164,15 +205,16 @@ void BarLayer::AddHotSpots(const PlotFrame& frame, std::vector<HotSpotEntry>& ou
 
 size_t Ohlc::Size() const { return std::max({open.size(), high.size(), low.size(), close.size()}); }
 
+size_t Ohlc::Complete() const { return std::min({open.size(), high.size(), low.size(), close.size()}); }
+
 bool Ohlc::At(size_t i) const {
-    return HasValue(platform::chart::At(open, i)) && HasValue(platform::chart::At(high, i)) &&
-           HasValue(platform::chart::At(low, i)) && HasValue(platform::chart::At(close, i));
+    return HasValue(open[i]) && HasValue(high[i]) && HasValue(low[i]) && HasValue(close[i]);
 }
 
 namespace {
 
 void ExtendOhlc(const Ohlc& d, double& low, double& high) {
-    for (size_t i = 0; i < d.Size(); ++i) {
+    for (size_t i = 0; i < d.Complete(); ++i) {
         if (!d.At(i)) continue;
         Widen(d.high[i], low, high);
         Widen(d.low[i], low, high);
@@ -183,7 +225,7 @@ void ExtendOhlc(const Ohlc& d, double& low, double& high) {
 
 void AddOhlcSpots(const Layer* layer, const Ohlc& d, const PlotFrame& frame, std::vector<HotSpotEntry>& out) {
     const int half = std::max(frame.BarWidth() / 2, kSpotHalf);
-    for (size_t i = 0; i < d.Size(); ++i) {
+    for (size_t i = 0; i < d.Complete(); ++i) {
         if (!d.At(i)) continue;
         const int c = frame.Column(i);
         const int top = frame.Row(layer->Axis(), std::max(d.high[i], d.low[i]));
@@ -212,28 +254,35 @@ void CandleLayer::Draw(cairo_t* cr, const PlotFrame& frame) const {
     const int width = frame.BarWidth(), half = width / 2;
     // Bodies of three pixels and more are outlined; narrower ones are all fill.
     const int frameWidth = width >= 3 ? 1 : 0;
+    const size_t n = data_.Complete();
     // The outline colour first: each wick from high to low and each body's outer box...
-    for (size_t i = 0; i < data_.Size(); ++i) {
-        if (!data_.At(i)) continue;
-        const int c = frame.Column(i);
-        const int hi = frame.Row(Axis(), std::max(data_.high[i], data_.low[i]));
-        const int lo = frame.Row(Axis(), std::min(data_.high[i], data_.low[i]));
-        paint::Box(cr, c, hi, c + 1, lo + 1);
-        if (frameWidth) {
-            const int top = frame.Row(Axis(), std::max(data_.open[i], data_.close[i]));
-            const int bottom = frame.Row(Axis(), std::min(data_.open[i], data_.close[i]));
-            paint::Box(cr, c - half, top, c + half + 1, bottom + 1);
+    {
+        paint::BoxRun boxes(cr);
+        for (size_t i = 0; i < n; ++i) {
+            if (!data_.At(i)) continue;
+            const int c = frame.Column(i);
+            const int hi = frame.Row(Axis(), std::max(data_.high[i], data_.low[i]));
+            const int lo = frame.Row(Axis(), std::min(data_.high[i], data_.low[i]));
+            boxes.Add(c, hi, c + 1, lo + 1);
+            if (frameWidth) {
+                const int top = frame.Row(Axis(), std::max(data_.open[i], data_.close[i]));
+                const int bottom = frame.Row(Axis(), std::min(data_.open[i], data_.close[i]));
+                boxes.Add(c - half, top, c + half + 1, bottom + 1);
+            }
         }
     }
     paint::FillBoxes(cr, outline_);
     // ...then the fills inside them, rising days and falling days.
     for (int rising = 1; rising >= 0; --rising) {
-        for (size_t i = 0; i < data_.Size(); ++i) {
-            if (!data_.At(i) || (data_.close[i] >= data_.open[i]) != (rising == 1)) continue;
-            const int c = frame.Column(i);
-            const int top = frame.Row(Axis(), std::max(data_.open[i], data_.close[i]));
-            const int bottom = frame.Row(Axis(), std::min(data_.open[i], data_.close[i]));
-            paint::Box(cr, c - half + frameWidth, top + frameWidth, c + half + 1 - frameWidth, bottom + 1 - frameWidth);
+        {
+            paint::BoxRun boxes(cr);
+            for (size_t i = 0; i < n; ++i) {
+                if (!data_.At(i) || (data_.close[i] >= data_.open[i]) != (rising == 1)) continue;
+                const int c = frame.Column(i);
+                const int top = frame.Row(Axis(), std::max(data_.open[i], data_.close[i]));
+                const int bottom = frame.Row(Axis(), std::min(data_.open[i], data_.close[i]));
+                boxes.Add(c - half + frameWidth, top + frameWidth, c + half + 1 - frameWidth, bottom + 1 - frameWidth);
+            }
         }
         paint::FillBoxes(cr, rising ? up_ : down_);
     }
@@ -253,7 +302,7 @@ void HlocLayer::Extend(double& low, double& high) const { ExtendOhlc(data_, low,
 void HlocLayer::Draw(cairo_t* cr, const PlotFrame& frame) const {
     const int tick = std::max(1, frame.BarWidth() / 2);
     for (int rising = 1; rising >= 0; --rising) {
-        for (size_t i = 0; i < data_.Size(); ++i) {
+        for (size_t i = 0; i < data_.Complete(); ++i) {
             if (!data_.At(i) || (data_.close[i] >= data_.open[i]) != (rising == 1)) continue;
             const int c = frame.Column(i);
             const int hi = frame.Row(Axis(), std::max(data_.high[i], data_.low[i]));

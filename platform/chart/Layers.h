@@ -117,8 +117,9 @@ private:
 // Open, high, low and close of each point, for candles and HLOC.
 struct Ohlc {
     Series open, high, low, close;
-    size_t Size() const;
-    bool At(size_t i) const;  // all four have a value
+    size_t Size() const;      // the longest of the four
+    size_t Complete() const;  // the shortest: the points that may have all four
+    bool At(size_t i) const;  // all four have a value (i below Complete())
 };
 
 // Candles: a body from open to close in the up (close >= open) or the down

@@ -9,6 +9,26 @@ void Source(cairo_t* cr, Colour c) {
                           OpacityOf(c));
 }
 
+void BoxRun::Add(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return;
+    if (pending_ && left == left_ && right == right_ && top <= bottom_ && bottom >= top_) {
+        top_ = std::min(top_, top);
+        bottom_ = std::max(bottom_, bottom);
+        return;
+    }
+    Flush();
+    pending_ = true;
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+}
+
+void BoxRun::Flush() {
+    if (pending_) Box(cr_, left_, top_, right_, bottom_);
+    pending_ = false;
+}
+
 void FillBoxes(cairo_t* cr, Colour c) {
     if (IsInvisible(c)) {
         cairo_new_path(cr);

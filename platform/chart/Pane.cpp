@@ -12,7 +12,7 @@ template <class L, class... Args>
 L& Pane::Add(Args&&... args) {
     auto layer = std::make_unique<L>(MainAxis(), std::forward<Args>(args)...);
     L& ref = *layer;
-    zOrder_.push_back(layer.get());
+    zOrder_.insert(zOrder_.begin(), layer.get());  // behind the layers before it
     layers_.push_back(std::move(layer));
     return ref;
 }

@@ -70,7 +70,9 @@ public:
     // An extra axis, offset pixels out of the plot area on its side.
     ValueAxis& AddAxis(Side side, int offset);
 
-    // --- Layers, each on the main axis, drawn in the order added ---
+    // --- Layers, each on the main axis. Each new layer goes behind the ones
+    // before it (the price line added first stays over the averages and the
+    // volume bars added after it); BringToFront puts one over all. ---
     LineLayer& AddLine(Series values, Colour colour, std::string name);
     // Bars of one colour from 0 (a histogram).
     BarLayer& AddBars(Series values, Colour colour, std::string name);
@@ -84,7 +86,7 @@ public:
     BandLayer& AddBand(Series upper, Series lower, Colour line, Colour fill, std::string name);
     // The least-squares line of values across the pane.
     TrendLayer& AddTrend(const Series& values, Colour colour, std::string name);
-    // Draws the layer after all the others.
+    // Draws the layer over all the others.
     void BringToFront(const Layer& layer);
 
     // --- Marks and the legend ---
@@ -100,7 +102,7 @@ public:
     RECT PlotArea() const { return plot_; }
 
     // --- For the figure ---
-    const std::vector<Layer*>& LayersInZOrder() const { return zOrder_; }
+    const std::vector<Layer*>& LayersInZOrder() const { return zOrder_; }  // back to front
     const std::vector<std::unique_ptr<Layer>>& LayersInOrderAdded() const { return layers_; }
     const std::deque<ValueAxis>& ExtraAxes() const { return extra_; }
     std::vector<ValueAxis*> Axes();

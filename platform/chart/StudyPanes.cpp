@@ -15,12 +15,10 @@ Pane& AddMacdPane(Figure& figure, int height, const Series& close, int slow, int
                   const MacdPaneStyle& style) {
     Pane& pane = figure.AddPane(height);
     MacdLines m = Macd(close, slow, fast, signal);
-    // The legend reads MACD, signal, histogram; the lines are drawn over the bars.
-    LineLayer& macd = pane.AddLine(std::move(m.macd), style.macd, style.macdLegend);
-    LineLayer& signalLine = pane.AddLine(std::move(m.signal), style.signal, style.signalLegend);
+    // The legend reads MACD, signal, histogram; the bars lie behind the lines.
+    pane.AddLine(std::move(m.macd), style.macd, style.macdLegend);
+    pane.AddLine(std::move(m.signal), style.signal, style.signalLegend);
     pane.AddBars(std::move(m.histogram), style.histogram, style.histogramLegend);
-    pane.BringToFront(macd);
-    pane.BringToFront(signalLine);
     return pane;
 }
 

@@ -116,11 +116,18 @@ TEST(ChartPictures, VolumeBarsStandInTheLowestHundredPixelsInProportion) {
     EXPECT_EQ(bars.Axis().TopRow(), plot.bottom - 100);
     // flat (the first), up, down, flat, up, down: against the previous price
     const Colour colours[] = {0xC0C0C0, 0x99FF99, 0xFF9999, 0xC0C0C0, 0x99FF99, 0xFF9999};
+    // The price line lies over the bars (it came first): a bar's height is read
+    // from its topmost pixel, on two columns the line cannot both cross there.
+    auto heightAt = [&](int x, COLORREF c) {
+        for (int y = plot.top; y < plot.bottom; ++y)
+            if (img->Pixel(x, y) == c) return static_cast<int>(plot.bottom - y);
+        return 0;
+    };
     for (size_t i = 0; i < volume.size(); ++i) {
         const int x = f.PointColumn(i);
-        const int height = charttest::Count(*img, RECT{x, plot.top, x + 1, plot.bottom}, Rgb(colours[i]));
+        const int height = std::max(heightAt(x - 20, Rgb(colours[i])), heightAt(x + 20, Rgb(colours[i])));
         EXPECT_NEAR(height - 1, volume[i] / 400 * 99, 1.0) << "bar " << i;
-        EXPECT_EQ(charttest::Count(*img, RECT{x, plot.top, x + 1, plot.bottom - 100}, Rgb(colours[i])), 0);
+        EXPECT_EQ(charttest::Count(*img, RECT{x - 30, plot.top, x + 30, plot.bottom - 100}, Rgb(colours[i])), 0);
     }
 }
 
@@ -300,7 +307,7 @@ TEST(ChartHotSpots, EachDrawnPointHasItsRectangleAndTheCallersText) {
     Pane& p = f.AddPane(300);
     const Ohlc d = FiveDays();
     CandleLayer& candles = p.AddCandles(d, 0x33FF33, 0xFF3333, 0x000000, "");
-    const Series line{9.6, kNoValue, 12.3, 11.5, 12.0};  // off the candles' body centres
+    const Series line{9.3, kNoValue, 12.3, 11.5, 12.0};  // off the candles' body centres
     LineLayer& avg = p.AddLine(line, 0x663300, "SMA (2)");
     TrendLayer& trend = p.AddTrend(d.close, 0, "Trend Line");
     trend.SetHotSpots(false);
@@ -313,8 +320,9 @@ TEST(ChartHotSpots, EachDrawnPointHasItsRectangleAndTheCallersText) {
     ASSERT_EQ(spots.size(), 5u + 4u);  // the line's gap has none, the trend takes no part
     const ValueAxis& a = p.MainAxis();
     auto inside = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    // Back to front: the line (behind the candles, added before it), then the candles.
     for (size_t i = 0; i < 5; ++i) {
-        const HotSpot& s = spots[i];
+        const HotSpot& s = spots[4 + i];
         const int x = f.PointColumn(i), y = (Row(a, d.open[i]) + Row(a, d.close[i])) / 2;
         EXPECT_TRUE(inside(s.rect, x, y)) << i;
         EXPECT_TRUE(inside(s.rect, x, Row(a, d.high[i])) && inside(s.rect, x, Row(a, d.low[i]))) << i;
@@ -323,7 +331,7 @@ TEST(ChartHotSpots, EachDrawnPointHasItsRectangleAndTheCallersText) {
     }
     const size_t lineIndex[] = {0, 2, 3, 4};
     for (size_t k = 0; k < 4; ++k) {
-        const HotSpot& s = spots[5 + k];
+        const HotSpot& s = spots[k];
         const size_t i = lineIndex[k];
         const int x = f.PointColumn(i), y = Row(a, line[i]);
         EXPECT_TRUE(inside(s.rect, x, y)) << i;
