@@ -2,9 +2,10 @@
 // 100,000-point line in a figure with its axes against the same points as
 // cairo move-to and line-to, and 10,000 candles against 10,000 cairo
 // rectangles. Both bare paths draw as the kit does, without antialiasing
-// (the same pixels, not a softer picture). BM_ChartRatios alternates each
-// pair nine times and reports the medians of the ratios (ratio_line, aim at
-// most 1.5; ratio_candles, aim at most 2.0).
+// (the same pixels, not a softer picture). Each reports median_us for
+// bench/run-ratio; BM_ChartRatios alternates each pair nine times in one run
+// and reports the medians of the ratios (ratio_line, aim at most 1.5;
+// ratio_candles, aim at most 2.0).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/RunOrder.h"
 #include "platform/chart/Figure.h"
 
 namespace {
@@ -124,29 +126,24 @@ void BareRects(Surface& out) {
 
 // --- Benchmarks -----------------------------------------------------------------------
 
-void BM_ChartLine100k(benchmark::State& state) {
-    Surface s;
-    for (auto _ : state) KitLine(s);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK(BM_ChartLine100k)->Unit(benchmark::kMillisecond);
 
-void BM_BareCairoLines100k(benchmark::State& state) {
+// Runs draw once per iteration and reports the median in microseconds
+// (median_us, what bench/run-ratio compares).
+void Timed(benchmark::State& state, void (*draw)(Surface&)) {
     Surface s;
-    for (auto _ : state) BareLine(s);
+    draw(s);  // fonts, shaped texts and caches warm
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        draw(s);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["median_us"] = Median(us);
 }
-BENCHMARK(BM_BareCairoLines100k)->Unit(benchmark::kMillisecond);
-
-void BM_ChartCandles10k(benchmark::State& state) {
-    Surface s;
-    for (auto _ : state) KitCandles(s);
-}
-BENCHMARK(BM_ChartCandles10k)->Unit(benchmark::kMillisecond);
-
-void BM_BareCairoRects10k(benchmark::State& state) {
-    Surface s;
-    for (auto _ : state) BareRects(s);
-}
-BENCHMARK(BM_BareCairoRects10k)->Unit(benchmark::kMillisecond);
 
 // Seconds for `times` runs of draw.
 double Seconds(void (*draw)(Surface&), Surface& s, int times) {
@@ -155,20 +152,17 @@ double Seconds(void (*draw)(Surface&), Surface& s, int times) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+bool g_bareFirst = false;
 
-// Nine rounds of each pair, the bare path first in even rounds and second in odd ones.
+// Nine rounds of a pair, the two taking turns to go first.
 double MedianRatio(void (*kit)(Surface&), void (*bare)(Surface&), int times) {
     Surface s;
-    kit(s);  // fonts, shaped texts and caches warm
+    kit(s);
     bare(s);
     std::vector<double> ratios;
     for (int round = 0; round < 9; ++round) {
         double k = 0, b = 0;
-        if (round % 2 == 0) {
+        if ((round % 2 == 0) == g_bareFirst) {
             b = Seconds(bare, s, times);
             k = Seconds(kit, s, times);
         } else {
@@ -189,8 +183,28 @@ void BM_ChartRatios(benchmark::State& state) {
     state.counters["ratio_line"] = line;
     state.counters["ratio_candles"] = candles;
 }
-BENCHMARK(BM_ChartRatios)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpeer::RunInOrder(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_ChartLine100k", [](benchmark::State& s) { Timed(s, KitLine); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_ChartCandles10k", [](benchmark::State& s) { Timed(s, KitCandles); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_ChartRatios", BM_ChartRatios)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        },
+        [] {
+            g_bareFirst = true;
+            benchmark::RegisterBenchmark("BM_BareCairoLines100k", [](benchmark::State& s) { Timed(s, BareLine); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_BareCairoRects10k", [](benchmark::State& s) { Timed(s, BareRects); })
+                ->Unit(benchmark::kMillisecond);
+        });
+}
+

@@ -131,6 +131,54 @@ TEST(ChartPictures, VolumeBarsStandInTheLowestHundredPixelsInProportion) {
     }
 }
 
+TEST(ChartPictures, OpenInterestHasAnAxisThirtyEightPixelsOutOnTheWiderLeftMargin) {
+    Figure f(778);
+    DialogLook(f);
+    f.SetMargins(92, 40);
+    Pane& p = f.AddPane(252);
+    Series price, oi;
+    for (int i = 0; i < 80; ++i) {
+        price.push_back(82 + std::sin(i / 10.0));
+        oi.push_back(1200 + 15 * i);
+    }
+    p.AddLine(price, 0x000040, "Last Trade Price");
+    // As the security chart does it: its own axis, dashed, in the lower 160
+    // pixels, the axis line hidden and a line of the chart's own in its place.
+    ValueAxis& axis = p.AddAxis(Side::kLeft, 38);
+    LineLayer& line = p.AddLine(oi, 0x000000, "Open Interest: 2385");
+    line.BindTo(axis);
+    line.SetDash(DashFromCode(0x0202));
+    p.BringToFront(line);
+    axis.SetMargins(252 - 160, 0);
+    axis.SetColours(kTransparent, 0x000000, 0x000000);
+    ASSERT_TRUE(f.Layout());
+    const RECT plot = p.PlotArea();
+    const int x = plot.left - 38;
+    f.AddLine(POINT{x, plot.bottom - 160}, POINT{x, plot.bottom - 1}, 0x000000, 1);
+    f.AddTitle(Place::kBottomRight, "Figures are indicative", FontSpec{"Arial", 8});
+    f.AddTitle(Place::kBottomCentre, "FUTCUR USDINR 28JAN2027", FontSpec{"Arial", 8});
+    auto img = f.RenderImage();
+    ASSERT_NE(img, nullptr);
+    charttest::Save(*img, "chart_oi.png");
+    EXPECT_EQ(plot.left, 92);
+    EXPECT_EQ(x, 54);
+    EXPECT_EQ(axis.TopRow(), plot.bottom - 160);
+    // The chart's own line, and nothing of the hidden axis line above it.
+    EXPECT_EQ(charttest::Count(*img, RECT{x, plot.bottom - 160, x + 1, plot.bottom}, Rgb(0)), 160);
+    EXPECT_EQ(charttest::Count(*img, RECT{x, plot.top, x + 1, plot.bottom - 161}, Rgb(0)), 0);
+    // Its labels stand left of it; its ticks point out from it.
+    EXPECT_GT(charttest::CountOther(*img, RECT{2, plot.bottom - 165, x - 3, plot.bottom}, {Rgb(kBack)}), 40);
+    EXPECT_EQ(img->Pixel(x - 2, static_cast<int>(std::lround(axis.Y(axis.Ticks().front())))), Rgb(0));
+    // The dashed line: two on, two off along its way.
+    const int at = f.PointColumn(40);
+    EXPECT_EQ(img->Pixel(at, Row(axis, oi[40])), Rgb(0));
+    // The titles at the bottom right and the bottom centre of the plot area.
+    const std::initializer_list<COLORREF> plain{Rgb(kPlotFill), Rgb(kGrid), Rgb(0x000040)};
+    EXPECT_GT(charttest::CountOther(*img, RECT{plot.right - 160, plot.bottom - 18, plot.right - 2, plot.bottom - 2}, plain), 40);
+    EXPECT_GT(charttest::CountOther(*img, RECT{(plot.left + plot.right) / 2 - 60, plot.bottom - 18,
+                                               (plot.left + plot.right) / 2 + 60, plot.bottom - 2}, plain), 40);
+}
+
 TEST(ChartPictures, BandFillIsBlendedAsItsTransparencySays) {
     Figure f(778);
     DialogLook(f);
