@@ -102,7 +102,7 @@ std::vector<HotSpot> Figure::HotSpots(const HotSpotText& textOf) {
 
 bool Figure::Render(CDC& dc, POINT at) {
     drawnXLabels_.clear();
-    if (!Layout()) return false;
+    if (!dc.Target() || !Layout()) return false;
     Canvas canvas(dc, at);
     // Every text is measured and placed first, so that the grid can follow the
     // x labels and the shapes are drawn in one pass.

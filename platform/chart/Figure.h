@@ -81,7 +81,7 @@ public:
 
     // --- Output ---
     // Draws the figure with its top-left corner at `at` of the context. False,
-    // drawing nothing, when the figure has no room.
+    // drawing nothing, when the figure has no room or the context no target.
     bool Render(CDC& dc, POINT at);
     // The figure on a surface of its own size (null when it has no room).
     std::shared_ptr<gfx::MemorySurface> RenderImage();
