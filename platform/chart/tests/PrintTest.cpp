@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "platform/chart/Figure.h"
@@ -65,7 +64,9 @@ TEST(ChartPrint, AFigureOnThePdfPrinterIsOnePageWithItsLegendTexts) {
     ASSERT_EQ(files.size(), 1u);
     const std::string pdf = printed + "/" + files[0];
     const std::string pdfInfo = printtest::Capture({"pdfinfo", pdf});
-    EXPECT_TRUE(std::regex_search(pdfInfo, std::regex(R"(Pages:\s+1\n)"))) << pdfInfo;
+    const size_t pages = pdfInfo.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << pdfInfo;
+    EXPECT_EQ(std::atoi(pdfInfo.c_str() + pages + 6), 1) << pdfInfo;
     const std::string text = printtest::Capture({"pdftotext", "-layout", pdf, "-"});
     // Kept for people to look at, next to the test's pictures.
     std::filesystem::copy_file(pdf, testsupport::OutputPath("chart_print.pdf"), std::filesystem::copy_options::overwrite_existing);
