@@ -300,7 +300,7 @@ HlocLayer::HlocLayer(ValueAxis& axis, Ohlc data, Colour up, Colour down, std::st
 void HlocLayer::Extend(double& low, double& high) const { ExtendOhlc(data_, low, high); }
 
 void HlocLayer::Draw(cairo_t* cr, const PlotFrame& frame) const {
-    const int tick = std::max(1, frame.BarWidth() / 2);
+    const int tick = std::max(1, frame.BarWidth() / 4);  // a quarter of the bar each side
     for (int rising = 1; rising >= 0; --rising) {
         for (size_t i = 0; i < data_.Complete(); ++i) {
             if (!data_.At(i) || (data_.close[i] >= data_.open[i]) != (rising == 1)) continue;
