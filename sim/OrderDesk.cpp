@@ -233,7 +233,7 @@ bool OrderDesk::QueueForFill(int32_t fill, Bytes m) {
 // ---------------------------------------------------------------------------
 // The outbox
 
-void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation) {
+void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation, double order) {
     users.erase(std::remove(users.begin(), users.end(), 0), users.end());
     if (users.empty()) return;
     if (GetU32(m, kHdrTime) == 0) PutU32(m, kHdrTime, now_);
@@ -251,15 +251,15 @@ void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation) {
     }
     bool twice = confirmation && (fault_.duplicate || (fault_.duplicateTrade && MsgCode(m) == kTcTrade));
     if (twice) fault_.duplicate = fault_.duplicateTrade = false;
-    outbox_.push_back({users, m, confirmation});
-    if (twice) outbox_.push_back({users, std::move(m), confirmation});
+    outbox_.push_back({users, m, confirmation, order});
+    if (twice) outbox_.push_back({users, std::move(m), confirmation, order});
 }
 
 void OrderDesk::QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser) {
     std::vector<int32_t> users{o.user};
     if (alsoUser && alsoUser != o.user) users.push_back(alsoUser);
     if (BookOrder* b = book_.Find(o.number)) b->lastCode = MsgCode(m);
-    Queue(std::move(users), std::move(m));
+    Queue(std::move(users), std::move(m), true, o.number);
 }
 
 void OrderDesk::OnBookEvent(const BookEvent& e) {
@@ -448,6 +448,13 @@ std::vector<Bytes> OrderDesk::OnOrderEntry(const OrderSession& s, const Bytes& m
     };
     Rejection rj;
     if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.reason, rj.text);
+    // A broker field naming another member is a close-out order, which only
+    // a clearing member's corporate manager may enter.
+    if (f.code == kTcOrderEntry && !f.broker.empty() && f.broker != s.member) {
+        if ((s.category != 3 && s.category != 4) || s.type != 4)
+            return refuse(kErrInvalid, 0, "Close-out orders need a clearing member.");
+        o.closeOutFor = f.broker;
+    }
     const Contract* c = master_.FindContract(f.token);
     if (!c || c->deleted) return refuse(kErrInvalidContract, 0, "");
     int16_t reason = 0;

@@ -26,6 +26,7 @@ struct OrderSession {
     int32_t user = 0;
     int16_t type = 0;  // 4 corporate manager, 5 branch manager: the member's orders
     std::string member;
+    int16_t category = 2;  // the member type of the logon reply (202): 3 and 4 are clearing members
 };
 
 // A message for users of the host (never empty), kept for their downloads.
@@ -33,6 +34,7 @@ struct OrderMessage {
     std::vector<int32_t> users;
     Bytes message;
     bool confirmation = true;  // a confirmation or trade (not a reply)
+    double order = 0;          // the booked order it is about (0: none)
 };
 
 class OrderDesk {
@@ -144,7 +146,7 @@ private:
     Bytes CollateralOf(const std::string& member, uint32_t now) const;
     // The trigger notice (2212) of a stop order, in the trade layout.
     Bytes TriggerOf(const BookOrder& o, uint16_t code) const;
-    void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true);
+    void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true, double order = 0);
     void QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser = 0);
     void QueueEvents(const std::vector<BookEvent>& events, uint32_t now, int32_t alsoUser = 0);
     BookOrder OrderFromRequest(const OrderFields& f, const OrderSession& s) const;

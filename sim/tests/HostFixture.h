@@ -47,7 +47,7 @@ struct RunningHost : ::testing::Test {
         host.config.x25Port = 0;
         Configure();
         ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
-        host.master.Generate(ExchangeTimeNow());
+        host.master.Generate(host.Now());
         server = std::make_unique<Server>(host);
         server->SetLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
@@ -58,11 +58,15 @@ struct RunningHost : ::testing::Test {
         ASSERT_GT(server->X25Port(), 0);
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
         server->AddControl(control[1]);
+        BeforeRun();
         loop = std::thread([this] { server->Run(); });
         builder = std::make_unique<TestClient>(host.keys);
     }
-    // Settings a test adds after the configuration is read, before the start.
+    // Settings a test adds after the configuration is read, before the start
+    // (an exchange clock in `host.clock` also dates the master data).
     virtual void Configure() {}
+    // What a test sets on the started server before its loop runs (its clock).
+    virtual void BeforeRun() {}
     void TearDown() override {
         server->Stop();
         loop.join();
