@@ -376,7 +376,7 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     }
     if (c.verb == "trade-cancel" || c.verb == "trade-modify" || c.verb == "trade-request")
         return ExecuteTrade(c, now, answer);
-    return false;
+    return ExecutePostTrade(c, now, answer);
 }
 
 bool OrderDesk::ExecuteTrade(const Command& c, uint32_t now, std::string& answer) {

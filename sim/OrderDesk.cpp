@@ -376,6 +376,7 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
     for (const std::string& f : faultsSeen) notes.push_back("fault: " + f);
     if (!faultsSeen.empty()) ++faults;  // one faulty request, however many faults it has
     size_t layout = RequestLayoutSize(code);
+    if (RequestLedger::Keeps(code)) ledger_.Add(msg, layout);
     if (layout == 0 || MsgLength(msg) != msg.size() || msg.size() < layout) {
         Bytes r = ErrorReply(msg, kErrInvalid, "The request's layout is not valid.");
         PutU32(r, kHdrTime, now);
@@ -399,6 +400,9 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
         case kTcSpreadModify: out = OnSpread(s, msg, now); break;
         case kTcTradeCancelReq:
         case kTcTradeModifyReq: out = OnTradeRequest(s, msg, now); break;
+        case kTcGiveUpApprove:
+        case kTcGiveUpReject:
+        case kTcGiveUpApproveAll: out = OnGiveUpRequest(s, msg, now); break;
         default:
             out = BookOfCode(code) ? OnOrderEntry(s, msg, now) : OnInquiry(s, msg, now);
             break;
@@ -820,13 +824,13 @@ Bytes OrderDesk::OrderMessageOf(uint16_t code, size_t layout, double number, uin
 }
 
 Bytes OrderDesk::FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const {
-    const FillSide* f = nullptr;
     for (const FillSide& x : book_.Fills())
-        if (x.number == fill && x.user) {
-            f = &x;
-            break;
-        }
-    if (!f) return {};
+        if (x.number == fill && x.user) return FillSideMessageOf(code, layout, x, now);
+    return {};
+}
+
+Bytes OrderDesk::FillSideMessageOf(uint16_t code, size_t layout, const FillSide& side, uint32_t now) const {
+    const FillSide* f = &side;
     if (code == kTcCollateral) return CollateralOf(f->member, now);
     if (layout == kTradeModSize) {
         Bytes m = EncodeTradeMod(TradeModOf(*f, code));

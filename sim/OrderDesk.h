@@ -13,11 +13,14 @@
 
 #include "sim/ActivityLog.h"
 #include "sim/Control.h"
+#include "sim/ExPlRequests.h"
+#include "sim/GiveUpDesk.h"
 #include "sim/HostConfig.h"
 #include "sim/MasterData.h"
 #include "sim/NetPositions.h"
 #include "sim/OrderBook.h"
 #include "sim/OrderRequests.h"
+#include "sim/RequestLedger.h"
 
 namespace hostsim {
 
@@ -76,6 +79,8 @@ public:
     // such record or the order or fill does not exist.
     Bytes OrderMessageOf(uint16_t code, size_t layout, double order, uint32_t now) const;
     Bytes FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const;
+    // The same of one side of a fill.
+    Bytes FillSideMessageOf(uint16_t code, size_t layout, const FillSide& f, uint32_t now) const;
     // Queues a message about a booked order or fill for its users; false
     // when the order or fill has none.
     bool QueueForOrder(double order, Bytes m);
@@ -131,6 +136,12 @@ private:
     std::vector<Bytes> OnSpread(const OrderSession& s, const Bytes& msg, uint32_t now);
     std::vector<Bytes> OnTradeRequest(const OrderSession& s, const Bytes& msg, uint32_t now);
     std::vector<Bytes> OnInquiry(const OrderSession& s, const Bytes& msg, uint32_t now);
+    // The post-trade desk (PostTradeDesk.cpp): the give-up requests 4500,
+    // 4503 and 4513, and the commands giveup, giveup-refuse, giveups, expl,
+    // requests and member-type.
+    std::vector<Bytes> OnGiveUpRequest(const OrderSession& s, const Bytes& msg, uint32_t now);
+    bool ExecutePostTrade(const Command& c, uint32_t now, std::string& answer);
+    std::string GiveUpCommand(const Command& c, uint32_t now);
 
     void OnBookEvent(const BookEvent& e);
     bool MayActOn(const OrderSession& s, const BookOrder& o) const;
@@ -170,6 +181,9 @@ private:
     CarriedPositions carried_;
     ActivityLog activity_;
     std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
+    GiveUpDesk giveUps_;
+    ExPlRequests expl_;
+    RequestLedger ledger_;
     std::map<int32_t, int32_t> lastSequence_;        // local sequence number per user
     std::map<uint16_t, Bytes> lastRequest_;          // by code; 0 = the last of any code
     Fault fault_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sim/Codes.h"
+#include "sim/GiveUpDesk.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
@@ -389,6 +390,8 @@ size_t RequestLayoutSize(uint16_t code) {
         case kTcSpreadInquiry: case kTcOrderInquiry: return kOrderInquirySize;
         case kTcCancelCount: return kCancelCountSize;
         case kTcAuctionInquiry: return kAuctionInquirySize;
+        case kTcGiveUpApprove: case kTcGiveUpReject: return kGiveUpRecordSize;
+        case kTcGiveUpApproveAll: return kApproveAllSize;
         default: return 0;
     }
 }
@@ -422,6 +425,7 @@ size_t InquiryLayoutSize(uint16_t code) {
 bool IsOrderSideRequest(uint16_t code) { return RequestLayoutSize(code) != 0; }
 
 NameValues DescribeRequest(const Bytes& m) {
+    if (IsGiveUpRequest(MsgCode(m))) return DescribeGiveUpRequest(m);
     NameValues out;
     uint16_t code = MsgCode(m);
     out.emplace_back("code", std::to_string(code));

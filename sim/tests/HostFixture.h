@@ -99,6 +99,28 @@ struct RunningHost : ::testing::Test {
         }
         return channels;
     }
+    // A gateway client logged on as `user`; the deciphered logon reply in `plain`.
+    std::unique_ptr<TestClient> Logon(int32_t user, const std::string& password, const std::string& member,
+                                      Bytes* plain = nullptr) {
+        auto c = std::make_unique<TestClient>(host.keys);
+        EXPECT_TRUE(c->Connect(server->GatewayPort()));
+        EXPECT_TRUE(c->Send(c->LogonRequest(user, password, member)));
+        InFrame f;
+        EXPECT_TRUE(c->Receive(f));
+        Bytes p;
+        EXPECT_TRUE(c->DecipherLogonReply(f.message, p));
+        EXPECT_EQ(MsgError(p), 0);
+        if (plain) *plain = p;
+        return c;
+    }
+    // The client's next `n` messages, invitations aside.
+    std::vector<Bytes> Next(TestClient& c, size_t n) {
+        std::vector<Bytes> out;
+        InFrame f;
+        while (out.size() < n && c.Receive(f)) out.push_back(f.message);
+        EXPECT_EQ(out.size(), n);
+        return out;
+    }
     std::string Command(const std::string& line) {
         std::string l = line + "\n";
         EXPECT_EQ(write(control[0], l.data(), l.size()), ssize_t(l.size()));

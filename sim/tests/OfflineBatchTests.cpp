@@ -72,23 +72,7 @@ struct Batches : RunningHost {
     }
 
     std::unique_ptr<TestClient> Logon(int32_t user, const std::string& password, Bytes* plain = nullptr) {
-        auto c = std::make_unique<TestClient>(host.keys);
-        EXPECT_TRUE(c->Connect(server->GatewayPort()));
-        EXPECT_TRUE(c->Send(c->LogonRequest(user, password, "MEM01")));
-        InFrame f;
-        EXPECT_TRUE(c->Receive(f));
-        Bytes p;
-        EXPECT_TRUE(c->DecipherLogonReply(f.message, p));
-        EXPECT_EQ(MsgError(p), 0);
-        if (plain) *plain = p;
-        return c;
-    }
-    std::vector<Bytes> Next(TestClient& c, size_t n) {
-        std::vector<Bytes> out;
-        InFrame f;
-        while (out.size() < n && c.Receive(f)) out.push_back(f.message);
-        EXPECT_EQ(out.size(), n);
-        return out;
+        return RunningHost::Logon(user, password, "MEM01", plain);
     }
     // A regular-lot entry with `mark` at 48, the terminal's offline mark.
     Bytes EntryWith(int16_t mark, const std::string& broker = "MEM01") {
@@ -385,7 +369,8 @@ TEST_F(Batches, ACloseOutBatchsEntriesCarryNoMark) {
 
 TEST(Help, NamesTheOfflineCommands) {
     const std::string help = ControlHelp();
-    for (const char* cmd : {"offline", "offline_delay", "hold", "reject 9020"})
+    for (const char* cmd : {"offline", "offline_delay", "hold", "reject 9020", "giveup", "giveup-refuse", "giveups",
+                            "expl", "requests", "member-type"})
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
 }
 
