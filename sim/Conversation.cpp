@@ -54,6 +54,7 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         // An order-side request is answered all the same (with its error).
         if (msg.size() >= kHdrCode + 2 && IsOrderSideRequest(MsgCode(msg)) && loggedOn_ && !dealerPending_)
             return OnOrderRequest(msg, notes);
+        if (msg.size() >= kHdrCode + 2 && IsAdminRequest(MsgCode(msg)) && LoggedOn()) return OnAdminRequest(msg, notes);
         if (msg.size() >= kHdrCode + 2 && InquiryLayoutSize(MsgCode(msg)) && LoggedOn())
             return OnDepthInquiry(msg, notes);
         notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) +
@@ -76,12 +77,13 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         case kTcLdbUpdateReq: return OnLdbUpdate(msg);
         case kTcSystemInfoReq: return OnSystemInfo();
         case kTcHolidayReq: return OnHolidays();
-        case kTcUserLimitsReq: return OnUserLimits(msg);
+        case kTcUserLimitsReq: return OnUserLimits(msg, notes);
         case kTcMsgDownloadReq: return OnDownload(msg, notes);
         default: break;
     }
     if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
     if (code == kTcQuoteRequest) return OnQuoteRequest(msg, notes);
+    if (IsAdminRequest(code)) return OnAdminRequest(msg, notes);
     if (code == kTcBuyBackReq) {
         // The capital market's buy-back trades: a segment the host does not simulate.
         notes.push_back("fault: buy-back trades inquiry (1300) of " + std::to_string(msg.size()) +
@@ -580,15 +582,15 @@ std::vector<Reply> Conversation::OnHolidays() {
     return {Stamped(std::move(m))};
 }
 
-std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg) {
+std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg, std::vector<std::string>& notes) {
     std::vector<Reply> refused;
-    if (RefusedStep(kTcUserLimitsReply, refused)) return refused;
-    Bytes m = NewMessage(kTcUserLimitsReply, 66, host_.Now());
-    PutText(m, 40, 5, GetText(msg, 40, 5));
-    PutI32(m, 46, GetI32(msg, 46));
-    PutF64(m, 50, host_.config.userLimits[0]);
-    PutF64(m, 58, host_.config.userLimits[1]);
-    return {Stamped(std::move(m))};
+    if (RefusedStep(kTcUserLimitsReply, refused)) {
+        // Like every reply, with the request's header bytes 8-9.
+        std::copy(msg.begin() + kHdrMark, msg.begin() + kHdrMark + 2, refused[0].message.begin() + kHdrMark);
+        return refused;
+    }
+    // After the logon too: the user's own order limits, or a manager's ask.
+    return OnAdminRequest(msg, notes);
 }
 
 std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::string>& notes) {

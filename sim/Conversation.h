@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AdminDesk.h"
 #include "sim/HeldReplies.h"
 #include "sim/HostConfig.h"
 #include "sim/InquiryViewer.h"
@@ -49,9 +50,12 @@ struct HostState {
     // The offline batches of every connection, and what `hold` keeps back.
     OfflineBatches batches;
     HeldReplies held;
+    // The member's administration (limits, users, switches), made on first use.
+    AdminDesk& Admin();
 
 private:
     std::unique_ptr<OrderDesk> orders_;
+    std::unique_ptr<AdminDesk> admin_;
 };
 
 struct Reply {
@@ -90,7 +94,7 @@ private:
     std::vector<Reply> OnLdbUpdate(const Bytes& msg);
     std::vector<Reply> OnSystemInfo();
     std::vector<Reply> OnHolidays();
-    std::vector<Reply> OnUserLimits(const Bytes& msg);
+    std::vector<Reply> OnUserLimits(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
@@ -104,6 +108,9 @@ private:
     };
     EntryWatch WatchEntry(const Bytes& msg);
     std::vector<Reply> AnswerEntry(const EntryWatch& w, std::vector<Bytes> replies, std::vector<std::string>& notes);
+    // The administration's requests (AdminRequests.cpp): limits, user lists,
+    // passwords, resets, switches and unlocks.
+    std::vector<Reply> OnAdminRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
     // 1090, 1100, 1120 and 1170, well-formed and not refused.

@@ -1,7 +1,6 @@
 #include "sim/GiveUpDesk.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "sim/Messages.h"
 
@@ -12,13 +11,6 @@ namespace {
 constexpr size_t kStatus = 119, kRecordFlag = 120;
 constexpr size_t kFlagTrade = 14, kFlagOrder = 30, kFlagTextLength = 48, kFlagText = 50;
 constexpr size_t kApproveAllMember = 40;
-
-double GetF64(const Bytes& m, size_t off) {
-    const uint64_t u = GetU64(m, off);
-    double d;
-    std::memcpy(&d, &u, 8);
-    return d;
-}
 
 std::string Number(double v) {
     char b[40];

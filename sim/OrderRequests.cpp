@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/AdminDesk.h"
 #include "sim/Codes.h"
 #include "sim/GiveUpDesk.h"
 #include "sim/Messages.h"
@@ -419,6 +420,8 @@ size_t InquiryLayoutSize(uint16_t code) {
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;
+    // The administration's requests (limits, users, switches) have a table of their own.
+    if (size_t n = AdminRequestLength(code)) return n;
     return 0;
 }
 

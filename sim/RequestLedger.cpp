@@ -1,7 +1,6 @@
 #include "sim/RequestLedger.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "sim/Messages.h"
 
@@ -27,11 +26,8 @@ void RequestLedger::Add(const Bytes& request, size_t layout) {
     } else if (code == 4513) {
         e.named = "member=" + GetText(request, kMember, 5);
     } else {
-        const uint64_t u = GetU64(request, kOrderNumber);
-        double order;
-        std::memcpy(&order, &u, 8);
         char b[40];
-        std::snprintf(b, sizeof b, "%.0f", order);
+        std::snprintf(b, sizeof b, "%.0f", GetF64(request, kOrderNumber));
         e.named = std::string("order=") + b + " trade=" + std::to_string(GetI32(request, kTradeNumber));
     }
     entries_.push_back(std::move(e));

@@ -57,6 +57,7 @@ Server::Server(HostState& host) : host_(host) {
 Server::~Server() {
     host_.feed = nullptr;
     host_.batches.clock = nullptr;
+    host_.Admin().userLoggedOn = nullptr;
     for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
@@ -112,6 +113,7 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    host_.Admin().userLoggedOn = [this](int32_t user) { return UserLoggedOn(user); };
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
     for (const PortfolioSetting& p : host_.config.portfolios)
@@ -394,12 +396,19 @@ void Server::OnReadable(Connection& c) {
     }
     std::vector<ReceivedFrame> frames;
     std::string fault;
+    const size_t buffered = c.reader.Buffered();
     bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
     int id = c.id;
     // One transcript line per frame, however the terminal's writes cut them;
-    // the bytes of a stream that cannot be framed as they came.
-    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", f.raw);
-    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf, buf + n));
+    // the bytes of a stream that cannot be framed as they came (those after
+    // the frames taken, whose secrets their own lines mask).
+    size_t framed = 0;
+    for (const ReceivedFrame& f : frames) {
+        Record("tcp#" + std::to_string(id) + " in", FrameWithoutSecrets(f.raw));
+        framed += f.raw.size();
+    }
+    const size_t taken = framed > buffered ? std::min(framed - buffered, size_t(n)) : 0;
+    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf + taken, buf + n));
     for (ReceivedFrame& f : frames) {
         if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
         if (--c.granted < 0) TerminalFault(c, "frame sent beyond the invitation's allowance");
@@ -409,6 +418,7 @@ void Server::OnReadable(Connection& c) {
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
         SendMessages(c, replies);
         DeliverOrders();
+        LogOffResetUsers();
         SendInvitation(c, invitationCount_);
         if (c.broken) return;
     }

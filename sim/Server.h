@@ -211,6 +211,10 @@ private:
     // (false when it has gone).
     std::vector<int> LinksOf(const std::vector<int32_t>& users);
     bool SendToLink(int link, const Bytes& message);
+    // The administration's resets (ServerAdmin.cpp): whether a link is logged
+    // on as the user, and the links of the users a reset logged off closed.
+    bool UserLoggedOn(int32_t user) const;
+    void LogOffResetUsers();
     // The ticker broadcast (7202) of the fills the order side made.
     void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.
