@@ -49,6 +49,7 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
     if (!loggedOn_ && host_.config.assumeUser && !Assume(notes))
         notes.push_back("fault: assume_logon names user " + std::to_string(host_.config.assumeUser) +
                         ", who is not configured");
+    if (msg.size() >= kHdrCode + 2 && MsgCode(msg) == kTcOfflineBatch && LoggedOn()) return OnOfflineBatch(msg, notes);
     if (msg.size() < kHeaderSize || MsgLength(msg) != msg.size()) {
         // An order-side request is answered all the same (with its error).
         if (msg.size() >= kHdrCode + 2 && IsOrderSideRequest(MsgCode(msg)) && loggedOn_ && !dealerPending_)
@@ -128,11 +129,9 @@ std::vector<Reply> Conversation::OnQuoteRequest(const Bytes& msg, std::vector<st
 }
 
 std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes) {
-    OrderSession s{OrderUser(), actsFor_ ? actsForType_ : userType_, member_};
-    std::vector<Reply> out;
-    for (Bytes& m : host_.Orders().OnRequest(s, msg, host_.Now(), notes))
-        out.push_back(Stamped(std::move(m), host_.config.orderStream));
-    return out;
+    OrderSession s{OrderUser(), actsFor_ ? actsForType_ : userType_, member_, category_};
+    const EntryWatch watch = WatchEntry(msg);
+    return AnswerEntry(watch, host_.Orders().OnRequest(s, msg, host_.Now(), notes), notes);
 }
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
@@ -385,6 +384,7 @@ bool Conversation::Assume(std::vector<std::string>& notes) {
     dealerPending_ = false;
     userId_ = u->id;
     userType_ = u->type;
+    category_ = u->category;
     member_ = u->member;
     logonTime_ = host_.Now();
     notes.push_back("connection counts as logged on as user " + std::to_string(u->id) + " (assume_logon)");
@@ -470,6 +470,7 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
     userId_ = id;
     actsFor_ = 0;
     userType_ = u->type;
+    category_ = u->category;
     member_ = u->member;
     logonTime_ = t;
     dealerPending_ = userType_ == 1 || userType_ == 2;
@@ -493,6 +494,7 @@ std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std
     dealerPending_ = false;
     actsFor_ = d->id;
     actsForType_ = d->type;
+    category_ = d->category;
     // The 1600 checksum still starts from the 2301's time stamp: the terminal
     // stores no time from this reply.
     notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));

@@ -199,8 +199,9 @@ Fields TradeModFields() {
 }
 
 // The 122-byte give-up record (4502, 4505-4507; the requests 4501 and 4504
-// read only its order number and symbol).
-Fields GiveUpFields() {
+// read only its order number and symbol); `status` the give-up's status at
+// 119: 'A' approved, 'R' rejected.
+Fields GiveUpFields(const char* status) {
     return Fields{F("order_number", 42, T::F64, "1200000000000001"), F("trade_number", 50, T::I32, "1")} +
            ContractAt(54) +
            Fields{F("quantity", 82, T::I32, "1"),
@@ -213,25 +214,27 @@ Fields GiveUpFields() {
                   F("open_close", 105, T::Char, "O"),
                   F("cover", 106, T::Char, "V"),
                   Text("participant", 107, 12, "PART00000001"),
-                  F("status", 119, T::Char, "A"),
+                  F("status", 119, T::Char, status),
                   F("record_flag", 120, T::Char, "N")};
 }
 
-// The 160-byte exercise and position-liquidation record.
+// The 160-byte exercise and position-liquidation record; `party` who acted
+// (1 exchange, 2 clearing member, other values the trader).
 Fields ExPlFields() {
-    return ContractAt(46, false) + Fields{F("kind", 74, T::I16, "1"),
-                                          F("request_number", 76, T::F64, "1"),
-                                          F("market_type", 84, T::I16, "1"),
-                                          Text("account", 86, 10, ""),
-                                          F("quantity", 96, T::I32, "1"),
-                                          F("pro_client", 100, T::I16, "2"),
-                                          F("exercise_kind", 102, T::I16, "1"),
-                                          F("time", 104, T::I32, "$now"),
-                                          F("branch", 108, T::I16, "1"),
-                                          F("user", 110, T::I16, "$trader"),
-                                          Text("member", 112, 5, "$member"),
-                                          Text("remarks", 117, 30, ""),
-                                          Text("participant", 147, 12, "")};
+    return Fields{F("party", 40, T::I16, "0"), F("token", 42, T::I32, "$token")} + ContractAt(46, false) +
+           Fields{F("kind", 74, T::I16, "1"),
+                  F("request_number", 76, T::F64, "1"),
+                  F("market_type", 84, T::I16, "1"),
+                  Text("account", 86, 10, ""),
+                  F("quantity", 96, T::I32, "1"),
+                  F("pro_client", 100, T::I16, "2"),
+                  F("exercise_kind", 102, T::I16, "1"),
+                  F("time", 104, T::I32, "$now"),
+                  F("branch", 108, T::I16, "1"),
+                  F("user", 110, T::I16, "$trader"),
+                  Text("member", 112, 5, "$member"),
+                  Text("remarks", 117, 30, ""),
+                  Text("participant", 147, 12, "")};
 }
 
 // Market status broadcasts: a whole market type unless a contract is named,
@@ -443,7 +446,8 @@ std::vector<MessageSpec> Build() {
     Family(v, {5441, 5442, 5446, 5447, 5561, 5566}, 234, TradeModFields());
 
     // Post-trade.
-    Family(v, {4501, 4502, 4504, 4505, 4506, 4507}, 122, GiveUpFields());
+    Family(v, {4501, 4502, 4504, 4506}, 122, GiveUpFields("A"));
+    Family(v, {4505, 4507}, 122, GiveUpFields("R"));
     Family(v, {4508, 4509, 4510}, 296, TradeFields() + Fields{F("giveup_status", 208, T::Char, "P")});
     // The give-up flag names its record by the order number at header offset
     // 30 and the trade number at header offset 14 (8-byte integers).

@@ -171,6 +171,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "np_page_records") {
             if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
             npPageRecords = int(num);
+        } else if (n == "offline_delay") {
+            if (!ToLong(v, num) || num < 0 || num > 65535) return bad("offline_delay is 0 to 65535 seconds");
+            offlineDelay = uint16_t(num);
         } else if (n == "movement_interval") {
             if (!ToLong(v, num) || num < 1 || num > 1440) return bad("movement_interval is 1 to 1440 minutes");
             movementInterval = int(num);

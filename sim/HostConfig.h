@@ -118,6 +118,7 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
     int npPageRecords = 20;  // net positions per 1772 page (1-59)
+    uint16_t offlineDelay = 0;  // seconds between the orders of an offline batch (9021)
     // The market movement's intervals (1101): their length and the day's open.
     int movementInterval = 15;         // minutes
     int marketOpen = 9 * 3600;         // seconds after the exchange's midnight

@@ -5,6 +5,7 @@
 
 #include "sim/AdminDesk.h"
 #include "sim/Codes.h"
+#include "sim/GiveUpDesk.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
@@ -390,6 +391,8 @@ size_t RequestLayoutSize(uint16_t code) {
         case kTcSpreadInquiry: case kTcOrderInquiry: return kOrderInquirySize;
         case kTcCancelCount: return kCancelCountSize;
         case kTcAuctionInquiry: return kAuctionInquirySize;
+        case kTcGiveUpApprove: case kTcGiveUpReject: return kGiveUpRecordSize;
+        case kTcGiveUpApproveAll: return kApproveAllSize;
         default: return 0;
     }
 }
@@ -413,6 +416,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1030, 70},                                        // order status
         {1060, 90},                                        // previous trades
         {1140, 48},                                        // contract status
+        {9020, 48},                                        // offline batch start and end
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;
@@ -424,6 +428,7 @@ size_t InquiryLayoutSize(uint16_t code) {
 bool IsOrderSideRequest(uint16_t code) { return RequestLayoutSize(code) != 0; }
 
 NameValues DescribeRequest(const Bytes& m) {
+    if (IsGiveUpRequest(MsgCode(m))) return DescribeGiveUpRequest(m);
     NameValues out;
     uint16_t code = MsgCode(m);
     out.emplace_back("code", std::to_string(code));

@@ -51,10 +51,12 @@ Server::Server(HostState& host) : host_(host) {
         SetNonBlocking(wakeFds_[1]);
     }
     start_ = NowMs();
+    host_.batches.clock = [this] { return NowMs(); };
 }
 
 Server::~Server() {
     host_.feed = nullptr;
+    host_.batches.clock = nullptr;
     host_.Admin().userLoggedOn = nullptr;
     for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
@@ -195,6 +197,7 @@ void Server::Accept() {
     c.fd = sock::NativeFd(accepted);
     c.id = nextId_++;
     c.talk = std::make_unique<Conversation>(host_);
+    c.talk->SetLink(c.id);
     int id = c.id;
     conns_.emplace(id, std::move(c));
     Note("connection " + std::to_string(id) + " accepted");
@@ -206,6 +209,7 @@ void Server::CloseConnection(int id, const std::string& why) {
     if (it == conns_.end()) return;
     closesocket(it->second.sock);
     conns_.erase(it);
+    host_.batches.Closed(id);
     Note("connection " + std::to_string(id) + " closed: " + why);
 }
 
@@ -507,18 +511,40 @@ void Server::DeliverOrders() {
     for (OrderMessage& om : desk.TakeOutbox()) {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);
-        auto mine = [&](const Conversation& t) {
-            return t.LoggedOn() && std::find(om.users.begin(), om.users.end(), t.OrderUser()) != om.users.end();
-        };
+        if (host_.held.HoldsOrder(om.order)) {
+            host_.held.KeepConfirmation(om.order, std::move(om.message), LinksOf(om.users));
+            continue;
+        }
         // Like every live message, they do not wait behind a paused download.
-        for (auto& [id, c] : conns_)
-            if (mine(*c.talk)) SendNow(c, {Reply{om.message, false}});
-        for (auto& [id, l] : x25_)
-            if (l.kind == X25Link::Kind::Interactive && mine(*l.talk)) {
-                SendX25(l, om.message);
-                l.call->Pump();
-            }
+        for (int link : LinksOf(om.users)) SendToLink(link, om.message);
     }
+    RecordOfflineFaults();
+}
+
+std::vector<int> Server::LinksOf(const std::vector<int32_t>& users) {
+    auto mine = [&](const Conversation& t) {
+        return t.LoggedOn() && std::find(users.begin(), users.end(), t.OrderUser()) != users.end();
+    };
+    std::vector<int> links;
+    for (auto& [id, c] : conns_)
+        if (mine(*c.talk)) links.push_back(id);
+    for (auto& [id, l] : x25_)
+        if (l.kind == X25Link::Kind::Interactive && mine(*l.talk)) links.push_back(-id);
+    return links;
+}
+
+bool Server::SendToLink(int link, const Bytes& message) {
+    if (link > 0) {
+        auto it = conns_.find(link);
+        if (it == conns_.end() || it->second.broken) return false;
+        SendNow(it->second, {Reply{message, false}});
+        return true;
+    }
+    auto it = x25_.find(-link);
+    if (it == x25_.end() || it->second.broken || it->second.kind != X25Link::Kind::Interactive) return false;
+    SendX25(it->second, message);
+    it->second.call->Pump();
+    return true;
 }
 
 void Server::Answer(int fd, const std::string& text) {

@@ -87,6 +87,7 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
         } else {
             l.kind = Kind::Interactive;
             l.talk = std::make_unique<Conversation>(host_);
+            l.talk->SetLink(-l.id);
         }
         Note("x25 call " + std::to_string(l.id) + (l.kind == Kind::Report ? ": report connection" : ": interactive"));
     }
@@ -174,6 +175,7 @@ void Server::ReapX25() {
     for (int id : dead) {
         Note("x25 call " + std::to_string(id) + " gone: " + x25_.at(id).brokenWhy);
         x25_.erase(id);
+        host_.batches.Closed(-id);
     }
 }
 
