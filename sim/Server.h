@@ -169,6 +169,9 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `bhav ...` and the report connection's `report_*` commands (ServerReports.cpp).
+    std::string BhavCommand(const std::vector<std::string>& args);
+    std::string ReportCommand(const std::string& verb, const std::vector<std::string>& args);
     // `movement TOKEN`: the figures of the token's 1101, one line an entry.
     std::string MovementCommand(const std::vector<std::string>& args);
     // `auction-status NUMBER CODE`: a new status, broadcast in a 6581.

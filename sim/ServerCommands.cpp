@@ -258,12 +258,13 @@ std::string Server::Execute(const std::string& line) {
         else host_.config.strict = on;
         return "ok";
     }
-    if (c.verb == "download_pause" || c.verb == "report_records") {
+    if (c.verb == "download_pause") {
         if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 600000) return "error usage: " + c.verb + " N";
-        if (c.verb == "download_pause") host_.config.downloadPauseMs = int(v);
-        else host_.config.reportRecords = int(v);
+        host_.config.downloadPauseMs = int(v);
         return "ok";
     }
+    if (c.verb == "bhav") return BhavCommand(a);
+    if (c.verb.rfind("report_", 0) == 0) return ReportCommand(c.verb, a);
     if (c.verb == "position_service") {
         bool ok = false;
         bool on = a.size() == 1 && YesNo(a[0], ok);
