@@ -18,14 +18,6 @@ std::string Resolve(const std::string& baseDir, const std::string& p) {
     if (p.empty() || p[0] == '/' || baseDir.empty()) return p;
     return baseDir + "/" + p;
 }
-bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
-    size_t c = v.rfind(':');
-    long p = 0;
-    if (c == std::string::npos || !ToLong(v.substr(c + 1), p) || p < 0 || p > 65535) return false;
-    host = v.substr(0, c);
-    port = int(p);
-    return true;
-}
 }  // namespace
 
 UserEntry* HostConfig::FindUser(int32_t id) {
@@ -211,6 +203,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
                 return bad("x25_broadcast_address is 1 to 15 decimal digits");
             x25BroadcastAddress = v;
+        } else if (n == "index_inquiry") {
+            if (v != "Y" && v != "N") return bad("index_inquiry is Y or N");
+            indexInquiry = v[0];
         } else if (n == "report_entries") {
             if (!ToLong(v, num) || num < 1 || num > 100) return bad("report_entries is 1 to 100");
             reportEntries = int(num);

@@ -130,6 +130,10 @@ struct HostConfig {
     std::string x25Address = "127.0.0.1";
     int x25Port = -1;
     std::string x25BroadcastAddress = "2001";
+    // The logon reply's index-inquiry flag (byte 199, 'Y' or 'N') and the
+    // value of the 7205 that follows each 1073.
+    char indexInquiry = 'Y';
+    int16_t indexInquiryValue = 1;
     // The report connection: entries a report record holds (at most what
     // keeps it within an X.25 message), and the called address of the
     // capital-market segment's report calls.

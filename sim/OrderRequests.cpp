@@ -413,6 +413,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1030, 70},                                        // order status
         {1060, 90},                                        // previous trades
         {1140, 48},                                        // contract status
+        {1072, 40},                                        // index inquiry
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/AuctionInquiry.h"
+#include "sim/IndexMessages.h"
 #include "sim/Codes.h"
 #include "sim/Control.h"
 #include "sim/MarketMovement.h"
@@ -59,6 +60,8 @@ std::string Server::Emit(const std::string& line) {
     long v = 0;
     if (a.empty() || !ToInt(a[0], v) || v <= 0 || v > 65535)
         return "error usage: emit CODE [stream=N] [via=tcp|x25|udp|all] [error=E] [keep] [name=value ...]";
+    if (v == kTcMainIndexValues || v == kTcIndexMapUpdate)
+        return IndexEmit(uint16_t(v), std::vector<std::string>(a.begin() + 1, a.end()), hasText ? &text : nullptr);
     const MessageSpec* spec = FindSpec(uint16_t(v));
     if (!spec) return "error emit does not know code " + a[0];
     int stream = 1;
@@ -264,6 +267,7 @@ std::string Server::Execute(const std::string& line) {
         return "ok";
     }
     if (c.verb == "bhav") return BhavCommand(a);
+    if (c.verb == "index_inquiry" || c.verb == "index_inquiry_value") return IndexSettingCommand(c.verb, a);
     if (c.verb.rfind("report_", 0) == 0) return ReportCommand(c.verb, a);
     if (c.verb == "position_service") {
         bool ok = false;
@@ -352,9 +356,14 @@ std::string Server::Execute(const std::string& line) {
             fault_.dropAfter = v;
             return "ok";
         }
+        if (k == "record-count" && a.size() == 2 && ToInt(a[1], v) &&
+            (v == kTcMainIndexValues || v == kTcIndexMapUpdate)) {
+            indexCountFaults_.insert(uint16_t(v));
+            return "ok";
+        }
         if (k == "record-count") {
             if (a.size() != 2 || !ToInt(a[1], v) || !MarketFeed::CountsRecords(uint16_t(v)) || !feed_)
-                return "error usage: fault record-count 7201|7202|7208|7130";
+                return "error usage: fault record-count 7201|7202|7208|7130|1201|7326";
             feed_->FaultRecordCount(uint16_t(v));
             return "ok";
         }

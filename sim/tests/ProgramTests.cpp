@@ -43,7 +43,8 @@ TEST(Program, HelpDocumentsEveryOption) {
                             "refuse", "expire", "short", "blocks", "rate", "broadcast", "invite", "dump", "after",
                             "quit", "every", "emit", "emit-all", "assume_logon", "refuse-step", "download_inclusive",
                             "download_pause", "ldb_alternate_codes", "report_entries", "report_miscount",
-                            "report_overcount", "report_oversize", "report_stall", "bhav", "strict", "faults", "x25",
+                            "report_overcount", "report_oversize", "report_stall", "bhav", "index_inquiry",
+                            "index_inquiry_value", "strict", "faults", "x25",
                             "quote-reply-error", "picture_records",
                             "feed_codes", "feed_tokens", "band", "suspend", "depth", "asset-depth", "depth-feed",
                             "position", "netpos", "np_page_records"})
