@@ -70,10 +70,10 @@ void ChartServer::CloseClients() {
 void ChartServer::AddInput(int fd) { inputs_.push_back(Input{fd, {}}); }
 
 void ChartServer::Stop() {
-    running_ = false;
+    // Only the loop's own thread touches its state: it stops when it reads this.
     const char b = 1;
     if (write(wake_[1], &b, 1) < 0) {
-        // The loop wakes at its next time-out all the same.
+        // The pipe is full, so a wake is already pending.
     }
 }
 
@@ -221,9 +221,7 @@ void ChartServer::Run() {
         for (const pollfd& p : fds) {
             if (!p.revents) continue;
             if (p.fd == wake_[0]) {
-                char b[64];
-                while (read(wake_[0], b, sizeof b) > 0) {
-                }
+                running_ = false;
             } else if (listening_ && p.fd == listener_.NativeFd()) {
                 Accept();
             } else if (auto it = clients_.find(p.fd); it != clients_.end()) {

@@ -222,18 +222,20 @@ TEST_F(Chartsim, SplitAndTogetherShapeTheWrites) {
     ChartClient c;
     ASSERT_TRUE(c.Connect(server->Port()));
     ASSERT_EQ(Command("split 7"), "ok");
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(c.Send(DayRequest(999999)));
     std::vector<uint8_t> block;
-    size_t reads = 0, first = 0;
+    size_t reads = 0;
     while (block.size() < 1024) {
         const std::vector<uint8_t> got = c.ReadSome(3000);
         ASSERT_FALSE(got.empty()) << block.size();
-        if (!reads++) first = got.size();
+        ++reads;
         block.insert(block.end(), got.begin(), got.end());
     }
+    // 147 pieces of 7 bytes, 2 ms apart, however the reads take them.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_GT(reads, 10u) << "the pieces come one by one";
     EXPECT_EQ(block.size(), 1024u);
-    EXPECT_LE(first, 7u) << "pieces of 7 bytes, 2 ms apart";
-    EXPECT_GT(reads, 1024u / 7 / 4) << "the pieces come one by one";
     EXPECT_EQ(block[11], 2);
     ASSERT_EQ(Command("split 0"), "ok");
     ASSERT_EQ(Command("together"), "ok");
