@@ -13,6 +13,7 @@
 #include "platform/display/Core.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
+#include "platform/display/SdlFocusKeys.h"
 #include "platform/display/XConnection.h"
 #include "platform/window/Window.h"
 
@@ -206,8 +207,10 @@ public:
         SDL_UpdateWindowSurface(it->second);
     }
     void PollEvents() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
+        batch_.clear();
+        for (SDL_Event e; SDL_PollEvent(&e);) batch_.push_back(e);
+        DropFocusHandOverKeys(batch_);
+        for (const SDL_Event& e : batch_) Handle(e);
     }
     int PollTimeoutMs() const override { return 10; }  // SDL has no descriptor to wait on
     bool SetClipboard(const std::string& utf8) override { return SDL_SetClipboardText(utf8.c_str()) == 0; }
@@ -403,6 +406,7 @@ private:
 
     std::map<HWND, SDL_Window*> windows_;
     std::map<Uint32, HWND> ids_;
+    std::vector<SDL_Event> batch_;  // the events of one poll
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec spec_{};
