@@ -38,11 +38,15 @@ public:
     }
 
     bool Open() {
+        // Over the frame's client area, as a window of its own that the frame
+        // owns: it comes in front of the frame's other windows (the sheet or
+        // dialog that asked for it) rather than under them.
         RECT client{};
         ::GetClientRect(frame_, &client);
+        ::MapWindowPoints(frame_, nullptr, reinterpret_cast<POINT*>(&client), 2);
         if (!CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_APPWORKSPACE + 1))),
-                      "Print Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right, client.bottom,
-                      frame_, nullptr))
+                      "Print Preview", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, client.left, client.top,
+                      client.right - client.left, client.bottom - client.top, frame_, nullptr))
             return false;
         struct Button {
             UINT id;

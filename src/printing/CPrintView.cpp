@@ -159,6 +159,12 @@ void CPrintView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     m_bPrinting = 1;
 }
 
+std::string CPrintView::GetPrintTitle() {
+    // Blank titles (a report that has none) fall back on the window's name.
+    if (m_strTitle.find_first_not_of(' ') != std::string::npos) return m_strTitle;
+    return CView::GetPrintTitle();
+}
+
 int CPrintView::PagesDown(int pages) const { return std::max(1, pages / std::max(1, m_nPagesAcross)); }
 
 std::string CPrintView::PageColumnText(const std::string& line, int page, int pages, int charsPerLine) const {
