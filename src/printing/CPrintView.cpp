@@ -160,9 +160,11 @@ void CPrintView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
 }
 
 std::string CPrintView::GetPrintTitle() {
-    // Blank titles (a report that has none) fall back on the window's name.
-    if (m_strTitle.find_first_not_of(' ') != std::string::npos) return m_strTitle;
-    return CView::GetPrintTitle();
+    // The title without the blanks that centre it; a report without one
+    // keeps the window's name.
+    const size_t first = m_strTitle.find_first_not_of(" \t");
+    if (first == std::string::npos) return CView::GetPrintTitle();
+    return m_strTitle.substr(first, m_strTitle.find_last_not_of(" \t") - first + 1);
 }
 
 int CPrintView::PagesDown(int pages) const { return std::max(1, pages / std::max(1, m_nPagesAcross)); }

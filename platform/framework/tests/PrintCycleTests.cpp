@@ -202,7 +202,10 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     const HWND atSheet = ::WindowFromPoint(POINT{400, 300});
     EXPECT_TRUE(atSheet == platform::fw::PreviewWindow() || ::IsChild(platform::fw::PreviewWindow(), atSheet))
         << "the preview is under the sheet";
-    ::SendMessage(platform::fw::PreviewWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    // Alt and a button's letter press it: Alt+P prints from the preview.
+    ::SendMessage(platform::fw::PreviewWindow(), WM_SYSCHAR, 'p', 1L << 29);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 2; }, 5000));
     sheet.DestroyWindow();
 
     // Esc ends a preview too, and so does the frame's preview-close command.

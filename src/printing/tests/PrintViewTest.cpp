@@ -192,7 +192,7 @@ TEST_F(PrintViewTest, APrinterThatFailsLeavesTheViewIdle) {
 }
 
 TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
-    Fill("Market Watch", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
+    Fill("  Market Watch ", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     HWND preview = platform::fw::PreviewWindow();
     ASSERT_NE(preview, nullptr);
