@@ -49,9 +49,10 @@ TEST_F(LiveTerminal, MenusByKeysAndTheApplicationLog) {
     ASSERT_TRUE(found) << "the menu bar shows no titles";
     const Box market = titles.front();
     const Box below{market.left, market.bottom + 8, market.left + 150, market.bottom + 150};
-    auto menuDropped = [&](const Grab& s) {
-        return s.Count(below, [](Rgb c) { return live::Near(c, live::kButtonFace, 2); }) > below.Width() * below.Height() / 2;
+    auto faceIn = [](const Grab& s, const Box& b) {
+        return s.Count(b, [](Rgb c) { return live::Near(c, live::kButtonFace, 2); });
     };
+    auto menuDropped = [&](const Grab& s) { return faceIn(s, below) > below.Width() * below.Height() / 2; };
     ASSERT_FALSE(menuDropped(g));
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
     ASSERT_TRUE(Click(g.Width() / 2, market.bottom + 260));  // a market watch row takes the keys
@@ -78,8 +79,8 @@ TEST_F(LiveTerminal, MenusByKeysAndTheApplicationLog) {
     // The error log: the file of the working folder, in its text form.
     ASSERT_EQ(sim_->Command("send 1 " + HeaderOnlyHex(6501)).substr(0, 2), "ok");
     std::string log;
-    EXPECT_TRUE(WaitFor([&] { return (log = ReadFile(work_ + "/appln.log")).find("6501") != std::string::npos; }, 15000))
-        << "appln.log in " << work_ << ": " << log;
+    const auto logged = [&] { return (log = ReadFile(work_ + "/appln.log")).find("6501") != std::string::npos; };
+    EXPECT_TRUE(WaitFor(logged, 15000)) << "appln.log in " << work_ << ": " << log;
     EXPECT_NE(log.find(" ERROR: Time: "), std::string::npos) << log;
     EXPECT_NE(log.find("Host message 6501 of 40 bytes is too short; dropped\r\n"), std::string::npos) << log;
 }
@@ -97,7 +98,8 @@ TEST_F(LiveTerminal, TheSecurityListPrintsToAPdfByKeys) {
     ASSERT_NO_FATAL_FAILURE(FocusFrame());
     ASSERT_TRUE(Click(g.Width() / 2, titles.front().bottom + 260));
     ASSERT_TRUE(Key("shift+F7"));
-    ASSERT_TRUE(WaitFor([&] { return VisibleWindowNamed("^Security List$"); }, 15000)) << "Shift+F7 showed no security list";
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindowNamed("^Security List$"); }, 15000))
+        << "Shift+F7 showed no security list";
     ASSERT_TRUE(FocusWindow(VisibleWindow("^Security List$")));
     const Box sheet = WindowBox(VisibleWindow("^Security List$"));
     EXPECT_NEAR(sheet.CentreX(), g.Width() / 2, 20) << "the list is not in the middle of the frame";
@@ -108,19 +110,17 @@ TEST_F(LiveTerminal, TheSecurityListPrintsToAPdfByKeys) {
     g = WaitToSee([&](const Grab& s) { return s.Differing(empty, list) > 500; }, 10000, &found);
     ASSERT_TRUE(found) << "Alt+S listed no contracts";
     ASSERT_TRUE(Key("alt+a"));
-    g = WaitToSee([&](const Grab& s) { return s.Count(list, [](Rgb c) { return c.b > 90 && c.r < 60; }) > 2000; }, 10000,
-                  &found);
+    const auto selected = [](Rgb c) { return c.b > 90 && c.r < 60; };  // the rows' highlight
+    g = WaitToSee([&](const Grab& s) { return s.Count(list, selected) > 2000; }, 10000, &found);
     Save("security_list_selected");
     ASSERT_TRUE(found) << "Alt+A selected no rows";
 
     ASSERT_TRUE(Key("alt+p"));
     ASSERT_TRUE(WaitFor([&] { return VisibleWindowNamed("^Print Preview$"); }, 10000)) << "Alt+P showed no preview";
     // In front of the list: where the list was, the preview's page or its grey.
-    g = WaitToSee(
-        [&](const Grab& s) {
-            return s.Count(sheet, [](Rgb c) { return live::Near(c, live::kButtonFace, 2); }) < sheet.Width() * sheet.Height() / 10;
-        },
-        10000, &found);
+    const auto face = [](Rgb c) { return live::Near(c, live::kButtonFace, 2); };
+    g = WaitToSee([&](const Grab& s) { return s.Count(sheet, face) < sheet.Width() * sheet.Height() / 10; }, 10000,
+                  &found);
     Save("print_preview_in_front");
     ASSERT_TRUE(found) << "the preview is behind the security list";
 

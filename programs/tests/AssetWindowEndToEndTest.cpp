@@ -82,7 +82,8 @@ TEST_F(AssetWindowEndToEnd, TheFrameAtLogonHoldsItsRowWhole) {
         EXPECT_LE(part.bottom, client.bottom) << "cut at the bottom";
     }
     EXPECT_LE(client.bottom, grid.bottom + grid.top) << "the frame is a row high";
-    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     testsupport::PumpPending();
     auto picture = platform::display::Compose(frame->GetSafeHwnd());
     ASSERT_TRUE(picture);

@@ -292,7 +292,8 @@ TEST_F(DialogTest, DialogsCentreOnTheirOwnersWindowWithinTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CWnd frame, view;
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | (c.frameShown ? WS_VISIBLE : 0), c.frame, nullptr, 0));
+        const DWORD shown = c.frameShown ? WS_VISIBLE : 0;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | shown, c.frame, nullptr, 0));
         ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD, CRect(0, 0, 0, 0), &frame, 0));
         CWnd* parent = c.byHiddenView ? &view : &frame;
         RECT placed{};
