@@ -207,10 +207,9 @@ public:
         SDL_UpdateWindowSurface(it->second);
     }
     void PollEvents() override {
-        batch_.clear();
-        for (SDL_Event e; SDL_PollEvent(&e);) batch_.push_back(e);
-        DropFocusHandOverKeys(batch_);
-        for (const SDL_Event& e : batch_) Handle(e);
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (focusKeys_.Keep(e)) Handle(e);
     }
     int PollTimeoutMs() const override { return 10; }  // SDL has no descriptor to wait on
     bool SetClipboard(const std::string& utf8) override { return SDL_SetClipboardText(utf8.c_str()) == 0; }
@@ -406,7 +405,7 @@ private:
 
     std::map<HWND, SDL_Window*> windows_;
     std::map<Uint32, HWND> ids_;
-    std::vector<SDL_Event> batch_;  // the events of one poll
+    FocusHandOverKeys focusKeys_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec spec_{};

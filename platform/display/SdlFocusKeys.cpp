@@ -1,42 +1,55 @@
 #include "platform/display/SdlFocusKeys.h"
 
-#include <cstddef>
-
 namespace platform::display {
 
 namespace {
 
-bool IsWindowEvent(const SDL_Event& e, Uint8 what) { return e.type == SDL_WINDOWEVENT && e.window.event == what; }
+// SDL releases and presses again only the modifiers when the focus moves.
+bool IsModifier(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
+            return true;
+        default:
+            return false;
+    }
+}
 
-bool IsKeyOn(const SDL_Event& e, Uint32 type, Uint32 window) { return e.type == type && e.key.windowID == window; }
+// SDL makes the pair in one go: well within these milliseconds, which no
+// dealer's release and press of a key come near.
+constexpr Uint32 kHandOverMs = 50;
 
 }  // namespace
 
-void DropFocusHandOverKeys(std::vector<SDL_Event>& batch) {
-    std::vector<bool> dropped(batch.size(), false);
-    for (size_t lost = 0; lost + 1 < batch.size(); ++lost) {
-        const SDL_Event& loss = batch[lost];
-        const SDL_Event& gain = batch[lost + 1];
-        if (!IsWindowEvent(loss, SDL_WINDOWEVENT_FOCUS_LOST) || !IsWindowEvent(gain, SDL_WINDOWEVENT_FOCUS_GAINED) ||
-            loss.window.windowID == gain.window.windowID)
-            continue;
-        // The releases of the old window right before its loss ...
-        size_t firstUp = lost;
-        while (firstUp > 0 && IsKeyOn(batch[firstUp - 1], SDL_KEYUP, loss.window.windowID)) --firstUp;
-        // ... that the presses of the new window right after its gain take back.
-        for (size_t down = lost + 2; down < batch.size() && IsKeyOn(batch[down], SDL_KEYDOWN, gain.window.windowID);
-             ++down) {
-            for (size_t up = firstUp; up < lost; ++up) {
-                if (dropped[up] || batch[up].key.keysym.scancode != batch[down].key.keysym.scancode) continue;
-                dropped[up] = dropped[down] = true;
-                break;
-            }
-        }
+bool FocusHandOverKeys::Keep(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        lostWindow_ = e.window.windowID;
+        lostAt_ = e.window.timestamp;
+        handingOver_ = false;
+        return true;
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < batch.size(); ++i)
-        if (!dropped[i]) batch[kept++] = batch[i];
-    batch.resize(kept);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        gainedWindow_ = e.window.windowID;
+        gainedAt_ = e.window.timestamp;
+        handingOver_ = lostWindow_ != 0 && lostWindow_ != gainedWindow_ && gainedAt_ - lostAt_ <= kHandOverMs;
+        return true;
+    }
+    if (e.type == SDL_KEYUP) {
+        releasedAt_[e.key.keysym.scancode] = e.key.timestamp;
+        handingOver_ = false;
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN) {
+        handingOver_ = false;
+        return true;
+    }
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const auto released = releasedAt_.find(sc);
+    const bool takenBack = handingOver_ && e.key.windowID == gainedWindow_ && IsModifier(sc) &&
+                           released != releasedAt_.end() && e.key.timestamp - released->second <= kHandOverMs &&
+                           e.key.timestamp - gainedAt_ <= kHandOverMs;
+    if (!takenBack) handingOver_ = false;
+    return !takenBack;
 }
 
 }  // namespace platform::display
