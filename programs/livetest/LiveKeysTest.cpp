@@ -117,10 +117,12 @@ TEST_F(LiveTerminal, TheSecurityListPrintsToAPdfByKeys) {
 
     ASSERT_TRUE(Key("alt+p"));
     ASSERT_TRUE(WaitFor([&] { return VisibleWindowNamed("^Print Preview$"); }, 10000)) << "Alt+P showed no preview";
-    // In front of the list: where the list was, the preview's page or its grey.
+    // In front of the list: where the list was, the preview's grey around its page.
     const auto face = [](Rgb c) { return live::Near(c, live::kButtonFace, 2); };
-    g = WaitToSee([&](const Grab& s) { return s.Count(sheet, face) < sheet.Width() * sheet.Height() / 10; }, 10000,
-                  &found);
+    const auto grey = [](Rgb c) { return live::Near(c, Rgb{128, 128, 128}, 4); };
+    const int area = sheet.Width() * sheet.Height();
+    g = WaitToSee([&](const Grab& s) { return s.Count(sheet, face) < area / 10 && s.Count(sheet, grey) > area / 5; },
+                  10000, &found);
     Save("print_preview_in_front");
     ASSERT_TRUE(found) << "the preview is behind the security list";
 
