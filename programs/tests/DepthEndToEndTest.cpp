@@ -673,7 +673,8 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     ASSERT_NE(line, nullptr);
     const int32_t asset = std::atoi(line->fields[0].c_str());
     const std::string tok = std::to_string(asset);
-    ASSERT_EQ(sim.Command("price " + tok + " 83.5500 bid=83.4000 ask=83.7000 bidqty=10 askqty=10 hold").substr(0, 2),
+    ASSERT_EQ(sim.Command("price " + tok + " 83.5500 bid=83.4000 ask=83.7000 bidqty=10 askqty=10 close=83.0000 hold")
+                  .substr(0, 2),
               "ok");
     for (const char* order : {" buy 100 83.5000 trader=1 aon", " buy 60 83.4750 trader=77 minfill=20",
                               " sell 80 83.6000 trader=78"})
@@ -748,6 +749,7 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         " + depth["totalbuy"]);
     EXPECT_EQ(w->GetGrid(CMBO::kSellTotal)->GetCellText(0, 1), "          " + depth["totalsell"]);
     EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 0), "AU");
+    EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 11), "0.66");  // |83 - 83.55| / 83, the host's percentage
 
     // A further order, broadcast for the auction's book: the rows move down.
     ASSERT_EQ(sim.Command("quote " + tok + " buy 40 83.5250 trader=79").substr(0, 2), "ok");
@@ -759,6 +761,8 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     EXPECT_EQ(buy.GetCellText(1, 1), "AON");
     EXPECT_EQ(buy.GetCellText(2, 1), "MF");
     EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         200");
+    // The broadcast carries the reference price: the same percentage.
+    EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 11), "0.66");
     // The regular book's broadcast is another book: the window keeps the auction's.
     ASSERT_EQ(sim.Command("quote " + tok + " buy 10 83.5400 trader=80").substr(0, 2), "ok");
     ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");
