@@ -26,6 +26,7 @@
 #include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
@@ -290,10 +291,21 @@ TEST_F(DepthEndToEnd, AggregateViewsShowTheHostsFigures) {
               "ok");
     ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
     CAppSession& s = t.Session();
-    // What Ctrl+Shift+F6 does (the main menu keeps the command greyed, so the
-    // frame does not run it): the first window of the kind freed and asked to show.
-    ASSERT_TRUE(s.SetRegistryFreeFlag(kKindMBAWnd, 0, 1));
-    s.GetRegisteredWindow(kKindMBAWnd, 0)->PostMessage(WM_VIEW_REQUEST, 0, 0);
+    // Ctrl+Shift+F6 as the dealer presses it on the market watch: the thread
+    // sees the modifiers down once their key messages are taken, then F6 goes
+    // through the thread's key translation, the frame's accelerators first
+    // (enabled while the aggregate window exists).
+    using platform::display::InjectKey;
+    InjectKey(VK_CONTROL, true, 0);
+    InjectKey(VK_SHIFT, true, 0);
+    ASSERT_TRUE(PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0; }, 5000));
+    MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, VK_F6, 0, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&key)) {
+        ::TranslateMessage(&key);
+        ::DispatchMessage(&key);
+    }
+    InjectKey(VK_SHIFT, false, 0);
+    InjectKey(VK_CONTROL, false, 0);
     CMBAWnd* w = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] {
