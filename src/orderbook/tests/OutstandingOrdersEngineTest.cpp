@@ -366,6 +366,39 @@ TEST_F(OrderBookEngineTest, HostPagesFollowTheBoundariesOfThePageShown) {
     EXPECT_EQ(Move(kOsKeyHome, page), kOsHostRequestNotSent);
 }
 
+// A side that fills its page exactly and then runs out: the later pages ask
+// for it from its last row shown, down and up, never from nothing.
+TEST_F(OrderBookEngineTest, HostPagesKeepTheBoundaryOfASideThatRanOut) {
+    session_.user_type = 1;
+    CapturingSender sender;
+    engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+    engine_->SetHostSender(&sender);
+    OS_PAGE_DATA page{};
+    ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+    char text[129];
+    auto offer = [&](std::vector<uint8_t> bytes) {
+        page = OS_PAGE_DATA{};
+        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                    result_, page, text);
+    };
+    auto sellBoundary = [&](size_t request) {
+        const std::vector<uint8_t>& r = sender.sent[request];
+        return std::pair{Be32At(r, 90), wire::GetBeDouble(r.data() + 114)};
+    };
+    const std::pair<int32_t, double> lastSell{133, 6};
+    ASSERT_EQ(offer(HostPage({{120, 1}, {119, 2}, {118, 3}, {117, 4}}, {{130, 7}, {131, 8}, {132, 5}, lastSell})), 1);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(sellBoundary(1), lastSell);
+    ASSERT_EQ(offer(HostPage({{116, 9}, {115, 10}, {114, 11}, {113, 12}}, {})), 1);
+    EXPECT_EQ(page.sell_count, 0);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(sellBoundary(2), lastSell);
+    ASSERT_EQ(offer(HostPage({{112, 13}}, {})), 1);
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsResultWaitHost);
+    EXPECT_EQ(sender.sent[3][122], 'U');
+    EXPECT_EQ(sellBoundary(3), lastSell);
+}
+
 TEST_F(OrderBookEngineTest, HostRefusalAndShortReplyGiveTheirTexts) {
     session_.user_type = 2;
     CapturingSender sender;
