@@ -165,7 +165,7 @@ TEST_F(DemoOrderNetPosition, DealersRowsEqualTheHostsComputation) {
     EXPECT_EQ(hostValue, (fills.priceTimesQuantity[0] - fills.priceTimesQuantity[1]) * 1000);
     // The host's value is bought - sold; the sheet shows sold - bought, in lakhs.
     EXPECT_EQ(sell[4], Words(positions::LakhsText(positions::LakhsAwayFromZero(-hostValue)))[0]);
-    EXPECT_EQ(Words(net)[0], Words(positions::LakhsText(positions::LakhsHalfUp(-hostValue)))[0]);
+    EXPECT_EQ(Words(net)[0], sell[4]);  // the total of one row is that row's net
 }
 
 }  // namespace
