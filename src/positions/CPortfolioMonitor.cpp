@@ -604,6 +604,16 @@ int CPortfolioMonitor::OnParticipantPositions(const std::uint8_t* message, std::
     m_nReceived = 0;
     return 1;
   }
+  // A page that ends where the request resumed is the same page again: a
+  // host that repeats itself would be asked for it without end.
+  if (!reply.records.empty() && m_nLastToken != 0 && reply.records.back().token == m_nLastToken) {
+    if (m_nReceived == 0) {
+      errorText = kNoPositions;
+      return -1;
+    }
+    m_nReceived = 0;
+    return 1;
+  }
   CKorvexDB* db = Db();
   for (const HostNetPosition& p : reply.records) {
     m_nLastToken = p.token;

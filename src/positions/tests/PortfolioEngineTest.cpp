@@ -289,6 +289,22 @@ TEST_F(PortfolioParticipantPages, PagesAreTakenUntilAnEmptyOne) {
   EXPECT_NEAR(rows[0].ProfitLoss, 83'500.0, 1e-6);
 }
 
+// A host that answers the same page again: the inquiry ends with the rows of
+// the first answer, without asking once more.
+TEST_F(PortfolioParticipantPages, ARepeatedPageEndsTheInquiry) {
+  PositionMap map;
+  EXPECT_EQ(engine.LoadTodaysTrades(Filter(3, "", "PART1"), map), 1);
+  PumpPending();
+  const std::vector<std::tuple<int32_t, int32_t, double>> page = {{kFeb, 1, 1e9}, {kJan, 2, 1e9}};
+  EXPECT_EQ(Deliver(Page(page)), 0);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(SentToken(1), kJan);
+  EXPECT_EQ(Deliver(Page(page)), 1);
+  EXPECT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(engine.m_nReceived, 0);
+}
+
 TEST_F(PortfolioParticipantPages, ErrorsEmptyAnswersAndShortPages) {
   PositionMap map;
   EXPECT_EQ(engine.LoadTodaysTrades(Filter(3, "", "PART1"), map), 1);
