@@ -373,8 +373,11 @@ void CPortfolioMonitor::ComputeMarkToMarket(ST_NET_POS_DATA& row, std::int64_t m
 void CPortfolioMonitor::ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
                                       std::int32_t foreign, const std::string& spotSource) {
   (void)foreign;  // the asset's own foreign rate is used
-  row.YearsToExpiry = CUtility::YearsBetween(ReportClockNow().date, row.Expiry);
-  row.DaysToExpiry = static_cast<std::int16_t>(row.YearsToExpiry * 365.0);
+  const std::string today = ReportClockNow().date;
+  row.YearsToExpiry = CUtility::YearsBetween(today, row.Expiry);
+  // Counted from the dates: the years times 365 fall a hair short of a
+  // whole day for some counts (3, 6, 12 ...) and would truncate a day away.
+  row.DaysToExpiry = static_cast<std::int16_t>(CUtility::DaysBetween(today, row.Expiry));
   if (row.InstType.compare(0, 3, "OPT") != 0) return;
   const double spot = GetSpotPrice(row, spotSource);
   m_nForeignRate = 0;

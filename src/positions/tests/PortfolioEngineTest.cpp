@@ -163,6 +163,32 @@ TEST_F(PortfolioEngine, ImpliedVolatilityRepricesToTheLastTradedPriceInBothModel
   }
 }
 
+// Days to expiry are whole days between the dates, also for the counts whose
+// years times 365 fall just short of them.
+TEST_F(PortfolioEngine, DaysToExpiryCountWholeDays) {
+  AddAsset(kUsdAsset, 836'000'000, 300);
+  struct Case {
+    const char* expiry;
+    int days;
+  };
+  const Case cases[] = {{"01JAN2027", 3}, {"04JAN2027", 6}, {"10JAN2027", 12}, {"22JAN2027", 24}, {"15FEB2027", 48},
+                        {"28DEC2026", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expiry);
+    ST_NET_POS_DATA row;
+    row.InstType = "OPTCUR";
+    row.Symbol = "USDINR";
+    row.Expiry = c.expiry;
+    row.Strike = "835000000";
+    row.OptType = "CE";
+    row.AssetToken = kUsdAsset;
+    row.LTP = 0.2;
+    engine.ComputeGreeks(row, 1, 750, 0, "SPOT");
+    EXPECT_EQ(row.DaysToExpiry, c.days);
+    EXPECT_NEAR(row.YearsToExpiry * 365, c.days, 1e-9);
+  }
+}
+
 TEST_F(PortfolioEngine, ExpiryTodayFuturesAndSpotSources) {
   AddAsset(kUsdAsset, 836'000'000, 300);
   AddLtp(kJan, 836'500'000);
