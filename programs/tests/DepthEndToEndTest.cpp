@@ -511,7 +511,9 @@ std::vector<int> DepthInquiryRequests(hosttest::HostSim& sim) {
 TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     const std::string tok = std::to_string(token);
-    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 volume=1500 hold")
+    ASSERT_EQ(sim.Command("price " + tok +
+                          " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 volume=1500 high=84.2000 low=83.8000 "
+                          "hold")
                   .substr(0, 2),
               "ok");
     ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
@@ -554,6 +556,8 @@ TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
     EXPECT_EQ(g.GetCellText(6, 7), "84.1000");
     EXPECT_EQ(g.GetCellText(6, 9), "200");
     EXPECT_EQ(g.GetCellText(3, 9), "");  // hostsim keeps no opening open interest
+    EXPECT_EQ(g.GetCellText(2, 1), "84.2000");  // life high and low: the day's, hostsim keeps no earlier days
+    EXPECT_EQ(g.GetCellText(2, 3), "83.8000");
     // The carry cost against the asset's price: a number, not "***", unless the prices are equal.
     EXPECT_FALSE(g.GetCellText(5, 3).empty());
     EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
