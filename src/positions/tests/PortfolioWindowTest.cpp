@@ -474,11 +474,16 @@ class PortfolioScenarioEdits : public PortfolioWindow {
   void AddTheCallAndRepriceIt(const char* expiry, int32_t token);
 };
 
-// Adds the 83.5 call of the expiry to the scenario, then F4 with the row's
+// With the call's last price 0.90 and the spot 83.60, adds the 83.5 call of
+// the expiry to the scenario, then F4 with the row's
 // own volatility and no price: the call is priced back to its price (the
 // spot found through the contract, the years of its days to expiry), and
 // the new quantity and average price make its values.
 void PortfolioScenarioEdits::AddTheCallAndRepriceIt(const char* expiry, int32_t token) {
+  AddAsset(kUsdAsset, 836'000'000, 300);
+  AddLtp(token, 9'000'000);
+  Open();
+  dialog->SetDlgItemText(D::kDomestic, "7.50");
   using A = CPortfolioMonitorAddContSB;
   using S = PortfolioScenarioEdits;
   testsupport::ModalScript add;
@@ -533,19 +538,11 @@ void PortfolioScenarioEdits::AddTheCallAndRepriceIt(const char* expiry, int32_t 
 }
 
 TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolatility) {
-  AddAsset(kUsdAsset, 836'000'000, 300);
-  AddLtp(kCall, 9'000'000);
-  Open();
-  dialog->SetDlgItemText(D::kDomestic, "7.50");
   AddTheCallAndRepriceIt("27JAN2027", kCall);
 }
 
 // Three days out, the count that the years times 365 would truncate to 2.
 TEST_F(PortfolioScenarioEdits, F4RepricesWithTheWholeDaysToExpiry) {
-  AddAsset(kUsdAsset, 836'000'000, 300);
-  AddLtp(kCall3, 9'000'000);
-  Open();
-  dialog->SetDlgItemText(D::kDomestic, "7.50");
   AddTheCallAndRepriceIt("01JAN2027", kCall3);
   EXPECT_EQ(Cell(0, 23, true), "3");
 }
