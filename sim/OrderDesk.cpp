@@ -154,7 +154,9 @@ TradeFields OrderDesk::TradeOf(const FillSide& f, uint16_t code, uint32_t now) c
     t.fillQuantity = f.quantity;
     t.fillPrice = f.price;
     t.traded = f.orderTraded;
-    t.marker = "  ";
+    // A trade's activity is its side ("B " or "S "), as the activity log
+    // reply tells it; the outcomes' markers stay blank.
+    t.marker = code == kTcTrade ? (f.side == 1 ? "B " : "S ") : "  ";
     t.activityTime = int32_t(f.time);
     t.token = f.token;
     if (const Contract* c = master_.FindContract(f.token)) {
