@@ -21,6 +21,7 @@
 #include "harness/TerminalHarness.h"
 #include "host/CLogon.h"
 #include "runtime/CRegistry.h"
+#include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
 #include "platform/sys/FileSystem.h"
 #include "reports/CReportStatDialog.h"
@@ -87,6 +88,9 @@ protected:
 // then the five reports on the same call, stored, echoed and replayed; OK in
 // the status dialog tells the logon view and closes the connection.
 TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
+    // The dealer's orders, entered at another workstation: one traded and
+    // cancelled, one left open after a modification.
+    ASSERT_EQ(sim.Command("burst 8 user=1001"), "ok burst 8");
     logon->GetCtrl(CLogon::kUserId)->SetWindowText("2001");
     logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
     logon->GetCtrl(CLogon::kPassword)->SetWindowText("ctrl2001");
@@ -102,16 +106,20 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
     const HWND reportWnd = report->GetSafeHwnd();
     CReportStatDialog* dialog = report->GetStatusDialog();
     std::string dialogStatus;
+    bool ticked[CReportStatDialog::kBoxCount] = {};
     testsupport::ModalScript script;
     script.Add([&] {
         const HWND d = dialog->GetSafeHwnd();
         if (!d || !::IsWindowEnabled(::GetDlgItem(d, IDOK))) return false;
+        // The boxes tick as the replay reaches each report's trailer.
+        if (!sim.LogContains("the five reports are done") || report->m_DownloadMarket >= 0) return false;
         dialogStatus = testsupport::WindowText(::GetDlgItem(d, CReportStatDialog::kStatusText));
-        platform::display::SaveWindowPng(d, testsupport::OutputPath("report_download_finished.png"));
+        for (int n = 1; n <= CReportStatDialog::kBoxCount; ++n)
+            ticked[n - 1] = ::SendDlgItemMessage(d, CReportStatDialog::BoxOfReport(n), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        ::RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(platform::display::SaveWindowPng(d, testsupport::OutputPath("report_download_finished.png")));
         return true;
     });
-    // The host clears the call after the last echo: the window replays then.
-    script.Add([&] { return sim.LogContains("the five reports are done") && report->m_DownloadMarket < 0; });
     script.Add([&] {
         ::PostMessage(dialog->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
         return true;
@@ -122,15 +130,23 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30000)) << script.Remaining() << "\n" << sim.Log();
     EXPECT_EQ(script.Abandoned(), 0);
     EXPECT_EQ(dialogStatus, "Report Download Finished Successfully....");
+    // Open orders, order log and trades had body records; the spread reports none.
+    EXPECT_TRUE(ticked[0]);
+    EXPECT_TRUE(ticked[1]);
+    EXPECT_TRUE(ticked[2]);
+    EXPECT_FALSE(ticked[3]);
+    EXPECT_FALSE(ticked[4]);
     ASSERT_TRUE(PumpUntil([&] { return logon->GetStatusText() == "Reports downloaded successfully."; }, 10000))
         << logon->GetStatusText();
     EXPECT_TRUE(sim.LogContains("report connection acts for dealer 1001"));
     // Every trailer was echoed as the host expects.
     EXPECT_EQ(sim.Command("faults"), "ok 0");
-    // replay.sto holds the download: the header and trailer of each report.
+    // replay.sto holds the download: header and trailer of each report and
+    // the body records of the first three, in whole slots.
     uint64_t size = 0;
     EXPECT_TRUE(platform::FileSize(report->GetReplayPath(), size)) << report->GetReplayPath();
-    EXPECT_EQ(size, 5u * 2u * kReplaySlot);
+    EXPECT_EQ(size % kReplaySlot, 0u);
+    EXPECT_GE(size, (5u * 2u + 3u) * kReplaySlot);
     EXPECT_TRUE(::IsWindow(reportWnd));
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/StringTable.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportHost.h"
 #include "reports/TextIds.h"
 #include "runtime/CUtility.h"
@@ -74,20 +75,11 @@ ReadResult ReadImage(const std::string& path, std::vector<uint8_t>& bytes, size_
     return platform::FError(f.get()) ? ReadResult::kFailed : ReadResult::kRead;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The image goes whole to temp.rrq beside the file, is forced to the disk
 // and renamed over the file: a failure leaves the file as it was.
 int WriteWholeImage(const std::string& path, const uint8_t* bytes, size_t size) {
-    const std::string folder = FolderOf(path);
-    if (!folder.empty() && !platform::CreateFolderTree(folder)) return 0;
-    const std::string temp = folder + kTempName;
-    errno = 0;
-    platform::CrtFile* f = platform::OpenFile(temp, platform::kFileWrite | platform::kFileCreate |
-                                                        platform::kFileTruncate);
+    const std::string temp = reportfiles::FolderOf(path) + "\\" + kTempName;
+    platform::CrtFile* f = reportfiles::OpenInMode(temp, 4, false);
     if (f == nullptr) return 0;
     const bool written = platform::FWrite(bytes, 1, size, f) == size && platform::FCommit(f) == 0;
     const bool closed = platform::FClose(f) == 0;
@@ -235,20 +227,7 @@ std::string CRRQData::GetSharedRequestPath(int market, int shared) {
 std::string CRRQData::GetRequestPath(int market) { return GetSharedRequestPath(market, 0); }
 
 int CRRQData::OpenFile(platform::CrtFilePtr& file, const std::string& path, int mode) {
-    unsigned flags = 0;
-    switch (mode) {
-    case 0:
-    case 3: flags = platform::kFileRead | platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate; break;
-    case 1: flags = platform::kFileRead; break;
-    case 2: flags = platform::kFileWrite; break;
-    case 4: flags = platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate; break;
-    default: return 0;
-    }
-    if (mode == 0 || mode == 3 || mode == 4) {
-        const std::string folder = FolderOf(path);
-        if (!folder.empty() && !platform::CreateFolderTree(folder)) return 0;
-    }
-    file.reset(platform::OpenFile(path, flags));
+    file.reset(reportfiles::OpenInMode(path, mode, false));
     return file ? 1 : 0;
 }
 

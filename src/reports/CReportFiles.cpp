@@ -10,6 +10,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/window/MessageBox.h"
 #include "reports/CReport.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportHost.h"
 #include "runtime/CUtility.h"
 
@@ -18,23 +19,6 @@ namespace {
 constexpr int kPurgeListed = 26;  // the first name and up to 25 more
 constexpr int kPurgeKeep = 8;     // fewer names than this are all kept
 constexpr const char* kFileError = "File Error";
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-unsigned FlagsOf(int mode) {
-    switch (mode) {
-    case kOpenCreateRead:
-    case kOpenCreateRead3: return platform::kFileRead | platform::kFileWrite | platform::kFileCreate |
-                                  platform::kFileTruncate;
-    case kOpenRead: return platform::kFileRead;
-    case kOpenWriteExisting: return platform::kFileWrite;
-    case kOpenCreateWrite: return platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate;
-    default: return 0;
-    }
-}
 
 // The month-and-day key of a report file named by day and month (DDMM...):
 // MMDD, counted in the year before when the month lies after `month` (so at
@@ -58,17 +42,13 @@ int CReport::FailOpen(const std::string& text) {
 }
 
 int CReport::OpenFile(platform::CrtFilePtr& file, const std::string& path, int mode, bool text) {
-    const unsigned flags = FlagsOf(mode);
-    if (flags == 0) return 0;
-    if (mode == kOpenCreateRead || mode == kOpenCreateRead3 || mode == kOpenCreateWrite) {
-        const std::string folder = FolderOf(path);
-        if (!folder.empty() && !platform::CreateFolderTree(folder)) return 0;
-    }
     file.reset();
-    errno = 0;
-    platform::CrtFile* f = platform::OpenFile(path, flags | (text ? platform::kFileText : 0u));
+    platform::CrtFile* f = reportfiles::OpenInMode(path, mode, text);
     if (f == nullptr) {
         const int cause = errno;
+        // A folder that cannot be made fails without a message.
+        if (mode != kOpenRead && mode != kOpenWriteExisting && !platform::FolderExists(reportfiles::FolderOf(path)))
+            return 0;
         if (mode == kOpenRead)
             return FailOpen((text ? "File Open Error for Reading : " : "File Open Error for Reading: ") +
                             std::to_string(cause));

@@ -16,6 +16,7 @@
 #include "reports/CPlainReport.h"
 #include "reports/CReport.h"
 #include "reports/CReportStatDialog.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportHost.h"
 #include "reports/TextIds.h"
 #include "runtime/CUtility.h"
@@ -242,20 +243,7 @@ void CReportWnd::TakeStep() {
 }
 
 int CReportWnd::OpenFile(platform::CrtFilePtr& file, const std::string& path, int mode) {
-    unsigned flags = 0;
-    switch (mode) {
-    case 0:
-    case 3: flags = platform::kFileRead | platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate; break;
-    case kReplayRead: flags = platform::kFileRead; break;
-    case 2: flags = platform::kFileWrite; break;
-    case kReplayCreate: flags = platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate; break;
-    default: return 0;
-    }
-    if (mode == 0 || mode == 3 || mode == kReplayCreate) {
-        const size_t slash = path.find_last_of('\\');
-        if (slash != std::string::npos && !platform::CreateFolderTree(path.substr(0, slash))) return 0;
-    }
-    file.reset(platform::OpenFile(path, flags));
+    file.reset(reportfiles::OpenInMode(path, mode, false));
     return file ? 1 : 0;
 }
 

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "common/WindowMessages.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Display.h"
+#include "platform/framework/Framework.h"
 #include "platform/sys/FileSystem.h"
+#include "test-support/ModalScript.h"
+#include "test-support/OutputPath.h"
 #include "reports/ReportHost.h"
 #include "reports/tests/ReportTestSupport.h"
 
@@ -194,6 +199,32 @@ TEST_F(ReportPrinting, AnIncompleteReportIsPrintedOnlyAfterYes) {
     EXPECT_EQ(log[1].text, "\n Open Order Report Not Complete\n            -- Contact Support"
                            "\n\n\n Continue Printing Anyway ?");
     EXPECT_EQ(log[0].type, MB_YESNO | MB_ICONQUESTION);
+}
+
+// The question as the dealer sees it, drawn by the message box window.
+TEST_F(ReportPrinting, TheNotCompleteQuestionOnTheScreen) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::controls::RegisterControls();
+    platform::fw::InstallMessageBoxWindow(true);
+    NotingReport cm(0);
+    Finish(cm, kTypeOrderLog);
+    cm.Complete(kCompleteOrderLog) = 0;
+    bool saved = false;
+    testsupport::ModalScript script;
+    script.Add([&] {
+        const HWND box = platform::fw::ActiveMessageBox();
+        if (!box || !::IsWindowVisible(box)) return false;
+        ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        saved = platform::display::SaveWindowPng(box, testsupport::OutputPath("report_not_complete.png"));
+        platform::display::InjectKeyPress('Y');
+        return true;
+    });
+    script.Start();
+    cm.PrintDownloadedReports(1);
+    platform::fw::InstallMessageBoxWindow(false);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(cm.printed, (std::vector<std::string>{"1 R:\\file1"}));
 }
 
 TEST_F(ReportPrinting, ModeZeroPrintsTheBroadcastPathsAndNoIndexInMarketOne) {

@@ -15,6 +15,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/framework/Framework.h"
 #include "platform/sys/FileSystem.h"
 #include "reports/CPlainReport.h"
@@ -263,6 +264,13 @@ TEST_F(ReportWindow, TheStatusDialogFollowsTheDownload) {
     script.Add([&] {
         if (!dialog->GetSafeHwnd() || !::IsWindowVisible(dialog->GetSafeHwnd())) return false;
         okBefore = ::IsWindowEnabled(::GetDlgItem(dialog->GetSafeHwnd(), IDOK)) != FALSE;
+        // Nothing typed ends a download that runs.
+        platform::display::InjectKeyPress(VK_RETURN);
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        return true;
+    });
+    script.Add([&] {
+        if (!::IsWindowVisible(dialog->GetSafeHwnd())) return true;  // ended: the next step never comes
         Feed(1, Record(1821, 'R', 300));
         Feed(1, Record(1821, 'T', 82, 3));
         Report(1, 1824, 2, 4);
