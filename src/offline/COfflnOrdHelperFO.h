@@ -69,6 +69,8 @@ public:
     std::string GetAccountPan(const std::string& account, const std::string& participant);
     // The error code of the message id (an order-object refusal).
     void MapOrderMessageToCode();
+    // The code of a message id: its row of the fixed table, else the id itself.
+    static int32_t CodeOfMessage(int32_t messageId);
     void MarkLineError(SPD_OFF_LINE_ORDER& line);
     std::string GetRejectText(int code) override;
     std::string GetValidationText(int code);

@@ -1,5 +1,6 @@
 // The checks of a normal order line: its format, field by field, then the
 // order built from it against the local database and the calendar.
+#include <cstdlib>
 #include <cstring>
 
 #include "common/CMarketSession.h"
@@ -10,14 +11,13 @@
 #include "orderentry/COrderEntryLink.h"
 #include "runtime/CUtility.h"
 #include "orderentry/OrderEntryTexts.h"
-#include "runtime/HostUnits.h"
 
 using offline::SlotText;
 using namespace offline::codes;
 
 namespace {
 
-constexpr int64_t kMaxPriceUnits = 99999999900000;  // 9999999.99
+constexpr double kMaxPrice = 9999999.99;
 constexpr int32_t kDaySeconds = 86400;
 constexpr int32_t kMaxGoodTillSeconds = 1641600;    // 19 days
 
@@ -25,6 +25,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool OneOf(char c, const char* allowed) { return c != '\0' && std::strchr(allowed, c) != nullptr; }
+
+// A price slot read as a decimal number ("MKT" and other texts read 0).
+template <size_t N>
+double DecimalOf(const char (&slot)[N]) {
+    return std::strtod(SlotText(slot).c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -80,7 +86,7 @@ int COfflnOrdHelperFO::ValidateOrderLine(OFF_LINE_ORDER_FO& l) {
     // The remark is never sent: cleared (to blanks, so that the result line
     // written from this line stays text).
     std::memset(l.Remark, ' ', sizeof l.Remark);
-    if (!market && runtime::HostUnits(SlotText(l.Price)) > kMaxPriceUnits) return Fail(kInvalidPriceFormat);
+    if (!market && DecimalOf(l.Price) > kMaxPrice) return Fail(kInvalidPriceFormat);
     return 1;
 }
 
@@ -122,9 +128,9 @@ int COfflnOrdHelperFO::CheckOrderLine(const OFF_LINE_ORDER_FO& l, ORDER_INFO& or
     if (!IsBlankField(l.DisclosedQty) && ParseNumericField(l.DisclosedQty) > ParseNumericField(l.Quantity))
         return Fail(kDisclosedAboveQuantity);
     if (order.book_type == 10 && order.validity == 2) return Fail(kIocNotAllowed);
-    const int64_t limit = runtime::HostUnits(SlotText(l.Price));
+    const double limit = DecimalOf(l.Price);
     if ((order.book_type == 3 || order.book_type == 10) && limit != 0) {
-        const int64_t trigger = runtime::HostUnits(SlotText(l.TriggerPrice));
+        const double trigger = DecimalOf(l.TriggerPrice);
         const bool buy = order.side == 1;
         if (order.book_type == 3) {
             if (buy && trigger > limit) return Fail(kLimitBelowTrigger);

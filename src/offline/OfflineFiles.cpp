@@ -40,6 +40,7 @@ bool ReadFileLine(platform::CrtFile* file, std::string& line) {
         line.push_back(static_cast<char>(c));
         c = platform::FGetc(file);
     }
+    while (!line.empty() && line.back() == '\r') line.pop_back();  // what text mode leaves of CR CR LF
     return true;
 }
 

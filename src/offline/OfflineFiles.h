@@ -30,9 +30,9 @@ COfflnFileWriter& DefaultFileWriter();
 // is as it was and no temporary file is left.
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes, bool text, COfflnFileWriter& writer);
 
-// The next line of a file without its line end (LF, or what text mode leaves
-// of CR LF); NUL bytes and bytes above 127 are kept. False at the end of the
-// file with nothing read.
+// The next line of a file without its line end (LF, CR LF, CR CR LF, or
+// none at the end); NUL bytes and bytes above 127 are kept. False at the end
+// of the file with nothing read.
 bool ReadFileLine(platform::CrtFile* file, std::string& line);
 
 // The result file of a batch, held open in text mode while the batch runs;

@@ -202,8 +202,10 @@ std::string COfflnOrdHelperFO::GetRejectText(int code) { return TextOf(kRejectTe
 
 std::string COfflnOrdHelperFO::GetValidationText(int code) { return TextOf(kValidationTexts, code); }
 
-void COfflnOrdHelperFO::MapOrderMessageToCode() {
-    m_nErrorCode = m_nMessageId;
+int32_t COfflnOrdHelperFO::CodeOfMessage(int32_t messageId) {
     for (const MessageCode& row : kMessageCodes)
-        if (static_cast<int32_t>(row.message) == m_nMessageId) m_nErrorCode = row.code;
+        if (static_cast<int32_t>(row.message) == messageId) return row.code;
+    return messageId;
 }
+
+void COfflnOrdHelperFO::MapOrderMessageToCode() { m_nErrorCode = CodeOfMessage(m_nMessageId); }
