@@ -127,6 +127,8 @@ TEST_F(OfflineBatch, DelayBetweenOrdersFromTheHost) {
         return m;
     };
     EXPECT_EQ(offline->DelayMs(), 0);
+    offline->StopSending();  // no batch runs: no end to tell
+    EXPECT_TRUE(BatchRequests().empty());
     EXPECT_EQ(Reply(delayReply(2, 0)), kOfflnDelayTaken);
     EXPECT_EQ(offline->DelayMs(), 2000);
     EXPECT_EQ(Reply(delayReply(0xFFFF, 0)), kOfflnDelayTaken);
