@@ -137,6 +137,8 @@ private:
     int WriteErrorLine(int position);
     int WriteSpdErrorLine(int position);
     int PostBatchRequest(int16_t startFlag, int32_t confirmed);
+    // Opens the result file for a batch over that many lines.
+    int StartBatch(size_t lines);
     int SendPreparedOrder(int position, const ORDER_INFO& order);
     int SendPreparedSpdOrder(int position, SPREAD_ENTRY& entry);
     int TakeReply(const HostMessage& message, int16_t code);

@@ -82,13 +82,13 @@ int COfflnOrdHelperFO::RequestDelayTime() { return PostBatchRequest(1, 0); }
 
 void COfflnOrdHelperFO::SendBatchEnd(int32_t confirmed) { PostBatchRequest(0, confirmed); }
 
-int COfflnOrdHelperFO::StartSending() {
+int COfflnOrdHelperFO::StartBatch(size_t lines) {
     if (!m_ResultFile.Open(m_FileName)) return kOfflnCannotOpen;
-    if (m_Orders.empty()) {
+    if (lines == 0) {
         m_ResultFile.Close();
         return kOfflnNoOrder;
     }
-    m_nEntries = static_cast<int>(m_Orders.size());
+    m_nEntries = static_cast<int>(lines);
     m_nNextPosition = 0;
     m_nConfirmed = 0;
     m_bResultFileLost = false;
@@ -97,20 +97,9 @@ int COfflnOrdHelperFO::StartSending() {
     return kOfflnOk;
 }
 
-int COfflnOrdHelperFO::StartSendingSpd() {
-    if (!m_ResultFile.Open(m_FileName)) return kOfflnCannotOpen;
-    if (m_SpdOrders.empty()) {
-        m_ResultFile.Close();
-        return kOfflnNoOrder;
-    }
-    m_nEntries = static_cast<int>(m_SpdOrders.size());
-    m_nNextPosition = 0;
-    m_nConfirmed = 0;
-    m_bResultFileLost = false;
-    m_InFlight = InFlight{};
-    m_pSendOrder = std::make_unique<COrderFO>(Link());
-    return kOfflnOk;
-}
+int COfflnOrdHelperFO::StartSending() { return StartBatch(m_Orders.size()); }
+
+int COfflnOrdHelperFO::StartSendingSpd() { return StartBatch(m_SpdOrders.size()); }
 
 int COfflnOrdHelperFO::StopSending() {
     const bool running = m_nConfirmed >= 0;

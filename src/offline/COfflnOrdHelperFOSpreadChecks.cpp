@@ -168,7 +168,8 @@ int COfflnOrdHelperFO::SpreadObjectChecks(COrderFO& order, const SPREAD_ENTRY& e
 }
 
 int COfflnOrdHelperFO::ValidateSpdOrder(SPD_OFF_LINE_ORDER& line) {
-    auto refuse = [&](int) {
+    // Every refusal (its code already kept) marks the line.
+    auto refuse = [&](int /*failed*/) {
         MarkLineError(line);
         return 0;
     };
