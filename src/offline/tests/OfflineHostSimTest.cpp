@@ -3,6 +3,8 @@
 // tables route them, the helper takes its delay and each order's outcome,
 // and the host finds the batch as it counts it (entries, answers, refusals,
 // the end's count) with no fault.
+#include <chrono>
+
 #include "HostTestSupport.h"
 #include "OfflineFixture.h"
 #include "common/OrderFlags.h"
@@ -57,6 +59,11 @@ protected:
         if (found.empty()) return -1;
         return offline->OnHostReply(HostMessage{found.data(), found.size()});
     }
+    // The list page's timer: the next order goes only after the host's delay.
+    void WaitTheDelay() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(offline->DelayMs());
+        PumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, offline->DelayMs() + 2000);
+    }
 
     hosttest::HostSim sim;
     hosttest::FakeSettings settings;
@@ -70,22 +77,25 @@ TEST_F(OfflineHostSim, TheHostCountsTheBatchAsTheHelperDoes) {
     NormalFields f;
     f.symbol = "HSTINR";
     ASSERT_EQ(LoadNormal({f.Text(), f.Text(), f.Text()}), kOfflnOk);
-    ASSERT_EQ(sim.Command("offline_delay 0").rfind("ok", 0), 0u);
+    // The host's pace: a second between an order's reply and the next order.
+    ASSERT_EQ(sim.Command("offline_delay 1").rfind("ok", 0), 0u);
     ASSERT_EQ(offline->SaveOrderFile(Path("offlnres.txt")), kOfflnOk);
     // The list page's part: the batch's flag, the start, the first order at once.
     g_OfflineSending = 1;
     ASSERT_EQ(offline->RequestDelayTime(), 1);
     ASSERT_EQ(offline->StartSending(), kOfflnOk);
     EXPECT_EQ(NextReply(TC_OFFLINE_BATCH_REPLY), kOfflnDelayTaken);
-    EXPECT_EQ(offline->DelayMs(), 0);
+    EXPECT_EQ(offline->DelayMs(), 1000);
 
     ASSERT_EQ(offline->SendOrder(0), kOfflnOrderHanded);
     EXPECT_EQ(NextReply(TC_ORDER_ENTRY_RL_REPLY), kOfflnReplyWritten);
     const double first = offline->LastOrderNumber();
     EXPECT_GT(first, 0);
     ASSERT_EQ(sim.Command("reject 2000 16285").rfind("ok", 0), 0u);
+    WaitTheDelay();
     ASSERT_EQ(offline->SendOrder(1), kOfflnOrderHanded);
     EXPECT_EQ(NextReply(TC_ORDER_ENTRY_RL_REPLY), kOfflnOrderRefused);
+    WaitTheDelay();
     ASSERT_EQ(offline->SendOrder(2), kOfflnOrderHanded);
     EXPECT_EQ(NextReply(TC_ORDER_ENTRY_RL_REPLY), kOfflnReplyWritten);
     offline->StopSending();
