@@ -41,6 +41,7 @@
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
+#include "reports/CReportWnd.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -212,6 +213,7 @@ void InstallTerminalWiring() {
     InstallOrderLog();
     InstallTradeLog();
     RegisterDepthViews();
+    InstallReports();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
