@@ -56,44 +56,39 @@ void CExPlHostHelperImpl::OnExPlCxlResponse(HostMessage m, MSG_AREA_RECORD* reco
 }
 
 void CExPlHostHelperImpl::OnExPlEntryConfirmation(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    EXPL_FIELDS f;
-    if (!Begin(m, record, line, f)) return;
-    if (f.errorCode != 0) {
-        FormatConfirmationError(f, record);
-        return;
-    }
-    // A request the exchange entered itself says so in place of the word.
-    AppendStatus(record, f.party == kPartyExchange ? "Entered by Exchange" : "CONFIRMED");
-    record->copy_flag = f.copyMark != 0 ? '1' : '\0';
-    ldb_expl_info stored;
-    HostMsgToRecord(f, &stored);
-    AddConfirmedRecord(stored);
+    Confirm(m, record, line, kStatusEntered);
 }
 
 void CExPlHostHelperImpl::OnExPlModConfirmation(HostMessage m, MSG_AREA_RECORD* record, char* line) {
-    EXPL_FIELDS f;
-    if (!Begin(m, record, line, f)) return;
-    if (f.errorCode != 0) {
-        FormatConfirmationError(f, record);
-        return;
-    }
-    AppendStatus(record, ByParty("Modified by ", f.party).c_str());
-    ldb_expl_info stored;
-    HostMsgToRecord(f, &stored);
-    ApplyModifyConfirmation(stored);
+    Confirm(m, record, line, kStatusModified);
 }
 
 void CExPlHostHelperImpl::OnExPlCxlConfirmation(HostMessage m, MSG_AREA_RECORD* record, char* line) {
+    Confirm(m, record, line, kStatusCancelled);
+}
+
+void CExPlHostHelperImpl::Confirm(HostMessage m, MSG_AREA_RECORD* record, char* line, int16_t status) {
     EXPL_FIELDS f;
     if (!Begin(m, record, line, f)) return;
+    // A refused request is shown with its reason and changes nothing.
     if (f.errorCode != 0) {
         FormatConfirmationError(f, record);
         return;
     }
-    AppendStatus(record, ByParty("Cancelled by ", f.party).c_str());
     ldb_expl_info stored;
     HostMsgToRecord(f, &stored);
-    ApplyCancelConfirmation(stored);
+    if (status == kStatusEntered) {
+        // A request the exchange entered itself says so in place of the word.
+        AppendStatus(record, f.party == kPartyExchange ? "Entered by Exchange" : "CONFIRMED");
+        record->copy_flag = f.copyMark != 0 ? '1' : '\0';
+        AddConfirmedRecord(stored);
+    } else if (status == kStatusModified) {
+        AppendStatus(record, ByParty("Modified by ", f.party).c_str());
+        ApplyModifyConfirmation(stored);
+    } else {
+        AppendStatus(record, ByParty("Cancelled by ", f.party).c_str());
+        ApplyCancelConfirmation(stored);
+    }
 }
 
 // ---- The local record ------------------------------------------------------------

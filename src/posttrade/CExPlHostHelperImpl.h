@@ -49,6 +49,8 @@ private:
     // Reads the message, fills the record and writes the line; false when
     // the message is too short to be one of these.
     bool Begin(HostMessage message, MSG_AREA_RECORD* record, char* line, EXPL_FIELDS& f);
+    // A confirmation of status 1 (entry), 2 (modification) or 3 (cancellation).
+    void Confirm(HostMessage message, MSG_AREA_RECORD* record, char* line, int16_t status);
     static void AppendStatus(MSG_AREA_RECORD* record, const char* text);
     int Supersede(ldb_expl_info record, int16_t status);
     void LogResult(const ldb_expl_info& record, const char* step, int result);

@@ -5,7 +5,6 @@
 
 #include "ExPlTestSupport.h"
 #include "common/TransactionCodes.h"
-#include "messages/tests/FormatterFixture.h"
 #include "posttrade/CExPlHostHelperImpl.h"
 
 using namespace expltest;
@@ -21,15 +20,6 @@ protected:
     void TearDown() override {
         SetExPlHostHelperMaker(nullptr);
         FormatterTest::TearDown();
-    }
-    Result Format(ExPlMsg& m) {
-        Result r;
-        int handled = 0;
-        int16_t code;
-        std::memcpy(&code, m.Bytes().data() + 10, 2);
-        r.flags = 0;
-        fmt_->FormatHostMessage(&handled, m.View(), code, &r.record, &r.flags);
-        return r;
     }
     FakeLink link;
 };

@@ -57,7 +57,7 @@ auto Party(int p) {
 }
 // A client request of account ACC1 by member OTH01 for participant PART9.
 void OtherClient(ExPlMsg& m) {
-    m.Be16(100, 1).Text(86, "ACC1", 10).Text(112, "OTH01").Text(147, "PART9", 12);
+    m.Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(112, "OTH01").Text(147, Pad("PART9", 12));
 }
 
 const LineCase kLines[] = {
@@ -102,28 +102,28 @@ const LineCase kLines[] = {
      "Exercise E 7001  100 OPTCUR USDINR 29DEC2016 82.5000 CE N market For OTH01",
      "\t\tFor CLI ACC1 For Participant PART9 REQUESTED"},
     {"participant member, own participant", 4001, 4,
-     [](ExPlMsg& m) { OtherClient(m), m.Text(147, "DEM01", 12); },
+     [](ExPlMsg& m) { OtherClient(m), m.Text(147, Pad("DEM01", 12)); },
      "Exercise E 7001  100 OPTCUR USDINR 29DEC2016 82.5000 CE N market For OTH01",
      "\t\tUsr 1001  Br 1  For CLI ACC1 REQUESTED"},
     {"participant member, other participant", 4001, 4, OtherClient,
      "Exercise E 7001  100 OPTCUR USDINR 29DEC2016 82.5000 CE N market For OTH01",
      "\t\tFor CLI ACC1 For Participant PART9 REQUESTED"},
     {"branch 0", 4001, 1, [](ExPlMsg& m) { m.Be16(108, 0); }, kFirst, "\t\tUsr 1001  For PRO DEM01 REQUESTED"},
-    {"client, blank account", 4001, 1, [](ExPlMsg& m) { m.Be16(100, 1).Text(86, "", 10); }, kFirst,
+    {"client, blank account", 4001, 1, [](ExPlMsg& m) { m.Be16(100, 1).Text(86, Pad("", 10)); }, kFirst,
      "\t\tUsr 1001  Br 1  For CLI REQUESTED"},
-    {"client, CLI account", 4001, 1, [](ExPlMsg& m) { m.Be16(100, 1).Text(86, "CLI0042", 10); }, kFirst,
+    {"client, CLI account", 4001, 1, [](ExPlMsg& m) { m.Be16(100, 1).Text(86, Pad("CLI0042", 10)); }, kFirst,
      "\t\tUsr 1001  Br 1  For CLI REQUESTED"},
     {"client, own participant", 4001, 1,
-     [](ExPlMsg& m) { m.Be16(100, 1).Text(86, "ACC1", 10).Text(147, "DEM01", 12); }, kFirst,
+     [](ExPlMsg& m) { m.Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(147, Pad("DEM01", 12)); }, kFirst,
      "\t\tUsr 1001  Br 1  For CLI ACC1 REQUESTED"},
-    {"own account, CLI account", 4001, 1, [](ExPlMsg& m) { m.Text(86, "CLI0042", 10); }, kFirst,
+    {"own account, CLI account", 4001, 1, [](ExPlMsg& m) { m.Text(86, Pad("CLI0042", 10)); }, kFirst,
      "\t\tUsr 1001  Br 1  For PRO REQUESTED"},
     {"neither own account nor client", 4001, 1, [](ExPlMsg& m) { m.Be16(100, 0); }, kFirst,
      "\t\tUsr 1001  Br 1  REQUESTED"},
-    {"remarks", 4002, 1, [](ExPlMsg& m) { m.Text(117, "HEDGE ROLL", 30); }, kFirst,
+    {"remarks", 4002, 1, [](ExPlMsg& m) { m.Text(117, Pad("HEDGE ROLL", 30)); }, kFirst,
      "\t\tUsr 1001  Br 1  For PRO DEM01 Re: HEDGE ROLL CONFIRMED"},
     {"control bytes in the texts are dropped", 4001, 1,
-     [](ExPlMsg& m) { m.Text(117, "HE\x07" "DGE\x7F", 30).Text(112, "DE\x1bM0"); },
+     [](ExPlMsg& m) { m.Text(117, Pad("HE\x07" "DGE\x7F", 30)).Text(112, "DE\x1bM0"); },
      "Exercise E 7001  100 OPTCUR USDINR 29DEC2016 82.5000 CE N market For DEM0",
      "\t\tUsr 1001  Br 1  For PRO DEM01 Re: HEDGE REQUESTED"},
 };

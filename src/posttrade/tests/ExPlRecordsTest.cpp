@@ -66,14 +66,14 @@ protected:
 
 TEST_F(ExPlRecordsTest, EntryModificationAndCancellationFormOneChain) {
     ExPlMsg entry(TC_EXPL_ENTRY_CONF);
-    entry.Be16(100, 1).Text(86, "ACC1", 10).Text(117, "ROLL", 30).Text(147, "PART9", 12);
+    entry.Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(117, Pad("ROLL", 30)).Text(147, Pad("PART9", 12));
     Handle(entry);
     ASSERT_EQ(Rows('E').size(), 1u);
     ExPlMsg modify(TC_EXPL_MODIFY_CONF);
-    modify.Be16(40, 2).Be32(96, 200).Be16(100, 1).Text(86, "ACC1", 10).Text(147, "PART9", 12);
+    modify.Be16(40, 2).Be32(96, 200).Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(147, Pad("PART9", 12));
     EXPECT_STREQ(Handle(modify).lines[1], "\t\tUsr 1001  Br 1  For CLI ACC1 For Participant PART9 Modified by Clearing Member");
     ExPlMsg cancel(TC_EXPL_CANCEL_CONF);
-    cancel.Be16(40, 1).Be32(96, 200).Be16(100, 1).Text(86, "ACC1", 10).Text(147, "PART9", 12);
+    cancel.Be16(40, 1).Be32(96, 200).Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(147, Pad("PART9", 12));
     Handle(cancel);
 
     const std::vector<ldb_expl_info> rows = Rows('E');
@@ -260,7 +260,7 @@ TEST_F(ExPlRecordsTest, TheSlipRecordOfAStoredRequest) {
 TEST_F(ExPlRecordsTest, AStoredConfirmationBuildsBackTheSlipsFields) {
     AddContract();
     ExPlMsg m(TC_EXPL_ENTRY_CONF);
-    m.Be16(100, 1).Text(86, "ACC1", 10).Text(117, "ROLL OVER", 30).Text(147, "PART9", 12).Be16(102, 2);
+    m.Be16(100, 1).Text(86, Pad("ACC1", 10)).Text(117, Pad("ROLL OVER", 30)).Text(147, Pad("PART9", 12)).Be16(102, 2);
     m.Be16(108, 4).Be32(96, 300);
     Handle(m);
     ASSERT_EQ(Rows('E').size(), 1u);

@@ -10,6 +10,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/HostMessage.h"
+#include "messages/tests/FormatterFixture.h"
 #include "posttrade/CExPlLink.h"
 
 namespace expltest {
@@ -19,49 +20,26 @@ constexpr int32_t kLogTime = 1167480000;
 constexpr int32_t kEntryTime = 1167470000;
 constexpr double kNumber = 7001;
 
+// A text blank-padded to a field's width.
+inline std::string Pad(const std::string& s, size_t width) {
+    return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
+}
+
 // A reply or confirmation of a request as the host sends it: an exercise of
 // 100 USDINR 82.5 CE by user 1001 of branch 1 for the member's own account.
-class ExPlMsg {
+class ExPlMsg : public fmttest::Msg {
 public:
-    explicit ExPlMsg(int16_t code, int16_t error = 0) : bytes_(160, 0) {
-        std::memcpy(&bytes_[4], &kLogTime, 4);
-        std::memcpy(&bytes_[10], &code, 2);
-        std::memcpy(&bytes_[12], &error, 2);
+    explicit ExPlMsg(int16_t code, int16_t error = 0) : Msg(code, 160, kLogTime) {
+        Error(error);
+        Byte(37, 0);
         const int16_t length = 160;
-        std::memcpy(&bytes_[38], &length, 2);
+        std::memcpy(&Bytes()[38], &length, 2);
         Be16(40, 3).Be32(42, 1001).Text(46, "OPTCUR").Text(52, "USDINR    ").Be32(62, kExpiry);
         Be32(66, 825000000).Text(70, "CE").Be16(74, 1).BeDouble(76, kNumber).Be16(84, 1);
         Text(86, "DEM01     ").Be32(96, 100).Be16(100, 2).Be16(102, 1).Be32(104, kEntryTime);
         Be16(108, 1).Be16(110, 1001).Text(112, "DEM01");
-        Text(117, std::string(30, ' ')).Text(147, std::string(12, ' '));
+        Text(117, Pad("", 30)).Text(147, Pad("", 12));
     }
-    ExPlMsg& Byte(size_t at, uint8_t v) {
-        bytes_[at] = v;
-        return *this;
-    }
-    // A text at its field, blank-padded to width when one is given.
-    ExPlMsg& Text(size_t at, const std::string& s, size_t width = 0) {
-        std::string t = s;
-        if (t.size() < width) t.append(width - t.size(), ' ');
-        std::memcpy(&bytes_[at], t.data(), t.size());
-        return *this;
-    }
-    ExPlMsg& Be16(size_t at, int v) { return Big(at, uint64_t(uint16_t(v)), 2); }
-    ExPlMsg& Be32(size_t at, int64_t v) { return Big(at, uint64_t(uint32_t(v)), 4); }
-    ExPlMsg& BeDouble(size_t at, double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        return Big(at, bits, 8);
-    }
-    HostMessage View() { return HostMessage{bytes_.data(), bytes_.size()}; }
-    std::vector<uint8_t>& Bytes() { return bytes_; }
-
-private:
-    ExPlMsg& Big(size_t at, uint64_t v, int n) {
-        for (int i = n - 1; i >= 0; --i, v >>= 8) bytes_[at + size_t(i)] = uint8_t(v);
-        return *this;
-    }
-    std::vector<uint8_t> bytes_;
 };
 
 class FakeLink : public CExPlLink {
