@@ -88,6 +88,11 @@ TEST_F(ExPlEndToEnd, TheHostsConfirmationsShowStoreAndPrintTheRequest) {
     Click(online->m_hWnd, COTOnlinePrint::kOneLine);
     ::SendMessage(online->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(Pdfs(1, 500).empty());
+    // The message area at its full height, so that its twelve rows show.
+    t.Frame()->SendMessage(WM_COMMAND, ID_MESSAGE_WINDOW, 0);
+    CMessageWindow* messages = FindView<CMessageWindow>(s, kKindMessageWindow);
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return messages->VisibleRows() > 2; }, 5000));
 
     // The entry: its reply, then its confirmation, one current record, one slip.
     Sim("expl 7001 entry");
@@ -127,10 +132,8 @@ TEST_F(ExPlEndToEnd, TheHostsConfirmationsShowStoreAndPrintTheRequest) {
     ASSERT_TRUE(Shows({" request rejected", "The Request cannot be modified."})) << Shown();
     EXPECT_EQ(Pdfs(4, 1500).size(), 3u);
     EXPECT_EQ(Records(7001).size(), 3u);
-    if (CMessageWindow* messages = FindView<CMessageWindow>(s, kKindMessageWindow))
-        EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()),
-                                                             "e2e_expl_messages.png")
-                         .empty());
+    EXPECT_FALSE(
+        harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "e2e_expl_messages.png").empty());
 
     // Ctrl+F in exercise mode (32815): the stored request's three slips again,
     // each with the request's number and its quantity then.

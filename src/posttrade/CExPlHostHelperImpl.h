@@ -32,7 +32,7 @@ public:
     // The line after its head and the second segment up to its status word.
     void FormatMessageLine(const EXPL_FIELDS& f, MSG_AREA_RECORD* record, char* line);
     // The confirmation's error text: into the error segment after a tab, and
-    // " request rejected" onto the second segment.
+    // "request rejected" onto the second segment after a blank.
     static void FormatConfirmationError(const EXPL_FIELDS& f, MSG_AREA_RECORD* record);
     static std::string ConfirmationErrorText(int errorCode, int16_t party);
     static std::string GetErrorSubject(int16_t party);

@@ -193,6 +193,7 @@ void CExPlHostHelperImpl::FormatConfirmationError(const EXPL_FIELDS& f, MSG_AREA
     // The host's error number is unsigned 16-bit.
     const int code = static_cast<uint16_t>(f.errorCode);
     msgarea::Append(record->lines[2], "\t" + ConfirmationErrorText(code, f.party));
-    msgarea::Append(record->lines[1], " request rejected");
+    // One blank before it, whether or not the segment ends with one.
+    AppendStatus(record, "request rejected");
     record->line_count = 3;
 }

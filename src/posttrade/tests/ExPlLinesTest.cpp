@@ -227,6 +227,11 @@ TEST(ExPlLines, ARefusedConfirmationShowsItsErrorText) {
         EXPECT_EQ(s.lineCount, 3);
         EXPECT_EQ(record.copy_flag, '\0');
     }
+    // After "PRO " with no account: one blank.
+    FakeLink link;
+    ExPlMsg blank(TC_EXPL_MODIFY_CONF, 16346);
+    blank.Text(86, Pad("", 10));
+    EXPECT_EQ(Handle(&link, blank).second, "\t\tUsr 1001  Br 1  For PRO request rejected");
 }
 
 struct RecordCase {
