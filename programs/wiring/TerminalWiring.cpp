@@ -197,9 +197,6 @@ void InstallTerminalWiring() {
     // logon): it stores the host's confirmations and trades, and loads the
     // local order sequence number once logon is done.
     if (CAppSession* s = GetAppSession()) InstallOTHostHelper(*s, s->m_pDatabase);
-    // The exercise and position-liquidation replies and confirmations, and
-    // their stored requests' slips.
-    InstallExPl();
     shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
     shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
     shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
@@ -213,6 +210,9 @@ void InstallTerminalWiring() {
     InstallOrderLog();
     InstallTradeLog();
     RegisterDepthViews();
+    // The exercise and position-liquidation replies and confirmations, and
+    // their stored requests' slips.
+    InstallExPl();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
