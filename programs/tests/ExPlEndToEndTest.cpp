@@ -135,7 +135,7 @@ TEST_F(ExPlEndToEnd, TheHostsConfirmationsShowStoreAndPrintTheRequest) {
     EXPECT_FALSE(
         harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "e2e_expl_messages.png").empty());
 
-    // Ctrl+F in exercise mode (32815): the stored request's three slips again,
+    // The offline print command (32815, Ctrl+F) in exercise mode: the stored request's three slips again,
     // each with the request's number and its quantity then.
     t.Frame()->SendMessage(WM_COMMAND, ID_OFFLINE_PRINT, 0);
     COTOfflinePrint* dialog = GetOfflinePrintDlg();
