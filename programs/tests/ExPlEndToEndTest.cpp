@@ -71,6 +71,24 @@ protected:
         std::smatch m;
         return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
     }
+    // A key as the dealer presses it, with Ctrl held when asked: through the
+    // thread's key translation, the frame's accelerators first.
+    void PressKey(UINT key, UINT held = 0) {
+        // With no window focused (a dialog just closed) the dealer's key goes to the main window.
+        if (::GetFocus() == nullptr) ::SetFocus(t.Frame()->GetSafeHwnd());
+        if (held) {
+            // The thread sees the modifier down once its key message is taken.
+            platform::display::InjectKey(held, true, 0);
+            PumpUntil([held] { return ::GetKeyState(static_cast<int>(held)) < 0; }, 5000);
+        }
+        MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        if (held) platform::display::InjectKey(held, false, 0);
+        testsupport::PumpPending();
+    }
     void Click(HWND dialog, UINT id) { ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
     void SetCheck(HWND dialog, UINT id, bool on) {
         if ((::SendMessage(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED) != on) Click(dialog, id);
@@ -80,18 +98,18 @@ protected:
 TEST_F(ExPlEndToEnd, TheHostsConfirmationsShowStoreAndPrintTheRequest) {
     ASSERT_NO_FATAL_FAILURE(UploadAndLogOn());
     CAppSession& s = t.Session();
-    // Online printing on, one line a slip (32816).
-    t.Frame()->SendMessage(WM_COMMAND, ID_ONLINE_PRINT, 0);
-    COTOnlinePrint* online = GetOnlinePrintDlg();
-    ASSERT_NE(online, nullptr) << BoxTexts();
+    // Online printing on (Ctrl+O), one line a slip.
+    PressKey('O', VK_CONTROL);
+    COTOnlinePrint* online = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (online = GetOnlinePrintDlg()) != nullptr && ::IsWindowVisible(online->m_hWnd); }, 5000)) << BoxTexts();
     Click(online->m_hWnd, COTOnlinePrint::kEnabled);
     Click(online->m_hWnd, COTOnlinePrint::kOneLine);
     ::SendMessage(online->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(Pdfs(1, 500).empty());
-    // The message area at its full height, so that its twelve rows show.
-    t.Frame()->SendMessage(WM_COMMAND, ID_MESSAGE_WINDOW, 0);
-    CMessageWindow* messages = FindView<CMessageWindow>(s, kKindMessageWindow);
-    ASSERT_NE(messages, nullptr);
+    // The message area at its full height (F10), so that its twelve rows show.
+    PressKey(VK_F10);
+    CMessageWindow* messages = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (messages = FindView<CMessageWindow>(s, kKindMessageWindow)) != nullptr; }, 5000));
     ASSERT_TRUE(PumpUntil([&] { return messages->VisibleRows() > 2; }, 5000));
 
     // The entry: its reply, then its confirmation, one current record, one slip.
@@ -135,11 +153,11 @@ TEST_F(ExPlEndToEnd, TheHostsConfirmationsShowStoreAndPrintTheRequest) {
     EXPECT_FALSE(
         harness::TerminalHarness::SaveWindowPng(::GetParent(messages->GetSafeHwnd()), "e2e_expl_messages.png").empty());
 
-    // The offline print command (32815, Ctrl+F) in exercise mode: the stored request's three slips again,
+    // Offline printing (Ctrl+F) in exercise mode: the stored request's three slips again,
     // each with the request's number and its quantity then.
-    t.Frame()->SendMessage(WM_COMMAND, ID_OFFLINE_PRINT, 0);
-    COTOfflinePrint* dialog = GetOfflinePrintDlg();
-    ASSERT_NE(dialog, nullptr) << BoxTexts();
+    PressKey('F', VK_CONTROL);
+    COTOfflinePrint* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = GetOfflinePrintDlg()) != nullptr && ::IsWindowVisible(dialog->m_hWnd); }, 5000)) << BoxTexts();
     const HWND d = dialog->m_hWnd;
     Click(d, COTOfflinePrint::kExercise);
     Click(d, COTOfflinePrint::kOneLine);

@@ -10,8 +10,10 @@
 void InstallExPl() {
     static std::unique_ptr<CAppExPlLink> link;
     CAppSession* session = GetAppSession();
-    if (session == nullptr) return;
-    link = std::make_unique<CAppExPlLink>(*session);
+    // Without a session the helper writes its lines and keeps no records;
+    // a link to an earlier session never stays installed.
+    SetExPlLink(nullptr);
+    link = session != nullptr ? std::make_unique<CAppExPlLink>(*session) : nullptr;
     SetExPlLink(link.get());
     SetExPlHostHelperMaker(
         [] { return std::unique_ptr<CExPlHostHelper>(std::make_unique<CExPlHostHelperImpl>(GetExPlLink())); });
