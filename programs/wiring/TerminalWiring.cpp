@@ -57,6 +57,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -214,6 +215,9 @@ void InstallTerminalWiring() {
     InstallTradeLog();
     RegisterDepthViews();
     InstallReports();
+    // The exercise and position-liquidation replies and confirmations, and
+    // their stored requests' slips.
+    InstallExPl();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
