@@ -10,6 +10,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/OrderQueryTypes.h"
+#include "localdb/VolIntRates.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/MessageBox.h"
 #include "positions/NetPositionHost.h"
@@ -419,20 +420,7 @@ double CPortfolioMonitor::GetAssetSpot(std::int32_t assetToken) {
 }
 
 void CPortfolioMonitor::LoadForeignRate(std::int32_t assetToken) {
-  CKorvexDB* db = Db();
-  if (!db) return;
-  ldb_assetvolforintrate_info choice{};
-  ldb_assetvolforintrate_info custom{};
-  const bool userRates = db->GetAssetVolIntRateFromDB('5', 0, reinterpret_cast<std::int32_t*>(&choice)) == 0 &&
-                         choice.setting_value == 'U';
-  const bool haveCustom =
-      db->GetAssetVolIntRateFromDB('4', assetToken, reinterpret_cast<std::int32_t*>(&custom)) == 0;
-  ldb_asset_info asset{};
-  const bool haveAsset = db->GetAssetInfoFromDB(assetToken, &asset) == 0;
-  if (userRates)
-    m_nForeignRate = haveCustom ? custom.value2 : 0;
-  else if (haveAsset)
-    m_nForeignRate = asset.foreign_interest_rate;
+  if (CKorvexDB* db = Db()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
 }
 
 double CPortfolioMonitor::GetSpotPrice(ST_NET_POS_DATA& row, const std::string& spotSource) {
