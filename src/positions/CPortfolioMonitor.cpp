@@ -32,8 +32,6 @@ constexpr const char* kNoCumulativeParticipant = "Cumulative Positions for Parti
 // One lakh stored with 4 decimals: a unit of the fourth decimal is 10 rupees.
 constexpr MoneyUnits kStoredLakhStep = static_cast<MoneyUnits>(10) * kHostPriceScale;
 constexpr double kSecondsPerDayYears = 1.0 / 365.0;
-// Cost rate groups of the transaction-cost record, the total column.
-constexpr int kProBuy = 0, kProSell = 1, kCliBuy = 2, kCliSell = 3, kTotal = 3;
 
 CAppSession* Session() { return GetAppSession(); }
 CKorvexDB* Db() {
@@ -113,8 +111,8 @@ void CPortfolioMonitor::ReadTransactionCost(const std::string& instrument) {
 }
 
 double CPortfolioMonitor::Rate(std::int16_t proClient, bool buy) const {
-  if (proClient == kProprietaryCode) return m_TxnCost.rates[buy ? kProBuy : kProSell][kTotal];
-  if (proClient == kClientCode) return m_TxnCost.rates[buy ? kCliBuy : kCliSell][kTotal];
+  if (proClient == kProprietaryCode) return m_TxnCost.rates[buy ? kCostProBuy : kCostProSell][kCostTotal];
+  if (proClient == kClientCode) return m_TxnCost.rates[buy ? kCostCliBuy : kCostCliSell][kCostTotal];
   return 0;
 }
 

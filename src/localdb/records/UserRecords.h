@@ -756,9 +756,11 @@ static_assert(offsetof(ldb_netpos_info, pro_client) == 70 && offsetof(ldb_netpos
 // CLI BUY, CLI SELL; columns STT, stamp duty, transaction charges, total.
 struct ldb_transaction_cost_inst {
     char instrument_name[8];
-    double rates[4][4];
+    double rates[4][4];  // [TransactionCostRow][TransactionCostColumn], percent
 };
 static_assert(sizeof(ldb_transaction_cost_inst) == 136);
+enum TransactionCostRow : int { kCostProBuy = 0, kCostProSell, kCostCliBuy, kCostCliSell, kCostRows };
+enum TransactionCostColumn : int { kCostStt = 0, kCostStampDuty, kCostCharges, kCostTotal, kCostColumns };
 
 // The last request number used (record 10026).
 struct ldb_unique_seq_info {
