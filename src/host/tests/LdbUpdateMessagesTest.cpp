@@ -168,7 +168,8 @@ TEST_F(LdbUpdateTest, AssetUpdateWritesTheRatesAndTheClosingRecord) {
     for (char kind : {'1', '2', '5', '3'}) {
         ldb_assetvolforintrate_info r{};
         ASSERT_EQ(db_.GetAssetVolIntRateFromDB(kind, 0, reinterpret_cast<int32_t*>(&r)), 0) << kind;
-        EXPECT_EQ(r.custom_volatility, kind == '3' ? 650 : 0) << kind;
+        EXPECT_EQ(r.custom_domestic_rate, kind == '3' ? 650 : 0) << kind;
+        EXPECT_EQ(r.custom_volatility, 0) << kind;
     }
     ldb_asset_info closing{};
     ASSERT_EQ(db_.GetAssetInfoFromDB(-1, &closing), 0);
