@@ -1,6 +1,5 @@
-// The dealer's option pricing settings: the demo dealer uploads the host's
-// master files and logs on against the host simulator, whose asset download
-// writes the assets and the first settings; Ctrl+Shift+V opens the settings
+// The dealer's option pricing settings: the demo dealer logs on against the
+// host simulator, whose download writes the assets and the first settings; Ctrl+Shift+V opens the settings
 // dialog on them, the dealer gives USDINR a volatility and a foreign rate of
 // his own and chooses his own values for both; the market watch decoder
 // prices with them, and the next Ctrl+Shift+V opens a fresh dialog on what
@@ -11,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
 #include "app/CAppSession.h"
 #include "common/WindowKinds.h"
+#include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
 #include "options/CVolForIntRate.h"
@@ -41,12 +40,7 @@ protected:
     void SetUp() override {
         LogonEndToEnd::SetUp();
         if (HasFatalFailure()) return;
-        hostmaster::WriteMasterFiles(t.DriveFolder('D'));
-        logon->OnControlEnter(CLogon::kUpload, 0);
-        ASSERT_EQ(logon->GetStatusText(), "Upload Completed Successfully");
-        platform::MessageBoxService::Instance().Clear();
         CAppSession& s = t.Session();
-        ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, 1)) != nullptr; }, 10000));
         LogOnAsTheDemoDealer();
         CMarketSession& market = s.GetMarketSession(1);
         ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
@@ -157,7 +151,10 @@ TEST_F(OptionSettingsEndToEnd, TheDealersOwnValuesAreStoredAndTheDecoderPricesWi
     EXPECT_EQ(localdb::EffectiveVolatility(db, usd), 75000);
     EXPECT_EQ(decoder->GetForeignRates().at(usd), 400);
 
-    // A fresh dialog reads them back.
+    // A fresh dialog reads them back; the main window is the dealer's again.
+    ::SetActiveWindow(t.Frame()->GetSafeHwnd());
+    if (!::GetFocus()) ::SetFocus(t.Frame()->GetSafeHwnd());
+    PumpPending();
     D* again = PressCtrlShiftV();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(Checked(*again, D::kVolatilityCustom));

@@ -81,4 +81,13 @@ int StoreAssetCustomValues(CKorvexDB& db, int32_t assetToken, int32_t volatility
                : kLdbNotFound;
 }
 
+int StoreSettingChoice(CKorvexDB& db, char kind, char choice, int32_t domesticRate) {
+    if (db.WriteUserAssetVolIntRateDB(0, 0, domesticRate, kind, 0, choice) == kLdbOk) return kLdbOk;
+    ldb_assetvolforintrate_info row{};
+    if (db.GetAssetVolIntRateFromDB(kind, 0, reinterpret_cast<int32_t*>(&row)) != kLdbNotFound) return kLdbNotFound;
+    // A new row starts as the logon's would; the choice is written over it.
+    if (db.InitAssetVolIntRateDB(0, 0, domesticRate, kind, 0) != kLdbOk) return kLdbNotFound;
+    return db.WriteUserAssetVolIntRateDB(0, 0, domesticRate, kind, 0, choice) == kLdbOk ? kLdbOk : kLdbNotFound;
+}
+
 }  // namespace localdb

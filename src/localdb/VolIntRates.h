@@ -50,5 +50,10 @@ std::map<int32_t, int32_t> EffectiveForeignRates(CKorvexDB& db);
 // row, or creates the row when the asset has none. 0 stored; otherwise
 // nothing was stored (a refused lock or a failed write).
 int StoreAssetCustomValues(CKorvexDB& db, int32_t assetToken, int32_t volatility, int32_t foreignRate);
+// Stores the choice of a setting row ('1', '2', '3' or '5'; with '3' at 'U'
+// also the user's domestic rate): rewrites the row, or creates it when the
+// logon has not (its assets came from a master upload). 0 stored; otherwise
+// nothing was stored.
+int StoreSettingChoice(CKorvexDB& db, char kind, char choice, int32_t domesticRate = 0);
 
 }  // namespace localdb

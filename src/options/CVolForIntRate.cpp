@@ -144,11 +144,13 @@ BOOL CVolForIntRate::OnInitDialog() {
     Check(model.choice == kModelBlackScholes       ? kBlackScholes
           : model.choice == kModelGarmanKohlhagen ? kGarmanKohlhagen
                                                    : kBlack76);
-    Check(volatility.choice == kChoiceExchange ? kVolatilityExchange : kVolatilityCustom);
-    Check(foreign.choice == kChoiceExchange ? kForeignExchange : kForeignCustom);
+    // As the pricers read them: the user's values only at 'U' (a row the
+    // logon has not made yet leaves the exchange's in force).
+    Check(volatility.choice == kChoiceCustom ? kVolatilityCustom : kVolatilityExchange);
+    Check(foreign.choice == kChoiceCustom ? kForeignCustom : kForeignExchange);
     ldb_assetvolforintrate_info domestic{};
     if (CKorvexDB* db = Db()) domestic = localdb::ReadVolIntRateRow(*db, kVolRowDomesticRate);
-    const bool custom = domestic.choice != kChoiceExchange;
+    const bool custom = domestic.choice == kChoiceCustom;
     Check(custom ? kDomesticCustom : kDomesticExchange);
     ShowDomesticRate(custom);
 
@@ -281,11 +283,11 @@ bool CVolForIntRate::StoreSwitches(CKorvexDB& db) {
     }
     bool stored = true;
     // The rows in this order; at 'E' the stored custom domestic rate stays.
-    stored &= db.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowModel, 0, model) == kLdbOk;
-    stored &= db.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowVolatility, 0, volatility) == kLdbOk;
-    stored &= db.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowForeignRate, 0, foreign) == kLdbOk;
-    stored &= db.WriteUserAssetVolIntRateDB(0, 0, domesticRate, kVolRowDomesticRate, 0,
-                                            domesticCustom ? kChoiceCustom : kChoiceExchange) == kLdbOk;
+    stored &= localdb::StoreSettingChoice(db, kVolRowModel, model) == kLdbOk;
+    stored &= localdb::StoreSettingChoice(db, kVolRowVolatility, volatility) == kLdbOk;
+    stored &= localdb::StoreSettingChoice(db, kVolRowForeignRate, foreign) == kLdbOk;
+    stored &= localdb::StoreSettingChoice(db, kVolRowDomesticRate, domesticCustom ? kChoiceCustom : kChoiceExchange,
+                                          domesticRate) == kLdbOk;
     return stored;
 }
 

@@ -70,10 +70,12 @@ public:
         Asset(kEur, "EURINR", 98000, 50);
         Asset(kGbp, "GBPINR", 110000, 375);
         Asset(localdb::kDomesticRateAsset, "", 0, 0, 700);
-        Row(kVolRowModel, kModelBlackScholes);
-        Row(kVolRowVolatility, kChoiceExchange);
-        Row(kVolRowForeignRate, kChoiceExchange);
-        Row(kVolRowDomesticRate, kChoiceExchange, 0, 0, 0, 650);
+        if (settingRows) {
+            Row(kVolRowModel, kModelBlackScholes);
+            Row(kVolRowVolatility, kChoiceExchange);
+            Row(kVolRowForeignRate, kChoiceExchange);
+            Row(kVolRowDomesticRate, kChoiceExchange, 0, 0, 0, 650);
+        }
         Row(kVolRowAsset, kChoiceBlank, kUsd, 130000, 425);
         Row(kVolRowAsset, kChoiceBlank, kGbp, 110000, 375);
         Instrument("CASH", 100);
@@ -148,6 +150,8 @@ public:
 
     CAppSession session;
     FakeDecoder decoder;
+    // The four setting rows the logon makes with its asset download.
+    bool settingRows = true;
 };
 
 }  // namespace optionstest

@@ -331,6 +331,33 @@ TEST_F(VolForIntRateTest, ARefusedWriteIsSaidAndNothingIsShownAsStored) {
     EXPECT_EQ(Stored(kVolRowAsset, kUsd).custom_volatility, 130000);
 }
 
+// Assets from a master upload come without the logon's setting rows: the
+// exchange's values are in force, and saving makes the rows.
+class VolForIntRateWithoutRowsTest : public VolForIntRateTest {
+protected:
+    VolForIntRateWithoutRowsTest() { settingRows = false; }
+};
+
+TEST_F(VolForIntRateWithoutRowsTest, ShowsWhatIsInForceAndSavingMakesTheRows) {
+    D& d = Open();
+    for (UINT radio : {D::kBlack76, D::kVolatilityExchange, D::kForeignExchange, D::kDomesticExchange})
+        EXPECT_TRUE(Checked(d, radio)) << radio;
+    EXPECT_EQ(Text(d.GetSafeHwnd(), D::kDomesticRate), "7.00");
+    Click(d.GetSafeHwnd(), D::kVolatilityCustom);
+    Click(d.GetSafeHwnd(), D::kDomesticCustom);
+    EXPECT_EQ(Text(d.GetSafeHwnd(), D::kDomesticRate), "0.00");
+    TypeInto(d.GetSafeHwnd(), D::kDomesticRate, "6.75");
+    platform::MessageBoxService::Instance().PushAnswer(IDYES);
+    Click(d.GetSafeHwnd(), D::kExit);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do You Want To Save the Settings"}));
+    EXPECT_EQ(Stored(kVolRowModel).choice, 'K');
+    EXPECT_EQ(Stored(kVolRowVolatility).choice, 'U');
+    EXPECT_EQ(Stored(kVolRowForeignRate).choice, 'E');
+    EXPECT_EQ(Stored(kVolRowDomesticRate).choice, 'U');
+    EXPECT_EQ(Stored(kVolRowDomesticRate).custom_domestic_rate, 675);
+    EXPECT_EQ(localdb::EffectiveDomesticRate(db_), 675);
+}
+
 TEST_F(VolForIntRateTest, TheCommandMakesOneDialogAndShowsItAgain) {
     auto saved = shell::GetHooks().showToolWindow;
     shell::GetHooks().showToolWindow = nullptr;
