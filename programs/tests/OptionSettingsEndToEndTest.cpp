@@ -6,6 +6,7 @@
 // was stored.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/VolIntRates.h"
+#include "common/CommandIds.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "options/CTransactionCost.h"
+#include "positions/CPortfolioMonitorDlg.h"
 #include "options/CVolForIntRate.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
@@ -162,6 +166,62 @@ TEST_F(OptionSettingsEndToEnd, TheDealersOwnValuesAreStoredAndTheDecoderPricesWi
     EXPECT_TRUE(Checked(*again, D::kBlackScholes));
     EXPECT_EQ(again->Rows()[0][D::kColCustomVolatility], "7.5000");
     EXPECT_EQ(again->Rows()[0][D::kColCustomForeignRate], "4.00");
+}
+
+// The portfolio monitor's "S&et Charges" runs the transaction cost dialog:
+// a cost set there is stored for every futures instrument of the host.
+TEST_F(OptionSettingsEndToEnd, ThePortfolioMonitorsChargesButtonSetsTheCosts) {
+    CKorvexDB& db = *t.Session().m_pDatabase;
+    testsupport::ModalScript script;
+    bool running = false;
+    CPortfolioMonitorDlg* monitor = nullptr;
+    HWND costs = nullptr;
+    std::string caption, status;
+    script.Add([&] {
+        monitor = dynamic_cast<CPortfolioMonitorDlg*>(t.Session().GetRegisteredWindow(kKindPortfolioMonitorDlg, 0));
+        if (!monitor || !monitor->m_hWnd) return false;
+        // Posted: the charges dialog's loop runs the next steps.
+        ::PostMessage(::GetDlgItem(monitor->m_hWnd, CPortfolioMonitorDlg::kSetCharges), BM_CLICK, 0, 0);
+        return true;
+    });
+    // Inside the charges dialog's own loop.
+    script.Add([&] {
+        costs = ::GetActiveWindow();
+        if (running || !costs || costs == monitor->m_hWnd || !::IsWindowVisible(costs)) return false;
+        running = true;
+        caption = WindowText(costs);
+        HWND stt = ::GetDlgItem(costs, static_cast<int>(CTransactionCost::kBoxes[kCostProBuy][kCostStt]));
+        ::SetFocus(stt);
+        for (char c : std::string("0.0250")) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : UINT(c));
+        running = false;
+        return true;
+    });
+    script.Add([&] {
+        if (running || WindowText(::GetDlgItem(costs, static_cast<int>(CTransactionCost::kBoxes[kCostProBuy][kCostStt]))) != "0.0250")
+            return false;
+        running = true;
+        Click(costs, CTransactionCost::kSet);
+        status = WindowText(::GetDlgItem(costs, CTransactionCost::kStatus));
+        Click(costs, CTransactionCost::kExit);
+        running = false;
+        return true;
+    });
+    script.Add([&] {
+        if (running || ::IsWindow(costs)) return false;
+        monitor->SendMessage(WM_COMMAND, MAKEWPARAM(CPortfolioMonitorDlg::kExit, BN_CLICKED), 0);
+        return true;
+    });
+    script.Start();
+    t.Frame()->SendMessage(WM_COMMAND, ID_PORTFOLIO_MONITOR, 0);
+    ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30000)) << BoxTexts();
+    EXPECT_EQ(script.Abandoned(), 0) << BoxTexts();
+    EXPECT_EQ(caption, "Set Transaction Cost");
+    EXPECT_EQ(status, "Transaction cost set successfully.");
+    ldb_transaction_cost_inst record{};
+    std::memcpy(record.instrument_name, "FUTCUR", 6);
+    ASSERT_EQ(db.ReadTransactionCostFromDB(record, 1), 0);
+    EXPECT_DOUBLE_EQ(record.rates[kCostProBuy][kCostStt], 0.025);
+    EXPECT_DOUBLE_EQ(record.rates[kCostProBuy][kCostTotal], 0.025);
 }
 
 }  // namespace

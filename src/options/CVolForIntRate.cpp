@@ -135,11 +135,12 @@ BOOL CVolForIntRate::OnInitDialog() {
     for (int c = 0; c < kColumnCount; ++c)
         m_List.InsertColumn(c, platform::StringText(kColumns[c].title), LVCFMT_LEFT, kColumns[c].width);
 
-    ldb_assetvolforintrate_info model{}, volatility{}, foreign{};
+    ldb_assetvolforintrate_info model{}, volatility{}, foreign{}, domestic{};
     if (CKorvexDB* db = Db()) {
         model = localdb::ReadVolIntRateRow(*db, kVolRowModel);
         volatility = localdb::ReadVolIntRateRow(*db, kVolRowVolatility);
         foreign = localdb::ReadVolIntRateRow(*db, kVolRowForeignRate);
+        domestic = localdb::ReadVolIntRateRow(*db, kVolRowDomesticRate);
     }
     Check(model.choice == kModelBlackScholes       ? kBlackScholes
           : model.choice == kModelGarmanKohlhagen ? kGarmanKohlhagen
@@ -148,8 +149,6 @@ BOOL CVolForIntRate::OnInitDialog() {
     // logon has not made yet leaves the exchange's in force).
     Check(volatility.choice == kChoiceCustom ? kVolatilityCustom : kVolatilityExchange);
     Check(foreign.choice == kChoiceCustom ? kForeignCustom : kForeignExchange);
-    ldb_assetvolforintrate_info domestic{};
-    if (CKorvexDB* db = Db()) domestic = localdb::ReadVolIntRateRow(*db, kVolRowDomesticRate);
     const bool custom = domestic.choice == kChoiceCustom;
     Check(custom ? kDomesticCustom : kDomesticExchange);
     ShowDomesticRate(custom);
