@@ -223,8 +223,8 @@ LRESULT CMarketWatch::OnAddPairs(UINT message, LPARAM list) {
             row = m_pGrid->GetRowOrder().empty() ? -1 : m_pGrid->GetRowOrder()[0];
             if (row >= 0) m_pGrid->SelectRow(row);
         }
-        // A row that holds a contract keeps it: the pair goes into the next
-        // empty row, as the security list's additions do.
+        // A row that holds a contract keeps it (the dealer's traded future
+        // with its quantities): the pair goes into the next empty row.
         while (row >= 0 && GetRowData(row, 0) != 0) row = AdvanceRow();
         if (row < 0) {
             AfxMessageBox("Cannot Add Rows To this Market watch", MB_OK);
