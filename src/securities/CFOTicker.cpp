@@ -1,5 +1,6 @@
 #include "securities/CFOTicker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,8 +49,10 @@ std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, in
     std::string text = " " + GraphicPart(c.instrument_name, 6) + " " + GraphicPart(c.symbol, 10) + " ";
     char date[16] = {};
     CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-    for (const char* p = date; *p && p < date + 20; ++p)
-        if (*p != ' ') text += *p;
+    // The expiry without its blanks, at most 20 characters (the text is shorter).
+    const size_t shown = std::min<size_t>(strnlen(date, sizeof date), 20);
+    for (size_t i = 0; i < shown; ++i)
+        if (date[i] != ' ') text += date[i];
     char number[64];
     if (c.strike_price != -1) {
         CUtility::FormatPriceText(c.strike_price, number, c.price_precision, 1);
