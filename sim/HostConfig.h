@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AdminSettings.h"
 #include "sim/MasterData.h"
 
 namespace hostsim {
@@ -50,6 +51,12 @@ struct UserEntry {
     uint8_t view = 0;           // 204
     uint8_t crossBranch = 0;    // 230
     uint8_t adminInquiry = 0;   // 231
+    // What the member's administration sees of the user: the password
+    // status ('A' active, 'D' disabled, 'I' inactive), the lock and the
+    // registered addresses (the primary first, at most 14 secondary).
+    char status = 'A';
+    bool locked = false;
+    std::vector<std::string> addresses;
 };
 // Reads one trailing `name=value` item of a `user` line (branch, level,
 // category, view, cross_branch, admin_inquiry) into `u`.
@@ -90,6 +97,8 @@ struct HostConfig {
     int32_t tickSize = kTickSize;
     std::vector<UserEntry> users;
     std::vector<uint32_t> holidays;  // exchange times
+    // The order and spread limits (quantity, value in host units) of the
+    // users without `order_limits` or `spread_limits` of their own.
     double userLimits[2] = {10000000.0, 5000000.0};
     std::string memberName = "Demo Trading Member";
 
@@ -109,6 +118,7 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
     int npPageRecords = 20;  // net positions per 1772 page (1-59)
+    uint16_t offlineDelay = 0;  // seconds between the orders of an offline batch (9021)
     // The market movement's intervals (1101): their length and the day's open.
     int movementInterval = 15;         // minutes
     int marketOpen = 9 * 3600;         // seconds after the exchange's midnight
@@ -129,6 +139,8 @@ struct HostConfig {
     bool ldbAlternateCodes = false;  // contract and spread updates as 7340 and 7341
     int32_t assumeUser = 0;          // every connection counts as logged on as this user
     bool strict = true;              // framing faults of the terminal close its link
+
+    AdminSettings admin;             // branches, limits and collateral of the member's administration
 
     std::string masterFolder;        // empty: generate the master data
     uint32_t seed = 1;

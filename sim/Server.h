@@ -198,6 +198,23 @@ private:
     // Stamps, keeps and sends what the order desk queued, each message to
     // the connections logged on as its users; moves the feed's prices.
     void DeliverOrders();
+    // The offline batches' commands (OfflineCommands.cpp): `offline`,
+    // `offline_delay N`, `hold CODE on|off|after=N`.
+    std::string OfflineCommand(const Command& c);
+    // Sends what `hold CODE off` gives back; the counts sent and dropped.
+    void ReleaseHeld(uint16_t code, size_t& sent, size_t& dropped);
+    // The offline batches' breaches: each a fault of the terminal and a
+    // `fault` line of the transcript; the link stays open.
+    void RecordOfflineFaults();
+    // The links (TCP connections by their number, X.25 calls by theirs
+    // negated) logged on as one of `users`, and one message to one link
+    // (false when it has gone).
+    std::vector<int> LinksOf(const std::vector<int32_t>& users);
+    bool SendToLink(int link, const Bytes& message);
+    // The administration's resets (ServerAdmin.cpp): whether a link is logged
+    // on as the user, and the links of the users a reset logged off closed.
+    bool UserLoggedOn(int32_t user) const;
+    void LogOffResetUsers();
     // The ticker broadcast (7202) of the fills the order side made.
     void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.

@@ -277,6 +277,7 @@ std::string Server::Execute(const std::string& line) {
         return "ok";
     }
     if (c.verb == "faults") return "ok " + std::to_string(FaultCount());
+    if (c.verb == "offline" || c.verb == "offline_delay" || c.verb == "hold") return OfflineCommand(c);
     if (c.verb == "movement") return MovementCommand(a);
     if (c.verb == "auction-status") return AuctionStatusCommand(a);
     if (c.verb == "x25") {

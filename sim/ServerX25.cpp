@@ -78,7 +78,7 @@ void Server::PumpX25(X25Link& l) {
 }
 
 void Server::OnX25Message(X25Link& l, const Bytes& msg) {
-    Record("x25#" + std::to_string(l.id) + " in", msg);
+    Record("x25#" + std::to_string(l.id) + " in", WithoutSecrets(msg));
     using Kind = X25Link::Kind;
     if (l.kind == Kind::Open) {
         if (MsgCode(msg) == kTcReportRequest) {
@@ -87,6 +87,7 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
         } else {
             l.kind = Kind::Interactive;
             l.talk = std::make_unique<Conversation>(host_);
+            l.talk->SetLink(-l.id);
         }
         Note("x25 call " + std::to_string(l.id) + (l.kind == Kind::Report ? ": report connection" : ": interactive"));
     }
@@ -97,6 +98,7 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
         for (const std::string& n : notes) Note(prefix + n);
         SendX25Replies(l, replies);
         DeliverOrders();
+        LogOffResetUsers();
     } else if (l.kind == Kind::Report) {
         bool clear = false;
         std::vector<Bytes> replies = l.report->OnMessage(msg, notes, clear);
@@ -173,6 +175,7 @@ void Server::ReapX25() {
     for (int id : dead) {
         Note("x25 call " + std::to_string(id) + " gone: " + x25_.at(id).brokenWhy);
         x25_.erase(id);
+        host_.batches.Closed(-id);
     }
 }
 

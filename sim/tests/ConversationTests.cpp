@@ -176,7 +176,7 @@ TEST(DemoConfiguration, UsersCarryTheirBranches) {
     HostConfig c;
     std::string err;
     ASSERT_TRUE(c.Load(std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf", err)) << err;
-    const std::pair<int32_t, int16_t> branches[] = {{1001, 1}, {1002, 2}, {7001, 1}, {8001, 1}};
+    const std::pair<int32_t, int16_t> branches[] = {{1001, 1}, {1002, 2}, {7001, 1}, {8001, 2}};
     for (auto [id, branch] : branches) {
         ASSERT_NE(c.FindUser(id), nullptr) << id;
         EXPECT_EQ(c.FindUser(id)->branch, branch) << id;
@@ -431,10 +431,14 @@ TEST_F(Host, ConsecutiveLogonRepliesUseDifferentKeys) {
 
 TEST_F(Host, RefusedStepsCarryTheirErrorOnce) {
     Logon(1001, "pass1001", "MEM01");
+    // The user limits of the logged-on user, as the logon asks for them.
+    Bytes limits = Request(kTcUserLimitsReq, 50);
+    PutText(limits, 40, 5, "MEM01");
+    PutI32(limits, 46, 1001);
     struct Case { uint16_t reply; Bytes request; } cases[] = {
         {kTcSystemStatusReply, SystemStatusRequest()},
         {kTcSystemInfoReply, Request(kTcSystemInfoReq, 40)},
-        {kTcUserLimitsReply, Request(kTcUserLimitsReq, 50)},
+        {kTcUserLimitsReply, limits},
         {kTcHolidayReply, Request(kTcHolidayReq, 50)},
     };
     for (const Case& c : cases) {
