@@ -147,9 +147,8 @@ int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
 // The print handler copies the block and queues it only while online printing
 // is on; a shorter record is padded with zeros to the slip's length.
 void CAppOTHostLink::QueueGiveUpSlip(const uint8_t* record, size_t length) {
-    CPrintThrdHndlr* print = g_PrintThrdHndlr.load();
-    if (print == nullptr || record == nullptr) return;
+    if (record == nullptr) return;
     std::array<uint8_t, kGiveUpSlipLength> block{};
     std::memcpy(block.data(), record, std::min(length, block.size()));
-    print->QueueOnlineSlip2032(block.data(), 1);
+    CPrintThrdHndlr::QueueOnlineSlip2032(block.data(), 1);
 }
