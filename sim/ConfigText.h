@@ -33,4 +33,14 @@ inline bool ToLong(const std::string& s, long& v) {
     return *end == 0;
 }
 
+// "ADDRESS:PORT" (a port of 0 to 65535).
+inline bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
+    const size_t c = v.rfind(':');
+    long p = 0;
+    if (c == std::string::npos || !ToLong(v.substr(c + 1), p) || p < 0 || p > 65535) return false;
+    host = v.substr(0, c);
+    port = int(p);
+    return true;
+}
+
 }  // namespace hostsim

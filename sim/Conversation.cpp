@@ -5,6 +5,7 @@
 #include "sim/Codes.h"
 #include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
+#include "sim/IndexMessages.h"
 #include "sim/LdbUpdates.h"
 #include "sim/ActiveSecurities.h"
 #include "sim/AuctionInquiry.h"
@@ -139,7 +140,8 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
         code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
         code == kTcLiquidityReq || code == kTcOutstandingReq ||
-        code == kTcOrderStatusReq || code == kTcPrevTradesReq || code == kTcContractStatusReq)
+        code == kTcOrderStatusReq || code == kTcPrevTradesReq || code == kTcContractStatusReq ||
+        code == kTcIndexInquiryReq)
         return OnTradingInquiry(msg, notes);
     if (code == kTcSpreadDepthReq || code == kTcSpreadOrdersReq) return OnSpreadInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
@@ -205,6 +207,11 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     if (code == kTcOutstandingReq || code == kTcOrderStatusReq || code == kTcPrevTradesReq ||
         code == kTcContractStatusReq)
         return OnBookInquiry(msg, notes);
+    if (code == kTcIndexInquiryReq) {
+        notes.push_back("index inquiry answered with the main index at " + std::to_string(host_.Index().Current()));
+        return {Stamped(BuildIndexInquiryReply(host_.Index(), host_.Now())),
+                Stamped(BuildIndexInquiryValue(host_.config.indexInquiryValue, host_.Now()))};
+    }
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -475,7 +482,9 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
     logonTime_ = t;
     dealerPending_ = userType_ == 1 || userType_ == 2;
     notes.push_back("user " + std::to_string(id) + " logged on, type " + std::to_string(userType_));
-    return {LogonReply(BuildUserReply(kTcLogonReply, *u, t, host_.config.memberName, host_.config.downloadPoint), notes)};
+    Bytes plain = BuildUserReply(kTcLogonReply, *u, t, host_.config.memberName, host_.config.downloadPoint);
+    plain[kLogonIndexInquiryFlag] = uint8_t(host_.config.indexInquiry);
+    return {LogonReply(std::move(plain), notes)};
 }
 
 std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std::string>& notes) {

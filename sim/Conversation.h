@@ -17,11 +17,13 @@
 #include "sim/HostConfig.h"
 #include "sim/InquiryViewer.h"
 #include "sim/LogonCipher.h"
+#include "sim/MainIndex.h"
 #include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
 #include "sim/MessageLog.h"
 #include "sim/OfflineBatch.h"
 #include "sim/OrderDesk.h"
+#include "sim/ReportFaults.h"
 #include "sim/Wire.h"
 
 namespace hostsim {
@@ -52,10 +54,14 @@ struct HostState {
     HeldReplies held;
     // The member's administration (limits, users, switches), made on first use.
     AdminDesk& Admin();
+    // The main index's walk (MainIndex.cpp), made on first use from the seed.
+    MainIndex& Index();
+    ReportFaults reportFaults;  // the report connection's faults on command
 
 private:
     std::unique_ptr<OrderDesk> orders_;
     std::unique_ptr<AdminDesk> admin_;
+    std::unique_ptr<MainIndex> index_;
 };
 
 struct Reply {

@@ -18,14 +18,6 @@ std::string Resolve(const std::string& baseDir, const std::string& p) {
     if (p.empty() || p[0] == '/' || baseDir.empty()) return p;
     return baseDir + "/" + p;
 }
-bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
-    size_t c = v.rfind(':');
-    long p = 0;
-    if (c == std::string::npos || !ToLong(v.substr(c + 1), p) || p < 0 || p > 65535) return false;
-    host = v.substr(0, c);
-    port = int(p);
-    return true;
-}
 }  // namespace
 
 UserEntry* HostConfig::FindUser(int32_t id) {
@@ -214,9 +206,16 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
                 return bad("x25_broadcast_address is 1 to 15 decimal digits");
             x25BroadcastAddress = v;
-        } else if (n == "report_records") {
-            if (!ToLong(v, num) || num < 0 || num > 100000) return bad("report_records is 0 to 100000");
-            reportRecords = int(num);
+        } else if (n == "index_inquiry") {
+            if (v != "Y" && v != "N") return bad("index_inquiry is Y or N");
+            indexInquiry = v[0];
+        } else if (n == "report_entries") {
+            if (!ToLong(v, num) || num < 1 || num > 100) return bad("report_entries is 1 to 100");
+            reportEntries = int(num);
+        } else if (n == "x25_cm_report_address") {
+            if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
+                return bad("x25_cm_report_address is 1 to 15 decimal digits");
+            x25CmReportAddress = v;
         } else if (n == "download_inclusive") {
             downloadInclusive = v == "1" || v == "yes" || v == "on";
         } else if (n == "download_pause") {

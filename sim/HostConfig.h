@@ -131,7 +131,15 @@ struct HostConfig {
     std::string x25Address = "127.0.0.1";
     int x25Port = -1;
     std::string x25BroadcastAddress = "2001";
-    int reportRecords = 3;           // 'D' records of each report on the report connection
+    // The logon reply's index-inquiry flag (byte 199, 'Y' or 'N') and the
+    // value of the 7205 that follows each 1073.
+    char indexInquiry = 'Y';
+    int16_t indexInquiryValue = 1;
+    // The report connection: entries a report record holds (at most what
+    // keeps it within an X.25 message), and the called address of the
+    // capital-market segment's report calls.
+    int reportEntries = 3;
+    std::string x25CmReportAddress = "2003";
 
     // Hooks of the message download and the logon.
     bool downloadInclusive = false;  // the start sequence's own message is sent again

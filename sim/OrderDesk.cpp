@@ -46,10 +46,6 @@ int16_t BookOfCode(uint16_t code) {
 // 0 spread, 1 two legs, 2 three legs: the offset of the confirmation codes.
 int SpreadKind(const BookOrder& o) { return o.spread.first.code == kTcSpreadEntry ? 0 : o.legs - 1; }
 
-// The market type an order of a host book trades in: odd lot 2, auction 4,
-// the normal market otherwise.
-int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
-
 // The refusal of an order's quantity and limit price against its contract's
 // issued capital and day band; 0 when both are inside.
 uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
@@ -59,6 +55,8 @@ uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
 }
 
 }  // namespace
+
+int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
 
 OrderDesk::OrderDesk(HostConfig& config, const MasterData& master)
     : config_(config), master_(master), book_(OrderBook::Settings{config.orderNumberBase, config.fillNumberBase}) {
@@ -156,7 +154,9 @@ TradeFields OrderDesk::TradeOf(const FillSide& f, uint16_t code, uint32_t now) c
     t.fillQuantity = f.quantity;
     t.fillPrice = f.price;
     t.traded = f.orderTraded;
-    t.marker = "  ";
+    // A trade's activity is its side ("B " or "S "), as the activity log
+    // reply tells it; the outcomes' markers stay blank.
+    t.marker = code == kTcTrade ? (f.side == 1 ? "B " : "S ") : "  ";
     t.activityTime = int32_t(f.time);
     t.token = f.token;
     if (const Contract* c = master_.FindContract(f.token)) {
@@ -259,6 +259,7 @@ void OrderDesk::QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser) {
     std::vector<int32_t> users{o.user};
     if (alsoUser && alsoUser != o.user) users.push_back(alsoUser);
     if (BookOrder* b = book_.Find(o.number)) b->lastCode = MsgCode(m);
+    history_.Note(o, m, alsoUser);
     Queue(std::move(users), std::move(m), true, o.number);
 }
 

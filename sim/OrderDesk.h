@@ -19,10 +19,15 @@
 #include "sim/MasterData.h"
 #include "sim/NetPositions.h"
 #include "sim/OrderBook.h"
+#include "sim/OrderHistory.h"
 #include "sim/OrderRequests.h"
 #include "sim/RequestLedger.h"
 
 namespace hostsim {
+
+// The market type an order of a host book trades in: odd lot 2, auction 4,
+// the normal market otherwise.
+int MarketTypeOfBook(int16_t book);
 
 // Who sent a request: the logged-on user of the connection.
 struct OrderSession {
@@ -90,6 +95,10 @@ public:
     std::vector<NetPosition> NetPositions(const NetFilter& f) const;
 
     const ActivityLog& Activities() const { return activity_; }
+    // The orders' entries, modifications and cancellations (the order log reports).
+    const OrderHistory& History() const { return history_; }
+    // Whether a trade cancellation or modification of the fill waits for its answer.
+    bool TradeRequestPending(int32_t fill) const { return tradeRequests_.count(fill) != 0; }
     // An auction of `auction`: its status code (1 and 2 pending, 3 cancelled,
     // 4 suspended, 5 matched, 6 finished, 7 expired) changes by
     // `auction-status`.
@@ -180,6 +189,7 @@ private:
     std::map<int16_t, Auction> auctions_;
     CarriedPositions carried_;
     ActivityLog activity_;
+    OrderHistory history_;
     std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
     GiveUpDesk giveUps_;
     ExPlRequests expl_;

@@ -417,6 +417,7 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1060, 90},                                        // previous trades
         {1140, 48},                                        // contract status
         {9020, 48},                                        // offline batch start and end
+        {1072, 40},                                        // index inquiry
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;

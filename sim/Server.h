@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,13 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `emit 1201` and `emit 7326` (ServerIndex.cpp); `text`: the text= of the line, if any.
+    std::string IndexEmit(uint16_t code, const std::vector<std::string>& args, const std::string* text);
+    // `index_inquiry Y|N` and `index_inquiry_value N`.
+    std::string IndexSettingCommand(const std::string& verb, const std::vector<std::string>& args);
+    // `bhav ...` and the report connection's `report_*` commands (ServerReports.cpp).
+    std::string BhavCommand(const std::vector<std::string>& args);
+    std::string ReportCommand(const std::string& verb, const std::vector<std::string>& args);
     // `movement TOKEN`: the figures of the token's 1101, one line an entry.
     std::string MovementCommand(const std::vector<std::string>& args);
     // `auction-status NUMBER CODE`: a new status, broadcast in a 6581.
@@ -238,6 +246,7 @@ private:
     std::map<int, X25Link> x25_;
     int nextX25Id_ = 1;
     uint64_t faults_ = 0;
+    std::set<uint16_t> indexCountFaults_;  // `fault record-count 1201|7326`, each once
     // `every MS COMMAND`: commands run again and again.
     struct Repeat {
         uint64_t periodMs = 0;

@@ -83,7 +83,8 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
     if (l.kind == Kind::Open) {
         if (MsgCode(msg) == kTcReportRequest) {
             l.kind = Kind::Report;
-            l.report = std::make_unique<ReportSession>(host_);
+            const bool cm = l.call->Request().called == host_.config.x25CmReportAddress;
+            l.report = std::make_unique<ReportSession>(host_, cm);
         } else {
             l.kind = Kind::Interactive;
             l.talk = std::make_unique<Conversation>(host_);
@@ -116,6 +117,8 @@ void Server::SendX25(X25Link& l, const Bytes& message) {
     if (l.broken) return;
     // An interactive message is read into a 512-byte buffer by the terminal.
     size_t limit = l.kind == X25Link::Kind::Broadcast ? kMaxDatagram : kMaxX25Message;
+    // `report_oversize`: the one record a report call sends past the limit.
+    if (l.kind == X25Link::Kind::Report && message.size() == ReportSession::kOversizeRecord) limit = message.size();
     if (message.size() > limit) {
         Note("x25 call " + std::to_string(l.id) + ": message of code " + std::to_string(MsgCode(message)) + " has " +
              std::to_string(message.size()) + " bytes, more than " + std::to_string(limit) + ": not sent");

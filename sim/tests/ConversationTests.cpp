@@ -318,6 +318,22 @@ TEST_F(Host, ContractUpdateLayout) {
     EXPECT_EQ(m[268], 'N');
 }
 
+// The asset update's entry as the terminal stores it: the price multiplier
+// of the asset's contracts at 20-23 (the value it prices them with), the
+// interest rate at 24-25.
+TEST_F(Host, AssetUpdateLayout) {
+    const Asset& a = host.master.assets.front();
+    const std::vector<Bytes> ms = BuildAssetUpdates({&a}, kNow);
+    ASSERT_EQ(ms.size(), 1u);
+    const Bytes& m = ms[0];
+    EXPECT_EQ(GetU16(m, 40), 1u);
+    EXPECT_EQ(GetText(m, 42, 10), a.name);
+    EXPECT_EQ(GetI32(m, 42 + 12), a.volatility);
+    EXPECT_EQ(GetI32(m, 42 + 16), a.token);
+    EXPECT_EQ(GetI32(m, 42 + 20), kMultiplier);
+    EXPECT_EQ(GetI16(m, 42 + 24), a.rate);
+}
+
 // The logon's updates carry the trading day: each contract's band and issued
 // capital in its 7305, and its statuses (7305 and 7320) as the market's phase
 // and the contract's suspension give them.

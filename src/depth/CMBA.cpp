@@ -54,8 +54,10 @@ double CMBA::HundredthsToWhole(double hundredths) {
 }
 
 int32_t CMBA::ToHostUnits(double price) const {
+    // To the nearest host unit: a figure of the contract's decimals such as
+    // 83.0025 is held as 83.00249999... and would lose a unit if truncated.
     const double rounded = CUtility::RoundTo(price, m_nDecimals);
-    return static_cast<int32_t>(rounded * 100000000.0 / 10.0);
+    return static_cast<int32_t>(std::llround(rounded * 1e7));
 }
 
 void CMBA::PriceText(int32_t price, char (&text)[13]) const {

@@ -195,8 +195,7 @@ int CMBP::ApplyBook(const uint8_t* r, size_t length, BookForm form, int market) 
     if (market == 0) {
         m_Header.percent_change = Le32(r + l.percent);
     } else {
-        const int64_t ref = Le32(r + l.percent), last = m_Header.last_trade_price;
-        m_Header.percent_change = ref == 0 ? 0 : static_cast<int32_t>((ref > last ? ref - last : last - ref) * 10000 / ref);
+        m_Header.percent_change = PercentChangeFromReference(Le32(r + l.percent), m_Header.last_trade_price);
     }
     if (market == 1 && form != BookForm::k7200) m_nUnderlyingShown = m_nAssetPrice;
     // The price levels stay in the host's order in every form: read as they lie.

@@ -14,6 +14,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "common/WireBytes.h"
 #include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
@@ -394,10 +395,14 @@ bool CSnapQuote::FindLocalQuote(int market) {
     if (market == 1 && db->IsOIInfoPresent(leg.token, &oi) != 0) return false;
     m_cMark = ' ';
     m_cTrend = info.net_change_indicator == '+' || info.net_change_indicator == '-' ? info.net_change_indicator : ' ';
-    m_nBuyVolume = info.price_depth[0].quantity;
-    m_nBuyPrice = info.price_depth[0].price;
-    m_nSellVolume = info.price_depth[5].quantity;
-    m_nSellPrice = info.price_depth[5].price;
+    // The store keeps the depth levels as the host sent them, big-endian.
+    auto stored = [](const int32_t& field) {
+        return static_cast<int32_t>(wire::GetBe32(reinterpret_cast<const uint8_t*>(&field)));
+    };
+    m_nBuyVolume = stored(info.price_depth[0].quantity);
+    m_nBuyPrice = stored(info.price_depth[0].price);
+    m_nSellVolume = stored(info.price_depth[5].quantity);
+    m_nSellPrice = stored(info.price_depth[5].price);
     m_nLastTradePrice = info.last_traded_price;
     m_nSecurityStatus = GetSecurityStatus();
     m_nOpenInterest = market == 1 ? (leg.token >= 1001 ? oi.open_interest : -1) : 0;

@@ -58,8 +58,14 @@ protected:
         m.book_type = 1;
         m.last_traded_price = 745100000;
         m.net_change_indicator = '+';
-        m.price_depth[0] = {10, 745000000, 1, {}};
-        m.price_depth[5] = {12, 745200000, 1, {}};
+        // The depth levels as the broadcast store keeps them: in the host's order.
+        auto level = [](LDB_MBP_ENTRY& e, int32_t qty, int32_t price) {
+            wire::PutBe32(reinterpret_cast<uint8_t*>(&e.quantity), uint32_t(qty));
+            wire::PutBe32(reinterpret_cast<uint8_t*>(&e.price), uint32_t(price));
+            wire::PutBe16(reinterpret_cast<uint8_t*>(&e.orders), 1);
+        };
+        level(m.price_depth[0], 10, 745000000);
+        level(m.price_depth[5], 12, 745200000);
         ASSERT_EQ(Add(-1, REC_COM_MARKET, m), 0);
         ldb_oi_info oi{};
         oi.token = kFutToken;
