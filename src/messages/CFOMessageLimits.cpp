@@ -30,9 +30,9 @@ constexpr size_t kGiveUpFlagCopy = MessageLengthOf(TC_GIVEUP_FLAG);
 
 // Posts a give-up copy to the first window of kind 23, when one is open.
 void PostToGiveUpWindow(CAppSession& session, const uint8_t* data, size_t length) {
-    CWnd* window = session.GetRegisteredWindow(kKindGiveUpTrdDlg, 0);
-    if (!CUtility::IsValidWindow(window)) return;
-    session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, 0, data, length);
+    // By its handle: the window lives on the main thread, this runs on the formatter's.
+    const HWND window = session.GetRegisteredWindowHandle(kKindGiveUpTrdDlg, 0);
+    if (window) session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, 0, data, length);
 }
 
 }  // namespace

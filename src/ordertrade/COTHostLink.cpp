@@ -136,10 +136,10 @@ int CAppOTHostLink::PostHostData(COrderBookWindow* orderWindow, uint16_t lowWord
 int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
     int posted = 0;
     for (int i = 0; i < CWindowRegistry::Capacity(kKindMarketWatch); ++i) {
-        CWnd* window = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
-        if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) continue;
-        posted += m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_MW_ORDER_UPDATE, 0, &update,
-                                                           sizeof update);
+        // By handle: the watches live on the main thread, the host link runs on its own.
+        const HWND window = m_Session.GetRegisteredWindowHandle(kKindMarketWatch, i);
+        if (window == nullptr) continue;
+        posted += m_Session.GetUtility().PostPooledMessage(window, WM_MW_ORDER_UPDATE, 0, &update, sizeof update);
     }
     return posted;
 }
