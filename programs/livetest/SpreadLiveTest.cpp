@@ -39,6 +39,7 @@ protected:
         bool found = false;
         WaitToSee([&](const Grab& s) { return s.Count(RowBand(row), [](Rgb c) { return c == live::kWhite; }) > 400; },
                   10000, &found);
+        if (!found) Save("no_row_editor");
         ASSERT_TRUE(found) << "F4 opened no row editor on row " << row;
         ASSERT_TRUE(Key("Tab"));
         ASSERT_TRUE(Type(f.symbol));
