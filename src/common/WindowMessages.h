@@ -126,6 +126,9 @@ constexpr UINT WM_THREAD_DELETE_OBJECT = 1282;
 // To the main frame: lParam a heap std::function<void()> the handler runs and
 // frees (app/MainThreadTask.h). Out of the protocol's numbers.
 constexpr UINT WM_MAIN_THREAD_TASK = 0x8000 + 1;
+// To a ticker from the ticker feed: lParam a pooled block of item texts, each
+// ended by a NUL, that the ticker queues and frees. Out of the protocol's numbers.
+constexpr UINT WM_TICKER_ITEMS = 0x8000 + 2;
 
 // Option chain: re-place the window (sent with no arguments).
 constexpr UINT WM_OC_REPOSITION = 1379;
