@@ -25,6 +25,7 @@
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "inquiry/InquiryDialogs.h"
+#include "limits/LimitsWiring.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
@@ -347,6 +348,9 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The client pick list and the client master, for the order and trade
+    // windows and for the main frame's command.
+    InstallLimits();
 }
 
 void EndTerminalWiring() {
