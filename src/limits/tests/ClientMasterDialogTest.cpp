@@ -12,6 +12,7 @@
 #include "limits/CClientMasterUpdt.h"
 #include "localdb/records/UserRecords.h"
 #include "platform/display/Sound.h"
+#include "platform/framework/CommonDialogs.h"
 #include "platform/gfx/Images.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/window/Window.h"
@@ -211,6 +212,87 @@ TEST_F(ClientMaster, DeletingTheDefaultAccountOfALoggedOnMarketResetsItToAccount
     }});
     EXPECT_EQ(localdb::FieldText(session.GetOrderDefaultHolder().GetOrderDefault(1).account_number), "ACCOUNT");
     EXPECT_EQ(Accounts(), (std::vector<std::string>{"A1"}));
+}
+
+TEST_F(ClientMaster, ADeleteThatLeavesAClientSaysHowManyStayed) {
+    Run({[this] {
+        Press(C::kSearch);
+        Press(C::kSelectAll);
+        // Gone from the database behind the list's back: its delete fails.
+        ASSERT_EQ(db_.DeleteClient(limits::MakeClientRecord("A1", "", "", "", Context())), 0);
+        platform::MessageBoxService::Instance().PushAnswer(IDYES);
+        Press(C::kDelete);
+        EXPECT_EQ(Status(), "Error in 1 records.");
+        EXPECT_EQ(dialog->List().GetItemCount(), 0);
+    }});
+    EXPECT_TRUE(Clients().empty());
+}
+
+TEST_F(ClientMaster, UploadTellsWhatItDidOnTheStatusLine) {
+    ASSERT_TRUE(platform::CreateFolderTree("L:\\up"));
+    const auto write = [this](const char* path, const char* bytes) {
+        std::ofstream(Native(path), std::ios::binary) << bytes;
+    };
+    write("L:\\up\\good.txt", "C1,FIRST,,PAN_EXEMPT\r\n");
+    write("L:\\up\\bad.csv", "C2,SECOND,,PAN_EXEMPT\r\nA1,AGAIN,,PAN_EXEMPT\r\nC3\r\n");
+    write("L:\\up\\list.dat", "C4,FOURTH,,PAN_EXEMPT\r\n");
+    struct Case {
+        const char *file, *status;
+    };
+    const Case cases[] = {
+        {"", " Enter the file name."},
+        {"L:\\up\\none.txt", " Could not open the given file name."},
+        {"L:\\up\\list.dat", "Only .txt or .csv are allowed to upload."},
+        {"L:\\up\\good.txt", "File L:\\up\\good.txt Uploaded Successfully"},
+        {"L:\\up\\bad.csv", "Error in 2 records.Check error code in <L:\\up\\bad.out>"},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Case& c : cases)
+        steps.push_back([this, c] {
+            Type(C::kFileName, c.file);
+            Press(C::kUpload);
+            EXPECT_EQ(Status(), c.status) << c.file;
+        });
+    Run(steps);
+    EXPECT_EQ(Accounts(), (std::vector<std::string>{"A1", "B2", "C1", "C2"}));
+}
+
+platform::fw::CommonDialogAnswer Chosen(const char* path) {
+    platform::fw::CommonDialogAnswer a;
+    a.ok = true;
+    a.path = path;
+    return a;
+}
+
+TEST_F(ClientMaster, SaveWritesTheListWhereTheDealerChoseAndBrowseFillsTheFileName) {
+    ASSERT_TRUE(platform::CreateFolderTree("L:\\out"));
+    std::ofstream(Native("L:\\out\\in.csv")) << "X\n";
+    auto& files = platform::fw::CommonDialogService::Instance();
+    files.Clear();
+    Run({[this, &files] {
+        files.PushAnswer(Chosen("L:\\out\\mine.txt"));
+        Press(C::kSave);
+        EXPECT_EQ(Status(), " Client details saved in file successfully ");
+        EXPECT_EQ(dialog->SaveFolder(), "L:\\out");
+        files.PushAnswer({});
+        Press(C::kSave);
+        EXPECT_EQ(Status(), "File not saved ");
+        files.PushAnswer(Chosen("L:\\out\\in.csv"));
+        Press(C::kBrowse);
+        EXPECT_EQ(Text(C::kFileName), "L:\\out\\in.csv");
+        EXPECT_EQ(dialog->UploadFolder(), "L:\\out");
+        files.PushAnswer(Chosen("L:\\out\\gone.csv"));
+        Press(C::kBrowse);
+        EXPECT_EQ(Status(), "File does not exist ");
+    }});
+    std::ifstream in(Native("L:\\out\\mine.txt"), std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "A1        ,FIRST                    ,PART01      ,ABCDE1234F,\r");
+    std::string paths;
+    CAppRegistry().GetUserValue("ClientMasterPath", paths, 1);
+    EXPECT_EQ(paths, "L:\\out|L:\\out");
+    files.Clear();
 }
 
 TEST_F(ClientMaster, SelectAllSelectsEveryRowOrSaysThereIsNone) {
