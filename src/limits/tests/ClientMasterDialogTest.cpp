@@ -54,7 +54,8 @@ protected:
     }
     // Pumps nothing: a step that pumps would run itself again.
     void Save(const char* name) {
-        dialog->UpdateWindow();
+        ::RedrawWindow(dialog->GetSafeHwnd(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         auto picture = platform::display::Compose(dialog->GetSafeHwnd());
         ASSERT_TRUE(picture);
         EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
