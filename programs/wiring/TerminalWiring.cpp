@@ -31,6 +31,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "offline/OfflineWiring.h"
 #include "messages/CFullMessageWindow.h"
 #include "messages/CMessageServer.h"
 #include "messages/CMessageWindow.h"
@@ -193,6 +194,7 @@ void InstallTerminalWiring() {
     InstallSpreadWindows();
     InstallSpreadViews();
     InstallSpreadOutstanding();
+    InstallOffline();
     // The order and trade host helper on the session's database object (the
     // application made it; each market's user database opens in it at
     // logon): it stores the host's confirmations and trades, and loads the

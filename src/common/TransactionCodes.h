@@ -301,6 +301,11 @@ constexpr int16_t TC_BCAST_ASSET_MBP = 7214;
 constexpr int16_t TC_BCAST_MBA_MODE2 = 7215;
 constexpr int16_t TC_BCAST_MBA_MODE3 = 7216;
 
+// The offline order batch: its start and end, and the reply to a start with
+// the delay between two orders.
+constexpr int16_t TC_OFFLINE_BATCH = 9020;
+constexpr int16_t TC_OFFLINE_BATCH_REPLY = 9021;
+
 // Host error numbers the terminal tells apart.
 constexpr int16_t ERR_WRONG_INPUT = 1371;
 constexpr int16_t ERR_MARKET_NOT_OPEN = 16000;
@@ -505,6 +510,8 @@ inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
     {TC_TEXT_MSG, 50, 0},
     {TC_OUTAGE, 44, 0},
     {TC_OUTAGE_2, 44, 0},
+    // The offline batch's delay, through its 16-bit value at 46.
+    {TC_OFFLINE_BATCH_REPLY, 0, 48},
 };
 
 // The row of a code; a code without one reads as {code, 0, 0}.
