@@ -100,8 +100,8 @@ bool CClientMasterUpdt::LoggedOn(int market) const {
     return s && s->GetMarketSession(market).m_LoggedOn.load() == 1;
 }
 
-limits::UploadContext CClientMasterUpdt::Context() const {
-    limits::UploadContext c;
+limits::ClientContext CClientMasterUpdt::Context() const {
+    limits::ClientContext c;
     c.market = m_nMarket;
     if (CAppSession* s = GetAppSession()) {
         const CMarketSession& m = s->GetMarketSession(m_nMarket);
@@ -201,7 +201,7 @@ void CClientMasterUpdt::OnSearch() {
 }
 
 void CClientMasterUpdt::RefreshList(bool fresh) {
-    SetStatus(GetStatusText());
+    Enable(kStatus, true);
     m_List.DeleteAllItems();
     TakeFields();
     CUtility::SetStdCursor(IDC_WAIT);
@@ -209,7 +209,7 @@ void CClientMasterUpdt::RefreshList(bool fresh) {
         m_strRememberedAccount = m_strAccount;
         m_strRememberedName = m_strName;
     }
-    const limits::UploadContext c = Context();
+    const limits::ClientContext c = Context();
     CLIENT_SEARCH search;
     search.account_number = m_strAccount.empty() ? m_strRememberedAccount : m_strAccount;
     search.client_name = m_strName.empty() ? m_strRememberedName : m_strName;
@@ -251,7 +251,7 @@ void CClientMasterUpdt::SelectRow(int row) {
 void CClientMasterUpdt::OnAdd() {
     SetStatus(" ");
     TakeFields();
-    const limits::UploadContext c = Context();
+    const limits::ClientContext c = Context();
     const auto refuse = [this](int text, UINT field) {
         SetStatus(T(text));
         Focus(field);
@@ -335,7 +335,7 @@ void CClientMasterUpdt::OnModify() {
 }
 
 void CClientMasterUpdt::CommitModify(int row) {
-    const limits::UploadContext c = Context();
+    const limits::ClientContext c = Context();
     const ldb_client_info record = limits::MakeClientRecord(m_strAccount, m_strName, m_strParticipant, m_strPan, c);
     if (!m_strParticipant.empty() && !ParticipantKnown(m_strParticipant)) {
         SetStatus(T(kTextParticipantIsInvalid));
@@ -370,7 +370,7 @@ void CClientMasterUpdt::CommitModify(int row) {
 }
 
 bool CClientMasterUpdt::DeleteRow(int row) {
-    const limits::UploadContext c = Context();
+    const limits::ClientContext c = Context();
     if (!c.db) return false;
     const ldb_client_info record =
         limits::MakeClientRecord(m_List.GetItemText(row, kColAccount), m_List.GetItemText(row, kColName),

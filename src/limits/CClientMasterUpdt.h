@@ -61,7 +61,7 @@ public:
     const std::string& UploadFolder() const { return m_strUploadFolder; }
 
 private:
-    limits::UploadContext Context() const;
+    limits::ClientContext Context() const;
     void SetStatus(const std::string& text);
     void Enable(UINT id, bool on);
     void Enable(std::initializer_list<UINT> ids, bool on);

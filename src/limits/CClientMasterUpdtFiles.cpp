@@ -52,7 +52,7 @@ bool CClientMasterUpdt::WriteListFile(const std::string& path) {
 }
 
 void CClientMasterUpdt::OnSave() {
-    SetStatus(GetStatusText());
+    Enable(kStatus, true);
     CFileDialog dialog(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        "Text Files(*.TXT)|*.txt|Word Files(*.DOC)|*.doc|All files(*.*)|*.*|", this);
     dialog.m_ofn.lpstrInitialDir = m_strSaveFolder.c_str();
@@ -66,7 +66,7 @@ void CClientMasterUpdt::OnSave() {
 }
 
 void CClientMasterUpdt::OnBrowse() {
-    SetStatus(GetStatusText());
+    Enable(kStatus, true);
     CFileDialog dialog(TRUE, "txt", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        "Text Files(*.TXT)|*.txt|Comma Separated Value Files(*.csv)|*.csv|", this);
     dialog.m_ofn.lpstrInitialDir = m_strUploadFolder.c_str();
@@ -133,8 +133,8 @@ void CClientMasterUpdt::OnExit() {
 }
 
 void CClientMasterUpdt::WriteBackupFile() {
-    SetStatus(GetStatusText());
-    const limits::UploadContext c = Context();
+    Enable(kStatus, true);
+    const limits::ClientContext c = Context();
     const std::string folder = CUtility::GetPath(static_cast<int16_t>(m_nMarket), 5);
     const std::string path = limits::BackupFileName(folder, c.memberId);
     CUtility::SetStdCursor(IDC_WAIT);

@@ -70,7 +70,7 @@ UploadFields SplitUploadLine(const std::string& line) {
     return f;
 }
 
-int ValidateUploadRecord(UploadFields& f, const UploadContext& c) {
+int ValidateUploadRecord(UploadFields& f, const ClientContext& c) {
     const bool cm = c.market == 0;
     if (f.formatError) return cm ? kCodeFormatCm : kCodeFormatCd;
     TrimBlanks(f.account);
@@ -106,7 +106,7 @@ std::string ResultFileName(const std::string& uploadPath) {
 }
 
 ldb_client_info MakeClientRecord(const std::string& account, const std::string& name,
-                                 const std::string& participant, const std::string& pan, const UploadContext& c) {
+                                 const std::string& participant, const std::string& pan, const ClientContext& c) {
     ldb_client_info r{};
     localdb::SetText(r.account_number, account);
     localdb::SetText(r.client_name, name);
@@ -117,7 +117,7 @@ ldb_client_info MakeClientRecord(const std::string& account, const std::string& 
     return r;
 }
 
-UploadOutcome UploadClientFile(const std::string& path, const UploadContext& c) {
+UploadOutcome UploadClientFile(const std::string& path, const ClientContext& c) {
     UploadOutcome out;
     out.resultPath = ResultFileName(path);
     const std::string partPath = out.resultPath + ".part";
@@ -160,7 +160,7 @@ UploadOutcome UploadClientFile(const std::string& path, const UploadContext& c) 
     return out;
 }
 
-int ReadMemberClients(const UploadContext& c, std::vector<ldb_client_info>& out) {
+int ReadMemberClients(const ClientContext& c, std::vector<ldb_client_info>& out) {
     out.clear();
     if (!c.db) return kLdbNotFound;
     CLIENT_SEARCH s;
@@ -176,7 +176,7 @@ std::string ListFileLine(const ldb_client_info& r) {
            Padded(FieldText(r.pan), kPanWidth) + ",\n";
 }
 
-bool WriteClientListFile(const std::string& path, const UploadContext& c) {
+bool WriteClientListFile(const std::string& path, const ClientContext& c) {
     platform::CrtFilePtr f(platform::FOpen(path, "w"));
     if (!f) return false;
     std::vector<ldb_client_info> clients;
@@ -204,7 +204,7 @@ std::string BackupFileName(const std::string& folder, const std::string& memberI
     return folder + "\\CL" + memberId + ".dat";
 }
 
-bool WriteClientBackupFile(const std::string& path, const UploadContext& c) {
+bool WriteClientBackupFile(const std::string& path, const ClientContext& c) {
     if (platform::FileExists(path)) platform::SetReadOnly(path, false);
     platform::CrtFilePtr f(platform::FOpen(path, "wb"));
     if (!f) return false;

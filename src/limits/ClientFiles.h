@@ -26,9 +26,9 @@ struct UploadFields {
 
 UploadFields SplitUploadLine(const std::string& line);
 
-// What the checks need besides the line: the dialog's market (0 CM, 1 CD),
-// its trading member id and the database.
-struct UploadContext {
+// Whose clients: the dialog's market (0 CM, 1 CD), its trading member id and
+// user id, and the database.
+struct ClientContext {
     int market = 1;
     std::string memberId;
     int32_t userId = 0;
@@ -52,7 +52,7 @@ enum UploadCode : int {
 
 // 0 when the line may be added, else the code of the first check it fails.
 // Trims the fields' trailing blanks and cuts the name to 25 characters.
-int ValidateUploadRecord(UploadFields& fields, const UploadContext& context);
+int ValidateUploadRecord(UploadFields& fields, const ClientContext& context);
 
 // The line the result file holds for a rejected line.
 std::string RejectedResultLine(const std::string& line, const UploadFields& fields, int code);
@@ -72,22 +72,23 @@ struct UploadOutcome {
 // Reads the upload file line by line, adds every accepted client and writes
 // the result file. The result is written under a temporary name beside it and
 // takes its name only when complete, so a failed run leaves no half file.
-UploadOutcome UploadClientFile(const std::string& path, const UploadContext& context);
+UploadOutcome UploadClientFile(const std::string& path, const ClientContext& context);
 
 // The record the dialog and the upload store.
 ldb_client_info MakeClientRecord(const std::string& account, const std::string& name,
                                  const std::string& participant, const std::string& pan,
-                                 const UploadContext& context);
+                                 const ClientContext& context);
 
 // All the member's clients in account and name order; the search's status
 // (-2 when the table holds no record at all).
-int ReadMemberClients(const UploadContext& context, std::vector<ldb_client_info>& out);
+int ReadMemberClients(const ClientContext& context, std::vector<ldb_client_info>& out);
 
-// One line of the saved list, CR LF included: the four fields padded to 10,
-// 25, 12 and 10, each followed by ","; a longer value is written whole.
+// One line of the saved list with its line break (the file's text mode makes
+// it CR LF): the four fields padded to 10, 25, 12 and 10, each followed by
+// ","; a longer value is written whole.
 std::string ListFileLine(const ldb_client_info& client);
 // true when the file was written with every client of the member.
-bool WriteClientListFile(const std::string& path, const UploadContext& context);
+bool WriteClientListFile(const std::string& path, const ClientContext& context);
 
 // The 48-byte record of the backup file: account, name and participant
 // padded with blanks to 10, 25 and 12, and one blank.
@@ -98,7 +99,7 @@ std::array<char, kBackupRecordSize> BackupRecord(const ldb_client_info& client);
 std::string BackupFileName(const std::string& folder, const std::string& memberId);
 // Writes the backup file and leaves it read-only; false when it could not
 // be created.
-bool WriteClientBackupFile(const std::string& path, const UploadContext& context);
+bool WriteClientBackupFile(const std::string& path, const ClientContext& context);
 
 // A letter or a digit (ASCII only).
 bool IsAlphaNumeric(char c);

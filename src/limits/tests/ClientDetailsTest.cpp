@@ -120,7 +120,7 @@ TEST_F(ClientPickList, ADoubleClickPicksAndAClientWithParticipantKeepsIt) {
 }
 
 TEST_F(ClientPickList, OkWithoutRowsPostsNothing) {
-    limits::UploadContext noMember = Context();
+    limits::ClientContext noMember = Context();
     noMember.memberId.clear();
     ASSERT_EQ(db_.DeleteClient(limits::MakeClientRecord("N0", "", "", "", noMember)), 0);
     AddClient("Z1", "OTHERMEMBER", "", "PAN_EXEMPT", "CMM01");

@@ -65,8 +65,8 @@ protected:
         ldbtest::LdbTest::TearDown();
     }
 
-    limits::UploadContext Context(int market = 1) {
-        limits::UploadContext c;
+    limits::ClientContext Context(int market = 1) {
+        limits::ClientContext c;
         c.market = market;
         c.memberId = market == 1 ? kMember : "CMM01";
         c.userId = kUser;
@@ -75,7 +75,7 @@ protected:
     }
     void AddClient(const char* account, const char* name, const char* participant = "", const char* pan = "PAN_EXEMPT",
                    const char* member = kMember) {
-        limits::UploadContext c = Context();
+        limits::ClientContext c = Context();
         c.memberId = member;
         ASSERT_EQ(db_.AddClient(limits::MakeClientRecord(account, name, participant, pan, c)), 0) << account;
     }
