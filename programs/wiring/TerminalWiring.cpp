@@ -25,6 +25,7 @@
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "inquiry/InquiryDialogs.h"
+#include "limits/LimitsWiring.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
@@ -360,6 +361,9 @@ void InstallTerminalWiring() {
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
+    // The client pick list and the client master, for the order and trade
+    // windows and for the main frame's command.
+    InstallLimits();
 }
 
 void EndTerminalWiring() {

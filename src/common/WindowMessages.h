@@ -138,7 +138,8 @@ constexpr UINT WM_OC_REPOSITION = 1379;
 constexpr UINT WM_ORDERS_RELEASED = 1386;
 
 // The client pick list's answer to the window that opened it: lParam a pooled
-// 76-byte CLIENT_PICKED; wParam 1 and lParam 0 when no client was chosen.
+// 76-byte ldb_client_info (account, participant, PAN); wParam 1 and lParam 0
+// when no client was chosen.
 constexpr UINT WM_CLIENT_PICKED = 1627;
 
 // Posted by a TCP interactive link when an invitation renews the send
