@@ -1,0 +1,353 @@
+// The offline order sheet's list page against the recording CD window: the
+// file commands with their texts, deleting with renumbering, the order type
+// switch, and batches: outcomes per row, the pause, Stop, replies of another
+// market, result files loaded back and a result file lost on the way.
+#include "OfflineFixture.h"
+#include "common/OrderFlags.h"
+#include "offline/COfflnOrd.h"
+#include "offline/OfflineCodes.h"
+#include "platform/controls/ControlDefs.h"
+#include "platform/controls/ListViewDefs.h"
+#include "platform/framework/CommonDialogs.h"
+
+namespace {
+
+using namespace offtest;
+using L = COfflnOrdList;
+
+constexpr double kNumber = 1100000000012345.0;
+
+class OfflineSheet : public OfflineTest {
+protected:
+    void SetUp() override {
+        OfflineTest::SetUp();
+        offlineLink->userFolder = "D:\\user";
+        g_OfflineSending.store(0);
+        sheet = new COfflnOrd(offlineLink.get());
+        ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
+        sheetHwnd = sheet->m_hWnd;
+    }
+    void TearDown() override {
+        if (::IsWindow(sheetHwnd)) sheet->DestroyWindow();
+        PumpPending();
+        g_OfflineSending.store(0);
+        OfflineTest::TearDown();
+    }
+    L& Page() { return sheet->ListPage(); }
+    void Click(UINT id) { Page().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void AnswerFile(const std::string& path, bool ok = true) {
+        platform::fw::CommonDialogAnswer a;
+        a.ok = ok;
+        a.path = path;
+        platform::fw::CommonDialogService::Instance().PushAnswer(a);
+    }
+    // Lines written to D:\name and loaded with Load.
+    void LoadLines(const std::vector<NormalFields>& lines, const std::string& name = "basket.txt") {
+        std::vector<std::string> texts;
+        for (const NormalFields& f : lines) texts.push_back(f.Text());
+        PutDisk(name, File(texts));
+        AnswerFile(Path(name));
+        Click(L::kLoad);
+    }
+    std::string Status() { return Page().ItemText(L::kStatus); }
+    std::vector<int> SelectedRows() {
+        std::vector<int> out;
+        for (int r = Page().List().GetNextItem(-1, LVNI_SELECTED); r >= 0; r = Page().List().GetNextItem(r, LVNI_SELECTED))
+            out.push_back(r);
+        return out;
+    }
+    void Select(const std::vector<int>& rows) {
+        CListCtrl& list = Page().List();
+        for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+        for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    bool Enabled(UINT id) { return ::IsWindowEnabled(::GetDlgItem(Page().m_hWnd, static_cast<int>(id))) != FALSE; }
+    // A host message delivered to the page as the connection window delivers it.
+    void Deliver(const std::vector<uint8_t>& message, WORD market = 1) {
+        ASSERT_EQ(GetAppSession()->GetUtility().PostPooledMessage(Page().m_hWnd, WM_HOST_DATA, market, message.data(),
+                                                                   message.size()),
+                  1);
+        PumpPending();
+    }
+    void ConfirmLast(double number = kNumber) {
+        const auto orders = OrderRequests();
+        ASSERT_FALSE(orders.empty());
+        Deliver(ReplyTo(orders.back(), TC_ORDER_ENTRY_RL_REPLY, number));
+    }
+    // The delay reply 9021 with that many seconds.
+    static std::vector<uint8_t> DelayReply(uint16_t seconds) {
+        std::vector<uint8_t> m(48, 0);
+        const int16_t code = TC_OFFLINE_BATCH_REPLY;
+        std::memcpy(&m[10], &code, 2);
+        const int16_t length = 48;
+        std::memcpy(&m[8], &length, 2);
+        m[46] = static_cast<uint8_t>(seconds >> 8);
+        m[47] = static_cast<uint8_t>(seconds);
+        return m;
+    }
+    static std::vector<NormalFields> Good(int n) {
+        std::vector<NormalFields> lines(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) lines[static_cast<size_t>(i)].quantity = std::to_string(10 + i);
+        return lines;
+    }
+
+    COfflnOrd* sheet = nullptr;
+    HWND sheetHwnd = nullptr;
+};
+
+TEST_F(OfflineSheet, LoadTellsWhatTheFileGaveAndSelectsEveryRow) {
+    // Another extension is refused before the file is read.
+    PutDisk("basket.csv", File({NormalFields{}.Text()}));
+    AnswerFile(Path("basket.csv"));
+    Click(L::kLoad);
+    EXPECT_EQ(Status(), "Only .txt are allowed to upload.");
+    EXPECT_EQ(Page().List().GetItemCount(), 0);
+
+    PutDisk("empty.txt", "");
+    AnswerFile(Path("empty.txt"));
+    Click(L::kLoad);
+    EXPECT_EQ(Status(), "0 order(s) loaded");
+    for (UINT id : {L::kDelete, L::kSave, L::kSend}) EXPECT_FALSE(Enabled(id)) << id;
+
+    LoadLines(Good(3));
+    EXPECT_EQ(Status(), "3 order(s) loaded");
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2}));
+    for (UINT id : {L::kDelete, L::kSave, L::kSend}) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_EQ(Page().List().GetItemText(1, 0), "BUY");
+    EXPECT_EQ(Page().List().GetItemText(1, 7), "11");
+
+    // A cancelled dialog clears the status line.
+    AnswerFile("", false);
+    Click(L::kLoad);
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(OfflineSheet, DeleteRenumbersTheRowsBelow) {
+    LoadLines(Good(3));
+    Select({1});
+    Click(L::kDelete);
+    EXPECT_EQ(Status(), "Order deleted");
+    CListCtrl& list = Page().List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemData(0), 0u);
+    EXPECT_EQ(list.GetItemData(1), 1u);
+    ORDER_INFO second{};
+    ASSERT_EQ(Page().Helper().GetOrder(1, second), 1);
+    EXPECT_STREQ(second.quantity, "12");
+    Select({});
+    Click(L::kDelete);
+    EXPECT_EQ(Status(), "No orders selected.");
+}
+
+TEST_F(OfflineSheet, ModifyWithNothingSelectedIsToldForHalfASecond) {
+    LoadLines(Good(1));
+    Select({});
+    Click(L::kModify);
+    EXPECT_EQ(Status(), "No Order Selected.");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Status().empty(); }, 2000));
+}
+
+TEST_F(OfflineSheet, SwitchingTypeEmptiesTheListAndRenamesTheSymbolColumn) {
+    LoadLines(Good(2));
+    auto title = [&](int col) {
+        char text[32] = {};
+        LVCOLUMN c{};
+        c.mask = LVCF_TEXT;
+        c.pszText = text;
+        c.cchTextMax = sizeof text;
+        Page().List().GetColumn(col, &c);
+        return std::string(text);
+    };
+    EXPECT_EQ(title(2), "Symbol1");
+    Click(L::kSpread);
+    EXPECT_EQ(Page().List().GetItemCount(), 0);
+    EXPECT_EQ(Page().Helper().OrderCount(), 0);
+    EXPECT_EQ(title(0), "BSP/SSP");
+    EXPECT_FALSE(Enabled(L::kGenerate));
+    Click(L::kNormal);
+    EXPECT_EQ(title(2), "Symbol");
+    EXPECT_TRUE(Enabled(L::kGenerate));
+}
+
+TEST_F(OfflineSheet, ChosenRowsTwoAndFiveWithTwoFailing) {
+    std::vector<NormalFields> lines = Good(6);
+    lines[2].side = "3";  // refused by the line's checks
+    LoadLines(lines);
+    Select({2, 5});
+    Click(L::kSend);
+    PumpPending();
+    // Row 2 failed before the host; after the pause (delay 0) row 5 went out.
+    EXPECT_EQ(Page().List().GetItemText(2, 10), std::to_string(::offline::codes::kInvalidBuySell));
+    ASSERT_EQ(OrderRequests().size(), 1u);
+    EXPECT_EQ(Status(), "Waiting for order requested");
+    EXPECT_EQ(Page().ItemText(L::kSend), "&Stop");
+    EXPECT_EQ(g_OfflineSending.load(), 1);
+    ConfirmLast();
+    EXPECT_EQ(Page().List().GetItemText(5, 10), "1100000000012345");
+    EXPECT_EQ(Status(), "2 Orders Placed : 1 Successful : 1 Failed");
+    EXPECT_EQ(g_OfflineSending.load(), 0);
+    EXPECT_EQ(Page().ItemText(L::kSend), "&Send");
+    // The confirmed row is unselected, the failed one stays selected.
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
+    // One start and one end.
+    EXPECT_EQ(BatchRequests().size(), 2u);
+    // Clicking the failed row shows its text.
+    Page().List().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    Page().ShowErrorText();
+    EXPECT_EQ(Page().ItemText(L::kDetail), Page().Helper().GetRejectText(::offline::codes::kInvalidBuySell));
+}
+
+TEST_F(OfflineSheet, TheHostsDelayPausesAfterEachReplyAndThePercentageFollows) {
+    LoadLines(Good(4));
+    Click(L::kSend);
+    PumpPending();
+    Deliver(DelayReply(3));
+    EXPECT_EQ(Page().Helper().DelayMs(), 3000);
+    ConfirmLast();
+    EXPECT_EQ(Status(), "Order requested received.");
+    // The next order waits for the timer.
+    PumpPending();
+    EXPECT_EQ(OrderRequests().size(), 1u);
+    // Three placed of four.
+    for (int i = 0; i < 2; ++i) {
+        Page().SendMessage(WM_TIMER, L::OFFLINE_SEND_TIMER, 0);
+        PumpPending();
+        ConfirmLast(kNumber + i + 1);
+    }
+    EXPECT_EQ(OrderRequests().size(), 3u);
+    EXPECT_EQ(Page().ItemText(L::kPercent), " 75 %");
+}
+
+TEST_F(OfflineSheet, StopWhileAnOrderIsInFlightEndsAtItsReply) {
+    LoadLines(Good(3));
+    Click(L::kSend);
+    PumpPending();
+    Click(L::kSend);  // Stop
+    EXPECT_EQ(Status(), "Stopping offline order processing...");
+    ConfirmLast();
+    PumpPending();
+    EXPECT_EQ(Status(), "Offline order processing stopped.");
+    EXPECT_EQ(OrderRequests().size(), 1u);
+    EXPECT_EQ(Page().List().GetItemText(0, 10), "1100000000012345");
+    EXPECT_EQ(BatchRequests().size(), 2u);
+}
+
+TEST_F(OfflineSheet, EscAfterStopBeforeTheNextStepStillEndsTheBatchOnce) {
+    LoadLines(Good(3));
+    Click(L::kSend);
+    PumpPending();
+    Click(L::kSend);  // Stop, the reply never comes
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(sheetHwnd));
+    EXPECT_EQ(BatchRequests().size(), 2u);
+    EXPECT_EQ(g_OfflineSending.load(), 0);
+}
+
+TEST_F(OfflineSheet, SendRefusals) {
+    // Nothing selected: the result file is written all the same, nothing asked of the host.
+    LoadLines(Good(2));
+    Select({});
+    Click(L::kSend);
+    EXPECT_EQ(Status(), "Error: Please select orders to send");
+    EXPECT_EQ(Page().ItemText(L::kSend), "&Send");
+    EXPECT_TRUE(Enabled(L::kLoad));
+    EXPECT_EQ(Disk("user/offlnres.txt").size(), 2u * 234u);
+    EXPECT_TRUE(BatchRequests().empty());
+    // The connection window gone: the start cannot be posted.
+    Select({0});
+    session.SetConnectionWindow(1, nullptr, 0);
+    Click(L::kSend);
+    EXPECT_EQ(Status(), "Error: Cannot retrieve offline delay time");
+    EXPECT_EQ(g_OfflineSending.load(), 0);
+}
+
+TEST_F(OfflineSheet, AResultFileLoadedBackSendsOnlyWhatWasNotHandedOver) {
+    // A crashed batch's file: line 0 confirmed, line 1 marked sent, line 2 untouched.
+    std::vector<NormalFields> lines = Good(3);
+    lines[0].orderNumber = "1100000000000001";
+    lines[1].resultText = "SENT";
+    LoadLines(lines, "offlnres.txt");
+    EXPECT_EQ(Status(), "3 order(s) loaded, 2 already sent");
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{2}));
+    EXPECT_EQ(Page().List().GetItemText(0, 10), "1100000000000001");
+    // Selecting everything does not send them again.
+    Click(L::kSelectAll);
+    Click(L::kSend);
+    PumpPending();
+    const auto orders = OrderRequests();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(Be32(orders[0], 132), 12);  // line 2's quantity
+    // Only the sent lines selected: nothing to send.
+    ConfirmLast();
+    Select({0, 1});
+    Click(L::kSend);
+    EXPECT_EQ(Status(), "Error: Please select orders to send");
+}
+
+TEST_F(OfflineSheet, AResultFileLostEndsTheBatchAtOnce) {
+    LoadLines(Good(3));
+    Click(L::kSend);
+    PumpPending();
+    std::remove(Native("user/offlnres.txt").c_str());
+    ConfirmLast();
+    PumpPending();
+    EXPECT_EQ(Status(), "Error: Result file cannot be written");
+    EXPECT_EQ(OrderRequests().size(), 1u);
+    EXPECT_EQ(g_OfflineSending.load(), 0);
+    EXPECT_EQ(BatchRequests().size(), 2u);
+}
+
+TEST_F(OfflineSheet, ASpreadReplyOfTheOtherMarketIsDropped) {
+    LoadLines(Good(2));
+    Click(L::kSend);
+    PumpPending();
+    auto reply = ReplyTo(OrderRequests().back(), TC_SPREAD_ENTRY_REPLY, kNumber);
+    Deliver(reply, 0);
+    EXPECT_EQ(Status(), "Waiting for order requested");
+    EXPECT_EQ(Page().List().GetItemText(0, 10), "");
+}
+
+TEST_F(OfflineSheet, EscOnTheListClosesTheSheetAndEnterDoesNothing) {
+    LoadLines(Good(1));
+    sheet->SendMessage(WM_COMMAND, COfflnOrd::kDefaultButton, 0);
+    EXPECT_TRUE(::IsWindow(sheetHwnd));
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(sheetHwnd));
+}
+
+TEST_F(OfflineSheet, ASpreadOrderModifiedUnchangedIsRefusedAndChangedRewritesItsRow) {
+    Click(L::kSpread);
+    PutDisk("spdbasket.txt", File({SpreadFields{}.Text(), SpreadFields{}.Text()}));
+    AnswerFile(Path("spdbasket.txt"));
+    Click(L::kLoad);
+    EXPECT_EQ(Status(), "2 order(s) loaded, Error in 0 order(s)");
+    Select({1});
+    Click(L::kModify);
+    ASSERT_EQ(sheet->GetActivePage(), &sheet->SpreadPage());
+    SPREAD_ENTRY order{};
+    ASSERT_EQ(Page().Helper().GetSpdOrder(1, order), 1);
+    sheet->AddOrderToList(order, 1);
+    EXPECT_EQ(Status(), "No Modifications Done");
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+    Click(L::kModify);
+    order.legs[0].quantity = 20;
+    order.legs[1].quantity = 20;
+    sheet->AddOrderToList(order, 1);
+    EXPECT_EQ(Status(), "Order modified");
+    EXPECT_EQ(Page().List().GetItemCount(), 2);
+    EXPECT_EQ(Page().List().GetItemText(1, 6), "20");
+    // The same order again as a new one is added.
+    sheet->AddOrderToList(order, -1);
+    EXPECT_EQ(Status(), "Order added");
+    EXPECT_EQ(Page().List().GetItemCount(), 3);
+    // Esc on the spread page goes back to the list.
+    Click(L::kModify);
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+    EXPECT_TRUE(::IsWindow(sheetHwnd));
+}
+
+}  // namespace
