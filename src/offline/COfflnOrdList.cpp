@@ -43,10 +43,8 @@ void RegisterTemplate() {
         t.fontFace = "Tahoma";
         t.fontPoints = 8;
         t.items = {
-            {0, WC_BUTTON, "Order Type", WS_VISIBLE | BS_GROUPBOX, 0, 2, 2, 136, 41},
             {P::kNormal, WC_BUTTON, "Normal", radio | WS_GROUP, 0, 41, 14, 38, 10},
             {P::kSpread, WC_BUTTON, "Spread", radio, 0, 41, 27, 39, 10},
-            {0, WC_BUTTON, "Offline File Conversion", WS_VISIBLE | BS_GROUPBOX, 0, 143, 2, 238, 41},
             {P::kConvertPath, "Edit", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 147, 18, 122, 15},
             {P::kChooseFile, WC_BUTTON, "...", button, 0, 275, 18, 23, 14},
             {P::kGenerate, WC_BUTTON, "&Generate File", button, 0, 306, 17, 54, 15},
@@ -62,7 +60,6 @@ void RegisterTemplate() {
             {P::kSend, WC_BUTTON, "&Send", button, 0, 294, 153, 40, 13},
             {P::kExit, WC_BUTTON, "E&xit", button, 0, 342, 153, 40, 13},
             // The market segment stays hidden: the page's market is the session's.
-            {0, WC_BUTTON, "", BS_GROUPBOX, 0, 67, 170, 90, 23},
             {0, "Static", "Select Market Segment:", 0, 0, 72, 175, 30, 8},
             {P::kMarketCm, WC_BUTTON, "&CM", BS_AUTORADIOBUTTON | WS_GROUP, 0, 103, 175, 21, 10},
             {P::kMarketFo, WC_BUTTON, "&F&&O", BS_AUTORADIOBUTTON, 0, 128, 175, 16, 10},
@@ -70,6 +67,10 @@ void RegisterTemplate() {
             {P::kProgress, PROGRESS_CLASS, "", WS_VISIBLE, 0, 255, 185, 126, 8},
             {P::kStatus, "Static", "", WS_VISIBLE, 0, 0, 172, 194, 8},
             {P::kDetail, "Static", "", WS_VISIBLE, 0, 0, 183, 196, 8},
+            // The frames last: under the controls they hold.
+            {0, WC_BUTTON, "Order Type", WS_VISIBLE | BS_GROUPBOX, 0, 2, 2, 136, 41},
+            {0, WC_BUTTON, "Offline File Conversion", WS_VISIBLE | BS_GROUPBOX, 0, 143, 2, 238, 41},
+            {0, WC_BUTTON, "", BS_GROUPBOX, 0, 67, 170, 90, 23},
         };
         platform::fw::RegisterDialogTemplate(t);
     });

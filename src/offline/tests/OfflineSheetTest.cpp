@@ -9,6 +9,8 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/framework/CommonDialogs.h"
+#include "platform/display/Display.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ protected:
         OfflineTest::TearDown();
     }
     L& Page() { return sheet->ListPage(); }
-    void Click(UINT id) { Page().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // As the user clicks it: a disabled button does nothing, a radio button is checked.
+    void Click(UINT id) { ::SendMessage(::GetDlgItem(Page().m_hWnd, static_cast<int>(id)), BM_CLICK, 0, 0); }
     void AnswerFile(const std::string& path, bool ok = true) {
         platform::fw::CommonDialogAnswer a;
         a.ok = ok;
@@ -348,6 +351,46 @@ TEST_F(OfflineSheet, ASpreadOrderModifiedUnchangedIsRefusedAndChangedRewritesIts
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(sheet->GetActivePage(), &Page());
     EXPECT_TRUE(::IsWindow(sheetHwnd));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace offtest;
+
+// The sheet as a dealer sees it: twelve orders, two refused by their checks
+// after a batch; a batch under way; the spread list.
+TEST_F(OfflineSheet, Pictures) {
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(1024, 768);
+    std::vector<NormalFields> lines = Good(12);
+    lines[3].side = "3";
+    lines[8].book = "9";
+    for (int i = 0; i < 12; ++i) lines[static_cast<size_t>(i)].price = "80." + std::to_string(1000 + i * 25);
+    sheet->ShowWindow(SW_SHOW);
+    LoadLines(lines);
+    Click(L::kSend);
+    for (int i = 0; i < 12 && g_OfflineSending.load() != 0; ++i) {
+        PumpPending();
+        if (i == 5) {
+            EXPECT_TRUE(platform::display::SaveWindowPng(sheetHwnd, testsupport::OutputPath("offline_sending.png")));
+            EXPECT_EQ(Page().ItemText(L::kSend), "&Stop");
+        }
+        if (Status() == "Waiting for order requested") ConfirmLast(kNumber + i);
+    }
+    PumpPending();
+    EXPECT_EQ(Status(), "12 Orders Placed : 10 Successful : 2 Failed");
+    PumpPending();
+    EXPECT_TRUE(platform::display::SaveWindowPng(sheetHwnd, testsupport::OutputPath("offline_list.png")));
+    Click(L::kSpread);
+    PutDisk("spdbasket.txt", File({SpreadFields{}.Text(), SpreadFields{}.Text(), SpreadFields{}.Text()}));
+    AnswerFile(Path("spdbasket.txt"));
+    Click(L::kLoad);
+    PumpPending();
+    EXPECT_TRUE(platform::display::SaveWindowPng(sheetHwnd, testsupport::OutputPath("offline_list_spread.png")));
+    sheet->DestroyWindow();
+    platform::display::Stop();
 }
 
 }  // namespace
