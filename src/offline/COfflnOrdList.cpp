@@ -27,6 +27,7 @@ constexpr int kCd = 1;
 constexpr int kCm = 0;
 constexpr int kOnlyTxtText = 18;  // the upload status text "Only .txt are allowed to upload."
 constexpr UINT kNoOrderMs = 500;
+constexpr int16_t kUserFilesFolder = 3;  // the user's folder of the market's data
 
 void RegisterTemplate() {
     static std::once_flag once;
@@ -135,7 +136,7 @@ COrderEntryLink* COfflnOrdList::Link() const { return m_pLink ? m_pLink : GetOrd
 
 COfflnOrd* COfflnOrdList::Sheet() const { return dynamic_cast<COfflnOrd*>(GetSheet()); }
 
-std::string COfflnOrdList::UserFolder() const { return Link() ? Link()->UserFolder(m_nMarket) : std::string(); }
+std::string COfflnOrdList::UserFolder() const { return CUtility::GetPath(static_cast<int16_t>(m_nMarket), kUserFilesFolder); }
 
 std::string COfflnOrdList::ProposedFile() const {
     return UserFolder() + "\\" + (IsSpreadBehaviour() ? "spdbasket.txt" : "basket.txt");
@@ -581,7 +582,7 @@ void COfflnOrdList::ShowErrorText() {
 // ---- Conversion -----------------------------------------------------------------------------------
 
 void COfflnOrdList::OnChooseFile() {
-    const std::string proposed = (Link() ? Link()->UserFolder(kCd) : std::string()) + "\\";
+    const std::string proposed = CUtility::GetPath(kCd, kUserFilesFolder) + "\\";
     CFileDialog dialog(TRUE, "txt", proposed.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kFilter, this);
     if (dialog.DoModal() != IDOK) {
         ShowStatus("");

@@ -2,7 +2,10 @@
 // file commands with their texts, deleting with renumbering, the order type
 // switch, and batches: outcomes per row, the pause, Stop, replies of another
 // market, result files loaded back and a result file lost on the way.
+#include <filesystem>
+
 #include "OfflineFixture.h"
+#include "app/CConfig.h"
 #include "common/OrderFlags.h"
 #include "offline/COfflnOrd.h"
 #include "offline/OfflineCodes.h"
@@ -18,12 +21,16 @@ using namespace offtest;
 using L = COfflnOrdList;
 
 constexpr double kNumber = 1100000000012345.0;
+constexpr const char* kResults = "VranCDData-QWX/CD/User1234/offlnres.txt";
 
 class OfflineSheet : public OfflineTest {
 protected:
     void SetUp() override {
         OfflineTest::SetUp();
-        offlineLink->userFolder = "D:\\user";
+        // The dealer's folder of the CD data on drive D, as the install leaves it.
+        CConfig::SetField(session.GetConfig(1).m_Current.LogDrive, "D");
+        session.GetMarketSession(1).m_UserId = 1234;
+        std::filesystem::create_directories(Native("VranCDData-QWX/CD"));
         g_OfflineSending.store(0);
         sheet = new COfflnOrd(offlineLink.get());
         ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
@@ -255,7 +262,7 @@ TEST_F(OfflineSheet, SendRefusals) {
     EXPECT_EQ(Status(), "Error: Please select orders to send");
     EXPECT_EQ(Page().ItemText(L::kSend), "&Send");
     EXPECT_TRUE(Enabled(L::kLoad));
-    EXPECT_EQ(Disk("user/offlnres.txt").size(), 2u * 234u);
+    EXPECT_EQ(Disk(kResults).size(), 2u * 234u);
     EXPECT_TRUE(BatchRequests().empty());
     // The connection window gone: the start cannot be posted.
     Select({0});
@@ -292,7 +299,7 @@ TEST_F(OfflineSheet, AResultFileLostEndsTheBatchAtOnce) {
     LoadLines(Good(3));
     Click(L::kSend);
     PumpPending();
-    std::remove(Native("user/offlnres.txt").c_str());
+    std::remove(Native(kResults).c_str());
     ConfirmLast();
     PumpPending();
     EXPECT_EQ(Status(), "Error: Result file cannot be written");
