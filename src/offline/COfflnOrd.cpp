@@ -12,8 +12,9 @@ namespace {
 constexpr int kSlotOfflineSheet = 8;  // the object table's single offline sheet
 }
 
-COfflnOrd::COfflnOrd(COrderEntryLink* link) : CPropertySheet(kCaption), m_List(link), m_SpdEdit(link) {
+COfflnOrd::COfflnOrd(COrderEntryLink* link) : CPropertySheet(kCaption), m_List(link), m_Edit(link), m_SpdEdit(link) {
     AddPage(&m_List);
+    AddPage(&m_Edit);
     AddPage(&m_SpdEdit);
     SetWizardMode();
 }
@@ -54,6 +55,7 @@ LRESULT COfflnOrd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (LOWORD(wParam) == kDefaultButton || LOWORD(wParam) == IDOK) {
             // Enter: the edit page's Accept; nothing on the list.
+            if (GetActivePage() == &m_Edit) m_Edit.OnOK();
             if (GetActivePage() == &m_SpdEdit) m_SpdEdit.OnOK();
             return 0;
         }
@@ -81,7 +83,9 @@ LRESULT COfflnOrd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void COfflnOrd::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     void* data = nullptr;
     if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof(OT_INIT_INFO)) {
-        if (GetActivePage() == &m_SpdEdit) m_SpdEdit.FillFromRequest(*static_cast<const OT_INIT_INFO*>(data));
+        const OT_INIT_INFO& selection = *static_cast<const OT_INIT_INFO*>(data);
+        if (GetActivePage() == &m_Edit) m_Edit.FillFromSelection(selection);
+        if (GetActivePage() == &m_SpdEdit) m_SpdEdit.FillFromRequest(selection);
     }
     if (lParam != 0) CUtility::FreeMessage(lParam, 1);
 }
@@ -101,7 +105,11 @@ void COfflnOrd::AddOrderToList(SPREAD_ENTRY order, int row) {
     ShowOrderList();
 }
 
-void COfflnOrd::OpenOrderEditor(const ORDER_INFO&, int, int) {}
+void COfflnOrd::OpenOrderEditor(const ORDER_INFO& order, int row, int market) {
+    SetActivePage(&m_Edit);
+    m_Edit.LoadOrder(order, row, market);
+    SendMessage(DM_SETDEFID, kDefaultButton, 0);
+}
 
 void COfflnOrd::OpenSpdOrderEditor(const SPREAD_ENTRY& order, int row) {
     SetActivePage(&m_SpdEdit);

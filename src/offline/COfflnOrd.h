@@ -1,10 +1,12 @@
 // The offline order sheet: a modeless wizard-style sheet on the interactive
-// connection's thread whose pages (the order list, the spread edit page) are
+// connection's thread whose pages (the order list, the normal and the spread
+// edit pages) are
 // switched only by the program; Enter runs the edit page's Accept, Esc goes
 // back to the list or closes the sheet.
 #pragma once
 
 #include "common/OrderRecords.h"
+#include "offline/COfflnEdit.h"
 #include "offline/COfflnOrdList.h"
 #include "platform/framework/PropertySheet.h"
 #include "spread/CSPDOfflnEdit.h"
@@ -29,11 +31,11 @@ public:
     void EditSpreadOrder(SPREAD_ENTRY order, int row) override { OpenSpdOrderEditor(order, row); }
 
     void AcceptEditedOrder(ORDER_INFO order, int row);
-    // The normal edit page is not part of this sheet yet: the list stays shown.
     void OpenOrderEditor(const ORDER_INFO& order, int row, int market);
     void OpenSpdOrderEditor(const SPREAD_ENTRY& order, int row);
 
     COfflnOrdList& ListPage() { return m_List; }
+    COfflnEdit& EditPage() { return m_Edit; }
     CSPDOfflnEdit& SpreadPage() { return m_SpdEdit; }
 
 protected:
@@ -43,6 +45,7 @@ private:
     void OnViewRequest(WPARAM wParam, LPARAM lParam);
 
     COfflnOrdList m_List;
+    COfflnEdit m_Edit;
     CSPDOfflnEdit m_SpdEdit;
     CButton m_DefaultButton;
 };

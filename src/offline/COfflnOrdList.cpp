@@ -486,10 +486,12 @@ void COfflnOrdList::ModifySelectedOrder() {
 
 bool COfflnOrdList::IsOrderUnchanged(const ORDER_INFO& o) const {
     const ORDER_INFO& k = m_Kept;
+    // No MF/AON is -1 from the edit page and 0 from a file's line.
+    const auto fill = [](int16_t f) { return f > 0 ? f : 0; };
 #define SAME(f) SameText(o.f, k.f, sizeof o.f)
     return o.operation == k.operation && o.side == k.side && o.book_type == k.book_type &&
            o.pro_client == k.pro_client && o.validity == k.validity && o.trigger_kind == k.trigger_kind &&
-           o.fill_condition == k.fill_condition && o.collateral_kind == k.collateral_kind && SAME(symbol) &&
+           fill(o.fill_condition) == fill(k.fill_condition) && o.collateral_kind == k.collateral_kind && SAME(symbol) &&
            SAME(series) && SAME(expiry_date) && SAME(strike_price) && SAME(option_type) && SAME(quantity) &&
            SAME(price) && SAME(account) && SAME(disclosed_quantity) && SAME(min_fill_quantity) &&
            SAME(trigger_price) && SAME(good_till_date) && SAME(good_till_days) && SAME(participant) &&

@@ -12,6 +12,7 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/framework/CommonDialogs.h"
+#include "ui/UiServices.h"
 #include "platform/display/Display.h"
 #include "test-support/OutputPath.h"
 
@@ -396,6 +397,211 @@ TEST_F(OfflineSheet, Pictures) {
     Click(L::kLoad);
     PumpPending();
     EXPECT_TRUE(platform::display::SaveWindowPng(sheetHwnd, testsupport::OutputPath("offline_list_spread.png")));
+    sheet->DestroyWindow();
+    platform::display::Stop();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace offtest;
+using E = COfflnEdit;
+
+// The instruments the shell lists for the contract fields.
+class Instruments : public ui::CUiServices {
+public:
+    std::vector<ui::InstrumentEntry> GetInstruments() override { return {{"FUTCUR", 301}, {"OPTCUR", 1101}}; }
+};
+
+class OfflineEditPage : public OfflineSheet {
+protected:
+    void SetUp() override {
+        ui::SetUiServices(&instruments);
+        OfflineSheet::SetUp();
+    }
+    void TearDown() override {
+        OfflineSheet::TearDown();
+        ui::SetUiServices(nullptr);
+    }
+    E& Edit() { return sheet->EditPage(); }
+    using OfflineSheet::Select;
+    void Select(UINT id, const char* text) {
+        HWND h = ::GetDlgItem(Edit().m_hWnd, static_cast<int>(id));
+        ::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        Edit().SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+    }
+    void Type(UINT id, const std::string& text) {
+        HWND h = ::GetDlgItem(Edit().m_hWnd, static_cast<int>(id));
+        ::SetFocus(h);
+        for (char c : text) ::SendMessage(h, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+    }
+    bool On(UINT id) { return ::IsWindowEnabled(::GetDlgItem(Edit().m_hWnd, static_cast<int>(id))) != FALSE; }
+    bool HasEntry(UINT id, const char* text) {
+        return ::SendMessage(::GetDlgItem(Edit().m_hWnd, static_cast<int>(id)), CB_FINDSTRINGEXACT,
+                             static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) >= 0;
+    }
+    // The selection a market watch passes on, as the sheet receives it.
+    void Offer(const char* symbol, int16_t side, const char* quantity, const char* price, int32_t col) {
+        OT_INIT_INFO s{};
+        s.side = side;
+        s.requestKind = 10;
+        std::strcpy(s.bookType, "RL");
+        std::strcpy(s.instrument, "FUTCUR");
+        std::strcpy(s.symbol, symbol);
+        std::strcpy(s.expiry, kExpiry);
+        std::strcpy(s.quantity, quantity);
+        std::strcpy(s.price, price);
+        s.proClient = 2;
+        std::strcpy(s.account, "ACC1");
+        s.colOrder = col;
+        ASSERT_EQ(GetAppSession()->GetUtility().PostPooledMessage(sheet->m_hWnd, WM_VIEW_REQUEST, 0, &s, sizeof s), 1);
+        PumpPending();
+    }
+    Instruments instruments;
+};
+
+TEST_F(OfflineEditPage, ASelectionFillsANewOrderAndALaterOneOnlyItsContractAndPrice) {
+    Click(L::kAdd);
+    ASSERT_EQ(sheet->GetActivePage(), &Edit());
+    EXPECT_TRUE(Edit().IsNewOrder());
+    Offer("USDINR", 2, "5", "80.2500", 1);
+    EXPECT_FALSE(Edit().IsNewOrder());
+    EXPECT_EQ(Edit().Text(E::kBuySell), "SELL");
+    EXPECT_EQ(Edit().Text(E::kProCli), "CLI");
+    EXPECT_EQ(Edit().Text(E::kAccount), "ACC1");
+    EXPECT_EQ(Edit().Text(E::kQuantity), "5");
+    EXPECT_EQ(Edit().Text(E::kPriceWhole), "80");
+    EXPECT_EQ(Edit().Text(E::kPriceDecimals), "2500");
+    EXPECT_EQ(Edit().Text(E::kSymbolEdit), "USDINR");
+    Offer("EURINR", 1, "9", "90.5000", 0);
+    EXPECT_EQ(Edit().Text(E::kSymbolEdit), "EURINR");
+    EXPECT_EQ(Edit().Text(E::kPriceWhole), "90");
+    EXPECT_EQ(Edit().Text(E::kBuySell), "SELL");
+    EXPECT_EQ(Edit().Text(E::kQuantity), "5");
+    // A capital-market instrument is not this page's.
+    OT_INIT_INFO cm{};
+    std::strcpy(cm.instrument, "EQUITY");
+    std::strcpy(cm.symbol, "ABC");
+    Edit().FillFromSelection(cm);
+    EXPECT_EQ(Edit().Text(E::kSymbolEdit), "EURINR");
+}
+
+TEST_F(OfflineEditPage, TheBookDurationAndMfAonRules) {
+    Click(L::kAdd);
+    Select(E::kBook, "MT");
+    EXPECT_FALSE(HasEntry(E::kOrdType, "IOC"));
+    EXPECT_EQ(Edit().Text(E::kOrdType), "DAY");
+    EXPECT_TRUE(On(E::kTrigger));
+    EXPECT_FALSE(On(E::kDisclosed));
+    Select(E::kBook, "RL");
+    EXPECT_TRUE(HasEntry(E::kOrdType, "IOC"));
+    EXPECT_TRUE(On(E::kDisclosed));
+    EXPECT_FALSE(On(E::kTrigger));
+    Select(E::kOrdType, "IOC");
+    EXPECT_FALSE(On(E::kDisclosed));
+    Select(E::kOrdType, "DAY");
+    Select(E::kBook, "ST");
+    EXPECT_EQ(Edit().Text(E::kMfAon), "MF");
+    EXPECT_TRUE(On(E::kMfQuantity));
+    Select(E::kMfAon, "AON");
+    EXPECT_FALSE(On(E::kMfQuantity));
+    EXPECT_FALSE(On(E::kDisclosed));
+    Select(E::kProCli, "PRO");
+    EXPECT_FALSE(On(E::kAccount));
+}
+
+TEST_F(OfflineEditPage, TheGoodTillFieldTakesADateTypedLeftToRight) {
+    Click(L::kAdd);
+    Select(E::kOrdType, "GTD");
+    ASSERT_TRUE(On(E::kGoodTill));
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"12JAN2025", "12JAN2025"}, {"1A2", "12"}, {"123", "12"}, {"12JAN20251", "12JAN2025"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Edit().SetText(E::kGoodTill, "");
+        Type(E::kGoodTill, c.typed);
+        EXPECT_EQ(Edit().Text(E::kGoodTill), c.kept);
+    }
+}
+
+TEST_F(OfflineEditPage, AcceptBuildsTheOrderChecksItAndHandsItToTheList) {
+    Click(L::kAdd);
+    Offer("USDINR", 1, "10", "12.5", 0);
+    Select(E::kProCli, "PRO");
+    // The whole part 12, decimals "5" of a four-decimal contract.
+    Edit().OnOK();
+    EXPECT_STREQ(Edit().Order().price, "12.5000");
+    EXPECT_STREQ(Edit().Order().disclosed_quantity, "DISCLOSED");
+    // The order object's refusal: its text, the page stays.
+    EXPECT_EQ(Edit().Text(E::kStatus), "Price is not within the limit set by trader.");
+    EXPECT_EQ(sheet->GetActivePage(), &Edit());
+    Edit().SetText(E::kPriceWhole, "80");
+    sheet->SendMessage(WM_COMMAND, COfflnOrd::kDefaultButton, 0);  // Enter
+    ASSERT_EQ(sheet->GetActivePage(), &Page()) << Edit().Text(E::kStatus);
+    EXPECT_EQ(Page().ItemText(L::kStatus), "Order added");
+    ASSERT_EQ(Page().List().GetItemCount(), 1);
+    EXPECT_EQ(Page().List().GetItemText(0, 8), "80.5000");
+    EXPECT_EQ(Page().List().GetItemText(0, 0), "BUY");
+    // Nothing chosen in Buy/Sell: refused first, whatever else is wrong.
+    Click(L::kAdd);
+    ::SendMessage(::GetDlgItem(Edit().m_hWnd, E::kBuySell), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    Edit().SetText(E::kQuantity, "");
+    sheet->SendMessage(WM_COMMAND, COfflnOrd::kDefaultButton, 0);
+    EXPECT_EQ(Edit().Text(E::kStatus), "Invalid Buy/Sell");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(Edit().m_hWnd, E::kBuySell));
+    // Esc goes back to the list.
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+}
+
+TEST(OfflineEditFields, EachFieldNumberFocusesItsControl) {
+    const std::pair<int, UINT> cases[] = {{1, E::kBook},      {3, E::kSymbolEdit}, {8, E::kQuantity},
+                                          {10, E::kPriceDecimals}, {12, E::kAccount}, {15, E::kGoodTill},
+                                          {17, E::kOrdType},  {23, E::kTrigger},   {26, E::kMfAon},
+                                          {9, 0u},            {99, 0u}};
+    for (const auto& [field, control] : cases) EXPECT_EQ(E::ErrorFieldControl(field), control) << field;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace offtest;
+using E = COfflnEdit;
+
+TEST_F(OfflineEditPage, ModifyShowsTheRowsOrderAndAnUnchangedAcceptIsRefused) {
+    std::vector<NormalFields> lines = Good(2);
+    lines[1].proCli = "2";
+    lines[1].account = "ACC1";
+    lines[1].price = "80.5000";
+    LoadLines(lines);
+    Select({1});
+    Click(L::kModify);
+    ASSERT_EQ(sheet->GetActivePage(), &Edit());
+    EXPECT_FALSE(Edit().IsNewOrder());
+    EXPECT_EQ(Edit().Text(E::kQuantity), "11");
+    EXPECT_EQ(Edit().Text(E::kPriceWhole), "80");
+    EXPECT_EQ(Edit().Text(E::kPriceDecimals), "5000");
+    EXPECT_EQ(Edit().Text(E::kProCli), "CLI");
+    EXPECT_EQ(Edit().Text(E::kAccount), "ACC1");
+    // A picture of the page as the dealer sees it.
+    ASSERT_TRUE(platform::display::Start("headless"));
+    platform::display::SetScreenSize(1024, 768);
+    sheet->ShowWindow(SW_SHOW);
+    PumpPending();
+    EXPECT_TRUE(platform::display::SaveWindowPng(sheetHwnd, testsupport::OutputPath("offline_edit.png")));
+    sheet->SendMessage(WM_COMMAND, COfflnOrd::kDefaultButton, 0);
+    EXPECT_EQ(Page().ItemText(L::kStatus), "No Modifications Done") << Edit().Text(E::kStatus);
+    Select({1});
+    Click(L::kModify);
+    Edit().SetText(E::kQuantity, "15");
+    sheet->SendMessage(WM_COMMAND, COfflnOrd::kDefaultButton, 0);
+    EXPECT_EQ(Page().ItemText(L::kStatus), "Order modified") << Edit().Text(E::kStatus);
+    EXPECT_EQ(Page().List().GetItemText(1, 7), "15");
+    EXPECT_EQ(Page().List().GetItemCount(), 2);
     sheet->DestroyWindow();
     platform::display::Stop();
 }
