@@ -41,6 +41,7 @@
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
+#include "reports/CReportWnd.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -56,6 +57,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -212,6 +214,10 @@ void InstallTerminalWiring() {
     InstallOrderLog();
     InstallTradeLog();
     RegisterDepthViews();
+    InstallReports();
+    // The exercise and position-liquidation replies and confirmations, and
+    // their stored requests' slips.
+    InstallExPl();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

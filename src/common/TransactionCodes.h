@@ -16,6 +16,23 @@ constexpr int16_t TC_LOGON_REPLY = 2301;
 constexpr int16_t TC_DEALER_LOGON_REQ = 2310;
 constexpr int16_t TC_DEALER_LOGON_REPLY = 2311;
 constexpr int16_t TC_REPORT_DEALER_LOGON_REQ = 1870;  // the dealer logon on the report connection
+
+// Host reports: the interactive reports of a report connection and the
+// broadcast bhav copies.
+constexpr int16_t TC_REPORT_REQ = 1900;
+constexpr int16_t TC_REPORT_REPLY = 1901;
+constexpr int16_t TC_REPORT_OPEN_ORDERS = 1821;
+constexpr int16_t TC_REPORT_ORDER_LOG = 1824;
+constexpr int16_t TC_REPORT_TRADES_TODAY = 1827;
+constexpr int16_t TC_REPORT_SPREAD_ORDER_LOG = 1992;
+constexpr int16_t TC_REPORT_SPREAD_TRADES_TODAY = 1993;
+constexpr int16_t TC_BHAV_INTERIM = 1062;
+constexpr int16_t TC_BHAV_SECURITY = 1833;
+constexpr int16_t TC_BHAV_INDEX = 1836;
+constexpr int16_t TC_BHAV_INDUSTRY_INDEX = 1837;
+constexpr int16_t TC_BHAV_SECTOR_INDEX = 1838;
+constexpr int16_t TC_BHAV_SUBSECTOR_INDEX = 1839;
+constexpr int16_t TC_BHAV_SPREAD = 1862;
 constexpr int16_t TC_SYSTEM_STATUS_REQ = 1600;
 constexpr int16_t TC_SYSTEM_STATUS_REPLY = 1601;
 constexpr int16_t TC_SYSTEM_INFO_REQ = 1110;
