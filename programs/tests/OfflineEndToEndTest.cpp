@@ -105,8 +105,82 @@ protected:
         return orders;
     }
 
+    // The basket written to D:\basket.txt, the sheet opened from the menu and the basket loaded with Alt+L.
+    void OpenAndLoad(const std::vector<std::string>& lines) {
+        {
+            std::ofstream out(t.DriveFolder('D') + "/basket.txt", std::ios::binary);
+            for (const std::string& l : lines) out << l << "\r\n";
+        }
+        t.Frame()->SendMessage(WM_COMMAND, ID_OFFLINE_ORDER_ENTRY, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Sheet() && ::IsWindowVisible(Sheet()->GetSafeHwnd()); }, 10000))
+            << BoxTexts();
+        platform::fw::CommonDialogAnswer file;
+        file.ok = true;
+        file.path = "D:\\basket.txt";
+        platform::fw::CommonDialogService::Instance().PushAnswer(file);
+        Mnemonic('L');
+        ASSERT_TRUE(PumpUntil([&] { return Status() == std::to_string(lines.size()) + " order(s) loaded"; }, 10000))
+            << Status();
+    }
+    std::string ResultFile() {
+        return NativeOf(CUtility::GetPath(1, 3) + "\\offlnres.txt");
+    }
+    std::vector<std::string> Good(int n) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i)
+            lines.push_back(Line(futures[static_cast<size_t>(i % 3)], 1 + i % 2, 10 + i, "82." + std::to_string(1000 + 25 * i)));
+        return lines;
+    }
+
     std::vector<hostmaster::ContractLine> futures;
 };
+
+TEST_F(OfflineEndToEnd, TheHostsDelayPacesTheBatch) {
+    ASSERT_EQ(sim.Command("offline_delay 1"), "ok");
+    ASSERT_NO_FATAL_FAILURE(OpenAndLoad(Good(5)));
+    Mnemonic('S');
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "5 Orders Placed : 5 Successful : 0 Failed"; }, 30000))
+        << Status() << "\nhostsim log:\n" << sim.Log();
+    const auto report = hosttest::AnswerFields(sim.Command("offline"));
+    EXPECT_GE(std::atoi(report.at("min_gap_ms").c_str()), 1000);
+    EXPECT_EQ(report.at("last_count"), "5");
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+TEST_F(OfflineEndToEnd, AResultFileLostWhileAnOrderWaitsEndsTheBatch) {
+    ASSERT_EQ(sim.Command("hold 2000 after=10"), "ok");
+    ASSERT_NO_FATAL_FAILURE(OpenAndLoad(Good(20)));
+    Mnemonic('S');
+    // The eleventh entry is booked and waits for its reply.
+    ASSERT_TRUE(PumpUntil([&] { return Book().size() == 11; }, 30000)) << Status();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Status(), "Waiting for order requested");
+    // A confirmation of another contract's order is not the batch's.
+    const std::string before = [&] {
+        std::ifstream in(ResultFile(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }();
+    EXPECT_EQ(sim.Command("emit 2001 token=" + futures[2].fields[0]).substr(0, 2), "ok");
+    PumpUntil([] { return false; }, 300);
+    {
+        std::ifstream in(ResultFile(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str(), before);
+    }
+    EXPECT_EQ(g_OfflineSending.load(), 1);
+    EXPECT_EQ(shell::GetHooks().isOfflineEntryRunning(), 1);  // log-off refused
+    ASSERT_EQ(std::remove(ResultFile().c_str()), 0);
+    EXPECT_EQ(sim.Command("hold 2000 off").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return Status() == "Error: Result file cannot be written"; }, 10000)) << Status();
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(Book().size(), 11u);
+    EXPECT_EQ(g_OfflineSending.load(), 0);
+    const auto report = hosttest::AnswerFields(sim.Command("offline"));
+    EXPECT_EQ(report.at("running"), "0");
+}
 
 TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheHostsOrders) {
     CAppSession& s = t.Session();

@@ -118,10 +118,16 @@ void COfflnOrd::OpenSpdOrderEditor(const SPREAD_ENTRY& order, int row) {
 }
 
 void COfflnOrd::PostNcDestroy() {
+    // Closed by the dealer, the sheet goes itself; destroyed by its thread
+    // window (which cleared its slot first), the thread window deletes it.
+    bool own = false;
     if (CSessionLink* link = GetSessionLink()) {
-        if (link->GetObjectEntry(kSlotOfflineSheet).object == this) link->ClearObjectEntry(kSlotOfflineSheet);
+        if (link->GetObjectEntry(kSlotOfflineSheet).object == this) {
+            link->ClearObjectEntry(kSlotOfflineSheet);
+            own = true;
+        }
         if (link->GetRegisteredWindow(kKindOfflnOrd, 0) == &m_List) link->ReleaseRegistryEntry(kKindOfflnOrd, 0);
     }
     CPropertySheet::PostNcDestroy();
-    delete this;
+    if (own) delete this;
 }

@@ -36,10 +36,13 @@ protected:
         sheet = new COfflnOrd(offlineLink.get());
         ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
         sheetHwnd = sheet->m_hWnd;
+        // Its slot, as the thread window records it: a closed sheet deletes itself.
+        session.SetObjectEntry(8, OBJECT_TABLE_ENTRY{sheet, sheet, ::GetCurrentThreadId()});
     }
     void TearDown() override {
         if (::IsWindow(sheetHwnd)) sheet->DestroyWindow();
         PumpPending();
+        EXPECT_EQ(session.GetObjectEntry(8).object, nullptr);
         g_OfflineSending.store(0);
         OfflineTest::TearDown();
     }
