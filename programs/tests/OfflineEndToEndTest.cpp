@@ -1,10 +1,12 @@
 // The offline order sheet against the host simulator: the demo dealer logs
 // on, opens Offline Order Entry from the menu (the sheet comes up on the
 // interactive connection's thread), loads a basket through the file dialog
-// and sends it with the keys; the host refuses one entry and the lines'
-// checks two others. The result file names each accepted line's order as
-// the host booked it and each refusal's code; the host counts one batch
-// with the right end count and no fault; log-off is refused meanwhile.
+// and sends it with the keys; the host refuses one entry and twelve checks
+// of the lines twelve others. The result file names each accepted line's
+// order as the host booked it and each refusal's code; the host counts one
+// batch with the right end count and no fault; log-off is refused meanwhile.
+// The host's delay paces a batch; a result file lost while an entry waits
+// for its reply ends the batch, and nothing more is sent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ namespace {
 using logone2e::BoxTexts;
 using testsupport::PumpUntil;
 
-constexpr int kLines = 24;
+constexpr int kLines = 300;
 constexpr int kSheetSlot = 8;
 
 class OfflineEndToEnd : public logone2e::LogonEndToEnd {
@@ -63,14 +65,28 @@ protected:
     }
 
     // A basket line of a future: the lines told apart by quantity and price.
-    std::string Line(const hostmaster::ContractLine& c, int side, int quantity, const std::string& price,
-                     const std::string& book = "1") {
+    // The fields of a line, by position.
+    enum Field { kOpenClose = 1, kCover, kBook, kMit, kSide, kInstruction = 11, kPrice = 15, kQuantity = 17,
+                 kDisclosed, kProCli = 20 };
+    std::vector<std::string> Fields(const hostmaster::ContractLine& c, int side, int quantity, const std::string& price) {
         char expiry[16] = {};
         t.Session().GetUtility().ExchTimeToDateText(std::atoi(c.fields[6].c_str()), expiry);
         // tag,open/close,cover,book,mit,side,instrument,symbol,expiry,strike,option,instruction,good till,
         // terms,min fill,price,trigger,quantity,disclosed,participant,pro/cli,account,remark,col,number,result
-        return "1,O,U," + book + ",0," + std::to_string(side) + ",FUTCUR," + c.fields[3] + "," + expiry +
-               ",,,1,,,," + price + ",," + std::to_string(quantity) + ",,,1,,,0,,";
+        return {"1", "O", "U", "1", "0", std::to_string(side), "FUTCUR", c.fields[3], expiry, "", "", "1", "", "", "",
+                price, "", std::to_string(quantity), "", "", "1", "", "", "0", "", ""};
+    }
+    static std::string Join(const std::vector<std::string>& fields) {
+        std::string s;
+        for (size_t i = 0; i < fields.size(); ++i) s += (i ? "," : "") + fields[i];
+        return s;
+    }
+    std::string Line(const hostmaster::ContractLine& c, int side, int quantity, const std::string& price) {
+        return Join(Fields(c, side, quantity, price));
+    }
+    static std::string Trim(std::string s) {
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
     }
     std::string NativeOf(const std::string& dosPath) {
         // D:\a\b -> <drive D>/a/b
@@ -184,18 +200,30 @@ TEST_F(OfflineEndToEnd, AResultFileLostWhileAnOrderWaitsEndsTheBatch) {
 
 TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheHostsOrders) {
     CAppSession& s = t.Session();
-    // The basket: two lines the checks refuse (side 3, book 9); the host refuses the first entry.
+    // The basket: twelve lines that twelve checks refuse; the host refuses the first entry.
+    const struct {
+        int line;
+        Field field;
+        const char* value;
+        int code;
+    } refused[] = {{7, kOpenClose, "X", 18011},  {31, kCover, "X", 18012},      {52, kBook, "9", 18004},
+                   {77, kMit, "2", 18018},       {99, kSide, "3", 18005},       {120, kInstruction, "9", 18006},
+                   {143, kPrice, "", 1593},      {170, kPrice, "8A.5", 1615},   {199, kQuantity, "", 1566},
+                   {222, kQuantity, "0", 1616},  {250, kProCli, "3", 18009},    {281, kDisclosed, "99999", 5074}};
+    std::map<int, int> codeOf;
     std::vector<std::string> lines;
     for (int i = 0; i < kLines; ++i) {
-        const auto& c = futures[static_cast<size_t>(i % 3)];
-        const std::string price = "82." + std::to_string(1000 + 25 * i);
-        if (i == 5)
-            lines.push_back(Line(c, 3, 10 + i, price));
-        else if (i == 9)
-            lines.push_back(Line(c, 1, 10 + i, price, "9"));
-        else
-            lines.push_back(Line(c, 1 + i % 2, 10 + i, price));
+        char price[16];
+        std::snprintf(price, sizeof price, "%.4f", 82.1 + 0.0025 * i);
+        std::vector<std::string> f = Fields(futures[static_cast<size_t>(i % 3)], 1 + i % 2, 10 + i, price);
+        for (const auto& r : refused)
+            if (r.line == i) {
+                f[static_cast<size_t>(r.field)] = r.value;
+                codeOf[i] = r.code;
+            }
+        lines.push_back(Join(f));
     }
+    codeOf[0] = 16285;
     {
         std::ofstream out(t.DriveFolder('D') + "/basket.txt", std::ios::binary);
         for (const std::string& l : lines) out << l << "\r\n";
@@ -224,8 +252,8 @@ TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheH
     } else {
         ADD_FAILURE() << "no log-off gate";
     }
-    const std::string summary = std::to_string(kLines) + " Orders Placed : " + std::to_string(kLines - 3) +
-                                " Successful : 3 Failed";
+    const std::string summary = std::to_string(kLines) + " Orders Placed : " + std::to_string(kLines - 13) +
+                                " Successful : 13 Failed";
     ASSERT_TRUE(PumpUntil([&] { return Status() == summary; }, 60000)) << Status() << "\nhostsim log:\n" << sim.Log();
     harness::TerminalHarness::SaveWindowPng(sheet->GetSafeHwnd(), "offline_end_to_end.png");
 
@@ -233,7 +261,7 @@ TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheH
     const auto report = hosttest::AnswerFields(sim.Command("offline"));
     EXPECT_EQ(report.at("batches"), "1");
     EXPECT_EQ(report.at("running"), "0");
-    EXPECT_EQ(report.at("last_count"), std::to_string(kLines - 3));
+    EXPECT_EQ(report.at("last_count"), std::to_string(kLines - 13));
     EXPECT_EQ(sim.Command("faults"), "ok 0") << sim.Log();
 
     // The result file: each accepted line carries its booked order, the refusals their codes.
@@ -250,17 +278,16 @@ TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheH
         std::string number = line.substr(202, 16);
         number.erase(number.find_last_not_of(' ') + 1);
         const std::string mark = line.substr(219, 12);
-        if (i == 0) {
-            EXPECT_EQ(mark.substr(0, 10), "ERR #16285");
-        } else if (i == 5 || i == 9) {
-            EXPECT_EQ(mark.substr(0, 5), "ERR #");
+        if (codeOf.count(i)) {
+            EXPECT_EQ(Trim(mark), "ERR #" + std::to_string(codeOf[i]));
+            EXPECT_EQ(number, "");
         } else {
             ASSERT_TRUE(book.count(number)) << number;
             EXPECT_EQ(book.at(number).at("quantity"), std::to_string(10 + i));
             ++numbers;
         }
     }
-    EXPECT_EQ(numbers, kLines - 3);
+    EXPECT_EQ(numbers, kLines - 13);
     // Every line reached the host at most once: the refused entry stands as
     // refused, the lines the checks refused never came.
     std::map<std::string, int> byQuantity;
@@ -270,9 +297,9 @@ TEST_F(OfflineEndToEnd, ABasketSentFromTheSheetIsBookedOnceAndItsResultsNameTheH
             EXPECT_EQ(order.at("quantity"), "10");
         }
     }
-    EXPECT_EQ(book.size(), static_cast<size_t>(kLines - 2));
+    EXPECT_EQ(book.size(), static_cast<size_t>(kLines - 12));
     for (int i = 0; i < kLines; ++i)
-        EXPECT_EQ(byQuantity[std::to_string(10 + i)], i == 5 || i == 9 ? 0 : 1) << i;
+        EXPECT_EQ(byQuantity[std::to_string(10 + i)], codeOf.count(i) && i != 0 ? 0 : 1) << i;
     // Esc closes the idle sheet; its slot is free again.
     sheet->PostMessage(WM_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return s.GetObjectEntry(kSheetSlot).window == nullptr; }, 5000));
