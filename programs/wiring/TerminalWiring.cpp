@@ -38,6 +38,8 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/CTransactionCost.h"
+#include "options/OptionsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
@@ -355,10 +357,14 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The option settings' command, and the portfolio monitor's "S&et Charges".
+    options::Install();
+    positions::SetTransactionChargesRunner(&CTransactionCost::Run);
 }
 
 void EndTerminalWiring() {
     UninstallOTHostHelper();
+    positions::SetTransactionChargesRunner(nullptr);
     positions::SetPositionFileLoader(nullptr);
     platform::print::SetPrintFailureHandler(nullptr);
     COTPrintHandler::DeleteInstance();

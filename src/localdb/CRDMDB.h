@@ -346,6 +346,7 @@ public:
     int GetOrdEntInfo(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) override;
     int GetOrdEntLimValues(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) override;
     int AddTransactionCostToDB(const ldb_transaction_cost_inst& record, int16_t market) override;
+    int ReplaceTransactionCosts(const std::vector<ldb_transaction_cost_inst>& records, int16_t market) override;
     int ReadTransactionCostFromDB(ldb_transaction_cost_inst& record, int16_t market) override;
     int ReadTransactionCostFromDBFirstRecord(ldb_transaction_cost_inst& out, int16_t market, int klass) override;
     int UpdateTransactionCostTableForNewInstruments(int16_t market) override;
@@ -584,12 +585,12 @@ public:
     int AddCMMktInfoRecord(const ldb_cm_mkt_info* record, int16_t market) override;
     int ReadCMMktInfoByToken(int32_t token, ldb_cm_mkt_info* out, int16_t market) override;
     int UpdateCMMktInfo(const ldb_cm_mkt_info* record, int16_t market) override;
-    int GetAssetVolIntRateFromDB(int32_t settingType, int32_t assetToken, int32_t* out) override;
+    int GetAssetVolIntRateFromDB(int32_t kind, int32_t assetToken, int32_t* out) override;
     int GetAllAssetVolIntRates(std::vector<ldb_assetvolforintrate_info>& out) override;
-    int InitAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
+    int InitAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
                               int32_t assetToken) override;
-    int WriteUserAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
-                                   int32_t assetToken, char settingValue) override;
+    int WriteUserAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
+                                   int32_t assetToken, char choice) override;
 
     // ---- Corporate actions, the session's symbol maps and expiries, the instrument map and portfolio entries -------
     int GetCorpActionIndicator(int32_t token, char* out) override;

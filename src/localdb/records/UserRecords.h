@@ -699,17 +699,42 @@ struct ldb_sequence_info {
 };
 static_assert(sizeof(ldb_sequence_info) == 8);
 
-// Option-pricing model and the sources of volatility and rates (10023).
+// The user's option-pricing settings (record 10023, key 23006 = kind and
+// asset token): the pricing model, whether the exchange's or the user's
+// volatility, foreign and domestic rates apply, the user's domestic rate, and
+// one row per asset with the user's volatility and foreign rate.
+// Volatilities are percent x 10,000, rates percent x 100.
 struct ldb_assetvolforintrate_info {
-    char setting_type;
-    char setting_value;
+    char kind;    // a VolIntRateKind
+    char choice;  // a VolIntRateChoice; blank in asset rows
     char reserved[2];
-    int32_t asset_token;
-    int32_t value1;
-    int32_t value2;
-    int32_t value3;
+    int32_t asset_token;           // asset rows; 0 in the setting rows
+    int32_t custom_volatility;     // asset rows
+    int32_t custom_foreign_rate;   // asset rows
+    int32_t custom_domestic_rate;  // the domestic-rate row
 };
 static_assert(sizeof(ldb_assetvolforintrate_info) == 20);
+static_assert(offsetof(ldb_assetvolforintrate_info, custom_volatility) == 8 &&
+              offsetof(ldb_assetvolforintrate_info, custom_domestic_rate) == 16);
+
+// The rows of ldb_assetvolforintrate_info: one each of the model, the three
+// sources and the domestic rate, one per asset.
+enum VolIntRateKind : char {
+    kVolRowModel = '1',
+    kVolRowVolatility = '2',
+    kVolRowDomesticRate = '3',
+    kVolRowAsset = '4',
+    kVolRowForeignRate = '5',
+};
+// The choices a row holds: a model letter, or whose value applies.
+enum VolIntRateChoice : char {
+    kModelBlackScholes = 'B',
+    kModelGarmanKohlhagen = 'G',
+    kModelBlack76 = 'K',  // also any other letter
+    kChoiceExchange = 'E',
+    kChoiceCustom = 'U',
+    kChoiceBlank = ' ',
+};
 
 // Cumulative net positions (record 10024): the positions carried from earlier
 // days, values in lakhs.
@@ -740,9 +765,11 @@ static_assert(offsetof(ldb_netpos_info, pro_client) == 70 && offsetof(ldb_netpos
 // CLI BUY, CLI SELL; columns STT, stamp duty, transaction charges, total.
 struct ldb_transaction_cost_inst {
     char instrument_name[8];
-    double rates[4][4];
+    double rates[4][4];  // [TransactionCostRow][TransactionCostColumn], percent
 };
 static_assert(sizeof(ldb_transaction_cost_inst) == 136);
+enum TransactionCostRow : int { kCostProBuy = 0, kCostProSell, kCostCliBuy, kCostCliSell, kCostRows };
+enum TransactionCostColumn : int { kCostStt = 0, kCostStampDuty, kCostCharges, kCostTotal, kCostColumns };
 
 // The last request number used (record 10026).
 struct ldb_unique_seq_info {
