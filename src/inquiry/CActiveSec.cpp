@@ -113,6 +113,7 @@ BOOL CFOActiveSec::OnInitDialog() {
     };
     int i = 0;
     for (const Column& c : kColumns) m_List.InsertColumn(i++, c.title, c.format, c.width);
+    m_List.SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
     SendRequest();
     return TRUE;
 }

@@ -257,6 +257,7 @@ void COutstandingVListWnd::CreateList() {
     m_pList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     for (int c = 0; c < kColumns; ++c)
         m_pList->InsertColumn(c, kColumnTable[c].heading, LVCFMT_LEFT, kColumnTable[c].width, c);
+    m_pList->SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
 }
 
 void COutstandingVListWnd::InitFrameDefaults() {

@@ -324,6 +324,7 @@ void CPortfolioMonitorDlg::MakeColumns(CKXListCtrl& list, bool checks, const cha
   std::string widths;
   CAppRegistry().GetUserValue(setting, widths, kMarketCD);
   if (!widths.empty()) ApplyWidths(list, widths, kColumnCount - first);
+  list.SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
 }
 
 BOOL CPortfolioMonitorDlg::OnInitDialog() {

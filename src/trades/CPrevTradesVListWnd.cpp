@@ -231,6 +231,7 @@ int CPrevTradesVListWnd::OnCreate(LPCREATESTRUCT) {
                     RECT{Cut(4 * sx), Cut(70 * sy), Cut(400 * sx), Cut(185 * sy)}, this, kIdList);
     m_pList->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     for (int c = 0; c < kColumnCount; ++c) m_pList->InsertColumn(c, kColumns[c].heading, LVCFMT_LEFT, kColumns[c].width);
+    m_pList->SendMessage(LVM_SETFITTOTEXTS, TRUE, 0);
     return 0;
 }
 

@@ -238,3 +238,24 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page as a dealer reads it: the columns are aligned as the grids are
+// given them (text-align codes: 0 left, 2 right, 6 centre), and every heading
+// and order is shown whole.
+TEST_F(OrderBookWindowTest, ThePageShowsItsColumnsAlignedAndWhole) {
+    ASSERT_NO_FATAL_FAILURE(AskThreeBuysTwoSells());
+    const int kCentre = 6, kRight = 2;
+    const int expected[9] = {kRight, kCentre, kCentre, kCentre, kCentre, kCentre, kRight, kCentre, kCentre};
+    for (UINT id : {B::kBuyGridId, B::kSellGridId})
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(book->Grid(id)->GetCellAlignment(0, c), expected[c]) << id << " " << c;
+    bookFrame->ShowWindow(SW_SHOW);
+    book->Grid(B::kBuyGridId)->Invalidate();
+    book->Grid(B::kSellGridId)->Invalidate();
+    PumpPending();
+    PumpPending();
+    for (const auto& cut : platform::controls::VisibleCutTexts()) ADD_FAILURE() << "cut: " << cut.text;
+}
+
+}  // namespace

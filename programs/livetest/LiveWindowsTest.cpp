@@ -1,0 +1,128 @@
+// The inquiry and position windows as a dealer reads them on the live
+// program: after a logon with one order traded and one outstanding, each
+// window is opened by its keys, saved as a PNG, and asked whether any of its
+// visible headings or cells had to be cut (see LiveTerminal.h for the fixture).
+#include <optional>
+
+#include "LiveTerminal.h"
+
+namespace {
+
+// A window opened by its keys: the caption its frame or dialog carries (the
+// start of it), and whether it is a top-level window of its own.
+struct WindowByKeys {
+    const char* name;     // for the PNG
+    const char* keys;     // xdotool's names
+    const char* caption;  // the start of the caption the cut texts are told under
+    bool topLevel;
+};
+
+const WindowByKeys kWindows[] = {
+    {"outstanding_orders", "F3", "Outstanding Orders", false},
+    {"previous_trades", "F8", "Previous Trades", false},
+    {"market_by_price", "F6", "Market By Price", false},
+    {"net_position", "alt+F6", "Net Position", true},
+    {"portfolio_monitor", "ctrl+shift+e", "Portfolio Monitor", true},
+    {"market_inquiry", "F11", "Market Inquiry", false},
+    {"active_security_list", "ctrl+s", "Active Security", false},
+    {"activity_log", "F7", "Activity Log", false},
+};
+
+}  // namespace
+
+TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
+    ASSERT_NO_FATAL_FAILURE(UploadAndLogOn());
+    bool found = false;
+    std::optional<Box> row0;
+    std::vector<Box> titles;
+    Grab g = WaitToSee(
+        [&](const Grab& s) {
+            titles = live::FindMenuTitles(s);
+            row0 = live::FindSelectedRow(s);
+            return titles.size() >= 5 && row0;
+        },
+        30000, &found);
+    ASSERT_TRUE(found) << "no logged-on frame with a selected market watch row";
+    Save("logged_on_frame");
+    const Box row{row0->left, row0->top, row0->right, row0->bottom};
+
+    // A future in the first row: F4, Tab past the instrument, the symbol,
+    // Tab, the expiry, Enter.
+    const Future future = futures_[0];
+    ASSERT_NO_FATAL_FAILURE(FocusFrame());
+    ASSERT_TRUE(Click(row.left + 60, row.CentreY()));
+    ASSERT_TRUE(Key("F4"));
+    g = WaitToSee([&](const Grab& s) { return s.Count(row, [](Rgb c) { return c == live::kWhite; }) > 400; }, 10000,
+                  &found);
+    ASSERT_TRUE(found) << "F4 opened no row editor";
+    ASSERT_TRUE(Key("Tab"));
+    ASSERT_TRUE(Type(future.symbol));
+    ASSERT_TRUE(Key("Tab"));
+    ASSERT_TRUE(Type(future.expiry));
+    ASSERT_TRUE(Key("Return"));
+    const Box prices{g.Width() / 2, row.top, g.Width() * 85 / 100, row.bottom};
+    g = WaitToSee([&](const Grab& s) { return s.Count(prices, [](Rgb c) { return c.r + c.g + c.b > 600; }) > 60; },
+                  15000, &found);
+    ASSERT_TRUE(found) << future.symbol << " " << future.expiry << " shows no prices";
+
+    // Two buy orders below the market (F1, Enter to the paise, 0000, keypad
+    // Enter, the right-hand Ctrl); the host fills the first, the second rests.
+    const auto orderWindowShown = [](const Grab& s) {
+        return s.Count(s.Whole(), [](Rgb c) { return live::Near(c, Rgb{6, 6, 152}, 8); }) > 20000;
+    };
+    for (size_t n = 1; n <= 2; ++n) {
+        ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        ASSERT_TRUE(Click(row.left + 60, row.CentreY()));
+        ASSERT_TRUE(Key("F1"));
+        WaitToSee(orderWindowShown, 10000, &found);
+        ASSERT_TRUE(found) << "F1 showed no order window";
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_TRUE(Type("0000"));
+        ASSERT_TRUE(Key("KP_Enter"));
+        ASSERT_TRUE(Key("Control_R"));
+        ASSERT_TRUE(WaitFor([&] { return MyOrders().size() == n; }, 15000)) << "the host holds no order " << n;
+        ASSERT_TRUE(Key("Escape"));
+        ASSERT_TRUE(WaitFor([&] { return !orderWindowShown(Screen()); }, 10000)) << "Escape left the order window";
+    }
+    const auto orders = MyOrders();
+    ASSERT_EQ(sim_->Command("fill " + orders[0].at("number") + " " + orders[0].at("quantity")).substr(0, 2), "ok");
+    ASSERT_TRUE(WaitFor([&] { return MyOrders().at(0)["state"] != "open"; }, 15000)) << "the first order did not trade";
+
+    for (const WindowByKeys& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_NO_FATAL_FAILURE(FocusFrame());
+        ASSERT_TRUE(Click(row.left + 60, row.CentreY()));
+        const Grab before = Screen();
+        const Box below{0, row.bottom + 40, before.Width() - 1, before.Height() - 1};
+        ASSERT_TRUE(Key(w.keys));
+        if (w.topLevel) {
+            ASSERT_TRUE(FocusDialog(std::string("^") + w.caption, 15000)) << w.keys << " showed no " << w.caption;
+        } else {
+            WaitToSee([&](const Grab& s) { return s.Differing(before, below) > below.Width() * 10; }, 15000, &found);
+            EXPECT_TRUE(found) << w.keys << " opened no window";
+        }
+        // The window and its host answer painted: the screen keeps still.
+        Grab last = Screen();
+        WaitFor(
+            [&] {
+                const Grab now = Screen();
+                const bool still = now.Differing(last, below) < 200;
+                last = now;
+                return still;
+            },
+            5000);
+        WaitFor([] { return false; }, 700);
+        Save(w.name);
+        const std::vector<std::string> cut = CutTexts(w.caption);
+        std::string listed;
+        for (const std::string& c : cut) listed += "\n  " + c;
+        EXPECT_TRUE(cut.empty()) << w.caption << " cut texts:" << listed;
+        if (w.topLevel) {
+            ASSERT_TRUE(Key("Escape"));
+            WaitFor([&] { return !VisibleWindowNamed(std::string("^") + w.caption); }, 5000);
+        }
+    }
+    std::string all;
+    for (const std::string& c : CutTexts("")) all += "\n  " + c;
+    std::printf("cut texts of every visible window:%s\n", all.c_str());
+}
