@@ -24,7 +24,7 @@ const WindowByKeys kWindows[] = {
     {"net_position", "alt+F6", "Net Position", true},
     {"portfolio_monitor", "ctrl+shift+e", "Portfolio Monitor", true},
     {"market_inquiry", "F11", "Market Inquiry", false},
-    {"active_security_list", "ctrl+s", "Active Security", false},
+    {"active_security_list", "ctrl+s", "Active Security List", true},
     {"activity_log", "F7", "Activity Log", false},
 };
 
@@ -96,7 +96,11 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
         const Box below{0, row.bottom + 40, before.Width() - 1, before.Height() - 1};
         ASSERT_TRUE(Key(w.keys));
         if (w.topLevel) {
-            ASSERT_TRUE(FocusDialog(std::string("^") + w.caption, 15000)) << w.keys << " showed no " << w.caption;
+            const std::string caption = std::string("^") + w.caption;
+            const bool shown = WaitFor([&] { return VisibleWindowNamed(caption); }, 15000) &&
+                               FocusWindow(VisibleWindow(caption));
+            if (!shown) Save(std::string(w.name) + "_not_shown");
+            ASSERT_TRUE(shown) << w.keys << " showed no " << w.caption;
         } else {
             WaitToSee([&](const Grab& s) { return s.Differing(before, below) > below.Width() * 10; }, 15000, &found);
             EXPECT_TRUE(found) << w.keys << " opened no window";
@@ -119,7 +123,9 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
         EXPECT_TRUE(cut.empty()) << w.caption << " cut texts:" << listed;
         if (w.topLevel) {
             ASSERT_TRUE(Key("Escape"));
-            WaitFor([&] { return !VisibleWindowNamed(std::string("^") + w.caption); }, 5000);
+            const bool closed = WaitFor([&] { return !VisibleWindowNamed(std::string("^") + w.caption); }, 5000);
+            if (!closed) Save(std::string(w.name) + "_after_escape");
+            ASSERT_TRUE(closed) << "Escape left " << w.caption << " open";
         }
     }
     std::string all;

@@ -195,6 +195,8 @@ int CMBP::OnCreate(LPCREATESTRUCT cs) {
                                                 m_Colours.background, m_Colours.text, m_Colours.background, "", style);
         grid->SetStyleBit(notify, TRUE);
         grid->SetFitToTexts(TRUE);
+        grid->SetNotifyTip(TRUE);  // the hover labels of the market data and totals
+        grid->EnableTooltips(TRUE);
         m_pGrids[s.grid] = std::move(grid);
     }
     G(kBuyDepth).SetRowSource(&m_BuyRows);

@@ -178,7 +178,8 @@ void CPreviousTradesInq::CreateGrids() {
     m_pContractGrid = std::make_unique<CGridCtrl>(CRect(client.left + 4, 27, client.right - 10, 42), this,
                                                   kContractGridId, 0x40010000, 1, kContractColumns, font, text, back,
                                                   text, back, "",
-                                                  1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible);
+                                                  1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible |
+                                                      CGridCtrl::kHeaderEnabled);
     m_pContractGrid->SetRowDataSlots(1);
     m_pContractGrid->SetFitToTexts(TRUE);
     m_pContractGrid->SetRowHeight(0, 15);
@@ -211,7 +212,9 @@ void CPreviousTradesInq::CreateGrids() {
         for (int r = 0; r < kPrevTradesPageRows; ++r) g.SetRowHeight(r, rowHeight);
     m_pTotalsGrid = std::make_unique<CGridCtrl>(CRect(client.left + 10, 123, client.right - 10, 138), this,
                                                 kTotalsGridId, 0x40010000, 1, kTotalsColumns, font, text, back, text,
-                                                back, "", 1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible);
+                                                back, "",
+                                                1u | CGridCtrl::kNotifyRDown | CGridCtrl::kHeaderVisible |
+                                                    CGridCtrl::kHeaderEnabled);
     m_pTotalsGrid->SetRowHeight(0, 15);
     m_pTotalsGrid->SetFitToTexts(TRUE);
     m_pTotalsGrid->SetNotifyTip(TRUE);
@@ -222,9 +225,14 @@ void CPreviousTradesInq::CreateGrids() {
 }
 
 void CPreviousTradesInq::ShowRowHeadings() {
-    for (int k = 0; k < kContractColumns && m_pContractGrid; ++k)
+    for (int k = 0; k < kContractColumns && m_pContractGrid; ++k) {
         m_pContractGrid->SetColumnTitle(k, ContractTip(k, m_nSegment));
-    for (int k = 0; k < kTotalsColumns && m_pTotalsGrid; ++k) m_pTotalsGrid->SetColumnTitle(k, TotalsTip(k));
+        m_pContractGrid->SetCellAlignment(0, k, TA_CENTER);
+    }
+    for (int k = 0; k < kTotalsColumns && m_pTotalsGrid; ++k) {
+        m_pTotalsGrid->SetColumnTitle(k, TotalsTip(k));
+        m_pTotalsGrid->SetCellAlignment(0, k, TA_CENTER);
+    }
 }
 
 // The grids span the client's width whatever size the frame was made with;
