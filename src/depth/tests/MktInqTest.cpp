@@ -171,14 +171,6 @@ TEST_F(MarketInquiryTest, AFutureShowsEveryValueCellWithItsCarryCost) {
         {6, 3, "100"}, {6, 5, "ATO"}, {6, 7, "83.6500"}, {6, 9, "200"},
     };
     for (const Cell& c : cells) EXPECT_EQ(V(c.row, c.col), c.text) << c.row << "," << c.col;
-
-    // The -1 of a figure the host does not give shows blank, not "-0.0000" or "-1".
-    FoFigures absent;
-    absent.lifeHigh = absent.lifeLow = -1;
-    absent.lastQty = absent.dayHighOI = absent.dayLowOI = absent.curOI = -1;
-    Show(Contract(), FoRecord(absent));
-    for (auto [row, col] : {std::pair{2, 1}, {2, 3}, {2, 9}, {3, 11}, {4, 1}, {4, 3}})
-        EXPECT_EQ(V(row, col), "") << row << "," << col;
     EXPECT_EQ(V(5, 2), "CC.");
     EXPECT_EQ(V(3, 6), "CL.OI");
     EXPECT_TRUE(pricing.calls.empty());  // a future has no volatility
@@ -198,6 +190,14 @@ TEST_F(MarketInquiryTest, AFutureShowsEveryValueCellWithItsCarryCost) {
     EXPECT_GT(tips, 0u);
     Show(Contract(), FoRecord(f));
     EXPECT_EQ(inq->GetTips().size(), 2 * tips);
+
+    // The -1 of a figure the host does not give shows blank, not "-0.0000" or "-1".
+    FoFigures absent;
+    absent.lifeHigh = absent.lifeLow = -1;
+    absent.lastQty = absent.dayHighOI = absent.dayLowOI = absent.curOI = -1;
+    Show(Contract(), FoRecord(absent));
+    for (auto [row, col] : {std::pair{2, 1}, {2, 3}, {2, 9}, {3, 11}, {4, 1}, {4, 3}})
+        EXPECT_EQ(V(row, col), "") << row << "," << col;
 }
 
 TEST_F(MarketInquiryTest, CarryCostEdgesAndNoOpeningInterest) {
