@@ -264,13 +264,14 @@ void COutstandingVListWnd::CreateList() {
 }
 
 // The list keeps its place but ends inside the client area, so that its
-// border and its scroll bars show whatever size the frame was made with.
+// border and its scroll bars show whatever size the frame was made with; it
+// reaches down to the frame's bottom, leaving no empty band under its rows.
 void COutstandingVListWnd::OnSize(UINT type, int cx, int cy) {
     CVListWnd::OnSize(type, cx, cy);
     if (!m_pList || !m_pList->m_hWnd || cx <= 0 || cy <= 0) return;
     const float sx = inquiry::ScreenFactorX(), sy = inquiry::ScreenFactorY();
     const int left = static_cast<int>(4 * sx), top = static_cast<int>(70 * sy);
-    const int right = std::min(static_cast<int>(400 * sx), cx - 2), bottom = std::min(static_cast<int>(185 * sy), cy - 2);
+    const int right = std::min(static_cast<int>(400 * sx), cx - 2), bottom = cy - 2;
     if (right > left && bottom > top) m_pList->MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 

@@ -288,13 +288,14 @@ void CPrevTradesVListWnd::InitFrameDefaults() {
 }
 
 // The list keeps its place but ends inside the client area: on a screen larger
-// than the layout's the fixed frame would otherwise cut its last rows off.
+// than the layout's the fixed frame would otherwise cut its last rows off; it
+// reaches down to the frame's bottom, leaving no empty band under its rows.
 void CPrevTradesVListWnd::OnSize(UINT type, int cx, int cy) {
     CVListWnd::OnSize(type, cx, cy);
     if (!m_pList || !m_pList->m_hWnd || cx <= 0 || cy <= 0) return;
     const double sx = ScaleX(), sy = ScaleY();
     const int left = Cut(4 * sx), top = Cut(70 * sy);
-    const int right = std::min(Cut(400 * sx), cx - 2), bottom = std::min(Cut(185 * sy), cy - 2);
+    const int right = std::min(Cut(400 * sx), cx - 2), bottom = cy - 2;
     if (right > left && bottom > top) m_pList->MoveWindow(left, top, right - left, bottom - top, TRUE);
 }
 
