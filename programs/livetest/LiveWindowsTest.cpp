@@ -17,13 +17,16 @@ struct WindowByKeys {
     bool topLevel;
 };
 
+// The depth windows first: the order book and the trades are kept above them
+// (their frames' higher z-order level), so a later depth window would open
+// under them.
 const WindowByKeys kWindows[] = {
+    {"market_by_price", "F6", "Market By Price", false},
+    {"market_inquiry", "F11", "Market Inquiry", false},
     {"outstanding_orders", "F3", "Outstanding Orders", false},
     {"previous_trades", "F8", "Previous Trades", false},
-    {"market_by_price", "F6", "Market By Price", false},
     {"net_position", "alt+F6", "Net Position", true},
     {"portfolio_monitor", "ctrl+shift+e", "Portfolio Monitor", true},
-    {"market_inquiry", "F11", "Market Inquiry", false},
     {"active_security_list", "ctrl+s", "Active Security List", true},
     {"activity_log", "F7", "Activity Log", false},
 };

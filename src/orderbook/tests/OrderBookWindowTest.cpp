@@ -178,12 +178,13 @@ TEST_F(OrderBookWindowTest, ExportCopyAndPrintWriteThePageShown) {
         EXPECT_NE(all.find(price), std::string::npos) << price << "\n" << all;
     EXPECT_NE(all.find("      |      "), std::string::npos) << all;
     // The best buy beside the best sell, the third buy beside a blank row,
-    // the totals: each cell padded to its column, the sides apart.
+    // the totals: each cell padded to its column by its alignment (most are
+    // centred), the sides apart.
     ASSERT_EQ(txt.size(), 18u) << all;
     EXPECT_EQ(txt[6],
-              "  RL       1001                           ACC1              1000000000002         5       82.1000                         |        RL       1001                           ACC1             1000000000004          5       84.0000                  ");
+              "  RL       1001                               ACC1          1000000000002         5         82.1000         |        RL       1001                              ACC1           1000000000004         5         84.0000  ");
     EXPECT_EQ(txt[10],
-              "  RL       1001                           ACC1              1000000000003         5       81.9000                         |                                                                                                                         ");
+              "  RL       1001                               ACC1          1000000000003         5         81.9000         |                                                                                                           ");
     EXPECT_EQ(txt[15], "         Total Buy       15              |      Total Sell       10        ");
 
     ASSERT_EQ(book->WriteExport("E:\\book.csv"), 1);
