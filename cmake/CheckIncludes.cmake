@@ -52,7 +52,10 @@ set(folder_rows
   "15:depth:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades"
   "16:positions:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth"
   "17:securities:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions"
-  "18:spread:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities")
+  "18:spread:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities"
+  "19:posttrade:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,ordertrade,orderentry"
+  "19:offline:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities,spread"
+  "19:reports:common,localdb/records,runtime,localdb,app,ui,printing,host")
 # What tools/ may include of src/: up to src/app.
 set(tools_row common localdb/records runtime analytics localdb app localdb/upload)
 # What the chart kit may include of platform/ (its tests may add print); of

@@ -316,6 +316,13 @@ public:
     // Rewrites the request found by the record's request number and row kind; -4 when absent.
     virtual int RewriteExPlRec(ldb_expl_info record, int16_t market) = 0;
     virtual int GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) = 0;
+    // The record of {request number, current flag, kind} (key 11022): 0 found, else the engine's status; -3
+    // when the read lock is refused.
+    virtual int GetExPLOnExplNo(const EXPL_NUMBER_KEY& key, ldb_expl_info* out, int16_t market) = 0;
+    // In one transaction: the request's current record {number, 1, kind} rewritten as superseded (flag 0)
+    // and next added as the current one. 0 done; -2 no current record (nothing written); -3 lock refused;
+    // -4 a write failed (nothing changed).
+    virtual int SupersedeExPlRec(ldb_expl_info next, int16_t market) = 0;
     virtual int GetExPlRecords(EXPL_SEARCH_BLOCK* block) = 0;
     virtual int GetExPlAllProCli(EXPL_KEY_SEARCH_BLOCK* block) = 0;
     virtual int GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) = 0;

@@ -221,6 +221,8 @@ public:
     int AddExPlRec(ldb_expl_info record, int16_t market) override;
     int RewriteExPlRec(ldb_expl_info record, int16_t market) override;
     int GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) override;
+    int GetExPLOnExplNo(const EXPL_NUMBER_KEY& key, ldb_expl_info* out, int16_t market) override;
+    int SupersedeExPlRec(ldb_expl_info next, int16_t market) override;
     int GetExPlRecords(EXPL_SEARCH_BLOCK* block) override;
     int GetExPlAllProCli(EXPL_KEY_SEARCH_BLOCK* block) override;
     int GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) override;

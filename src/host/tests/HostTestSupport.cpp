@@ -45,7 +45,7 @@ std::vector<Received> RecordingWnd::Of(UINT message) const {
 LRESULT RecordingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message < WM_USER) return CWnd::WindowProc(message, wParam, lParam);
     Received r{message, wParam, lParam, {}};
-    const bool pooled = message == WM_HOST_DATA || message == WM_MSG_AREA_TEXT || message == 1275;
+    const bool pooled = message == WM_HOST_DATA || message == WM_MSG_AREA_TEXT || message == WM_REPORT_DONE;
     if (pooled && lParam) {
         void* data = nullptr;
         if (CUtility::LockMessage(lParam, &data, 1)) {
