@@ -29,6 +29,8 @@ const WindowByKeys kWindows[] = {
     {"portfolio_monitor", "ctrl+shift+e", "Portfolio Monitor", true},
     {"active_security_list", "ctrl+s", "Active Security List", true},
     {"activity_log", "F7", "Activity Log", false},
+    {"spread_depth", "ctrl+F7", "Spread", false},
+    {"security_list", "shift+F7", "Security List", true},
 };
 
 }  // namespace
