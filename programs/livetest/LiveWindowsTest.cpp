@@ -33,6 +33,23 @@ const WindowByKeys kWindows[] = {
     {"security_list", "shift+F7", "Security List", true},
 };
 
+// The market watch's selected row: the first band of pure blue that starts at
+// the grid's left edge (the asset window's blue price cells stand further
+// right), across all its blue cells.
+std::optional<Box> MarketWatchSelectedRow(const Grab& g) {
+    std::optional<Box> band;
+    for (int y = 0; y < g.Height(); ++y) {
+        const std::vector<Box> runs = live::RunsOnRow(g, y, live::kSelectedRow, 20);
+        if (runs.empty() || runs.front().left >= 40) {
+            if (band) break;
+            continue;
+        }
+        if (!band) band = Box{runs.front().left, y, runs.back().right, y};
+        band->bottom = y;
+    }
+    return band;
+}
+
 }  // namespace
 
 TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
@@ -43,7 +60,7 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
     Grab g = WaitToSee(
         [&](const Grab& s) {
             titles = live::FindMenuTitles(s);
-            row0 = live::FindSelectedRow(s);
+            row0 = MarketWatchSelectedRow(s);
             return titles.size() >= 5 && row0;
         },
         30000, &found);
@@ -59,6 +76,7 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
     ASSERT_TRUE(Key("F4"));
     g = WaitToSee([&](const Grab& s) { return s.Count(row, [](Rgb c) { return c == live::kWhite; }) > 400; }, 10000,
                   &found);
+    if (!found) Save("f4_no_row_editor");
     ASSERT_TRUE(found) << "F4 opened no row editor";
     ASSERT_TRUE(Key("Tab"));
     ASSERT_TRUE(Type(future.symbol));
