@@ -128,16 +128,20 @@ TEST_F(LiveTerminal, TheInquiryWindowsAsADealerReadsThem) {
             WaitToSee([&](const Grab& s) { return s.Differing(before, below) > below.Width() * 10; }, 15000, &found);
             EXPECT_TRUE(found) << w.keys << " opened no window";
         }
-        // The window and its host answer painted: the screen keeps still.
+        // The window and its host answer painted: the screen keeps still over
+        // three grabs in a row, a third of a second apart (a loaded machine
+        // paints a window's parts one after the other).
         Grab last = Screen();
+        int stillGrabs = 0;
         WaitFor(
             [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 const Grab now = Screen();
-                const bool still = now.Differing(last, below) < 200;
+                stillGrabs = now.Differing(last, below) < 200 ? stillGrabs + 1 : 0;
                 last = now;
-                return still;
+                return stillGrabs >= 2;
             },
-            5000);
+            8000);
         WaitFor([] { return false; }, 700);
         Save(w.name);
         const std::vector<std::string> cut = CutTexts(w.caption);
