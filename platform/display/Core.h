@@ -31,6 +31,9 @@ std::optional<gfx::Region> WindowRegion(HWND hwnd);
 // Window-relative offset of the client area.
 POINT ClientOffset(HWND hwnd);
 
+// Where the screen overlay draws now (screen coordinates); false when it draws nothing.
+bool ScreenOverlayRect(RECT* screen);
+
 // Paints the default frame into the window's surface.
 // True when the frame has a caption (whose look follows the focus).
 bool PaintFrame(HWND hwnd, const std::shared_ptr<gfx::MemorySurface>& surface);

@@ -114,6 +114,8 @@ bool MapKey(SDL_Scancode sc, UINT* vk, int* ext) {
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override {
+        for (auto& [h, shown] : shown_)
+            if (shown.wrap) SDL_FreeSurface(shown.wrap);
         for (auto& [h, w] : windows_) SDL_DestroyWindow(w);
         for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
         if (audio_) SDL_CloseAudioDevice(audio_);
@@ -122,6 +124,10 @@ public:
     const char* Name() const override { return "sdl"; }
     bool Init() override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The pictures are drawn in software: shown through the video driver's
+        // plain framebuffer, not uploaded as textures through an OpenGL stack.
+        // The environment's own setting of the hint still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::strcmp(driver, "x11") == 0) EndOnXConnectionLoss();
@@ -143,6 +149,10 @@ public:
         ids_.erase(SDL_GetWindowID(it->second));
         SDL_DestroyWindow(it->second);
         windows_.erase(it);
+        auto shown = shown_.find(top);
+        if (shown == shown_.end()) return;
+        if (shown->second.wrap) SDL_FreeSurface(shown->second.wrap);
+        shown_.erase(shown);
     }
     void Sync(HWND top) override {
         auto it = windows_.find(top);
@@ -188,7 +198,7 @@ public:
     }
     bool HasNative(HWND top) const override { return windows_.count(top) > 0; }
     bool WantsPresent() const override { return true; }
-    void Present(HWND top, gfx::MemorySurface& picture) override {
+    void Present(HWND top, gfx::MemorySurface& picture, const std::vector<RECT>& changed) override {
         auto it = windows_.find(top);
         if (it == windows_.end()) return;
         SDL_Surface* dst = SDL_GetWindowSurface(it->second);
@@ -196,14 +206,28 @@ public:
         std::lock_guard lock(picture.Mutex());
         cairo_surface_t* src = picture.CairoSurface();
         cairo_surface_flush(src);
-        SDL_Surface* wrap = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(src), picture.Width(), picture.Height(), 32,
-            cairo_image_surface_get_stride(src), SDL_PIXELFORMAT_RGB888);
-        if (wrap) {
+        Shown& shown = shown_[top];
+        SDL_Surface* wrap = Wrap(shown, picture);
+        if (!wrap) return;
+        // A screen surface made again (a new size, a first show) takes all of it.
+        const bool all = changed.empty() || dst != shown.screen || dst->w != shown.w || dst->h != shown.h;
+        shown.screen = dst;
+        shown.w = dst->w;
+        shown.h = dst->h;
+        if (all) {
             SDL_BlitSurface(wrap, nullptr, dst, nullptr);
-            SDL_FreeSurface(wrap);
+            SDL_UpdateWindowSurface(it->second);
+            return;
         }
-        SDL_UpdateWindowSurface(it->second);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
+        for (const RECT& r : changed) {
+            SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_Rect to = area;
+            SDL_BlitSurface(wrap, &area, dst, &to);
+            rects.push_back(area);
+        }
+        SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
     }
     void PollEvents() override {
         SDL_Event e;
@@ -401,7 +425,34 @@ private:
         }
     }
 
+    // The SDL view of a top's kept picture and the screen surface shown last.
+    struct Shown {
+        SDL_Surface* wrap = nullptr;
+        const void* pixels = nullptr;
+        int width = 0, height = 0, stride = 0;
+        SDL_Surface* screen = nullptr;
+        int w = 0, h = 0;
+    };
+    // The picture's pixels as an SDL surface, made again when they move.
+    static SDL_Surface* Wrap(Shown& shown, gfx::MemorySurface& picture) {
+        cairo_surface_t* src = picture.CairoSurface();
+        void* data = cairo_image_surface_get_data(src);
+        const int stride = cairo_image_surface_get_stride(src);
+        if (shown.wrap && shown.pixels == data && shown.width == picture.Width() && shown.height == picture.Height() &&
+            shown.stride == stride)
+            return shown.wrap;
+        if (shown.wrap) SDL_FreeSurface(shown.wrap);
+        shown.wrap = SDL_CreateRGBSurfaceWithFormatFrom(data, picture.Width(), picture.Height(), 32, stride,
+                                                        SDL_PIXELFORMAT_RGB888);
+        shown.pixels = data;
+        shown.width = picture.Width();
+        shown.height = picture.Height();
+        shown.stride = stride;
+        return shown.wrap;
+    }
+
     std::map<HWND, SDL_Window*> windows_;
+    std::map<HWND, Shown> shown_;
     std::map<Uint32, HWND> ids_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     SDL_AudioDeviceID audio_ = 0;

@@ -329,7 +329,7 @@ BOOL CDC::RectVisible(LPCRECT r) const {
     return EffectiveClip().Intersects(d);
 }
 
-cairo_t* CDC::Begin() {
+cairo_t* CDC::Begin(const RECT* bounds) {
     if (!target_) return nullptr;
     cairo_surface_t* s = target_->CairoSurface();
     if (!cr_ || cairo_get_target(cr_) != s) {
@@ -342,6 +342,7 @@ cairo_t* CDC::Begin() {
         cairo_reset_clip(cr_);
         Region clip = EffectiveClip();
         clip.Offset(origin_.x, origin_.y);
+        clipBox_ = clip.Box();
         cairo_new_path(cr_);
         for (const auto& band : clip.Bands())
             for (const auto& span : band.spans)
@@ -350,6 +351,16 @@ cairo_t* CDC::Begin() {
         clipDirty_ = false;
     }
     POINT o = Offset();
+    RECT touched = clipBox_;
+    if (bounds) {
+        // One pixel more on each side: strokes and glyphs that fall on an edge.
+        const int dx = origin_.x + o.x, dy = origin_.y + o.y;
+        touched = RECT{std::max(clipBox_.left, std::min(bounds->left, bounds->right) + dx - 1),
+                       std::max(clipBox_.top, std::min(bounds->top, bounds->bottom) + dy - 1),
+                       std::min(clipBox_.right, std::max(bounds->left, bounds->right) + dx + 1),
+                       std::min(clipBox_.bottom, std::max(bounds->top, bounds->bottom) + dy + 1)};
+    }
+    if (touched.right > touched.left && touched.bottom > touched.top) target_->Drawn(touched);
     cairo_translate(cr_, origin_.x + o.x, origin_.y + o.y);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

@@ -73,7 +73,8 @@ BOOL CDC::TextOut(int x, int y, LPCSTR str, int count) {
 
 BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR str, UINT count, const int* dx) {
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    // Clipped to its rectangle, the call changes nothing outside it.
+    cairo_t* cr = Begin(rect && (options & ETO_CLIPPED) ? rect : nullptr);
     if (!cr) return FALSE;
     std::string_view s(str ? str : "", str ? count : 0);
     const auto& f = ResolvedFont();
@@ -246,7 +247,7 @@ int CDC::DrawText(LPCSTR str, int count, LPRECT rect, UINT format) {
     }
 
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(format & DT_NOCLIP ? nullptr : rect);
     if (!cr) return 0;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
@@ -289,7 +290,7 @@ int CDC::DrawSingleLine(std::string_view line, PangoLayout* layout, int baseline
     if (format & (DT_VCENTER | DT_BOTTOM)) result = top - rect->top + lineHeight;
 
     auto lock = Lock();
-    cairo_t* cr = Begin();
+    cairo_t* cr = Begin(format & DT_NOCLIP ? nullptr : rect);
     if (!cr) return 0;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
