@@ -36,21 +36,49 @@ RECT RectIn(HWND hwnd, POINT topOrigin) {
     return RECT{wr.left - topOrigin.x, wr.top - topOrigin.y, wr.right - topOrigin.x, wr.bottom - topOrigin.y};
 }
 
-// cull: a window whose pixels within clip are all covered by one child of
-// its own is not copied (the child's copy replaces them): the screen's
-// composition of a small change copies its pixels about once.
-void DrawTree(cairo_t* cr, HWND hwnd, POINT topOrigin, const Region& clip, bool cull) {
+// Copies a window's pixels into the area: through a clip for a whole
+// composition, as rectangles filled from the surface for a part of one (the
+// same pixels: the rectangles are whole pixels; cairo's fill of boxes is its
+// fastest copy).
+void CopyArea(cairo_t* cr, cairo_surface_t* from, POINT at, const Region& area, bool boxes) {
+    if (boxes) {
+        cairo_new_path(cr);
+        for (const auto& band : area.Bands())
+            for (const auto& span : band.spans)
+                cairo_rectangle(cr, span.left, band.top, span.right - span.left, band.bottom - band.top);
+        cairo_set_source_surface(cr, from, at.x, at.y);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr);
+        return;
+    }
+    ClipTo(cr, area);
+    cairo_set_source_surface(cr, from, at.x, at.y);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+}
+
+// part: composing a part of a window. A window whose pixels there are all
+// covered by one child of its own is then not copied (the child's copy
+// replaces them): the screen's composition of a small change copies its
+// pixels about once.
+void DrawTree(cairo_t* cr, HWND hwnd, POINT topOrigin, const Region& clip, bool part) {
     const RECT wr = RectIn(hwnd, topOrigin);
     const RECT clipBox = clip.Box();
     if (!Overlaps(clipBox, wr)) return;
-    Region area = Inside(clipBox, wr) ? clip : Region::Combine(clip, Region::FromRect(wr), Region::Op::And);
+    const Region* area = &clip;
+    Region own;
+    if (!Inside(clipBox, wr)) {
+        own = Region::Combine(clip, Region::FromRect(wr), Region::Op::And);
+        area = &own;
+    }
     if (auto shape = core::WindowRegion(hwnd)) {
         Region s = *shape;
         s.Offset(wr.left, wr.top);
-        area = Region::Combine(area, s, Region::Op::And);
+        own = Region::Combine(*area, s, Region::Op::And);
+        area = &own;
     }
-    if (area.Empty()) return;
-    const RECT areaBox = area.Box();
+    if (area->Empty()) return;
+    const RECT areaBox = area->Box();
 
     POINT off = core::ClientOffset(hwnd);
     RECT client{};
@@ -62,9 +90,9 @@ void DrawTree(cairo_t* cr, HWND hwnd, POINT topOrigin, const Region& clip, bool 
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         if (static_cast<DWORD>(GetWindowLong(c, GWL_STYLE)) & WS_VISIBLE) children.push_back(c);
     bool covered = false;
-    if (cull && Inside(areaBox, innerRect)) {
+    if (part && Inside(areaBox, innerRect)) {
         for (HWND c : children) {
-            if (Inside(areaBox, RectIn(c, topOrigin)) && !core::WindowRegion(c) && WindowSurface(c)) {
+            if (Inside(areaBox, RectIn(c, topOrigin)) && !core::WindowRegion(c) && IsWindow(c)) {
                 covered = true;
                 break;
             }
@@ -74,18 +102,18 @@ void DrawTree(cairo_t* cr, HWND hwnd, POINT topOrigin, const Region& clip, bool 
         if (auto surf = WindowSurface(hwnd)) {
             std::lock_guard lock(surf->Mutex());
             cairo_surface_flush(surf->CairoSurface());
-            ClipTo(cr, area);
-            cairo_set_source_surface(cr, surf->CairoSurface(), wr.left, wr.top);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
+            CopyArea(cr, surf->CairoSurface(), POINT{wr.left, wr.top}, *area, part);
         }
     }
     if (children.empty()) return;
-    const Region inner = Inside(areaBox, innerRect)
-                             ? area
-                             : Region::Combine(area, Region::FromRect(innerRect), Region::Op::And);
+    Region innerOwn;
+    const Region* inner = area;
+    if (!Inside(areaBox, innerRect)) {
+        innerOwn = Region::Combine(*area, Region::FromRect(innerRect), Region::Op::And);
+        inner = &innerOwn;
+    }
     // From the bottom of the z-order up, so higher ones cover lower ones.
-    for (auto it = children.rbegin(); it != children.rend(); ++it) DrawTree(cr, *it, topOrigin, inner, cull);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) DrawTree(cr, *it, topOrigin, *inner, part);
 }
 
 }  // namespace

@@ -219,15 +219,25 @@ public:
             SDL_UpdateWindowSurface(it->second);
             return;
         }
+        // The same pixel layout: rows copied straight, without the blitter's set-up.
+        const bool plain = dst->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(dst);
         std::vector<SDL_Rect> rects;
         rects.reserve(changed.size());
         for (const RECT& r : changed) {
             SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            SDL_Rect to = area;
-            SDL_BlitSurface(wrap, &area, dst, &to);
+            if (!SDL_IntersectRect(&area, &dst->clip_rect, &area)) continue;
+            if (plain) {
+                const auto* from = static_cast<const uint8_t*>(wrap->pixels) + area.y * wrap->pitch + area.x * 4;
+                auto* to = static_cast<uint8_t*>(dst->pixels) + area.y * dst->pitch + area.x * 4;
+                for (int y = 0; y < area.h; ++y)
+                    std::memcpy(to + y * dst->pitch, from + y * wrap->pitch, static_cast<size_t>(area.w) * 4);
+            } else {
+                SDL_Rect to = area;
+                SDL_BlitSurface(wrap, &area, dst, &to);
+            }
             rects.push_back(area);
         }
-        SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
     }
     void PollEvents() override {
         SDL_Event e;

@@ -353,12 +353,11 @@ cairo_t* CDC::Begin(const RECT* bounds) {
     POINT o = Offset();
     RECT touched = clipBox_;
     if (bounds) {
-        // One pixel more on each side: strokes and glyphs that fall on an edge.
         const int dx = origin_.x + o.x, dy = origin_.y + o.y;
-        touched = RECT{std::max(clipBox_.left, std::min(bounds->left, bounds->right) + dx - 1),
-                       std::max(clipBox_.top, std::min(bounds->top, bounds->bottom) + dy - 1),
-                       std::min(clipBox_.right, std::max(bounds->left, bounds->right) + dx + 1),
-                       std::min(clipBox_.bottom, std::max(bounds->top, bounds->bottom) + dy + 1)};
+        touched = RECT{std::max(clipBox_.left, std::min(bounds->left, bounds->right) + dx),
+                       std::max(clipBox_.top, std::min(bounds->top, bounds->bottom) + dy),
+                       std::min(clipBox_.right, std::max(bounds->left, bounds->right) + dx),
+                       std::min(clipBox_.bottom, std::max(bounds->top, bounds->bottom) + dy)};
     }
     if (touched.right > touched.left && touched.bottom > touched.top) target_->Drawn(touched);
     cairo_translate(cr_, origin_.x + o.x, origin_.y + o.y);

@@ -210,7 +210,8 @@ private:
     }
     // Prepares the cairo context (target, clip, origin) under the target's lock
     // and tells the target which pixels the call may change: those of bounds
-    // (logical coordinates) within the clip, or the whole clip without them.
+    // (logical coordinates, right and bottom excluded) within the clip, or the
+    // whole clip without them.
     cairo_t* Begin(const RECT* bounds = nullptr);
     cairo_t* Begin(int l, int t, int r, int b) {
         const RECT bounds{l, t, r, b};

@@ -387,7 +387,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 BOOL CDC::RoundRect(int l, int t, int r, int b, int ew, int eh) {
     Normalise(l, t, r, b);
     auto lock = Lock();
-    cairo_t* cr = Begin(l, t, r, b);
+    cairo_t* cr = Begin(l, t, r + 1, b + 1);
     if (!cr) return FALSE;
     int width = std::max<int>(1, s_.pen->pen.lopnWidth.x);
     bool noPen = (s_.pen->pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;
@@ -400,7 +400,7 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int ew, int eh) {
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     Normalise(l, t, r, b);
     auto lock = Lock();
-    cairo_t* cr = Begin(l, t, r, b);
+    cairo_t* cr = Begin(l, t, r + 1, b + 1);
     if (!cr) return FALSE;
     int width = std::max<int>(1, s_.pen->pen.lopnWidth.x);
     bool noPen = (s_.pen->pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;

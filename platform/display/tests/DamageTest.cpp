@@ -2,6 +2,7 @@
 // drawing outside paint, moves, shows, hides, z-order and parent changes,
 // shapes, titles, focus, sizes and an overlay, what the kept screen picture
 // shows is byte for byte what a whole composition of the same windows gives.
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "DisplayFixture.h"
 #include "platform/display/ScreenPictures.h"
 #include "platform/gfx/GdiCalls.h"
+#include "platform/window/DisplayHook.h"
 #include "test-support/OutputPath.h"
 
 namespace {
@@ -287,4 +289,26 @@ TEST_F(ScreenDamage, AFrameShowsOnlyWhatChangedAndNothingWithoutChange) {
     EXPECT_EQ(box.right, 350);
     EXPECT_EQ(box.top, 40);
     EXPECT_EQ(box.bottom, 240);
+}
+
+// A frame waits for its time with the rest of it rounded up: the pump's wait
+// never ends just before the frame is due only to find nothing to show.
+TEST_F(ScreenDamage, TheWaitForAFrameEndsWhenTheFrameIsDue) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, RGB(10, 20, 30), nullptr, kDamageClass);
+    ASSERT_TRUE(top);
+    platform::DisplayPump* pump = platform::GetDisplayPump();
+    ASSERT_TRUE(pump);
+    int early = 0, frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    while (std::chrono::steady_clock::now() < end) {
+        InvalidateRect(top, nullptr, FALSE);
+        UpdateWindow(top);  // painted here: the window waits for the next frame
+        if (pump->PollTimeoutMs() != 0) continue;
+        pump->Pump();
+        // A wait that ended before its frame leaves the window waiting still.
+        if (pump->PollTimeoutMs() == 0) ++early;
+        else ++frames;
+    }
+    EXPECT_EQ(early, 0);
+    EXPECT_GE(frames, 1);
 }
