@@ -120,6 +120,7 @@ void DrawTree(cairo_t* cr, HWND hwnd, POINT topOrigin, const Region& clip, bool 
 
 std::shared_ptr<MemorySurface> Compose(HWND hwnd) {
     if (!IsRunning() || !IsWindow(hwnd)) return nullptr;
+    core::RefreshCaptions();
     RECT wr{};
     GetWindowRect(hwnd, &wr);
     int w = std::max<int>(1, wr.right - wr.left), h = std::max<int>(1, wr.bottom - wr.top);

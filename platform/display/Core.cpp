@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/Input.h"
@@ -52,6 +53,12 @@ struct DisplayState : DisplayPump, PaintHooks {
     std::set<HDC> contexts;
     // How each captioned frame was last painted: only a caption shows the focus.
     std::map<HWND, bool> captionActive;
+    // How each caption should look as of the last move of the focus or the
+    // activation since it was painted. The captions are painted so only
+    // before the screen or a picture is composed: focus that leaves a window
+    // and comes back between two frames costs no caption paint at all.
+    std::map<HWND, bool> captionWanted;
+    std::atomic<bool> captionsStale{false};
     // Presenting is paced: a burst of paints shows once per frame.
     std::chrono::steady_clock::time_point lastPresent{};
     ScreenPictures pictures;
@@ -70,6 +77,9 @@ struct DisplayState : DisplayPump, PaintHooks {
     // without a window marked since the last frame.
     void PresentFrame(bool now = false);
     void TakeDrawnDamage();
+    // The looks the captions should have now; painted by RefreshCaptions.
+    void NoteCaptions();
+    void RefreshCaptions();
 };
 
 // Set and cleared on the display thread; read by others under no lock, as a
@@ -173,13 +183,15 @@ private:
 };
 
 // The default frame, then WM_NCPAINT so the window may draw over it.
-void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf) {
-    const bool captioned = core::PaintFrame(hwnd, surf);
-    const bool active = captioned && core::CaptionActive(hwnd);
+void RepaintFrame(DisplayState* s, HWND hwnd, const std::shared_ptr<MemorySurface>& surf,
+                  std::optional<bool> asked = std::nullopt) {
+    const bool active = asked ? *asked : core::CaptionActive(hwnd);
+    const bool captioned = core::PaintFrame(hwnd, surf, active);
     {
         std::lock_guard lock(s->mutex);
         if (captioned) s->captionActive[hwnd] = active;
         else s->captionActive.erase(hwnd);
+        s->captionWanted.erase(hwnd);
     }
     PostMessage(hwnd, WM_NCPAINT, 1, 0);
 }
@@ -283,6 +295,7 @@ void DisplayState::PresentFrame(bool now) {
     for (HWND top : pictures.OverlayMoved()) todo.insert(top);
     if (todo.empty() && !now) return;
     lastPresent = std::chrono::steady_clock::now();
+    RefreshCaptions();
     TakeDrawnDamage();
     // Windows drawn on through a context not yet released show too.
     for (HWND top : pictures.Damaged()) todo.insert(top);
@@ -319,6 +332,7 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
                 surfaces.erase(hwnd);
                 regions.erase(hwnd);
                 captionActive.erase(hwnd);
+                captionWanted.erase(hwnd);
                 dirty.erase(hwnd);
                 top = tops.erase(hwnd) > 0;
             }
@@ -371,30 +385,44 @@ void DisplayState::WindowChanged(HWND hwnd, WindowChange what) {
         }
         if (surf) RepaintFrame(this, hwnd, surf);
     }
-    if (what == WindowChange::kActivated || what == WindowChange::kFocus) {
-        // Captions whose active look no longer matches are painted again.
-        std::vector<std::pair<HWND, std::shared_ptr<MemorySurface>>> redo;
-        {
-            std::lock_guard lock(mutex);
-            for (auto& [h, wasActive] : captionActive) {
-                auto it = surfaces.find(h);
-                if (it != surfaces.end()) redo.emplace_back(h, it->second);
-            }
-        }
-        for (auto& [h, surf] : redo) {
-            bool now = core::CaptionActive(h);
-            bool before;
-            {
-                std::lock_guard lock(mutex);
-                before = captionActive[h];
-            }
-            if (now != before) {
-                RepaintFrame(this, h, surf);
-                core::MarkDirty(core::TopOf(h));
-            }
-        }
-    }
+    if (what == WindowChange::kActivated || what == WindowChange::kFocus) NoteCaptions();
     core::MarkDirty(core::TopOf(hwnd));
+}
+
+void DisplayState::NoteCaptions() {
+    std::vector<HWND> captioned;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, wasActive] : captionActive) captioned.push_back(h);
+    }
+    std::vector<std::pair<HWND, bool>> looks;
+    for (HWND h : captioned) looks.emplace_back(h, core::CaptionActive(h));
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, active] : looks)
+            if (captionActive.count(h)) captionWanted[h] = active;
+    }
+    captionsStale.store(true);
+}
+
+void DisplayState::RefreshCaptions() {
+    if (!captionsStale.exchange(false)) return;
+    // Captions whose look no longer matches are painted again.
+    std::vector<std::tuple<HWND, bool, std::shared_ptr<MemorySurface>>> redo;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [h, wanted] : captionWanted) {
+            auto painted = captionActive.find(h);
+            auto surf = surfaces.find(h);
+            if (painted != captionActive.end() && surf != surfaces.end() && painted->second != wanted)
+                redo.emplace_back(h, wanted, surf->second);
+        }
+        captionWanted.clear();
+    }
+    for (auto& [h, wanted, surf] : redo) {
+        RepaintFrame(this, h, surf, wanted);
+        core::MarkDirty(core::TopOf(h));
+    }
 }
 
 HDC DisplayState::BeginPaintDC(HWND hwnd, const RECT& paint) { return MakeContext(this, hwnd, true, &paint); }
@@ -452,6 +480,11 @@ void Wake() {
     ssize_t n = write(s->wakeFd, &one, sizeof one);
     (void)n;
     s->woken.store(true, std::memory_order_release);
+}
+
+void RefreshCaptions() {
+    HeldState held;
+    if (DisplayState* s = held.get()) s->RefreshCaptions();
 }
 
 bool IsTopLevel(HWND hwnd) {
