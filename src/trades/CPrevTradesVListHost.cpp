@@ -133,7 +133,11 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CPrevTradesVListWnd::OnDownloadComplete(WPARAM, LPARAM) {
     if (DownloadCompleteReader()())
-        if (CPrevTradesSource* source = SourceMaker()()) m_pModel->LoadTrades(*source, m_Shown);
+        if (CPrevTradesSource* source = SourceMaker()()) {
+            std::vector<PRVTRDDISPLAY*> rows;
+            m_pModel->LoadTrades(*source, rows);
+            m_Shown.assign(rows);
+        }
     SetItemCount();
     return 1;
 }

@@ -92,11 +92,21 @@ void CFOPrevTrdVList::LoadTrades(CPrevTradesSource& source, std::vector<PRVTRDDI
 bool CFOPrevTrdVList::FindRow(TRADE_KEY key, PRVTRDDISPLAY** out) const {
     auto it = m_Rows.find(key);
     if (it == m_Rows.end()) return false;
-    if (out) *out = it->second.get();
+    if (out) *out = it->second.row.get();
     return true;
 }
 
-void CFOPrevTrdVList::SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row) { m_Rows[key] = std::move(row); }
+void CFOPrevTrdVList::SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row) {
+    auto [it, fresh] = m_Rows.try_emplace(key);
+    Held& held = it->second;
+    if (fresh) {
+        held.stored = m_Stored.size();
+        m_Stored.push_back(row.get());
+    } else {
+        m_Stored[held.stored] = row.get();
+    }
+    held.row = std::move(row);
+}
 
 COrderLogRowTypes*& OrderLogRowTypes() {
     static COrderLogRowTypes* source = nullptr;

@@ -61,15 +61,25 @@ public:
     bool FindRow(TRADE_KEY key, PRVTRDDISPLAY** out) const;
     // Stores the row under the key; a row already there is freed.
     void SetRow(TRADE_KEY key, std::unique_ptr<PRVTRDDISPLAY> row);
-    void DeleteAllRows() { m_Rows.clear(); }
+    void DeleteAllRows() {
+        m_Rows.clear();
+        m_Stored.clear();
+    }
     size_t Count() const { return m_Rows.size(); }
+    // Every row, in the order the rows were first stored: the order they lie
+    // in memory, which a walk of a hundred thousand rows reads fastest.
     template <typename F>
     void ForEach(F f) const {
-        for (const auto& [key, row] : m_Rows) f(row.get());
+        for (PRVTRDDISPLAY* row : m_Stored) f(row);
     }
 
 private:
-    std::unordered_map<TRADE_KEY, std::unique_ptr<PRVTRDDISPLAY>> m_Rows;
+    struct Held {
+        std::unique_ptr<PRVTRDDISPLAY> row;
+        size_t stored = 0;  // its place in m_Stored
+    };
+    std::unordered_map<TRADE_KEY, Held> m_Rows;
+    std::vector<PRVTRDDISPLAY*> m_Stored;
 };
 
 // The order log's row type of an order, as the first order-log window
