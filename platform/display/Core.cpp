@@ -149,17 +149,31 @@ void AddDrawn(std::vector<RECT>& rects, const RECT& r) {
     rects.assign(1, box);
 }
 
+// The surfaces drawn on since the last frame. A drawing call adds its surface
+// under the surface's own lock (that lock, then this one); the frame takes
+// the list under this one alone.
+struct DrawnSurfaces {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<WindowPixels>> list;
+};
+DrawnSurfaces& SurfacesDrawn() {
+    static auto* d = new DrawnSurfaces;
+    return *d;
+}
+
 // A window's pixels; as a device it reports the screen, as window contexts do.
 // It keeps the rectangles drawn on it until the display takes them for a frame.
-class WindowPixels : public MemorySurface {
+class WindowPixels : public MemorySurface, public std::enable_shared_from_this<WindowPixels> {
 public:
     WindowPixels(HWND hwnd, int width, int height) : MemorySurface(width, height), hwnd_(hwnd) {}
     void Drawn(const RECT& pixels) override {
         if (!hwnd_) return;
         AddDrawn(drawn_, pixels);
-        hasDrawn_.store(true, std::memory_order_release);
+        if (hasDrawn_.exchange(true, std::memory_order_acq_rel)) return;
+        DrawnSurfaces& d = SurfacesDrawn();
+        std::lock_guard lock(d.mutex);
+        d.list.push_back(weak_from_this());
     }
-    bool HasDrawn() const { return hasDrawn_.load(std::memory_order_acquire); }
     std::vector<RECT> TakeDrawn() {
         if (!hasDrawn_.exchange(false, std::memory_order_acq_rel)) return {};
         std::lock_guard lock(Mutex());
@@ -273,13 +287,15 @@ void DisplayState::Pump() {
 }
 
 void DisplayState::TakeDrawnDamage() {
-    std::vector<std::shared_ptr<WindowPixels>> drawn;
+    std::vector<std::weak_ptr<WindowPixels>> drawn;
     {
-        std::lock_guard lock(mutex);
-        for (const auto& [h, surf] : surfaces)
-            if (surf->HasDrawn()) drawn.push_back(surf);
+        DrawnSurfaces& d = SurfacesDrawn();
+        std::lock_guard lock(d.mutex);
+        drawn.swap(d.list);
     }
-    for (const auto& surf : drawn) {
+    for (const auto& weak : drawn) {
+        const std::shared_ptr<WindowPixels> surf = weak.lock();
+        if (!surf) continue;  // its window is gone
         const std::vector<RECT> rects = surf->TakeDrawn();
         if (!rects.empty()) pictures.DamageDrawn(surf->Window(), rects);
     }

@@ -343,6 +343,10 @@ cairo_t* CDC::Begin(const RECT* bounds) {
         Region clip = EffectiveClip();
         clip.Offset(origin_.x, origin_.y);
         clipBox_ = clip.Box();
+        // A clip of a few rectangles (a frame around a client area) tells
+        // its target each; of many, their box.
+        clipRects_.clear();
+        if (clip.Bands().size() > 1 && clip.Bands().size() <= kClipRectsTold) clipRects_ = clip.Rects();
         cairo_new_path(cr_);
         for (const auto& band : clip.Bands())
             for (const auto& span : band.spans)
@@ -359,7 +363,17 @@ cairo_t* CDC::Begin(const RECT* bounds) {
                        std::min(clipBox_.right, std::max(bounds->left, bounds->right) + dx),
                        std::min(clipBox_.bottom, std::max(bounds->top, bounds->bottom) + dy)};
     }
-    if (touched.right > touched.left && touched.bottom > touched.top) target_->Drawn(touched);
+    if (touched.right <= touched.left || touched.bottom <= touched.top) {
+        // Nothing of the clip is touched.
+    } else if (clipRects_.empty()) {
+        target_->Drawn(touched);
+    } else {
+        for (const RECT& c : clipRects_) {
+            const RECT part{std::max(c.left, touched.left), std::max(c.top, touched.top),
+                            std::min(c.right, touched.right), std::min(c.bottom, touched.bottom)};
+            if (part.right > part.left && part.bottom > part.top) target_->Drawn(part);
+        }
+    }
     cairo_translate(cr_, origin_.x + o.x, origin_.y + o.y);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

@@ -249,6 +249,8 @@ private:
     cairo_t* cr_ = nullptr;
     bool clipDirty_ = true;
     RECT clipBox_{};  // the effective clip's box in target pixels, made with the cairo clip
+    std::vector<RECT> clipRects_;  // its rectangles, when it has a few bands: what is told as drawn
+    static constexpr size_t kClipRectsTold = 8;
     bool memory_ = false;
 };
 

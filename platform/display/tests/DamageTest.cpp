@@ -145,6 +145,13 @@ std::string Change(std::mt19937& rng, HWND top, std::vector<HWND>& kids,
                 box.right = box.left + 60;
                 box.bottom = box.top + 14;
                 cdc->DrawText("drawn", -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+                // Text with nothing to clip it: the glyphs' own extent is the damage.
+                cdc->SetBkMode(rng() % 2 ? OPAQUE : TRANSPARENT);
+                cdc->TextOut(coord(rng), coord(rng), "Wjf|gy", 6);
+                RECT loose{coord(rng), coord(rng), 0, 0};
+                loose.right = loose.left + 8;
+                loose.bottom = loose.top + 8;
+                cdc->DrawText("ffjW", -1, &loose, DT_NOCLIP | DT_CENTER | DT_NOPREFIX);
             }
             ReleaseDC(w, dc);
             return "getdc";
