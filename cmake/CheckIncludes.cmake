@@ -11,6 +11,9 @@
 #                             hostsim); src/localdb/tests also src/localdb/upload
 #   programs/, bench/         all of src/
 #   tools/                    src/ up to src/app (ranks 1-6)
+#   platform/chart/           platform/ base, gfx, window, controls, framework,
+#                             display (its tests also print); of src/, only
+#                             src/charts includes it
 #   everywhere                project headers with quotes, never angle brackets
 # Each quoted include is resolved as the compiler would: next to the including
 # file, then from the project root, then from src/. A header generated into the
@@ -52,6 +55,9 @@ set(folder_rows
   "18:spread:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities")
 # What tools/ may include of src/: up to src/app.
 set(tools_row common localdb/records runtime analytics localdb app localdb/upload)
+# What the chart kit may include of platform/ (its tests may add print); of
+# src/, only src/charts includes the kit.
+set(chart_row base gfx window controls framework display chart)
 
 set(known_folders "")
 foreach(row IN LISTS folder_rows)
@@ -145,6 +151,17 @@ function(breach from to out)
   set(why "")
   if(src_top STREQUAL "platform" AND (dst_top STREQUAL "src" OR dst_top STREQUAL "sim"))
     set(why "platform/ includes nothing of src/ or sim/")
+  elseif(from MATCHES "^platform/chart/" AND to MATCHES "^platform/([^/]+)/")
+    set(part "${CMAKE_MATCH_1}")
+    set(allowed ${chart_row})
+    if(from MATCHES "^platform/chart/tests/")
+      list(APPEND allowed print)
+    endif()
+    if(NOT part IN_LIST allowed)
+      set(why "platform/chart may include only platform/base, gfx, window, controls, framework and display (its tests also print)")
+    endif()
+  elseif(src_top STREQUAL "src" AND to MATCHES "^platform/chart/" AND NOT src_folder STREQUAL "charts")
+    set(why "of src/, only src/charts includes platform/chart")
   elseif(src_top STREQUAL "test-support" AND (dst_top STREQUAL "src" OR dst_top STREQUAL "sim"))
     set(why "test-support/ includes nothing of src/ or sim/")
   elseif(src_top STREQUAL "sim" AND dst_top STREQUAL "src")

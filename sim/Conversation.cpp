@@ -5,6 +5,7 @@
 #include "sim/Codes.h"
 #include "sim/DepthInquiry.h"
 #include "sim/ErrorTexts.h"
+#include "sim/IndexMessages.h"
 #include "sim/LdbUpdates.h"
 #include "sim/ActiveSecurities.h"
 #include "sim/AuctionInquiry.h"
@@ -49,10 +50,12 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
     if (!loggedOn_ && host_.config.assumeUser && !Assume(notes))
         notes.push_back("fault: assume_logon names user " + std::to_string(host_.config.assumeUser) +
                         ", who is not configured");
+    if (msg.size() >= kHdrCode + 2 && MsgCode(msg) == kTcOfflineBatch && LoggedOn()) return OnOfflineBatch(msg, notes);
     if (msg.size() < kHeaderSize || MsgLength(msg) != msg.size()) {
         // An order-side request is answered all the same (with its error).
         if (msg.size() >= kHdrCode + 2 && IsOrderSideRequest(MsgCode(msg)) && loggedOn_ && !dealerPending_)
             return OnOrderRequest(msg, notes);
+        if (msg.size() >= kHdrCode + 2 && IsAdminRequest(MsgCode(msg)) && LoggedOn()) return OnAdminRequest(msg, notes);
         if (msg.size() >= kHdrCode + 2 && InquiryLayoutSize(MsgCode(msg)) && LoggedOn())
             return OnDepthInquiry(msg, notes);
         notes.push_back("fault: message length field " + std::to_string(MsgLength(msg)) +
@@ -75,12 +78,13 @@ std::vector<Reply> Conversation::OnMessage(const Bytes& msg, std::vector<std::st
         case kTcLdbUpdateReq: return OnLdbUpdate(msg);
         case kTcSystemInfoReq: return OnSystemInfo();
         case kTcHolidayReq: return OnHolidays();
-        case kTcUserLimitsReq: return OnUserLimits(msg);
+        case kTcUserLimitsReq: return OnUserLimits(msg, notes);
         case kTcMsgDownloadReq: return OnDownload(msg, notes);
         default: break;
     }
     if (IsOrderSideRequest(code)) return OnOrderRequest(msg, notes);
     if (code == kTcQuoteRequest) return OnQuoteRequest(msg, notes);
+    if (IsAdminRequest(code)) return OnAdminRequest(msg, notes);
     if (code == kTcBuyBackReq) {
         // The capital market's buy-back trades: a segment the host does not simulate.
         notes.push_back("fault: buy-back trades inquiry (1300) of " + std::to_string(msg.size()) +
@@ -126,11 +130,9 @@ std::vector<Reply> Conversation::OnQuoteRequest(const Bytes& msg, std::vector<st
 }
 
 std::vector<Reply> Conversation::OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes) {
-    OrderSession s{OrderUser(), actsFor_ ? actsForType_ : userType_, member_};
-    std::vector<Reply> out;
-    for (Bytes& m : host_.Orders().OnRequest(s, msg, host_.Now(), notes))
-        out.push_back(Stamped(std::move(m), host_.config.orderStream));
-    return out;
+    OrderSession s{OrderUser(), actsFor_ ? actsForType_ : userType_, member_, category_};
+    const EntryWatch watch = WatchEntry(msg);
+    return AnswerEntry(watch, host_.Orders().OnRequest(s, msg, host_.Now(), notes), notes);
 }
 
 std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes) {
@@ -138,7 +140,8 @@ std::vector<Reply> Conversation::OnDepthInquiry(const Bytes& msg, std::vector<st
     if (code == kTcNetPositionReq || code == kTcActivityLogReq || code == kTcActiveSecReq ||
         code == kTcAuctionListReq || code == kTcMarketMovementReq || code == kTcSnapQuoteReq ||
         code == kTcLiquidityReq || code == kTcOutstandingReq ||
-        code == kTcOrderStatusReq || code == kTcPrevTradesReq || code == kTcContractStatusReq)
+        code == kTcOrderStatusReq || code == kTcPrevTradesReq || code == kTcContractStatusReq ||
+        code == kTcIndexInquiryReq)
         return OnTradingInquiry(msg, notes);
     if (code == kTcSpreadDepthReq || code == kTcSpreadOrdersReq) return OnSpreadInquiry(msg, notes);
     const size_t layout = InquiryLayoutSize(code);
@@ -204,6 +207,11 @@ std::vector<Reply> Conversation::OnTradingInquiry(const Bytes& msg, std::vector<
     if (code == kTcOutstandingReq || code == kTcOrderStatusReq || code == kTcPrevTradesReq ||
         code == kTcContractStatusReq)
         return OnBookInquiry(msg, notes);
+    if (code == kTcIndexInquiryReq) {
+        notes.push_back("index inquiry answered with the main index at " + std::to_string(host_.Index().Current()));
+        return {Stamped(BuildIndexInquiryReply(host_.Index(), host_.Now())),
+                Stamped(BuildIndexInquiryValue(host_.config.indexInquiryValue, host_.Now()))};
+    }
     if (code == kTcActiveSecReq) {
         if (!host_.feed) return answer(desk.ErrorReply(msg, 16000, "The market is not available."));
         Bytes list = BuildActiveSecurities(*host_.feed, host_.master, desk.Book(), host_.Now());
@@ -383,6 +391,7 @@ bool Conversation::Assume(std::vector<std::string>& notes) {
     dealerPending_ = false;
     userId_ = u->id;
     userType_ = u->type;
+    category_ = u->category;
     member_ = u->member;
     logonTime_ = host_.Now();
     notes.push_back("connection counts as logged on as user " + std::to_string(u->id) + " (assume_logon)");
@@ -468,11 +477,14 @@ std::vector<Reply> Conversation::OnLogon(const Bytes& msg, std::vector<std::stri
     userId_ = id;
     actsFor_ = 0;
     userType_ = u->type;
+    category_ = u->category;
     member_ = u->member;
     logonTime_ = t;
     dealerPending_ = userType_ == 1 || userType_ == 2;
     notes.push_back("user " + std::to_string(id) + " logged on, type " + std::to_string(userType_));
-    return {LogonReply(BuildUserReply(kTcLogonReply, *u, t, host_.config.memberName, host_.config.downloadPoint), notes)};
+    Bytes plain = BuildUserReply(kTcLogonReply, *u, t, host_.config.memberName, host_.config.downloadPoint);
+    plain[kLogonIndexInquiryFlag] = uint8_t(host_.config.indexInquiry);
+    return {LogonReply(std::move(plain), notes)};
 }
 
 std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std::string>& notes) {
@@ -491,6 +503,7 @@ std::vector<Reply> Conversation::OnDealerLogon(const Bytes& msg, std::vector<std
     dealerPending_ = false;
     actsFor_ = d->id;
     actsForType_ = d->type;
+    category_ = d->category;
     // The 1600 checksum still starts from the 2301's time stamp: the terminal
     // stores no time from this reply.
     notes.push_back("control user " + std::to_string(userId_) + " acts for dealer " + std::to_string(dealerId));
@@ -578,15 +591,15 @@ std::vector<Reply> Conversation::OnHolidays() {
     return {Stamped(std::move(m))};
 }
 
-std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg) {
+std::vector<Reply> Conversation::OnUserLimits(const Bytes& msg, std::vector<std::string>& notes) {
     std::vector<Reply> refused;
-    if (RefusedStep(kTcUserLimitsReply, refused)) return refused;
-    Bytes m = NewMessage(kTcUserLimitsReply, 66, host_.Now());
-    PutText(m, 40, 5, GetText(msg, 40, 5));
-    PutI32(m, 46, GetI32(msg, 46));
-    PutF64(m, 50, host_.config.userLimits[0]);
-    PutF64(m, 58, host_.config.userLimits[1]);
-    return {Stamped(std::move(m))};
+    if (RefusedStep(kTcUserLimitsReply, refused)) {
+        // Like every reply, with the request's header bytes 8-9.
+        std::copy(msg.begin() + kHdrMark, msg.begin() + kHdrMark + 2, refused[0].message.begin() + kHdrMark);
+        return refused;
+    }
+    // After the logon too: the user's own order limits, or a manager's ask.
+    return OnAdminRequest(msg, notes);
 }
 
 std::vector<Reply> Conversation::OnDownload(const Bytes& msg, std::vector<std::string>& notes) {

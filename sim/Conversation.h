@@ -12,13 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "sim/AdminDesk.h"
+#include "sim/HeldReplies.h"
 #include "sim/HostConfig.h"
 #include "sim/InquiryViewer.h"
 #include "sim/LogonCipher.h"
+#include "sim/MainIndex.h"
 #include "sim/MarketFeed.h"
 #include "sim/MasterData.h"
 #include "sim/MessageLog.h"
+#include "sim/OfflineBatch.h"
 #include "sim/OrderDesk.h"
+#include "sim/ReportFaults.h"
 #include "sim/Wire.h"
 
 namespace hostsim {
@@ -44,9 +49,19 @@ struct HostState {
     uint32_t Now() const;
     // The order side, made on first use (after the configuration is read).
     OrderDesk& Orders();
+    // The offline batches of every connection, and what `hold` keeps back.
+    OfflineBatches batches;
+    HeldReplies held;
+    // The member's administration (limits, users, switches), made on first use.
+    AdminDesk& Admin();
+    // The main index's walk (MainIndex.cpp), made on first use from the seed.
+    MainIndex& Index();
+    ReportFaults reportFaults;  // the report connection's faults on command
 
 private:
     std::unique_ptr<OrderDesk> orders_;
+    std::unique_ptr<AdminDesk> admin_;
+    std::unique_ptr<MainIndex> index_;
 };
 
 struct Reply {
@@ -58,6 +73,9 @@ struct Reply {
 class Conversation {
 public:
     explicit Conversation(HostState& host) : host_(host) {}
+    // The server's number of the connection (an X.25 call's is negative),
+    // by which the offline batches and held replies know it.
+    void SetLink(int link) { link_ = link; }
 
     // Answers one message of the terminal. `notes` receives what the host
     // noticed (faults, refusals, steps), one line each.
@@ -82,10 +100,23 @@ private:
     std::vector<Reply> OnLdbUpdate(const Bytes& msg);
     std::vector<Reply> OnSystemInfo();
     std::vector<Reply> OnHolidays();
-    std::vector<Reply> OnUserLimits(const Bytes& msg);
+    std::vector<Reply> OnUserLimits(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDownload(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnQuoteRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnOrderRequest(const Bytes& msg, std::vector<std::string>& notes);
+    // The offline batch request 9020 and what an order entry means to the
+    // connection's batch and to a hold (OfflineRequests.cpp).
+    std::vector<Reply> OnOfflineBatch(const Bytes& msg, std::vector<std::string>& notes);
+    struct EntryWatch {
+        bool entry = false, held = false;
+        uint16_t code = 0;
+        double firstOrder = 0;  // the book's next order number before the entry
+    };
+    EntryWatch WatchEntry(const Bytes& msg);
+    std::vector<Reply> AnswerEntry(const EntryWatch& w, std::vector<Bytes> replies, std::vector<std::string>& notes);
+    // The administration's requests (AdminRequests.cpp): limits, user lists,
+    // passwords, resets, switches and unlocks.
+    std::vector<Reply> OnAdminRequest(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnDepthInquiry(const Bytes& msg, std::vector<std::string>& notes);
     std::vector<Reply> OnTradingInquiry(const Bytes& msg, std::vector<std::string>& notes);
     // 1090, 1100, 1120 and 1170, well-formed and not refused.
@@ -111,8 +142,10 @@ private:
     HostState& host_;
     bool loggedOn_ = false;
     bool dealerPending_ = false;
+    int link_ = 0;
     int32_t userId_ = 0;
     int16_t userType_ = 0;
+    int16_t category_ = 2;  // the member type the logon reply (or the dealer step's) carried
     std::string member_;
     std::string localAddress_;
     uint32_t logonTime_ = 0;

@@ -94,8 +94,9 @@ Bytes BuildMarketInquiryReply(const MarketFeed& feed, int32_t token, int16_t mar
     PutI32(m, 72, q->open);
     PutI32(m, 76, q->high);
     PutI32(m, 80, q->low);
-    PutI32(m, 84, kNone);  // life high and low
-    PutI32(m, 88, kNone);
+    // Life high and low: hostsim keeps no earlier days, so the day's own.
+    PutI32(m, 84, q->high);
+    PutI32(m, 88, q->low);
     PutI32(m, 96, d.levels[0][0].price);
     PutI32(m, 100, d.levels[0][0].quantity);
     PutI32(m, 108, d.levels[1][0].price);

@@ -199,8 +199,9 @@ Fields TradeModFields() {
 }
 
 // The 122-byte give-up record (4502, 4505-4507; the requests 4501 and 4504
-// read only its order number and symbol).
-Fields GiveUpFields() {
+// read only its order number and symbol); `status` the give-up's status at
+// 119: 'A' approved, 'R' rejected.
+Fields GiveUpFields(const char* status) {
     return Fields{F("order_number", 42, T::F64, "1200000000000001"), F("trade_number", 50, T::I32, "1")} +
            ContractAt(54) +
            Fields{F("quantity", 82, T::I32, "1"),
@@ -213,25 +214,27 @@ Fields GiveUpFields() {
                   F("open_close", 105, T::Char, "O"),
                   F("cover", 106, T::Char, "V"),
                   Text("participant", 107, 12, "PART00000001"),
-                  F("status", 119, T::Char, "A"),
+                  F("status", 119, T::Char, status),
                   F("record_flag", 120, T::Char, "N")};
 }
 
-// The 160-byte exercise and position-liquidation record.
+// The 160-byte exercise and position-liquidation record; `party` who acted
+// (1 exchange, 2 clearing member, other values the trader).
 Fields ExPlFields() {
-    return ContractAt(46, false) + Fields{F("kind", 74, T::I16, "1"),
-                                          F("request_number", 76, T::F64, "1"),
-                                          F("market_type", 84, T::I16, "1"),
-                                          Text("account", 86, 10, ""),
-                                          F("quantity", 96, T::I32, "1"),
-                                          F("pro_client", 100, T::I16, "2"),
-                                          F("exercise_kind", 102, T::I16, "1"),
-                                          F("time", 104, T::I32, "$now"),
-                                          F("branch", 108, T::I16, "1"),
-                                          F("user", 110, T::I16, "$trader"),
-                                          Text("member", 112, 5, "$member"),
-                                          Text("remarks", 117, 30, ""),
-                                          Text("participant", 147, 12, "")};
+    return Fields{F("party", 40, T::I16, "0"), F("token", 42, T::I32, "$token")} + ContractAt(46, false) +
+           Fields{F("kind", 74, T::I16, "1"),
+                  F("request_number", 76, T::F64, "1"),
+                  F("market_type", 84, T::I16, "1"),
+                  Text("account", 86, 10, ""),
+                  F("quantity", 96, T::I32, "1"),
+                  F("pro_client", 100, T::I16, "2"),
+                  F("exercise_kind", 102, T::I16, "1"),
+                  F("time", 104, T::I32, "$now"),
+                  F("branch", 108, T::I16, "1"),
+                  F("user", 110, T::I16, "$trader"),
+                  Text("member", 112, 5, "$member"),
+                  Text("remarks", 117, 30, ""),
+                  Text("participant", 147, 12, "")};
 }
 
 // Market status broadcasts: a whole market type unless a contract is named,
@@ -272,6 +275,57 @@ Fields Statuses(size_t off, const char* prefix, bool stored) {
 
 // Limits are doubles in host units (10^-7 rupee): 250 lakhs by default.
 constexpr const char* kLimit = "250000000000000";
+
+// BRANCH_LIMIT_RECORD (136 bytes): the member, the branch and its four
+// futures and four options limits, each set then used.
+Fields BranchLimitFields() {
+    return {Text("member", 40, 5, "$member"), Text("name", 45, 25, ""), F("branch", 70, T::I16, "1"),
+            F("fut_buy", 72, T::F64, kLimit), F("fut_sell", 80, T::F64, kLimit), F("fut_buy_used", 88, T::F64, "0"),
+            F("fut_sell_used", 96, T::F64, "0"), F("opt_buy", 104, T::F64, kLimit), F("opt_sell", 112, T::F64, kLimit),
+            F("opt_buy_used", 120, T::F64, "0"), F("opt_sell_used", 128, T::F64, "0")};
+}
+
+// USER_LIMIT_RECORD (208 bytes): the member, the user's branch, name and id,
+// then for futures (80) and options (144) the branch's four limits and the
+// user's four.
+Fields UserLimitFields() {
+    Fields f = {Text("member", 40, 5, "$member"), F("branch", 46, T::I16, "1"), Text("name", 48, 25, "$username"),
+                F("user", 74, T::I32, "$user")};
+    const size_t groups[] = {80, 112, 144, 176};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const char* p : {"branch_fut_", "fut_", "branch_opt_", "opt_"})
+            for (const char* k : {"buy", "sell", "buy_used", "sell_used"}) n.push_back(std::string(p) + k);
+        return n;
+    }();
+    for (size_t g = 0; g < 4; ++g)
+        for (size_t k = 0; k < 4; ++k)
+            f.push_back(F(names[4 * g + k].c_str(), groups[g] + 8 * k, T::F64, k < 2 ? kLimit : "0"));
+    return f;
+}
+
+// COLL_LIMIT_MSG (116 bytes): member, code, set and used limits (lakhs
+// times 10^7), name, the user and the code's type.
+Fields CollateralLimitFields() {
+    return {Text("member", 40, 5, "$member"), Text("code", 45, 12, "$member"), F("limit", 58, T::F64, "100000000"),
+            F("used", 66, T::F64, "0"), Text("name", 74, 25, "$membername"), F("user", 110, T::I32, "$user"),
+            F("type", 114, T::Char, "T")};
+}
+
+// USER_DETAILS_REPLY (321 bytes): the user, his primary and 14 secondary
+// addresses, the echo value and the lock flag.
+Fields UserDetailsFields() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 1; i <= 14; ++i) n.push_back("secondary" + std::to_string(i));
+        return n;
+    }();
+    Fields f = {F("user", 40, T::I32, "$user"), Text("primary", 46, 18, "10.0.0.5")};
+    for (size_t i = 0; i < names.size(); ++i) f.push_back(Text(names[i].c_str(), 64 + 18 * i, 18, ""));
+    f.push_back(F("echo", 316, T::I32, "1"));
+    f.push_back(F("lock", 320, T::Char, "Y"));
+    return f;
+}
 
 MessageSpec Spec(uint16_t code, size_t length, unsigned via, Fields fields) {
     MessageSpec s;
@@ -361,16 +415,23 @@ std::vector<MessageSpec> Build() {
     Family(v, {5428, 5483, 5484}, 44, {F("user", 40, T::I32, "$user")});
 
     // Limits (-1 = unlimited).
-    v.push_back(Spec(5717, 120, I,
-                     {F("branch", 70, T::I16, "1"), F("fut_buy", 72, T::F64, kLimit), F("fut_sell", 80, T::F64, kLimit),
-                      F("opt_buy", 104, T::F64, kLimit), F("opt_sell", 112, T::F64, kLimit)}));
-    v.push_back(Spec(5731, 192, I,
-                     {F("user", 74, T::I32, "$user"), F("fut_buy", 112, T::F64, kLimit),
-                      F("fut_sell", 120, T::F64, kLimit), F("opt_buy", 176, T::F64, kLimit),
-                      F("opt_sell", 184, T::F64, kLimit)}));
-    Fields dealer = {F("user", 46, T::I32, "$user"), F("quantity_limit", 50, T::F64, "1000"),
-                     F("value_limit", 58, T::F64, kLimit)};
-    Family(v, {5733, 5772}, 66, dealer);
+    Family(v, {5125, 5717}, 136, BranchLimitFields());
+    Family(v, {5129, 5720, 5731}, 208, UserLimitFields());
+    Fields dealer = {Text("member", 40, 5, "$member"), F("user", 46, T::I32, "$user"),
+                     F("quantity_limit", 50, T::F64, "1000"), F("value_limit", 58, T::F64, kLimit)};
+    Family(v, {5134, 5255, 5733, 5772}, 66, dealer);
+    // The administration's lists: one entry each unless `count` names more,
+    // which may reach past the message's end.
+    v.push_back(Spec(5123, 50, I, {F("count", 40, T::I16, "1"), F("branch", 48, T::I16, "1")}));
+    v.push_back(Spec(5127, 52, I, {F("count", 40, T::I16, "1"), F("user", 48, T::I32, "$user")}));
+    v.push_back(Spec(5303, 61, I, {F("count", 42, T::I16, "1"), Text("code", 49, 12, "$member")}));
+    Family(v, {5305}, 116, CollateralLimitFields());
+    v.push_back(Spec(5319, 118, I,
+                     {F("flag", 40, T::Char, "F"), F("count", 42, T::I16, "1"), F("limit", 44, T::F64, "100000000"),
+                      Text("code", 73, 12, "$member"), Text("name", 85, 25, "$membername")}));
+    v.push_back(Spec(5323, 58, I,
+                     {F("user", 40, T::I32, "$user"), F("status", 44, T::Char, "D"), F("reference", 54, T::I32, "1")}));
+    v.push_back(Spec(5119, 321, I, UserDetailsFields()));
 
     // Orders and trades.
     Family(v, {2001, 2003, 2005, 2007, 2008, 2009, 2011, 2012, 2021, 2023, 2025, 2027, 2029, 2031, 2033, 2035, 2041,
@@ -385,7 +446,8 @@ std::vector<MessageSpec> Build() {
     Family(v, {5441, 5442, 5446, 5447, 5561, 5566}, 234, TradeModFields());
 
     // Post-trade.
-    Family(v, {4501, 4502, 4504, 4505, 4506, 4507}, 122, GiveUpFields());
+    Family(v, {4501, 4502, 4504, 4506}, 122, GiveUpFields("A"));
+    Family(v, {4505, 4507}, 122, GiveUpFields("R"));
     Family(v, {4508, 4509, 4510}, 296, TradeFields() + Fields{F("giveup_status", 208, T::Char, "P")});
     // The give-up flag names its record by the order number at header offset
     // 30 and the trade number at header offset 14 (8-byte integers).

@@ -14,30 +14,9 @@
 namespace hostsim {
 
 namespace {
-std::vector<std::string> SplitComma(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream ss(s);
-    std::string f;
-    while (std::getline(ss, f, ',')) out.push_back(Trim(f));
-    return out;
-}
-bool ToLong(const std::string& s, long& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = strtol(s.c_str(), &end, 10);
-    return *end == 0;
-}
 std::string Resolve(const std::string& baseDir, const std::string& p) {
     if (p.empty() || p[0] == '/' || baseDir.empty()) return p;
     return baseDir + "/" + p;
-}
-bool ParseEndpoint(const std::string& v, std::string& host, int& port) {
-    size_t c = v.rfind(':');
-    long p = 0;
-    if (c == std::string::npos || !ToLong(v.substr(c + 1), p) || p < 0 || p > 65535) return false;
-    host = v.substr(0, c);
-    port = int(p);
-    return true;
 }
 }  // namespace
 
@@ -88,7 +67,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "download_point") {
             downloadPoint = strtoull(v.c_str(), nullptr, 10);
         } else if (n == "market_status") {
-            auto f = SplitComma(v);
+            auto f = SplitFields(v);
             if (f.size() != 4) return bad("market_status needs four values");
             for (int i = 0; i < 4; ++i) {
                 if (!ToLong(f[i], num)) return bad("market_status values are numbers");
@@ -108,7 +87,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             (n == "regular_lot" ? regularLot : tickSize) = int32_t(num);
         } else if (n == "user") {
             // id, password, member, type, name [, expired]
-            auto f = SplitComma(v);
+            auto f = SplitFields(v);
             if (f.size() < 5) return bad("user needs id, password, member, type, name");
             UserEntry u;
             long id = 0, type = 0;
@@ -123,6 +102,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             for (size_t i = 5; i < f.size(); ++i) {
                 std::string why;
                 if (f[i] == "expired") u.expired = true;
+                else if (f[i] == "locked") u.locked = true;
                 else if (f[i].find('=') != std::string::npos) {
                     if (!ParseUserItem(f[i], u, why)) return bad(why);
                 } else return bad("unknown user flag " + f[i]);
@@ -165,7 +145,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (!(d > 0 && d < 100)) return bad("future_band_percent is above 0 and below 100");
             dayRules.futureBandPercent = d;
         } else if (n == "option_band") {
-            auto f = SplitComma(v);
+            auto f = SplitFields(v);
             int32_t low = 0, high = 0;
             if (f.size() != 2 || !ParsePrice(f[0], low) || !ParsePrice(f[1], high) || low <= 0 || high < low)
                 return bad("option_band needs LOW, HIGH prices with LOW above 0 and not above HIGH");
@@ -183,6 +163,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
         } else if (n == "np_page_records") {
             if (!ToLong(v, num) || num < 1 || num > 59) return bad("np_page_records must be 1 to 59");
             npPageRecords = int(num);
+        } else if (n == "offline_delay") {
+            if (!ToLong(v, num) || num < 0 || num > 65535) return bad("offline_delay is 0 to 65535 seconds");
+            offlineDelay = uint16_t(num);
         } else if (n == "movement_interval") {
             if (!ToLong(v, num) || num < 1 || num > 1440) return bad("movement_interval is 1 to 1440 minutes");
             movementInterval = int(num);
@@ -194,7 +177,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             marketOpen = h * 3600 + m * 60;
         } else if (n == "asset") {
             // TOKEN, instrument=NAME
-            auto f = SplitComma(v);
+            auto f = SplitFields(v);
             AssetSetting a;
             if (f.size() != 2 || !ToLong(f[0], num) || f[1].rfind("instrument=", 0) != 0) {
                 return bad("asset needs TOKEN, instrument=NAME");
@@ -205,7 +188,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             assetSettings.push_back(a);
         } else if (n == "portfolio") {
             // NAME, TOKEN, TOKEN ...
-            auto f = SplitComma(v);
+            auto f = SplitFields(v);
             PortfolioSetting p;
             if (f.size() < 2 || f[0].empty() || f[0].size() > 10) return bad("portfolio needs NAME (1 to 10 characters), TOKEN ...");
             p.name = f[0];
@@ -223,9 +206,16 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
                 return bad("x25_broadcast_address is 1 to 15 decimal digits");
             x25BroadcastAddress = v;
-        } else if (n == "report_records") {
-            if (!ToLong(v, num) || num < 0 || num > 100000) return bad("report_records is 0 to 100000");
-            reportRecords = int(num);
+        } else if (n == "index_inquiry") {
+            if (v != "Y" && v != "N") return bad("index_inquiry is Y or N");
+            indexInquiry = v[0];
+        } else if (n == "report_entries") {
+            if (!ToLong(v, num) || num < 1 || num > 100) return bad("report_entries is 1 to 100");
+            reportEntries = int(num);
+        } else if (n == "x25_cm_report_address") {
+            if (v.empty() || v.size() > 15 || v.find_first_not_of("0123456789") != std::string::npos)
+                return bad("x25_cm_report_address is 1 to 15 decimal digits");
+            x25CmReportAddress = v;
         } else if (n == "download_inclusive") {
             downloadInclusive = v == "1" || v == "yes" || v == "on";
         } else if (n == "download_pause") {
@@ -248,6 +238,9 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
             if (!sf) return bad("cannot read scenario " + v);
             std::string sl;
             while (std::getline(sf, sl)) scenario.push_back(sl);
+        } else if (IsAdminSetting(n)) {
+            std::string why;
+            if (!admin.Parse(n, v, why)) return bad(why);
         } else {
             return bad("unknown name " + n);
         }
@@ -258,6 +251,7 @@ bool HostConfig::Parse(const std::string& text, const std::string& baseDir, std:
 bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
     size_t eq = item.find('=');
     std::string name = Trim(item.substr(0, eq)), value = Trim(item.substr(eq + 1));
+    if (name == "status" || name == "ip") return ParseAdminUserItem(name, value, u, error);
     long v = 0;
     if (!ToLong(value, v)) {
         error = "user item " + name + " needs a number";
@@ -279,7 +273,8 @@ bool ParseUserItem(const std::string& item, UserEntry& u, std::string& error) {
         uint8_t& field = name == "level" ? u.level : name == "view" ? u.view : name == "cross_branch" ? u.crossBranch : u.adminInquiry;
         field = uint8_t(v);
     } else {
-        error = "unknown user item " + name + " (branch, level, category, view, cross_branch, admin_inquiry)";
+        error = "unknown user item " + name +
+                " (branch, level, category, view, cross_branch, admin_inquiry, status, ip)";
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/AdminSettings.h"
 #include "sim/MasterData.h"
 
 namespace hostsim {
@@ -50,6 +51,12 @@ struct UserEntry {
     uint8_t view = 0;           // 204
     uint8_t crossBranch = 0;    // 230
     uint8_t adminInquiry = 0;   // 231
+    // What the member's administration sees of the user: the password
+    // status ('A' active, 'D' disabled, 'I' inactive), the lock and the
+    // registered addresses (the primary first, at most 14 secondary).
+    char status = 'A';
+    bool locked = false;
+    std::vector<std::string> addresses;
 };
 // Reads one trailing `name=value` item of a `user` line (branch, level,
 // category, view, cross_branch, admin_inquiry) into `u`.
@@ -90,6 +97,8 @@ struct HostConfig {
     int32_t tickSize = kTickSize;
     std::vector<UserEntry> users;
     std::vector<uint32_t> holidays;  // exchange times
+    // The order and spread limits (quantity, value in host units) of the
+    // users without `order_limits` or `spread_limits` of their own.
     double userLimits[2] = {10000000.0, 5000000.0};
     std::string memberName = "Demo Trading Member";
 
@@ -109,6 +118,7 @@ struct HostConfig {
     int32_t fillNumberBase = 100001;
     int orderStream = 1;
     int npPageRecords = 20;  // net positions per 1772 page (1-59)
+    uint16_t offlineDelay = 0;  // seconds between the orders of an offline batch (9021)
     // The market movement's intervals (1101): their length and the day's open.
     int movementInterval = 15;         // minutes
     int marketOpen = 9 * 3600;         // seconds after the exchange's midnight
@@ -121,7 +131,15 @@ struct HostConfig {
     std::string x25Address = "127.0.0.1";
     int x25Port = -1;
     std::string x25BroadcastAddress = "2001";
-    int reportRecords = 3;           // 'D' records of each report on the report connection
+    // The logon reply's index-inquiry flag (byte 199, 'Y' or 'N') and the
+    // value of the 7205 that follows each 1073.
+    char indexInquiry = 'Y';
+    int16_t indexInquiryValue = 1;
+    // The report connection: entries a report record holds (at most what
+    // keeps it within an X.25 message), and the called address of the
+    // capital-market segment's report calls.
+    int reportEntries = 3;
+    std::string x25CmReportAddress = "2003";
 
     // Hooks of the message download and the logon.
     bool downloadInclusive = false;  // the start sequence's own message is sent again
@@ -129,6 +147,8 @@ struct HostConfig {
     bool ldbAlternateCodes = false;  // contract and spread updates as 7340 and 7341
     int32_t assumeUser = 0;          // every connection counts as logged on as this user
     bool strict = true;              // framing faults of the terminal close its link
+
+    AdminSettings admin;             // branches, limits and collateral of the member's administration
 
     std::string masterFolder;        // empty: generate the master data
     uint32_t seed = 1;

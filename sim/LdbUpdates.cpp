@@ -125,8 +125,8 @@ std::vector<Bytes> BuildAssetUpdates(const std::vector<const Asset*>& as, uint32
         PutText(m, off + 10, 2, std::string(1, char('0' + d / 10)) + char('0' + d % 10));
         PutI32(m, off + 12, a->volatility);
         PutI32(m, off + 16, a->token);
-        PutI32(m, off + 20, a->rate);
-        PutI16(m, off + 24, a->kind);
+        PutI32(m, off + 20, kMultiplier);  // the price multiplier of the asset's contracts
+        PutI16(m, off + 24, int16_t(a->rate));
     });
 }
 

@@ -30,6 +30,16 @@ uint32_t ExchangeDateFromCivil(int year, int month, int day) {
     return days < 0 ? 0u : static_cast<uint32_t>(days * 86400);
 }
 
+void ExchangeCivilDate(uint32_t exchTime, int& year, int& month, int& day) {
+    // Whole exchange days since 1980 are whole days since 1 January 1980 UTC.
+    const time_t midnight = time_t(exchTime / 86400) * 86400 + 315532800;
+    struct tm t {};
+    gmtime_r(&midnight, &t);
+    year = t.tm_year + 1900;
+    month = t.tm_mon + 1;
+    day = t.tm_mday;
+}
+
 uint32_t ExchangeTimeNow() { return ExchangeTimeFromUnix(static_cast<int64_t>(std::time(nullptr))); }
 
 void StampInteractive(Bytes& m, uint64_t sequence, int stream) {

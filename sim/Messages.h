@@ -26,6 +26,8 @@ constexpr int64_t kExchangeEpochUnix = 315513000;
 uint32_t ExchangeTimeFromUnix(int64_t unixSeconds);
 // The exchange time of a date's midnight at the exchange.
 uint32_t ExchangeDateFromCivil(int year, int month, int day);
+// The calendar date at the exchange of an exchange time.
+void ExchangeCivilDate(uint32_t exchTime, int& year, int& month, int& day);
 uint32_t ExchangeTimeNow();
 
 // Sets the stamp of an interactive message: sequence in 22-29, stream at 37.

@@ -39,6 +39,7 @@ struct BookOrder {
     uint64_t priority = 0;  // time priority: lower goes first
     bool resting = false;   // in its side's queue of the book
     OrderFields record;     // the request as received, with the host's fields
+    std::string closeOutFor;  // a clearing member's close-out order: the trading member it is for
     // Spread and multi-leg orders (never in the book): 2 or 3 legs, each
     // with its token, side and the price its fills take.
     int legs = 0;

@@ -376,7 +376,7 @@ bool OrderDesk::Execute(const Command& c, uint32_t now, std::string& answer) {
     }
     if (c.verb == "trade-cancel" || c.verb == "trade-modify" || c.verb == "trade-request")
         return ExecuteTrade(c, now, answer);
-    return false;
+    return ExecutePostTrade(c, now, answer);
 }
 
 bool OrderDesk::ExecuteTrade(const Command& c, uint32_t now, std::string& answer) {
@@ -514,7 +514,8 @@ std::string OrderDesk::DumpBook(const std::string& path) const {
         out << "order " << Number(o.number) << " user=" << o.user << " token=" << o.token
             << " side=" << SideName(o.side) << " quantity=" << o.quantity << " remaining=" << o.remaining
             << " traded=" << o.traded << " disclosed=" << o.disclosed << " state=" << OrderStateName(o.state)
-            << " last=" << o.lastCode << " reference=" << Hex64(o.reference) << "\n";
+            << " last=" << o.lastCode << " reference=" << Hex64(o.reference)
+            << (o.closeOutFor.empty() ? "" : " for=" + o.closeOutFor) << "\n";
     for (const FillSide& f : book_.Fills())
         out << "fill " << f.number << " order=" << Number(f.order) << " side=" << SideName(f.side)
             << " quantity=" << f.quantity << " price=" << f.price << " state=" << FillStateName(f.state)

@@ -46,10 +46,6 @@ int16_t BookOfCode(uint16_t code) {
 // 0 spread, 1 two legs, 2 three legs: the offset of the confirmation codes.
 int SpreadKind(const BookOrder& o) { return o.spread.first.code == kTcSpreadEntry ? 0 : o.legs - 1; }
 
-// The market type an order of a host book trades in: odd lot 2, auction 4,
-// the normal market otherwise.
-int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
-
 // The refusal of an order's quantity and limit price against its contract's
 // issued capital and day band; 0 when both are inside.
 uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
@@ -59,6 +55,8 @@ uint16_t LimitRefusal(const Contract& c, int32_t quantity, int32_t price) {
 }
 
 }  // namespace
+
+int MarketTypeOfBook(int16_t book) { return book == 5 ? 2 : book == 7 ? 4 : 1; }
 
 OrderDesk::OrderDesk(HostConfig& config, const MasterData& master)
     : config_(config), master_(master), book_(OrderBook::Settings{config.orderNumberBase, config.fillNumberBase}) {
@@ -156,7 +154,9 @@ TradeFields OrderDesk::TradeOf(const FillSide& f, uint16_t code, uint32_t now) c
     t.fillQuantity = f.quantity;
     t.fillPrice = f.price;
     t.traded = f.orderTraded;
-    t.marker = "  ";
+    // A trade's activity is its side ("B " or "S "), as the activity log
+    // reply tells it; the outcomes' markers stay blank.
+    t.marker = code == kTcTrade ? (f.side == 1 ? "B " : "S ") : "  ";
     t.activityTime = int32_t(f.time);
     t.token = f.token;
     if (const Contract* c = master_.FindContract(f.token)) {
@@ -233,7 +233,7 @@ bool OrderDesk::QueueForFill(int32_t fill, Bytes m) {
 // ---------------------------------------------------------------------------
 // The outbox
 
-void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation) {
+void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation, double order) {
     users.erase(std::remove(users.begin(), users.end(), 0), users.end());
     if (users.empty()) return;
     if (GetU32(m, kHdrTime) == 0) PutU32(m, kHdrTime, now_);
@@ -251,15 +251,16 @@ void OrderDesk::Queue(std::vector<int32_t> users, Bytes m, bool confirmation) {
     }
     bool twice = confirmation && (fault_.duplicate || (fault_.duplicateTrade && MsgCode(m) == kTcTrade));
     if (twice) fault_.duplicate = fault_.duplicateTrade = false;
-    outbox_.push_back({users, m, confirmation});
-    if (twice) outbox_.push_back({users, std::move(m), confirmation});
+    outbox_.push_back({users, m, confirmation, order});
+    if (twice) outbox_.push_back({users, std::move(m), confirmation, order});
 }
 
 void OrderDesk::QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser) {
     std::vector<int32_t> users{o.user};
     if (alsoUser && alsoUser != o.user) users.push_back(alsoUser);
     if (BookOrder* b = book_.Find(o.number)) b->lastCode = MsgCode(m);
-    Queue(std::move(users), std::move(m));
+    history_.Note(o, m, alsoUser);
+    Queue(std::move(users), std::move(m), true, o.number);
 }
 
 void OrderDesk::OnBookEvent(const BookEvent& e) {
@@ -376,6 +377,7 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
     for (const std::string& f : faultsSeen) notes.push_back("fault: " + f);
     if (!faultsSeen.empty()) ++faults;  // one faulty request, however many faults it has
     size_t layout = RequestLayoutSize(code);
+    if (RequestLedger::Keeps(code)) ledger_.Add(msg, layout);
     if (layout == 0 || MsgLength(msg) != msg.size() || msg.size() < layout) {
         Bytes r = ErrorReply(msg, kErrInvalid, "The request's layout is not valid.");
         PutU32(r, kHdrTime, now);
@@ -399,6 +401,9 @@ std::vector<Bytes> OrderDesk::OnRequest(const OrderSession& s, const Bytes& msg,
         case kTcSpreadModify: out = OnSpread(s, msg, now); break;
         case kTcTradeCancelReq:
         case kTcTradeModifyReq: out = OnTradeRequest(s, msg, now); break;
+        case kTcGiveUpApprove:
+        case kTcGiveUpReject:
+        case kTcGiveUpApproveAll: out = OnGiveUpRequest(s, msg, now); break;
         default:
             out = BookOfCode(code) ? OnOrderEntry(s, msg, now) : OnInquiry(s, msg, now);
             break;
@@ -448,6 +453,13 @@ std::vector<Bytes> OrderDesk::OnOrderEntry(const OrderSession& s, const Bytes& m
     };
     Rejection rj;
     if (TakeRejection(f.code, rj)) return refuse(rj.error, rj.reason, rj.text);
+    // A broker field naming another member is a close-out order, which only
+    // a clearing member's corporate manager may enter.
+    if (f.code == kTcOrderEntry && !f.broker.empty() && f.broker != s.member) {
+        if ((s.category != 3 && s.category != 4) || s.type != 4)
+            return refuse(kErrInvalid, 0, "Close-out orders need a clearing member.");
+        o.closeOutFor = f.broker;
+    }
     const Contract* c = master_.FindContract(f.token);
     if (!c || c->deleted) return refuse(kErrInvalidContract, 0, "");
     int16_t reason = 0;
@@ -813,13 +825,13 @@ Bytes OrderDesk::OrderMessageOf(uint16_t code, size_t layout, double number, uin
 }
 
 Bytes OrderDesk::FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const {
-    const FillSide* f = nullptr;
     for (const FillSide& x : book_.Fills())
-        if (x.number == fill && x.user) {
-            f = &x;
-            break;
-        }
-    if (!f) return {};
+        if (x.number == fill && x.user) return FillSideMessageOf(code, layout, x, now);
+    return {};
+}
+
+Bytes OrderDesk::FillSideMessageOf(uint16_t code, size_t layout, const FillSide& side, uint32_t now) const {
+    const FillSide* f = &side;
     if (code == kTcCollateral) return CollateralOf(f->member, now);
     if (layout == kTradeModSize) {
         Bytes m = EncodeTradeMod(TradeModOf(*f, code));

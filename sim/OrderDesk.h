@@ -13,19 +13,28 @@
 
 #include "sim/ActivityLog.h"
 #include "sim/Control.h"
+#include "sim/ExPlRequests.h"
+#include "sim/GiveUpDesk.h"
 #include "sim/HostConfig.h"
 #include "sim/MasterData.h"
 #include "sim/NetPositions.h"
 #include "sim/OrderBook.h"
+#include "sim/OrderHistory.h"
 #include "sim/OrderRequests.h"
+#include "sim/RequestLedger.h"
 
 namespace hostsim {
+
+// The market type an order of a host book trades in: odd lot 2, auction 4,
+// the normal market otherwise.
+int MarketTypeOfBook(int16_t book);
 
 // Who sent a request: the logged-on user of the connection.
 struct OrderSession {
     int32_t user = 0;
     int16_t type = 0;  // 4 corporate manager, 5 branch manager: the member's orders
     std::string member;
+    int16_t category = 2;  // the member type of the logon reply (202): 3 and 4 are clearing members
 };
 
 // A message for users of the host (never empty), kept for their downloads.
@@ -33,6 +42,7 @@ struct OrderMessage {
     std::vector<int32_t> users;
     Bytes message;
     bool confirmation = true;  // a confirmation or trade (not a reply)
+    double order = 0;          // the booked order it is about (0: none)
 };
 
 class OrderDesk {
@@ -74,6 +84,8 @@ public:
     // such record or the order or fill does not exist.
     Bytes OrderMessageOf(uint16_t code, size_t layout, double order, uint32_t now) const;
     Bytes FillMessageOf(uint16_t code, size_t layout, int32_t fill, uint32_t now) const;
+    // The same of one side of a fill.
+    Bytes FillSideMessageOf(uint16_t code, size_t layout, const FillSide& f, uint32_t now) const;
     // Queues a message about a booked order or fill for its users; false
     // when the order or fill has none.
     bool QueueForOrder(double order, Bytes m);
@@ -83,6 +95,10 @@ public:
     std::vector<NetPosition> NetPositions(const NetFilter& f) const;
 
     const ActivityLog& Activities() const { return activity_; }
+    // The orders' entries, modifications and cancellations (the order log reports).
+    const OrderHistory& History() const { return history_; }
+    // Whether a trade cancellation or modification of the fill waits for its answer.
+    bool TradeRequestPending(int32_t fill) const { return tradeRequests_.count(fill) != 0; }
     // An auction of `auction`: its status code (1 and 2 pending, 3 cancelled,
     // 4 suspended, 5 matched, 6 finished, 7 expired) changes by
     // `auction-status`.
@@ -129,6 +145,12 @@ private:
     std::vector<Bytes> OnSpread(const OrderSession& s, const Bytes& msg, uint32_t now);
     std::vector<Bytes> OnTradeRequest(const OrderSession& s, const Bytes& msg, uint32_t now);
     std::vector<Bytes> OnInquiry(const OrderSession& s, const Bytes& msg, uint32_t now);
+    // The post-trade desk (PostTradeDesk.cpp): the give-up requests 4500,
+    // 4503 and 4513, and the commands giveup, giveup-refuse, giveups, expl,
+    // requests and member-type.
+    std::vector<Bytes> OnGiveUpRequest(const OrderSession& s, const Bytes& msg, uint32_t now);
+    bool ExecutePostTrade(const Command& c, uint32_t now, std::string& answer);
+    std::string GiveUpCommand(const Command& c, uint32_t now);
 
     void OnBookEvent(const BookEvent& e);
     bool MayActOn(const OrderSession& s, const BookOrder& o) const;
@@ -144,7 +166,7 @@ private:
     Bytes CollateralOf(const std::string& member, uint32_t now) const;
     // The trigger notice (2212) of a stop order, in the trade layout.
     Bytes TriggerOf(const BookOrder& o, uint16_t code) const;
-    void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true);
+    void Queue(std::vector<int32_t> users, Bytes m, bool confirmation = true, double order = 0);
     void QueueOrder(const BookOrder& o, Bytes m, int32_t alsoUser = 0);
     void QueueEvents(const std::vector<BookEvent>& events, uint32_t now, int32_t alsoUser = 0);
     BookOrder OrderFromRequest(const OrderFields& f, const OrderSession& s) const;
@@ -167,7 +189,11 @@ private:
     std::map<int16_t, Auction> auctions_;
     CarriedPositions carried_;
     ActivityLog activity_;
+    OrderHistory history_;
     std::map<int32_t, TradeRequest> tradeRequests_;  // by fill number
+    GiveUpDesk giveUps_;
+    ExPlRequests expl_;
+    RequestLedger ledger_;
     std::map<int32_t, int32_t> lastSequence_;        // local sequence number per user
     std::map<uint16_t, Bytes> lastRequest_;          // by code; 0 = the last of any code
     Fault fault_;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/AdminDesk.h"
 #include "sim/Codes.h"
+#include "sim/GiveUpDesk.h"
 #include "sim/Messages.h"
 
 namespace hostsim {
@@ -389,6 +391,8 @@ size_t RequestLayoutSize(uint16_t code) {
         case kTcSpreadInquiry: case kTcOrderInquiry: return kOrderInquirySize;
         case kTcCancelCount: return kCancelCountSize;
         case kTcAuctionInquiry: return kAuctionInquirySize;
+        case kTcGiveUpApprove: case kTcGiveUpReject: return kGiveUpRecordSize;
+        case kTcGiveUpApproveAll: return kApproveAllSize;
         default: return 0;
     }
 }
@@ -412,15 +416,20 @@ size_t InquiryLayoutSize(uint16_t code) {
         {1030, 70},                                        // order status
         {1060, 90},                                        // previous trades
         {1140, 48},                                        // contract status
+        {9020, 48},                                        // offline batch start and end
+        {1072, 40},                                        // index inquiry
     };
     for (const Inquiry& q : kInquiries)
         if (q.code == code) return q.length;
+    // The administration's requests (limits, users, switches) have a table of their own.
+    if (size_t n = AdminRequestLength(code)) return n;
     return 0;
 }
 
 bool IsOrderSideRequest(uint16_t code) { return RequestLayoutSize(code) != 0; }
 
 NameValues DescribeRequest(const Bytes& m) {
+    if (IsGiveUpRequest(MsgCode(m))) return DescribeGiveUpRequest(m);
     NameValues out;
     uint16_t code = MsgCode(m);
     out.emplace_back("code", std::to_string(code));

@@ -2,13 +2,15 @@
 
 #include "sim/Codes.h"
 #include "sim/Messages.h"
+#include "sim/ReportRecords.h"
 
 namespace hostsim {
 
-const std::vector<uint16_t>& ReportSession::ReportCodes() {
+const std::vector<uint16_t>& ReportSession::ReportCodes(bool capitalMarket) {
     static const std::vector<uint16_t> codes = {kTcReportOpenOrders, kTcReportOrderLog, kTcReportTrades,
                                                 kTcReportSpreadOrderLog, kTcReportSpreadTrades};
-    return codes;
+    static const std::vector<uint16_t> cm(codes.begin(), codes.begin() + 3);
+    return capitalMarket ? cm : codes;
 }
 
 std::vector<Bytes> ReportSession::OnMessage(const Bytes& msg, std::vector<std::string>& notes, bool& clear) {
@@ -61,7 +63,7 @@ std::vector<Bytes> ReportSession::OnRequest(const Bytes& msg, std::vector<std::s
         notes.push_back("report logon of control user " + std::to_string(id) + ": waiting for 1870");
         return out;
     }
-    for (Bytes& r : NextReport()) out.push_back(std::move(r));
+    for (Bytes& r : NextReport(notes)) out.push_back(std::move(r));
     return out;
 }
 
@@ -80,41 +82,65 @@ std::vector<Bytes> ReportSession::OnDealer(const Bytes& msg, std::vector<std::st
     // logon view, so the dealer's details come back in a 1901.
     std::vector<Bytes> out{
         BuildUserReply(kTcReportReply, *d, host_.Now(), host_.config.memberName, host_.config.downloadPoint)};
-    for (Bytes& r : NextReport()) out.push_back(std::move(r));
+    for (Bytes& r : NextReport(notes)) out.push_back(std::move(r));
     return out;
 }
 
 std::vector<Bytes> ReportSession::OnEcho(const Bytes& msg, std::vector<std::string>& notes, bool& clear) {
-    uint16_t want = ReportCodes()[next_ - 1];
+    const std::vector<uint16_t>& codes = ReportCodes(capitalMarket_);
+    uint16_t want = codes[next_ - 1];
     if (msg.size() != kHeaderSize || MsgCode(msg) != want)
         notes.push_back("fault: trailer echo of code " + std::to_string(MsgCode(msg)) + " and " +
                         std::to_string(msg.size()) + " bytes where 40 bytes of " + std::to_string(want) + " were due");
-    if (next_ < ReportCodes().size()) return NextReport();
-    notes.push_back("report connection: the five reports are done; clearing the call");
+    if (next_ < codes.size()) return NextReport(notes);
     step_ = Step::Done;
+    if (host_.reportFaults.stall) {
+        host_.reportFaults.stall = false;
+        notes.push_back("report connection: the reports are done; fault report_stall: the call stays up");
+        return {};
+    }
+    notes.push_back(std::string("report connection: the ") + (capitalMarket_ ? "three" : "five") +
+                    " reports are done; clearing the call");
     clear = true;
     return {};
 }
 
-Bytes ReportSession::Record(uint16_t code, char kind, uint32_t count) const {
-    Bytes m = NewMessage(code, kRecordLength, host_.Now());
-    m[40] = uint8_t(kind);
-    if (kind == 'T') PutU32(m, 42, count);
-    PutText(m, 48, 5, member_);
-    PutI32(m, 78, userId_);
-    return m;
-}
-
-std::vector<Bytes> ReportSession::NextReport() {
-    uint16_t code = ReportCodes()[next_++];
-    int n = host_.config.reportRecords;
-    std::vector<Bytes> out;
-    out.push_back(Record(code, 'H', 0));
-    for (int i = 0; i < n; ++i) out.push_back(Record(code, 'D', 0));
-    // The trailer counts every record of the report, itself included.
-    out.push_back(Record(code, 'T', uint32_t(n + 2)));
+std::vector<Bytes> ReportSession::NextReport(std::vector<std::string>& notes) {
+    const uint16_t code = ReportCodes(capitalMarket_)[next_++];
+    ReportScope scope;
+    scope.capitalMarket = capitalMarket_;
+    scope.entries = host_.config.reportEntries;
+    if (const UserEntry* u = host_.config.FindUser(userId_)) {
+        scope.viewer = InquiryViewer{u->id, u->type, u->member, u->branch};
+        scope.userName = u->name;
+    }
+    std::vector<Bytes> out = BuildReport(code, scope, host_.Orders(), host_.config, host_.master, host_.Now());
+    ApplyFaults(code, out, notes);
     step_ = Step::Echo;
     return out;
+}
+
+void ReportSession::ApplyFaults(uint16_t code, std::vector<Bytes>& records, std::vector<std::string>& notes) {
+    ReportFaults& f = host_.reportFaults;
+    const std::string report = " of report " + std::to_string(code);
+    if (ReportFaults::Take(f.miscount, code)) {
+        Bytes& t = records.back();
+        PutU32(t, kReportTrailerCount, GetU32(t, kReportTrailerCount) + 1);
+        notes.push_back("fault report_miscount: the trailer" + report + " counts one record more");
+    }
+    // The first data record names two entries more than its bytes hold.
+    if (records.size() > 2 && ReportFaults::Take(f.overcount, code)) {
+        Bytes& r = records[1];
+        PutI16(r, kReportEntryCount, int16_t(GetI16(r, kReportEntryCount) + 2));
+        notes.push_back("fault report_overcount: a data record" + report + " names two entries more than it holds");
+    }
+    if (ReportFaults::Take(f.oversize, code)) {
+        Bytes& h = records.front();
+        h.resize(kOversizeRecord, 0);
+        PutU16(h, kHdrLength, uint16_t(h.size()));
+        notes.push_back("fault report_oversize: the header" + report + " has " + std::to_string(kOversizeRecord) +
+                        " bytes");
+    }
 }
 
 }  // namespace hostsim

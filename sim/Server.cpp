@@ -51,10 +51,13 @@ Server::Server(HostState& host) : host_(host) {
         SetNonBlocking(wakeFds_[1]);
     }
     start_ = NowMs();
+    host_.batches.clock = [this] { return NowMs(); };
 }
 
 Server::~Server() {
     host_.feed = nullptr;
+    host_.batches.clock = nullptr;
+    host_.Admin().userLoggedOn = nullptr;
     for (auto& [id, c] : conns_) closesocket(c.sock);
     for (auto& ch : controls_)
         if (ch.fd > 0) close(ch.fd);
@@ -110,6 +113,7 @@ bool Server::Start(std::string& error) {
     if (host_.config.x25Port >= 0 && !OpenX25(error)) return false;
     feed_ = std::make_unique<MarketFeed>(host_.master, host_.config.broadcastStreamId, 1, host_.config.seed);
     host_.feed = feed_.get();
+    host_.Admin().userLoggedOn = [this](int32_t user) { return UserLoggedOn(user); };
     feed_->SetBook(&host_.Orders().Book());
     feed_->shape = host_.config.feedShape;
     for (const PortfolioSetting& p : host_.config.portfolios)
@@ -193,6 +197,7 @@ void Server::Accept() {
     c.fd = sock::NativeFd(accepted);
     c.id = nextId_++;
     c.talk = std::make_unique<Conversation>(host_);
+    c.talk->SetLink(c.id);
     int id = c.id;
     conns_.emplace(id, std::move(c));
     Note("connection " + std::to_string(id) + " accepted");
@@ -204,6 +209,7 @@ void Server::CloseConnection(int id, const std::string& why) {
     if (it == conns_.end()) return;
     closesocket(it->second.sock);
     conns_.erase(it);
+    host_.batches.Closed(id);
     Note("connection " + std::to_string(id) + " closed: " + why);
 }
 
@@ -390,12 +396,19 @@ void Server::OnReadable(Connection& c) {
     }
     std::vector<ReceivedFrame> frames;
     std::string fault;
+    const size_t buffered = c.reader.Buffered();
     bool ok = c.reader.Feed(buf, size_t(n), frames, fault);
     int id = c.id;
     // One transcript line per frame, however the terminal's writes cut them;
-    // the bytes of a stream that cannot be framed as they came.
-    for (const ReceivedFrame& f : frames) Record("tcp#" + std::to_string(id) + " in", f.raw);
-    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf, buf + n));
+    // the bytes of a stream that cannot be framed as they came (those after
+    // the frames taken, whose secrets their own lines mask).
+    size_t framed = 0;
+    for (const ReceivedFrame& f : frames) {
+        Record("tcp#" + std::to_string(id) + " in", FrameWithoutSecrets(f.raw));
+        framed += f.raw.size();
+    }
+    const size_t taken = framed > buffered ? std::min(framed - buffered, size_t(n)) : 0;
+    if (!ok) Record("tcp#" + std::to_string(id) + " in", Bytes(buf + taken, buf + n));
     for (ReceivedFrame& f : frames) {
         if (!f.sequenceOk || !f.digestOk) TerminalFault(c, fault);
         if (--c.granted < 0) TerminalFault(c, "frame sent beyond the invitation's allowance");
@@ -405,6 +418,7 @@ void Server::OnReadable(Connection& c) {
         for (const std::string& s : notes) Note("connection " + std::to_string(id) + ": " + s);
         SendMessages(c, replies);
         DeliverOrders();
+        LogOffResetUsers();
         SendInvitation(c, invitationCount_);
         if (c.broken) return;
     }
@@ -497,18 +511,40 @@ void Server::DeliverOrders() {
     for (OrderMessage& om : desk.TakeOutbox()) {
         host_.log.Stamp(om.message, host_.config.orderStream);
         host_.log.Keep(om.message, om.users);
-        auto mine = [&](const Conversation& t) {
-            return t.LoggedOn() && std::find(om.users.begin(), om.users.end(), t.OrderUser()) != om.users.end();
-        };
+        if (host_.held.HoldsOrder(om.order)) {
+            host_.held.KeepConfirmation(om.order, std::move(om.message), LinksOf(om.users));
+            continue;
+        }
         // Like every live message, they do not wait behind a paused download.
-        for (auto& [id, c] : conns_)
-            if (mine(*c.talk)) SendNow(c, {Reply{om.message, false}});
-        for (auto& [id, l] : x25_)
-            if (l.kind == X25Link::Kind::Interactive && mine(*l.talk)) {
-                SendX25(l, om.message);
-                l.call->Pump();
-            }
+        for (int link : LinksOf(om.users)) SendToLink(link, om.message);
     }
+    RecordOfflineFaults();
+}
+
+std::vector<int> Server::LinksOf(const std::vector<int32_t>& users) {
+    auto mine = [&](const Conversation& t) {
+        return t.LoggedOn() && std::find(users.begin(), users.end(), t.OrderUser()) != users.end();
+    };
+    std::vector<int> links;
+    for (auto& [id, c] : conns_)
+        if (mine(*c.talk)) links.push_back(id);
+    for (auto& [id, l] : x25_)
+        if (l.kind == X25Link::Kind::Interactive && mine(*l.talk)) links.push_back(-id);
+    return links;
+}
+
+bool Server::SendToLink(int link, const Bytes& message) {
+    if (link > 0) {
+        auto it = conns_.find(link);
+        if (it == conns_.end() || it->second.broken) return false;
+        SendNow(it->second, {Reply{message, false}});
+        return true;
+    }
+    auto it = x25_.find(-link);
+    if (it == x25_.end() || it->second.broken || it->second.kind != X25Link::Kind::Interactive) return false;
+    SendX25(it->second, message);
+    it->second.call->Pump();
+    return true;
 }
 
 void Server::Answer(int fd, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,13 @@ private:
     // `emit` and `emit-all`.
     std::string Emit(const std::string& line);
     std::string EmitAll(const std::vector<std::string>& args);
+    // `emit 1201` and `emit 7326` (ServerIndex.cpp); `text`: the text= of the line, if any.
+    std::string IndexEmit(uint16_t code, const std::vector<std::string>& args, const std::string* text);
+    // `index_inquiry Y|N` and `index_inquiry_value N`.
+    std::string IndexSettingCommand(const std::string& verb, const std::vector<std::string>& args);
+    // `bhav ...` and the report connection's `report_*` commands (ServerReports.cpp).
+    std::string BhavCommand(const std::vector<std::string>& args);
+    std::string ReportCommand(const std::string& verb, const std::vector<std::string>& args);
     // `movement TOKEN`: the figures of the token's 1101, one line an entry.
     std::string MovementCommand(const std::vector<std::string>& args);
     // `auction-status NUMBER CODE`: a new status, broadcast in a 6581.
@@ -198,6 +206,23 @@ private:
     // Stamps, keeps and sends what the order desk queued, each message to
     // the connections logged on as its users; moves the feed's prices.
     void DeliverOrders();
+    // The offline batches' commands (OfflineCommands.cpp): `offline`,
+    // `offline_delay N`, `hold CODE on|off|after=N`.
+    std::string OfflineCommand(const Command& c);
+    // Sends what `hold CODE off` gives back; the counts sent and dropped.
+    void ReleaseHeld(uint16_t code, size_t& sent, size_t& dropped);
+    // The offline batches' breaches: each a fault of the terminal and a
+    // `fault` line of the transcript; the link stays open.
+    void RecordOfflineFaults();
+    // The links (TCP connections by their number, X.25 calls by theirs
+    // negated) logged on as one of `users`, and one message to one link
+    // (false when it has gone).
+    std::vector<int> LinksOf(const std::vector<int32_t>& users);
+    bool SendToLink(int link, const Bytes& message);
+    // The administration's resets (ServerAdmin.cpp): whether a link is logged
+    // on as the user, and the links of the users a reset logged off closed.
+    bool UserLoggedOn(int32_t user) const;
+    void LogOffResetUsers();
     // The ticker broadcast (7202) of the fills the order side made.
     void BroadcastTicks(const std::vector<TradeTick>& ticks);
     // The next part of a running burst, while its users' links take it.
@@ -221,6 +246,7 @@ private:
     std::map<int, X25Link> x25_;
     int nextX25Id_ = 1;
     uint64_t faults_ = 0;
+    std::set<uint16_t> indexCountFaults_;  // `fault record-count 1201|7326`, each once
     // `every MS COMMAND`: commands run again and again.
     struct Repeat {
         uint64_t periodMs = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/AuctionInquiry.h"
+#include "sim/IndexMessages.h"
 #include "sim/Codes.h"
 #include "sim/Control.h"
 #include "sim/MarketMovement.h"
@@ -59,6 +60,8 @@ std::string Server::Emit(const std::string& line) {
     long v = 0;
     if (a.empty() || !ToInt(a[0], v) || v <= 0 || v > 65535)
         return "error usage: emit CODE [stream=N] [via=tcp|x25|udp|all] [error=E] [keep] [name=value ...]";
+    if (v == kTcMainIndexValues || v == kTcIndexMapUpdate)
+        return IndexEmit(uint16_t(v), std::vector<std::string>(a.begin() + 1, a.end()), hasText ? &text : nullptr);
     const MessageSpec* spec = FindSpec(uint16_t(v));
     if (!spec) return "error emit does not know code " + a[0];
     int stream = 1;
@@ -258,12 +261,14 @@ std::string Server::Execute(const std::string& line) {
         else host_.config.strict = on;
         return "ok";
     }
-    if (c.verb == "download_pause" || c.verb == "report_records") {
+    if (c.verb == "download_pause") {
         if (a.size() != 1 || !ToInt(a[0], v) || v < 0 || v > 600000) return "error usage: " + c.verb + " N";
-        if (c.verb == "download_pause") host_.config.downloadPauseMs = int(v);
-        else host_.config.reportRecords = int(v);
+        host_.config.downloadPauseMs = int(v);
         return "ok";
     }
+    if (c.verb == "bhav") return BhavCommand(a);
+    if (c.verb == "index_inquiry" || c.verb == "index_inquiry_value") return IndexSettingCommand(c.verb, a);
+    if (c.verb.rfind("report_", 0) == 0) return ReportCommand(c.verb, a);
     if (c.verb == "position_service") {
         bool ok = false;
         bool on = a.size() == 1 && YesNo(a[0], ok);
@@ -277,6 +282,7 @@ std::string Server::Execute(const std::string& line) {
         return "ok";
     }
     if (c.verb == "faults") return "ok " + std::to_string(FaultCount());
+    if (c.verb == "offline" || c.verb == "offline_delay" || c.verb == "hold") return OfflineCommand(c);
     if (c.verb == "movement") return MovementCommand(a);
     if (c.verb == "auction-status") return AuctionStatusCommand(a);
     if (c.verb == "x25") {
@@ -351,9 +357,14 @@ std::string Server::Execute(const std::string& line) {
             fault_.dropAfter = v;
             return "ok";
         }
+        if (k == "record-count" && a.size() == 2 && ToInt(a[1], v) &&
+            (v == kTcMainIndexValues || v == kTcIndexMapUpdate)) {
+            indexCountFaults_.insert(uint16_t(v));
+            return "ok";
+        }
         if (k == "record-count") {
             if (a.size() != 2 || !ToInt(a[1], v) || !MarketFeed::CountsRecords(uint16_t(v)) || !feed_)
-                return "error usage: fault record-count 7201|7202|7208|7130";
+                return "error usage: fault record-count 7201|7202|7208|7130|1201|7326";
             feed_->FaultRecordCount(uint16_t(v));
             return "ok";
         }

@@ -78,15 +78,17 @@ void Server::PumpX25(X25Link& l) {
 }
 
 void Server::OnX25Message(X25Link& l, const Bytes& msg) {
-    Record("x25#" + std::to_string(l.id) + " in", msg);
+    Record("x25#" + std::to_string(l.id) + " in", WithoutSecrets(msg));
     using Kind = X25Link::Kind;
     if (l.kind == Kind::Open) {
         if (MsgCode(msg) == kTcReportRequest) {
             l.kind = Kind::Report;
-            l.report = std::make_unique<ReportSession>(host_);
+            const bool cm = l.call->Request().called == host_.config.x25CmReportAddress;
+            l.report = std::make_unique<ReportSession>(host_, cm);
         } else {
             l.kind = Kind::Interactive;
             l.talk = std::make_unique<Conversation>(host_);
+            l.talk->SetLink(-l.id);
         }
         Note("x25 call " + std::to_string(l.id) + (l.kind == Kind::Report ? ": report connection" : ": interactive"));
     }
@@ -97,6 +99,7 @@ void Server::OnX25Message(X25Link& l, const Bytes& msg) {
         for (const std::string& n : notes) Note(prefix + n);
         SendX25Replies(l, replies);
         DeliverOrders();
+        LogOffResetUsers();
     } else if (l.kind == Kind::Report) {
         bool clear = false;
         std::vector<Bytes> replies = l.report->OnMessage(msg, notes, clear);
@@ -114,6 +117,8 @@ void Server::SendX25(X25Link& l, const Bytes& message) {
     if (l.broken) return;
     // An interactive message is read into a 512-byte buffer by the terminal.
     size_t limit = l.kind == X25Link::Kind::Broadcast ? kMaxDatagram : kMaxX25Message;
+    // `report_oversize`: the one record a report call sends past the limit.
+    if (l.kind == X25Link::Kind::Report && message.size() == ReportSession::kOversizeRecord) limit = message.size();
     if (message.size() > limit) {
         Note("x25 call " + std::to_string(l.id) + ": message of code " + std::to_string(MsgCode(message)) + " has " +
              std::to_string(message.size()) + " bytes, more than " + std::to_string(limit) + ": not sent");
@@ -173,6 +178,7 @@ void Server::ReapX25() {
     for (int id : dead) {
         Note("x25 call " + std::to_string(id) + " gone: " + x25_.at(id).brokenWhy);
         x25_.erase(id);
+        host_.batches.Closed(-id);
     }
 }
 

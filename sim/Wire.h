@@ -51,6 +51,12 @@ inline void PutF64(Bytes& b, size_t off, double v) {
     std::memcpy(&u, &v, 8);
     PutU64(b, off, u);
 }
+inline double GetF64(const Bytes& b, size_t off) {
+    const uint64_t u = GetU64(b, off);
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
 
 // Blank-padded text of exactly `width` bytes, without a terminator.
 inline void PutText(Bytes& b, size_t off, size_t width, std::string_view s) {

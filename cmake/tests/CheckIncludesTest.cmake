@@ -46,16 +46,19 @@ set(refused
   "src/nowhere/Planted.cpp|#include \"common/WindowKinds.h\"|src/nowhere has no row in the folder table"
   "src/ui/tests/PlantedShellTest.cpp|#include \"app/CAppSession.h\"|the tests of src/ui may include only common, localdb/records, runtime, host of src/"
   "src/runtime/PlantedAngle.cpp|#include <runtime/CUtility.h>|a project header is included with quotes, never with angle brackets"
-  "src/ui/PlantedGenerated.cpp|#include \"marketwatch/TextIds.h\"|src/ui may include only")
+  "src/ui/PlantedGenerated.cpp|#include \"marketwatch/TextIds.h\"|src/ui may include only"
+  "platform/chart/PlantedPrint.cpp|#include \"platform/print/PrinterDC.h\"|platform/chart may include only platform/base"
+  "src/ui/PlantedChart.cpp|#include \"platform/chart/Figure.h\"|of src/, only src/charts includes platform/chart")
 # Allowed: a test against hostsim, the upload folder in the database's tests,
 # generated headers of the folder itself and of the folders below, a shared
-# header that is not written yet.
+# header that is not written yet, the print layer in the chart kit's tests.
 set(allowed
   "src/ui/tests/PlantedHostTest.cpp|#include \"host/CBroadcast.h\""
   "src/localdb/tests/PlantedUploadTest.cpp|#include \"localdb/upload/CUploadLDB.h\""
   "src/orderentry/PlantedGenerated.cpp|#include \"TextIds.h\"\n#include \"orderentry/TextIds.h\"\n#include \"generated/marketwatch/TextIds.h\"\n#include \"common/HostMessage.h\""
   "tools/PlantedTool.cpp|#include \"app/CAppSession.h\""
-  "programs/PlantedProgram.cpp|#include \"marketwatch/CMarketWatch.h\"")
+  "programs/PlantedProgram.cpp|#include \"marketwatch/CMarketWatch.h\""
+  "platform/chart/tests/PlantedPrintTest.cpp|#include \"platform/print/PrinterDC.h\"")
 foreach(plant IN LISTS refused allowed)
   string(REPLACE "|" ";" parts "${plant}")
   list(GET parts 0 file)

@@ -92,6 +92,7 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
     if (!t || !msg || !IsWindow(hwnd)) return 0;
     const int cmd = platform::controls::Match(*t, *msg);
     if (cmd < 0) return 0;
+    platform::controls::EndAltTap();
     const UINT id = static_cast<UINT>(cmd);
     HMENU sys = platform::controls::ExistingSystemMenu(hwnd);
     const bool inSys = sys && FindMenuItem(sys, id, MF_BYCOMMAND, nullptr, nullptr);

@@ -22,6 +22,7 @@ std::vector<HWND> Children(HWND dlg) {
 }
 
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
+constexpr DWORD kDsControl = 0x0400;  // a dialog's style: a child dialog holding controls
 bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
 
 // The dialog's direct child that holds (or is) hwnd.
@@ -52,9 +53,27 @@ void PressDefault(HWND dlg, HWND focus) {
     SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// The dialog's controls in order, those of a shown page (a child dialog that
+// holds controls, as a property sheet's pages do) in its place.
+std::vector<HWND> Controls(HWND dlg) {
+    std::vector<HWND> out;
+    for (HWND c : Children(dlg)) {
+        const bool page = (StyleOf(c) & WS_CHILD) && ((StyleOf(c) & kDsControl) ||
+                                                       (GetWindowLongPtr(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT));
+        if (!page) {
+            out.push_back(c);
+        } else if (IsWindowVisible(c)) {
+            const std::vector<HWND> inner = Controls(c);
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+    }
+    return out;
+}
+
 bool GoToMnemonic(HWND dlg, char key) {
     key = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
-    const auto kids = Children(dlg);
+    // Alt and a letter reach the controls of the page shown too, wherever the focus is.
+    const auto kids = Controls(dlg);
     for (size_t i = 0; i < kids.size(); ++i) {
         HWND c = kids[i];
         if (!Usable(c) || Mnemonic(TextOf(c)) != key) continue;

@@ -39,5 +39,9 @@ bool AcceleratorResource(UINT id, std::vector<ACCEL>& out);
 HMENU ExistingSystemMenu(HWND hwnd);
 // Runs a popup (Menu tracking); answers the chosen command, 0 when none.
 UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner, bool systemMenu);
+// Alt let go opens the menu bar only when no other key was pressed while it
+// was down; a key that an accelerator took (Alt+F6) is not dispatched, so the
+// accelerator says so here.
+void EndAltTap();
 
 }  // namespace platform::controls

@@ -44,6 +44,10 @@ void SplitLabel(const std::string& text, std::string& label, std::string& keys) 
     keys = tab == std::string::npos ? std::string() : plain.substr(tab + 1);
 }
 
+// The label as it is drawn: its '&' markers kept, so that the text drawing
+// underlines the mnemonic letter.
+std::string MarkedLabel(const std::string& text) { return text.substr(0, text.find('\t')); }
+
 struct Level {
     HMENU menu = nullptr;
     HWND wnd = nullptr;
@@ -451,7 +455,7 @@ private:
                 DeleteObject(pen);
             }
             RECT tr{r.left + kItemPadX, r.top, r.right - kArrowPad, r.bottom};
-            DrawTextIn(dc, MenuFont(), label, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT, fg);
+            DrawTextIn(dc, MenuFont(), MarkedLabel(it.text), tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT, fg);
             if (!keys.empty()) DrawTextIn(dc, MenuFont(), keys, tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT, fg);
             if (it.flags & MF_POPUP) {
                 RECT ar{r.right - kArrowPad + 4, r.top + 4, r.right - 4, r.bottom - 4};
@@ -540,6 +544,8 @@ HMENU ExistingSystemMenu(HWND hwnd) {
     return it == g_sysMenus.end() ? nullptr : it->second;
 }
 
+void EndAltTap() { t_altAlone = false; }
+
 UINT RunPopupMenu(HMENU menu, UINT flags, POINT at, HWND owner, bool systemMenu) {
     if (!MenuFromHandle(menu) || !IsWindow(owner) || t_active) return 0;
     Tracker tracker(owner, flags, systemMenu);
@@ -566,7 +572,7 @@ void PaintMenuBar(HWND hwnd, HDC windowDc, const RECT& bar) {
         RECT r{x, bar.top, x + w, bar.bottom};
         const bool gray = (m->items[i].flags & (MF_GRAYED | MF_DISABLED)) != 0;
         if (static_cast<int>(i) == hot) FillSolid(windowDc, r, GetSysColor(COLOR_HIGHLIGHT));
-        DrawTextIn(windowDc, MenuFont(), label, r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX,
+        DrawTextIn(windowDc, MenuFont(), MarkedLabel(m->items[i].text), r, DT_SINGLELINE | DT_VCENTER | DT_CENTER,
                    gray ? GetSysColor(COLOR_GRAYTEXT)
                         : GetSysColor(static_cast<int>(i) == hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         x += w;

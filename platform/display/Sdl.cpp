@@ -13,6 +13,7 @@
 #include "platform/display/Core.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
+#include "platform/display/SdlFocusKeys.h"
 #include "platform/display/XConnection.h"
 #include "platform/window/Window.h"
 
@@ -241,7 +242,8 @@ public:
     }
     void PollEvents() override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
+        while (SDL_PollEvent(&e))
+            if (focusKeys_.Keep(e)) Handle(e);
     }
     int PollTimeoutMs() const override { return 10; }  // SDL has no descriptor to wait on
     bool SetClipboard(const std::string& utf8) override { return SDL_SetClipboardText(utf8.c_str()) == 0; }
@@ -464,6 +466,7 @@ private:
     std::map<HWND, SDL_Window*> windows_;
     std::map<HWND, Shown> shown_;
     std::map<Uint32, HWND> ids_;
+    FocusHandOverKeys focusKeys_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec spec_{};

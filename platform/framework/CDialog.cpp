@@ -93,7 +93,10 @@ BOOL CDialog::CreateFromTemplate(const platform::fw::DialogTemplate& t, HWND par
                   r.bottom - r.top, parent, nullptr, nullptr)) {
         return FALSE;
     }
-    if (!child && (m_inModal || (t.style & DS_CENTER))) CenterWindow(m_pParentWnd);
+    // Every dialog on the screen comes up in the middle of its owner, unless
+    // its template gives it a place of its own.
+    const bool placed = t.x != 0 || t.y != 0;
+    if (!child && (m_inModal || (t.style & DS_CENTER) || !placed)) CenterWindow(m_pParentWnd);
     m_font = ::CreateFont(-((t.fontPoints * 96 + 36) / 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.fontFace.c_str());
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     for (const auto& item : t.items) {

@@ -170,10 +170,11 @@ BOOL CWinThread::OnIdle(LONG count) {
         // destroyed there and freed; a window of ours is ours to call.
         const HWND main = m_pMainWnd.Handle();
         if (main && ::GetWindowThreadProcessId(main, nullptr) == m_nThreadID && ::IsWindowVisible(main)) {
-            if (CWnd* window = CWnd::FromHandlePermanent(main)) {
+            if (CWnd* window = CWnd::FromHandlePermanent(main))
                 window->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
-                window->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-            }
+            // A descendant's update may have destroyed the window and freed its
+            // object: the handle says whether it is still there.
+            if (::IsWindow(main)) ::SendMessage(main, WM_IDLEUPDATECMDUI, TRUE, 0);
         }
     } else if (count == 1) {
         CWnd::DeleteTempMap();

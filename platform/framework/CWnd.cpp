@@ -1,6 +1,7 @@
 // CWnd: binding objects to handles, message routing and the window wrappers.
 #include "platform/framework/CWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -432,13 +433,28 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 void CWnd::CenterWindow(CWnd* alternateOwner) {
     RECT mine{};
     ::GetWindowRect(m_hWnd, &mine);
-    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT area = screen;
+    const bool child = (GetStyle() & WS_CHILD) != 0;
     HWND ref = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
+    if (ref && !child) {
+        // A window on the screen centres on its owner's top-level window, and
+        // on the screen when that is hidden or minimised (a hidden view or
+        // frame would put it off the screen).
+        ref = ::GetAncestor(ref, GA_ROOT);
+        if (ref && (!::IsWindowVisible(ref) || ::IsIconic(ref))) ref = nullptr;
+    }
     if (ref) ::GetWindowRect(ref, &area);
     const int w = mine.right - mine.left;
     const int h = mine.bottom - mine.top;
     POINT p{area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
-    if (GetStyle() & WS_CHILD) ::ScreenToClient(::GetParent(m_hWnd), &p);
+    if (child) {
+        ::ScreenToClient(::GetParent(m_hWnd), &p);
+    } else {
+        // Its top-left corner stays on the screen, and as much of it as fits.
+        p.x = std::max<LONG>(screen.left, std::min<LONG>(p.x, screen.right - w));
+        p.y = std::max<LONG>(screen.top, std::min<LONG>(p.y, screen.bottom - h));
+    }
     ::SetWindowPos(m_hWnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -103,6 +103,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     return dialog->DoModal() == IDOK ? TRUE : FALSE;
 }
 
+std::string CView::GetPrintTitle() {
+    std::string title;
+    GetWindowText(title);
+    return title;
+}
+
 void CView::PrintDocument(CPrintInfo& info) {
     if (!OnPreparePrinting(&info) || !info.m_pPD) return;
     CPrintDialog& chosen = *info.m_pPD;
@@ -113,8 +119,7 @@ void CView::PrintDocument(CPrintInfo& info) {
         return;
     }
     OnBeginPrinting(&dc, &info);
-    std::string title;
-    GetWindowText(title);
+    const std::string title = GetPrintTitle();
     DOCINFO doc;
     doc.lpszDocName = title.c_str();
     const int job = dc.StartDoc(&doc);

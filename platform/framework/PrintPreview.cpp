@@ -2,10 +2,12 @@
 // pages through its OnPrint on contexts answering the printer's capabilities
 // and metrics, scaled to the window; one or two pages, zoom, next and previous.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
 #include "platform/controls/ControlDefs.h"
+#include "platform/controls/Mnemonic.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/View.h"
@@ -38,11 +40,15 @@ public:
     }
 
     bool Open() {
+        // Over the frame's client area, as a window of its own that the frame
+        // owns: it comes in front of the frame's other windows (the sheet or
+        // dialog that asked for it) rather than under them.
         RECT client{};
         ::GetClientRect(frame_, &client);
+        ::MapWindowPoints(frame_, nullptr, reinterpret_cast<POINT*>(&client), 2);
         if (!CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_APPWORKSPACE + 1))),
-                      "Print Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right, client.bottom,
-                      frame_, nullptr))
+                      "Print Preview", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, client.left, client.top,
+                      client.right - client.left, client.bottom - client.top, frame_, nullptr))
             return false;
         struct Button {
             UINT id;
@@ -126,6 +132,19 @@ protected:
         else if (key == VK_PRIOR) OnCommand(kPreviewPrev, 0);
         else if (key == VK_ESCAPE) End();
     }
+    // Alt and a button's underlined letter presses it (Alt+P prints).
+    afx_msg void OnSysChar(UINT ch, UINT repeat, UINT flags) {
+        const char key = static_cast<char>(std::tolower(static_cast<int>(ch & 0xFF)));
+        for (HWND b = ::GetWindow(m_hWnd, GW_CHILD); key && b; b = ::GetWindow(b, GW_HWNDNEXT)) {
+            char text[32] = {};
+            ::GetWindowText(b, text, sizeof text);
+            if (::IsWindowEnabled(b) && platform::controls::Mnemonic(text) == key) {
+                OnCommand(static_cast<WPARAM>(::GetDlgCtrlID(b)), 0);
+                return;
+            }
+        }
+        CWnd::OnSysChar(ch, repeat, flags);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -202,6 +221,7 @@ private:
 BEGIN_MESSAGE_MAP(CPreviewWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_KEYDOWN()
+    ON_WM_SYSCHAR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 

@@ -60,6 +60,9 @@ public:
     virtual void OnPrint(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
     BOOL DoPreparePrinting(CPrintInfo* info);
+    // The print job's title (the printed file is named for it), asked once the
+    // printing has begun: the window's text unless the view knows better.
+    virtual std::string GetPrintTitle();
     // Runs the cycle on the chosen printer, with the "Printing" box between pages.
     void PrintDocument(CPrintInfo& info);
     // Opens print preview over the main frame's client (default printer's page).

@@ -381,6 +381,17 @@ cairo_t* CDC::Begin(const RECT* bounds) {
     return cr_;
 }
 
+BOOL CDC::DrawWithCairo(const std::function<void(cairo_t*)>& draw) {
+    auto lock = Lock();
+    cairo_t* cr = Begin();
+    if (!cr) return FALSE;
+    cairo_save(cr);
+    draw(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    return TRUE;
+}
+
 CMemoryDC::CMemoryDC(int width, int height, COLORREF fill)
     : surface_(std::make_shared<MemorySurface>(width, height, false, fill)) {
     AttachTarget(surface_);

@@ -160,6 +160,11 @@ public:
     BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
     // Draws an image with its alpha, scaled to w x h (0 = natural size).
     BOOL DrawImage(int x, int y, int w, int h, platform::gfx::MemorySurface& image);
+    // Runs draw on this context's cairo context, set up as for the calls above
+    // (target, clip, origin; no antialiasing), under the target's lock, and
+    // restores it after: for what the calls above cannot say (colours with
+    // alpha, free dash patterns, long paths). FALSE without a target.
+    BOOL DrawWithCairo(const std::function<void(cairo_t*)>& draw);
 
     // --- Text -----------------------------------------------------------------------------------
     BOOL TextOut(int x, int y, LPCSTR text, int count);

@@ -53,6 +53,43 @@ protected:
     }
 };
 
+// The window the logon shows: its frame holds the grid's row and the arrow
+// buttons whole, a row's height and no more, as its picture shows.
+TEST_F(AssetWindowEndToEnd, TheFrameAtLogonHoldsItsRowWhole) {
+    CAppSession& s = t.Session();
+    CAssetWindow* w = logone2e::FindView<CAssetWindow>(s, kKindAssetWindow);
+    ASSERT_NE(w, nullptr);
+    CWnd* frame = w->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible() != 0; }, 10000));
+    ASSERT_EQ(w->GetDisplayMode(), 1) << "the short display of a first logon";
+    EXPECT_EQ(w->GetStyle() & WS_VSCROLL, 0u) << "the short display shows no scroll bar beside its buttons";
+    testsupport::PumpPending();
+    CRect client;
+    w->GetClientRect(&client);
+    auto inView = [&](CWnd& child) {
+        CRect r;
+        child.GetWindowRect(&r);
+        w->ScreenToClient(&r);
+        return r;
+    };
+    const CRect grid = inView(*w->GetGrid());
+    EXPECT_GE(w->GetGrid()->GetRowHeight(0), 15);
+    for (const CRect& part : {grid, inView(w->GetUpButton()), inView(w->GetDownButton())}) {
+        EXPECT_GE(part.left, 0);
+        EXPECT_GE(part.top, 0);
+        EXPECT_LE(part.right, client.right) << "cut on the right";
+        EXPECT_LE(part.bottom, client.bottom) << "cut at the bottom";
+    }
+    EXPECT_LE(client.bottom, grid.bottom + grid.top) << "the frame is a row high";
+    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(frame->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("asset_window_at_logon.png")));
+}
+
 TEST_F(AssetWindowEndToEnd, TheHostsAssetPricesAreStoredAndShown) {
     CAppSession& s = t.Session();
     CAssetWindow* w = logone2e::FindView<CAssetWindow>(s, kKindAssetWindow);

@@ -26,6 +26,7 @@
 #include "orderentry/COrderWindow.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/gfx/Images.h"
 #include "runtime/CUtility.h"
 #include "test-support/OutputPath.h"
@@ -290,10 +291,21 @@ TEST_F(DepthEndToEnd, AggregateViewsShowTheHostsFigures) {
               "ok");
     ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
     CAppSession& s = t.Session();
-    // What Ctrl+Shift+F6 does (the main menu keeps the command greyed, so the
-    // frame does not run it): the first window of the kind freed and asked to show.
-    ASSERT_TRUE(s.SetRegistryFreeFlag(kKindMBAWnd, 0, 1));
-    s.GetRegisteredWindow(kKindMBAWnd, 0)->PostMessage(WM_VIEW_REQUEST, 0, 0);
+    // Ctrl+Shift+F6 as the dealer presses it on the market watch: the thread
+    // sees the modifiers down once their key messages are taken, then F6 goes
+    // through the thread's key translation, the frame's accelerators first
+    // (enabled while the aggregate window exists).
+    using platform::display::InjectKey;
+    InjectKey(VK_CONTROL, true, 0);
+    InjectKey(VK_SHIFT, true, 0);
+    ASSERT_TRUE(PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0; }, 5000));
+    MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, VK_F6, 0, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&key)) {
+        ::TranslateMessage(&key);
+        ::DispatchMessage(&key);
+    }
+    InjectKey(VK_SHIFT, false, 0);
+    InjectKey(VK_CONTROL, false, 0);
     CMBAWnd* w = nullptr;
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -499,7 +511,9 @@ std::vector<int> DepthInquiryRequests(hosttest::HostSim& sim) {
 TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     const std::string tok = std::to_string(token);
-    ASSERT_EQ(sim.Command("price " + tok + " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 volume=1500 hold")
+    ASSERT_EQ(sim.Command("price " + tok +
+                          " 84.0000 bid=83.9000 ask=84.1000 bidqty=100 askqty=200 volume=1500 high=84.2000 low=83.8000 "
+                          "hold")
                   .substr(0, 2),
               "ok");
     ASSERT_NO_FATAL_FAILURE(SelectTheFuture());
@@ -542,6 +556,8 @@ TEST_F(DepthEndToEnd, MarketInquiryOfAFutureAsksTheHostOnceThenTakesTheStore) {
     EXPECT_EQ(g.GetCellText(6, 7), "84.1000");
     EXPECT_EQ(g.GetCellText(6, 9), "200");
     EXPECT_EQ(g.GetCellText(3, 9), "");  // hostsim keeps no opening open interest
+    EXPECT_EQ(g.GetCellText(2, 1), "84.2000");  // life high and low: the day's, hostsim keeps no earlier days
+    EXPECT_EQ(g.GetCellText(2, 3), "83.8000");
     // The carry cost against the asset's price: a number, not "***", unless the prices are equal.
     EXPECT_FALSE(g.GetCellText(5, 3).empty());
     EXPECT_EQ(DepthInquiryRequests(sim), std::vector<int>{1000});
@@ -673,7 +689,8 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     ASSERT_NE(line, nullptr);
     const int32_t asset = std::atoi(line->fields[0].c_str());
     const std::string tok = std::to_string(asset);
-    ASSERT_EQ(sim.Command("price " + tok + " 83.5500 bid=83.4000 ask=83.7000 bidqty=10 askqty=10 hold").substr(0, 2),
+    ASSERT_EQ(sim.Command("price " + tok + " 83.5500 bid=83.4000 ask=83.7000 bidqty=10 askqty=10 close=83.0000 hold")
+                  .substr(0, 2),
               "ok");
     for (const char* order : {" buy 100 83.5000 trader=1 aon", " buy 60 83.4750 trader=77 minfill=20",
                               " sell 80 83.6000 trader=78"})
@@ -748,6 +765,7 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         " + depth["totalbuy"]);
     EXPECT_EQ(w->GetGrid(CMBO::kSellTotal)->GetCellText(0, 1), "          " + depth["totalsell"]);
     EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 0), "AU");
+    EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 11), "0.66");  // |83 - 83.55| / 83, the host's percentage
 
     // A further order, broadcast for the auction's book: the rows move down.
     ASSERT_EQ(sim.Command("quote " + tok + " buy 40 83.5250 trader=79").substr(0, 2), "ok");
@@ -759,6 +777,8 @@ TEST_F(DepthEndToEnd, MarketByOrderThroughTheInquiryWindowShowsTheHostsOrdersAnd
     EXPECT_EQ(buy.GetCellText(1, 1), "AON");
     EXPECT_EQ(buy.GetCellText(2, 1), "MF");
     EXPECT_EQ(w->GetGrid(CMBO::kBuyTotal)->GetCellText(0, 0), "         200");
+    // The broadcast carries the reference price: the same percentage.
+    EXPECT_EQ(w->GetGrid(CMBO::kHeader)->GetCellText(0, 11), "0.66");
     // The regular book's broadcast is another book: the window keeps the auction's.
     ASSERT_EQ(sim.Command("quote " + tok + " buy 10 83.5400 trader=80").substr(0, 2), "ok");
     ASSERT_EQ(sim.Command("emit 7200 tokens=" + tok + " via=udp").substr(0, 2), "ok");

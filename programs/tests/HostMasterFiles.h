@@ -17,6 +17,10 @@ struct ContractLine {
 // missing); the lines of its contract file, none when that failed.
 std::vector<ContractLine> WriteMasterFiles(const std::string& folder);
 
+// Copies master files written before into the folder (made if missing); the
+// lines of the contract file, none when that failed.
+std::vector<ContractLine> CopyMasterFiles(const std::string& from, const std::string& folder);
+
 // The first contract of the instrument (and symbol, unless empty) with every
 // field a contract line has; nullptr when there is none.
 const ContractLine* FindContract(const std::vector<ContractLine>& lines, const std::string& instrument,

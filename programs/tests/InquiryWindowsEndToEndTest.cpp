@@ -221,12 +221,22 @@ TEST_F(InquiryWindowsEndToEnd, TheDealersOrdersAndFillsAreHisActivityLog) {
     ASSERT_TRUE(PumpUntil([&] { return !log->InCriteriaMode(); }, 15000)) << log->GetStatusText();
     CGridCtrl& g = *log->ActivityGrid();
     std::vector<std::string> all = Shown(g);
+    // The fill: its trade number, its side as its activity, the buy's price negated.
+    int32_t tradeNumber = 0;
+    for (const ldb_order_info& v : Versions(a))
+        if (v.row_kind == 2) tradeNumber = v.fill_number;
+    ASSERT_NE(tradeNumber, 0) << Describe(a);
+    const std::vector<std::string> fillCells = {"-82.5000", std::to_string(tradeNumber), "B "};
+    auto cellsOf = [](const CGridCtrl& grid, int row) {
+        return std::vector<std::string>{grid.GetCellText(row, 8), grid.GetCellText(row, 9), grid.GetCellText(row, 15)};
+    };
+    EXPECT_EQ(cellsOf(g, 2), fillCells);
     log->Page(CActivityLogHelper::kNext);
     testsupport::PumpPending();
     for (const std::string& row : Shown(g)) all.push_back(row);
     // Each order's events in turn, the fill after the modification.
     const std::string na = orderloop::NumberText(a), nb = orderloop::NumberText(b);
-    const std::vector<std::string> expected = {na + "    100", na + " OM 200", na + "    80", nb + "    50",
+    const std::vector<std::string> expected = {na + "    100", na + " OM 200", na + " B  80", nb + "    50",
                                                nb + " OC 50"};
     EXPECT_EQ(all, expected);
 
@@ -264,6 +274,7 @@ TEST_F(InquiryWindowsEndToEnd, TheDealersOrdersAndFillsAreHisActivityLog) {
                                                nb + " OC 50"};
     const std::vector<std::string> first(hostRows.begin(), hostRows.begin() + 4);
     EXPECT_TRUE(pageIs(first)) << sim.Log();
+    EXPECT_EQ(cellsOf(h, 2), fillCells);
     host->Page(CActivityLogHelper::kNext);
     EXPECT_TRUE(pageIs({hostRows[4]})) << sim.Log();
     host->Page(CActivityLogHelper::kPrevious);

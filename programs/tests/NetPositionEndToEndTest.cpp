@@ -6,12 +6,16 @@
 // member's corporate manager then asks the host for the whole member's
 // cumulative positions, one contract a page, and the pages show what the host
 // computes for the member's users.
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
@@ -29,11 +33,19 @@
 #include "positions/PositionMoney.h"
 #include "runtime/CUtility.h"
 #include "test-support/ModalScript.h"
+#include "test-support/TempFolder.h"
 #include "ui/CGEdit.h"
 
 namespace {
 
 using namespace logone2e;
+
+// The dealer's side of the host's fills of one contract, from hostsim's book:
+// quantity and price x quantity (host units) bought and sold.
+struct HostSides {
+    int64_t quantity[2] = {0, 0};
+    positions::MoneyUnits priceTimesQuantity[2] = {0, 0};
+};
 
 class NetPositionEndToEnd : public PositionsEndToEnd {
 protected:
@@ -55,6 +67,22 @@ protected:
 
     // The host's own computation: token -> (net quantity, net value in 10^-7 rupees, bought - sold),
     // added into `out`.
+    HostSides HostFills(const std::string& user, int32_t contract) {
+        HostSides out;
+        const std::string file = sim.Folder() + "/fills.txt";
+        EXPECT_EQ(sim.Command("book dump " + file).substr(0, 2), "ok");
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("fill ", 0) != 0) continue;
+            auto f = hosttest::AnswerFields("ok " + line.substr(line.find(' ', 5) + 1));
+            if (f["user"] != user || f["token"] != std::to_string(contract)) continue;
+            const int side = f["side"] == "buy" ? 0 : 1;
+            const int64_t quantity = std::atoll(f["quantity"].c_str());
+            out.quantity[side] += quantity;
+            out.priceTimesQuantity[side] += static_cast<positions::MoneyUnits>(std::atoll(f["price"].c_str())) * quantity;
+        }
+        return out;
+    }
     using HostFigures = std::map<int32_t, std::pair<int64_t, positions::MoneyUnits>>;
     HostFigures HostPositions(const std::string& user, HostFigures out = {}) {
         for (const std::string& line : sim.CommandLines("netpos " + user)) {
@@ -72,6 +100,22 @@ protected:
     }
 };
 
+// The demo's order of things (scripts/demo): the master files written before
+// the host starts, on an earlier second of the clock that stamps both, so
+// that the host's market is newer than the files the dealer uploads and its
+// logon sends every contract's and asset's update.
+struct MasterFilesWrittenFirst {
+    MasterFilesWrittenFirst() {
+        lines = hostmaster::WriteMasterFiles(folder.path);
+        const std::time_t written = std::time(nullptr);
+        while (std::time(nullptr) <= written) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    testsupport::TempFolder folder{"vranmaster"};
+    std::vector<hostmaster::ContractLine> lines;
+};
+
+class DemoOrderNetPosition : protected MasterFilesWrittenFirst, public NetPositionEndToEnd {};
+
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -79,8 +123,9 @@ std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
-TEST_F(NetPositionEndToEnd, DealersRowsEqualTheHostsComputation) {
-    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+TEST_F(DemoOrderNetPosition, DealersRowsEqualTheHostsComputation) {
+    ASSERT_FALSE(lines.empty());
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow(folder.path));
     ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7009, 5, "buy", mwcol::kBuyPrice, 2));   // F2: sell 2
     ASSERT_NO_FATAL_FAILURE(TradeAgainstAnotherMember(7008, 5, "sell", mwcol::kSellPrice, 3));  // F1: buy 3
     const auto host = HostPositions("1001");
@@ -103,9 +148,24 @@ TEST_F(NetPositionEndToEnd, DealersRowsEqualTheHostsComputation) {
     EXPECT_EQ(buy[0], "3");
     EXPECT_EQ(sell[0], "2");
     EXPECT_EQ(sell[3], std::to_string(hostQty));
+    // Each side's value and average as the host's fills give them, with the
+    // contract's multiplier that the logon's asset update carries (1000).
+    const HostSides fills = HostFills("1001", token);
+    ASSERT_EQ(fills.quantity[0], 3);
+    ASSERT_EQ(fills.quantity[1], 2);
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<std::string>& shown = side == 0 ? buy : sell;
+        const positions::MoneyUnits value = fills.priceTimesQuantity[side] * 1000;
+        EXPECT_EQ(shown[1], Words(positions::LakhsText(positions::LakhsHalfUp(value)))[0]) << side;
+        char average[32];
+        std::snprintf(average, sizeof average, "%.4f",
+                      static_cast<double>(fills.priceTimesQuantity[side]) / fills.quantity[side] / 1e7);
+        EXPECT_EQ(shown[2], average) << side;
+    }
+    EXPECT_EQ(hostValue, (fills.priceTimesQuantity[0] - fills.priceTimesQuantity[1]) * 1000);
     // The host's value is bought - sold; the sheet shows sold - bought, in lakhs.
     EXPECT_EQ(sell[4], Words(positions::LakhsText(positions::LakhsAwayFromZero(-hostValue)))[0]);
-    EXPECT_EQ(Words(net)[0], Words(positions::LakhsText(positions::LakhsHalfUp(-hostValue)))[0]);
+    EXPECT_EQ(Words(net)[0], sell[4]);  // the total of one row is that row's net
 }
 
 }  // namespace

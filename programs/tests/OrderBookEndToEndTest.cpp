@@ -281,11 +281,33 @@ TEST_F(OrderBookEndToEnd, TheDealersOrdersPageBestFirstWithTheirTotals) {
         EXPECT_EQ(Value(cancel, name), Value(bestEntry, name)) << name << "\ncancel " << cancel << "\nentry "
                                                                << bestEntry;
 
-    // The host trades one buy fully and one partly: Home (from the next
-    // page: on the first, Home only says so) shows what rests.
+    // The host trades one buy fully and one partly: the page shown takes
+    // both as they are confirmed, without asking again. The full one leaves
+    // it, the partial one shows what rests, the total falls by both (the
+    // cancelled order stays marked until the page is read again).
     const double second = book->Rows(1).OrderNumber(1), third = book->Rows(1).OrderNumber(2);
+    CGridCtrl& buys = *book->Grid(COutstandingOrdersInq::kBuyGridId);
+    const double fourth = book->Rows(1).OrderNumber(3);
+    buys.SelectRow(3);  // the selection stays on its order as the rows move
     EXPECT_EQ(sim.Command("fill " + Number(second) + " 2").rfind("ok", 0), 0u);
     EXPECT_EQ(sim.Command("fill " + Number(third) + " 1").rfind("ok", 0), 0u);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return Prices(*book, 1) == std::vector<int32_t>{824000000, 822000000, 821500000} &&
+                   book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1) == "9";
+        },
+        15000))
+        << ::testing::PrintToString(Prices(*book, 1)) << " total "
+        << book->Grid(COutstandingOrdersInq::kTotalBuyGridId)->GetCellText(0, 1);
+    EXPECT_EQ(book->Rows(1).OrderNumber(1), third);
+    EXPECT_EQ(buys.GetCellText(1, COrderBookRows::kColQuantity), "1");
+    EXPECT_EQ(buys.GetCellText(0, COrderBookRows::kColCancelled), "CXL");
+    EXPECT_EQ(buys.GetCellText(1, COrderBookRows::kColCancelled), "");
+    EXPECT_EQ(buys.GetCellText(3, COrderBookRows::kColOrderNumber), "");
+    EXPECT_EQ(book->Rows(1).OrderNumber(buys.GetSelectedRow()), fourth);
+    Save(CWnd::FromHandle(::GetParent(book->GetSafeHwnd())), "order_book_after_fills.png");
+    // Read again (Home from the next page: on the first, Home only says so):
+    // the host's book as it rests.
     EXPECT_TRUE(PumpUntil(
         [&] {
             book->Navigate(VK_NEXT);

@@ -53,8 +53,15 @@ protected:
         testsupport::PumpPending();
     }
 
-    void LogOnWithAContractRow() {
-        const std::vector<hostmaster::ContractLine> lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+    // writtenFirst: master files written before the host started, to be
+    // uploaded in place of the ones written now.
+    void LogOnWithAContractRow(const std::string& writtenFirst = "") {
+        std::vector<hostmaster::ContractLine> lines;
+        if (writtenFirst.empty()) {
+            lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
+        } else {
+            lines = hostmaster::CopyMasterFiles(writtenFirst, t.DriveFolder('D'));
+        }
         const hostmaster::ContractLine* contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
         ASSERT_NE(contract, nullptr);
         token = std::atoi(contract->fields[0].c_str());

@@ -131,7 +131,7 @@ protected:
     const int broadcastPort = hosttest::FreeUdpPort();
     hosttest::HostSim sim{
         "user = 2001, ctrl2001, DEM01, 1, Demo Control User\n"
-        "x25_listen = 127.0.0.1:0\nreport_records = 1\n"
+        "x25_listen = 127.0.0.1:0\n"
         "broadcast = 239.255.42.1:" + std::to_string(broadcastPort) + "\n"
         "broadcast_interface = 127.0.0.1\nbroadcast_stream_id = 6\nbroadcast_rate = 0\n"};
     harness::TerminalHarness t;
@@ -168,15 +168,16 @@ TEST_F(ReportLogonEndToEnd, AControlUserLogsOnToReportsForADealer) {
     ASSERT_TRUE(PumpUntil([&] { return sim.LogContains("the five reports are done"); }, 15000)) << sim.Log();
     EXPECT_TRUE(sim.LogContains("report connection acts for dealer 1001"));
     EXPECT_EQ(sim.Command("faults"), "ok 0");
-    // The dealer's 1901, then header, record and trailer of each report.
-    ASSERT_EQ(report.replies.size(), 2u + 5 * 3) << sim.Log();
+    // The dealer's 1901, then the header and trailer of each report: the
+    // demo dealer has no orders yet.
+    ASSERT_EQ(report.replies.size(), 2u + 5 * 2) << sim.Log();
     EXPECT_EQ(Code(report.replies[1]), 1901);
     const int16_t reports[] = {1821, 1824, 1827, 1992, 1993};
     for (int i = 0; i < 5; ++i)
-        for (int k = 0; k < 3; ++k) {
-            const std::vector<uint8_t>& m = report.replies[2 + 3 * i + k];
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<uint8_t>& m = report.replies[2 + 2 * i + k];
             EXPECT_EQ(Code(m), reports[i]) << i << " " << k;
-            EXPECT_EQ(m[40], "HDT"[k]) << i << " " << k;
+            EXPECT_EQ(m[40], "HT"[k]) << i << " " << k;
         }
 }
 

@@ -14,6 +14,7 @@
 #include "app/CTempLogOffTimeout.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "common/WindowKinds.h"
 #include "depth/DepthWiring.h"
 #include "host/CAppLogonHelperLink.h"
 #include "host/CLoginStatus.h"
@@ -185,7 +186,7 @@ void InstallTerminalWiring() {
         };
         CLogon::SetHelperLink(link.get());
         logonLink = std::move(link);
-        shell::SetViewClass(1, RUNTIME_CLASS(CLogon));
+        shell::SetViewClass(kKindLogon, RUNTIME_CLASS(CLogon));
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
@@ -196,12 +197,12 @@ void InstallTerminalWiring() {
     // logon): it stores the host's confirmations and trades, and loads the
     // local order sequence number once logon is done.
     if (CAppSession* s = GetAppSession()) InstallOTHostHelper(*s, s->m_pDatabase);
-    shell::SetViewClass(4, RUNTIME_CLASS(CMessageWindow));
-    shell::SetViewClass(10, RUNTIME_CLASS(CFullMessageWindow));
-    shell::SetViewClass(19, RUNTIME_CLASS(CMessageServer));
-    shell::SetViewClass(14, RUNTIME_CLASS(CMktWatchDBHandler));
-    shell::SetViewClass(16, RUNTIME_CLASS(CInqDBHandler));
-    shell::SetViewClass(7, RUNTIME_CLASS(CMarketWatch));
+    shell::SetViewClass(kKindMessageWindow, RUNTIME_CLASS(CMessageWindow));
+    shell::SetViewClass(kKindFullMessageWindow, RUNTIME_CLASS(CFullMessageWindow));
+    shell::SetViewClass(kKindMessageServer, RUNTIME_CLASS(CMessageServer));
+    shell::SetViewClass(kKindMktWatchDBHandler, RUNTIME_CLASS(CMktWatchDBHandler));
+    shell::SetViewClass(kKindInqDBHandler, RUNTIME_CLASS(CInqDBHandler));
+    shell::SetViewClass(kKindMarketWatch, RUNTIME_CLASS(CMarketWatch));
     InstallInquiryWindows();
     InstallInquiryViews();
     InstallOrderBook();

@@ -176,7 +176,7 @@ TEST(DemoConfiguration, UsersCarryTheirBranches) {
     HostConfig c;
     std::string err;
     ASSERT_TRUE(c.Load(std::string(HOSTSIM_CONFIG_DIR) + "/demo.conf", err)) << err;
-    const std::pair<int32_t, int16_t> branches[] = {{1001, 1}, {1002, 2}, {7001, 1}, {8001, 1}};
+    const std::pair<int32_t, int16_t> branches[] = {{1001, 1}, {1002, 2}, {7001, 1}, {8001, 2}};
     for (auto [id, branch] : branches) {
         ASSERT_NE(c.FindUser(id), nullptr) << id;
         EXPECT_EQ(c.FindUser(id)->branch, branch) << id;
@@ -318,6 +318,22 @@ TEST_F(Host, ContractUpdateLayout) {
     EXPECT_EQ(m[268], 'N');
 }
 
+// The asset update's entry as the terminal stores it: the price multiplier
+// of the asset's contracts at 20-23 (the value it prices them with), the
+// interest rate at 24-25.
+TEST_F(Host, AssetUpdateLayout) {
+    const Asset& a = host.master.assets.front();
+    const std::vector<Bytes> ms = BuildAssetUpdates({&a}, kNow);
+    ASSERT_EQ(ms.size(), 1u);
+    const Bytes& m = ms[0];
+    EXPECT_EQ(GetU16(m, 40), 1u);
+    EXPECT_EQ(GetText(m, 42, 10), a.name);
+    EXPECT_EQ(GetI32(m, 42 + 12), a.volatility);
+    EXPECT_EQ(GetI32(m, 42 + 16), a.token);
+    EXPECT_EQ(GetI32(m, 42 + 20), kMultiplier);
+    EXPECT_EQ(GetI16(m, 42 + 24), a.rate);
+}
+
 // The logon's updates carry the trading day: each contract's band and issued
 // capital in its 7305, and its statuses (7305 and 7320) as the market's phase
 // and the contract's suspension give them.
@@ -431,10 +447,14 @@ TEST_F(Host, ConsecutiveLogonRepliesUseDifferentKeys) {
 
 TEST_F(Host, RefusedStepsCarryTheirErrorOnce) {
     Logon(1001, "pass1001", "MEM01");
+    // The user limits of the logged-on user, as the logon asks for them.
+    Bytes limits = Request(kTcUserLimitsReq, 50);
+    PutText(limits, 40, 5, "MEM01");
+    PutI32(limits, 46, 1001);
     struct Case { uint16_t reply; Bytes request; } cases[] = {
         {kTcSystemStatusReply, SystemStatusRequest()},
         {kTcSystemInfoReply, Request(kTcSystemInfoReq, 40)},
-        {kTcUserLimitsReply, Request(kTcUserLimitsReq, 50)},
+        {kTcUserLimitsReply, limits},
         {kTcHolidayReply, Request(kTcHolidayReq, 50)},
     };
     for (const Case& c : cases) {

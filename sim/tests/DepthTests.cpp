@@ -139,7 +139,8 @@ void ExpectFields(const Bytes& m, const std::vector<Field>& fields, const std::s
 
 TEST_F(Depth, InquiriesAreAnsweredFromTheBookAndTheQuote) {
     ExampleBook();
-    ASSERT_EQ(Command("price " + tok + " 83.5500 oi=4321 volume=77 close=83.0000").rfind("ok", 0), 0u);
+    ASSERT_EQ(Command("price " + tok + " 83.5500 oi=4321 volume=77 close=83.0000 high=83.7000 low=83.1000").rfind("ok", 0),
+              0u);
     Bytes userQty = Inquiry(1684, 64, token), userValue = Inquiry(1686, 64, token), userWap = Inquiry(1688, 64, token);
     PutI16(userQty, 46, 1);
     PutI32(userQty, 48, 200);
@@ -175,7 +176,8 @@ TEST_F(Depth, InquiriesAreAnsweredFromTheBookAndTheQuote) {
           {68, 4, 830000000, "close"}, {96, 4, 835000000, "best buy price"}, {100, 4, 100, "best buy quantity"},
           {108, 4, 836000000, "best sell price"}, {112, 4, 50, "best sell quantity"},
           {116, 4, -1, "opening open interest: none kept"}, {124, 4, 4321, "current open interest"},
-          {60, 4, -1, "last traded quantity: none kept"}}},
+          {60, 4, -1, "last traded quantity: none kept"}, {84, 4, 837000000, "life high: the day's"},
+          {88, 4, 831000000, "life low: the day's"}}},
         // 100 x 83.5 and 100 x 83.0 against the mid 83.55: row 1 of the example.
         {userQty, 1685, 72, 0,
          {{46, 2, 1, "side"}, {48, 4, 200, "quantity"}, {52, 8, 1665000000, "value in hundredths"},

@@ -47,7 +47,7 @@ struct RunningHost : ::testing::Test {
         host.config.x25Port = 0;
         Configure();
         ASSERT_TRUE(host.keys.Load(std::string(HOSTSIM_CONFIG_DIR) + "/test-logon-keys.conf", err)) << err;
-        host.master.Generate(ExchangeTimeNow());
+        host.master.Generate(host.Now());
         server = std::make_unique<Server>(host);
         server->SetLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
@@ -58,11 +58,15 @@ struct RunningHost : ::testing::Test {
         ASSERT_GT(server->X25Port(), 0);
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, control), 0);
         server->AddControl(control[1]);
+        BeforeRun();
         loop = std::thread([this] { server->Run(); });
         builder = std::make_unique<TestClient>(host.keys);
     }
-    // Settings a test adds after the configuration is read, before the start.
+    // Settings a test adds after the configuration is read, before the start
+    // (an exchange clock in `host.clock` also dates the master data).
     virtual void Configure() {}
+    // What a test sets on the started server before its loop runs (its clock).
+    virtual void BeforeRun() {}
     void TearDown() override {
         server->Stop();
         loop.join();
@@ -94,6 +98,28 @@ struct RunningHost : ::testing::Test {
             channels.insert(name);
         }
         return channels;
+    }
+    // A gateway client logged on as `user`; the deciphered logon reply in `plain`.
+    std::unique_ptr<TestClient> Logon(int32_t user, const std::string& password, const std::string& member,
+                                      Bytes* plain = nullptr) {
+        auto c = std::make_unique<TestClient>(host.keys);
+        EXPECT_TRUE(c->Connect(server->GatewayPort()));
+        EXPECT_TRUE(c->Send(c->LogonRequest(user, password, member)));
+        InFrame f;
+        EXPECT_TRUE(c->Receive(f));
+        Bytes p;
+        EXPECT_TRUE(c->DecipherLogonReply(f.message, p));
+        EXPECT_EQ(MsgError(p), 0);
+        if (plain) *plain = p;
+        return c;
+    }
+    // The client's next `n` messages, invitations aside.
+    std::vector<Bytes> Next(TestClient& c, size_t n) {
+        std::vector<Bytes> out;
+        InFrame f;
+        while (out.size() < n && c.Receive(f)) out.push_back(f.message);
+        EXPECT_EQ(out.size(), n);
+        return out;
     }
     std::string Command(const std::string& line) {
         std::string l = line + "\n";

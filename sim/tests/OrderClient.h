@@ -40,6 +40,10 @@ struct Entry {
     int32_t sequence = 1;
     std::string account = "DEM01";
     int16_t proClient = 2;
+    // The broker field: blank as a control user's terminal sends it, so
+    // that it fits any member's logon; another member's id makes the entry
+    // a clearing member's close-out order.
+    std::string broker;
 };
 
 // A 316-byte order entry as the terminal's builder writes it.
@@ -63,7 +67,7 @@ inline Bytes OrderEntry(const Entry& e) {
     PutI32(m, 144, e.trigger);
     PutI32(m, 156, e.minFill);
     Flags(m, 164, e.flags);
-    PutText(m, 172, 5, "DEM01");
+    PutText(m, 172, 5, e.broker);
     m[201] = 'O';
     PutText(m, 202, 12, "");
     PutI16(m, 214, e.proClient);

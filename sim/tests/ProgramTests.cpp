@@ -42,7 +42,10 @@ TEST(Program, HelpDocumentsEveryOption) {
     for (const char* cmd : {"message", "history", "send", "price", "status", "contract-text", "fault", "listen",
                             "refuse", "expire", "short", "blocks", "rate", "broadcast", "invite", "dump", "after",
                             "quit", "every", "emit", "emit-all", "assume_logon", "refuse-step", "download_inclusive",
-                            "download_pause", "ldb_alternate_codes", "report_records", "strict", "faults", "x25", "quote-reply-error", "picture_records",
+                            "download_pause", "ldb_alternate_codes", "report_entries", "report_miscount",
+                            "report_overcount", "report_oversize", "report_stall", "bhav", "index_inquiry",
+                            "index_inquiry_value", "strict", "faults", "x25",
+                            "quote-reply-error", "picture_records",
                             "feed_codes", "feed_tokens", "band", "suspend", "depth", "asset-depth", "depth-feed",
                             "position", "netpos", "np_page_records"})
         EXPECT_NE(help.find(std::string("  ") + cmd + " "), std::string::npos) << cmd;

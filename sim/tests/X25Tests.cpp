@@ -33,7 +33,6 @@ const char kConfig[] =
     "streams = 2\n"
     "broadcast_rate = 0\n"
     "x25_broadcast_address = 2001\n"
-    "report_records = 2\n"
     "user = 1001, pass1001, MEM01, 0, Dealer One\n"
     "user = 2001, ctrl2001, MEM01, 1, Control User\n";
 
@@ -211,8 +210,8 @@ TEST_F(X25, ControlUsersReportLogonRunsToTheClearedCall) {
                 break;
             }
         }
-        EXPECT_EQ(kinds, "HDDT") << code;
-        EXPECT_EQ(GetU32(trailer, 42), 4u) << "the count includes the header and the trailer";
+        EXPECT_EQ(kinds, "HT") << code << ": the dealer has no orders";
+        EXPECT_EQ(GetU32(trailer, 42), 2u) << "the count includes the header and the trailer";
         EXPECT_EQ(GetText(trailer, 48, 5), "MEM01");
         EXPECT_EQ(GetI32(trailer, 78), 1001);
         // Nothing more comes until the trailer is echoed.

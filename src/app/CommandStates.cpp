@@ -39,6 +39,7 @@ COMMAND_STATE GetCommandState(UINT id, const CAppSession& s, CAppCommandEnv& env
         case EnableRule::kResetUserIdUsers: return Enabled(cmType == 4 || cmType == 5 || cdType == 4 || cdType == 5);
         case EnableRule::kSwitchOn: return Checked(s.m_Switches[c->slot] != 0);
         case EnableRule::kWindowShown: return Checked(env.IsShown(c->kind));
+        case EnableRule::kWindowExists: return Enabled(env.Exists(c->kind));
         case EnableRule::kCmTickerShown:
             if (!env.Exists(kKindFOTicker)) return {};
             return Checked(env.IsShown(kKindCMTicker));

@@ -27,7 +27,7 @@ constexpr COMMAND_SPEC kCommands[] = {
     {ID_SPREAD_MBP, "&Spread MBP", {{C, F(7)}}, kNoRight, kKindComInquiryWnd, 3, kNoSlot, kRequestView,
      kNoAssetOrMultiLegRow, kCdLoggedOn, 0},
     {ID_MARKET_BY_AGGREGATE, "Market By Aggregate", {{C | S, F(6)}}, kNoRight, kKindMBAWnd, 0, kNoSlot, kSpecial,
-     kAnyRow, kNever, 0},
+     kAnyRow, kWindowExists, 0},
     {ID_91_DAY_TBILL_MBP, "91 Day TBill MBP", {{C | A, F(6)}}, kNoRight, kKindComInquiryWnd, 11, kNoSlot, kSpecial,
      kAnyRow, kDefault, 0},
     {ID_OPTIONS_CHAIN, "Options Chain", {{C | S, F(7)}}, kNoRight, kKindOptionChain, 0, kNoSlot, kSpecial, kAnyRow,

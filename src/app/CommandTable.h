@@ -51,6 +51,7 @@ enum class EnableRule : unsigned char {
     kResetUserIdUsers,
     kSwitchOn,          // checked while the slot's switch is on
     kWindowShown,       // checked while the kind's first window shows
+    kWindowExists,      // enabled while a window of the kind exists
     kCmTickerShown,     // with a CD ticker: checked while the CM ticker shows
     kMenuBarShown,
     kLargeMessageArea,  // with a message window: checked while it is 196 high

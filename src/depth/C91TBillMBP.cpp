@@ -3,6 +3,7 @@
 // at the quote, its menu and its report's differences.
 #include "depth/C91TBillMBP.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +238,26 @@ void C91TBillMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrde
         if (l.grid == kHeader3 && l.col == 4) l.col = 2;
         else if (l.grid == kHeader4 && l.col == 4) l.grid = kHeader3, l.col = 6;
     }
+    FitFrameToLayout();
+}
+
+void C91TBillMBP::FitFrameToLayout() {
+    // The grids are laid out for the frame of InitFrameDefaults (half the
+    // screen and 400 pixels wide); a frame made smaller cuts the sell side
+    // off, so it grows to hold them when it shows a contract.
+    CMDIChild* frame = GetFrame();
+    if (!frame || !::IsWindow(frame->GetSafeHwnd()) || !m_pGrids[kSellTotals]) return;
+    CRect client, totals;
+    GetClientRect(&client);
+    G(kSellTotals).GetWindowRect(&totals);
+    ScreenToClient(&totals);
+    const int right = ::GetSystemMetrics(SM_CXSCREEN) / 2 + 400, bottom = totals.bottom + 2;
+    const int dx = std::max(0, right - client.Width()), dy = std::max(0, bottom - client.Height());
+    if (dx == 0 && dy == 0) return;
+    CRect outer;
+    frame->GetWindowRect(&outer);
+    frame->SetWindowPos(nullptr, 0, 0, outer.Width() + dx, outer.Height() + dy,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Display --------------------------------------------------------------------------------------

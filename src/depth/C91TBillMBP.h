@@ -54,6 +54,8 @@ protected:
 
 private:
     void SetUpHeaders();
+    // Grows the frame until the view's client area holds the grids' layout.
+    void FitFrameToLayout();
     void PlaceForTitleBars(bool shown);
     // Colours a cell by the buy or the sell rule against the value its text shows.
     void RuleColour(Grid g, int row, int col, const std::string& text, bool buyRule);

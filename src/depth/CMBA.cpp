@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/CAppSession.h"
+#include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
@@ -37,8 +38,8 @@ int16_t Code(const uint8_t* m) {
     std::memcpy(&c, m + 10, 2);
     return c;
 }
-int32_t Be32(const uint8_t* p) { return static_cast<int32_t>(wire::GetBe32(p)); }
-int16_t Be16(const uint8_t* p) { return static_cast<int16_t>(wire::GetBe16(p)); }
+// A received message as the host message's bounded reader sees it.
+HostMessage Received(const uint8_t* m, size_t length) { return HostMessage{const_cast<uint8_t*>(m), length}; }
 void PutBeDouble(uint8_t* p, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
@@ -53,8 +54,10 @@ double CMBA::HundredthsToWhole(double hundredths) {
 }
 
 int32_t CMBA::ToHostUnits(double price) const {
+    // To the nearest host unit: a figure of the contract's decimals such as
+    // 83.0025 is held as 83.00249999... and would lose a unit if truncated.
     const double rounded = CUtility::RoundTo(price, m_nDecimals);
-    return static_cast<int32_t>(rounded * 100000000.0 / 10.0);
+    return static_cast<int32_t>(std::llround(rounded * 1e7));
 }
 
 void CMBA::PriceText(int32_t price, char (&text)[13]) const {
@@ -150,25 +153,27 @@ int CMBA::ProcessMessage(const uint8_t* message, size_t length, int, MBA_ROW* ro
 
 int CMBA::OnBestFivePricesReply(const uint8_t* m, size_t length) {
     if (length < kReplyLevels + 10 * kReplyLevelStep) return 0;
-    if (Be32(m + 40) != m_nToken || Be16(m + 44) != m_nBookType) return -1;
-    DecodeDepth(m + kReplyLevels, kReplyLevelStep, false);
+    const HostMessage in = Received(m, length);
+    if (in.Be32(40) != m_nToken || in.Be16(44) != m_nBookType) return -1;
+    DecodeDepth(in, kReplyLevels, kReplyLevelStep, false);
     return 0;
 }
 
 int CMBA::OnDepthBroadcast(const uint8_t* m, size_t length) {
     if (length < kBcastRecords + kBcastRecord) return 0;
-    const int16_t count = Be16(m + 40);
-    auto matches = [&](const uint8_t* r) { return Be32(r) == m_nToken && Be16(r + 4) == m_nBookType; };
-    const uint8_t* record = m + kBcastRecords;
+    const HostMessage in = Received(m, length);
+    const int16_t count = in.Be16(40);
+    auto matches = [&](size_t r) { return in.Be32(r) == m_nToken && in.Be16(r + 4) == m_nBookType; };
+    size_t record = kBcastRecords;
     if (!matches(record)) {
         record += kBcastRecord;
         if (count == 1 || length < kBcastRecords + 2 * kBcastRecord || !matches(record)) return -1;
     }
-    DecodeDepth(record + kBcastLevels, kBcastLevelStep, true);
+    DecodeDepth(in, record + kBcastLevels, kBcastLevelStep, true);
     return 0;
 }
 
-void CMBA::DecodeDepth(const uint8_t* levels, size_t step, bool signedEmpty) {
+void CMBA::DecodeDepth(const HostMessage& in, size_t levels, size_t step, bool signedEmpty) {
     MBA_ROW* rows = m_pRows;
     auto empty = [&](int32_t q) { return signedEmpty ? q <= 0 : q == 0; };
     int32_t bestBuy = 0, bestSell = 0;
@@ -177,10 +182,10 @@ void CMBA::DecodeDepth(const uint8_t* levels, size_t step, bool signedEmpty) {
     double buySum = 0, buyValue = 0;
     int32_t buyCum = 0;
     for (int i = 0; i < kMaxSteps; ++i) {
-        const uint8_t* e = levels + step * static_cast<size_t>(i);
-        const int32_t q = Be32(e);
+        const size_t e = levels + step * static_cast<size_t>(i);
+        const int32_t q = in.Be32(e);
         if (empty(q)) continue;
-        const int32_t p = Be32(e + 4);
+        const int32_t p = in.Be32(e + 4);
         if (i == 0) bestBuy = p;
         MBA_ROW& r = rows[i];
         PriceText(p, r.buy_price_text);
@@ -199,10 +204,10 @@ void CMBA::DecodeDepth(const uint8_t* levels, size_t step, bool signedEmpty) {
     double sellSum = 0, sellValue = 0;
     int32_t sellCum = 0;
     for (int j = 0; j < kMaxSteps; ++j) {
-        const uint8_t* e = levels + step * static_cast<size_t>(kMaxSteps + j);
-        const int32_t q = Be32(e);
+        const size_t e = levels + step * static_cast<size_t>(kMaxSteps + j);
+        const int32_t q = in.Be32(e);
         if (empty(q)) break;
-        const int32_t p = Be32(e + 4);
+        const int32_t p = in.Be32(e + 4);
         if (j == 0) bestSell = p;
         MBA_ROW& r = rows[j];
         PriceText(p, r.sell_price_text);
@@ -250,42 +255,43 @@ int CMBA::DecodeStandard(const uint8_t* m, size_t length, size_t shift) {
     // Replies: steps count at 46, mid at 56, steps from 60; broadcasts two bytes earlier.
     const size_t countAt = 46 - shift, midAt = 56 - shift, stepsAt = 60 - shift;
     if (length < stepsAt) return 0;
-    if (Be32(m + 40) != m_nToken) return -1;
-    int n = Be16(m + countAt);
+    const HostMessage in = Received(m, length);
+    if (in.Be32(40) != m_nToken) return -1;
+    int n = in.Be16(countAt);
     if (n > kMaxSteps) n = kMaxSteps;
     // Only the steps the message holds.
     const int held = static_cast<int>((length - stepsAt) / kStepSize);
     if (n > held) n = held;
     MBA_ROW* rows = m_pRows;
     for (int i = 0; i < n; ++i) {
-        const uint8_t* s = m + stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = Be32(s);
+        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
+        const int32_t cum = in.Be32(s);
         if (cum < 1) break;
         MBA_ROW& r = rows[i];
-        r.buy_price = Be32(s + 20);
+        r.buy_price = in.Be32(s + 20);
         PriceText(r.buy_price, r.buy_price_text);
         r.side_mark = 1;
         r.buy_cum_qty = cum;
-        r.buy_value = HundredthsToWhole(wire::GetBeDouble(s + 8));
-        r.buy_wap = Be32(s + 4);
-        r.buy_impact = Be32(s + 16);
+        r.buy_value = HundredthsToWhole(in.BeDouble(s + 8));
+        r.buy_wap = in.Be32(s + 4);
+        r.buy_impact = in.Be32(s + 16);
         ++m_nBuyRows;
     }
     for (int i = 0; i < n; ++i) {
-        const uint8_t* s = m + stepsAt + kStepSize * static_cast<size_t>(i);
-        const int32_t cum = Be32(s + 24);
+        const size_t s = stepsAt + kStepSize * static_cast<size_t>(i);
+        const int32_t cum = in.Be32(s + 24);
         if (cum < 1) break;
         MBA_ROW& r = rows[i];
-        r.sell_price = Be32(s + 44);
+        r.sell_price = in.Be32(s + 44);
         PriceText(r.sell_price, r.sell_price_text);
         r.side_mark = 2;
         r.sell_cum_qty = cum;
-        r.sell_value = HundredthsToWhole(wire::GetBeDouble(s + 32));
-        r.sell_wap = Be32(s + 28);
-        r.sell_impact = Be32(s + 40);
+        r.sell_value = HundredthsToWhole(in.BeDouble(s + 32));
+        r.sell_wap = in.Be32(s + 28);
+        r.sell_impact = in.Be32(s + 40);
         ++m_nSellRows;
     }
-    rows[0].mid_price = Be32(m + midAt);
+    rows[0].mid_price = in.Be32(midAt);
     return 0;
 }
 
@@ -295,13 +301,14 @@ int CMBA::OnUserWapReply(const uint8_t* m, size_t length) { return DecodeUserDef
 
 int CMBA::DecodeUserDefined(const uint8_t* m, size_t length) {
     if (length < kUserResult) return 0;
-    if (Be32(m + 40) != m_nToken) return -1;
+    const HostMessage in = Received(m, length);
+    if (in.Be32(40) != m_nToken) return -1;
     MBA_ROW& r = m_pRows[0];
     std::memset(&r, 0, sizeof r);
-    const int32_t cum = Be32(m + 48);
-    const double value = HundredthsToWhole(wire::GetBeDouble(m + 52));
-    const int32_t wap = Be32(m + 60), impact = Be32(m + 64), price = Be32(m + 68);
-    if (Be16(m + 46) == 1) {
+    const int32_t cum = in.Be32(48);
+    const double value = HundredthsToWhole(in.BeDouble(52));
+    const int32_t wap = in.Be32(60), impact = in.Be32(64), price = in.Be32(68);
+    if (in.Be16(46) == 1) {
         r.side_mark = 1;
         r.buy_cum_qty = cum;
         r.buy_value = value;

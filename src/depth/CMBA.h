@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct HostMessage;
+
 // What the window asks for (filled from its inputs and the contract record).
 struct MBA_INQUIRY_PARAMS {
     int32_t token = 0;
@@ -101,7 +103,7 @@ private:
     int DecodeStandard(const uint8_t* m, size_t length, size_t shift);
     int DecodeUserDefined(const uint8_t* m, size_t length);
     // The ten levels at levels, step bytes apart.
-    void DecodeDepth(const uint8_t* levels, size_t step, bool signedEmpty);
+    void DecodeDepth(const HostMessage& in, size_t levels, size_t step, bool signedEmpty);
     void ComputeImpact();
     int32_t ToHostUnits(double price) const;
     void PriceText(int32_t price, char (&text)[13]) const;

@@ -9,6 +9,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBO.h"
+#include "depth/DepthRecords.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/records/CommonRecords.h"
@@ -60,7 +61,10 @@ void CMBOCM::BuildLocalReply(const ldb_market_info& info, uint8_t (&out)[kReplyL
     Put<4>(out, 48, &info.volume_traded);
     Put<4>(out, 52, &info.last_traded_price);
     Put<1>(out, 56, &info.net_change_indicator);
-    Put<4>(out, 58, &info.net_price_change);
+    // The store keeps what the broadcast carried there, the reference price;
+    // the book reply carries the percentage change.
+    const int32_t percent = PercentChangeFromReference(info.net_price_change, info.last_traded_price);
+    Put<4>(out, 58, &percent);
     Put<4>(out, 62, &info.last_trade_quantity);
     Put<4>(out, 66, &info.last_trade_time);
     Put<4>(out, 70, &info.average_trade_price);

@@ -207,7 +207,10 @@ int CMBOThrdHndlr::ApplyBook(uint8_t* m, size_t length, bool broadcast) {
     m_Header.total_traded_qty = Le32(m + 48);
     m_Header.last_trade_price = Le32(m + 52);
     m_Header.net_change_indicator = static_cast<char>(m[56]);
-    m_Header.percent_change = Le32(m + 58);
+    // A derivatives broadcast carries the reference price there, the book
+    // reply the percentage itself.
+    m_Header.percent_change = broadcast && m_nMarket == 1 ? PercentChangeFromReference(Le32(m + 58), Le32(m + 52))
+                                                          : Le32(m + 58);
     m_Header.average_price = Le32(m + 70);
     m_Header.auction_number = m_nLastAuction;
     const char letter = CUtility::TypeCodeToLetter(Le16(m + 76));

@@ -77,7 +77,6 @@ public:
     int GetWindowKind() override;
     void OnEscape() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- Data path ------------------------------------------------------------------
     // Every applier takes a message of `length` bytes in place; 1 when it changed the window.
@@ -162,6 +161,8 @@ protected:
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
     afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+    // The popup's commands 51-67, handed to OnMenuCommand.
+    afx_msg void OnCommandRange(UINT id);
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaint();
     afx_msg LRESULT OnAssetPrice(WPARAM wParam, LPARAM lParam);

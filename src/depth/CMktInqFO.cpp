@@ -10,6 +10,7 @@
 #include "app/CAppFactory.h"
 #include "app/CAppSession.h"
 #include "common/TransactionCodes.h"
+#include "common/WireBytes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/CMktInq.h"
@@ -31,10 +32,6 @@ std::string TextOf(const char (&f)[N]) {
 }
 
 void Put32(uint8_t* out, size_t at, int32_t v) { std::memcpy(out + at, &v, 4); }
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                                static_cast<uint32_t>(p[2]) << 8 | p[3]);
-}
 
 // A numeric text times 100, truncated.
 int32_t Hundredths(const std::string& text) { return static_cast<int32_t>(std::atof(text.c_str()) * 100); }
@@ -63,7 +60,7 @@ void CMktInqFO::BuildLocalResult(int32_t token, int16_t status, const ldb_market
     std::memcpy(out + 88, M + 56, 4);
     // The stored depth is kept as it arrived: big-endian.
     const std::pair<size_t, size_t> depth[] = {{92, 84}, {96, 328}, {100, 324}, {104, 204}, {108, 388}, {112, 384}};
-    for (auto [to, from] : depth) Put32(out, to, Be32(M + from));
+    for (auto [to, from] : depth) Put32(out, to, static_cast<int32_t>(wire::GetBe32(M + from)));
     std::memcpy(out + 116, O + 8, 28);
 }
 

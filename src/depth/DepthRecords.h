@@ -75,6 +75,16 @@ static_assert(sizeof(BOOK_ROW) == 72);
 
 inline constexpr int kBookRows = 5;
 
+// The percentage change in hundredths, without its sign (the net change
+// indicator carries that), of a derivatives book whose message gives the
+// reference price instead: |R - L| / R x 10,000, truncated; 0 without a
+// reference.
+inline int32_t PercentChangeFromReference(int32_t reference, int32_t last) {
+    if (reference == 0) return 0;
+    const int64_t r = reference, l = last;
+    return static_cast<int32_t>((r > l ? r - l : l - r) * 10000 / r);
+}
+
 // Every text and number zero; the indicator, auction status and side blank.
 inline void ClearHeaderBlock(DEPTH_HEADER_BLOCK& block) {
     std::memset(&block, 0, sizeof block);

@@ -9,6 +9,7 @@
 
 #include "app/CAppSession.h"
 #include "common/CMBOCM.h"
+#include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "depth/CMBO.h"
 #include "depth/MBOBookRecord.h"
@@ -44,10 +45,6 @@ double LeDouble(const uint8_t* p) {
 }
 void Reverse(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
-}
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                                static_cast<uint32_t>(p[2]) << 8 | p[3]);
 }
 
 template <size_t N>
@@ -162,7 +159,10 @@ int CMBO::ApplyBookMessage(uint8_t* m, size_t length) {
     m_Header.total_traded_qty = Le32(m + 48);
     m_Header.last_trade_price = Le32(m + 52);
     m_Header.net_change_indicator = static_cast<char>(m[56]);
-    m_Header.percent_change = Le32(m + 58);
+    // A derivatives broadcast carries the reference price there, the book
+    // reply the percentage itself.
+    m_Header.percent_change = broadcast && m_nMarket == 1 ? PercentChangeFromReference(Le32(m + 58), Le32(m + 52))
+                                                          : Le32(m + 58);
     m_Header.average_price = Le32(m + 70);
     m_Header.auction_number = Le16(m + 74);
     const char status = CUtility::TypeCodeToLetter(Le16(m + 76));
@@ -177,22 +177,23 @@ int CMBO::ApplyBookMessage(uint8_t* m, size_t length) {
     m_Header.high_price = Le32(m + tail.high);
     m_Header.low_price = Le32(m + tail.low);
     // The entries are in the host's order in every form, the local 1011's too.
+    const HostMessage book{m, length};
     for (int k = 0; k < 10; ++k) {
-        const uint8_t* e = m + kOrdersAt + static_cast<size_t>(k) * kEntrySize;
+        const size_t e = kOrdersAt + static_cast<size_t>(k) * kEntrySize;
         const bool buy = k < 5;
         BOOK_ROW& row = m_BookA[k % 5];
         if (buy) std::memset(&row, 0, sizeof row);
         BOOK_HALF& half = buy ? row.buy : row.sell;
         half.side = buy ? 1 : 2;
-        half.trader_id = Be32(e);
-        half.quantity = Be32(e + 4);
-        half.price = Be32(e + 8);
-        const uint8_t terms = e[12];
+        half.trader_id = book.Be32(e);
+        half.quantity = book.Be32(e + 4);
+        half.price = book.Be32(e + 8);
+        const uint8_t terms = m[e + 12];
         if (terms & kAllOrNone) std::memcpy(half.terms, "AON", 4);
         if (terms & kMinimumFill) {
             std::memset(half.terms, 0, sizeof half.terms);
             std::memcpy(half.terms, "MF", 3);
-            half.min_fill_qty = Be32(e + 14);
+            half.min_fill_qty = book.Be32(e + 14);
         }
     }
     std::memcpy(m_BookB, m_BookA, sizeof m_BookB);

@@ -191,14 +191,7 @@ depth::MENU_STATE CMBP::MenuState() const {
 
 void CMBP::ShowPopupMenu() { depth::TrackMenu(this, MenuSpec(), MenuState()); }
 
-BOOL CMBP::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0 && id >= kCmdConfig && id <= kCmdHeader) {
-        OnMenuCommand(id);
-        return TRUE;
-    }
-    return CMDIChildView::OnCommand(wParam, lParam);
-}
+void CMBP::OnCommandRange(UINT id) { OnMenuCommand(id); }
 
 void CMBP::OnMenuCommand(UINT id) {
     if (!m_pGrids[kBuyDepth]) return;

@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "common/CMBOCM.h"
 #include "common/CPrimaryInquiry.h"
+#include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "depth/CMBP.h"
@@ -34,12 +35,6 @@ double LeDouble(const uint8_t* p) {
     double v;
     std::memcpy(&v, p, 8);
     return v;
-}
-// The price levels stay in the host's order in every form: read as they lie.
-int16_t Be16(const uint8_t* p) { return static_cast<int16_t>(p[0] << 8 | p[1]); }
-int32_t Be32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                                static_cast<uint32_t>(p[2]) << 8 | p[3]);
 }
 void Reverse(uint8_t* p, size_t n) {
     for (size_t i = 0; i < n / 2; ++i) std::swap(p[i], p[n - 1 - i]);
@@ -200,23 +195,24 @@ int CMBP::ApplyBook(const uint8_t* r, size_t length, BookForm form, int market) 
     if (market == 0) {
         m_Header.percent_change = Le32(r + l.percent);
     } else {
-        const int64_t ref = Le32(r + l.percent), last = m_Header.last_trade_price;
-        m_Header.percent_change = ref == 0 ? 0 : static_cast<int32_t>((ref > last ? ref - last : last - ref) * 10000 / ref);
+        m_Header.percent_change = PercentChangeFromReference(Le32(r + l.percent), m_Header.last_trade_price);
     }
     if (market == 1 && form != BookForm::k7200) m_nUnderlyingShown = m_nAssetPrice;
+    // The price levels stay in the host's order in every form: read as they lie.
+    const HostMessage book{const_cast<uint8_t*>(r), length};
     for (int i = 0; i < kBookRows; ++i) {
         std::memset(&m_BookA[i], 0, sizeof m_BookA[i]);
-        const uint8_t* level = r + l.levels + static_cast<size_t>(i) * l.levelSize;
-        m_BookA[i].buy.quantity = Be32(level);
-        m_BookA[i].buy.price = Be32(level + 4);
-        m_BookA[i].buy.orders = Be16(level + 8);
+        const size_t level = l.levels + static_cast<size_t>(i) * l.levelSize;
+        m_BookA[i].buy.quantity = book.Be32(level);
+        m_BookA[i].buy.price = book.Be32(level + 4);
+        m_BookA[i].buy.orders = book.Be16(level + 8);
         m_BookA[i].buy.side = 1;
     }
     for (int i = 0; i < kBookRows; ++i) {
-        const uint8_t* level = r + l.levels + static_cast<size_t>(kBookRows + i) * l.levelSize;
-        m_BookA[i].sell.quantity = Be32(level);
-        m_BookA[i].sell.price = Be32(level + 4);
-        m_BookA[i].sell.orders = Be16(level + 8);
+        const size_t level = l.levels + static_cast<size_t>(kBookRows + i) * l.levelSize;
+        m_BookA[i].sell.quantity = book.Be32(level);
+        m_BookA[i].sell.price = book.Be32(level + 4);
+        m_BookA[i].sell.orders = book.Be16(level + 8);
         m_BookA[i].sell.side = 2;
     }
     for (int i = 0; i < kBookRows; ++i) {

@@ -391,6 +391,7 @@ void CActivityLogHelperFO::ConvertLocal(const ldb_order_info& r, ACTIVITY_LOG_RO
     } else {
         row.quantity = r.fill_quantity;
         row.price_kind = ' ';
-        row.price = r.fill_price;
+        // A buy's price negated, as the host's pages and the order rows show it.
+        row.price = r.buy_sell == 1 ? -std::abs(r.fill_price) : r.fill_price;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/CAppSession.h"
 #include "app/TextIds.h"
@@ -12,6 +14,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "common/WireBytes.h"
 #include "inquiry/CReplyWaitQueue.h"
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
@@ -85,6 +88,15 @@ std::string PriceText(int64_t price, int decimals) {
 }
 
 char TrendOf(uint8_t flags) { return (flags & 0x80) ? '+' : (flags & 0x40) ? '-' : ' '; }
+
+// A 1120's header: its code and length, and the symbol's first two characters at 8.
+void PutRequestHeader(uint8_t* h, int16_t length, const CONTRACT_DESC& key) {
+    const int16_t code = TC_SNAP_QUOTE_REQ;
+    std::memcpy(h + 10, &code, 2);
+    std::memcpy(h + 38, &length, 2);
+    h[8] = static_cast<uint8_t>(key.symbol[0]);
+    h[9] = static_cast<uint8_t>(key.symbol[1]);
+}
 
 }  // namespace
 
@@ -166,12 +178,26 @@ int CSnapQuote::ShowView(int, int) {
         }
         f->MoveWindow(&r);
     }
+    FillInstrumentList();
     ShowCtrl(kBookType, false);
     SetDefaultInstrument();
     ArrangeRow();
     EnableCtrl(kInstrument, true);
     FocusCtrl(kInstrument);
     return shown;
+}
+
+// The pick list of control 1: every instrument of code above 200 but "UNDINT".
+void CSnapQuote::FillInstrumentList() {
+    ClearCtrlList(kInstrument);
+    CKorvexDB* db = Db();
+    std::vector<std::unique_ptr<ldb_instrument_info>> all;
+    if (db) db->GetAllInstruments(all);
+    for (const auto& r : all) {
+        const std::string name = Field(r->instrument_name);
+        if (r->instrument_id > 200 && name != "UNDINT")
+            AddCtrlListItem(kInstrument, name.c_str(), static_cast<UINT>(r->instrument_id));
+    }
 }
 
 void CSnapQuote::SetDefaultInstrument() {
@@ -262,14 +288,16 @@ void CSnapQuote::OnDefaultAction() {
             ShowLabel(kLabelStatus, true);
             return;
         }
-        Quote(LegMarket());
+        if (LegMarket() == 1) QuoteCD();
+        else QuoteCM();
         return;
     }
     CComInquiryWnd::OnDefaultAction();
     m_nMode = kSnapMode;
     if (GetCriteria(0).token == 0) return;
     CopyLegCriteria();
-    Quote(LegMarket());
+    if (LegMarket() == 1) QuoteCD();
+    else QuoteCM();
 }
 
 int CSnapQuote::LookupShortDescriptor(const std::string& text) {
@@ -352,7 +380,12 @@ int16_t CSnapQuote::GetSecurityStatus() const {
     return c.market_state[entry].status;
 }
 
-bool CSnapQuote::FindQuote(int market) {
+bool CSnapQuote::FindQuoteCM() { return FindLocalQuote(0); }
+
+// The derivatives' quote needs the contract's open interest too.
+bool CSnapQuote::FindQuoteCD() { return FindLocalQuote(1); }
+
+bool CSnapQuote::FindLocalQuote(int market) {
     CKorvexDB* db = Db();
     if (!db) return false;
     const INQ_CRITERIA_LEG& leg = m_Criteria[0];
@@ -362,10 +395,14 @@ bool CSnapQuote::FindQuote(int market) {
     if (market == 1 && db->IsOIInfoPresent(leg.token, &oi) != 0) return false;
     m_cMark = ' ';
     m_cTrend = info.net_change_indicator == '+' || info.net_change_indicator == '-' ? info.net_change_indicator : ' ';
-    m_nBuyVolume = info.price_depth[0].quantity;
-    m_nBuyPrice = info.price_depth[0].price;
-    m_nSellVolume = info.price_depth[5].quantity;
-    m_nSellPrice = info.price_depth[5].price;
+    // The store keeps the depth levels as the host sent them, big-endian.
+    auto stored = [](const int32_t& field) {
+        return static_cast<int32_t>(wire::GetBe32(reinterpret_cast<const uint8_t*>(&field)));
+    };
+    m_nBuyVolume = stored(info.price_depth[0].quantity);
+    m_nBuyPrice = stored(info.price_depth[0].price);
+    m_nSellVolume = stored(info.price_depth[5].quantity);
+    m_nSellPrice = stored(info.price_depth[5].price);
     m_nLastTradePrice = info.last_traded_price;
     m_nSecurityStatus = GetSecurityStatus();
     m_nOpenInterest = market == 1 ? (leg.token >= 1001 ? oi.open_interest : -1) : 0;
@@ -380,8 +417,12 @@ int32_t CSnapQuote::ContractValueDate(int32_t token) {
     return c.value_date;
 }
 
-void CSnapQuote::Quote(int market) {
-    if (FindQuote(market)) {
+void CSnapQuote::QuoteCM() { QuoteOn(0); }
+void CSnapQuote::QuoteCD() { QuoteOn(1); }
+
+// The local market information's quote when it has one, else the host's.
+void CSnapQuote::QuoteOn(int market) {
+    if (market == 1 ? FindQuoteCD() : FindQuoteCM()) {
         ShowQuote(market);
         HideCriteria();
         if (m_pGrid) m_pGrid->ShowWindow(SW_SHOW);
@@ -391,42 +432,40 @@ void CSnapQuote::Quote(int market) {
         ShowStatusText(kTextDataNotAvailable);
         return;
     }
-    RequestQuote(market);
+    const CONTRACT_DESC key = BuildContractKey();
+    const uint16_t book = static_cast<uint16_t>(CUtility::BookTypeLetterToCode(Field(m_Criteria[0].book_type)));
+    if (market == 1) RequestQuoteCD(key, book);
+    else RequestQuoteCM(key, book);
     // The host's reply has no value date: the contract record gives it.
     m_nValueDate = market == 1 ? ContractValueDate(m_Criteria[0].token) : 0;
     if (m_bShortDescMode) ResetToCriteria();
     ShowStatusText(kTextRequestBeingProcessed);
 }
 
-void CSnapQuote::RequestQuote(int market) {
+void CSnapQuote::RequestQuoteCM(const CONTRACT_DESC& key, uint16_t book) {
     CAppSession* s = GetAppSession();
     if (!s) return;
-    const INQ_CRITERIA_LEG& leg = m_Criteria[0];
-    const CONTRACT_DESC key = BuildContractKey();
-    const uint16_t book = static_cast<uint16_t>(CUtility::BookTypeLetterToCode(Field(leg.book_type)));
-    auto header = [&](uint8_t* h, int16_t length) {
-        const int16_t code = TC_SNAP_QUOTE_REQ;
-        std::memcpy(h + 10, &code, 2);
-        std::memcpy(h + 38, &length, 2);
-        h[8] = static_cast<uint8_t>(key.symbol[0]);
-        h[9] = static_cast<uint8_t>(key.symbol[1]);
-    };
-    HWND link = s->GetConnectionWindowHandle(market == 1 ? kConnInteractiveCD : kConnInteractiveCM);
-    if (market == 1) {
-        SNAP_QUOTE_REQUEST_CD q{};
-        header(q.header, static_cast<int16_t>(sizeof q));
-        wire::PutBe32(q.token, static_cast<uint32_t>(leg.token));
-        wire::PutBe16(q.book, book);
-        if (s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q) == 1)
-            CReplyWaitQueue::Of(kKindSnapQuote).Push(this, leg.token);
-    } else {
-        SNAP_QUOTE_REQUEST_CM q{};
-        header(q.header, static_cast<int16_t>(sizeof q));
-        wire::PutBe16(q.token, static_cast<uint16_t>(leg.token));
-        wire::PutBe16(q.book, book);
-        if (s->GetUtility().PostPooledMessage(link, WM_SEND_TO_HOST, 0, &q, sizeof q) == 1)
-            CReplyWaitQueue::Of(kKindSnapQuote).Push(this, static_cast<uint16_t>(leg.token));
-    }
+    const int32_t token = m_Criteria[0].token;
+    SNAP_QUOTE_REQUEST_CM q{};
+    PutRequestHeader(q.header, static_cast<int16_t>(sizeof q), key);
+    wire::PutBe16(q.token, static_cast<uint16_t>(token));
+    wire::PutBe16(q.book, book);
+    if (s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCM), WM_SEND_TO_HOST, 0, &q,
+                                          sizeof q) == 1)
+        CReplyWaitQueue::Of(kKindSnapQuote).Push(this, static_cast<uint16_t>(token));
+}
+
+void CSnapQuote::RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book) {
+    CAppSession* s = GetAppSession();
+    if (!s) return;
+    const int32_t token = m_Criteria[0].token;
+    SNAP_QUOTE_REQUEST_CD q{};
+    PutRequestHeader(q.header, static_cast<int16_t>(sizeof q), key);
+    wire::PutBe32(q.token, static_cast<uint32_t>(token));
+    wire::PutBe16(q.book, book);
+    if (s->GetUtility().PostPooledMessage(s->GetConnectionWindowHandle(kConnInteractiveCD), WM_SEND_TO_HOST, 0, &q,
+                                          sizeof q) == 1)
+        CReplyWaitQueue::Of(kKindSnapQuote).Push(this, token);
 }
 
 // ---- Replies ------------------------------------------------------------------------------------------

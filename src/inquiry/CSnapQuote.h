@@ -86,16 +86,25 @@ protected:
 
 private:
     void ResetToCriteria();
+    void FillInstrumentList();
     void SetDefaultInstrument();
     void ArrangeRow();
     // 1 found, 0 no logged-on market has it, 2 its contract is missing.
     int LookupShortDescriptor(const std::string& text);
-    void Quote(int market);
+    // The leg's quote of the capital market (code below 101) or the derivatives.
+    void QuoteCM();
+    void QuoteCD();
+    void QuoteOn(int market);
     static int32_t ContractValueDate(int32_t token);
-    bool FindQuote(int market);
+    // The quote from the local market information: true when it has the contract.
+    bool FindQuoteCM();
+    bool FindQuoteCD();
+    bool FindLocalQuote(int market);
     CONTRACT_DESC BuildContractKey() const;
     int16_t GetSecurityStatus() const;
-    void RequestQuote(int market);
+    // The 1120 to the market's interactive connection, and the reply awaited.
+    void RequestQuoteCM(const CONTRACT_DESC& key, uint16_t book);
+    void RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book);
     void ShowReplyError(const HostMessage& m, int market);
     void ShowQuote(int market);
     void HideCriteria();

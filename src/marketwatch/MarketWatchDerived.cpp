@@ -10,6 +10,7 @@
 #include "common/HostMessage.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "marketwatch/BroadcastFields.h"
 #include "marketwatch/CMarketWatch.h"
 #include "runtime/CUtility.h"
 
@@ -17,11 +18,8 @@ namespace {
 
 constexpr double kHostUnits = 10000000.0;
 
-int32_t Get32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+// Fields the decoder has already turned into PC order.
+using mwbcast::Get32;
 int Compare7(double a, double b) {
     const long long x = std::llround(a * kHostUnits), y = std::llround(b * kHostUnits);
     return x > y ? 1 : x < y ? -1 : 0;

@@ -14,6 +14,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "marketwatch/BroadcastFields.h"
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/SharedResults.h"
 #include "runtime/CUtility.h"
@@ -25,16 +26,9 @@ namespace {
 constexpr double kHostUnits = 10000000.0;
 constexpr size_t kRecords = 42;
 
-int32_t Get32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-int16_t Get16(const uint8_t* p) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+// Fields the decoder has already turned into PC order.
+using mwbcast::Get16;
+using mwbcast::Get32;
 
 // The packet's record count, held to the records that arrived.
 int Records(const uint8_t* packet, size_t length, size_t recordSize) {

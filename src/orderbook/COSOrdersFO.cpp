@@ -191,7 +191,7 @@ int COSOrdersFO::SendHost(int key) {
             if (counts[s] > 0)
                 *out[s] = Boundary(down ? rows[s][counts[s] - 1] : rows[s][0]);
             else
-                *out[s] = Boundary(down ? m_HostShortLast[s] : m_HostShortFirst[s]);
+                *out[s] = down ? m_HostShortLast[s] : m_HostShortFirst[s];
         }
         m_HostAtEnd = m_HostAtStart = 0;
         break;
@@ -240,8 +240,8 @@ void COSOrdersFO::TakeHostRows(const OS_HOST_ROW* rows, int count, int side, REC
         MakePriceText(r, side, m_Decimals);
     }
     if (count > 0 && count < kOsPageRows) {
-        m_HostShortFirst[side - 1] = out[0];
-        m_HostShortLast[side - 1] = out[count - 1];
+        m_HostShortFirst[side - 1] = Boundary(out[0]);
+        m_HostShortLast[side - 1] = Boundary(out[count - 1]);
     }
 }
 
@@ -284,6 +284,12 @@ int COSOrdersFO::OnHostReply(const char* message, int length, int& result, OS_PA
     for (int i = 0; i < 4; ++i) m_MarketStatus[i] = reply.market_status[i];
     TakeHostRows(reply.buy_rows, m_BuyCount, 1, m_BuyRows);
     TakeHostRows(reply.sell_rows, m_SellCount, 2, m_SellRows);
+    // A side that ran out keeps the boundary row its request carried: a zero
+    // one would have the host send that side empty on every later page.
+    if (m_Request.direction == 'D' || m_Request.direction == 'U') {
+        if (m_BuyCount == 0) m_HostShortFirst[0] = m_HostShortLast[0] = m_Request.buy;
+        if (m_SellCount == 0) m_HostShortFirst[1] = m_HostShortLast[1] = m_Request.sell;
+    }
     m_Totals[0] = reply.buy_total;
     m_Totals[1] = reply.sell_total;
     FillPage(page);

@@ -119,6 +119,9 @@ private:
     // and the same key is answered without asking again.
     int32_t m_HostNothingBefore = 0;
     int32_t m_HostNothingAfter = 0;
-    RECORD_DATA m_HostShortFirst[2] = {};
-    RECORD_DATA m_HostShortLast[2] = {};
+    // Per side, where a page without rows of it asks from: the first and
+    // last rows of its latest short page, or the boundary of the request
+    // after which the side ran out.
+    OS_BOUNDARY m_HostShortFirst[2] = {};
+    OS_BOUNDARY m_HostShortLast[2] = {};
 };

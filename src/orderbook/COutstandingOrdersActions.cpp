@@ -1,7 +1,9 @@
 // The order book's actions on its rows: order windows opened from the
 // selection or a click, one order cancelled at once, all orders of the
 // criteria cancelled, the selection moved through both sides and handed to
-// an open order window, and changed orders marked "CXL".
+// an open order window, changed orders marked "CXL" and fills taken into
+// their rows and the totals.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -278,14 +281,22 @@ int COutstandingOrdersInq::MoveSelection(UINT gridId, int key) {
     return 0;
 }
 
-LRESULT COutstandingOrdersInq::OnOrderBookChanged(WPARAM, LPARAM lParam) {
+LRESULT COutstandingOrdersInq::OnOrderBookChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
     void* data = nullptr;
+    // The trade confirmation's code in the low word: a fill, else a changed order's number.
+    const bool isFill = LOWORD(wParam) == static_cast<WORD>(TC_TRADE_CONFIRMATION);
     double number = 0;
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data;
-    if (read) std::memcpy(&number, data, sizeof number);
+    ORDER_BOOK_FILL fill{};
+    const bool read = CUtility::LockMessage(lParam, &data, 1) && data &&
+                      HIWORD(wParam) >= (isFill ? sizeof fill : sizeof number);
+    if (read) std::memcpy(isFill ? static_cast<void*>(&fill) : &number, data, isFill ? sizeof fill : sizeof number);
     CUtility::FreeMessage(lParam, 1);
     if (!read) return 1;
+    if (isFill) {
+        TakeFill(fill);
+        return 1;
+    }
     for (int side = 1; side <= 2; ++side) {
         COrderBookRows& rows = side == 1 ? m_BuyRows : m_SellRows;
         const int row = rows.FindOrder(number);
@@ -298,4 +309,42 @@ LRESULT COutstandingOrdersInq::OnOrderBookChanged(WPARAM, LPARAM lParam) {
         break;
     }
     return 1;
+}
+
+void COutstandingOrdersInq::TakeFill(const ORDER_BOOK_FILL& fill) {
+    if (fill.side != 1 && fill.side != 2) return;
+    const bool buy = fill.side == 1;
+    COrderBookRows& rows = buy ? m_BuyRows : m_SellRows;
+    const int row = rows.FindOrder(fill.order_number);
+    if (row < 0) return;
+    int16_t& count = buy ? m_Page.buy_count : m_Page.sell_count;
+    RECORD_DATA* page = buy ? m_Page.buy_rows : m_Page.sell_rows;
+    double& total = buy ? m_Page.buy_total : m_Page.sell_total;
+    total = std::max(0.0, total - fill.fill_quantity);
+    CGridCtrl* g = buy ? m_pBuyGrid.get() : m_pSellGrid.get();
+    if (fill.remaining > 0) {
+        page[row].quantity = fill.remaining;
+        rows.At(row).order.quantity = fill.remaining;
+        if (g) g->CellChanged(row, COrderBookRows::kColQuantity, 1);
+    } else {
+        // The rows below move up; a selection stays on its order, and one on
+        // the filled order goes, so that no key acts on another order.
+        const int selected = g ? g->GetSelectedRow() : -1;
+        for (int r = row; r + 1 < count && r + 1 < kOsPageRows; ++r) {
+            page[r] = page[r + 1];
+            rows.At(r) = rows.At(r + 1);
+        }
+        count = static_cast<int16_t>(std::max(0, count - 1));
+        page[count] = RECORD_DATA{};
+        rows.At(count) = OS_GRID_ROW{};
+        if (g) {
+            for (int r = row; r < count; ++r)
+                for (int c = 0; c < COrderBookRows::kColumns; ++c) g->CellChanged(r, c, 1);
+            for (int c = 0; c < COrderBookRows::kColumns; ++c) g->SetCellText(count, c, "", 0);
+            if (selected == row) g->SelectRow(-1);
+            else if (selected > row) g->SelectRow(selected - 1);
+        }
+    }
+    if (g && g->m_hWnd) g->Invalidate();
+    ShowTotals();
 }

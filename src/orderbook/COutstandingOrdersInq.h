@@ -142,6 +142,9 @@ private:
     void ShowStatus(UINT id);
     void ShowStatus(const std::string& text);
     void ClearOrderGrids();
+    // A stored fill of an order on the page: its row shows what remains, or
+    // leaves the page when nothing does, and its side's total falls by it.
+    void TakeFill(const ORDER_BOOK_FILL& fill);
     void BlankAllGrids();
     // Actions.
     bool SelectedOrder(int& side, int& row, bool selectBuyRow0);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/OrderEntrySettings.h"
+#include "common/WindowKinds.h"
 #include "orderentry/COTInitiatorImpl.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderWindow.h"
@@ -35,5 +36,5 @@ void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
     features.orderEntry = details;
     SetRuntimeFeatures(features);
     // The single-leg order window is the view of kind 20.
-    shell::SetViewClass(20, RUNTIME_CLASS(COrderWindow));
+    shell::SetViewClass(kKindOrderWindow, RUNTIME_CLASS(COrderWindow));
 }

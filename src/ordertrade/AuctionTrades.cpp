@@ -13,6 +13,7 @@
 #include "localdb/CKorvexDB.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "ordertrade/HostRecords.h"
+#include "ordertrade/OrderWindowNotices.h"
 #include "ordertrade/RecordTransaction.h"
 #include "ordertrade/TradeConfirmations.h"
 
@@ -135,7 +136,10 @@ int COTHostHelperFOImpl::StoreAuctionTradeRecord(HostMessage m) {
     std::memcpy(trade.counter_broker_id, orderCode, sizeof orderCode);
     trade.user_id = GetBe32(TradeOf(m).user);
     if (db->AddAuctionOrdConOutLDB(&trade, kCd, 0) != 0) return -1;
-    return txn.Commit() == 1 ? 0 : -1;
+    if (txn.Commit() != 1) return -1;
+    NotifyOutstandingOrdersOfFill(GetBe32(TradeOf(m).token), ORDER_BOOK_FILL{trade.order_number, trade.quantity_remaining,
+                                                                             trade.fill_quantity, trade.buy_sell});
+    return 0;
 }
 
 void COTHostHelperFOImpl::FillAuctionTradeMessageRecord(HostMessage m, MSG_AREA_RECORD* record) {

@@ -21,6 +21,7 @@
 #include "runtime/CPendingMsgQ.h"
 
 struct MULTILEG_ORDER_DETAILS;
+struct ORDER_BOOK_FILL;
 
 class COTHostHelperFOImpl : public COTHostHelperFO, public COTHostHelper {
 public:
@@ -179,6 +180,9 @@ public:
                                  const CTextMap& reasons, bool described);
     // WM_ORDER_BOOK_CHANGED to the outstanding-orders inquiry for a system cancellation; 1 posted.
     int NotifyOutstandingOrdersInq(HostMessage m);
+    // WM_ORDER_BOOK_CHANGED with the trade code to the outstanding-orders
+    // inquiry for a stored fill of the contract it shows; 1 posted.
+    int NotifyOutstandingOrdersOfFill(int32_t token, const ORDER_BOOK_FILL& fill);
     // ---- Negotiated trade order messages (NegotiatedTrades.cpp) ----
     // 2172 approved, 2076 rejected (a status-6 version), 2008 sent to the
     // regular lot (a version on book 1); the formatter calls them by code.

@@ -223,6 +223,16 @@ int COTHostHelperFOImpl::NotifyOutstandingOrdersInq(HostMessage m) {
     return link->PostOrderBookChanged(inquiry, 0, number, sizeof number);
 }
 
+int COTHostHelperFOImpl::NotifyOutstandingOrdersOfFill(int32_t token, const ORDER_BOOK_FILL& fill) {
+    COTHostLink* link = GetLink();
+    if (link == nullptr) return 0;
+    auto* inquiry = dynamic_cast<IOutstandingOrdersInq*>(link->VisibleOrderBookWindow(kKindOutstandingOrdersInq));
+    if (inquiry == nullptr || !inquiry->IsShowingResults()) return 0;
+    const int32_t wanted = inquiry->GetCriteriaToken();
+    if (wanted != 0 && wanted != token) return 0;
+    return link->PostOrderBookChanged(inquiry, static_cast<uint16_t>(TC_TRADE_CONFIRMATION), &fill, sizeof fill);
+}
+
 void COTHostHelperFOImpl::OnOrderMsg2075(HostMessage m, MSG_AREA_RECORD* record, const CTextMap&,
                                          const CTextMap&, char* line) {
     StoreCancelConfirm(m);

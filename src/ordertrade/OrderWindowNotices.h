@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+// The payload of a WM_ORDER_BOOK_CHANGED whose low word is the trade
+// confirmation's code: a stored fill of an order, in the PC's order.
+struct ORDER_BOOK_FILL {
+    double order_number;
+    int32_t remaining;      // the order's quantity still open after the fill
+    int32_t fill_quantity;
+    int16_t side;           // 1 buy, 2 sell
+};
+static_assert(sizeof(ORDER_BOOK_FILL) == 24);
+
 // Every window told with WM_ORDER_BOOK_CHANGED.
 class COrderBookWindow {
 public:

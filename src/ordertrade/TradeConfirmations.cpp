@@ -15,6 +15,7 @@
 #include "common/CMarketSession.h"
 #include "common/TransactionCodes.h"
 #include "localdb/records/OrderKeys.h"
+#include "ordertrade/OrderWindowNotices.h"
 #include "ordertrade/RecordTransaction.h"
 #include "runtime/CUtility.h"
 
@@ -352,7 +353,12 @@ int COTHostHelperFOImpl::StoreTradeRecord(HostMessage m) {
     // confirmation as it read it).
     const double bought = trade.buy_sell == 1 ? trade.fill_quantity : 0;
     const double sold = trade.buy_sell == 1 ? 0 : trade.fill_quantity;
-    auto totals = [this, token, bought, sold] { UpdateTradedQuantity(token, bought, sold); };
+    // The order book showing the order takes the fill as the stored order did.
+    const ORDER_BOOK_FILL filled{trade.order_number, trade.quantity_remaining, trade.fill_quantity, trade.buy_sell};
+    auto totals = [this, token, bought, sold, filled] {
+        UpdateTradedQuantity(token, bought, sold);
+        NotifyOutstandingOrdersOfFill(token, filled);
+    };
     auto redo = [this, copy = std::vector<uint8_t>(m.data, m.data + m.length)]() mutable {
         return StoreTradeRecord(HostMessage{copy.data(), copy.size()}) != 1;
     };

@@ -11,6 +11,7 @@
 #include "common/InquirySessionValues.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/TextIds.h"
 #include "orderentry/TextIds.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/sys/File.h"
@@ -32,7 +33,6 @@ using P = CNetPosPageFO;
 namespace {
 
 constexpr int kMarketCD = 1;
-constexpr UINT kTextEndOfListId = 61235;  // the local database's "End of list."
 constexpr std::int16_t kErrorManagerView = 16567;
 constexpr UINT kFilePrint = 57607;  // ID_FILE_PRINT
 constexpr int kReportFont = 7;
@@ -848,7 +848,7 @@ void CNetPositionFO::ShowHostNetPosition(const std::uint8_t* data, std::size_t l
   m_nReplyState = static_cast<std::int16_t>(reply.records.size());
   auto endOfList = [this] {
     m_bListReady = 1;
-    ShowText(kTextEndOfListId);
+    ShowText(kTextEndOfList);
   };
   if (reply.records.empty()) {
     endOfList();

@@ -373,8 +373,11 @@ void CPortfolioMonitor::ComputeMarkToMarket(ST_NET_POS_DATA& row, std::int64_t m
 void CPortfolioMonitor::ComputeGreeks(ST_NET_POS_DATA& row, std::int16_t model, std::int32_t domestic,
                                       std::int32_t foreign, const std::string& spotSource) {
   (void)foreign;  // the asset's own foreign rate is used
-  row.YearsToExpiry = CUtility::YearsBetween(ReportClockNow().date, row.Expiry);
-  row.DaysToExpiry = static_cast<std::int16_t>(row.YearsToExpiry * 365.0);
+  const std::string today = ReportClockNow().date;
+  row.YearsToExpiry = CUtility::YearsBetween(today, row.Expiry);
+  // Counted from the dates: the years times 365 fall a hair short of a
+  // whole day for some counts (3, 6, 12 ...) and would truncate a day away.
+  row.DaysToExpiry = static_cast<std::int16_t>(CUtility::DaysBetween(today, row.Expiry));
   if (row.InstType.compare(0, 3, "OPT") != 0) return;
   const double spot = GetSpotPrice(row, spotSource);
   m_nForeignRate = 0;
@@ -597,6 +600,16 @@ int CPortfolioMonitor::OnParticipantPositions(const std::uint8_t* message, std::
   HostMessage host{const_cast<std::uint8_t*>(message), length};
   const NetPositionReply reply = ReadNetPositionReply(host, 0);
   if (reply.records.empty() && !reply.countInvalid) {
+    if (m_nReceived == 0) {
+      errorText = kNoPositions;
+      return -1;
+    }
+    m_nReceived = 0;
+    return 1;
+  }
+  // A page that ends where the request resumed is the same page again: a
+  // host that repeats itself would be asked for it without end.
+  if (!reply.records.empty() && m_nLastToken != 0 && reply.records.back().token == m_nLastToken) {
     if (m_nReceived == 0) {
       errorText = kNoPositions;
       return -1;

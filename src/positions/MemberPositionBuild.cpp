@@ -21,18 +21,6 @@ bool ScopeAdmits(PositionScope scope, int proClient) {
   }
 }
 
-// A contract that has a carried position but no trade gets a trade of quantity
-// 0, so that it has its place in the list.
-MemberTrade Placeholder(const ContractOrder& order, const ContractText& text) {
-  MemberTrade m;
-  m.order = order;
-  m.trade.contract = text;
-  m.trade.leg = {TradeSide::Buy, 'O', 0, 0, kDefaultMultiplier};
-  m.trade.proClient = 0;
-  m.trade.participantStatus = 'P';
-  return m;
-}
-
 class Computation {
  public:
   Computation(const MemberPositionCriteria& criteria, const std::vector<ProCarriedPosition>& carried,
@@ -58,7 +46,7 @@ class Computation {
       auto at = list.begin();
       while (at != list.end() && at->order < *order) ++at;
       if (at != list.end() && at->order == *order) continue;
-      list.insert(at, Placeholder(*order, *text));
+      AddContractPlaceholder(list, at, *order, *text);
     }
   }
 
@@ -149,6 +137,17 @@ class Computation {
 };
 
 }  // namespace
+
+void AddContractPlaceholder(std::list<MemberTrade>& list, std::list<MemberTrade>::iterator at,
+                            const ContractOrder& order, const ContractText& text) {
+  MemberTrade m;
+  m.order = order;
+  m.trade.contract = text;
+  m.trade.leg = {TradeSide::Buy, 'O', 0, 0, kDefaultMultiplier};
+  m.trade.proClient = 0;
+  m.trade.participantStatus = 'P';
+  list.insert(at, m);
+}
 
 MemberPositionResult BuildMemberPosition(const MemberPositionCriteria& criteria, const std::vector<MemberTrade>& trades,
                                          const std::vector<ProCarriedPosition>& carried, IMemberCatalog& catalog) {

@@ -6,6 +6,7 @@
 #include "positions/OwnPositionBuild.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct MemberPositionResult {
   std::vector<MemberPositionLine> lines;
   EmptyResult empty = EmptyResult::None;
 };
+
+// A contract that has a carried position but no trade today gets a trade of
+// quantity 0, put into the member trade list before `at`, so that it has its
+// place and its lines in the cumulative period.
+void AddContractPlaceholder(std::list<MemberTrade>& list, std::list<MemberTrade>::iterator at,
+                            const ContractOrder& order, const ContractText& text);
 
 // `trades` are the member's trades (or the participant's approved give-ups) in
 // contract order; `carried` every carried position of the market.

@@ -65,7 +65,9 @@ GrandTotalTexts GrandTotalsText(const GrandTotals& totals) {
   t.quantities = Format("%9.0f", static_cast<double>(totals.buyQty)) + "\r\n" +
                  Format("%9.0f", static_cast<double>(totals.sellQty));
   t.values = LakhsText(LakhsHalfUp(totals.buyValue)) + "\r\n" + LakhsText(LakhsHalfUp(totals.sellValue));
-  t.net = LakhsText(LakhsHalfUp(totals.netValue));
+  // The net as each row rounds its own (away from zero), so that a sheet of
+  // one row shows the same figure in its row and in its total.
+  t.net = LakhsText(LakhsAwayFromZero(totals.netValue));
   return t;
 }
 

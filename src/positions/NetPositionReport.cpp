@@ -66,7 +66,14 @@ class Words {
   std::size_t m_at = 0;
 };
 
-std::vector<std::string> ColumnHeads(const ReportPage& page, const std::function<std::string(unsigned)>& text) {
+}  // namespace
+
+void AddTitleLine(std::vector<std::string>& lines, const ReportPage& page) {
+  lines.push_back(Blanks(7) + page.timeText + Blanks(23) + page.title + Blanks(23) + page.dateText);
+}
+
+void AddColumnHeads(std::vector<std::string>& lines, const ReportPage& page,
+                    const std::function<std::string(unsigned)>& text) {
   const int s = page.buySide;
   unsigned d = 0;
   if (!page.memberLevel) {
@@ -75,17 +82,20 @@ std::vector<std::string> ColumnHeads(const ReportPage& page, const std::function
     d = s == 0 ? kTextHeadMemberBuyAll : s == 2 ? kTextHeadMemberBuyClose : kTextHeadMemberBuyOpen;
   }
   const bool f = page.dayChoice;
-  return {text(d),
-          text(d + 1),
-          f ? text(kTextHeadPosition) : "",
-          text(d + 2),
-          f ? text(kTextHeadSellAll) : "",
-          f ? text(d + 2) : "",
-          text(kTextHeadContract),
-          f ? text(d + 2) : ""};
+  const std::vector<std::string> heads = {text(d),
+                                          text(d + 1),
+                                          f ? text(kTextHeadPosition) : "",
+                                          text(d + 2),
+                                          f ? text(kTextHeadSellAll) : "",
+                                          f ? text(d + 2) : "",
+                                          text(kTextHeadContract),
+                                          f ? text(d + 2) : ""};
+  lines.insert(lines.end(), heads.begin(), heads.end());
 }
 
-}  // namespace
+void AddEndOfReportLine(std::vector<std::string>& lines, const std::function<std::string(unsigned)>& text) {
+  lines.push_back(Blanks(43) + text(kTextEndOfReport));
+}
 
 std::string ReportTitle(int viewKind) {
   if (viewKind == kViewToday) return "Today's Net Position";
@@ -96,7 +106,7 @@ std::string ReportTitle(int viewKind) {
 std::optional<std::vector<std::string>> PrintedReportLines(const ReportPage& page,
                                                            const std::function<std::string(unsigned)>& text) {
   std::vector<std::string> out;
-  out.push_back(Blanks(7) + page.timeText + Blanks(23) + page.title + Blanks(23) + page.dateText);
+  AddTitleLine(out, page);
   out.push_back("");
   out.push_back("");
   std::string head = "Net Position For : " + page.scopeText;
@@ -114,7 +124,7 @@ std::optional<std::vector<std::string>> PrintedReportLines(const ReportPage& pag
     out.push_back("");
     out.push_back("");
   }
-  for (const std::string& line : ColumnHeads(page, text)) out.push_back(line);
+  AddColumnHeads(out, page, text);
   for (const std::string& line : page.lines) out.push_back(line);
   if (!page.contractView && !page.memberView) {
     out.push_back(text(kTextGrandTotal));
@@ -126,7 +136,7 @@ std::optional<std::vector<std::string>> PrintedReportLines(const ReportPage& pag
     out.push_back(Blanks(10) + RightIn(sellQty, 20) + Blanks(15 - long(sellValue.size())) + sellValue);
     out.push_back(Blanks(200));
   }
-  out.push_back(Blanks(43) + text(kTextEndOfReport));
+  AddEndOfReportLine(out, text);
   return out;
 }
 

@@ -36,6 +36,13 @@ std::string ReportTitle(int viewKind);
 // The printed report's lines; none when scope 3 or 4 has no account or participant.
 std::optional<std::vector<std::string>> PrintedReportLines(const ReportPage& page,
                                                            const std::function<std::string(unsigned)>& text);
+// The printed report's steps, each appending to its lines: the title line
+// (time, title, date), the eight lines of column heads for the page's buy side
+// and level, and the closing "End Of Report".
+void AddTitleLine(std::vector<std::string>& lines, const ReportPage& page);
+void AddColumnHeads(std::vector<std::string>& lines, const ReportPage& page,
+                    const std::function<std::string(unsigned)>& text);
+void AddEndOfReportLine(std::vector<std::string>& lines, const std::function<std::string(unsigned)>& text);
 
 // What the saved report asks of the databases for a contract line.
 struct ReportLookups {

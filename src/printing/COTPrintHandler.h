@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/HostMessage.h"
 #include "printing/COTPrintHelper.h"
 
 class CFont;
@@ -39,6 +40,11 @@ constexpr int32_t kSlipGiveUp = 7;      // 122-byte give-up reply
 constexpr int32_t kSlipExercise = 8;    // 160-byte exercise reply
 // The record size of a kind; 0 for a kind that is not a slip.
 int SlipRecordSize(int32_t kind);
+// A queued record of a kind, read through the host message's bounded reader
+// within the kind's record size.
+inline HostMessage SlipRecord(const uint8_t* record, int32_t kind) {
+    return HostMessage{const_cast<uint8_t*>(record), static_cast<size_t>(SlipRecordSize(kind))};
+}
 
 class COTPrintHandler;
 // Fills a family's slip from its record and prints it.

@@ -159,6 +159,14 @@ void CPrintView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     m_bPrinting = 1;
 }
 
+std::string CPrintView::GetPrintTitle() {
+    // The title without the blanks that centre it; a report without one
+    // keeps the window's name.
+    const size_t first = m_strTitle.find_first_not_of(" \t");
+    if (first == std::string::npos) return CView::GetPrintTitle();
+    return m_strTitle.substr(first, m_strTitle.find_last_not_of(" \t") - first + 1);
+}
+
 int CPrintView::PagesDown(int pages) const { return std::max(1, pages / std::max(1, m_nPagesAcross)); }
 
 std::string CPrintView::PageColumnText(const std::string& line, int page, int pages, int charsPerLine) const {

@@ -36,6 +36,9 @@ public:
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    // The report's title line names the job and its file; the window keeps
+    // its own name.
+    std::string GetPrintTitle() override;
 
     void CreatePrintFont(CDC* dc);
     void PrintPageHeader(CDC* dc, int page, int pages);

@@ -33,20 +33,21 @@ const char* GiveUpTitle(int16_t code) {
 
 void COTPrintHandler::PrintGiveUpSlip(const uint8_t* m) {
     using namespace giveupconf;
+    const HostMessage in = SlipRecord(m, kSlipGiveUp);
     TRADE_SLIP s{};
     std::memcpy(&s.code, m + kTransactionCode, sizeof s.code);      // header: PC order
     std::memcpy(&s.book_type, m + kBookType, sizeof s.book_type);  // turned by the formatter
-    s.buy_sell = Be16(m, kBuySell);
-    s.order_number = BeDouble(m, kOrderNumber);
+    s.buy_sell = in.Be16(kBuySell);
+    s.order_number = in.BeDouble(kOrderNumber);
     CopyText(s.instrument, m + kInstrument, 6);
     CopyText(s.symbol, m + kSymbol, 10);
-    s.expiry = s.book_type == kBookAuction ? -1 : Be32(m, kExpiry);
-    s.strike = Be32(m, kStrike);
+    s.expiry = s.book_type == kBookAuction ? -1 : in.Be32(kExpiry);
+    s.strike = in.Be32(kStrike);
     CopyText(s.option_type, m + kOptionType, 2);
-    s.trade_number = Be32(m, kTradeNumber);
-    s.quantity = Be32(m, kQuantity);
-    s.price = Be32(m, kPrice);
-    s.trade_time = Be32(m, kGiveUpTime);
+    s.trade_number = in.Be32(kTradeNumber);
+    s.quantity = in.Be32(kQuantity);
+    s.price = in.Be32(kPrice);
+    s.trade_time = in.Be32(kGiveUpTime);
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.cover = 'U';
     CopyText(s.giveup_participant, m + kParticipant, 12);

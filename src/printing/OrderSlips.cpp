@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/TransactionCodes.h"
-#include "common/WireBytes.h"
 #include "localdb/records/UserRecords.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/sys/StringTable.h"
@@ -199,40 +198,39 @@ void COTPrintHandler::PrintOrderSlipOffline(const ldb_order_info& o) {
 
 void COTPrintHandler::PrintOrderSlip(const uint8_t* m) {
     using namespace ordermsg;
-    auto be32 = [m](int at) { return static_cast<int32_t>(wire::GetBe32(m + at)); };
-    auto be16 = [m](int at) { return static_cast<int16_t>(wire::GetBe16(m + at)); };
+    const HostMessage in = SlipRecord(m, kSlipOrder);
     ORDER_SLIP s{};
     std::memcpy(&s.transaction_code, m + kTransactionCode, sizeof s.transaction_code);  // header: PC order
     CopyText(s.instrument_name, m + kInstrument, 6);
     CopyText(s.symbol, m + kSymbol, 10);
-    s.expiry_date = be32(kExpiry);
-    s.strike_price = be32(kStrike);
+    s.expiry_date = in.Be32(kExpiry);
+    s.strike_price = in.Be32(kStrike);
     CopyText(s.option_type, m + kOptionType, 2);
-    s.order_number = wire::GetBeDouble(m + kOrderNumber);
-    s.disclosed_quantity = be32(kDisclosed);
-    s.quantity = be32(kQuantity);
-    s.price = be32(kPrice);
-    s.trigger_price = be32(kTrigger);
-    s.good_till = be32(kGoodTill);
-    s.minimum_fill_quantity = be32(kMinFill);
-    s.buy_sell = be16(kBuySell);
+    s.order_number = in.BeDouble(kOrderNumber);
+    s.disclosed_quantity = in.Be32(kDisclosed);
+    s.quantity = in.Be32(kQuantity);
+    s.price = in.Be32(kPrice);
+    s.trigger_price = in.Be32(kTrigger);
+    s.good_till = in.Be32(kGoodTill);
+    s.minimum_fill_quantity = in.Be32(kMinFill);
+    s.buy_sell = in.Be16(kBuySell);
     CopyText(s.account, m + kAccount, 10);
-    s.book_type = be16(kBookType);
+    s.book_type = in.Be16(kBookType);
     switch (s.transaction_code) {
         case TC_ORDER_SYSTEM_CANCELLED:
         case TC_ORDER_CANCEL_CONFIRMED:
         case TC_ORDER_ERROR:
         case TC_ORDER_MODIFY_REJECTED:
         case TC_ORDER_CANCEL_REJECTED:
-        case TC_NT_REQUEST_REJECTED: s.event_time = be32(kActivityTime); break;
-        default: s.event_time = be32(kEntryTime); break;
+        case TC_NT_REQUEST_REJECTED: s.event_time = in.Be32(kActivityTime); break;
+        default: s.event_time = in.Be32(kEntryTime); break;
     }
     CopyText(s.remarks, m + kRemarks, 24);
     CopyText(s.participant, m + kParticipant, 12);
     std::memcpy(&s.cd_terms, m + kTerms, sizeof s.cd_terms);  // taken as the host sent it
     CopyText(s.counter_party, m + kCounterParty, 5);
     CopyText(s.trading_member, m + kTradingMember, 5);
-    s.pro_client = be16(kProClient);
+    s.pro_client = in.Be16(kProClient);
     s.open_close = static_cast<char>(m[kOpenClose]);
     s.cover = 'U';
     const uint8_t kind = m[kOrderType];

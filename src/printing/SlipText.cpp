@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/WireBytes.h"
 #include "runtime/CUtility.h"
 
 namespace sliptext {
@@ -76,10 +75,6 @@ std::string CdPriceWith(int32_t value, int decimals) {
 }
 
 std::string CmPrice(int32_t value) { return Printf("%.2f", value / 100.0); }
-
-int32_t Be32(const uint8_t* record, int at) { return static_cast<int32_t>(wire::GetBe32(record + at)); }
-int16_t Be16(const uint8_t* record, int at) { return static_cast<int16_t>(wire::GetBe16(record + at)); }
-double BeDouble(const uint8_t* record, int at) { return wire::GetBeDouble(record + at); }
 
 const char* BuySellWord(int buySell) { return buySell == 1 ? "BUY" : "SELL"; }
 

@@ -63,10 +63,6 @@ const char* ProClientWord(int proClient);
 const char* OpenCloseWord(char c);
 // "U" "UNCOVERED", else "COVERED".
 const char* CoverWord(char c);
-// Big-endian fields of a host record.
-int32_t Be32(const uint8_t* record, int at);
-int16_t Be16(const uint8_t* record, int at);
-double BeDouble(const uint8_t* record, int at);
 
 // A quantity of 0 is "None ".
 std::string QuantityOrNone(int32_t quantity);

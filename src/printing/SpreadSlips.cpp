@@ -114,31 +114,32 @@ int LegDecimals(const SPREAD_SLIP_LEG& leg) { return PriceDecimals(Text(leg.symb
 
 void COTPrintHandler::PrintSpreadSlip(const uint8_t* m) {
     using namespace spreadconf;
+    const HostMessage in = SlipRecord(m, kSlipSpreadOrder);
     SPREAD_ORDER_SLIP s{};
     std::memcpy(&s.transCode, m + kTransactionCode, sizeof s.transCode);  // header: PC order
-    s.orderNumber = BeDouble(m, kOrderNumber);
+    s.orderNumber = in.BeDouble(kOrderNumber);
     CopyText(s.tradingMemberId, m + kTradingMember, 5);
-    s.proClient = Be16(m, kProClient);
+    s.proClient = in.Be16(kProClient);
     CopyText(s.accountNumber, m + kAccount, 10);
     CopyText(s.participant, m + kParticipant, 12);
     CopyText(s.remarks, m + kRemarks, 24);
-    s.bookType = Be16(m, kBookType);
-    s.priceDifference = Be32(m, kPriceDifference);
+    s.bookType = in.Be16(kBookType);
+    s.priceDifference = in.Be32(kPriceDifference);
     const int16_t c = s.transCode;
     const bool otherEvent = c == TC_SPREAD_SYSTEM_CANCELLED || (c >= TC_SPREAD_ERROR && c <= TC_THREE_LEG_REQUEST_REJECTED) ||
                             (c >= TC_SPREAD_REJECTED && c <= TC_THREE_LEG_REJECTED);
-    s.orderTime = Be32(m, otherEvent ? kEventTime : kEntryTime);
+    s.orderTime = in.Be32(otherEvent ? kEventTime : kEntryTime);
     for (int i = 0; i < 3; ++i) {
         const Leg& at = kLegs[i];
         SPREAD_SLIP_LEG& leg = s.legs[i];
         CopyText(leg.instrument, m + at.instrument, 6);
         CopyText(leg.symbol, m + at.symbol, 10);
-        leg.expiryDate = Be32(m, at.expiry);
-        leg.strikePrice = Be32(m, at.strike);
+        leg.expiryDate = in.Be32(at.expiry);
+        leg.strikePrice = in.Be32(at.strike);
         CopyText(leg.optionType, m + at.optionType, 2);
-        leg.side = Be16(m, at.side);
-        leg.quantity = Be32(m, at.quantity);
-        leg.price = Be32(m, at.price);
+        leg.side = in.Be16(at.side);
+        leg.quantity = in.Be32(at.quantity);
+        leg.price = in.Be32(at.price);
         leg.openClose = static_cast<char>(m[at.openClose]);
         leg.coverUncover = 'U';
         std::memcpy(&leg.terms, m + at.terms, sizeof leg.terms);  // its first byte holds the bits

@@ -113,26 +113,27 @@ void COTPrintHandler::PrintKorvexTradeSlipOffline(const ldb_order_info& o) {
 
 void COTPrintHandler::PrintTradeSlip(const uint8_t* m) {
     using namespace tradeconf;
+    const HostMessage in = SlipRecord(m, kSlipTrade);
     TRADE_SLIP s{};
     std::memcpy(&s.code, m + kTransactionCode, sizeof s.code);  // header: PC order
     CopyText(s.instrument, m + kInstrument, 6);
     CopyText(s.symbol, m + kSymbol, 10);
     const char bookDigit = static_cast<char>(m[kBookDigit]);
-    if (bookDigit != '7') s.expiry = Be32(m, kExpiry);
-    s.strike = Be32(m, kStrike);
+    if (bookDigit != '7') s.expiry = in.Be32(kExpiry);
+    s.strike = in.Be32(kStrike);
     CopyText(s.option_type, m + kOptionType, 2);
-    s.order_number = BeDouble(m, kOrderNumber);
-    s.trade_number = Be32(m, kTradeNumber);
-    s.quantity = Be32(m, s.code == TC_TRADE_MODIFIED ? kModifiedQuantity : kQuantity);
-    s.price = Be32(m, kPrice);
-    s.buy_sell = Be16(m, kBuySell);
+    s.order_number = in.BeDouble(kOrderNumber);
+    s.trade_number = in.Be32(kTradeNumber);
+    s.quantity = in.Be32(s.code == TC_TRADE_MODIFIED ? kModifiedQuantity : kQuantity);
+    s.price = in.Be32(kPrice);
+    s.buy_sell = in.Be16(kBuySell);
     CopyText(s.account, m + kAccount, 10);
     s.book_type = static_cast<int16_t>(bookDigit >= '0' && bookDigit <= '9' ? bookDigit - '0' : 0);
-    s.trade_time = Be32(m, kTradeTime);
+    s.trade_time = in.Be32(kTradeTime);
     CopyText(s.participant, m + kParticipant, 12);
     if (s.book_type == kBookNegotiated) CopyText(s.counter_party, m + kCounterParty, 5);
     s.open_close = static_cast<char>(m[kOpenClose]);
-    s.user_id = Be32(m, kUserId);
+    s.user_id = in.Be32(kUserId);
     s.branch = CSlipLookup::Get().LoggedOnBranch();
     s.cover = 'U';
     if (!IsParticipantTrade(s.code)) {

@@ -256,6 +256,8 @@ public:
     static void FillDateList(const std::string& start, const std::string& end, std::vector<int32_t>& list);
     static std::string AdjustDateBySixMonths(const std::string& dayMonth, const std::string& reference);
     static double YearsBetween(const std::string& first, const std::string& second);
+    // Whole days from the first date text to the second (negative when it is earlier).
+    static int32_t DaysBetween(const std::string& first, const std::string& second);
     double YearsToExpiry(const std::string& date) const;
     static void SecondsToMinSec(int16_t seconds, char* out);   // out: 8 bytes
     static void SecondsToTimeText(int32_t seconds, char* out);  // out: 9 bytes

@@ -223,6 +223,12 @@ double CUtility::YearsBetween(const std::string& first, const std::string& secon
     return (double(b) - double(a)) / kSecondsPerYear;
 }
 
+int32_t CUtility::DaysBetween(const std::string& first, const std::string& second) {
+    const int64_t a = DateTimeTextToExchTime(nullptr, first.c_str(), nullptr, nullptr);
+    const int64_t b = DateTimeTextToExchTime(nullptr, second.c_str(), nullptr, nullptr);
+    return static_cast<int32_t>((b - a) / 86400);
+}
+
 double CUtility::YearsToExpiry(const std::string& date) const {
     int32_t today = 0;
     GetTodayExchTime(today);

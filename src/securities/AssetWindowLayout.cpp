@@ -81,6 +81,9 @@ void CAssetWindow::SetScrollRange(int max, int page) {
     si.nPos = 0;
     ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
     ::EnableScrollBar(m_hWnd, SB_VERT, ESB_ENABLE_BOTH);
+    // The range is kept for the full display; the short one shows no bar,
+    // which setting the range would bring back beside the arrow buttons.
+    if (m_nDisplayMode == 1) ::ShowScrollBar(m_hWnd, SB_VERT, FALSE);
 }
 
 void CAssetWindow::SetScrollFor(int rows) {

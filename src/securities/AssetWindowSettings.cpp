@@ -3,6 +3,7 @@
 // and the frame's defaults.
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -179,12 +180,16 @@ int CAssetWindow::RestoreSettings() {
     if (index == -1) return 0;
     CAppRegistry registry;
     std::string value;
-    if (!registry.GetUserValue(Key(index), value)) return 1;
-    if (Blank(value)) {
-        value = kDefaultSettings;
-        registry.SetUserValue(Key(index), value);
+    if (registry.GetUserValue(Key(index), value)) {
+        if (Blank(value)) {
+            value = kDefaultSettings;
+            registry.SetUserValue(Key(index), value);
+        }
+        ApplySettings(value);
     }
-    ApplySettings(value);
+    // The stored frame (and the factory's) is the row's own height, which the
+    // frame's border would cut to a few pixels.
+    FitFrameToGrid();
     return 1;
 }
 
@@ -251,6 +256,26 @@ void CAssetWindow::RestoreWindowState(const BYTE* blob, size_t length) {
         if (!m_RowLayout.empty()) m_pGrid->ApplyRowLayout(m_RowLayout);
     }
     CMDIChildView::RestoreWindowState(blob, length);
+    FitFrameToGrid();
+}
+
+void CAssetWindow::FitFrameToGrid() {
+    CMDIChild* f = GetFrame();
+    if (!f || !f->GetSafeHwnd() || !GetSafeHwnd() || !m_pGrid || !m_pGrid->GetSafeHwnd()) return;
+    const CRect grid = ChildRect(*m_pGrid);
+    int right = grid.right;
+    if (m_nDisplayMode == 1)
+        for (CAssetArrowButton* b : {&m_Up, &m_Down})
+            if (b->GetSafeHwnd()) right = std::max<int>(right, ChildRect(*b).right);
+    CRect client;
+    GetClientRect(&client);
+    const int wider = right + grid.left - client.Width();
+    const int taller = grid.bottom + grid.top - client.Height();
+    if (wider <= 0 && taller <= 0) return;  // a frame the dealer made larger stays so
+    CRect frame = ChildRect(*f);
+    frame.right += std::max(0, wider);
+    frame.bottom += std::max(0, taller);
+    MoveChild(*f, frame);
 }
 
 // ---- Frame defaults -------------------------------------------------------------------------------------

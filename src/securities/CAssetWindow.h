@@ -131,6 +131,10 @@ private:
     void ApplyPriceFont();
     // Geometry.
     void MoveBottoms(int delta);
+    // Grows the frame where it cuts the grid (or the arrow buttons of the
+    // short display), so that the view holds them whole with the grid's own
+    // margin around them.
+    void FitFrameToGrid();
     void SetScrollFor(int rows);
     void SetScrollRange(int max, int page);
     void MoveRowToTop();

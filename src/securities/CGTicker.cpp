@@ -146,11 +146,15 @@ void CGTicker::SetDirection(int direction) {
 
 void CGTicker::OnPaint() {
     CPaintDC dc(this);
+    DrawItems(dc, dc.m_ps.rcPaint);
+}
+
+// The entered items that reach into `update`, each in its flag's colour on the background.
+void CGTicker::DrawItems(CDC& dc, const RECT& update) {
     CBrush brush(m_Colours.background);
     CBrush* old = dc.SelectObject(&brush);
     dc.SetBkColor(m_Colours.background);
     dc.SetBkMode(OPAQUE);
-    const RECT update = dc.m_ps.rcPaint;
     m_Items.ForEachShown(update.left, update.right, [&](int x, const TICKER_ITEM& item) {
         dc.SetTextColor(item.colour == 1 ? m_Colours.itemText1 : m_Colours.itemText0);
         dc.TextOut(x, 0, item.text, item.length);

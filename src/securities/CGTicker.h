@@ -89,6 +89,7 @@ protected:
     int m_nHeldHeight;
 
 private:
+    void DrawItems(CDC& dc, const RECT& update);
     void ShowMenu(CPoint pt);
 
     CTickerItems m_Items;

@@ -401,7 +401,8 @@ void CShortDescriptor::OnSearch() {
     } else {
         const LRESULT at = SendDlgItemMessage(kInstrumentCombo, CB_GETCURSEL);
         const bool all = at < 0 || SendDlgItemMessage(kInstrumentCombo, CB_GETITEMDATA, static_cast<WPARAM>(at)) == 0;
-        SearchByContract(all);
+        if (all) ListContracts();
+        else SearchByContract();
     }
     m_bFilling = false;
 }
@@ -443,15 +444,22 @@ void CShortDescriptor::ListAll() {
     }
 }
 
-void CShortDescriptor::SearchByContract(bool all) {
+void CShortDescriptor::ListContracts() {
     ReleaseRows();
     SetStatus(runtime::Text(kTextSdPleaseWait));
     CKorvexDB* db = Db();
     SecurityList list;
-    if (db && all) {
-        // The normal book only: tokens 1 to 1000 are not of this list.
-        db->GetMultipleSecurity(CONTRACT_DESC{}, list, 1);
-    } else if (db) {
+    // The normal book only: tokens 1 to 1000 are not of this list.
+    if (db) db->GetMultipleSecurity(CONTRACT_DESC{}, list, 1);
+    ShowContracts(list);
+}
+
+void CShortDescriptor::SearchByContract() {
+    ReleaseRows();
+    SetStatus(runtime::Text(kTextSdPleaseWait));
+    CKorvexDB* db = Db();
+    SecurityList list;
+    if (db) {
         CONTRACT_DESC k{};
         const std::string instrument = GetUpperText(kInstrumentCombo);
         std::snprintf(k.instrument_name, sizeof k.instrument_name, "%s", instrument.c_str());
@@ -480,6 +488,12 @@ void CShortDescriptor::SearchByContract(bool all) {
         }
         db->GetMultipleSecBySelection(k, list);
     }
+    ShowContracts(list);
+}
+
+// One row per contract read, with its name for the chosen market type.
+void CShortDescriptor::ShowContracts(const SecurityList& list) {
+    CKorvexDB* db = Db();
     std::vector<ldb_security_info> contracts;
     for (const auto& c : list)
         if (c) contracts.push_back(*c);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "localdb/records/ContractFamilyTypes.h"
 #include "platform/framework/CommCtrls.h"
 #include "ui/CDialogTemplate.h"
 
@@ -103,7 +104,10 @@ private:
     int ChosenRow() const;
     void SearchByName(const std::string& name);
     void ListAll();
-    void SearchByContract(bool all);
+    void SearchByContract();
+    // Every contract of the normal book (the instrument "ALL").
+    void ListContracts();
+    void ShowContracts(const SecurityList& list);
     void EnableSave(bool on);
     void SelectName(const std::string& name);
 

@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
+#include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 #include "spread/SpreadLegKey.h"
 

@@ -32,8 +32,6 @@ struct LEG_CONTRACT {
 
 class CMultiLegOrderStatus : public COrderStatus, public IMultiLegStatusWindow {
 public:
-    static constexpr int kTextLogIntoCdMarket = 61260;
-
     ~CMultiLegOrderStatus() override = default;
 
     // The base's trade rows: each leg trade of the walk as one row; 0, or -2

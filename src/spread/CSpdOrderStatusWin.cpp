@@ -11,6 +11,9 @@
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
+#include "inquiry/TextIds.h"
+#include "localdb/TextIds.h"
+#include "orderbook/TextIds.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
@@ -305,9 +308,9 @@ int CSpdOrderStatusWin::LookUpOrder(int16_t market, double orderNumber) {
     if (!m_pStatus->CheckMarketLogon(market, messageId)) return messageId;
     const int found = m_pStatus->ReadSpreadOrder(orderNumber, static_cast<uint16_t>(market), &message);
     if (s) m_nPriceDecimals = s->GetUtility().GetPriceDecimals(Text(message.order.leg1_symbol));
-    if (found != 1) return kTextStatusNotAvailable;
+    if (found != 1) return kTextOrderStatusNotAvailable;
     if (!s || s->GetUtility().PostPooledMessage(this, WM_MSG_AREA_TEXT, 0, &message, sizeof message) != 1)
-        return kTextStatusNotAvailable;
+        return kTextOrderStatusNotAvailable;
     return 0;
 }
 

@@ -40,11 +40,6 @@ public:
         kCmdColour = 24100, kCmdCaption = 24101, kCmdPrint = 24102, kCmdExport = 24103, kCmdCopy = 24104,
         kCmdPreview = 24106,
     };
-    static constexpr int kTextFunctionNotAvailable = 61220;
-    static constexpr int kTextEndOfList = 61235;
-    static constexpr int kTextFirstPage = 65088;
-    static constexpr int kTextOrderNumberRequired = 65113;
-    static constexpr int kTextStatusNotAvailable = 65114;
 
     CSpdOrderStatusWin();
     ~CSpdOrderStatusWin() override;

@@ -8,6 +8,7 @@
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/TextIds.h"
+#include "trades/TextIds.h"
 #include "trades/PrevTradesTotals.h"
 
 namespace {
@@ -33,7 +34,7 @@ int CCMPrevTrd::TestTotalsRecord(const ldb_auction_order_info* record) {
 }
 
 int CCMPrevTrd::Search(PREVTRD_CRITERIA criteria) {
-    INQ_CRITERIA& c = *criteria.contract;
+    INQ_CRITERIA_LEG& c = *criteria.contract;
     if (!BlankSymbol(c.symbol)) {
         char instrument[7] = {};
         if (m_Db.GetInstrument(c.symbol, c.series, instrument) == 0 && instrument[0] != '\0')
@@ -81,7 +82,7 @@ bool CCMPrevTrd::Passes(const ldb_order_info& r) const {
 }
 
 CONTRACT_DESC CCMPrevTrd::ContractDesc() const {
-    const INQ_CRITERIA& c = *m_Criteria.contract;
+    const INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     CONTRACT_DESC d{};
     std::memcpy(d.instrument_name, c.instrument_name, sizeof d.instrument_name);
     d.instrument_name[6] = '\0';
@@ -95,9 +96,9 @@ CONTRACT_DESC CCMPrevTrd::ContractDesc() const {
     return d;
 }
 
-int CCMPrevTrd::NoFirstContractText() const { return kTextAuctionMismatch; }
+int CCMPrevTrd::NoFirstContractText() const { return kTextNoTradesForAuction; }
 
-bool CCMPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
+bool CCMPrevTrd::StartsBrowse(INQ_CRITERIA_LEG& c) {
     if (!BlankSymbol(c.symbol)) return false;
     c.symbol[0] = '\0';
     c.series[0] = '\0';
@@ -106,7 +107,7 @@ bool CCMPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
     return true;
 }
 
-int CCMPrevTrd::CheckContract(INQ_CRITERIA&) {
+int CCMPrevTrd::CheckContract(INQ_CRITERIA_LEG&) {
     ldb_security_info contract{};
     return ReadContract(contract) ? 0 : kTextNotAValidContract;
 }

@@ -39,8 +39,8 @@ protected:
     char CoverCode() const override { return m_Criteria.cover; }
     bool BrowseOptionTypeTaken(const ldb_order_info&) const override { return true; }
     int NoFirstContractText() const override;
-    bool StartsBrowse(INQ_CRITERIA& c) override;
-    int CheckContract(INQ_CRITERIA& c) override;
+    bool StartsBrowse(INQ_CRITERIA_LEG& c) override;
+    int CheckContract(INQ_CRITERIA_LEG& c) override;
     int AfterContractCheck() override;
     int FirstRequestRefusal() const override;
     int16_t KeyAuctionNumber() const override;

@@ -9,6 +9,7 @@
 #include "common/InquirySessionValues.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/TextIds.h"
 #include "orderentry/TextIds.h"
 #include "inquiry/TextIds.h"
 #include "runtime/CUtility.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kTextEndOfList = 61235;
-constexpr int kTextFirstPage = 65088;
 constexpr int16_t kUserDealer = 0, kUserInquiry = 3, kUserCorporate = 4, kUserBranch = 5, kUserAdmin = 6;
 
 std::string Trimmed(const char* text, size_t n) {
@@ -151,7 +150,7 @@ CFOPrevTrd::CFOPrevTrd(CKorvexDB& db, IPrevTradesContracts& contracts, const CMa
 bool CFOPrevTrd::InquiryUser() const { return m_Session.m_UserType == kUserInquiry; }
 
 CONTRACT_DESC CFOPrevTrd::ContractDesc() const {
-    const INQ_CRITERIA& c = *m_Criteria.contract;
+    const INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     CONTRACT_DESC d{};
     PutText(d.instrument_name, c.instrument_name);
     PutText(d.symbol, c.symbol);
@@ -182,7 +181,7 @@ bool CFOPrevTrd::ReadContract(ldb_security_info& out) const {
 }
 
 void CFOPrevTrd::FillContractText() {
-    const INQ_CRITERIA& c = *m_Criteria.contract;
+    const INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     std::memset(&m_ContractText, ' ', sizeof m_ContractText);
     PutText(m_ContractText.market_type, c.book_type);
     PutText(m_ContractText.instrument_name, c.instrument_name);
@@ -219,7 +218,7 @@ PrevTradesRoute CFOPrevTrd::PagingRoute() const {
 
 int CFOPrevTrd::Search(PREVTRD_CRITERIA criteria) {
     m_Criteria = criteria;
-    INQ_CRITERIA& c = *m_Criteria.contract;
+    INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     m_MarketType = PrevTradesMarketType(c.book_type);
 
     const int32_t start = m_Criteria.start_time, end = m_Criteria.end_time;
@@ -349,7 +348,7 @@ bool CFOPrevTrd::BrowseOptionTypeTaken(const ldb_order_info& r) const {
 
 int CFOPrevTrd::NoFirstContractText() const { return kTextInvalidCombinationOfTerms; }
 
-bool CFOPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
+bool CFOPrevTrd::StartsBrowse(INQ_CRITERIA_LEG& c) {
     if (!Blank(c.symbol, "SYMBOL") || !Blank(c.expiry_date, "DDMMMYYYY")) return false;
     c.symbol[0] = '\0';
     c.expiry_date[0] = '\0';
@@ -357,7 +356,7 @@ bool CFOPrevTrd::StartsBrowse(INQ_CRITERIA& c) {
     return true;
 }
 
-int CFOPrevTrd::CheckContract(INQ_CRITERIA& c) {
+int CFOPrevTrd::CheckContract(INQ_CRITERIA_LEG& c) {
     ldb_security_info contract{};
     if (!ReadContract(contract)) return kTextNotAValidContract;
     CaLevelText(c.ca_level, contract.ca_level);
@@ -710,7 +709,7 @@ int CFOPrevTrd::PreviousPage() {
 // ---- Browse ----------------------------------------------------------------------
 
 bool CFOPrevTrd::BrowseCandidate(const ldb_order_info& r, int16_t side, bool skipCurrent) const {
-    const INQ_CRITERIA& c = *m_Criteria.contract;
+    const INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     if (r.buy_sell != side || r.row_kind != 2 || r.market_type != m_MarketType) return false;
     if (r.status != 11 && r.status != 12) return false;
     if (std::strncmp(r.instrument_name, c.instrument_name, sizeof r.instrument_name) != 0) return false;
@@ -740,7 +739,7 @@ int CFOPrevTrd::Browse(BrowseStep step) {
         m_MessageId = kTextDataNotAvailable;
         return -1;
     }
-    INQ_CRITERIA& c = *m_Criteria.contract;
+    INQ_CRITERIA_LEG& c = *m_Criteria.contract;
     if (!m_BrowseOptionKept) {
         std::memcpy(m_BrowseOptionType, c.option_type, sizeof m_BrowseOptionType);
         m_BrowseOptionKept = true;

@@ -106,9 +106,9 @@ protected:
     virtual bool BrowseOptionTypeTaken(const ldb_order_info& r) const;
     virtual int NoFirstContractText() const;
     // Clears what browsing leaves out; true when the criteria start browsing.
-    virtual bool StartsBrowse(INQ_CRITERIA& c);
+    virtual bool StartsBrowse(INQ_CRITERIA_LEG& c);
     // 0, or the message of a contract that is refused.
-    virtual int CheckContract(INQ_CRITERIA& c);
+    virtual int CheckContract(INQ_CRITERIA_LEG& c);
     virtual int AfterContractCheck() { return 0; }
     virtual int FirstRequestRefusal() const { return 0; }
     virtual int16_t KeyAuctionNumber() const { return 0; }

@@ -21,20 +21,6 @@ constexpr size_t kOrderNumberAt = 40, kBrokerAt = 48, kAccountAt = 58, kBuySellA
                  kQuantityAt = 100, kPriceAt = 104, kTradeTimeAt = 114, kInstrumentAt = 136, kSymbolAt = 142,
                  kExpiryAt = 152, kStrikeAt = 156, kOptionTypeAt = 160, kBookAt = 166, kModifiedQuantityAt = 168;
 
-int32_t Be32(const HostMessage& m, size_t at) {
-    int32_t v;
-    std::memcpy(&v, m.data + at, 4);
-    CUtility::ReverseBytes(&v, 4);
-    return v;
-}
-
-int16_t Be16(const HostMessage& m, size_t at) {
-    int16_t v;
-    std::memcpy(&v, m.data + at, 2);
-    CUtility::ReverseBytes(&v, 2);
-    return v;
-}
-
 std::string Blanked(const HostMessage& m, size_t at, size_t n) {
     std::string s(reinterpret_cast<const char*>(m.data + at), n);
     const size_t end = s.find('\0');
@@ -52,22 +38,20 @@ int Decimals(const std::string& symbol) {
 
 PRVTRDDISPLAY CPrevTradesVListWnd::FillRowFromHost(const HostMessage& m, int16_t code, TRADE_KEY* key) const {
     PRVTRDDISPLAY row;
-    row.TradeTime = Be32(m, kTradeTimeAt);
+    row.TradeTime = m.Be32(kTradeTimeAt);
     row.TradeTimeText = TradeTimeText(row.TradeTime);
-    const int16_t side = Be16(m, kBuySellAt);
+    const int16_t side = m.Be16(kBuySellAt);
     row.BuySell = side == 1 ? "B" : "S";
-    row.Expiry = TradeDateText(Be32(m, kExpiryAt));
+    row.Expiry = TradeDateText(m.Be32(kExpiryAt));
     row.Symbol = Blanked(m, kSymbolAt, 10);
     const int decimals = Decimals(row.Symbol);
-    row.Price = TradePriceText(Be32(m, kPriceAt), decimals);
+    row.Price = TradePriceText(m.Be32(kPriceAt), decimals);
     row.Account = Blanked(m, kAccountAt, 10);
-    row.Quantity = std::to_string(Be32(m, code == TC_TRADE_MODIFIED ? kModifiedQuantityAt : kQuantityAt));
+    row.Quantity = std::to_string(m.Be32(code == TC_TRADE_MODIFIED ? kModifiedQuantityAt : kQuantityAt));
     row.ProCli = row.Account == Blanked(m, kBrokerAt, 5) ? "PRO" : "CLI";
-    const int32_t tradeNumber = Be32(m, kTradeNumberAt);
+    const int32_t tradeNumber = m.Be32(kTradeNumberAt);
     row.TradeNo = std::to_string(tradeNumber);
-    double orderNumber;
-    std::memcpy(&orderNumber, m.data + kOrderNumberAt, 8);
-    CUtility::ReverseBytes(&orderNumber, 8);
+    const double orderNumber = m.BeDouble(kOrderNumberAt);
     char text[40];
     std::snprintf(text, sizeof text, "%16.0f", orderNumber);
     row.OrderNo = text;
@@ -82,7 +66,7 @@ PRVTRDDISPLAY CPrevTradesVListWnd::FillRowFromHost(const HostMessage& m, int16_t
     }
     row.Cancelled = 0;
     row.Instrument = Blanked(m, kInstrumentAt, 6);
-    const int32_t strike = Be32(m, kStrikeAt);
+    const int32_t strike = m.Be32(kStrikeAt);
     if (strike != -1) {
         row.StrikePrice = StrikeText(strike / CUtility::kCdPriceScale, decimals);
         row.OptionType = Blanked(m, kOptionTypeAt, 2);
@@ -110,7 +94,7 @@ LRESULT CPrevTradesVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     } else if (known && Blanked(m, kBrokerAt, 5) == MemberIdReader()() && m.data[kBookAt] != '7') {
         if (code == TC_TRADE_CANCELLED) {
             PRVTRDDISPLAY* row = nullptr;
-            if (m_pModel->FindRow(MakeTradeKey(Be32(m, kTradeNumberAt), Be16(m, kBuySellAt)), &row)) row->Cancelled = 1;
+            if (m_pModel->FindRow(MakeTradeKey(m.Be32(kTradeNumberAt), m.Be16(kBuySellAt)), &row)) row->Cancelled = 1;
         } else {
             TRADE_KEY key = 0;
             PRVTRDDISPLAY fresh = FillRowFromHost(m, code, &key);

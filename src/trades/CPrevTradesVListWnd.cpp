@@ -40,6 +40,9 @@ BEGIN_MESSAGE_MAP(CPrevTradesVListWnd, CVListWnd)
     ON_WM_RBUTTONDBLCLK()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_COMMAND_RANGE(CPrevTradesVListWnd::kCmdCancel, CPrevTradesVListWnd::kCmdExport, OnTradeCommand)
+    ON_NOTIFY(LVN_GETDISPINFO, CPrevTradesVListWnd::kIdList, OnGetDispInfo)
+    ON_NOTIFY(NM_RCLICK, CPrevTradesVListWnd::kIdList, OnListRClick)
     ON_MESSAGE(WM_HOST_DATA, OnHostData)
     ON_MESSAGE(WM_LIST_RELOAD, OnDownloadComplete)
     ON_MESSAGE(WM_TRADE_LIST_ACTION, OnOpenTradeWindow)
@@ -464,26 +467,6 @@ BOOL CPrevTradesVListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result
     if (!hdr) return CVListWnd::OnNotify(wParam, lParam, result);
     if (hdr->idFrom == kIdList && m_pList && hdr->hwndFrom == m_pList->m_hWnd) {
         switch (hdr->code) {
-            case LVN_GETDISPINFO: {
-                auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
-                std::string text;
-                if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
-                    GetCellText(info->item.iItem, info->item.iSubItem, text)) {
-                    const size_t n = std::min(text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
-                    std::memcpy(info->item.pszText, text.data(), n);
-                    info->item.pszText[n] = '\0';
-                }
-                return TRUE;
-            }
-            case NM_RCLICK: {
-                const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
-                if (!m_Shown.empty() && click->iItem >= 0) {
-                    CPoint screen(click->ptAction.x, click->ptAction.y);
-                    m_pList->ClientToScreen(&screen);
-                    ShowPopupMenu(screen);
-                }
-                return TRUE;
-            }
             case LVN_KEYDOWN: OnListKeyDown(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey); return TRUE;
             case LVN_COLUMNCLICK: OnColumnClick(reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem); return TRUE;
             case LVN_ITEMCHANGED: OnItemChanged(); return TRUE;
@@ -514,20 +497,44 @@ BOOL CPrevTradesVListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result
     return CVListWnd::OnNotify(wParam, lParam, result);
 }
 
+void CPrevTradesVListWnd::OnGetDispInfo(NMHDR* hdr, LRESULT*) {
+    if (!m_pList || hdr->hwndFrom != m_pList->m_hWnd) return;
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(hdr);
+    std::string text;
+    if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0 &&
+        GetCellText(info->item.iItem, info->item.iSubItem, text)) {
+        const size_t n = std::min(text.size(), static_cast<size_t>(info->item.cchTextMax - 1));
+        std::memcpy(info->item.pszText, text.data(), n);
+        info->item.pszText[n] = '\0';
+    }
+}
+
+void CPrevTradesVListWnd::OnListRClick(NMHDR* hdr, LRESULT*) {
+    if (!m_pList || hdr->hwndFrom != m_pList->m_hWnd) return;
+    const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(hdr);
+    if (m_Shown.empty() || click->iItem < 0) return;
+    CPoint screen(click->ptAction.x, click->ptAction.y);
+    m_pList->ClientToScreen(&screen);
+    ShowPopupMenu(screen);
+}
+
 BOOL CPrevTradesVListWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
-        case kIdFilterButton: OnFilter(); return TRUE;
+    if (LOWORD(wParam) == kIdFilterButton) {
+        OnFilter();
+        return TRUE;
+    }
+    return CVListWnd::OnCommand(wParam, lParam);
+}
+
+void CPrevTradesVListWnd::OnTradeCommand(UINT id) {
+    switch (id) {
         case kCmdCancel:
-            OpenTradeWindowFor(2, 16);
-            if (m_pList) m_pList->SetFocus();
-            return TRUE;
         case kCmdModify:
-            OpenTradeWindowFor(1, 16);
+            OpenTradeWindowFor(id == kCmdCancel ? 2 : 1, 16);
             if (m_pList) m_pList->SetFocus();
-            return TRUE;
-        case kCmdNothing: return TRUE;
-        case kCmdExport: ExportTrades(); return TRUE;
-        default: return CVListWnd::OnCommand(wParam, lParam);
+            break;
+        case kCmdExport: ExportTrades(); break;
+        default: break;  // kCmdNothing
     }
 }
 

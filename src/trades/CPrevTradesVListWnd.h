@@ -64,6 +64,11 @@ public:
     afx_msg LRESULT OnOpenTradeWindow(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNoInstrument(WPARAM wParam, LPARAM lParam);
+    // The popup's trade cancellation, modification and export (2000-2003).
+    afx_msg void OnTradeCommand(UINT id);
+    // A cell's text as the list asks for it at paint; cancelled rows leave here.
+    afx_msg void OnGetDispInfo(NMHDR* hdr, LRESULT* result);
+    afx_msg void OnListRClick(NMHDR* hdr, LRESULT* result);
     void OnListKeyDown(UINT key);
     void OnItemChanged();
 

@@ -129,7 +129,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDataArrived(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnViewRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnColourChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnClientSelected(WPARAM wParam, LPARAM lParam);

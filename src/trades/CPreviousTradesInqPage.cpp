@@ -5,6 +5,7 @@
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/TextIds.h"
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -13,8 +14,6 @@
 #include "ui/CGridCtrl.h"
 
 namespace {
-
-constexpr int kTextEndOfList = 61235;
 
 template <size_t N>
 std::string Field(const char (&f)[N]) {
@@ -28,7 +27,7 @@ CKorvexDB* Db() {
 
 }  // namespace
 
-LRESULT CPreviousTradesInq::OnHostData(WPARAM wParam, LPARAM lParam) {
+LRESULT CPreviousTradesInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
     void* data = nullptr;
     if (CUtility::LockMessage(lParam, &data, 1) && data) {

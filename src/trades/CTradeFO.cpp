@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/CMarketSession.h"
+#include "common/TransactionCodes.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
@@ -291,6 +292,6 @@ int CTradeFO::ProcessReply(HostMessage message, ORDER_INFO* record, uint8_t*, in
     int replyCode = 0;
     const int result = helper->ProcessReply(message, record, nullptr, &replyCode, text);
     if (code) *code = replyCode;
-    if (replyCode == 1701) std::memcpy(&m_Loaded, record, sizeof m_Loaded);
+    if (replyCode == TC_TRADE_INQUIRY_REPLY) std::memcpy(&m_Loaded, record, sizeof m_Loaded);
     return result;
 }

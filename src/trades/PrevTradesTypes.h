@@ -8,11 +8,9 @@
 
 #include "common/InquiryRecords.h"
 
-using INQ_CRITERIA = INQ_CRITERIA_LEG;
-
 // What the window's criteria form hands `Search`, by value.
 struct PREVTRD_CRITERIA {
-    INQ_CRITERIA* contract;       // the criteria bar's contract record, read in place
+    INQ_CRITERIA_LEG* contract;       // the criteria bar's contract record, read in place
     char trading_member_id[6];    // NUL-terminated
     char branch_id[5];            // decimal text
     char dealer_id[6];            // decimal text

@@ -199,6 +199,27 @@ TEST_F(DialogNav, EnterEscAndMnemonics) {
     EXPECT_EQ(parent.CommandCodes(103), want);
 }
 
+// Alt and a letter reach the buttons of the page a dialog shows (a property
+// sheet's page), wherever the focus is, and not those of a page it hides.
+TEST_F(DialogNav, MnemonicsReachTheControlsOfTheShownPage) {
+    constexpr DWORD kDsControl = 0x0400;
+    HWND shown = parent.Make(WC_STATIC, "", kDsControl, 200, 0, 100, 60, 300);
+    HWND hidden = parent.Make(WC_STATIC, "", kDsControl, 200, 60, 100, 60, 301);
+    ShowWindow(hidden, SW_HIDE);
+    HWND search = CreateWindowEx(0, WC_BUTTON, "&Search", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 80, 20, shown,
+                                 reinterpret_cast<HMENU>(static_cast<uintptr_t>(302)), nullptr, nullptr);
+    HWND zoom = CreateWindowEx(0, WC_BUTTON, "&Zoom", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 80, 20, hidden,
+                               reinterpret_cast<HMENU>(static_cast<uintptr_t>(303)), nullptr, nullptr);
+    SetFocus(ok);
+    Press('s', WM_SYSCHAR);
+    EXPECT_EQ(GetFocus(), search);
+    SetFocus(ok);
+    Press('z', WM_SYSCHAR);
+    EXPECT_EQ(GetFocus(), ok) << "a hidden page's button took the key";
+    DestroyWindow(zoom);
+    DestroyWindow(search);
+}
+
 }  // namespace
 
 namespace {

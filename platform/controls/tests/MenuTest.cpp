@@ -295,4 +295,48 @@ TEST_F(MenuFixture, MenuBarByKeyboard) {
     DestroyMenu(bar);
 }
 
+// Alt let go opens the bar only after an Alt pressed alone: an Alt+key that
+// an accelerator took (Alt+F6 opening its window) leaves no menu behind.
+TEST_F(MenuFixture, AltLetGoAfterAnAcceleratorOpensNoMenu) {
+    HMENU bar = CreateMenu();
+    HMENU market = CreatePopupMenu();
+    AppendMenu(market, MF_STRING, 1, "&Watch");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(market), "&Market");
+    SetMenu(parent.hwnd(), bar);
+    const ACCEL key{FVIRTKEY | FALT, 0x75, 7};  // Alt+F6
+    HACCEL table = CreateAcceleratorTable(&key, 1);
+    LRESULT r = -1;
+    EXPECT_FALSE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSKEYDOWN, vk::kMenu, 1L << 29, &r));
+    MSG f6{parent.hwnd(), WM_SYSKEYDOWN, 0x75, 1L << 29, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(parent.hwnd(), table, &f6), 1);
+    EXPECT_EQ(parent.CommandCodes(7).size(), 1u);
+    // A menu that opened here would take the Enter and run Watch.
+    PostKey(vk::kReturn);
+    EXPECT_FALSE(platform::controls::MenuDefaultHandling(parent.hwnd(), WM_SYSKEYUP, vk::kMenu, 0, &r));
+    EXPECT_TRUE(initPopups.empty()) << "the Market menu opened";
+    testsupport::PumpPending();
+    EXPECT_TRUE(parent.CommandCodes(1).empty());
+    DestroyAcceleratorTable(table);
+    SetMenu(parent.hwnd(), nullptr);
+    DestroyMenu(bar);
+}
+
+// Menu titles and items underline their mnemonic letter.
+TEST_F(MenuFixture, MnemonicsAreUnderlined) {
+    auto paintBar = [&](const char* title) {
+        HMENU bar = CreateMenu();
+        HMENU popup = CreatePopupMenu();
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        SetMenu(parent.hwnd(), bar);
+        auto surface = std::make_shared<platform::gfx::MemorySurface>(120, 19, false, RGB(255, 0, 255));
+        CDC dc;
+        dc.AttachTarget(surface);
+        platform::controls::PaintMenuBar(parent.hwnd(), dc.GetSafeHdc(), RECT{0, 0, 120, 19});
+        SetMenu(parent.hwnd(), nullptr);
+        DestroyMenu(bar);
+        return CountDark(*surface, RECT{0, 0, 120, 19});
+    };
+    EXPECT_GT(paintBar("&Market"), paintBar("Market") + 3) << "no line under the M";
+}
+
 }  // namespace

@@ -264,6 +264,69 @@ TEST_F(DialogTest, ModelessDialogStaysUntilDestroyedAndHidesOnEnd) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// Every dialog comes up in the middle of its owner's window and on the
+// screen: owned by a hidden view of a frame it centres on the frame; an owner
+// hidden, or hanging off the screen's edge, moves it no further than the screen.
+TEST_F(DialogTest, DialogsCentreOnTheirOwnersWindowWithinTheScreen) {
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* name;
+        CRect frame;
+        bool frameShown;
+        bool modal;
+        bool byHiddenView;  // the dialog's parent is a hidden child view of the frame
+    };
+    const Case cases[] = {
+        {"modal, by a hidden view", CRect(100, 100, 700, 500), true, true, true},
+        {"modeless, by the frame", CRect(100, 100, 700, 500), true, false, false},
+        {"modeless, by a hidden view", CRect(100, 100, 700, 500), true, false, true},
+        {"owner off the top left", CRect(-500, -400, 100, 50), true, true, false},
+        {"owner off the bottom right", CRect(sw - 50, sh - 30, sw + 550, sh + 370), true, false, false},
+        {"owner hidden", CRect(-500, -400, 100, 50), false, true, true},
+    };
+    DialogTemplate modeless;
+    platform::fw::FindDialogTemplate(kTemplate, modeless);
+    modeless.style |= WS_VISIBLE;
+    modeless.id = kTemplate + 2;
+    platform::fw::RegisterDialogTemplate(modeless);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd frame, view;
+        const DWORD shown = c.frameShown ? WS_VISIBLE : 0;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | shown, c.frame, nullptr, 0));
+        ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD, CRect(0, 0, 0, 0), &frame, 0));
+        CWnd* parent = c.byHiddenView ? &view : &frame;
+        RECT placed{};
+        if (c.modal) {
+            CScriptDlg dlg(parent);
+            dlg.steps = {[&](CScriptDlg& d) {
+                d.GetWindowRect(&placed);
+                d.EndDialog(IDCANCEL);
+            }};
+            dlg.DoModal();
+        } else {
+            CScriptDlg dlg(parent);
+            ASSERT_TRUE(dlg.Create(kTemplate + 2, parent));
+            dlg.GetWindowRect(&placed);
+            dlg.DestroyWindow();
+        }
+        const CRect r(placed);
+        ASSERT_GT(r.Width(), 100);
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, sw);
+        EXPECT_LE(r.bottom, sh);
+        if (c.frame.left >= 0 && c.frame.right <= sw) {
+            EXPECT_NEAR(r.CenterPoint().x, c.frame.CenterPoint().x, 1);
+            EXPECT_NEAR(r.CenterPoint().y, c.frame.CenterPoint().y, 1);
+        } else if (!c.frameShown) {
+            EXPECT_NEAR(r.CenterPoint().x, sw / 2, 1);
+            EXPECT_NEAR(r.CenterPoint().y, sh / 2, 1);
+        }
+        frame.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, UnknownTemplateFails) {
     CDialog dlg(4242);
     EXPECT_EQ(dlg.DoModal(), -1);

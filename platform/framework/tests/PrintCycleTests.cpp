@@ -173,9 +173,9 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     EXPECT_EQ(PreviewStatus(preview), "Page 1 of 3");
 
     ::SendMessage(preview, WM_COMMAND, platform::fw::kPreviewPages, 0);
-    ::RedrawWindow(main->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(pane->printed, (std::vector<UINT>{1, 2}));
-    auto picture = platform::display::Compose(main->m_hWnd);
+    auto picture = platform::display::Compose(preview);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("print_preview.png")));
 
@@ -193,6 +193,21 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 1; }, 5000));
     EXPECT_EQ(FilesPrinted(), 0u);
 
+    // A window of the frame's that is open when the preview starts (the sheet
+    // that asked for it) stays behind the preview.
+    CWnd sheet;
+    ASSERT_TRUE(sheet.CreateEx(0, nullptr, "Sheet", WS_POPUP | WS_VISIBLE, CRect(200, 150, 600, 450), main, 0));
+    pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
+    const HWND atSheet = ::WindowFromPoint(POINT{400, 300});
+    EXPECT_TRUE(atSheet == platform::fw::PreviewWindow() || ::IsChild(platform::fw::PreviewWindow(), atSheet))
+        << "the preview is under the sheet";
+    // Alt and a button's letter press it: Alt+P prints from the preview.
+    ::SendMessage(platform::fw::PreviewWindow(), WM_SYSCHAR, 'p', 1L << 29);
+    EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return main->prints == 2; }, 5000));
+    sheet.DestroyWindow();
+
     // Esc ends a preview too, and so does the frame's preview-close command.
     pane->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(platform::fw::PreviewWindow(), nullptr);
@@ -203,7 +218,7 @@ TEST_F(PrintCycleTest, PreviewShowsTwoPagesPagesOnAndHandsPrintToTheMainFrame) {
     main->SendMessage(WM_COMMAND, platform::fw::kPreviewClose);
     EXPECT_EQ(platform::fw::PreviewWindow(), nullptr);
     EXPECT_EQ(pane->calls, (std::vector<std::string>{"begin", "end preview", "begin", "end preview", "begin",
-                                                      "end preview"}));
+                                                      "end preview", "begin", "end preview"}));
     main->DestroyWindow();
     platform::display::Stop();
 }

@@ -281,6 +281,61 @@ TEST(UiThread, IdleUpdatesPassOverAMainWindowAnotherThreadDestroys) {
     }
 }
 
+
+// A main window that frees itself when it is destroyed, and a child whose
+// idle update destroys that main window (a command that closes the frame).
+class CSelfFreeingMain : public CWnd {
+public:
+    explicit CSelfFreeingMain(std::atomic<int>* updates) : updates_(updates) {}
+
+protected:
+    afx_msg LRESULT OnIdleUpdate(WPARAM, LPARAM) {
+        ++*updates_;
+        return 0;
+    }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::atomic<int>* updates_;
+};
+
+BEGIN_MESSAGE_MAP(CSelfFreeingMain, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+END_MESSAGE_MAP()
+
+class CClosingChild : public CWnd {
+protected:
+    afx_msg LRESULT OnIdleUpdate(WPARAM, LPARAM) {
+        ::DestroyWindow(::GetParent(m_hWnd));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClosingChild, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+END_MESSAGE_MAP()
+
+// The idle update goes on to the main window by its handle, so a main window
+// that a descendant's update destroyed (and freed) is not called (the
+// sanitizer build watches the read of the freed object).
+TEST(UiThread, IdleUpdatesStopAtAMainWindowThatADescendantsUpdateDestroyed) {
+    std::atomic<int> mainUpdates{0};
+    auto* main = new CSelfFreeingMain(&mainUpdates);
+    ASSERT_TRUE(main->CreateEx(0, nullptr, "idle main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    const HWND mainHandle = main->m_hWnd;
+    CClosingChild child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "closer", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), main, 0));
+    // The idle pass of this thread's own thread object, whose main window it is.
+    CIdler here;
+    here.m_nThreadID = ::GetCurrentThreadId();
+    here.m_pMainWnd = main;
+    here.OnIdle(0);
+    EXPECT_FALSE(::IsWindow(mainHandle)) << "the child's update destroyed the main window";
+    EXPECT_EQ(mainUpdates.load(), 0) << "the destroyed main window had no update";
+}
+
 }  // namespace
 
 // A thread that ends with a window still open whose tooltips are on: the

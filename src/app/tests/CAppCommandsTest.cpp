@@ -7,7 +7,9 @@
 #include "app/CAppCommandEnv.h"
 #include "app/CAppCommands.h"
 #include "app/CAppSession.h"
+#include "common/CommandIds.h"
 #include "common/OtInitInfo.h"
+#include "common/WindowKinds.h"
 
 namespace {
 
@@ -421,6 +423,10 @@ TEST(CommandStates, ChecksFollowSwitchesAndWindows) {
     env.shown = {3, 2};
     EXPECT_EQ(GetCommandState(32781, session, env).checked, 1);
     EXPECT_FALSE(GetCommandState(7004, session, env).handled);
+    // Market By Aggregate: only while its window exists (it is made after logon).
+    EXPECT_FALSE(GetCommandState(ID_MARKET_BY_AGGREGATE, session, env).enabled);
+    env.exists = {kKindMBAWnd};
+    EXPECT_TRUE(GetCommandState(ID_MARKET_BY_AGGREGATE, session, env).enabled);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ const Row kRows[] = {
     {ID_SPREAD_MBP, "&Market", "&Spread MBP\tCtrl+F7", "Ctrl+F7", true, -1, "00000", kKindComInquiryWnd, 3, -2,
      "001111101", "post 9 1250 3"},
     {ID_MARKET_BY_AGGREGATE, "&Market", "Market By Aggregate\tCtrl+Shift+F6", "Ctrl+Shift+F6", true, -1, "00000",
-     kKindMBAWnd, 0, -2, "000000000", "free 73 0 1; post 73 1250 0"},
+     kKindMBAWnd, 0, -2, "111111111", "free 73 0 1; post 73 1250 0"},
     {ID_91_DAY_TBILL_MBP, "&Market", "91 Day TBill MBP\tCtrl+Alt+F6", "Ctrl+Alt+F6", true, -1, "00000",
      kKindComInquiryWnd, 11, -2, "---------", "post 9 1250 11"},
     {ID_OPTIONS_CHAIN, "&Market", "Options Chain\tCtrl+Shift+F7", "Ctrl+Shift+F7", true, -1, "00000", kKindOptionChain,

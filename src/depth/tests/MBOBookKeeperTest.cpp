@@ -89,8 +89,9 @@ TEST_F(MboBookKeeperTest, EveryBookTakesTheBookAndOnlyShownWindowsAreTold) {
     EXPECT_EQ(both.min_fill_qty, 50);
     EXPECT_EQ(fill.side, 2);
     EXPECT_EQ(sent.status_letter, 'O');
-    const int32_t traded = sent.header.total_traded_qty;
+    const int32_t traded = sent.header.total_traded_qty, percent = sent.header.percent_change;
     EXPECT_EQ(traded, 1500);
+    EXPECT_EQ(percent, 1234);  // from the broadcast's reference price
     // Shown again, b sees the next message only.
     b.ShowWindow(SW_SHOW);
     ASSERT_EQ(Take(Mbo7200(book)), 1);

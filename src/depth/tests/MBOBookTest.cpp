@@ -77,6 +77,28 @@ TEST_F(MarketByOrderTest, MarketByOrderBookShowsEachOrderWithItsTerms) {
     EXPECT_EQ(half.side, 1);
 }
 
+// One book broadcast of the derivatives market, as the host sends it, to
+// both depth windows: both read the reference price at 58 and show the same
+// percentage change; the book reply of the same book carries the percentage.
+TEST_F(MarketByOrderTest, OneBroadcastShowsTheSamePercentageInBothDepthWindows) {
+    Bind(window);
+    BindMbo();
+    OrderBook book = FutOrders();
+    book.reference = 830000000;  // |83 - 83.55| / 83: 0.66 %
+    const std::vector<uint8_t> m = Mbo7200(book, FutBook());
+    ASSERT_EQ(Take(window, m), 1);
+    ASSERT_EQ(TakeMbo(m), 1);
+    EXPECT_EQ(Cell(CMBP::kHeader4, 0, 1), "0.66");
+    EXPECT_EQ(MCell(G::kHeader, 0, 11), "0.66");
+    book.percent = 66;
+    ASSERT_EQ(TakeMbo(Mbo1011(book)), 1);
+    EXPECT_EQ(MCell(G::kHeader, 0, 11), "0.66");
+    // The capital market's broadcast carries the percentage itself.
+    book.reference = 125;
+    ASSERT_EQ(TakeMbo(Mbo7200(book), 0), 1);
+    EXPECT_EQ(MCell(G::kHeader, 0, 11), "1.25");
+}
+
 TEST_F(MarketByOrderTest, MarketByOrderBookColoursPricesByHowTheyMoved) {
     BindMbo();
     ASSERT_EQ(TakeMbo(Mbo7200(FutOrders())), 1);

@@ -20,10 +20,12 @@ struct Order {
     int32_t minFill = 0;
 };
 
+// The market data at 58 differs by form: a 1011 carries the percentage
+// change in hundredths, a derivatives 7200 the reference price it comes from.
 struct OrderBook {
     int32_t token = kFut;
     int16_t book = 1, auction = 0;
-    int32_t traded = 0, last = 0, percent = 0, average = 0, high = 0, low = 0;
+    int32_t traded = 0, last = 0, percent = 0, reference = 0, average = 0, high = 0, low = 0;
     char indicator = '+';
     int16_t auctionStatus = 0, initiatorSide = 1;
     int32_t initiatorPrice = 0, initiatorQty = 0, auctionPrice = 0, auctionQty = 0;
@@ -31,13 +33,13 @@ struct OrderBook {
     double totalBuy = 0, totalSell = 0;
 };
 
-inline void PutOrders(uint8_t* m, const OrderBook& b) {
+inline void PutOrders(uint8_t* m, const OrderBook& b, int32_t at58) {
     wire::PutBe32(m + 40, uint32_t(b.token));
     wire::PutBe16(m + 44, uint16_t(b.book));
     wire::PutBe32(m + 48, uint32_t(b.traded));
     wire::PutBe32(m + 52, uint32_t(b.last));
     m[56] = uint8_t(b.indicator);
-    wire::PutBe32(m + 58, uint32_t(b.percent));
+    wire::PutBe32(m + 58, uint32_t(at58));
     wire::PutBe32(m + 70, uint32_t(b.average));
     wire::PutBe16(m + 74, uint16_t(b.auction));
     wire::PutBe16(m + 76, uint16_t(b.auctionStatus));
@@ -57,15 +59,23 @@ inline void PutOrders(uint8_t* m, const OrderBook& b) {
     }
 }
 
-// A 7200 book broadcast (410 bytes).
-inline std::vector<uint8_t> Mbo7200(const OrderBook& b) {
-    std::vector<uint8_t> m(410, 0);
-    PutHeader(m, TC_BCAST_MARKET_PICTURE);
-    PutOrders(m.data(), b);
-    PutBeDouble(m.data() + 376, b.totalBuy);
-    PutBeDouble(m.data() + 384, b.totalSell);
-    wire::PutBe32(m.data() + 402, uint32_t(b.high));
-    wire::PutBe32(m.data() + 406, uint32_t(b.low));
+// A 7200 book broadcast (410 bytes): the one picture both depth windows
+// read, the orders here and the price levels (the market by price window's)
+// as given.
+inline std::vector<uint8_t> Mbo7200(const OrderBook& b, Book levels = {}) {
+    levels.token = b.token;
+    levels.book = b.book;
+    levels.traded = b.traded;
+    levels.last = b.last;
+    levels.reference = b.reference;
+    levels.average = b.average;
+    levels.high = b.high;
+    levels.low = b.low;
+    levels.indicator = b.indicator;
+    levels.totalBuy = b.totalBuy;
+    levels.totalSell = b.totalSell;
+    std::vector<uint8_t> m = Bcast7200(levels);
+    PutOrders(m.data(), b, b.reference);
     return m;
 }
 
@@ -73,7 +83,7 @@ inline std::vector<uint8_t> Mbo7200(const OrderBook& b) {
 inline std::vector<uint8_t> Mbo1011(const OrderBook& b, int16_t error = 0) {
     std::vector<uint8_t> m(302, 0);
     PutHeader(m, TC_MBO_INQUIRY_REPLY, error);
-    PutOrders(m.data(), b);
+    PutOrders(m.data(), b, b.percent);
     PutBeDouble(m.data() + 276, b.totalBuy);
     PutBeDouble(m.data() + 284, b.totalSell);
     wire::PutBe32(m.data() + 294, uint32_t(b.high));
@@ -87,6 +97,7 @@ inline OrderBook FutOrders() {
     b.traded = 1500;
     b.last = 835500000;
     b.percent = 1234;
+    b.reference = 743724000;  // 74.3724: the same 12.34 % from the last price
     b.average = 835200000;
     b.high = 836500000;
     b.low = 834000000;

@@ -31,6 +31,8 @@ protected:
         b.buy[2] = {300, 834500000, 1};
         ASSERT_EQ(Take(window, Bcast7200(b)), 1);
     }
+    // A popup command as the menu sends it.
+    void Command(UINT id) { window->SendMessage(WM_COMMAND, id, 0); }
     CGridCtrl& Buy() { return *window->GetGrid(G::kBuyDepth); }
     CGridCtrl& Sell() { return *window->GetGrid(G::kSellDepth); }
     int Notify(UINT id, UINT code, int row, int key = 0, int col = 0) {
@@ -189,10 +191,10 @@ TEST_F(MBPWindowTest, TheMenuShowsTheWindowsState) {
         ASSERT_NE(columns, nullptr);
         EXPECT_EQ(columns->GetMenuState(59, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     }
-    window->OnMenuCommand(59);
-    window->OnMenuCommand(CMBP::kCmdHighlight);
-    window->OnMenuCommand(CMBP::kCmdGridLines);
-    window->OnMenuCommand(CMBP::kCmdHeader);
+    Command(59);
+    Command(CMBP::kCmdHighlight);
+    Command(CMBP::kCmdGridLines);
+    Command(CMBP::kCmdHeader);
     window->GetFrame()->GetState().caption_mode = 2;
     depth::MENU_STATE st = window->MenuState();
     st.printing = true;
@@ -209,7 +211,7 @@ TEST_F(MBPWindowTest, TheMenuShowsTheWindowsState) {
 TEST_F(MBPWindowTest, CommandsChangeTheDepthGridsOnly) {
     CGridCtrl& totals = *window->GetGrid(G::kBuyTotals);
     const bool totalLines = totals.GetStyleBit(CGridCtrl::kHorzLines);
-    window->OnMenuCommand(CMBP::kCmdGridLines);
+    Command(CMBP::kCmdGridLines);
     EXPECT_TRUE(window->AreGridLinesOn());
     EXPECT_TRUE(Buy().GetStyleBit(CGridCtrl::kHorzLines));
     EXPECT_TRUE(Sell().GetStyleBit(CGridCtrl::kVertLines));
@@ -218,9 +220,9 @@ TEST_F(MBPWindowTest, CommandsChangeTheDepthGridsOnly) {
     for (UINT id = 59; id <= 64; ++id) {
         CGridCtrl& g = id < 62 ? Buy() : Sell();
         const int col = static_cast<int>(id < 62 ? id - 59 : id - 62);
-        window->OnMenuCommand(id);
+        Command(id);
         EXPECT_EQ(g.GetColumnWidth(col), 0) << id;
-        window->OnMenuCommand(id);
+        Command(id);
         EXPECT_EQ(g.GetColumnWidth(col), window->DefaultDepthWidth(id < 62, col)) << id;
     }
     EXPECT_EQ(window->DefaultDepthWidth(true, 0), static_cast<int>(30 * 1.28f));
@@ -229,14 +231,14 @@ TEST_F(MBPWindowTest, CommandsChangeTheDepthGridsOnly) {
     EXPECT_EQ(Sell().GetColumnWidth(2), 0);
     // Header: with only one title bar shown both are shown.
     Buy().GetHeader().ShowWindow(SW_SHOW);
-    window->OnMenuCommand(CMBP::kCmdHeader);
+    Command(CMBP::kCmdHeader);
     EXPECT_TRUE(Buy().IsHeaderVisible());
     EXPECT_TRUE(Sell().IsHeaderVisible());
     CRect r;
     Sell().GetWindowRect(&r);
     window->ScreenToClient(&r);
     EXPECT_EQ(r.top, 70);
-    window->OnMenuCommand(CMBP::kCmdHeader);
+    Command(CMBP::kCmdHeader);
     EXPECT_FALSE(Buy().IsHeaderVisible());
     EXPECT_FALSE(Sell().IsHeaderVisible());
     Sell().GetWindowRect(&r);
@@ -251,7 +253,7 @@ TEST_F(MBPWindowTest, HighlightOffAndColourChanges) {
     h3.GetPaletteEntry(2, t, b);
     EXPECT_EQ(b, window->Colours().up_back);
     totals.SetPaletteEntry(RGB(9, 9, 9), RGB(8, 8, 8), 3);
-    window->OnMenuCommand(CMBP::kCmdHighlight);
+    Command(CMBP::kCmdHighlight);
     EXPECT_FALSE(window->IsHighlightOn());
     h3.GetPaletteEntry(2, t, b);
     EXPECT_EQ(t, RGB(0, 0, 0));
@@ -267,7 +269,7 @@ TEST_F(MBPWindowTest, HighlightOffAndColourChanges) {
         Buy().GetPaletteEntry(e, t, b);
         EXPECT_EQ(b, RGB(10, 20, 30)) << e;
     }
-    window->OnMenuCommand(CMBP::kCmdHighlight);
+    Command(CMBP::kCmdHighlight);
     Buy().GetPaletteEntry(1, t, b);
     EXPECT_EQ(b, window->Colours().down_back);
 }
@@ -294,10 +296,10 @@ TEST_F(MBPWindowTest, PictureOfTheMenu) {
 // ---- Saved state and settings ---------------------------------------------------------------------
 
 TEST_F(MBPWindowTest, TheStateBlobRestoresLinesHighlightLayoutsAndTitle) {
-    window->OnMenuCommand(CMBP::kCmdGridLines);
-    window->OnMenuCommand(CMBP::kCmdHighlight);
-    window->OnMenuCommand(59);  // buy column 0 hidden
-    window->OnMenuCommand(64);  // sell column 2 hidden
+    Command(CMBP::kCmdGridLines);
+    Command(CMBP::kCmdHighlight);
+    Command(59);  // buy column 0 hidden
+    Command(64);  // sell column 2 hidden
     BYTE* blob = nullptr;
     const uint16_t length = window->SaveWindowState(&blob);
     ASSERT_NE(blob, nullptr);

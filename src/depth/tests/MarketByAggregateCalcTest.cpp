@@ -140,6 +140,17 @@ TEST_F(MarketByAggregateCalc, BestFivePricesWorkedExample) {
     EXPECT_EQ(rows[0].side_mark, 2);
 }
 
+// Figures of the contract's decimals that a double holds just below
+// themselves still come out whole in host units.
+TEST_F(MarketByAggregateCalc, WapAndMidPriceAreTheNearestHostUnit) {
+    ASSERT_EQ(Take(Reply1021({{100, 830050000}, {100, 830000000}}, {{100, 830100000}})), 0);
+    EXPECT_EQ(rows[1].buy_wap, 830025000);  // 83.0025
+    EXPECT_EQ(rows[0].mid_price, 830075000);
+    std::memset(rows, 0, sizeof rows);
+    ASSERT_EQ(Take(Reply1021({{100, 830000000}}, {{100, 830050000}})), 0);
+    EXPECT_EQ(rows[0].mid_price, 830025000);
+}
+
 TEST_F(MarketByAggregateCalc, OneSidedAndEmptyBooks) {
     ASSERT_EQ(Take(Reply1021({{100, 835000000}, {100, 830000000}}, {})), 0);
     EXPECT_EQ(rows[0].mid_price, 835000000);  // the best bid

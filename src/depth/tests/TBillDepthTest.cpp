@@ -4,6 +4,7 @@
 // state, the menu and the report's differences.
 #include "DepthFixture.h"
 
+#include "app/CAppFactory.h"
 #include "depth/C91TBillMBP.h"
 #include "depth/DepthReport.h"
 #include "platform/display/Clipboard.h"
@@ -36,16 +37,14 @@ protected:
         session.m_pPrintView = nullptr;
         DepthTest::TearDown();
     }
+    // Made at the window factory's rectangle, as the terminal makes it.
     C91TBillMBP* OpenBill() {
-        auto* info = new WND_CREATE_INFO{};
-        const CRect rect(0, 150, 912, 388);
-        info->cs.x = rect.left;
-        info->cs.y = rect.top;
-        info->cs.cx = rect.Width();
-        info->cs.cy = rect.Height();
+        WND_CREATE_INFO* info = CAppFactory::MakeCreateInfo(kKind91TBillMBP);
+        if (!info) return nullptr;
+        const CRect rect(info->cs.x, info->cs.y, info->cs.x + info->cs.cx, info->cs.y + info->cs.cy);
+        factoryWidth = rect.Width();
         info->cs.style = static_cast<LONG>(WS_CHILD | WS_OVERLAPPEDWINDOW);
         info->view_class = RUNTIME_CLASS(C91TBillMBP);
-        info->kind = kKind91TBillMBP;
         auto* f = new CMDIChild;
         f->SetCreateInfo(info);
         if (!f->Create(nullptr, "91 T Bill Market By Price", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, main))
@@ -76,6 +75,7 @@ protected:
         return b;
     }
     std::string C(G g, int r, int c) const { return bill->GetGrid(g)->GetCellText(r, c); }
+    int factoryWidth = 0;
     int E(G g, int row, int col, bool text = false) const {
         CGridCtrl& grid = *bill->GetGrid(g);
         COLORREF t[4], b[4];
@@ -235,7 +235,19 @@ TEST_F(TBillDepthTest, EveryStatusChangeShows) {
     EXPECT_EQ(C(G::kHeader3, 0, 0), "S");  // a suspension after the first letter shows
 }
 
+// The factory's frame is narrower than the layout: shown with a contract,
+// it holds every grid, the sell side's too.
 TEST_F(TBillDepthTest, PictureOfTheWindow) {
+    EXPECT_LT(factoryWidth, 912);
+    CRect client;
+    bill->GetClientRect(&client);
+    for (G g : {G::kHeader2, G::kHeader3, G::kSellDepth, G::kSellTotals, G::kBuyTotals}) {
+        CRect r;
+        bill->GetGrid(g)->GetWindowRect(&r);
+        bill->ScreenToClient(&r);
+        EXPECT_LE(r.right, client.right) << g;
+        EXPECT_LE(r.bottom, client.bottom) << g;
+    }
     ASSERT_EQ(Take(bill, ReplyFO(BillBook())), 1);
     Book b = BillBook(955250000, 955750000);
     b.sell[2] = {5, -1, 1};

@@ -200,7 +200,7 @@ TEST_F(ActivityLogHelperTest, LocalRowsKeepBuyPricesNegated) {
     EXPECT_EQ(o.order_terms, kTermDay | kTermMinFill);
     EXPECT_EQ(o.minimum_fill, 2);
     const ACTIVITY_LOG_ROW& t = helper.Row(1);
-    EXPECT_EQ(t.price, 125100000);
+    EXPECT_EQ(t.price, -125100000);  // a buy fill too, as the host's pages give it
     EXPECT_EQ(t.quantity, 2);
     EXPECT_EQ(t.trade_number, 77);
     EXPECT_EQ(t.record_type, 11);

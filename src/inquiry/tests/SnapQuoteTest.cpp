@@ -1,6 +1,7 @@
 // The snap quote: a local quote without a request, the 1120 request and its
 // 1121 reply (flags, SUSPENDED and back), a reply for another contract, the
 // snap timer, short descriptors, tooltips and the export bytes.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "inquiry/CSnapQuote.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
+#include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
 
 namespace inqtest {
@@ -56,8 +58,14 @@ protected:
         m.book_type = 1;
         m.last_traded_price = 745100000;
         m.net_change_indicator = '+';
-        m.price_depth[0] = {10, 745000000, 1, {}};
-        m.price_depth[5] = {12, 745200000, 1, {}};
+        // The depth levels as the broadcast store keeps them: in the host's order.
+        auto level = [](LDB_MBP_ENTRY& e, int32_t qty, int32_t price) {
+            wire::PutBe32(reinterpret_cast<uint8_t*>(&e.quantity), uint32_t(qty));
+            wire::PutBe32(reinterpret_cast<uint8_t*>(&e.price), uint32_t(price));
+            wire::PutBe16(reinterpret_cast<uint8_t*>(&e.orders), 1);
+        };
+        level(m.price_depth[0], 10, 745000000);
+        level(m.price_depth[5], 12, 745200000);
         ASSERT_EQ(Add(-1, REC_COM_MARKET, m), 0);
         ldb_oi_info oi{};
         oi.token = kFutToken;
@@ -115,6 +123,25 @@ protected:
     CMDIChild* quoteFrame = nullptr;
     CSnapQuote* quote = nullptr;
 };
+
+// The instrument list holds the derivatives' instruments (codes above 200)
+// but "UNDINT", whatever the inquiry base listed.
+TEST_F(SnapQuoteTest, TheInstrumentListHoldsTheDerivativesInstruments) {
+    ldb_instrument_info undint{};
+    Put(undint.instrument_name, "UNDINT");
+    undint.instrument_id = 280;
+    ASSERT_EQ(Add(-1, REC_COM_INSTRUMENT, undint), 0);
+    session.SetCurrentMarket(1);
+    quote->ShowView(10, 0);
+    PumpPending();
+    auto* list = dynamic_cast<CGEdit*>(quote->GetCtrl(W::kInstrument));
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> names;
+    for (const std::string& entry : list->GetListEntries()) names.push_back(entry.substr(0, entry.find('\n')));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FUIIDX", "FUTCUR", "FUTIRT", "OPTCUR"}));
+    EXPECT_EQ(quote->GetCtrlText(W::kInstrument), "FUTCUR");
+}
 
 TEST_F(SnapQuoteTest, ALocalQuoteShowsAtOnce) {
     AddMarketInfo();

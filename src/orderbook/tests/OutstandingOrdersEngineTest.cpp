@@ -316,54 +316,84 @@ int32_t Be32At(const std::vector<uint8_t>& b, size_t at) { return static_cast<in
 
 }  // namespace
 
-TEST_F(OrderBookEngineTest, HostPagesFollowTheBoundariesOfThePageShown) {
-    session_.user_type = 1;  // control users always ask the host
+// A control user's engine, which always asks the host: its first request
+// sent, and the host's replies offered to it as the window hands them on.
+class OrderBookHostPaging : public OrderBookEngineTest {
+protected:
+    void SetUp() override {
+        OrderBookEngineTest::SetUp();
+        session_.user_type = 1;
+        engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
+        engine_->SetHostSender(&sender);
+        ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+    }
+    int Offer(std::vector<uint8_t> bytes) {
+        page = OS_PAGE_DATA{};
+        result_ = 0;
+        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                    result_, page, text);
+    }
     CapturingSender sender;
-    engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
-    engine_->SetHostSender(&sender);
     OS_PAGE_DATA page{};
-    ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
+    char text[129] = {};
+};
+
+TEST_F(OrderBookHostPaging, HostPagesFollowTheBoundariesOfThePageShown) {
     EXPECT_EQ(result_, kOsResultWaitHost);
     ASSERT_EQ(sender.sent.size(), 1u);
     EXPECT_EQ(sender.sent[0][122], ' ');
     EXPECT_EQ(Be32At(sender.sent[0], 42), 1205);
 
-    char text[129];
-    auto offer = [&](std::vector<uint8_t> bytes) {
-        page = OS_PAGE_DATA{};
-        result_ = 0;
-        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                    result_, page, text);
-    };
-    ASSERT_EQ(offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}, {131, 4}, {132, 5}, {133, 6}})), 1);
+    ASSERT_EQ(Offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}, {131, 4}, {132, 5}, {133, 6}})), 1);
     EXPECT_EQ(Buys(page), (std::vector<double>{1, 2}));
     EXPECT_EQ(page.buy_rows[0].price, 120);
     EXPECT_EQ(page.sell_rows[3].price, 133);
-    EXPECT_EQ(offer(HostPage({}, {})), 0) << "a reply nobody waits for is released unread";
+    EXPECT_EQ(Offer(HostPage({}, {})), 0) << "a reply nobody waits for is released unread";
 
     EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
     ASSERT_EQ(sender.sent.size(), 2u);
     EXPECT_EQ(sender.sent[1][122], 'D');
     EXPECT_EQ(Be32At(sender.sent[1], 86), -110);  // last buy row, negated
     EXPECT_EQ(Be32At(sender.sent[1], 90), 133);
-    ASSERT_EQ(offer(HostPage({}, {{134, 7}})), 1);
+    ASSERT_EQ(Offer(HostPage({}, {{134, 7}})), 1);
     EXPECT_EQ(Sells(page), std::vector<double>{7});
 
     // No buy row on screen: the boundary stays the short page's last buy row.
     EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
     EXPECT_EQ(Be32At(sender.sent[2], 86), -110);
     EXPECT_EQ(Be32At(sender.sent[2], 90), 134);
-    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(Offer(HostPage({}, {})), 0);
     EXPECT_EQ(result_, kOsEndOfList);
     EXPECT_EQ(page.filled, 0);
 
     EXPECT_EQ(Move(kOsKeyEnd, page), kOsResultWaitHost);
-    offer(HostPage({{100, 9}}, {}));
+    Offer(HostPage({{100, 9}}, {}));
     EXPECT_EQ(Move(kOsKeyEnd, page), kOsEndOfList);
     EXPECT_EQ(sender.sent.size(), 4u) << "End twice asks the host once";
 
     sender.accept = false;
     EXPECT_EQ(Move(kOsKeyHome, page), kOsHostRequestNotSent);
+}
+
+// A side that fills its page exactly and then runs out: the later pages ask
+// for it from its last row shown, down and up, never from nothing.
+TEST_F(OrderBookHostPaging, HostPagesKeepTheBoundaryOfASideThatRanOut) {
+    auto sellBoundary = [&](size_t request) {
+        const std::vector<uint8_t>& r = sender.sent[request];
+        return std::pair{Be32At(r, 90), wire::GetBeDouble(r.data() + 114)};
+    };
+    const std::pair<int32_t, double> lastSell{133, 6};
+    ASSERT_EQ(Offer(HostPage({{120, 1}, {119, 2}, {118, 3}, {117, 4}}, {{130, 7}, {131, 8}, {132, 5}, lastSell})), 1);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(sellBoundary(1), lastSell);
+    ASSERT_EQ(Offer(HostPage({{116, 9}, {115, 10}, {114, 11}, {113, 12}}, {})), 1);
+    EXPECT_EQ(page.sell_count, 0);
+    EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
+    EXPECT_EQ(sellBoundary(2), lastSell);
+    ASSERT_EQ(Offer(HostPage({{112, 13}}, {})), 1);
+    EXPECT_EQ(Move(kOsKeyPageUp, page), kOsResultWaitHost);
+    EXPECT_EQ(sender.sent[3][122], 'U');
+    EXPECT_EQ(sellBoundary(3), lastSell);
 }
 
 TEST_F(OrderBookEngineTest, HostRefusalAndShortReplyGiveTheirTexts) {
@@ -408,24 +438,11 @@ TEST_F(OrderBookEngineTest, AllBooksForAnotherDealerIsRefusedBeforeAsking) {
 // After the host has nothing past the page shown, that page and its
 // boundaries stay: the same key again is answered here, and the other
 // direction asks from the rows still on screen.
-TEST_F(OrderBookEngineTest, HostEndAndStartRepeatWithoutAskingAndKeepThePage) {
-    session_.user_type = 1;
-    CapturingSender sender;
-    engine_ = std::make_unique<COSOrdersFO>(db_, contracts_, utility_, session_);
-    engine_->SetHostSender(&sender);
-    OS_PAGE_DATA page{};
-    ASSERT_EQ(engine_->Query(filter_, result_, page), 1);
-    char text[129];
-    auto offer = [&](std::vector<uint8_t> bytes) {
-        page = OS_PAGE_DATA{};
-        result_ = 0;
-        return engine_->OnHostReply(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                    result_, page, text);
-    };
-    ASSERT_EQ(offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}})), 1);
+TEST_F(OrderBookHostPaging, HostEndAndStartRepeatWithoutAskingAndKeepThePage) {
+    ASSERT_EQ(Offer(HostPage({{120, 1}, {110, 2}}, {{130, 3}})), 1);
 
     EXPECT_EQ(Move(kOsKeyPageDown, page), kOsResultWaitHost);
-    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(Offer(HostPage({}, {})), 0);
     EXPECT_EQ(result_, kOsEndOfList);
     EXPECT_EQ(Move(kOsKeyPageDown, page), kOsEndOfList);
     EXPECT_EQ(sender.sent.size(), 2u) << "End of list again without a request";
@@ -435,7 +452,7 @@ TEST_F(OrderBookEngineTest, HostEndAndStartRepeatWithoutAskingAndKeepThePage) {
     EXPECT_EQ(sender.sent[2][122], 'U');
     EXPECT_EQ(Be32At(sender.sent[2], 86), -120);  // first buy of the page still shown
     EXPECT_EQ(Be32At(sender.sent[2], 90), 130);
-    EXPECT_EQ(offer(HostPage({}, {})), 0);
+    EXPECT_EQ(Offer(HostPage({}, {})), 0);
     EXPECT_EQ(result_, kOsFirstPage);
     EXPECT_EQ(Move(kOsKeyPageUp, page), kOsFirstPage);
     EXPECT_EQ(sender.sent.size(), 3u) << "First page again without a request";

@@ -158,6 +158,7 @@ TEST_F(OrderWindowTest, ModificationLoadsTheOrderOnTheFirstEnterAndSendsOnTheSec
     PumpPending();
     EXPECT_EQ(Status(), "ORDER MODIFICATION | Press Enter to Validate the Order.");
     EXPECT_EQ(window->FieldText(FLD_SYMBOL), "USDINR");
+    EXPECT_EQ(window->FieldText(FLD_EXPIRY), kExpiry);
     EXPECT_EQ(window->FieldText(FLD_QUANTITY), "10");
     EXPECT_EQ(window->FieldText(FLD_ACCOUNT), "ACC1");
     EXPECT_FALSE(window->FieldEnabled(FLD_INSTRUMENT));

@@ -74,7 +74,7 @@ TEST_F(QuestionsTest, ReferencePrice) {
     OpenOn(Request(1));
     TypeOrder("10", "80", "8000");
     const std::string text = EnterAndAnswer("question_reference_price.png", {VK_RETURN});
-    EXPECT_EQ(text, " Order price is significantly away from reference price 80.0000. Please exercise caution. "
+    EXPECT_EQ(text, " Order price is significantly away from reference price 80.0000 . Please exercise caution. "
                     "Do you still want to continue with the older price?");
     EXPECT_EQ(statusAtBox, StringText(kTextValidating));
     EXPECT_EQ(window->GetEntryState(), COrderWindow::kErrorShown);

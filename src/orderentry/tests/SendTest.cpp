@@ -193,7 +193,7 @@ TEST_F(OrderEntryTest, ReferencePriceWarningAsksAndNoRefuses) {
     order->Validate(o);
     const auto boxes = platform::MessageBoxService::Instance().Log();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, " Order price is significantly away from reference price 80.0000. Please exercise caution. "
+    EXPECT_EQ(boxes[0].text, " Order price is significantly away from reference price 80.0000 . Please exercise caution. "
                              "Do you still want to continue with the older price?");
     EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
 }

@@ -57,7 +57,7 @@ TEST_F(NetPosDealerTest, OwnRowsOfEveryScopeToThePaisa) {
   EXPECT_EQ(lines[4].rfind(kIrtLine, 0), 0u);
   EXPECT_EQ(Words(page->ItemText(P::kTotalQty)), (V{"16", "5"}));
   EXPECT_EQ(Words(page->ItemText(P::kTotalValue)), (V{"14.60", "4.31"}));
-  EXPECT_EQ(page->ItemText(P::kTotalNet), "   -10.28");  // -1,028,752.75: half up toward zero
+  EXPECT_EQ(page->ItemText(P::kTotalNet), "   -10.29");  // -1,028,752.75: away from zero, as the rows
   SavePicture("netpos_dealer.png");
 
   Press(IDOK);  // a second refresh gives the same rows
@@ -430,7 +430,7 @@ TEST_F(NetPosFilesTest, SavedReportByteForByteAndTheSaveFolder) {
       // the option: both
       "OPTCUR USDINR     27JAN2027   83.5000    CE\r\n" + B(10) + B(16) + "0," + B(14) + "1," +
       "0.00,0.00,0.0000,0.2500," + B(14) + "-1," + "0.00,\r\n" + "\r\n" + "Grand Totals" + B(14) + "2," + B(14) +
-      "1," + B(11) + "1.67," + B(11) + "0.00," + B(41) + B(11) + "-1.66";  // the net total rounds half up, toward zero
+      "1," + B(11) + "1.67," + B(11) + "0.00," + B(41) + B(11) + "-1.67";  // the net total rounds as its row
   EXPECT_EQ(ReadWhole("D:\\reports\\np.txt"), want);
   EXPECT_EQ(page->Engine().GetSaveFolder(), "D:\\reports");
 
@@ -463,7 +463,7 @@ TEST_F(NetPosFilesTest, PrintedReportOfOwnRows) {
   EXPECT_EQ(got[14], Str(kTextHeadContract));
   EXPECT_EQ(got[16], kJanLine + "   ");
   EXPECT_EQ(got[20], "GRAND TOTAL");
-  EXPECT_EQ(got[21], B(10) + B(11) + "        2" + B(6) + "     1.67" + B(30) + "    -1.66");
+  EXPECT_EQ(got[21], B(10) + B(11) + "        2" + B(6) + "     1.67" + B(30) + "    -1.67");
   EXPECT_EQ(got.size(), 24u);
 }
 

@@ -61,7 +61,9 @@ TEST(NetPositionLines, MemberNetLineHidesLessThanAThousandRupees) {
   }
 }
 
-TEST(NetPositionLines, GrandTotalsRoundHalfUpEvenWhenNegative) {
+// Buy and sell totals round half up, the net total away from zero, as the
+// rows round their nets: one row's net and the sheet's total agree.
+TEST(NetPositionLines, GrandTotalsRoundTheNetAsTheRowsDo) {
   GrandTotals totals;
   totals.buyQty = 3;
   totals.sellQty = 1;
@@ -71,8 +73,21 @@ TEST(NetPositionLines, GrandTotalsRoundHalfUpEvenWhenNegative) {
   const GrandTotalTexts t = GrandTotalsText(totals);
   EXPECT_EQ(t.quantities, "        3\r\n        1");
   EXPECT_EQ(t.values, "     2.51\r\n     0.00");
-  EXPECT_EQ(t.net, "    -0.11");
+  EXPECT_EQ(t.net, "    -0.12");
   EXPECT_EQ(LakhsText(-5), "    -0.05");
+
+  // Ten lots sold for 57,500 rupees less than they were bought: -0.575 lakhs.
+  CContractPosition pos;
+  pos.AddTrade({TradeSide::Buy, 'O', 10, 830'000'000, 1000}, SideSelector::All);
+  pos.AddTrade({TradeSide::Sell, 'O', 10, 772'500'000, 1000}, SideSelector::All);
+  DSPLYDATA row = Named("FUTCUR", "USDINR", "27JAN2027", "-1.0000", "XX");
+  pos.FinishInto(row, 1000, false);
+  const std::string sellLine = DisplayRowLines(row, pos, 4)[2];
+  const std::string rowNet = sellLine.substr(sellLine.size() - 9);
+  GrandTotals one;
+  one.Add(pos, false);
+  EXPECT_EQ(rowNet, "    -0.58");
+  EXPECT_EQ(GrandTotalsText(one).net, rowNet);
 }
 
 }  // namespace

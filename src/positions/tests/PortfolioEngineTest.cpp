@@ -163,6 +163,32 @@ TEST_F(PortfolioEngine, ImpliedVolatilityRepricesToTheLastTradedPriceInBothModel
   }
 }
 
+// Days to expiry are whole days between the dates, also for the counts whose
+// years times 365 fall just short of them.
+TEST_F(PortfolioEngine, DaysToExpiryCountWholeDays) {
+  AddAsset(kUsdAsset, 836'000'000, 300);
+  struct Case {
+    const char* expiry;
+    int days;
+  };
+  const Case cases[] = {{"01JAN2027", 3}, {"04JAN2027", 6}, {"10JAN2027", 12}, {"22JAN2027", 24}, {"15FEB2027", 48},
+                        {"28DEC2026", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expiry);
+    ST_NET_POS_DATA row;
+    row.InstType = "OPTCUR";
+    row.Symbol = "USDINR";
+    row.Expiry = c.expiry;
+    row.Strike = "835000000";
+    row.OptType = "CE";
+    row.AssetToken = kUsdAsset;
+    row.LTP = 0.2;
+    engine.ComputeGreeks(row, 1, 750, 0, "SPOT");
+    EXPECT_EQ(row.DaysToExpiry, c.days);
+    EXPECT_NEAR(row.YearsToExpiry * 365, c.days, 1e-9);
+  }
+}
+
 TEST_F(PortfolioEngine, ExpiryTodayFuturesAndSpotSources) {
   AddAsset(kUsdAsset, 836'000'000, 300);
   AddLtp(kJan, 836'500'000);
@@ -287,6 +313,22 @@ TEST_F(PortfolioParticipantPages, PagesAreTakenUntilAnEmptyOne) {
   engine.RevaluePosition(rows[0], 1, 750, 0, "SPOT");
   EXPECT_NEAR(rows[0].MTM, 83'600.0, 1e-6);
   EXPECT_NEAR(rows[0].ProfitLoss, 83'500.0, 1e-6);
+}
+
+// A host that answers the same page again: the inquiry ends with the rows of
+// the first answer, without asking once more.
+TEST_F(PortfolioParticipantPages, ARepeatedPageEndsTheInquiry) {
+  PositionMap map;
+  EXPECT_EQ(engine.LoadTodaysTrades(Filter(3, "", "PART1"), map), 1);
+  PumpPending();
+  const std::vector<std::tuple<int32_t, int32_t, double>> page = {{kFeb, 1, 1e9}, {kJan, 2, 1e9}};
+  EXPECT_EQ(Deliver(Page(page)), 0);
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(SentToken(1), kJan);
+  EXPECT_EQ(Deliver(Page(page)), 1);
+  EXPECT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(engine.m_nReceived, 0);
 }
 
 TEST_F(PortfolioParticipantPages, ErrorsEmptyAnswersAndShortPages) {

@@ -1,5 +1,6 @@
 // The portfolio monitor's test bench: a temporary local database with USDINR
-// futures of two expiries, a call and a put, a 75.25 call, a EURINR future
+// futures of two expiries, a call and a put, a 75.25 call, a call three
+// days out, a EURINR future
 // whose asset has no record; the session of the derivatives market on a fixed
 // day (29DEC2026); a connection window that records the requests; and a
 // closed-form option pricing in place of the analytics.
@@ -54,6 +55,8 @@ constexpr int32_t kPut = 7004;   // OPTCUR USDINR 27JAN2027 83.5 PE
 constexpr int32_t kCall75 = 7005;  // OPTCUR USDINR 27JAN2027 75.25 CE
 constexpr int32_t kEur = 7006;   // FUTCUR EURINR 27JAN2027, asset without a record
 constexpr int32_t kCall70 = 7007;  // OPTCUR USDINR 27JAN2027 70.0007 CE
+// Three days out: a day count taken as years times 365 and truncated is 2.
+constexpr int32_t kCall3 = 7008;   // OPTCUR USDINR 01JAN2027 83.5 CE
 constexpr int32_t kUsdAsset = 50;
 constexpr int32_t kUser = 1001;
 constexpr int16_t kBranch = 7;
@@ -230,7 +233,8 @@ class PortfolioBench : public ldbtest::LdbTest {
           contract(kPut, "OPTCUR", "USDINR", "27JAN2027", 835'000'000, "PE", kUsdAsset),
           contract(kCall75, "OPTCUR", "USDINR", "27JAN2027", 752'500'000, "CE", kUsdAsset),
           contract(kEur, "FUTCUR", "EURINR", "27JAN2027", -1, "XX", 99),
-          contract(kCall70, "OPTCUR", "USDINR", "27JAN2027", 700'007'000, "CE", kUsdAsset)}) {
+          contract(kCall70, "OPTCUR", "USDINR", "27JAN2027", 700'007'000, "CE", kUsdAsset),
+          contract(kCall3, "OPTCUR", "USDINR", "01JAN2027", 835'000'000, "CE", kUsdAsset)}) {
       ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
       session.GetUtility().AddContractToMaps(c);
       contracts[c.token] = c;

@@ -471,24 +471,31 @@ class PortfolioScenarioEdits : public PortfolioWindow {
   }
   static void SetText(HWND dialog, UINT id, const char* text) { ::SetWindowText(::GetDlgItem(dialog, static_cast<int>(id)), text); }
   static void Click(HWND dialog, UINT id) { ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  void AddTheCallAndRepriceIt(const char* expiry, int32_t token);
 };
 
-TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolatility) {
+// With the call's last price 0.90 and the spot 83.60, adds the 83.5 call of
+// the expiry to the scenario, then F4 with the row's
+// own volatility and no price: the call is priced back to its price (the
+// spot found through the contract, the years of its days to expiry), and
+// the new quantity and average price make its values.
+void PortfolioScenarioEdits::AddTheCallAndRepriceIt(const char* expiry, int32_t token) {
   AddAsset(kUsdAsset, 836'000'000, 300);
-  AddLtp(kCall, 9'000'000);
+  AddLtp(token, 9'000'000);
   Open();
   dialog->SetDlgItemText(D::kDomestic, "7.50");
   using A = CPortfolioMonitorAddContSB;
+  using S = PortfolioScenarioEdits;
   testsupport::ModalScript add;
   add.Add([&] {
-    HWND up = Up(A::kAdd);
+    HWND up = S::Up(A::kAdd);
     if (!up) return false;
     ::SendMessage(::GetDlgItem(up, A::kInstrument), CB_SETCURSEL, 1, 0);
     ::SendMessage(up, WM_COMMAND, MAKEWPARAM(A::kInstrument, CBN_SELCHANGE), 0);
-    SetText(up, A::kSymbol, "USDINR");
-    SetText(up, A::kExpiry, "27JAN2027");
-    SetText(up, A::kStrike, "83.5");
-    Click(up, A::kAdd);
+    S::SetText(up, A::kSymbol, "USDINR");
+    S::SetText(up, A::kExpiry, expiry);
+    S::SetText(up, A::kStrike, "83.5");
+    S::Click(up, A::kAdd);
     return true;
   });
   add.Start();
@@ -499,22 +506,19 @@ TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolati
   EXPECT_EQ(Cell(0, 16, true), "0.9000");
   const double iv = std::atof(Cell(0, 17, true).c_str());
   EXPECT_GT(iv, 0.5);
-  EXPECT_EQ(static_cast<int>(dialog->ScenarioList().GetItemData(0)), kCall);
+  EXPECT_EQ(static_cast<int>(dialog->ScenarioList().GetItemData(0)), token);
 
-  // F4 with the row's own volatility and no price: the call is priced back
-  // to its price (the spot found through the contract), and the new
-  // quantity and average price make its values.
   dialog->ScenarioList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   using I = CPortfolioMonitorInputDlg;
   testsupport::ModalScript edit;
   edit.Add([&] {
-    HWND up = Up(I::kDefault);
+    HWND up = S::Up(I::kDefault);
     if (!up) return false;
-    SetText(up, I::kBuyQty, "10");
-    SetText(up, I::kBuyAvg, "0.8000");
-    SetText(up, I::kLtp, "");
-    SetText(up, I::kImpliedVol, Cell(0, 17, true).c_str());
-    Click(up, I::kDefault);
+    S::SetText(up, I::kBuyQty, "10");
+    S::SetText(up, I::kBuyAvg, "0.8000");
+    S::SetText(up, I::kLtp, "");
+    S::SetText(up, I::kImpliedVol, Cell(0, 17, true).c_str());
+    S::Click(up, I::kDefault);
     return true;
   });
   edit.Start();
@@ -531,6 +535,16 @@ TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolati
   EXPECT_EQ(Cell(0, 7, true), "     0.08");  // 10 x 0.80 x 1000 in lakhs
   EXPECT_EQ(Cell(0, 13, true), "     0.09");  // 10 x 0.90 x 1000
   EXPECT_EQ(Totals(true)[0], "10");
+}
+
+TEST_F(PortfolioScenarioEdits, AnAddedOptionIsValuedAndF4RepricesItFromItsVolatility) {
+  AddTheCallAndRepriceIt("27JAN2027", kCall);
+}
+
+// Three days out, the count that the years times 365 would truncate to 2.
+TEST_F(PortfolioScenarioEdits, F4RepricesWithTheWholeDaysToExpiry) {
+  AddTheCallAndRepriceIt("01JAN2027", kCall3);
+  EXPECT_EQ(Cell(0, 23, true), "3");
 }
 
 }  // namespace

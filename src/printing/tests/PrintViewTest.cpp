@@ -90,6 +90,11 @@ TEST_F(PrintViewTest, LinesRunDownPagesWithContinuedAndTheFooterOnTheLast) {
     EXPECT_TRUE(view->m_lines.empty());  // a print leaves no lines
     const auto pdfs = Pdfs();
     ASSERT_EQ(pdfs.size(), 1u);
+    // The file is named for the report; the window keeps its own name.
+    EXPECT_TRUE(pdfs[0].ends_with("-Order Book.pdf")) << pdfs[0];
+    std::string windowName;
+    view->GetWindowText(windowName);
+    EXPECT_EQ(windowName, "AnyWindowName");
     const int pages = Pages(pdfs[0]);
     const std::string first = Text(pdfs[0], 1);
     const int perPage = Count(first, "ROW ");
@@ -187,7 +192,7 @@ TEST_F(PrintViewTest, APrinterThatFailsLeavesTheViewIdle) {
 }
 
 TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
-    Fill("Market Watch", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
+    Fill("  Market Watch ", "End of Market Watch", "Contract      Bid      Ask", Numbered(120));
     view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     HWND preview = platform::fw::PreviewWindow();
     ASSERT_NE(preview, nullptr);
@@ -196,8 +201,8 @@ TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
     char status[64] = {};
     ::GetDlgItemText(preview, platform::fw::kPreviewStatus, status, sizeof status);
     const std::string shown = status;  // "Page 1 of N"
-    ::RedrawWindow(main->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    auto picture = platform::display::Compose(main->m_hWnd);
+    ::RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    auto picture = platform::display::Compose(preview);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SavePng(testsupport::OutputPath("print_view_preview.png")));
 
@@ -209,6 +214,7 @@ TEST_F(PrintViewTest, PreviewThenPrintGivesThePreviewedPages) {
     const auto pdfs = Pdfs();
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(shown, "Page 1 of " + std::to_string(Pages(pdfs[0])));
+    EXPECT_TRUE(pdfs[0].ends_with("-Market Watch.pdf")) << pdfs[0];  // the title the preview took
     const std::string text = Text(pdfs[0], 1);
     EXPECT_NE(text.find("Market Watch"), std::string::npos) << text;
     EXPECT_NE(text.find("Contract"), std::string::npos) << text;  // the heading the preview took

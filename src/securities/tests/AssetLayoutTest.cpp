@@ -41,6 +41,12 @@ std::vector<Item> Items(HMENU menu) {
     return out;
 }
 
+// A rectangle as "left,top,right,bottom", so that a failure shows it.
+std::string Text(const CRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
 CRect InParent(CWnd& w) {
     CRect r;
     w.GetWindowRect(&r);
@@ -106,7 +112,9 @@ TEST_F(AssetLayoutTest, AFreshUserGetsTheDefaultStringAndTheShortDisplayItDescri
     CAssetWindow& w = OpenFrame();
     ASSERT_EQ(w.RestoreSettings(), 1);
     EXPECT_EQ(Value("IndexWindow-0"), kDefault);
-    EXPECT_EQ(InParent(*w.GetFrame()), CRect(560, 18, 797, 38));
+    // The stored rectangle, grown by what the view's border takes, so that
+    // the row and the buttons show whole.
+    EXPECT_EQ(Text(InParent(*w.GetFrame())), "560,18,798,39");
     EXPECT_EQ(w.GetDisplayMode(), 1);
     EXPECT_EQ(w.GetGrid()->GetHeaderHeight(), 0);
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(2), 13);
@@ -119,7 +127,7 @@ TEST_F(AssetLayoutTest, AFreshUserGetsTheDefaultStringAndTheShortDisplayItDescri
 TEST_F(AssetLayoutTest, TheSettingsStringComesBackAndRowOneIsNotKept) {
     CAssetWindow& w = OpenFrame();
     ASSERT_EQ(CAppRegistry().SetUserValue("IndexWindow-0", "300,40,700,200|0|Mine|0|1|0:80|1|80|150|90|90|16|-1|16|16|16|"
-                                                           "1,1,500,120|0,0,0,0|0,0,0,0|"),
+                                                           "1,1,380,120|0,0,0,0|0,0,0,0|"),
               1);
     ASSERT_EQ(w.RestoreSettings(), 1);
     EXPECT_EQ(w.GetDisplayMode(), 0);
@@ -142,7 +150,7 @@ TEST_F(AssetLayoutTest, TheSettingsStringComesBackAndRowOneIsNotKept) {
     EXPECT_EQ(f[4], "1");
     // Row 1 is not in the string; row 3, not there yet, is kept shown.
     EXPECT_EQ((std::vector<std::string>{f[11], f[12], f[13]}), (std::vector<std::string>{"16", "-1", "16"}));
-    EXPECT_EQ(f[16], "1,1,500,120");
+    EXPECT_EQ(f[16], "1,1,380,120");
     EXPECT_EQ(f[17], "0,0,0,0");  // the full display keeps no button rectangles
 
     // The log-off save keeps the layout under the window's own number.
@@ -157,7 +165,8 @@ TEST_F(AssetLayoutTest, TheSettingsStringComesBackAndRowOneIsNotKept) {
 TEST_F(AssetLayoutTest, AShortValueAppliesTheFieldsItHas) {
     ASSERT_EQ(CAppRegistry().SetUserValue("IndexWindow-0", "100,10,400,30|0| |1|0|0:90,1:60,2:13,3:60|1|70|"), 1);
     CAssetWindow& w = OpenFrame();  // the window takes its settings once its frame holds it
-    EXPECT_EQ(InParent(*w.GetFrame()), CRect(100, 10, 400, 30));
+    // Its place, widened to the grid and the buttons as they were created.
+    EXPECT_EQ(Text(InParent(*w.GetFrame())), "100,10,695,30");
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(0), 70);
     EXPECT_EQ(w.GetGrid()->GetColumnWidth(2), 13);
     EXPECT_EQ(w.GetGrid()->GetRowHeight(0), 16);  // as created

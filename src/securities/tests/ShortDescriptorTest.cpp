@@ -155,7 +155,7 @@ TEST_F(ShortDescriptorTest, AColumnClickSortsTheRowsAndRowsWithoutADescriptorSta
 TEST_F(ShortDescriptorTest, ListingAllContractsLeavesOutTheFirstThousandTokens) {
     CShortDescriptor& d = Dialog();
     Type(d, "");
-    d.OnSearch();
+    ::SendMessage(::GetDlgItem(d.m_hWnd, CShortDescriptor::kSearch), BM_CLICK, 0, 0);
     const auto rows = d.Rows();
     EXPECT_EQ(rows.size(), 3u);
     EXPECT_EQ(RowOf(d, "OLDINR"), -1);

@@ -120,7 +120,7 @@ protected:
     using Rows = std::vector<std::string>;
 
     CMarketSession session_;
-    INQ_CRITERIA contract_{};
+    INQ_CRITERIA_LEG contract_{};
     PREVTRD_CRITERIA criteria_{};
     PrevTrdFakeContracts contracts_;
     PrevTrdRecordingSender sender_;

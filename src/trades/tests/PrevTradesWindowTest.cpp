@@ -322,10 +322,11 @@ protected:
     }
     bool On(int n) const { return trades->GetCtrl(n) && trades->GetCtrl(n)->IsWindowEnabled(); }
     std::string Cell(UINT grid, int r, int c) const { return trades->Grid(grid)->GetCellText(r, c); }
+    // A host reply as the connection delivers it: a pooled copy in WM_HOST_DATA.
     void Reply(const std::vector<uint8_t>& bytes, int market = 1) {
-        std::vector<uint8_t> copy = bytes;
-        HostMessage m{copy.data(), copy.size()};
-        trades->TakeHostData(m, market);
+        ASSERT_EQ(session.GetUtility().PostPooledMessage(trades->GetSafeHwnd(), WM_HOST_DATA, static_cast<WORD>(market),
+                                                         bytes.data(), bytes.size()),
+                  1);
         PumpPending();
     }
     void SaveTrades(const std::string& name) {
@@ -389,6 +390,31 @@ TEST_F(PrevTradesWindowTest, TheAuctionNumberOpensForAnAuctionOfTheCapitalMarket
     EXPECT_EQ(trades->Segment(), 1);
     EXPECT_EQ(trades->GetCtrlText(W::kMkt), "N");
     EXPECT_FALSE(On(W::kAuctionNo));
+}
+
+// Browsing an auction with no trades of the dealer's: the trade book's own
+// text, not order entry's auction-number refusal.
+TEST_F(PrevTradesWindowTest, AnAuctionWithoutTradesSaysSo) {
+    CMarketSession& cm = session.GetMarketSession(0);
+    cm.m_LoggedOn.store(1);
+    cm.m_UserType = 0;
+    cm.m_UserTraderNumber = 7;
+    cm.m_UserId = 1001;
+    std::memcpy(cm.m_MemberId, "M0042", 6);
+    session.SetCurrentMarket(0);
+    trades->ShowView(6, 0);
+    PumpPending();
+    trades->SetCtrlText(W::kInstrument, "UNDIRD");
+    trades->OnArrowKey(W::kInstrument);
+    trades->SetCtrlText(W::kMkt, "A");
+    trades->OnArrowKey(W::kMkt);
+    trades->SetCtrlText(W::kAuctionNo, "12");
+    trades->SetCtrlText(W::kSymbol, "SYMBOL");
+    trades->OnDefaultAction();
+    PumpPending();
+    EXPECT_FALSE(trades->InResultMode());
+    EXPECT_EQ(trades->GetStatusText(), "No trades available for this auction number.");
+    SaveTrades("prev_trades_auction_without_trades.png");
 }
 
 TEST_F(PrevTradesWindowTest, LocalPagesBuysThenSellsAndTheTradeWindowHearsThem) {

@@ -10,6 +10,7 @@
 #include "common/TransactionCodes.h"
 #include "platform/framework/CommCtrls.h"
 #include "platform/sys/Paths.h"
+#include "test-support/ModalScript.h"
 #include "test-support/TempFolder.h"
 #include "trades/CPrevTradesVListWnd.h"
 
@@ -75,11 +76,14 @@ protected:
     }
 
     void Host(const Msg& m) { Deliver(log, WM_HOST_DATA, 1, m.bytes); }
+    // A column's texts as the list asks for them when it paints (LVN_GETDISPINFO);
+    // a cancelled row asked for leaves the list there.
     std::vector<std::string> Column(int column) {
         std::vector<std::string> out;
-        for (size_t i = 0; i < log->ShownRows().size(); ++i) {
-            std::string t;
-            if (log->GetCellText(static_cast<int>(i), column, t)) out.push_back(t);
+        CListCtrl& list = *log->List();
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const std::string t = list.GetItemText(i, column);
+            if (i < list.GetItemCount()) out.push_back(t);
         }
         return out;
     }
@@ -290,6 +294,35 @@ TEST_F(TradeLogTest, OpenTradeWindowForTheSelection) {
     ASSERT_EQ(initiator.asked.size(), 3u);
     EXPECT_EQ(initiator.asked[2].tradeNumber, 51);
     const int16_t source = initiator.asked[2].source;
+    EXPECT_EQ(source, 16);
+}
+
+// A right click on a row opens the popup; its "Trade Cancellation" asks for
+// the trade window with that row's trade.
+TEST_F(TradeLogTest, TheRowsPopupOpensTradeCancellation) {
+    Host(Trade(TC_TRADE_CONFIRMATION, 71));
+    Host(Trade(TC_TRADE_CONFIRMATION, 72));
+    logFrame->ShowWindow(SW_SHOW);
+    PumpPending();
+    CListCtrl& list = *log->List();
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_BOUNDS));
+    list.ClientToScreen(&row);
+    const CPoint at(row.left + 20, row.CenterPoint().y);
+    testsupport::ModalScript script;
+    script.Add([] {
+        platform::display::InjectKeyPress(VK_DOWN);
+        platform::display::InjectKeyPress(VK_RETURN);
+        return true;
+    });
+    script.Start();
+    platform::display::InjectMouseButton(platform::display::MouseButton::kRight, true, at.x, at.y);
+    platform::display::InjectMouseButton(platform::display::MouseButton::kRight, false, at.x, at.y);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !initiator.asked.empty(); }, 5000));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(initiator.asked[0].tradeNumber, 71);
+    EXPECT_EQ(initiator.asked[0].requestKind, 2);
+    const int16_t source = initiator.asked[0].source;
     EXPECT_EQ(source, 16);
 }
 
