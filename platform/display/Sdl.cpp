@@ -419,7 +419,13 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: PostMessage(top, WM_CLOSE, 0, 0); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetActiveWindow(top); break;
-                    case SDL_WINDOWEVENT_EXPOSED: core::MarkDirty(top); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // The display server lost what it showed there (a window
+                        // above went): what was shown last is sent again whole, as
+                        // only changed rectangles go out otherwise.
+                        ShowAgain(top);
+                        core::MarkDirty(top);
+                        break;
                     case SDL_WINDOWEVENT_MOVED:
                         // Moved by the window manager: the window follows.
                         SetWindowPos(top, nullptr, e.window.data1, e.window.data2, 0, 0,
@@ -435,6 +441,15 @@ private:
             }
             default: break;
         }
+    }
+
+    void ShowAgain(HWND top) {
+        auto window = windows_.find(top);
+        auto shown = shown_.find(top);
+        if (window == windows_.end() || shown == shown_.end() || !shown->second.screen) return;
+        SDL_Surface* dst = SDL_GetWindowSurface(window->second);
+        if (dst == shown->second.screen && dst->w == shown->second.w && dst->h == shown->second.h)
+            SDL_UpdateWindowSurface(window->second);
     }
 
     // The SDL view of a top's kept picture and the screen surface shown last.
