@@ -404,11 +404,10 @@ void CPrevTradesVListWnd::ApplyFilter() {
     // rows (a hundred thousand rows lie far apart in memory).
     std::vector<std::pair<int32_t, PRVTRDDISPLAY*>> keyed;
     keyed.reserve(m_pModel->Count());
-    m_pModel->ForEach([&](PRVTRDDISPLAY* r) {
-        if (r->Cancelled != 0) return;
+    m_pModel->ForEachLive([&](int32_t time, PRVTRDDISPLAY* r) {
         for (const Set& s : set)
             if (*s.filter != r->*s.field) return;
-        keyed.emplace_back(r->TradeTime, r);
+        keyed.emplace_back(time, r);
     });
     // The load stores its rows latest first and confirmations follow them:
     // the sorted start is kept, the rest sorted and merged into it (the same

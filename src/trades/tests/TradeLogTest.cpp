@@ -149,6 +149,8 @@ TEST_F(TradeLogTest, ConfirmationsAddReplaceAndMark) {
     EXPECT_EQ(log->ShownRows().size(), 3u);
     EXPECT_EQ(Column(6), (std::vector<std::string>{"12", "12"}));
     EXPECT_EQ(log->ShownRows().size(), 2u);
+    log->OnFilter();  // and a Filter leaves it out
+    EXPECT_EQ(log->ShownRows().size(), 2u);
     // A modification of the cancelled trade clears the mark and takes the new
     // quantity; it shows again after the next Filter only.
     Host(Trade(TC_TRADE_MODIFIED, 11));
