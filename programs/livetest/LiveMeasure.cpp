@@ -64,8 +64,9 @@ protected:
     LiveMeasure() { screen_ = "1600x1000x24"; }
 
     // The logged-on frame with `future` typed into the market watch's first
-    // row and showing its prices.
-    void WatchOneFuture(const Future& future) {
+    // row and showing its prices (when the host quotes it: hostsim quotes the
+    // demo's contracts, not generated ones).
+    void WatchOneFuture(const Future& future, bool quoted = true) {
         bool found = false;
         std::optional<Box> row0;
         WaitToSee(
@@ -94,6 +95,7 @@ protected:
             },
             15000, &found);
         Save("watched_row");
+        if (!quoted) return;
         ASSERT_TRUE(found) << future.symbol << " " << future.expiry << " shows no prices";
     }
 };
@@ -145,7 +147,7 @@ const char* const kWindowKeys[] = {
 
 TEST_F(LiveMeasureLarge, ResidentWithFiftyThousandContractsAndTwentyWindows) {
     ASSERT_NO_FATAL_FAILURE(UploadAndLogOn());
-    ASSERT_NO_FATAL_FAILURE(WatchOneFuture(futures_[0]));
+    ASSERT_NO_FATAL_FAILURE(WatchOneFuture(futures_[0], false));
     Figure("logged_on_rss_mb", ResidentMb(terminal_->Pid()));
     int pressed = 0;
     for (const char* key : kWindowKeys) {
