@@ -411,4 +411,12 @@ int64_t FLength(CrtFile* f) { return f ? f->Length() : -1; }
 
 bool FTruncate(CrtFile* f, int64_t length) { return f && f->Truncate(length); }
 
+bool FIsFileAtPath(CrtFile* f, const std::string& windowsPath) {
+    std::string native;
+    struct stat open, named;
+    if (!f || !ResolvePath(windowsPath, native) || fstat(f->fd_, &open) != 0 || stat(native.c_str(), &named) != 0)
+        return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace platform

@@ -54,6 +54,9 @@ int FFlush(CrtFile* f);   // writes the buffer to the system
 int FCommit(CrtFile* f);  // FFlush, then forces the data to the disk
 int64_t FLength(CrtFile* f);  // bytes on disk, or -1
 bool FTruncate(CrtFile* f, int64_t length);
+// Whether the open file is still the file at the path (the same device and
+// inode): false when the path is gone, names another file now or is refused.
+bool FIsFileAtPath(CrtFile* f, const std::string& windowsPath);
 
 // Closes the file when it goes out of scope.
 struct CrtFileCloser {

@@ -1,5 +1,6 @@
 // A dealer's day as a dealer meets it, on the live program (see
 // LiveTerminal.h for the fixture: Xvfb, hostsim, xdotool, screen grabs).
+#include <algorithm>
 #include <optional>
 
 #include "LiveTerminal.h"
@@ -89,6 +90,27 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
                20000;
     };
     const auto orderWindowGone = [&] { return !orderWindowShown(Screen()); };
+    // The order window's extent: the box around its row's colours.
+    const auto orderWindowBox = [](const Grab& s) {
+        Box b{s.Width(), s.Height(), -1, -1};
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) {
+                const Rgb c = s.At(x, y);
+                if (!live::Near(c, Rgb{6, 6, 152}, 8) && !live::Near(c, Rgb{178, 45, 4}, 8)) continue;
+                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+            }
+        return b;
+    };
+    // Keypad Enter after an order's number loads the order from the host:
+    // the next key waits until the window shows it.
+    const auto loadOrder = [&] {
+        const Grab typed = Screen();
+        const Box window = orderWindowBox(typed);
+        bool loaded = false;
+        if (!Key("KP_Enter")) return false;
+        WaitToSee([&](const Grab& s) { return s.Differing(typed, window) > 100; }, 15000, &loaded);
+        return loaded;
+    };
     ASSERT_TRUE(Key("F1"));
     g = WaitToSee(orderWindowShown, 10000, &found);
     Save("buy_window");
@@ -121,7 +143,7 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     Save("modify_window");
     ASSERT_TRUE(found) << "Shift+F2 showed no order window";
     ASSERT_TRUE(Type(number));
-    ASSERT_TRUE(Key("KP_Enter"));
+    ASSERT_TRUE(loadOrder()) << "keypad Enter loaded no order to modify";
     Save("modify_loaded");
     // Tab from the book type to the quantity, its digits cleared.
     ASSERT_TRUE(Key("Tab"));
@@ -143,7 +165,7 @@ TEST_F(LiveTerminal, ADealersFirstSessionOnTheDemo) {
     Save("cancel_window");
     ASSERT_TRUE(found) << "Shift+F1 showed no order window";
     ASSERT_TRUE(Type(number));
-    ASSERT_TRUE(Key("KP_Enter"));
+    ASSERT_TRUE(loadOrder()) << "keypad Enter loaded no order to cancel";
     ASSERT_TRUE(Key("KP_Enter"));
     ASSERT_TRUE(Key("Control_R"));
     EXPECT_TRUE(WaitFor([&] { return MyOrders().at(0)["state"] == "cancelled"; }, 15000))

@@ -17,6 +17,7 @@
 #include "ui/CMDIChild.h"
 #include "ui/CMDIChildView.h"
 #include "depth/CMBP.h"
+#include "reports/CReportWnd.h"
 #include "wiring/CPlaceholderView.h"
 
 namespace {
@@ -183,20 +184,19 @@ TEST_F(Factory, TheAssetWindowRowMakesTheAssetWindow) {
     EXPECT_EQ(dynamic_cast<CMDIChild*>(frame)->GetTitle(), "Asset Window");
 }
 
-// Until the report window is built, kind 42's one window is a placeholder:
-// it takes the report logon record the logon view posts it and deletes it,
-// password and all (the leak checker names a record left behind).
-TEST_F(Factory, TheReportPlaceholderTakesTheReportLogonRecord) {
+// Kind 42's one window is the report window: it takes the report logon
+// record the logon view posts it and deletes it, password and all (the leak
+// checker names a record left behind), sent or posted.
+TEST_F(Factory, TheReportWindowTakesTheReportLogonRecord) {
     CAppSession& s = t.Session();
     if (s.GetWindowCount(42) == 0) {
         ASSERT_NE(CAppFactory().CreateReportWnd(true), nullptr);
     }
-    auto* view = dynamic_cast<CPlaceholderView*>(s.GetRegisteredWindow(42, 0));
+    auto* view = dynamic_cast<CReportWnd*>(s.GetRegisteredWindow(42, 0));
     ASSERT_NE(view, nullptr);
     auto* record = new REPORT_LOGON_RECORD{"2001", "DEM01", "ctrl2001", 1};
-    EXPECT_EQ(view->SendMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record)), 1);
-    // Posted, as the logon view hands it over.
-    ASSERT_TRUE(view->PostMessage(WM_REPORT_LOGON, 0,
+    EXPECT_EQ(view->SendMessage(WM_REPORT_START, 0, reinterpret_cast<LPARAM>(record)), 1);
+    ASSERT_TRUE(view->PostMessage(WM_REPORT_START, 0,
                                   reinterpret_cast<LPARAM>(new REPORT_LOGON_RECORD{"2001", "DEM01", "ctrl2001", 1})));
     testsupport::PumpPending();
 }

@@ -5,7 +5,6 @@
 #include "platform/framework/MessageMap.h"
 #include "platform/framework/WindowDCs.h"
 #include "common/WindowMessages.h"
-#include "host/CLogon.h"
 #include "runtime/CUtility.h"
 #include "ui/CMDIChild.h"
 
@@ -19,12 +18,6 @@ LRESULT CPlaceholderView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_HOST_DATA) {
         if (lParam) CUtility::FreeMessage(lParam, 1);
         return 0;
-    }
-    if (message == WM_REPORT_LOGON) {
-        // The report window owns the logon record; until it is built the
-        // record is dropped, its password overwritten as it goes.
-        delete reinterpret_cast<REPORT_LOGON_RECORD*>(lParam);
-        return 1;
     }
     return CMDIChildView::WindowProc(message, wParam, lParam);
 }

@@ -23,7 +23,6 @@ public:
 
 protected:
     afx_msg void OnPaint();
-    // Host data routed to the kind is dropped: the pooled copy is freed; so
-    // is a report logon record (kind 42).
+    // Host data routed to the kind is dropped: the pooled copy is freed.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

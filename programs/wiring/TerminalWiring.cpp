@@ -30,6 +30,7 @@
 #include "marketwatch/CMarketWatch.h"
 #include "marketwatch/CMktWatchDBHandler.h"
 #include "marketwatch/CMktWatchThrdHndlr.h"
+#include "offline/OfflineWiring.h"
 #include "messages/CFullMessageWindow.h"
 #include "messages/CMessageServer.h"
 #include "messages/CMessageWindow.h"
@@ -37,9 +38,12 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/CTransactionCost.h"
+#include "options/OptionsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
+#include "reports/CReportWnd.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/OrderEntryWiring.h"
 #include "spread/CMultiLegOrderWindow.h"
@@ -55,6 +59,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -192,6 +197,7 @@ void InstallTerminalWiring() {
     InstallSpreadWindows();
     InstallSpreadViews();
     InstallSpreadOutstanding();
+    InstallOffline();
     // The order and trade host helper on the session's database object (the
     // application made it; each market's user database opens in it at
     // logon): it stores the host's confirmations and trades, and loads the
@@ -210,6 +216,10 @@ void InstallTerminalWiring() {
     InstallOrderLog();
     InstallTradeLog();
     RegisterDepthViews();
+    InstallReports();
+    // The exercise and position-liquidation replies and confirmations, and
+    // their stored requests' slips.
+    InstallExPl();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
@@ -347,10 +357,14 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The option settings' command, and the portfolio monitor's "S&et Charges".
+    options::Install();
+    positions::SetTransactionChargesRunner(&CTransactionCost::Run);
 }
 
 void EndTerminalWiring() {
     UninstallOTHostHelper();
+    positions::SetTransactionChargesRunner(nullptr);
     positions::SetPositionFileLoader(nullptr);
     platform::print::SetPrintFailureHandler(nullptr);
     COTPrintHandler::DeleteInstance();

@@ -16,6 +16,23 @@ constexpr int16_t TC_LOGON_REPLY = 2301;
 constexpr int16_t TC_DEALER_LOGON_REQ = 2310;
 constexpr int16_t TC_DEALER_LOGON_REPLY = 2311;
 constexpr int16_t TC_REPORT_DEALER_LOGON_REQ = 1870;  // the dealer logon on the report connection
+
+// Host reports: the interactive reports of a report connection and the
+// broadcast bhav copies.
+constexpr int16_t TC_REPORT_REQ = 1900;
+constexpr int16_t TC_REPORT_REPLY = 1901;
+constexpr int16_t TC_REPORT_OPEN_ORDERS = 1821;
+constexpr int16_t TC_REPORT_ORDER_LOG = 1824;
+constexpr int16_t TC_REPORT_TRADES_TODAY = 1827;
+constexpr int16_t TC_REPORT_SPREAD_ORDER_LOG = 1992;
+constexpr int16_t TC_REPORT_SPREAD_TRADES_TODAY = 1993;
+constexpr int16_t TC_BHAV_INTERIM = 1062;
+constexpr int16_t TC_BHAV_SECURITY = 1833;
+constexpr int16_t TC_BHAV_INDEX = 1836;
+constexpr int16_t TC_BHAV_INDUSTRY_INDEX = 1837;
+constexpr int16_t TC_BHAV_SECTOR_INDEX = 1838;
+constexpr int16_t TC_BHAV_SUBSECTOR_INDEX = 1839;
+constexpr int16_t TC_BHAV_SPREAD = 1862;
 constexpr int16_t TC_SYSTEM_STATUS_REQ = 1600;
 constexpr int16_t TC_SYSTEM_STATUS_REPLY = 1601;
 constexpr int16_t TC_SYSTEM_INFO_REQ = 1110;
@@ -301,6 +318,11 @@ constexpr int16_t TC_BCAST_ASSET_MBP = 7214;
 constexpr int16_t TC_BCAST_MBA_MODE2 = 7215;
 constexpr int16_t TC_BCAST_MBA_MODE3 = 7216;
 
+// The offline order batch: its start and end, and the reply to a start with
+// the delay between two orders.
+constexpr int16_t TC_OFFLINE_BATCH = 9020;
+constexpr int16_t TC_OFFLINE_BATCH_REPLY = 9021;
+
 // Host error numbers the terminal tells apart.
 constexpr int16_t ERR_WRONG_INPUT = 1371;
 constexpr int16_t ERR_MARKET_NOT_OPEN = 16000;
@@ -505,6 +527,8 @@ inline constexpr HOST_CODE_LENGTH kHostCodeLengths[] = {
     {TC_TEXT_MSG, 50, 0},
     {TC_OUTAGE, 44, 0},
     {TC_OUTAGE_2, 44, 0},
+    // The offline batch's delay, through its 16-bit value at 46.
+    {TC_OFFLINE_BATCH_REPLY, 0, 48},
 };
 
 // The row of a code; a code without one reads as {code, 0, 0}.

@@ -30,7 +30,10 @@ constexpr UINT WM_MW_ADD_SELECTED = 1247;     // to a market watch: add the secu
 constexpr UINT WM_MW_LOAD_ROWS = 1248;
 constexpr UINT WM_MW_LOCATE_CONTRACT = 1249;  // pooled 64-byte contract selection
 constexpr UINT WM_VIEW_REQUEST = 1250;
-constexpr UINT WM_REPORT_LOGON = 1273;        // lParam: the report logon record, owned by the receiver
+constexpr UINT WM_REPORT_START = 1273;        // lParam: the report logon record, owned by the receiver
+// To the report window when a report call ends (no data); from a report object
+// to the download status dialog: wParam the report number 1-5, lParam 0 ticks its box.
+constexpr UINT WM_REPORT_DONE = 1275;
 constexpr UINT WM_REPORT_STATUS = 1276;
 constexpr UINT WM_REPORT_LOGON_REPLY = 1277;
 constexpr UINT WM_SAVE_USER_SETTINGS = 1278;  // wParam the market, lParam the close action (1-6, or 0)

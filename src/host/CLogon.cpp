@@ -160,7 +160,7 @@ public:
         for (int i = 0; s != nullptr && i < s->GetWindowCount(kKindReportWnd); ++i)
             if (CWnd* w = s->GetRegisteredWindow(kKindReportWnd, i); w != nullptr && ::IsWindow(w->GetSafeHwnd()))
                 newest = w;
-        if (newest == nullptr || !newest->PostMessage(WM_REPORT_LOGON, 0, reinterpret_cast<LPARAM>(record))) {
+        if (newest == nullptr || !newest->PostMessage(WM_REPORT_START, 0, reinterpret_cast<LPARAM>(record))) {
             delete record;
             return false;
         }

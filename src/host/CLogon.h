@@ -35,7 +35,7 @@ inline constexpr const char* kBroadcastUnavailable = "Unable to connect to Broad
 }  // namespace logon_text
 
 // The report logon record posted to the report window (kind 42) with
-// WM_REPORT_LOGON; the receiver owns it and deletes it, which overwrites the
+// WM_REPORT_START; the receiver owns it and deletes it, which overwrites the
 // password before its memory is given back.
 struct REPORT_LOGON_RECORD {
     std::string userId;

@@ -191,7 +191,7 @@ void CX25::OnCallCleared() {
     if (!session) return;
     for (const TASK_INFO& e : session->g_WindowList.Entries(kKindReportWnd)) {
         if (!e.window) continue;
-        session->GetUtility().PostPooledMessage(e.window->GetSafeHwnd(), 1275, 0, nullptr, 0);
+        session->GetUtility().PostPooledMessage(e.window->GetSafeHwnd(), WM_REPORT_DONE, 0, nullptr, 0);
         break;
     }
 }

@@ -174,4 +174,19 @@ TEST_F(FileTest, RefusedAndMissingFiles) {
     EXPECT_EQ(ReadAll("D:\\ro.txt", "r"), "keep");
 }
 
+TEST_F(FileTest, OpenFileIsStillTheOneAtItsPath) {
+    PutDisk("held.txt", "one");
+    platform::CrtFilePtr f(platform::FOpen("D:\\held.txt", "r+"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(platform::FIsFileAtPath(f.get(), "D:\\held.txt"));
+    EXPECT_FALSE(platform::FIsFileAtPath(f.get(), "D:\\other.txt"));  // no such file
+    PutDisk("other.txt", "two");
+    EXPECT_FALSE(platform::FIsFileAtPath(f.get(), "D:\\other.txt"));  // another file
+    ASSERT_EQ(std::rename((tmp_.path + "/other.txt").c_str(), (tmp_.path + "/held.txt").c_str()), 0);
+    EXPECT_FALSE(platform::FIsFileAtPath(f.get(), "D:\\held.txt"));   // replaced
+    ASSERT_EQ(std::remove((tmp_.path + "/held.txt").c_str()), 0);
+    EXPECT_FALSE(platform::FIsFileAtPath(f.get(), "D:\\held.txt"));   // gone
+    EXPECT_FALSE(platform::FIsFileAtPath(nullptr, "D:\\held.txt"));
+}
+
 }  // namespace

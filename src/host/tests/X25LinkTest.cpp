@@ -145,8 +145,8 @@ TEST_F(X25LinkTest, AClearedReportCallTellsTheReportWindow) {
     Request(static_cast<WORD>(kSendModeReport));
     ASSERT_TRUE(PumpUntil([&] { return logon.Count(WM_HOST_DATA) == 1; })) << sim->Log();
     ASSERT_EQ(sim->Command("fault x25-clear").substr(0, 2), "ok");
-    ASSERT_TRUE(PumpUntil([&] { return report.Count(1275) == 1; }));
-    EXPECT_TRUE(report.Of(1275)[0].data.empty());
+    ASSERT_TRUE(PumpUntil([&] { return report.Count(WM_REPORT_DONE) == 1; }));
+    EXPECT_TRUE(report.Of(WM_REPORT_DONE)[0].data.empty());
     ASSERT_TRUE(PumpUntil([&] { return mainFrame.Count(WM_HOST_NOT_AVAILABLE) == 1; }));
 }
 

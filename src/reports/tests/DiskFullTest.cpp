@@ -1,0 +1,74 @@
+// A full disk while a report is written: a child process whose files may not
+// grow past a small size writes a report and records it in the request file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sys/FileSystem.h"
+#include "reports/CRRQData.h"
+#include "reports/tests/ReportTestSupport.h"
+
+namespace {
+
+using reporttest::FakeReportHost;
+using reporttest::NotingReport;
+
+// Exit codes of the child: 0 all as expected, else the first check that failed.
+int WriteInChild(const std::string& reportPath) {
+    rlimit limit{1000, 1000};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    signal(SIGXFSZ, SIG_IGN);
+    NotingReport report(1);
+    platform::CrtFilePtr file;
+    if (report.OpenTextFile(file, reportPath, kOpenCreateWrite) != 1) return 11;
+    report.BeginWriting("OPEN ORDERS REPORT", kCompleteOpenOrders);
+    const std::string line(155, 'x');
+    int failed = 0;
+    for (int i = 0; i < 20; ++i)
+        if (report.WriteText(file, line.c_str(), line.size()) == 0) ++failed;
+    if (failed == 0) return 12;
+    if (report.Complete(kCompleteOpenOrders) != 0) return 13;
+    const std::vector<std::string> boxes = FakeReportHost::Boxes();
+    if (boxes.size() != 1) return 14;  // said once
+    const std::string start = "Report \"OPEN ORDERS REPORT\" could not be written to " + reportPath + ": ";
+    if (boxes[0].rfind(start, 0) != 0 || boxes[0].back() != '.') return 15;
+    if (platform::MessageBoxService::Instance().Log()[0].caption != "File Error") return 16;
+    // The request image (2164 bytes) does not fit: the file stays as it was.
+    if (UpdateRequestFile(1, 1001, 1, 123456) != 0) return 17;
+    return 0;
+}
+
+TEST(DiskFull, AReportThatCannotBeWrittenIsSaidOnceAndMarkedIncomplete) {
+    FakeReportHost host;
+    ASSERT_EQ(UpdateRequestFile(1, 1001, 2, 99), 1);
+    const std::string request = ReportFolderOf(1) + RequestFileName(1001);
+    uint64_t before = 0;
+    ASSERT_TRUE(platform::FileSize(request, before));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WriteInChild(ReportFolderOf(1) + "1506T1001.COO"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CFORRQData data;
+    host.userId[1] = 1001;
+    ASSERT_EQ(data.Load(), 1);
+    RRQ_ENTRY_TEXTS first, second;
+    data.GetEntry(first, 0);
+    data.GetEntry(second, 1);
+    EXPECT_STREQ(first.date, "");   // the child's update did not land
+    EXPECT_STRNE(second.date, "");  // the earlier one is still there
+    uint64_t after = 0;
+    EXPECT_TRUE(platform::FileSize(request, after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(platform::FileExists(ReportFolderOf(1) + "temp.rrq"));
+}
+
+}  // namespace
