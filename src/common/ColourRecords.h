@@ -36,3 +36,17 @@ inline const COLOUR_RECORD_ROW* FindColourRecord(int kind) {
     const COLOUR_RECORD_ROW* slot = ColourRecordSlot(kind);
     return slot && slot->record ? slot : nullptr;
 }
+
+// The record accessor of a row: Window's record through its member `Get`.
+template <class Window, class Record, Record& (Window::*Get)()>
+void* WindowColourRecord(CWnd* window) {
+    auto* w = dynamic_cast<Window*>(window);
+    return w ? static_cast<void*>(&(w->*Get)()) : nullptr;
+}
+
+// The shared accessor of a row whose kind has one window: the session's
+// record through `Get`, for instance 0 only.
+template <class Record, Record& (*Get)()>
+void* SharedColourRecord(int instance) {
+    return instance == 0 ? static_cast<void*>(&Get()) : nullptr;
+}

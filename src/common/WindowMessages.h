@@ -126,10 +126,11 @@ constexpr UINT WM_THREAD_DELETE_OBJECT = 1282;
 // To the main frame: lParam a heap std::function<void()> the handler runs and
 // frees (app/MainThreadTask.h). Out of the protocol's numbers.
 constexpr UINT WM_MAIN_THREAD_TASK = 0x8000 + 1;
-// To a coloured view, sent from another thread: wParam kColourRecordRead
-// copies the view's colour record into the buffer at lParam, kColourRecordWrite
-// copies the buffer into the record (the size is its kind's row's). Answers 1
-// when the view has a row, else 0.
+// To a coloured view, sent from another thread: wParam's low word
+// kColourRecordRead copies the view's colour record into the buffer at lParam,
+// kColourRecordWrite copies the buffer into the record; its high word is the
+// window kind whose row (common/ColourRecords.h) gives the record and its size.
+// Answers 1 when the row reaches the view's record, else 0.
 constexpr UINT WM_COLOUR_RECORD = 0x8000 + 2;
 constexpr WPARAM kColourRecordRead = 0;
 constexpr WPARAM kColourRecordWrite = 1;

@@ -125,7 +125,7 @@ bool CColorScheme::ReadWindowRecord(int kind, int index, void* buffer) const {
         std::memcpy(buffer, record, row->size);
         return true;
     }
-    return ::SendMessage(m_Session.GetHandle(kind, index), WM_COLOUR_RECORD, kColourRecordRead,
+    return ::SendMessage(m_Session.GetHandle(kind, index), WM_COLOUR_RECORD, MAKEWPARAM(kColourRecordRead, kind),
                          reinterpret_cast<LPARAM>(buffer)) == 1;
 }
 
@@ -140,7 +140,7 @@ bool CColorScheme::WriteWindowRecord(int kind, int index, const void* buffer) co
         std::memcpy(record, buffer, row->size);
         return true;
     }
-    return ::SendMessage(m_Session.GetHandle(kind, index), WM_COLOUR_RECORD, kColourRecordWrite,
+    return ::SendMessage(m_Session.GetHandle(kind, index), WM_COLOUR_RECORD, MAKEWPARAM(kColourRecordWrite, kind),
                          reinterpret_cast<LPARAM>(const_cast<void*>(buffer))) == 1;
 }
 

@@ -90,11 +90,11 @@ int CMDIChildView::RestoreSettings() { return 1; }
 int CMDIChildView::StoreSettings(int) { return 1; }
 int CMDIChildView::GetWindowKind() { return -1; }
 
-LRESULT CMDIChildView::OnColourRecord(WPARAM direction, LPARAM buffer) {
-    const COLOUR_RECORD_ROW* row = FindColourRecord(m_nWindowKind >= 0 ? m_nWindowKind : GetWindowKind());
+LRESULT CMDIChildView::OnColourRecord(WPARAM request, LPARAM buffer) {
+    const COLOUR_RECORD_ROW* row = FindColourRecord(static_cast<int>(HIWORD(request)));
     void* record = row ? row->record(this) : nullptr;
     if (!record || buffer == 0) return 0;
-    if (direction == kColourRecordWrite)
+    if (LOWORD(request) == kColourRecordWrite)
         std::memcpy(record, reinterpret_cast<const void*>(buffer), row->size);
     else
         std::memcpy(reinterpret_cast<void*>(buffer), record, row->size);

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <csignal>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "platform/sys/FileSystem.h"
 #include "test-support/Pump.h"
 #include "themes/CColorScheme.h"
+#include "themes/ColourSchemeWiring.h"
 #include "themes/SchemeFileIo.h"
 #include "themes/SchemeKinds.h"
 
@@ -120,15 +120,12 @@ TEST_F(SchemeFile, TheFirstFailedWriteMakesTheFolderALaterOneKeepsTheOldFileAndS
     EXPECT_EQ(scheme.m_bModified, 0);
     EXPECT_TRUE(s.messages.empty());
 
-    // The folder cannot take a new file now: the old one stays whole.
-    const std::string folder = s.drive.path + "/VranCDData-QWX/Colour";
-    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    // The temporary file cannot be made now: the old file stays whole.
+    ASSERT_TRUE(platform::CreateFolderTree("D:\\VranCDData-QWX\\Colour\\Mine.ncf.tmp\\busy"));
     scheme.m_bModified = 1;
     s.views[0]->Fill(0x02);
     scheme.CollectFromWindows();
     scheme.WriteSchemeFile();
-    ::chmod(folder.c_str(), 0700);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.messages[0], " FileOpen for writing not successful!!");
     EXPECT_EQ(scheme.m_bModified, 1);
@@ -373,6 +370,28 @@ TEST_F(SchemeFile, NamesThatLeaveTheColourFolderAreMissingFiles) {
     CColorScheme scheme(s);
     scheme.LoadSchemeFile(kKindTradeWindow, 0);
     EXPECT_EQ(s.name, "VranCD");
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in scheme file holds every written kind at each instance, with
+// the built-in colours a load gives the windows.
+TEST_F(SchemeFile, TheBuiltInSchemeFileCarriesTheBuiltInColours) {
+    FakeSession s;
+    ASSERT_TRUE(themes::WriteBuiltInSchemeFile(s.ColourFolder()));
+    ColourView* trade = s.Open(kKindTradeWindow);
+    ColourView* mw = s.Open(kKindMarketWatch, -1, 3);
+    s.name = "VranCD";
+    CColorScheme scheme(s);
+    scheme.LoadSchemeFile(-1, -1);
+    uint32_t v;
+    std::memcpy(&v, trade->record, 4);
+    EXPECT_EQ(v, 0x980606u);
+    std::memcpy(&v, mw->record + 4 * 6, 4);
+    EXPECT_EQ(v, 0xF000F0u);
+    EXPECT_EQ(scheme.m_bFallback, 0);
 }
 
 }  // namespace
