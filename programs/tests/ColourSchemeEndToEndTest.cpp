@@ -26,6 +26,10 @@ protected:
 };
 
 TEST_F(ColourSchemeEndToEnd, WithoutSchemeFilesTheBuiltInColoursBecomeTheDealersOwnScheme) {
+    // The view's own load when it comes up has given it the built-in colours.
+    ASSERT_TRUE(PumpUntil([&] { return LogonBack() == 0x8FA4A5u; }, 10000));
+    testsupport::PumpPending();
+    EXPECT_FALSE(t.SaveFramePng("scheme_logon.png").empty());
     LogOnAsTheDemoDealer();
     const std::string own = ColourFolder() + "/Color_1001_CD.ncf";
     const auto listing = [&] {
@@ -35,10 +39,9 @@ TEST_F(ColourSchemeEndToEnd, WithoutSchemeFilesTheBuiltInColoursBecomeTheDealers
     };
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(own); }, 30000)) << listing() << logone2e::BoxTexts();
     EXPECT_EQ(t.Session().m_ColorSchemeName, "Color_1001_CD");
-    EXPECT_EQ(LogonBack(), 0x8FA4A5u);
     EXPECT_GE(std::filesystem::file_size(own), 16u);
     testsupport::PumpPending();
-    EXPECT_FALSE(t.SaveFramePng("scheme_logon.png").empty());
+    EXPECT_FALSE(t.SaveFramePng("scheme_marketwatch_builtin.png").empty());
 }
 
 TEST_F(ColourSchemeEndToEnd, TheBuiltInSchemeFileGivesTheWindowsItsColours) {
