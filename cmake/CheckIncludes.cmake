@@ -8,7 +8,8 @@
 #                             folder table below allows; a folder without a row
 #                             is refused, so a new folder gets its row first
 #   src/<folder>/tests/, fuzz/  the folder's row plus src/host (they run against
-#                             hostsim); src/localdb/tests also src/localdb/upload
+#                             hostsim); src/localdb/tests also src/localdb/upload,
+#                             src/options' also src/analytics
 #   programs/, bench/         all of src/
 #   tools/                    src/ up to src/app (ranks 1-6)
 #   platform/chart/           platform/ base, gfx, window, controls, framework,
@@ -53,8 +54,10 @@ set(folder_rows
   "16:positions:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth"
   "17:securities:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions"
   "18:spread:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities"
+  "19:posttrade:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,ordertrade,orderentry"
   "19:offline:common,localdb/records,runtime,localdb,app,ui,printing,host,messages,marketwatch,ordertrade,orderentry,inquiry,orderbook,trades,depth,positions,securities,spread"
   "19:reports:common,localdb/records,runtime,localdb,app,ui,printing,host"
+  "19:options:common,localdb/records,runtime,localdb,app,ui,marketwatch"
   "19:themes:common,localdb/records,runtime,app,ui,marketwatch")
 # What tools/ may include of src/: up to src/app.
 set(tools_row common localdb/records runtime analytics localdb app localdb/upload)
@@ -182,6 +185,9 @@ function(breach from to out)
       list(APPEND allowed host)
       if(src_folder STREQUAL "localdb")
         list(APPEND allowed localdb/upload)
+      elseif(src_folder STREQUAL "options")
+        # To install the pricing library the options price through.
+        list(APPEND allowed analytics)
       endif()
     endif()
     if(NOT dst_folder IN_LIST allowed)

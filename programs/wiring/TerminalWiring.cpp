@@ -39,6 +39,8 @@
 #include "messages/CMsgServerTH.h"
 #include "messages/MessageGlobals.h"
 #include "messages/MessageWindowsLink.h"
+#include "options/CTransactionCost.h"
+#include "options/OptionsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
@@ -59,6 +61,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -224,6 +227,9 @@ void InstallTerminalWiring() {
     InstallTradeLog();
     RegisterDepthViews();
     InstallReports();
+    // The exercise and position-liquidation replies and confirmations, and
+    // their stored requests' slips.
+    InstallExPl();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
@@ -361,10 +367,14 @@ void InstallTerminalWiring() {
     // The asset window, the tickers, the market watch's descriptor band and
     // the folder's dialogs (their commands go before the hooks above).
     securities::Install();
+    // The option settings' command, and the portfolio monitor's "S&et Charges".
+    options::Install();
+    positions::SetTransactionChargesRunner(&CTransactionCost::Run);
 }
 
 void EndTerminalWiring() {
     UninstallOTHostHelper();
+    positions::SetTransactionChargesRunner(nullptr);
     positions::SetPositionFileLoader(nullptr);
     platform::print::SetPrintFailureHandler(nullptr);
     COTPrintHandler::DeleteInstance();

@@ -54,6 +54,13 @@ void CAnalyticsPricing::OptionGreeksNoPremium(double volatility, double rate, do
                                      delta, gamma, theta, vega, rho);
 }
 
+void CAnalyticsPricing::OptionGreeksBlack76(double volatility, double rate, double future, double strikeHostUnits,
+                                            double years, const char* optionType, double& delta, double& gamma,
+                                            double& theta, double& vega, double& rho, double& premium) {
+    analytics::OptionGreeksBlack76(volatility, rate, future, HostStrike(strikeHostUnits), years, optionType, delta,
+                                   gamma, theta, vega, rho, premium);
+}
+
 void CAnalyticsPricing::OptionPriceGreeksGK(double spot, double strike, double domestic, double foreign, double years,
                                             double volatility, double& delta, double& gamma, double& theta,
                                             double& vega, double& rho, double& price) {

@@ -20,6 +20,9 @@ public:
     void OptionGreeksNoPremium(double volatility, double rate, double underlying, double strikeHostUnits,
                                double years, const char* optionType, double& delta, double& gamma, double& theta,
                                double& vega, double& rho) override;
+    void OptionGreeksBlack76(double volatility, double rate, double future, double strikeHostUnits, double years,
+                             const char* optionType, double& delta, double& gamma, double& theta, double& vega,
+                             double& rho, double& premium) override;
     void OptionPriceGreeksGK(double spot, double strike, double domestic, double foreign, double years,
                              double volatility, double& delta, double& gamma, double& theta, double& vega,
                              double& rho, double& price) override;

@@ -10,6 +10,7 @@
 #include "depth/MktInqRecords.h"
 #include "depth/TextIds.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/VolIntRates.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "platform/sys/StringTable.h"
@@ -147,25 +148,10 @@ void CMktInq::ShowFOContract() {
 void CMktInq::LoadPricingSettings(int32_t assetToken) {
     CKorvexDB* db = Db();
     if (!db) return;
-    auto setting = [db](char code, int32_t asset, ldb_assetvolforintrate_info& out) {
-        out = ldb_assetvolforintrate_info{};
-        return db->GetAssetVolIntRateFromDB(code, asset, reinterpret_cast<int32_t*>(&out)) == 0;
-    };
-    ldb_assetvolforintrate_info s{};
-    if (setting('1', 0, s) && s.setting_value != 0) m_cModel = s.setting_value;
-    if (setting('5', 0, s) && s.setting_value == 'U') {
-        ldb_assetvolforintrate_info custom{};
-        m_nForeignRate = setting('4', assetToken, custom) ? custom.value2 : 0;
-    } else {
-        ldb_asset_info asset{};
-        m_nForeignRate = db->GetAssetInfoFromDB(assetToken, &asset) == 0 ? asset.foreign_interest_rate : 0;
-    }
-    if (setting('3', 0, s) && s.setting_value == 'U') {
-        m_nDomesticRate = s.value3;
-    } else {
-        ldb_asset_info exchange{};
-        if (db->GetAssetInfoFromDB(-1, &exchange) == 0) m_nDomesticRate = exchange.domestic_interest_rate;
-    }
+    const ldb_assetvolforintrate_info model = localdb::ReadVolIntRateRow(*db, kVolRowModel);
+    if (model.choice != 0) m_cModel = model.choice;
+    m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
+    m_nDomesticRate = localdb::EffectiveDomesticRate(*db);
 }
 
 void CMktInq::ShowFORecord(MKTINQ_FO_RECORD& r) {

@@ -211,7 +211,8 @@ int StoreAssetUpdate(uint8_t* m, int length, CKorvexDB& db, CAppSession& session
     }
     const int32_t value102 = session.GetMarketSession(1).m_SystemValue102;
     for (char kind : {'1', '2', '5'}) db.InitAssetVolIntRateDB(0, 0, 0, kind, 0);
-    db.InitAssetVolIntRateDB(value102, 0, 0, '3', 0);
+    // The logon's domestic rate is the first custom domestic rate.
+    db.InitAssetVolIntRateDB(0, 0, value102, '3', 0);
     ASSET_INIT_SOURCE closing{};
     closing.asset.asset_token = -1;
     closing.asset.foreign_interest_rate = value102;

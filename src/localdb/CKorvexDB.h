@@ -316,6 +316,13 @@ public:
     // Rewrites the request found by the record's request number and row kind; -4 when absent.
     virtual int RewriteExPlRec(ldb_expl_info record, int16_t market) = 0;
     virtual int GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) = 0;
+    // The record of {request number, current flag, kind} (key 11022): 0 found, else the engine's status; -3
+    // when the read lock is refused.
+    virtual int GetExPLOnExplNo(const EXPL_NUMBER_KEY& key, ldb_expl_info* out, int16_t market) = 0;
+    // In one transaction: the request's current record {number, 1, kind} rewritten as superseded (flag 0)
+    // and next added as the current one. 0 done; -2 no current record (nothing written); -3 lock refused;
+    // -4 a write failed (nothing changed).
+    virtual int SupersedeExPlRec(ldb_expl_info next, int16_t market) = 0;
     virtual int GetExPlRecords(EXPL_SEARCH_BLOCK* block) = 0;
     virtual int GetExPlAllProCli(EXPL_KEY_SEARCH_BLOCK* block) = 0;
     virtual int GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) = 0;
@@ -465,6 +472,9 @@ public:
     virtual int GetOrdEntInfo(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) = 0;
     virtual int GetOrdEntLimValues(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) = 0;
     virtual int AddTransactionCostToDB(const ldb_transaction_cost_inst& record, int16_t market) = 0;
+    // Rewrites (or adds) the record of every instrument named, all in one
+    // transaction: 0 all written, -2 a write failed and nothing changed, -3 lock refused.
+    virtual int ReplaceTransactionCosts(const std::vector<ldb_transaction_cost_inst>& records, int16_t market) = 0;
     virtual int ReadTransactionCostFromDB(ldb_transaction_cost_inst& record, int16_t market) = 0;
     virtual int ReadTransactionCostFromDBFirstRecord(ldb_transaction_cost_inst& out, int16_t market, int klass) = 0;
     virtual int UpdateTransactionCostTableForNewInstruments(int16_t market) = 0;
@@ -783,12 +793,12 @@ public:
     // 0 found, 1 missing, -3 lock refused.
     virtual int ReadCMMktInfoByToken(int32_t token, ldb_cm_mkt_info* out, int16_t market) = 0;
     virtual int UpdateCMMktInfo(const ldb_cm_mkt_info* record, int16_t market) = 0;
-    virtual int GetAssetVolIntRateFromDB(int32_t settingType, int32_t assetToken, int32_t* out) = 0;
+    virtual int GetAssetVolIntRateFromDB(int32_t kind, int32_t assetToken, int32_t* out) = 0;
     virtual int GetAllAssetVolIntRates(std::vector<ldb_assetvolforintrate_info>& out) = 0;
-    virtual int InitAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
+    virtual int InitAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
                                       int32_t assetToken) = 0;
-    virtual int WriteUserAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
-                                           int32_t assetToken, char settingValue) = 0;
+    virtual int WriteUserAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
+                                           int32_t assetToken, char choice) = 0;
 
     // ---- Corporate actions, the session's symbol maps and expiries, the instrument map and portfolio entries -------
     // Results: 0 found, -2 none, -3 lock refused, -6 more than the list holds.

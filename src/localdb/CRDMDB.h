@@ -221,6 +221,8 @@ public:
     int AddExPlRec(ldb_expl_info record, int16_t market) override;
     int RewriteExPlRec(ldb_expl_info record, int16_t market) override;
     int GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int16_t market) override;
+    int GetExPLOnExplNo(const EXPL_NUMBER_KEY& key, ldb_expl_info* out, int16_t market) override;
+    int SupersedeExPlRec(ldb_expl_info next, int16_t market) override;
     int GetExPlRecords(EXPL_SEARCH_BLOCK* block) override;
     int GetExPlAllProCli(EXPL_KEY_SEARCH_BLOCK* block) override;
     int GetExPlAllPro(EXPL_KEY_SEARCH_BLOCK* block) override;
@@ -344,6 +346,7 @@ public:
     int GetOrdEntInfo(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) override;
     int GetOrdEntLimValues(const ORD_ENT_LIM_KEY& key, ldb_ord_ent_lim& out, int16_t market) override;
     int AddTransactionCostToDB(const ldb_transaction_cost_inst& record, int16_t market) override;
+    int ReplaceTransactionCosts(const std::vector<ldb_transaction_cost_inst>& records, int16_t market) override;
     int ReadTransactionCostFromDB(ldb_transaction_cost_inst& record, int16_t market) override;
     int ReadTransactionCostFromDBFirstRecord(ldb_transaction_cost_inst& out, int16_t market, int klass) override;
     int UpdateTransactionCostTableForNewInstruments(int16_t market) override;
@@ -582,12 +585,12 @@ public:
     int AddCMMktInfoRecord(const ldb_cm_mkt_info* record, int16_t market) override;
     int ReadCMMktInfoByToken(int32_t token, ldb_cm_mkt_info* out, int16_t market) override;
     int UpdateCMMktInfo(const ldb_cm_mkt_info* record, int16_t market) override;
-    int GetAssetVolIntRateFromDB(int32_t settingType, int32_t assetToken, int32_t* out) override;
+    int GetAssetVolIntRateFromDB(int32_t kind, int32_t assetToken, int32_t* out) override;
     int GetAllAssetVolIntRates(std::vector<ldb_assetvolforintrate_info>& out) override;
-    int InitAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
+    int InitAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
                               int32_t assetToken) override;
-    int WriteUserAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
-                                   int32_t assetToken, char settingValue) override;
+    int WriteUserAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
+                                   int32_t assetToken, char choice) override;
 
     // ---- Corporate actions, the session's symbol maps and expiries, the instrument map and portfolio entries -------
     int GetCorpActionIndicator(int32_t token, char* out) override;

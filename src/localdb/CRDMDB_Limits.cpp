@@ -403,6 +403,23 @@ int CRDMDB::AddTransactionCostToDB(const ldb_transaction_cost_inst& record, int1
                        });
 }
 
+int CRDMDB::ReplaceTransactionCosts(const std::vector<ldb_transaction_cost_inst>& records, int16_t market) {
+    LDB_DB_CONTEXT* c = GetDbContext(market);
+    if (!c) return kLdbLockRefused;
+    TransactionScope tx(m_Engine, c);
+    if (!tx.Begun() || !tx.Lock(REC_USR_TRANSACTION_COST)) return kLdbLockRefused;
+    for (const ldb_transaction_cost_inst& record : records) {
+        ldb_transaction_cost_inst r = record;
+        SetText(r.instrument_name, sizeof r.instrument_name, FieldText(record.instrument_name, 8).c_str());
+        ldb_transaction_cost_inst cur{};
+        const bool existing = m_Engine.FindRead(c->dbn, KEY_TRANSACTION_COST_INST, r.instrument_name, &cur, c) == 0;
+        const int16_t s = existing ? m_Engine.RecWrite(c->dbn, &r, c)
+                                   : m_Engine.FillNew(REC_USR_TRANSACTION_COST, c->dbn, &r, c);
+        if (s != 0) return kLdbNotFound;  // the scope aborts: every old record stays
+    }
+    return tx.End() == 0 ? kLdbOk : kLdbNotFound;
+}
+
 int CRDMDB::ReadTransactionCostFromDB(ldb_transaction_cost_inst& record, int16_t market) {
     char k[8] = {};
     SetText(k, sizeof k, FieldText(record.instrument_name, 8).c_str());

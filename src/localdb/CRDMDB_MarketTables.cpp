@@ -308,15 +308,26 @@ int CRDMDB::UpdateCMMktInfo(const ldb_cm_mkt_info* record, int16_t market) {
 
 namespace {
 struct AssetVolKey {
-    char setting_type;
+    char kind;
     char pad[3];
     int32_t asset_token;
 };
 static_assert(sizeof(AssetVolKey) == 8);
+
+// The choice a new row starts with: Black & Scholes, the exchange's values.
+char FirstChoice(char kind) {
+    switch (kind) {
+        case kVolRowModel: return kModelBlackScholes;
+        case kVolRowVolatility:
+        case kVolRowDomesticRate:
+        case kVolRowForeignRate: return kChoiceExchange;
+        default: return kChoiceBlank;
+    }
+}
 }  // namespace
 
-int CRDMDB::GetAssetVolIntRateFromDB(int32_t settingType, int32_t assetToken, int32_t* out) {
-    AssetVolKey k{char(settingType & 0xFF), {}, assetToken};
+int CRDMDB::GetAssetVolIntRateFromDB(int32_t kind, int32_t assetToken, int32_t* out) {
+    AssetVolKey k{char(kind & 0xFF), {}, assetToken};
     ldb_assetvolforintrate_info r{};
     Found f = LockedRead(*this, kCd, REC_USR_ASSETVOLFORINTRATE, Seek::kExact, KEY_ASSETVOL_TYPE_TOKEN, &k, &r);
     if (f == Found::kYes && out) memcpy(out, &r, sizeof r);
@@ -334,33 +345,34 @@ int CRDMDB::GetAllAssetVolIntRates(std::vector<ldb_assetvolforintrate_info>& out
     return out.empty() ? kLdbNotFound : kLdbOk;
 }
 
-int CRDMDB::InitAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
+int CRDMDB::InitAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
                                   int32_t assetToken) {
     return WriteLocked(*this, kCd, REC_USR_ASSETVOLFORINTRATE, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
-        AssetVolKey k{settingType, {}, assetToken};
+        AssetVolKey k{kind, {}, assetToken};
         ldb_assetvolforintrate_info r{};
         if (e.FindRead(c->dbn, KEY_ASSETVOL_TYPE_TOKEN, &k, &r, c) == 0) return kLdbOk;  // the user's choice stays
         memset(&r, 0, sizeof r);
-        r.setting_type = settingType;
-        r.setting_value = settingType == '1' ? 'B' : (settingType == '2' || settingType == '3' || settingType == '5') ? 'E' : ' ';
+        r.kind = kind;
+        r.choice = FirstChoice(kind);
         r.asset_token = assetToken;
-        r.value1 = value1;
-        r.value2 = value2;
-        r.value3 = value3;
+        r.custom_volatility = volatility;
+        r.custom_foreign_rate = foreignRate;
+        r.custom_domestic_rate = domesticRate;
         return e.FillNew(REC_USR_ASSETVOLFORINTRATE, c->dbn, &r, c) == 0 ? kLdbOk : kLdbNotFound;
     });
 }
 
-int CRDMDB::WriteUserAssetVolIntRateDB(int32_t value1, int32_t value2, int32_t value3, char settingType,
-                                       int32_t assetToken, char settingValue) {
+int CRDMDB::WriteUserAssetVolIntRateDB(int32_t volatility, int32_t foreignRate, int32_t domesticRate, char kind,
+                                       int32_t assetToken, char choice) {
     return WriteLocked(*this, kCd, REC_USR_ASSETVOLFORINTRATE, kLdbNotFound, [&](CRDMAppDatabase& e, LDB_DB_CONTEXT* c) {
-        AssetVolKey k{settingType, {}, assetToken};
+        AssetVolKey k{kind, {}, assetToken};
         ldb_assetvolforintrate_info r{};
         if (e.FindRead(c->dbn, KEY_ASSETVOL_TYPE_TOKEN, &k, &r, c) != 0) return kLdbNotFound;
-        r.setting_value = settingValue;
-        r.value1 = value1;
-        r.value2 = value2;
-        if (settingType == '3' && settingValue == 'U') r.value3 = value3;
+        r.choice = choice;
+        r.custom_volatility = volatility;
+        r.custom_foreign_rate = foreignRate;
+        // The user's domestic rate is kept while the exchange's applies.
+        if (kind == kVolRowDomesticRate && choice == kChoiceCustom) r.custom_domestic_rate = domesticRate;
         return e.RecWrite(c->dbn, &r, c) == 0 ? kLdbOk : kLdbNotFound;
     });
 }

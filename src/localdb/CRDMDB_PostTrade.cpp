@@ -154,6 +154,47 @@ int CRDMDB::GetExPLOnExplNo(const double* requestNumber, ldb_expl_info* out, int
     return kLdbOk;
 }
 
+namespace {
+
+EXPL_ALL_KEY CurrentKey(double number, int16_t rowKind, char type) {
+    EXPL_ALL_KEY key{};
+    key.row_kind = rowKind;
+    key.request_type = type;
+    key.request_number = number;
+    return key;
+}
+
+}  // namespace
+
+int CRDMDB::GetExPLOnExplNo(const EXPL_NUMBER_KEY& key, ldb_expl_info* out, int16_t market) {
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    ReadLockScope lock(m_Engine, c, kExPl);
+    if (!lock.Held()) return kLdbLockRefused;
+    const EXPL_ALL_KEY value = CurrentKey(key.request_number, key.row_kind, key.request_type);
+    ldb_expl_info row{};
+    const int16_t r = m_Engine.FindRead(c->dbn, KEY_EXPL_ALL, &value, &row, c);
+    if (r != 0) return r;
+    *out = row;
+    return kLdbOk;
+}
+
+int CRDMDB::SupersedeExPlRec(ldb_expl_info next, int16_t market) {
+    LDB_DB_CONTEXT* c = EngineContext(*this, market);
+    TransactionScope t(m_Engine, c);
+    if (!t.Begun() || !t.Lock(kExPl)) return kLdbLockRefused;
+    // The find, the rewrite and the add under one write lock: the request
+    // never has two current records, nor none after a failed add (the
+    // scope's abort undoes the rewrite).
+    const EXPL_ALL_KEY key = CurrentKey(next.request_number, 1, next.request_type);
+    ldb_expl_info current{};
+    if (m_Engine.FindRead(c->dbn, KEY_EXPL_ALL, &key, &current, c) != 0) return kLdbNotFound;
+    current.row_kind = 0;
+    if (m_Engine.RecWrite(c->dbn, &current, c) != 0) return kLdbOrderNotWritten;
+    next.row_kind = 1;
+    if (m_Engine.FillNew(kExPl, c->dbn, &next, c) != 0) return kLdbOrderNotWritten;
+    return t.End() == 0 ? kLdbOk : kLdbOrderNotWritten;
+}
+
 int CRDMDB::GetExPlRecords(EXPL_SEARCH_BLOCK* block) {
     LDB_DB_CONTEXT* c = EngineContext(*this, LDB_MARKET_CD);
     ReadLockScope lock(m_Engine, c, kExPl);

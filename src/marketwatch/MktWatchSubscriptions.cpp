@@ -7,6 +7,7 @@
 
 #include "app/CAppSession.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/VolIntRates.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/ContractRecords.h"
 #include "localdb/records/UserRecords.h"
@@ -301,27 +302,9 @@ void CMktWatchThrdHndlr::LoadRateSettings() {
     m_DomesticRate = 0;
     CKorvexDB* db = Db();
     if (!db) return;
-    auto setting = [db](char code, ldb_assetvolforintrate_info& out) {
-        out = ldb_assetvolforintrate_info{};
-        return db->GetAssetVolIntRateFromDB(code, 0, reinterpret_cast<int32_t*>(&out)) == 0;
-    };
-    ldb_assetvolforintrate_info s{};
-    m_Model = setting('1', s) && s.setting_value != 0 && s.setting_value != ' ' ? s.setting_value : 'B';
-    if (setting('5', s) && s.setting_value == 'E') {
-        std::vector<ldb_asset_info> assets;
-        if (db->GetAllAssetsForClient("", assets, 0) == 0)
-            for (const auto& a : assets) m_ForeignRates[a.asset_token] = a.foreign_interest_rate;
-    } else {
-        std::vector<ldb_assetvolforintrate_info> rates;
-        if (db->GetAllAssetVolIntRates(rates) == 0)
-            for (const auto& r : rates) m_ForeignRates[r.asset_token] = r.value2;  // offset 12
-    }
-    if (setting('3', s) && s.setting_value == 'U') {
-        m_DomesticRate = s.value3;  // offset 16
-    } else {
-        ldb_asset_info exchange{};
-        if (db->GetAssetInfoFromDB(-1, &exchange) == 0) m_DomesticRate = exchange.domestic_interest_rate;
-    }
+    m_Model = localdb::EffectivePricingModel(*db);
+    for (const auto& [asset, rate] : localdb::EffectiveForeignRates(*db)) m_ForeignRates[asset] = rate;
+    m_DomesticRate = localdb::EffectiveDomesticRate(*db);
 }
 
 LRESULT CMktWatchThrdHndlr::OnSelectAsset(WPARAM wParam, LPARAM) {

@@ -10,6 +10,7 @@
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
 #include "localdb/OrderQueryTypes.h"
+#include "localdb/VolIntRates.h"
 #include "platform/framework/CWnd.h"
 #include "platform/window/MessageBox.h"
 #include "positions/NetPositionHost.h"
@@ -31,8 +32,6 @@ constexpr const char* kNoCumulativeParticipant = "Cumulative Positions for Parti
 // One lakh stored with 4 decimals: a unit of the fourth decimal is 10 rupees.
 constexpr MoneyUnits kStoredLakhStep = static_cast<MoneyUnits>(10) * kHostPriceScale;
 constexpr double kSecondsPerDayYears = 1.0 / 365.0;
-// Cost rate groups of the transaction-cost record, the total column.
-constexpr int kProBuy = 0, kProSell = 1, kCliBuy = 2, kCliSell = 3, kTotal = 3;
 
 CAppSession* Session() { return GetAppSession(); }
 CKorvexDB* Db() {
@@ -112,8 +111,8 @@ void CPortfolioMonitor::ReadTransactionCost(const std::string& instrument) {
 }
 
 double CPortfolioMonitor::Rate(std::int16_t proClient, bool buy) const {
-  if (proClient == kProprietaryCode) return m_TxnCost.rates[buy ? kProBuy : kProSell][kTotal];
-  if (proClient == kClientCode) return m_TxnCost.rates[buy ? kCliBuy : kCliSell][kTotal];
+  if (proClient == kProprietaryCode) return m_TxnCost.rates[buy ? kCostProBuy : kCostProSell][kCostTotal];
+  if (proClient == kClientCode) return m_TxnCost.rates[buy ? kCostCliBuy : kCostCliSell][kCostTotal];
   return 0;
 }
 
@@ -422,20 +421,7 @@ double CPortfolioMonitor::GetAssetSpot(std::int32_t assetToken) {
 }
 
 void CPortfolioMonitor::LoadForeignRate(std::int32_t assetToken) {
-  CKorvexDB* db = Db();
-  if (!db) return;
-  ldb_assetvolforintrate_info choice{};
-  ldb_assetvolforintrate_info custom{};
-  const bool userRates = db->GetAssetVolIntRateFromDB('5', 0, reinterpret_cast<std::int32_t*>(&choice)) == 0 &&
-                         choice.setting_value == 'U';
-  const bool haveCustom =
-      db->GetAssetVolIntRateFromDB('4', assetToken, reinterpret_cast<std::int32_t*>(&custom)) == 0;
-  ldb_asset_info asset{};
-  const bool haveAsset = db->GetAssetInfoFromDB(assetToken, &asset) == 0;
-  if (userRates)
-    m_nForeignRate = haveCustom ? custom.value2 : 0;
-  else if (haveAsset)
-    m_nForeignRate = asset.foreign_interest_rate;
+  if (CKorvexDB* db = Db()) m_nForeignRate = localdb::EffectiveForeignRate(*db, assetToken);
 }
 
 double CPortfolioMonitor::GetSpotPrice(ST_NET_POS_DATA& row, const std::string& spotSource) {

@@ -13,6 +13,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/VolIntRates.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/display/Keys.h"
 #include "platform/framework/CommonDialogs.h"
@@ -403,15 +404,7 @@ BOOL CPortfolioMonitorDlg::OnInitDialog() {
 
   // The domestic rate of the custom settings, else the exchange's.
   if (CKorvexDB* db = Db()) {
-    ldb_assetvolforintrate_info custom{};
-    std::int32_t rate = 0;
-    if (db->GetAssetVolIntRateFromDB('3', 0, reinterpret_cast<std::int32_t*>(&custom)) == 0 &&
-        custom.setting_value == 'U') {
-      std::memcpy(&rate, reinterpret_cast<const char*>(&custom) + 16, 4);
-    } else {
-      ldb_asset_info asset{};
-      if (db->GetAssetInfoFromDB(-1, &asset) == 0) rate = asset.domestic_interest_rate;
-    }
+    const std::int32_t rate = localdb::EffectiveDomesticRate(*db);
     if (rate >= 1) SetDlgItemText(kDomestic, Decimals(rate / 100.0, 2).c_str());
   }
   Load();
@@ -878,14 +871,7 @@ std::int32_t CPortfolioMonitorDlg::ForeignRateOf(const std::string& symbol) cons
   if (!db) return 0;
   ldb_asset_info byName{};
   if (db->GetAssetByName(symbol.c_str(), &byName) != 0) return 0;
-  ldb_assetvolforintrate_info choice{}, custom{};
-  if (db->GetAssetVolIntRateFromDB('5', 0, reinterpret_cast<std::int32_t*>(&choice)) == 0 &&
-      choice.setting_value == 'U')
-    return db->GetAssetVolIntRateFromDB('4', byName.asset_token, reinterpret_cast<std::int32_t*>(&custom)) == 0
-               ? custom.value2
-               : 0;
-  ldb_asset_info asset{};
-  return db->GetAssetInfoFromDB(byName.asset_token, &asset) == 0 ? asset.foreign_interest_rate : 0;
+  return localdb::EffectiveForeignRate(*db, byName.asset_token);
 }
 
 void CPortfolioMonitorDlg::ShowForeignRate() {

@@ -103,6 +103,17 @@ public:
         (void)volatility, (void)rate, (void)underlying, (void)strikeHostUnits, (void)years, (void)optionType;
         delta = gamma = theta = vega = rho = 0;
     }
+    // Black-76 greeks and premium: the futures price in place of the
+    // underlying; the rate discounts the premium alone. Volatility and rate as
+    // fractions, the strike in host units; every output 0 for a volatility or
+    // futures price of 0 or years of 0 or less. Until the analytics install
+    // theirs: all 0.
+    virtual void OptionGreeksBlack76(double volatility, double rate, double future, double strikeHostUnits,
+                                     double years, const char* optionType, double& delta, double& gamma,
+                                     double& theta, double& vega, double& rho, double& premium) {
+        (void)volatility, (void)rate, (void)future, (void)strikeHostUnits, (void)years, (void)optionType;
+        delta = gamma = theta = vega = rho = premium = 0;
+    }
     // Garman-Kohlhagen price and greeks of a call (put): years before volatility.
     virtual void OptionPriceGreeksGK(double spot, double strike, double domestic, double foreign, double years,
                                      double volatility, double& delta, double& gamma, double& theta, double& vega,

@@ -7,8 +7,7 @@
 #include <vector>
 
 namespace themes {
-// Writes the bytes to a temporary file beside `path`, checks every write,
-// forces it to the disk and renames it over `path`; false (the old file kept,
-// no temporary file left) when any step fails.
+// Replaces the file at `path` by the bytes whole (platform/sys/WholeFile.h);
+// false, the old file kept, when any step fails.
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 }  // namespace themes

@@ -315,6 +315,12 @@ TEST(AnalyticsPricing, InstalledPricingForwards) {
     EXPECT_EQ(d, want[0]);
     EXPECT_EQ(p, want[5]);
     EXPECT_GT(p, 0);
+    pricing.OptionGreeksBlack76(0.08, 0.045, 83.4, 835000000.0, 0.2, "CE", d, g, t, v, r, p);
+    OptionGreeksBlack76(0.08, 0.045, 83.4, 835000000, 0.2, "CE", want[0], want[1], want[2], want[3], want[4], want[5]);
+    EXPECT_EQ(d, want[0]);
+    EXPECT_EQ(t, want[2]);
+    EXPECT_EQ(p, want[5]);
+    EXPECT_GT(p, 0);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // pricing object, the stores, the menu, report and settings, and the task's
 // local result and host request.
 #include "DepthFixture.h"
+#include "HostTestSupport.h"
 
 #include "app/CAppRegistry.h"
 #include "depth/CMktInq.h"
 #include "depth/CMktInqFO.h"
 #include "depth/MktInqRecords.h"
+#include "host/LdbUpdateMessages.h"
 #include "printing/CPrintView.h"
 #include "runtime/FeatureLinks.h"
 
@@ -218,7 +220,7 @@ TEST_F(MarketInquiryTest, OptionVolatilityByModelAndOptionType) {
     ASSERT_EQ(db_.SetDivIrate(kOpt, 0, 700, 1), 0);  // the contract's interest rate, 7.00
     ldb_asset_info exchange{};
     exchange.asset_token = -1;
-    exchange.domestic_interest_rate = 600;
+    exchange.foreign_interest_rate = 600;  // where the logon keeps the market's domestic rate
     ASSERT_EQ(Add(-1, REC_COM_ASSET, exchange), 0);
     struct Case {
         char model;
@@ -227,8 +229,8 @@ TEST_F(MarketInquiryTest, OptionVolatilityByModelAndOptionType) {
     } cases[] = {{'B', "CE", "Call"}, {'B', "PE", "Put"}, {'G', "CE", "Call2"}, {'K', "CE", "Call2"}, {'G', "PE", "Put2"}};
     for (const Case& c : cases) {
         ldb_assetvolforintrate_info model{};
-        model.setting_type = '1';
-        model.setting_value = c.model;
+        model.kind = '1';
+        model.choice = c.model;
         db_.Engine();
         // The settings record is replaced for each case.
         ldb_assetvolforintrate_info old{};
@@ -284,29 +286,21 @@ TEST_F(MarketInquiryTest, OptionVolatilityByModelAndOptionType) {
     EXPECT_EQ(V(5, 5), "***");
 }
 
+// The rates of the logon's asset download at 'E', the user's at 'U'.
 TEST_F(MarketInquiryTest, CustomRatesAgainstTheExchangesRates) {
-    ldb_asset_info exchange{};
-    exchange.asset_token = -1;
-    exchange.domestic_interest_rate = 600;
-    ASSERT_EQ(Add(-1, REC_COM_ASSET, exchange), 0);
-    ldb_asset_info asset{};
-    ASSERT_EQ(db_.GetAssetInfoFromDB(kAsset, &asset), 0);
-    inq->LoadPricingSettings(kAsset);
-    EXPECT_EQ(inq->GetDomesticRate(), 600);
-    EXPECT_EQ(inq->GetForeignRate(), asset.foreign_interest_rate);
-    ldb_assetvolforintrate_info foreign{};
-    foreign.setting_type = '5';
-    foreign.setting_value = 'U';
-    ldb_assetvolforintrate_info custom{};
-    custom.setting_type = '4';
-    custom.asset_token = kAsset;
-    custom.value2 = 225;
-    ldb_assetvolforintrate_info domestic{};
-    domestic.setting_type = '3';
-    domestic.setting_value = 'U';
-    domestic.value3 = 475;
-    for (const auto& r : {foreign, custom, domestic}) ASSERT_EQ(Add(1, REC_USR_ASSETVOLFORINTRATE, r), 0);
-    inq->LoadPricingSettings(kAsset);
+    session.GetMarketSession(1).m_SystemValue102 = 700;  // the domestic rate, 7.00
+    std::vector<uint8_t> download =
+        hosttest::AssetUpdateMessage({{21, "USDINR", 65000, 400}, {22, "JPYINR", 80000, 50}});
+    ASSERT_EQ(StoreAssetUpdate(download.data(), static_cast<int>(download.size()), db_, session), 0);
+    for (const auto& [asset, rate] : {std::pair{21, 400}, std::pair{22, 50}}) {
+        inq->LoadPricingSettings(asset);
+        EXPECT_EQ(inq->GetForeignRate(), rate) << asset;
+        EXPECT_EQ(inq->GetDomesticRate(), 700) << asset;
+    }
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowForeignRate, 0, kChoiceCustom), 0);
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 475, kVolRowDomesticRate, 0, kChoiceCustom), 0);
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(90000, 225, 0, kVolRowAsset, 21, kChoiceBlank), 0);
+    inq->LoadPricingSettings(21);
     EXPECT_EQ(inq->GetForeignRate(), 225);
     EXPECT_EQ(inq->GetDomesticRate(), 475);
 }

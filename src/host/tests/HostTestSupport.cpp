@@ -9,13 +9,16 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "app/CAppSession.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
+#include "common/WireBytes.h"
 #include "platform/framework/Framework.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
@@ -87,6 +90,24 @@ std::vector<uint8_t> HostMessage(int16_t code, int length, int16_t error) {
 std::vector<uint8_t> MachineMessage(int16_t code, int length) {
     std::vector<uint8_t> m = HostMessage(code, length);
     CUtility::SwapHeaderBytes(m.data());
+    return m;
+}
+
+std::vector<uint8_t> AssetUpdateMessage(const std::vector<DownloadedAsset>& assets) {
+    constexpr int kEntry = 26;
+    std::vector<uint8_t> m = MachineMessage(TC_ASSET_UPDATE, 42 + kEntry * static_cast<int>(assets.size()));
+    std::fill(m.begin() + 40, m.end(), 0);
+    wire::PutBe16(m.data() + 40, static_cast<uint16_t>(assets.size()));
+    for (size_t i = 0; i < assets.size(); ++i) {
+        uint8_t* e = m.data() + 42 + kEntry * i;
+        std::memset(e, ' ', 10);
+        std::memcpy(e, assets[i].name, std::min<size_t>(std::strlen(assets[i].name), 10));
+        std::memcpy(e + 10, "04", 2);  // price decimals
+        wire::PutBe32(e + 12, static_cast<uint32_t>(assets[i].volatility));
+        wire::PutBe32(e + 16, static_cast<uint32_t>(assets[i].token));
+        wire::PutBe32(e + 20, 10000);  // price multiplier
+        wire::PutBe16(e + 24, static_cast<uint16_t>(assets[i].foreignRate));
+    }
     return m;
 }
 

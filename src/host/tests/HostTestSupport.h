@@ -81,6 +81,16 @@ private:
 std::vector<uint8_t> HostMessage(int16_t code, int length, int16_t error = 0);
 // The same with the header in machine order, as the routing takes it.
 std::vector<uint8_t> MachineMessage(int16_t code, int length);
+// One asset of the logon's asset download (7325).
+struct DownloadedAsset {
+    int32_t token;
+    const char* name;
+    int32_t volatility;   // percent x 10,000
+    int16_t foreignRate;  // percent x 100
+};
+// The asset update message of these assets as the logon receives it: the
+// header in machine order, the entries big-endian.
+std::vector<uint8_t> AssetUpdateMessage(const std::vector<DownloadedAsset>& assets);
 // A pooled copy for WM_SEND_TO_HOST.
 LPARAM PooledCopy(const std::vector<uint8_t>& bytes);
 

@@ -168,7 +168,8 @@ TEST_F(LdbUpdateTest, AssetUpdateWritesTheRatesAndTheClosingRecord) {
     for (char kind : {'1', '2', '5', '3'}) {
         ldb_assetvolforintrate_info r{};
         ASSERT_EQ(db_.GetAssetVolIntRateFromDB(kind, 0, reinterpret_cast<int32_t*>(&r)), 0) << kind;
-        EXPECT_EQ(r.value1, kind == '3' ? 650 : 0) << kind;
+        EXPECT_EQ(r.custom_domestic_rate, kind == '3' ? 650 : 0) << kind;
+        EXPECT_EQ(r.custom_volatility, 0) << kind;
     }
     ldb_asset_info closing{};
     ASSERT_EQ(db_.GetAssetInfoFromDB(-1, &closing), 0);
@@ -182,8 +183,8 @@ TEST_F(LdbUpdateTest, AssetUpdateWritesTheRatesAndTheClosingRecord) {
     ASSERT_EQ(db_.GetAssetInfoFromDB(9, &a), 0);
     ldb_assetvolforintrate_info vol{};
     ASSERT_EQ(db_.GetAssetVolIntRateFromDB('4', 9, reinterpret_cast<int32_t*>(&vol)), 0);
-    EXPECT_EQ(vol.value1, 1200);
-    EXPECT_EQ(vol.value2, 7);
+    EXPECT_EQ(vol.custom_volatility, 1200);
+    EXPECT_EQ(vol.custom_foreign_rate, 7);
     EXPECT_STREQ(a.asset_name, "USD");
     EXPECT_EQ(a.price_precision, 4);
     EXPECT_EQ(a.volatility, 1200);

@@ -169,6 +169,24 @@ struct SPD_OUTSTANDING_KEY {  // key 10090
 };
 static_assert(sizeof(SPD_OUTSTANDING_KEY) == 76);
 
+// An exercise request's record by {request number, current flag, kind}:
+// the first eleven bytes of its record.
+struct EXPL_NUMBER_KEY {
+    double request_number;
+    int16_t row_kind;
+    char request_type;
+    char pad[5];
+};
+static_assert(sizeof(EXPL_NUMBER_KEY) == 16);
+
+struct EXPL_ALL_KEY {  // key 11022
+    int16_t row_kind;
+    char request_type;
+    char pad[5];
+    double request_number;
+};
+static_assert(sizeof(EXPL_ALL_KEY) == 16 && offsetof(EXPL_ALL_KEY, request_number) == 8);
+
 // ---- Lists -----------------------------------------------------------------
 
 using OrderRecordList = std::vector<std::unique_ptr<ldb_order_info>>;

@@ -487,34 +487,43 @@ static_assert(offsetof(ldb_spd_order_info, book_type) == 308 && offsetof(ldb_spd
 static_assert(offsetof(ldb_spd_order_info, order_field_c) == 346 && offsetof(ldb_spd_order_info, confirmation_time) == 352);
 static_assert(offsetof(ldb_spd_order_info, user_text) == 358 && offsetof(ldb_spd_order_info, host_stamp) == 376);
 
-// Exercise and position-liquidation requests (record 10011).
+// Exercise and position-liquidation requests (record 10011), as the host's
+// confirmations fill them. Key 11021 is the request number alone; the
+// request's chain is read on key 11022 {row kind, type, number}.
 struct ldb_expl_info {
     double request_number;
-    int16_t row_kind;
+    int16_t row_kind;   // 1 the request's current record, 0 superseded by a later confirmation
     char request_type;  // 'E' exercise, 'P' position liquidation
     char reserved1;
-    int32_t request_time;
-    int32_t last_update_time;
+    int32_t request_time;      // the request's entry time (exchange time)
+    int32_t last_update_time;  // the confirmation's log time
     int32_t quantity;
     int32_t token;
-    int16_t request_status;
-    int16_t request_value_a;
-    int16_t request_value_b;
-    int16_t request_value_c;
+    int16_t request_status;   // 1 entered, 2 modified, 3 cancelled
+    int16_t request_value_a;  // market type
+    int16_t request_value_b;  // Pro/Cli as on the wire: 2 own account, 1 client
+    int16_t branch_id;
     int16_t reserved2;
-    int16_t request_value_d;
-    char market_code[2];  // two characters, no terminator within the field
-    char request_text[13];
-    char account_number[11];
-    char broker_id[6];
+    int16_t request_value_d;  // exercise type: 1 exercise, 2 do not exercise
+    char market_code[2];      // "0" and a NUL
     char participant[13];
-    char reserved3[21];
-    int16_t branch_number;
+    char account_number[11];
+    char broker_id[6];  // the trading member id
+    char remarks[31];
+    char reserved3[3];
+    int16_t user_id;
     char reserved4[4];
 };
 static_assert(sizeof(ldb_expl_info) == 112);
-static_assert(offsetof(ldb_expl_info, request_value_d) == 38 && offsetof(ldb_expl_info, request_text) == 42);
-static_assert(offsetof(ldb_expl_info, participant) == 72 && offsetof(ldb_expl_info, branch_number) == 106);
+static_assert(offsetof(ldb_expl_info, row_kind) == 8 && offsetof(ldb_expl_info, request_type) == 10);
+static_assert(offsetof(ldb_expl_info, request_time) == 12 && offsetof(ldb_expl_info, last_update_time) == 16);
+static_assert(offsetof(ldb_expl_info, quantity) == 20 && offsetof(ldb_expl_info, token) == 24);
+static_assert(offsetof(ldb_expl_info, request_status) == 28 && offsetof(ldb_expl_info, request_value_a) == 30);
+static_assert(offsetof(ldb_expl_info, request_value_b) == 32 && offsetof(ldb_expl_info, branch_id) == 34);
+static_assert(offsetof(ldb_expl_info, request_value_d) == 38 && offsetof(ldb_expl_info, market_code) == 40);
+static_assert(offsetof(ldb_expl_info, participant) == 42 && offsetof(ldb_expl_info, account_number) == 55);
+static_assert(offsetof(ldb_expl_info, broker_id) == 66 && offsetof(ldb_expl_info, remarks) == 72);
+static_assert(offsetof(ldb_expl_info, reserved3) == 103 && offsetof(ldb_expl_info, user_id) == 106);
 
 // Give-up trades (record 10012).
 struct ldb_gvup_info {
@@ -690,17 +699,42 @@ struct ldb_sequence_info {
 };
 static_assert(sizeof(ldb_sequence_info) == 8);
 
-// Option-pricing model and the sources of volatility and rates (10023).
+// The user's option-pricing settings (record 10023, key 23006 = kind and
+// asset token): the pricing model, whether the exchange's or the user's
+// volatility, foreign and domestic rates apply, the user's domestic rate, and
+// one row per asset with the user's volatility and foreign rate.
+// Volatilities are percent x 10,000, rates percent x 100.
 struct ldb_assetvolforintrate_info {
-    char setting_type;
-    char setting_value;
+    char kind;    // a VolIntRateKind
+    char choice;  // a VolIntRateChoice; blank in asset rows
     char reserved[2];
-    int32_t asset_token;
-    int32_t value1;
-    int32_t value2;
-    int32_t value3;
+    int32_t asset_token;           // asset rows; 0 in the setting rows
+    int32_t custom_volatility;     // asset rows
+    int32_t custom_foreign_rate;   // asset rows
+    int32_t custom_domestic_rate;  // the domestic-rate row
 };
 static_assert(sizeof(ldb_assetvolforintrate_info) == 20);
+static_assert(offsetof(ldb_assetvolforintrate_info, custom_volatility) == 8 &&
+              offsetof(ldb_assetvolforintrate_info, custom_domestic_rate) == 16);
+
+// The rows of ldb_assetvolforintrate_info: one each of the model, the three
+// sources and the domestic rate, one per asset.
+enum VolIntRateKind : char {
+    kVolRowModel = '1',
+    kVolRowVolatility = '2',
+    kVolRowDomesticRate = '3',
+    kVolRowAsset = '4',
+    kVolRowForeignRate = '5',
+};
+// The choices a row holds: a model letter, or whose value applies.
+enum VolIntRateChoice : char {
+    kModelBlackScholes = 'B',
+    kModelGarmanKohlhagen = 'G',
+    kModelBlack76 = 'K',  // also any other letter
+    kChoiceExchange = 'E',
+    kChoiceCustom = 'U',
+    kChoiceBlank = ' ',
+};
 
 // Cumulative net positions (record 10024): the positions carried from earlier
 // days, values in lakhs.
@@ -731,9 +765,11 @@ static_assert(offsetof(ldb_netpos_info, pro_client) == 70 && offsetof(ldb_netpos
 // CLI BUY, CLI SELL; columns STT, stamp duty, transaction charges, total.
 struct ldb_transaction_cost_inst {
     char instrument_name[8];
-    double rates[4][4];
+    double rates[4][4];  // [TransactionCostRow][TransactionCostColumn], percent
 };
 static_assert(sizeof(ldb_transaction_cost_inst) == 136);
+enum TransactionCostRow : int { kCostProBuy = 0, kCostProSell, kCostCliBuy, kCostCliSell, kCostRows };
+enum TransactionCostColumn : int { kCostStt = 0, kCostStampDuty, kCostCharges, kCostTotal, kCostColumns };
 
 // The last request number used (record 10026).
 struct ldb_unique_seq_info {

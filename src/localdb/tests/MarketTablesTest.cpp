@@ -135,24 +135,24 @@ TEST_F(MarketTablesTest, PricingSettingsKeepTheUsersChoices) {
     ASSERT_EQ(db_.GetAssetVolIntRateFromDB('3', 0, out), 0);
     ldb_assetvolforintrate_info r;
     memcpy(&r, out, sizeof r);
-    EXPECT_EQ(r.setting_value, 'E');
-    EXPECT_EQ(r.value1, 10);
-    EXPECT_EQ(r.value3, 3);  // kept unless the type is '3' with 'U'
+    EXPECT_EQ(r.choice, 'E');
+    EXPECT_EQ(r.custom_volatility, 10);
+    EXPECT_EQ(r.custom_domestic_rate, 3);  // kept unless the type is '3' with 'U'
     EXPECT_EQ(db_.WriteUserAssetVolIntRateDB(10, 20, 30, '3', 0, 'U'), 0);
     EXPECT_EQ(db_.InitAssetVolIntRateDB(5, 5, 5, '3', 0), 0);  // present: kept
     ASSERT_EQ(db_.GetAssetVolIntRateFromDB('3', 0, out), 0);
     memcpy(&r, out, sizeof r);
-    EXPECT_EQ(r.value3, 30);
-    EXPECT_EQ(r.setting_value, 'U');
+    EXPECT_EQ(r.custom_domestic_rate, 30);
+    EXPECT_EQ(r.choice, 'U');
     EXPECT_EQ(db_.InitAssetVolIntRateDB(1, 1, 1, '4', 7), 0);
     EXPECT_EQ(db_.InitAssetVolIntRateDB(1, 1, 1, '1', 0), 0);
     std::vector<ldb_assetvolforintrate_info> all;
     EXPECT_EQ(db_.GetAllAssetVolIntRates(all), 0);
     ASSERT_EQ(all.size(), 1u);  // only per-asset records
-    EXPECT_EQ(all[0].setting_value, ' ');
+    EXPECT_EQ(all[0].choice, ' ');
     ASSERT_EQ(db_.GetAssetVolIntRateFromDB('1', 0, out), 0);
     memcpy(&r, out, sizeof r);
-    EXPECT_EQ(r.setting_value, 'B');
+    EXPECT_EQ(r.choice, 'B');
     EXPECT_EQ(db_.WriteUserAssetVolIntRateDB(1, 1, 1, '2', 0, 'U'), -2);
 }
 

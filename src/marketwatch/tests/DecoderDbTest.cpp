@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "HostTestSupport.h"
 #include "app/CAppCommands.h"
+#include "host/LdbUpdateMessages.h"
 #include "localdb/records/CommonRecords.h"
 #include "localdb/records/UserRecords.h"
 #include "localdb/tests/FamilyTestDb.h"
@@ -88,12 +90,10 @@ protected:
         c.master_long_36_43[2] = end;
         ASSERT_EQ(Add(-1, REC_COM_SECURITY, c), 0);
     }
-    void AddAsset(int32_t token, int32_t price, int32_t domestic = 0, int32_t foreign = 0) {
+    void AddAsset(int32_t token, int32_t price) {
         ldb_asset_info a{};
         a.asset_token = token;
         a.deal_price = price;
-        a.domestic_interest_rate = domestic;
-        a.foreign_interest_rate = foreign;
         ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
     }
     void SetSwitches(int iv, int greeks) {
@@ -175,24 +175,26 @@ TEST_F(DecoderDbTest, OpenInterestRowsShowOnlyARiseOverTheStoredValue) {
     EXPECT_EQ(send(13, 500), -1);  // nobody subscribed
 }
 
-TEST_F(DecoderDbTest, TheRateSettingsComeFromTheSettingsRecordsOrTheExchangesAsset) {
-    AddAsset(-1, 0, 650, 0);
-    AddAsset(12, 0, 0, 225);
-    ASSERT_EQ(db_.InitAssetVolIntRateDB(0, 0, 0, '1', 0), 0);
-    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, '1', 0, 'G'), 0);
-    ASSERT_EQ(db_.InitAssetVolIntRateDB(0, 0, 0, '5', 0), 0);  // 'E': the assets' foreign rates
-    decoder->SendMessage(WM_MW_RELOAD_RATES, 0, 0);
-    EXPECT_EQ(decoder->m_Model, 'G');
-    EXPECT_EQ(decoder->GetDomesticRate(), 650);
-    EXPECT_EQ(decoder->GetForeignRates().at(12), 225);
-
-    ASSERT_EQ(db_.InitAssetVolIntRateDB(0, 0, 0, '3', 0), 0);
-    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 700, '3', 0, 'U'), 0);
-    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, '5', 0, 'U'), 0);
-    ASSERT_EQ(db_.InitAssetVolIntRateDB(0, 310, 0, '4', 12), 0);
-    decoder->SendMessage(WM_MW_RELOAD_RATES, 0, 0);
+// The logon's asset download stores the rates; the decoder reloads its copy
+// by the one rule: the exchange's values at 'E', the user's at 'U'.
+TEST_F(DecoderDbTest, TheRateSettingsFollowTheOneRuleOverTheLogonsAssetDownload) {
+    session.GetMarketSession(1).m_SystemValue102 = 700;  // the domestic rate, 7.00
+    std::vector<uint8_t> download =
+        hosttest::AssetUpdateMessage({{12, "USDINR", 65000, 400}, {13, "JPYINR", 80000, 50}});
+    ASSERT_EQ(StoreAssetUpdate(download.data(), static_cast<int>(download.size()), db_, session), 0);
+    // The download sends the reload itself.
+    EXPECT_EQ(decoder->m_Model, 'B');
+    EXPECT_EQ(decoder->GetForeignRates(), (std::unordered_map<int32_t, int32_t>{{12, 400}, {13, 50}}));
     EXPECT_EQ(decoder->GetDomesticRate(), 700);
-    EXPECT_EQ(decoder->GetForeignRates().at(12), 310);
+
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowModel, 0, 'X'), 0);  // read as Black-76
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowForeignRate, 0, kChoiceCustom), 0);
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 525, kVolRowDomesticRate, 0, kChoiceCustom), 0);
+    ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(90000, 310, 0, kVolRowAsset, 12, kChoiceBlank), 0);
+    decoder->SendMessage(WM_MW_RELOAD_RATES, 0, 0);
+    EXPECT_EQ(decoder->m_Model, 'K');
+    EXPECT_EQ(decoder->GetForeignRates(), (std::unordered_map<int32_t, int32_t>{{12, 310}, {13, 50}}));
+    EXPECT_EQ(decoder->GetDomesticRate(), 525);
 }
 
 TEST_F(DecoderDbTest, GreeksFollowTheModelAndTheSwitches) {

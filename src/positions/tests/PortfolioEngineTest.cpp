@@ -1,5 +1,7 @@
 // The portfolio monitor's positions: exact money per row, the views, implied
 // volatility and greeks, and the host's participant pages.
+#include "HostTestSupport.h"
+#include "host/LdbUpdateMessages.h"
 #include "positions/tests/PortfolioFixture.h"
 
 namespace pmtest {
@@ -161,6 +163,25 @@ TEST_F(PortfolioEngine, ImpliedVolatilityRepricesToTheLastTradedPriceInBothModel
       EXPECT_NEAR(row.LTP, ltp, 1e-4);
     }
   }
+}
+
+// The foreign rate of each asset as the logon's asset download stores it,
+// and the user's once the foreign-rate source is 'U'.
+TEST_F(PortfolioEngine, TheForeignRateFollowsTheOneRule) {
+  session.GetMarketSession(1).m_SystemValue102 = 700;
+  std::vector<uint8_t> download =
+      hosttest::AssetUpdateMessage({{21, "USDINR", 65000, 400}, {22, "JPYINR", 80000, 50}});
+  ASSERT_EQ(StoreAssetUpdate(download.data(), static_cast<int>(download.size()), db_, session), 0);
+  for (const auto& [asset, rate] : {std::pair{21, 400}, std::pair{22, 50}}) {
+    engine.LoadForeignRate(asset);
+    EXPECT_EQ(engine.m_nForeignRate, rate) << asset;
+  }
+  ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(0, 0, 0, kVolRowForeignRate, 0, kChoiceCustom), 0);
+  ASSERT_EQ(db_.WriteUserAssetVolIntRateDB(90000, 225, 0, kVolRowAsset, 21, kChoiceBlank), 0);
+  engine.LoadForeignRate(21);
+  EXPECT_EQ(engine.m_nForeignRate, 225);
+  engine.LoadForeignRate(kUsdAsset);  // an asset without a row of its own
+  EXPECT_EQ(engine.m_nForeignRate, 0);
 }
 
 // Days to expiry are whole days between the dates, also for the counts whose

@@ -291,7 +291,7 @@ class PortfolioBench : public ldbtest::LdbTest {
     ldb_asset_info a{};
     a.asset_token = token;
     a.deal_price = price;
-    a.foreign_interest_rate = foreignRate;
+    a.domestic_interest_rate = foreignRate;  // where the logon's asset download keeps an asset's foreign rate
     Put(a.asset_name, "USDINR");
     ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
   }

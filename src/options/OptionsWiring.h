@@ -1,0 +1,10 @@
+// Puts this folder's windows into the shell: the volatility and interest-rate
+// settings behind their command. The program's wiring also hands the
+// transaction cost dialog (CTransactionCost::Run) to the portfolio monitor.
+#pragma once
+
+namespace options {
+
+void Install();
+
+}  // namespace options
