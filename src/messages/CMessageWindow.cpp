@@ -67,7 +67,7 @@ void CMessageWindow::OnSize(UINT type, int cx, int cy) {
     if (m_pGrid) ShowRing(1);
 }
 
-void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_BackColour); }
+void CMessageWindow::OnPaint() { msgwnd::PaintBackground(*this, m_Colours.background); }
 
 LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
     const int count = int(wParam & 0xFFFF);
@@ -85,11 +85,11 @@ LRESULT CMessageWindow::OnMsgAreaText(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMessageWindow::OnColoursChanged(WPARAM, LPARAM) {
     if (m_pGrid) {
-        m_pGrid->SetDefaultBackColour(m_BackColour);
+        m_pGrid->SetDefaultBackColour(m_Colours.background);
         m_pGrid->Invalidate();
     }
     Invalidate();
-    m_crTabBack = m_BackColour;
+    m_crTabBack = m_Colours.background;
     if (CMDIChild* frame = GetFrame())
         if (CKXTabCtrl* tabs = frame->GetTabCtrl()) tabs->Invalidate();
     return 1;
@@ -213,7 +213,7 @@ void CMessageWindow::RefreshLines(int clearHighlight, int* firstFilled, int* end
     // The shown lines are written over the last ones, keeping their buffers.
     int shown = 0;
     while (shown < fits) {
-        if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+        if (m_Ring.tags[slot] == 1) m_pGrid->SetDefaultTextColour(m_Colours.text);
         m_pGrid->SetCellText(row, 0, m_Ring.lines[slot], 0);
         if (size_t(shown) < m_ShownLines.size())
             m_ShownLines[size_t(shown)].assign(m_Ring.lines[slot]);
@@ -234,7 +234,7 @@ void CMessageWindow::ShowDownloadBanner(const char* text, int market) {
     if (!m_pGrid) return;
     for (int r = 0; r < kRows; ++r) m_pGrid->SetCellText(r, 0, "", 0);
     m_pGrid->SetCellAlignment(0, 0, 6);
-    if (market == 1) m_pGrid->SetDefaultTextColour(m_TextColour);
+    if (market == 1) m_pGrid->SetDefaultTextColour(m_Colours.text);
     m_pGrid->SetCellText(0, 0, text, 0);
     m_pGrid->Invalidate();
 }
