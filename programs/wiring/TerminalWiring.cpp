@@ -40,6 +40,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
+#include "charts/ChartsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
@@ -359,6 +360,8 @@ void InstallTerminalWiring() {
     securities::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The index store view that the logon makes (kind 15).
+    charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
 }
 
