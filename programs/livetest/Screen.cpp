@@ -162,11 +162,11 @@ std::optional<Box> FindSelectedRow(const Grab& g) {
     for (int y = 0; y < g.Height(); ++y) {
         std::vector<Box> runs = RunsOnRow(g, y, kSelectedRow, 100);
         // The grid's row spans a quarter of the screen at least, across its
-        // cells; the asset window's price cell has the same colour but is one
-        // cell wide.
+        // cells, from the screen's left edge; the asset window's price cells
+        // have the same colour but stand at its right, over a few cells.
         int across = 0;
         for (const Box& r : RunsOnRow(g, y, kSelectedRow, 20)) across += r.Width();
-        if (across < g.Width() / 4) runs.clear();
+        if (across < g.Width() / 4 || (!runs.empty() && runs.front().left > g.Width() / 10)) runs.clear();
         if (runs.empty()) {
             if (band) break;
             continue;

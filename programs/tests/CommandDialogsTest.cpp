@@ -15,12 +15,15 @@
 
 namespace {
 
-TEST(CommandDialogs, OrderEntryDefaultAndKillSwitchesOpenTheirDialogs) {
+TEST(CommandDialogs, OrderEntryDefaultKillSwitchesAndClientMasterOpenTheirDialogs) {
     harness::TerminalHarness t;
     ASSERT_TRUE(t.Configure());
     ASSERT_TRUE(t.Start());
     struct Row { unsigned command; const char* caption; };
-    const Row rows[] = {{32809, "Order Entry Default"}, {32881, "Kill Switch"}, {32882, "Trading Member Kill Switch"}};
+    const Row rows[] = {{32809, "Order Entry Default"},
+                        {32881, "Kill Switch"},
+                        {32882, "Trading Member Kill Switch"},
+                        {32808, "Client Master"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         platform::MessageBoxService::Instance().Clear();

@@ -5,6 +5,7 @@
 // host's auctions paged in the auction inquiry, with a status change
 // broadcast; F1 on an auction row opens the order window of that auction.
 #include <cstdlib>
+#include <map>
 
 #include "HostMasterFiles.h"
 #include "LogonEndToEnd.h"
@@ -14,6 +15,7 @@
 #include "common/WindowKinds.h"
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CAucInquiry.h"
+#include "inquiry/CComInquiryWnd.h"
 #include "inquiry/CSnapQuote.h"
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
@@ -298,6 +300,92 @@ TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteShowsTheHostsPrices) {
     EXPECT_EQ(g.GetCellText(0, 11), "84.1000");
     EXPECT_EQ(quote->TimerMilliseconds(), 40000u);
     Save(quote, "snap_quote_e2e.png");
+}
+
+// The rows from the first to the last inside a field's border that hold a
+// pixel other than its background (its commonest colour there).
+int InkRows(platform::gfx::MemorySurface& p) {
+    std::map<COLORREF, int> counts;
+    for (int y = 1; y + 1 < p.Height(); ++y)
+        for (int x = 2; x + 2 < p.Width(); ++x) ++counts[p.Pixel(x, y)];
+    COLORREF back = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > most) most = n, back = colour;
+    int first = -1, last = -1;
+    for (int y = 1; y + 1 < p.Height(); ++y)
+        for (int x = 2; x + 2 < p.Width(); ++x)
+            if (p.Pixel(x, y) != back) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The snap quote's strip as the dealer types into it: the contract typed by
+// keys, drawn in letters of a readable height in the session's fonts.
+TEST_F(InquiryWindowsEndToEnd, TheSnapQuoteStripTakesTypedTextAtAReadableSize) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("3041", "inq3041"));
+    CSnapQuote* quote = Open<CSnapQuote>(ID_SNAP_QUOTE, kKindSnapQuote);
+    ASSERT_NE(quote, nullptr) << BoxTexts();
+    CWnd* symbol = quote->GetCtrl(CComInquiryWnd::kSymbol);
+    ASSERT_NE(symbol, nullptr);
+    symbol->SetFocus();
+    testsupport::PumpPending();
+    platform::display::InjectKeyPress(VK_END);
+    for (int i = 0; i < 6; ++i) platform::display::InjectKeyPress(VK_BACK);
+    for (char c : std::string("USDINR")) platform::display::InjectKeyPress(static_cast<UINT>(c));
+    testsupport::PumpPending();
+    EXPECT_EQ(quote->GetCtrlText(CComInquiryWnd::kSymbol), "USDINR");
+    Save(quote, "snap_quote_strip.png");
+    // Measured in a field without the caret: its placeholder's capitals, which
+    // stand about 6 pixels high in the criteria bar's own font.
+    CWnd* expiryField = quote->GetCtrl(CComInquiryWnd::kExpiry);
+    ASSERT_NE(expiryField, nullptr);
+    ASSERT_EQ(quote->GetCtrlText(CComInquiryWnd::kExpiry), "DDMMMYYYY");
+    expiryField->UpdateWindow();
+    testsupport::PumpPending();
+    auto picture = platform::display::Compose(expiryField->GetSafeHwnd());
+    ASSERT_TRUE(picture);
+    EXPECT_GE(InkRows(*picture), 8) << picture->Width() << "x" << picture->Height();
+}
+
+// The spread depth's criteria as the dealer fills them: each leg's symbol
+// and expiry typed by keys, Tab from the symbol to the expiry.
+TEST_F(InquiryWindowsEndToEnd, TheSpreadDepthCriteriaTakeBothLegsTypedByKeys) {
+    ASSERT_NO_FATAL_FAILURE(LogOn("3041", "inq3041"));
+    CComInquiryWnd* criteria = Open<CComInquiryWnd>(ID_SPREAD_MBP, kKindComInquiryWnd);
+    ASSERT_NE(criteria, nullptr) << BoxTexts();
+    using W = CComInquiryWnd;
+    for (const auto& [symbol, field] : {std::pair{W::kSymbol, W::kExpiry}, std::pair{W::kLeg2Symbol, W::kLeg2Expiry}}) {
+        criteria->GetCtrl(symbol)->SetFocus();
+        testsupport::PumpPending();
+        platform::display::InjectKeyPress(VK_END);
+        for (int i = 0; i < 6; ++i) platform::display::InjectKeyPress(VK_BACK);
+        for (char c : std::string("USDINR")) platform::display::InjectKeyPress(static_cast<UINT>(c));
+        platform::display::InjectKeyPress(VK_TAB);
+        testsupport::PumpPending();
+        EXPECT_EQ(::GetFocus(), criteria->GetCtrl(field)->GetSafeHwnd()) << field;
+        for (char c : expiry) platform::display::InjectKeyPress(static_cast<UINT>(c));
+        testsupport::PumpPending();
+        EXPECT_EQ(criteria->GetCtrlText(symbol), "USDINR") << symbol;
+        EXPECT_EQ(criteria->GetCtrlText(field), expiry) << field;
+    }
+    // A click into an expiry that shows its placeholder, then the date typed.
+    for (int field : {W::kExpiry, W::kLeg2Expiry}) {
+        criteria->SetCtrlText(field, "DDMMMYYYY");
+        CRect r;
+        criteria->GetCtrl(field)->GetWindowRect(&r);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, true, r.left + 20, r.CenterPoint().y);
+        platform::display::InjectMouseButton(platform::display::MouseButton::kLeft, false, r.left + 20, r.CenterPoint().y);
+        testsupport::PumpPending();
+        EXPECT_EQ(::GetFocus(), criteria->GetCtrl(field)->GetSafeHwnd()) << field;
+        for (char c : expiry) platform::display::InjectKeyPress(static_cast<UINT>(c));
+        testsupport::PumpPending();
+        EXPECT_EQ(criteria->GetCtrlText(field), expiry) << "clicked " << field;
+    }
+    Save(criteria, "spread_depth_criteria_typed.png");
 }
 
 TEST_F(InquiryWindowsEndToEnd, TheAuctionInquiryPagesTheHostsAuctions) {

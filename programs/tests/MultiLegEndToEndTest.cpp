@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "HostMasterFiles.h"
@@ -177,6 +178,15 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
+    // The host's book line of the order: its fields by name (none when it holds no such order).
+    std::map<std::string, std::string> BookOrder(double number) {
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "order %.0f ", number);
+        std::istringstream in(BookText());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) return hosttest::AnswerFields("ok " + line.substr(std::strlen(prefix)));
+        return {};
+    }
     std::string OrderWindowStatus() {
         auto* w = FindView<COrderWindow>(t.Session(), kKindOrderWindow);
         return w ? w->LabelText(2) + " | " + w->LabelText(3) + " | state " + std::to_string(w->GetEntryState()) : "none";
@@ -342,6 +352,18 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     }
     ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2118")).rfind("ok", 0) == 0; }, 15000))
         << Status() << "\n" << request << "\n" << sim.Log();
+    // The host's modification (2137) reaches the stored order: the order the
+    // dealer cancels next is the modified one.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::vector<ldb_spd_order_info> versions;
+            s.m_pDatabase->ReadSpdOrderVersions(number, versions, 1);
+            return std::any_of(versions.begin(), versions.end(),
+                               [](const ldb_spd_order_info& v) { return v.current_flag == 1 && v.activity == 2; });
+        },
+        15000))
+        << sim.Log();
+    EXPECT_EQ(BookOrder(number)["quantity"], "2") << BookText();
     window->SetFocus();
     platform::display::InjectKeyPress(VK_ESCAPE);
     testsupport::PumpPending();
@@ -386,6 +408,9 @@ TEST_F(MultiLegEndToEnd, ATwoLegOrderTypedInFullReachesTheHostAndItsConfirmation
     }
     ASSERT_TRUE(PumpUntil([&] { return (request = sim.Command("last-request 2106")).rfind("ok", 0) == 0; }, 15000))
         << Status() << "\n" << request << "\n" << sim.Log();
+    // The host took the cancellation of the modified order.
+    EXPECT_TRUE(PumpUntil([&] { return BookOrder(number)["state"] == "cancelled"; }, 15000))
+        << BookText() << sim.Log();
 
     // The host got each request once, as sent, and never the refused one.
     const std::vector<int> codes = OrderRequests();

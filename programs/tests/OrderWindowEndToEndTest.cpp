@@ -24,6 +24,8 @@
 #include "messages/CMessageWindow.h"
 #include "orderentry/COrderEntryDefault.h"
 #include "orderentry/COrderWindow.h"
+#include "platform/gfx/Images.h"
+#include "test-support/OutputPath.h"
 #include "platform/display/Display.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/display/Keys.h"
@@ -35,6 +37,32 @@ namespace {
 
 using namespace logone2e;
 
+// The ids of the client master's and the pick list's controls.
+enum : int {
+    kMasterAccount = 1082, kMasterParticipant = 1007, kMasterName = 1004, kMasterPan = 1130, kMasterAdd = 1000,
+    kMasterModify = 1001, kMasterMarket = 1086, kMasterExit = 8, kMasterStatus = 1005,
+    kPickList = 1085,
+};
+
+// A window as it is now, without pumping: a script step that pumped would
+// run itself again.
+void SaveShownPng(HWND hwnd, const char* name) {
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    auto shot = platform::display::Compose(hwnd);
+    EXPECT_TRUE(shot && shot->SavePng(testsupport::OutputPath(name))) << name;
+}
+
+std::string ItemText(HWND dialog, int id) {
+    char text[128] = {};
+    ::GetWindowText(::GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+
+// Typed into the focused control: letters and digits only.
+void InjectText(const std::string& text) {
+    for (char c : text) platform::display::InjectKeyPress(static_cast<UINT>(c));
+}
+
 // The command of the order-entry defaults dialog.
 constexpr UINT kCommandOrderEntryDefaults = 32809;
 
@@ -45,6 +73,7 @@ public:
     int Present(const platform::MessageBoxRequest& request) override {
         asked.push_back(request.text);
         if (request.text.rfind("Order qty ", 0) == 0) return IDYES;
+        if (request.text.rfind("Account Number not present in the Client Master", 0) == 0) return IDYES;
         return KeepTheStpDefault::Present(request);
     }
     std::vector<std::string> asked;
@@ -796,4 +825,161 @@ TEST_F(OrderWindowEndToEnd, TheCorporateManagerCancelsADealersSliceThatOnlyTheHo
     EXPECT_EQ(BookOrder(slices[2]["number"])["state"], "open");
     EXPECT_EQ(OrderRequests(), (std::vector<int>{2000, 2000, 2000, 1720, 2070}));
     EXPECT_EQ(sim.Command("faults"), "ok 0");
+}
+
+// A client account the client master lacks: the dealer adds it there from the
+// order window's question and the window takes its participant; Down on the
+// account then opens the pick list, whose choice fills account and
+// participant.
+TEST_F(OrderWindowEndToEnd, AnUnknownAccountIsAddedInTheClientMasterAndThePickListFillsTheClient) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    CAppSession& s = t.Session();
+    // The dealer turns the client account check on in the order-entry defaults.
+    testsupport::ModalScript defaults;
+    defaults.Add([&] {
+        HWND dialog = ::FindWindow(nullptr, "Order Entry Default");
+        if (!dialog) return false;
+        if (::SendDlgItemMessage(dialog, COrderEntryDefault::kClientWarning, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            ::SendDlgItemMessage(dialog, COrderEntryDefault::kClientWarning, BM_CLICK, 0, 0);
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(COrderEntryDefault::kSave, BN_CLICKED), 0);
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    defaults.Start();
+    AfxGetApp()->OnCmdMsg(kCommandOrderEntryDefaults, CN_COMMAND, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return defaults.Done(); }, 15000)) << BoxTexts();
+    ASSERT_EQ(g_ClientAcWarning[1].load(), 1);
+
+    ASSERT_TRUE(OrderKeyOnTheRow(7008, 5)) << BoxTexts();
+    window->GetCtrl(FLD_PRO_CLI)->SetFocus();
+    for (int i = 0; i < 4 && window->FieldText(FLD_PRO_CLI) != "CLI"; ++i) {
+        platform::display::InjectKeyPress(VK_DOWN);
+        testsupport::PumpPending();
+    }
+    ASSERT_EQ(window->FieldText(FLD_PRO_CLI), "CLI");
+    window->GetCtrl(FLD_ACCOUNT)->SetFocus();
+    Keys("NEWCLI");
+    window->GetCtrl(FLD_QUANTITY)->SetFocus();
+    Keys("1");
+    window->GetCtrl(FLD_PRICE_INT)->SetFocus();
+    Keys("82");
+
+    // The question answered Yes, the client master opens on the account.
+    const std::string member(s.GetMarketSession(1).m_MemberId);
+    testsupport::ModalScript master;
+    HWND dialog = nullptr;
+    master.Add([&] {
+        dialog = ::FindWindow(nullptr, "Client Master");
+        if (!dialog || !::IsWindowVisible(dialog)) return false;
+        EXPECT_EQ(ItemText(dialog, kMasterAccount), "NEWCLI");
+        char market[8] = {};
+        const LRESULT at = ::SendDlgItemMessage(dialog, kMasterMarket, CB_GETCURSEL, 0, 0);
+        ::SendDlgItemMessage(dialog, kMasterMarket, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(market));
+        EXPECT_STREQ(market, "CD");
+        ::SetFocus(::GetDlgItem(dialog, kMasterParticipant));
+        InjectText("PART00000001");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterParticipant) != "PART00000001") return false;
+        ::SetFocus(::GetDlgItem(dialog, kMasterName));
+        InjectText("NEWCLIENT");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterName) != "NEWCLIENT") return false;
+        ::SetFocus(::GetDlgItem(dialog, kMasterPan));
+        InjectText("ABCDE1234F");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterPan) != "ABCDE1234F") return false;
+        ::SendDlgItemMessage(dialog, kMasterAdd, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Add Successful ");
+        // A second client, without participant, for the pick list.
+        ::SetFocus(::GetDlgItem(dialog, kMasterAccount));
+        InjectText("SECOND");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterAccount) != "SECOND") return false;
+        ::SetFocus(::GetDlgItem(dialog, kMasterName));
+        InjectText("OTHERCLIENT");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterName) != "OTHERCLIENT") return false;
+        ::SetFocus(::GetDlgItem(dialog, kMasterPan));
+        InjectText("ABCDE1234G");
+        return true;
+    });
+    master.Add([&] {
+        if (ItemText(dialog, kMasterPan) != "ABCDE1234G") return false;
+        ::SendDlgItemMessage(dialog, kMasterAdd, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Add Successful ");
+        SaveShownPng(dialog, "client_master.png");
+        return true;
+    });
+    master.Add([&] {
+        // The new client, selected, loaded for modification, then left as it was.
+        ::SendDlgItemMessage(dialog, kMasterModify, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Modify Client Details");
+        SaveShownPng(dialog, "client_master_modify.png");
+        platform::display::InjectKeyPress(VK_ESCAPE);
+        return true;
+    });
+    master.Add([&] {
+        if (!::IsWindowEnabled(::GetDlgItem(dialog, kMasterAccount))) return false;
+        ::SendDlgItemMessage(dialog, kMasterExit, BM_CLICK, 0, 0);
+        return true;
+    });
+    master.Start();
+    platform::display::InjectKeyPress(VK_RETURN, 1);  // keypad Enter
+    ASSERT_TRUE(PumpUntil([&] { return master.Done() && !::IsWindow(dialog); }, 30000))
+        << "steps left " << master.Remaining() << "; boxes " << BoxTexts();
+    EXPECT_EQ(master.Abandoned(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->FieldText(FLD_PARTICIPANT) == "PART00000001"; }, 15000))
+        << window->FieldText(FLD_PARTICIPANT) << " " << Status();
+    EXPECT_EQ(s.m_pDatabase->IsClientPresent("NEWCLI", member.c_str()), -5);  // the master holds it
+
+    // The order waits for the confirm key; Tab leaves the confirmation. Down
+    // on the account: the pick list; the dealer picks the client without
+    // participant, whose participant is the member's id.
+    ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm) << Status();
+    // The dialogs were windows of their own: the terminal's frame is active again.
+    ::SetActiveWindow(t.Frame()->GetSafeHwnd());
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(::GetParent(window->GetSafeHwnd()))))
+        frame->MDIActivate();
+    window->SetFocus();
+    platform::display::InjectKeyPress(VK_TAB);
+    ASSERT_TRUE(PumpUntil([&] { return window->GetEntryState() != COrderWindow::kWaitingConfirm; }, 15000))
+        << Status();
+    window->GetCtrl(FLD_ACCOUNT)->SetFocus();
+    testsupport::ModalScript pick;
+    HWND picker = nullptr;
+    pick.Add([&] {
+        picker = ::FindWindow(nullptr, "Client Details");
+        if (!picker || !::IsWindowVisible(picker)) return false;
+        HWND list = ::GetDlgItem(picker, kPickList);
+        EXPECT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+        SaveShownPng(picker, "client_details.png");
+        ::SetFocus(list);
+        platform::display::InjectKeyPress(VK_END);
+        return true;
+    });
+    pick.Add([&] {
+        HWND list = ::GetDlgItem(picker, kPickList);
+        if (::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) != 1) return false;
+        platform::display::InjectKeyPress(VK_RETURN);
+        return true;
+    });
+    pick.Start();
+    platform::display::InjectKeyPress(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return pick.Done() && !::IsWindow(picker); }, 30000))
+        << "steps left " << pick.Remaining() << "; boxes " << BoxTexts();
+    EXPECT_EQ(pick.Abandoned(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->FieldText(FLD_ACCOUNT) == "SECOND"; }, 15000))
+        << window->FieldText(FLD_ACCOUNT) << " " << Status() << " boxes " << BoxTexts();
+    EXPECT_EQ(window->FieldText(FLD_PARTICIPANT), member);
+    g_ClientAcWarning[1] = 0;
 }

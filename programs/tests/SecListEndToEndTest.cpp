@@ -17,6 +17,7 @@
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
+#include "messages/CMessageWindow.h"
 #include "marketwatch/CMarketWatch.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/window/MessageBox.h"
@@ -31,7 +32,7 @@ using testsupport::PumpUntil;
 
 class SecListEndToEnd : public logone2e::LogonEndToEnd {
 protected:
-    SecListEndToEnd() : LogonEndToEnd("portfolio_packet = 1\n") {}
+    SecListEndToEnd() : LogonEndToEnd("portfolio_packet = 1\nportfolio = LOGONPF, 1001, 1002\n") {}
     void SetUp() override {
         LogonEndToEnd::SetUp();
         if (HasFatalFailure()) return;
@@ -75,6 +76,35 @@ protected:
     std::vector<int32_t> tokens;
     CMarketWatch* watch = nullptr;
 };
+
+// The exchange's portfolios of the logon, which the host sends once after
+// the download, are in the Portfolio Name list of a sheet opened later.
+TEST_F(SecListEndToEnd, TheLogonsOwnPortfoliosAreListedInASheetOpenedAfterThem) {
+    CAppSession& s = t.Session();
+    ASSERT_TRUE(PumpUntil([&] { return sim.LogContains("exchange-defined portfolios sent"); }, 15000)) << sim.Log();
+    // A message the host sends after them has reached the message area: so have they.
+    ASSERT_EQ(sim.Command("emit 6501 via=tcp").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            auto* messages = logone2e::FindView<CMessageWindow>(s, kKindMessageWindow);
+            if (!messages) return false;
+            for (const std::string& line : messages->GetShownLines())
+                if (line.find("Message from the exchange.") != std::string::npos) return true;
+            return false;
+        },
+        15000));
+    CSecurityList* page = OpenTheSheet();
+    ASSERT_NE(page, nullptr);
+    HWND combo = Item(*page, CSecurityList::kPortfolioCombo);
+    EXPECT_NE(::SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("LOGONPF")),
+              CB_ERR);
+    PickPortfolio(*page, "LOGONPF");
+    EXPECT_EQ(page->PortfolioRows().size(), 2u) << page->GetStatus();
+    EXPECT_FALSE(::IsWindowEnabled(Item(*page, CSecurityList::kSave)));  // exchange-defined: read-only
+    EXPECT_EQ(s.GetMarketSession(1).m_PortfolioDownloadFlag, 'N');
+    CSecListSheet::GetOpen()->SendMessage(WM_CLOSE, 0, 0);
+    testsupport::PumpPending();
+}
 
 TEST_F(SecListEndToEnd, TheExchangesPortfolioFillsTheWatchAndAUserPortfolioOutlivesTheSheet) {
     CAppSession& s = t.Session();

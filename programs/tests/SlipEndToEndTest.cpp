@@ -126,6 +126,8 @@ TEST_F(SlipEndToEnd, HostConfirmationsPrintOneSlipEachAndTheDatabaseReprintsThem
     const std::string order = Slip(slips, "e2e_slip_order.pdf");
     EXPECT_NE(order.find("ORDER CONFIRMATION SLIP"), std::string::npos) << order;
     EXPECT_NE(order.find("BUY"), std::string::npos) << order;
+    // USDINR's four decimals, as the contracts of the logon gave them.
+    EXPECT_NE(order.find("@Price: 82.5000 "), std::string::npos) << order;
     const std::string orderNumber = Match(order, R"(Order:(\d+))");
     const std::string quantity = Match(order, R"(for Qty:(\d+))");
     ASSERT_FALSE(orderNumber.empty()) << order;

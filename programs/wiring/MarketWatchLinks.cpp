@@ -18,10 +18,11 @@ public:
     // the host helper's traded-quantity map.
     int GetTradedQty(int32_t token, double& bought, double& sold) override {
         CAppSession* s = GetAppSession();
-        CWnd* handler = s ? s->GetRegisteredWindow(kKindMsgServerTH, 0) : nullptr;
-        if (!handler || !CUtility::IsValidWindow(handler)) return 0;
+        // By its handle: the handler lives on the message server's thread.
+        const HWND handler = s ? s->GetRegisteredWindowHandle(kKindMsgServerTH, 0) : nullptr;
+        if (!handler || !::IsWindow(handler)) return 0;
         TRDQTYDATA quantities{};
-        if (::SendMessage(handler->GetSafeHwnd(), WM_GET_TRADED_QTY, static_cast<WPARAM>(token),
+        if (::SendMessage(handler, WM_GET_TRADED_QTY, static_cast<WPARAM>(token),
                           reinterpret_cast<LPARAM>(&quantities)) != 1)
             return 0;
         bought = quantities.bought;

@@ -25,6 +25,7 @@
 #include "inquiry/CActivityLogInq.h"
 #include "inquiry/CComInquiryWnd.h"
 #include "inquiry/InquiryDialogs.h"
+#include "limits/LimitsWiring.h"
 #include "marketwatch/CAlertConfigDlg.h"
 #include "marketwatch/CInqDBHandler.h"
 #include "marketwatch/CMarketWatch.h"
@@ -363,6 +364,9 @@ void InstallTerminalWiring() {
     // The index store view that the logon makes (kind 15).
     charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
+    // The client pick list and the client master, for the order and trade
+    // windows and for the main frame's command.
+    InstallLimits();
 }
 
 void EndTerminalWiring() {

@@ -204,8 +204,9 @@ CMDIChildWnd* CAppFactory::CreateMarketWatch(bool flag) {
     if (!s) return nullptr;
     if (s->g_WindowList.Count(kKindMktWatchDBHandler) == 0) {
         if (!CAppFactory().CreateMktWatchDBHandler(true)) return nullptr;
-        if (CWnd* store = s->GetRegisteredWindow(kKindMktWatchDBHandler, 0))
-            if (HWND f = ::GetParent(store->GetSafeHwnd())) ::ShowWindow(f, SW_HIDE);
+        // By handle: the store's window lives on its own thread.
+        if (HWND store = s->GetRegisteredWindowHandle(kKindMktWatchDBHandler, 0))
+            if (HWND f = ::GetParent(store)) ::ShowWindow(f, SW_HIDE);
     }
     if (s->g_WindowList.Count(kKindMktWatchThrdHndlr) == 0) SendHandlerRequest(5, kKindMktWatchThrdHndlr);
     if (!flag) return nullptr;
@@ -244,6 +245,7 @@ int CAppFactory::StartTickerThreadHandler() {
     CAppSession* s = GetAppSession();
     if (!s) return 0;
     const int count = s->g_WindowList.Count(kKindTickerThrdHndlr);
-    CWnd* handler = count > 0 ? s->GetRegisteredWindow(kKindTickerThrdHndlr, count - 1) : nullptr;
-    return handler && ::IsWindow(handler->GetSafeHwnd()) ? 1 : 0;
+    // By handle: the feed lives on the market-watch decoder's thread.
+    const HWND handler = count > 0 ? s->GetRegisteredWindowHandle(kKindTickerThrdHndlr, count - 1) : nullptr;
+    return handler && ::IsWindow(handler) ? 1 : 0;
 }

@@ -199,6 +199,11 @@ public:
     int GetMarketUserId(int market) const override;
     int GetMarketMessageFlag(int market) const override;
     void ResetMarketSession(int market) override;
+    // The exchange-defined portfolios (1776) of the logon that came while no
+    // security list page was open, in order, for the page to take when it
+    // opens; a sign-off forgets them. Main thread only.
+    void KeepExchangePortfolios(const uint8_t* message, size_t length);
+    std::vector<std::vector<uint8_t>> TakeExchangePortfolios();
     int GetCurrentMarket() const override { return m_CurrentMarket.load(); }
     void SetCurrentMarket(int market) override { m_CurrentMarket.store(static_cast<int16_t>(market)); }
     int GetLastLogonMarket() const override { return m_LastLogonMarket.load(); }
@@ -469,6 +474,7 @@ private:
     std::list<CWnd*> m_TrackedWindows;
     std::vector<HWND> m_FocusHistory;
     int m_SharedFocusFlag = 1;
+    std::vector<std::vector<uint8_t>> m_KeptPortfolios;
 };
 
 // The session of this run (null before it is constructed or after it is gone).

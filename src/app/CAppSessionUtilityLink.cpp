@@ -39,7 +39,14 @@ int CAppSession::GetMarketMessageFlag(int /*market*/) const { return 0; }
 
 void CAppSession::ResetMarketSession(int market) {
     if (ValidMarket(market)) GetMarketSession(market).Reset();
+    if (market == 1) m_KeptPortfolios.clear();  // the next user's page must not take this user's
 }
+
+void CAppSession::KeepExchangePortfolios(const uint8_t* message, size_t length) {
+    if (message && length) m_KeptPortfolios.emplace_back(message, message + length);
+}
+
+std::vector<std::vector<uint8_t>> CAppSession::TakeExchangePortfolios() { return std::exchange(m_KeptPortfolios, {}); }
 
 // ---- Connection profiles, user options, fonts, rights (the settings code) ---
 

@@ -87,6 +87,10 @@ public:
     afx_msg LRESULT OnHostNotAvailable(WPARAM, LPARAM);
     afx_msg LRESULT OnCloseThreadDB(WPARAM market, LPARAM);
     afx_msg LRESULT OnMainThreadTask(WPARAM, LPARAM task) { return mainthread::Run(task); }
+    // The exchange-defined portfolios (1776, the only host data routed to the
+    // frame): handed to the open security list page, else kept at the session
+    // for the page to take when it opens.
+    afx_msg LRESULT OnExchangePortfolios(WPARAM wParam, LPARAM node);
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

@@ -126,6 +126,9 @@ constexpr UINT WM_THREAD_DELETE_OBJECT = 1282;
 // To the main frame: lParam a heap std::function<void()> the handler runs and
 // frees (app/MainThreadTask.h). Out of the protocol's numbers.
 constexpr UINT WM_MAIN_THREAD_TASK = 0x8000 + 1;
+// To a ticker from the ticker feed: lParam a pooled block of item texts, each
+// ended by a NUL, that the ticker queues and frees. Out of the protocol's numbers.
+constexpr UINT WM_TICKER_ITEMS = 0x8000 + 2;
 
 // Option chain: re-place the window (sent with no arguments).
 constexpr UINT WM_OC_REPOSITION = 1379;
@@ -135,7 +138,8 @@ constexpr UINT WM_OC_REPOSITION = 1379;
 constexpr UINT WM_ORDERS_RELEASED = 1386;
 
 // The client pick list's answer to the window that opened it: lParam a pooled
-// 76-byte CLIENT_PICKED; wParam 1 and lParam 0 when no client was chosen.
+// 76-byte ldb_client_info (account, participant, PAN); wParam 1 and lParam 0
+// when no client was chosen.
 constexpr UINT WM_CLIENT_PICKED = 1627;
 
 // Posted by a TCP interactive link when an invitation renews the send

@@ -3,6 +3,7 @@
 // visible ones.
 #include "depth/CMBOThrdHndlr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -66,6 +67,7 @@ LRESULT CMBOThrdHndlr::OnRegisterWindow(WPARAM, LPARAM lParam) {
     if (!reg) return 1;
     MBO_REGISTRATION r;
     std::memcpy(&r, reg, sizeof r);
+    std::erase_if(m_Books, [](const ENTRY& e) { return !::IsWindow(e.book->window); });
     ENTRY* entry = nullptr;
     for (ENTRY& e : m_Books)
         if (e.book->window == r.window) entry = &e;
@@ -82,18 +84,18 @@ LRESULT CMBOThrdHndlr::OnRegisterWindow(WPARAM, LPARAM lParam) {
     b.reg_auction_number = r.auction_number;
     b.reg_token = r.token;
     b.window = r.window;
-    entry->hwnd = r.window ? r.window->GetSafeHwnd() : nullptr;
     m_nRegValue = r.value;
     m_nRegSecond = r.second_value;
     m_nRegAuction = r.auction_number;
     m_nRegToken = r.token;
-    m_pRegWindow = r.window;
+    m_hRegWindow = r.window;
     return 1;
 }
 
-bool CMBOThrdHndlr::AnyShown() const {
+bool CMBOThrdHndlr::AnyShown() {
+    std::erase_if(m_Books, [](const ENTRY& e) { return !::IsWindow(e.book->window); });
     for (const ENTRY& e : m_Books)
-        if (e.hwnd && ::IsWindow(e.hwnd) && ::IsWindowVisible(e.hwnd)) return true;
+        if (::IsWindowVisible(e.book->window)) return true;
     return false;
 }
 
@@ -155,10 +157,10 @@ int CMBOThrdHndlr::TakeMessage(uint8_t* m, size_t length, int market) {
     CAppSession* s = GetAppSession();
     if (!s) return 0;
     for (ENTRY& e : m_Books) {
-        if (!e.hwnd || !::IsWindow(e.hwnd) || !::IsWindowVisible(e.hwnd)) continue;
+        if (!::IsWindowVisible(e.book->window)) continue;
         e.book->last_code = m_nCode;
         // A copy of the book travels: the window never reads what this thread writes next.
-        s->GetUtility().PostPooledMessage(e.hwnd, WM_MBO_UPDATE, 0, e.book.get(), sizeof(MBO_THRDHNDLR_MEMBDATA));
+        s->GetUtility().PostPooledMessage(e.book->window, WM_MBO_UPDATE, 0, e.book.get(), sizeof(MBO_THRDHNDLR_MEMBDATA));
     }
     return 1;
 }

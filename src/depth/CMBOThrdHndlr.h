@@ -1,6 +1,8 @@
 // The depth book keeper (kind 43): a hidden window on the third worker
 // thread that keeps one market-by-order book for every window registered with
-// it, applies the host's book and status messages to them, and sends each
+// it (by the window's handle: the windows live on other threads, so their
+// objects are never touched here), applies the host's book and status
+// messages to them, drops the books of windows that are gone, and posts each
 // visible registered window a pooled copy of its book. No window of the
 // terminal registers and no route names it, so it idles.
 #pragma once
@@ -44,11 +46,11 @@ public:
 
 private:
     struct ENTRY {
-        std::unique_ptr<MBO_THRDHNDLR_MEMBDATA> book;
-        HWND hwnd = nullptr;  // checked before use: the window may be gone
+        std::unique_ptr<MBO_THRDHNDLR_MEMBDATA> book;  // its window: book->window
     };
     int ApplyBook(uint8_t* m, size_t length, bool broadcast);
-    bool AnyShown() const;
+    // Drops the books whose window is gone; whether one left is shown.
+    bool AnyShown();
     void ReportError(const std::string& text);
 
     std::vector<ENTRY> m_Books;
@@ -65,5 +67,5 @@ private:
     int32_t m_nRegValue = 0;
     int16_t m_nCode = 0;
     int m_nMarket = 0;
-    CWnd* m_pRegWindow = nullptr;
+    HWND m_hRegWindow = nullptr;
 };

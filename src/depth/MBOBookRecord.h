@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "depth/DepthRecords.h"
-
-class CWnd;
+#include "platform/base/WinTypes.h"
 
 #pragma pack(push, 1)
 // What a window hands the book keeper with WM_MBO_REGISTER (read during the call).
@@ -17,7 +16,7 @@ struct MBO_REGISTRATION {
     int16_t second_value;    // kept, not compared
     int16_t token;           // 16 bits; matched by 6013, 7305 and 7340
     char unused[2];
-    CWnd* window;            // books are matched to windows by it
+    HWND window;             // books are matched to windows by their handle
 };
 
 // One registered window's book as the book keeper writes it.
@@ -37,7 +36,7 @@ struct MBO_THRDHNDLR_MEMBDATA {
     int16_t last_code;
     char unused2[2];
     int32_t last_token32;  // the whole token of the last message applied
-    CWnd* window;
+    HWND window;           // the registered window's handle
 };
 #pragma pack(pop)
 

@@ -19,7 +19,7 @@
 #include "inquiry/InquiryLayout.h"
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -635,9 +635,9 @@ BOOL CActivityLogInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         }
     } else if (id == static_cast<UINT>(kFor) && code == VK_DOWN && (::GetKeyState(VK_CONTROL) & 0x8000)) {
         if (auto& make = ClientDetailsMaker()) {
-            if (std::unique_ptr<CClientDetails> dialog = make()) {
+            if (std::unique_ptr<IClientDetails> dialog = make()) {
                 dialog->SetFilter(m_nMarket);
-                dialog->SetAnswerKind(kKindActivityLogInq);
+                dialog->SetNotifyKind(kKindActivityLogInq);
                 dialog->DoModal();
             }
         }
@@ -764,8 +764,8 @@ LRESULT CActivityLogInq::OnClientChosen(WPARAM wParam, LPARAM lParam) {
     }
     void* data = nullptr;
     if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const CLIENT_PICKED*>(data);
-        const std::string account(picked->account, strnlen(picked->account, sizeof picked->account));
+        const auto* picked = static_cast<const ldb_client_info*>(data);
+        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);

@@ -241,7 +241,7 @@ std::string CComInquiryWnd::SettingsText() const {
     r.OffsetRect(0, offset);
     std::string caption;
     f->GetWindowText(caption);
-    if (caption.empty()) caption = " ";
+    if (caption.empty()) caption.push_back(' ');  // a blank stands for no caption
     char text[320];
     std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld|%d|%s|", static_cast<long>(r.left), static_cast<long>(r.top),
                   static_cast<long>(r.right), static_cast<long>(r.bottom), f->HasCaption() ? 1 : 0, caption.c_str());

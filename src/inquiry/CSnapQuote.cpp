@@ -1,5 +1,6 @@
 #include "inquiry/CSnapQuote.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -125,6 +126,14 @@ int CSnapQuote::OnCreate(LPCREATESTRUCT cs) {
     m_pGrid->SetLineColour(m_Colours[6], 0);
     m_pGrid->SetNotifyTip(TRUE);
     m_pGrid->EnableTooltips(TRUE);
+    // The strip's fields and status line draw in the row's font: the criteria
+    // bar's own font is too small to read on a one-line strip.
+    if (CFont* font = ui::Services().GetAppFont(3)) {
+        const WPARAM handle = reinterpret_cast<WPARAM>(font->GetSafeHandle());
+        for (int n : {kInstrument, kSymbol, kExpiry, kStrike, kOptionType})
+            if (CWnd* c = GetCtrl(n)) c->SendMessage(WM_SETFONT, handle, TRUE);
+        if (CWnd* status = GetLabel(kLabelStatus)) status->SendMessage(WM_SETFONT, handle, TRUE);
+    }
     const float x = inquiry::ScreenFactorX();
     for (int k = 0; k < kColumns; ++k) {
         m_pGrid->SetColumnWidth(k, static_cast<int>(kCells[k].width * x));
@@ -223,18 +232,20 @@ void CSnapQuote::ArrangeRow() {
         }
         return r;
     };
+    CRect client;
+    GetClientRect(&client);
+    // As tall as the strip allows, so the row's font fits in the fields.
+    const int height = std::max(rectOf(kSymbol).Height(), static_cast<int>(client.Height()) - 4);
     int left = 2;
     for (int n : {kInstrument, kSymbol, kExpiry, kStrike, kOptionType}) {
         const CRect r = rectOf(n);
-        if (CWnd* c = GetCtrl(n)) c->MoveWindow(left, 2, r.Width(), r.Height());
+        if (CWnd* c = GetCtrl(n)) c->MoveWindow(left, 2, r.Width(), height);
         left += r.Width() + 2;
     }
     ShowCtrl(kMkt, false);
     ShowCtrl(kSeries, false);
-    CRect client;
-    GetClientRect(&client);
     const CRect last = rectOf(kOptionType);
-    if (CWnd* status = GetLabel(kLabelStatus)) status->MoveWindow(last.right, 2, client.right - 2 - last.right, last.Height());
+    if (CWnd* status = GetLabel(kLabelStatus)) status->MoveWindow(last.right, 2, client.right - 2 - last.right, height);
 }
 
 void CSnapQuote::ResetToCriteria() {

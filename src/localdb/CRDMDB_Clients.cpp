@@ -27,7 +27,7 @@ ldb_client_info Normalized(const ldb_client_info& c) {
     SetText(r.client_name, sizeof r.client_name, FieldText(c.client_name, sizeof c.client_name).c_str());
     SetText(r.participant_id, sizeof r.participant_id, FieldText(c.participant_id, sizeof c.participant_id).c_str());
     SetText(r.broker_id, sizeof r.broker_id, FieldText(c.broker_id, sizeof c.broker_id).c_str());
-    r.market_index = c.market_index;
+    r.user_id = c.user_id;
     SetText(r.pan, sizeof r.pan, FieldText(c.pan, sizeof c.pan).c_str());
     return r;
 }

@@ -247,7 +247,7 @@ void CDatabaseFiles::PreserveClients(int market, int32_t record, const std::vect
                 std::memcpy(copy.client_name, r.client_name, sizeof copy.client_name);
                 std::memcpy(copy.participant_id, r.participant_id, sizeof copy.participant_id);
                 std::memcpy(copy.broker_id, r.broker_id, sizeof copy.broker_id);
-                copy.market_index = r.market_index;
+                copy.user_id = r.user_id;
                 std::memcpy(copy.pan, r.pan, sizeof copy.pan);
                 list.push_back(copy);
             }

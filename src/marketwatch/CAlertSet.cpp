@@ -11,6 +11,7 @@
 #include "marketwatch/BroadcastFields.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/WholeFile.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -100,23 +101,15 @@ int CAlertSet::Load(const std::string& path, const StatusFn& status, const std::
     return 1;
 }
 
-// The set goes to a file beside the old one that then takes its name: a
-// write cut short (a crash, a full disk) leaves the old file whole.
+// The set replaces the file whole: a write cut short (a crash, a full disk)
+// leaves the old file as it was.
 int CAlertSet::Store(const StatusFn& status) const {
-    const std::string temp = m_Path + ".tmp";
-    auto fail = [&](bool written) {
-        if (written) platform::DeleteFile(temp);
-        if (status) status("Error: Couldn't open file for writing!");
-        return 0;
-    };
-    platform::CrtFilePtr file(platform::FOpen(temp, "wb"));
-    if (!file) return fail(false);
-    if (!m_Alerts.empty() && platform::FWrite(m_Alerts.data(), sizeof(ALERT), m_Alerts.size(), file.get()) != m_Alerts.size())
-        return fail(true);
-    const bool synced = platform::FCommit(file.get()) == 0;
-    if (platform::FClose(file.release()) != 0 || !synced) return fail(true);
-    if (!platform::MoveFile(temp, m_Path, true)) return fail(true);
-    return 1;
+    const bool stored = platform::ReplaceWholeFile(m_Path, [this](platform::CrtFile* file) {
+        return m_Alerts.empty() ||
+               platform::FWrite(m_Alerts.data(), sizeof(ALERT), m_Alerts.size(), file) == m_Alerts.size();
+    });
+    if (!stored && status) status("Error: Couldn't open file for writing!");
+    return stored ? 1 : 0;
 }
 
 int CAlertSet::EnabledCount() const {

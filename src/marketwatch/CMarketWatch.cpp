@@ -750,7 +750,8 @@ LRESULT CMarketWatch::OnOfferContract(WPARAM wParam, LPARAM) {
         if (!GetShared().offeredMultiLeg) g_Links->OpenOTWindow(request);
         return 1;
     }
-    if (made(kIndexInquirySlot)) return offer(10);
+    // The offline order sheet waits for the selection its edit page asked for.
+    if (made(toolslot::kOfflnOrd)) return offer(10);
     if (made(toolslot::kCloseOut)) return offer(16);
     if (s->g_WindowList.GetWindow(kKindMultipleTradeCxl, 0)) return offer(15);
     if (CWnd* w = s->GetObjectEntry(toolslot::kPriceYieldCalc).window; w && w->GetSafeHwnd()) {

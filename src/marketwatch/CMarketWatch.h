@@ -259,8 +259,6 @@ public:
     int IsQuoteAllowed() const { return m_nQuoteAllowed; }
     // The index tokens read from the local database when the view was made.
     const std::vector<INDEX_TOKEN>& GetIndexTokens() const { return m_IndexTokens; }
-    // The index inquiry dialog's object-table slot (a contract is offered to it).
-    static constexpr int kIndexInquirySlot = 12;
     void SetRefreshTimerAllowed(int on) { m_nRefreshTimerAllowed = on; }
 
     // ---- Colours -----------------------------------------------------------

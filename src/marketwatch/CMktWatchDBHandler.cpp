@@ -16,6 +16,7 @@
 #include "marketwatch/BroadcastFields.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/WholeFile.h"
 #include "runtime/CUtility.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/MarketWatchNumbers.h"
@@ -288,41 +289,34 @@ int CMktWatchDBHandler::SaveMWFile(int market) {
     const std::string path = DefinitionFilePath(market, false);
     const std::string folder = CUtility::GetPath(static_cast<int16_t>(market), 13);
     if (!platform::FileExists(path) && !platform::FolderExists(folder)) platform::CreateFolderTree(folder);
-    // The file is what the store rebuilds from: it is written beside the old
-    // one and takes its name only when whole, so a full disk keeps the old.
-    const std::string temp = path + ".tmp";
-    auto fail = [&](bool opened) {
-        if (opened) platform::DeleteFile(temp);
-        if (platform::FileExists(path)) platform::SetReadOnly(path, true);
+    // The file is what the store rebuilds from: it is replaced whole, so a
+    // full disk keeps the old one.
+    CKorvexDB* db = Db();
+    const bool stored = platform::ReplaceWholeFile(path, [&](platform::CrtFile* file) {
+        char name[16] = {};
+        std::memcpy(name, kFileName, sizeof kFileName - 1);
+        bool written = platform::FPrintf(file, "%s\t%d\n", name, kWrittenVersion) >= 0;
+        for (const auto& w : ListedWatches()) {
+            for (int j = 0; written && db && j < w[1] && j <= kRowsPerWatch; ++j) {
+                ldb_watch_composition c{};
+                // A closed watch is listed negated; its rows stand under its number.
+                if (db->GetWatchComposition(static_cast<int16_t>(std::abs(w[0])), static_cast<int16_t>(j), &c,
+                                            static_cast<int16_t>(market)) != 0)
+                    continue;
+                if (c.token <= 0 || c.entry_type <= 0) continue;
+                const bool pair = Pair(c.entry_type);
+                written = platform::FPrintf(file, "%d\t%d\t%d\t%d\t%d\t%d\n", c.watch_number, j, c.entry_type, c.token,
+                                            pair ? c.first_value : 0, pair ? c.second_value : 0) >= 0;
+            }
+        }
+        return written;
+    });
+    if (platform::FileExists(path)) platform::SetReadOnly(path, true);
+    if (!stored) {
         CUtility::WriteAppLog("Market watch store: the definition file " + path +
                               " could not be written; the earlier one is kept");
         return 0;
-    };
-    platform::SetReadOnly(temp, false);  // a piece a crash left behind
-    platform::CrtFilePtr file(platform::FOpen(temp, "wb"));
-    if (!file) return fail(false);
-    char name[16] = {};
-    std::memcpy(name, kFileName, sizeof kFileName - 1);
-    bool written = platform::FPrintf(file.get(), "%s\t%d\n", name, kWrittenVersion) >= 0;
-    CKorvexDB* db = Db();
-    for (const auto& w : ListedWatches()) {
-        for (int j = 0; written && db && j < w[1] && j <= kRowsPerWatch; ++j) {
-            ldb_watch_composition c{};
-            // A closed watch is listed negated; its rows stand under its number.
-            if (db->GetWatchComposition(static_cast<int16_t>(std::abs(w[0])), static_cast<int16_t>(j), &c,
-                                        static_cast<int16_t>(market)) != 0)
-                continue;
-            if (c.token <= 0 || c.entry_type <= 0) continue;
-            const bool pair = Pair(c.entry_type);
-            written = platform::FPrintf(file.get(), "%d\t%d\t%d\t%d\t%d\t%d\n", c.watch_number, j, c.entry_type,
-                                        c.token, pair ? c.first_value : 0, pair ? c.second_value : 0) >= 0;
-        }
     }
-    written = written && platform::FCommit(file.get()) == 0;
-    if (platform::FClose(file.release()) != 0 || !written) return fail(true);
-    if (platform::FileExists(path)) platform::SetReadOnly(path, false);
-    if (!platform::MoveFile(temp, path, true)) return fail(true);
-    platform::SetReadOnly(path, true);
     return 1;
 }
 

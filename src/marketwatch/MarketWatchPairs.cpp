@@ -223,6 +223,13 @@ LRESULT CMarketWatch::OnAddPairs(UINT message, LPARAM list) {
             row = m_pGrid->GetRowOrder().empty() ? -1 : m_pGrid->GetRowOrder()[0];
             if (row >= 0) m_pGrid->SelectRow(row);
         }
+        // A row that holds a contract keeps it (the dealer's traded future
+        // with its quantities): the pair goes into the next empty row.
+        while (row >= 0 && GetRowData(row, 0) != 0) row = AdvanceRow();
+        if (row < 0) {
+            AfxMessageBox("Cannot Add Rows To this Market watch", MB_OK);
+            break;
+        }
         const int added = AddPairRow(row, type, item.first, item.second, item.match);
         if (added == -1) continue;  // not known: skipped, the current row stays
         if (added != 0) break;      // no room, or the contents not loaded yet

@@ -180,7 +180,7 @@ void CFOMessage::OnOrderMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) 
     default: break;  // the line head alone
     }
     if (slip)
-        if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2027(copy.data(), 1);
+        CPrintThrdHndlr::QueueOnlineSlip2027(copy.data(), 1);
 }
 
 void CFOMessage::OnOrderMsg2101(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -204,7 +204,7 @@ void CFOMessage::OnOrderMsg2101(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
             h->OnOrderConfirmUnsolicited(code, m, r, r->lines[0]);
     }
     if (slip)
-        if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2030(copy.data(), 1);
+        CPrintThrdHndlr::QueueOnlineSlip2030(copy.data(), 1);
 }
 
 void CFOMessage::OnMsg2009(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -261,7 +261,7 @@ void CFOMessage::OnTradeMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) 
     }
     // The auction book prints no trade slip.
     if (!auction)
-        if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2029(copy.data(), 1);
+        CPrintThrdHndlr::QueueOnlineSlip2029(copy.data(), 1);
 }
 
 void CFOMessage::OnTradeMsg2222(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
@@ -275,7 +275,7 @@ void CFOMessage::OnTradeMsg2222(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fla
         else if (h->StoreTrade(m, r, r->lines[0]) == 0)
             *flags = 0;
     }
-    if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2029(copy.data(), 1);
+    CPrintThrdHndlr::QueueOnlineSlip2029(copy.data(), 1);
 }
 
 void CFOMessage::OnTradeModCxlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {

@@ -30,9 +30,9 @@ constexpr size_t kGiveUpFlagCopy = MessageLengthOf(TC_GIVEUP_FLAG);
 
 // Posts a give-up copy to the first window of kind 23, when one is open.
 void PostToGiveUpWindow(CAppSession& session, const uint8_t* data, size_t length) {
-    CWnd* window = session.GetRegisteredWindow(kKindGiveUpTrdDlg, 0);
-    if (!CUtility::IsValidWindow(window)) return;
-    session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, 0, data, length);
+    // By its handle: the window lives on the main thread, this runs on the formatter's.
+    const HWND window = session.GetRegisteredWindowHandle(kKindGiveUpTrdDlg, 0);
+    if (window) session.GetUtility().PostPooledMessage(window, WM_HOST_DATA, 0, data, length);
 }
 
 }  // namespace
@@ -191,7 +191,6 @@ void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
     WriteLineHead(m, line, MachineDigit(m));
     *flags = 7;
     std::unique_ptr<CExPlHostHelper> helper = MakeExPlHostHelper();
-    CPrintThrdHndlr* print = g_PrintThrdHndlr.load();
     const bool accepted = HeaderError(m) == 0;
     switch (HeaderCode(m)) {
     case TC_EXPL_ENTRY_REPLY: if (helper) helper->OnExPlEntryResponse(m, r, line); break;
@@ -201,7 +200,7 @@ void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
         // The slip is the message as received, taken before the helper reads it.
         const std::vector<uint8_t> copy(m.data, m.data + kExPlSlipLength);
         if (helper) helper->OnExPlEntryConfirmation(m, r, line);
-        if (accepted && print) print->QueueOnlineSlip2033(copy.data(), 1);
+        if (accepted) CPrintThrdHndlr::QueueOnlineSlip2033(copy.data(), 1);
         break;
     }
     case TC_EXPL_MODIFY_CONF:
@@ -212,9 +211,9 @@ void CFOMessage::OnExPlMsg(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
             else
                 helper->OnExPlCxlConfirmation(m, r, line);
         }
-        if (accepted && print) {
+        if (accepted) {
             const std::vector<uint8_t> copy(m.data, m.data + kExPlSlipLength);
-            print->QueueOnlineSlip2033(copy.data(), 1);
+            CPrintThrdHndlr::QueueOnlineSlip2033(copy.data(), 1);
         }
         break;
     }
@@ -255,7 +254,7 @@ void CFOMessage::OnGiveUpMsg4508(HostMessage m, MSG_AREA_RECORD* r, uint16_t* fl
         else
             h->OnMsg4509(m, r, r->lines[0]);
     }
-    if (CPrintThrdHndlr* p = g_PrintThrdHndlr.load()) p->QueueOnlineSlip2029(copy.data(), 1);
+    CPrintThrdHndlr::QueueOnlineSlip2029(copy.data(), 1);
 }
 
 void CFOMessage::OnGiveUpMsg4511(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {

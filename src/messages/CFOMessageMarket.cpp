@@ -262,8 +262,8 @@ void CFOMessage::OnOutage(HostMessage m, MSG_AREA_RECORD* r, uint16_t* flags) {
         m_Db.InitializeFile(kFileWatchRecords, 1, last, 1, 0);
         m_Db.InitializeFile(kFileWatchRecordKey, 1, last, 1, 0);
         for (int i = 0; i < 5; ++i) {
-            CWnd* watch = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
-            if (!CUtility::IsValidWindow(watch)) continue;
+            const HWND watch = m_Session.GetRegisteredWindowHandle(kKindMarketWatch, i);
+            if (!watch) continue;
             const int32_t block = 0;
             m_Session.GetUtility().PostPooledMessage(watch, WM_MW_RELOAD, 0, &block, sizeof block);
         }

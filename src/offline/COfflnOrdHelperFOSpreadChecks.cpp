@@ -11,7 +11,7 @@
 #include "offline/COfflnOrdHelperFO.h"
 #include "offline/OfflineCodes.h"
 #include "offline/OfflineLines.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -212,10 +212,10 @@ void COfflnOrdHelperFO::CheckClientInMaster(const std::string& account) {
     if (g_ClientAcWarning[kCd].load() == 0) return;  // the answer counts as No
     if (!orderentry::AskYesNo(StringText(kTextAddAccountQuestion))) return;
     if (auto& make = ClientMasterMaker()) {
-        if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
+        if (std::unique_ptr<IClientMasterUpdt> dialog = make()) {
             std::string trimmed = account;
             while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-            dialog->SetClientInfo(1, trimmed);
+            dialog->SetClientInfo(IClientMasterUpdt::kMarketCd, trimmed);
             dialog->DoModal();
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/WholeFile.h"
 
 namespace offline {
 
@@ -20,16 +21,9 @@ COfflnFileWriter& DefaultFileWriter() {
 bool ReplaceFileWhole(const std::string& path, const std::string& bytes, bool text, COfflnFileWriter& writer) {
     // A read-only file stays as it is, as an open for writing would refuse it.
     if (platform::FileExists(path) && platform::IsReadOnly(path)) return false;
-    const std::string temporary = path + ".tmp";
-    const unsigned flags =
-        platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate | (text ? platform::kFileText : 0u);
-    platform::CrtFile* file = platform::OpenFile(temporary, flags);
-    if (file == nullptr) return false;
-    bool ok = writer.Write(file, bytes.data(), bytes.size()) && writer.Commit(file);
-    if (platform::FClose(file) != 0) ok = false;
-    if (ok && platform::MoveFile(temporary, path, true)) return true;
-    platform::DeleteFile(temporary);
-    return false;
+    return platform::ReplaceWholeFile(
+        path, [&](platform::CrtFile* file) { return writer.Write(file, bytes.data(), bytes.size()) && writer.Commit(file); },
+        text ? "wt" : "wb");
 }
 
 bool ReadFileLine(platform::CrtFile* file, std::string& line) {

@@ -20,7 +20,7 @@
 #include "orderbook/COSOrdersCM.h"
 #include "orderbook/OsHostSender.h"
 #include "orderbook/TextIds.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/TextIds.h"
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
@@ -819,8 +819,8 @@ LRESULT COutstandingOrdersInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     }
     void* data = nullptr;
     if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const CLIENT_PICKED*>(data);
-        const std::string account = Field(picked->account);
+        const auto* picked = static_cast<const ldb_client_info*>(data);
+        const std::string account = Field(picked->account_number);
         if (!account.empty()) SetCtrlText(kFor, account);
     }
     CUtility::FreeMessage(lParam, 1);

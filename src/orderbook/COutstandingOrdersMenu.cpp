@@ -10,7 +10,7 @@
 #include "common/WindowMessages.h"
 #include "inquiry/InquiryLayout.h"
 #include "orderbook/COutstandingOrdersInq.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -163,9 +163,9 @@ BOOL COutstandingOrdersInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
         UpdateOrderTypeEdit();
     if (static_cast<int>(id) == kFor && code == VK_DOWN && CtrlHeld()) {
         if (auto& make = ClientDetailsMaker()) {
-            if (std::unique_ptr<CClientDetails> dialog = make()) {
+            if (std::unique_ptr<IClientDetails> dialog = make()) {
                 dialog->SetFilter(m_nMarket);
-                dialog->SetAnswerKind(kKindOutstandingOrdersInq);
+                dialog->SetNotifyKind(kKindOutstandingOrdersInq);
                 dialog->DoModal();
             }
         }

@@ -17,7 +17,7 @@
 #include "common/WindowMessages.h"
 #include "inquiry/InquiryLayout.h"
 #include "localdb/CKorvexDB.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/TextIds.h"
 #include "platform/controls/ListViewDefs.h"
 #include "platform/display/Input.h"
@@ -568,9 +568,9 @@ bool COutstandingVListWnd::OnFilterBarNotify(int id, UINT code) {
     }
     if (id == kAccount && code == 40) {
         if (auto& make = ClientDetailsMaker())
-            if (std::unique_ptr<CClientDetails> dialog = make()) {
+            if (std::unique_ptr<IClientDetails> dialog = make()) {
                 dialog->SetFilter(1);
-                dialog->SetAnswerKind(kKindOutstandingVListWnd);
+                dialog->SetNotifyKind(kKindOutstandingVListWnd);
                 dialog->DoModal();
             }
         return true;
@@ -583,8 +583,8 @@ LRESULT COutstandingVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     if (wParam != 1 && lParam != 0) {
         void* data = nullptr;
         if (CUtility::LockMessage(lParam, &data, 1) && data) {
-            const auto* picked = static_cast<const CLIENT_PICKED*>(data);
-            const std::string text(picked->account, strnlen(picked->account, sizeof picked->account));
+            const auto* picked = static_cast<const ldb_client_info*>(data);
+            const std::string text(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
             if (!text.empty()) SetCtrlText(kAccount, text);
         }
         if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);

@@ -11,7 +11,7 @@
 #include "common/OrderFlags.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/TextIds.h"
 #include "runtime/CUtility.h"
 #include "orderentry/COrderEntryLink.h"
@@ -315,8 +315,8 @@ bool COrderWindow::AuctionJump() const {
            !(m_pRequest && m_pRequest->requestKind == 6);
 }
 
-std::function<std::unique_ptr<CClientDetails>()>& ClientDetailsMaker() {
-    static std::function<std::unique_ptr<CClientDetails>()> maker;
+std::function<std::unique_ptr<IClientDetails>()>& ClientDetailsMaker() {
+    static std::function<std::unique_ptr<IClientDetails>()> maker;
     return maker;
 }
 
@@ -324,11 +324,11 @@ std::function<std::unique_ptr<CClientDetails>()>& ClientDetailsMaker() {
 // this window's kind.
 void COrderWindow::OpenClientPickList() {
     auto& maker = ClientDetailsMaker();
-    std::unique_ptr<CClientDetails> list = maker ? maker() : nullptr;
+    std::unique_ptr<IClientDetails> list = maker ? maker() : nullptr;
     if (!list) return;
     const bool noInstrument = orderentry::IsCaption(FieldText(FLD_INSTRUMENT), kTextInstr);
     list->SetFilter(noInstrument && Link() ? Link()->CurrentMarket() : 1);
-    list->SetAnswerKind(kKindOrderWindow);
+    list->SetNotifyKind(kKindOrderWindow);
     list->DoModal();
 }
 
@@ -336,10 +336,10 @@ LRESULT COrderWindow::OnClientPicked(WPARAM wParam, LPARAM lParam) {
     if (wParam != 1 && lParam != 0) {
         void* data = nullptr;
         if (CUtility::LockMessage(lParam, &data, 1) && data) {
-            CLIENT_PICKED picked{};
+            ldb_client_info picked{};
             std::memcpy(&picked, data, sizeof picked);
-            const std::string account = Text(picked.account);
-            const std::string participant = Text(picked.participant);
+            const std::string account = Text(picked.account_number);
+            const std::string participant = Text(picked.participant_id);
             if (!account.empty()) {
                 SetFieldText(FLD_ACCOUNT, account);
                 m_AccountText = account;

@@ -16,7 +16,7 @@
 #include "localdb/CKorvexDB.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/COrderWindow.h"
 #include "orderentry/COrderWindowParts.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -358,8 +358,8 @@ void COrderWindow::ShowSendFailure() {
 
 // ---- Client master and PAN --------------------------------------------------------------------------
 
-std::function<std::unique_ptr<CClientMasterUpdt>()>& ClientMasterMaker() {
-    static std::function<std::unique_ptr<CClientMasterUpdt>()> maker;
+std::function<std::unique_ptr<IClientMasterUpdt>()>& ClientMasterMaker() {
+    static std::function<std::unique_ptr<IClientMasterUpdt>()> maker;
     return maker;
 }
 
@@ -384,8 +384,8 @@ void COrderWindow::CheckClientAccount(int ask, int refill) {
             // The dealer adds the account in the client master; only the
             // master's records count afterwards, whatever the dialog answers.
             if (auto& make = ClientMasterMaker()) {
-                if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
-                    dialog->SetClientInfo(1, account);
+                if (std::unique_ptr<IClientMasterUpdt> dialog = make()) {
+                    dialog->SetClientInfo(IClientMasterUpdt::kMarketCd, account);
                     dialog->DoModal();
                 }
             }

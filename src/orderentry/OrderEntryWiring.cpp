@@ -13,7 +13,7 @@
 namespace {
 
 // The remembered client details of each market, for the settings writer.
-class CClientDetails : public COrderEntryDefaults {
+class CRememberedClientDetails : public COrderEntryDefaults {
 public:
     CLIENT_DETAIL GetClientDetail(int market) override { return g_ClientDetail[market == 1 ? 1 : 0]; }
     void SetClientDetail(int market, const CLIENT_DETAIL& detail) override {
@@ -29,7 +29,7 @@ void InstallOrderEntry(CAppSession& session, CKorvexDB* db) {
     // reach its destroyed session. The initiator follows the link.
     static std::unique_ptr<CAppOrderEntryLink> link;
     link = std::make_unique<CAppOrderEntryLink>(session, db);
-    static CClientDetails* details = new CClientDetails;
+    static CRememberedClientDetails* details = new CRememberedClientDetails;
     SetOrderEntryLink(link.get());
     COTInitiatorImpl::GetInstance();
     RUNTIME_FEATURES features = GetRuntimeFeatures();

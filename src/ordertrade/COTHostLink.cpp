@@ -136,10 +136,10 @@ int CAppOTHostLink::PostHostData(COrderBookWindow* orderWindow, uint16_t lowWord
 int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
     int posted = 0;
     for (int i = 0; i < CWindowRegistry::Capacity(kKindMarketWatch); ++i) {
-        CWnd* window = m_Session.GetRegisteredWindow(kKindMarketWatch, i);
-        if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) continue;
-        posted += m_Session.GetUtility().PostPooledMessage(window->GetSafeHwnd(), WM_MW_ORDER_UPDATE, 0, &update,
-                                                           sizeof update);
+        // By handle: the watches live on the main thread, the host link runs on its own.
+        const HWND window = m_Session.GetRegisteredWindowHandle(kKindMarketWatch, i);
+        if (window == nullptr) continue;
+        posted += m_Session.GetUtility().PostPooledMessage(window, WM_MW_ORDER_UPDATE, 0, &update, sizeof update);
     }
     return posted;
 }
@@ -147,9 +147,8 @@ int CAppOTHostLink::PostToMarketWatches(const MW_TRDQTY_UPDATE& update) {
 // The print handler copies the block and queues it only while online printing
 // is on; a shorter record is padded with zeros to the slip's length.
 void CAppOTHostLink::QueueGiveUpSlip(const uint8_t* record, size_t length) {
-    CPrintThrdHndlr* print = g_PrintThrdHndlr.load();
-    if (print == nullptr || record == nullptr) return;
+    if (record == nullptr) return;
     std::array<uint8_t, kGiveUpSlipLength> block{};
     std::memcpy(block.data(), record, std::min(length, block.size()));
-    print->QueueOnlineSlip2032(block.data(), 1);
+    CPrintThrdHndlr::QueueOnlineSlip2032(block.data(), 1);
 }

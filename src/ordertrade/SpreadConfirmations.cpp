@@ -52,7 +52,10 @@ SpreadStep StepOf(int16_t code) {
         case TC_SPREAD_CONFIRMED: case TC_TWO_LEG_CONFIRMED: case TC_THREE_LEG_CONFIRMED: return SpreadStep::kEntry;
         case TC_SPREAD_CANCELLED: case TC_TWO_LEG_CANCELLED: case TC_THREE_LEG_CANCELLED: return SpreadStep::kCancel;
         case TC_SPREAD_SYSTEM_CANCELLED: return SpreadStep::kSystemCancel;
-        case TC_SPREAD_MODIFIED: return SpreadStep::kModify;
+        // The two- and three-leg modifications keep the stored order as the
+        // spread's does: its legs, times and host stamp are what a later
+        // cancellation from the terminal must name.
+        case TC_SPREAD_MODIFIED: case TC_TWO_LEG_LEG2_ONLY: case TC_THREE_LEG_LEG2_ONLY: return SpreadStep::kModify;
         case TC_SPREAD_REJECTED: case TC_TWO_LEG_REJECTED: case TC_THREE_LEG_REJECTED: return SpreadStep::kReject;
         case TC_SPREAD_REQUEST_REJECTED: return SpreadStep::kRequestReject;
         default: return SpreadStep::kNone;

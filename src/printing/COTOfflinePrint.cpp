@@ -399,8 +399,8 @@ void COTOfflinePrint::Post(int subCode, uint8_t* record) {
     }
     if (poster) {
         poster(subCode, record);
-    } else if (CPrintThrdHndlr* thread = g_PrintThrdHndlr.load()) {
-        thread->PostOfflineSlip(subCode, record);
+    } else {
+        CPrintThrdHndlr::PostOfflineSlip(subCode, record);
     }
 }
 

@@ -1,16 +1,19 @@
 #include "printing/CPrintThrdHndlr.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/framework/MessageMap.h"
+#include "platform/window/PostWithRelease.h"
 #include "printing/COTPrintHandler.h"
 #include "printing/PrintSwitches.h"
 #include "runtime/CUtility.h"
 #include "runtime/ThreadObjectFactory.h"
 
-std::atomic<CPrintThrdHndlr*> g_PrintThrdHndlr{nullptr};
-
 namespace {
+
+// The posters' only hold on the window: a handle, checked by the post itself.
+std::atomic<HWND> g_PrintThreadWindow{nullptr};
 
 constexpr size_t kTradeRemarksFirst = 128;  // the remarks of an offline CD trade record
 constexpr size_t kTradeRemarksLength = 26;
@@ -43,6 +46,8 @@ int OfflineSlipSize(int subCode) {
 }
 
 BEGIN_MESSAGE_MAP(CPrintThrdHndlr, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_PRINT_OFFLINE_SLIP, OnOfflineSlip)
     ON_MESSAGE(WM_PRINT_ORDER_SLIP, OnOnlineSlip2027)
     ON_MESSAGE(WM_PRINT_TRADE_SLIP, OnOnlineSlip2029)
@@ -51,26 +56,37 @@ BEGIN_MESSAGE_MAP(CPrintThrdHndlr, CWnd)
     ON_MESSAGE(WM_PRINT_EXERCISE_SLIP, OnOnlineSlip2033)
 END_MESSAGE_MAP()
 
-CPrintThrdHndlr::CPrintThrdHndlr() : m_pPrintHandler(COTPrintHandler::GetInstance()) {
-    g_PrintThrdHndlr.store(this);
-}
+CPrintThrdHndlr::CPrintThrdHndlr() : m_pPrintHandler(COTPrintHandler::GetInstance()) {}
 
 CPrintThrdHndlr::~CPrintThrdHndlr() {
-    CPrintThrdHndlr* self = this;
-    g_PrintThrdHndlr.compare_exchange_strong(self, nullptr);
-    if (::IsWindow(m_hWnd)) {
-        // Slips still queued when the handler ends carry copies only it frees.
-        MSG m{};
-        while (::PeekMessage(&m, m_hWnd, WM_PRINT_OFFLINE_SLIP, WM_PRINT_EXERCISE_SLIP, PM_REMOVE)) {
-            const UINT c = m.message;
-            if (c == WM_PRINT_OFFLINE_SLIP)
-                delete[] reinterpret_cast<uint8_t*>(m.lParam);
-            else if (c == WM_PRINT_ORDER_SLIP || c == WM_PRINT_TRADE_SLIP || c == WM_PRINT_SPREAD_SLIP ||
-                     c == WM_PRINT_GIVEUP_SLIP || c == WM_PRINT_EXERCISE_SLIP)
-                delete[] reinterpret_cast<uint8_t*>(m.wParam);
-        }
-        DestroyWindow();
-    }
+    ForgetWindow();
+    // Slips still queued go with the window: the queue hands their copies to FreeDroppedSlip.
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+HWND CPrintThrdHndlr::Window() { return g_PrintThreadWindow.load(); }
+
+void CPrintThrdHndlr::ForgetWindow() {
+    HWND self = m_hWnd;
+    if (self) g_PrintThreadWindow.compare_exchange_strong(self, nullptr);
+}
+
+int CPrintThrdHndlr::OnCreate(LPCREATESTRUCT create) {
+    if (CWnd::OnCreate(create) == -1) return -1;
+    g_PrintThreadWindow.store(m_hWnd);
+    return 0;
+}
+
+void CPrintThrdHndlr::OnDestroy() {
+    ForgetWindow();
+    CWnd::OnDestroy();
+}
+
+void CPrintThrdHndlr::FreeDroppedSlip(const MSG& m) {
+    if (m.message == WM_PRINT_OFFLINE_SLIP)
+        delete[] reinterpret_cast<uint8_t*>(m.lParam);
+    else
+        delete[] reinterpret_cast<uint8_t*>(m.wParam);
 }
 
 BOOL CPrintThrdHndlr::CreateHandlerWindow(CWnd* parent) {
@@ -85,9 +101,9 @@ int CPrintThrdHndlr::PostOnline(UINT message, const uint8_t* record, int size, i
     if (record == nullptr) return 0;
     auto* copy = new uint8_t[static_cast<size_t>(size)];
     std::memcpy(copy, record, static_cast<size_t>(size));
-    const HWND window = m_hWnd;
-    if (!window || !::IsWindow(window) ||
-        !::PostMessage(window, message, reinterpret_cast<WPARAM>(copy), static_cast<LPARAM>(printNow)))
+    const HWND window = Window();
+    if (!window || !platform::PostMessageWithRelease(window, message, reinterpret_cast<WPARAM>(copy),
+                                                     static_cast<LPARAM>(printNow), FreeDroppedSlip))
         delete[] copy;
     return 1;
 }
@@ -115,9 +131,9 @@ void CPrintThrdHndlr::PostOfflineSlip(int subCode, uint8_t* record) {
     auto* copy = new uint8_t[static_cast<size_t>(size)];
     std::memcpy(copy, record, static_cast<size_t>(size));
     if (subCode == kOfflineCdTrade) std::memset(copy + kTradeRemarksFirst, 0, kTradeRemarksLength);
-    const HWND window = m_hWnd;
-    if (!window || !::IsWindow(window) ||
-        !::PostMessage(window, WM_PRINT_OFFLINE_SLIP, static_cast<WPARAM>(subCode), reinterpret_cast<LPARAM>(copy)))
+    const HWND window = Window();
+    if (!window || !platform::PostMessageWithRelease(window, WM_PRINT_OFFLINE_SLIP, static_cast<WPARAM>(subCode),
+                                                     reinterpret_cast<LPARAM>(copy), FreeDroppedSlip))
         delete[] copy;
 }
 

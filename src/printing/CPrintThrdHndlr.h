@@ -1,11 +1,11 @@
 // The print thread window: the one hidden window on UI thread 3 through which
-// every confirmation slip reaches the printer. Its entry methods run on any
-// thread, copy the record to the heap and post it; its handlers run on thread
-// 3, hand the record to the slip print handler and free the copy, so slips
-// print one at a time in the order they were posted.
+// every confirmation slip reaches the printer. Its static entry methods run on
+// any thread, copy the record to the heap and post it to the window's handle
+// (never touching its object, which thread 3 may destroy at any time); its
+// handlers run on thread 3, hand the record to the slip print handler and free
+// the copy, so slips print one at a time in the order they were posted.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "common/WindowMessages.h"
@@ -51,19 +51,24 @@ public:
     // Creates the window on the calling thread ("Thread Handler", child id 1001).
     BOOL CreateHandlerWindow(CWnd* parent);
 
-    // 0 while online printing is off (nothing posted), else 1.
-    int QueueOnlineSlip2027(const uint8_t* record, int printNow);
-    int QueueOnlineSlip2029(const uint8_t* record, int printNow);
-    int QueueOnlineSlip2030(const uint8_t* record, int printNow);
-    int QueueOnlineSlip2032(const uint8_t* record, int printNow);
-    int QueueOnlineSlip2033(const uint8_t* record, int printNow);
+    // To the print thread window, from any thread: 0 while online printing is
+    // off (nothing posted), else 1 (a slip with no window to take it is dropped).
+    static int QueueOnlineSlip2027(const uint8_t* record, int printNow);
+    static int QueueOnlineSlip2029(const uint8_t* record, int printNow);
+    static int QueueOnlineSlip2030(const uint8_t* record, int printNow);
+    static int QueueOnlineSlip2032(const uint8_t* record, int printNow);
+    static int QueueOnlineSlip2033(const uint8_t* record, int printNow);
     // An offline slip; sub-code 12 clears the expiry of an auction give-up in
     // the caller's record too.
-    void PostOfflineSlip(int subCode, uint8_t* record);
+    static void PostOfflineSlip(int subCode, uint8_t* record);
+    // The print thread window's handle: null until one is made and once it is gone.
+    static HWND Window();
 
     COTPrintHandler* m_pPrintHandler = nullptr;
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT create);
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnOfflineSlip(WPARAM subCode, LPARAM record);
     afx_msg LRESULT OnOnlineSlip2027(WPARAM record, LPARAM printNow);
     afx_msg LRESULT OnOnlineSlip2029(WPARAM record, LPARAM printNow);
@@ -73,12 +78,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int PostOnline(UINT message, const uint8_t* record, int size, int printNow);
+    static int PostOnline(UINT message, const uint8_t* record, int size, int printNow);
+    static void FreeDroppedSlip(const MSG& message);
     LRESULT QueueOnline(int32_t kind, WPARAM record, LPARAM printNow);
+    void ForgetWindow();
 };
-
-// The one print thread window; null until it is made.
-extern std::atomic<CPrintThrdHndlr*> g_PrintThrdHndlr;
 
 // The thread window's creator of request 1001: a CPrintThrdHndlr.
 void RegisterPrintThreadHandler();

@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/CAppSession.h"
 #include "runtime/CUtility.h"
 
 namespace sliptext {
 namespace {
 constexpr double kCdPriceScale = 10000000.0;
-// Slips print on the print thread only; the maps it reads are the shared ones.
+// The session's utility, whose symbol maps the contract loads fill (read
+// under their lock from the print thread); without a session one of no maps.
 const CUtility& Utility() {
-    static const CUtility utility;
-    return utility;
+    static const CUtility kNoSession;
+    CAppSession* s = GetAppSession();
+    return s ? s->GetUtility() : kNoSession;
 }
 }  // namespace
 

@@ -25,24 +25,29 @@ size_t CCMTicker::EntrySize() const { return sizeof(TICKER_ENTRY_CM); }
 UINT CCMTicker::ToggleCommand() const { return ID_CM_TICKER_IGNORED; }
 
 void CCMTicker::OnTickerBcast(uint8_t* entry) {
+    if (!IsFeedShown()) return;
+    std::string text;
+    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
+}
+
+bool CCMTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_CM*>(entry);
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, token), 2);
-    if (!IsFeedShown()) return;
     uint16_t token = 0;
     std::memcpy(&token, &e->token, 2);
-    if (token > 1000) return;
+    if (token > 1000) return false;
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, market_type), 2);
     int16_t marketType = 0;
     std::memcpy(&marketType, &e->market_type, 2);
     ldb_security_info contract{};
-    if (!SelectedContract(token, marketType, contract)) return;
+    if (!SelectedContract(db, token, marketType, contract)) return false;
     int32_t volume = 0, price = 0;
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_volume), 4);
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_CM, fill_price), 4);
     std::memcpy(&volume, &e->fill_volume, 4);
     std::memcpy(&price, &e->fill_price, 4);
-    const std::string text = FormatItem(contract, marketType, volume, price);
-    Items().Queue(text.c_str(), 0);  // measured as it enters
+    text = FormatItem(contract, marketType, volume, price);
+    return true;
 }
 
 std::string CCMTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {

@@ -1,5 +1,6 @@
 #include "securities/CFOTicker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,31 +26,38 @@ size_t CFOTicker::EntrySize() const { return sizeof(TICKER_ENTRY_FO); }
 UINT CFOTicker::ToggleCommand() const { return ID_CD_TICKER; }
 
 void CFOTicker::OnTickerBcast(uint8_t* entry) {
+    if (!IsFeedShown()) return;
+    std::string text;
+    if (ItemOf(entry, Database(), text)) Items().Queue(text.c_str(), 0);  // measured as it enters
+}
+
+bool CFOTicker::ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text) {
     auto* e = reinterpret_cast<TICKER_ENTRY_FO*>(entry);
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, token), 4);
-    if (!IsFeedShown()) return;
     int32_t token = 0, volume = 0, price = 0;
     std::memcpy(&token, &e->token, 4);
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_volume), 4);
     std::memcpy(&volume, &e->fill_volume, 4);
-    if (token <= 1000 || volume == 0) return;
+    if (token <= 1000 || volume == 0) return false;
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, market_type), 2);
     int16_t marketType = 0;
     std::memcpy(&marketType, &e->market_type, 2);
     ldb_security_info contract{};
-    if (!SelectedContract(token, marketType, contract)) return;
+    if (!SelectedContract(db, token, marketType, contract)) return false;
     CUtility::ReverseBytes(entry + offsetof(TICKER_ENTRY_FO, fill_price), 4);
     std::memcpy(&price, &e->fill_price, 4);
-    const std::string text = FormatItem(contract, marketType, volume, price);
-    Items().Queue(text.c_str(), 0);  // measured as it enters
+    text = FormatItem(contract, marketType, volume, price);
+    return true;
 }
 
 std::string CFOTicker::FormatItem(const ldb_security_info& c, int marketType, int32_t volume, int32_t price) {
     std::string text = " " + GraphicPart(c.instrument_name, 6) + " " + GraphicPart(c.symbol, 10) + " ";
     char date[16] = {};
     CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-    for (const char* p = date; *p && p < date + 20; ++p)
-        if (*p != ' ') text += *p;
+    // The expiry without its blanks, at most 20 characters (the text is shorter).
+    const size_t shown = std::min<size_t>(strnlen(date, sizeof date), 20);
+    for (size_t i = 0; i < shown; ++i)
+        if (date[i] != ' ') text += date[i];
     char number[64];
     if (c.strike_price != -1) {
         CUtility::FormatPriceText(c.strike_price, number, c.price_precision, 1);

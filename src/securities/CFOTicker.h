@@ -14,6 +14,9 @@ public:
     CFOTicker();
 
     void OnTickerBcast(uint8_t* entry) override;
+    // One entry in wire order (reversed in place as it is read): its item
+    // text, when its contract in db is selected for its market type.
+    static bool ItemOf(uint8_t* entry, CKorvexDB* db, std::string& text);
     size_t EntrySize() const override;
     // The item text of a trade of a contract.
     static std::string FormatItem(const ldb_security_info& contract, int marketType, int32_t volume, int32_t price);

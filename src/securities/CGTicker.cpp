@@ -17,6 +17,7 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
+#include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
 #include "runtime/TextIds.h"
 #include "securities/TextIds.h"
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CGTicker, CMDIChildView)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDBLCLK()
     ON_MESSAGE(WM_COLOURS_CHANGED, OnColoursChanged)
+    ON_MESSAGE(WM_TICKER_ITEMS, OnTickerItems)
 END_MESSAGE_MAP()
 
 CGTicker::CGTicker(int kind, int heldHeight) : m_nKind(kind), m_nHeldHeight(heldHeight) { m_nWindowKind = kind; }
@@ -57,10 +59,27 @@ CKorvexDB* CGTicker::Database() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-bool CGTicker::IsFeedShown() const {
+bool CGTicker::IsFeedShown() const { return ShownWindowOfKind(m_nKind) != nullptr; }
+
+HWND CGTicker::ShownWindowOfKind(int kind) {
     CAppSession* s = GetAppSession();
-    CWnd* first = s ? s->GetRegisteredWindow(m_nKind, 0) : nullptr;
-    return first && ::IsWindow(first->GetSafeHwnd()) && ::IsWindowVisible(first->GetSafeHwnd());
+    const HWND first = s ? s->GetRegisteredWindowHandle(kind, 0) : nullptr;
+    return first && ::IsWindowVisible(first) ? first : nullptr;
+}
+
+LRESULT CGTicker::OnTickerItems(WPARAM, LPARAM node) {
+    char* block = nullptr;
+    if (CUtility::LockMessage(node, reinterpret_cast<void**>(&block), 1) && block) {
+        const size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(node)->block_size);
+        for (size_t at = 0; at < length;) {
+            const size_t n = strnlen(block + at, length - at);
+            if (n == length - at) break;  // a text without its end is not taken
+            if (n > 0) m_Items.Queue(block + at, 0);  // measured as it enters
+            at += n + 1;
+        }
+    }
+    CUtility::FreeMessage(node, 1);
+    return 1;
 }
 
 const char* CGTicker::MarketLetter(int marketType) {
@@ -89,11 +108,10 @@ std::string CGTicker::GraphicPart(const char* field, size_t n) {
     return std::string(field, len);
 }
 
-bool CGTicker::SelectedContract(int32_t token, int marketType, ldb_security_info& out) {
+bool CGTicker::SelectedContract(CKorvexDB* db, int32_t token, int marketType, ldb_security_info& out) {
     // No flag bit is defined for other market types, so no user selected them.
     const int16_t bit = TickerBit(marketType);
     if (bit == 0) return false;
-    CKorvexDB* db = Database();
     if (!db || db->GetSecInfobLock(token, &out, 0) != 0) return false;
     return (out.security_flags & bit) != 0;
 }

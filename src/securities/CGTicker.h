@@ -38,6 +38,9 @@ public:
     CKorvexDB* Database() const;
     // Whether the first window of the kind is shown (a hidden ticker queues nothing).
     virtual bool IsFeedShown() const;
+    // The handle of the first window of the kind when it is shown, else null
+    // (any thread: the feed asks it for every broadcast).
+    static HWND ShownWindowOfKind(int kind);
 
     CTickerItems& Items() { return m_Items; }
     const CTickerItems& Items() const { return m_Items; }
@@ -78,10 +81,16 @@ protected:
     afx_msg void OnLButtonDblClk(UINT, CPoint) {}
     afx_msg void OnRButtonDblClk(UINT, CPoint) {}
     afx_msg LRESULT OnColoursChanged(WPARAM wParam, LPARAM lParam);
+    // The feed's item texts (WM_TICKER_ITEMS): queued in order, the block freed.
+    afx_msg LRESULT OnTickerItems(WPARAM wParam, LPARAM node);
     DECLARE_MESSAGE_MAP()
 
-    // Looks a contract up for an entry: found, and selected for the market type.
-    bool SelectedContract(int32_t token, int marketType, ldb_security_info& out);
+public:
+    // Looks a contract up for an entry in db (the calling thread's context):
+    // found, and selected for the market type.
+    static bool SelectedContract(CKorvexDB* db, int32_t token, int marketType, ldb_security_info& out);
+
+protected:
     // The command of the main frame that shows and hides this market's ticker.
     virtual UINT ToggleCommand() const = 0;
 

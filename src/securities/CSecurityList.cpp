@@ -173,10 +173,12 @@ BOOL CSecurityList::OnInitDialog() {
     m_DropTarget.m_nKindMask = kKindSecurityList;
     m_DropTarget.Register(this);
     InitForSegment();
-    // The only window of kind 36: the 1776 messages are routed to it.
+    // The only window of kind 36: the frame hands it the 1776 messages, and
+    // those that came before it opened (the logon's) it takes now.
     if (CAppSession* s = Session()) {
         s->g_WindowList.SetEntry(kKindSecurityList, 0, this, ::GetCurrentThreadId());
         m_bRegistered = true;
+        for (const std::vector<uint8_t>& m : s->TakeExchangePortfolios()) ApplyExchangePortfolios(m.data(), m.size());
     }
     ::SendMessage(m_hWnd, DM_SETDEFID, kSearch, 0);
     return TRUE;

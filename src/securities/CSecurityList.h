@@ -95,6 +95,8 @@ public:
     void Print(UINT listId);
     // A 1776 message: the pooled node of WM_HOST_DATA, released here once.
     void OnExchangePortfolios(WPARAM wParam, LPARAM node);
+    // One 1776 message's bytes into the user database and the combo.
+    void ApplyExchangePortfolios(const uint8_t* data, size_t length);
 
     const std::vector<SecListRow>& ContractRows() const { return m_Contracts; }
     const std::vector<SecListRow>& PortfolioRows() const { return m_Portfolio; }

@@ -294,12 +294,15 @@ void CSecurityList::OnPortfolioSetToMW() {
 
 void CSecurityList::OnExchangePortfolios(WPARAM wParam, LPARAM node) {
     uint8_t* data = nullptr;
-    if (!CUtility::LockMessage(node, reinterpret_cast<void**>(&data), 1) || !data) {
-        CUtility::FreeMessage(node, 1);
-        return;
+    if (CUtility::LockMessage(node, reinterpret_cast<void**>(&data), 1) && data) {
+        size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(node)->block_size);
+        if (HIWORD(wParam) != 0) length = std::min<size_t>(length, HIWORD(wParam));
+        ApplyExchangePortfolios(data, length);
     }
-    size_t length = static_cast<size_t>(reinterpret_cast<MSG_POOL_NODE*>(node)->block_size);
-    if (HIWORD(wParam) != 0) length = std::min<size_t>(length, HIWORD(wParam));
+    CUtility::FreeMessage(node, 1);
+}
+
+void CSecurityList::ApplyExchangePortfolios(const uint8_t* data, size_t length) {
     int16_t code = 0;
     int16_t error = 0;
     if (length >= kPortfolioEntriesOffset) {
@@ -307,29 +310,26 @@ void CSecurityList::OnExchangePortfolios(WPARAM wParam, LPARAM node) {
         std::memcpy(&error, data + host::kHeaderErrorOffset, sizeof error);
     }
     // Nothing but the exchange's portfolios is read from this traffic.
-    if (length >= kPortfolioEntriesOffset && code == TC_EXCH_PORTFOLIOS) {
-        if (error != 0) {
-            char text[160];
-            std::snprintf(text, sizeof text, seclist::kErrorCode, seclist::kCouldNotDownload, error);
-            SetStatus(text);
+    if (length < kPortfolioEntriesOffset || code != TC_EXCH_PORTFOLIOS) return;
+    if (error != 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, seclist::kErrorCode, seclist::kCouldNotDownload, error);
+        SetStatus(text);
+        ::ReleaseCapture();
+    } else {
+        SetStatus(seclist::kDownloading);
+        const int16_t stated = static_cast<int16_t>(wire::GetBe16(data + kPortfolioCountOffset));
+        // Only whole entries that arrived are taken.
+        const size_t room = (length - kPortfolioEntriesOffset) / sizeof(PORTF_RESPONSE_ENTRY);
+        const size_t count = stated <= 0 ? 0 : std::min(room, static_cast<size_t>(stated));
+        std::vector<PORTF_RESPONSE_ENTRY> entries(count);
+        if (count) std::memcpy(entries.data(), data + kPortfolioEntriesOffset, count * sizeof(PORTF_RESPONSE_ENTRY));
+        if (CKorvexDB* db = Db(); db && count) db->OnPortfResponce(static_cast<int>(count), entries.data(), 1);
+        if (data[kPortfolioFlagOffset] == 'N') {
             ::ReleaseCapture();
-        } else {
-            SetStatus(seclist::kDownloading);
-            const int16_t stated = static_cast<int16_t>(wire::GetBe16(data + kPortfolioCountOffset));
-            // Only whole entries that arrived are taken.
-            const size_t room = (length - kPortfolioEntriesOffset) / sizeof(PORTF_RESPONSE_ENTRY);
-            const size_t count = stated <= 0 ? 0 : std::min(room, static_cast<size_t>(stated));
-            std::vector<PORTF_RESPONSE_ENTRY> entries(count);
-            if (count) std::memcpy(entries.data(), data + kPortfolioEntriesOffset, count * sizeof(PORTF_RESPONSE_ENTRY));
-            if (CKorvexDB* db = Db(); db && count)
-                db->OnPortfResponce(static_cast<int>(count), entries.data(), 1);
-            if (data[kPortfolioFlagOffset] == 'N') {
-                ::ReleaseCapture();
-                SetStatus(" ");
-                if (CAppSession* s = Session()) s->GetMarketSession(1).m_PortfolioDownloadFlag = 'N';
-            }
+            SetStatus(" ");
+            if (CAppSession* s = Session()) s->GetMarketSession(1).m_PortfolioDownloadFlag = 'N';
         }
-        FillPortfolioCombo();
     }
-    CUtility::FreeMessage(node, 1);
+    FillPortfolioCombo();
 }

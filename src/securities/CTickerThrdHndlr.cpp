@@ -6,7 +6,9 @@
 #include "localdb/CKorvexDB.h"
 #include "runtime/CMsgPoolMgr.h"
 #include "runtime/CUtility.h"
-#include "securities/CGTicker.h"
+#include "runtime/CKXMemoryMgr.h"
+#include "securities/CCMTicker.h"
+#include "securities/CFOTicker.h"
 #include "securities/TickerFeed.h"
 #include "securities/TickerRecords.h"
 
@@ -28,11 +30,36 @@ CKorvexDB* CTickerThrdHndlr::Database() const {
     return s ? s->m_pDatabase : nullptr;
 }
 
-CGTicker* CTickerThrdHndlr::TickerOf(int market) {
+namespace {
+
+int TickerKind(int market) { return market == 1 ? kKindFOTicker : kKindCMTicker; }
+
+}  // namespace
+
+void CTickerThrdHndlr::TakeEntry(int market, uint8_t* entry, std::string& items) {
+    if (!CGTicker::ShownWindowOfKind(TickerKind(market))) return;
+    std::string text;
+    const bool kept = market == 1 ? CFOTicker::ItemOf(entry, Database(), text) : CCMTicker::ItemOf(entry, Database(), text);
+    if (!kept) return;
+    items += text;
+    items += '\0';
+}
+
+void CTickerThrdHndlr::PostItems(int market, const std::string& items) {
+    const HWND ticker = CGTicker::ShownWindowOfKind(TickerKind(market));
     CAppSession* s = GetAppSession();
-    CWnd* w = s ? s->GetRegisteredWindow(market == 1 ? kKindFOTicker : kKindCMTicker, 0) : nullptr;
-    if (!w || !::IsWindow(w->GetSafeHwnd())) return nullptr;
-    return dynamic_cast<CGTicker*>(w);
+    if (!ticker || !s) return;
+    // Whole texts a block, each block at most the pool's largest.
+    for (size_t from = 0; from < items.size();) {
+        size_t to = from;
+        while (to < items.size()) {
+            const size_t end = items.find('\0', to) + 1;
+            if (end - from > CKXMemoryMgr::kLargestBlock && to > from) break;
+            to = end;
+        }
+        s->GetUtility().PostPooledMessage(ticker, WM_TICKER_ITEMS, 0, items.data() + from, to - from);
+        from = to;
+    }
 }
 
 LRESULT CTickerThrdHndlr::OnBcastData(WPARAM wParam, LPARAM lParam) {
@@ -62,6 +89,7 @@ void CTickerThrdHndlr::HandOnEntries(uint8_t* message, size_t length, int market
     const int n = tickerfeed::ReverseEntryCount(message, length, size);
     if (n == 0) return;
     bool held = false;
+    std::string items;
     for (int i = 0; i < n; ++i) {
         // A batch starts at every tenth entry; a refused lock is asked for
         // again at the next entry, and no entry is read without it.
@@ -69,9 +97,10 @@ void CTickerThrdHndlr::HandOnEntries(uint8_t* message, size_t length, int market
             held = LockContracts() == 0;
             if (!held) continue;
         }
-        if (CGTicker* ticker = TickerOf(market)) ticker->OnTickerBcast(message + kTickerEntriesOffset + size_t(i) * size);
+        TakeEntry(market, message + kTickerEntriesOffset + size_t(i) * size, items);
         if (i % kBatch == kBatch - 1 || i == n - 1)
             if (FreeContracts() == 0) held = false;
     }
     if (held) FreeContracts();
+    if (!items.empty()) PostItems(market, items);
 }

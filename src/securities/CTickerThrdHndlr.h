@@ -1,13 +1,15 @@
 // The ticker feed (window kind 58, on the market-watch decoder's thread):
-// hands every trade entry of a ticker broadcast to the ticker window of its
-// market, with the contract records read-locked in batches of ten entries.
+// makes the item of every trade entry of a ticker broadcast, with the
+// contract records read-locked in batches of ten entries, and posts the items
+// to the handle of its market's ticker window (never touching its object,
+// which the main thread may destroy at any time).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/framework/CWnd.h"
 
-class CGTicker;
 class CKorvexDB;
 
 class CTickerThrdHndlr : public CWnd {
@@ -28,8 +30,11 @@ protected:
     afx_msg LRESULT OnHostData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    // The first ticker of the market's kind, when it is a valid window.
-    virtual CGTicker* TickerOf(int market);
+    // One entry: its item text appended to items (each text NUL-ended) when
+    // the market's ticker is shown and keeps the entry.
+    virtual void TakeEntry(int market, uint8_t* entry, std::string& items);
+    // The texts to the market's shown ticker, in blocks the pool can carry.
+    virtual void PostItems(int market, const std::string& items);
     // The read lock on the contract records of the common database: 0 taken or freed.
     virtual int LockContracts();
     virtual int FreeContracts();

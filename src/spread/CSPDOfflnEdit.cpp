@@ -14,7 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/COrderFO.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -535,8 +535,8 @@ bool CSPDOfflnEdit::CheckClientAccount(const std::string& account, bool prompt, 
         const bool yes = prompt && orderentry::AskYesNo(StringText(kTextAddAccountQuestion));
         if (yes) {
             if (auto& make = ClientMasterMaker()) {
-                if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
-                    dialog->SetClientInfo(1, orderentry::TrimRight(account));
+                if (std::unique_ptr<IClientMasterUpdt> dialog = make()) {
+                    dialog->SetClientInfo(IClientMasterUpdt::kMarketCd, orderentry::TrimRight(account));
                     dialog->DoModal();
                 }
             }

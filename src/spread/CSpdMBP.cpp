@@ -174,6 +174,10 @@ int CSpdMBP::StartFromSpread(const INQ_CRITERIA_LEG* legs, int length, int16_t* 
     window->SetStatusText(spread::kTextNoSpreadMBP, 1);
     window->PostMessage(WM_VIEW_REQUEST, 0, 0);
     if (result) *result = 0;
-    if (!SendInquiry() && result) *result = -1;
+    window->ExpectReply(true);
+    if (!SendInquiry()) {
+        window->ExpectReply(false);
+        if (result) *result = -1;
+    }
     return 1;
 }

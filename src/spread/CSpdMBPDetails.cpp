@@ -175,6 +175,7 @@ int CSpdMBPDetails::OnCreate(LPCREATESTRUCT cs) {
 void CSpdMBPDetails::SetCombination(const INQ_CRITERIA_LEG& leg1, const INQ_CRITERIA_LEG& leg2) {
     m_Combination.legs[0] = leg1;
     m_Combination.legs[1] = leg2;
+    m_bReplyWaiting = false;
 }
 
 void CSpdMBPDetails::ClearDepth() { m_Depth = ldb_spmkt_info{}; }
@@ -214,7 +215,11 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
     std::memcpy(&error, message + 12, 2);
     if (code != TC_BCAST_SPREAD_MBP && code != TC_SPD_MBP_REPLY) return 0;
     const bool reply = code == TC_SPD_MBP_REPLY;
+    // A reply nobody here asked for would put an older book over the one the
+    // broadcasts keep current.
+    if (reply && !m_bReplyWaiting) return 0;
     if (error != 0) {
+        if (reply) m_bReplyWaiting = false;
         SetStatusText(reply ? spread::kTextReplyError : spread::kTextBroadcastError, 1);
         Redraw();
         return 1;
@@ -222,6 +227,7 @@ int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {
     // Swapped, converted and matched in one pass straight into the shown
     // record; a record for another pair leaves it as it was.
     if (!CSpdMBP::ConvertMatchingBook(message, length, m_Combination, m_Depth, reply ? 1 : 0)) return 0;
+    if (reply) m_bReplyWaiting = false;
     SetStatusText(nullptr, 0);
     Redraw();
     return 1;

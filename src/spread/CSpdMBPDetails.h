@@ -54,6 +54,10 @@ public:
     void SetDepth(const ldb_spmkt_info& record);
     // flag 1 keeps the text (cut at 75 characters) in place of the totals; 0 clears it.
     void SetStatusText(const char* text, int flag);
+    // The task sent a 1022 for the pair: its 1023 is taken once; a 1023 no
+    // request of this window waits for is dropped (a new pair forgets it).
+    void ExpectReply(bool waiting) { m_bReplyWaiting = waiting; }
+    bool IsReplyWaiting() const { return m_bReplyWaiting; }
 
     // ---- Hooks -------------------------------------------------------------------------------
     int ShowView(int request, int extra) override;
@@ -126,6 +130,7 @@ private:
     ldb_spmkt_info m_Depth{};
     std::string m_Status;
     int m_nStatusFlag = 0;
+    bool m_bReplyWaiting = false;
     int m_nClickFlag = 0;
     std::unique_ptr<CGridCtrl> m_pBuy;
     std::unique_ptr<CGridCtrl> m_pSell;

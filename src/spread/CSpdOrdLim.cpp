@@ -10,6 +10,7 @@
 #include "platform/controls/ControlDefs.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/sys/File.h"
+#include "platform/sys/WholeFile.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -80,11 +81,7 @@ bool CSpdOrdLim::ReadLimits(const std::string& path, PRICE_DIFF_LIMITS& out) {
 }
 
 bool CSpdOrdLim::WriteLimits(const std::string& path, const PRICE_DIFF_LIMITS& limits) {
-    platform::CrtFile* file = platform::FOpen(path, "wb");
-    if (!file) return false;
-    const bool written = platform::FWrite(&limits, sizeof limits, 1, file) == 1;
-    platform::FClose(file);
-    return written;
+    return platform::ReplaceWholeFile(path, &limits, sizeof limits);
 }
 
 BOOL CSpdOrdLim::OnInitDialog() {
@@ -163,8 +160,12 @@ void CSpdOrdLim::OnSet() {
     limits.ssp_on = sspOn ? 1 : 0;
     limits.quantity_on = quantityOn ? 1 : 0;
     limits.value_on = valueOn ? 1 : 0;
-    // A file that cannot be written is not reported.
-    WriteLimits(LimitFilePath(), limits);
+    // A file that cannot be written is said so: the order object goes on
+    // reading the limits of the earlier file.
+    if (!WriteLimits(LimitFilePath(), limits)) {
+        SetText(kMessage, kTextLimitsNotWritten);
+        return;
+    }
     if (bspOn || sspOn || quantityOn || valueOn) SetText(kMessage, kTextLimitsUpdated);
 }
 

@@ -30,6 +30,7 @@ public:
     static constexpr const char* kTextEnterQuantity = "Enter Quantity";
     static constexpr const char* kTextEnterValue = "Enter Spread Order Value limit";
     static constexpr const char* kTextLimitsUpdated = "Limits Updated.";
+    static constexpr const char* kTextLimitsNotWritten = "Limits could not be written; the earlier limits stay.";
 
     CSpdOrdLim();
 
@@ -49,6 +50,7 @@ public:
     // The record as the file holds it: its 48 bytes as they are (a short or
     // missing file is no record).
     static bool ReadLimits(const std::string& path, PRICE_DIFF_LIMITS& out);
+    // The file replaced whole (the old one kept when it cannot be): true when written.
     static bool WriteLimits(const std::string& path, const PRICE_DIFF_LIMITS& limits);
     // Whether a price-difference text may keep the character before the caret
     // at caretAfter; the typed character's index is caretAfter - 1.

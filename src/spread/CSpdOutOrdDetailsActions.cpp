@@ -16,7 +16,7 @@
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/COrderFO.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -175,10 +175,10 @@ BOOL CSpdOutOrdDetails::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
     }
     if (id == kAccount && code == VK_DOWN && CtrlHeld()) {
         if (auto& make = ClientDetailsMaker()) {
-            if (std::unique_ptr<CClientDetails> dialog = make()) {
+            if (std::unique_ptr<IClientDetails> dialog = make()) {
                 CAppSession* s = GetAppSession();
                 dialog->SetFilter(s ? s->GetCurrentMarket() : kCdMarket);
-                dialog->SetAnswerKind(kKindSpdOutOrdDetails);
+                dialog->SetNotifyKind(kKindSpdOutOrdDetails);
                 dialog->DoModal();
             }
         }

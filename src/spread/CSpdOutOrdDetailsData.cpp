@@ -273,7 +273,10 @@ void CSpdOutOrdDetails::AddRow(const SPD_OUT_ORD_ROW& row) {
     CGridCtrl* g = buy ? m_pBuyGrid.get() : m_pSellGrid.get();
     int16_t& count = buy ? m_nBuyRows : m_nSellRows;
     if (!g) return;
-    const int32_t difference = buy ? -row.price_difference : row.price_difference;
+    // A buy's difference shows negated; the negation wraps as the depth codec's
+    // does (the host's lowest difference stays itself, never overflows).
+    const int32_t difference =
+        buy ? static_cast<int32_t>(0u - static_cast<uint32_t>(row.price_difference)) : row.price_difference;
     char price[32] = {};
     CAppSession* s = GetAppSession();
     const int decimals = s ? s->GetUtility().GetPriceDecimals(TrimRight(Field(m_Legs[0].symbol).substr(0, 10))) : 7;

@@ -10,7 +10,7 @@
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "marketwatch/CMarketWatch.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/COrderWindowParts.h"
 #include "app/TextIds.h"
 #include "orderentry/OrderEntryTexts.h"
@@ -98,9 +98,9 @@ BOOL CMultiLegOrderWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resul
         case VK_DOWN:
             if (control == FLD_ACCOUNT) {
                 auto& maker = ClientDetailsMaker();
-                if (std::unique_ptr<CClientDetails> list = maker ? maker() : nullptr) {
+                if (std::unique_ptr<IClientDetails> list = maker ? maker() : nullptr) {
                     list->SetFilter(1);
-                    list->SetAnswerKind(kKindMultiLegOrderWindow);
+                    list->SetNotifyKind(kKindMultiLegOrderWindow);
                     list->DoModal();
                 }
             } else if (LegOfPrice(control) >= 0) {

@@ -332,7 +332,7 @@ int CMultiLegOrderWindow::CompleteNewForm(const OT_INIT_INFO& request) {
         return 0;
     }
     if (frame) {
-        frame->ShowWindow(SW_SHOW);
+        frame->ShowFrame(SW_SHOW);
         frame->SetFocus();
     }
     FocusControl(ML_ORDER_TYPE);
@@ -359,7 +359,7 @@ int CMultiLegOrderWindow::CompleteCrossCurrencyForm() {
         return 0;
     }
     if (CMDIChild* frame = GetFrame()) {
-        frame->ShowWindow(SW_SHOW);
+        frame->ShowFrame(SW_SHOW);
         frame->SetFocus();
     }
     FocusControl(ML_ORDER_TYPE);
@@ -412,7 +412,7 @@ int CMultiLegOrderWindow::ShowForModification(const SPREAD_ENTRY& record) {
     EnableField(ML_LEG3_QUANTITY, type == kTypeThreeLeg);
     EnableField(ML_LEG3_PRICE, type == kTypeThreeLeg);
     if (frame) {
-        frame->ShowWindow(SW_SHOW);
+        frame->ShowFrame(SW_SHOW);
         frame->SetFocus();
     }
     FocusControl(FLD_QUANTITY);
@@ -444,7 +444,7 @@ int CMultiLegOrderWindow::ShowForCancellation() {
     for (int n = 0; n <= FLD_REMARKS; ++n) EnableField(n, false);
     SetFieldText(FLD_REMARKS, "");
     if (frame) {
-        frame->ShowWindow(SW_SHOW);
+        frame->ShowFrame(SW_SHOW);
         frame->SetFocus();
     }
     SetFocus();

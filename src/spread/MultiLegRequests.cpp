@@ -174,7 +174,7 @@ LRESULT CMultiLegOrderWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
             error = m_pOrder->LoadSpreadLegs(&m_RequestLegs, m_LastLeg);
         if (error != 0) {
             if (CMDIChild* f = GetFrame()) {
-                f->ShowWindow(SW_SHOW);
+                f->ShowFrame(SW_SHOW);
                 f->SetFocus();
             }
             FocusControl(ML_ORDER_TYPE);

@@ -14,7 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/COrderEntryLink.h"
 #include "orderentry/TextIds.h"
 #include "platform/controls/ControlDefs.h"
@@ -451,9 +451,9 @@ BOOL CPrevTradesVListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result
         }
         if (n->hdr.code == VK_DOWN && control == kAccount) {
             if (auto& make = ClientDetailsMaker())
-                if (std::unique_ptr<CClientDetails> list = make()) {
+                if (std::unique_ptr<IClientDetails> list = make()) {
                     list->SetFilter(1);
-                    list->SetAnswerKind(kKindPrevTradesVListWnd);
+                    list->SetNotifyKind(kKindPrevTradesVListWnd);
                     list->DoModal();
                 }
         }
@@ -510,9 +510,9 @@ LRESULT CPrevTradesVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     }
     void* data = nullptr;
     if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
-        CLIENT_PICKED picked;
+        ldb_client_info picked;
         std::memcpy(&picked, data, sizeof picked);
-        const std::string account(picked.account, strnlen(picked.account, 10));
+        const std::string account(picked.account_number, strnlen(picked.account_number, 10));
         if (!account.empty()) SetControlText(kAccount, account);
     }
     if (lParam != 0) CUtility::FreeMessage(lParam, 1);

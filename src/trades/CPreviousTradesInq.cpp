@@ -20,7 +20,7 @@
 #include "inquiry/TextIds.h"
 #include "localdb/CKorvexDB.h"
 #include "orderbook/TextIds.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
@@ -604,8 +604,8 @@ LRESULT CPreviousTradesInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     }
     void* data = nullptr;
     if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const CLIENT_PICKED*>(data);
-        const std::string account(picked->account, strnlen(picked->account, sizeof picked->account));
+        const auto* picked = static_cast<const ldb_client_info*>(data);
+        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);

@@ -13,7 +13,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
@@ -145,10 +145,10 @@ BOOL CPreviousTradesInq::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (code == VK_DOWN) {
             if (id == static_cast<UINT>(kFor) && (::GetKeyState(VK_CONTROL) & 0x8000)) {
                 if (auto& make = ClientDetailsMaker()) {
-                    if (std::unique_ptr<CClientDetails> dialog = make()) {
+                    if (std::unique_ptr<IClientDetails> dialog = make()) {
                         CAppSession* s = GetAppSession();
                         dialog->SetFilter(s ? s->GetCurrentMarket() : 1);
-                        dialog->SetAnswerKind(kKindPreviousTradesInq);
+                        dialog->SetNotifyKind(kKindPreviousTradesInq);
                         dialog->DoModal();
                     }
                 }

@@ -10,7 +10,7 @@
 #include "common/CtrlNotify.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/COrderWindow.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
@@ -216,9 +216,9 @@ BOOL CTradeWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
             if (account && FieldEnabled(field)) {
                 m_nClientTarget = field;
                 if (auto& make = ClientDetailsMaker())
-                    if (std::unique_ptr<CClientDetails> list = make()) {
+                    if (std::unique_ptr<IClientDetails> list = make()) {
                         list->SetFilter(m_pRequest && m_pRequest->market == 0 ? 0 : 1);
-                        list->SetAnswerKind(kKindTradeWindow);
+                        list->SetNotifyKind(kKindTradeWindow);
                         list->DoModal();
                     }
                 FocusField(field);
@@ -376,10 +376,10 @@ LRESULT CTradeWindow::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     }
     void* data = nullptr;
     if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
-        CLIENT_PICKED picked;
+        ldb_client_info picked;
         std::memcpy(&picked, data, sizeof picked);
-        const std::string account(picked.account, strnlen(picked.account, 10));
-        const std::string participant(picked.participant, strnlen(picked.participant, 12));
+        const std::string account(picked.account_number, strnlen(picked.account_number, 10));
+        const std::string participant(picked.participant_id, strnlen(picked.participant_id, 12));
         if (!account.empty()) {
             SetFieldText(target, account);
             (target == kBuyAccount ? m_strLastBuyAccount : m_strLastSellAccount) = account;

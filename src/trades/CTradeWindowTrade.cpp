@@ -14,7 +14,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/records/CommonRecords.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/COrderEntryLink.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
@@ -378,8 +378,8 @@ void CTradeWindow::CheckClientInMaster(int accountField, int ask) {
             const bool yes = ask == 1 && AskQuestion()(question);
             if (yes) {
                 if (auto& make = ClientMasterMaker())
-                    if (std::unique_ptr<CClientMasterUpdt> dialog = make()) {
-                        dialog->SetClientInfo(1, text);
+                    if (std::unique_ptr<IClientMasterUpdt> dialog = make()) {
+                        dialog->SetClientInfo(IClientMasterUpdt::kMarketCd, text);
                         dialog->DoModal();
                     }
                 FocusField(accountField);

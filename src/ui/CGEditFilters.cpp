@@ -81,7 +81,13 @@ bool CGEdit::AcceptsPrice(UINT ch, int intDigits, int decDigits, bool fixed) {
 bool CGEdit::AcceptsDate(UINT ch) {
     const bool digit = IsDigitChar(ch), letter = IsLetterChar(ch), key = IsEditKey(ch);
     if (!digit && !letter && !key) return false;
-    const int len = static_cast<int>(Text().size());
+    const std::string text = Text();
+    // A text without a digit is the field's placeholder ("DDMMMYYYY"), never a
+    // date begun (the day comes first): a date typed into it replaces it
+    // wherever a click left the caret.
+    if (digit && !text.empty() && std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        SetSel(0, -1);
+    const int len = static_cast<int>(text.size());
     int s = 0, e = 0;
     GetSel(s, e);
     const bool selection = e != s;

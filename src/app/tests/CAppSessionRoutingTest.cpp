@@ -30,7 +30,7 @@ TEST(RoutingBitRule, MapsKindsToWordsAndBits) {
 }
 
 TEST_F(RoutingTest, TablesHoldTheirRowsSortedWithUniqueCodes) {
-    const int expected[3] = {172, 67, 44};
+    const int expected[3] = {173, 66, 44};
     for (int t = 0; t < 3; ++t) {
         ASSERT_EQ(session.GetRouteCount(t), expected[t]) << t;
         const ROUTE_ENTRY* rows = session.GetRouteTable(t);
@@ -52,6 +52,7 @@ const RouteCase kRoutes[] = {
     {2073, {27, 65, 78}},
     {9021, {18, 26, 57, 78}},
     {1041, {28}},
+    {1776, {0}},                      // the frame keeps the portfolios for the page
     {15000, {}},                      // the invitation is in no table
     {1234, {}},
 };
@@ -70,6 +71,24 @@ TEST_F(RoutingTest, RowsWithNoReceiverOrNotEnabledAreStillFound) {
     EXPECT_EQ(off->enabled, 0);
     EXPECT_EQ(session.FindRoute(2, 2301), nullptr);
     EXPECT_EQ(session.FindRoute(3, 2301), nullptr);
+}
+
+// The portfolios kept for a page that opens later go to the first page only,
+// and a sign-off of the derivatives market forgets them.
+TEST_F(RoutingTest, KeptPortfoliosAreTakenOnceAndForgottenAtTheSignOff) {
+    const uint8_t first[] = {1, 2, 3}, second[] = {4};
+    session.KeepExchangePortfolios(first, sizeof first);
+    session.KeepExchangePortfolios(second, sizeof second);
+    const auto taken = session.TakeExchangePortfolios();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(session.TakeExchangePortfolios().empty());
+    session.KeepExchangePortfolios(first, sizeof first);
+    session.ResetMarketSession(0);
+    EXPECT_EQ(session.TakeExchangePortfolios().size(), 1u);
+    session.KeepExchangePortfolios(first, sizeof first);
+    session.ResetMarketSession(1);
+    EXPECT_TRUE(session.TakeExchangePortfolios().empty());
 }
 
 TEST_F(RoutingTest, RestrictedKindsFollowTheBitRule) {

@@ -52,7 +52,7 @@ protected:
         r.value = value;
         r.auction_number = auction;
         r.token = token;
-        r.window = w;
+        r.window = w->GetSafeHwnd();
         keeper.OnRegisterWindow(0, reinterpret_cast<LPARAM>(&r));
     }
     int Take(std::vector<uint8_t> m, int market = 1) {
@@ -166,6 +166,27 @@ TEST_F(MboBookKeeperTest, StatusMessagesReachTheRegisteredTokenOnly) {
     ASSERT_EQ(Take(auction), 1);
     EXPECT_EQ(keeper.GetBook(0).header.auction_status, 'F');
     EXPECT_NE(keeper.GetBook(1).header.auction_status, 'F');
+}
+
+TEST_F(MboBookKeeperTest, TheBookOfAWindowThatIsGoneIsDropped) {
+    Register(&a, int16_t(kFut));
+    Register(&b, int16_t(kFut));
+    b.DestroyWindow();
+    ASSERT_EQ(Take(Mbo7200(FutOrders())), 1);
+    EXPECT_EQ(keeper.GetBookCount(), 1u);
+    EXPECT_EQ(keeper.GetBook(0).window, a.GetSafeHwnd());
+    // The same object made again is a new window: a book of its own, told from then on.
+    ASSERT_TRUE(b.CreateEx(0, "STATIC", "book", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), main, 0));
+    Register(&b, int16_t(kFut));
+    ASSERT_EQ(keeper.GetBookCount(), 2u);
+    ASSERT_EQ(Take(Mbo7200(FutOrders())), 1);
+    EXPECT_EQ(b.books.size(), 1u);
+    EXPECT_EQ(a.books.size(), 2u);
+    // With every window gone, the next message finds no book and tells nobody.
+    a.DestroyWindow();
+    b.DestroyWindow();
+    EXPECT_EQ(Take(Mbo7200(FutOrders())), 0);
+    EXPECT_EQ(keeper.GetBookCount(), 0u);
 }
 
 // The main thread's stand-in: runs the tasks posted to the main frame.

@@ -11,7 +11,7 @@
 #include "common/SessionRecords.h"
 #include "inquiry/ActivityLogText.h"
 #include "inquiry/CActivityLogInq.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "platform/display/Clipboard.h"
 #include "platform/sys/Paths.h"
 #include "printing/CPrintView.h"
@@ -356,8 +356,8 @@ TEST_F(ActivityLogWindowTest, MenuCopyExportAndPrint) {
 
 TEST_F(ActivityLogWindowTest, ThePickedAccountFillsFor) {
     ShowLog();
-    CLIENT_PICKED picked{};
-    Put(picked.account, "AC77");
+    ldb_client_info picked{};
+    Put(picked.account_number, "AC77");
     session.GetUtility().PostPooledMessage(log, WM_CLIENT_PICKED, 0, &picked, sizeof picked);
     PumpPending();
     EXPECT_EQ(log->GetCtrlText(A::kFor), "AC77");

@@ -443,12 +443,13 @@ struct ldb_client_info {
     char account_number[11];
     char client_name[26];
     char participant_id[13];
-    char broker_id[6];
-    int32_t market_index;
-    char pan[16];
+    char broker_id[6];  // the trading member id of the market the record was written for
+    int32_t user_id;    // the user who last wrote the record
+    char pan[16];       // up to 10 characters, or "PAN_EXEMPT"
 };
 static_assert(sizeof(ldb_client_info) == 76);
-static_assert(offsetof(ldb_client_info, market_index) == 56 && offsetof(ldb_client_info, pan) == 60);
+static_assert(offsetof(ldb_client_info, participant_id) == 37 && offsetof(ldb_client_info, broker_id) == 50);
+static_assert(offsetof(ldb_client_info, user_id) == 56 && offsetof(ldb_client_info, pan) == 60);
 using ldb_debarredcli_info = ldb_client_info;
 
 struct CLIENT_ACC_NAME_KEY {  // keys 16006, 19006

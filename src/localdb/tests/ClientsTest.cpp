@@ -23,7 +23,7 @@ TEST_F(ClientsTest, ModifyAnswersUnchangedEvenWhenOnlyTheMarketDiffers) {
     auto all = All<ldb_client_info>(-1, REC_COM_CLIENT);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_STREQ(all[0].client_name, "Renamed");
-    EXPECT_EQ(all[0].market_index, 0);
+    EXPECT_EQ(all[0].user_id, 0);
 }
 
 TEST_F(ClientsTest, DeletingAMissingClientAnswersMinusThree) {

@@ -85,13 +85,13 @@ protected:
 using dbtest::Put;
 
 inline ldb_client_info Client(const char* acc, const char* name, const char* broker, const char* part = "",
-                              const char* pan = "PAN_EXEMPT", int32_t market = 1) {
+                              const char* pan = "PAN_EXEMPT", int32_t userId = 1) {
     ldb_client_info c{};
     Put(c.account_number, acc);
     Put(c.client_name, name);
     Put(c.participant_id, part);
     Put(c.broker_id, broker);
-    c.market_index = market;
+    c.user_id = userId;
     Put(c.pan, pan);
     return c;
 }

@@ -52,7 +52,7 @@ protected:
         ViewFixture::TearDown();
     }
     void TearDownTargets() {
-        for (int slot : {CMarketWatch::kIndexInquirySlot, toolslot::kCloseOut, toolslot::kPriceYieldCalc,
+        for (int slot : {toolslot::kOfflnOrd, toolslot::kCloseOut, toolslot::kPriceYieldCalc,
                          toolslot::kCloseoutOfflnOrd})
             session.SetObjectEntry(slot, OBJECT_TABLE_ENTRY{});
         for (auto& [kind, w] : registered) session.g_WindowList.Unregister(kind, w.get());
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(OfferTest, TheFirstOpenOrderWindowTakesTheContract) {
-    enum Target { kMultiLegVisible, kMultiLegHidden, kIndexInquiry, kCloseOut, kTradeCancel, kPriceYield,
+    enum Target { kMultiLegVisible, kMultiLegHidden, kOfflineSheet, kCloseOut, kTradeCancel, kPriceYield,
                   kPriceYieldNoWindow, kCloseOutOffline };
     const struct {
         const char* name;
@@ -98,8 +98,8 @@ TEST_F(OfferTest, TheFirstOpenOrderWindowTakesTheContract) {
         {"nothing open", {}, 0, 0, -1, 0},
         {"multi-leg entry", {kMultiLegVisible, kCloseOut}, 0, 1, 7, 2},
         {"multi-leg entry after a multi-leg contract was offered", {kMultiLegVisible, kCloseOut}, 1, 1, -1, 0},
-        {"a hidden multi-leg entry is passed over", {kMultiLegHidden, kIndexInquiry}, 0, 1, 10, 2},
-        {"index inquiry before close-out", {kCloseOut, kIndexInquiry}, 0, 1, 10, 2},
+        {"a hidden multi-leg entry is passed over", {kMultiLegHidden, kOfflineSheet}, 0, 1, 10, 2},
+        {"the offline sheet before close-out", {kCloseOut, kOfflineSheet}, 0, 1, 10, 2},
         {"close-out", {kCloseOut, kTradeCancel}, 0, 1, 16, 2},
         {"multiple trade cancellation", {kTradeCancel, kPriceYield}, 0, 1, 15, 2},
         {"price-yield calculator", {kPriceYield, kCloseOutOffline}, 0, 1, 0, 26},
@@ -111,7 +111,7 @@ TEST_F(OfferTest, TheFirstOpenOrderWindowTakesTheContract) {
         for (Target t : c.open) switch (t) {
                 case kMultiLegVisible: Register(kKindMultiLegOrderWindow, true); break;
                 case kMultiLegHidden: Register(kKindMultiLegOrderWindow, false); break;
-                case kIndexInquiry: Made(CMarketWatch::kIndexInquirySlot, false); break;
+                case kOfflineSheet: Made(toolslot::kOfflnOrd, false); break;
                 case kCloseOut: Made(toolslot::kCloseOut, false); break;
                 case kTradeCancel: Register(kKindMultipleTradeCxl, false); break;
                 case kPriceYield: Made(toolslot::kPriceYieldCalc, true); break;

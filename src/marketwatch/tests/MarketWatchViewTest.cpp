@@ -387,6 +387,7 @@ TEST_F(ViewTest, PacketsShorterThanTheirRecordsAreFreedUnread) {
 
 class PairTest : public ViewTest {
 protected:
+    virtual void BeforeOpen() {}
     void SetUp() override {
         ViewTest::SetUp();
         AddInstruments();
@@ -414,6 +415,7 @@ protected:
         a.ask_price = 833000000;
         a.deal_price = 832500000;
         ASSERT_EQ(Add(-1, REC_COM_ASSET, a), 0);
+        BeforeOpen();
         Open();
         view->GetGrid()->SelectRow(0);
     }
@@ -460,6 +462,32 @@ TEST_F(PairTest, ABatchAddsSpreadsAndSkipsUnknownPairs) {
     EXPECT_EQ(platform::MessageBoxService::Instance().Texts().back(),
               "Spread contract already set up in this Market Watch!");
     EXPECT_EQ(view->GetRowType(5), kMwSpread);
+}
+
+// The dealer's future in the first row.
+class FilledPairTest : public PairTest {
+protected:
+    void BeforeOpen() override { StoreEntry(0, 1001); }
+};
+
+// The dealer's rows keep their contracts: a batch handed over on a row that
+// holds one goes into the empty rows after it.
+TEST_F(FilledPairTest, ABatchOnAFilledRowAddsBelowIt) {
+    ASSERT_EQ(view->GetRowToken(0), 1001);
+    std::vector<MW_PAIR_ITEM> cross{{1001, 1002, 0}};
+    view->GetGrid()->SelectRow(2);
+    view->SendMessage(WM_MW_ADD_CROSS_CURRENCY, 0, reinterpret_cast<LPARAM>(&cross));
+    ASSERT_EQ(view->GetRowType(2), kMwCross);
+    view->GetGrid()->SelectRow(0);
+    std::vector<MW_PAIR_ITEM> spreads{{1001, 1002, 1}, {1001, 1002, 2}};
+    view->SendMessage(WM_MW_ADD_SPREADS, 0, reinterpret_cast<LPARAM>(&spreads));
+    EXPECT_EQ(view->GetRowType(0), kMwContract);
+    EXPECT_EQ(view->GetRowToken(0), 1001);
+    EXPECT_EQ(view->GetRowType(1), kMwSpread);
+    EXPECT_EQ(Cell(1, mwcol::kMatchType), "NOR");
+    EXPECT_EQ(view->GetRowType(2), kMwCross);
+    EXPECT_EQ(view->GetRowType(3), kMwSpread);
+    EXPECT_EQ(Cell(3, mwcol::kMatchType), "DIR");
 }
 
 TEST_F(PairTest, SpreadQuotesByMatchType) {

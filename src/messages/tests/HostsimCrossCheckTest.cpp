@@ -86,7 +86,6 @@ protected:
         SetHostLinkServices(&services);
         platform::MessageBoxService::Instance().Clear();
         SetOTHostHelper(nullptr);
-        g_PrintThrdHndlr.store(nullptr);  // no slips in this test
         COnLineFilter* filters[2] = {nullptr, nullptr};
         fmt_ = std::make_unique<CFOMessage>(session_, db_, filters);
         session_.SetMainFrame(&mainFrame);

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "OfflineFixture.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
@@ -322,11 +322,11 @@ TEST_F(OfflineChecks, SpreadLineInFullAtLoad) {
 
 TEST_F(OfflineChecks, AccountMissingFromTheClientMasterAsks) {
     // Asked only with the warning default on; Yes opens the client master on the account.
-    struct Recorder : CClientMasterUpdt {
+    struct Recorder : IClientMasterUpdt {
         std::vector<std::string>* opened;
         explicit Recorder(std::vector<std::string>* o) : opened(o) {}
-        void SetClientInfo(int mode, const std::string& account) override {
-            opened->push_back(std::to_string(mode) + ":" + account);
+        void SetClientInfo(int market, const std::string& account) override {
+            opened->push_back(std::to_string(market) + ":" + account);
         }
         INT_PTR DoModal() override { return IDOK; }
     };

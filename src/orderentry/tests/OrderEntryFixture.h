@@ -236,7 +236,7 @@ protected:
             Put(r.account_number, c.account);
             Put(r.broker_id, "DEM01");
             Put(r.pan, c.pan);
-            r.market_index = 1;
+            r.user_id = 1;
             ASSERT_EQ(Add(-1, c.type, r), 0);
         }
         ldb_ord_ent_lim limit{};

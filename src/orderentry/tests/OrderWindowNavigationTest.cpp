@@ -2,7 +2,7 @@
 // order, the account check on leaving the account, the auction jump, and the
 // client pick list that Down on the account opens.
 #include "OrderWindowFixture.h"
-#include "orderentry/CClientDetails.h"
+#include "orderentry/IClientDetails.h"
 #include "orderentry/OrderEntryTexts.h"
 
 namespace {
@@ -119,17 +119,17 @@ TEST_F(NavigationTest, LeavingTheAccountChecksIt) {
 }
 
 // A pick list that records how it was opened and answers as the dialog does.
-class FakePickList : public CClientDetails {
+class FakePickList : public IClientDetails {
 public:
     FakePickList(COrderWindow* window, int* market, int* kind, bool choose)
         : m_Window(window), m_Market(market), m_Kind(kind), m_Choose(choose) {}
     void SetFilter(int market) override { *m_Market = market; }
-    void SetAnswerKind(int kind) override { *m_Kind = kind; }
+    void SetNotifyKind(int kind) override { *m_Kind = kind; }
     INT_PTR DoModal() override {
         if (!m_Choose) return m_Window->SendMessage(WM_CLIENT_PICKED, 1, 0);
-        CLIENT_PICKED picked{};
-        Put(picked.account, "ACC1");
-        Put(picked.participant, "PART01");
+        ldb_client_info picked{};
+        Put(picked.account_number, "ACC1");
+        Put(picked.participant_id, "PART01");
         Put(picked.pan, "ABCDE1234F");
         GetAppSession()->GetUtility().PostPooledMessage(m_Window, WM_CLIENT_PICKED, 0, &picked, sizeof picked);
         return IDOK;
@@ -145,7 +145,7 @@ private:
 TEST_F(NavigationTest, DownOnTheAccountOpensTheClientPickListAndTheChoiceFillsTheClient) {
     int market = -1, kind = -1, opened = 0;
     bool choose = true;
-    ClientDetailsMaker() = [&]() -> std::unique_ptr<CClientDetails> {
+    ClientDetailsMaker() = [&]() -> std::unique_ptr<IClientDetails> {
         ++opened;
         return std::make_unique<FakePickList>(window, &market, &kind, choose);
     };

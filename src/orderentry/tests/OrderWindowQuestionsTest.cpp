@@ -3,7 +3,7 @@
 // by the answer.
 #include "OrderWindowFixture.h"
 #include "orderentry/OrderEntryTexts.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/TextIds.h"
 #include "platform/framework/MessageBoxWindow.h"
 #include "test-support/ModalScript.h"
@@ -97,7 +97,7 @@ TEST_F(QuestionsTest, FreezeSlicing) {
 }
 
 // The client master's own dialog, which adds the account it is given.
-class AddTheClient : public CClientMasterUpdt {
+class AddTheClient : public IClientMasterUpdt {
 public:
     explicit AddTheClient(QuestionsTest* test) : m_Test(test) {}
     void SetClientInfo(int, const std::string& account) override { m_Account = account; }
@@ -112,7 +112,7 @@ private:
 // Yes runs the client master's dialog, which adds it, and the order goes.
 TEST_F(QuestionsTest, ClientMaster) {
     g_ClientAcWarning[1] = 1;
-    ClientMasterMaker() = [this]() -> std::unique_ptr<CClientMasterUpdt> { return std::make_unique<AddTheClient>(this); };
+    ClientMasterMaker() = [this]() -> std::unique_ptr<IClientMasterUpdt> { return std::make_unique<AddTheClient>(this); };
     OT_INIT_INFO r = Request(1);
     r.proClient = 2;
     Put(r.account, "NEWACC");
@@ -132,7 +132,7 @@ INT_PTR AddTheClient::DoModal() {
     Put(c.broker_id, "DEM01");
     Put(c.pan, "ABCDE1234H");
     Put(c.participant_id, "PART01");
-    c.market_index = 1;
+    c.user_id = 1;
     return m_Test->AddClient(c) == 0 ? IDOK : IDCANCEL;
 }
 

@@ -2,7 +2,7 @@
 // client's participant from the client master or the remembered one, and the
 // contract fields when the dealer steps to another instrument.
 #include "OrderWindowFixture.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "orderentry/OrderEntryTexts.h"
 #include "platform/window/MessageBox.h"
 
@@ -65,7 +65,7 @@ TEST_F(OrderWindowTest, AClientRequestShowsTheParticipantOfItsAccount) {
     Put(custodial.broker_id, "DEM01");
     Put(custodial.pan, "ABCDE1234G");
     Put(custodial.participant_id, "PART01");
-    custodial.market_index = 1;
+    custodial.user_id = 1;
     ASSERT_EQ(Add(-1, REC_COM_CLIENT, custodial), 0);
     struct Case {
         const char* account;
@@ -187,11 +187,11 @@ using namespace owtest;
 
 // The client master dialog as limits administration builds it: it adds the
 // account the window names.
-class FakeClientMaster : public CClientMasterUpdt {
+class FakeClientMaster : public IClientMasterUpdt {
 public:
     FakeClientMaster(std::function<void(const std::string&)> add, std::string* named) : m_Add(add), m_Named(named) {}
-    void SetClientInfo(int mode, const std::string& account) override {
-        *m_Named = std::to_string(mode) + " " + account;
+    void SetClientInfo(int market, const std::string& account) override {
+        *m_Named = std::to_string(market) + " " + account;
         m_Account = account;
     }
     INT_PTR DoModal() override {
@@ -210,7 +210,7 @@ private:
 TEST_F(OrderWindowTest, AnAccountAddedToTheClientMasterIsOrderedFor) {
     g_ClientAcWarning[1] = 1;
     std::string named;
-    ClientMasterMaker() = [&]() -> std::unique_ptr<CClientMasterUpdt> {
+    ClientMasterMaker() = [&]() -> std::unique_ptr<IClientMasterUpdt> {
         return std::make_unique<FakeClientMaster>(
             [this](const std::string& account) {
                 ldb_client_info c{};
@@ -218,7 +218,7 @@ TEST_F(OrderWindowTest, AnAccountAddedToTheClientMasterIsOrderedFor) {
                 Put(c.broker_id, "DEM01");
                 Put(c.pan, "ABCDE1234H");
                 Put(c.participant_id, "PART01");
-                c.market_index = 1;
+                c.user_id = 1;
                 ASSERT_EQ(Add(-1, REC_COM_CLIENT, c), 0);
             },
             &named);

@@ -283,6 +283,40 @@ TEST_F(SpreadRecordTest, StepsKeepOneCurrentRecordAndReplaysChangeNothing) {
     EXPECT_NE(std::string(r.lines[0]).find("COMBINATION 2L"), std::string::npos);
 }
 
+// A modification of each kind becomes the order's current record with the
+// confirmation's legs, its time stamp and its host stamp.
+TEST_F(SpreadRecordTest, ModificationsOfEachKindReplaceTheCurrentRecord) {
+    const struct {
+        int16_t entry, modified, legs;
+    } kinds[] = {{2124, 2136, 1}, {2125, 2137, 2}, {2126, 2138, 3}};
+    double number = 300.0;
+    for (const auto& k : kinds) {
+        number += 1.0;
+        SpreadRecord entry(k.entry);
+        entry.BeDouble(98, number);
+        MSG_AREA_RECORD r{};
+        helper.OnOrderConfirmUnsolicited(k.entry, entry.Message(), &r, r.lines[0]);
+        SpreadRecord modified(k.modified);
+        modified.BeDouble(98, number);
+        modified.Be32(160, 777);
+        modified.Be32(320 + 54, 9);  // leg 2's new quantity
+        for (int i = 0; i < 8; ++i) modified.bytes[256 + i] = uint8_t(1 + i);  // the host's new stamp
+        helper.OnOrderConfirmUnsolicited(k.modified, modified.Message(), &r, r.lines[0], kErrors, kReasons);
+        std::vector<ldb_spd_order_info> rows;
+        ASSERT_EQ(db_.ReadSpdOrderVersions(number, rows, 1), 0) << k.modified;
+        int count = 0;
+        const ldb_spd_order_info* current = CurrentOf(rows, &count);
+        ASSERT_EQ(count, 1) << k.modified;
+        EXPECT_EQ(rows.size(), 2u) << k.modified;
+        EXPECT_EQ(current->activity, 2) << k.modified;
+        EXPECT_EQ(current->order_kind, k.legs) << k.modified;
+        EXPECT_EQ(current->activity_time, 777) << k.modified;
+        EXPECT_EQ(current->leg2.order_quantity, 9) << k.modified;
+        EXPECT_EQ(current->entry_time, 500) << k.modified;  // kept from the entry
+        EXPECT_EQ(current->host_stamp[0], 0x08) << k.modified;
+    }
+}
+
 TEST_F(SpreadRecordTest, WindowsTold) {
     Apply(2124, 600);
     Apply(2130, 601);

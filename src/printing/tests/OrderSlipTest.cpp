@@ -18,6 +18,7 @@
 #include "printing/PrintSwitches.h"
 #include "printing/SlipText.h"
 #include "printing/tests/PdfFolder.h"
+#include "printing/tests/SlipTestSupport.h"
 #include "test-support/OutputPath.h"
 
 namespace {
@@ -68,13 +69,18 @@ ORDER_SLIP CdSlip() {
     return s;
 }
 
+// The running texts, with the session's four decimals for ZZXUSD.
+class OrderSlipText : public ::testing::Test {
+    sliptest::FourDecimalSymbols symbols_;
+};
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) all += l;
     return all;
 }
 
-TEST(OrderSlipText, CmRunningTextIsByteExact) {
+TEST_F(OrderSlipText, CmRunningTextIsByteExact) {
     const auto lines = COTPrintHandler::OrderLineLines(CmSlip());
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "\n\rBUY Order:1000000000042 of TM:TM001 ACME EQ RL for Qty:100      \n\r");
@@ -86,12 +92,12 @@ TEST(OrderSlipText, CmRunningTextIsByteExact) {
     EXPECT_EQ(lines[6], "\n\r");
 }
 
-TEST(OrderSlipText, CdRunningTextIsByteExact) {
+TEST_F(OrderSlipText, CdRunningTextIsByteExact) {
     const auto lines = COTPrintHandler::OrderTextLines(CdSlip());
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "\n\rORDER CONFIRMATION SLIP at:09:15:05 on:" + sliptext::DateText(0) + " OPEN UNCOVERED SELL\n\r");
     EXPECT_EQ(lines[1], "\rOrder:77 of TM:TM002 FUTCUR ZZXUSD " + sliptext::ExpiryText(0) + " RL \n\r");
-    EXPECT_EQ(lines[2], "\rfor Qty:5        (DQ:None MF/AON:None ) @Price:83.2500000 (Trg:None ) \n\r");
+    EXPECT_EQ(lines[2], "\rfor Qty:5        (DQ:None MF/AON:None ) @Price:  83.2500 (Trg:None ) \n\r");
     EXPECT_EQ(lines[3], "\rDur:DAY OrdType:None for A/C:AC2 CPId: Participant:\n\r");
     EXPECT_EQ(lines[4], "\rRemarks:\n\r");
 }
@@ -118,7 +124,9 @@ const WordCase kWordCases[] = {
     {"zero price elsewhere", false, [](ORDER_SLIP& s) { s.price = 0; }, "@Price:0.00 (Trg:"},
     {"market beats ATO", false, [](ORDER_SLIP& s) { s.cm_terms = kCmMarket | kCmAto; }, "@Price:MKT (Trg:"},
     {"ATO", true, [](ORDER_SLIP& s) { s.cd_terms = kCdAto; }, "@Price:ATO (Trg:"},
-    {"CD price padded", true, [](ORDER_SLIP& s) { s.price = 10000000; }, "@Price:1.0000000 (Trg:"},
+    {"CD price padded", true, [](ORDER_SLIP& s) { s.price = 10000000; }, "@Price:   1.0000 (Trg:"},
+    {"unknown symbol: seven decimals", true, [](ORDER_SLIP& s) { std::strcpy(s.symbol, "ZZQUSD"); },
+     "@Price:83.2500000 (Trg:"},
     {"min fill of 0 is none", false, [](ORDER_SLIP& s) { s.cm_terms |= kCmMinFill; }, "MF/AON:None )"},
     {"min fill", false, [](ORDER_SLIP& s) { s.cm_terms |= kCmMinFill; s.minimum_fill_quantity = 40; }, "MF/AON:40)"},
     {"AON first", false, [](ORDER_SLIP& s) { s.cm_terms |= kCmMinFill | kCmAon; s.minimum_fill_quantity = 40; },
@@ -129,13 +137,13 @@ const WordCase kWordCases[] = {
     {"CM trigger ignores CD MIT bit", false, [](ORDER_SLIP& s) { s.cm_terms = 0x0010; s.trigger_price = 12000; },
      "(Trg:None ) Dur:"},
     {"CD trigger on MIT", true, [](ORDER_SLIP& s) { s.cd_terms = kCdMit; s.trigger_price = 820000000; },
-     "(Trg:82.0000000) \n\r"},
+     "(Trg:82.0000) \n\r"},
     {"CD MIT on book 3 is MT", true, [](ORDER_SLIP& s) { s.book_type = 3; s.cd_terms = kCdMit; }, " MT \n\r"},
     {"CD stop loss on book 3 is SL", true, [](ORDER_SLIP& s) { s.book_type = 3; s.cd_terms = kCdStopLoss; },
      " SL \n\r"},
     {"book type outside 1-7", false, [](ORDER_SLIP& s) { s.book_type = 9; }, " ACME EQ  for Qty:"},
     {"strike and option", true, [](ORDER_SLIP& s) { s.strike_price = 830000000; std::strcpy(s.option_type, "CE"); },
-     " 83.0000000 CE RL \n\r"},
+     " 83.0000 CE RL \n\r"},
     {"auction book has no expiry", true, [](ORDER_SLIP& s) { s.book_type = 7; s.expiry_date = 500000000; },
      " ZZXUSD  AU \n\r"},
     {"pro/client other", false, [](ORDER_SLIP& s) { s.pro_client = 0; }, "\rfor  A/C:AC1"},
@@ -151,7 +159,7 @@ const WordCase kWordCases[] = {
      " AucNo:12 Part Type:C Sett Period:"},
 };
 
-TEST(OrderSlipText, WordsFollowTermsBookTypesAndCodes) {
+TEST_F(OrderSlipText, WordsFollowTermsBookTypesAndCodes) {
     for (const WordCase& c : kWordCases) {
         ORDER_SLIP s = c.cd ? CdSlip() : CmSlip();
         c.change(s);
@@ -161,7 +169,7 @@ TEST(OrderSlipText, WordsFollowTermsBookTypesAndCodes) {
     }
 }
 
-TEST(OrderSlipText, CopiedTextsStayInTheirFieldAndLoseControlBytes) {
+TEST_F(OrderSlipText, CopiedTextsStayInTheirFieldAndLoseControlBytes) {
     char field[6];
     sliptext::CopyText(field, "AB\x1b[2JCDEFGH", 12);
     EXPECT_STREQ(field, "AB[2J");  // cut to the field, terminated, no escape
@@ -202,6 +210,7 @@ protected:
         return words;
     }
 
+    sliptest::FourDecimalSymbols symbols_;
     int boxes = 0;
     int32_t savedOnline_ = 0;
     int32_t savedOffline_ = 0;
@@ -212,7 +221,7 @@ ldb_order_info StoredCdOrder() {
     o.status = 1;
     o.order_number = 5550001.0;
     std::memcpy(o.instrument_name, "FUTCUR", 6);
-    std::memcpy(o.symbol, "ZZXUSD     ", 11);
+    std::memcpy(o.symbol, "ZZQUSD     ", 11);  // unknown: seven decimals
     o.strike_price = -1;
     o.quantity = 3;
     o.buy_sell = 1;
@@ -309,7 +318,7 @@ std::vector<uint8_t> HostOrderMessage(int16_t code) {
     wire::PutBe16(m.data() + kBuySell, 1);
     wire::PutBe32(m.data() + kDisclosed, 0);
     wire::PutBe32(m.data() + kQuantity, 25);
-    wire::PutBe32(m.data() + kPrice, 831234500);
+    wire::PutBe32(m.data() + kPrice, 831250000);
     wire::PutBe32(m.data() + kTrigger, 0);
     wire::PutBe32(m.data() + kGoodTill, 0);
     wire::PutBe32(m.data() + kEntryTime, kNineFifteen);
@@ -336,7 +345,7 @@ TEST_F(OrderSlipPrintTest, TheHostsOrderMessagePrintsAsOneLineWithItsBigEndianFi
     ASSERT_EQ(pdfs.size(), 2u);
     const std::string first = Text(pdfs[0]);
     for (const char* expected : {"ORDER CONFIRMATION SLIP at:09:15:05", "CLOSE UNCOVERED BUY", "Order:1100000000123",
-                                 "TM777 FUTCUR ZZXUSD", "for Qty:25", "@Price:83.1234500", "Dur:DAY",
+                                 "TM777 FUTCUR ZZXUSD", "for Qty:25", "@Price: 83.1250 (Trg", "Dur:DAY",
                                  "OrdType:BOC-COL", "A/C:HOSTACC", "Participant:PARTX",
                                  "Remarks:HOSTREMARK FULL TWENTY\n"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;

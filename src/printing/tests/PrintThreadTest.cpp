@@ -36,7 +36,7 @@ int32_t NumberOf(const std::vector<uint8_t>& r) {
 TEST(PrintThread, OnlineSlipsPrintOnlyWhileOnlinePrintingIsOn) {
     printtest::SlipRecorder print;
     CPrintThrdHndlr* h = print.Handler();
-    ASSERT_EQ(g_PrintThrdHndlr.load(), h);
+    ASSERT_EQ(CPrintThrdHndlr::Window(), h->GetSafeHwnd());
     const auto order = Record(316, 1);
     g_OnlinePrintEnabled.store(0);
     EXPECT_EQ(h->QueueOnlineSlip2027(order.data(), 1), 0);
@@ -133,13 +133,42 @@ TEST(PrintThread, WithoutItsWindowNothingIsPosted) {
     const int32_t saved = g_OnlinePrintEnabled.exchange(1);
     {
         CPrintThrdHndlr handler;  // not created yet: posts go nowhere and leave nothing behind
-        EXPECT_EQ(handler.QueueOnlineSlip2027(Record(316, 1).data(), 1), 1);
+        EXPECT_EQ(CPrintThrdHndlr::Window(), nullptr);
+        EXPECT_EQ(CPrintThrdHndlr::QueueOnlineSlip2027(Record(316, 1).data(), 1), 1);
         std::vector<uint8_t> trade(312, 0);
-        handler.PostOfflineSlip(kOfflineCdTrade, trade.data());
-        EXPECT_EQ(g_PrintThrdHndlr.load(), &handler);
+        CPrintThrdHndlr::PostOfflineSlip(kOfflineCdTrade, trade.data());
     }
-    EXPECT_EQ(g_PrintThrdHndlr.load(), nullptr);
+    EXPECT_EQ(CPrintThrdHndlr::Window(), nullptr);
     g_OnlinePrintEnabled.store(saved);
+}
+
+// Posters on three threads go on while the print thread ends its window: they
+// hold only its handle, so none reads the freed handler, and the slips left
+// queued or posted after are freed (the leak check sees none).
+TEST(PrintThread, PostersGoOnWhileThePrintWindowEnds) {
+    printtest::SlipRecorder print;
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    auto poster = [&] {
+        const auto trade = Record(296, 7);
+        while (!stop.load()) {
+            CPrintThrdHndlr::QueueOnlineSlip2029(trade.data(), 1);
+            std::vector<uint8_t> offline(312, 0);
+            CPrintThrdHndlr::PostOfflineSlip(kOfflineCdTrade, offline.data());
+            ++posted;
+        }
+    };
+    std::thread a(poster), b(poster), c(poster);
+    while (print.Slips().size() < 20) std::this_thread::yield();
+    print.EndWindow();
+    EXPECT_EQ(CPrintThrdHndlr::Window(), nullptr);
+    const int after = posted.load();
+    while (posted.load() < after + 300) std::this_thread::yield();
+    stop.store(true);
+    a.join(), b.join(), c.join();
+    const size_t printed = print.Slips().size();
+    CPrintThrdHndlr::QueueOnlineSlip2029(Record(296, 8).data(), 1);
+    EXPECT_EQ(print.Slips().size(), printed);  // nothing reaches a window that is gone
 }
 
 TEST(PrintHandler, AQueueWaitsForPrintNowAndAnUnknownKindIsDropped) {

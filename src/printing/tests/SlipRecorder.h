@@ -65,6 +65,13 @@ public:
         records_.clear();
     }
     CPrintThrdHndlr* Handler() const { return handler_; }
+    // Ends the print thread window, as the sign-off does, on its own thread.
+    void EndWindow() {
+        thread_.Run([this] {
+            delete handler_;
+            handler_ = nullptr;
+        });
+    }
     testsupport::MessageThread& Thread() { return thread_; }
 
 private:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CAppSession.h"
 #include "common/WireBytes.h"
 #include "localdb/records/CommonRecords.h"
 #include "printing/COTPrintHandler.h"
@@ -59,6 +60,27 @@ public:
         return 0;
     }
     int16_t LoggedOnBranch() override { return branch; }
+};
+
+// A session whose utility knows the slips' symbols at four decimals, as the
+// contract loads of a logged-on terminal leave it; any other symbol (ZZQUSD,
+// ZZZUSD) stays unknown and prints seven decimals.
+class FourDecimalSymbols {
+public:
+    FourDecimalSymbols() {
+        for (const char* symbol : {"ZZXUSD", "ZZYUSD", "ZZPUSD"}) Add(symbol, 4);
+    }
+    void Add(const char* symbol, int16_t decimals) {
+        ldb_security_info c{};
+        c.token = token_++;
+        std::memcpy(c.symbol, symbol, std::strlen(symbol));
+        c.price_precision = decimals;
+        session_.GetUtility().AddContractToMaps(c);
+    }
+
+private:
+    CAppSession session_;
+    int32_t token_ = 5001;
 };
 
 // Installs a fake lookup for a test's life.
@@ -127,6 +149,7 @@ protected:
     }
 
     LookupScope lookup;
+    FourDecimalSymbols symbols;
     int boxes = 0;
     int32_t savedOnline_ = 0;
     int32_t savedOffline_ = 0;

@@ -57,22 +57,28 @@ SPREAD_ORDER_SLIP Spread(int16_t code) {
     return s;
 }
 
-TEST(SpreadSlipText, TwoLegRunningTextIsByteExact) {
+// The running texts, with the session's four decimals for ZZXUSD and ZZYUSD.
+class SpreadSlipText : public ::testing::Test {
+    FourDecimalSymbols symbols_;
+};
+using ExerciseSlipText = SpreadSlipText;
+
+TEST_F(SpreadSlipText, TwoLegRunningTextIsByteExact) {
     const std::vector<std::string> expected{
         "\n\r 2L ORDER CONFIRMATION SLIP for order no.:900\n\r  of TM:TM9\n\r",
         "\r for CLI A/C No.:AC & Participant:PP at:09:15:05\n\r",
         "\r AON :YES IOC/DAY:DAY OrdType:None\n\r Remarks:rr\n\r",
         "\r FIRST LEG OF 2L ORDER :OPEN UNCOVERED BUY Order on \n\r",
-        "\rFUTCUR ZZXUSD 11JAN1980 for Qty:3         @Price:83.0000000\n\r",
+        "\rFUTCUR ZZXUSD 11JAN1980 for Qty:3         @Price:83.0000\n\r",
         " AND \n\r",
         "\r SECOND LEG OF 2L ORDER :CLOSE UNCOVERED SELL Order on \n\r",
-        "\rFUTCUR ZZYUSD 11JAN1980 for Qty:3         @Price:84.0000000\n\r",
+        "\rFUTCUR ZZYUSD 11JAN1980 for Qty:3         @Price:84.0000\n\r",
         "\n\r",
     };
     EXPECT_EQ(COTPrintHandler::SpreadTextLines(Spread(2125)), expected);
 }
 
-TEST(SpreadSlipText, SpreadAndThreeLegRunningTextAreByteExact) {
+TEST_F(SpreadSlipText, SpreadAndThreeLegRunningTextAreByteExact) {
     SPREAD_ORDER_SLIP s = Spread(2124);
     s.legs[1].side = 1;
     const std::vector<std::string> spread{
@@ -84,7 +90,7 @@ TEST(SpreadSlipText, SpreadAndThreeLegRunningTextAreByteExact) {
         " AND \n\r",
         "\r SECOND LEG OF SPREAD ORDER :CLOSE UNCOVERED BUY Order on \n\r",
         "\rFUTCUR ZZYUSD 11JAN1980\n\r",
-        "\r For Qty:3         @ Price Diff: 1.0000000\n\r",
+        "\r For Qty:3         @ Price Diff: 1.0000\n\r",
         "\n\r",
     };
     EXPECT_EQ(COTPrintHandler::SpreadTextLines(s), spread);
@@ -99,9 +105,9 @@ TEST(SpreadSlipText, SpreadAndThreeLegRunningTextAreByteExact) {
         "\r for CLI A/C No.:AC & Participant:PP at:09:15:05\n\r",
         "\r AON :YES IOC/DAY:DAY OrdType:None\n\r Remarks:rr\n\r",
         "\r FIRST LEG OF 3L ORDER :OPEN UNCOVERED BUY Order on \n\r",
-        "\rFUTCUR ZZXUSD 11JAN1980 for Qty:3         @Price:83.0000000\n\r",
+        "\rFUTCUR ZZXUSD 11JAN1980 for Qty:3         @Price:83.0000\n\r",
         " SECOND LEG OF 3L ORDER :CLOSE UNCOVERED SELL Order on \n\r",
-        "\rFUTCUR ZZYUSD 11JAN1980 85.0000000 CE for Qty:3         @Price:84.0000000\n\r",
+        "\rFUTCUR ZZYUSD 11JAN1980 85.0000 CE for Qty:3         @Price:84.0000\n\r",
         "\r AND \n\r",
         "\r THIRD LEG OF 3L ORDER :OPEN UNCOVERED BUY Order on \n\r",
         "\rFUTCUR ZZZUSD 11JAN1980 MT for Qty:3         @Price:MKT\n\r",
@@ -130,16 +136,16 @@ const SpreadCase kSpreadCases[] = {
     {"other code: bare second leg", [](SPREAD_ORDER_SLIP& s) { s.transCode = 9004; },
      "\rFUTCUR ZZXUSD 11JAN1980\n\r\rCLOSE UNCOVERED SELL Order on \n\r"},
     {"other code: price difference", [](SPREAD_ORDER_SLIP& s) { s.transCode = 9004; },
-     "\r For Qty:3         @ Price Diff: 1.0000000\n\r"},
+     "\r For Qty:3         @ Price Diff: 1.0000\n\r"},
     {"ATA on auction", [](SPREAD_ORDER_SLIP& s) { s.bookType = 7; s.legs[0].price = 0; }, "@Price:ATA\n\r"},
-    {"zero price elsewhere", [](SPREAD_ORDER_SLIP& s) { s.legs[0].price = 0; }, "@Price:0.0000000\n\r"},
+    {"zero price elsewhere", [](SPREAD_ORDER_SLIP& s) { s.legs[0].price = 0; }, "@Price:0.0000\n\r"},
     {"ATO", [](SPREAD_ORDER_SLIP& s) { s.legs[1].terms = kAto; }, "@Price:ATO\n\r"},
     {"IOC, no AON, collateral", [](SPREAD_ORDER_SLIP& s) { s.legs[0].terms = 0; s.collateralType = 3; },
      " AON :NO IOC/DAY:IOC OrdType:BOC-COL\n\r"},
     {"PRO", [](SPREAD_ORDER_SLIP& s) { s.proClient = 2; }, "\r for PRO A/C No.:"},
 };
 
-TEST(SpreadSlipText, HeadingsPricesAndGroupsFollowTheCode) {
+TEST_F(SpreadSlipText, HeadingsPricesAndGroupsFollowTheCode) {
     for (const SpreadCase& c : kSpreadCases) {
         SPREAD_ORDER_SLIP s = Spread(2125);
         c.change(s);
@@ -196,9 +202,9 @@ TEST_F(SpreadSlipPrintTest, TheHostsTwoLegOrderPrintsBothLegs) {
          {"2L ORDER CONFIRMATION SLIP for order no.:1200000000001", "of TM:TM001",
           "for PRO A/C No.:HACC & Participant:HPART at:09:15:05", "AON :NO IOC/DAY:DAY OrdType:COL",
           "Remarks:HOST SPREAD", "FIRST LEG OF 2L ORDER :OPEN UNCOVERED BUY Order on",
-          "FUTCUR ZZXUSD 11JAN1980 for Qty:10        @Price:83.0000000",
+          "FUTCUR ZZXUSD 11JAN1980 for Qty:10        @Price:83.0000",
           "SECOND LEG OF 2L ORDER :CLOSE UNCOVERED SELL Order on",
-          "FUTCUR ZZYUSD 11JAN1980 for Qty:20        @Price:84.0000000"})
+          "FUTCUR ZZYUSD 11JAN1980 for Qty:20        @Price:84.0000"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_NE(Text(pdfs[1]).find("SPREAD ORDER REJECTION SLIP"), std::string::npos);
     EXPECT_NE(Text(pdfs[1]).find("at:09:16:05"), std::string::npos) << Text(pdfs[1]);
@@ -240,10 +246,7 @@ ldb_spd_order_info StoredSpread(int16_t event, int16_t kind) {
 }
 
 TEST_F(SpreadSlipPrintTest, StoredSpreadOrdersTurnTheirPricesBackAndSkipOtherEvents) {
-    ldb_security_info contract{};
-    std::strcpy(contract.symbol, "ZZPUSD");
-    contract.price_precision = 2;
-    CUtility().AddContractToMaps(contract);
+    symbols.Add("ZZPUSD", 2);
     g_OfflineSlipTabular.store(0);
     ldb_spd_order_info o = StoredSpread(1, 2);
     ASSERT_TRUE(Handler().PrintOfflineSlip(9, reinterpret_cast<const uint8_t*>(&o)));
@@ -259,8 +262,8 @@ TEST_F(SpreadSlipPrintTest, StoredSpreadOrdersTurnTheirPricesBackAndSkipOtherEve
     ASSERT_EQ(pdfs.size(), 3u);
     const std::string twoLeg = Text(pdfs[0]);
     for (const char* expected : {"2L ORDER CONFIRMATION SLIP for order no.:4400", "at:09:15:05",
-                                 "AON :YES IOC/DAY:IOC", "OPEN COVERED BUY Order on", "@Price:12.34",
-                                 "CLOSE UNCOVERED SELL Order on", "@Price:12.50", "Remarks:stored spread"})
+                                 "AON :YES IOC/DAY:IOC", "OPEN COVERED BUY Order on", "@Price:12.34\n",
+                                 "CLOSE UNCOVERED SELL Order on", "@Price:12.50\n", "Remarks:stored spread"})
         EXPECT_NE(twoLeg.find(expected), std::string::npos) << expected << "\n" << twoLeg;
     const std::string cancelled = Text(pdfs[1]);
     EXPECT_NE(cancelled.find("SPREAD ORDER CANCELLATION SLIP"), std::string::npos) << cancelled;
@@ -278,7 +281,7 @@ TEST_F(SpreadSlipPrintTest, TheLabelledTwoLegPageHoldsBothLegsAndTwoRemarksRows)
     EXPECT_NE(pdfs[0].find("VRANCD - Order Confirmation Slip"), std::string::npos) << pdfs[0];
     const std::string text = Text(pdfs[0]);
     for (const char* expected : {"2L ORDER CONFIRMATION SLIP", "TM ID", "TM001", "FIRST LEG OF 2L ORDER",
-                                 "SECOND LEG OF 2L ORDER", "AND", "ZZXUSD", "ZZYUSD", "83.0000000", "84.0000000",
+                                 "SECOND LEG OF 2L ORDER", "AND", "ZZXUSD", "ZZYUSD", "83.0000", "84.0000",
                                  "RL", "HOST SPREAD"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("STRIKE"), std::string::npos);
@@ -336,10 +339,10 @@ EXPL_CONF Turned(std::vector<uint8_t> m) {
     return r;
 }
 
-TEST(ExerciseSlipText, RunningTextIsByteExact) {
+TEST_F(ExerciseSlipText, RunningTextIsByteExact) {
     LookupScope lookup;
     const std::vector<std::string> exercise{
-        "\n\r\n\rExercise Request:E123456789012345 of TM:TM001 \n\r OPTCUR ZZXUSD 11JAN1980 83.0000000 CE N market\n\r",
+        "\n\r\n\rExercise Request:E123456789012345 of TM:TM001 \n\r OPTCUR ZZXUSD 11JAN1980 83.0000 CE N market\n\r",
         "For Qty:12 For CLI EXACC For Participant:EXPART For UserID:1001 Branch:123\n\r",
         "EXERCISE REQUEST CONFIRMATION SLIP at:09:15:05\n\r",
         "Remarks:exercise remark               \n\r",
@@ -349,7 +352,7 @@ TEST(ExerciseSlipText, RunningTextIsByteExact) {
     // Don't exercise: its own texts, the second with a blank before its end.
     const auto dont = COTPrintHandler::ExerciseTextLines(Turned(HostExercise(4007, 1, 2)));
     EXPECT_EQ(dont[0], "\n\r\n\rDon't Exercise Request:E123456789012345 of TM:TM001 \n\r OPTCUR ZZXUSD 11JAN1980 "
-                       "83.0000000 CE N market \n\r");
+                       "83.0000 CE N market \n\r");
     EXPECT_EQ(dont[2], "EXERCISE MODIFICATION SLIP at:09:15:05\n\r");
     // A position liquidation: a bare first line and no heading.
     const auto liquidation = COTPrintHandler::ExerciseTextLines(Turned(HostExercise(4010, 2, 1)));
@@ -395,7 +398,7 @@ TEST_F(ExerciseSlipPrintTest, OnlineAndStoredRequestsPrintTheirPages) {
     const std::string page = Text(pdfs[0]);
     for (const char* expected : {"EXERCISE REQUEST CONFIRMATION SLIP", "REQUEST TYPE", "EXERCISE", ": E123456789012345",
                                  ": 09:15:05", ": CLI", "Usr", ": 1001", "Br", ": 123", ": EXACC", ": EXPART",
-                                 "OPTCUR", "ZZXUSD", "11JAN1980", "83.0000000", "CE", "12", "Normal", "TM001",
+                                 "OPTCUR", "ZZXUSD", "11JAN1980", "83.0000", "CE", "12", "Normal", "TM001",
                                  "exercise remark"})
         EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
     const std::string liquidation = Text(pdfs[1]);

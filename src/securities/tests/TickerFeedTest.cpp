@@ -3,6 +3,8 @@
 // WM_HOST_DATA path.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "securities/CCMTicker.h"
 #include "securities/CFOTicker.h"
 #include "securities/CTickerThrdHndlr.h"
+#include "localdb/CRDMDB.h"
+#include "test-support/MessageThread.h"
 #include "test-support/Pump.h"
 
 namespace {
@@ -126,29 +130,19 @@ TEST_F(TickerFeedTest, OwnHostDataReadsOnlyWholeEntriesOfA7202) {
     EXPECT_EQ(Texts(t), (std::vector<std::string>{" FUTCUR USDINR 26JAN2027 N 10 @ 80.5000"}));
 }
 
-// A ticker that records the entries it is handed, and a feed that records
-// its lock calls around them.
-class RecordingTicker : public CFOTicker {
-public:
-    explicit RecordingTicker(std::vector<std::string>& log) : m_Log(log) {}
-    void OnTickerBcast(uint8_t* entry) override {
-        int32_t token = 0;
-        std::memcpy(&token, entry, 4);
-        m_Log.push_back("e" + std::to_string(int32_t(__builtin_bswap32(uint32_t(token))) - 2000));
-    }
-
-private:
-    std::vector<std::string>& m_Log;
-};
-
+// A feed that records the entries it takes and its lock calls around them.
 class CountingFeed : public CTickerThrdHndlr {
 public:
-    explicit CountingFeed(std::vector<std::string>& log) : m_Log(log), m_Ticker(log) {}
+    explicit CountingFeed(std::vector<std::string>& log) : m_Log(log) {}
     int refuse = 0;  // lock requests to refuse first
     int held = 0;
 
 protected:
-    CGTicker* TickerOf(int) override { return &m_Ticker; }
+    void TakeEntry(int, uint8_t* entry, std::string&) override {
+        int32_t token = 0;
+        std::memcpy(&token, entry, 4);
+        m_Log.push_back("e" + std::to_string(int32_t(__builtin_bswap32(uint32_t(token))) - 2000));
+    }
     int LockContracts() override {
         if (refuse > 0) {
             --refuse;
@@ -167,7 +161,6 @@ protected:
 
 private:
     std::vector<std::string>& m_Log;
-    RecordingTicker m_Ticker;
 };
 
 std::vector<uint8_t> Entries(int n) {
@@ -223,7 +216,61 @@ TEST_F(TickerFeedTest, TheFeedReachesTheTickerThroughThePooledBroadcast) {
     session.GetUtility().PostPooledMessage(&feed, WM_HOST_DATA, 1, m.data(), m.size());
     testsupport::PumpPending();
     EXPECT_EQ(t.Items().Count(), 2);
+    EXPECT_EQ(Texts(t), (std::vector<std::string>{" FUTCUR USDINR 26JAN2027 N 10 @ 80.5000",
+                                                  " OPTCUR USDINR 26JAN2027 74.5000 CE N 3 @ 0.5000"}));
+    // Items of more texts than one pooled block holds travel in several, every one in order.
+    std::vector<std::vector<uint8_t>> many;
+    std::vector<std::string> expected = Texts(t);
+    for (int volume = 1; volume <= 40; ++volume) {
+        many.push_back(EntryFO(kFuture, 1, 805000000, volume));
+        expected.push_back(" FUTCUR USDINR 26JAN2027 N " + std::to_string(volume) + " @ 80.5000");
+    }
+    std::vector<uint8_t> big = Broadcast(many);
+    feed.HandOnEntries(big.data(), big.size(), 1);
+    testsupport::PumpPending();
+    EXPECT_EQ(Texts(t), expected);
     feed.DestroyWindow();
+}
+
+// The feed on a thread of its own (with its own database context) goes on
+// making items while the main thread ends the ticker: the items travel to
+// the ticker's handle, so none is written into the freed window.
+TEST_F(TickerFeedTest, TheTickerEndsWhileTheFeedRuns) {
+    CFOTicker& t = Open<CFOTicker>(kKindFOTicker);
+    testsupport::MessageThread feedThread;
+    std::unique_ptr<CRDMDB> feedDb;
+    std::unique_ptr<CTickerThrdHndlr> feed;
+    feedThread.Run([&] {
+        feedDb = std::make_unique<CRDMDB>();
+        ASSERT_EQ(feedDb->OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+        feed = std::make_unique<CTickerThrdHndlr>();
+        feed->SetDatabase(feedDb.get());
+    });
+    const std::vector<uint8_t> broadcast = Broadcast({EntryFO(kFuture, 1, 805000000, 10)});
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    const std::function<void()> feeding = [&] {
+        while (!stop.load()) {
+            std::vector<uint8_t> m = broadcast;
+            feed->HandOnEntries(m.data(), m.size(), 1);
+            ++rounds;
+        }
+    };
+    feedThread.Post(&feeding);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return t.Items().Count() > 0; }, 10000));
+    // The dealer's sign-off takes the ticker away mid-feed.
+    session.g_WindowList.Unregister(kKindFOTicker, &t);
+    t.DestroyWindow();
+    tickers.clear();
+    const int after = rounds.load();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return rounds.load() > after + 50; }, 10000));
+    stop.store(true);
+    feedThread.Run([&] {
+        feed.reset();
+        feedDb->CloseDatabase(-1, nullptr);
+        feedDb.reset();
+    });
+    testsupport::PumpPending();
 }
 
 }  // namespace

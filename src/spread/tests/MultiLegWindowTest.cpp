@@ -301,6 +301,31 @@ TEST_F(MultiLegTest, DeliveredOrderIsModifiedAndCancelled) {
     EXPECT_EQ(Code(sent[0]), 2106);
 }
 
+// Every hand-over brings the window above the frames opened after it (the
+// market watch among them), or the dealer sees nothing open.
+TEST_F(MultiLegTest, EveryHandOverBringsTheWindowToTheFront) {
+    const HWND client = ::GetParent(frame->GetSafeHwnd());
+    auto* other = new CMDIChild;
+    ASSERT_TRUE(other->Create(nullptr, "Market Watch", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 1024, 600), main));
+    const std::function<void()> handOvers[] = {
+        [&] { ASSERT_TRUE(Post(SpreadRow(1))); },
+        [&] { ASSERT_TRUE(PostRecord(DeliveredSpread(), 3)); },
+        [&] { ASSERT_TRUE(PostRecord(DeliveredSpread(), 4)); },
+    };
+    int n = 0;
+    for (const auto& handOver : handOvers) {
+        window->OnEscape();
+        other->BringWindowToTop();
+        ASSERT_EQ(::GetTopWindow(client), other->GetSafeHwnd());
+        handOver();
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsWindowVisible(); })) << "hand-over " << n;
+        PumpPending();
+        EXPECT_EQ(::GetTopWindow(client), frame->GetSafeHwnd()) << "hand-over " << n;
+        ++n;
+    }
+}
+
 TEST_F(MultiLegTest, TreasuryBillLegShowsItsConvertedPrices) {
     OpenOn(Request(1, "TB91", kExpiry, "FUTIRT"));
     ChooseType("3L");

@@ -265,6 +265,32 @@ TEST_F(SpreadDepthTask, AMissingRecordShowsTheStatusAndAsksTheHost) {
     EXPECT_EQ(window->GetStatusFlag(), 0);
     EXPECT_EQ(window->GetBuyGrid()->GetCellText(0, 2), "-0.0025");
     EXPECT_TRUE(window->LabelShown(CSpdMBPDetails::kTotalBuy));
+
+    // The broadcast moves the book on; a second 1023, which nothing asked
+    // for, does not take it back.
+    b.buy[0].qty = 44;
+    std::vector<uint8_t> broadcast = DepthMessage(b, TC_BCAST_SPREAD_MBP);
+    EXPECT_EQ(window->TakeHostData(broadcast.data(), broadcast.size(), 1), 1);
+    EXPECT_EQ(window->TakeHostData(reply.data(), reply.size(), 1), 0);
+    EXPECT_EQ(window->GetBuyGrid()->GetCellText(0, 1), "44");
+    EXPECT_EQ(window->GetBuyGrid()->GetCellText(0, 2), "0.0025");
+}
+
+TEST_F(SpreadDepthTask, AReplyNoRequestAwaitsIsDroppedErrorsToo) {
+    ldb_spmkt_info stored{};
+    stored.token1 = kUsd;
+    stored.token2 = kEur;
+    stored.buy_depth[0] = {4, {}, 12, 25000};
+    ASSERT_EQ(db_.UpdateSpdMktInfo(kUsd, kEur, &stored), 0);
+    EXPECT_EQ(Start(Futures()), 1);  // shown from the stored record: no 1022
+    EXPECT_FALSE(window->IsReplyWaiting());
+    for (int16_t error : {0, 16012}) {
+        SpreadBook b = ThreeLevelBook();
+        std::vector<uint8_t> reply = DepthMessage(b, TC_SPD_MBP_REPLY, error);
+        EXPECT_EQ(window->TakeHostData(reply.data(), reply.size(), 1), 0) << error;
+        EXPECT_EQ(window->GetBuyGrid()->GetCellText(0, 1), "12") << error;
+        EXPECT_EQ(window->GetStatusFlag(), 0) << error;
+    }
 }
 
 TEST_F(SpreadDepthTask, ARefusedPostGivesMinusOne) {
@@ -272,6 +298,7 @@ TEST_F(SpreadDepthTask, ARefusedPostGivesMinusOne) {
     session.SetConnectionWindow(1, nullptr, 0);
     EXPECT_EQ(Start(Futures()), -1);
     EXPECT_EQ(window->GetStatusText(), "No spread MBP found for this combination");
+    EXPECT_FALSE(window->IsReplyWaiting());
 }
 
 TEST_F(SpreadDepthTask, NoWindowRefusesTheTask) {

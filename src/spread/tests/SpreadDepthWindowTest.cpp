@@ -22,7 +22,9 @@ protected:
         window->ClearDepth();
         window->ShowView(0, 0);
     }
+    // A reply is taken as the answer to the window's own 1022.
     int Take(const SpreadBook& b, int16_t code = TC_BCAST_SPREAD_MBP, int16_t error = 0) {
+        if (code == TC_SPD_MBP_REPLY) window->ExpectReply(true);
         std::vector<uint8_t> m = DepthMessage(b, code, error);
         return window->TakeHostData(m.data(), m.size(), 1);
     }

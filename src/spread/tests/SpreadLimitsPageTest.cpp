@@ -146,6 +146,29 @@ TEST_F(SpreadLimitsPage, SetChecksTheFieldsThenWritesTheRecord) {
     EXPECT_EQ(offSsp, 0);
 }
 
+// A limit file that cannot be written is reported, not "Limits Updated.",
+// and the limits written before stay in force.
+TEST_F(SpreadLimitsPage, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+    CSpdOrdLim& p = Open();
+    Check(CSpdOrdLim::kBspCheck, true);
+    SetField(CSpdOrdLim::kBspField, "0.25");
+    p.OnSet();
+    ASSERT_EQ(p.GetMessageText(), "Limits Updated.");
+    const std::vector<char> before = Bytes(limitFile);
+    // Nothing can be written beside the file (a folder holds the name its
+    // new content would take, which refuses even a privileged user).
+    std::filesystem::create_directories(limitFile + ".tmp");
+    SetField(CSpdOrdLim::kBspField, "0.5");
+    p.OnSet();
+    EXPECT_EQ(p.GetMessageText(), "Limits could not be written; the earlier limits stay.");
+    EXPECT_EQ(Bytes(limitFile), before);
+    EXPECT_DOUBLE_EQ(Stored().bsp_limit, 0.25);
+    std::filesystem::remove(limitFile + ".tmp");
+    std::filesystem::remove_all(folder + "/VRANCDDB-QWX/User1234");  // no folder at all
+    p.OnSet();
+    EXPECT_EQ(p.GetMessageText(), "Limits could not be written; the earlier limits stay.");
+}
+
 TEST_F(SpreadLimitsPage, ThePriceDifferenceFieldsKeepAtMostThreeWholeAndSevenDecimalCharacters) {
     struct Case {
         const char* typed;

@@ -12,7 +12,7 @@
 #include "OrderEntryFixture.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/Display.h"
@@ -101,7 +101,7 @@ protected:
             Put(r.broker_id, "DEM01");
             Put(r.pan, "ABCDE1234F");
             Put(r.participant_id, c.participant);
-            r.market_index = 1;
+            r.user_id = 1;
             ASSERT_EQ(Add(-1, REC_COM_CLIENT, r), 0);
         }
         ui::SetUiServices(&services);
@@ -446,10 +446,10 @@ TEST_F(SpreadOfflinePage, TheClientMastersParticipantIsCheckedInTheSameAccept) {
 }
 
 TEST_F(SpreadOfflinePage, AnAccountMissingFromTheClientMasterIsOfferedForAdding) {
-    struct Master : CClientMasterUpdt {
+    struct Master : IClientMasterUpdt {
         explicit Master(std::vector<std::string>& a) : added(a) {}
-        void SetClientInfo(int mode, const std::string& account) override {
-            added.push_back(std::to_string(mode) + ":" + account);
+        void SetClientInfo(int market, const std::string& account) override {
+            added.push_back(std::to_string(market) + ":" + account);
         }
         INT_PTR DoModal() override { return IDOK; }
         std::vector<std::string>& added;

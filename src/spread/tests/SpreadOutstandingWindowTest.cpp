@@ -1,6 +1,7 @@
 // The spread outstanding-orders window on a test database: the local read
 // and the host inquiry with its replies, the rows, the filters by user type,
 // cancellation notices, keys, order windows and cancellations.
+#include <climits>
 #include "SpreadOutstandingFixture.h"
 
 #include <cstring>
@@ -80,6 +81,16 @@ TEST_F(SpreadOutstandingTest, OwnUserReadsTheLocalDatabaseWithBuyDifferencesNega
     EXPECT_EQ(window->Grid(1)->GetSelectedRow(), 0);
     EXPECT_TRUE(Sent(TC_SPD_OUT_ORD_INQ).empty());
     Save("spread_outstanding_rows.png");
+}
+
+// The host's lowest difference on a buy row wraps as the depth codec's
+// negation does rather than overflowing (the sanitizer run stops on one).
+TEST_F(SpreadOutstandingTest, TheLowestDifferenceOfABuyRowWraps) {
+    Show();
+    window->AddRow(Row(1000000000009.0, 1, INT32_MIN, 5));
+    EXPECT_EQ(Cell(1, 0, W::kColPrice), "-214.7484");
+    window->AddRow(Row(1000000000010.0, 1, -2500000, 5));
+    EXPECT_EQ(Cell(1, 1, W::kColPrice), "0.2500");
 }
 
 TEST_F(SpreadOutstandingTest, AccountFiltersOfTheLocalRead) {

@@ -9,7 +9,7 @@
 #include "app/ShellMenus.h"
 #include "common/CommandIds.h"
 #include "common/OrderEntrySettings.h"
-#include "orderentry/CClientMasterUpdt.h"
+#include "orderentry/IClientMasterUpdt.h"
 #include "trades/CTradeWindow.h"
 
 namespace {
@@ -270,7 +270,7 @@ TEST_F(TradeWindowTest, ClientMasterQuestion) {
     Shown(1, 701);
     g_ClientAcWarning[1] = 1;
     int made = 0;
-    ClientMasterMaker() = [&made]() -> std::unique_ptr<CClientMasterUpdt> {
+    ClientMasterMaker() = [&made]() -> std::unique_ptr<IClientMasterUpdt> {
         ++made;
         return nullptr;
     };

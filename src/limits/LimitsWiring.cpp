@@ -1,0 +1,22 @@
+#include "limits/LimitsWiring.h"
+
+#include <memory>
+
+#include "app/ShellHooks.h"
+#include "common/CommandIds.h"
+#include "limits/CClientDetails.h"
+#include "limits/CClientMasterUpdt.h"
+
+void InstallLimits() {
+    ClientDetailsMaker() = []() -> std::unique_ptr<IClientDetails> { return std::make_unique<CClientDetails>(); };
+    ClientMasterMaker() = []() -> std::unique_ptr<IClientMasterUpdt> { return std::make_unique<CClientMasterUpdt>(); };
+    shell::Hooks& hooks = shell::GetHooks();
+    hooks.showCommandDialog = [other = hooks.showCommandDialog](CWnd* frame, unsigned command) {
+        if (command == ID_CLIENT_MASTER) {
+            CClientMasterUpdt dialog(nullptr);
+            dialog.DoModal();
+        } else if (other) {
+            other(frame, command);
+        }
+    };
+}
