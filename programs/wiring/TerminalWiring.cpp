@@ -42,6 +42,7 @@
 #include "messages/MessageWindowsLink.h"
 #include "options/CTransactionCost.h"
 #include "options/OptionsWiring.h"
+#include "charts/ChartsWiring.h"
 #include "orderbook/COutstandingOrdersInq.h"
 #include "trades/CPreviousTradesInq.h"
 #include "orderbook/OrderLogWiring.h"
@@ -370,6 +371,8 @@ void InstallTerminalWiring() {
     securities::Install();
     // The option settings' command, and the portfolio monitor's "S&et Charges".
     options::Install();
+    // The index store view that the logon makes (kind 15).
+    charts::Install();
     positions::SetTransactionChargesRunner(&CTransactionCost::Run);
     // The client pick list and the client master, for the order and trade
     // windows and for the main frame's command.
