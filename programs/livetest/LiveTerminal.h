@@ -166,6 +166,9 @@ protected:
             Launch copy{{"cp", "-r", master_ + "/.", driveD}, {}, "", dir_.path + "/master.out"};
             ASSERT_EQ(live::RunToEnd(copy), 0) << ReadFile(copy.output);
         }
+        // The built-in colour scheme, as the demo writes it.
+        Launch scheme{{VRAN_SCHEME_FILE_PATH, driveD + "/VranCDData-QWX/Colour"}, {}, "", dir_.path + "/scheme.out"};
+        ASSERT_EQ(live::RunToEnd(scheme), 0) << ReadFile(scheme.output);
         futures_ = FuturesOf(driveD + "/cd_contract.txt");
         ASSERT_GE(futures_.size(), 2u);
 
