@@ -383,7 +383,7 @@ int CColorScheme::LoadSchemeFile(int kindFilter, int value) {
         } else if (kind == kKindMarketWatch) {
             const bool numbered = (instance >= 1 && instance <= kMaxWatchNumber) ||
                                   (instance <= -1 && instance >= -kMaxWatchNumber);
-            const int number = instance < 0 ? -instance : instance;
+            const int number = !numbered ? 0 : instance < 0 ? -instance : instance;
             const bool asked = kindFilter == kKindMarketWatch && value > 0 && value == number;
             if (!numbered) {
             } else if (kindFilter < 0 || asked) {

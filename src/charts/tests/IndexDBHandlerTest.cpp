@@ -28,8 +28,9 @@ constexpr int kCD = 1;
 struct Packet {
     Packet(int16_t code, size_t length) : bytes(length, 0) {
         std::memcpy(bytes.data() + 10, &code, 2);
+        // A message shorter than the header carries no length field.
         const int16_t len = static_cast<int16_t>(length);
-        std::memcpy(bytes.data() + 38, &len, 2);
+        if (length >= 40) std::memcpy(bytes.data() + 38, &len, 2);
     }
     Packet& Time(int32_t t) {
         std::memcpy(bytes.data() + 4, &t, 4);
