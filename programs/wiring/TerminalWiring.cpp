@@ -12,6 +12,7 @@
 #include "app/CAppSession.h"
 #include "app/CSysConfiguration.h"
 #include "app/CTempLogOffTimeout.h"
+#include "app/CVRANMain.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
 #include "common/WindowKinds.h"
@@ -197,6 +198,8 @@ void InstallTerminalWiring() {
         logonLink = std::move(link);
         shell::SetViewClass(kKindLogon, RUNTIME_CLASS(CLogon));
         RegisterColourRecord({kKindLogon, sizeof(COLOR_LOGON), WindowColourRecord<CLogon, COLOR_LOGON, &CLogon::Colours>});
+        RegisterColourRecord(
+            {kKindVRANMain, sizeof(COLORREF), WindowColourRecord<CVRANMain, COLORREF, &CVRANMain::FrameColour>});
     }
     if (CAppSession* s = GetAppSession()) InstallOrderEntry(*s, nullptr);
     InstallSpreadWindows();
