@@ -48,7 +48,12 @@ bool NonZero(std::string_view digits) {
         if (c != '0') return true;
     return false;
 }
-int32_t Whole(std::string_view digits) { return static_cast<int32_t>(std::strtol(std::string(digits).c_str(), nullptr, 10)); }
+// A checked field of at most nine digits.
+int32_t Whole(std::string_view digits) {
+    int32_t v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    return v;
+}
 
 // Futures are told by their instrument alone, in the checks and the request.
 bool IsFutures(std::string_view instrument) { return instrument.substr(0, 2) == "FU"; }
@@ -68,11 +73,38 @@ bool IsStrikeText(std::string_view s) {
     return point == std::string_view::npos || s.size() - point - 1 <= 4;
 }
 
-// The expiry's strict date text (DDMONYYYY), or empty when it is none.
-std::string StrictDate(std::string_view expiry) {
-    if (!AllLettersOrDigits(expiry)) return {};
+// Whether the expiry is a strict date text (DDMONYYYY), and its exchange
+// time of 14:30. A file names few expiries: the thread keeps the last one,
+// checked and converted, for the next line's check and request.
+bool ExpiryTime(std::string_view expiry, int32_t& time) {
+    struct Kept {
+        bool filled = false;
+        char text[16];
+        size_t size = 0;
+        bool valid = false;
+        int32_t time = 0;
+    };
+    thread_local Kept kept;
+    if (kept.filled && expiry.size() == kept.size && std::memcmp(kept.text, expiry.data(), kept.size) == 0) {
+        time = kept.time;
+        return kept.valid;
+    }
+    bool valid = false;
+    time = 0;
     char out[16] = {};
-    return CUtility::NormaliseDateText(std::string(expiry).c_str(), out, 1) == 1 ? std::string(out) : std::string();
+    if (AllLettersOrDigits(expiry) && CUtility::NormaliseDateText(std::string(expiry).c_str(), out, 1) == 1) {
+        valid = true;
+        int16_t parts[3] = {1980, 1, 1};
+        time = CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, out, nullptr, nullptr));
+    }
+    if (expiry.size() <= sizeof kept.text) {
+        kept.filled = true;
+        std::memcpy(kept.text, expiry.data(), expiry.size());
+        kept.size = expiry.size();
+        kept.valid = valid;
+        kept.time = time;
+    }
+    return valid;
 }
 
 // Cuts the line's columns one after the other, keeping the first error.
@@ -173,7 +205,8 @@ int32_t CheckCommonFields(const Record& r) {
     if (!AllDigits(trade) || !NonZero(trade)) return kErrTradeNumber;
     if (!AllLetters(instrument)) return kErrInstrument;
     if (symbol.empty() || symbol.find(' ') != std::string_view::npos) return kErrSymbol;
-    if (StrictDate(Column(r.expiry)).empty()) return kErrExpiry;
+    int32_t expiry = 0;
+    if (!ExpiryTime(Column(r.expiry), expiry)) return kErrExpiry;
     const bool futures = IsFutures(instrument);
     if (futures ? strike != "-1" : !IsStrikeText(strike)) return kErrStrike;
     if (futures ? option != "XX" : !AllLetters(option)) return kErrOptionType;
@@ -198,9 +231,9 @@ void BuildCommonRequest(const Record& r, int16_t code, TRADE_MOD_REQUEST& q) {
     PutNative(q.header.length, static_cast<int16_t>(sizeof q));
     PutColumn(q.instrument, Column(r.instrument));
     PutColumn(q.symbol, Column(r.symbol));
-    int16_t parts[3] = {1980, 1, 1};
-    const std::string date = StrictDate(Column(r.expiry));
-    PutBe32(q.expiry, CUtility::AddExpiryTimeOfDay(CUtility::DateTimeTextToExchTime(parts, date.c_str(), nullptr, nullptr)));
+    int32_t expiry = 0;
+    ExpiryTime(Column(r.expiry), expiry);
+    PutBe32(q.expiry, expiry);
     int32_t strike = -1;
     if (!IsFutures(Column(r.instrument))) {
         std::string text(Column(r.strike));
