@@ -25,7 +25,9 @@
 #include "posttrade/BlkTrdModUpld.h"
 #include "posttrade/CBlkTrdCxlUpld.h"
 #include "runtime/CUtility.h"
+#include "platform/gfx/Images.h"
 #include "test-support/ModalScript.h"
+#include "test-support/OutputPath.h"
 
 namespace {
 
@@ -156,6 +158,14 @@ protected:
         ::SetWindowText(::GetDlgItem(d->GetSafeHwnd(), CBulkTradeUpload::kPath), path.c_str());
         ::SendMessage(::GetDlgItem(d->GetSafeHwnd(), static_cast<int>(button)), BM_CLICK, 0, 0);
     }
+    // The dialog as it shows now; nothing is pumped (a script step that
+    // pumps would run the next steps inside itself).
+    static void Save(HWND dialog, const char* name) {
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        auto picture = platform::display::Compose(dialog);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
+    }
     int16_t Allowance() { return t.Session().GetUtility().GetSendAllowance(1); }
 
     std::vector<hostmaster::ContractLine> lines;
@@ -251,8 +261,7 @@ TEST_F(BulkTradeEndToEnd, TradesAreCancelledAndModifiedFromFiles) {
     });
     drain.Add([&] {
         CBlkTrdCxlUpld* d = Dialog<CBlkTrdCxlUpld>(kKindBlkTrdCxlUpld);
-        EXPECT_FALSE(
-            harness::TerminalHarness::SaveWindowPng(d->GetSafeHwnd(), "bulk_cancel_upload.png").empty());
+        Save(d->GetSafeHwnd(), "bulk_cancel_upload.png");
         // Held back again, then left with Esc and Yes.
         Sim("invite 0");
         return true;
@@ -314,7 +323,7 @@ TEST_F(BulkTradeEndToEnd, TradesAreCancelledAndModifiedFromFiles) {
         BlkTrdModUpld* d = Dialog<BlkTrdModUpld>(kKindBlkTrdModUpld);
         modStatus = d->GetStatusText();
         lastRequest = sim.Command("last-request 5445");
-        EXPECT_FALSE(harness::TerminalHarness::SaveWindowPng(d->GetSafeHwnd(), "bulk_modify_upload.png").empty());
+        Save(d->GetSafeHwnd(), "bulk_modify_upload.png");
         ::SendMessage(::GetDlgItem(d->GetSafeHwnd(), BlkTrdModUpld::kCancel), BM_CLICK, 0, 0);
         return true;
     });

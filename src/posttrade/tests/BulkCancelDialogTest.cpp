@@ -92,6 +92,23 @@ TEST_F(BulkDialogTest, CancellationLineTheConnectionRefusesKeepsAnEmptyResult) {
     EXPECT_EQ(Read("refused.out").substr(63), std::string(10, '\0') + "\r\n");
 }
 
+TEST_F(BulkDialogTest, CancellationCountsPastASixteenBitCount) {
+    std::string file;
+    for (int i = 0; i < 33000; ++i) file += Good(100000 + i) + "\n";
+    const std::string path = Write("large.csv", file);
+    link.tcp = 0;  // an X.25 connection: posted, no allowance to wait for
+    D d;
+    std::string status;
+    Run(d, {[&] {
+        Type(d, path);
+        Press(d, D::kUpload);
+        status = d.GetStatusText();
+    }});
+    EXPECT_EQ(status, "33000 Success, 0 Error");
+    EXPECT_EQ(link.posted.size(), 33000u);
+    EXPECT_EQ(Read("large.out").size(), 33000u * 75);
+}
+
 TEST_F(BulkDialogTest, CancellationQueueDrainsInFileOrderOverInvitations) {
     std::string file;
     for (int trade = 201; trade <= 205; ++trade) file += Good(trade) + "\r\n";
