@@ -17,6 +17,8 @@
 #include "common/FieldText.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/CRDMDB.h"
+#include "localdb/FamilyShared.h"
 #include "orderentry/COrderFO.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
@@ -33,8 +35,49 @@ namespace {
 
 using namespace logone2e;
 
+ldb_client_info Client(const char* account, const char* participant, const char* pan) {
+    ldb_client_info c{};
+    localdb::SetText(c.account_number, account);
+    localdb::SetText(c.client_name, "CLIENT");
+    localdb::SetText(c.participant_id, participant);
+    localdb::SetText(c.broker_id, "DEM01");
+    localdb::SetText(c.pan, pan);
+    return c;
+}
+
 class BulkTradeEndToEnd : public LogonEndToEnd {
 protected:
+    // The demo's databases with the dealer's member's clients in the client
+    // master (one with a PAN, one without, one also debarred), as the terminal
+    // finds them when it starts.
+    void SetUp() override {
+        platform::MessageBoxService::Instance().SetPresenter(&boxes);
+        ASSERT_TRUE(sim.Running());
+        demosetup::DemoPorts ports;
+        ports.interactivePort = std::to_string(sim.Port());
+        ports.broadcastPort = std::to_string(broadcastPort);
+        ASSERT_EQ(demosetup::WriteDemoSettings(ports), 1);
+        std::string error;
+        ASSERT_EQ(demosetup::WriteDemoDatabases(error), 1) << error;
+        std::string root;
+        ASSERT_TRUE(platform::ResolvePath("D:\\VRANCDDB-QWX", root));
+        {
+            CRDMDB db;
+            ASSERT_EQ(db.InitializeTFS(root.c_str()), 0);
+            ASSERT_EQ(db.OpenDatabase(0, "ComVranCDDB", "s", -1, nullptr), 0);
+            EXPECT_EQ(db.AddClient(Client("ACC1", "PART01", "ABCDE1234F")), 0);
+            EXPECT_EQ(db.AddClient(Client("NOPAN", "PART01", "")), 0);
+            EXPECT_EQ(db.AddClient(Client("BARRED", "PART01", "ABCDE1234F")), 0);
+            EXPECT_EQ(db.AddDebarredClient(Client("BARRED", "", "")), 0);
+            db.CloseDatabase(-1, nullptr);
+            db.TerminateTFS();
+        }
+        // The debarred list is known from the database at logon, not from this process's additions.
+        g_DebarredClientsPresent = 0;
+        ASSERT_TRUE(t.Start()) << BoxTexts();
+        CAppSession& s = t.Session();
+        ASSERT_TRUE(PumpUntil([&] { return (logon = FindView<CLogon>(s, 1)) != nullptr; }, 10000)) << BoxTexts();
+    }
     void LogOn() {
         lines = hostmaster::WriteMasterFiles(t.DriveFolder('D'));
         contract = hostmaster::FindContract(lines, "FUTCUR", "USDINR");
@@ -292,21 +335,8 @@ TEST_F(BulkTradeEndToEnd, TradesAreCancelledAndModifiedFromFiles) {
     EXPECT_EQ(third.substr(75 + 63, 10), "NOT SENT  ");
     EXPECT_EQ(Dialog<CBlkTrdCxlUpld>(kKindBlkTrdCxlUpld), nullptr);
 
-    // The modification: clients of the dealer's member, one debarred.
-    CKorvexDB* db = t.Session().m_pDatabase;
-    auto client = [](const char* account, const char* participant, const char* pan) {
-        ldb_client_info c{};
-        localdb::SetText(c.account_number, account);
-        localdb::SetText(c.client_name, "CLIENT");
-        localdb::SetText(c.participant_id, participant);
-        localdb::SetText(c.broker_id, "DEM01");
-        localdb::SetText(c.pan, pan);
-        return c;
-    };
-    ASSERT_EQ(db->AddClient(client("ACC1", "PART01", "ABCDE1234F")), 0);
-    ASSERT_EQ(db->AddClient(client("NOPAN", "PART01", "")), 0);
-    ASSERT_EQ(db->AddClient(client("BARRED", "PART01", "ABCDE1234F")), 0);
-    ASSERT_EQ(db->AddDebarredClient(client("BARRED", "", "")), 0);
+    // The modification, over the clients stored before the terminal started.
+    EXPECT_EQ(t.Session().m_DebarredClients, 1);
     Sim("invite 10");
     const std::string modPath = WriteUserFile("modify.csv", Line(s[0], 2, ",acc1") + "\r\n" + Line(b[0], 1, ",BARRED") +
                                                                 "\r\n" + Line(b[1], 1, ",NOPAN") + "\r\n" +
