@@ -35,6 +35,9 @@ namespace {
 
 using namespace logone2e;
 
+constexpr int16_t kCdMarket = 1;
+constexpr int16_t kUserFolder = 3;  // the dealer's folder of a market
+
 ldb_client_info Client(const char* account, const char* participant, const char* pan) {
     ldb_client_info c{};
     localdb::SetText(c.account_number, account);
@@ -146,7 +149,7 @@ protected:
     }
     // A file of the dealer's folder of the derivatives market: its Windows path.
     std::string WriteUserFile(const std::string& name, const std::string& bytes) {
-        const std::string path = CUtility::GetPath(1, 3) + "\\" + name;
+        const std::string path = CUtility::GetPath(kCdMarket, kUserFolder) + "\\" + name;
         std::string native;
         EXPECT_TRUE(platform::ResolvePath(path, native)) << path;
         std::ofstream(native, std::ios::binary) << bytes;
@@ -154,7 +157,7 @@ protected:
     }
     std::string ReadUserFile(const std::string& name) {
         std::string native;
-        platform::ResolvePath(CUtility::GetPath(1, 3) + "\\" + name, native);
+        platform::ResolvePath(CUtility::GetPath(kCdMarket, kUserFolder) + "\\" + name, native);
         std::ifstream in(native, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -209,7 +212,7 @@ protected:
         ASSERT_TRUE(picture);
         EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
     }
-    int16_t Allowance() { return t.Session().GetUtility().GetSendAllowance(1); }
+    int16_t Allowance() { return t.Session().GetUtility().GetSendAllowance(kCdMarket); }
 
     std::vector<hostmaster::ContractLine> lines;
     const hostmaster::ContractLine* contract = nullptr;
