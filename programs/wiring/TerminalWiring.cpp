@@ -64,6 +64,7 @@
 #include "positions/CNetPosSheet.h"
 #include "positions/CPortfolioMonitorDlg.h"
 #include "positions/PositionUpload.h"
+#include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
@@ -235,6 +236,8 @@ void InstallTerminalWiring() {
     // The exercise and position-liquidation replies and confirmations, and
     // their stored requests' slips.
     InstallExPl();
+    // The bulk trade cancellation and modification uploads.
+    InstallBulkUploads();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();
