@@ -4,6 +4,7 @@
 #include "common/CommandIds.h"
 #include "common/OrderFlags.h"
 #include "common/WindowMessages.h"
+#include "offline/CCloseoutOfflnOrd.h"
 #include "offline/COfflnOrd.h"
 #include "runtime/CKorvThread.h"
 #include "runtime/SessionLink.h"
@@ -12,7 +13,29 @@
 namespace {
 
 constexpr int kReqOfflineOrders = 8;     // the thread window's request, and the sheet's object slot
+constexpr int kReqCloseoutOffline = 35;  // the same for the close-out offline sheet
 constexpr int kInteractiveThread = 2;    // the interactive connection's thread
+
+// Asks the interactive connection's thread for the sheet of the request when
+// there is none, and shows it.
+void ShowSheet(CSessionLink* link, int request) {
+    if (!link->GetObjectEntry(request).window)
+        if (HWND thread = CKorvThread::GetThreadWindow(kInteractiveThread))
+            ::SendMessage(thread, WM_THREAD_CREATE_HANDLER, static_cast<WPARAM>(request), 0);
+    if (CWnd* sheet = link->GetObjectEntry(request).window) ::ShowWindow(sheet->GetSafeHwnd(), SW_SHOWNORMAL);
+}
+
+// The close-out offline command: an offline sheet sending keeps everything
+// as it is; an idle one is closed first.
+void OpenCloseoutSheet() {
+    CSessionLink* link = GetSessionLink();
+    if (!link) return;
+    if (CWnd* offline = link->GetObjectEntry(kReqOfflineOrders).window) {
+        if (g_OfflineSending.load() != 0) return;
+        ::SendMessage(offline->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    }
+    ShowSheet(link, kReqCloseoutOffline);
+}
 
 }  // namespace
 
@@ -28,18 +51,22 @@ void InstallOffline() {
         }
         return MODELESS_OBJECT{sheet, sheet, &sheet->ListPage()};
     });
+    ThreadObjectFactory::SetModelessCreator(kReqCloseoutOffline, [](CWnd* parent) {
+        auto* sheet = new CCloseoutOfflnOrd;
+        if (!sheet->Create(parent, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0)) {
+            delete sheet;
+            return MODELESS_OBJECT{};
+        }
+        return MODELESS_OBJECT{sheet, sheet, &sheet->ListPage()};
+    });
     shell::Hooks& hooks = shell::GetHooks();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
+        if (command == ID_CLOSEOUT_OFFLINE_ORDER_ENTRY) return OpenCloseoutSheet();
         if (command != ID_OFFLINE_ORDER_ENTRY) {
             if (other) other(frame, command, slot);
             return;
         }
-        CSessionLink* link = GetSessionLink();
-        if (!link) return;
-        if (!link->GetObjectEntry(kReqOfflineOrders).window)
-            if (HWND thread = CKorvThread::GetThreadWindow(kInteractiveThread))
-                ::SendMessage(thread, WM_THREAD_CREATE_HANDLER, kReqOfflineOrders, 0);
-        if (CWnd* sheet = link->GetObjectEntry(kReqOfflineOrders).window) ::ShowWindow(sheet->GetSafeHwnd(), SW_SHOWNORMAL);
+        if (CSessionLink* link = GetSessionLink()) ShowSheet(link, kReqOfflineOrders);
     };
     hooks.isOfflineEntryRunning = [] { return g_OfflineSending.load(); };
 }
