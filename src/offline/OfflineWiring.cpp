@@ -4,6 +4,8 @@
 #include "common/CommandIds.h"
 #include "common/OrderFlags.h"
 #include "common/WindowMessages.h"
+#include "common/WindowKinds.h"
+#include "offline/CCloseOut.h"
 #include "offline/CCloseoutOfflnOrd.h"
 #include "offline/COfflnOrd.h"
 #include "runtime/CKorvThread.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kReqOfflineOrders = 8;     // the thread window's request, and the sheet's object slot
 constexpr int kReqCloseoutOffline = 35;  // the same for the close-out offline sheet
+constexpr int kSlotCloseOut = 30;        // the close-out order dialog, on the main thread
 constexpr int kInteractiveThread = 2;    // the interactive connection's thread
 
 // Asks the interactive connection's thread for the sheet of the request when
@@ -35,6 +38,28 @@ void OpenCloseoutSheet() {
         ::SendMessage(offline->GetSafeHwnd(), WM_CLOSE, 0, 0);
     }
     ShowSheet(link, kReqCloseoutOffline);
+}
+
+// The close-out order command: both offline sheets are closed first, unless
+// one of them sends, and then nothing happens at all.
+void OpenCloseOut() {
+    CSessionLink* link = GetSessionLink();
+    if (!link) return;
+    const CWnd* offline = link->GetObjectEntry(kReqOfflineOrders).window;
+    const CWnd* closeout = link->GetObjectEntry(kReqCloseoutOffline).window;
+    if ((offline && g_OfflineSending.load() != 0) || (closeout && g_CloseoutSending.load() != 0)) return;
+    for (int request : {kReqOfflineOrders, kReqCloseoutOffline})
+        if (CWnd* sheet = link->GetObjectEntry(request).window) ::SendMessage(sheet->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    CWnd* dialog = link->GetObjectEntry(kSlotCloseOut).window;
+    if (!dialog) {
+        auto* made = new CCloseOut;
+        if (!made->Open()) return;  // a dialog that failed to open is gone already
+        const DWORD thread = ::GetCurrentThreadId();
+        link->SetObjectEntry(kSlotCloseOut, {made, made, thread});
+        link->SetRegistryEntry(kKindCloseOut, 0, made, thread);
+        dialog = made;
+    }
+    ::ShowWindow(dialog->GetSafeHwnd(), SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -62,6 +87,7 @@ void InstallOffline() {
     shell::Hooks& hooks = shell::GetHooks();
     hooks.showToolWindow = [other = hooks.showToolWindow](CWnd* frame, unsigned command, int slot) {
         if (command == ID_CLOSEOUT_OFFLINE_ORDER_ENTRY) return OpenCloseoutSheet();
+        if (command == ID_CLOSEOUT_ORDER_ENTRY) return OpenCloseOut();
         if (command != ID_OFFLINE_ORDER_ENTRY) {
             if (other) other(frame, command, slot);
             return;
