@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -23,12 +24,16 @@
 #include "common/OrderEntrySettings.h"
 #include "common/OrderFlags.h"
 #include "common/WindowKinds.h"
+#include "marketwatch/CMarketWatch.h"
 #include "offline/CCloseOut.h"
 #include "offline/CCloseoutOfflnOrd.h"
 #include "platform/display/Display.h"
 #include "platform/display/Keys.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/window/MessageBox.h"
+#include "platform/sys/Paths.h"
+#include "runtime/CRegistry.h"
 #include "runtime/CUtility.h"
 #include "test-support/Pump.h"
 
@@ -57,6 +62,7 @@ protected:
         platform::MessageBoxService::Instance().Clear();
         CAppSession& s = t.Session();
         ASSERT_TRUE(PumpUntil([&] { return (logon = logone2e::FindView<CLogon>(s, 1)) != nullptr; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(WriteTheManagersSettings());
         logon->GetCtrl(CLogon::kUserId)->SetWindowText("9001");
         logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
         logon->GetCtrl(CLogon::kPassword)->SetWindowText("clr9001");
@@ -65,6 +71,23 @@ protected:
             [&] { return s.IsMarketLoggedOn(1) != 0 && s.GetMarketSession(1).m_DownloadComplete.load() == 1; }, 30000))
             << "boxes: " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
         ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    }
+
+    // What the manager's terminal kept from an earlier day: the PRO PAN and
+    // one market watch pane with the first future.
+    void WriteTheManagersSettings() {
+        CRegistry key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, "SOFTWARE\\ZEMLO\\VranCD-QWX\\User Settings\\CD\\9001", "", 1), 1);
+        ASSERT_EQ(key.WriteString("PaneInfo", "1,1,MW1"), 1);
+        ASSERT_EQ(key.WriteString("PRO PAN Value", "AAAPM1234C"), 1);
+        key.Close();
+        const char drive = t.Session().GetConfig(1).m_Current.LogDrive[0];
+        std::string file;
+        ASSERT_TRUE(platform::ResolvePath(std::string(1, drive) + ":\\VranCDData-QWX\\MWBackup\\MW-9001CD.dat", file));
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "KorvexMW\t101\n1\t0\t1\t" << futures[0].fields[0] << "\t0\t0\n";
+        ASSERT_TRUE(out.good()) << file;
     }
 
     // The fields of a close-out line, by position.
@@ -101,6 +124,25 @@ protected:
         char text[256] = {};
         ::GetWindowText(::GetDlgItem(sheet->ListPage().GetSafeHwnd(), CCloseoutOfflnOrdList::kStatus), text, sizeof text);
         return text;
+    }
+    // Digits, capitals and the point, as the manager types them.
+    static void Type(const std::string& text) {
+        for (char c : text) platform::display::InjectKeyPress(c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c));
+    }
+    // A key as the manager presses it, with a modifier held when asked:
+    // through the thread's key translation, as the message loop offers it.
+    void PressKey(UINT key, UINT held = 0) {
+        if (held) {
+            platform::display::InjectKey(held, true, 0);
+            PumpUntil([held] { return ::GetKeyState(static_cast<int>(held)) < 0; }, 5000);
+        }
+        MSG m{::GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+        if (!AfxGetApp()->PreTranslateMessage(&m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessage(&m);
+        }
+        if (held) platform::display::InjectKey(held, false, 0);
+        testsupport::PumpPending();
     }
     void Mnemonic(UINT letter) {
         platform::display::InjectKey(VK_MENU, true);
@@ -212,6 +254,57 @@ TEST_F(CloseOutEndToEnd, AFileSentFromTheSheetIsBookedOnceForItsTradingMembers) 
     EXPECT_EQ(book.size(), static_cast<size_t>(kLines - 6));
     sheet->PostMessage(WM_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return s.GetObjectEntry(kSheetSlot).window == nullptr; }, 5000));
+}
+
+TEST_F(CloseOutEndToEnd, TheDialogSendsOneOrderForATradingMember) {
+    CAppSession& s = t.Session();
+    CMarketWatch* watch = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            watch = dynamic_cast<CMarketWatch*>(s.GetRegisteredWindow(kKindMarketWatch, 0));
+            return watch && watch->GetRowToken(0) == std::atoi(futures[0].fields[0].c_str());
+        },
+        15000))
+        << BoxTexts();
+    ::ShowWindow(watch->GetSafeHwnd(), SW_SHOW);
+    t.Frame()->SendMessage(WM_COMMAND, ID_CLOSEOUT_ORDER_ENTRY, 0);
+    CCloseOut* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = dynamic_cast<CCloseOut*>(s.GetObjectEntry(kDialogSlot).window)); },
+                          10000))
+        << BoxTexts();
+    EXPECT_EQ(s.GetRegisteredWindow(kKindCloseOut, 0), dialog);
+    // The market watch's selection fills the contract and its lot.
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Text(CCloseOut::kSymbol) == futures[0].fields[3]; }, 10000))
+        << dialog->Text(CCloseOut::kSymbol);
+    EXPECT_NE(dialog->Text(CCloseOut::kQuantity), "ORD QTY");
+    const std::string lot = dialog->Text(CCloseOut::kQuantity);
+    // The manager types the price and the trading member.
+    ::SetFocus(::GetDlgItem(dialog->GetSafeHwnd(), CCloseOut::kPrice));
+    dialog->SetText(CCloseOut::kPrice, "");
+    Type("82.1");
+    ::SetFocus(::GetDlgItem(dialog->GetSafeHwnd(), CCloseOut::kBrokerId));
+    dialog->SetText(CCloseOut::kBrokerId, "");
+    Type("TM777");
+    PumpUntil([] { return false; }, 200);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->State() == CCloseOut::kValidated; }, 5000))
+        << dialog->Text(CCloseOut::kStatus) << " broker [" << dialog->Text(CCloseOut::kBrokerId) << "] price ["
+        << dialog->Text(CCloseOut::kPrice) << "] state " << dialog->State() << " focus " << ::GetFocus() << " "
+        << ::GetDlgItem(dialog->GetSafeHwnd(), CCloseOut::kBrokerId);
+    harness::TerminalHarness::SaveWindowPng(dialog->GetSafeHwnd(), "closeout_dialog_end_to_end.png");
+    PressKey(VK_CONTROL, VK_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Text(CCloseOut::kStatus) == "Order Complete..."; }, 5000))
+        << dialog->Text(CCloseOut::kStatus);
+    std::map<std::string, std::string> last;
+    ASSERT_TRUE(PumpUntil([&] { return !(last = hosttest::AnswerFields(sim.Command("last-request 2000"))).empty() &&
+                                       last.count("broker"); },
+                          10000))
+        << sim.Command("last-request 2000");
+    EXPECT_EQ(last["broker"], "TM777");
+    EXPECT_EQ(last["quantity"], lot);
+    dialog->PostMessage(WM_CLOSE);
+    EXPECT_TRUE(PumpUntil([&] { return s.GetObjectEntry(kDialogSlot).window == nullptr; }, 5000));
+    EXPECT_EQ(s.GetRegisteredWindow(kKindCloseOut, 0), nullptr);
 }
 
 }  // namespace

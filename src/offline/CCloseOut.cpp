@@ -109,6 +109,13 @@ void AddEntry(HWND combo, const char* text, LPARAM number) {
 
 bool IsOptions(int type) { return type > 1000; }
 
+bool IsEditField(UINT id) {
+    for (UINT edit : {CCloseOut::kBrokerId, CCloseOut::kSymbol, CCloseOut::kAccount, CCloseOut::kExpiry,
+                      CCloseOut::kPrice, CCloseOut::kStrike})
+        if (id == edit) return true;
+    return false;
+}
+
 // The fields the order object's refusals name.
 struct FieldFocus {
     int field;
@@ -463,6 +470,11 @@ LRESULT CCloseOut::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* n = reinterpret_cast<const CTRL_NOTIFY*>(lParam);
         if (n && n->hdr.idFrom == kPrice && n->hdr.code == kDivideKey) {
             ToggleMarketPrice();
+            return 0;
+        }
+        // The validating edits keep Enter for themselves and tell it here.
+        if (n && n->hdr.code == VK_RETURN && IsEditField(static_cast<UINT>(n->hdr.idFrom))) {
+            Validate();
             return 0;
         }
         break;
