@@ -230,6 +230,60 @@ TEST_F(CloseoutSheet, TheEditPagesChecks) {
     EXPECT_EQ(Edit().Text(E::kPan), "ABCDE1234F");
     Edit().OnOK();
     EXPECT_EQ(Status(), "No Modifications Done");
+    // A line whose COL/BOC is 3 shows COL unchecked, and its Accept writes "not set".
+    std::string col3 = Line();
+    col3.replace(col3.rfind(",2,"), 3, ",3,");
+    LoadLines({col3});
+    ASSERT_EQ(Slot(Page().Helper().Line(0)->ColFlag), "3");
+    Select({0});
+    Click(L::kModify);
+    ASSERT_EQ(sheet->GetActivePage(), &Edit());
+    EXPECT_EQ(::SendMessage(::GetDlgItem(Edit().m_hWnd, E::kCol), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Edit().OnOK();
+    EXPECT_EQ(Status(), "Order modified");
+    EXPECT_EQ(Slot(Page().Helper().Line(0)->ColFlag), "2");
+}
+
+TEST_F(CloseoutSheet, ASelectionFillsANewOrderAndALaterOneOnlyItsContractAndPrice) {
+    Click(L::kAdd);
+    ASSERT_EQ(sheet->GetActivePage(), &Edit());
+    EXPECT_TRUE(Edit().IsNewOrder());
+    auto offer = [&](const char* symbol, int16_t side, const char* quantity, const char* price) {
+        OT_INIT_INFO s{};
+        s.side = side;
+        s.requestKind = 27;
+        std::strcpy(s.instrument, "FUTCUR");
+        std::strcpy(s.symbol, symbol);
+        std::strcpy(s.expiry, kExpiry);
+        std::strcpy(s.quantity, quantity);
+        std::strcpy(s.price, price);
+        s.proClient = 2;
+        std::strcpy(s.account, "ACC1");
+        ASSERT_EQ(GetAppSession()->GetUtility().PostPooledMessage(sheetHwnd, WM_VIEW_REQUEST, 0, &s, sizeof s), 1);
+        PumpPending();
+    };
+    offer("USDINR", 2, "7", "80.2500");
+    EXPECT_EQ(Edit().Text(E::kSymbol), "USDINR");
+    EXPECT_EQ(Edit().Text(E::kExpiry), kExpiry);
+    EXPECT_EQ(Edit().Text(E::kQuantity), "7");
+    EXPECT_EQ(Edit().Text(E::kPriceWhole), "80");
+    EXPECT_EQ(Edit().Text(E::kPriceDecimals), "2500");
+    EXPECT_EQ(Edit().Selected(E::kBuySell), 2);
+    EXPECT_EQ(Edit().Selected(E::kProCli), 2);
+    // The account is a client of the member: the field says a participant is there, not which.
+    EXPECT_EQ(Edit().Text(E::kPartId), "PART ID");
+    EXPECT_FALSE(Edit().IsNewOrder());
+    // A later selection changes the contract and the price only.
+    offer("EURINR", 1, "9", "90.5");
+    EXPECT_EQ(Edit().Text(E::kSymbol), "EURINR");
+    EXPECT_EQ(Edit().Text(E::kPriceWhole), "90");
+    EXPECT_EQ(Edit().Text(E::kQuantity), "7");
+    EXPECT_EQ(Edit().Selected(E::kBuySell), 2);
+    // The list page ignores selections.
+    Edit().OnCancel();
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    offer("JPYINR", 1, "9", "1.5");
+    EXPECT_EQ(Edit().Text(E::kSymbol), "EURINR");
 }
 
 TEST_F(CloseoutSheet, Pictures) {
