@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sys/ExchangeTime.h"
 #include "platform/sys/Paths.h"
 #include "runtime/CUtility.h"
 
@@ -17,6 +18,7 @@ int32_t ExchTime(const char* date, const char* time) {
 int32_t ExpiryTime() { return CUtility::AddExpiryTimeOfDay(ExchTime(kExpiry, "00:00:00")); }
 
 void BackupTest::SetUp() {
+    platform::SetExchangeUtcOffset(19800);  // the exchange's zone, 05:30 east
     root_ = dbtest::MakeTempFolder("backupdb");
     ASSERT_FALSE(root_.empty());
     ASSERT_NO_FATAL_FAILURE(StartRoot());
@@ -52,6 +54,7 @@ void BackupTest::TearDown() {
     db_.TerminateTFS();
     dbtest::RemoveFolder(root_);
     platform::ResetDriveMap();
+    platform::UseConfiguredExchangeZone();
 }
 
 ldb_order_info BackupTest::Order(double number, int16_t status) {
