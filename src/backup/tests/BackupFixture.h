@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeBackupLink.h"
 #include "backup/CFOOnlineBackup.h"
 #include "localdb/Dictionaries.h"  // before the fixture, which uses its folder name
 #include "localdb/tests/DbRootTest.h"
@@ -27,35 +28,6 @@ int32_t ExchTime(const char* date, const char* time);
 inline const char* kExpiry = "26DEC2026";
 int32_t ExpiryTime();  // 26 Dec 2026 14:30
 
-struct FakeLink : backup::CBackupLink {
-    CKorvexDB* db = nullptr;
-    backup::BackupSessionValues session;
-    std::map<std::string, int> decimals{{"USDINR", 4}, {"EURINR", 4}, {"USDJPY", 2}};
-    bool dbOpen = true, opens = true;
-    std::vector<std::string> messages, log;
-    int64_t hostTime = 0;
-    std::optional<uint64_t> freeBytes;  // none: the real file system's
-    std::vector<std::string> freeAsked;
-
-    CKorvexDB* Database() override { return db; }
-    backup::BackupSessionValues Session() override { return session; }
-    int PriceDecimals(const std::string& symbol) override {
-        auto it = decimals.find(symbol);
-        return it == decimals.end() ? 7 : it->second;
-    }
-    bool IsUserDbOpen() override { return dbOpen; }
-    bool OpenUserDb() override { return opens; }
-    void ShowMessage(const std::string& text, UINT) override { messages.push_back(text); }
-    void WriteAppLog(const std::string& text) override { log.push_back(text); }
-    int64_t HostTime() override { return hostTime; }
-    std::string DataFolder() override { return "D:\\VranCDData-QWX"; }
-    bool FreeBytes(const std::string& path, uint64_t& bytes) override {
-        freeAsked.push_back(path);
-        if (!freeBytes) return false;
-        bytes = *freeBytes;
-        return true;
-    }
-};
 
 class BackupTest : public dbtest::DbRootTest {
 protected:
