@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "backup/CFOOnlineBackup.h"
 #include "runtime/CUtility.h"
@@ -19,8 +20,8 @@ constexpr int16_t kBuy = 1, kSell = 2;
 constexpr int16_t kSpreadKeptStatus = 14;
 
 template <size_t N>
-std::string FieldText(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
+std::string_view FieldText(const char (&f)[N]) {
+    return std::string_view(f, strnlen(f, N));
 }
 
 bool KeptStatus(int16_t status) { return status == 14 || status == 15 || status == 16; }
@@ -43,7 +44,7 @@ bool InBounds(double value, double from, double to) {
 }  // namespace
 
 bool CFOOnlineBackup::ClientAccountMatches(const char* account, int16_t proClient, bool adminVariant) const {
-    const std::string criterion = FieldText(m_pOptions->client_account);
+    const std::string_view criterion = FieldText(m_pOptions->client_account);
     if (criterion == "All") return true;
     const std::string& broker = m_Session.broker_id;
     auto isBroker = [&] { return std::strncmp(account, broker.c_str(), std::strlen(account)) == 0; };
@@ -84,8 +85,8 @@ bool CFOOnlineBackup::FilterRecord(R* record, int bookType) {
     const bool admin = m_Session.user_type == kUserTypeAdmin;
     if (!ClientAccountMatches(account, record->pro_client, admin)) return false;
     // 4. Contract.
-    const std::string instrument = FieldText(o.instrument), symbol = FieldText(o.symbol);
-    const std::string optionType = FieldText(o.option_type);
+    const std::string_view instrument = FieldText(o.instrument), symbol = FieldText(o.symbol);
+    const std::string_view optionType = FieldText(o.option_type);
     if (instrument != "ALL" && instrument != FieldText(record->instrument_name)) return false;
     if (!symbol.empty() && symbol != FieldText(record->symbol)) return false;
     if (optionType != "ALL" && optionType != "XX" && optionType != FieldText(record->option_type)) return false;
@@ -101,7 +102,7 @@ bool CFOOnlineBackup::FilterRecord(R* record, int bookType) {
     // 5. Give Up and Confirm, for trades.
     if (record->status >= kFirstTradeStatus) {
         const BACKUP_CATEGORY& t = m_Categories[kCategoryTrade];
-        const std::string participant = FieldText(record->participant_code);
+        const std::string_view participant = FieldText(record->participant_code);
         if (t.extra_flag1) {
             if (o.participant[0] != 0) {
                 if (participant != FieldText(o.participant)) return false;
@@ -200,25 +201,25 @@ bool CFOOnlineBackup::FilterSpread(const ldb_spd_order_info* record, int bookTyp
     std::memcpy(account, r.account_number, sizeof r.account_number);
     if (!ClientAccountMatches(account, 0, false)) return false;
     const int legs = r.order_kind == 3 ? 3 : 2;
-    const std::string instruments[3] = {FieldText(r.leg1_instrument), FieldText(r.leg2_instrument),
+    const std::string_view instruments[3] = {FieldText(r.leg1_instrument), FieldText(r.leg2_instrument),
                                         FieldText(r.leg3_instrument)};
-    const std::string symbols[3] = {FieldText(r.leg1_symbol), FieldText(r.leg2_symbol), FieldText(r.leg3_symbol)};
-    const std::string types[3] = {FieldText(r.leg1_option_type), FieldText(r.leg2_option_type),
+    const std::string_view symbols[3] = {FieldText(r.leg1_symbol), FieldText(r.leg2_symbol), FieldText(r.leg3_symbol)};
+    const std::string_view types[3] = {FieldText(r.leg1_option_type), FieldText(r.leg2_option_type),
                                   FieldText(r.leg3_option_type)};
     const int32_t expiries[3] = {r.leg1_expiry, r.leg2_expiry, r.leg3_expiry};
     const int32_t strikes[3] = {r.leg1_strike, r.leg2_strike, r.leg3_strike};
     // A criterion matches a leg over the criterion's own length.
-    auto anyLeg = [&](const std::string& criterion, const std::string (&values)[3]) {
+    auto anyLeg = [&](std::string_view criterion, const std::string_view (&values)[3]) {
         for (int i = 0; i < legs; ++i)
-            if (values[i].compare(0, criterion.size(), criterion) == 0) return true;
+            if (values[i].substr(0, criterion.size()) == criterion) return true;
         return false;
     };
-    const std::string instrument = FieldText(o.instrument), symbol = FieldText(o.symbol);
-    const std::string optionType = FieldText(o.option_type);
+    const std::string_view instrument = FieldText(o.instrument), symbol = FieldText(o.symbol);
+    const std::string_view optionType = FieldText(o.option_type);
     if (instrument != "ALL" && !anyLeg(instrument, instruments)) return false;
     if (!symbol.empty() && !anyLeg(symbol, symbols)) return false;
-    const bool anyType = std::string("ALL").compare(0, optionType.size(), optionType) == 0 ||
-                         optionType.compare(0, 2, "XX") == 0;
+    const bool anyType = std::string_view("ALL").substr(0, optionType.size()) == optionType ||
+                         optionType.substr(0, 2) == "XX";
     if (!anyType && !anyLeg(optionType, types)) return false;
     auto anyValue = [&](int32_t v, const int32_t (&values)[3]) {
         for (int i = 0; i < legs; ++i)

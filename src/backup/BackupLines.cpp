@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "backup/CFOOnlineBackup.h"
 #include "runtime/CUtility.h"
@@ -26,33 +27,65 @@ std::string FieldText(const char (&f)[N]) {
     return std::string(f, strnlen(f, N));
 }
 
-// One line under construction.
+// One line under construction, written straight into its buffer.
 class Line {
 public:
+    explicit Line(std::string& buffer) : text(buffer) {}
     // A column and its comma.
-    void Left(const std::string& v, int width) { Put(v + CMktOnlineBackup::Spaces(width - int(v.size()))); }
-    void Right(const std::string& v, int width) { Put(CMktOnlineBackup::Spaces(width - int(v.size())) + v); }
-    void Put(const std::string& v) {
-        text += v;
+    void Left(std::string_view v, int width) {
+        text.append(v);
+        Pad(width - int(v.size()));
+        text += ',';
+    }
+    void Right(std::string_view v, int width) {
+        Pad(width - int(v.size()));
+        text.append(v);
+        text += ',';
+    }
+    void Put(std::string_view v) {
+        text.append(v);
         text += ',';
     }
     // The last column: no comma, the line's end.
-    void LastLeft(const std::string& v, int width) {
-        text += v + CMktOnlineBackup::Spaces(width - int(v.size()));
+    void LastLeft(std::string_view v, int width) {
+        text.append(v);
+        Pad(width - int(v.size()));
         text += '\n';
     }
-    void LastPlain(const std::string& v) {
-        text += v;
+    void LastPlain(std::string_view v) {
+        text.append(v);
         text += '\n';
     }
-    void Raw(const std::string& v) { text += v; }
-    std::string text;
+    void Raw(std::string_view v) { text.append(v); }
+
+private:
+    void Pad(int n) {
+        if (n > 0) text.append(static_cast<size_t>(n > 49 ? 49 : n), ' ');
+    }
+    std::string& text;
 };
 
-std::string Int(long v) { return std::to_string(v); }
+// "%d" of a value, kept in the object for the column it is written to.
+struct Int {
+    explicit Int(int64_t v) : n(FormatDigits(digits, v)) {}
+    operator std::string_view() const { return {digits, static_cast<size_t>(n)}; }
+    operator std::string() const { return std::string(digits, static_cast<size_t>(n)); }
+    char digits[24];
+    int n;
+};
 
+// "%16.0f" of an order number; whole numbers, which order numbers are,
+// without the formatted print.
 std::string OrderNumber(double n) {
     char buf[64];
+    if (std::fabs(n) < 1e15 && n == std::floor(n)) {
+        char digits[24];
+        const int len = FormatDigits(digits, static_cast<int64_t>(n));
+        const int pad = len < 16 ? 16 - len : 0;
+        std::memset(buf, ' ', static_cast<size_t>(pad));
+        std::memcpy(buf + pad, digits, static_cast<size_t>(len));
+        return std::string(buf, static_cast<size_t>(pad + len));
+    }
     std::snprintf(buf, sizeof buf, "%16.0f", n);
     return buf;
 }
@@ -69,10 +102,14 @@ std::string DateText(int32_t t) {
     return date;
 }
 
+// "DD MON YYYY HH:MM:SS": the spaced date and the time with seconds.
 std::string DateTimeText(int32_t t) {
     char date[16] = {}, time[16] = {};
-    CUtility::ExchTimeToDateTimeTextHM(t, date, time, 1);
-    return std::string(date) + " " + time;
+    CUtility::ExchTimeToDateTimeTextSp(t, date, time, 1);
+    std::string text(date);
+    text += ' ';
+    text += time;
+    return text;
 }
 
 // A date-time, or "Nil" for 0.
@@ -115,9 +152,10 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
     if (r.signed_trigger_price != 0) r.book_type = kBookStopLoss;
     const int decimals = m_pLink->PriceDecimals(FieldText(r.symbol));
     const bool futures = r.strike_price == kFuturesStrike;
-    Line l;
+    Line l(m_OrderLines);
     l.Put(OrderNumber(r.order_number));
-    l.Raw(Int(r.status) + " ,");
+    l.Raw(Int(r.status));
+    l.Raw(" ,");
     l.Put(FieldText(r.instrument_name));
     l.Left(FieldText(r.symbol), 10);
     l.Put(auction ? Spaces(9) : DateText(r.expiry_date));
@@ -164,7 +202,6 @@ void CFOOnlineBackup::BuildOrderLine(R* record, const std::string& contractName,
         l.LastLeft(FieldText(r.counter_broker_id), 5);
     else
         l.LastLeft("Nil", 6);
-    m_OrderLines += l.text;
 }
 
 template <class R>
@@ -172,7 +209,7 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
     const R& r = *record;
     const int decimals = m_pLink->PriceDecimals(FieldText(r.symbol));
     const bool futures = r.strike_price == kFuturesStrike;
-    Line l;
+    Line l(m_TradeLines);
     l.Left(Int(r.fill_number), 8);
     l.Put(Int(r.status));
     l.Left(FieldText(r.instrument_name), 6);
@@ -181,9 +218,11 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
     l.Right(Strike(r.strike_price, decimals), 11);
     l.Left(futures ? Spaces(2) : FieldText(r.option_type), 2);
     l.Left(contractName, 25);
-    l.Raw(Int(r.book_type) + " ,");
+    l.Raw(Int(r.book_type));
+    l.Raw(" ,");
     l.Put(BookTypeText(r.book_type, MtFlag(r), auction));
-    l.Raw(Int(r.market_type) + " ,");
+    l.Raw(Int(r.market_type));
+    l.Raw(" ,");
     l.Left(Int(r.user_id), 5);
     l.Left(Int(r.confirmation_value_260), 3);
     l.Put(Int(r.buy_sell));
@@ -206,7 +245,6 @@ void CFOOnlineBackup::BuildTradeLine(const R* record, const std::string& contrac
         broker = "Nil";
     l.Left(broker, 5);
     l.LastLeft(DateTimeOrNil(r.version_time), 20);
-    m_TradeLines += l.text;
 }
 
 void CFOOnlineBackup::WriteOrderLine(ldb_order_info* record, const std::string& contractName, const std::string&,
@@ -249,7 +287,7 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
     };
     auto openClose = [](char c) { return c == 'O' ? std::string("OPEN ") : std::string("CLOSE"); };
     const std::string cover = r.order_type == kCovered ? "COL    " : "UNCOVER";
-    Line l;
+    Line l(m_SpreadLines);
     l.Left(Int(r.order_kind), 2);
     l.Left(OrderNumber(r.order_number), 16);
     l.Left(Int(r.activity), 2);
@@ -305,7 +343,6 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
     l.Left(openClose(r.leg2.open_close), 5);
     if (r.order_kind != kThreeLegs) {
         l.LastLeft(cover, 7);
-        m_SpreadLines += l.text;
         return;
     }
     l.Left(cover, 7);
@@ -324,5 +361,4 @@ void CFOOnlineBackup::WriteSpreadLine(ldb_spd_order_info r, const std::string na
     l.Put(CharOrZero(r.leg3.price_kind, ' '));
     l.Put(openClose(r.leg3.open_close));
     l.LastPlain(r.leg3.cover_flag == 'V' ? "COVER  " : "UNCOVER");
-    m_SpreadLines += l.text;
 }

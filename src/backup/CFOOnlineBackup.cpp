@@ -58,6 +58,8 @@ int CFOOnlineBackup::RunBackup(int, int, const BACKUP_CATEGORY categories[kCateg
     m_MarketType = marketType;
     SetCategories(categories);
     m_pOptions = options;
+    m_Contracts.clear();
+    m_pLastContract = nullptr;
     LoadSessionValues();
     if (!IsAnyCategorySelected())
         return m_Session.member_type == kMemberTypeCorporate ? kBackupNothingSelectedMemberType3
@@ -156,6 +158,7 @@ void CFOOnlineBackup::WriteOrderTradeFiles(int bookType) {
     if (m_MarketType == kMarketAll || m_MarketType == kMarketNormal) {
         OrderRecordList records;
         if (db->GetOrderTradeInfo(records, 1) == 0) {
+            ReserveLines(records.size());
             for (auto& r : records) {
                 const bool order = r->status <= kLastOrderStatus && m_OrderTradeMode != kModeTrades;
                 const bool trade = r->status >= kFirstTradeStatus && m_OrderTradeMode != kModeOrders;
@@ -170,6 +173,7 @@ void CFOOnlineBackup::WriteOrderTradeFiles(int bookType) {
         if (db->GetAuctionOrderTradeInfo(records, 1) == 0) {
             m_OrderLines.clear();
             m_TradeLines.clear();
+            ReserveLines(records.size());
             for (auto& r : records) {
                 const bool order = r->status <= kLastOrderStatus && m_OrderTradeMode != kModeTrades;
                 const bool trade = r->status >= kFirstTradeStatus && m_OrderTradeMode != kModeOrders;
@@ -182,8 +186,43 @@ void CFOOnlineBackup::WriteOrderTradeFiles(int bookType) {
     }
 }
 
+namespace {
+template <size_t N>
+std::string FieldText(const char (&f)[N]) {
+    return std::string(f, strnlen(f, N));
+}
+}  // namespace
+
+const CFOOnlineBackup::KnownContract& CFOOnlineBackup::FindContract(const CONTRACT_DESC& key) {
+    // A day's records mostly follow one another on a few contracts.
+    if (m_pLastContract != nullptr && std::memcmp(&m_LastKey, &key, sizeof key) == 0) return *m_pLastContract;
+    const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    auto it = m_Contracts.find(bytes);
+    if (it != m_Contracts.end()) {
+        m_LastKey = key;
+        m_pLastContract = &it->second;
+        return it->second;
+    }
+    KnownContract known;
+    ldb_security_info contract{};
+    const int r = m_pLink->Database()->LDBReadContract(key, &contract);
+    if (r == 0) {
+        known.found = true;
+        known.name = FieldText(contract.contract_name);
+        known.shortText = FieldText(contract.master_text_52);
+    }
+    // A refused lock is asked again for the next record.
+    if (r != 0 && r != kLdbNotFound) {
+        m_Refused = known;
+        return m_Refused;
+    }
+    m_LastKey = key;
+    m_pLastContract = &m_Contracts.emplace(bytes, std::move(known)).first->second;
+    return *m_pLastContract;
+}
+
 template <class R>
-bool CFOOnlineBackup::ReadContract(const R* record, const char* series, ldb_security_info& contract) {
+const CFOOnlineBackup::KnownContract& CFOOnlineBackup::ReadContract(const R* record, const char* series) {
     CONTRACT_DESC key{};
     CopyField(key.instrument_name, record->instrument_name, sizeof record->instrument_name);
     CopyField(key.symbol, record->symbol, sizeof record->symbol);
@@ -195,20 +234,14 @@ bool CFOOnlineBackup::ReadContract(const R* record, const char* series, ldb_secu
     else
         CopyField(key.option_type, record->option_type, sizeof record->option_type);
     key.ca_level = kContractLevel;
-    return m_pLink->Database()->LDBReadContract(key, &contract) == 0;
+    return FindContract(key);
 }
-
-namespace {
-template <size_t N>
-std::string FieldText(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
-}  // namespace
 
 bool CFOOnlineBackup::WriteOrderTradeLines(ldb_order_info* record, int) {
-    ldb_security_info contract{};
-    if (!ReadContract(record, "XX", contract)) return false;
-    const std::string name = FieldText(contract.contract_name), shortText = FieldText(contract.master_text_52);
+    const KnownContract& contract = ReadContract(record, "XX");
+    if (!contract.found) return false;
+    const std::string& name = contract.name;
+    const std::string& shortText = contract.shortText;
     if ((m_OrderTradeMode == kModeOrders || m_OrderTradeMode == kModeBoth) && record->status <= kLastOrderStatus &&
         m_WriteOrder)
         WriteOrderLine(record, name, shortText, 1);
@@ -219,9 +252,10 @@ bool CFOOnlineBackup::WriteOrderTradeLines(ldb_order_info* record, int) {
 }
 
 bool CFOOnlineBackup::WriteAuctionOrderTradeLines(ldb_auction_order_info* record, int) {
-    ldb_security_info contract{};
-    if (!ReadContract(record, "GS", contract)) return false;
-    const std::string name = FieldText(contract.contract_name), shortText = FieldText(contract.master_text_52);
+    const KnownContract& contract = ReadContract(record, "GS");
+    if (!contract.found) return false;
+    const std::string& name = contract.name;
+    const std::string& shortText = contract.shortText;
     if ((m_OrderTradeMode == kModeOrders || m_OrderTradeMode == kModeBoth) && record->status <= kLastOrderStatus &&
         m_WriteOrder)
         WriteAuctionOrderLine(record, name, shortText, 1);
@@ -229,6 +263,13 @@ bool CFOOnlineBackup::WriteAuctionOrderTradeLines(ldb_auction_order_info* record
         m_WriteTrade)
         WriteAuctionTradeLine(record, name, 1);
     return true;
+}
+
+void CFOOnlineBackup::ReserveLines(size_t records) {
+    // Room for a line of either kind per record, so the buffers grow once.
+    constexpr size_t kLineBytes = 340;
+    if (m_OrderTradeMode == kModeOrders || m_OrderTradeMode == kModeBoth) m_OrderLines.reserve(records * kLineBytes);
+    if (m_OrderTradeMode == kModeTrades || m_OrderTradeMode == kModeBoth) m_TradeLines.reserve(records * kLineBytes);
 }
 
 void CFOOnlineBackup::WriteSpreadFile(int bookType) {
@@ -284,10 +325,10 @@ bool CFOOnlineBackup::WriteSpreadLines(const ldb_spd_order_info* record) {
         else
             CopyField(key.option_type, legs[i].optionType, legs[i].optionSize);
         key.ca_level = kContractLevel;
-        ldb_security_info contract{};
-        if (m_pLink->Database()->LDBReadContract(key, &contract) != 0) return false;
-        names[i] = FieldText(contract.contract_name);
-        shortTexts[i] = FieldText(contract.master_text_52);
+        const KnownContract& contract = FindContract(key);
+        if (!contract.found) return false;
+        names[i] = contract.name;
+        shortTexts[i] = contract.shortText;
     }
     if (r.activity <= kLastOrderStatus) WriteSpreadLine(r, names, shortTexts);
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "backup/CMktOnlineBackup.h"
 #include "localdb/records/CommonRecords.h"
@@ -82,8 +83,14 @@ private:
     bool RecordInTimeRange(const R* record) const;
     template <class R>
     bool RecordInNumberRange(const R* record) const;
+    struct KnownContract {
+        bool found = false;
+        std::string name, shortText;
+    };
+    // A contract by its key, read from the database once per run.
+    const KnownContract& FindContract(const CONTRACT_DESC& key);
     template <class R>
-    bool ReadContract(const R* record, const char* series, ldb_security_info& contract);
+    const KnownContract& ReadContract(const R* record, const char* series);
     template <class R>
     void BuildOrderLine(R* record, const std::string& contractName, bool auction);
     template <class R>
@@ -91,6 +98,7 @@ private:
     bool ClientAccountMatches(const char* account, int16_t proClient, bool adminVariant) const;
     bool StrikeCriterion(int32_t& strike) const;
     std::string DestinationPath(int category);
+    void ReserveLines(size_t records);
     void PrepareCategory(int category);
     void FlushLines(int category, const std::string& lines);
     int CopyCategory(int category, int64_t tempLength);
@@ -106,6 +114,10 @@ private:
     bool m_WriteOrder = false, m_WriteTrade = false;
     std::string m_WorkFolder;
     backup::BackupSessionValues m_Session;
+    std::unordered_map<std::string, KnownContract> m_Contracts;
+    KnownContract m_Refused;
+    CONTRACT_DESC m_LastKey{};
+    const KnownContract* m_pLastContract = nullptr;
 
     // Per category: whether its destination could be opened for writing when
     // its files were prepared.
