@@ -51,16 +51,17 @@ void CFOOnlineBackup::NoteWriteError(int error, int) {
     if (IsSpaceError(error)) m_DiskFull = true;
 }
 
-void CFOOnlineBackup::PrepareCategory(int category) {
+bool CFOOnlineBackup::PrepareCategory(int category) {
     m_DestinationWritable[category] = false;
     platform::CrtFilePtr temp(platform::FOpen(TempPath(category), "wb"));
-    if (!temp) return;
+    if (!temp) return false;
     temp.reset();
     // The destination is only tried here: it is replaced whole when the run
     // copies, so its old content stays until then.
     const std::string destination = DestinationPath(category);
     platform::CrtFilePtr file(platform::OpenFile(destination, platform::kFileWrite | platform::kFileCreate));
     m_DestinationWritable[category] = file != nullptr;
+    return true;
 }
 
 void CFOOnlineBackup::FlushLines(int category, const std::string& lines) {

@@ -149,8 +149,8 @@ std::string CFOOnlineBackup::DestinationPath(int category) {
 void CFOOnlineBackup::WriteOrderTradeFiles(int bookType) {
     const bool orders = m_OrderTradeMode == kModeOrders || m_OrderTradeMode == kModeBoth;
     const bool trades = m_OrderTradeMode == kModeTrades || m_OrderTradeMode == kModeBoth;
-    if (orders) PrepareCategory(kCategoryOrder);
-    if (trades) PrepareCategory(kCategoryTrade);
+    if (orders && !PrepareCategory(kCategoryOrder)) return;
+    if (trades && !PrepareCategory(kCategoryTrade)) return;
     CKorvexDB* db = m_pLink->Database();
     if (db == nullptr) return;
     m_OrderLines.clear();
@@ -273,7 +273,7 @@ void CFOOnlineBackup::ReserveLines(size_t records) {
 }
 
 void CFOOnlineBackup::WriteSpreadFile(int bookType) {
-    PrepareCategory(kCategorySpread);
+    if (!PrepareCategory(kCategorySpread)) return;
     CKorvexDB* db = m_pLink->Database();
     if (db == nullptr) return;
     SpdRecordList records;

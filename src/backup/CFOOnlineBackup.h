@@ -99,7 +99,9 @@ private:
     bool StrikeCriterion(int32_t& strike) const;
     std::string DestinationPath(int category);
     void ReserveLines(size_t records);
-    void PrepareCategory(int category);
+    // Creates the category's temporary file empty (false when it cannot be
+    // made: the step ends) and tries its destination for writing.
+    bool PrepareCategory(int category);
     void FlushLines(int category, const std::string& lines);
     int CopyCategory(int category, int64_t tempLength);
     int NoDataCode(int category) const;
