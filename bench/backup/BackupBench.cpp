@@ -7,6 +7,7 @@
 // median of the ratios (path_ratio, goal at most 2).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
