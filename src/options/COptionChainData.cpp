@@ -58,13 +58,16 @@ COptionChainData::~COptionChainData() = default;
 CKorvexDB* COptionChainData::Db() const { return m_pDb ? m_pDb : m_Session.m_pDatabase; }
 
 int COptionChainData::GetBookClass(int bookType) {
+    // The broadcast's book types of each market class (normal, odd lot, spot, auction).
+    enum : int { kBookNormal = 1, kBookNormalNoTrade = 2, kBookOddLot = 5, kBookSpot = 6, kBookAuction = 7 };
+    enum : int { kClassNone = 0, kClassNormal = 1, kClassOddLot = 2, kClassSpot = 3, kClassAuction = 4 };
     switch (bookType) {
-    case 1:
-    case 2: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    case 7: return 4;
-    default: return 0;
+    case kBookNormal:
+    case kBookNormalNoTrade: return kClassNormal;
+    case kBookOddLot: return kClassOddLot;
+    case kBookSpot: return kClassSpot;
+    case kBookAuction: return kClassAuction;
+    default: return kClassNone;
     }
 }
 
