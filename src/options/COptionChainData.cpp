@@ -86,7 +86,7 @@ void COptionChainData::ProcessBroadcast(MW_RESULT_MSG* message, LPARAM packet) {
     if (message && packet && CUtility::LockMessage(packet, reinterpret_cast<void**>(&data), 1) && data) {
         // What arrived: the decoder's length, within the pooled block.
         const auto* node = reinterpret_cast<const MSG_POOL_NODE*>(packet);
-        const size_t length = std::min<size_t>(message->length, node->block_size > 0 ? node->block_size : 0);
+        const size_t length = node->block_size > 0 ? std::min<size_t>(message->length, node->block_size) : 0;
         const std::vector<CMWThrdHndResult>* results = message->results;
         const int16_t segment = message->segment;
         const int16_t code = length >= kHeader ? Get16(data + kCodeOffset) : 0;
