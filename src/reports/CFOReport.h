@@ -192,6 +192,8 @@ private:
     // Turns the row count and the rows of a capital-market copy to machine order in place.
     void TurnCMBhavRecord(HostMessage& record);
     void WriteStatisticsNotes();
+    // The page of the second section, under the market type of its first row.
+    void StartSectionPage(const HostMessage& record, int16_t marketType);
     // Whether the state takes a data record or trailer: a report begun and
     // not ended, its text file open (or the forwarded copy's data file).
     bool TakesRecords(int market, int16_t code);
@@ -214,6 +216,8 @@ private:
     int m_ChoiceSettled[2] = {};
     // The market index summary of the first 1836 record is written once.
     int m_IndexSummaryWritten = 0;
+    // Set by the second-section mark: its page waits for the section's first row.
+    int m_SectionPagePending = 0;
     // The complete flag of the interactive report being written; -1 none.
     int m_CompleteFlag = -1;
 };

@@ -132,8 +132,16 @@ int CFOReport::ProcessRecord(uint8_t* record, size_t length, int market) {
     return result;
 }
 
+void CFOReport::StartSectionPage(const HostMessage& record, int16_t marketType) {
+    m_SectionPagePending = 0;
+    State().currentMarketType = marketType;
+    WriteRaw("\f");
+    StartReportPage(record);
+}
+
 int CFOReport::OnHeader(HostMessage& record, int market, int16_t code) {
     FO_REPORT_STATE& s = State();
+    m_SectionPagePending = 0;
     m_SecondSection = 0;
     m_FirstSectionRows = 0;
     s.currentMarketType = 0;
@@ -320,8 +328,11 @@ void CFOReport::OnSecondSection(HostMessage& record) {
     WriteMarketTotals(record, 0, s.marketQty, s.marketValue);
     m_SecondSection = 1;
     s.marketQty = s.marketValue = 0;
-    WriteRaw("\f");
-    StartReportPage(record);
+    // The section's first row starts its page under its own market type:
+    // kept, the type just totalled would be totalled again (at 0) on a page
+    // of its own when the section begins with another type.
+    s.currentMarketType = 0;
+    m_SectionPagePending = 1;
 }
 
 void CFOReport::WriteGrandTotals(const HostMessage& record) {
@@ -384,6 +395,7 @@ void CFOReport::WriteTrailer(HostMessage& record, int market) {
         case TC_REPORT_SPREAD_TRADES_TODAY: WriteGrandTotals(record); break;
         case TC_BHAV_SECURITY:
             if (cmCopy) break;
+            if (m_SectionPagePending) StartSectionPage(record, 1);
             ShortPageCheck(0);
             WriteMarketTotals(record, 0, s.marketQty, s.marketValue);
             s.marketQty = s.marketValue = 0;

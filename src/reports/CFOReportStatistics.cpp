@@ -157,6 +157,7 @@ void CFOReport::WriteMarketStatisticsRows(HostMessage& record) {
         FO_MS_ROW r;
         std::memcpy(&r, record.data + fo_record::kFirstRowAt + i * sizeof(FO_MS_ROW), sizeof r);
         TurnRow(r);
+        if (m_SectionPagePending) StartSectionPage(record, r.marketType);
         if (s.currentMarketType != 0 && s.currentMarketType != r.marketType) {
             WriteMarketTotals(record, 0, s.marketQty, s.marketValue);
             s.marketQty = s.marketValue = 0;
