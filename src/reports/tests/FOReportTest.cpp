@@ -529,4 +529,18 @@ TEST_F(FOReport, AnInteractiveDownloadAsksOnceForItsUser) {
     EXPECT_EQ(image.entries[2].lastGenerated, 0);
 }
 
+// Each interactive report with rows tells the status dialog it is finished.
+TEST_F(FOReport, EachInteractiveReportWithRowsIsReportedDone) {
+    host.views["1001/1"] = USER_VIEW_SETTINGS{1, 1, 0, 0};
+    for (int16_t code : {int16_t(1821), int16_t(1824), int16_t(1827)}) {
+        report.Feed(Header(code, kDay, 0, 1001));
+        Record r(code, 44 + 166, 'R');
+        r.I16(42, 1).I32(220, 1001);
+        report.Feed(r.b);
+        report.Feed(Trailer(code, false));
+    }
+    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{1, 0}, {2, 0}, {3, 0}};
+    EXPECT_EQ(report.done, expected);
+}
+
 }  // namespace
