@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/HostMessage.h"
-#include "limits/LimitCodes.h"
+#include "common/TransactionCodes.h"
 #include "platform/display/Input.h"
 #include "platform/sys/File.h"
 #include "platform/sys/WholeFile.h"

@@ -9,7 +9,7 @@
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
-#include "limits/LimitCodes.h"
+#include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
 #include "common/WireBytes.h"
 #include "inquiry/CComInquiryWnd.h"

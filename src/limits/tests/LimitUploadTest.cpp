@@ -11,7 +11,7 @@
 
 #include "common/HostMessage.h"
 #include "limits/CLimitUpload.h"
-#include "limits/LimitCodes.h"
+#include "common/TransactionCodes.h"
 #include "platform/sys/Paths.h"
 #include "test-support/TempFolder.h"
 

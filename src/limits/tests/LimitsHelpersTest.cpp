@@ -8,7 +8,7 @@
 
 #include "common/CMarketSession.h"
 #include "common/HostMessage.h"
-#include "limits/LimitCodes.h"
+#include "common/TransactionCodes.h"
 #include "common/WireBytes.h"
 #include "limits/CLimitsHelpers.h"
 
