@@ -339,7 +339,7 @@ TEST_F(BulkTradeEndToEnd, TradesAreCancelledAndModifiedFromFiles) {
     EXPECT_EQ(Dialog<CBlkTrdCxlUpld>(kKindBlkTrdCxlUpld), nullptr);
 
     // The modification, over the clients stored before the terminal started.
-    EXPECT_EQ(t.Session().m_DebarredClients, 1);
+    EXPECT_EQ(g_DebarredClientsPresent.load(), 1);
     Sim("invite 10");
     const std::string modPath = WriteUserFile("modify.csv", Line(s[0], 2, ",acc1") + "\r\n" + Line(b[0], 1, ",BARRED") +
                                                                 "\r\n" + Line(b[1], 1, ",NOPAN") + "\r\n" +

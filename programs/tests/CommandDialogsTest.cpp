@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(CommandDialogs, OrderEntryDefaultKillSwitchesAndClientMasterOpenTheirDialogs) {
+TEST(CommandDialogs, OrderEntryDefaultKillSwitchesAndTheClientDialogsOpen) {
     harness::TerminalHarness t;
     ASSERT_TRUE(t.Configure());
     ASSERT_TRUE(t.Start());
@@ -23,7 +23,8 @@ TEST(CommandDialogs, OrderEntryDefaultKillSwitchesAndClientMasterOpenTheirDialog
     const Row rows[] = {{32809, "Order Entry Default"},
                         {32881, "Kill Switch"},
                         {32882, "Trading Member Kill Switch"},
-                        {32808, "Client Master"}};
+                        {32808, "Client Master"},
+                        {32859, "Debarred Client Master"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         platform::MessageBoxService::Instance().Clear();

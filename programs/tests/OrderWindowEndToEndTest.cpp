@@ -20,6 +20,7 @@
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/FamilyShared.h"
 #include "marketwatch/CMarketWatch.h"
 #include "messages/CMessageWindow.h"
 #include "orderentry/COrderEntryDefault.h"
@@ -40,7 +41,8 @@ using namespace logone2e;
 // The ids of the client master's and the pick list's controls.
 enum : int {
     kMasterAccount = 1082, kMasterParticipant = 1007, kMasterName = 1004, kMasterPan = 1130, kMasterAdd = 1000,
-    kMasterModify = 1001, kMasterMarket = 1086, kMasterExit = 8, kMasterStatus = 1005,
+    kMasterModify = 1001, kMasterDelete = 1002, kMasterSelectAll = 1035, kMasterSearch = 9, kMasterList = 1081,
+    kMasterMarket = 1086, kMasterExit = 8, kMasterStatus = 1005,
     kPickList = 1085,
 };
 
@@ -74,6 +76,7 @@ public:
         asked.push_back(request.text);
         if (request.text.rfind("Order qty ", 0) == 0) return IDYES;
         if (request.text.rfind("Account Number not present in the Client Master", 0) == 0) return IDYES;
+        if (request.text.rfind("Do you want to permanently delete", 0) == 0) return IDYES;
         return KeepTheStpDefault::Present(request);
     }
     std::vector<std::string> asked;
@@ -311,6 +314,68 @@ protected:
         ASSERT_EQ(window->GetEntryState(), COrderWindow::kWaitingConfirm) << Status() << "; boxes " << BoxTexts();
         platform::display::InjectKeyPress(VK_CONTROL, 1);
         testsupport::PumpPending();
+    }
+
+    // Ctrl+Shift and the letter as the dealer presses them, the frame's
+    // accelerators first, for a client dialog: its steps run inside its modal
+    // loop after a first one that finds it shown and lets the modifiers go.
+    // True when every step ran and the dialog is gone.
+    bool InDialogOpenedBy(char letter, const char* caption, HWND& dialog,
+                          std::vector<testsupport::ModalScript::Step> steps) {
+        using platform::display::InjectKey;
+        testsupport::ModalScript script;
+        script.Add([&] {
+            dialog = ::FindWindow(nullptr, caption);
+            if (!dialog || !::IsWindowVisible(dialog)) return false;
+            InjectKey(VK_SHIFT, false, 0);
+            InjectKey(VK_CONTROL, false, 0);
+            return true;
+        });
+        script.Add([] { return ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0; });
+        for (auto& step : steps) script.Add(step);
+        script.Start();
+        InjectKey(VK_CONTROL, true, 0);
+        InjectKey(VK_SHIFT, true, 0);
+        PumpUntil([] { return ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) < 0; }, 5000);
+        MSG key{::GetFocus() ? ::GetFocus() : t.Frame()->GetSafeHwnd(), WM_KEYDOWN, static_cast<WPARAM>(letter), 0, 0,
+                {}};
+        if (!AfxGetApp()->PreTranslateMessage(&key)) {
+            ::TranslateMessage(&key);
+            ::DispatchMessage(&key);
+        }
+        const bool done = PumpUntil([&] { return script.Done() && !::IsWindow(dialog); }, 30000);
+        EXPECT_EQ(script.Abandoned(), 0) << caption;
+        EXPECT_TRUE(done) << caption << ": steps left " << script.Remaining() << "; boxes " << BoxTexts();
+        return done && script.Abandoned() == 0;
+    }
+    // Two steps that type the text into a dialog's edit and wait until it shows it.
+    static void TypeInto(std::vector<testsupport::ModalScript::Step>& steps, HWND& dialog, int id, std::string text) {
+        steps.push_back([&dialog, id, text] {
+            ::SetFocus(::GetDlgItem(dialog, id));
+            InjectText(text);
+            return true;
+        });
+        steps.push_back([&dialog, id, text] { return ItemText(dialog, id) == text; });
+    }
+
+    // F1 on the row, CLI and the account typed, one lot at 82.50, keypad
+    // Enter and the confirm key where the window asks for it: the number of
+    // the order resting in the host's book, empty when none came.
+    std::string ClientOrder(const std::string& account) {
+        // A dialog was a window of its own: the terminal's frame is active again.
+        ::SetActiveWindow(t.Frame()->GetSafeHwnd());
+        if (!OrderKeyOnTheRow(7008, 5)) return {};
+        window->GetCtrl(FLD_PRO_CLI)->SetFocus();
+        for (int i = 0; i < 4 && window->FieldText(FLD_PRO_CLI) != "CLI"; ++i) {
+            platform::display::InjectKeyPress(VK_DOWN);
+            testsupport::PumpPending();
+        }
+        EXPECT_EQ(window->FieldText(FLD_PRO_CLI), "CLI");
+        window->GetCtrl(FLD_ACCOUNT)->SetFocus();
+        window->GetCtrl(FLD_ACCOUNT)->SendMessage(EM_SETSEL, 0, -1);
+        Keys(account);
+        EXPECT_EQ(window->FieldText(FLD_ACCOUNT), account);
+        return TypeAndSend(lot, "82", "5");
     }
 
     SliceAtTheFreeze answers;
@@ -982,4 +1047,78 @@ TEST_F(OrderWindowEndToEnd, AnUnknownAccountIsAddedInTheClientMasterAndThePickLi
         << window->FieldText(FLD_ACCOUNT) << " " << Status() << " boxes " << BoxTexts();
     EXPECT_EQ(window->FieldText(FLD_PARTICIPANT), member);
     g_ClientAcWarning[1] = 0;
+}
+
+// The debarred client master in the same session as the orders: a logon
+// with no debarred client lets a client order go; the account debarred in
+// the dialog is refused by the next order, without a new logon; deleted
+// again, the order goes.
+TEST_F(OrderWindowEndToEnd, AnAccountDebarredInTheDialogIsRefusedByTheNextOrderUntilItIsDeleted) {
+    ASSERT_NO_FATAL_FAILURE(LogOnWithAContractRow());
+    CAppSession& s = t.Session();
+    ASSERT_EQ(s.m_pDatabase->IsDebarredCliDBEmpty(), 1);
+    EXPECT_EQ(g_DebarredClientsPresent.load(), 0);
+
+    // The client in the client master, with its PAN, for the client orders.
+    HWND dialog = nullptr;
+    std::vector<testsupport::ModalScript::Step> steps;
+    TypeInto(steps, dialog, kMasterAccount, "BARRED1");
+    TypeInto(steps, dialog, kMasterName, "BARREDCLIENT");
+    TypeInto(steps, dialog, kMasterPan, "ABCDE1234F");
+    steps.push_back([&] {
+        ::SendDlgItemMessage(dialog, kMasterAdd, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Add Successful ");
+        ::SendDlgItemMessage(dialog, kMasterExit, BM_CLICK, 0, 0);
+        return true;
+    });
+    ASSERT_TRUE(InDialogOpenedBy('M', "Client Master", dialog, steps));
+
+    // Nothing debarred: the client's order goes.
+    const std::string first = ClientOrder("BARRED1");
+    ASSERT_FALSE(first.empty()) << Status() << "; boxes " << BoxTexts() << "\nhostsim log:\n" << sim.Log();
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+
+    // Ctrl+Shift+D: the client debarred, without PAN or participant.
+    steps.clear();
+    TypeInto(steps, dialog, kMasterAccount, "BARRED1");
+    TypeInto(steps, dialog, kMasterName, "BARREDCLIENT");
+    steps.push_back([&] {
+        ::SendDlgItemMessage(dialog, kMasterAdd, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Add Successful ");
+        EXPECT_EQ(::SendDlgItemMessage(dialog, kMasterList, LVM_GETITEMCOUNT, 0, 0), 1);
+        SaveShownPng(dialog, "debarred_clients.png");
+        ::SendDlgItemMessage(dialog, kMasterExit, BM_CLICK, 0, 0);
+        return true;
+    });
+    ASSERT_TRUE(InDialogOpenedBy('D', "Debarred Client Master", dialog, steps));
+    const std::string member(s.GetMarketSession(1).m_MemberId);
+    EXPECT_EQ(s.m_pDatabase->IsDebarredClient("BARRED1", member.c_str()), -5);
+    EXPECT_EQ(g_DebarredClientsPresent.load(), 1);
+
+    // The next order for the account is refused, and none reaches the host.
+    const size_t booked = Book().size();
+    EXPECT_EQ(ClientOrder("BARRED1"), "");
+    EXPECT_EQ(window->LabelText(2), "The Account is debarred from trading") << Status();
+    EXPECT_EQ(Book().size(), booked);
+    platform::display::InjectKeyPress(VK_ESCAPE);
+    testsupport::PumpPending();
+
+    // Deleted again: the refresh finds the table empty and the order goes.
+    steps.clear();
+    steps.push_back([&] {
+        ::SendDlgItemMessage(dialog, kMasterSearch, BM_CLICK, 0, 0);
+        EXPECT_EQ(::SendDlgItemMessage(dialog, kMasterList, LVM_GETITEMCOUNT, 0, 0), 1);
+        ::SendDlgItemMessage(dialog, kMasterSelectAll, BM_CLICK, 0, 0);
+        ::SendDlgItemMessage(dialog, kMasterDelete, BM_CLICK, 0, 0);
+        EXPECT_EQ(ItemText(dialog, kMasterStatus), " Delete Successful ");
+        EXPECT_EQ(::SendDlgItemMessage(dialog, kMasterList, LVM_GETITEMCOUNT, 0, 0), 0);
+        ::SendDlgItemMessage(dialog, kMasterExit, BM_CLICK, 0, 0);
+        return true;
+    });
+    ASSERT_TRUE(InDialogOpenedBy('D', "Debarred Client Master", dialog, steps));
+    EXPECT_EQ(g_DebarredClientsPresent.load(), 0);
+    EXPECT_EQ(s.m_pDatabase->IsDebarredClient("BARRED1", member.c_str()), -2);
+    EXPECT_FALSE(ClientOrder("BARRED1").empty()) << Status() << "; boxes " << BoxTexts();
+    EXPECT_EQ(sim.Command("faults"), "ok 0");
 }

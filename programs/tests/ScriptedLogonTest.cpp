@@ -12,6 +12,7 @@
 #include "common/OrderEntrySettings.h"
 #include "demosetup/DemoSettings.h"
 #include "common/OrderFlags.h"
+#include "localdb/FamilyShared.h"
 #include "platform/controls/Menu.h"
 #include "app/CAppCommands.h"
 #include "app/ShellMenus.h"
@@ -117,7 +118,7 @@ TEST_F(ScriptedLogon, FirstLogonSecondLogonAndTheConnectionsLoss) {
 
     EXPECT_EQ(UserValue("Online Print", 1), "1|1");
     ASSERT_NE(s.m_pDatabase, nullptr);
-    EXPECT_EQ(s.m_DebarredClients, s.m_pDatabase->IsDebarredCliDBEmpty() != 1 ? 1 : 0);
+    EXPECT_EQ(g_DebarredClientsPresent.load(), s.m_pDatabase->IsDebarredCliDBEmpty() != 1 ? 1 : 0);
     const USER_VIEW_SETTINGS view = s.GetConfig(1).m_View;
     EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()) != nullptr, view.Menu != 0);
     EXPECT_EQ(s.m_MenuShown, view.Menu != 0 ? 1 : 0);

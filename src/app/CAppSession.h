@@ -318,7 +318,6 @@ public:
     // start, the first logon in progress, the user's trading defaults per market.
     int m_BroadcastStarted[6] = {0, 0, 0, 0, 0, 0};
     int m_LoggingOn = 0;
-    int m_DebarredClients = 0;
     int32_t m_UniqueSeqNo = 0;
     int m_MarketWatchPriceFont = 1;
     int m_AssetWindowPriceFont = 1;  // the asset windows' enlarged prices, kept for the log-off save

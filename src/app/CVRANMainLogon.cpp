@@ -25,6 +25,7 @@
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/FamilyShared.h"
 #include "platform/controls/Menu.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/CDialog.h"
@@ -187,8 +188,10 @@ LRESULT CVRANMain::OnLogonComplete(WPARAM marketParam, LPARAM) {
         if (s->m_pDatabase) s->m_pDatabase->FillAllInstrumentMap();
         s->m_LoggingOn = 1;
         userlayout::LoadStandardTheme(m);
-        s->m_DebarredClients = s->m_pDatabase && s->m_pDatabase->IsDebarredCliDBEmpty() != 1 ? 1 : 0;
     }
+    // Whether the order windows look accounts up in the debarred list; the
+    // debarred client master keeps it current from here on.
+    g_DebarredClientsPresent = s->m_pDatabase && s->m_pDatabase->IsDebarredCliDBEmpty() != 1 ? 1 : 0;
     // The user's view values (menu, toolbar, report printing).
     const std::string user = std::to_string(s->GetMarketSession(m).m_UserId);
     if (!s->GetConfig(m).ReadUserConfig(user, m)) s->GetConfig(m).SaveUserConfig(user, m);

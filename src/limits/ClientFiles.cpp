@@ -86,9 +86,9 @@ int ValidateUploadRecord(UploadFields& f, const ClientContext& c) {
     if (f.name.size() > kNameWidth) f.name.resize(kNameWidth);
     if (!IsAlphaNumericText(f.name)) return kCodeNameCm;
     if (f.participant.size() > kParticipantWidth) return kCodeBadParticipant;
-    if (f.pan.empty()) return kCodePanMissing;
-    if (!IsValidPan(f.pan)) return kCodeBadPan;
-    if (c.db && c.db->IsClientPresent(f.account.c_str(), c.memberId.c_str()) == kLdbExists) return kCodeAccountExists;
+    if (c.table->panMandatory && f.pan.empty()) return kCodePanMissing;
+    if (!UploadPanValid(*c.table, f.pan)) return kCodeBadPan;
+    if (c.db && AccountPresent(*c.table, *c.db, f.account, c.memberId)) return kCodeAccountExists;
     if (!f.participant.empty() &&
         (!c.db || c.db->GetParticpantInfo(c.market, f.participant.c_str(), nullptr) != kLdbOk))
         return kCodeBadParticipant;
@@ -145,7 +145,7 @@ UploadOutcome UploadClientFile(const std::string& path, const ClientContext& c) 
             written = platform::FPuts((RejectedResultLine(line, f, code) + "\n").c_str(), result.get()) >= 0 && written;
             continue;
         }
-        if (c.db && c.db->AddClient(MakeClientRecord(f.account, f.name, f.participant, f.pan, c)) == kLdbOk) {
+        if (c.db && AddRecord(*c.table, *c.db, MakeClientRecord(f.account, f.name, f.participant, f.pan, c)) == kLdbOk) {
             ++out.added;
             written = platform::FPuts((line + "\n").c_str(), result.get()) >= 0 && written;
         }
@@ -167,14 +167,14 @@ int ReadMemberClients(const ClientContext& c, std::vector<ldb_client_info>& out)
     CLIENT_SEARCH s;
     s.broker_id = c.memberId;
     s.market_index = c.market;
-    return c.db->SearchClientDB(s, out);
+    return SearchRecords(*c.table, *c.db, s, out);
 }
 
-std::string ListFileLine(const ldb_client_info& r) {
+std::string ListFileLine(const ldb_client_info& r, size_t panWidth) {
     using localdb::FieldText;
     return Padded(FieldText(r.account_number), kAccountWidth) + "," + Padded(FieldText(r.client_name), kNameWidth) +
            "," + Padded(FieldText(r.participant_id), kParticipantWidth) + "," +
-           Padded(FieldText(r.pan), kPanWidth) + ",\n";
+           Padded(FieldText(r.pan), panWidth) + ",\n";
 }
 
 bool WriteClientListFile(const std::string& path, const ClientContext& c) {
@@ -184,7 +184,8 @@ bool WriteClientListFile(const std::string& path, const ClientContext& c) {
         path,
         [&](platform::CrtFile* f) {
             bool ok = true;
-            for (const ldb_client_info& r : clients) ok = platform::FPuts(ListFileLine(r).c_str(), f) >= 0 && ok;
+            for (const ldb_client_info& r : clients)
+                ok = platform::FPuts(ListFileLine(r, c.table->panLength).c_str(), f) >= 0 && ok;
             return ok;
         },
         "w");

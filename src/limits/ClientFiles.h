@@ -1,13 +1,15 @@
-// The client master's files: the upload file's lines and their checks, the
+// The client dialogs' files: the upload file's lines and their checks, the
 // ".out" result file beside it, the saved list of the member's clients and
-// the binary backup file. The dialog shows what these answer; nothing here
-// touches a window.
+// the client master's binary backup file, each on the records of the
+// context's table. The dialog shows what these answer; nothing here touches a
+// window.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "limits/ClientTable.h"
 #include "localdb/records/CommonRecords.h"
 
 class CKorvexDB;
@@ -27,15 +29,17 @@ struct UploadFields {
 UploadFields SplitUploadLine(const std::string& line);
 
 // Whose clients: the dialog's market (0 CM, 1 CD), its trading member id and
-// user id, and the database.
+// user id, the database and the table (the client master's or the debarred
+// clients').
 struct ClientContext {
     int market = 1;
     std::string memberId;
     int32_t userId = 0;
     CKorvexDB* db = nullptr;
+    const ClientTable* table = &ClientMasterTable();
 };
 
-// Upload error codes of the client master, by check.
+// Upload error codes, by check.
 enum UploadCode : int {
     kUploadAccepted = 0,
     kCodeFormatCm = 1535,
@@ -50,8 +54,9 @@ enum UploadCode : int {
     kCodeAccountExists = 811,
 };
 
-// 0 when the line may be added, else the code of the first check it fails.
-// Trims the fields' trailing blanks and cuts the name to 25 characters.
+// 0 when the line may be added to the context's table, else the code of the
+// first check it fails. Trims the fields' trailing blanks and cuts the name
+// to 25 characters.
 int ValidateUploadRecord(UploadFields& fields, const ClientContext& context);
 
 // The line the result file holds for a rejected line.
@@ -69,7 +74,8 @@ struct UploadOutcome {
     std::string resultPath;
 };
 
-// Reads the upload file line by line, adds every accepted client and writes
+// Reads the upload file line by line, adds every accepted client to the
+// context's table and writes
 // the result file. The result is written under a temporary name beside it and
 // takes its name only when complete, so a failed run leaves no half file.
 UploadOutcome UploadClientFile(const std::string& path, const ClientContext& context);
@@ -79,14 +85,15 @@ ldb_client_info MakeClientRecord(const std::string& account, const std::string& 
                                  const std::string& participant, const std::string& pan,
                                  const ClientContext& context);
 
-// All the member's clients in account and name order; the search's status
-// (-2 when the table holds no record at all).
+// All the member's records of the context's table in account and name
+// order; the search's status (-2 when the table holds no record at all).
 int ReadMemberClients(const ClientContext& context, std::vector<ldb_client_info>& out);
 
 // One line of the saved list with its line break (the file's text mode makes
-// it CR LF): the four fields padded to 10, 25, 12 and 10, each followed by
-// ","; a longer value is written whole.
-std::string ListFileLine(const ldb_client_info& client);
+// it CR LF): the four fields padded to 10, 25, 12 and the table's PAN width
+// (10, the debarred list's 12), each followed by ","; a longer value is
+// written whole.
+std::string ListFileLine(const ldb_client_info& client, size_t panWidth = 10);
 // true when the file was written with every client of the member.
 bool WriteClientListFile(const std::string& path, const ClientContext& context);
 

@@ -6,6 +6,7 @@
 #include "common/CommandIds.h"
 #include "limits/CClientDetails.h"
 #include "limits/CClientMasterUpdt.h"
+#include "limits/CDebarredClient.h"
 
 void InstallLimits() {
     ClientDetailsMaker() = []() -> std::unique_ptr<IClientDetails> { return std::make_unique<CClientDetails>(); };
@@ -14,6 +15,9 @@ void InstallLimits() {
     hooks.showCommandDialog = [other = hooks.showCommandDialog](CWnd* frame, unsigned command) {
         if (command == ID_CLIENT_MASTER) {
             CClientMasterUpdt dialog(nullptr);
+            dialog.DoModal();
+        } else if (command == ID_DEBARRED_CLIENT_MASTER) {
+            CDebarredClient dialog(nullptr);
             dialog.DoModal();
         } else if (other) {
             other(frame, command);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "app/CAppSession.h"
+#include "localdb/FamilyShared.h"
 #include "ordertrade/COTHostHelperFOImpl.h"
 #include "runtime/CUtility.h"
 
@@ -25,7 +26,7 @@ std::string CAppOrderEntryLink::TodayText() {
     return today;
 }
 
-int CAppOrderEntryLink::DebarredListPresent() { return m_Session.m_DebarredClients != 0 ? 1 : 0; }
+int CAppOrderEntryLink::DebarredListPresent() { return g_DebarredClientsPresent.load() != 0 ? 1 : 0; }
 
 int CAppOrderEntryLink::PriceDecimals(const std::string& symbol) {
     return m_Session.GetUtility().GetPriceDecimals(symbol);

@@ -23,7 +23,8 @@ public:
     virtual COTHostHelperFOImpl* Helper() = 0;
     // Today as "DDMMMYYYY" on the host clock (the PC clock plus the market's offset).
     virtual std::string TodayText() = 0;
-    // 1 while the debarred-client list of the common database is not empty.
+    // 1 while the debarred-client list of the common database may hold
+    // records (g_DebarredClientsPresent).
     virtual int DebarredListPresent() = 0;
     // The number of price decimals of a symbol; 7 when unknown.
     virtual int PriceDecimals(const std::string& symbol) = 0;

@@ -37,7 +37,7 @@ std::string CAppBulkTradeLink::MemberId() { return localdb::FieldText(m_Session.
 std::string CAppBulkTradeLink::UserFolder() { return CUtility::GetPath(kCdMarket, kUserFolderKind); }
 
 int CAppBulkTradeLink::DebarredListPresent() {
-    return m_Session.m_DebarredClients != 0 || g_DebarredClientsPresent.load() != 0 ? 1 : 0;
+    return g_DebarredClientsPresent.load() != 0 ? 1 : 0;
 }
 
 CKorvexDB* CAppBulkTradeLink::Db() { return m_Session.m_pDatabase; }

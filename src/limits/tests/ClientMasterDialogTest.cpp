@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "ClientFixture.h"
+#include "ClientDialogFixture.h"
 #include "app/CAppRegistry.h"
 #include "limits/CClientMasterUpdt.h"
 #include "localdb/records/UserRecords.h"
@@ -23,9 +23,8 @@
 namespace {
 
 using namespace limitstest;
-using C = CClientMasterUpdt;
 
-class ClientMaster : public ClientTest {
+class ClientMaster : public ClientDialogTest<CClientMasterUpdt> {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
@@ -34,54 +33,6 @@ protected:
         AddClient("B2", "SECOND");
         AddClient("Z9", "OTHER", "", "PAN_EXEMPT", "ELSE1");
     }
-
-    HWND Item(UINT id) { return ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)); }
-    std::string Text(UINT id) {
-        char text[256] = {};
-        ::GetWindowText(Item(id), text, sizeof text);
-        return text;
-    }
-    void Type(UINT id, const std::string& text) { ::SetWindowText(Item(id), text.c_str()); }
-    void Press(UINT id) { ::SendMessage(Item(id), BM_CLICK, 0, 0); }
-    bool Enabled(UINT id) { return ::IsWindowEnabled(Item(id)); }
-    bool Focused(UINT id) { return ::GetFocus() == Item(id); }
-    std::string Status() { return dialog->GetStatusText(); }
-    void Click(int row) {
-        for (int r = 0; r < dialog->List().GetItemCount(); ++r)
-            dialog->List().SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
-        NMHDR hdr{Item(C::kList), C::kList, NM_CLICK};
-        dialog->SendMessage(WM_NOTIFY, C::kList, reinterpret_cast<LPARAM>(&hdr));
-    }
-    // Pumps nothing: a step that pumps would run itself again.
-    void Save(const char* name) {
-        ::RedrawWindow(dialog->GetSafeHwnd(), nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        auto picture = platform::display::Compose(dialog->GetSafeHwnd());
-        ASSERT_TRUE(picture);
-        EXPECT_TRUE(picture->SavePng(testsupport::OutputPath(name)));
-    }
-
-    // Runs the dialog with the steps, the first waiting until it is shown.
-    void Run(std::vector<std::function<void()>> steps) {
-        dialog = std::make_unique<C>(nullptr);
-        testsupport::ModalScript script;
-        script.Add([this] { return dialog->GetSafeHwnd() && ::IsWindowVisible(dialog->GetSafeHwnd()); });
-        for (auto& s : steps)
-            script.Add([s] {
-                s();
-                return true;
-            });
-        script.Add([this] {
-            if (dialog->GetSafeHwnd() && ::IsWindowVisible(dialog->GetSafeHwnd())) Press(C::kExit);
-            return true;
-        });
-        script.Start();
-        dialog->DoModal();
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(script.Abandoned(), 0);
-    }
-
-    std::unique_ptr<C> dialog;
 };
 
 TEST_F(ClientMaster, AddRefusesInOrderWithTheFocusOnTheFieldThenAddsAndSelectsTheClient) {
@@ -365,7 +316,7 @@ TEST_F(ClientMaster, ExitRemembersTheFoldersAndLeavesAReadOnlyBackupOfTheRecords
 TEST_F(ClientMaster, OpensWithThePresetAccountAndTheRememberedFolders) {
     ASSERT_TRUE(platform::CreateFolderTree("L:\\saves"));
     CAppRegistry().SetUserValue("ClientMasterPath", "L:\\saves|L:\\nothere", 1);
-    dialog = std::make_unique<C>(nullptr);
+    dialog = std::make_unique<CClientMasterUpdt>(nullptr);
     dialog->SetClientInfo(IClientMasterUpdt::kMarketCd, "NEWACC");
     testsupport::ModalScript script;
     script.Add([this] { return dialog->GetSafeHwnd() && ::IsWindowVisible(dialog->GetSafeHwnd()); });

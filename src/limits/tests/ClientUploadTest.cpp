@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ClientFixture.h"
+#include "localdb/FamilyShared.h"
 #include "platform/sys/FileSystem.h"
 
 namespace {
@@ -166,6 +167,98 @@ TEST_F(ClientUpload, ABlankFileLeavesAnEmptyResultAndAnUnreadableOneNothing) {
 TEST_F(ClientUpload, AMemberIdThatCannotNameAFileGivesNoBackupName) {
     EXPECT_EQ(limits::BackupFileName("L:\\B", "DEM01"), "L:\\B\\CLDEM01.dat");
     for (const char* bad : {"", "..\\X", "TOOLONG", "A/B"}) EXPECT_EQ(limits::BackupFileName("L:\\B", bad), "") << bad;
+}
+
+// The debarred list's column of the checks: no empty-PAN check, a PAN of up
+// to twelve letters and digits, and 811 for an account already debarred
+// (one the client master holds is not).
+class DebarredUpload : public ClientUpload {
+protected:
+    void SetUp() override {
+        ClientUpload::SetUp();
+        ASSERT_EQ(db_.AddDebarredClient(limits::MakeClientRecord("DEB1", "BARRED", "", "", Debarred())), 0);
+    }
+    limits::ClientContext Debarred(int market = 1) {
+        limits::ClientContext c = Context(market);
+        c.table = &limits::DebarredClientTable();
+        return c;
+    }
+    std::vector<std::string> DebarredAccounts() {
+        std::vector<ldb_client_info> out;
+        limits::ReadMemberClients(Debarred(), out);
+        std::vector<std::string> accounts;
+        for (const ldb_client_info& r : out) accounts.push_back(localdb::FieldText(r.account_number));
+        return accounts;
+    }
+};
+
+TEST_F(DebarredUpload, EveryCheckGivesTheDebarredListsCode) {
+    const CheckCase checks[] = {
+        {"A1", 1535, 548},
+        {"ACCOUNT,NAME,,", 810, 810},
+        {"A B,NAME,,", 16450, 810},
+        {"A1,,,", 1536, 812},
+        {"A1,NAME,ABCDEFGHIJKLM,", 542, 542},
+        {"A1,NAME,,", 0, 0},  // no PAN is asked for
+        {"A1,NAME", 0, 0},
+        {"A1,NAME,,ABCDE1234", 0, 0},
+        {"A1,NAME,,ABCDEFGHIJKL", 0, 0},
+        {"A1,NAME,,ABCDEFGHIJKLM", 16578, 16578},
+        {"A1,NAME,,pan_exempt", 16578, 16578},
+        {"A1,NAME,,ABCDE-234F", 16578, 16578},
+        {"EXIST1,NAME,,", 0, 0},  // in the client master, not debarred
+        {"DEB1,NAME,,", 0, 811},  // debarred for the CD member only
+        {"A1,NAME,NOSUCH,", 542, 542},
+    };
+    for (const CheckCase& c : checks)
+        for (int market : {0, 1}) {
+            limits::UploadFields f = SplitUploadLine(c.line);
+            EXPECT_EQ(limits::ValidateUploadRecord(f, Debarred(market)), market == 0 ? c.cm : c.cd)
+                << "'" << c.line << "' market " << market;
+        }
+}
+
+TEST_F(DebarredUpload, AClientMasterListUploadsAsDebarredClientsAndASecondTimeEveryLineExists) {
+    AddClient("B2", "SECOND", "PART01", "ABCDE1234F");
+    AddClient("C3", "THIRD", "", "1234567890");
+    ASSERT_EQ(db_.DeleteClient(limits::MakeClientRecord("EXIST1", "", "", "", Context())), 0);
+    ASSERT_TRUE(limits::WriteClientListFile("L:\\up\\clients.txt", Context()));
+    const std::string list = ReadBytes(Native("L:\\up\\clients.txt"));
+    ASSERT_EQ(list,
+              "B2        ,SECOND                   ,PART01      ,ABCDE1234F,\r\n"
+              "C3        ,THIRD                    ,            ,1234567890,\r\n");
+
+    g_DebarredClientsPresent = 0;
+    limits::UploadOutcome out = limits::UploadClientFile("L:\\up\\clients.txt", Debarred());
+    EXPECT_EQ(out.lines, 2);
+    EXPECT_EQ(out.added, 2);
+    EXPECT_EQ(ReadBytes(Native("L:\\up\\clients.out")), list);
+    EXPECT_EQ(g_DebarredClientsPresent.load(), 1);
+    EXPECT_EQ(DebarredAccounts(), (std::vector<std::string>{"B2", "C3", "DEB1"}));
+    EXPECT_EQ(Accounts(), (std::vector<std::string>{"B2", "C3"}));  // the client master as it was
+
+    out = limits::UploadClientFile("L:\\up\\clients.txt", Debarred());
+    EXPECT_EQ(out.added, 0);
+    EXPECT_EQ(ReadBytes(Native("L:\\up\\clients.out")),
+              "B2        ,SECOND                   ,PART01      ,ABCDE1234F,811\r\n"
+              "C3        ,THIRD                    ,            ,1234567890,811\r\n");
+
+    // The debarred list's own saved list has room for a twelve-character PAN.
+    ASSERT_EQ(db_.ModifyDebarredClientDB(limits::MakeClientRecord("C3", "THIRD", "", "ABCDEFGHIJKL", Debarred())), 0);
+    ASSERT_TRUE(limits::WriteClientListFile("L:\\up\\debarred.txt", Debarred()));
+    EXPECT_EQ(ReadBytes(Native("L:\\up\\debarred.txt")),
+              "B2        ,SECOND                   ,PART01      ,ABCDE1234F  ,\r\n"
+              "C3        ,THIRD                    ,            ,ABCDEFGHIJKL,\r\n"
+              "DEB1      ,BARRED                   ,            ,            ,\r\n");
+}
+
+TEST_F(DebarredUpload, PanExemptInAnUploadLineIsRefusedWithItsCode) {
+    WriteBytes(Native("L:\\up\\exempt.csv"), "E1,EXEMPTED,,pan_exempt\r\nE2,PLAIN,,\r\n");
+    const limits::UploadOutcome out = limits::UploadClientFile("L:\\up\\exempt.csv", Debarred());
+    EXPECT_EQ(out.lines, 2);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(ReadBytes(Native("L:\\up\\exempt.out")), "E1,EXEMPTED,,pan_exempt,16578\r\nE2,PLAIN,,\r\n");
+    EXPECT_EQ(DebarredAccounts(), (std::vector<std::string>{"DEB1", "E2"}));
 }
 
 }  // namespace

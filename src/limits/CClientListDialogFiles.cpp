@@ -1,9 +1,9 @@
-// The client master's folders, its list and upload files, and the backup
-// written when it is left.
+// The client dialogs' folders, their list and upload files, and the client
+// master's backup written when it is left.
 #include <string>
 
 #include "app/CAppRegistry.h"
-#include "limits/CClientMasterUpdt.h"
+#include "limits/CClientListDialog.h"
 #include "limits/ClientDialogs.h"
 #include "limits/TextIds.h"
 #include "platform/display/Input.h"
@@ -27,7 +27,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-void CClientMasterUpdt::LoadPaths() {
+void CClientListDialog::LoadPaths() {
     const std::string user = CUtility::GetPath(static_cast<int16_t>(m_nMarket), 3);
     m_strSaveFolder = m_strUploadFolder = user;
     std::string value;
@@ -40,18 +40,18 @@ void CClientMasterUpdt::LoadPaths() {
     if (!upload.empty() && platform::FolderExists(upload)) m_strUploadFolder = upload;
 }
 
-void CClientMasterUpdt::SavePaths() {
+void CClientListDialog::SavePaths() {
     CAppRegistry().SetUserValue(kPathsValue, m_strSaveFolder + "|" + m_strUploadFolder, m_nMarket);
 }
 
-bool CClientMasterUpdt::WriteListFile(const std::string& path) {
+bool CClientListDialog::WriteListFile(const std::string& path) {
     CUtility::SetStdCursor(IDC_WAIT);
     const bool ok = limits::WriteClientListFile(path, Context());
     CUtility::SetStdCursor(IDC_ARROW);
     return ok;
 }
 
-void CClientMasterUpdt::OnSave() {
+void CClientListDialog::OnSave() {
     Enable(kStatus, true);
     CFileDialog dialog(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        "Text Files(*.TXT)|*.txt|Word Files(*.DOC)|*.doc|All files(*.*)|*.*|", this);
@@ -65,7 +65,7 @@ void CClientMasterUpdt::OnSave() {
     Focus(kSearch);
 }
 
-void CClientMasterUpdt::OnBrowse() {
+void CClientListDialog::OnBrowse() {
     Enable(kStatus, true);
     CFileDialog dialog(TRUE, "txt", nullptr, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                        "Text Files(*.TXT)|*.txt|Comma Separated Value Files(*.csv)|*.csv|", this);
@@ -80,12 +80,16 @@ void CClientMasterUpdt::OnBrowse() {
     SetText(kFileName, path);
 }
 
-void CClientMasterUpdt::OnUpload() {
+int CClientListDialog::ValidateUploadRecord(limits::UploadFields& fields) const {
+    return limits::ValidateUploadRecord(fields, Context());
+}
+
+void CClientListDialog::OnUpload() {
     SetStatus("");
     UploadFile();
 }
 
-void CClientMasterUpdt::UploadFile() {
+void CClientListDialog::UploadFile() {
     const std::string path = Text(kFileName);
     if (path.empty()) {
         SetStatus(T(kTextEnterFileName));
@@ -124,15 +128,15 @@ void CClientMasterUpdt::UploadFile() {
     }
 }
 
-void CClientMasterUpdt::OnExit() {
-    SavePaths();
+void CClientListDialog::OnExit() {
+    if (m_Table.remembersFolders) SavePaths();
     m_nPresetMarket = -1;
     m_strPresetAccount.clear();
     EndDialog(IDOK);
-    WriteBackupFile();
+    if (m_Table.writesBackup) WriteBackupFile();
 }
 
-void CClientMasterUpdt::WriteBackupFile() {
+void CClientListDialog::WriteBackupFile() {
     Enable(kStatus, true);
     const limits::ClientContext c = Context();
     const std::string folder = CUtility::GetPath(static_cast<int16_t>(m_nMarket), 5);

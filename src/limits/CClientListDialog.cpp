@@ -1,4 +1,4 @@
-#include "limits/CClientMasterUpdt.h"
+#include "limits/CClientListDialog.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "limits/ClientDialogs.h"
 #include "limits/TextIds.h"
 #include "localdb/CKorvexDB.h"
+#include "localdb/FamilyShared.h"
 #include "localdb/LdbContext.h"
 #include "localdb/records/ClientTypes.h"
 #include "orderentry/TextIds.h"
@@ -22,12 +23,13 @@
 
 namespace {
 
-using C = CClientMasterUpdt;
+using C = CClientListDialog;
 
-void RegisterTemplate() {
+// Both dialogs have the same controls; only their ids and captions differ.
+void RegisterTemplate(const limits::ClientTable& table) {
     platform::fw::DialogTemplate t;
-    t.id = C::IDD;
-    t.caption = "Client Master";
+    t.id = table.dialogId;
+    t.caption = table.caption;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_VISIBLE;
     t.cx = 405;
     t.cy = 170;
@@ -80,7 +82,8 @@ int FieldIndex(UINT id) {
 
 }  // namespace
 
-CClientMasterUpdt::CClientMasterUpdt(CWnd* parent) : CDialog((RegisterTemplate(), IDD), parent) {
+CClientListDialog::CClientListDialog(const limits::ClientTable& table, CWnd* parent)
+    : CDialog((RegisterTemplate(table), table.dialogId), parent), m_Table(table) {
     const bool cm = LoggedOn(0), cd = LoggedOn(1);
     CAppSession* s = GetAppSession();
     // Neither market logged on: the derivatives market, whose clients the
@@ -90,19 +93,20 @@ CClientMasterUpdt::CClientMasterUpdt(CWnd* parent) : CDialog((RegisterTemplate()
     m_strSaveFolder = m_strUploadFolder = CUtility::GetPath(static_cast<int16_t>(m_nMarket), 3);
 }
 
-void CClientMasterUpdt::SetClientInfo(int market, const std::string& account) {
+void CClientListDialog::PresetClient(int market, const std::string& account) {
     m_nPresetMarket = market;
     m_strPresetAccount = account;
 }
 
-bool CClientMasterUpdt::LoggedOn(int market) const {
+bool CClientListDialog::LoggedOn(int market) const {
     CAppSession* s = GetAppSession();
     return s && s->GetMarketSession(market).m_LoggedOn.load() == 1;
 }
 
-limits::ClientContext CClientMasterUpdt::Context() const {
+limits::ClientContext CClientListDialog::Context() const {
     limits::ClientContext c;
     c.market = m_nMarket;
+    c.table = &m_Table;
     if (CAppSession* s = GetAppSession()) {
         const CMarketSession& m = s->GetMarketSession(m_nMarket);
         c.memberId = localdb::FieldText(m.m_MemberId);
@@ -112,30 +116,30 @@ limits::ClientContext CClientMasterUpdt::Context() const {
     return c;
 }
 
-std::string CClientMasterUpdt::GetStatusText() const { return limits::ControlText(m_hWnd, kStatus); }
-void CClientMasterUpdt::SetStatus(const std::string& text) { limits::SetStatusLine(m_hWnd, kStatus, text); }
-void CClientMasterUpdt::Enable(UINT id, bool on) {
+std::string CClientListDialog::GetStatusText() const { return limits::ControlText(m_hWnd, kStatus); }
+void CClientListDialog::SetStatus(const std::string& text) { limits::SetStatusLine(m_hWnd, kStatus, text); }
+void CClientListDialog::Enable(UINT id, bool on) {
     if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::EnableWindow(h, on ? TRUE : FALSE);
 }
-void CClientMasterUpdt::Enable(std::initializer_list<UINT> ids, bool on) {
+void CClientListDialog::Enable(std::initializer_list<UINT> ids, bool on) {
     for (UINT id : ids) Enable(id, on);
 }
-void CClientMasterUpdt::Focus(UINT id) {
+void CClientListDialog::Focus(UINT id) {
     if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::SetFocus(h);
 }
-std::string CClientMasterUpdt::Text(UINT id) const { return limits::ControlText(m_hWnd, id); }
-void CClientMasterUpdt::SetText(UINT id, const std::string& text) {
+std::string CClientListDialog::Text(UINT id) const { return limits::ControlText(m_hWnd, id); }
+void CClientListDialog::SetText(UINT id, const std::string& text) {
     if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::SetWindowText(h, text.c_str());
 }
 
-void CClientMasterUpdt::TakeFields() {
+void CClientListDialog::TakeFields() {
     m_strAccount = Text(kAccount);
     m_strParticipant = Text(kParticipant);
     m_strName = Text(kName);
     m_strPan = Text(kPan);
 }
 
-void CClientMasterUpdt::ClearFields() {
+void CClientListDialog::ClearFields() {
     m_strAccount.clear();
     m_strParticipant.clear();
     m_strName.clear();
@@ -143,7 +147,7 @@ void CClientMasterUpdt::ClearFields() {
     for (UINT id : {kAccount, kParticipant, kName, kPan}) SetText(id, "");
 }
 
-bool CClientMasterUpdt::ParticipantKnown(const std::string& participant) const {
+bool CClientListDialog::ParticipantKnown(const std::string& participant) const {
     CAppSession* s = GetAppSession();
     CKorvexDB* db = s ? s->m_pDatabase : nullptr;
     return db && db->GetParticpantInfo(m_nMarket, participant.c_str(), nullptr) == kLdbOk;
@@ -151,7 +155,7 @@ bool CClientMasterUpdt::ParticipantKnown(const std::string& participant) const {
 
 // ---- Opening and searching ---------------------------------------------------------------------------
 
-BOOL CClientMasterUpdt::OnInitDialog() {
+BOOL CClientListDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     m_Account.SubclassDlgItem(kAccount, this);
     m_ParticipantEdit.SubclassDlgItem(kParticipant, this);
@@ -161,11 +165,11 @@ BOOL CClientMasterUpdt::OnInitDialog() {
     const std::pair<UINT, int> limitsOf[] = {{kAccount, int(limits::kAccountWidth)},
                                              {kParticipant, int(limits::kParticipantWidth)},
                                              {kName, int(limits::kNameWidth)},
-                                             {kPan, int(limits::kPanWidth)}};
+                                             {kPan, int(m_Table.panLength)}};
     for (const auto& [id, limit] : limitsOf) ::SendDlgItemMessage(m_hWnd, id, EM_LIMITTEXT, WPARAM(limit), 0);
     m_bModifying = false;
     BOOL focusDefault = TRUE;
-    if (!m_strPresetAccount.empty()) {
+    if (m_Table.takesPreset && !m_strPresetAccount.empty()) {
         SetText(kAccount, m_strPresetAccount);
         Focus(kAccount);
         focusDefault = FALSE;
@@ -182,7 +186,7 @@ BOOL CClientMasterUpdt::OnInitDialog() {
         ::SendMessage(market, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cm ? "CM" : "CD"));
         ::SendMessage(market, CB_SETCURSEL, 0, 0);
     }
-    LoadPaths();
+    if (m_Table.remembersFolders) LoadPaths();
     limits::SetSharedFont(m_hWnd, {kAccount, kParticipant, kName, kPan, kList});
     m_List.DeleteAllItems();
     m_List.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
@@ -195,12 +199,12 @@ BOOL CClientMasterUpdt::OnInitDialog() {
     return focusDefault;
 }
 
-void CClientMasterUpdt::OnSearch() {
+void CClientListDialog::OnSearch() {
     SetStatus(" ");
     RefreshList(true);
 }
 
-void CClientMasterUpdt::RefreshList(bool fresh) {
+void CClientListDialog::RefreshList(bool fresh) {
     Enable(kStatus, true);
     m_List.DeleteAllItems();
     TakeFields();
@@ -218,7 +222,7 @@ void CClientMasterUpdt::RefreshList(bool fresh) {
     search.participant_id = m_strParticipant;
     search.pan = m_strPan;
     std::vector<ldb_client_info> found;
-    if (!c.db || c.db->SearchClientDB(search, found) != kLdbOk) found.clear();
+    if (!c.db || limits::SearchRecords(m_Table, *c.db, search, found) != kLdbOk) found.clear();
     int row = 0;
     for (const ldb_client_info& r : found) {
         const int at = m_List.InsertItem(row++, localdb::FieldText(r.account_number).c_str());
@@ -229,6 +233,9 @@ void CClientMasterUpdt::RefreshList(bool fresh) {
     if (row == 0) {
         SetStatus(T(kTextNoClientsFound));
         Focus(kAccount);
+        // Only a table without any record clears the flag: criteria, or
+        // another member's view, may hide records that are there.
+        if (m_Table.keepsDebarredFlag && c.db && c.db->IsDebarredCliDBEmpty() == 1) g_DebarredClientsPresent = 0;
     } else {
         m_List.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
         m_List.SetFocus();
@@ -238,7 +245,7 @@ void CClientMasterUpdt::RefreshList(bool fresh) {
     Enable({kDelete, kModify}, false);
 }
 
-void CClientMasterUpdt::SelectRow(int row) {
+void CClientListDialog::SelectRow(int row) {
     if (row < 0 || row >= m_List.GetItemCount()) return;
     for (int i = 0; i < m_List.GetItemCount(); ++i) m_List.SetItemState(i, 0, LVIS_SELECTED);
     m_List.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -248,7 +255,7 @@ void CClientMasterUpdt::SelectRow(int row) {
 
 // ---- Adding, modifying and deleting --------------------------------------------------------------------
 
-void CClientMasterUpdt::OnAdd() {
+void CClientListDialog::OnAdd() {
     SetStatus(" ");
     TakeFields();
     const limits::ClientContext c = Context();
@@ -264,16 +271,19 @@ void CClientMasterUpdt::OnAdd() {
         Enable({kDelete, kModify}, false);
         return refuse(kTextEnterCompleteDetails, kAccount);
     }
-    if (m_strPan.empty()) {
+    if (m_Table.panMandatory && m_strPan.empty()) {
         Enable({kDelete, kModify}, false);
         return refuse(kTextPanIsMandatory, kPan);
     }
-    if (!limits::IsValidPan(m_strPan)) return refuse(kTextInvalidPanId, kPan);
+    if (m_Table.panExactLength && !limits::IsValidPan(m_strPan)) return refuse(kTextInvalidPanId, kPan);
     const std::string account = m_strAccount;
     const int result =
-        c.db ? c.db->AddClient(limits::MakeClientRecord(account, m_strName, m_strParticipant, m_strPan, c)) : -1;
+        c.db ? limits::AddRecord(m_Table, *c.db,
+                                 limits::MakeClientRecord(account, m_strName, m_strParticipant, m_strPan, c))
+             : -1;
     if (result == kLdbExists) return refuse(kTextAccountAlreadyExists, kAccount);
     if (result != kLdbOk) return;
+    if (m_Table.keepsDebarredFlag) g_DebarredClientsPresent = 1;
     Enable(kAccount, true);
     ClearFields();
     RefreshList(true);
@@ -287,7 +297,7 @@ void CClientMasterUpdt::OnAdd() {
     Enable(kAdd, false);
 }
 
-void CClientMasterUpdt::OnModify() {
+void CClientListDialog::OnModify() {
     const int row = m_List.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) return;
     if (m_bRowChosen) {
@@ -311,11 +321,11 @@ void CClientMasterUpdt::OnModify() {
         SetStatus(T(kTextInvalidClientName));
         return Focus(kName);
     }
-    if (m_strPan.empty()) {
+    if (m_Table.panMandatory && m_strPan.empty()) {
         SetStatus(T(kTextPanIsMandatory));
         return Focus(kPan);
     }
-    if (m_strPan != limits::kPanExempt && !limits::IsAlphaNumericText(m_strPan)) {
+    if (!(m_Table.panExemptAllowed && m_strPan == limits::kPanExempt) && !limits::IsAlphaNumericText(m_strPan)) {
         SetStatus(T(kTextInvalidPan));
         return Focus(kPan);
     }
@@ -334,7 +344,7 @@ void CClientMasterUpdt::OnModify() {
     CommitModify(row);
 }
 
-void CClientMasterUpdt::CommitModify(int row) {
+void CClientListDialog::CommitModify(int row) {
     const limits::ClientContext c = Context();
     const ldb_client_info record = limits::MakeClientRecord(m_strAccount, m_strName, m_strParticipant, m_strPan, c);
     if (!m_strParticipant.empty() && !ParticipantKnown(m_strParticipant)) {
@@ -345,11 +355,11 @@ void CClientMasterUpdt::CommitModify(int row) {
         SetStatus(T(kTextEnterTheName));
         return Focus(kName);
     }
-    if (m_strPan != limits::kPanExempt && m_strPan.size() != limits::kPanWidth) {
+    if (m_Table.panExactLength && m_strPan != limits::kPanExempt && m_strPan.size() != m_Table.panLength) {
         SetStatus(T(kTextInvalidPanId));
         return Focus(kPan);
     }
-    const int result = c.db ? c.db->ModifyClientDB(record) : -1;
+    const int result = c.db ? limits::ModifyRecord(m_Table, *c.db, record) : -1;
     if (result == kLdbExists) {
         SetStatus(T(kTextDataHasNotChanged));
         Enable({kAdd, kAccount}, false);
@@ -369,18 +379,18 @@ void CClientMasterUpdt::CommitModify(int row) {
     m_bRowChosen = true;
 }
 
-bool CClientMasterUpdt::DeleteRow(int row) {
+bool CClientListDialog::DeleteRow(int row) {
     const limits::ClientContext c = Context();
     if (!c.db) return false;
     const ldb_client_info record =
         limits::MakeClientRecord(m_List.GetItemText(row, kColAccount), m_List.GetItemText(row, kColName),
                                  m_List.GetItemText(row, kColParticipant), "", c);
-    if (c.db->DeleteClient(record) != kLdbOk) return false;
+    if (limits::DeleteRecord(m_Table, *c.db, record) != kLdbOk) return false;
     for (UINT id : {kAccount, kParticipant, kName}) SetText(id, "");
     return true;
 }
 
-void CClientMasterUpdt::OnDelete() {
+void CClientListDialog::OnDelete() {
     if (AfxMessageBox(T(kTextDeleteClientsQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         m_List.SetFocus();
         return;
@@ -389,8 +399,9 @@ void CClientMasterUpdt::OnDelete() {
     int failed = 0;
     for (int row = m_List.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_List.GetNextItem(row, LVNI_SELECTED)) {
         const std::string account = m_List.GetItemText(row, kColAccount);
-        for (int market : {0, 1})
-            if (s && LoggedOn(market)) s->ResetDefaultAccount(0, account, market);
+        if (m_Table.resetsDefaultAccounts)
+            for (int market : {0, 1})
+                if (s && LoggedOn(market)) s->ResetDefaultAccount(0, account, market);
         if (!DeleteRow(row)) ++failed;
     }
     RefreshList(false);
@@ -403,7 +414,7 @@ void CClientMasterUpdt::OnDelete() {
     Enable(kAdd, true);
 }
 
-void CClientMasterUpdt::OnSelectAll() {
+void CClientListDialog::OnSelectAll() {
     m_List.SetFocus();
     const int n = m_List.GetItemCount();
     if (n == 0) {
@@ -416,7 +427,7 @@ void CClientMasterUpdt::OnSelectAll() {
 
 // ---- Clicks, keys, focus and typing -----------------------------------------------------------------
 
-void CClientMasterUpdt::OnListClick() {
+void CClientListDialog::OnListClick() {
     m_bRowChosen = true;
     SetStatus("");
     if (m_List.GetNextItem(-1, LVNI_SELECTED) < 0) {
@@ -428,7 +439,7 @@ void CClientMasterUpdt::OnListClick() {
     Enable(kModify, true);
 }
 
-void CClientMasterUpdt::OnListArrow() {
+void CClientListDialog::OnListArrow() {
     m_bRowChosen = true;
     SetStatus("");
     if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kAccount))) Enable(kDelete, true);
@@ -436,7 +447,7 @@ void CClientMasterUpdt::OnListArrow() {
     Enable(kAdd, false);
 }
 
-void CClientMasterUpdt::OnFieldFocus(UINT id) {
+void CClientListDialog::OnFieldFocus(UINT id) {
     if (id == kAccount) {
         Enable({kModify, kDelete}, false);
         Enable(kAdd, true);
@@ -448,8 +459,9 @@ void CClientMasterUpdt::OnFieldFocus(UINT id) {
 }
 
 // Removes the character before the caret when the field does not take it
-// (letters and digits; the PAN also '_'), with the default beep.
-void CClientMasterUpdt::FilterTyped(UINT id) {
+// (letters and digits; the client master's PAN also '_'), with the default
+// beep.
+void CClientListDialog::FilterTyped(UINT id) {
     const int guard = FieldIndex(id);
     if (guard < 0 || m_bFiltering[guard]) return;
     if (id == kAccount && !m_bRowChosen) return;
@@ -459,7 +471,7 @@ void CClientMasterUpdt::FilterTyped(UINT id) {
     std::string text = Text(id);
     if (start == 0 || start > text.size()) return;
     const char typed = text[start - 1];
-    if (limits::IsAlphaNumeric(typed) || (id == kPan && typed == '_')) return;
+    if (limits::IsAlphaNumeric(typed) || (id == kPan && m_Table.panTakesUnderscore && typed == '_')) return;
     m_bFiltering[guard] = true;
     text.erase(start - 1, 1);
     ::SetWindowText(h, text.c_str());
@@ -468,7 +480,7 @@ void CClientMasterUpdt::FilterTyped(UINT id) {
     CUtility::Beep();
 }
 
-void CClientMasterUpdt::OnSelChangeMarket() {
+void CClientListDialog::OnSelChangeMarket() {
     const int index = static_cast<int>(::SendDlgItemMessage(m_hWnd, kMarket, CB_GETCURSEL, 0, 0));
     if (LoggedOn(1) && !LoggedOn(0)) {
         m_nMarket = 1;
@@ -491,7 +503,7 @@ void CClientMasterUpdt::OnSelChangeMarket() {
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-BOOL CClientMasterUpdt::OnCommand(WPARAM wParam, LPARAM lParam) {
+BOOL CClientListDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     if (code == EN_CHANGE) {
@@ -523,7 +535,7 @@ BOOL CClientMasterUpdt::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog::OnCommand(wParam, lParam);
 }
 
-BOOL CClientMasterUpdt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+BOOL CClientListDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (hdr && hdr->idFrom == kList) {
         if (hdr->code == NM_CLICK) {
@@ -540,7 +552,7 @@ BOOL CClientMasterUpdt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
     return CDialog::OnNotify(wParam, lParam, result);
 }
 
-void CClientMasterUpdt::OnCancel() {
+void CClientListDialog::OnCancel() {
     if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kAccount))) return OnExit();
     // Esc during a modification abandons it.
     ClearFields();
