@@ -27,6 +27,8 @@ public:
     virtual std::string MemberId() = 0;
     // The user's folder of the CD market (CUtility::GetPath kind 3).
     virtual std::string UserFolder() = 0;
+    // The CD market's data folder (CUtility::GetPath kind 0).
+    virtual std::string DataFolder();
     // 1 when the debarred-client list holds entries (set at logon, and on every addition).
     virtual int DebarredListPresent() = 0;
     virtual CKorvexDB* Db() = 0;
