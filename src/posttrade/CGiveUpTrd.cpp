@@ -418,10 +418,10 @@ void CGiveUpTrd::CloseErrorFile() {
 void CGiveUpTrd::WriteResultFiles(const std::string& line, int code) {
     switch (code) {
     case kGiveUpApproved:
-        if (AppendEntry(ApprovePath(), line, T(kTextGiveUpCannotOpenFile))) ++m_ApprovedLines;
+        if (AppendEntry(ApprovePath(), line, T(kTextGvUpCannotOpenFile))) ++m_ApprovedLines;
         break;
     case kGiveUpHostRefused:
-        AppendEntry(ErrorPath(), line + std::to_string(code), T(kTextGiveUpCannotOpenError));
+        AppendEntry(ErrorPath(), line + std::to_string(code), T(kTextGvUpCannotOpenError));
         break;
     case kGiveUpBadContract:
     case kGiveUpBadParticipant:
@@ -429,7 +429,7 @@ void CGiveUpTrd::WriteResultFiles(const std::string& line, int code) {
         if (m_ErrorFile != nullptr) {
             platform::FPuts(("\n" + line + std::to_string(code)).c_str(), m_ErrorFile);
         } else {
-            AppendEntry(ErrorPath(), line + std::to_string(code), T(kTextGiveUpCannotOpenError));
+            AppendEntry(ErrorPath(), line + std::to_string(code), T(kTextGvUpCannotOpenError));
         }
         break;
     default:
