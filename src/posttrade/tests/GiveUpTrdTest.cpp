@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
 #include "posttrade/CGiveUpTrd.h"
+#include "posttrade/CGiveUpTrdDlg.h"
+#include "platform/framework/CommonDialogs.h"
+#include "test-support/ModalScript.h"
 #include "runtime/CUtility.h"
 
 namespace {
@@ -106,6 +110,8 @@ protected:
 
     struct GiveUpLink : bulktest::FakeBulkLink {
         std::string DataFolder() override { return "L:\\VranCDData-QWX"; }
+        int NormalMarketStatus() override { return marketStatus; }
+        int marketStatus = 1;
     };
     GiveUpLink giveUpLink;
     CGiveUpTrd model{&giveUpLink};
@@ -369,6 +375,212 @@ TEST_F(GiveUpTrdTest, ApproveFileEntries) {
         "82.5000    ,A    ,O   ,U   ,1100000000000503,01 DEC 2026 04:30:00",
     };
     EXPECT_EQ(file, "\r\n" + want[0] + "\r\n" + want[1] + "\r\n" + want[2]);
+}
+
+// The dialog on the same bench, run modally with scripted steps.
+class GiveUpTrdDlgTest : public GiveUpTrdTest {
+protected:
+    void SetUp() override {
+        GiveUpTrdTest::SetUp();
+        CGiveUpTrdDlg::s_ApproveAll = false;
+        CGiveUpTrdDlg::s_SortAscending = true;
+        platform::fw::CommonDialogService::Instance().Clear();
+    }
+    void Run(CGiveUpTrdDlg& d, std::vector<std::function<void()>> steps) {
+        testsupport::ModalScript script;
+        script.Add([&d] { return d.GetSafeHwnd() && ::IsWindowVisible(d.GetSafeHwnd()); });
+        for (auto& step : steps)
+            script.Add([step] {
+                step();
+                return true;
+            });
+        script.Add([&d] {
+            if (d.GetSafeHwnd()) Press(d, CGiveUpTrdDlg::kExit);
+            return true;
+        });
+        script.Start();
+        d.DoModal();
+        EXPECT_TRUE(script.Done());
+    }
+    static HWND Item(CGiveUpTrdDlg& d, UINT id) { return ::GetDlgItem(d.GetSafeHwnd(), static_cast<int>(id)); }
+    static void Press(CGiveUpTrdDlg& d, UINT id) { ::SendMessage(Item(d, id), BM_CLICK, 0, 0); }
+    static bool Enabled(CGiveUpTrdDlg& d, UINT id) { return ::IsWindowEnabled(Item(d, id)); }
+    static void Select(CGiveUpTrdDlg& d, std::vector<int> rows) {
+        for (int i = 0; i < d.List().GetItemCount(); ++i) d.List().SetItemState(i, 0, LVIS_SELECTED);
+        for (int r : rows) d.List().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+        d.OnRowSelected();
+    }
+    std::vector<int16_t> PostedCodes() const {
+        std::vector<int16_t> out;
+        for (const auto& p : giveUpLink.posted) out.push_back(static_cast<int16_t>(p[10] | p[11] << 8));
+        return out;
+    }
+    int InProcess(int32_t trade) {
+        ldb_gvup_info r{};
+        GVUP_ORDER_TRADE_KEY key{1100000000000000.0 + trade, trade, 'N', {}};
+        return db_.ReadGiveUpInfo(1, key, &r) == 0 ? r.in_process : -1;
+    }
+};
+
+TEST_F(GiveUpTrdDlgTest, ApproveAndRejectSelectedRows) {
+    Store(Record(501));
+    Store(Record(502));
+    Store(Record(503, 'A'));
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        EXPECT_EQ(d.List().GetItemCount(), 2);
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kApprove));
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kApproveAll));  // the market has not closed
+        d.OnApprove();  // nothing selected: nothing sent
+        EXPECT_TRUE(giveUpLink.posted.empty());
+        Select(d, {0, 1});
+        EXPECT_TRUE(Enabled(d, CGiveUpTrdDlg::kApprove));
+        Press(d, CGiveUpTrdDlg::kApprove);
+        EXPECT_EQ(PostedCodes(), (std::vector<int16_t>{4500, 4500}));
+        EXPECT_EQ(d.GetStatusText(), "Sending Message To Host - Please wait.");
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kApprove));
+        // Pressed again before the answers: the claimed trades are not sent twice.
+        Select(d, {0, 1});
+        Press(d, CGiveUpTrdDlg::kReject);
+        EXPECT_EQ(giveUpLink.posted.size(), 2u);
+        EXPECT_EQ(d.GetStatusText(), "Sending Message To Host - Please wait.");
+        // In the Approved view a selected row cannot be acted on.
+        Press(d, CGiveUpTrdDlg::kApproved);
+        EXPECT_EQ(d.List().GetItemCount(), 1);
+        Select(d, {0});
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kApprove));
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kReject));
+    }});
+}
+
+TEST_F(GiveUpTrdDlgTest, ApproveAllWarnsBeforeTheNextClick) {
+    Store(Record(501));
+    giveUpLink.marketStatus = 2;
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        ASSERT_TRUE(Enabled(d, CGiveUpTrdDlg::kApproveAll));
+        Press(d, CGiveUpTrdDlg::kApproveAll);
+        EXPECT_EQ(PostedCodes(), (std::vector<int16_t>{4513}));
+        EXPECT_EQ(d.GetStatusText(), "Your request for Giveup Approve All has been accepted");
+        EXPECT_FALSE(Enabled(d, CGiveUpTrdDlg::kApproveAll));  // none while one is outstanding
+        Select(d, {0});
+        Press(d, CGiveUpTrdDlg::kReject);
+        EXPECT_EQ(d.GetStatusText(), "You have already clicked on 'Approve all'.Please click 'Reject' again");
+        EXPECT_EQ(giveUpLink.posted.size(), 1u);
+        Select(d, {0});  // selecting a pending row resets the count: warned again
+        Press(d, CGiveUpTrdDlg::kReject);
+        EXPECT_EQ(giveUpLink.posted.size(), 1u);
+        Press(d, CGiveUpTrdDlg::kReject);  // the second click sends
+        EXPECT_EQ(PostedCodes(), (std::vector<int16_t>{4513, 4503}));
+    }});
+}
+
+TEST_F(GiveUpTrdDlgTest, HostErrorTextIsReadWithinItsBytes) {
+    Store(Record(501));
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        std::vector<uint8_t> error(290, 'x');
+        const int16_t code = 4511;
+        std::memcpy(&error[10], &code, 2);
+        error[48] = 0x03;  // 1000, big-endian: beyond the copy
+        error[49] = 0xE8;
+        error[60] = '\n';
+        d.OnHostData(error.data(), error.size());
+        EXPECT_EQ(d.GetStatusText(), std::string(239, 'x'));  // 240 bytes, the control byte dropped
+        std::vector<uint8_t> shortCopy(60, 0);
+        const int16_t approved = 4502;
+        std::memcpy(&shortCopy[10], &approved, 2);
+        d.OnHostData(shortCopy.data(), shortCopy.size());  // shorter than its layout: nothing changes
+        EXPECT_EQ(d.GetStatusText(), std::string(239, 'x'));
+    }});
+}
+
+TEST_F(GiveUpTrdDlgTest, SortAndSave) {
+    Store(Record(501));
+    Store(Record(503));
+    Store(Record(502));
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        d.SortBy(kGvColTrade);  // the first sort of the first column is descending
+        EXPECT_EQ(Column(d.Rows(), kGvColTrade), (std::vector<std::string>{"503", "502", "501"}));
+        d.SortBy(kGvColTrade);
+        EXPECT_EQ(Column(d.Rows(), kGvColTrade), (std::vector<std::string>{"501", "502", "503"}));
+        d.SortBy(kGvColExpiry);  // equal dates keep the list's order
+        EXPECT_EQ(Column(d.Rows(), kGvColTrade), (std::vector<std::string>{"501", "502", "503"}));
+        platform::fw::CommonDialogAnswer answer;
+        answer.ok = true;
+        answer.path = "L:\\user\\saved.txt";
+        platform::fw::CommonDialogService::Instance().PushAnswer(answer);
+        Press(d, CGiveUpTrdDlg::kSave);
+        EXPECT_EQ(d.GetStatusText(), " GvUp Trd details saved in file successfully ");
+        const std::string saved = Read("saved.txt");
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 3);
+        // An empty list: no file dialog at all.
+        ::SetWindowText(Item(d, CGiveUpTrdDlg::kParticipant), "PART02");
+        Press(d, CGiveUpTrdDlg::kRefresh);
+        EXPECT_EQ(d.List().GetItemCount(), 0);
+        Press(d, CGiveUpTrdDlg::kSave);
+        EXPECT_EQ(d.GetStatusText(), "No Data Avilable for Saving.....");
+        EXPECT_EQ(platform::fw::CommonDialogService::Instance().Log().size(), 1u);
+        ::SetWindowText(Item(d, CGiveUpTrdDlg::kParticipant), "PART99");
+        Press(d, CGiveUpTrdDlg::kRefresh);
+        EXPECT_EQ(d.GetStatusText(), " Participant is Invalid.");
+    }});
+}
+
+TEST_F(GiveUpTrdDlgTest, UploadSendsValidLinesAndCollectsTheResults) {
+    Store(Record(501));
+    Store(Record(502));
+    std::vector<DISPLAY_GVUP_INFO> rows;
+    model.LoadPendingGiveUpTrades(rows);
+    ASSERT_EQ(rows.size(), 2u);
+    std::string bad = CGiveUpTrd::FormatFileLine(rows[1]);
+    bad.replace(bad.find("PART01"), 6, "PART77");
+    const std::string path =
+        Write("upload.txt", CGiveUpTrd::FormatFileLine(rows[0]) + "\r\n" + bad + "\r\n\r\nignored\r\n");
+    CGiveUpTrdDlg d(nullptr, &giveUpLink);
+    Run(d, {[&] {
+        ::SetWindowText(Item(d, CGiveUpTrdDlg::kFileName), path.c_str());
+        Press(d, CGiveUpTrdDlg::kUpload);
+        EXPECT_EQ(PostedCodes(), (std::vector<int16_t>{4500}));
+        EXPECT_EQ(d.Model().UploadedLines(), 2);  // the empty line ends the file
+        EXPECT_TRUE(d.UploadInProgress());
+        EXPECT_EQ(ResultFile(model.ErrorPath()), "\r\n" + bad + "112");
+        // The host refuses the sent line: it goes to the error file with 999 and the upload ends.
+        std::vector<uint8_t> error(290, 0);
+        const int16_t code = 4511;
+        std::memcpy(&error[10], &code, 2);
+        error[17] = 501 >> 24;
+        error[18] = (501 >> 16) & 0xFF;
+        error[19] = (501 >> 8) & 0xFF;
+        error[20] = 501 & 0xFF;
+        const uint64_t order = 1100000000000501ULL;
+        for (int i = 0; i < 8; ++i) {
+            error[14 + i] = static_cast<uint8_t>((uint64_t{501} >> (56 - 8 * i)) & 0xFF);
+            error[30 + i] = static_cast<uint8_t>((order >> (56 - 8 * i)) & 0xFF);
+        }
+        d.OnHostData(error.data(), error.size());
+        EXPECT_FALSE(d.UploadInProgress());
+        EXPECT_EQ(ResultFile(model.ErrorPath()),
+                  "\r\n" + bad + "112\r\n" + CGiveUpTrd::FormatFileLine(rows[0]) + "999");
+        EXPECT_EQ(d.GetStatusText(), "Please Check the Giveup_Error.txt in VranCDData-QWX\\CD folder for errors.");
+    }});
+}
+
+TEST_F(GiveUpTrdDlgTest, ParkedRequestsAreReleasedOnExit) {
+    Store(Record(501));
+    giveUpLink.allowance = 0;
+    {
+        CGiveUpTrdDlg d(nullptr, &giveUpLink);
+        Run(d, {[&] {
+            Select(d, {0});
+            Press(d, CGiveUpTrdDlg::kApprove);
+            EXPECT_EQ(d.Model().PendingQueue().GetCount(), 1);
+            EXPECT_EQ(InProcess(501), 1);
+        }});
+    }
+    EXPECT_TRUE(giveUpLink.posted.empty());
+    EXPECT_EQ(InProcess(501), 0);  // can be approved again
 }
 
 }  // namespace
