@@ -418,11 +418,8 @@ void CGiveUpTrdDlg::OnHostData(const uint8_t* data, size_t length) {
         s_ApproveAll = false;
         return;
     case kMarketClosedMsg:
-        if (!m_RejectedView) {
-            m_ApproveAllPending = false;
-            s_ApproveAll = false;
-            EnableApproveAllIfOpen();
-        }
+        // The broadcast may reach the dialog before the session keeps its status.
+        if (!m_RejectedView && !m_ApproveAllPending) Enable(kApproveAll, true);
         return;
     case kGiveUpApproved:
     case kGiveUpRejected: {
