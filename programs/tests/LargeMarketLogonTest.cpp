@@ -105,7 +105,8 @@ TEST_F(LargeMarketLogon, EveryContractOfTheHostArrivesAtLogon) {
         ASSERT_GT(c.updateTime, contracts[0].updateTime) << c.token;
         ldb_security_info stored{};
         ASSERT_EQ(s.m_pDatabase->GetContractInfo(c.token, &stored), 0) << c.token;
-        EXPECT_STREQ(stored.contract_name, (c.symbol + " " + c.optionType).c_str()) << c.token;
+        const bool typed = c.optionType == "CE" || c.optionType == "PE";  // a future's name is its symbol alone
+        EXPECT_STREQ(stored.contract_name, (typed ? c.symbol + " " + c.optionType : c.symbol).c_str()) << c.token;
         EXPECT_EQ(stored.update_time, c.updateTime) << c.token;
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "LogonEndToEnd.h"
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/CConfig.h"
@@ -23,9 +24,15 @@
 #include "runtime/CRegistry.h"
 #include "platform/controls/ControlDefs.h"
 #include "platform/display/Display.h"
+#include "platform/display/Keys.h"
 #include "platform/sys/FileSystem.h"
 #include "reports/CReportStatDialog.h"
+#include "reports/CPrintSelector.h"
+#include "reports/CReport.h"
 #include "reports/CReportWnd.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportRecords.h"
+#include "runtime/CUtility.h"
 #include "test-support/ModalScript.h"
 #include "test-support/OutputPath.h"
 #include "test-support/Pump.h"
@@ -108,6 +115,21 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
     std::string dialogStatus;
     bool ticked[CReportStatDialog::kBoxCount] = {};
     testsupport::ModalScript script;
+    // The replay's first trailer asks whether to print the reports: the
+    // dealer has no saved choice at this workstation. No, not saved.
+    CPrintSelector* selector = report->GetReport(1)->m_pPrintSelector.get();
+    std::string question;
+    script.Add([&] {
+        const HWND q = selector->GetSafeHwnd();
+        if (!q || !::IsWindowVisible(q)) return false;
+        question = testsupport::WindowText(::GetDlgItem(q, CPrintSelector::kPrompt));
+        ::RedrawWindow(q, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(platform::display::SaveWindowPng(q, testsupport::OutputPath("report_print_question.png")));
+        platform::display::InjectKey(VK_MENU, true);
+        platform::display::InjectKeyPress('N');
+        platform::display::InjectKey(VK_MENU, false);
+        return true;
+    });
     script.Add([&] {
         const HWND d = dialog->GetSafeHwnd();
         if (!d || !::IsWindowEnabled(::GetDlgItem(d, IDOK))) return false;
@@ -116,6 +138,9 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
         dialogStatus = testsupport::WindowText(::GetDlgItem(d, CReportStatDialog::kStatusText));
         for (int n = 1; n <= CReportStatDialog::kBoxCount; ++n)
             ticked[n - 1] = ::SendDlgItemMessage(d, CReportStatDialog::BoxOfReport(n), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        // The replay's report-done messages follow the answer to the print
+        // question in the dialog's queue: the three reports with rows are awaited.
+        if (!ticked[0] || !ticked[1] || !ticked[2]) return false;
         ::RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(platform::display::SaveWindowPng(d, testsupport::OutputPath("report_download_finished.png")));
         return true;
@@ -130,6 +155,8 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
     ASSERT_TRUE(PumpUntil([&] { return script.Done(); }, 30000)) << script.Remaining() << "\n" << sim.Log();
     EXPECT_EQ(script.Abandoned(), 0);
     EXPECT_EQ(dialogStatus, "Report Download Finished Successfully....");
+    EXPECT_EQ(question, "Do you want to print Interactive Reports ?");
+    EXPECT_EQ(selector->GetPrintChoice(), 0);
     // Open orders, order log and trades had body records; the spread reports none.
     EXPECT_TRUE(ticked[0]);
     EXPECT_TRUE(ticked[1]);
@@ -148,6 +175,138 @@ TEST_F(ReportEndToEnd, AControlUserDownloadsTheReportsOfADealer) {
     EXPECT_EQ(size % kReplaySlot, 0u);
     EXPECT_GE(size, (5u * 2u + 3u) * kReplaySlot);
     EXPECT_TRUE(::IsWindow(reportWnd));
+}
+
+
+std::string ReadWhole(const std::string& path) {
+    platform::CrtFilePtr f(platform::OpenFile(path, platform::kFileRead));
+    if (!f) return {};
+    std::string text(static_cast<size_t>(platform::FLength(f.get())), '\0');
+    text.resize(platform::FRead(text.data(), 1, text.size(), f.get()));
+    return text;
+}
+
+// The terminal's report host, with the status lines it posts noted.
+class StatusNotes : public CReportHost {
+public:
+    explicit StatusNotes(CReportHost& inner) : inner(inner) {}
+    std::string GetReportDrive(int m) const override { return inner.GetReportDrive(m); }
+    std::string GetLocalAddress(int m) const override { return inner.GetLocalAddress(m); }
+    HWND GetReportConnection(int m) const override { return inner.GetReportConnection(m); }
+    HWND GetLogonView() const override { return inner.GetLogonView(); }
+    int IsMarketLoggedOn(int m) const override { return inner.IsMarketLoggedOn(m); }
+    int32_t GetUserId(int m) const override { return inner.GetUserId(m); }
+    HWND GetMainFrame() const override { return inner.GetMainFrame(); }
+    int PostPooled(HWND w, UINT message, WORD argument, const void* data, size_t length) override {
+        if (message == WM_REPORT_STATUS) statuses.emplace_back(static_cast<const char*>(data));
+        return inner.PostPooled(w, message, argument, data, length);
+    }
+    int64_t NowUnix() const override { return inner.NowUnix(); }
+    int GetLoggedOnMarketCount() const override { return inner.GetLoggedOnMarketCount(); }
+    int GetCurrentMarket() const override { return inner.GetCurrentMarket(); }
+    HWND GetMessageServer() const override { return inner.GetMessageServer(); }
+    USER_VIEW_SETTINGS& ViewSettings(int m) override { return inner.ViewSettings(m); }
+    int ReadUserViewSettings(const std::string& u, int m) override { return inner.ReadUserViewSettings(u, m); }
+    int WriteUserViewSettings(const std::string& u, int m) override { return inner.WriteUserViewSettings(u, m); }
+    CReportHost& inner;
+    std::vector<std::string> statuses;
+};
+
+// Dealer 1001 logged on to the derivatives market while the host broadcasts
+// the day's statistics ('D' section, 'F' trailer), the index copy and the
+// spread statistics, then the capital market's copy: the report folder holds
+// each report's text and data files, the reprint copies and the request file
+// stamped with each header's date; the logon view says the copy is coming,
+// then that it came. The dealer's saved choice settles the print question.
+TEST_F(ReportEndToEnd, ABroadcastOfTheBhavCopiesFillsTheReportFolder) {
+    logone2e::KeepTheStpDefault boxes;
+    platform::MessageBoxService::Instance().SetPresenter(&boxes);
+    CAppSession& s = t.Session();
+    logon->GetCtrl(CLogon::kUserId)->SetWindowText("1001");
+    logon->GetCtrl(CLogon::kMemberId)->SetWindowText("DEM01");
+    logon->GetCtrl(CLogon::kPassword)->SetWindowText("demo1001");
+    logon->OnControlEnter(CLogon::kConfirm, 0);
+    CMarketSession& market = s.GetMarketSession(1);
+    ASSERT_TRUE(PumpUntil([&] { return s.IsMarketLoggedOn(1) != 0 && market.m_DownloadComplete.load() == 1; }, 30000))
+        << logone2e::BoxTexts() << "\n" << sim.Log();
+    ASSERT_TRUE(PumpUntil([&] { return s.m_MessageDownloadInProgress == 0; }, 30000));
+    const std::string folder = ReportFolderOf(1);
+
+    // The dealer's view settings hold the broadcast choice: nobody is asked.
+    CPrintSelector* selector = report->GetReport(1)->m_pPrintSelector.get();
+    bool asked = false;
+    auto watch = [&] {
+        asked = asked || (selector->GetSafeHwnd() && ::IsWindowVisible(selector->GetSafeHwnd()));
+    };
+    StatusNotes notes(GetReportHost());
+    SetReportHost(&notes);
+    ASSERT_EQ(sim.Command("bhav ms").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] {
+        watch();
+        return logon->GetStatusText() == "Bhav copy broadcasted successfully.";
+    }, 30000)) << logon->GetStatusText() << "\n" << sim.Log();
+    SetReportHost(nullptr);
+    ASSERT_GE(notes.statuses.size(), 2u);
+    EXPECT_EQ(notes.statuses.front().rfind("Bhav copy is being broadcast now.Dir:", 0), 0u) << notes.statuses.front();
+    EXPECT_EQ(notes.statuses.back(), "Bhav copy broadcasted successfully.");
+    EXPECT_FALSE(asked);
+    // Printing the statistics from their data file is not in this build: a
+    // dealer who prints the broadcasts is told it could not be done.
+    const bool printsBroadcasts = s.GetConfig(1).m_View.BstRptPrint != 0;
+    EXPECT_EQ(logone2e::BoxTexts().find("MS Report cant be printed") != std::string::npos, printsBroadcasts)
+        << logone2e::BoxTexts();
+
+    // The index copy and the spread statistics ask nothing more: the choice is saved.
+    ASSERT_EQ(sim.Command("bhav index").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return platform::FileExists(folder + "TRPT00000.A05"); }, 20000)) << sim.Log();
+    ASSERT_EQ(sim.Command("bhav spread").substr(0, 2), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return platform::FileExists(folder + "TRPT0000.A08"); }, 20000)) << sim.Log();
+    watch();
+    EXPECT_FALSE(asked);
+
+    // The files are named by the headers' day and month, user 0, dealer letter D.
+    const std::vector<platform::FindEntry> statistics = platform::FindFiles(folder + "*00000.DMS");
+    ASSERT_EQ(statistics.size(), 1u);
+    const std::string stem = statistics[0].name.substr(0, 9);
+    for (const char* kind : {".DMS", ".DMD", ".DIN", ".DSMS", ".DSMD"})
+        EXPECT_FALSE(ReadWhole(folder + stem + kind).empty()) << stem << kind;
+    const std::string text = ReadWhole(folder + stem + ".DMS");
+    EXPECT_NE(text.find("MARKET :ODDLOT"), std::string::npos);
+    EXPECT_NE(text.find("GRAND TOTAL QUANTITY  :"), std::string::npos);
+    EXPECT_NE(text.find("******   END OF MARKET STATISTICS REPORT ******"), std::string::npos);
+    EXPECT_EQ(ReadWhole(folder + "TRPT0000.A04"), text);
+    EXPECT_EQ(ReadWhole(folder + "TRPT0000.A08"), ReadWhole(folder + stem + ".DSMS"));
+    EXPECT_NE(ReadWhole(folder + stem + ".DIN").find("Market Index"), std::string::npos);
+
+    // The request file: entries 4, 7 and 8 stamped with a date of that day and month.
+    const std::string rrq = ReadWhole(folder + "TRPT00000.RRQ");
+    ASSERT_EQ(rrq.size(), sizeof(FO_RRQ_FILE));
+    FO_RRQ_FILE image;
+    std::memcpy(&image, rrq.data(), sizeof image);
+    EXPECT_EQ(image.count, 8);
+    for (int entry : {4, 7, 8}) {
+        const int32_t stamp = image.entries[entry - 1].lastGenerated;
+        ASSERT_NE(stamp, 0) << entry;
+        int16_t year = 0, date[3] = {}, time[4] = {};
+        CUtility::SplitExchTime(static_cast<uint32_t>(stamp), year, date, time);
+        char ddmm[16];
+        std::snprintf(ddmm, sizeof ddmm, "%02d%02d", date[2], date[1]);
+        EXPECT_EQ(stem.substr(0, 4), ddmm) << entry;
+    }
+    EXPECT_EQ(image.entries[0].lastGenerated, 0);
+
+    // The capital market's copy: its rows in the CMBHAV data file.
+    ASSERT_EQ(sim.Command("bhav cm").substr(0, 2), "ok");
+    const std::string cmbhav = folder + stem + "CMBHAV.DMD";
+    ASSERT_TRUE(PumpUntil([&] { return ReadWhole(cmbhav).find("MIRAB COMP") != std::string::npos; }, 20000))
+        << sim.Log();
+    const std::string rows = ReadWhole(cmbhav);
+    EXPECT_EQ(rows.substr(0, 8), "NORMAL ,");
+    EXPECT_EQ(rows.find("\r\n"), 32u);  // 33 characters a row with its line end
+
+    t.Frame()->SendMessage(WM_CLOSE_CONNECTION, 1, 0);
+    EXPECT_EQ(s.GetLoggedOnMarketCount(), 0);
+    platform::MessageBoxService::Instance().SetPresenter(nullptr);
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ protected:
     // The file-error box of a failed open.
     int FailOpen(const std::string& text);
     int OpenFile(platform::CrtFilePtr& file, const std::string& path, int mode, bool text);
+    // As OpenFile, for a caller that says its own failure text: no box.
+    int OpenFileQuietly(platform::CrtFilePtr& file, const std::string& path, int mode, bool text);
     void OnWriteFailed(platform::CrtFile* file, int error);
 
     // ---- Members in order ------------------------------------------------

@@ -59,6 +59,15 @@ int CReport::OpenFile(platform::CrtFilePtr& file, const std::string& path, int m
     return 1;
 }
 
+int CReport::OpenFileQuietly(platform::CrtFilePtr& file, const std::string& path, int mode, bool text) {
+    file.reset();
+    platform::CrtFile* f = reportfiles::OpenInMode(path, mode, text);
+    if (f == nullptr) return 0;
+    file.reset(f);
+    m_OpenPaths[f] = path;
+    return 1;
+}
+
 int CReport::OpenTextFile(platform::CrtFilePtr& file, const std::string& path, int mode) {
     return OpenFile(file, path, mode, true);
 }

@@ -13,6 +13,7 @@
 #include "platform/framework/MessageMap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/StringTable.h"
+#include "reports/CFOReport.h"
 #include "reports/CPlainReport.h"
 #include "reports/CReport.h"
 #include "reports/CReportStatDialog.h"
@@ -64,6 +65,7 @@ bool IsInteractive(int16_t code) { return InteractiveTypeOfCode(code) >= 0; }
 CReport* MakeReport(int market) {
     if (market == 0 || market == 1)
         if (g_Makers[market]) return g_Makers[market]();
+    if (market == 1) return new CFOReport();
     return new CPlainReport(market);
 }
 

@@ -55,12 +55,42 @@ public:
         return s ? s->GetUtility().PostPooledMessage(window, message, argument, data, length) : 0;
     }
     int64_t NowUnix() const override { return runtime::PcTimeNow(); }
+    int GetLoggedOnMarketCount() const override {
+        CAppSession* s = GetAppSession();
+        return s ? s->GetLoggedOnMarketCount() : 0;
+    }
+    int GetCurrentMarket() const override {
+        CAppSession* s = GetAppSession();
+        return s && s->GetCurrentMarket() == 0 ? 0 : 1;
+    }
+    HWND GetMessageServer() const override {
+        CAppSession* s = GetAppSession();
+        if (!s) return nullptr;
+        for (int i = 0; i < s->GetWindowCount(kKindMessageServer); ++i)
+            if (const HWND w = s->GetRegisteredWindowHandle(kKindMessageServer, i); w && ::IsWindow(w)) return w;
+        return nullptr;
+    }
+    USER_VIEW_SETTINGS& ViewSettings(int market) override {
+        CAppSession* s = GetAppSession();
+        return s ? s->GetConfig(market).m_View : CReportHost::ViewSettings(market);
+    }
+    int ReadUserViewSettings(const std::string& user, int market) override {
+        CAppSession* s = GetAppSession();
+        return s && (market == 0 || market == 1) ? s->GetConfig(market).ReadUserConfig(user, market) : 0;
+    }
+    int WriteUserViewSettings(const std::string& user, int market) override {
+        CAppSession* s = GetAppSession();
+        return s && (market == 0 || market == 1) ? s->GetConfig(market).SaveUserConfig(user, market) : 0;
+    }
 };
 
 SessionReportHost g_SessionHost;
 CReportHost* g_Host = nullptr;
 
 }  // namespace
+
+int CReportHost::ReadUserViewSettings(const std::string&, int) { return 0; }
+int CReportHost::WriteUserViewSettings(const std::string&, int) { return 0; }
 
 CReportHost& GetReportHost() { return g_Host ? *g_Host : g_SessionHost; }
 void SetReportHost(CReportHost* host) { g_Host = host; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ConnectionSettings.h"
 #include "platform/base/WinTypes.h"
 
 class CReportHost {
@@ -30,6 +31,24 @@ public:
     virtual int PostPooled(HWND window, UINT message, WORD argument, const void* data, size_t length) = 0;
     // Seconds since 1970 by the PC clock: the month the purge of old files counts from.
     virtual int64_t NowUnix() const = 0;
+
+    // ---- What the report print prompt and the record processing add -------
+    // How many of the two markets are logged on.
+    virtual int GetLoggedOnMarketCount() const { return IsMarketLoggedOn(0) + IsMarketLoggedOn(1); }
+    // The market the terminal works in (0 or 1).
+    virtual int GetCurrentMarket() const { return 1; }
+    // The first open message server (window kind 19); null when there is none.
+    virtual HWND GetMessageServer() const { return nullptr; }
+    // The market's configuration view record.
+    virtual USER_VIEW_SETTINGS& ViewSettings(int market) { return m_View[market == 1 ? 1 : 0]; }
+    // Reads a user's view settings of a market into the view record: 1 when
+    // the user's key holds them, else 0 (the record then has the defaults).
+    virtual int ReadUserViewSettings(const std::string& user, int market);
+    // Writes the view record as the user's view settings of the market: 1 written.
+    virtual int WriteUserViewSettings(const std::string& user, int market);
+
+private:
+    USER_VIEW_SETTINGS m_View[2] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
 };
 
 // The installed host, else the terminal's.

@@ -12,6 +12,7 @@
 
 #include "platform/sys/FileSystem.h"
 #include "reports/CRRQData.h"
+#include "reports/tests/FOReportTestSupport.h"
 #include "reports/tests/ReportTestSupport.h"
 
 namespace {
@@ -69,6 +70,37 @@ TEST(DiskFull, AReportThatCannotBeWrittenIsSaidOnceAndMarkedIncomplete) {
     EXPECT_TRUE(platform::FileSize(request, after));
     EXPECT_EQ(after, before);
     EXPECT_FALSE(platform::FileExists(ReportFolderOf(1) + "temp.rrq"));
+}
+
+// A derivatives report whose text file meets a full disk: said once, the
+// report marked incomplete, and not stamped in the request file.
+int WriteDerivativesReportInChild() {
+    rlimit limit{2200, 2200};  // the request image (2164 bytes) fits, the report does not
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    signal(SIGXFSZ, SIG_IGN);
+    fotest::NotingFOReport report;
+    report.SetAllComplete();
+    if (report.Feed(fotest::Header(1821, fotest::ExchDay(2026, 12, 17), 0, 1001)) != 1) return 11;
+    fotest::Record r(1821, 44 + 166, 'R');
+    r.I16(42, 1).I32(220, 1001);
+    for (int i = 0; i < 30; ++i) report.Feed(r.b);
+    report.Feed(fotest::Trailer(1821, false));
+    if (report.Complete(kCompleteOpenOrders) != 0) return 12;
+    if (FakeReportHost::Boxes().size() != 1) return 13;
+    if (platform::FileExists(ReportFolderOf(1) + RequestFileName(1001))) return 14;
+    return 0;
+}
+
+TEST(DiskFull, ADerivativesReportThatCannotBeWrittenIsNotStampedAsGenerated) {
+    FakeReportHost host;
+    host.views["1001/1"] = USER_VIEW_SETTINGS{1, 1, 0, 0};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WriteDerivativesReportInChild());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

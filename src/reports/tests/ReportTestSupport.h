@@ -62,6 +62,19 @@ public:
         return 1;
     }
     int64_t NowUnix() const override { return now; }
+    int GetCurrentMarket() const override { return currentMarket; }
+    HWND GetMessageServer() const override { return messageServer; }
+    // A user's view settings are there when the test has put them in `views`.
+    int ReadUserViewSettings(const std::string& user, int market) override {
+        viewReads.push_back(user + "/" + std::to_string(market));
+        const auto at = views.find(user + "/" + std::to_string(market));
+        ViewSettings(market) = at == views.end() ? USER_VIEW_SETTINGS{1, 1, 0, 0} : at->second;
+        return at == views.end() ? 0 : 1;
+    }
+    int WriteUserViewSettings(const std::string& user, int market) override {
+        views[user + "/" + std::to_string(market)] = ViewSettings(market);
+        return 1;
+    }
 
     std::vector<std::string> Statuses() const {
         std::vector<std::string> out;
@@ -81,6 +94,10 @@ public:
     int32_t userId[2] = {0, 0};
     int64_t now = LocalNoon(2026, 6, 15);
     std::vector<Posted> posts;
+    int currentMarket = 1;
+    HWND messageServer = nullptr;
+    std::map<std::string, USER_VIEW_SETTINGS> views;  // "user/market"
+    std::vector<std::string> viewReads;
 };
 
 // A report object of a market that prints into a list instead of a printer.
