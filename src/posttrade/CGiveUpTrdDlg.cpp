@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "app/CAppRegistry.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "localdb/CKorvexDB.h"
@@ -145,6 +146,16 @@ BOOL CGiveUpTrdDlg::OnInitDialog() {
     for (const char* s : {"ALL", "BUY", "SELL"}) ::SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     ::SendMessage(box, CB_SETCURSEL, 0, 0);
     ::SendMessage(::GetDlgItem(m_hWnd, kParticipant), EM_LIMITTEXT, 12, 0);
+    // The folders of the file dialogs: the save and save-all folders, then the upload folder.
+    CAppRegistry registry;
+    std::string paths;
+    if (registry.GetUserValue("GvUpPath", paths, kCd) && !paths.empty()) {
+        const size_t bar = paths.find('|');
+        m_SaveFolder = paths.substr(0, bar);
+        m_SaveAllFolder = bar == std::string::npos ? std::string() : paths.substr(bar + 1);
+    }
+    std::string upload;
+    if (registry.GetUserValue("GvUpUploadPath", upload, kCd) && !upload.empty()) m_UploadFolder = upload;
     CheckRadioButton(kPending, kApproved, kPending);
     m_RejectedView = m_ApprovedView = false;
     m_RejectClicks = m_ApproveClicks = 0;
@@ -715,6 +726,9 @@ void CGiveUpTrdDlg::ReleaseParkedRequests() {
 }
 
 void CGiveUpTrdDlg::OnExit() {
+    CAppRegistry registry;
+    registry.SetUserValue("GvUpPath", m_SaveFolder + "|" + m_SaveAllFolder, kCd);
+    registry.SetUserValue("GvUpUploadPath", m_UploadFolder, kCd);
     ReleaseParkedRequests();
     EndDialog(IDOK);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BulkTradeTestSupport.h"
+#include "app/CAppRegistry.h"
 #include "localdb/tests/LdbTestDb.h"
 #include "ordertrade/HostRecords.h"
 #include "ordertrade/HostWire.h"
@@ -526,6 +527,10 @@ TEST_F(GiveUpTrdDlgTest, SortAndSave) {
         Press(d, CGiveUpTrdDlg::kRefresh);
         EXPECT_EQ(d.GetStatusText(), " Participant is Invalid.");
     }});
+    // The folders are kept for the next dialog.
+    std::string paths;
+    CAppRegistry().GetUserValue("GvUpPath", paths, 1);
+    EXPECT_EQ(paths, "L:\\user|L:\\user");
 }
 
 TEST_F(GiveUpTrdDlgTest, UploadSendsValidLinesAndCollectsTheResults) {
