@@ -66,6 +66,7 @@
 #include "positions/PositionUpload.h"
 #include "posttrade/BulkUploadWiring.h"
 #include "posttrade/ExPlWiring.h"
+#include "posttrade/GiveUpWiring.h"
 #include "localdb/upload/CUploadNp.h"
 #include "printing/COTOnlinePrint.h"
 #include "printing/COTPrintHandler.h"
@@ -238,6 +239,8 @@ void InstallTerminalWiring() {
     InstallExPl();
     // The bulk trade cancellation and modification uploads.
     InstallBulkUploads();
+    // The give-up trades dialog, on the bulk uploads' link.
+    InstallGiveUpTrades();
     InstallMarketWatchLinks();
     RUNTIME_FEATURES features = GetRuntimeFeatures();
     features.messages = &GetMessageWindowsLink();

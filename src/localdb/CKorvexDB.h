@@ -306,7 +306,7 @@ public:
     virtual int AddGiveUpInfoLDB(int16_t market, const ldb_gvup_info* record) = 0;
     virtual int RewriteGiveUpInfoLDB(int16_t market, GVUP_ORDER_TRADE_KEY key, const ldb_gvup_info* record) = 0;
     virtual int ReadGiveUpInfo(int16_t market, GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out) = 0;
-    // Claims a pending give-up for processing: 0 claimed or not pending, 2 already claimed, 1 absent or lock refused.
+    // Claims a pending give-up for processing: 0 claimed or not pending, 2 already claimed, 1 absent, -3 lock refused.
     virtual int GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double orderNumber,
                                 int32_t tradeNumber, int16_t market) = 0;
     virtual int GetGvUpInfo(std::vector<ldb_gvup_info>& out, int16_t market) = 0;

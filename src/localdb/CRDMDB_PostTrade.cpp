@@ -62,7 +62,8 @@ int CRDMDB::GetGiveupStruct(GVUP_ORDER_TRADE_KEY key, ldb_gvup_info* out, double
     // The write lock from the read to the end of the transaction makes the
     // claim atomic against every other thread.
     TransactionScope t(m_Engine, c);
-    if (!t.Begun() || !t.Lock(kGvUp)) return 1;
+    // A refused lock read nothing: told apart from a missing record.
+    if (!t.Begun() || !t.Lock(kGvUp)) return kLdbLockRefused;
     if (FindGiveUp(m_Engine, c, key, out) != 0) {
         t.End();
         return 1;

@@ -39,8 +39,9 @@ void TrimmedText(char (&to)[N], const uint8_t* from, size_t n) {
     std::memcpy(to, from, n);
 }
 
-// The give-up record's corporate-action level at 44, a field without a name of its own.
-void SetCaLevel(ldb_gvup_info& r, int16_t level) { std::memcpy(r.reserved2, &level, sizeof level); }
+// A participant trade's give-up status, 'P' unless the host gives one of the three
+// a give-up list knows: any other byte would list a trade as neither pending nor done.
+char GiveUpState(uint8_t byte) { return byte == 'A' || byte == 'R' ? static_cast<char>(byte) : 'P'; }
 
 GVUP_ORDER_TRADE_KEY GiveUpKey(double order, int32_t trade) {
     GVUP_ORDER_TRADE_KEY key{};
@@ -123,7 +124,7 @@ void COTHostHelperFOImpl::UnpackGiveUpRecord(HostMessage m, ldb_gvup_info* out) 
     r.expiry_date = book == kAuctionBook ? 0 : m.Be32(70);
     r.strike_price = m.Be32(74);
     TrimmedText(r.option_type, d + 78, 2);
-    SetCaLevel(r, m.Be16(80));
+    r.ca_level = m.Be16(80);
     r.buy_sell = m.Be16(96);
     r.trade_quantity = m.Be32(82);
     r.trade_price = m.Be32(86);
@@ -153,7 +154,7 @@ void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
     r.expiry_date = book == kAuctionBook ? 0 : m.Be32(152);
     r.strike_price = m.Be32(156);
     TrimmedText(r.option_type, d + 160, 2);
-    SetCaLevel(r, m.Be16(162));
+    r.ca_level = m.Be16(162);
     r.buy_sell = m.Be16(68);
     r.trade_quantity = m.Be32(100);
     r.trade_price = m.Be32(104);
@@ -164,7 +165,7 @@ void COTHostHelperFOImpl::BuildGiveUpRecord(HostMessage m, ldb_gvup_info* out) {
     r.open_close = static_cast<char>(d[164]);
     r.cover_uncover = 'U';
     TrimmedText(r.participant, d + 182, 12);
-    r.giveup_state = static_cast<char>(d[208]);  // 'P' for a give-up that waits for the member
+    r.giveup_state = GiveUpState(d[208]);
     r.record_flag = msgarea::HeaderCode(m) == 4510 ? 'Y' : 'N';
 }
 

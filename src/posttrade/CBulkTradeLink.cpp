@@ -34,6 +34,10 @@ int CAppBulkTradeLink::FlushPendingQueue(CPendingMsgQ* queue) {
 
 std::string CAppBulkTradeLink::MemberId() { return localdb::FieldText(m_Session.GetMarketSession(kCdMarket).m_MemberId); }
 
+int CAppBulkTradeLink::NormalMarketStatus() { return m_Session.GetMarketSession(kCdMarket).m_MarketStatus[0]; }
+
+std::string CBulkTradeLink::DataFolder() { return CUtility::GetPath(kCdMarket, 0); }
+
 std::string CAppBulkTradeLink::UserFolder() { return CUtility::GetPath(kCdMarket, kUserFolderKind); }
 
 int CAppBulkTradeLink::DebarredListPresent() {

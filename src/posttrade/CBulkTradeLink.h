@@ -27,6 +27,10 @@ public:
     virtual std::string MemberId() = 0;
     // The user's folder of the CD market (CUtility::GetPath kind 3).
     virtual std::string UserFolder() = 0;
+    // The CD market's data folder (CUtility::GetPath kind 0).
+    virtual std::string DataFolder();
+    // The CD normal market's status (2 once the market has closed for the day).
+    virtual int NormalMarketStatus() { return 0; }
     // 1 when the debarred-client list holds entries (set at logon, and on every addition).
     virtual int DebarredListPresent() = 0;
     virtual CKorvexDB* Db() = 0;
@@ -46,6 +50,7 @@ public:
     int DebarredListPresent() override;
     CKorvexDB* Db() override;
     void SetWindowEntry(int kind, CWnd* window) override;
+    int NormalMarketStatus() override;
 
 private:
     CAppSession& m_Session;

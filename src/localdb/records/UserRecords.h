@@ -536,7 +536,7 @@ struct ldb_gvup_info {
     int32_t strike_price;
     char option_type[3];
     char in_process;  // 1 while an approval or rejection is under way
-    char reserved2[2];
+    int16_t ca_level;  // corporate-action level
     int16_t buy_sell;
     int32_t trade_quantity;
     int32_t trade_price;
@@ -555,7 +555,8 @@ static_assert(sizeof(ldb_gvup_info) == 88);
 static_assert(offsetof(ldb_gvup_info, flag_character) == 68 && offsetof(ldb_gvup_info, record_flag) == 85);
 static_assert(offsetof(ldb_gvup_info, in_process) == 43 && offsetof(ldb_gvup_info, buy_sell) == 46);
 static_assert(offsetof(ldb_gvup_info, trade_state) == 62 && offsetof(ldb_gvup_info, participant) == 71);
-static_assert(offsetof(ldb_gvup_info, giveup_state) == 84);
+static_assert(offsetof(ldb_gvup_info, giveup_state) == 84 && offsetof(ldb_gvup_info, ca_level) == 44);
+static_assert(offsetof(ldb_gvup_info, cover_uncover) == 69 && offsetof(ldb_gvup_info, open_close) == 70);
 
 struct GVUP_ORDER_TRADE_KEY {  // key 12022
     double order_number;

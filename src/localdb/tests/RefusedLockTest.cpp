@@ -74,3 +74,22 @@ TEST_F(RefusedLockTest, StatusAnswersReportTheRefusal) {
 }
 
 }  // namespace
+
+// A give-up claim refused its lock is told apart from a missing give-up, so
+// that no request is built from a record that was never read.
+TEST_F(RefusedLockTest, GiveUpClaimReportsTheRefusal) {
+    OpenUser(1);
+    ldb_gvup_info g{};
+    g.order_number = 30;
+    g.trade_number = 300;
+    g.giveup_state = 'P';
+    g.record_flag = 'N';
+    ASSERT_EQ(db_.AddGiveUpInfoLDB(1, &g), 0);
+    GVUP_ORDER_TRADE_KEY key{30, 300, 'N', {}};
+    GVUP_ORDER_TRADE_KEY missing{31, 301, 'N', {}};
+    ldb_gvup_info out{};
+    EXPECT_EQ(db_.GetGiveupStruct(missing, &out, 31, 301, 1), 1);
+    ldbtest::LockHolder holder(db_, REC_USR_GVUP);
+    platform::dbengine::SetLockWaitMs(20);
+    EXPECT_EQ(db_.GetGiveupStruct(key, &out, 30, 300, 1), kLdbLockRefused);
+}

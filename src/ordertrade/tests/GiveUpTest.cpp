@@ -115,6 +115,32 @@ TEST_F(GiveUpTest, ParticipantTradesKeepTheGiveUpRecord) {
     EXPECT_EQ(g.record_flag, 'Y');  // written from a cancelled participant trade
 }
 
+// The corporate-action level is kept typed from both layouts; a participant
+// trade's status byte outside 'P', 'A' and 'R' is kept as pending.
+TEST_F(GiveUpTest, RecordBuiltFromCaLevelAndStatusByte) {
+    HostBytes confirmation = GiveUp(4502);
+    confirmation.Be16(80, 3);
+    ldb_gvup_info g{};
+    helper.UnpackGiveUpRecord(confirmation.Message(), &g);
+    EXPECT_EQ(g.ca_level, 3);
+
+    const struct {
+        uint8_t byte;
+        char state;
+    } cases[] = {{'P', 'P'}, {'A', 'A'}, {'R', 'R'}, {' ', 'P'}, {0, 'P'}, {'X', 'P'}, {'a', 'P'}};
+    for (const auto& c : cases) {
+        for (int16_t code : {4508, 4509, 4510}) {
+            HostBytes t = ParticipantTrade(code);
+            t.Be16(162, 2);
+            t.bytes[208] = c.byte;
+            g = ldb_gvup_info{};
+            helper.BuildGiveUpRecord(t.Message(), &g);
+            EXPECT_EQ(g.giveup_state, c.state) << int(c.byte) << " in " << code;
+            EXPECT_EQ(g.ca_level, 2);
+        }
+    }
+}
+
 TEST_F(GiveUpTest, GiveUpConfirmationsAndTheFlag) {
     HostBytes added = ParticipantTrade(4508);
     helper.StoreMsg4508(added.Message());
