@@ -11,6 +11,7 @@
 
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -42,10 +43,7 @@ constexpr int kOrderSource = 24;
 constexpr int kSelectionSource = 23;
 constexpr double kFO = CUtility::kCdPriceScale;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -320,15 +318,15 @@ void C91TBillMBP::ShowMarketData() {
 
     title.SetCellText(0, 0, ("MBP as of  " + GetSysTime().GetTimeText()).c_str(), 1);
     title.SetCellText(0, 1, std::string(1, m_Contract.book_type[0]).c_str(), 1);
-    title.SetCellText(0, 2, Field(m_Header.instrument_name).c_str(), 1);
-    title.SetCellText(0, 3, Field(m_Header.symbol).c_str(), 1);
-    const std::string series = Field(m_Header.series);
+    title.SetCellText(0, 2, FieldText(m_Header.instrument_name).c_str(), 1);
+    title.SetCellText(0, 3, FieldText(m_Header.symbol).c_str(), 1);
+    const std::string series = FieldText(m_Header.series);
     title.SetCellText(0, 4, series == "XX" ? "  " : series.c_str(), 1);
     char date[32] = {}, clock[32] = {};
     if (m_Header.expiry != -1) CUtility::ExchTimeToDateTimeText(m_Header.expiry, date, clock);
     contract.SetCellText(0, 1, m_Header.expiry == -1 ? "    " : date, 1);
     contract.SetCellText(0, 2, "    ", 1);
-    const std::string option = Field(m_Header.option_type);
+    const std::string option = FieldText(m_Header.option_type);
     contract.SetCellText(0, 3, option == "XX" ? "  " : option.c_str(), 1);
     char book[8] = {};
     CUtility::GetBookTypeShortName(m_Header.book_type, book);
@@ -430,13 +428,13 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     info.side = static_cast<int16_t>(side);
     info.requestKind = 5;
     info.source = kOrderSource;
-    Put(info.bookType, Field(m_Contract.book_type));
-    Put(info.instrument, Field(m_Contract.instrument_name));
-    Put(info.symbol, Field(m_Contract.symbol));
-    Put(info.series, Field(m_Contract.series));
-    Put(info.expiry, Field(m_Contract.expiry_date));
-    Put(info.strike, Field(m_Contract.strike_price));
-    Put(info.optionType, Field(m_Contract.option_type));
+    Put(info.bookType, FieldText(m_Contract.book_type));
+    Put(info.instrument, FieldText(m_Contract.instrument_name));
+    Put(info.symbol, FieldText(m_Contract.symbol));
+    Put(info.series, FieldText(m_Contract.series));
+    Put(info.expiry, FieldText(m_Contract.expiry_date));
+    Put(info.strike, FieldText(m_Contract.strike_price));
+    Put(info.optionType, FieldText(m_Contract.option_type));
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();

@@ -13,6 +13,7 @@
 
 #include "app/CAppSession.h"
 #include "common/ContractSelection.h"
+#include "common/FieldText.h"
 #include "common/OrderEntrySettings.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -367,12 +368,11 @@ int CMBAWnd::ShowView(int, int) {
         // The selected row of the market watch, else the contract it last selected.
         CONTRACT_SELECTION record{};
         if (CUtility::GetSelectedMarketWatchContract(record) <= 0) CUtility::GetMarketWatchSelection(record);
-        auto text = [](const char* f, size_t n) { return std::string(f, strnlen(f, n)); };
-        preset.instrument = text(record.instrument_name, sizeof record.instrument_name);
-        preset.symbol = text(record.symbol, sizeof record.symbol);
-        preset.expiry = text(record.expiry_date, sizeof record.expiry_date);
-        preset.strike = text(record.strike_price, sizeof record.strike_price);
-        preset.optionType = text(record.option_type, sizeof record.option_type);
+        preset.instrument = localdb::FieldText(record.instrument_name);
+        preset.symbol = localdb::FieldText(record.symbol);
+        preset.expiry = localdb::FieldText(record.expiry_date);
+        preset.strike = localdb::FieldText(record.strike_price);
+        preset.optionType = localdb::FieldText(record.option_type);
         have = !preset.instrument.empty();
     }
     if (!have) preset = {};

@@ -8,6 +8,7 @@
 #include "app/CAppRegistry.h"
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -48,10 +49,7 @@ constexpr int kOrderEntrySource = 4;  // the depth windows' source code in an or
 constexpr int kSelectionSource = 3;   // what GetSelection reports
 constexpr int kRequestEntry = 5;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
@@ -136,9 +134,9 @@ void CMBP::SetContract(const INQ_CRITERIA_LEG& contract, int32_t byteOrderFlag) 
     ldb_instrument_info instrument{};
     CKorvexDB* db = Db();
     // An instrument not in the database adds no labels (it is no derivative either).
-    if (!db || db->GetInstrumentInfo(Field(contract.instrument_name).c_str(), &instrument) != 0) return;
+    if (!db || db->GetInstrumentInfo(FieldText(contract.instrument_name).c_str(), &instrument) != 0) return;
     const int n = instrument.instrument_id;
-    const std::string name = Field(contract.instrument_name);
+    const std::string name = FieldText(contract.instrument_name);
     if (n < 201) {
         AddLabel(kHeader1, 4, "Series");
         AddLabel(kHeader4, 4, "Total Traded Value");
@@ -320,16 +318,16 @@ bool IsDerivative(const char* instrumentName) {
 int CMBP::GetSelection(OT_INIT_INFO* info) {
     if (!info || !m_pGrids[kBuyDepth]) return 0;
     info->source = kSelectionSource;
-    Put(info->bookType, Field(m_Contract.book_type));
-    Put(info->instrument, Field(m_Contract.instrument_name));
-    Put(info->symbol, Field(m_Contract.symbol));
-    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
-        Put(info->expiry, Field(m_Contract.expiry_date));
-        Put(info->strike, Field(m_Contract.strike_price));
-        Put(info->optionType, Field(m_Contract.option_type));
+    Put(info->bookType, FieldText(m_Contract.book_type));
+    Put(info->instrument, FieldText(m_Contract.instrument_name));
+    Put(info->symbol, FieldText(m_Contract.symbol));
+    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
+        Put(info->expiry, FieldText(m_Contract.expiry_date));
+        Put(info->strike, FieldText(m_Contract.strike_price));
+        Put(info->optionType, FieldText(m_Contract.option_type));
         info->market = 1;
     } else {
-        Put(info->series, Field(m_Contract.series));
+        Put(info->series, FieldText(m_Contract.series));
         info->market = 0;
     }
     std::string price, quantity;
@@ -356,20 +354,20 @@ void CMBP::OpenOrderEntry(int side, int mode) {
     info.side = static_cast<int16_t>(side);
     info.requestKind = kRequestEntry;
     info.source = kOrderEntrySource;
-    Put(info.bookType, Field(m_Contract.book_type));
-    Put(info.instrument, Field(m_Contract.instrument_name));
-    Put(info.symbol, Field(m_Contract.symbol));
-    Put(info.series, Field(m_Contract.series));
-    Put(info.expiry, Field(m_Contract.expiry_date));
-    Put(info.strike, Field(m_Contract.strike_price));
-    Put(info.optionType, Field(m_Contract.option_type));
+    Put(info.bookType, FieldText(m_Contract.book_type));
+    Put(info.instrument, FieldText(m_Contract.instrument_name));
+    Put(info.symbol, FieldText(m_Contract.symbol));
+    Put(info.series, FieldText(m_Contract.series));
+    Put(info.expiry, FieldText(m_Contract.expiry_date));
+    Put(info.strike, FieldText(m_Contract.strike_price));
+    Put(info.optionType, FieldText(m_Contract.option_type));
     info.modeValue = mode;
     CGridCtrl& grid = G(side == 2 ? kBuyDepth : kSellDepth);
     const int row = grid.GetSelectedRow();
     if (row < 0) return;
     const std::string price = LeftTrimmed(grid.GetCellText(row, side == 2 ? 2 : 0));
     int64_t quantity = 0;
-    if (IsDerivative(Field(m_Contract.instrument_name).c_str())) {
+    if (IsDerivative(FieldText(m_Contract.instrument_name).c_str())) {
         for (int r = 0; r <= row; ++r) {
             int32_t q = 0;
             grid.GetCellInt(r, 1, q);

@@ -6,6 +6,7 @@
 
 #include "app/CAppSession.h"
 #include "app/CKORVEXApp.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -23,7 +24,7 @@ constexpr size_t kEntriesAt = 42;
 constexpr size_t kEntrySize = 36;
 constexpr size_t kErrorTextAt = 54;
 
-std::string Fixed(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
+using localdb::FieldText;
 std::string Int9(int32_t v) {
     char b[32];
     std::snprintf(b, sizeof b, "%9d", v);
@@ -165,13 +166,13 @@ void CFOActiveSec::FillList(const uint8_t* data, size_t length) {
         if (db->GetSecurityInfoByToken(e.token, &c) != 0) continue;
         int decimals = s->GetUtility().GetPriceDecimalsByToken(e.token);
         if (decimals < 0) decimals = CUtility::kUnknownDecimals;
-        const int row = m_List.InsertItem(m_List.GetItemCount(), Fixed(c.instrument_name, 7).c_str());
+        const int row = m_List.InsertItem(m_List.GetItemCount(), FieldText(c.instrument_name, 7).c_str());
         char date[16] = {};
         // A contract without expiry (an underlying) carries 0: no date to show.
         if (c.expiry_date > 0) CUtility::ExchTimeToDateTimeText(c.expiry_date, date, nullptr);
-        const std::string option = Fixed(c.option_type, 4);
+        const std::string option = FieldText(c.option_type, 4);
         const std::string cells[] = {
-            Fixed(c.symbol, 11),
+            FieldText(c.symbol, 11),
             date,
             c.strike_price > 0 ? Price(c.strike_price, decimals) : std::string(),
             option != "XX" ? option : std::string(),

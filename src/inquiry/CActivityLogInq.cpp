@@ -9,6 +9,7 @@
 #include "app/CKORVEXApp.h"
 #include "app/TextIds.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/TransactionCodes.h"
@@ -90,10 +91,7 @@ constexpr int kAlignLeft = 0;
 constexpr int kAlignRight = 2;
 constexpr int kAlignCentre = TA_CENTER;  // the grid takes text-align values
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -331,13 +329,13 @@ void CActivityLogInq::OnDefaultAction() {
     const INQ_CRITERIA_LEG& leg = GetCriteria(0);
     ACTIVITY_LOG_CRITERIA& c = m_ActivityCriteria;
     c = {};
-    Put(c.market_type, Field(leg.book_type));
-    Put(c.instrument, Field(leg.instrument_name));
-    Put(c.symbol, Field(leg.symbol));
-    Put(c.series, Field(leg.series));
-    Put(c.expiry, Field(leg.expiry_date));
-    Put(c.strike, Field(leg.strike_price));
-    Put(c.option_type, Field(leg.option_type));
+    Put(c.market_type, FieldText(leg.book_type));
+    Put(c.instrument, FieldText(leg.instrument_name));
+    Put(c.symbol, FieldText(leg.symbol));
+    Put(c.series, FieldText(leg.series));
+    Put(c.expiry, FieldText(leg.expiry_date));
+    Put(c.strike, FieldText(leg.strike_price));
+    Put(c.option_type, FieldText(leg.option_type));
     Put(c.position, GetCtrlText(kPos), 5);
     Put(c.dealer, GetCtrlText(kDealer), 7);
     Put(c.trading_member, GetCtrlText(kTm), 5);
@@ -354,7 +352,7 @@ void CActivityLogInq::OnDefaultAction() {
     };
     CKorvexDB* db = Db();
     ldb_instrument_info instrument{};
-    if (!db || db->GetInstrumentInfo(Field(c.instrument).c_str(), &instrument) != 0)
+    if (!db || db->GetInstrumentInfo(FieldText(c.instrument).c_str(), &instrument) != 0)
         return backToCriteria(kTextActivityLogInvalidInstrument);
     m_pQuery = std::make_unique<CActivityLogHelperFO>();
     if (m_pQuery->StartInquiry(c) != 0) {
@@ -388,13 +386,13 @@ void CActivityLogInq::FillHeaderRow() {
     CGridCtrl& h = *m_pHeaderGrid;
     for (int k = 0; k < activitylog::kHeaderColumns; ++k) h.SetCellText(0, k, "", 0);
     const ACTIVITY_LOG_CRITERIA& c = m_ActivityCriteria;
-    h.SetCellText(0, 0, Field(c.market_type).c_str(), 0);
-    h.SetCellText(0, 1, Field(c.instrument).c_str(), 0);
-    h.SetCellText(0, 2, Field(c.symbol).c_str(), 0);
-    h.SetCellText(0, 4, Field(c.expiry).c_str(), 0);
-    if (Field(c.strike) != "-1") {
-        h.SetCellText(0, 5, Field(c.strike).c_str(), 0);
-        h.SetCellText(0, 6, Field(c.option_type).c_str(), 0);
+    h.SetCellText(0, 0, FieldText(c.market_type).c_str(), 0);
+    h.SetCellText(0, 1, FieldText(c.instrument).c_str(), 0);
+    h.SetCellText(0, 2, FieldText(c.symbol).c_str(), 0);
+    h.SetCellText(0, 4, FieldText(c.expiry).c_str(), 0);
+    if (FieldText(c.strike) != "-1") {
+        h.SetCellText(0, 5, FieldText(c.strike).c_str(), 0);
+        h.SetCellText(0, 6, FieldText(c.option_type).c_str(), 0);
     }
     h.SetCellText(0, 7, "Activity Log as of", 0);
     // The clock's last tick; before the first one, the host time computed now.
@@ -412,7 +410,7 @@ void CActivityLogInq::FillHeaderRow() {
 
 int CActivityLogInq::PriceDecimals() const {
     CAppSession* s = GetAppSession();
-    return s ? s->GetUtility().GetPriceDecimals(Field(m_ActivityCriteria.symbol)) : 4;
+    return s ? s->GetUtility().GetPriceDecimals(FieldText(m_ActivityCriteria.symbol)) : 4;
 }
 
 void CActivityLogInq::ShowPage() {
@@ -425,7 +423,7 @@ void CActivityLogInq::ShowPage() {
                                                : 0);
         return;
     }
-    const std::string book = Field(m_ActivityCriteria.market_type);
+    const std::string book = FieldText(m_ActivityCriteria.market_type);
     const int bookType = book == "A" || book == "a" ? 4 : 1;
     const int decimals = PriceDecimals();
     for (int r = 0; r < kActivityLogPageRows; ++r)

@@ -12,6 +12,7 @@
 #include "app/COTInitiator.h"
 #include "app/TextIds.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/SessionRecords.h"
@@ -83,10 +84,6 @@ template <size_t N>
 void Put(char (&to)[N], const std::string& text) {
     std::memset(to, 0, N);
     std::memcpy(to, text.data(), std::min(text.size(), N - 1));
-}
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
 }
 int16_t HeaderCode(const HostMessage& m) {
     int16_t code = 0;

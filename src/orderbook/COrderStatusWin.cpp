@@ -9,6 +9,7 @@
 #include "common/ColourRecords.h"
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
+#include "common/FieldText.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -100,10 +101,6 @@ const Column* ColumnsOf(UINT id) {
 float Sx() { return inquiry::ScreenFactorX(); }
 int Scaled(const Column& c) { return c.scaled ? static_cast<int>(c.width * Sx()) : c.width; }
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
 
 std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -528,16 +525,16 @@ void COrderStatusWin::FillStatusGrids(bool localTrades) {
 
     put(kContractGridId, 0, [&] { CUtility::GetBookTypeAbbrev(o.book_type, orderstatus::MarketFlag(o), t); });
     put(kContractGridId, 1, [] {});
-    put(kContractGridId, 2, [&] { text(Field(o.instrument_name)); });
-    put(kContractGridId, 3, [&] { text(Field(o.symbol)); });
-    put(kContractGridId, 4, [&] { text(Field(o.series) == "XX" ? "" : Field(o.series)); });
+    put(kContractGridId, 2, [&] { text(localdb::FieldText(o.instrument_name)); });
+    put(kContractGridId, 3, [&] { text(localdb::FieldText(o.symbol)); });
+    put(kContractGridId, 4, [&] { text(localdb::FieldText(o.series) == "XX" ? "" : localdb::FieldText(o.series)); });
     put(kContractGridId, 5, [&] {
         if (o.expiry_date != -1 && o.expiry_date != 0) CUtility::ExchTimeToDateTimeText(o.expiry_date, t, nullptr);
     });
     put(kContractGridId, 6, [&] {
         if (o.strike_price != -1) st.GetStrikePriceText(t);
     });
-    put(kContractGridId, 7, [&] { text(Field(o.option_type) == "XX" ? "" : Field(o.option_type)); });
+    put(kContractGridId, 7, [&] { text(localdb::FieldText(o.option_type) == "XX" ? "" : localdb::FieldText(o.option_type)); });
 
     put(kOrderGridId, 0, [&] {
         st.GetOrderNumberText(t);
@@ -549,8 +546,8 @@ void COrderStatusWin::FillStatusGrids(bool localTrades) {
     put(kOrderGridId, 4, [&] { COrderStatus::FormatQuantity(o.quantity, t); });
     put(kOrderGridId, 5, [&] { st.GetOrderPriceText(t); });
     put(kOrderGridId, 6, [&] { m_pStatus->GetProCliText(t); });
-    put(kOrderGridId, 7, [&] { text(Field(st.Record().order.account_number)); });
-    put(kOrderGridId, 8, [&] { text(Field(o.participant_code)); });
+    put(kOrderGridId, 7, [&] { text(localdb::FieldText(st.Record().order.account_number)); });
+    put(kOrderGridId, 8, [&] { text(localdb::FieldText(o.participant_code)); });
 
     char modified[kTextSize] = {}, cancelled[kTextSize] = {}, traded[kTextSize] = {}, rejected[kTextSize] = {};
     st.GetIndicatorTexts(modified, cancelled, traded, rejected);

@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/InquirySessionValues.h"
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
@@ -33,10 +34,7 @@ constexpr int16_t kSourceClick = 14;
 constexpr int16_t kSourceSelection = 10;
 constexpr int16_t kRequestCancel = 4;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -107,19 +105,19 @@ int COutstandingOrdersInq::GetSelection(OT_INIT_INFO* info) {
     info->listFlag = 0;
     info->source = kSourceSelection;
     const INQ_CRITERIA_LEG& c = m_Criteria[0];
-    Put(info->bookType, Field(c.book_type));
-    Put(info->instrument, Field(c.instrument_name));
-    Put(info->symbol, Field(c.symbol));
+    Put(info->bookType, FieldText(c.book_type));
+    Put(info->instrument, FieldText(c.instrument_name));
+    Put(info->symbol, FieldText(c.symbol));
     CKorvexDB* db = nullptr;
     if (CAppSession* s = GetAppSession()) db = s->m_pDatabase;
     ldb_instrument_info instrument{};
-    if (db && db->GetInstrumentInfo(Field(c.instrument_name).c_str(), &instrument) == 0 &&
+    if (db && db->GetInstrumentInfo(FieldText(c.instrument_name).c_str(), &instrument) == 0 &&
         instrument.instrument_id > 200) {
-        Put(info->expiry, Field(c.expiry_date));
-        Put(info->strike, Field(c.strike_price));
-        Put(info->optionType, Field(c.option_type));
+        Put(info->expiry, FieldText(c.expiry_date));
+        Put(info->strike, FieldText(c.strike_price));
+        Put(info->optionType, FieldText(c.option_type));
     } else {
-        Put(info->series, Field(c.series));
+        Put(info->series, FieldText(c.series));
     }
     info->market = 1;
     return 1;
@@ -137,7 +135,7 @@ void COutstandingOrdersInq::CancelSelectedOrder() {
     char text[32];
     std::snprintf(text, sizeof text, "%16.0f", number);
     const OS_GRID_ROW* shown = rows.Find(row);
-    const bool auction = shown && Field(shown->order.book_type_text) == platform::StringText(kTextAuctionAbbr);
+    const bool auction = shown && FieldText(shown->order.book_type_text) == platform::StringText(kTextAuctionAbbr);
     g_OrderListLoad = 1;
     const int loaded = auction ? order.LoadAuctionOriginal(text, &record) : order.LoadOrderForBook(text, &record);
     g_OrderListLoad = 0;
@@ -155,12 +153,12 @@ void COutstandingOrdersInq::CancelAllOrders() {
     Put(c.instrument_name, GetCtrlText(kInstrument), 6);
     Put(c.symbol, GetCtrlText(kSymbol), 10);
     Put(c.expiry_date, GetCtrlText(kExpiry), 11);
-    if (Field(c.symbol).empty() || Field(c.expiry_date).empty()) {
+    if (FieldText(c.symbol).empty() || FieldText(c.expiry_date).empty()) {
         Put(c.expiry_date, "DDMMMYYYY");
         Put(c.symbol, "SYMBOL");
         Put(c.instrument_name, "INSTR");
     }
-    if (Field(c.symbol) == "SYMBOL") Put(c.instrument_name, "INSTR");
+    if (FieldText(c.symbol) == "SYMBOL") Put(c.instrument_name, "INSTR");
     Put(c.strike_price, "STRIKE");
     Put(c.option_type, "OP");
     if (CUtility::LookupNameCode(GetCtrlText(kInstrument).c_str()) > 1000) {
@@ -197,8 +195,8 @@ void COutstandingOrdersInq::CancelAllOrders() {
     CAppSession* s = GetAppSession();
     if (!s) return;
     const CMarketSession& m = s->GetMarketSession(kCdMarket);
-    if (Field(c.branch_id) != std::to_string(InquirySessionValues::BranchId(m)) ||
-        Field(c.user_id) != std::to_string(m.m_UserId)) {
+    if (FieldText(c.branch_id) != std::to_string(InquirySessionValues::BranchId(m)) ||
+        FieldText(c.user_id) != std::to_string(m.m_UserId)) {
         ShowStatus(std::string("Cannot cancel orders"));
         return;
     }

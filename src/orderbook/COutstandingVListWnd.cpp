@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
 #include "common/WindowKinds.h"

@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/COTInitiator.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
@@ -37,10 +38,7 @@ constexpr const char* kTextCannotCancel = "Cannot cancel order.";
 constexpr const char* kTextFirstPage = "First Page being viewed";
 constexpr const char* kTextEndOfPage = "End of Page";
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 bool CtrlHeld() { return ::GetKeyState(VK_CONTROL) < 0; }
 bool ShiftHeld() { return ::GetKeyState(VK_SHIFT) < 0; }
 
@@ -349,7 +347,7 @@ int CSpdOutOrdDetails::SendCancellation(double orderNumber, bool keepClientFlag,
         record.client = record.client == 1 ? 1 : 0;
     } else {
         const CMarketSession* s = CdSession();
-        const std::string member = s ? TrimRight(Field(s->m_MemberId)) : std::string();
+        const std::string member = s ? TrimRight(FieldText(s->m_MemberId)) : std::string();
         record.client = TrimRight(account) == member ? 0 : 1;
     }
     if (order.ValidateSpreadEntry(&record) != 0 || order.ValidateSpreadLegs(&record) != 0 ||

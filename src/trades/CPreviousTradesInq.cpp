@@ -10,6 +10,7 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/CtrlNotify.h"
+#include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/InquirySessionValues.h"
 #include "common/SessionRecords.h"
@@ -52,10 +53,7 @@ namespace {
 constexpr int kPrevTradesMode = 6;
 constexpr int kCdMarket = 1;
 
-template <size_t N>
-std::string Field(const char (&f)[N]) {
-    return std::string(f, strnlen(f, N));
-}
+using localdb::FieldText;
 template <size_t N>
 void Put(char (&to)[N], const std::string& text, size_t most = N - 1) {
     std::memset(to, 0, N);
@@ -288,7 +286,7 @@ int CPreviousTradesInq::ShowView(int, int extra) {
     inquiry::InquirySelection().GetMarketWatchSelection(sel, leg1, leg2);
     if (sel.book_type[0] == 'S') sel = CONTRACT_SELECTION{};
     m_nPresetting = 1;
-    SetSegmentFromInstrument(Field(sel.instrument_name), true);
+    SetSegmentFromInstrument(FieldText(sel.instrument_name), true);
     ResetCriteria(m_nSegment);
     m_nPresetting = 0;
     if (CGStatic* title = GetLabel(kLabelTitle)) title->SetWindowText("Previous Trades");
@@ -509,13 +507,13 @@ void CPreviousTradesInq::OnDefaultAction() {
     std::snprintf(c.dealer_id, sizeof c.dealer_id, "%d", dealer);
     Put(c.trading_member_id, GetCtrlText(kTm));
     Put(m_ContractLeg.book_type, GetCtrlText(kMkt), 1);
-    Put(m_ContractText.market_type, Field(m_ContractLeg.book_type));
-    Put(m_ContractText.instrument_name, Field(m_ContractLeg.instrument_name));
-    Put(m_ContractText.symbol, Field(m_ContractLeg.symbol));
-    Put(m_ContractText.series, Field(m_ContractLeg.series));
-    Put(m_ContractText.expiry_date, Field(m_ContractLeg.expiry_date));
-    Put(m_ContractText.strike_price, Field(m_ContractLeg.strike_price));
-    Put(m_ContractText.option_type, Field(m_ContractLeg.option_type));
+    Put(m_ContractText.market_type, FieldText(m_ContractLeg.book_type));
+    Put(m_ContractText.instrument_name, FieldText(m_ContractLeg.instrument_name));
+    Put(m_ContractText.symbol, FieldText(m_ContractLeg.symbol));
+    Put(m_ContractText.series, FieldText(m_ContractLeg.series));
+    Put(m_ContractText.expiry_date, FieldText(m_ContractLeg.expiry_date));
+    Put(m_ContractText.strike_price, FieldText(m_ContractLeg.strike_price));
+    Put(m_ContractText.option_type, FieldText(m_ContractLeg.option_type));
     std::string account = GetCtrlText(kFor).substr(0, 10);
     account.resize(10, ' ');
     std::memcpy(c.account_for, account.data(), sizeof c.account_for);
