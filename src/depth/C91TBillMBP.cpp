@@ -24,6 +24,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
 #include "ui/UiServices.h"
@@ -379,11 +380,10 @@ void C91TBillMBP::ClearDepthRows(int buyRows, int sellRows) {
 }
 
 LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    const size_t length = HIWORD(wParam);
-    if (CUtility::LockMessage(lParam, &data, 1) && data && length >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = static_cast<const uint8_t*>(data);
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
+        const uint8_t* m = message.data();
         int32_t key = 0, price = 0;
         std::memcpy(&key, m + 40, 4);
         std::memcpy(&price, m + 52, 4);
@@ -400,7 +400,6 @@ LRESULT C91TBillMBP::OnTBillAssetPrice(WPARAM wParam, LPARAM lParam) {
             m_nAssetPrice = price;
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

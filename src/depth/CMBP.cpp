@@ -19,6 +19,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -279,11 +280,10 @@ bool CMBP::OrderWindowShown() const { return ShownOrderWindow() != nullptr; }
 // ---- The asset window's price -------------------------------------------------------------------
 
 LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    const size_t length = HIWORD(wParam);
-    if (CUtility::LockMessage(lParam, &data, 1) && data && length >= 56 && m_pGrids[kHeader3]) {
-        const uint8_t* m = static_cast<const uint8_t*>(data);
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= 56 && m_pGrids[kHeader3]) {
+        const uint8_t* m = message.data();
         int32_t key = 0, price = 0;
         std::memcpy(&key, m + 40, 4);
         std::memcpy(&price, m + 52, 4);
@@ -301,7 +301,6 @@ LRESULT CMBP::OnAssetPrice(WPARAM wParam, LPARAM lParam) {
             m_nAssetPrice = price;
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -28,6 +28,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -255,10 +256,8 @@ void CMktInq::AddFOTooltips() {
 // ---- Taking a record ----------------------------------------------------------------------------
 
 LRESULT CMktInq::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam && CUtility::LockMessage(lParam, &data, 1) && data)
-        TakeRecord(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    if (lParam) CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(wParam, lParam);
+    if (message) TakeRecord(message.data(), message.length(), static_cast<int>(wParam & 0xFF));
     return 0;
 }
 

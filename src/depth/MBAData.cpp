@@ -20,6 +20,7 @@
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -65,12 +66,8 @@ int ChangeEntry(int64_t now, int64_t before, bool higherIsBetter) {
 
 LRESULT CMBAWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 int CMBAWnd::TakeHostData(const uint8_t* m, size_t length, int market) {

@@ -20,6 +20,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGridCtrl.h"
 
 namespace {
@@ -92,12 +93,8 @@ constexpr Tail k1011Tail{276, 284, 294, 298, CMBOCM::kReplyLength};
 
 LRESULT CMBO::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        result = TakeHostData(static_cast<uint8_t*>(data), HIWORD(wParam), static_cast<int>(wParam & 0xFF));
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    return message ? TakeHostData(message.data(), message.length(), static_cast<int>(wParam & 0xFF)) : 0;
 }
 
 int CMBO::TakeHostData(uint8_t* m, size_t length, int market) {
@@ -374,16 +371,12 @@ int CMBO::ApplySecurityStatus(uint8_t* m, size_t length) {
 
 LRESULT CMBO::OnBookUpdate(WPARAM, LPARAM lParam) {
     if (lParam == 0) return 0;
-    void* data = nullptr;
-    int result = 0;
+    const CPooledMessage message(lParam);
     // The book keeper posts a pooled copy of the book: nothing it writes later is read here.
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        MBO_THRDHNDLR_MEMBDATA record;
-        std::memcpy(&record, data, sizeof record);
-        result = ApplyBookRecord(record);
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    if (!message) return 0;
+    MBO_THRDHNDLR_MEMBDATA record;
+    std::memcpy(&record, message.data(), sizeof record);
+    return ApplyBookRecord(record);
 }
 
 int CMBO::ApplyBookRecord(const MBO_THRDHNDLR_MEMBDATA& r) {

@@ -15,6 +15,7 @@
 #include "platform/framework/DialogTemplate.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 
 namespace {
 
@@ -281,10 +282,10 @@ LRESULT CActiveSec::OnViewRequest(WPARAM, LPARAM) {
 }
 
 LRESULT CActiveSec::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && m_pFOPage && m_pFOPage->m_hWnd) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    if (message && m_pFOPage && m_pFOPage->m_hWnd) {
+        const uint8_t* bytes = message.data();
+        const size_t length = message.length();
         int16_t code = 0, error = 0;
         if (length >= 14) {
             std::memcpy(&code, bytes + 10, 2);
@@ -305,7 +306,6 @@ LRESULT CActiveSec::OnHostData(WPARAM wParam, LPARAM lParam) {
             }
         }
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -30,6 +30,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/sys/File.h"
 #include "ui/CGEdit.h"
@@ -450,13 +451,10 @@ void CActivityLogInq::Page(int direction) {
 }
 
 LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 1;
-    if (!CUtility::LockMessage(lParam, &data, 1) || !data) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 1;
+    HostMessage m{message.data(), message.length()};
     int16_t code = 0;
     if (m.Has(10, 2)) std::memcpy(&code, m.data + 10, 2);
     // Every activity log window has a copy: the oldest that waits takes it.
@@ -464,15 +462,10 @@ LRESULT CActivityLogInq::OnHostData(WPARAM wParam, LPARAM lParam) {
     const int copies = s ? s->GetWindowCount(kKindActivityLogInq) : 1;
     if (code != TC_ACTIVITY_LOG_REPLY ||
         !CReplyWaitQueue::Of(kKindActivityLogInq).Claim(this, m.data, m.length, CReplyWaitQueue::kAnyKey, copies)) {
-        CUtility::FreeMessage(lParam, 1);
         return 1;
     }
-    if (!m_pQuery) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
+    if (!m_pQuery) return 1;
     const int result = m_pQuery->ProcessReply(m);
-    CUtility::FreeMessage(lParam, 1);
     if (result == 0) {
         if (m_nCriteriaPending == 1) {
             m_nCriteriaPending = 0;
@@ -758,16 +751,14 @@ LRESULT CActivityLogInq::OnClientChosen(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
+    const CPooledMessage message(lParam);
+    if (const auto* picked = message.data<const ldb_client_info>()) {
+        const std::string account = FieldText(picked->account_number);
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     FocusCtrl(kFor);
     return 1;
 }

@@ -35,6 +35,7 @@
 #include "printing/CPrintView.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -473,15 +474,10 @@ void CAucInquiry::RequestPage(char direction) {
 // ---- Replies -------------------------------------------------------------------------------------------
 
 LRESULT CAucInquiry::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 0;
-    int result = 0;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
-        result = TakeHostData(m, static_cast<int>(wParam & 0xFF));
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 0;
+    return TakeHostData(HostMessage{message.data(), message.length()}, static_cast<int>(wParam & 0xFF));
 }
 
 void CAucInquiry::ShowHostError(const HostMessage& m, int market) {

@@ -23,6 +23,7 @@
 #include "platform/window/MessageBox.h"
 #include "printing/CPrintView.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/UiServices.h"
 
 namespace {
@@ -440,13 +441,10 @@ int CMarketMovement::SendRequest() {
 // ---- Replies -------------------------------------------------------------------------------------
 
 LRESULT CMarketMovement::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    if (!message) return 1;
+    const uint8_t* bytes = message.data();
+    const size_t length = message.length();
     const int market = static_cast<int>(wParam & 0xFF);
     int16_t code = 0, error = 0;
     if (length >= 14) {
@@ -465,7 +463,6 @@ LRESULT CMarketMovement::OnHostData(WPARAM wParam, LPARAM lParam) {
         }
         if (CWnd* c = GetDlgItem(kMarketCombo)) c->EnableWindow(FALSE);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

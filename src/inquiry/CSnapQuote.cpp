@@ -28,6 +28,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -480,10 +481,10 @@ void CSnapQuote::RequestQuoteCD(const CONTRACT_DESC& key, uint16_t book) {
 // ---- Replies ------------------------------------------------------------------------------------------
 
 LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
     if (lParam == 0) return 1;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (message) {
+        HostMessage m{message.data(), message.length()};
         const int market = static_cast<int>(wParam & 0xFF);
         // Every snap quote window has a copy: the oldest that waits for the
         // reply's contract takes it (a refusal: the oldest that waits).
@@ -502,7 +503,6 @@ LRESULT CSnapQuote::OnHostData(WPARAM wParam, LPARAM lParam) {
         if (mine && market == 0) TakeReplyCM(m);
         else if (mine && market == 1) TakeReplyCD(m);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CMDIChild.h"
 
 using namespace inquiry;
@@ -388,23 +389,15 @@ int CComInquiryWnd::RouteReply(const uint8_t* data, size_t length, int market) {
 }
 
 LRESULT CComInquiryWnd::OnDataArrived(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
+    const CPooledMessage message(wParam, lParam);
+    const size_t length = message.length();
     const int market = static_cast<int>(wParam & 0xFF);
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    if (!m_bAwaitingReply || !IsAwaitedReply(bytes, length)) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
+    if (!message) return 1;
+    const uint8_t* bytes = message.data();
+    if (!m_bAwaitingReply || !IsAwaitedReply(bytes, length)) return 1;
     m_bAwaitingReply = 0;
     EnableCriteriaBar(1);
-    const int result = RouteReply(bytes, length, market);
-    CUtility::FreeMessage(lParam, 1);
-    return result;
+    return RouteReply(bytes, length, market);
 }
 
 // ---- The selection message of the spread modes ---------------------------------------------------

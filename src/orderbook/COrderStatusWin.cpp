@@ -25,6 +25,7 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -346,13 +347,11 @@ void COrderStatusWin::ApplyLayout(int mode) {
 // ---- Opening ------------------------------------------------------------------------------------------
 
 LRESULT COrderStatusWin::OnViewRequest(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
+    const CPooledMessage message(lParam);
     OT_INIT_INFO request{};
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (locked) std::memcpy(&request, data, sizeof request);
+    if (message) std::memcpy(&request, message.data(), sizeof request);
     OnEscape();
     Open(request);
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
@@ -467,29 +466,23 @@ int COrderStatusWin::QueryStatus(int market, double orderNumber) {
 // ---- Results ------------------------------------------------------------------------------------------------
 
 LRESULT COrderStatusWin::OnStatusRecord(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (locked && m_pStatus) {
+    const CPooledMessage message(lParam);
+    if (message && m_pStatus) {
         ORDER_STATUS_RECORD record;
-        std::memcpy(&record, data, sizeof record);
+        std::memcpy(&record, message.data(), sizeof record);
         ApplyLayout(kDisplayMode);
         ShowForMode(kDisplayMode);
         m_nMode = kDisplayMode;
         m_pStatus->SetStatusRecord(record);
         FillStatusGrids(true);
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 
 LRESULT COrderStatusWin::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    const bool locked = lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data;
-    if (!locked || !m_nWaiting || !m_pStatus) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
-    HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (!message || !m_nWaiting || !m_pStatus) return 1;
+    HostMessage m{message.data(), message.length()};
     m_nWaiting = 0;
     for (int n : {kMarketField, kOrderNumberField})
         if (CWnd* c = GetCtrl(n)) c->EnableWindow(n == kOrderNumberField);
@@ -500,11 +493,9 @@ LRESULT COrderStatusWin::OnHostData(WPARAM wParam, LPARAM lParam) {
             ShowMessage(OrderStatusErrorText(m, market));
             m_nMode = kEntryMode;
         }
-        CUtility::FreeMessage(lParam, 1);
         return 1;
     }
     m_pStatus->LoadReplyTrades(m, m_Trades);
-    CUtility::FreeMessage(lParam, 1);
     ApplyLayout(kDisplayMode);
     ShowForMode(kDisplayMode);
     m_nMode = kDisplayMode;

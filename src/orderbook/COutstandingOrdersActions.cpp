@@ -24,6 +24,7 @@
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
@@ -281,16 +282,15 @@ int COutstandingOrdersInq::MoveSelection(UINT gridId, int key) {
 
 LRESULT COutstandingOrdersInq::OnOrderBookChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
     // The trade confirmation's code in the low word: a fill, else a changed order's number.
     const bool isFill = LOWORD(wParam) == static_cast<WORD>(TC_TRADE_CONFIRMATION);
     double number = 0;
     ORDER_BOOK_FILL fill{};
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data &&
-                      HIWORD(wParam) >= (isFill ? sizeof fill : sizeof number);
-    if (read) std::memcpy(isFill ? static_cast<void*>(&fill) : &number, data, isFill ? sizeof fill : sizeof number);
-    CUtility::FreeMessage(lParam, 1);
-    if (!read) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!message || message.length() < (isFill ? sizeof fill : sizeof number)) return 1;
+        std::memcpy(isFill ? static_cast<void*>(&fill) : &number, message.data(), isFill ? sizeof fill : sizeof number);
+    }
     if (isFill) {
         TakeFill(fill);
         return 1;

@@ -29,6 +29,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -638,16 +639,15 @@ int32_t COutstandingOrdersInq::GetCriteriaToken() const { return m_Criteria[0].t
 
 LRESULT COutstandingOrdersInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (!m_bAwaitingReply || !m_pOrders || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        CUtility::FreeMessage(lParam, 1);
-        return 1;
-    }
     OS_PAGE_DATA page{};
     int result = 0;
     char error[129] = {};
-    const int taken = m_pOrders->OnHostReply(static_cast<const char*>(data), HIWORD(wParam), result, page, error);
-    CUtility::FreeMessage(lParam, 1);
+    int taken = 0;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!m_bAwaitingReply || !m_pOrders || !message) return 1;
+        taken = m_pOrders->OnHostReply(message.data<const char>(), message.length(), result, page, error);
+    }
     if (result == kOsResultWaitHost) {
         if (error[0] != '\0') ShowStatus(std::string(error));
     } else if (result != 0) {
@@ -818,13 +818,13 @@ LRESULT COutstandingOrdersInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account = FieldText(picked->account_number);
-        if (!account.empty()) SetCtrlText(kFor, account);
+    {
+        const CPooledMessage message(lParam);
+        if (const auto* picked = message.data<const ldb_client_info>()) {
+            const std::string account = FieldText(picked->account_number);
+            if (!account.empty()) SetCtrlText(kFor, account);
+        }
     }
-    CUtility::FreeMessage(lParam, 1);
     if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
     FocusCtrl(kFor);
     return 1;

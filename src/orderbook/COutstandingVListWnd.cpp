@@ -29,6 +29,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "ui/CGButton.h"
 #include "ui/CGEdit.h"
@@ -665,16 +666,16 @@ bool COutstandingVListWnd::OnFilterBarNotify(int id, UINT code) {
 
 LRESULT COutstandingVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     CWnd* account = GetCtrl(kAccount);
-    if (wParam != 1 && lParam != 0) {
-        void* data = nullptr;
-        if (CUtility::LockMessage(lParam, &data, 1) && data) {
-            const auto* picked = static_cast<const ldb_client_info*>(data);
-            const std::string text(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
-            if (!text.empty()) SetCtrlText(kAccount, text);
+    {
+        const CPooledMessage message(lParam);
+        if (wParam != 1 && lParam != 0) {
+            if (const auto* picked = message.data<const ldb_client_info>()) {
+                const std::string text = localdb::FieldText(picked->account_number);
+                if (!text.empty()) SetCtrlText(kAccount, text);
+            }
+            if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);
         }
-        if (auto* e = dynamic_cast<CGEdit*>(account)) e->SetSel(0, -1);
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     if (account) account->SetFocus();
     return 1;
 }
@@ -818,22 +819,19 @@ int COutstandingVListWnd::ExportToFile(const std::string& path) {
 
 LRESULT COutstandingVListWnd::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data)
-        TakeHostData(static_cast<const uint8_t*>(data), HIWORD(wParam));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(wParam, lParam);
+    if (message) TakeHostData(message.data(), message.length());
     return 1;
 }
 
 LRESULT COutstandingVListWnd::OnOrderChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof(double)) {
+    const CPooledMessage message(wParam, lParam);
+    if (message && message.length() >= sizeof(double)) {
         double number = 0;
-        std::memcpy(&number, data, sizeof number);
+        std::memcpy(&number, message.data(), sizeof number);
         MarkRemoved(number);
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/window/MessageBox.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "spread/SpreadTexts.h"
 #include "spread/SpreadWindows.h"
@@ -195,16 +196,10 @@ void CSpdMBPDetails::SetStatusText(const char* text, int flag) {
 // ---- Host data ------------------------------------------------------------------------------
 
 LRESULT CSpdMBPDetails::OnHostData(WPARAM wParam, LPARAM lParam) {
-    void* data = nullptr;
-    CUtility::LockMessage(lParam, &data, 1);
-    const size_t length = HIWORD(wParam);
-    LRESULT r = 0;
-    if (IsWindowVisible() && data) {
-        TakeHostData(static_cast<uint8_t*>(data), length, LOBYTE(LOWORD(wParam)));
-        r = 1;
-    }
-    CUtility::FreeMessage(lParam, 1);
-    return r;
+    const CPooledMessage message(wParam, lParam);
+    if (!IsWindowVisible() || !message) return 0;
+    TakeHostData(message.data(), message.length(), LOBYTE(LOWORD(wParam)));
+    return 1;
 }
 
 int CSpdMBPDetails::TakeHostData(uint8_t* message, size_t length, int market) {

@@ -19,6 +19,7 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/SpreadLegKey.h"
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
@@ -248,9 +249,8 @@ void CSpdOrderStatusWin::ClearTrades() {
 // ---- Opening and lookup -------------------------------------------------------------------
 
 LRESULT CSpdOrderStatusWin::OnViewRequest(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) ShowRequest(*static_cast<const OT_INIT_INFO*>(data));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(lParam);
+    if (message) ShowRequest(*message.data<const OT_INIT_INFO>());
     return 1;
 }
 
@@ -315,9 +315,8 @@ int CSpdOrderStatusWin::LookUpOrder(int16_t market, double orderNumber) {
 }
 
 LRESULT CSpdOrderStatusWin::OnStatusMessage(WPARAM, LPARAM lParam) {
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) Fill(*static_cast<const SPD_ORDER_STATUS_MSG*>(data));
-    CUtility::FreeMessage(lParam, 1);
+    const CPooledMessage message(lParam);
+    if (message) Fill(*message.data<const SPD_ORDER_STATUS_MSG>());
     return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/Keys.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "ui/CGEdit.h"
 #include "ui/CGridCtrl.h"
@@ -303,12 +304,12 @@ void CSpdOutOrdDetails::OnGridNotify(int id, const CTRL_NOTIFY& n) {
 
 LRESULT CSpdOutOrdDetails::OnOrderBookChanged(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
     double number = 0;
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) >= sizeof number;
-    if (read) std::memcpy(&number, data, sizeof number);
-    CUtility::FreeMessage(lParam, 1);
-    if (!read) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        if (!message || message.length() < sizeof number) return 1;
+        std::memcpy(&number, message.data(), sizeof number);
+    }
     const int16_t code = static_cast<int16_t>(LOWORD(wParam));
     if (code != TC_SPREAD_ERROR) {
         bool marked = false;
@@ -456,20 +457,15 @@ void CSpdOutOrdDetails::OnTimer(UINT_PTR id) {
 // ---- Client pick list ---------------------------------------------------------------------------------------------
 
 LRESULT CSpdOutOrdDetails::OnClientSelected(WPARAM wParam, LPARAM lParam) {
+    const CPooledMessage message(wParam, lParam);
     if (LOWORD(wParam) != 1 && lParam != 0) {
-        void* data = nullptr;
         std::string account;
-        if (CUtility::LockMessage(lParam, &data, 1) && data && HIWORD(wParam) > 0) {
-            const char* p = static_cast<const char*>(data);
-            account = TrimRight(std::string(p, strnlen(p, std::min<size_t>(HIWORD(wParam), 11))));
-        }
-        CUtility::FreeMessage(lParam, 1);
+        if (message && message.length() > 0)
+            account = localdb::TrimmedField(message.data<const char>(), std::min<size_t>(message.length(), 11));
         if (!account.empty()) {
             SetInputText(kAccount, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kAccount))) e->SetSel(0, -1);
         }
-    } else if (lParam != 0) {
-        CUtility::FreeMessage(lParam, 1);
     }
     if (CWnd* c = GetCtrl(kAccount)) c->SetFocus();
     return 1;

@@ -16,6 +16,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/display/Sound.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "spread/CSpdOutOrdDetails.h"
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
@@ -216,16 +217,15 @@ void CSpdOutOrdDetails::SendHostInquiry() {
 
 LRESULT CSpdOutOrdDetails::OnHostData(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    const bool read = CUtility::LockMessage(lParam, &data, 1) && data;
     // Only the reply awaited is used: a late or stray message changes nothing.
     const bool awaited = m_nReplyAwaited != 0;
     spdoutord::REPLY reply;
-    const bool parsed = read && awaited &&
-                        spdoutord::ReadReply(static_cast<const uint8_t*>(data), HIWORD(wParam), reply) &&
-                        reply.code == m_nExpectedReply;
-    CUtility::FreeMessage(lParam, 1);
-    if (!parsed) return 1;
+    {
+        const CPooledMessage message(wParam, lParam);
+        const bool parsed = message && awaited && spdoutord::ReadReply(message.data(), message.length(), reply) &&
+                            reply.code == m_nExpectedReply;
+        if (!parsed) return 1;
+    }
     m_nReplyAwaited = 0;
     if (reply.error != 0) {
         m_ErrorText = reply.error_text;

@@ -25,6 +25,7 @@
 #include "platform/sys/StringTable.h"
 #include "platform/window/MessageBox.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "trades/TextIds.h"
 #include "ui/CGEdit.h"
@@ -540,19 +541,19 @@ void CPrevTradesVListWnd::OnTradeCommand(UINT id) {
 }
 
 LRESULT CPrevTradesVListWnd::OnClientSelected(WPARAM wParam, LPARAM lParam) {
-    if (wParam == 1) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-        if (CWnd* a = GetCtrl(kAccount)) a->SetFocus();
-        return 1;
+    {
+        const CPooledMessage message(lParam);
+        if (wParam == 1) {
+            if (CWnd* a = GetCtrl(kAccount)) a->SetFocus();
+            return 1;
+        }
+        if (message) {
+            ldb_client_info picked;
+            std::memcpy(&picked, message.data(), sizeof picked);
+            const std::string account(picked.account_number, strnlen(picked.account_number, 10));
+            if (!account.empty()) SetControlText(kAccount, account);
+        }
     }
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
-        ldb_client_info picked;
-        std::memcpy(&picked, data, sizeof picked);
-        const std::string account(picked.account_number, strnlen(picked.account_number, 10));
-        if (!account.empty()) SetControlText(kAccount, account);
-    }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     if (CGEdit* e = dynamic_cast<CGEdit*>(GetCtrl(kAccount))) {
         e->SetSel(0, -1);
         e->SetFocus();

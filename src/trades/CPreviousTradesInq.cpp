@@ -27,6 +27,7 @@
 #include "platform/sys/StringTable.h"
 #include "runtime/CSysTime.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "trades/CCMPrevTrd.h"
 #include "trades/CFOPrevTrd.h"
 #include "ui/CGEdit.h"
@@ -630,16 +631,14 @@ LRESULT CPreviousTradesInq::OnClientSelected(WPARAM wParam, LPARAM lParam) {
         FocusCtrl(kFor);
         return 1;
     }
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        const auto* picked = static_cast<const ldb_client_info*>(data);
-        const std::string account(picked->account_number, strnlen(picked->account_number, sizeof picked->account_number));
+    const CPooledMessage message(lParam);
+    if (const auto* picked = message.data<const ldb_client_info>()) {
+        const std::string account = FieldText(picked->account_number);
         if (!account.empty()) {
             SetCtrlText(kFor, account);
             if (auto* e = dynamic_cast<CGEdit*>(GetCtrl(kFor))) e->SetSel(0, -1);
         }
     }
-    CUtility::FreeMessage(lParam, 1);
     FocusCtrl(kFor);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "orderentry/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
+#include "runtime/PooledMessage.h"
 #include "trades/CFOPrevTrd.h"
 #include "trades/CPreviousTradesInq.h"
 #include "ui/CGridCtrl.h"
@@ -27,12 +28,11 @@ CKorvexDB* Db() {
 
 LRESULT CPreviousTradesInq::OnDataArrived(WPARAM wParam, LPARAM lParam) {
     if (lParam == 0) return 1;
-    void* data = nullptr;
-    if (CUtility::LockMessage(lParam, &data, 1) && data) {
-        HostMessage m{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    const CPooledMessage message(wParam, lParam);
+    if (message) {
+        HostMessage m{message.data(), message.length()};
         TakeHostData(m, LOBYTE(LOWORD(wParam)));
     }
-    CUtility::FreeMessage(lParam, 1);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "orderentry/COrderWindow.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/display/Keys.h"
 #include "platform/sys/StringTable.h"
@@ -49,39 +50,28 @@ void CTradeWindow::StoreRequest(const OT_INIT_INFO* info) {
 }
 
 LRESULT CTradeWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
-    auto release = [lParam] {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    };
+    const CPooledMessage message(wParam, lParam);
     const int kind = LOWORD(wParam);
-    void* data = nullptr;
-    const size_t length = HIWORD(wParam);
+    const size_t length = message.length();
     if (kind == 1 || kind == 2) {
-        // A fetched trade (11.108).
-        if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data && length >= sizeof(ORDER_INFO)) {
+        // A fetched trade.
+        if (message && length >= sizeof(ORDER_INFO)) {
             m_nDetailsShown = 1;
-            StoreTradeRecord(static_cast<const ORDER_INFO*>(data));
+            StoreTradeRecord(message.data<const ORDER_INFO>());
             if (kind == 1) ShowModificationDetails();
             else ShowCancellationDetails();
         }
-        release();
         return 1;
     }
-    if (kind != 0) {
-        release();
-        return 1;
-    }
+    if (kind != 0) return 1;
     if (!UserRight()(kKindTradeWindow)) {
         if (CAppSession* s = GetAppSession()) s->g_WindowList.SetFreeFlag(kKindTradeWindow, 0, 1);
-        release();
         return 0;
     }
-    if (lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data || length < sizeof(OT_INIT_INFO)) {
-        release();
-        return 1;
-    }
+    if (!message || length < sizeof(OT_INIT_INFO)) return 1;
     m_strLastReply.clear();
     OT_INIT_INFO request;
-    std::memcpy(&request, data, sizeof request);
+    std::memcpy(&request, message.data(), sizeof request);
     CMDIChild* frame = GetFrame();
     const bool visible = frame ? frame->IsWindowVisible() : IsWindowVisible();
     // A trade picked in the previous-trades inquiry keeps the window's kind.
@@ -92,7 +82,6 @@ LRESULT CTradeWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     m_nDetailsShown = 0;
     if (m_pRequest->requestKind == 1) ShowModificationRequest();
     else if (m_pRequest->requestKind == 2) ShowCancellationRequest();
-    release();
     return 1;
 }
 
@@ -369,15 +358,14 @@ LRESULT CTradeWindow::OnTradeNumberKey(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CTradeWindow::OnClientSelected(WPARAM wParam, LPARAM lParam) {
     const int target = m_nClientTarget == kSellAccount ? kSellAccount : kBuyAccount;
+    const CPooledMessage message(lParam);
     if (wParam == 1) {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
         FocusField(target);
         return 1;
     }
-    void* data = nullptr;
-    if (lParam != 0 && CUtility::LockMessage(lParam, &data, 1) && data) {
+    if (message) {
         ldb_client_info picked;
-        std::memcpy(&picked, data, sizeof picked);
+        std::memcpy(&picked, message.data(), sizeof picked);
         const std::string account(picked.account_number, strnlen(picked.account_number, 10));
         const std::string participant(picked.participant_id, strnlen(picked.participant_id, 12));
         if (!account.empty()) {
@@ -393,7 +381,6 @@ LRESULT CTradeWindow::OnClientSelected(WPARAM wParam, LPARAM lParam) {
             std::memcpy(m_pTradeRecord, &t, sizeof t);
         }
     }
-    if (lParam != 0) CUtility::FreeMessage(lParam, 1);
     FocusField(target);
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "orderentry/COrderEntryLink.h"
 #include "app/TextIds.h"
 #include "orderentry/TextIds.h"
+#include "runtime/PooledMessage.h"
 #include "runtime/TextIds.h"
 #include "platform/sys/StringTable.h"
 #include "runtime/CUtility.h"
@@ -489,17 +490,11 @@ void CTradeWindow::ConfirmAndSend(bool bothModesFirst) {
 // ---- Replies ---------------------------------------------------------------------------------
 
 LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
-    auto release = [lParam] {
-        if (lParam != 0) CUtility::FreeMessage(lParam, 1);
-    };
+    const CPooledMessage received(wParam, lParam);
     CMDIChild* frame = GetFrame();
     const bool visible = frame ? frame->IsWindowVisible() : IsWindowVisible();
-    void* data = nullptr;
-    if (!visible || lParam == 0 || !CUtility::LockMessage(lParam, &data, 1) || !data) {
-        release();
-        return 1;
-    }
-    HostMessage message{static_cast<uint8_t*>(data), HIWORD(wParam)};
+    if (!visible || !received) return 1;
+    HostMessage message{received.data(), received.length()};
     ORDER_INFO record{};
     uint8_t buffer[320] = {};
     int32_t code = 0;
@@ -534,6 +529,5 @@ LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     } else if (result == 0) {
         ShowError(text, 0);
     }
-    release();
     return 1;
 }
