@@ -33,6 +33,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBAWnd, CMDIChildView)
@@ -647,15 +648,11 @@ void CMBAWnd::InitFrameDefaults() {
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 255};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle(kTitle);
     }
     m_State[0] = m_State[1] = 1;

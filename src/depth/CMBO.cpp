@@ -24,6 +24,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBO, CMDIChildView)
@@ -589,15 +590,11 @@ void CMBO::InitFrameDefaults() {
     if (f) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, top, width, top + 208};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle("Market By Order");
     }
     m_bBuyVisible = m_bSellVisible = 0;

@@ -23,6 +23,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CMBP, CMDIChildView)
@@ -406,15 +407,11 @@ void CMBP::InitFrameDefaults() {
         FRAME_STATE& st = f->GetState();
         const bool second = CUtility::FindWindowIndex(kKindMBP, this) == 1;
         st.rect = second ? RECT{width / 2, top, width, top + 208} : RECT{0, top, width / 2, top + 208};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle("Market By Price");
     }
     m_bBuyTitleBar = m_bSellTitleBar = 0;

@@ -23,6 +23,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COTCMBP, CMDIChildView)
@@ -399,15 +400,11 @@ void COTCMBP::InitFrameDefaults() {
     if (CMDIChild* f = GetFrame()) {
         FRAME_STATE& st = f->GetState();
         st.rect = RECT{0, static_cast<int>(159 * Y), width / 2 + 200, static_cast<int>(159 * Y + 155)};
-        st.resize_mode = 2;
+        ui::ListFrameDefaults(st);
         st.border_mode = 0;
         st.zorder_level = 20;
-        st.view_mode = 0;
-        st.tab_mode = 2;
-        st.caption_mode = 0;
         st.flag52 = 1;
         st.title_limit = 25;
-        st.current_pane = 0;
         f->SetTitle(kFrameTitle);
     }
     m_bBuyTitleBar = m_bSellTitleBar = 1;

@@ -40,6 +40,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CAucInquiry, CComInquiryWnd)
@@ -904,11 +905,7 @@ void CAucInquiry::InitFrameDefaults() {
     st.max_width = 780;
     st.min_height = 150;
     st.max_height = 158;
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);
     st.flag48 = 0;
     st.flag49 = 0;
     st.title_limit = 20;

@@ -28,6 +28,7 @@
 #include "runtime/MarketWatchNumbers.h"
 #include "ui/CMDIChild.h"
 #include "ui/FrameState.h"
+#include "ui/ListFrameDefaults.h"
 
 IMPLEMENT_DYNCREATE(CMarketWatch, CMDIChildView)
 
@@ -359,9 +360,10 @@ void CMarketWatch::InitFrameDefaults() {
     st.min_height = 150;
     st.max_width = ::GetSystemMetrics(SM_CXSCREEN);
     st.max_height = 650;
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
+    st.tab_mode = 0;
+    st.current_pane = 0;
     st.view_mode = 3;
-    st.caption_mode = 0;
     st.flag52 = 1;
     st.title_limit = 15;
     f->SetTitle("Market Watch");

@@ -30,6 +30,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COrderStatusWin, CMDIChildView)
@@ -261,10 +262,7 @@ void COrderStatusWin::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
+    ui::ListFrameDefaults(st);
     st.current_pane = 1;
     st.title_limit = 25;
     st.zorder_level = 20;

@@ -35,6 +35,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(COutstandingVListWnd, CVListWnd)
@@ -302,11 +303,9 @@ void COutstandingVListWnd::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;  // Ctrl and Shift held: dragging the client area moves the frame
+    ui::ListFrameDefaults(st);  // Ctrl and Shift held: dragging the client area moves the frame
     st.view_mode = 3;
     st.caption_mode = 2;
-    st.tab_mode = 2;
-    st.current_pane = 0;
     st.title_limit = 60;
     f->SetTitle("Order Log");
     ui::Services().UpdateZOrder(f, 30);

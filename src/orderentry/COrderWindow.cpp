@@ -19,6 +19,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 using orderentry::StringText;
@@ -406,12 +407,8 @@ void COrderWindow::InitFrameDefaults() {
     const int top = static_cast<int>(325 * ScaleY());
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 62 + 5};
     f->SetTitle("Order Window");
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
+    ui::ListFrameDefaults(st);
     st.title_limit = 25;
-    st.current_pane = 0;
     st.zorder_level = 40;
     st.flag48 = 0;
     st.flag49 = 0;

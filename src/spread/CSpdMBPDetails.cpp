@@ -23,6 +23,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdMBPDetails, CMDIChildView)
@@ -373,11 +374,7 @@ void CSpdMBPDetails::InitFrameDefaults() {
     if (!f) return;
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, 114, static_cast<LONG>(650 * XScale()), 294};
-    st.tab_mode = 2;
-    st.caption_mode = 0;
-    st.current_pane = 0;
-    st.resize_mode = 2;
-    st.view_mode = 0;
+    ui::ListFrameDefaults(st);
     st.title_limit = 20;
     // The frame is not resizable, so its fixed size is the default rectangle's:
     // 644 x 145 would cut leg 2's right edge, the fifth level and the totals.

@@ -24,6 +24,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdOrderStatusWin, CMDIChildView)
@@ -513,9 +514,9 @@ void CSpdOrderStatusWin::InitFrameDefaults() {
     const double v = ui::Services().GetScreenScale(sx, sy) ? sy : ::GetSystemMetrics(SM_CYSCREEN) / 600.0;
     FRAME_STATE& st = f->GetState();
     st.rect = RECT{0, LONG(180 * v), ::GetSystemMetrics(SM_CXSCREEN), LONG(180 * v + 205)};
-    st.resize_mode = 2;
-    st.view_mode = 0;
-    st.caption_mode = 0;
+    ui::ListFrameDefaults(st);
+    st.tab_mode = 0;
+    st.current_pane = 0;
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.zorder_level = 20;

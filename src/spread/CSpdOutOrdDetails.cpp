@@ -28,6 +28,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CSpdOutOrdDetails, CMDIChildView)
@@ -416,11 +417,9 @@ void CSpdOutOrdDetails::InitFrameDefaults() {
     const int top = static_cast<int>(95 * inquiry::ScreenFactorY());
     st.rect = RECT{0, top, ::GetSystemMetrics(SM_CXSCREEN), top + 175};
     f->SetTitle("Spd Outstanding Orders Details");
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
+    st.current_pane = 0;
     st.border_mode = 0;
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
     st.flag48 = 1;
     st.title_limit = 60;
     st.flag49 = 0;

@@ -31,6 +31,7 @@
 #include "ui/CGEdit.h"
 #include "ui/CGStatic.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CPrevTradesVListWnd, CVListWnd)
@@ -277,12 +278,10 @@ void CPrevTradesVListWnd::InitFrameDefaults() {
     f->SetTitle(Text(kTextTradeLogTitle).c_str());
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
-    st.resize_mode = 2;
+    ui::ListFrameDefaults(st);
     st.border_mode = 0;
     st.view_mode = 3;
     st.caption_mode = 2;
-    st.tab_mode = 2;
-    st.current_pane = 0;
     st.title_limit = 60;
     st.zorder_level = 30;
     ui::Services().UpdateZOrder(f, st.zorder_level);

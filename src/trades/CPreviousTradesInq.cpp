@@ -34,6 +34,7 @@
 #include "ui/CGStatic.h"
 #include "ui/CGridCtrl.h"
 #include "ui/CMDIChild.h"
+#include "ui/ListFrameDefaults.h"
 #include "ui/UiServices.h"
 
 IMPLEMENT_DYNCREATE(CPreviousTradesInq, CComInquiryWnd)
@@ -659,11 +660,7 @@ void CPreviousTradesInq::InitFrameDefaults() {
     st.min_width = st.max_width = 700;
     st.min_height = st.max_height = 203;
     st.border_mode = 0;
-    st.resize_mode = 2;  // Ctrl+Shift and a drag in the client area move the frame
-    st.view_mode = 0;
-    st.caption_mode = 0;
-    st.tab_mode = 2;
-    st.current_pane = 0;
+    ui::ListFrameDefaults(st);  // Ctrl+Shift and a drag in the client area move the frame
     st.title_limit = 60;
     f->SetTitle("Previous Trades");
     ui::Services().UpdateZOrder(f, 30);
