@@ -13,6 +13,7 @@
 #include "app/COTInitiator.h"
 #include "common/FieldText.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthReport.h"
@@ -425,7 +426,7 @@ void C91TBillMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
     OT_INIT_INFO info{};
     info.side = static_cast<int16_t>(side);
-    info.requestKind = 5;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderSource;
     Put(info.bookType, FieldText(m_Contract.book_type));
     Put(info.instrument, FieldText(m_Contract.instrument_name));

@@ -10,6 +10,7 @@
 #include "app/COTInitiator.h"
 #include "common/FieldText.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "depth/DepthSettings.h"
@@ -49,7 +50,6 @@ namespace {
 constexpr int kLabelCount = 2;
 constexpr int kOrderEntrySource = 4;  // the depth windows' source code in an order request
 constexpr int kSelectionSource = 3;   // what GetSelection reports
-constexpr int kRequestEntry = 5;
 
 using localdb::FieldText;
 template <size_t N>
@@ -352,7 +352,7 @@ void CMBP::OpenOrderEntry(int side, int mode) {
     if (!m_pGrids[kBuyDepth]) return;
     OT_INIT_INFO info{};
     info.side = static_cast<int16_t>(side);
-    info.requestKind = kRequestEntry;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderEntrySource;
     Put(info.bookType, FieldText(m_Contract.book_type));
     Put(info.instrument, FieldText(m_Contract.instrument_name));

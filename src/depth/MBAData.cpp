@@ -10,6 +10,7 @@
 #include "app/CSysConfiguration.h"
 #include "common/CtrlNotify.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kOrderSource = 22;      // a row's order request
 constexpr int kSelectionSource = 21;  // what GetSelection reports
-constexpr int kRequestEntry = 5;
 
 int16_t Le16(const uint8_t* p) {
     int16_t v;
@@ -221,7 +221,7 @@ void CMBAWnd::OpenOrderFromRow(int side, UINT gridId, int flag) {
     Put(info.strike, m_SavedStrike);
     Put(info.optionType, m_SavedOptionType);
     info.side = static_cast<int16_t>(side);
-    info.requestKind = kRequestEntry;
+    info.requestKind = otrequest::kEntry;
     info.source = kOrderSource;
     info.modeValue = flag;
     const bool buyGrid = gridId == kIdBuyGrid;

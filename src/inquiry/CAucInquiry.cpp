@@ -15,6 +15,7 @@
 #include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/SessionRecords.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
@@ -669,7 +670,7 @@ void CAucInquiry::OpenOrder(int row, int16_t side) {
     if (!m_pGrid) return;
     OT_INIT_INFO info{};
     info.side = side;
-    info.requestKind = 5;
+    info.requestKind = otrequest::kEntry;
     info.source = kSourceAuctionInquiry;
     info.market = 1;
     Put(info.bookType, "A");
@@ -703,7 +704,7 @@ int CAucInquiry::GetSelection(OT_INIT_INFO* info) {
     Put(info->series, m_pGrid->GetCellText(0, 4));
     info->auctionNumber = static_cast<int16_t>(std::atoi(m_pGrid->GetCellText(0, 0).c_str()));
     info->market = 0;
-    info->requestKind = 5;
+    info->requestKind = otrequest::kEntry;
     info->source = kSourceAuctionInquiry;
     return 1;
 }

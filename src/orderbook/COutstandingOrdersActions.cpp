@@ -15,6 +15,7 @@
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int16_t kSourceClick = 14;
 constexpr int16_t kSourceSelection = 10;
-constexpr int16_t kRequestCancel = 4;
 
 using localdb::FieldText;
 template <size_t N>
@@ -87,7 +87,7 @@ void COutstandingOrdersInq::OnGridClick(UINT gridId, UINT code, int row) {
     if (code != CGridCtrl::kCodeLDown && code != CGridCtrl::kCodeLDbl) return;
     const int side = gridId == kBuyGridId ? 1 : 2;
     OT_INIT_INFO info{};
-    info.requestKind = kRequestCancel;
+    info.requestKind = otrequest::kOrderCancel;
     info.orderNumber = (side == 1 ? m_BuyRows : m_SellRows).OrderNumber(row);
     info.source = kSourceClick;
     info.market = static_cast<int16_t>(m_nMarket);

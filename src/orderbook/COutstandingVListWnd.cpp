@@ -13,6 +13,7 @@
 #include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowMessages.h"
@@ -69,7 +70,6 @@ constexpr COLORREF kBarColour = RGB(236, 231, 213);
 constexpr int16_t kSourceMainFrame = 0;
 constexpr int16_t kSourceClick = 14;
 constexpr int16_t kMarketCd = 1;
-constexpr int16_t kRequestModify = 3, kRequestCancel = 4, kRequestStatus = 13, kRequestSpreadStatus = 14;
 constexpr int16_t kAuctionBook = 7, kStopLossBook = 3;
 
 enum class Key { kText, kSymbols, kDate, kFloat, kWhole };
@@ -760,12 +760,12 @@ void COutstandingVListWnd::OnOrderCommand(UINT id) {
     const double number = RowOrderNumber(row);
     switch (id) {
         case kCmdCancel:
-            OpenOrderWindow(kRequestCancel, number, kSourceClick);
+            OpenOrderWindow(otrequest::kOrderCancel, number, kSourceClick);
             if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
             break;
-        case kCmdModify: OpenOrderWindow(kRequestModify, number, kSourceClick); break;
+        case kCmdModify: OpenOrderWindow(otrequest::kOrderModify, number, kSourceClick); break;
         case kCmdStatus:
-            OpenOrderWindow(m_Visible[static_cast<size_t>(row)]->RowType == "S" ? kRequestSpreadStatus : kRequestStatus,
+            OpenOrderWindow(m_Visible[static_cast<size_t>(row)]->RowType == "S" ? otrequest::kSpreadOrderStatus : otrequest::kOrderStatus,
                             number, kSourceClick);
             break;
         default: break;
@@ -778,7 +778,7 @@ LRESULT COutstandingVListWnd::OnLogOpenOTWindow(WPARAM wParam, LPARAM) {
     double number = 0;
     if (!m_Visible.empty()) number = RowOrderNumber(SelectedRow(true));
     const std::string type = GetRowType(number);
-    if ((kind == kRequestStatus && type != "N") || (kind == kRequestSpreadStatus && type != "S")) number = 0;
+    if ((kind == otrequest::kOrderStatus && type != "N") || (kind == otrequest::kSpreadOrderStatus && type != "S")) number = 0;
     OpenOrderWindow(kind, number, kSourceMainFrame);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/COrderFO.h"
@@ -323,7 +324,7 @@ void COrderWindow::FitRowToWidth() {
     m_ShownWidth = width;
     for (int n = 0; n < FLD_COUNT; ++n) MoveTo(GetCtrl(n), PlaceRect(kFields[n].place, share));
     for (int l = 0; l < kLabelCount; ++l) MoveTo(GetLabel(l), LabelRect(l));
-    if (m_pRequest && m_pRequest->requestKind == 6) PlaceQuickCancelFields();
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kQuickCancel) PlaceQuickCancelFields();
 }
 
 // The status and message lines end where the row shows, at most.

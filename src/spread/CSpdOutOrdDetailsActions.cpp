@@ -14,6 +14,7 @@
 #include "common/OrderFlags.h"
 #include "common/OrderRecords.h"
 #include "common/OtInitInfo.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kCdMarket = 1;
 constexpr int16_t kSourceSpreadList = 15;
-constexpr int16_t kRequestModify = 3;
-constexpr int16_t kRequestCancel = 4;
 constexpr int32_t kOperationCancel = 1;  // SPREAD_ENTRY::operation
 constexpr const char* kTextCannotCancel = "Cannot cancel order.";
 constexpr const char* kTextFirstPage = "First Page being viewed";
@@ -207,7 +206,7 @@ void CSpdOutOrdDetails::OnGridNotify(int id, const CTRL_NOTIFY& n) {
         g->SelectRow(row);
         other->SelectRow(-1);
         m_dLastOrder = RowOrder(side, row);
-        OpenOrderWindow(code == CGridCtrl::kCodeRDown ? kRequestModify : kRequestCancel, m_dLastOrder,
+        OpenOrderWindow(code == CGridCtrl::kCodeRDown ? otrequest::kOrderModify : otrequest::kOrderCancel, m_dLastOrder,
                         code == CGridCtrl::kCodeLDbl ? 1 : 0);
         return;
     }

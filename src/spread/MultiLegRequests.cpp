@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/HostMessage.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -214,9 +215,9 @@ LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
     }
     CAppSession* s = GetAppSession();
     if (error != 0 && s && s->m_MessageDownloadInProgress != 0) return 0;
-    const int kind = m_pRequest ? m_pRequest->requestKind : 7;
+    const int kind = m_pRequest ? m_pRequest->requestKind : otrequest::kMultiLeg;
     CWnd* single = s ? s->g_WindowList.GetWindow(kKindOrderWindow, 0) : nullptr;
-    if (error != 0 && kind != 7 && single) {
+    if (error != 0 && kind != otrequest::kMultiLeg && single) {
         // The single-order window's reply: it releases the buffer.
         single->PostMessage(WM_HOST_DATA, wParam, message.Release());
         OnEscape();
@@ -248,7 +249,7 @@ LRESULT CMultiLegOrderWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
                 u->PostPooledMessage(this, WM_VIEW_REQUEST, replyCode == TC_MULTILEG_INQUIRY_REPLY ? 3 : 4, &record,
                                      sizeof record);
         }
-    } else if (!(kind == 7 && m_Delivered == 0)) {
+    } else if (!(kind == otrequest::kMultiLeg && m_Delivered == 0)) {
         ShowMessageLine(text, 0);
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "app/CAppSession.h"
 #include "common/CMarketSession.h"
 #include "common/CtrlNotify.h"
+#include "common/OtRequestKinds.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
 #include "orderentry/IClientDetails.h"
@@ -76,12 +77,12 @@ LRESULT CTradeWindow::OnViewRequest(WPARAM wParam, LPARAM lParam) {
     const bool visible = frame ? frame->IsWindowVisible() : IsWindowVisible();
     // A trade picked in the previous-trades inquiry keeps the window's kind.
     if (m_pRequest && visible && request.source == kSourceTradeInquiry &&
-        (m_pRequest->requestKind == 1 || m_pRequest->requestKind == 2))
+        (m_pRequest->requestKind == otrequest::kTradeModify || m_pRequest->requestKind == otrequest::kTradeCancel))
         request.requestKind = m_pRequest->requestKind;
     StoreRequest(&request);
     m_nDetailsShown = 0;
-    if (m_pRequest->requestKind == 1) ShowModificationRequest();
-    else if (m_pRequest->requestKind == 2) ShowCancellationRequest();
+    if (m_pRequest->requestKind == otrequest::kTradeModify) ShowModificationRequest();
+    else if (m_pRequest->requestKind == otrequest::kTradeCancel) ShowCancellationRequest();
     return 1;
 }
 
@@ -184,7 +185,7 @@ BOOL CTradeWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 OnEscape();
                 return stop();
             }
-            if ((code == VK_TAB || KeyDown(VK_TAB)) && m_pRequest && m_pRequest->requestKind != 2) {
+            if ((code == VK_TAB || KeyDown(VK_TAB)) && m_pRequest && m_pRequest->requestKind != otrequest::kTradeCancel) {
                 LeaveConfirmation();
                 return stop();
             }
@@ -253,13 +254,13 @@ void CTradeWindow::OnKeyDown(UINT key, UINT repeat, UINT flags) {
             OnEscape();
             return;
         }
-        if (key == VK_TAB && m_pRequest && m_pRequest->requestKind != 2) {
+        if (key == VK_TAB && m_pRequest && m_pRequest->requestKind != otrequest::kTradeCancel) {
             LeaveConfirmation();
             return;
         }
     }
     if (m_nMode == kValidating || m_nMode == kSending) return;
-    if (m_pRequest && m_pRequest->requestKind == 2 && m_nDetailsShown) {
+    if (m_pRequest && m_pRequest->requestKind == otrequest::kTradeCancel && m_nDetailsShown) {
         if (key == VK_RETURN && keyFlags == kKeypadEnterFlags && m_nMode != kConfirming && m_nMode != kComplete) {
             PrepareCancellation();
             return;

@@ -11,6 +11,7 @@
 #include "common/FieldText.h"
 #include "common/HostMessage.h"
 #include "common/OrderEntrySettings.h"
+#include "common/OtRequestKinds.h"
 #include "common/TransactionCodes.h"
 #include "common/WindowKinds.h"
 #include "common/WindowMessages.h"
@@ -516,7 +517,7 @@ LRESULT CTradeWindow::OnHostData(WPARAM wParam, LPARAM lParam) {
                 UpdateStatus();
                 break;
             case TC_TRADE_INQUIRY_REPLY:
-                if (m_pRequest && (m_pRequest->requestKind == 1 || m_pRequest->requestKind == 2))
+                if (m_pRequest && (m_pRequest->requestKind == otrequest::kTradeModify || m_pRequest->requestKind == otrequest::kTradeCancel))
                     if (CAppSession* s = GetAppSession())
                         s->GetUtility().PostPooledMessage(this, WM_VIEW_REQUEST,
                                                           static_cast<WORD>(m_pRequest->requestKind), &record,
